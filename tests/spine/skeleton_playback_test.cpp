@@ -4,9 +4,12 @@
 #include "SpineTestSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -367,4 +370,32 @@ TEST_F(SkeletonPlaybackTest, CallbacksAndWorldTransformsFollowTheKeysFrameByFram
   // Walk's third "mid" would come at frame 121.8: run has taken over by then.
   EXPECT_EQ(std::count(expected.begin(), expected.end(), Call{122, 0, "event mid"}), 0);
   node->release();
+}
+
+// A looping animation's time is the library remainder, bit for bit: within the first loops, far
+// into a long loop, near whole loops (where the quotient rounds up), and beyond the fast path.
+TEST(AnimationLoopTime, MatchesTheLibraryRemainderBitForBit)
+{
+  std::vector<float> times = {0.0f, -0.0f, 0.25f, 0.81f, 1.62f, 2.43f, 1e-30f, 123456.7f, 3e9f, 1e38f, -0.5f, -7.3f};
+  std::vector<float> durations = {0.81f, 0.5f, 1.0f / 3, 1e-3f, 7.0f, 1e-20f};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(0, 1000);
+  for (int i = 0; i < 20000; ++i) {
+    times.push_back(spread(random));
+  }
+  for (const float duration : durations) {
+    // Each side of every whole number of loops from 1 to 64.
+    for (int loops = 1; loops <= 64; ++loops) {
+      const float whole = float(loops) * duration;
+      times.insert(times.end(), {std::nextafter(whole, 0.0f), whole, std::nextafter(whole, 2 * whole)});
+    }
+  }
+  for (const float duration : durations) {
+    for (const float time : times) {
+      const float expected = std::fmod(time, duration);
+      const float actual = spAnimation_loopTime(time, duration);
+      ASSERT_EQ(std::bit_cast<uint32_t>(actual), std::bit_cast<uint32_t>(expected))
+          << time << " mod " << duration << ": " << actual << " against " << expected;
+    }
+  }
 }

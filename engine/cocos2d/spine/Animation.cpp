@@ -242,14 +242,30 @@ void spDrawOrderTimeline::apply(spSkeleton* skeleton, float, float time, std::ve
   }
 }
 
+float spAnimation_loopTime(float time, float duration)
+{
+  if (time >= 0 && time < duration) {
+    return time;
+  }
+  // Under 2^29 loops the quotient's rounding (below 2^-24) cannot reach a whole number of loops it
+  // did not pass (a remainder is at least 2^-24 of the duration away), and the product and the
+  // difference (24 + 29 bits, a multiple of the duration's last bit) are exact.
+  constexpr double kExactLoops = double(1 << 29);
+  const double loops = std::floor(double(time) / double(duration));
+  if (time >= duration && loops < kExactLoops) {
+    return float(double(time) - loops * double(duration));
+  }
+  return std::fmod(time, duration);
+}
+
 void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
                        std::vector<spEvent*>* firedEvents)
 {
   if (loop && animation->duration > 0) {
-    time = std::fmod(time, animation->duration);
+    time = spAnimation_loopTime(time, animation->duration);
     // A negative lastTime means "not applied yet" and must stay below the keys at 0.
     if (lastTime >= 0) {
-      lastTime = std::fmod(lastTime, animation->duration);
+      lastTime = spAnimation_loopTime(lastTime, animation->duration);
     }
   }
   for (const auto& timeline : animation->timelines) {

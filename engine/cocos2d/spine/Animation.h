@@ -133,6 +133,11 @@ struct spAnimation {
   std::vector<std::unique_ptr<spTimeline>> timelines;
 };
 
+// std::fmod(time, duration) for duration > 0, bit for bit, without the library call where the
+// remainder can be had exactly: a time within the first loop is itself, and one below 2^29 loops
+// is time - loops x duration in double precision.
+float spAnimation_loopTime(float time, float duration);
+
 // Looping animations take both times modulo the duration.
 void spAnimation_apply(const spAnimation* animation, spSkeleton* skeleton, float lastTime, float time, bool loop,
                        std::vector<spEvent*>* firedEvents);
