@@ -1,11 +1,12 @@
-// A skeleton's frame update takes no heap block (every figure runs one each frame), and its
-// tracks still apply in ascending order however many there are.
+// A skeleton's frame update takes no heap block (every figure runs one each frame), also on frames
+// that fire events, and its tracks still apply in ascending order however many there are.
 #include "SpineTestSupport.h"
 
 #include "../support/HeapCounter.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace spine;
 
@@ -28,6 +29,63 @@ TEST_F(SkeletonUpdateHeapTest, LoopingTracksUpdateWithoutAHeapBlock)
     node->update(1.0f / 60);
   }
   EXPECT_EQ(test_support::heapBlocksTaken() - before, 0);
+}
+
+// "idle" keys its sound at 0 of a 0.5 s loop: two seconds fire it four times.
+TEST_F(SkeletonUpdateHeapTest, FramesFiringEventsTakeNoHeapBlock)
+{
+  SkeletonAnimation* node = addFighter();
+  ASSERT_NE(node, nullptr);
+  int events = 0;
+  node->setEventListener([&events](int, spEvent*) { ++events; });
+  ASSERT_NE(node->setAnimation(0, "idle", true), nullptr);
+  node->update(1.0f / 60);
+  ASSERT_EQ(events, 1);
+  const long before = test_support::heapBlocksTaken();
+  for (int frame = 0; frame < 120; ++frame) {
+    node->update(1.0f / 60);
+  }
+  EXPECT_EQ(test_support::heapBlocksTaken() - before, 0);
+  EXPECT_EQ(events, 5);
+}
+
+// A listener that updates its skeleton again, from inside an event of this frame: the nested
+// apply fires what its own time passed, and the outer one goes on with its own events only.
+TEST_F(SkeletonUpdateHeapTest, AnUpdateInsideAnEventKeepsTheFramesEventsApart)
+{
+  const char* json = R"({
+    "bones": [ { "name": "root" } ],
+    "slots": [],
+    "events": { "a": {}, "b": {}, "c": {} },
+    "animations": {
+      "beat": {
+        "bones": { "root": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 90 } ] } },
+        "events": [ { "time": 0.1, "name": "a" }, { "time": 0.1, "name": "b" }, { "time": 0.55, "name": "c" } ]
+      }
+    }
+  })";
+  spSkeletonJson* reader = spSkeletonJson_create(nullptr);
+  spSkeletonData* data = spSkeletonJson_readSkeletonData(reader, json);
+  spSkeletonJson_dispose(reader);
+  ASSERT_NE(data, nullptr);
+  SkeletonAnimation* node = SkeletonAnimation::createWithData(data, true);
+  ASSERT_NE(node, nullptr);
+  scene->addChild(node);
+  std::vector<std::string> fired;
+  bool nested = false;
+  node->setEventListener([&](int, spEvent* event) {
+    fired.push_back(event->data->name);
+    if (!nested) {
+      nested = true;
+      node->update(0.5f);  // 0.2 s to 0.7 s, before the outer apply has taken this frame's time
+    }
+  });
+  ASSERT_NE(node->setAnimation(0, "beat", true), nullptr);
+  node->update(0.2f);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a", "a", "b", "c", "b"}));
+  node->update(0.1f);  // 0.7 s to 0.8 s: nothing keyed
+  EXPECT_EQ(fired.size(), 5u);
+  node->removeFromParent();
 }
 
 // Two rotations of the arm: the one on the higher track is what stays, with few tracks and with

@@ -163,11 +163,14 @@ void applyEntry(spAnimationState* state, spTrackEntry* entry, spSkeleton* skelet
     time = std::min(time, entry->endTime);
     lastTime = std::min(lastTime, entry->endTime);
   }
-  std::vector<spEvent*> events;
+  // A callback may apply this state again: only the outermost apply uses the kept list.
+  std::vector<spEvent*> nestedEvents;
+  std::vector<spEvent*>& events = state->dispatchDepth == 1 ? state->firedEvents : nestedEvents;
+  events.clear();
   spAnimation_apply(entry->animation, skeleton, lastTime, time, entry->loop, &events);
   const int trackIndex = entry->trackIndex;
-  for (spEvent* event : events) {
-    fire(state, entry, SP_ANIMATION_EVENT, event, 0);
+  for (size_t i = 0; i < events.size(); ++i) {
+    fire(state, entry, SP_ANIMATION_EVENT, events[i], 0);
     if (spAnimationState_getCurrent(state, trackIndex) != entry) {
       return;
     }
@@ -230,7 +233,7 @@ void spAnimationState_dispose(spAnimationState* state)
 
 void spAnimationState_update(spAnimationState* state, float delta)
 {
-  if (state->dispatchDepth == 0) {
+  if (state->dispatchDepth == 0 && !state->retiredEntries.empty()) {
     freeRetired(state);
   }
   DispatchScope scope(state);

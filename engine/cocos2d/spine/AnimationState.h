@@ -60,9 +60,11 @@ struct spAnimationState {
   void (*disposeEntry)(spTrackEntry* entry) = nullptr;
   // (track number, current entry), by ascending track number.
   std::vector<std::pair<int, spTrackEntry*>> tracks;
-  // Internal: callback nesting depth and the entries waiting to be freed.
+  // Internal: callback nesting depth, the entries waiting to be freed, and the events an apply
+  // outside every callback collects (kept, so a frame's events take no heap block).
   int dispatchDepth = 0;
   std::vector<spTrackEntry*> retiredEntries;
+  std::vector<spEvent*> firedEvents;
 };
 
 spAnimationStateData* spAnimationStateData_create(spSkeletonData* skeletonData);
