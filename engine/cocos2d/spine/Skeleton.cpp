@@ -17,7 +17,8 @@ float wrapDegrees(float degrees)
   return degrees - 360 * std::floor((degrees + 180) / 360);
 }
 
-void updateBoneWorldTransform(spBone* bone)
+// Inlined into both passes of spSkeleton_updateWorldTransform: it runs for every bone every frame.
+[[gnu::always_inline]] inline void updateBoneWorldTransform(spBone* bone)
 {
   const float rotation = bone->appliedRotation;
   const uint32_t bits = std::bit_cast<uint32_t>(rotation);
