@@ -282,10 +282,10 @@ MonsterBase* startKill(cocos2d::testing::TestDriver& driver, Hero* hero, int mon
   return monster;
 }
 
-// Frames until the hero stands on the dead monster's cell and the monster has left the floor.
+// Frames until the hero stands on the dead monster's cell (the monster lies there a while longer).
 void settleAfterKill(cocos2d::testing::TestDriver& driver)
 {
-  constexpr int kSettleFrames = 90;
+  constexpr int kSettleFrames = 20;
   driver.step(kSettleFrames);
 }
 
@@ -358,7 +358,7 @@ void BM_KillFrames(benchmark::State& state)
   GameLogic::getInstance()->clearFloorObjects();
   GameLogic::getInstance()->removeHero();
 }
-BENCHMARK(BM_KillFrames)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_KillFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
 // dungeon scene adds ("screens_<layer name>", or "screens_z<z order>" for a layer without a name:
