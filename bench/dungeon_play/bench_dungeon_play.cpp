@@ -5,6 +5,7 @@
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
+#include "app/AppDelegate.h"
 #include "app/GameWiring.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
@@ -22,6 +23,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include "support/BenchRoad.h"
 #include "support/GuideSteps.h"
 
 #include <benchmark/benchmark.h>
@@ -295,27 +297,11 @@ constexpr int kKillHeroHp = 5000;
 constexpr int kKillHeroAttack = 200;
 constexpr int kKillHeroDefence = 50;
 
-void BM_KillFrames(benchmark::State& state)
+// Kills through the game's own fight on the hero's floor, each with its two frames measured.
+void measureKills(cocos2d::testing::TestDriver& driver, benchmark::State& state, Hero* hero)
 {
-  cocos2d::testing::TestDriver driver;
-  GameLayer* layer = openWithHero(driver, state);
-  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
-  if (!hero) {
-    return;
-  }
-  HeroManager* heroes = HeroManager::getInstance();
-  HeroData* base = heroes->getBaseData();
-  base->level = kKillHeroLevel;
-  base->hp = kKillHeroHp;
-  base->atk_min = kKillHeroAttack;
-  base->atk_max = kKillHeroAttack;
-  base->defence = kKillHeroDefence;
-  heroes->updateHeroAttribute(false);
-  driver.step(30);
   int monsterId = 0;
-  for (TileData* tile : MapManager::getInstance()->enterFloor(0)->tiles) {
-    monsterId = tile->occupyType == OCCUPY_MONSTER ? tile->objectID : monsterId;
-  }
+  for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) monsterId = monster->monsterId;
   // The frames from the fight's start to the killing blow, counted on a first kill.
   constexpr int kMaxFightFrames = 600;
   MonsterBase* first = monsterId ? startKill(driver, hero, monsterId) : nullptr;
@@ -355,10 +341,51 @@ void BM_KillFrames(benchmark::State& state)
     }
   }
   state.counters["fight_frames"] = static_cast<double>(killFrame);
+}
+
+void BM_KillFrames(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  GameLayer* layer = openWithHero(driver, state);
+  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
+    return;
+  }
+  HeroManager* heroes = HeroManager::getInstance();
+  HeroData* base = heroes->getBaseData();
+  base->level = kKillHeroLevel;
+  base->hp = kKillHeroHp;
+  base->atk_min = kKillHeroAttack;
+  base->atk_max = kKillHeroAttack;
+  base->defence = kKillHeroDefence;
+  heroes->updateHeroAttribute(false);
+  driver.step(30);
+  measureKills(driver, state, hero);
   GameLogic::getInstance()->clearFloorObjects();
   GameLogic::getInstance()->removeHero();
 }
 BENCHMARK(BM_KillFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same kills in a new game played from the start screen to its first floor: the real save
+// (every write of the kill's commit), the new hero and the tasks it was given. Run it alone
+// (--benchmark_filter=BM_KillFramesSaved): the launch sets up the whole game.
+void BM_KillFramesSaved(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate app;
+  RandomSource::getInstance()->seed(7);
+  app.applicationDidFinishLaunching();
+  // The first stage is the guide's; the kills are on the floor below it.
+  const bool descended = benchroad::reachDungeon(driver) && GameLogic::getInstance()->goDownstairs();
+  driver.step(30);
+  Hero* hero = descended ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
+    state.SkipWithError("the dungeon was not reached");
+    return;
+  }
+  measureKills(driver, state, hero);
+}
+BENCHMARK(BM_KillFramesSaved)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
 // dungeon scene adds ("screens_<layer name>", or "screens_z<z order>" for a layer without a name:
