@@ -1,7 +1,7 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
 // generate, set up, draw), one frame of floor 15 with its monsters under the fog, one hero step on
-// floor 15 without the frames that draw it, a walk into new ground, a monster kill's two frames on floor 15,
-// and the screens a frame of floor 15 covers.
+// floor 15 without the frames that draw it, a walk into new ground, a monster kill's two frames (on floor
+// 15, and in a new game with its save), and the screens a frame of floor 15 covers.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
@@ -335,8 +335,12 @@ void measureKills(cocos2d::testing::TestDriver& driver, benchmark::State& state,
     monster->release();
     settleAfterKill(driver);
     state.ResumeTiming();
-    if (early || !killed || hero->getHeroStatus() != Hero::kReady) {
+    if (early || !killed) {
       state.SkipWithError("the killing blow fell outside the measured frames");
+      break;
+    }
+    if (hero->getHeroStatus() != Hero::kReady) {
+      state.SkipWithError("the hero did not take the monster's cell");
       break;
     }
   }
