@@ -129,30 +129,112 @@ void NotesTaskVorn::taskVornShow()
   contentNode->setVisible(true);
 }
 
-float NotesTaskVorn::addLine(Node* list, float y, const std::string& words, const std::string& status, const Color3B& colour)
+float NotesTaskVorn::addLine(Node* list, float y, Line& line)
 {
   // The wrap width is the shown width: the line is drawn at its scale.
   const float shownWidth = narrowLanguage() ? 160 : 155;
-  Label* description = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT,
+  Label* description = Label::createWithBMFont("font_text_content.fnt", line.words, TextHAlignment::LEFT,
                                                static_cast<int>(shownWidth / kLineScale));
   description->setAnchorPoint(Vec2(0, 1));
-  description->setColor(colour);
+  description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));
   description->setScale(kLineScale);
   description->setName("NotesLine");
   list->addChild(description);
   const float height = description->getStringNumLines() * description->getLineHeight() * kLineScale + 8;
-  Label* state = Label::createWithBMFont("font_text_content.fnt", status);
+  Label* state = Label::createWithBMFont("font_text_content.fnt", line.status);
   state->setColor(kTextColour);
-  state->setPosition(Vec2(background->getContentSize().width / 2 + 75, -y - (height - 8) / 2));
+  state->setPosition(Vec2(statusColumn(), -y - (height - 8) / 2));
   state->setScale(kLineScale);
   state->setName("NotesStatus");
-  if (state->getBoundingBox().size.width > kStatusWidth) state->setScale(state->getScale() * 84 / state->getBoundingBox().size.width);
+  fitStatus(state);
   list->addChild(state);
+  line.state = state;
   return height;
 }
 
+float NotesTaskVorn::statusColumn() const { return background->getContentSize().width / 2 + 75; }
+
+void NotesTaskVorn::fitStatus(Label* state)
+{
+  if (state->getBoundingBox().size.width > kStatusWidth) state->setScale(state->getScale() * 84 / state->getBoundingBox().size.width);
+}
+
+std::vector<NotesTaskVorn::Line> NotesTaskVorn::currentLines(bool& divider) const
+{
+  std::vector<Line> wanted;
+  NewTaskManager* tasks = NewTaskManager::getInstance();
+  tasks->sortTasks();
+  for (int type = NewTaskManager::kMain; type <= NewTaskManager::kWeekly; ++type) {
+    for (NewTaskData* task : tasks->listOf(type)) {
+      if (task->isFinished() && task->received && (task->type == NewTaskManager::kDaily || task->type == NewTaskManager::kWeekly))
+        continue;
+      std::string words = tasks->getTaskDescription(task);
+      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + words;
+      char status[48];
+      std::snprintf(status, sizeof status, "(%d/%d)", task->progress, task->quantity);
+      wanted.push_back({words, task->isFinished() ? text(kFinishedText) : status, kTextColour});
+    }
+  }
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const std::vector<std::string> taken = npcs->getNewTasks();
+  divider = !taken.empty();
+  if (divider) {
+    for (const auto& [npc, missions] : npcs->missionIndex()) {
+      if (missions.getType() != Value::Type::MAP) continue;
+      for (const auto& [id, value] : missions.asValueMap()) {
+        if (value.getType() != Value::Type::MAP || std::find(taken.begin(), taken.end(), id) == taken.end()) continue;
+        const ValueMap& mission = value.asValueMap();
+        const Value* words = ValueLookup::find(&mission, "text");
+        const std::optional<bool> done = npcTaskDone(mission);
+        const std::string status = !done ? "" : *done ? text(kFinishedText) : text(kOngoingText);
+        wanted.push_back({words ? LocalString::getLocalString(words->asString()) : "", status,
+                          done.value_or(false) ? kDoneNpcColour : kTextColour, true});
+      }
+    }
+  }
+  return wanted;
+}
+
 void NotesTaskVorn::refreshTaskList()
+{
+  bool divider = false;
+  std::vector<Line> wanted = currentLines(divider);
+  if (!refreshStatusesInPlace(wanted, divider)) rebuildTaskList(std::move(wanted), divider);
+}
+
+bool NotesTaskVorn::refreshStatusesInPlace(const std::vector<Line>& wanted, bool divider)
+{
+  if (!scrollView || divider != hasDivider || narrowLanguage() != linesNarrow || statusColumn() != statusX ||
+      wanted.size() != lines.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].words != lines[i].words || wanted[i].colour != lines[i].colour || wanted[i].camp != lines[i].camp) return false;
+  }
+  // A rebuild drops a drag or a glide and leaves the list where it rests: a short list at the
+  // top, a long one at its offset when that lies inside the list, else at its end.
+  if (scrollView->isDragging() || scrollView->isTouchMoved() ||
+      scrollView->isScheduled(CC_SCHEDULE_SELECTOR(extension::ScrollView::deaccelerateScrolling))) {
+    return false;
+  }
+  const Vec2 offset = scrollView->getContentOffset();
+  const float view = scrollView->getViewSize().height;
+  const float total = scrollView->getContentSize().height;
+  const bool rests = total > view ? offset.x == 0 && offset.y <= 0 && offset.y >= view - total : offset == Vec2::ZERO;
+  if (!rests) return false;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].status == lines[i].status) continue;
+    lines[i].status = wanted[i].status;
+    lines[i].state->setString(lines[i].status);
+    lines[i].state->setScale(kLineScale);
+    fitStatus(lines[i].state);
+  }
+  updateListTouch();
+  return true;
+}
+
+void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
 {
   savedOffset = Vec2(0, 1);
   if (scrollView) {
@@ -171,40 +253,28 @@ void NotesTaskVorn::refreshTaskList()
   scrollView->setName("NotesScrollView");
   contentNode->addChild(scrollView);
 
-  NewTaskManager* tasks = NewTaskManager::getInstance();
-  tasks->sortTasks();
+  lines = std::move(wanted);
+  hasDivider = divider;
+  linesNarrow = narrowLanguage();
+  statusX = statusColumn();
   float y = 0;
   float extra = 0;
-  for (int type = NewTaskManager::kMain; type <= NewTaskManager::kWeekly; ++type) {
-    for (NewTaskData* task : tasks->listOf(type)) {
-      if (task->isFinished() && task->received && (task->type == NewTaskManager::kDaily || task->type == NewTaskManager::kWeekly))
-        continue;
-      std::string words = tasks->getTaskDescription(task);
-      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + words;
-      char status[48];
-      std::snprintf(status, sizeof status, "(%d/%d)", task->progress, task->quantity);
-      y += addLine(list, y, words, task->isFinished() ? text(kFinishedText) : status, kTextColour);
+  for (Line& line : lines) {
+    // The camp tasks follow a divider under the current tasks.
+    if (line.camp && divider) {
+      Sprite* dividerSprite = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
+      dividerSprite->setPosition(Vec2(123.5f, 6 - y));
+      list->addChild(dividerSprite);
+      extra += 11;
+      divider = false;
     }
+    y += addLine(list, y, line);
   }
-  TownsNPCManager* npcs = TownsNPCManager::getInstance();
-  const std::vector<std::string> taken = npcs->getNewTasks();
-  if (!taken.empty()) {
-    Sprite* divider = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
-    divider->setPosition(Vec2(123.5f, 6 - y));
-    list->addChild(divider);
+  if (divider) {
+    Sprite* dividerSprite = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
+    dividerSprite->setPosition(Vec2(123.5f, 6 - y));
+    list->addChild(dividerSprite);
     extra += 11;
-    for (const auto& [npc, missions] : npcs->missionIndex()) {
-      if (missions.getType() != Value::Type::MAP) continue;
-      for (const auto& [id, value] : missions.asValueMap()) {
-        if (value.getType() != Value::Type::MAP || std::find(taken.begin(), taken.end(), id) == taken.end()) continue;
-        const ValueMap& mission = value.asValueMap();
-        const Value* words = ValueLookup::find(&mission, "text");
-        const std::optional<bool> done = npcTaskDone(mission);
-        const std::string status = !done ? "" : *done ? text(kFinishedText) : text(kOngoingText);
-        y += addLine(list, y, words ? LocalString::getLocalString(words->asString()) : "", status,
-                     done.value_or(false) ? kDoneNpcColour : kTextColour);
-      }
-    }
   }
   float total = y + extra;
   list->setPosition(Vec2(0, total));

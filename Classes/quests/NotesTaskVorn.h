@@ -6,6 +6,9 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
+#include <string>
+#include <vector>
+
 // The mission notes panel: a header with the title, a fold button and a magnifier that opens the
 // notice board, over a scrolling list of the current tasks and the camp NPC tasks taken. The
 // player folds it with the button; the dungeon's events fold it and unfold it again.
@@ -47,8 +50,22 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
   NotesTaskVorn();
   void taskVornShow();
   void updateListTouch();
-  float addLine(cocos2d::Node* list, float y, const std::string& text, const std::string& status,
-                const cocos2d::Color3B& colour);
+  // One line of the list: what it says, and its status label.
+  struct Line {
+    std::string words;
+    std::string status;
+    cocos2d::Color3B colour;
+    bool camp = false;  // a camp NPC's task, under the divider
+    cocos2d::Label* state = nullptr;
+  };
+  std::vector<Line> currentLines(bool& divider) const;
+  // Only the statuses changed and the list rests where a rebuild would leave it: they are set in place.
+  bool refreshStatusesInPlace(const std::vector<Line>& wanted, bool divider);
+  void rebuildTaskList(std::vector<Line> wanted, bool divider);
+  float addLine(cocos2d::Node* list, float y, Line& line);
+  float statusColumn() const;
+  // A status wider than its column is shrunk to fit.
+  static void fitStatus(cocos2d::Label* state);
 
   bool shown = true;
   bool autoFolded = false;
@@ -64,4 +81,8 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
   cocos2d::Vec2 savedOffset;
   cocos2d::extension::ScrollView* scrollView = nullptr;
   float titleHeight = 0;
+  std::vector<Line> lines;
+  bool hasDivider = false;
+  bool linesNarrow = false;  // the lines' wrap width
+  float statusX = 0;          // where the statuses stand, from the background's width when built
 };

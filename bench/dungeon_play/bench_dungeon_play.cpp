@@ -1,9 +1,11 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
 // generate, set up, draw), one frame of floor 15 with its monsters under the fog, one hero step on
-// floor 15 without the frames that draw it, a walk into new ground, and the screens a frame of floor 15 covers.
+// floor 15 without the frames that draw it, a walk into new ground, a monster kill's two frames (on floor
+// 15, and in a new game with its save), and the screens a frame of floor 15 covers.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
+#include "app/AppDelegate.h"
 #include "app/GameWiring.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
@@ -12,6 +14,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
+#include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
 
@@ -20,6 +23,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include "support/BenchRoad.h"
 #include "support/GuideSteps.h"
 
 #include <benchmark/benchmark.h>
@@ -243,6 +247,149 @@ void BM_HeroWalkFloor15(benchmark::State& state)
   GameLogic::getInstance()->removeHero();
 }
 BENCHMARK(BM_HeroWalkFloor15)->Unit(benchmark::kMicrosecond)->Iterations(24);
+
+// A monster of the floor's own kind on a free cell beside the hero, one blow from dead and fought
+// by the hero's own attack; the killing blow's frame and the next (where the kill's rewards, refreshes
+// and commit land) run in killFrames, so a profiler can collect just them
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*killFrames*').
+[[gnu::noinline]] void killFrames(cocos2d::testing::TestDriver& driver) { driver.step(2); }
+
+// A monster of kind monsterId on a free cell beside the hero, one blow from dead, and the hero's
+// fight with it started; null when no cell beside the hero is free.
+MonsterBase* startKill(cocos2d::testing::TestDriver& driver, Hero* hero, int monsterId)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  int direction = -1;
+  TileData* target = nullptr;
+  for (int d = 0; d < 4 && !target; ++d) {
+    TileData* tile = model->getTileData(MapManager::stepCell(hero->getVec(), d, 1));
+    if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() &&
+        !logic->getMonsterAtCell(tile->getCell())) {
+      target = tile;
+      direction = d;
+    }
+  }
+  if (!target) return nullptr;
+  target->occupyType = OCCUPY_MONSTER;
+  target->objectID = monsterId;
+  std::vector<TileData*> added{target};
+  model->postFloorEvent("TileOccupyUpdate", &added, false, 0);
+  driver.step();
+  MonsterBase* monster = logic->getMonsterAtCell(target->getCell());
+  if (!monster) return nullptr;
+  monster->hp = 1;
+  HeroManager::getInstance()->nowHp = HeroManager::getInstance()->getMaxHp();
+  hero->handleAttack(target->getCell(), direction, monster);
+  return monster;
+}
+
+// Frames until the hero stands on the dead monster's cell (the monster lies there a while longer).
+void settleAfterKill(cocos2d::testing::TestDriver& driver)
+{
+  constexpr int kSettleFrames = 20;
+  driver.step(kSettleFrames);
+}
+
+// The kill's hero: strong enough that floor 15's monster never ends the fight first.
+constexpr int kKillHeroLevel = 15;
+constexpr int kKillHeroHp = 5000;
+constexpr int kKillHeroAttack = 200;
+constexpr int kKillHeroDefence = 50;
+
+// Kills through the game's own fight on the hero's floor, each with its two frames measured.
+void measureKills(cocos2d::testing::TestDriver& driver, benchmark::State& state, Hero* hero)
+{
+  int monsterId = 0;
+  for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) monsterId = monster->monsterId;
+  // The frames from the fight's start to the killing blow, counted on a first kill.
+  constexpr int kMaxFightFrames = 600;
+  MonsterBase* first = monsterId ? startKill(driver, hero, monsterId) : nullptr;
+  if (!first) {
+    state.SkipWithError("no monster beside the hero");
+    return;
+  }
+  first->retain();
+  int killFrame = 1;
+  for (driver.step(); first->getMonsterState() != MonsterBase::kStateDead && killFrame < kMaxFightFrames; driver.step()) ++killFrame;
+  first->release();
+  settleAfterKill(driver);
+  if (killFrame == kMaxFightFrames) {
+    state.SkipWithError("the hero's blow does not kill");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    MonsterBase* monster = startKill(driver, hero, monsterId);
+    if (!monster) {
+      state.SkipWithError("no free cell beside the hero");
+      break;
+    }
+    monster->retain();
+    driver.step(killFrame - 1);
+    const bool early = monster->getMonsterState() == MonsterBase::kStateDead;
+    state.ResumeTiming();
+    killFrames(driver);
+    state.PauseTiming();
+    const bool killed = monster->getMonsterState() == MonsterBase::kStateDead;
+    monster->release();
+    settleAfterKill(driver);
+    state.ResumeTiming();
+    if (early || !killed) {
+      state.SkipWithError("the killing blow fell outside the measured frames");
+      break;
+    }
+    if (hero->getHeroStatus() != Hero::kReady) {
+      state.SkipWithError("the hero did not take the monster's cell");
+      break;
+    }
+  }
+  state.counters["fight_frames"] = static_cast<double>(killFrame);
+}
+
+void BM_KillFrames(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  GameLayer* layer = openWithHero(driver, state);
+  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
+    return;
+  }
+  HeroManager* heroes = HeroManager::getInstance();
+  HeroData* base = heroes->getBaseData();
+  base->level = kKillHeroLevel;
+  base->hp = kKillHeroHp;
+  base->atk_min = kKillHeroAttack;
+  base->atk_max = kKillHeroAttack;
+  base->defence = kKillHeroDefence;
+  heroes->updateHeroAttribute(false);
+  driver.step(30);
+  measureKills(driver, state, hero);
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_KillFrames)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The same kills in a new game played from the start screen to its first floor: the real save
+// (every write of the kill's commit), the new hero and the tasks it was given. Run it alone
+// (--benchmark_filter=BM_KillFramesSaved): the launch sets up the whole game.
+void BM_KillFramesSaved(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate app;
+  RandomSource::getInstance()->seed(7);
+  app.applicationDidFinishLaunching();
+  // The first stage is the guide's; the kills are on the floor below it.
+  const bool descended = benchroad::reachDungeon(driver) && GameLogic::getInstance()->goDownstairs();
+  driver.step(30);
+  Hero* hero = descended ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
+    state.SkipWithError("the dungeon was not reached");
+    return;
+  }
+  measureKills(driver, state, hero);
+}
+BENCHMARK(BM_KillFramesSaved)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The screens a frame of floor 15 covers (median of the frames), and the part each layer of the
 // dungeon scene adds ("screens_<layer name>", or "screens_z<z order>" for a layer without a name:

@@ -168,6 +168,70 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_NE(driver.findNode("NotesRootLayer"), nullptr);
 }
 
+// Each status label of a notes panel's list in order: its text, scale and place.
+struct ShownStatus {
+  std::string text;
+  float scale;
+  Vec2 position;
+  bool operator==(const ShownStatus&) const = default;
+};
+
+std::vector<ShownStatus> shownStatuses(NotesTaskVorn* panel)
+{
+  std::vector<ShownStatus> out;
+  for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child); label && label->getName() == "NotesStatus") {
+      out.push_back({label->getString(), label->getScale(), label->getPosition()});
+    }
+  }
+  return out;
+}
+
+NewTaskData* listedTask(int type, const std::string& id)
+{
+  for (NewTaskData* task : NewTaskManager::getInstance()->listOf(type)) {
+    if (task->taskID == id) return task;
+  }
+  return nullptr;
+}
+
+TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
+{
+  tasks()->mainTasks = "1002;0;0";
+  tasks()->dailyTasks = "2001;1;0,2003;0;0";
+  tasks()->refreshAllTasks();
+  NotesTaskVorn* panel = NotesTaskVorn::create();
+  scene->addChild(panel);
+  driver.step();
+  NewTaskData* daily = listedTask(NewTaskManager::kDaily, "2001");
+  ASSERT_NE(daily, nullptr);
+  // The panel against one made now: its first refresh builds the list whole.
+  const auto refreshed = [&] {
+    NotesTaskVorn* fresh = NotesTaskVorn::create();
+    scene->addChild(fresh);
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(NewTaskManager::kPanelRefreshEvent);
+    const std::vector<ShownStatus> expected = shownStatuses(fresh);
+    EXPECT_FLOAT_EQ(panel->getBackground()->getContentSize().height, fresh->getBackground()->getContentSize().height);
+    fresh->removeFromParent();
+    return shownStatuses(panel) == expected;
+  };
+  // A refresh with nothing changed, a step of progress twice, the task finished (its line moves
+  // and reads the finished text), then received and gone.
+  EXPECT_TRUE(refreshed()) << "unchanged";
+  for (const ShownStatus& status : shownStatuses(panel)) {
+    EXPECT_FLOAT_EQ(status.position.x, NotesTaskVorn::kListWidth / 2 + 75) << "a refresh sets the statuses by the list's width";
+  }
+  daily->progress = 2;
+  EXPECT_TRUE(refreshed()) << "progress";
+  EXPECT_EQ(shownStatuses(panel).size(), 3u);
+  EXPECT_EQ(shownStatuses(panel)[2].text, "(2/3)");
+  daily->progress = daily->quantity;
+  EXPECT_TRUE(refreshed()) << "finished";
+  daily->received = true;
+  EXPECT_TRUE(refreshed()) << "received";
+  EXPECT_EQ(shownStatuses(panel).size(), 2u) << "a received daily task leaves the list";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
 
