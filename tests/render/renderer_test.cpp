@@ -722,23 +722,30 @@ bool sameDrawing(const std::vector<DrawnVertexRecorder::Drawn>& a, const std::ve
 }
 }  // namespace
 
-// A batch drawn as one queues its last frame's commands again while nothing changed; after any
-// change to the batch, a child or what the screen lets through, the next frame draws what a batch
-// that kept nothing draws.
-TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
+// A batch queues its last frame's commands again while nothing changed, drawn as one or sprite
+// by sprite; after any change to the batch, a child or what the screen lets through, the next
+// frame draws what a batch that kept nothing draws.
+TEST_F(RendererTest, ABatchRedrawsEveryChangeItKeptCommandsFor)
 {
   Renderer* renderer = render_test::OffscreenGL::renderer();
   Texture2D* red = solidTexture("red", Color4B::RED);
   Texture2D* blue = solidTexture("blue", Color4B::BLUE);
+  Texture2D* black = solidTexture("black", Color4B(0, 0, 0, 255));
   // Held past the scene change, which drops the textures only the cache holds.
   red->retain();
   blue->retain();
-  for (float grid : {0.0f, 16.0f}) {
+  black->retain();
+  struct Mode {
+    float grid;
+    bool asOne;
+  };
+  for (const Mode mode : {Mode{0, true}, Mode{16, true}, Mode{0, false}, Mode{16, false}}) {
+    black->setAliasTexParameters();
     Scene* scene = Scene::create();
     ClippedNode* holder = ClippedNode::create();
     auto* batch = SpriteBatchNode::createWithTexture(red);
-    batch->setCullGrid(grid);
-    batch->setDrawnAsOne(true);
+    batch->setCullGrid(mode.grid);
+    batch->setDrawnAsOne(mode.asOne);
     std::vector<Sprite*> sprites;
     for (int i = 0; i < 7; ++i) {
       sprites.push_back(spriteAt(red, 5.0f + 9.0f * static_cast<float>(i), 20));
@@ -757,6 +764,7 @@ TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
     struct Change {
       const char* name;
       std::function<void()> apply;
+      bool bySpriteOnly = false;  // drawn as one, the renderer hides nothing under covers and leaves out no fill
     };
     const Change changes[] = {
         {"a child moved", [&] { sprites[1]->setPosition(14, 33); }},
@@ -783,10 +791,20 @@ TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
         {"a child removed", [&] { sprites[2]->removeFromParent(); }},
         {"the batch moved", [&] { batch->setPosition(-7, 3); }},
         {"the batch's parent moved", [&] { holder->setPosition(2, -5); }},
-        {"the clip narrowed", [&] { holder->clip = Rect(0, 0, 30, 64); }},
+        {"the clip narrowed", [&] { holder->clip = Rect(0, 0, 40, 64); }},
+        // Restored for the pieces below: the batch drawn whole and opaque.
+        {"the batch's opacity back", [&] { batch->setOpacity(255); }},
+        {"a child over another", [&] { sprites[5]->setPosition(sprites[4]->getPosition()); }},
+        {"the cover said opaque", [&] { sprites[5]->setOpaque(true); }, true},
+        {"a black unblended piece", [&] {
+           sprites[0]->setTexture(black);
+           sprites[0]->setBlendFunc(BlendFunc::DISABLE);
+         }},
+        {"the piece said a fill of the clear colour", [&] { sprites[0]->setFlatColour(Color4B(0, 0, 0, 255)); }, true},
+        {"the fill's texture filtered", [&] { black->setAntiAliasTexParameters(); }, true},
         {"a child of a child", [&] { sprites[1]->addChild(spriteAt(red, 1, 1)); }},
     };
-    const std::string how = grid > 0 ? " with a cull grid" : "";
+    const std::string how = std::string(mode.asOne ? " drawn as one" : " sprite by sprite") + (mode.grid > 0 ? " with a cull grid" : "");
     (void)frame();
     for (const Change& change : changes) {
       const uint64_t requeued = batch->getRequeuedFrames();
@@ -795,20 +813,74 @@ TEST_F(RendererTest, ABatchDrawnAsOneRedrawsEveryChangeItKeptCommandsFor)
       change.apply();
       const auto drawn = frame();
       // Drops what it kept and files the children anew.
-      batch->setDrawnAsOne(true);
-      batch->setCullGrid(grid);
+      batch->setDrawnAsOne(mode.asOne);
+      batch->setCullGrid(mode.grid);
       const auto fresh = frame();
-      EXPECT_FALSE(sameDrawing(before, fresh)) << change.name << how << ": the change shows";
+      if (!mode.asOne || !change.bySpriteOnly) {
+        EXPECT_FALSE(sameDrawing(before, fresh)) << change.name << how << ": the change shows";
+      }
       EXPECT_TRUE(sameDrawing(drawn, fresh)) << change.name << how;
     }
     // A child that is not a plain leaf sprite is visited every frame: nothing is kept.
     const uint64_t requeued = batch->getRequeuedFrames();
     (void)frame();
-    EXPECT_EQ(batch->getRequeuedFrames(), requeued);
+    EXPECT_EQ(batch->getRequeuedFrames(), requeued) << how;
   }
   gl.driver().runWithScene(Scene::create());
   red->release();
   blue->release();
+  black->release();
+}
+
+namespace {
+// Draws only while told to: what it shows changes without touching its parent.
+class SwitchedSprite : public Sprite {
+ public:
+  void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override
+  {
+    if (on) {
+      Sprite::draw(renderer, transform, flags);
+    }
+  }
+  bool on = true;
+};
+}  // namespace
+
+// Sprite by sprite, a subclass that does not say its drawing depends only on what touches its
+// parent is drawn anew every frame, and its batch keeps nothing.
+TEST_F(RendererTest, ABatchKeepsNoCommandsWhileASubclassSpriteMayDrawDifferently)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  red->retain();
+  Scene* scene = Scene::create();
+  auto* batch = SpriteBatchNode::createWithTexture(red);
+  auto* switched = new SwitchedSprite();
+  ASSERT_TRUE(switched->initWithTexture(red));
+  switched->autorelease();
+  switched->setPosition(10, 10);
+  batch->addChild(switched);
+  batch->addChild(spriteAt(red, 30, 10));
+  scene->addChild(batch);
+  gl.driver().runWithScene(scene);
+  const auto frame = [&] {
+    DrawnVertexRecorder recorder;
+    renderer->setDrawObserver(&recorder);
+    gl.driver().step();
+    renderer->setDrawObserver(nullptr);
+    return recorder.drawn;
+  };
+  EXPECT_EQ(frame().size(), 12u);
+  EXPECT_EQ(frame().size(), 12u);
+  switched->on = false;
+  EXPECT_EQ(frame().size(), 6u);
+  EXPECT_EQ(batch->getRequeuedFrames(), 0u);
+  switched->removeFromParent();
+  (void)frame();
+  (void)frame();
+  EXPECT_EQ(batch->getRequeuedFrames(), 1u) << "plain sprites alone are kept";
+  gl.driver().runWithScene(Scene::create());
+  red->release();
 }
 
 namespace {

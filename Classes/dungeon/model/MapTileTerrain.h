@@ -20,6 +20,9 @@ class MapTileTerrain : public cocos2d::Sprite {
   int getCategory() const { return category; }
   const cocos2d::Vec2& getCell() const { return cell; }
 
+  // Its draw only picks the blend by the displayed opacity, whose changes touch the batch.
+  bool drawsOnlyWhatTouchesItsParent() const override { return true; }
+
  protected:
   void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
 

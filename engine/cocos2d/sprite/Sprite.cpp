@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 #include <utility>
 
 NS_CC_BEGIN
@@ -373,6 +374,8 @@ const V3F_C4B_T2F_Quad* Sprite::quadOnScreen(Renderer* renderer, const Mat4& tra
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+  ++_drawCount;
+  _queued = false;
   const V3F_C4B_T2F_Quad* shown = quadOnScreen(renderer, transform);
   if (!shown) {
     return;
@@ -387,6 +390,12 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _quadCommand.setOccluding();
   }
   renderer->addCommand(&_quadCommand);
+  _queued = true;
+}
+
+bool Sprite::drawsOnlyWhatTouchesItsParent() const
+{
+  return typeid(*this) == typeid(Sprite);
 }
 
 bool Sprite::visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags, V3F_C4B_T2F_Quad& world)
@@ -452,6 +461,7 @@ void Sprite::setFlatColour(const Color4B& colour)
 {
   _flatColour = colour;
   _hasFlatColour = true;
+  touchParent();
 }
 
 // The texels reach the pixels unchanged: white vertices, no blending, the plain sprite program,

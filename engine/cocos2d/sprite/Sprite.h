@@ -76,6 +76,9 @@ class Sprite : public Node, public BlendProtocol {
 
   void setBlendFunc(const BlendFunc& blendFunc) override
   {
+    if (_blendFunc == blendFunc) {
+      return;
+    }
     _blendFunc = blendFunc;
     touchParent();
   }
@@ -94,7 +97,11 @@ class Sprite : public Node, public BlendProtocol {
   // Says every texel of the frame now shown is fully opaque; a new texture or rect forgets it.
   // Drawn unfaded, with the sprite program and a blend that keeps an opaque texel whole, it hides
   // from the renderer what was queued before it wholly under it.
-  void setOpaque(bool opaque) { _isOpaque = opaque; }
+  void setOpaque(bool opaque)
+  {
+    _isOpaque = opaque;
+    touchParent();
+  }
 
   // Draws only the part of the sprite inside this rect of its content (the quad cut to it, its
   // texture coordinates with it); an empty rect draws nothing.
@@ -121,6 +128,23 @@ class Sprite : public Node, public BlendProtocol {
   // would be drawn (hidden, no texture or program, cut away, off screen).
   [[nodiscard]] bool visitAsWorldQuad(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags,
                                       V3F_C4B_T2F_Quad& world);
+
+  // For a batch node that queues its children's last commands again while nothing touched it:
+  // whether this sprite's drawing depends only on what touches its parent when it changes (its
+  // geometry, look, texture, program, blend, visibility and the transform it is visited with).
+  // True for the plain sprite; a subclass says so only when it keeps visit() and its draw() is
+  // Sprite::draw on such state.
+  virtual bool drawsOnlyWhatTouchesItsParent() const;
+  // Counts the calls to draw().
+  uint32_t getDrawCount() const { return _drawCount; }
+  // The command the last draw() queued, nullptr when it queued none.
+  QuadCommand* getQueuedCommand() { return _queued ? &_quadCommand : nullptr; }
+  // Whether the command queued by the draw that made the count drawCount may be queued again as
+  // it is: no draw since, and a flat fill still drawn as one.
+  [[nodiscard]] bool mayQueueAgain(uint32_t drawCount) const
+  {
+    return drawCount == _drawCount && _queued && (!_quadCommand.isFlatFill() || drawsFlatColour());
+  }
 
  protected:
   void updateColor() override;
@@ -155,6 +179,8 @@ class Sprite : public Node, public BlendProtocol {
   Rect _drawnPart;
   bool _hasDrawnPart = false;
   V3F_C4B_T2F_Quad _partQuad;
+  uint32_t _drawCount = 0;
+  bool _queued = false;
   mutable GLProgram* _programAsked = nullptr;
   mutable bool _programPlain = false;
 };

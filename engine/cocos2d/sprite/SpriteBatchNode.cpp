@@ -76,7 +76,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag)
   Node::addChild(child, zOrder, tag);
   _grid.stale = true;
   _seenMoves.clear();
-  _keptRuns = kNoneKept;
+  forgetKept();
 }
 
 void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
@@ -85,7 +85,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, const std::string& name)
   Node::addChild(child, zOrder, name);
   _grid.stale = true;
   _seenMoves.clear();
-  _keptRuns = kNoneKept;
+  forgetKept();
 }
 
 void SpriteBatchNode::removeChild(Node* child, bool cleanup)
@@ -93,7 +93,7 @@ void SpriteBatchNode::removeChild(Node* child, bool cleanup)
   Node::removeChild(child, cleanup);
   _grid.stale = true;
   _seenMoves.clear();
-  _keptRuns = kNoneKept;
+  forgetKept();
 }
 
 void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
@@ -101,7 +101,7 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
   Node::removeAllChildrenWithCleanup(cleanup);
   _grid.stale = true;
   _seenMoves.clear();
-  _keptRuns = kNoneKept;
+  forgetKept();
 }
 
 void SpriteBatchNode::sortAllChildren()
@@ -109,7 +109,7 @@ void SpriteBatchNode::sortAllChildren()
   if (_reorderChildDirty) {
     _grid.stale = true;
     _seenMoves.clear();
-    _keptRuns = kNoneKept;
+    forgetKept();
   }
   Node::sortAllChildren();
 }
@@ -118,7 +118,7 @@ void SpriteBatchNode::setCullGrid(float cellSize)
 {
   _grid = CullGrid();
   _grid.cell = cellSize > 0 ? cellSize : 0;
-  _keptRuns = kNoneKept;
+  forgetKept();
 }
 
 void SpriteBatchNode::fileChildren()
@@ -224,12 +224,45 @@ void SpriteBatchNode::visitChild(Renderer* renderer, size_t place, uint32_t flag
 {
   Node* child = _children.at(static_cast<ssize_t>(place));
   // A sprite on its own tests its quad against the screen as it draws; anything else is tested here.
-  if (!child->isVisible() ||
-      (child->getChildrenCount() == 0 && !child->asSprite() &&
-       !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox()))) {
+  if (!child->isVisible()) {
+    return;
+  }
+  if (child->getChildrenCount() == 0 && !child->asSprite() && !renderer->checkVisibility(_modelViewTransform, child->getBoundingBox())) {
+    _keepingDraws = false;
     return;
   }
   child->visit(renderer, _modelViewTransform, takeChildFlags(place, flags));
+  if (_keepingDraws) {
+    keepDraw(child);
+  }
+}
+
+void SpriteBatchNode::keepDraw(Node* child)
+{
+  Sprite* sprite = child->asSprite();
+  if (!sprite || child->getChildrenCount() > 0 || !sprite->drawsOnlyWhatTouchesItsParent()) {
+    _keepingDraws = false;
+    return;
+  }
+  if (sprite->getQueuedCommand()) {
+    _keptDraws.push_back({sprite, sprite->getDrawCount()});
+  }
+}
+
+bool SpriteBatchNode::requeueKeptDraws(Renderer* renderer, uint32_t flags)
+{
+  if (!_drawsKept || renderer != _keptRenderer || (flags & FLAGS_DIRTY_MASK) || _childDrawingChanged ||
+      !(renderer->getVisibility() == _keptDrawsVisibility)) {
+    return false;
+  }
+  for (const KeptDraw& kept : _keptDraws) {
+    if (!kept.sprite->mayQueueAgain(kept.drawCount)) {
+      return false;
+    }
+  }
+  ++_requeuedFrames;
+  for (const KeptDraw& kept : _keptDraws) renderer->addCommand(kept.sprite->getQueuedCommand());
+  return true;
 }
 
 void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
@@ -240,7 +273,28 @@ void SpriteBatchNode::visitChildren(Renderer* renderer, uint32_t flags)
   if (_drawnAsOne && requeueKept(renderer, flags)) {
     return;
   }
+  // Kept draws are queued again once a frame, in a later frame than they were made.
+  const unsigned int frame = _director->getTotalFrames();
+  const bool firstVisit = frame != _visitFrame;
+  _visitFrame = frame;
+  if (!_drawnAsOne && firstVisit && requeueKeptDraws(renderer, flags)) {
+    return;
+  }
   _childDrawingChanged = false;
+  _drawsKept = false;
+  _keepingDraws = !_drawnAsOne;
+  _keptDraws.clear();
+  visitAll(renderer, flags);
+  if (_keepingDraws) {
+    _keepingDraws = false;
+    _drawsKept = true;
+    _keptRenderer = renderer;
+    _keptDrawsVisibility = renderer->getVisibility();
+  }
+}
+
+void SpriteBatchNode::visitAll(Renderer* renderer, uint32_t flags)
+{
   if (_seenMoves.size() != static_cast<size_t>(_children.size())) {
     _seenMoves.assign(static_cast<size_t>(_children.size()), kNotSeen);
   }

@@ -14,6 +14,7 @@
 
 NS_CC_BEGIN
 
+class Sprite;
 class Texture2D;
 
 // A plain node for sprites of one texture. The renderer batches them anyway; the node logs
@@ -56,10 +57,13 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void setDrawnAsOne(bool drawnAsOne)
   {
     _drawnAsOne = drawnAsOne;
-    _keptRuns = kNoneKept;
+    forgetKept();
   }
   bool isDrawnAsOne() const { return _drawnAsOne; }
-  // The frames that queued the kept commands again.
+  // Not drawn as one, the same holds while every child visited is a sprite without children of
+  // its own whose drawing depends only on what touches the batch (Sprite::drawsOnlyWhatTouchesItsParent):
+  // a frame in which nothing of that changed queues the commands their last draws queued again.
+  // The frames that queued the kept commands again, either way.
   uint64_t getRequeuedFrames() const { return _requeuedFrames; }
 
   using Node::addChild;
@@ -95,6 +99,8 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void fileChildren();
   // Places in _children of the children filed where the area (the node's space) reaches, in order.
   const std::vector<int>& childrenAround(const Rect& area);
+  // Visits the children the screen may show, each way of drawing.
+  void visitAll(Renderer* renderer, uint32_t flags);
   void visitChild(Renderer* renderer, size_t place, uint32_t flags);
   // The flags for the child at this place as it is visited now.
   uint32_t takeChildFlags(size_t place, uint32_t flags);
@@ -104,6 +110,15 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   void queueGathered(Renderer* renderer, uint32_t flags);
   // Queues the kept commands again when nothing they were made of changed; false otherwise.
   bool requeueKept(Renderer* renderer, uint32_t flags);
+  // Not drawn as one: the same for the children's own commands.
+  bool requeueKeptDraws(Renderer* renderer, uint32_t flags);
+  // Notes what the child just visited queued, or that its drawing cannot be kept.
+  void keepDraw(Node* child);
+  void forgetKept()
+  {
+    _keptRuns = kNoneKept;
+    _drawsKept = false;
+  }
 
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
@@ -133,6 +148,19 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   size_t _keptRuns = kNoneKept;
   Renderer::Visibility _keptVisibility;
   uint64_t _requeuedFrames = 0;
+
+  // Not drawn as one: the sprites whose commands the last visit queued, in order, each with its
+  // draw count then; kept while every child it visited could be.
+  struct KeptDraw {
+    Sprite* sprite;
+    uint32_t drawCount;
+  };
+  std::vector<KeptDraw> _keptDraws;
+  bool _keepingDraws = false;
+  bool _drawsKept = false;
+  unsigned int _visitFrame = ~0u;
+  const Renderer* _keptRenderer = nullptr;
+  Renderer::Visibility _keptDrawsVisibility;
 };
 
 NS_CC_END
