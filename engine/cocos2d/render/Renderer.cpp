@@ -467,7 +467,16 @@ void Renderer::collectOccluders()
     }
   }
   _occluders.build();
+  if (_coverAnswers.size() < static_cast<size_t>(queue.size())) {
+    _coverAnswers.resize(static_cast<size_t>(queue.size()));
+  }
 }
+
+namespace {
+
+bool sameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
+
+}  // namespace
 
 bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
 {
@@ -486,13 +495,21 @@ bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
     box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
   // A quad partly under covers across its whole width or height is drawn without that part.
-  Rect left;
   const bool quad = command->getType() == RenderCommand::Type::QUAD_COMMAND;
-  if (_occluders.covers(box, place, quad ? &left : nullptr)) {
+  CoverAnswer& answer = _coverAnswers[static_cast<size_t>(place)];
+  if (!answer.asked || answer.builds != _occluders.builds() || answer.quad != quad || !sameBits(answer.box, box)) {
+    answer.asked = true;
+    answer.builds = _occluders.builds();
+    answer.box = box;
+    answer.quad = quad;
+    answer.covered = _occluders.covers(box, place, quad ? &answer.left : nullptr);
+    answer.cut = !answer.covered && quad && answer.left.size.width > 0 && answer.left.size.height > 0 && !answer.left.equals(box);
+  }
+  if (answer.covered) {
     return true;
   }
-  if (quad && left.size.width > 0 && left.size.height > 0 && !left.equals(box) && cuttableQuad(*triangles)) {
-    triangles->setDrawnBox(left);
+  if (answer.cut && cuttableQuad(*triangles)) {
+    triangles->setDrawnBox(answer.left);
   }
   return false;
 }
