@@ -16,6 +16,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 NS_CC_BEGIN
 
@@ -619,6 +622,38 @@ bool isIdentityBits(const Mat4& mv)
          bits(m[8]) == 0 && bits(m[9]) == 0 && bits(m[10]) == kOne && bits(m[11]) == 0 && bits(m[15]) == kOne;
 }
 
+// Copies the vertices moved to world space with WorldTransform's bits: the same products summed
+// in the same order, a lane for each coordinate. Returns the end of what it wrote.
+V3F_C4B_T2F* moveToWorld(const V3F_C4B_T2F* in, const V3F_C4B_T2F* end, V3F_C4B_T2F* out, const Mat4& mv)
+{
+#ifdef __SSE2__
+  const float* m = mv.m;
+  const __m128 c0 = _mm_setr_ps(m[0], m[1], m[2], 0);
+  const __m128 c1 = _mm_setr_ps(m[4], m[5], m[6], 0);
+  const __m128 c2 = _mm_setr_ps(m[8], m[9], m[10], 0);
+  const __m128 c3 = _mm_setr_ps(m[12], m[13], m[14], 0);
+  for (; in != end; ++in, ++out) {
+    // x, y, z and the colour's four bytes, which only move.
+    const __m128 p = _mm_loadu_ps(&in->vertices.x);
+    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 w = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), c3);
+    const __m128 high = _mm_unpackhi_ps(w, p);  // world z, z, -, colour
+    _mm_storeu_ps(&out->vertices.x, _mm_shuffle_ps(w, high, _MM_SHUFFLE(3, 0, 1, 0)));
+    std::memcpy(&out->texCoords, &in->texCoords, sizeof(Tex2F));
+  }
+#else
+  const WorldTransform world(mv);
+  for (; in != end; ++in, ++out) {
+    V3F_C4B_T2F vertex = *in;
+    vertex.vertices = world(vertex.vertices);
+    *out = vertex;
+  }
+#endif
+  return out;
+}
+
 }  // namespace
 
 // World-space copies of the queued vertices, with indices rebased onto them.
@@ -638,12 +673,7 @@ void Renderer::fillBuffers()
         *out = vertex;
       }
     } else {
-      const WorldTransform world(command->getModelView());
-      for (; in != inEnd; ++in, ++out) {
-        V3F_C4B_T2F vertex = *in;
-        vertex.vertices = world(vertex.vertices);
-        *out = vertex;
-      }
+      out = moveToWorld(in, inEnd, out, command->getModelView());
     }
     if (command->getDrawnBox().size.width > 0) {
       cutQuad(out - 4, command->getDrawnBox());
