@@ -928,3 +928,50 @@ TEST(TrianglesCommandBounds, TheWorldBoxKeepsTheBitsOfTheSums)
     EXPECT_EQ(bits(box.size.height), bits(maxY - minY)) << c.name;
   }
 }
+
+namespace {
+struct IndexRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override { indices.insert(indices.end(), batch.indices, batch.indices + batch.indexCount); }
+  std::vector<unsigned short> indices;
+};
+}  // namespace
+
+// Commands batched together reach the draw with each one's indices moved past the vertices of
+// those before it, whatever their count.
+TEST_F(RendererTest, BatchedIndicesPointPastTheVerticesBeforeThem)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  // Index counts below, at and past the widths copied at once, with uneven vertex counts.
+  const struct {
+    ssize_t vertices, indices;
+  } shapes[] = {{3, 3}, {5, 6}, {7, 11}, {4, 4}, {9, 17}, {13, 24}, {3, 9}};
+  std::vector<std::vector<V3F_C4B_T2F>> verts;
+  std::vector<std::vector<unsigned short>> indices;
+  std::vector<unsigned short> expected;
+  unsigned short base = 0;
+  for (const auto& shape : shapes) {
+    verts.emplace_back(static_cast<size_t>(shape.vertices));
+    for (auto& v : verts.back()) v.vertices = Vec3(10, 10, 0);
+    indices.emplace_back();
+    for (ssize_t i = 0; i < shape.indices; ++i) {
+      indices.back().push_back(static_cast<unsigned short>((i * 5 + 2) % shape.vertices));
+      expected.push_back(static_cast<unsigned short>(indices.back().back() + base));
+    }
+    base = static_cast<unsigned short>(base + shape.vertices);
+  }
+  std::vector<TrianglesCommand> commands(verts.size());
+  for (size_t k = 0; k < commands.size(); ++k) {
+    commands[k].init(0, red->getName(), state, BlendFunc::ALPHA_PREMULTIPLIED, TrianglesCommand::Triangles::of(verts[k], indices[k]),
+                     Mat4::IDENTITY);
+  }
+  IndexRecorder recorder;
+  renderer->setDrawObserver(&recorder);
+  renderer->clear();
+  for (TrianglesCommand& command : commands) renderer->addCommand(&command);
+  renderer->render();
+  renderer->setDrawObserver(nullptr);
+  EXPECT_EQ(renderer->getDrawnBatches(), 1);
+  EXPECT_EQ(recorder.indices, expected);
+}

@@ -654,6 +654,50 @@ V3F_C4B_T2F* moveToWorld(const V3F_C4B_T2F* in, const V3F_C4B_T2F* end, V3F_C4B_
   return out;
 }
 
+// Copies the vertices as the identity's sums give them: each finite coordinate back, but a zero
+// of either sign as +0.
+V3F_C4B_T2F* copyUnmoved(const V3F_C4B_T2F* in, const V3F_C4B_T2F* end, V3F_C4B_T2F* out)
+{
+#ifdef __SSE2__
+  const __m128 zero = _mm_setzero_ps();
+  for (; in != end; ++in, ++out) {
+    const __m128 p = _mm_loadu_ps(&in->vertices.x);
+    const __m128 w = _mm_add_ps(p, zero);
+    const __m128 high = _mm_unpackhi_ps(w, p);  // z + 0, z, -, colour
+    _mm_storeu_ps(&out->vertices.x, _mm_shuffle_ps(w, high, _MM_SHUFFLE(3, 0, 1, 0)));
+    std::memcpy(&out->texCoords, &in->texCoords, sizeof(Tex2F));
+  }
+#else
+  for (; in != end; ++in, ++out) {
+    V3F_C4B_T2F vertex = *in;
+    vertex.vertices = Vec3(vertex.vertices.x + 0.0f, vertex.vertices.y + 0.0f, vertex.vertices.z + 0.0f);
+    *out = vertex;
+  }
+#endif
+  return out;
+}
+
+// out[i] = indices[i] + base, 16 bit.
+void rebaseIndices(const unsigned short* indices, ssize_t count, unsigned short base, unsigned short* out)
+{
+  ssize_t i = 0;
+#ifdef __SSE2__
+  const __m128i offset = _mm_set1_epi16(static_cast<short>(base));
+  for (; i + 8 <= count; i += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(eight, offset));
+  }
+  if (i + 4 <= count) {
+    const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(four, offset));
+    i += 4;
+  }
+#endif
+  for (; i < count; ++i) {
+    out[i] = static_cast<unsigned short>(indices[i] + base);
+  }
+}
+
 }  // namespace
 
 // World-space copies of the queued vertices, with indices rebased onto them.
@@ -666,23 +710,15 @@ void Renderer::fillBuffers()
     const V3F_C4B_T2F* in = command->getVertices();
     const V3F_C4B_T2F* const inEnd = in + command->getVertexCount();
     if (isIdentityBits(command->getModelView())) {
-      // The identity's sums give each finite coordinate back, but a zero of either sign as +0.
-      for (; in != inEnd; ++in, ++out) {
-        V3F_C4B_T2F vertex = *in;
-        vertex.vertices = Vec3(vertex.vertices.x + 0.0f, vertex.vertices.y + 0.0f, vertex.vertices.z + 0.0f);
-        *out = vertex;
-      }
+      out = copyUnmoved(in, inEnd, out);
     } else {
       out = moveToWorld(in, inEnd, out, command->getModelView());
     }
     if (command->getDrawnBox().size.width > 0) {
       cutQuad(out - 4, command->getDrawnBox());
     }
-    const unsigned short* indices = command->getIndices();
     const ssize_t indexCount = command->getIndexCount();
-    for (ssize_t i = 0; i < indexCount; ++i) {
-      outIndex[i] = static_cast<unsigned short>(indices[i] + base);
-    }
+    rebaseIndices(command->getIndices(), indexCount, base, outIndex);
     outIndex += indexCount;
     base = static_cast<unsigned short>(base + command->getVertexCount());
   }
