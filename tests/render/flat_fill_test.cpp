@@ -8,6 +8,7 @@
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/GroupCommand.h"
 #include "cocos2d/render/Image.h"
+#include "cocos2d/render/QuadCommand.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/UntouchedPixels.h"
 #include "cocos2d/scene/LayerColor.h"
@@ -679,4 +680,95 @@ TEST_F(FlatFillTest, AQuadPartlyUnderACoverAcrossItIsDrawnWithoutThatPart)
     EXPECT_TRUE(all == some) << c.name << ": the frame changed";
     EXPECT_NEAR(allArea - someArea, 24 * 24 - c.drawnUnder, 0.01f) << c.name;
   }
+}
+
+// The same sprites drawn frame after frame, something changing between frames: each frame hides
+// and cuts what the frame that draws everything shows to lie under the covers, and nothing more. A
+// red 8x8 at (20, 20) lies under an opaque 16x16 at (22, 22); a 24x24 quad of a pattern at 12..36
+// has an opaque 32x32 across its top from y = 30.
+TEST_F(FlatFillTest, WhatIsHiddenOrCutFollowsEveryChangeFromFrameToFrame)
+{
+  auto* image = test_support::newPixelImage(16, 16, [](int x, int y) {
+    return Color4B(static_cast<GLubyte>(16 * x), static_cast<GLubyte>(16 * y), 90, 255);
+  });
+  Texture2D* pattern = Director::getInstance()->getTextureCache()->addImage(image, "frame to frame pattern");
+  image->release();
+  const auto opaque = [&](float x, float y, float scale) {
+    Sprite* sprite = Sprite::createWithTexture(pattern);
+    sprite->setOpaque(true);
+    sprite->setScale(scale);
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(x, y);
+    sprite->retain();
+    return sprite;
+  };
+  Sprite* under = redAt(20, 20);
+  under->retain();
+  Sprite* cover = opaque(14, 14, 1);
+  Sprite* across = opaque(8, 30, 2);
+  V3F_C4B_T2F_Quad quad;
+  const auto corner = [](V3F_C4B_T2F& v, float x, float y, float u, float w) {
+    v.vertices = Vec3(x, y, 0);
+    v.colors = Color4B::WHITE;
+    v.texCoords = Tex2F(u, w);
+  };
+  corner(quad.tl, 12, 36, 0, 0);
+  corner(quad.bl, 12, 12, 0, 1);
+  corner(quad.tr, 36, 36, 1, 0);
+  corner(quad.br, 36, 12, 1, 1);
+  QuadCommand cut;
+  GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  ui::ScissorClip clip;
+  bool clipped = false;
+  const auto queue = [&](Renderer* r) {
+    draw(r, under);
+    cut.init(0, pattern->getName(), state, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1, Mat4::IDENTITY);
+    r->addCommand(&cut);
+    if (clipped) clip.push(r, 0, Rect(0, 0, 64, 22));
+    draw(r, cover);
+    if (clipped) clip.pop(r, 0);
+    draw(r, across);
+  };
+  // The area not drawn: the red square when hidden, else the part a cover cuts from it, and the
+  // top of the pattern above y = 30 while its quad may be cut.
+  const float redHidden = 8 * 8;
+  const float cutAway = 24 * 6;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    ssize_t hidden;
+    float spared;
+  } steps[] = {
+      {"first", [] {}, 1, redHidden + cutAway},
+      {"nothing changed", [] {}, 1, redHidden + cutAway},
+      // Then the cover runs from x = 17 across the red's whole height: all but its first column is cut.
+      {"the cover moved off the red's left column", [&] { cover->setPositionX(17); }, 0, 7 * 8 + cutAway},
+      {"moved back", [&] { cover->setPositionX(14); }, 1, redHidden + cutAway},
+      // 8..32 square: the cover across the top cuts it above y = 30.
+      {"the red grown past the cover", [&] { under->setScale(3); }, 0, 24 * 2 + cutAway},
+      {"shrunk again", [&] { under->setScale(1); }, 1, redHidden + cutAway},
+      // Clipped to y < 22 the cover cuts the red's rows 16..22.
+      {"the cover clipped short of it", [&] { clipped = true; }, 0, 8 * 6 + cutAway},
+      {"the clip gone", [&] { clipped = false; }, 1, redHidden + cutAway},
+      {"a corner of the pattern's quad tinted", [&] { quad.tl.colors = Color4B(200, 40, 40, 255); }, 1, redHidden},
+      {"its colour one again", [&] { quad.tl.colors = Color4B::WHITE; }, 1, redHidden + cutAway},
+      {"the pattern's quad lowered by 2",
+       [&] {
+         for (auto* v : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) v->vertices.y -= 2;
+       },
+       1, redHidden + 24 * 4},
+      {"the cover across moved short of its width", [&] { across->setPositionX(14); }, 1, redHidden},
+  };
+  renderer()->setCoverageCounting(true);
+  for (const Step& step : steps) {
+    step.change();
+    const std::vector<unsigned char> all = frame(queue, true, false);
+    const float allArea = renderer()->getDrawnCoverage();
+    const std::vector<unsigned char> some = frame(queue, true, true);
+    EXPECT_EQ(renderer()->getHiddenUnderOpaque(), step.hidden) << step.name;
+    EXPECT_TRUE(all == some) << step.name << ": the frame changed";
+    EXPECT_NEAR(allArea - renderer()->getDrawnCoverage(), step.spared, 0.01f) << step.name;
+  }
+  renderer()->setCoverageCounting(false);
+  for (Sprite* sprite : {under, cover, across}) sprite->release();
 }

@@ -185,3 +185,41 @@ TEST(OccluderGrid, OneWalkAnswersAsBothQuestionsAskedApart)
   EXPECT_GT(covered, asked / 100);
   EXPECT_GT(cut, asked / 10);
 }
+
+// A grid filed again with the same covers at the same places over the same area keeps its cells;
+// any other filing answers from the covers filed then.
+TEST(OccluderGrid, AGridFiledAgainAnswersFromTheCoversFiledThen)
+{
+  const Rect area(0, 0, 4 * kCell, 2 * kCell);
+  const Rect box(10, 10, 40, 20);
+  struct Filing {
+    const char* name;
+    Rect gridArea;
+    std::vector<std::pair<ssize_t, Rect>> covers;
+    bool covered;
+    bool kept;  // the cells of the filing before it
+  } filings[] = {
+      {"first", area, {{2, Rect(0, 0, kCell, kCell)}}, true, false},
+      {"the same again", area, {{2, Rect(0, 0, kCell, kCell)}}, true, true},
+      {"the cover moved a point", area, {{2, Rect(11, 0, kCell, kCell)}}, false, false},
+      {"moved back", area, {{2, Rect(0, 0, kCell, kCell)}}, true, false},
+      {"drawn before the box", area, {{0, Rect(0, 0, kCell, kCell)}}, false, false},
+      {"back after it", area, {{2, Rect(0, 0, kCell, kCell)}}, true, false},
+      {"another cover after it", area, {{2, Rect(0, 0, kCell, kCell)}, {3, Rect(0, 0, 1, 1)}}, true, false},
+      {"that cover gone", area, {{2, Rect(0, 0, kCell, kCell)}}, true, false},
+      {"another area", Rect(20, 0, 4 * kCell, 2 * kCell), {{2, Rect(0, 0, kCell, kCell)}}, false, false},
+      {"no covers", area, {}, false, false},
+  };
+  OccluderGrid grid;
+  for (const Filing& filing : filings) {
+    const uint64_t builds = grid.builds();
+    grid.reset(filing.gridArea);
+    for (const auto& [place, cover] : filing.covers) grid.add(place, cover);
+    EXPECT_FALSE(grid.covers(box, 1)) << filing.name << ": nothing counts before the build";
+    grid.build();
+    EXPECT_EQ(grid.covers(box, 1), filing.covered) << filing.name;
+    if (!filing.covers.empty()) {
+      EXPECT_EQ(grid.builds() == builds, filing.kept) << filing.name;
+    }
+  }
+}

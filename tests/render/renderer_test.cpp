@@ -14,8 +14,10 @@
 #include "cocos2d/ui/ScissorClip.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace cocos2d;
 
@@ -939,4 +941,109 @@ TEST_F(RendererTest, VerticesReachTheDrawWithTheBitsOfTheModelViewsSums)
       EXPECT_TRUE(sameBits(world.z, m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14])) << c.name << ": z of " << i;
     }
   }
+}
+
+// A command's world box holds the bits of the x and y sums of its vertices, the first vertex
+// starting each bound and a later one moving it only when beyond it (so a not-a-number first
+// vertex gives not-a-number bounds and a later one is passed over).
+TEST(TrianglesCommandBounds, TheWorldBoxKeepsTheBitsOfTheSums)
+{
+  Mat4 turned;
+  Mat4::createRotationZ(0.7f, &turned);
+  turned.m[0] *= 1.3f;
+  turned.m[8] = 0.25f;
+  turned.m[12] = -4.5f;
+  turned.m[13] = 1e-3f;
+  Mat4 moved = Mat4::IDENTITY;
+  moved.m[12] = -0.0f;
+  moved.m[13] = 17.125f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Vec3> plain = {{-0.0f, 0, 1}, {3.5f, -2, 0}, {1e-39f, 8, -2}, {-7, 0.0f, 0}, {2, 2, 5}};
+  const std::vector<Vec3> nanLater = {{1, 2, 0}, {nan, 9, 0}, {-3, nan, 0}, {4, -1, 0}};
+  const std::vector<Vec3> nanFirst = {{nan, 2, 0}, {1, 9, 0}, {-3, 4, 0}};
+  const struct {
+    const char* name;
+    Mat4 mv;
+    const std::vector<Vec3>* points;
+  } cases[] = {
+      {"identity", Mat4::IDENTITY, &plain},   {"moved by -0 and up", moved, &plain},      {"turned, scaled, z leaning", turned, &plain},
+      {"a later NaN", turned, &nanLater},     {"a first NaN", turned, &nanFirst},        {"one vertex", moved, nullptr},
+  };
+  const std::vector<Vec3> one = {{5, -6, 0}};
+  const auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+  };
+  for (const auto& c : cases) {
+    const std::vector<Vec3>& points = c.points ? *c.points : one;
+    std::vector<V3F_C4B_T2F> verts(points.size());
+    for (size_t i = 0; i < points.size(); ++i) verts[i].vertices = points[i];
+    std::vector<unsigned short> indices(verts.size(), 0);
+    TrianglesCommand command;
+    command.init(0, 0, nullptr, BlendFunc::DISABLE, TrianglesCommand::Triangles::of(verts, indices), c.mv);
+    const float* m = c.mv.m;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vec3& p = points[i];
+      const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+      const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+      minX = i == 0 || x < minX ? x : minX;
+      minY = i == 0 || y < minY ? y : minY;
+      maxX = i == 0 || x > maxX ? x : maxX;
+      maxY = i == 0 || y > maxY ? y : maxY;
+    }
+    const Rect& box = command.getWorldBounds();
+    EXPECT_EQ(bits(box.origin.x), bits(minX)) << c.name;
+    EXPECT_EQ(bits(box.origin.y), bits(minY)) << c.name;
+    EXPECT_EQ(bits(box.size.width), bits(maxX - minX)) << c.name;
+    EXPECT_EQ(bits(box.size.height), bits(maxY - minY)) << c.name;
+  }
+}
+
+namespace {
+struct IndexRecorder : DrawObserver {
+  void batchDrawn(const DrawnBatch& batch) override { indices.insert(indices.end(), batch.indices, batch.indices + batch.indexCount); }
+  std::vector<unsigned short> indices;
+};
+}  // namespace
+
+// Commands batched together reach the draw with each one's indices moved past the vertices of
+// those before it, whatever their count.
+TEST_F(RendererTest, BatchedIndicesPointPastTheVerticesBeforeThem)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  // Index counts below, at and past the widths copied at once, with uneven vertex counts.
+  const struct {
+    ssize_t vertices, indices;
+  } shapes[] = {{3, 3}, {5, 6}, {7, 11}, {4, 4}, {9, 17}, {13, 24}, {3, 9}};
+  std::vector<std::vector<V3F_C4B_T2F>> verts;
+  std::vector<std::vector<unsigned short>> indices;
+  std::vector<unsigned short> expected;
+  unsigned short base = 0;
+  for (const auto& shape : shapes) {
+    verts.emplace_back(static_cast<size_t>(shape.vertices));
+    for (auto& v : verts.back()) v.vertices = Vec3(10, 10, 0);
+    indices.emplace_back();
+    for (ssize_t i = 0; i < shape.indices; ++i) {
+      indices.back().push_back(static_cast<unsigned short>((i * 5 + 2) % shape.vertices));
+      expected.push_back(static_cast<unsigned short>(indices.back().back() + base));
+    }
+    base = static_cast<unsigned short>(base + shape.vertices);
+  }
+  std::vector<TrianglesCommand> commands(verts.size());
+  for (size_t k = 0; k < commands.size(); ++k) {
+    commands[k].init(0, red->getName(), state, BlendFunc::ALPHA_PREMULTIPLIED, TrianglesCommand::Triangles::of(verts[k], indices[k]),
+                     Mat4::IDENTITY);
+  }
+  IndexRecorder recorder;
+  renderer->setDrawObserver(&recorder);
+  renderer->clear();
+  for (TrianglesCommand& command : commands) renderer->addCommand(&command);
+  renderer->render();
+  renderer->setDrawObserver(nullptr);
+  EXPECT_EQ(renderer->getDrawnBatches(), 1);
+  EXPECT_EQ(recorder.indices, expected);
 }

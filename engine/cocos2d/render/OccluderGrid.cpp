@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 NS_CC_BEGIN
 
@@ -13,11 +14,7 @@ void OccluderGrid::reset(const Rect& area)
   _columns = area.size.width > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.width / kCellSize))) : 0;
   _rows = area.size.height > 0 ? std::max(1, static_cast<int>(std::ceil(area.size.height / kCellSize))) : 0;
   _covers.clear();
-  _filed.clear();
-  _starts.assign(static_cast<size_t>(_columns * _rows) + 1, 0);
-  _lastPlaces.assign(static_cast<size_t>(_columns * _rows), -1);
-  _after.assign(static_cast<size_t>(_columns * _rows), 0);
-  _askedPlace = -1;
+  _built = false;
 }
 
 void OccluderGrid::add(ssize_t place, const Rect& box)
@@ -66,11 +63,32 @@ inline const OccluderGrid::Cover* OccluderGrid::firstAfter(size_t cell, ssize_t 
   return _filed.data() + first;
 }
 
+namespace {
+
+// Bit for bit: a zero's sign filed from one frame must not answer for the other's.
+template <typename T>
+bool sameBits(const T* a, const T* b, size_t count)
+{
+  return count == 0 || std::memcmp(a, b, count * sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void OccluderGrid::build()
 {
+  _built = true;
   if (_columns == 0 || _rows == 0) {
     return;
   }
+  _askedPlace = -1;
+  if (_builds > 0 && sameBits(&_area, &_builtArea, 1) && _covers.size() == _builtCovers.size() &&
+      sameBits(_covers.data(), _builtCovers.data(), _covers.size())) {
+    _after.assign(_starts.begin(), _starts.end() - 1);  // the cells as filed; only the asking starts over
+    return;
+  }
+  const size_t cells = static_cast<size_t>(_columns * _rows);
+  _starts.assign(cells + 1, 0);
+  _lastPlaces.assign(cells, -1);
   const float x0 = _area.getMinX();
   const float y0 = _area.getMinY();
   // Calls file(cell index) for every cell a cover touches.
@@ -94,21 +112,23 @@ void OccluderGrid::build()
   _filed.resize(_starts.back());
   _next.assign(_starts.begin(), _starts.end() - 1);
   _after.assign(_starts.begin(), _starts.end() - 1);
-  _askedPlace = -1;
   for (const Cover& cover : _covers) {
     eachCell(cover, [this, &cover](size_t cell) {
       _filed[_next[cell]++] = cover;
       _lastPlaces[cell] = cover.place;
     });
   }
+  _builtArea = _area;
+  _builtCovers = _covers;
+  ++_builds;
 }
 
 bool OccluderGrid::covers(const Rect& box, ssize_t place) { return covers(box, place, nullptr); }
 
 Rect OccluderGrid::uncovered(const Rect& box, ssize_t place) const
 {
-  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 || _columns == 0 ||
-      _rows == 0) {
+  if (!_built || _covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 ||
+      _columns == 0 || _rows == 0) {
     return box;
   }
   Cover rest = {place, box.getMinX(), box.getMinY(), box.getMaxX(), box.getMaxY()};
@@ -124,8 +144,8 @@ bool OccluderGrid::covers(const Rect& box, ssize_t place, Rect* left)
   if (left) {
     *left = box;
   }
-  if (_covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 || _columns == 0 ||
-      _rows == 0) {
+  if (!_built || _covers.empty() || place >= _covers.back().place || box.size.width <= 0 || box.size.height <= 0 ||
+      _columns == 0 || _rows == 0) {
     return false;
   }
   // Only a box inside the grid's area can be covered; one reaching out of it may still be cut.

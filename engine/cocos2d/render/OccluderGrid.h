@@ -3,6 +3,7 @@
 #include "cocos2d/math/Rect.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 #include <vector>
 
@@ -11,17 +12,22 @@ NS_CC_BEGIN
 // The boxes of a frame's opaque commands filed by the cells of a grid over an area, so that asking
 // whether a box lies wholly under those drawn after it looks only at the few filed in the cells the
 // box meets. Each cell's part of the box is asked on its own: a box is covered when every part is.
+// A frame filing the same boxes at the same places over the same area as the last build keeps its
+// cells.
 class OccluderGrid {
  public:
   // Side of a cell, in points.
   static constexpr float kCellSize = 64;
 
-  // Forgets every box; the grid will cover this area (boxes are cut to it).
+  // Forgets every box; the grid will cover this area (boxes are cut to it). Nothing is covered
+  // until build().
   void reset(const Rect& area);
   // Files a box drawn at this place of the queue; places rise from one call to the next.
   void add(ssize_t place, const Rect& box);
   // Sorts what was added into the cells; covers() answers from what was filed by then.
   void build();
+  // Rises each time build() files the cells anew; while it stays, every answer stays the same.
+  uint64_t builds() const { return _builds; }
 
   bool empty() const { return _covers.empty(); }
   // The place of the last box added, -1 for none.
@@ -61,6 +67,11 @@ class OccluderGrid {
   int _columns = 0;
   int _rows = 0;
   std::vector<Cover> _covers;
+  // What the cells were filed from, and whether they answer now.
+  Rect _builtArea;
+  std::vector<Cover> _builtCovers;
+  bool _built = false;
+  uint64_t _builds = 0;
   // The boxes of cell i are _filed[_starts[i]] up to _filed[_starts[i + 1]], in rising places.
   std::vector<size_t> _starts;
   std::vector<Cover> _filed;

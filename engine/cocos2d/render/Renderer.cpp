@@ -16,6 +16,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 NS_CC_BEGIN
 
@@ -467,7 +470,16 @@ void Renderer::collectOccluders()
     }
   }
   _occluders.build();
+  if (_coverAnswers.size() < static_cast<size_t>(queue.size())) {
+    _coverAnswers.resize(static_cast<size_t>(queue.size()));
+  }
 }
+
+namespace {
+
+bool sameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
+
+}  // namespace
 
 bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
 {
@@ -486,13 +498,21 @@ bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
     box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
   }
   // A quad partly under covers across its whole width or height is drawn without that part.
-  Rect left;
   const bool quad = command->getType() == RenderCommand::Type::QUAD_COMMAND;
-  if (_occluders.covers(box, place, quad ? &left : nullptr)) {
+  CoverAnswer& answer = _coverAnswers[static_cast<size_t>(place)];
+  if (!answer.asked || answer.builds != _occluders.builds() || answer.quad != quad || !sameBits(answer.box, box)) {
+    answer.asked = true;
+    answer.builds = _occluders.builds();
+    answer.box = box;
+    answer.quad = quad;
+    answer.covered = _occluders.covers(box, place, quad ? &answer.left : nullptr);
+    answer.cut = !answer.covered && quad && answer.left.size.width > 0 && answer.left.size.height > 0 && !answer.left.equals(box);
+  }
+  if (answer.covered) {
     return true;
   }
-  if (quad && left.size.width > 0 && left.size.height > 0 && !left.equals(box) && cuttableQuad(*triangles)) {
-    triangles->setDrawnBox(left);
+  if (answer.cut && cuttableQuad(*triangles)) {
+    triangles->setDrawnBox(answer.left);
   }
   return false;
 }
@@ -602,6 +622,82 @@ bool isIdentityBits(const Mat4& mv)
          bits(m[8]) == 0 && bits(m[9]) == 0 && bits(m[10]) == kOne && bits(m[11]) == 0 && bits(m[15]) == kOne;
 }
 
+// Copies the vertices moved to world space with WorldTransform's bits: the same products summed
+// in the same order, a lane for each coordinate. Returns the end of what it wrote.
+V3F_C4B_T2F* moveToWorld(const V3F_C4B_T2F* in, const V3F_C4B_T2F* end, V3F_C4B_T2F* out, const Mat4& mv)
+{
+#ifdef __SSE2__
+  const float* m = mv.m;
+  const __m128 c0 = _mm_setr_ps(m[0], m[1], m[2], 0);
+  const __m128 c1 = _mm_setr_ps(m[4], m[5], m[6], 0);
+  const __m128 c2 = _mm_setr_ps(m[8], m[9], m[10], 0);
+  const __m128 c3 = _mm_setr_ps(m[12], m[13], m[14], 0);
+  for (; in != end; ++in, ++out) {
+    // x, y, z and the colour's four bytes, which only move.
+    const __m128 p = _mm_loadu_ps(&in->vertices.x);
+    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 w = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, x), _mm_mul_ps(c1, y)), _mm_mul_ps(c2, z)), c3);
+    const __m128 high = _mm_unpackhi_ps(w, p);  // world z, z, -, colour
+    _mm_storeu_ps(&out->vertices.x, _mm_shuffle_ps(w, high, _MM_SHUFFLE(3, 0, 1, 0)));
+    std::memcpy(&out->texCoords, &in->texCoords, sizeof(Tex2F));
+  }
+#else
+  const WorldTransform world(mv);
+  for (; in != end; ++in, ++out) {
+    V3F_C4B_T2F vertex = *in;
+    vertex.vertices = world(vertex.vertices);
+    *out = vertex;
+  }
+#endif
+  return out;
+}
+
+// Copies the vertices as the identity's sums give them: each finite coordinate back, but a zero
+// of either sign as +0.
+V3F_C4B_T2F* copyUnmoved(const V3F_C4B_T2F* in, const V3F_C4B_T2F* end, V3F_C4B_T2F* out)
+{
+#ifdef __SSE2__
+  const __m128 zero = _mm_setzero_ps();
+  for (; in != end; ++in, ++out) {
+    const __m128 p = _mm_loadu_ps(&in->vertices.x);
+    const __m128 w = _mm_add_ps(p, zero);
+    const __m128 high = _mm_unpackhi_ps(w, p);  // z + 0, z, -, colour
+    _mm_storeu_ps(&out->vertices.x, _mm_shuffle_ps(w, high, _MM_SHUFFLE(3, 0, 1, 0)));
+    std::memcpy(&out->texCoords, &in->texCoords, sizeof(Tex2F));
+  }
+#else
+  for (; in != end; ++in, ++out) {
+    V3F_C4B_T2F vertex = *in;
+    vertex.vertices = Vec3(vertex.vertices.x + 0.0f, vertex.vertices.y + 0.0f, vertex.vertices.z + 0.0f);
+    *out = vertex;
+  }
+#endif
+  return out;
+}
+
+// out[i] = indices[i] + base, 16 bit.
+void rebaseIndices(const unsigned short* indices, ssize_t count, unsigned short base, unsigned short* out)
+{
+  ssize_t i = 0;
+#ifdef __SSE2__
+  const __m128i offset = _mm_set1_epi16(static_cast<short>(base));
+  for (; i + 8 <= count; i += 8) {
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(eight, offset));
+  }
+  if (i + 4 <= count) {
+    const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_add_epi16(four, offset));
+    i += 4;
+  }
+#endif
+  for (; i < count; ++i) {
+    out[i] = static_cast<unsigned short>(indices[i] + base);
+  }
+}
+
 }  // namespace
 
 // World-space copies of the queued vertices, with indices rebased onto them.
@@ -614,28 +710,15 @@ void Renderer::fillBuffers()
     const V3F_C4B_T2F* in = command->getVertices();
     const V3F_C4B_T2F* const inEnd = in + command->getVertexCount();
     if (isIdentityBits(command->getModelView())) {
-      // The identity's sums give each finite coordinate back, but a zero of either sign as +0.
-      for (; in != inEnd; ++in, ++out) {
-        V3F_C4B_T2F vertex = *in;
-        vertex.vertices = Vec3(vertex.vertices.x + 0.0f, vertex.vertices.y + 0.0f, vertex.vertices.z + 0.0f);
-        *out = vertex;
-      }
+      out = copyUnmoved(in, inEnd, out);
     } else {
-      const WorldTransform world(command->getModelView());
-      for (; in != inEnd; ++in, ++out) {
-        V3F_C4B_T2F vertex = *in;
-        vertex.vertices = world(vertex.vertices);
-        *out = vertex;
-      }
+      out = moveToWorld(in, inEnd, out, command->getModelView());
     }
     if (command->getDrawnBox().size.width > 0) {
       cutQuad(out - 4, command->getDrawnBox());
     }
-    const unsigned short* indices = command->getIndices();
     const ssize_t indexCount = command->getIndexCount();
-    for (ssize_t i = 0; i < indexCount; ++i) {
-      outIndex[i] = static_cast<unsigned short>(indices[i] + base);
-    }
+    rebaseIndices(command->getIndices(), indexCount, base, outIndex);
     outIndex += indexCount;
     base = static_cast<unsigned short>(base + command->getVertexCount());
   }

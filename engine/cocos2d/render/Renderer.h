@@ -233,6 +233,19 @@ class Renderer {
   ssize_t _occludersQueued = 0;
   OccluderGrid _occluders;
   ssize_t _hiddenUnderOpaque = 0;
+  // The grid's answer about the box asked at each place of the main queue: the same box asked at
+  // the same place of a grid not filed anew gets it again.
+  struct CoverAnswer {
+    uint64_t builds = 0;
+    Rect box;
+    bool asked = false;
+    bool quad = false;
+    bool covered = false;
+    // A quad drawn cut to left.
+    bool cut = false;
+    Rect left;
+  };
+  std::vector<CoverAnswer> _coverAnswers;
 
   // Opaque black: the window shows no alpha, and a flat black fill then matches it exactly.
   Color4F _clearColor = Color4F(0, 0, 0, 1);
