@@ -43,6 +43,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -53,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -952,6 +954,70 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   EXPECT_LE(missing, leftOut);
   // Under a deep closed piece only what sits on its cells (an object, a light) may be drawn.
   EXPECT_LT(deepDrawn, deepLeftOut) << deepDrawn << " deep closed pieces drawn";
+}
+
+// A frame that queues the floor's kept commands again shows what a fresh visit shows, on the edge
+// of the explored ground: standing still, after a tile under the fog changed, and after the fog
+// over it opened.
+TEST_F(DungeonScene, AFrameOfKeptCommandsShowsWhatAFreshVisitShows)
+{
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  MapLayer* map = layer->getMapLayer();
+  WarShadowLayer* fog = layer->getFogLayer();
+  ASSERT_NE(fog, nullptr);
+  const Vec2 entrance = MapManager::getInstance()->getEntrance();
+  // The cut piece farthest from the entrance, and a piece of other ground.
+  Vec2 edge(-1, -1);
+  TileData* other = nullptr;
+  for (TileData* tile : data->tiles) {
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      if (piece->isVisible() && piece->hasDrawnPart() &&
+          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
+        edge = tile->getCell();
+      }
+    }
+  }
+  ASSERT_GE(edge.x, 0) << "no terrain cut under the fog";
+  TileData* changed = MapManager::getInstance()->getTileData(edge);
+  ASSERT_NE(changed, nullptr);
+  for (TileData* tile : data->tiles) {
+    if (!other && !tile->terrainIds.empty() && tile->terrainIds != changed->terrainIds && !map->getTerrainAt(tile->getCell()).empty()) {
+      other = tile;
+    }
+  }
+  ASSERT_NE(other, nullptr);
+  map->stopAllActions();
+  map->setPosition(MapManager::getInstance()->getCenteringOffset(edge));
+  driver.step(3);
+  auto* terrain = dynamic_cast<cocos2d::SpriteBatchNode*>(map->getTerrainAt(edge).at(0)->getParent());
+  auto* fogPieces = dynamic_cast<cocos2d::SpriteBatchNode*>(fog->getShadowSprite(Vec2(0, 0))->getParent());
+  ASSERT_NE(terrain, nullptr);
+  ASSERT_NE(fogPieces, nullptr);
+  // A frame, one that queues the kept commands again, the change, the frame that shows it, and
+  // the same state drawn again by batches that kept nothing.
+  const auto check = [&](const char* what, const std::function<void()>& change) {
+    driver.step();
+    const uint64_t terrainKept = terrain->getRequeuedFrames();
+    const uint64_t fogKept = fogPieces->getRequeuedFrames();
+    driver.step();
+    EXPECT_GT(terrain->getRequeuedFrames(), terrainKept) << what;
+    EXPECT_GT(fogPieces->getRequeuedFrames(), fogKept) << what;
+    change();
+    driver.step();
+    const std::vector<uint8_t> stepped = director->getOpenGLView()->readPixels().rgba;
+    for (cocos2d::SpriteBatchNode* batch : {terrain, fogPieces}) batch->setCullGrid(batch->getCullGrid());
+    director->redraw();
+    EXPECT_TRUE(stepped == director->getOpenGLView()->readPixels().rgba) << what;
+  };
+  check("standing still", [] {});
+  check("a tile changed under the fog", [&] {
+    changed->terrainIds = other->terrainIds;
+    changed->category = other->category;
+    map->updateTerrain(changed, false, 0);
+    ASSERT_FALSE(map->getTerrainAt(edge).empty());
+    EXPECT_EQ(map->getTerrainAt(edge).at(0)->getTerrainId(), other->terrainIds.front());
+  });
+  check("the fog opened", [&] { fog->openAround(edge, 1); });
 }
 
 // The dream run's shadow lies over every other child at the window's centre, looping "idle",
