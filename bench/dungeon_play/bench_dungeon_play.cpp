@@ -34,8 +34,18 @@
 
 namespace {
 
+// The bench's hero has no saved record: without health of its own it dies in the frames measured.
+constexpr int kBenchHeroHp = 100;
+
+// Floor FLOOR with the hero in full health on it.
 GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
 {
+  HeroManager* heroes = HeroManager::getInstance();
+  if (heroes->getMaxHp() < 1) {
+    heroes->getBaseData()->hp = kBenchHeroHp;
+    heroes->updateHeroAttribute(false);
+  }
+  heroes->nowHp = heroes->getMaxHp();
   GameWiring::install();  // as the loading screen does: without it no monster is made
   test_support::markGuideStepsShown();  // a player this deep is past the novice guide
   GameController* game = GameController::getInstance();
@@ -54,7 +64,6 @@ GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
 // Floor 15 with a hero in full health on it; null, with the benchmark skipped, when either is missing.
 GameLayer* openWithHero(cocos2d::testing::TestDriver& driver, benchmark::State& state)
 {
-  HeroManager::getInstance()->nowHp = 100;
   GameLayer* layer = openDungeon(driver, 15);
   if (!layer || !GameLogic::getInstance()->getHero()) {
     state.SkipWithError("no dungeon scene");
