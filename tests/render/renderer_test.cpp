@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "cocos2d/render/BatchOrder.h"
 #include "cocos2d/render/CustomCommand.h"
 #include "cocos2d/render/GLProgram.h"
 #include "cocos2d/render/GLProgramState.h"
@@ -18,6 +19,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 using namespace cocos2d;
 
@@ -157,6 +160,71 @@ TEST_F(RendererTest, ConsecutiveSpritesOfOneMaterialShareADrawCall)
     Renderer* renderer = render_test::OffscreenGL::renderer();
     EXPECT_EQ(renderer->getDrawnBatches(), c.batches) << c.name;
     EXPECT_EQ(renderer->getDrawnVertices(), static_cast<ssize_t>(c.textures.size() * 4)) << c.name;
+  }
+}
+
+// Sprites of one texture share a draw across others' sprites that do not overlap them; what
+// overlaps keeps its order, and every pixel shows what queue order shows.
+TEST_F(RendererTest, SpritesApartShareADrawAcrossOtherMaterialsWhileOverlapsKeepTheirOrder)
+{
+  Texture2D* red = solidTexture("red", Color4B::RED);
+  Texture2D* green = solidTexture("green", Color4B::GREEN);
+  Texture2D* blue = solidTexture("blue", Color4B::BLUE);
+  struct Place {
+    Texture2D* texture;
+    float x, y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Place> sprites;  // 8x8, centred on x, y
+    ssize_t batches;
+    std::vector<std::pair<Vec2, Color4B>> pixels;
+  } cases[] = {
+      {"three slots of icon, frame and label side by side",
+       {{red, 6, 6}, {green, 6, 20}, {blue, 6, 34}, {red, 20, 6}, {green, 20, 20}, {blue, 20, 34},
+        {red, 34, 6}, {green, 34, 20}, {blue, 34, 34}},
+       3,
+       {{{6, 6}, Color4B::RED}, {{20, 20}, Color4B::GREEN}, {{34, 34}, Color4B::BLUE}}},
+      {"a sprite passes one it does not overlap",
+       {{red, 10, 10}, {green, 12, 12}, {red, 40, 40}},
+       2,
+       {{{12, 12}, Color4B::GREEN}, {{40, 40}, Color4B::RED}}},
+      {"a sprite stays behind one it overlaps",
+       {{red, 10, 10}, {green, 40, 40}, {red, 42, 42}},
+       3,
+       {{{41, 41}, Color4B::RED}, {{37, 37}, Color4B::GREEN}}},
+      {"edges that touch count as overlapping",
+       {{red, 10, 10}, {green, 18, 10}, {red, 26, 10}},
+       3,
+       {{{10, 10}, Color4B::RED}, {{18, 10}, Color4B::GREEN}, {{26, 10}, Color4B::RED}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Sprite*> sprites;
+    for (const Place& place : c.sprites) sprites.push_back(spriteAt(place.texture, place.x, place.y));
+    drawFrame(sprites);
+    EXPECT_EQ(render_test::OffscreenGL::renderer()->getDrawnBatches(), c.batches) << c.name;
+    for (const auto& [at, colour] : c.pixels) {
+      EXPECT_EQ(gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour) << c.name << " at " << at.x << "," << at.y;
+    }
+  }
+}
+
+// A run looks back only so far: a sprite behind more runs than that starts a run of its own.
+TEST_F(RendererTest, ASpriteJoinsItsMaterialOnlyWithinTheLookBack)
+{
+  std::vector<Texture2D*> others;
+  for (size_t i = 0; i <= BatchOrder::kLookBack; ++i) {
+    others.push_back(solidTexture("other" + std::to_string(i), Color4B(0, 0, static_cast<GLubyte>(100 + i), 255), 2));
+  }
+  Texture2D* red = solidTexture("red", Color4B::RED, 2);
+  for (const size_t between : {BatchOrder::kLookBack - 1, BatchOrder::kLookBack}) {
+    std::vector<Sprite*> sprites{spriteAt(red, 2, 2)};
+    for (size_t i = 0; i < between; ++i) sprites.push_back(spriteAt(others[i], 6.0f + 4.0f * static_cast<float>(i), 2));
+    sprites.push_back(spriteAt(red, 2, 40));
+    drawFrame(sprites);
+    const ssize_t expected = static_cast<ssize_t>(between) + (between < BatchOrder::kLookBack ? 1 : 2);
+    EXPECT_EQ(render_test::OffscreenGL::renderer()->getDrawnBatches(), expected) << between << " runs between";
+    EXPECT_EQ(gl.pixel(2, 40), Color4B::RED);
   }
 }
 

@@ -595,6 +595,7 @@ void Renderer::flush()
   if (_queuedTriangles.empty()) {
     return;
   }
+  (void)_batchOrder.arrange(_queuedTriangles);
   fillBuffers();
   drawBatches();
   _queuedTriangles.clear();

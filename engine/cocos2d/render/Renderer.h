@@ -3,6 +3,7 @@
 #include "cocos2d/base/Types.h"
 #include "cocos2d/math/Mat4.h"
 #include "cocos2d/math/Rect.h"
+#include "cocos2d/render/BatchOrder.h"
 #include "cocos2d/render/GL.h"
 #include "cocos2d/render/OccluderGrid.h"
 #include "cocos2d/render/UntouchedPixels.h"
@@ -204,6 +205,7 @@ class Renderer {
   GroupCommandManager* _groupCommandManager = nullptr;
 
   std::vector<TrianglesCommand*> _queuedTriangles;
+  BatchOrder _batchOrder;
   std::vector<V3F_C4B_T2F> _verts;
   std::vector<unsigned short> _indices;
   ssize_t _filledVertex = 0;
