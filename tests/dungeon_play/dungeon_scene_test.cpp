@@ -112,6 +112,21 @@ class DungeonScene : public statetest::SaveTest {
   MapData* data = nullptr;
 };
 
+// The cell of the visible terrain piece cut under the fog farthest from the entrance; (-1, -1) for none.
+Vec2 farthestCutTerrain(MapLayer* map, const MapData* data, const Vec2& entrance)
+{
+  Vec2 edge(-1, -1);
+  for (TileData* tile : data->tiles) {
+    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
+      if (piece->isVisible() && piece->hasDrawnPart() &&
+          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
+        edge = tile->getCell();
+      }
+    }
+  }
+  return edge;
+}
+
 }  // namespace
 
 TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
@@ -872,15 +887,7 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   // uncovered half or quarter on one side, closed fog beyond.
   MapLayer* map = layer->getMapLayer();
   const Vec2 entrance = MapManager::getInstance()->getEntrance();
-  Vec2 edge(-1, -1);
-  for (TileData* tile : data->tiles) {
-    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
-      if (piece->isVisible() && piece->hasDrawnPart() &&
-          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
-        edge = tile->getCell();
-      }
-    }
-  }
+  const Vec2 edge = farthestCutTerrain(map, data, entrance);
   ASSERT_GE(edge.x, 0) << "no terrain cut under the fog";
   map->stopAllActions();
   map->setPosition(MapManager::getInstance()->getCenteringOffset(edge));
@@ -967,16 +974,8 @@ TEST_F(DungeonScene, AFrameOfKeptCommandsShowsWhatAFreshVisitShows)
   ASSERT_NE(fog, nullptr);
   const Vec2 entrance = MapManager::getInstance()->getEntrance();
   // The cut piece farthest from the entrance, and a piece of other ground.
-  Vec2 edge(-1, -1);
+  const Vec2 edge = farthestCutTerrain(map, data, entrance);
   TileData* other = nullptr;
-  for (TileData* tile : data->tiles) {
-    for (MapTileTerrain* piece : map->getTerrainAt(tile->getCell())) {
-      if (piece->isVisible() && piece->hasDrawnPart() &&
-          (edge.x < 0 || tile->getCell().distanceSquared(entrance) > edge.distanceSquared(entrance))) {
-        edge = tile->getCell();
-      }
-    }
-  }
   ASSERT_GE(edge.x, 0) << "no terrain cut under the fog";
   TileData* changed = MapManager::getInstance()->getTileData(edge);
   ASSERT_NE(changed, nullptr);

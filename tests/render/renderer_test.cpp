@@ -624,6 +624,17 @@ struct DrawnVertexRecorder : DrawObserver {
   std::vector<Drawn> drawn;
 };
 
+// What one step of the test's driver draws.
+std::vector<DrawnVertexRecorder::Drawn> stepRecorded(render_test::OffscreenGL& gl)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  DrawnVertexRecorder recorder;
+  renderer->setDrawObserver(&recorder);
+  gl.driver().step();
+  renderer->setDrawObserver(nullptr);
+  return recorder.drawn;
+}
+
 bool sameDrawn(const DrawnVertexRecorder::Drawn& a, const DrawnVertexRecorder::Drawn& b)
 {
   const V3F_C4B_T2F& p = a.vertex;
@@ -797,7 +808,6 @@ bool sameDrawing(const std::vector<DrawnVertexRecorder::Drawn>& a, const std::ve
 // frame draws what a batch that kept nothing draws.
 TEST_F(RendererTest, ABatchRedrawsEveryChangeItKeptCommandsFor)
 {
-  Renderer* renderer = render_test::OffscreenGL::renderer();
   Texture2D* red = solidTexture("red", Color4B::RED);
   Texture2D* blue = solidTexture("blue", Color4B::BLUE);
   Texture2D* black = solidTexture("black", Color4B(0, 0, 0, 255));
@@ -824,13 +834,7 @@ TEST_F(RendererTest, ABatchRedrawsEveryChangeItKeptCommandsFor)
     holder->addChild(batch);
     scene->addChild(holder);
     gl.driver().runWithScene(scene);
-    const auto frame = [&] {
-      DrawnVertexRecorder recorder;
-      renderer->setDrawObserver(&recorder);
-      gl.driver().step();
-      renderer->setDrawObserver(nullptr);
-      return recorder.drawn;
-    };
+    const auto frame = [&] { return stepRecorded(gl); };
     struct Change {
       const char* name;
       std::function<void()> apply;
@@ -920,7 +924,6 @@ class SwitchedSprite : public Sprite {
 // parent is drawn anew every frame, and its batch keeps nothing.
 TEST_F(RendererTest, ABatchKeepsNoCommandsWhileASubclassSpriteMayDrawDifferently)
 {
-  Renderer* renderer = render_test::OffscreenGL::renderer();
   Texture2D* red = solidTexture("red", Color4B::RED);
   red->retain();
   Scene* scene = Scene::create();
@@ -933,13 +936,7 @@ TEST_F(RendererTest, ABatchKeepsNoCommandsWhileASubclassSpriteMayDrawDifferently
   batch->addChild(spriteAt(red, 30, 10));
   scene->addChild(batch);
   gl.driver().runWithScene(scene);
-  const auto frame = [&] {
-    DrawnVertexRecorder recorder;
-    renderer->setDrawObserver(&recorder);
-    gl.driver().step();
-    renderer->setDrawObserver(nullptr);
-    return recorder.drawn;
-  };
+  const auto frame = [&] { return stepRecorded(gl); };
   EXPECT_EQ(frame().size(), 12u);
   EXPECT_EQ(frame().size(), 12u);
   switched->on = false;
