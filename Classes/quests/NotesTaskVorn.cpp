@@ -259,23 +259,19 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   statusX = statusColumn();
   float y = 0;
   float extra = 0;
-  for (Line& line : lines) {
-    // The camp tasks follow a divider under the current tasks.
-    if (line.camp && divider) {
-      Sprite* dividerSprite = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
-      dividerSprite->setPosition(Vec2(123.5f, 6 - y));
-      list->addChild(dividerSprite);
-      extra += 11;
-      divider = false;
-    }
-    y += addLine(list, y, line);
-  }
-  if (divider) {
+  const auto addDivider = [&] {
     Sprite* dividerSprite = Sprite::createWithSpriteFrameName("ui_gaming_banner_missionline.png");
     dividerSprite->setPosition(Vec2(123.5f, 6 - y));
     list->addChild(dividerSprite);
     extra += 11;
+    divider = false;
+  };
+  for (Line& line : lines) {
+    // The camp tasks follow a divider under the current tasks.
+    if (line.camp && divider) addDivider();
+    y += addLine(list, y, line);
   }
+  if (divider) addDivider();
   float total = y + extra;
   list->setPosition(Vec2(0, total));
   scrollView->setContentSize(Size(kListWidth, total));
