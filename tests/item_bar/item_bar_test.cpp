@@ -661,9 +661,13 @@ TEST_F(ItemBarTest, HubMapsKeepTheBarAsItWasOnAReload)
     SCOPED_TRACE(c.pub * 10 + c.hub);
     races->inBar = c.pub;
     game->setIsSpecialFloor(c.hub);
+    // Kept alive over the reload, so a rebuilt slot cannot take the freed one's address.
     ItemGame* before = slot(1);
+    ASSERT_NE(before, nullptr);
+    before->retain();
     bar->reloadItems();
     EXPECT_EQ(slot(1) != before, c.rebuilt);
+    before->release();
   }
   races->inBar = false;
   game->setIsSpecialFloor(false);
