@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -60,6 +64,20 @@ class SkeletonTool : public ::testing::Test {
                                 "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "'" + texts +
                                 " 2>/dev/null";
     return std::system(command.c_str()) == 0;
+  }
+
+  // The page form: the named manifests (written before) packed onto one picture.
+  bool runPage(const std::string& page, const std::vector<std::string>& names)
+  {
+    std::string command = std::string(VORN_SKELGEN) + " --page '" + page + "' '" + folder.string() +
+                          "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "'";
+    for (const std::string& name : names) command += " '" + (folder / (name + ".skel")).string() + "'";
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+  }
+
+  void write(const std::string& name, const std::string& manifest) const
+  {
+    std::ofstream(folder / (name + ".skel")) << manifest;
   }
 
   std::string bytes(const std::string& name) const
@@ -365,6 +383,133 @@ TEST_F(SkeletonTool, RefusesInconsistentManifests)
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(run(c.manifest)) << c.what;
+  }
+}
+
+// Skeletons naming one page: their regions on one picture, each atlas listing its own regions on it,
+// each region the picture its skeleton alone would have; drawn side by side they make one batch.
+TEST_F(SkeletonTool, SkeletonsOfAPageDrawFromOnePictureInOneBatch)
+{
+  const std::string bat =
+      "size 80x80\nbone root\nslot body bone=root attachment=body\nslot wing bone=root attachment=wing\n"
+      "region default body body 40x40 #ff0000 shape=circle\nregion default wing wing 48x24 #00ff00 scale=2\n"
+      "animation idle 1\n";
+  const std::string ratBody = "size 60x60\nbone root\nslot body bone=root attachment=body\n"
+                              "region default body body 30x20 #0000ff\nanimation idle 1\n";
+  const std::string rat = "atlas rat_pic\n" + ratBody;
+  // Each alone first: the pictures and atlases the page must match region by region.
+  ASSERT_TRUE(run(bat, "", "", "bat"));
+  ASSERT_TRUE(run(rat, "", "", "rat"));
+  const fs::path alone = folder / "alone";
+  fs::create_directories(alone);
+  for (const char* file : {"bat.png", "bat.atlas", "rat_pic.png", "rat_pic.atlas"}) fs::rename(folder / file, alone / file);
+
+  write("bat", "page dungeon\n" + bat);
+  write("rat", "page dungeon\n" + rat);
+  ASSERT_TRUE(runPage("dungeon", {"bat", "rat"}));
+  EXPECT_TRUE(fs::exists(folder / "dungeon.png"));
+  EXPECT_FALSE(fs::exists(folder / "bat.png"));
+  EXPECT_FALSE(fs::exists(folder / "rat_pic.png"));
+  EXPECT_TRUE(fs::exists(folder / "bat.json"));
+  EXPECT_TRUE(fs::exists(folder / "rat.json"));
+
+  // region name -> x, y, width, height, read from an atlas
+  using Regions = std::map<std::string, std::array<int, 4>>;
+  const auto regionsOf = [](const std::string& atlas, std::string& page) {
+    Regions regions;
+    std::istringstream in(atlas);
+    std::string line, name;
+    while (std::getline(in, line)) {
+      std::array<int, 4> r{};
+      if (line.ends_with(".png")) {
+        page = line;
+      } else if (!line.starts_with("  ")) {
+        // A page's own lines have a colon; a region's name has none.
+        if (!line.empty() && line.find(':') == std::string::npos) name = line;
+      } else if (std::sscanf(line.c_str(), " xy: %d, %d", &r[0], &r[1]) == 2) {
+        regions[name][0] = r[0];
+        regions[name][1] = r[1];
+      } else if (std::sscanf(line.c_str(), " size: %d, %d", &r[2], &r[3]) == 2) {
+        regions[name][2] = r[2];
+        regions[name][3] = r[3];
+      }
+    }
+    return regions;
+  };
+  const auto pixels = [](const fs::path& png, const std::array<int, 4>& r) {
+    auto* image = new Image();
+    std::string out;
+    // One pixel of rim around the region: an extruded edge is kept with it.
+    if (image->initWithImageFile(png.string())) {
+      for (int y = r[1] - 1; y <= r[1] + r[3]; ++y) {
+        for (int x = r[0] - 1; x <= r[0] + r[2]; ++x) {
+          out.append(reinterpret_cast<const char*>(image->getData()) + (y * image->getWidth() + x) * 4, 4);
+        }
+      }
+    }
+    image->release();
+    return out;
+  };
+  for (const auto& [atlas, picture] : {std::pair{"bat", "bat.png"}, std::pair{"rat_pic", "rat_pic.png"}}) {
+    std::string alonePage, sharedPage;
+    const Regions own = regionsOf(read(std::string("alone/") + atlas + ".atlas"), alonePage);
+    const Regions shared = regionsOf(read(std::string(atlas) + ".atlas"), sharedPage);
+    EXPECT_EQ(alonePage, picture);
+    EXPECT_EQ(sharedPage, "dungeon.png") << atlas;
+    ASSERT_EQ(shared.size(), own.size()) << atlas << ": only its own regions";
+    for (const auto& [region, rect] : own) {
+      ASSERT_EQ(shared.count(region), 1u) << atlas << " " << region;
+      const auto& placed = shared.at(region);
+      EXPECT_EQ(placed[2], rect[2]);
+      EXPECT_EQ(placed[3], rect[3]);
+      EXPECT_EQ(pixels(folder / "dungeon.png", placed), pixels(alone / picture, rect)) << atlas << " " << region;
+    }
+  }
+
+  cocos2d::testing::TestDriver driver;
+  FileUtils::getInstance()->addSearchPath(folder.string(), true);
+  driver.clearLog();
+  auto* left = spine::SkeletonAnimation::createWithFile("bat.json", "bat.atlas");
+  auto* right = spine::SkeletonAnimation::createWithFile("rat.json", "rat_pic.atlas");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(driver.logLines(), std::vector<std::string>()) << "every region is found on the page";
+  left->setPosition(100, 300);
+  right->setPosition(300, 300);
+  auto* scene = Scene::create();
+  scene->addChild(left);
+  scene->addChild(right);
+  driver.runWithScene(scene);
+  driver.step(1, 1.0f / 60.0f);
+  EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawnBatches(), 1) << "one picture, one draw";
+
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> manifests;
+    bool alone;  // run by itself instead of with its page
+  } refused[] = {
+      {"a skeleton of another page", {{"bat", "page dungeon\n" + bat}, {"rat", "page town\n" + rat}}, false},
+      {"two skeletons of one atlas", {{"bat", "page dungeon\n" + bat}, {"rat", "page dungeon\natlas bat\n" + ratBody}}, false},
+      {"a page skeleton run alone", {{"bat", "page dungeon\n" + bat}}, true},
+      {"a page without a name", {{"bat", "page\n" + bat}}, false},
+      {"a page with a shared atlas", {{"bat", "page dungeon\natlas rat_pic shared\n" + ratBody}}, false},
+      {"a page with worded regions",
+       {{"bat", "page dungeon\nsize 60x60\nbone root\nslot s bone=root\nregion default s a 30x20 #0000ff text=7\n"}},
+       false},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> names;
+    for (const auto& [name, manifest] : c.manifests) {
+      write(name, manifest);
+      names.push_back(name);
+    }
+    fs::remove(folder / "bat.json");
+    if (c.alone) {
+      EXPECT_FALSE(run("page dungeon\n" + bat, "", "", "bat")) << c.what;
+    } else {
+      EXPECT_FALSE(runPage("dungeon", names)) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(folder / "bat.json")) << c.what;
   }
 }
 

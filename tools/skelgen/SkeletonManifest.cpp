@@ -35,6 +35,10 @@ bool SkeletonManifest::readLine(const ManifestLine& line)
     return (!atlas.empty() && known && (!sharedAtlas || atlas != name)) ||
            _manifest.fail(line, "expected atlas <name> [shared], shared naming another manifest");
   }
+  if (head == "page") {
+    page = line.word(1);
+    return (!page.empty() && line.word(2).empty()) || _manifest.fail(line, "expected page <name>");
+  }
   if (head == "bone") {
     SkeletonBone bone{line.word(1), line.option("parent"), line.numberOption("x", 0), line.numberOption("y", 0),
                       line.numberOption("rotation", 0)};
@@ -166,6 +170,9 @@ bool SkeletonManifest::check()
   ManifestLine whole;
   if (bones.empty() || width == 0) {
     return _manifest.fail(whole, "a skeleton needs a size and a root bone");
+  }
+  if (!page.empty() && (sharedAtlas || hasTextRegions())) {
+    return _manifest.fail(whole, "a skeleton on a shared page has an atlas of its own and no worded regions");
   }
   for (const SkeletonSlot& slot : slots) {
     bool found = slot.attachment.empty();

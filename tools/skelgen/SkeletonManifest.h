@@ -55,6 +55,8 @@ struct SkeletonClip {
 //   size <WxH>                 atlas <base name> [shared]
 //   (shared: the atlas is written by the manifest <base name>.skel beside this one; this one writes
 //   only its json, and each of its regions must be a region of that manifest of the same size)
+//   page <name>                (its atlas's regions are packed with those of the other skeletons
+//   naming this page into one picture <name>.png, so they draw in one batch; not with shared or text=)
 //   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
 //   slot <name> bone=<bone> [attachment=<name>]
 //   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>]
@@ -74,6 +76,7 @@ class SkeletonManifest {
   std::string name;
   std::string atlas;
   bool sharedAtlas = false;
+  std::string page;  // empty: the atlas has a picture of its own
   int width = 0, height = 0;
   std::vector<SkeletonBone> bones;
   std::vector<SkeletonSlot> slots;

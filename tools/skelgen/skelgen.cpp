@@ -1,5 +1,8 @@
 // Writes a placeholder skeleton (json, text atlas, atlas page) from a manifest.
 //   skelgen [--tiles <folder>] <manifest.skel> <output folder> <caption font> <stamp> [<cjk caption font> <strings.tsv>]
+//   skelgen [--tiles <folder>] --page <name> <output folder> <caption font> <stamp> <manifest.skel>...
+// The second form writes the skeletons that name the page <name>: one picture <name>.png holds all
+// their regions, and each skeleton's atlas lists its own regions on it.
 // Regions with text=<id> draw the text table's text of that id: the skeleton is then also written
 // into every language folder with that language's text (the output folder keeps the English one).
 // A region with scale=<n> is drawn at 1/n of its size; the runtime stretches it back.
@@ -283,14 +286,17 @@ std::string skeletonJson(const SkeletonManifest& m)
   return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-std::string atlasText(const std::string& page, const SheetPacker& packer)
+// An atlas of the frames on a page of the given size; each frame's name less its first `prefix`
+// characters is its region's name.
+std::string atlasText(const std::string& page, int width, int height, const std::vector<const PackedFrame*>& frames,
+                      size_t prefix = 0)
 {
   std::ostringstream out;
-  out << "\n" << page << "\nsize: " << packer.width() << "," << packer.height()
+  out << "\n" << page << "\nsize: " << width << "," << height
       << "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
-  for (const PackedFrame& f : packer.frames()) {
-    out << f.name << "\n  rotate: false\n  xy: " << f.x << ", " << f.y << "\n  size: " << f.sourceWidth << ", "
-        << f.sourceHeight << "\n  orig: " << f.sourceWidth << ", " << f.sourceHeight
+  for (const PackedFrame* f : frames) {
+    out << f->name.substr(prefix) << "\n  rotate: false\n  xy: " << f->x << ", " << f->y << "\n  size: "
+        << f->sourceWidth << ", " << f->sourceHeight << "\n  orig: " << f->sourceWidth << ", " << f->sourceHeight
         << "\n  offset: 0, 0\n  index: -1\n";
   }
   return out.str();
@@ -337,11 +343,12 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
   return true;
 }
 
-// Paints, packs and writes the skeleton with the texts of one language into a folder.
-bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& manifest, const FramePainter& painter,
-                   const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
+// Paints the skeleton's regions with the texts of one language and adds them to the packer, each
+// frame named prefix + region name.
+bool addRegions(const std::string& manifestPath, const SkeletonManifest& manifest, const FramePainter& painter,
+                const TileSet& tiles, const TextTable* texts, size_t language, const std::string& prefix,
+                SheetPacker& packer)
 {
-  SheetPacker packer(false, false);
   for (const SkeletonAttachment& a : manifest.attachments) {
     if (a.boundingBox) {
       continue;
@@ -350,7 +357,25 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
     if (!paintRegion(a, painter, tiles, texts, language, manifestPath, picture)) {
       return false;
     }
-    packer.add(a.regionName(), picture, a.scale > 1);
+    packer.add(prefix + a.regionName(), picture, a.scale > 1);
+  }
+  return true;
+}
+
+std::vector<const PackedFrame*> allFrames(const SheetPacker& packer)
+{
+  std::vector<const PackedFrame*> frames;
+  for (const PackedFrame& f : packer.frames()) frames.push_back(&f);
+  return frames;
+}
+
+// Paints, packs and writes the skeleton with the texts of one language into a folder.
+bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& manifest, const FramePainter& painter,
+                   const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
+{
+  SheetPacker packer(false, false);
+  if (!addRegions(manifestPath, manifest, painter, tiles, texts, language, "", packer)) {
+    return false;
   }
   if (packer.frames().empty() || !packer.pack()) {
     std::fprintf(stderr, "%s: no regions, or they do not fit one page\n", manifestPath.c_str());
@@ -359,8 +384,60 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
   fs::create_directories(folder);
   const std::string page = manifest.atlas + ".png";
   return packer.render().savePng((folder / page).string()) &&
-         writeTextFile((folder / (manifest.atlas + ".atlas")).string(), atlasText(page, packer)) &&
+         writeTextFile((folder / (manifest.atlas + ".atlas")).string(),
+                       atlasText(page, packer.width(), packer.height(), allFrames(packer))) &&
          writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
+}
+
+// Skeletons naming the same page: their regions packed together into <page>.png, and each its own
+// atlas of its regions on that picture, and its json.
+int writePage(const std::string& page, const std::vector<std::string>& manifestPaths, const FramePainter& painter,
+              const TileSet& tiles, const fs::path& folder)
+{
+  std::vector<SkeletonManifest> manifests(manifestPaths.size());
+  SheetPacker packer(false, false);
+  for (size_t i = 0; i < manifestPaths.size(); ++i) {
+    SkeletonManifest& manifest = manifests[i];
+    if (!manifest.load(manifestPaths[i])) {
+      return 1;
+    }
+    if (manifest.page != page) {
+      std::fprintf(stderr, "%s: not a skeleton of the page %s\n", manifestPaths[i].c_str(), page.c_str());
+      return 1;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (manifests[j].atlas == manifest.atlas) {
+        std::fprintf(stderr, "%s: the atlas %s is already on the page\n", manifestPaths[i].c_str(), manifest.atlas.c_str());
+        return 1;
+      }
+    }
+    // The atlas name and a newline cannot be part of a region name: the prefix tells the frames apart.
+    if (!addRegions(manifestPaths[i], manifest, painter, tiles, nullptr, 0, manifest.atlas + "\n", packer)) {
+      return 1;
+    }
+  }
+  if (packer.frames().empty() || !packer.pack()) {
+    std::fprintf(stderr, "page %s: no regions, or they do not fit one picture\n", page.c_str());
+    return 1;
+  }
+  fs::create_directories(folder);
+  const std::string picture = page + ".png";
+  if (!packer.render().savePng((folder / picture).string())) {
+    return 1;
+  }
+  for (const SkeletonManifest& manifest : manifests) {
+    const std::string prefix = manifest.atlas + "\n";
+    std::vector<const PackedFrame*> frames;
+    for (const PackedFrame& f : packer.frames()) {
+      if (f.name.starts_with(prefix)) frames.push_back(&f);
+    }
+    if (!writeTextFile((folder / (manifest.atlas + ".atlas")).string(),
+                       atlasText(picture, packer.width(), packer.height(), frames, prefix.size())) ||
+        !writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest))) {
+      return 1;
+    }
+  }
+  return 0;
 }
 
 // The regions of a skeleton that draws from another manifest's atlas, checked against that manifest.
@@ -400,9 +477,20 @@ int main(int argc, char** argv)
     argv += 2;
     argc -= 2;
   }
+  if (argc > 5 && std::string(argv[1]) == "--page") {
+    ToolRuntime runtime;
+    if (!runtime.ok()) {
+      return 1;
+    }
+    const std::vector<std::string> manifests(argv + 6, argv + argc);
+    const int status = writePage(argv[2], manifests, FramePainter(argv[4]), TileSet(tileFolder), argv[3]);
+    return status == 0 && writeTextFile(argv[5], std::string(argv[2]) + "\n") ? 0 : 1;
+  }
   if (argc != 5 && argc != 7) {
     std::fprintf(stderr, "usage: skelgen [--tiles <folder>] <manifest> <output folder> <caption font> <stamp> "
-                         "[<cjk caption font> <strings.tsv>]\n");
+                         "[<cjk caption font> <strings.tsv>]\n"
+                         "       skelgen [--tiles <folder>] --page <name> <output folder> <caption font> <stamp> "
+                         "<manifest>...\n");
     return 2;
   }
   ToolRuntime runtime;
@@ -414,6 +502,11 @@ int main(int argc, char** argv)
   const FramePainter latin(argv[3]);
   const TileSet tiles(tileFolder);
   bool ok = true;
+  if (!manifest.page.empty()) {
+    std::fprintf(stderr, "%s: a skeleton of the page %s is written with its page (--page)\n", argv[1],
+                 manifest.page.c_str());
+    return 2;
+  }
   if (manifest.sharedAtlas) {
     ok = checkSharedRegions(argv[1], manifest);
     if (ok) {

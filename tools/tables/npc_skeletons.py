@@ -12,6 +12,9 @@ TILE = 96
 ANIMATIONS = ["idle", "idle1", "idle2", "idle3", "idle_1", "begin", "end", "trigger", "train", "event_idle1",
               "event_trigger", "touchable", "touchable_end"]
 
+# The floor NPCs of the dungeon floors, packed onto the dungeon's shared skeleton page.
+DUNGEON_PAGE = {"map_angellight", "map_magicdesk", "map_rebirthPool", "map_rebirthPool_cn", "map_relic"}
+
 # base name: (footprint w, h, colour, caption, named, skin)
 NPCS = {
     "holeshop_man": (2, 1, "#8d6e63", "Shop", False, "default"),
@@ -104,6 +107,8 @@ def manifest(base, spec):
              "size %dx%d" % (width, height + 60),
              "bone root",
              "bone body parent=root y=%d" % (height // 2)]
+    if base in DUNGEON_PAGE:
+        lines.insert(1, "page dungeon_skeletons")
     if named:
         lines.append("bone npc_name parent=root y=%d" % (height + 30))
     lines.append("slot body bone=body attachment=body")
