@@ -1,7 +1,8 @@
 // The dungeon scene: one floor change from the stairs to the first frame of the next floor (save,
-// generate, set up, draw), one frame of floor 15 with its monsters under the fog, one hero step on
-// floor 15 without the frames that draw it, a walk into new ground, a monster kill's two frames (on floor
-// 15, and in a new game with its save), and the screens a frame of floor 15 covers.
+// generate, set up, draw), one frame of floor 15 with its monsters under the fog, the frames of a
+// floor standing and scrolling, one hero step on floor 15 without the frames that draw it, a walk
+// into new ground, a monster kill's two frames (on floor 15, and in a new game with its save), and
+// the screens a frame of floor 15 covers.
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at a scratch folder (the floor is saved on every change).
 #include "actors/Hero.h"
@@ -28,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -161,6 +163,39 @@ void BM_FloorFrame(benchmark::State& state)
   GameLogic::getInstance()->removeHero();
 }
 BENCHMARK(BM_FloorFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same frames while the maps scroll as they do under a walking hero: back and forth between
+// the hero's cell and the next one, one step's time each way.
+[[gnu::noinline]] void scrollingFrames(cocos2d::testing::TestDriver& driver, benchmark::State& state, GameLayer* layer,
+                                       const cocos2d::Vec2& cell)
+{
+  const cocos2d::Vec2 cells[] = {cell + cocos2d::Vec2(1, 0), cell};
+  const int framesPerStep = std::max(1, static_cast<int>(Hero::getMoveTime() * 60.0f));
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame % framesPerStep == 0) {
+      layer->moveMapsToCell(cells[(frame / framesPerStep) % 2], Hero::getMoveTime());
+    }
+    ++frame;
+    driver.step();
+  }
+}
+
+void BM_FloorFrameScrolling(benchmark::State& state)
+{
+  cocos2d::testing::TestDriver driver;
+  GameLayer* layer = openDungeon(driver, static_cast<int>(state.range(0)));
+  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hero) {
+    state.SkipWithError("no dungeon scene");
+    return;
+  }
+  driver.step(30);
+  scrollingFrames(driver, state, layer, hero->getVec());
+  GameLogic::getInstance()->clearFloorObjects();
+  GameLogic::getInstance()->removeHero();
+}
+BENCHMARK(BM_FloorFrameScrolling)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The step asked by the touch control, then its arrival (trigger objects, the cell's own trigger,
 // floor model, fog, objects under the fog, exit checks and the saved cell), back and forth.
