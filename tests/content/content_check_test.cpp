@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -268,6 +270,34 @@ TEST_F(ContentCheck, EverySkeletonLoadsWithTheSkinsAnimationsAndEventsItsManifes
       }
     }
   }
+}
+
+// Skeletons naming a shared page draw from its one picture: their atlases name it, and loading
+// them all brings in that picture and none of their own.
+TEST_F(ContentCheck, SkeletonsOfAPageDrawFromThePagePicture)
+{
+  std::map<std::string, int> pages;
+  for (const fs::path& manifestPath : filesUnder(manifests() / "skeletons", ".skel")) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const std::string name = manifestPath.stem().string();
+    std::string atlas = name, page;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      atlas = line.word(0) == "atlas" ? line.word(1) : atlas;
+      page = line.word(0) == "page" ? line.word(1) : page;
+    }
+    if (page.empty()) continue;
+    ++pages[page];
+    std::istringstream text(readFile(generatedRoot() / (atlas + ".atlas")));
+    std::string first;
+    while (first.empty() && std::getline(text, first)) {}
+    EXPECT_EQ(first, page + ".png") << name;
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(name + ".json", atlas + ".atlas");
+    ASSERT_NE(skeleton, nullptr) << name;
+    EXPECT_EQ(Director::getInstance()->getTextureCache()->getTextureForKey(atlas + ".png"), nullptr) << name;
+    EXPECT_NE(Director::getInstance()->getTextureCache()->getTextureForKey(page + ".png"), nullptr) << name;
+  }
+  EXPECT_GT(pages["dungeon_skeletons"], 40) << "the hero, monsters, chests, traps and floor objects";
 }
 
 // A skeleton whose regions carry text ids has its own copy in every language folder, which loads
