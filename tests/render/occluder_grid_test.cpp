@@ -1,6 +1,7 @@
 // The grid that files a frame's opaque boxes by cell answers as one search of all of them would:
 // a box straddling cells is covered only when each cell's part of it is.
 #include "cocos2d/render/OccluderGrid.h"
+#include "cocos2d/render/ScreenCoverage.h"
 
 #include <gtest/gtest.h>
 
@@ -155,10 +156,13 @@ TEST(OccluderGrid, OneWalkAnswersAsBothQuestionsAskedApart)
     const Rect area(whole ? 0 : any(-20, 20), whole ? 0 : any(-20, 20), any(kCell, 6 * kCell), any(kCell, 6 * kCell));
     grid.reset(area);
     ssize_t place = 0;
+    std::vector<std::pair<ssize_t, Rect>> filed;
     for (int i = 0, count = static_cast<int>(any(0, 40)); i < count; ++i) {
       place += 1 + static_cast<int>(any(0, 3));
       const float most = i % 2 == 0 ? 3 * kCell : kCell;
-      grid.add(place, Rect(at(-40, 6 * kCell), at(-40, 6 * kCell), at(0, most), at(0, most)));
+      const Rect cover(at(-40, 6 * kCell), at(-40, 6 * kCell), at(0, most), at(0, most));
+      grid.add(place, cover);
+      filed.emplace_back(place, cover.intersection(area));
     }
     grid.build();
     for (int k = 0; k < 40; ++k) {
@@ -170,6 +174,16 @@ TEST(OccluderGrid, OneWalkAnswersAsBothQuestionsAskedApart)
       const bool both = grid.covers(box, from, &left);
       const Rect apart = grid.uncovered(box, from);
       ASSERT_EQ(both, grid.covers(box, from)) << round << "/" << k;
+      // One search of all the covers after the place.
+      std::vector<Rect> after;
+      for (const auto& [at, cover] : filed) {
+        if (at > from && cover.size.width > 0 && cover.size.height > 0) after.push_back(cover);
+      }
+      const bool inside = box.getMinX() >= area.getMinX() && box.getMaxX() <= area.getMaxX() &&
+                          box.getMinY() >= area.getMinY() && box.getMaxY() <= area.getMaxY();
+      const bool searched = inside && box.size.width > 0 && box.size.height > 0 && !after.empty() &&
+                            ScreenCoverage::coveredByBoxes(box, after.data(), after.size());
+      ASSERT_EQ(both, searched) << round << "/" << k;
       if (!both) {
         ASSERT_EQ(left.origin.x, apart.origin.x) << round << "/" << k;
         ASSERT_EQ(left.origin.y, apart.origin.y) << round << "/" << k;
