@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -136,6 +138,93 @@ TEST_P(SheetRender, FramesDrawAsPainted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetRender, ::testing::Values(2, 3));
+
+// Sheets naming one page: their frames on one picture, each plist listing its own frames on it;
+// the frames draw as painted, together in one batch.
+TEST(SheetPage, SheetsOfAPageDrawFromOnePictureInOneBatch)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_page";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto line = [](const FixtureFrame& f) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", f.colour.r, f.colour.g, f.colour.b);
+    return std::string("page_") + f.name + " " + std::to_string(f.width) + "x" + std::to_string(f.height) + " " + colour +
+           " shape=" + f.shape + " margin=" + std::to_string(f.margin[0]) + "," + std::to_string(f.margin[1]) + "," +
+           std::to_string(f.margin[2]) + "," + std::to_string(f.margin[3]) + "\n";
+  };
+  const auto write = [&](const std::string& name, const std::string& text) { std::ofstream(folder / (name + ".sheet")) << text; };
+  const auto run = [&](const std::string& page, const std::vector<std::string>& sheets) {
+    std::string command = std::string(VORN_SHEETGEN) + " --page '" + page + "' '" + folder.string() +
+                          "' '" VORN_CAPTION_FONT "' '" + (folder / "stamp").string() + "'";
+    for (const std::string& sheet : sheets) command += " '" + (folder / (sheet + ".sheet")).string() + "'";
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+  };
+  write("alpha", "page shared\nformat 3\n" + line(kFrames[0]) + line(kFrames[1]));
+  write("beta", "page shared\n" + line(kFrames[2]));
+  ASSERT_TRUE(run("shared", {"alpha", "beta"}));
+  EXPECT_TRUE(fs::exists(folder / "shared.png"));
+  EXPECT_FALSE(fs::exists(folder / "alpha.png"));
+  EXPECT_FALSE(fs::exists(folder / "beta.png"));
+
+  cocos2d::testing::TestDriver driver;
+  for (const char* sheet : {"alpha", "beta"}) {
+    const std::string plist = (folder / (std::string(sheet) + ".plist")).string();
+    const ValueMap root = FileUtils::getInstance()->getValueMapFromFile(plist);
+    EXPECT_EQ(root.at("metadata").asValueMap().at("textureFileName").asString(), "shared.png") << sheet;
+    EXPECT_EQ(root.at("frames").asValueMap().size(), std::string(sheet) == "alpha" ? 2u : 1u) << sheet << ": only its own frames";
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
+  }
+  auto* scene = Scene::create();
+  for (const FixtureFrame& f : kFrames) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(std::string("page_") + f.name);
+    ASSERT_NE(frame, nullptr) << f.name;
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(f.position);
+    scene->addChild(sprite);
+  }
+  driver.runWithScene(scene);
+  driver.step();
+  EXPECT_EQ(Director::getInstance()->getRenderer()->getDrawnBatches(), 1) << "one picture, one draw";
+  for (const FixtureFrame& f : kFrames) {
+    const tools::Canvas expected = paint(f);
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        if (!isSolid(expected, x, y) || expected.pixel(x, y).a == 0) {
+          continue;
+        }
+        const Color4B drawn = driver.readPixel(Vec2(f.position.x - f.width / 2.0f + x + 0.5f, f.position.y + f.height / 2.0f - y - 0.5f));
+        ++checked;
+        wrong += !(near(drawn.r, f.colour.r) && near(drawn.g, f.colour.g) && near(drawn.b, f.colour.b));
+      }
+    }
+    EXPECT_GT(checked, 100) << f.name;
+    EXPECT_EQ(wrong, 0) << f.name;
+  }
+
+  const struct {
+    const char* what;
+    std::string alpha, beta;
+  } refused[] = {
+      {"a sheet of another page", "page shared\n" + line(kFrames[0]), "page other\n" + line(kFrames[2])},
+      {"a frame name twice on the page", "page shared\n" + line(kFrames[0]), "page shared\n" + line(kFrames[0])},
+      {"an encrypted texture", "page shared\ntexture pvr.ccz\n" + line(kFrames[0]), "page shared\n" + line(kFrames[2])},
+      {"a worded frame", "page shared\nword.png 40x20 #ffffff text=7\n", "page shared\n" + line(kFrames[2])},
+      {"a page without a name", "page\n" + line(kFrames[0]), "page shared\n" + line(kFrames[2])},
+  };
+  for (const auto& c : refused) {
+    fs::remove(folder / "alpha.plist");
+    write("alpha", c.alpha);
+    write("beta", c.beta);
+    EXPECT_FALSE(run("shared", {"alpha", "beta"})) << c.what;
+    EXPECT_FALSE(fs::exists(folder / "alpha.plist")) << c.what;
+  }
+  write("alpha", "page shared\n" + line(kFrames[0]));
+  const std::string alone = std::string(VORN_SHEETGEN) + " '" + (folder / "alpha.sheet").string() + "' '" + folder.string() +
+                            "' '" VORN_CAPTION_FONT "' 2>/dev/null";
+  EXPECT_NE(std::system(alone.c_str()), 0) << "a page's sheet is written with its page";
+}
 
 // Frames with text=<id> are drawn from the text table into every language folder; the captions
 // list names each frame drawn with a caption or a text.

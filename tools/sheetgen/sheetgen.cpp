@@ -3,6 +3,10 @@
 // Manifest lines:
 //   format 2|3                         plist metadata format (default 2)
 //   texture png|pvr.ccz                texture name the plist gives (default png)
+//   page <name>                        the frames go onto the picture <name>.png shared with the other
+//                                      sheets naming the page, written together by
+//   sheetgen [--tiles <folder>] --page <name> <output folder> <caption font> <stamp> <manifest.sheet>...
+//                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
@@ -25,6 +29,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace tools;
 namespace fs = std::filesystem;
@@ -105,6 +111,7 @@ bool readTile(const Manifest& manifest, const ManifestLine& line, SheetFrame& fr
 struct SheetSettings {
   int format = 2;
   std::string textureSuffix = ".png";
+  std::string page;  // empty: the sheet has a picture of its own
   std::vector<SheetFrame> frames;
 };
 
@@ -116,6 +123,10 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (head == "format") {
     settings.format = std::atoi(line.word(1).c_str());
     return settings.format == 2 || settings.format == 3 || manifest.fail(line, "format must be 2 or 3");
+  }
+  if (head == "page") {
+    settings.page = line.word(1);
+    return (!settings.page.empty() && line.word(2).empty()) || manifest.fail(line, "expected page <name>");
   }
   if (head == "texture") {
     settings.textureSuffix = "." + line.word(1);
@@ -158,12 +169,12 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   return true;
 }
 
-// Paints, packs and writes the sheet with the captions of one language into a folder.
-bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
-                const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
+// Paints the sheet's frames with the captions of one language into the packer, each named
+// prefix + frame name; the names of those drawn with words go into captioned.
+bool addFrames(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
+               const TileSet& tiles, const TextTable* texts, size_t language, const std::string& prefix,
+               SheetPacker& packer, std::set<std::string>& captioned)
 {
-  SheetPacker packer(true, true);
-  std::set<std::string> captioned;
   for (const SheetFrame& frame : settings.frames) {
     FrameLook look = frame.look;
     if (!frame.textId.empty()) {
@@ -188,18 +199,60 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
       look.caption = frame.textId.empty() ? frame.label : look.caption;
       if (!frame.textId.empty() || !frame.label.empty()) {
         painter.writeCaption(picture, look);
-        captioned.insert(frame.name);
+        captioned.insert(prefix + frame.name);
       }
-      packer.add(frame.name, picture);
+      packer.add(prefix + frame.name, picture);
       continue;
     }
     if (!frame.label.empty()) {
       look.caption = frame.label;
     }
     if (!look.caption.empty()) {
-      captioned.insert(frame.name);
+      captioned.insert(prefix + frame.name);
     }
-    packer.add(frame.name, painter.paint(look));
+    packer.add(prefix + frame.name, painter.paint(look));
+  }
+  return true;
+}
+
+// Writes the sheet's plist and caption list for the packed frames named prefix + frame name, on
+// the picture of that name.
+bool writeFrames(const std::string& sheet, const SheetSettings& settings, const SheetPacker& packer,
+                 const std::set<std::string>& captioned, const std::string& prefix, const std::string& picture,
+                 const fs::path& folder)
+{
+  PlistValue frames = PlistValue::dict();
+  std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
+  for (const PackedFrame& frame : packer.frames()) {
+    if (!frame.name.starts_with(prefix)) continue;
+    const std::string name = frame.name.substr(prefix.size());
+    frames.set(name, frameEntry(frame, settings.format));
+    if (captioned.count(frame.name) > 0) {
+      captions += std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(frame.trimmed.width()) +
+                  " " + std::to_string(frame.trimmed.height()) + " " + name + "\n";
+    }
+  }
+  PlistValue metadata = PlistValue::dict();
+  metadata.set("format", PlistValue::integer(settings.format));
+  metadata.set("realTextureFileName", PlistValue::string(picture));
+  metadata.set("size", PlistValue::string(pair(packer.width(), packer.height())));
+  metadata.set("textureFileName", PlistValue::string(picture));
+  PlistValue root = PlistValue::dict();
+  root.set("frames", std::move(frames));
+  root.set("metadata", std::move(metadata));
+  // The caption list lets tests find text drawn over a caption.
+  return writePlist(root, (folder / (sheet + ".plist")).string()) &&
+         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+}
+
+// Paints, packs and writes the sheet with the captions of one language into a folder.
+bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
+                const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
+{
+  SheetPacker packer(true, true);
+  std::set<std::string> captioned;
+  if (!addFrames(manifestPath, settings, painter, tiles, texts, language, "", packer, captioned)) {
+    return false;
   }
   if (!packer.pack()) {
     std::fprintf(stderr, "%s: frames do not fit one sheet\n", manifestPath.c_str());
@@ -207,29 +260,65 @@ bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, 
   }
   const std::string sheet = fs::path(manifestPath).stem().string();
   fs::create_directories(folder);
+  return packer.render().savePng((folder / (sheet + ".png")).string()) &&
+         writeFrames(sheet, settings, packer, captioned, "", sheet + settings.textureSuffix, folder);
+}
 
-  PlistValue frames = PlistValue::dict();
-  std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
-  for (const PackedFrame& frame : packer.frames()) {
-    frames.set(frame.name, frameEntry(frame, settings.format));
-    if (captioned.count(frame.name) > 0) {
-      captions += std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(frame.trimmed.width()) +
-                  " " + std::to_string(frame.trimmed.height()) + " " + frame.name + "\n";
+// Sheets naming the same page: their frames packed together into <page>.png, each sheet's plist
+// listing its own frames on that picture.
+bool writePage(const std::string& page, const std::vector<std::string>& manifestPaths, const FramePainter& painter,
+               const TileSet& tiles, const fs::path& folder)
+{
+  SheetPacker packer(true, true);
+  std::set<std::string> captioned;
+  std::vector<std::pair<std::string, SheetSettings>> sheets;
+  std::set<std::string> names;
+  for (const std::string& path : manifestPaths) {
+    Manifest manifest;
+    SheetSettings settings;
+    std::set<std::string> own;
+    if (!manifest.load(path)) {
+      return false;
+    }
+    for (const ManifestLine& line : manifest.lines()) {
+      if (!readLine(manifest, line, settings, own)) {
+        return false;
+      }
+    }
+    const bool worded = std::any_of(settings.frames.begin(), settings.frames.end(),
+                                    [](const SheetFrame& f) { return !f.textId.empty(); });
+    if (settings.page != page || worded || settings.textureSuffix != ".png") {
+      std::fprintf(stderr, "%s: not a sheet of the page %s (one names it, has no text ids and a png texture)\n",
+                   path.c_str(), page.c_str());
+      return false;
+    }
+    // Frames are found by name across every loaded sheet: two of one name cannot share a page.
+    for (const SheetFrame& frame : settings.frames) {
+      if (!names.insert(frame.name).second) {
+        std::fprintf(stderr, "%s: the frame %s is already on the page\n", path.c_str(), frame.name.c_str());
+        return false;
+      }
+    }
+    const std::string sheet = fs::path(path).stem().string();
+    if (!addFrames(path, settings, painter, tiles, nullptr, 0, sheet + "\n", packer, captioned)) {
+      return false;
+    }
+    sheets.emplace_back(sheet, std::move(settings));
+  }
+  if (sheets.empty() || !packer.pack()) {
+    std::fprintf(stderr, "page %s: no sheets, or their frames do not fit one picture\n", page.c_str());
+    return false;
+  }
+  fs::create_directories(folder);
+  if (!packer.render().savePng((folder / (page + ".png")).string())) {
+    return false;
+  }
+  for (const auto& [sheet, settings] : sheets) {
+    if (!writeFrames(sheet, settings, packer, captioned, sheet + "\n", page + ".png", folder)) {
+      return false;
     }
   }
-  PlistValue metadata = PlistValue::dict();
-  metadata.set("format", PlistValue::integer(settings.format));
-  metadata.set("realTextureFileName", PlistValue::string(sheet + settings.textureSuffix));
-  metadata.set("size", PlistValue::string(pair(packer.width(), packer.height())));
-  metadata.set("textureFileName", PlistValue::string(sheet + settings.textureSuffix));
-  PlistValue root = PlistValue::dict();
-  root.set("frames", std::move(frames));
-  root.set("metadata", std::move(metadata));
-
-  // The caption list lets tests find text drawn over a caption.
-  return packer.render().savePng((folder / (sheet + ".png")).string()) &&
-         writePlist(root, (folder / (sheet + ".plist")).string()) &&
-         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+  return true;
 }
 
 }  // namespace
@@ -242,8 +331,17 @@ int main(int argc, char** argv)
     argv += 2;
     argc -= 2;
   }
+  if (argc > 5 && std::string(argv[1]) == "--page") {
+    ToolRuntime runtime;
+    const std::vector<std::string> manifests(argv + 6, argv + argc);
+    return runtime.ok() && writePage(argv[2], manifests, FramePainter(argv[4]), TileSet(tileFolder), argv[3]) &&
+                   writeTextFile(argv[5], std::string(argv[2]) + "\n")
+               ? 0
+               : 1;
+  }
   if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: sheetgen [--tiles <folder>] <manifest> <output folder> <caption font> [<cjk caption font> <strings.tsv>]\n");
+    std::fprintf(stderr, "usage: sheetgen [--tiles <folder>] <manifest> <output folder> <caption font> [<cjk caption font> <strings.tsv>]\n"
+                         "       sheetgen [--tiles <folder>] --page <name> <output folder> <caption font> <stamp> <manifest>...\n");
     return 2;
   }
   ToolRuntime runtime;
@@ -257,6 +355,10 @@ int main(int argc, char** argv)
     if (!readLine(manifest, line, settings, names)) {
       return 1;
     }
+  }
+  if (!settings.page.empty()) {
+    std::fprintf(stderr, "%s: a sheet of the page %s is written with its page (--page)\n", argv[1], settings.page.c_str());
+    return 2;
   }
   const bool perLanguage =
       std::any_of(settings.frames.begin(), settings.frames.end(), [](const SheetFrame& f) { return !f.textId.empty(); });
