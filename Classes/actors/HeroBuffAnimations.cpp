@@ -50,14 +50,14 @@ double gameSeconds()
   return static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
 }
 
-// Plays once on track 1 and removes itself after its length, run by the hero.
+// Plays once on track 1 under the owner and removes itself after its length.
 void playOnce(cocos2d::Node* owner, spine::SkeletonAnimation* effect, const char* animation, int z)
 {
   spine::spTrackEntry* entry = effect->setAnimation(kEffectTrack, animation, false);
   owner->addChild(effect, z);
   const float length = entry ? entry->endTime : 0.0f;
-  owner->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length),
-                                             cocos2d::CallFunc::create([effect] { effect->removeFromParent(); }), nullptr));
+  // The effect ends itself: the hero stops all its own actions when a fight ends.
+  effect->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length), cocos2d::RemoveSelf::create(), nullptr));
 }
 
 struct AttrSymbol {

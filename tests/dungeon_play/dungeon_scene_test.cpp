@@ -129,6 +129,26 @@ Vec2 farthestCutTerrain(MapLayer* map, const MapData* data, const Vec2& entrance
 
 }  // namespace
 
+// A level-up's burst and a potion's glow end and leave the hero after their animations, also when
+// the hero stops all its actions in between (as it does when a fight ends).
+TEST_F(DungeonScene, TheHerosEffectsEndWhenTheHeroStopsItsActions)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  const auto effects = [hero] {
+    return std::count_if(hero->getChildren().begin(), hero->getChildren().end(),
+                         [](cocos2d::Node* child) { return dynamic_cast<spine::SkeletonAnimation*>(child) != nullptr; });
+  };
+  const auto before = effects();
+  hero->runLevelUpBuff();
+  hero->runHpOrMpBuff(true);
+  ASSERT_EQ(effects(), before + 3) << "the burst, and the glow's back and cover";
+  hero->stopAllActions();
+  // The longest of them, the burst, lasts a second.
+  driver.step(90, 1.0f / 60.0f);
+  EXPECT_EQ(effects(), before);
+}
+
 TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
 {
   GameLogic* logic = GameLogic::getInstance();
