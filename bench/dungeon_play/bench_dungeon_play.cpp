@@ -63,10 +63,11 @@ GameLayer* openDungeon(cocos2d::testing::TestDriver& driver, int floor)
   return GameLayer::getInstance();
 }
 
-// Floor 15 with a hero in full health on it; null, with the benchmark skipped, when either is missing.
-GameLayer* openWithHero(cocos2d::testing::TestDriver& driver, benchmark::State& state)
+// A floor (15 unless named) with a hero in full health on it; null, with the benchmark skipped,
+// when either is missing.
+GameLayer* openWithHero(cocos2d::testing::TestDriver& driver, benchmark::State& state, int floor = 15)
 {
-  GameLayer* layer = openDungeon(driver, 15);
+  GameLayer* layer = openDungeon(driver, floor);
   if (!layer || !GameLogic::getInstance()->getHero()) {
     state.SkipWithError("no dungeon scene");
     return nullptr;
@@ -184,14 +185,12 @@ BENCHMARK(BM_FloorFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterat
 void BM_FloorFrameScrolling(benchmark::State& state)
 {
   cocos2d::testing::TestDriver driver;
-  GameLayer* layer = openDungeon(driver, static_cast<int>(state.range(0)));
-  Hero* hero = layer ? GameLogic::getInstance()->getHero() : nullptr;
-  if (!hero) {
-    state.SkipWithError("no dungeon scene");
+  GameLayer* layer = openWithHero(driver, state, static_cast<int>(state.range(0)));
+  if (!layer) {
     return;
   }
   driver.step(30);
-  scrollingFrames(driver, state, layer, hero->getVec());
+  scrollingFrames(driver, state, layer, GameLogic::getInstance()->getHero()->getVec());
   GameLogic::getInstance()->clearFloorObjects();
   GameLogic::getInstance()->removeHero();
 }
