@@ -443,8 +443,8 @@ void Pet::backTown()
   spine::spTrackEntry* entry = effect->setAnimation(0, "trigger", false);
   effect->setEventListener([this](int, spine::spEvent*) { runAction(cocos2d::FadeOut::create(0.15f)); });
   addChild(effect, 100);
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(entry ? entry->endTime : 0.0f),
-                                      cocos2d::CallFunc::create([effect] { effect->removeFromParent(); }), nullptr));
+  effect->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(entry ? entry->endTime : 0.0f),
+                                              cocos2d::RemoveSelf::create(), nullptr));
 }
 
 void Pet::handleSkillEffect(const cocos2d::Vec2& cell, int usageType)

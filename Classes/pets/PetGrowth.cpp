@@ -13,8 +13,8 @@
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
-#include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -68,9 +68,9 @@ void Pet::runLevelUpBuff()
   spine::spTrackEntry* entry = effect->setAnimation(1, "fx_buff_levelup", false);
   (void)effect->setSkin(LocalString::getSuffixPath() == "zh" ? "2" : "1");
   addChild(effect, 2);
+  // The effect removes itself: the pet stops its own actions when it dies or revives.
   const float end = entry ? entry->endTime : 0.0f;
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(end),
-                                      cocos2d::CallFunc::create([effect] { effect->removeFromParent(); }), nullptr));
+  effect->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(end), cocos2d::RemoveSelf::create(), nullptr));
 }
 
 cocos2d::Vector<EquipmentSuitData*> Pet::collectSuits() const

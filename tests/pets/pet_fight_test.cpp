@@ -346,6 +346,25 @@ TEST_F(PetFightTest, ExperienceRaisesLevelsOnlyBelowTheHerosLevel)
   EXPECT_FALSE(pet->addExp(5)) << "at or above the hero's level";
 }
 
+TEST_F(PetFightTest, ALevelUpsBurstAndTheWayHomeEndWhenThePetStopsItsActions)
+{
+  placeWithPet(101);
+  const auto effects = [this] {
+    return std::count_if(pet->getChildren().begin(), pet->getChildren().end(), [this](cocos2d::Node* child) {
+      return dynamic_cast<spine::SkeletonAnimation*>(child) && child != pet->getSideSkeleton() &&
+             child != pet->getBackSkeleton() && child != pet->getFrontSkeleton();
+    });
+  };
+  const auto before = effects();
+  pet->runLevelUpBuff();
+  pet->backTown();
+  ASSERT_EQ(effects(), before + 2);
+  // A death or a revival stops the pet's actions in the middle of them.
+  pet->playDead();
+  step(180);
+  EXPECT_EQ(effects(), before);
+}
+
 }  // namespace
 
 namespace {
