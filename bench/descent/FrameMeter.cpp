@@ -96,7 +96,9 @@ void FrameMeter::frameDrawn()
   renderer->setCoverageCounting(false);
   if (_recording) {
     frame.unrecordedDraws = static_cast<double>(renderer->getDrawnBatches()) - static_cast<double>(_batches.size());
-    frame.replaySeconds = replay();
+    frame.vertices = static_cast<double>(_vertexPool.size());
+    frame.indices = static_cast<double>(_indexPool.size());
+    frame.replaySeconds = replay(frame.replayCpuSeconds);
   }
   _recording = false;
   if (_sink) {
@@ -131,10 +133,11 @@ void FrameMeter::batchDrawn(const cocos2d::DrawnBatch& batch)
 
 // The same batches with bare GL: clear, then per batch program, texture, blending, scissor,
 // upload, draw.
-double FrameMeter::replay()
+double FrameMeter::replay(double& cpuSeconds)
 {
   cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
   const double start = wallNow();
+  const double cpuStart = threadCpuNow();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glBindBuffer(GL_ARRAY_BUFFER, _buffers[0]);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffers[1]);
@@ -173,6 +176,7 @@ double FrameMeter::replay()
   }
   glFinish();
   const double seconds = wallNow() - start;
+  cpuSeconds = threadCpuNow() - cpuStart;
   glDisable(GL_SCISSOR_TEST);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

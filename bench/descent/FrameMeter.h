@@ -30,6 +30,9 @@ class FrameMeter : public cocos2d::DrawObserver {
     double updateCpu = 0;        // main-thread CPU of the scheduler's updates
     double visitCpu = 0;         // and of the scene's visit
     double draws = 0;            // draw calls the renderer made
+    double replayCpuSeconds = 0; // main-thread CPU of the replay (the driver's share of the frame)
+    double vertices = 0;         // vertices and indices of a replayed frame's batches
+    double indices = 0;
   };
 
   // Every replayEvery-th frame is recorded and replayed; the frames between them count coverage.
@@ -58,7 +61,7 @@ class FrameMeter : public cocos2d::DrawObserver {
 
   void frameStarts();
   void frameDrawn();
-  double replay();
+  double replay(double& cpuSeconds);
 
   int _replayEvery;
   uint64_t _count = 0;

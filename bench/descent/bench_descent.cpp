@@ -18,7 +18,8 @@
 // which the replay lacks. With VORN_DESCENT_SLOWEST set, the slowest 1 % of the replayed frames are
 // listed on stderr with their floor, frames since arriving on it, wall and replay times, and the
 // CPU of the whole frame, its update and its visit; with VORN_DESCENT_FRAMES naming a file, every
-// replayed frame is written to it the same way, with its draw calls. With VORN_DESCENT_NODES set, each floor's
+// replayed frame is written to it the same way, with its draw calls, the replay's main-thread CPU
+// and the frame's vertices and indices. With VORN_DESCENT_NODES set, each floor's
 // settled scene is counted on stderr by node kind ("nodes floor F KIND N").
 // Run with SDL_VIDEODRIVER=offscreen, VORN_GENERATED_RESOURCES and VORN_RESOURCES set, and
 // VORN_DATA_DIR pointing at an empty scratch folder.
@@ -103,11 +104,12 @@ void writeSampled(const char* path, const std::vector<SampledFrame>& frames)
     std::fprintf(stderr, "cannot write %s\n", path);
     return;
   }
-  std::fprintf(out, "floor,on_floor,wall_ms,replay_ms,cpu_ms,update_ms,visit_ms,draws\n");
+  std::fprintf(out, "floor,on_floor,wall_ms,replay_ms,cpu_ms,update_ms,visit_ms,draws,replay_cpu_ms,vertices,indices\n");
   for (const SampledFrame& f : frames) {
     const FrameMeter::Frame& m = f.frame;
-    std::fprintf(out, "%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.0f\n", f.floor, f.onFloor, m.wallSeconds * 1e3,
-                 m.replaySeconds * 1e3, m.cpuSeconds * 1e3, m.updateCpu * 1e3, m.visitCpu * 1e3, m.draws);
+    std::fprintf(out, "%d,%zu,%.3f,%.3f,%.3f,%.3f,%.3f,%.0f,%.3f,%.0f,%.0f\n", f.floor, f.onFloor,
+                 m.wallSeconds * 1e3, m.replaySeconds * 1e3, m.cpuSeconds * 1e3, m.updateCpu * 1e3, m.visitCpu * 1e3,
+                 m.draws, m.replayCpuSeconds * 1e3, m.vertices, m.indices);
   }
   std::fclose(out);
 }
