@@ -177,11 +177,15 @@ def text_rows():
 
 
 def write_texts(lines):
-    ids = {line.split("\t", 1)[0] for line in lines}
+    """Rows already in the file are replaced where they stand; new ones are appended."""
+    given = {line.split("\t", 1)[0]: line for line in lines}
     with open(TEXTS, encoding="utf-8") as source:
-        kept = [line.rstrip("\n") for line in source if line.split("\t", 1)[0] not in ids]
+        old = [line.rstrip("\n") for line in source]
+    have = {line.split("\t", 1)[0] for line in old}
+    kept = [given.get(line.split("\t", 1)[0], line) for line in old]
+    added = [line for line in lines if line.split("\t", 1)[0] not in have]
     with open(TEXTS, "w", encoding="utf-8") as out:
-        out.write("\n".join(kept + lines) + "\n")
+        out.write("\n".join(kept + added) + "\n")
 
 
 def main():

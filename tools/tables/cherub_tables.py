@@ -68,6 +68,10 @@ def figure_manifest(cid, quality, view):
     for k in (1, 2, 3):
         lines.append("animation center_idle%d 1.2" % k)
         lines.append("animation centerdown_idle%d 1.2" % k)
+    if view == "side":
+        # The figure on its own (the gacha's result) idles as a pet does.
+        for k in (1, 2, 3):
+            lines.append("animation idle%d 1.2" % k)
     return "\n".join(lines) + "\n"
 
 

@@ -190,19 +190,19 @@ def view_manifest(name, colour, view, demon=False, skins=(), tile=None):
     return "\n".join(lines) + "\n"
 
 
-EFFECTS = {  # name: animations (seconds)
-    "effect_ice_spirit_attack_pugong": [("begin", 0.4)],
-    "effect_arson_candle_attack_pugong": [("begin", 0.4)],
-    "effect_ice_spirit_attack1_xueqiu": [("begin", 0.5)],
-    "effect_ice_spirit_attack2_sanlianji": [("begin", 0.5)],
-    "effect_arson_candle_attack2_zhadan": [("begin", 0.3), ("idle", 0.6), ("end", 0.4)],
-    "effect_arson_candle_attack3_qianghua": [("begin", 0.6)],
+EFFECTS = {  # name: animations (seconds), the tile drawn
+    "effect_ice_spirit_attack_pugong": ([("begin", 0.4)], "main.png@178,841,31,24"),
+    "effect_arson_candle_attack_pugong": ([("begin", 0.4)], "main.png@0,872,32,32"),
+    "effect_ice_spirit_attack1_xueqiu": ([("begin", 0.5)], "main.png@288,904,32,32"),
+    "effect_ice_spirit_attack2_sanlianji": ([("begin", 0.5)], "main.png@123,841,31,24"),
+    "effect_arson_candle_attack2_zhadan": ([("begin", 0.3), ("idle", 0.6), ("end", 0.4)], "main.png@848,872,32,32"),
+    "effect_arson_candle_attack3_qianghua": ([("begin", 0.6)], "main.png@209,841,31,24"),
 }
 
 
-def effect_manifest(name, animations):
+def effect_manifest(name, animations, tile):
     lines = ["# A pet skill effect.", "size 64x64", "bone root", "slot fx bone=root attachment=fx",
-             'region default fx fx 48x48 #fff59d80 shape=star caption=" "']
+             'region default fx fx 48x48 #fff59d80 shape=star caption=" " tile=%s' % tile]
     for anim, seconds in animations:
         lines.append("animation %s %.1f" % (anim, seconds))
     return "\n".join(lines) + "\n"
@@ -234,8 +234,8 @@ def main():
                        view_manifest(pet["spine"], pet["colour"], view, skins=skins, tile=pet["tile"]))
     write_text(os.path.join(SKELETONS, "pet_demon_apostle_transform_side.skel"),
                view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True, tile=TRANSFORM_TILE))
-    for name, animations in EFFECTS.items():
-        write_text(os.path.join(SKELETONS, name + ".skel"), effect_manifest(name, animations))
+    for name, (animations, tile) in EFFECTS.items():
+        write_text(os.path.join(SKELETONS, name + ".skel"), effect_manifest(name, animations, tile))
 
 
 def text_rows():
