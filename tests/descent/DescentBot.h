@@ -187,14 +187,17 @@ class DescentBot {
   static Cell cellOf(const Vec2& v) { return {static_cast<int>(v.x), static_cast<int>(v.y)}; }
   static Vec2 vecOf(const Cell& c) { return Vec2(static_cast<float>(c.x), static_cast<float>(c.y)); }
 
+  // Asked every frame while the bot waits: one walk of the scene for all the names.
   bool anyDialog() const
   {
-    for (const char* name : {"NextFloorDialog", "StairsDialog", "ExplorerLayer", "GameReviveLayer", "DownstairsChoiceLayer"}) {
-      if (_driver.findNode(name)) return true;
-    }
-    for (const DialogAnswer& answer : kDialogAnswers) {
-      if (_driver.findNode(answer.dialog)) return true;
-    }
+    static const std::set<std::string, std::less<>> names = [] {
+      std::set<std::string, std::less<>> all = {"NextFloorDialog", "StairsDialog", "ExplorerLayer", "GameReviveLayer",
+                                                "DownstairsChoiceLayer"};
+      for (const DialogAnswer& answer : kDialogAnswers) all.insert(answer.dialog);
+      return all;
+    }();
+    const auto named = [](cocos2d::Node* node) { return !node->getName().empty() && names.count(node->getName()) > 0; };
+    if (_driver.findNodeWhere(named)) return true;
     return shopScreen() != nullptr || fishingScreen() != nullptr;
   }
 

@@ -132,6 +132,11 @@ Node* TestDriver::findNode(const std::string& name) const
                         [&](Node* node) { return node->getName() == name; });
 }
 
+Node* TestDriver::findNodeWhere(const std::function<bool(Node*)>& matches) const
+{
+  return findDepthFirst(Director::getInstance()->getRunningScene(), matches);
+}
+
 Node* TestDriver::findNode(int tag) const
 {
   return findDepthFirst(Director::getInstance()->getRunningScene(),

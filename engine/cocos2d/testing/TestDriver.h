@@ -48,6 +48,8 @@ class TestDriver {
   // Depth-first in the running scene; nullptr when absent.
   Node* findNode(const std::string& name) const;
   Node* findNode(int tag) const;
+  // The first node the test accepts, in the same order: one walk for many names.
+  Node* findNodeWhere(const std::function<bool(Node*)>& matches) const;
 
   // Frame pixels with a top-left origin, where the view puts a design point.
   Vec2 designToFrame(const Vec2& designPoint) const;
