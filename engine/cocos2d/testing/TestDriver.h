@@ -7,6 +7,7 @@
 #include "cocos2d/testing/InputInjection.h"
 #include "cocos2d/testing/ScreenCheck.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
