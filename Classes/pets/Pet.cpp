@@ -438,13 +438,9 @@ void Pet::setPetStatus(int status)
 
 void Pet::backTown()
 {
-  spine::SkeletonAnimation* effect = spine::SkeletonAnimation::createWithFile("effect_imove_2023.json", "effect_imove_2023.atlas", 1.0f);
-  if (!effect) return;
-  spine::spTrackEntry* entry = effect->setAnimation(0, "trigger", false);
-  effect->setEventListener([this](int, spine::spEvent*) { runAction(cocos2d::FadeOut::create(0.15f)); });
-  addChild(effect, 100);
-  effect->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(entry ? entry->endTime : 0.0f),
-                                              cocos2d::RemoveSelf::create(), nullptr));
+  if (spine::SkeletonAnimation* effect = playEffect("effect_imove_2023", "trigger", this, 100, false, -1.0f)) {
+    effect->setEventListener([this](int, spine::spEvent*) { runAction(cocos2d::FadeOut::create(0.15f)); });
+  }
 }
 
 void Pet::handleSkillEffect(const cocos2d::Vec2& cell, int usageType)

@@ -195,8 +195,10 @@ class Pet : public RoleBase {
   void explodeBomb(int v1, int v2, int v3);
   // The rising "x n" over the pet.
   void showBeanGain(int amount);
-  void playEffect(const std::string& base, const std::string& animation, cocos2d::Node* parent, int z, bool loop,
-                  float removeAfter);
+  // Plays on parent and removes itself after its length (or removeAfter when not negative),
+  // whatever parent's own actions do; the effect, or null.
+  spine::SkeletonAnimation* playEffect(const std::string& base, const std::string& animation, cocos2d::Node* parent,
+                                       int z, bool loop, float removeAfter);
   void restoreViewAfterChange(int direction);
   void reloadViews();
   void initCherub(spine::SkeletonAnimation*& cherub, spine::SkeletonAnimation* const& petView, const std::string& view);

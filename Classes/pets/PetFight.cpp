@@ -379,15 +379,16 @@ void Pet::stopFight()
   PetManager::getInstance()->setBattlePetEnabled(true);
 }
 
-void Pet::playEffect(const std::string& base, const std::string& animation, cocos2d::Node* parent, int z, bool loop,
-                     float removeAfter)
+spine::SkeletonAnimation* Pet::playEffect(const std::string& base, const std::string& animation, cocos2d::Node* parent,
+                                         int z, bool loop, float removeAfter)
 {
-  if (!parent) return;
+  if (!parent) return nullptr;
   spine::SkeletonAnimation* effect = spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
-  if (!effect) return;
+  if (!effect) return nullptr;
   spine::spTrackEntry* entry = effect->setAnimation(0, animation, loop);
   parent->addChild(effect, z);
   const float after = removeAfter >= 0.0f ? removeAfter : (entry ? entry->endTime : 0.0f);
   effect->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(after),
                                               cocos2d::CallFunc::create([effect] { effect->removeFromParent(); }), nullptr));
+  return effect;
 }
