@@ -983,6 +983,45 @@ TEST_F(DungeonScene, ClosedFogOverGroundLeftOutIsNotDrawnAndTheFrameStaysTheSame
   EXPECT_LT(deepDrawn, deepLeftOut) << deepDrawn << " deep closed pieces drawn";
 }
 
+// Around the hero closed and see-through fog pieces alternate: they take a draw per kind, and
+// the frame is the same byte for byte as with the pieces drawn in their order.
+TEST_F(DungeonScene, TheFogsPiecesTakeADrawPerKindAndTheFrameStaysTheSame)
+{
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  cocos2d::Renderer* renderer = director->getRenderer();
+  WarShadowLayer* fog = layer->getFogLayer();
+  ASSERT_NE(fog, nullptr);
+  cocos2d::Sprite* first = fog->getShadowSprite(Vec2(0, 0));
+  ASSERT_NE(first, nullptr);
+  auto* pieces = dynamic_cast<cocos2d::SpriteBatchNode*>(first->getParent());
+  ASSERT_NE(pieces, nullptr);
+  EXPECT_TRUE(pieces->doChildrenTile());
+  driver.step(2);
+  struct Drawn {
+    int fogDraws = 0;
+    std::vector<uint8_t> pixels;
+  };
+  const auto drawFrame = [&](bool tile) {
+    struct FogDraws : cocos2d::DrawObserver {
+      GLuint texture = 0;
+      int count = 0;
+      void batchDrawn(const cocos2d::DrawnBatch& batch) override { count += batch.texture == texture; }
+    } counted;
+    counted.texture = first->getTexture()->getName();
+    pieces->setChildrenTile(tile);
+    renderer->setDrawObserver(&counted);
+    director->redraw();
+    renderer->setDrawObserver(nullptr);
+    pieces->setChildrenTile(true);
+    return Drawn{counted.count, director->getOpenGLView()->readPixels().rgba};
+  };
+  const Drawn inOrder = drawFrame(false);
+  const Drawn tiled = drawFrame(true);
+  EXPECT_GT(inOrder.fogDraws, 2) << "no alternating pieces in view";
+  EXPECT_LE(tiled.fogDraws, 2);
+  EXPECT_TRUE(tiled.pixels == inOrder.pixels) << "the frame changed";
+}
+
 // A frame that queues the floor's kept commands again shows what a fresh visit shows, on the edge
 // of the explored ground: standing still, after a tile under the fog changed, and after the fog
 // over it opened.

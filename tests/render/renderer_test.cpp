@@ -228,6 +228,48 @@ TEST_F(RendererTest, ASpriteJoinsItsMaterialOnlyWithinTheLookBack)
   }
 }
 
+// Pieces of a tiling batch (a fog's cells, opaque and blended in turn) take one draw per
+// material; pieces of another tiling over them keep their order.
+TEST_F(RendererTest, PiecesOfOneTilingTakeADrawPerMaterialHoweverTheyAlternate)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  Texture2D* white = solidTexture("white", Color4B::WHITE);
+  constexpr int kCells = 6;
+  // A row of 8x8 cells side by side, opaque and see-through in turn, opaque from cell firstOpaque.
+  const auto row = [&](bool tile, const Color3B& colour, int firstOpaque, const BlendFunc& seeThrough) {
+    auto* batch = SpriteBatchNode::createWithTexture(white);
+    batch->setChildrenTile(tile);
+    for (int i = 0; i < kCells; ++i) {
+      Sprite* piece = spriteAt(white, 4.0f + 8.0f * static_cast<float>(i), 4);
+      piece->setColor(colour);
+      piece->setBlendFunc(i % 2 == firstOpaque ? BlendFunc::DISABLE : seeThrough);
+      batch->addChild(piece);
+    }
+    return batch;
+  };
+  const Color4B yellow(255, 255, 0, 255);
+  struct Case {
+    const char* name;
+    std::vector<SpriteBatchNode*> batches;  // in drawing order
+    ssize_t draws;
+    Color4B even, odd;
+  } cases[] = {
+      {"one tiling", {row(true, Color3B::RED, 0, BlendFunc::ALPHA_PREMULTIPLIED)}, 2, Color4B::RED, Color4B::RED},
+      {"no tiling", {row(false, Color3B::RED, 0, BlendFunc::ALPHA_PREMULTIPLIED)}, kCells, Color4B::RED, Color4B::RED},
+      // The second's opaque pieces lie on the first's blended ones, its added green on the first's opaque red.
+      {"a second tiling over the first",
+       {row(true, Color3B::RED, 0, BlendFunc::ALPHA_PREMULTIPLIED), row(true, Color3B::GREEN, 1, BlendFunc::ADDITIVE)},
+       4, yellow, Color4B::GREEN},
+  };
+  for (const Case& c : cases) {
+    renderer->clear();
+    for (SpriteBatchNode* batch : c.batches) batch->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    EXPECT_EQ(renderer->getDrawnBatches(), c.draws) << c.name;
+    for (int i = 0; i < kCells; ++i) EXPECT_EQ(gl.pixel(4 + 8 * i, 4), i % 2 == 0 ? c.even : c.odd) << c.name << " cell " << i;
+  }
+}
+
 TEST_F(RendererTest, BatchesOverflowIntoMoreDrawCalls)
 {
   Texture2D* a = solidTexture("a", Color4B::RED, 2);

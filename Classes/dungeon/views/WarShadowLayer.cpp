@@ -76,6 +76,9 @@ bool WarShadowLayer::init(const std::string& name, const cocos2d::Size& gridSize
     batchNode->getTexture()->setAliasTexParameters();
     // The pieces keep their cells: a frame looks only at those near the screen.
     batchNode->setCullGrid(MapCulling::kCellsPerSquare * cellSize.width);
+    // Each piece covers its own cell: closed and see-through pieces take a draw each, however
+    // they alternate.
+    batchNode->setChildrenTile(true);
     addChild(batchNode);
   }
   setWindowSize(window);

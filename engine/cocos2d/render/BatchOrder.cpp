@@ -29,6 +29,7 @@ size_t BatchOrder::arrange(std::vector<TrianglesCommand*>& queued)
     const float maxX = minX + box.size.width, maxY = minY + box.size.height;
     // NaN bounds fail every comparison: such a command is taken as overlapping everything.
     const bool unknown = !(box.size.width >= 0 && box.size.height >= 0) || std::isnan(minX) || std::isnan(minY);
+    const void* tiling = command.getTiling();
     size_t target = kNone;
     const size_t stop = _runs.size() > kLookBack ? _runs.size() - kLookBack : 0;
     for (size_t j = _runs.size(); j-- > stop;) {
@@ -37,13 +38,16 @@ size_t BatchOrder::arrange(std::vector<TrianglesCommand*>& queued)
         target = j;
         break;
       }
+      if (tiling && run.tiling == tiling && !unknown && !run.blocksAll) {
+        continue;
+      }
       // Touching counts as overlapping.
       if (unknown || run.blocksAll || (minX <= run.maxX && run.minX <= maxX && minY <= run.maxY && run.minY <= maxY)) {
         break;
       }
     }
     if (target == kNone) {
-      _runs.push_back({&command, minX, minY, maxX, maxY, unknown, i, i});
+      _runs.push_back({&command, minX, minY, maxX, maxY, unknown, tiling, i, i});
       continue;
     }
     Run& run = _runs[target];
@@ -55,6 +59,7 @@ size_t BatchOrder::arrange(std::vector<TrianglesCommand*>& queued)
     run.maxX = std::max(run.maxX, maxX);
     run.maxY = std::max(run.maxY, maxY);
     run.blocksAll = run.blocksAll || unknown;
+    run.tiling = run.tiling == tiling ? tiling : nullptr;
   }
   if (moved == 0) {
     return 0;

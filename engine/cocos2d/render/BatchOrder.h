@@ -13,7 +13,7 @@ class TrianglesCommand;
 // earlier run of its material when nothing queued between them overlaps it on the screen. What
 // overlaps keeps its order, so every pixel gets the same writes in the same order as before.
 // A run looks back at most kLookBack runs; a command whose world box is unknown moves nowhere and
-// lets nothing pass it.
+// lets nothing pass it. Pieces of one tiling pass one another whatever their boxes.
 class BatchOrder {
  public:
   static constexpr size_t kLookBack = 8;
@@ -26,6 +26,7 @@ class BatchOrder {
     const TrianglesCommand* material = nullptr;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool blocksAll = false;
+    const void* tiling = nullptr;  // every command's, when they share one
     size_t head = 0;  // first and last command of the run, linked through _next
     size_t tail = 0;
   };

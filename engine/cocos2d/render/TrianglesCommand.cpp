@@ -23,6 +23,7 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
   _isFlatFill = false;
   _isOccluding = false;
   _occludedBox = Rect::ZERO;
+  _tiling = nullptr;
   _hasWorldBounds = false;
 }
 

@@ -82,6 +82,11 @@ class TrianglesCommand : public RenderCommand {
   // covers drawn later; empty for the whole quad. The renderer sets it while it draws.
   void setDrawnBox(const Rect& box) { _drawnBox = box; }
   const Rect& getDrawnBox() const { return _drawnBox; }
+  // One piece of a tiling (the cells of a grid): no other command of the same tiling draws into
+  // its box, so the renderer may draw them in any order among themselves. Null for none; init()
+  // forgets it.
+  void setTiling(const void* tiling) { _tiling = tiling; }
+  const void* getTiling() const { return _tiling; }
 
  protected:
   explicit TrianglesCommand(Type type) : RenderCommand(type) {}
@@ -97,6 +102,7 @@ class TrianglesCommand : public RenderCommand {
   Rect _occludedBox;
   Rect _queuedClip;
   Rect _drawnBox;
+  const void* _tiling = nullptr;
   mutable Rect _worldBounds;
   mutable bool _hasWorldBounds = false;
 };

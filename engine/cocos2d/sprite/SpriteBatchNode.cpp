@@ -232,6 +232,9 @@ void SpriteBatchNode::visitChild(Renderer* renderer, size_t place, uint32_t flag
     return;
   }
   child->visit(renderer, _modelViewTransform, takeChildFlags(place, flags));
+  if (_childrenTile) {
+    if (Sprite* sprite = child->asSprite(); sprite && sprite->getQueuedCommand()) sprite->getQueuedCommand()->setTiling(this);
+  }
   if (_keepingDraws) {
     keepDraw(child);
   }
@@ -418,6 +421,7 @@ void SpriteBatchNode::queueGathered(Renderer* renderer, uint32_t flags)
   _run = nullptr;
   run->command.init(_runOrder, _runTexture, _runState, _runBlend, run->quads.data(), static_cast<ssize_t>(run->quads.size()),
                     Mat4::IDENTITY, flags);
+  run->command.setTiling(_childrenTile ? this : nullptr);
   renderer->addCommand(&run->command);
 }
 

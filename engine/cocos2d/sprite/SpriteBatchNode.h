@@ -60,6 +60,15 @@ class SpriteBatchNode : public Node, public BlendProtocol {
     forgetKept();
   }
   bool isDrawnAsOne() const { return _drawnAsOne; }
+  // For children that tile a grid, each drawing only into its own cell (a fog's pieces): the
+  // renderer may then draw them in any order among themselves, so those of one material take one
+  // draw however they alternate. Off by default.
+  void setChildrenTile(bool tile)
+  {
+    _childrenTile = tile;
+    forgetKept();
+  }
+  bool doChildrenTile() const { return _childrenTile; }
   // Not drawn as one, the same holds while every child visited is a sprite without children of
   // its own whose drawing depends only on what touches the batch (Sprite::drawsOnlyWhatTouchesItsParent):
   // a frame in which nothing of that changed queues the commands their last draws queued again.
@@ -123,6 +132,7 @@ class SpriteBatchNode : public Node, public BlendProtocol {
   Texture2D* _texture = nullptr;
   BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
   CullGrid _grid;
+  bool _childrenTile = false;
   // The frames in which the batch's transform changed, counted; per place in _children, the count
   // when that child last took its transform (none since the children changed).
   uint64_t _moves = 0;
