@@ -105,6 +105,13 @@ class DungeonScene : public statetest::SaveTest {
     GameLogic::getInstance()->removeHero();
     dungeontest::dropHero();
   }
+  // The batch of the dungeon fog's pieces; null without one.
+  cocos2d::SpriteBatchNode* fogPieces() const
+  {
+    WarShadowLayer* fog = layer->getFogLayer();
+    cocos2d::Sprite* first = fog ? fog->getShadowSprite(Vec2(0, 0)) : nullptr;
+    return first ? dynamic_cast<cocos2d::SpriteBatchNode*>(first->getParent()) : nullptr;
+  }
 
   cocos2d::testing::TestDriver driver;
   cocos2d::Scene* scene = nullptr;
@@ -989,11 +996,7 @@ TEST_F(DungeonScene, TheFogsPiecesTakeADrawPerKindAndTheFrameStaysTheSame)
 {
   cocos2d::Director* director = cocos2d::Director::getInstance();
   cocos2d::Renderer* renderer = director->getRenderer();
-  WarShadowLayer* fog = layer->getFogLayer();
-  ASSERT_NE(fog, nullptr);
-  cocos2d::Sprite* first = fog->getShadowSprite(Vec2(0, 0));
-  ASSERT_NE(first, nullptr);
-  auto* pieces = dynamic_cast<cocos2d::SpriteBatchNode*>(first->getParent());
+  cocos2d::SpriteBatchNode* pieces = fogPieces();
   ASSERT_NE(pieces, nullptr);
   EXPECT_TRUE(pieces->doChildrenTile());
   driver.step(2);
@@ -1007,7 +1010,7 @@ TEST_F(DungeonScene, TheFogsPiecesTakeADrawPerKindAndTheFrameStaysTheSame)
       int count = 0;
       void batchDrawn(const cocos2d::DrawnBatch& batch) override { count += batch.texture == texture; }
     } counted;
-    counted.texture = first->getTexture()->getName();
+    counted.texture = pieces->getTexture()->getName();
     pieces->setChildrenTile(tile);
     renderer->setDrawObserver(&counted);
     director->redraw();
@@ -1048,22 +1051,22 @@ TEST_F(DungeonScene, AFrameOfKeptCommandsShowsWhatAFreshVisitShows)
   map->setPosition(MapManager::getInstance()->getCenteringOffset(edge));
   driver.step(3);
   auto* terrain = dynamic_cast<cocos2d::SpriteBatchNode*>(map->getTerrainAt(edge).at(0)->getParent());
-  auto* fogPieces = dynamic_cast<cocos2d::SpriteBatchNode*>(fog->getShadowSprite(Vec2(0, 0))->getParent());
+  cocos2d::SpriteBatchNode* fogBatch = fogPieces();
   ASSERT_NE(terrain, nullptr);
-  ASSERT_NE(fogPieces, nullptr);
+  ASSERT_NE(fogBatch, nullptr);
   // A frame, one that queues the kept commands again, the change, the frame that shows it, and
   // the same state drawn again by batches that kept nothing.
   const auto check = [&](const char* what, const std::function<void()>& change) {
     driver.step();
     const uint64_t terrainKept = terrain->getRequeuedFrames();
-    const uint64_t fogKept = fogPieces->getRequeuedFrames();
+    const uint64_t fogKept = fogBatch->getRequeuedFrames();
     driver.step();
     EXPECT_GT(terrain->getRequeuedFrames(), terrainKept) << what;
-    EXPECT_GT(fogPieces->getRequeuedFrames(), fogKept) << what;
+    EXPECT_GT(fogBatch->getRequeuedFrames(), fogKept) << what;
     change();
     driver.step();
     const std::vector<uint8_t> stepped = director->getOpenGLView()->readPixels().rgba;
-    for (cocos2d::SpriteBatchNode* batch : {terrain, fogPieces}) batch->setCullGrid(batch->getCullGrid());
+    for (cocos2d::SpriteBatchNode* batch : {terrain, fogBatch}) batch->setCullGrid(batch->getCullGrid());
     director->redraw();
     EXPECT_TRUE(stepped == director->getOpenGLView()->readPixels().rgba) << what;
   };
