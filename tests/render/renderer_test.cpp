@@ -248,6 +248,16 @@ TEST_F(RendererTest, PiecesOfOneTilingTakeADrawPerMaterialHoweverTheyAlternate)
     return batch;
   };
   const Color4B yellow(255, 255, 0, 255);
+  // A piece's own child is no piece: the green one on cell 2, a child of the blended piece on
+  // cell 1, stays under the opaque piece drawn on cell 2 after it.
+  const auto withChild = [&] {
+    SpriteBatchNode* batch = row(true, Color3B::RED, 0, BlendFunc::ALPHA_PREMULTIPLIED);
+    Sprite* child = spriteAt(white, 12, 4);
+    child->setColor(Color3B::GREEN);
+    child->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    batch->getChildren().at(1)->addChild(child);
+    return batch;
+  };
   struct Case {
     const char* name;
     std::vector<SpriteBatchNode*> batches;  // in drawing order
@@ -260,6 +270,7 @@ TEST_F(RendererTest, PiecesOfOneTilingTakeADrawPerMaterialHoweverTheyAlternate)
       {"a second tiling over the first",
        {row(true, Color3B::RED, 0, BlendFunc::ALPHA_PREMULTIPLIED), row(true, Color3B::GREEN, 1, BlendFunc::ADDITIVE)},
        4, yellow, Color4B::GREEN},
+      {"a piece's child under the next piece", {withChild()}, 3, Color4B::RED, Color4B::RED},
   };
   for (const Case& c : cases) {
     renderer->clear();
