@@ -34,10 +34,11 @@ std::string readFile(const std::string& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the game with the arguments (stderr to errorLog(), in the data folder); returns its
-// "vorn: hero" lines. With killAfter > 0 the game is killed (SIGKILL) as soon as that many lines
-// came. A run still going after two minutes is ended by SIGALRM, so a run that never ends fails.
-std::vector<std::string> runGame(const std::vector<std::string>& args, size_t killAfter, int* status)
+// Runs the program with the arguments (stderr to errorLog(), in the folder) and returns its
+// "vorn: hero" lines. With killAfter > 0 it is killed (SIGKILL) as soon as that many lines came.
+// A run still going after two minutes is ended by SIGALRM, so a run that never ends fails.
+std::vector<std::string> runProgram(const char* program, const std::vector<std::string>& args, const std::string& folder,
+                                    size_t killAfter, int* status)
 {
   int fds[2];
   if (pipe(fds) != 0) return {};
@@ -47,12 +48,12 @@ std::vector<std::string> runGame(const std::vector<std::string>& args, size_t ki
     close(fds[0]);
     close(fds[1]);
     if (std::FILE* err = std::fopen(errorLog().c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
-    if (chdir(dataDir().c_str()) != 0) _exit(126);
+    if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     alarm(120);
-    execv(VORN_BINARY, argv.data());
+    execv(program, argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -70,6 +71,12 @@ std::vector<std::string> runGame(const std::vector<std::string>& args, size_t ki
   fclose(out);
   waitpid(child, status, 0);
   return heroLines;
+}
+
+// Runs the game in the data folder.
+std::vector<std::string> runGame(const std::vector<std::string>& args, size_t killAfter, int* status)
+{
+  return runProgram(VORN_BINARY, args, dataDir(), killAfter, status);
 }
 
 // Runs the game headless for the frames with the script.
@@ -174,30 +181,24 @@ TEST(InputScriptTest, ATapOnAMenuTapsItsItem)
   EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
 }
 
-// The README's example, run as it stands there, walks the hero three cells to the right of the
-// cell a fresh save starts on.
+// The README's example block, run as it stands there from a source tree whose build/ is this build,
+// walks the hero three cells to the right of the cell a fresh save starts on.
 TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
 {
-  // The README's lines are wrapped: one space stands for every break.
-  std::string readme;
-  for (const char c : readFile(VORN_README)) {
-    const bool space = c == ' ' || c == '\n';
-    if (!space || readme.empty() || readme.back() != ' ') readme += space ? ' ' : c;
+  const std::string readme = readFile(VORN_README);
+  const size_t from = readme.find("```sh\ndata=\"$(mktemp -d)\"\n");
+  ASSERT_NE(from, std::string::npos) << "the README's example block";
+  const size_t blockAt = readme.find('\n', from) + 1;
+  const std::string block = readme.substr(blockAt, readme.find("```", blockAt) - blockAt);
+  const std::string open = "<<'EOF'\n";
+  const size_t scriptAt = block.find(open);
+  ASSERT_NE(scriptAt, std::string::npos);
+  const size_t scriptEnd = block.find("\nEOF\n", scriptAt);
+  ASSERT_NE(scriptEnd, std::string::npos);
+  const std::string script = block.substr(scriptAt + open.size(), scriptEnd + 1 - scriptAt - open.size());
+  for (const std::string& line : {std::string("build/platform/desktop/vorn "), std::string("VORN_DATA_DIR=\"$data\"")}) {
+    EXPECT_NE(block.find(line), std::string::npos) << "the example calls the real program with its own data folder: " << line;
   }
-  const size_t from = readme.find("For example, from a fresh data folder");
-  ASSERT_NE(from, std::string::npos);
-  const size_t commandAt = readme.find("`vorn --headless", from);
-  ASSERT_NE(commandAt, std::string::npos);
-  std::string script;
-  for (size_t at = readme.find('`', from); at < commandAt; at = readme.find('`', at + 1)) {
-    const size_t end = readme.find('`', at + 1);
-    script += readme.substr(at + 1, end - at - 1) + "\n";
-    at = end;
-  }
-  const std::string commandLine = readme.substr(commandAt + 1, readme.find('`', commandAt + 1) - commandAt - 1);
-  std::vector<std::string> args;
-  std::istringstream words(commandLine);
-  for (std::string word; words >> word;) args.push_back(word == "vorn" ? VORN_BINARY : word == "FILE" ? dataDir() + "/readme.txt" : word);
 
   int status = 0;
   clearDataDir();
@@ -207,9 +208,15 @@ TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
   int floor = 0, x = 0, y = 0;
   ASSERT_EQ(std::sscanf(start.front().c_str(), "vorn: hero floor %d cell %d %d", &floor, &x, &y), 3);
 
+  // A source tree of one folder: build/ is the build the tests run on. The block's mktemp makes its data
+  // folder inside this test's, so the picture it saves can be found.
   clearDataDir();
-  writeScript("readme.txt", script);
-  const std::vector<std::string> walked = runGame(args, 0, &status);
+  const std::filesystem::path binary(VORN_BINARY);
+  const std::filesystem::path tree = std::filesystem::path(dataDir()) / "tree";
+  std::filesystem::create_directories(tree);
+  std::filesystem::create_directory_symlink(binary.parent_path().parent_path().parent_path(), tree / "build");
+  setenv("TMPDIR", dataDir().c_str(), 1);
+  const std::vector<std::string> walked = runProgram("/bin/bash", {"bash", "-euc", block}, tree.string(), 0, &status);
   EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
   // The road of a fresh save into the dungeon finds every file it asks for.
   std::istringstream log(readFile(errorLog()));
@@ -221,5 +228,7 @@ TEST(InputScriptTest, TheReadmeExampleWalksAsItSays)
   ASSERT_EQ(walked.size(), 1u) << script;
   EXPECT_EQ(place(walked.front()), "vorn: hero floor " + std::to_string(floor) + " cell " + std::to_string(x + 3) + " " + std::to_string(y));
   EXPECT_NE(readme.find("floor " + std::to_string(floor)), std::string::npos) << "the README names the floor the line prints";
-  EXPECT_TRUE(std::filesystem::exists(dataDir() + "/out.png"));
+  bool pictured = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir())) pictured |= entry.path().filename() == "out.png";
+  EXPECT_TRUE(pictured) << "the block's screenshot";
 }
