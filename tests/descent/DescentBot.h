@@ -24,13 +24,17 @@
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "shop/ShopTrade.h"
+#include "shop/ShopWallet.h"
 #include "shop/VornShopLayer.h"
+#include "shop/VornShopManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "story/DramaContentLayer.h"
+#include "ui/TipsLayer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -375,8 +379,12 @@ class DescentBot {
     _driver.step(40);
     if (onMoment) onMoment("shop");
     EquipmentManager* goods = EquipmentManager::getInstance();
-    for (int tries = 0; tries < 4 && goods->getItemCount(kReturnScroll) < kScrollsWanted; ++tries) buy(kReturnScroll);
-    for (int tries = 0; tries < kPotionsWanted && goods->getItemCount(kLifePotion) < kPotionsWanted; ++tries) buy(kLifePotion);
+    for (int tries = 0; tries < 4 && goods->getItemCount(kReturnScroll) < kScrollsWanted; ++tries) {
+      if (!buy(kReturnScroll)) break;
+    }
+    for (int tries = 0; tries < kPotionsWanted && goods->getItemCount(kLifePotion) < kPotionsWanted; ++tries) {
+      if (!buy(kLifePotion)) break;
+    }
     _driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
     for (int i = 0; i < 120 && shopScreen(); ++i) _driver.step();
     _driver.step(20);
@@ -391,7 +399,40 @@ class DescentBot {
     return false;
   }
 
-  // Drags the stock's goods onto the bag panel and confirms one; false when it is not for sale.
+  // Whether one unit of the stock's goods costs no more than the balance it is paid from.
+  static bool affords(GoodsData* goods)
+  {
+    const ShopPrice* price = VornShopManager::getInstance()->getGoodsList().findPrice(goods);
+    const ShopOffer offer =
+        ShopTrade::dungeonOffer(goods, price ? *price : ShopPrice{}, GameController::getInstance()->getChooseVornMode());
+    return offer.unitPrice <= ShopWallet::balance(offer.wallet, offer.mode);
+  }
+
+  // Closes the tips the shop put up (such as "Not enough gold."), as a player reads and confirms them.
+  void answerTips()
+  {
+    for (int round = 0; round < 4; ++round) {
+      cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+      cocos2d::Node* confirm = nullptr;
+      for (cocos2d::Node* child : scene ? scene->getChildren() : cocos2d::Vector<cocos2d::Node*>()) {
+        if (!dynamic_cast<TipsLayer*>(child) || !child->isVisible()) continue;
+        std::function<void(cocos2d::Node*)> search = [&](cocos2d::Node* node) {
+          for (cocos2d::Node* inner : node->getChildren()) {
+            if (!confirm && inner->getName() == "ConfirmButton") confirm = inner;
+            if (!confirm) search(inner);
+          }
+        };
+        search(child);
+        if (confirm) break;
+      }
+      if (!confirm) return;
+      _driver.tap(screenOf(confirm));
+      _driver.step(20);
+    }
+  }
+
+  // Drags the stock's goods onto the bag panel and confirms one; false when it is not for sale or
+  // costs more than the bot holds. The drag leaves the row upwards (a sideways move scrolls the row).
   bool buy(int goodsId)
   {
     VornShopLayer* shop = shopScreen();
@@ -409,16 +450,21 @@ class DescentBot {
       }
     };
     search(shop);
-    if (!offer) return false;
+    if (!offer || !affords(offer->getGoodsData())) return false;
     const int before = EquipmentManager::getInstance()->getItemCount(goodsId);
     const cocos2d::Size size = offer->getContentSize();
     const Vec2 from = offer->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     const cocos2d::Size panel = bagPanel->getContentSize();
     const Vec2 to = bagPanel->convertToWorldSpace(Vec2(panel.width / 2, panel.height / 2));
+    const Vec2 turn(from.x, to.y);
     _driver.touchDown(from);
     _driver.step(2);
     for (int i = 1; i <= 10; ++i) {
-      _driver.touchMove(from + (to - from) * (static_cast<float>(i) / 10.0f));
+      _driver.touchMove(from + (turn - from) * (static_cast<float>(i) / 10.0f));
+      _driver.step();
+    }
+    for (int i = 1; i <= 5; ++i) {
+      _driver.touchMove(turn + (to - turn) * (static_cast<float>(i) / 5.0f));
       _driver.step();
     }
     _driver.touchUp(to);
@@ -428,6 +474,7 @@ class DescentBot {
       _driver.step(10);
     }
     _driver.step(10);
+    answerTips();
     return EquipmentManager::getInstance()->getItemCount(goodsId) > before;
   }
 

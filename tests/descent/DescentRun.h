@@ -8,6 +8,9 @@
 #include "../road/RoadSessions.h"
 
 #include "data/RandomSource.h"
+#include "dungeon/model/TriggerObjectData.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/TriggerObjectNode.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 
@@ -39,10 +42,13 @@ struct RunState {
   int runGold = -1;  // the gold held on the last floor before the way back to town; -1 without one
   std::string ending = "-";  // "won", "died" or "stalled" once the run has ended
 
-  bool sameAsSave(const RunState& other) const
+  // onRepeatingTrap: the hero stands where a repeating trap strikes again on arrival, so the resumed
+  // health may be lower than the saved one (never higher).
+  bool sameAsSave(const RunState& other, bool onRepeatingTrap = false) const
   {
-    return floor == other.floor && cellX == other.cellX && cellY == other.cellY && gold == other.gold &&
-           health == other.health && bag == other.bag;
+    const bool sameHealth = onRepeatingTrap ? health <= other.health : health == other.health;
+    return floor == other.floor && cellX == other.cellX && cellY == other.cellY && gold == other.gold && sameHealth &&
+           bag == other.bag;
   }
   std::string text() const
   {
@@ -92,6 +98,18 @@ inline RunState currentState(int kills, int decisions)
   state.decisions = decisions;
   state.inTown = game->getLocation() == 1;
   return state;
+}
+
+// Whether a trap that strikes again stands on the hero's cell.
+inline bool heroOnRepeatingTrap()
+{
+  const Hero* hero = DescentBot::hero();
+  GameLogic* logic = GameLogic::getInstance();
+  if (!hero || !logic) return false;
+  for (const TriggerObjectNode* trap : logic->getTriggerObjectsAtCell(hero->getVec())) {
+    if (trap && trap->getData() && trap->getData()->repeat) return true;
+  }
+  return false;
 }
 
 struct RunPlan {
@@ -271,7 +289,8 @@ class DescentRun {
     bot.settle(120);
     if (session > 0) {
       const RunState now = currentState(saved.kills, saved.decisions);
-      std::ofstream(stateFile() + ".resume") << (now.sameAsSave(saved) ? "same" : "saved " + saved.text() + " resumed " + now.text())
+      std::ofstream(stateFile() + ".resume") << (now.sameAsSave(saved, heroOnRepeatingTrap()) ? "same"
+                                                                                          : "saved " + saved.text() + " resumed " + now.text())
                                              << "\n";
       shot(road, "relaunch_" + std::to_string(session));
     }
