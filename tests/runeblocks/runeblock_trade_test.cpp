@@ -64,13 +64,16 @@ TEST_F(RuneTrade, AFailedSynthesisKeepsOnlyTheFirstBlockAndStillCosts)
   TetrisData* first = block(kHook);  // rate 1 of 10000, cost 5
   TetrisData* second = block(kSquare);
   TetrisData* third = block(kSingle);
+  ASSERT_TRUE(first && second && third);
   const int kept = first->haveId;
   const std::string colours = first->attributeStr;
   RefreshCount refreshes;
   (void)Replay(seedDrawingAbove(1));
   EXPECT_EQ(tetris()->compoundTetris({first, second, third}), TetrisManager::Outcome::Failed);
   EXPECT_EQ(allHaveIds(), std::vector<int>{kept});
-  EXPECT_EQ(tetris()->getTetrisByHaveId(kept)->attributeStr, colours);
+  const TetrisData* survivor = tetris()->getTetrisByHaveId(kept);
+  ASSERT_NE(survivor, nullptr);
+  EXPECT_EQ(survivor->attributeStr, colours);
   EXPECT_EQ(storedBlocks(), 1);
   EXPECT_EQ(diamonds(), 7);
   EXPECT_EQ(storedDiamonds(), 7);
