@@ -249,7 +249,9 @@ TEST_F(SkeletonTool, ATileRegionIsDrawnFromTheTileSetScaledToTheRegion)
   ASSERT_EQ(std::sscanf(atlas.c_str() + at, "\n  xy: %d, %d", &x, &y), 2);
   auto* page = new Image();
   ASSERT_TRUE(page->initWithImageFile((folder / "fighter.png").string()));
-  const auto rgb = [page](int px, int py) {
+  // By reference: the second page below is read through the same helper.
+  const auto rgb = [&page](int px, int py) -> std::string {
+    if (px < 0 || py < 0 || px >= page->getWidth() || py >= page->getHeight()) return "outside";
     const unsigned char* p = page->getData() + (py * page->getWidth() + px) * 4;
     return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
   };
