@@ -187,6 +187,7 @@ void AppDelegate::sendStartUpRequests()
   web->httpRequestMoreGame();
   web->httpRequestTimeServer(nullptr);
   web->httpRequestAnnouncement();
+  IapStoreBridge::observeTransactions();
   IapStoreBridge::requestProducts();
   PayUtil::getInstance()->notifyPendingReceipts();
 }

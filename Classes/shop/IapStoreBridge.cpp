@@ -50,6 +50,11 @@ void setAlert(std::function<void(const std::string&, const std::string&)> show) 
 
 bool productsLoaded() { return state().productsLoaded; }
 
+void observeTransactions()
+{
+  if (state().client) state().client->setTransactionObserver(onPaymentSucceeded);
+}
+
 void requestProducts()
 {
   state().productsLoaded = false;
@@ -116,6 +121,10 @@ void onPaymentSucceeded(const StoreTransaction& transaction)
     return;
   }
   handleTransaction(used->transactionId, used->productId, sandboxKind, receipt, restored);
+  // The credit and its record are one commit: finished after it, never before.
+  if (state().client && PayUtil::getInstance()->isCredited(used->transactionId)) {
+    state().client->finishTransaction(transaction);
+  }
 }
 
 void handleTransaction(const std::string& transactionId, const std::string& productId, int sandboxKind,

@@ -19,6 +19,8 @@ void setStoreClient(std::shared_ptr<IapStoreClient> client);
 // Shows a system alert (title, message); the platform installs it, the default logs.
 void setAlert(std::function<void(const std::string& title, const std::string& message)> alert);
 
+// The start-up step: the store's unfinished transactions come back through onPaymentSucceeded.
+void observeTransactions();
 void requestProducts();
 bool productsLoaded();
 void buyProduct(const std::string& productId);
@@ -26,7 +28,8 @@ void reportPayFailure(int code);
 void handleTransaction(const std::string& transactionId, const std::string& productId, int sandboxKind,
                        const std::string& receipt, bool restored);
 
-// The store client's answers.
+// The store client's answers. A bought transaction is finished once its credit is saved, or when
+// it was credited before; any other stays in the store's queue for the next launch.
 void onPaymentSucceeded(const StoreTransaction& transaction);
 void onPaymentFailed(const StoreTransaction& transaction, const std::string& error);
 

@@ -31,4 +31,8 @@ class IapStoreClient {
                                std::function<void()> failed) = 0;
   virtual void addPayment(const std::string& productId, std::function<void(const StoreTransaction&)> succeeded,
                           std::function<void(const StoreTransaction&, const std::string& error)> failed) = 0;
+  // A bought transaction stays in the store's queue until it is finished; the observer receives
+  // each one still there from an earlier launch.
+  virtual void setTransactionObserver(std::function<void(const StoreTransaction&)> observer) = 0;
+  virtual void finishTransaction(const StoreTransaction& transaction) = 0;
 };

@@ -291,6 +291,15 @@ int PayUtil::getRestoreCount() const
   return count;
 }
 
+bool PayUtil::isCredited(const std::string& transactionId) const
+{
+  if (transactionId.empty()) return false;
+  for (const auto& record : _payDataList) {
+    if (record->transactionId == transactionId && record->wasAdd) return true;
+  }
+  return false;
+}
+
 void PayUtil::restoreAll()
 {
   std::vector<int> restorable;

@@ -31,6 +31,8 @@ class PayUtil {
                  const std::string& receipt, bool restored, const std::string& extra);
   void payFailed(int payType, int code);
   int getRestoreCount() const;
+  // A record holds this store transaction and its credit is saved.
+  bool isCredited(const std::string& transactionId) const;
   void restoreAll();
   void setPayStatusCallback(StatusCallback callback) { _payStatusCallback = std::move(callback); }
   // Delivery notices of credited records, and coupon credits the server has not confirmed.

@@ -3,9 +3,12 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/base/Scheduler.h"
+#include "cocos2d/io/FileUtils.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -16,7 +19,78 @@ void later(std::function<void()> step)
   cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(std::move(step));
 }
 
+// Queue lines: transaction id, product id, receipt ("-" for none, else "+" and its bytes in
+// hexadecimal) and the legacy receipt in hexadecimal, split by tabs.
+std::string hex(const std::string& bytes)
+{
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  return text;
+}
+
+std::optional<std::string> unhex(const std::string& text)
+{
+  if (text.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = digit(text[i]);
+    const int low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+std::string lineOf(const StoreTransaction& transaction)
+{
+  return transaction.transactionId + "\t" + transaction.productId + "\t" +
+         (transaction.receipt ? "+" + hex(*transaction.receipt) : std::string("-")) + "\t" +
+         hex(transaction.legacyReceipt) + "\n";
+}
+
+std::optional<StoreTransaction> parseLine(const std::string& line)
+{
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == '\t') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  if (fields.size() != 4 || fields[0].empty() || fields[1].empty() || fields[2].empty()) return std::nullopt;
+  StoreTransaction transaction;
+  transaction.transactionId = fields[0];
+  transaction.productId = fields[1];
+  if (fields[2] != "-") {
+    std::optional<std::string> receipt = fields[2][0] == '+' ? unhex(fields[2].substr(1)) : std::nullopt;
+    if (!receipt) return std::nullopt;
+    transaction.receipt = std::move(receipt);
+  }
+  std::optional<std::string> legacy = unhex(fields[3]);
+  if (!legacy) return std::nullopt;
+  transaction.legacyReceipt = std::move(*legacy);
+  return transaction;
+}
+
+bool approves(SandboxStore::Outcome outcome)
+{
+  return outcome == SandboxStore::Outcome::Purchased || outcome == SandboxStore::Outcome::NoReceipt ||
+         outcome == SandboxStore::Outcome::UnknownProduct;
+}
+
 }  // namespace
+
+SandboxStore::SandboxStore(std::string queuePath) : _queuePath(std::move(queuePath)) {}
 
 std::optional<SandboxStore::Answer> SandboxStore::parse(const std::string& text)
 {
@@ -57,6 +131,88 @@ std::string SandboxStore::newTransactionId()
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
   return "sandbox-" + std::to_string(now) + "-" + std::to_string(++serial);
+}
+
+const std::string& SandboxStore::queuePath()
+{
+  if (_queuePath.empty()) _queuePath = cocos2d::FileUtils::getInstance()->getWritablePath() + kQueueFile;
+  return _queuePath;
+}
+
+void SandboxStore::loadQueue()
+{
+  if (_queueLoaded) return;
+  _queueLoaded = true;
+  const std::string& path = queuePath();
+  // What a write stopped before its rename left behind.
+  std::error_code error;
+  const std::filesystem::path file(path);
+  const std::string partial = file.filename().string() + ".tmp-";
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    if (entry.path().filename().string().rfind(partial, 0) == 0) std::filesystem::remove(entry.path(), error);
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::string line;
+  if (!std::getline(in, line) || line != kQueueHeader) {
+    cocos2d::log("sandbox store: %s is not a queue of transactions; it is read as empty", path.c_str());
+    return;
+  }
+  while (std::getline(in, line)) {
+    if (std::optional<StoreTransaction> transaction = parseLine(line)) {
+      _unfinished->push_back(std::move(*transaction));
+    } else {
+      cocos2d::log("sandbox store: a damaged line of %s is skipped", path.c_str());
+    }
+  }
+}
+
+bool SandboxStore::saveQueue(const std::vector<StoreTransaction>& queue)
+{
+  std::string text = std::string(kQueueHeader) + "\n";
+  for (const StoreTransaction& transaction : queue) text += lineOf(transaction);
+  if (!cocos2d::FileUtils::getInstance()->writeStringToFile(text, queuePath())) return false;
+  *_unfinished = queue;
+  return true;
+}
+
+std::vector<StoreTransaction> SandboxStore::unfinished()
+{
+  loadQueue();
+  return *_unfinished;
+}
+
+void SandboxStore::setTransactionObserver(std::function<void(const StoreTransaction&)> observer)
+{
+  loadQueue();
+  if (!observer) return;
+  for (const StoreTransaction& transaction : *_unfinished) {
+    const std::string id = transaction.transactionId;
+    later([queue = _unfinished, observer, id] {
+      // Finished in the meantime: nothing to hand over.
+      for (const StoreTransaction& waiting : *queue) {
+        if (waiting.transactionId == id) {
+          const StoreTransaction copy = waiting;
+          observer(copy);
+          return;
+        }
+      }
+    });
+  }
+}
+
+void SandboxStore::finishTransaction(const StoreTransaction& transaction)
+{
+  loadQueue();
+  std::vector<StoreTransaction> rest;
+  for (const StoreTransaction& waiting : *_unfinished) {
+    if (waiting.transactionId != transaction.transactionId) rest.push_back(waiting);
+  }
+  if (rest.size() == _unfinished->size()) return;
+  if (!saveQueue(rest)) {
+    cocos2d::log("sandbox store: transaction %s could not be finished; it comes again at the next launch",
+                 transaction.transactionId.c_str());
+  }
 }
 
 void SandboxStore::requestProducts(const std::set<std::string>& productIds, std::function<void()> loaded,
@@ -109,6 +265,16 @@ void SandboxStore::addPayment(const std::string& productId, std::function<void(c
     case Outcome::UnknownProduct:
       transaction.productId = kUnknownProductId;
       break;
+  }
+  if (approves(answer.outcome)) {
+    // Approved once it is on disk: a payment the queue could not keep is not charged.
+    loadQueue();
+    std::vector<StoreTransaction> queue = *_unfinished;
+    queue.push_back(transaction);
+    if (!saveQueue(queue)) {
+      later([failed, transaction] { failed(transaction, kNotKeptMessage); });
+      return;
+    }
   }
   later([succeeded, transaction] { succeeded(transaction); });
 }

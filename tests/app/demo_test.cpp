@@ -225,6 +225,24 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
   EXPECT_FALSE(std::filesystem::exists(dataDir + "/partner_services.log")) << "the demo starts no partner service";
 }
 
+// A transaction the store still holds from an earlier run reaches the game at the start-up step;
+// with no order of it in this save nothing is credited, and the store keeps it.
+TEST(VornBinaryTest, TheLaunchHandsTheStoresUnfinishedTransactionToTheGame)
+{
+  const std::string dataDir = std::string(std::getenv("VORN_DATA_DIR")) + "/unfinished-purchase";
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  const std::string queue = "vorn sandbox store queue 1\nsandbox-earlier-1\tIAP_Crystals_18\t+7231\t\n";
+  std::ofstream(dataDir + "/sandbox_store_queue.txt") << queue;
+  const auto [status, output] = runCommand("VORN_DATA_DIR=" + dataDir + " " + VORN_BINARY + " --headless --frames 60");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("Product purchased"), std::string::npos) << output;
+  EXPECT_NE(output.find("PayUtil::payResult  productType=50002  goodsId=IAP_Crystals_18"), std::string::npos) << output;
+  std::ifstream in(dataDir + "/sandbox_store_queue.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), queue);
+  std::filesystem::remove_all(dataDir);
+}
+
 // Without a display and without --headless the game says so and stops, instead of running unseen.
 TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
 {

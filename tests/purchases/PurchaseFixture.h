@@ -18,6 +18,7 @@
 
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class PurchaseTest : public shoptest::ShopTest {
     web()->setPrompter(prompter);
     DataController::setWebUserID("");
 
+    // No transaction an earlier case left unfinished.
+    std::filesystem::remove(cocos2d::FileUtils::getInstance()->getWritablePath() + SandboxStore::kQueueFile);
     store = std::make_shared<SandboxStore>();
     IapStoreBridge::setStoreClient(store);
     IapStoreBridge::setAlert([this](const std::string&, const std::string& message) { alerts.push_back(message); });
@@ -86,6 +89,7 @@ class PurchaseTest : public shoptest::ShopTest {
     pay()->setPayStatusCallback(nullptr);
     IapStoreBridge::setStoreClient(nullptr);
     IapStoreBridge::setAlert(nullptr);
+    std::filesystem::remove(cocos2d::FileUtils::getInstance()->getWritablePath() + SandboxStore::kQueueFile);
     web()->reset();
     services->stop();
     for (const char* name : kServerNames) unsetenv((std::string("VORN_WEB_") + name).c_str());

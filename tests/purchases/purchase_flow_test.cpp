@@ -20,6 +20,7 @@ struct StoreCase {
   int status;          // the report the dialog gets; 0 for none
   bool delivered;
   const char* recordAfter;  // "credited", "ordered" or "gone"
+  bool unfinished;          // left in the store's queue: approved, not credited
 };
 
 class StoreOutcome : public PurchaseTest, public ::testing::WithParamInterface<StoreCase> {};
@@ -57,20 +58,22 @@ TEST_P(StoreOutcome, ReachesTheSavedDiamondsOnlyWhenTheStoreCompletedThePurchase
   }
   EXPECT_EQ(pay()->getRestoreCount(), 0);
   EXPECT_TRUE(pay()->payProductId.empty());
+  EXPECT_EQ(SandboxStore().unfinished().size(), c.unfinished ? 1u : 0u) << "as the next launch finds it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sandbox, StoreOutcome,
-    ::testing::Values(StoreCase{"purchased", 1, true, "credited"},
+    ::testing::Values(StoreCase{"purchased", 1, true, "credited", false},
                       // A restored purchase is credited, but its report stays with the restore.
-                      StoreCase{"restored", 0, true, "credited"},
-                      StoreCase{"restored-orphan", 4, false, "ordered"},
-                      StoreCase{"cancelled", 2, false, "gone"},
-                      StoreCase{"failed:card declined", 2, false, "gone"},
-                      StoreCase{"no-receipt", 2, false, "gone"},
-                      StoreCase{"empty-ids", 4, false, "ordered"},
+                      StoreCase{"restored", 0, true, "credited", false},
+                      StoreCase{"restored-orphan", 4, false, "ordered", false},
+                      StoreCase{"cancelled", 2, false, "gone", false},
+                      StoreCase{"failed:card declined", 2, false, "gone", false},
+                      // Approved but never credited: the store keeps offering it.
+                      StoreCase{"no-receipt", 2, false, "gone", true},
+                      StoreCase{"empty-ids", 4, false, "ordered", false},
                       // No product type: nothing is credited and nothing reported.
-                      StoreCase{"unknown-product", 0, false, "ordered"}),
+                      StoreCase{"unknown-product", 0, false, "ordered", true}),
     [](const ::testing::TestParamInfo<StoreCase>& info) {
       std::string name;
       for (const char* c = info.param.setting; *c && *c != ':'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

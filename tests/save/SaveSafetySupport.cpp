@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,7 @@ namespace {
 
 long writes = 0;
 long killAt = 0;
+bool renamesCount = false;
 
 void countWrite()
 {
@@ -92,7 +94,22 @@ void wrap(sqlite3_vfs* vfs, const char* name, Fn* real, Fn counted)
 
 } // namespace
 
+// A file replaced whole is a kill point just before its rename, when asked for.
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+  if (renamesCount) {
+    countWrite();
+  }
+  return real(from, to);
+}
+
 namespace savesafety {
+
+void countRenames(bool on)
+{
+  renamesCount = on;
+}
 
 MemoryFolder::MemoryFolder(const std::string& name)
     : _previous(cocos2d::FileUtils::getInstance()->getWritablePath())

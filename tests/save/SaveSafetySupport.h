@@ -43,6 +43,8 @@ class MemoryFolder {
 // n > 0, the process kills itself with SIGKILL just before its n-th write.
 void installWriteCounter();
 void killAtWrite(long n);
+// Counts every rename too (a file written aside, then moved over its name), until turned off.
+void countRenames(bool on);
 
 // fsync and fdatasync calls of the whole process since the last reset.
 void resetSyncCount();
