@@ -198,8 +198,7 @@ TEST(CrackKeepersTest, TheCountDownReadsTheTimeLeftOfTheUtcDayAndIsRewrittenEver
   ASSERT_NE(tips, nullptr);
   auto* content = dynamic_cast<Label*>(findNamed(tips, "Content"));
   ASSERT_NE(content, nullptr);
-  // "700038" and the clock of the seconds left; the server's time runs on with the wall clock,
-  // so a check allows the two seconds a slow run may take.
+  // "700038" and the clock of the seconds left.
   const std::string prefix = LocalString::getLocalString("700038");
   const auto shownSeconds = [&]() -> int {
     const std::string text = content->getString();
@@ -208,19 +207,19 @@ TEST(CrackKeepersTest, TheCountDownReadsTheTimeLeftOfTheUtcDayAndIsRewrittenEver
     if (std::sscanf(text.c_str() + prefix.size(), "%2d:%2d:%2d", &h, &m, &sec) != 3) return -1;
     return h * 3600 + m * 60 + sec;
   };
-  EXPECT_GE(shownSeconds(), 3723);
-  EXPECT_LE(shownSeconds(), 3725) << content->getString();
-  // A minute left now: the text follows within the second.
+  EXPECT_EQ(shownSeconds(), 3725) << content->getString();
+  // A minute left now: the text follows within the second. Each new server time keeps its stored
+  // local time ahead of the clock, so only the scheduler's seconds count, however slow the run.
   DataController::setNetWorkTime(kMidnight - 1 - 60);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 1000);
   road.driver().step(50);
-  EXPECT_GE(shownSeconds(), 3723) << "not before the second is up";
+  EXPECT_EQ(shownSeconds(), 3725) << "not before the second is up";
   road.driver().step(12);
-  EXPECT_GE(shownSeconds(), 58);
-  EXPECT_LE(shownSeconds(), 60) << content->getString();
+  EXPECT_EQ(shownSeconds(), 60) << content->getString();
   DataController::setNetWorkTime(kMidnight - 1 - 1000);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 1000);
   road.driver().step(60);
-  EXPECT_GE(shownSeconds(), 998) << "and again every second";
-  EXPECT_LE(shownSeconds(), 1000) << content->getString();
+  EXPECT_EQ(shownSeconds(), 1000) << "and again every second: " << content->getString();
 }
 
 TEST(CrackKeepersTest, APendingCrackEventOpensAgainAndNoNewOneIsPickedOverIt)
