@@ -11,6 +11,7 @@
 #include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
 #include "hero/CreateCharacter.h"
 #include "hero/HeroUserNode.h"
 #include "hero/NagaSkillManager.h"
@@ -19,6 +20,7 @@
 #include "monsters/cards/CardDrops.h"
 #include "pets/PetManager.h"
 #include "town/TownsRootLayer.h"
+#include "ui/TipsLayer.h"
 
 namespace {
 
@@ -83,6 +85,14 @@ void install()
   static DungeonBattlePort battle;
   BattlePort::install(&battle);
   VornBuffManager::getInstance()->setBuffBarHost([]() -> cocos2d::Node* { return GameLayer::getInstance(); });
+  // Goods dialogs take the dungeon's touch controls away; closing a dialog gives them back.
+  TipsLayer::setControlSwitch([](bool enable) {
+    GameLayer* dungeon = GameLayer::getInstance();
+    GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
+    if (!hud) return;
+    if (enable) hud->enableControl();
+    else hud->disableControl();
+  });
 
   // Saved running skills find their trigger objects and suits again.
   Skill::setSourceKind(Skill::kTriggerObjectSource,

@@ -297,7 +297,7 @@ void PayStatusLayer::showTips(const PayStatusData& report)
     closeLayer();
     return;
   }
-  tips->setButtonStyle(style);
+  tips->switchBtImage(style);
   tips->setName(kTipsName);
   tips->show();
   _tipsShowing = true;

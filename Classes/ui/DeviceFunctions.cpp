@@ -4,6 +4,15 @@
 
 #include "cocos2d.h"
 
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -76,6 +85,7 @@ bool compareAppVersion(const std::string& version, const std::string& running)
 
 bool canOpenURL(const char* url)
 {
+  cocos2d::log("canOpenURL: %s", url ? url : "");
   return url && isWebAddress(url);
 }
 
@@ -90,6 +100,35 @@ void openURL(const char* url)
 std::string getDeviceId()
 {
   return installationValue(kDeviceIdKey);
+}
+
+std::string getMacAddress(const std::string& interfaceName)
+{
+  if (interfaceName.size() >= IFNAMSIZ || if_nametoindex(interfaceName.c_str()) == 0) {
+    cocos2d::log("Error: no interface %s for the hardware address", interfaceName.c_str());
+    return std::string();
+  }
+  const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+  if (probe < 0) {
+    cocos2d::log("Error: socket for the hardware address failed");
+    return std::string();
+  }
+  ifreq request{};
+  std::memcpy(request.ifr_name, interfaceName.c_str(), interfaceName.size());
+  const bool read = ioctl(probe, SIOCGIFHWADDR, &request) == 0;
+  close(probe);
+  if (!read) {
+    cocos2d::log("Error: the hardware address of %s cannot be read", interfaceName.c_str());
+    return std::string();
+  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(request.ifr_hwaddr.sa_data);
+  char text[18];
+  std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
+                bytes[5]);
+  std::string address(text);
+  std::transform(address.begin(), address.end(), address.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return address;
 }
 
 std::string getAdvertisingId()

@@ -10,13 +10,16 @@ bool needUpdateVersion(const std::string& version);
 bool compareAppVersion(const std::string& version);
 // The same rule against a given running version.
 bool compareAppVersion(const std::string& version, const std::string& running);
-// Only http and https addresses can be opened.
+// Only http and https addresses can be opened; the address is logged.
 bool canOpenURL(const char* url);
 void openURL(const char* url);
 // A new random id of 32 hexadecimal digits in five dash-separated groups.
 std::string randomUuid();
 // A random id made once per installation and kept in the user settings; never a hardware address.
 std::string getDeviceId();
+// The hardware address of a network interface as six upper-case hexadecimal pairs joined by ":";
+// empty (and an error logged) when the interface or its address cannot be read.
+std::string getMacAddress(const std::string& interfaceName = "en0");
 std::string getAdvertisingId();
 bool isChineseLanguage();
 void exitApplication();

@@ -46,7 +46,7 @@ void printUsage(FILE* out)
       "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
       "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog\n"
       "  --frames N         exit after N frames\n"
-      "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
+      "  --screenshot FILE  save the last frame as PNG (needs --frames, or --floor: 3 frames)\n"
       "  --input FILE       replay a script of taps, presses, keys and waits (see README)\n"
       "  --pet ID           a save without pets obtains pet ID when its tables are opened\n"
       "  --help             show this text\n",
