@@ -138,6 +138,8 @@ void HeroManager::setBuffSource(HeroBuffSource* source) { _sources.buffs = sourc
 
 void HeroManager::setPetSource(HeroPetSource* source) { _sources.pet = source ? source : &noPet(); }
 
+void HeroManager::setRunSource(HeroRunSource* source) { _sources.run = source ? source : &noRun(); }
+
 int HeroManager::chosenMode() { return GameController::getInstance()->getChooseVornMode(); }
 
 void HeroManager::replace(HeroData*& member, HeroData* record)
