@@ -11,11 +11,13 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/RemoveSelf.h"
@@ -366,7 +368,9 @@ void MonsterBase::startAttack()
   _isAttacking = true;
   if (startBossAttack()) return;
   _attackState = 0;
-  if (_skeleton && !_skeleton->setAnimation(kAttackTrack, "attack", false)) _isAttacking = false;
+  // Chinese players see the harmonious attack where the skeleton has one.
+  const bool harmonious = GameController::getLanguage() == 1 && _skeleton && _skeleton->findAnimation("attack_harmonious");
+  if (_skeleton && !_skeleton->setAnimation(kAttackTrack, harmonious ? "attack_harmonious" : "attack", false)) _isAttacking = false;
 }
 
 bool MonsterBase::conditionQualifies(const std::string& condition)
@@ -550,6 +554,11 @@ void MonsterBase::actDead()
   _aiTurnIndex = 0;
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
+  if (isBoss()) {
+    // The boss music ends with its boss; a resumed floor no longer starts it again.
+    DataController::setIsPlayingBossBGM(false);
+    SoundController::StopBGM();
+  }
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   FightScene::get().removeBattleLayer();
