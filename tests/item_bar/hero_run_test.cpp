@@ -175,6 +175,30 @@ TEST_F(HeroRunTest, ALevelUpOnTheFloorShowsTheBagHintAndItsGuideAndRefreshesTheB
   closeGuide();
 }
 
+// Back from the bag: the bar is rebuilt and, when the hero has item skills, guide 4 (1000017) shows.
+TEST_F(HeroRunTest, BackFromTheBagTheSkillGuideShowsOnlyWithItemSkills)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  const int learned[] = {2019, 2020, 2022, 2023, 2024};
+  for (const bool withSkills : {false, true}) {
+    SCOPED_TRACE(withSkills);
+    for (int id : learned) skill(id)->setLevel(withSkills ? 1 : 0);
+    ASSERT_EQ(hero->getSkillArray().empty(), !withSkills);
+    DataController::setIsFinishGuide(1000017, false);
+    ItemGame* before = slot(1);
+    before->retain();
+    layer->closeBagCallback();
+    EXPECT_NE(slot(1), before) << "the bar was rebuilt";
+    before->release();
+    seconds(0.1f);
+    EXPECT_EQ(guideLayer() != nullptr, withSkills);
+    EXPECT_EQ(DataController::getIsFinishGuide(1000017), withSkills);
+    closeGuide();
+    driver.step();
+  }
+}
+
 TEST_F(HeroRunTest, FoldingTheListClosesTheMonsterBox)
 {
   for (int i = 0; i < 2; ++i) {
