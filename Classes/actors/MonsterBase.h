@@ -37,6 +37,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   static constexpr int kDeadTrack = 6;
   // The room skeleton's track of boss 5105's skills.
   static constexpr int kRoomTrack = 11;
+  static constexpr int kRoomDeadTrack = 3;
   // Seconds a dead monster stays on the floor.
   static constexpr float kRemoveDelay = 20.0f;
 
@@ -213,6 +214,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void giftSuitSkill(int suitId, int value);
   // Boss 5105's looping skill sound (the running one stopped first) and its room's skill animation.
   void startLoopSound(int sound);
+  // A boss's own achievement at its death (5003-5005, 5102-5105 by their fight marks).
+  void countBossDeathAchievements();
   void setRoomAnimation(const std::string& name);
   void bossHeal(int amount);
   void changeIntoSecondForm();
@@ -266,6 +269,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   bool _heroUnhurt = true;
   bool _wildPlayed = false;
   bool _emergencyHealed = false;
+  // Boss 5104's achievement mark; nothing sets it yet, the fight reset clears it.
+  bool _achievementFlag = false;
   bool _phaseChangePending = false;
   bool _channelStart = false;
   bool _channelDone = false;

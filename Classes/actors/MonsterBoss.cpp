@@ -685,6 +685,7 @@ void MonsterBase::resetBossFight()
   _heroUnhurt = true;
   _weakenStacks = 0;
   _emergencyHealed = false;
+  _achievementFlag = false;
   _phaseChangePending = false;
   if (monsterId == 5003 && _skeleton) (void)_skeleton->setSkin("a");
   if (monsterId == 5005 && _isEnraged && _skeleton) {

@@ -558,6 +558,14 @@ void MonsterBase::actDead()
     // The boss music ends with its boss; a resumed floor no longer starts it again.
     DataController::setIsPlayingBossBGM(false);
     SoundController::StopBGM();
+    countBossDeathAchievements();
+    FightScene::get().shakeScreen(-1, 5.0f, nullptr);
+    const bool roomed = (monsterId >= 5001 && monsterId <= 5005) || (monsterId >= 5101 && monsterId <= 5105);
+    if (roomed && _roomSkeleton) {
+      _roomSkeleton->clearTracks();
+      _roomSkeleton->setToSetupPose();
+      _roomSkeleton->setAnimation(kRoomDeadTrack, "obj_dead", false);
+    }
   }
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
@@ -602,6 +610,21 @@ void MonsterBase::actDead()
     HeroStatusBar::get().refreshAfterFight();
   }
   CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
+}
+
+void MonsterBase::countBossDeathAchievements()
+{
+  int achievement = 0;
+  switch (monsterId) {
+    case 5003: achievement = _isEnraged ? 203003 : 0; break;
+    case 5004: achievement = _emergencyHealed ? 0 : 203004; break;
+    case 5102: achievement = _skillHitCount <= 15 ? 203007 : 0; break;
+    case 5103: achievement = _heroUnhurt ? 203008 : 0; break;
+    case 5104: achievement = _achievementFlag ? 203009 : 0; break;
+    case 5105: achievement = _heroDamageMark < 100000 ? 203010 : 0; break;
+    default: break;
+  }
+  if (achievement != 0) ActorDeeds::get().countAchievement(achievement);
 }
 
 void MonsterBase::dropTreasure()

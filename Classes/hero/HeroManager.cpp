@@ -831,6 +831,7 @@ void HeroManager::saveRunProgress()
   const int mode = chosenMode();
   _sources.equipment->saveAllGoods(mode);
   saveInVornStatus(mode);
+  _sources.run->saveCanGetWings();
 }
 
 int HeroManager::getCrystalBoxValue()

@@ -5,6 +5,7 @@
 #include "actors/TriggerEffect.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "battle/Skill.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "hero/HeroData.h"
 #include "ui/GuideHooks.h"
 
@@ -125,6 +126,28 @@ TEST_F(HeroRunTest, TheRunsSaveKeepsTheDreamEssenceAndTheFloorChangingTrapSkills
   }
   EXPECT_EQ(next->getSkills().size(), 1u);
   EXPECT_EQ(restored, 1);
+}
+
+// The dungeon's progress save writes the wings flag with the run, and nothing once the run is quit.
+TEST_F(HeroRunTest, TheProgressSaveKeepsTheWingsFlagUnlessTheRunIsQuit)
+{
+  TreasureItemManager* treasure = TreasureItemManager::getInstance();
+  GameController* game = GameController::getInstance();
+  treasure->DB_setCanGetWings(false);
+  treasure->setCanGetWings(true);
+  heroes()->saveRunProgress();
+  EXPECT_TRUE(treasure->DB_isCanGetWings());
+  treasure->setCanGetWings(false);
+  game->setSuppressDungeonSave(true);
+  heroes()->saveRunProgress();
+  game->setSuppressDungeonSave(false);
+  EXPECT_TRUE(treasure->DB_isCanGetWings()) << "a quit run saves nothing";
+  game->setLocation(1);
+  heroes()->saveRunProgress();
+  game->setLocation(2);
+  EXPECT_TRUE(treasure->DB_isCanGetWings()) << "nor does one outside the dungeon";
+  heroes()->saveRunProgress();
+  EXPECT_FALSE(treasure->DB_isCanGetWings());
 }
 
 TEST_F(HeroRunTest, GuideStepsOverTheBarOpenOnceForTheirTypesAtTheirPoints)

@@ -4,6 +4,7 @@
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "state/GameController.h"
@@ -51,3 +52,9 @@ void DungeonHeroRun::onLevelUp()
 }
 
 void DungeonHeroRun::refreshItemBar() { itembar::refreshItems(); }
+
+void DungeonHeroRun::saveCanGetWings()
+{
+  TreasureItemManager* treasure = TreasureItemManager::getInstance();
+  treasure->DB_setCanGetWings(treasure->getCanGetWings());
+}

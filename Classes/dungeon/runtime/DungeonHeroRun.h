@@ -14,4 +14,5 @@ class DungeonHeroRun : public HeroRunSource {
   void onLevelReached(int level) override;
   void onLevelUp() override;
   void refreshItemBar() override;
+  void saveCanGetWings() override;
 };
