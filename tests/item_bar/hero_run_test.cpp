@@ -133,6 +133,7 @@ TEST_F(HeroRunTest, TheProgressSaveKeepsTheWingsFlagUnlessTheRunIsQuit)
 {
   TreasureItemManager* treasure = TreasureItemManager::getInstance();
   GameController* game = GameController::getInstance();
+  treasure->initTreasureWingsTable();
   treasure->DB_setCanGetWings(false);
   treasure->setCanGetWings(true);
   heroes()->saveRunProgress();
