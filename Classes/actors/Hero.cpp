@@ -4,6 +4,7 @@
 #include "actors/ActorDeeds.h"
 #include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonHud.h"
 #include "actors/FightAnalytics.h"
 #include "data/SaveAction.h"
 #include "actors/DayCycle.h"
@@ -20,6 +21,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
@@ -43,6 +45,15 @@ constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
+constexpr int kDungeonLocation = 2;
+constexpr int kStepLeftSound = 9;
+constexpr int kStepRightSound = 88;
+constexpr int kReviveTrack = 5;
+constexpr int kMoveActionTag = 1;
+constexpr int kWornListKind = 1001;
+// Idle loops in town and in the bag vary after more than four loops, three times in ten.
+constexpr int kIdleLoopsBeforeVariation = 4;
+constexpr int kIdleVariationChance = 29;
 
 const HeroData* useData() { return HeroManager::getInstance()->getUseData(); }
 
@@ -78,6 +89,7 @@ bool Hero::initHero(bool playHero)
     _heroScale = kPlayHeroScale;
     initSkeletons();
     setDirection(2);
+    restoreSavedTriggerSkills();
     // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
     DayCycle::get().setSecondHook([] {
       if (Hero* hero = FightScene::hero()) hero->checkWerewolfTransform();
@@ -88,6 +100,11 @@ bool Hero::initHero(bool playHero)
     VornBuffManager::getInstance()->setCombatPort(_port);
   }
   return true;
+}
+
+void Hero::restoreSavedTriggerSkills()
+{
+  restoreTriggerSkills(Skill::loadFromTable(GameController::getInstance()->getChooseVornMode()));
 }
 
 Hero::~Hero()
@@ -345,7 +362,7 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
   }
 }
 
-void Hero::onSideEvent(int /*track*/, const std::string& name)
+void Hero::onSideEvent(int track, const std::string& name)
 {
   if (name == "attack_event_hurt") {
     triggerOneHurt();
@@ -366,12 +383,91 @@ void Hero::onSideEvent(int /*track*/, const std::string& name)
     eventWeaponFx2();
   } else if (name == "attack_event_skill_fx_monster") {
     eventMonsterFx();
+  } else if (name == "change_expression") {
+    changeExpression(track);
+  } else if (name == "hero_move_left" || name == "hero_move_right") {
+    // Step sounds only on the dungeon floor.
+    if (GameController::getInstance()->getLocation() == kDungeonLocation) {
+      (void)SoundController::PlaySoundWithType(name == "hero_move_left" ? kStepLeftSound : kStepRightSound);
+    }
   }
+}
+
+void Hero::changeExpression(int track)
+{
+  if (!_sideSkeleton || (track != 2 && track != 5)) return;
+  spine::spSlot* eye = _sideSkeleton->findSlot("eye");
+  spine::spSlot* heroEye = _sideSkeleton->findSlot("hero-eye");
+  if (track == 2) {
+    const std::string race = getRaceName();
+    (void)_sideSkeleton->setAttachment("eye", "race-side" + (race.empty() ? std::string() : "-" + race) + "-eye2");
+  }
+  if (eye) eye->a = track == 2 ? 1.0f : 0.0f;
+  if (heroEye) heroEye->a = track == 2 ? 0.0f : 1.0f;
 }
 
 void Hero::onSideComplete(int track, int /*loopCount*/)
 {
-  if (track == 6) onSkillTrackComplete();
+  if (track == kReviveTrack) {
+    onReviveComplete();
+  } else if (track == 6) {
+    onSkillTrackComplete();
+  } else if (track == 102 || track == 202 || track == 302) {
+    varyIdle(track);
+  }
+}
+
+void Hero::varyIdle(int track)
+{
+  _idleVariationCount += 1;
+  if (_idleVariationCount <= kIdleLoopsBeforeVariation || !_sideSkeleton) return;
+  _idleVariationCount = 0;
+  if (static_cast<int>(fightrandom::raw() % 100) > kIdleVariationChance) return;
+  std::string variation;
+  const char* loop = nullptr;
+  if (track == 102) {
+    variation = "idle2_town";
+    loop = "idle1_town";
+  } else if (track == 202) {
+    variation = "idle" + std::to_string(2 + static_cast<int>(fightrandom::raw() & 1u)) + "_bag";
+    loop = "idle1_bag";
+  } else {
+    variation = "idle1_0" + std::to_string(2 + static_cast<int>(fightrandom::raw() % 3)) + "_town";
+    loop = "idle1_01_town";
+  }
+  _sideSkeleton->clearTracks();
+  spine::spTrackEntry* entry = _sideSkeleton->setAnimation(track, variation, false);
+  _sideSkeleton->addAnimation(track, loop, true, entry ? entry->endTime : 0.0f);
+}
+
+void Hero::onReviveComplete()
+{
+  if (_statusBeforeDeath == kFighting) {
+    // Died fighting: back to the attacked cell, then one step away from the monster.
+    setVec(_fightCell);
+    backMove();
+  } else {
+    runMove(1.0f);
+    const float step = getMoveTime();
+    const HeroFloor& floor = HeroFloor::get();
+    const float tileWidth = std::fabs(floor.cellCentre(_vec + cocos2d::Vec2(1, 0)).x - floor.cellCentre(_vec).x);
+    const cocos2d::Vec2 stand = getCellStandPosition(_vec);
+    const float time = tileWidth > 0.0f ? step * getPosition().distance(stand) / tileWidth : 0.0f;
+    stopActionByTag(kMoveActionTag);
+    auto* walk = cocos2d::Sequence::create(cocos2d::MoveTo::create(time, stand), cocos2d::CallFunc::create([this] {
+                                             runIdle();
+                                             setStatus(kReady);
+                                             handleTriggerObjects(_vec, false);
+                                             DungeonHud::get().refreshItemBar();
+                                           }),
+                                           nullptr);
+    walk->setTag(kMoveActionTag);
+    runAction(walk);
+  }
+  setKeepMoving(false);
+  DungeonHud::get().showTouchControls();
+  updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornListKind));
+  SoundController::ResumeBGM();
 }
 
 // --- Kill, escape and death ---
@@ -638,7 +734,6 @@ bool Hero::addExp(int amount)
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
   if (heroes->nowLevel != level) TaskEvents::get().taskEvent(TaskEvents::kHeroLevel, nullptr, nullptr);
-  if (heroes->nowLevel != level) ActorDeeds::get().heroLevelReached(heroes->nowLevel);
   if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);

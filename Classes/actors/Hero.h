@@ -239,6 +239,8 @@ class Hero : public RoleBase, public HeroFigure {
   bool addDreamEssence(int type);
   void removeDreamEssence();
   int getDreamEssenceState() const { return _dreamEssenceState; }
+  // The trap skills the last save of the run kept for the chosen mode, back on the hero.
+  void restoreSavedTriggerSkills();
 
   // The side skeleton's listeners.
   void onSideEvent(int track, const std::string& name);
@@ -357,6 +359,12 @@ class Hero : public RoleBase, public HeroFigure {
   bool usePendingSkill();
   // The end of a skill animation: skill 2005's runes of kind 1052 add its second part.
   void onSkillTrackComplete();
+  // The side view's "change_expression" on its track (2: the race's second eye; 5: the plain eye).
+  void changeExpression(int track);
+  // A town or bag idle loop completed: now and then one variation before the loop goes on.
+  void varyIdle(int track);
+  // "revive" finished: back to where the hero stood before it died.
+  void onReviveComplete();
   // Intake steps of the skills: weakening on a dodge, parry, skill shield, anti-injury.
   void onDodgedBySkills(MonsterBase* monster);
   [[nodiscard]] bool parryBySkill();
@@ -375,6 +383,7 @@ class Hero : public RoleBase, public HeroFigure {
   int _heroStatus = kReady;
   int _direction = 2;
   int _statusBeforeDeath = 0;
+  int _idleVariationCount = 0;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightCell;
   cocos2d::Vec2 _fightPosition;

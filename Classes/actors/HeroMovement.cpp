@@ -133,8 +133,9 @@ int Hero::tryStep(int direction, int controlMode)
   const cocos2d::Vec2 target = HeroFloor::get().stepCell(_vec, direction);
   const float t = getMoveTime();
   const int r = enterVec(target, direction, t);
-  // The tavern and event maps (their loading types) are not built: the per-step effects always run.
-  if (r == 1) {
+  // The tavern and the event maps walk without the per-step effects.
+  const bool plainMap = !ZevuziDodOrazeru::getInstance()->inBar && !GameController::getInstance()->getIsSpecialFloor();
+  if (r == 1 && plainMap) {
     tickStepTriggerSkills();
     if (countCellForStepEffects(_vec)) clearMovePath();
     VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -464,8 +465,8 @@ void Hero::backMove()
 
 void Hero::triggerGuide(const cocos2d::Vec2& cell)
 {
-  // The guide flags are not stored yet: the hint's flag reads as clear. The floor is read from the
-  // save, so only once a monster stands near.
+  // Only on the guide floor while the hint was never had.
+  if (GameController::getInstance()->getCurrentFloor() != kGuideFloor || DataController::getIsFinishGuide(kMonsterGuide)) return;
   const HeroFloor& floor = HeroFloor::get();
   MonsterBase* found = nullptr;
   for (int dx = -2; dx <= 2 && !found; ++dx) {
@@ -478,7 +479,7 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
       if (monster && monster->getMonsterState() != 0) found = monster;
     }
   }
-  if (!found || GameController::getInstance()->getCurrentFloor() != kGuideFloor) return;
+  if (!found) return;
   // Each hint its own key; a count, not the clock, so runs of one seed schedule alike.
   static unsigned hintCount = 0;
   const cocos2d::Vec2 monsterCell = found->getVec();

@@ -35,6 +35,9 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   static constexpr int kTriggerTrack = 4;
   static constexpr int kHurtTrack = 5;
   static constexpr int kDeadTrack = 6;
+  // The room skeleton's track of boss 5105's skills.
+  static constexpr int kRoomTrack = 11;
+  static constexpr int kRoomDeadTrack = 3;
   // Seconds a dead monster stays on the floor.
   static constexpr float kRemoveDelay = 20.0f;
 
@@ -209,6 +212,11 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void resetBossFight();
   void bossMagicBlow(int damage, int kind1, int kind2);
   void giftSuitSkill(int suitId, int value);
+  // Boss 5105's looping skill sound (the running one stopped first) and its room's skill animation.
+  void startLoopSound(int sound);
+  // A boss's own achievement at its death (5003-5005, 5102-5105 by their fight marks).
+  void countBossDeathAchievements();
+  void setRoomAnimation(const std::string& name);
   void bossHeal(int amount);
   void changeIntoSecondForm();
   // After the death animation of a last boss: its story text, then the unlocks of the mode.
@@ -261,6 +269,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   bool _heroUnhurt = true;
   bool _wildPlayed = false;
   bool _emergencyHealed = false;
+  // Boss 5104's achievement mark; nothing sets it yet, the fight reset clears it.
+  bool _achievementFlag = false;
   bool _phaseChangePending = false;
   bool _channelStart = false;
   bool _channelDone = false;
@@ -273,7 +283,7 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   // form took; 0 untimed.
   long _fightStartTime = 0;
   int _skillHitCount = 0;
-  int _loopSoundId = 0;
+  int _loopSoundId = -1;
   int _weakenStacks = 0;
   std::array<int, 5> _skinOrder{};
   int _skinNumber = 0;

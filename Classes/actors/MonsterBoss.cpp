@@ -219,21 +219,26 @@ bool MonsterBase::startBossAttack()
         }
       } else if (_attackState == 5) {
         queue("skill4", 1);
-        _loopSoundId = SoundController::PlaySoundWithTypeLoop(189);
+        startLoopSound(189);
+        setRoomAnimation("skill4");
       } else if (_attackState == 4) {
         // The channel: its first part once, the second part every turn until the guard breaks.
         if (_channelStart) {
           _channelVariant = static_cast<int>(fightrandom::raw() % 5) + 1;
           set(numbered("skill3_%d_01", _channelVariant), -1);
-          _loopSoundId = SoundController::PlaySoundWithTypeLoop(188);
+          setRoomAnimation(numbered("skill3_%d_01", _channelVariant));
+          startLoopSound(188);
           _channelStart = false;
           _channelDone = false;
         }
         queue(numbered("skill3_%d_02", _channelVariant), -1);
+        if (_roomSkeleton) _roomSkeleton->addAnimation(kRoomTrack, numbered("skill3_%d_02", _channelVariant), false);
         hitHeroByChannel();
         if (_channelBreakHits == 0) {
           set(numbered("skill3_%d_03", _channelVariant), -1);
+          setRoomAnimation(numbered("skill3_%d_03", _channelVariant));
           SoundController::StopSoundWithSoundId(_loopSoundId);
+          _loopSoundId = -1;
           _channelDone = true;
           _attackState = 1;
         }
@@ -251,6 +256,20 @@ bool MonsterBase::startBossAttack()
   // Without the animation no completion would end the turn: it ends now.
   if (!entry) _isAttacking = false;
   return true;
+}
+
+void MonsterBase::startLoopSound(int sound)
+{
+  // One loop at a time: a loop still playing stops before the next starts.
+  if (_loopSoundId >= 0) SoundController::StopSoundWithSoundId(_loopSoundId);
+  _loopSoundId = SoundController::PlaySoundWithTypeLoop(sound);
+}
+
+void MonsterBase::setRoomAnimation(const std::string& name)
+{
+  if (!_roomSkeleton) return;
+  _roomSkeleton->clearTracks();
+  _roomSkeleton->setAnimation(kRoomTrack, name, false);
 }
 
 void MonsterBase::giftSuitSkill(int suitId, int value)
@@ -666,6 +685,7 @@ void MonsterBase::resetBossFight()
   _heroUnhurt = true;
   _weakenStacks = 0;
   _emergencyHealed = false;
+  _achievementFlag = false;
   _phaseChangePending = false;
   if (monsterId == 5003 && _skeleton) (void)_skeleton->setSkin("a");
   if (monsterId == 5005 && _isEnraged && _skeleton) {

@@ -11,11 +11,13 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/VornBuffManager.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/RemoveSelf.h"
@@ -366,7 +368,9 @@ void MonsterBase::startAttack()
   _isAttacking = true;
   if (startBossAttack()) return;
   _attackState = 0;
-  if (_skeleton && !_skeleton->setAnimation(kAttackTrack, "attack", false)) _isAttacking = false;
+  // Chinese players see the harmonious attack where the skeleton has one.
+  const bool harmonious = GameController::getLanguage() == 1 && _skeleton && _skeleton->findAnimation("attack_harmonious");
+  if (_skeleton && !_skeleton->setAnimation(kAttackTrack, harmonious ? "attack_harmonious" : "attack", false)) _isAttacking = false;
 }
 
 bool MonsterBase::conditionQualifies(const std::string& condition)
@@ -550,6 +554,19 @@ void MonsterBase::actDead()
   _aiTurnIndex = 0;
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
+  if (isBoss()) {
+    // The boss music ends with its boss; a resumed floor no longer starts it again.
+    DataController::setIsPlayingBossBGM(false);
+    SoundController::StopBGM();
+    countBossDeathAchievements();
+    FightScene::get().shakeScreen(-1, 5.0f, nullptr);
+    const bool roomed = (monsterId >= 5001 && monsterId <= 5005) || (monsterId >= 5101 && monsterId <= 5105);
+    if (roomed && _roomSkeleton) {
+      _roomSkeleton->clearTracks();
+      _roomSkeleton->setToSetupPose();
+      _roomSkeleton->setAnimation(kRoomDeadTrack, "obj_dead", false);
+    }
+  }
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   FightScene::get().removeBattleLayer();
@@ -593,6 +610,21 @@ void MonsterBase::actDead()
     HeroStatusBar::get().refreshAfterFight();
   }
   CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
+}
+
+void MonsterBase::countBossDeathAchievements()
+{
+  int achievement = 0;
+  switch (monsterId) {
+    case 5003: achievement = _isEnraged ? 203003 : 0; break;
+    case 5004: achievement = _emergencyHealed ? 0 : 203004; break;
+    case 5102: achievement = _skillHitCount <= 15 ? 203007 : 0; break;
+    case 5103: achievement = _heroUnhurt ? 203008 : 0; break;
+    case 5104: achievement = _achievementFlag ? 203009 : 0; break;
+    case 5105: achievement = _heroDamageMark < 100000 ? 203010 : 0; break;
+    default: break;
+  }
+  if (achievement != 0) ActorDeeds::get().countAchievement(achievement);
 }
 
 void MonsterBase::dropTreasure()

@@ -431,6 +431,26 @@ void RoleBase::addSkill(Skill* skill)
   _skills.pushBack(skill);
 }
 
+void RoleBase::restoreTriggerSkills(const cocos2d::Vector<Skill*>& skills)
+{
+  for (Skill* skill : skills) {
+    if (skill && skill->getSkillType() == Skill::kTriggerObjectSource) _skills.pushBack(skill);
+  }
+}
+
+SqlBatch RoleBase::getSavedTriggerSkillSql(int mode) const
+{
+  SqlBatch batch;
+  for (Skill* skill : _skills) {
+    if (skill->getSkillType() != Skill::kTriggerObjectSource) continue;
+    const auto* object = static_cast<const TriggerEffect*>(skill->getSource());
+    if (!object || (object->effect_type != 3 && object->effect_type != 5)) continue;
+    const SqlBatch rows = skill->getInsertSql(mode);
+    batch.insert(batch.end(), rows.begin(), rows.end());
+  }
+  return batch;
+}
+
 Skill* RoleBase::findRunningSuitSkill(int kind) const
 {
   for (Skill* skill : _skills) {

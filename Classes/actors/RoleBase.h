@@ -99,6 +99,10 @@ class RoleBase : public cocos2d::Node {
 
   // --- Running skills ---
   void addSkill(Skill* skill);
+  // Saved trap skills back on the actor: each type-2 skill is appended as it stands.
+  void restoreTriggerSkills(const cocos2d::Vector<Skill*>& skills);
+  // The inserts that keep the running trap skills a floor change must carry (effect types 3, 5).
+  SqlBatch getSavedTriggerSkillSql(int mode) const;
   const cocos2d::Vector<Skill*>& getSkills() const { return _skills; }
   Skill* findRunningSuitSkill(int kind) const;
   // Type 1: key is the skill id; type 3: the suit kind.

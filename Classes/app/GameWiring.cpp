@@ -36,7 +36,9 @@
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "dungeon/runtime/DungeonHeroRun.h"
 #include "dungeon/runtime/FloorBag.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
@@ -44,6 +46,7 @@
 #include "dungeon/dialogs/NpcScreens.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
+#include "ui/GuideHooks.h"
 #include "hero/AttributeStoneManager.h"
 #include "home/HomeManager.h"
 #include "home/HomeWiring.h"
@@ -233,7 +236,11 @@ class SkillsForHero : public HeroSkillSource {
   SqlBatch getCreateTableSql() const override { return Skill::getCreateTableSql(); }
   SqlBatch getDropTableSql(int mode) const override { return Skill::getDropTableSql(mode); }
   SqlBatch getDeleteAllSql(int mode) const override { return Skill::getDeleteAllSql(mode); }
-  // The dungeon hero's running skills are not kept yet: there is no dungeon hero actor to read.
+  SqlBatch getHeroSkillInsertSql(int mode) const override
+  {
+    const Hero* hero = GameLogic::getInstance()->getHero();
+    return hero ? hero->getSavedTriggerSkillSql(mode) : SqlBatch{};
+  }
 
  private:
   static HeroSkillLevel levelOf(const SkillData& skill)
@@ -572,6 +579,10 @@ void install()
   FloorInteractions::install(FloorInteractions::Group::Objects, &floorObjects);
   static PetHeroSource petForHero;
   heroes()->setPetSource(&petForHero);
+  // Hero <- the dungeon scene, its hero and its item bar.
+  static DungeonHeroRun runForHero;
+  heroes()->setRunSource(&runForHero);
+  GuideHooks::setItemBarGuide([](int type) { itembar::triggerGuide(type); });
   ScreenWiring::install();
   installNpcScreens();
   TownBuildings::install();

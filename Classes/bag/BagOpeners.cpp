@@ -19,6 +19,7 @@ class DungeonBagListener : public BagRootLayerListener {
           if (GameLayer* game = GameLayer::getInstance()) {
             game->onEnter();
             game->onEnterTransitionDidFinish();
+            game->closeBagCallback();
           }
           std::function<void()> closed = std::move(onClosed);
           onClosed = nullptr;

@@ -138,6 +138,8 @@ void HeroManager::setBuffSource(HeroBuffSource* source) { _sources.buffs = sourc
 
 void HeroManager::setPetSource(HeroPetSource* source) { _sources.pet = source ? source : &noPet(); }
 
+void HeroManager::setRunSource(HeroRunSource* source) { _sources.run = source ? source : &noRun(); }
+
 int HeroManager::chosenMode() { return GameController::getInstance()->getChooseVornMode(); }
 
 void HeroManager::replace(HeroData*& member, HeroData* record)
@@ -829,6 +831,7 @@ void HeroManager::saveRunProgress()
   const int mode = chosenMode();
   _sources.equipment->saveAllGoods(mode);
   saveInVornStatus(mode);
+  _sources.run->saveCanGetWings();
 }
 
 int HeroManager::getCrystalBoxValue()

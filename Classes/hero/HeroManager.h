@@ -32,6 +32,7 @@ class HeroManager : public cocos2d::Node {
   void setSkillSource(HeroSkillSource* source);
   void setBuffSource(HeroBuffSource* source);
   void setPetSource(HeroPetSource* source);
+  void setRunSource(HeroRunSource* source);
   const HeroSources& getSources() const { return _sources; }
 
   // --- Tables ---

@@ -134,6 +134,8 @@ class HeroRunSource {
   // The item bar's skill buttons, guide 3 and items after a level-up; nothing outside the dungeon.
   virtual void onLevelUp() {}
   virtual void refreshItemBar() {}
+  // The treasure's wings flag, written with the dungeon's progress save.
+  virtual void saveCanGetWings() {}
 };
 
 struct HeroSources {

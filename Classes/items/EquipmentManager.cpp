@@ -53,8 +53,12 @@ const cocos2d::ValueMap& EquipmentManager::cachedTable(const std::string& file)
 {
   auto found = _tableCache.find(file);
   if (found == _tableCache.end()) {
-    found = _tableCache.emplace(file, cocos2d::FileUtils::getInstance()->getValueMapFromFile(file)).first;
-    if (file == "petAdd.plist") {
+    cocos2d::ValueMap loaded = cocos2d::FileUtils::getInstance()->getValueMapFromFile(file);
+    // A file that cannot be read is not kept: the next call reads it again.
+    static const cocos2d::ValueMap kUnread;
+    if (loaded.empty()) return kUnread;
+    found = _tableCache.emplace(file, std::move(loaded)).first;
+    if (file == "petAdd.plist" || file == "equipmentZone.plist") {
       goodstables::keepZonesInRange(found->second, file);
     } else if (file == "suitSkill.plist") {
       goodstables::keepSuitSkillsInRange(found->second, file);
@@ -78,7 +82,7 @@ const cocos2d::ValueMap& EquipmentManager::getItemsAttributeDict(int mode)
   return cachedTable(mode == 1 || (mode >= 3 && mode <= 5) ? "itemsAttribute.plist" : "itemsAttribute_dl.plist");
 }
 
-const cocos2d::ValueMap& EquipmentManager::getEquipmentZoneDict() { return _equipmentZoneMap; }
+const cocos2d::ValueMap& EquipmentManager::getEquipmentZoneDict() { return cachedTable("equipmentZone.plist"); }
 const cocos2d::ValueMap& EquipmentManager::getPetEquipmentDict() { return cachedTable("petEquipment.plist"); }
 const cocos2d::ValueMap& EquipmentManager::getPetAddDict() { return cachedTable("petAdd.plist"); }
 const cocos2d::ValueMap& EquipmentManager::getSuitSkillDict() { return cachedTable("suitSkill.plist"); }

@@ -2,6 +2,8 @@
 // phases, guard and channel.
 #include "SkillFightSupport.h"
 
+#include "actors/ActorDeeds.h"
+#include "data/DataController.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -239,6 +241,39 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   EXPECT_EQ(game->getUnlockDifficulty(1), 2);
   EXPECT_EQ(game->getUnlockDifficulty(2), 1);
   EXPECT_GE(game->getUnlockVornMode(), 2);
+}
+
+// A boss's own achievement at its death follows its fight marks: 5003 only enraged, 5103 with the
+// hero unhurt, 5105 below 100000 damage taken; other bosses count none here.
+TEST_F(BossFightTest, ABossDeathCountsItsOwnAchievementByItsFightMarks)
+{
+  class CountedDeeds : public ActorDeeds {
+   public:
+    void countAchievement(int id) override { counted.push_back(id); }
+    std::vector<int> counted;
+  } deeds;
+  ActorDeeds* before = &ActorDeeds::get();
+  ActorDeeds::install(&deeds);
+  const struct {
+    int id;
+    const char* skeleton;
+    std::vector<int> counted;
+  } cases[] = {{5003, "monster_boss_kraken", {}}, {5103, "monster_boss_awar", {203008}}, {5105, "monster_boss_azathoth", {203010}},
+               {5001, "monster_boss_idolum", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    if (monster) monster->release();
+    placeBoss(c.id, c.skeleton, 1000, 100000);
+    deeds.counted.clear();
+    monster->actDead();
+    std::vector<int> bossOwn;
+    for (int id : deeds.counted) {
+      if (id >= 203003 && id <= 203010) bossOwn.push_back(id);
+    }
+    EXPECT_EQ(bossOwn, c.counted);
+    EXPECT_FALSE(DataController::getIsPlayingBossBGM());
+  }
+  ActorDeeds::install(before == &deeds ? nullptr : before);
 }
 
 TEST_F(BossFightTest, Boss5102ChangesToTheSkinItsHealthNamesAtTheEndOfAnAttack)

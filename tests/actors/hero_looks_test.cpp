@@ -10,6 +10,9 @@
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "data/RandomSource.h"
+#include "state/GameController.h"
+#include "ui/SoundController.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 
@@ -39,6 +42,12 @@ std::string attachmentOf(spine::SkeletonAnimation* skeleton, const std::string& 
 std::string skinOf(spine::SkeletonAnimation* skeleton)
 {
   return skeleton && skeleton->getSkeleton()->skin ? skeleton->getSkeleton()->skin->name : "";
+}
+
+std::string trackName(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : "";
 }
 
 cocos2d::Vector<GoodsData*> goods(std::initializer_list<int> ids)
@@ -126,6 +135,67 @@ TEST_F(HeroLooks, FacePartsAndDirectionsShowTheirView)
     for (int v = 0; v < 3; ++v) EXPECT_EQ(view(v)->isVisible(), view(v) == turn.shown) << turn.direction << " view " << v;
     if (turn.shown == hero->getSideSkeleton()) {
       EXPECT_EQ(std::copysign(1.0f, turn.shown->getScaleX()), turn.sign) << turn.direction;
+    }
+  }
+}
+
+// The side view's step sounds play on the dungeon floor only; "change_expression" swaps the eyes.
+TEST_F(HeroLooks, SideStepSoundsPlayOnlyInTheDungeonAndTheExpressionSwapsTheEyes)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  GameController* game = GameController::getInstance();
+  const int location = game->getLocation();
+  for (const int place : {2, 1}) {
+    SCOPED_TRACE(place);
+    sounds.clear();
+    game->setLocation(place);
+    hero->onSideEvent(1, "hero_move_left");
+    hero->onSideEvent(1, "hero_move_right");
+    EXPECT_EQ(sounds, place == 2 ? (std::vector<int>{9, 88}) : std::vector<int>{});
+  }
+  game->setLocation(location);
+  SoundController::setRequestListener({});
+
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  const spine::spSlot* eye = side->findSlot("eye");
+  const spine::spSlot* heroEye = side->findSlot("hero-eye");
+  ASSERT_NE(eye, nullptr);
+  ASSERT_NE(heroEye, nullptr);
+  hero->onSideEvent(2, "change_expression");
+  EXPECT_EQ(attachmentOf(side, "eye"), "race-side-eye2");
+  EXPECT_FLOAT_EQ(eye->a, 1.0f);
+  EXPECT_FLOAT_EQ(heroEye->a, 0.0f) << "track 2 hides the plain eye";
+  hero->onSideEvent(5, "change_expression");
+  EXPECT_FLOAT_EQ(eye->a, 0.0f);
+  EXPECT_FLOAT_EQ(heroEye->a, 1.0f) << "track 5 shows it again";
+}
+
+// After more than four completed idle loops one variation may play: three times in ten, by the
+// first draw after the fifth loop.
+TEST_F(HeroLooks, TownAndBagIdlesVaryAfterTheirFifthLoopThreeTimesInTen)
+{
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  struct Case {
+    int track;
+    const char* loop;
+  };
+  for (const Case& c : {Case{102, "idle1_town"}, Case{202, "idle1_bag"}, Case{302, "idle1_01_town"}}) {
+    for (unsigned long long seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(std::to_string(c.track) + " seed " + std::to_string(seed));
+      side->clearTracks();
+      side->setAnimation(c.track, c.loop, true);
+      RandomSource::getInstance()->seed(seed);
+      const bool varies = RandomSource::getInstance()->nextUInt32() % 100 <= 29;
+      RandomSource::getInstance()->seed(seed);
+      for (int loop = 0; loop < 4; ++loop) hero->onSideComplete(c.track, loop + 1);
+      EXPECT_EQ(trackName(side, c.track), c.loop) << "four loops vary nothing";
+      hero->onSideComplete(c.track, 5);
+      EXPECT_EQ(trackName(side, c.track) != c.loop, varies);
+      if (varies) {
+        const std::string shown = trackName(side, c.track);
+        EXPECT_TRUE(shown.rfind("idle", 0) == 0 && shown != c.loop) << shown;
+      }
     }
   }
 }

@@ -193,6 +193,31 @@ TEST_F(SkillFightTest, RefusedCastsChangeNothingButTheUseCounter)
   EXPECT_FALSE(hero->useSkill(4242, true, true)) << "no such skill";
 }
 
+// The refusal edges: mana exactly at the cost casts (and leaves none), one short refuses; a skill of
+// level 0 casts only with the free-cast flag.
+TEST_F(SkillFightTest, ManaAtExactlyTheCostCastsAndALevelZeroSkillOnlyCastsFree)
+{
+  learn({2010});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  const int cost = skill(2010)->getMpCost();
+  ASSERT_GT(cost, 0);
+  HeroManager::getInstance()->nowMp = cost - 1;
+  EXPECT_FALSE(hero->useSkill(2010, true, false)) << "one short";
+  HeroManager::getInstance()->nowMp = cost;
+  ASSERT_TRUE(hero->useSkill(2010, true, false)) << "exactly the cost";
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 0);
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  ASSERT_FALSE(hero->isSkillAttack());
+
+  skill(2010)->setLevel(0);
+  HeroManager::getInstance()->nowMp = hero->getMaxMp();
+  EXPECT_FALSE(hero->useSkill(2010, true, false)) << "level 0, not free";
+  EXPECT_FALSE(hero->useSkill(2010, false, false)) << "level 0, unpaid but not free";
+  EXPECT_FALSE(hero->isSkillAttack());
+  EXPECT_TRUE(hero->useSkill(2010, true, true)) << "level 0 cast free";
+}
+
 TEST_F(SkillFightTest, ARuneProcLeavesAPendingSkillCastFreeAndFasterAtTheNextAttackTime)
 {
   learn({2013, 2010}, {9007});

@@ -94,6 +94,24 @@ TEST_F(SkillIntakeTest, CounterattackEffectsFreezeHitAndDebuffTheMonster)
   EXPECT_EQ(monster->getHp(), 5000 - (10 - 2));
 }
 
+// A counterattack effect (371, always) takes its percent off an ordinary blow, at most 70.
+TEST_F(SkillIntakeTest, ACounterattackTakesItsPercentOffTheBlowCappedAtSeventy)
+{
+  const auto dropWith = [this](int percent) {
+    VornBuffManager::getInstance()->resetForTests();
+    const int id = 5001600 + percent;
+    battletest::putRows({{id, battletest::Row(0, 0, 0, 0, {371}, {0}, {100}, {percent})}});
+    VornBuffManager::getInstance()->addBuff(id);
+    HeroManager::getInstance()->nowHp = 100;
+    (void)hero->beAttack(100, RoleBase::kNoDamage, 1, 0, false);
+    return 100 - heroHp();
+  };
+  const int atCap = dropWith(70);
+  EXPECT_EQ(dropWith(69) - atCap, 1) << "below the cap each point counts";
+  EXPECT_EQ(dropWith(71), atCap) << "above it none";
+  EXPECT_EQ(dropWith(95), atCap);
+}
+
 TEST_F(SkillIntakeTest, SuitKind13MakesTheNextPaidCastFreeAndEndsWithIt)
 {
   learn({2010});

@@ -19,6 +19,8 @@
 #include "dungeon/model/TriggerObjectData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
+#include "battle/Skill.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/base/Director.h"
@@ -487,6 +489,50 @@ TEST_F(HeroWalk, AReversedControlsTrapSwitchesTapsToAFixedPadThatWalksTheOtherWa
   EXPECT_EQ(hero->getVec(), trapCell) << "not reversed any more";
   EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
   EXPECT_EQ(ui->getPad(), nullptr);
+}
+
+// A step runs the per-step effects (here a reversed-controls trap counting its new cells) only on
+// a plain floor: the tavern and the event maps walk without them.
+TEST_F(HeroWalk, TheTavernAndTheEventMapsWalkWithoutThePerStepEffects)
+{
+  const Vec2 start = hero->getVec();
+  int towards = -1;
+  for (int d = 0; d < 4 && towards < 0; ++d) {
+    if (walkable(MapManager::stepCell(start, d, 1))) towards = d;
+  }
+  ASSERT_GE(towards, 0);
+  const int back[] = {1, 0, 3, 2};
+  GameController* game = GameController::getInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  const struct {
+    const char* map;
+    bool tavern, event;
+    int counted;
+  } cases[] = {{"plain floor", false, false, 1}, {"tavern", true, false, 0}, {"event map", false, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    auto* trap = new TriggerObjectData();
+    trap->autorelease();
+    trap->type = 7;
+    trap->effect_type = 5;
+    trap->value1 = 10;
+    cocos2d::Vector<Skill*> running;
+    Skill* counting = Skill::create(Skill::kTriggerObjectSource, trap);
+    running.pushBack(counting);
+    hero->restoreTriggerSkills(running);
+    races->inBar = c.tavern;
+    game->setIsSpecialFloor(c.event);
+    // Mode 1 walks as pressed, whatever the trap reverses.
+    const int direction = hero->getVec() == start ? towards : back[towards];
+    ASSERT_EQ(hero->tryStep(direction, 1), 1);
+    hero->stopMoving();  // the pad has no more steps
+    ASSERT_TRUE(settle());
+    races->inBar = false;
+    game->setIsSpecialFloor(false);
+    EXPECT_EQ(counting->triggerNum, c.counted);
+    counting->remove = true;
+    driver.step();
+  }
 }
 
 TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)

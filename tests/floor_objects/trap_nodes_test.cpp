@@ -216,6 +216,28 @@ TEST_F(TrapNodes, AKilledMonsterTakesOnlyTheTrapsBoundToItWithIt)
   MonsterBase* monster = logic->getMonsterAtCell(tile->getCell());
   ASSERT_NE(monster, nullptr);
   ASSERT_EQ(logic->getTriggerObjectsAtCell(tile->getCell()).size(), 2u);
+  // Kept alive over the kill, so a node made anew cannot take a freed node's address.
+  TriggerObjectNode* boundNode = nullptr;
+  TriggerObjectNode* otherNode = nullptr;
+  for (TriggerObjectNode* node : logic->getTriggerObjectsAtCell(tile->getCell())) {
+    (node->getData()->relation == 1001 ? boundNode : otherNode) = node;
+  }
+  ASSERT_NE(boundNode, nullptr);
+  ASSERT_NE(otherNode, nullptr);
+  boundNode->retain();
+  otherNode->retain();
+
+  // The kill's own step, before the cell is built again: only the bound node goes, the other stays
+  // the node it was.
+  logic->removeBoundTriggers(tile->getCell(), tile->objectID);
+  {
+    const auto kept = logic->getTriggerObjectsAtCell(tile->getCell());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front(), otherNode);
+    EXPECT_TRUE(!boundNode->getParent() || boundNode->getNumberOfRunningActions() > 0) << "the bound trap fades out";
+  }
+  boundNode->release();
+  otherNode->release();
 
   EXPECT_TRUE(logic->removeMonsterTriggers(monster));
   const auto left = logic->getTriggerObjectsAtCell(tile->getCell());

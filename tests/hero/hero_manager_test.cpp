@@ -416,6 +416,24 @@ TEST_F(HeroSpecialSources, TheBattlePetLendsItsShareSkillsPercentageOfItsValues)
   heroes()->updateHeroAttribute(false);
   EXPECT_EQ(buffs.applied, (std::vector<int>{1134, 2000}));
   EXPECT_EQ(buffs.removals, 1);
+  // A dungeon hero in a fight (status 3) keeps them as they are; the share still counts.
+  class Fighting : public HeroRunSource {
+   public:
+    bool hasDungeonHero() const override { return true; }
+    int getHeroStatus() const override { return status; }
+    int status = 3;
+  } run;
+  heroes()->setSources({nullptr, nullptr, &buffs, &pet, &run});
+  for (const int status : {3, 2, 4}) {
+    SCOPED_TRACE(status);
+    run.status = status;
+    buffs.applied.clear();
+    buffs.removals = 0;
+    heroes()->updateHeroAttribute(false);
+    EXPECT_EQ(buffs.removals, status == 3 ? 0 : 1);
+    EXPECT_EQ(buffs.applied.size(), status == 3 ? 0u : 2u);
+    EXPECT_EQ(heroes()->getUseData()->hp, 120);
+  }
 }
 
 // Every skill bonus, suit attribute and item plus lands on its own attribute.

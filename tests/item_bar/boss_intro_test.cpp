@@ -5,6 +5,7 @@
 #include "actors/MonsterBase.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/GameUiLayer.h"
+#include "ui/RecordManager.h"
 
 namespace {
 
@@ -79,6 +80,31 @@ TEST_F(BossIntroTest, NoBlowLandsBeforeTheHeroHasControlAndThePotionsWorkFromThe
   const int heroBefore = heroes()->nowHp;
   seconds(4.0f);
   EXPECT_TRUE(fighter->getHp() < bossBefore || heroes()->nowHp < heroBefore) << "the fight runs after the introduction";
+}
+
+// The boss music's flag: a run resumed after an unclean exit on the boss floor plays it again while
+// the flag is up; a fresh arrival, or one after the boss died, starts no boss music.
+TEST_F(BossIntroTest, AResumedBossFloorPlaysTheBossMusicAgainUntilTheBossDies)
+{
+  GameController* game = GameController::getInstance();
+  RecordManager* records = RecordManager::getInstance();
+  const struct {
+    bool resumed, playing, bossMusic;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resumed * 10 + c.playing);
+    records->playSceneMusic(RecordManager::kTown, false);
+    game->setIsResumedRun(c.resumed);
+    DataController::setIsPlayingBossBGM(c.playing);
+    ASSERT_TRUE(GameLogic::getInstance()->loadFloor(kBossFloor));
+    EXPECT_EQ(records->getCurrentScene() == RecordManager::kBoss, c.bossMusic);
+  }
+  MonsterBase* fighter = boss();
+  ASSERT_NE(fighter, nullptr);
+  DataController::setIsPlayingBossBGM(true);
+  fighter->actDead();
+  EXPECT_FALSE(DataController::getIsPlayingBossBGM()) << "the boss's death ends it";
+  game->setIsResumedRun(false);
 }
 
 }  // namespace

@@ -523,4 +523,26 @@ TEST_F(GoodsRecords, SuitCodexForgingAndRepairValuesOutOfRangeAreRefusedByNameWh
   manager()->reloadTables();
 }
 
+TEST_F(GoodsRecords, AGoodsTableThatCannotBeReadIsReadAgainOnTheNextCall)
+{
+  manager()->reloadTables();
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  const std::string root = files->getDefaultResourceRootPath();
+  // No folder that holds the tables: none can be read.
+  files->setDefaultResourceRootPath(std::string(std::getenv("VORN_TEST_DATA")) + "/no-such-folder/");
+  files->setSearchPaths({});
+  files->purgeCachedEntries();
+  EXPECT_TRUE(manager()->getSuitSkillDict().empty());
+  EXPECT_TRUE(manager()->getItemsAttributeDict(1).empty());
+  EXPECT_TRUE(manager()->getEquipmentZoneDict().empty());
+  files->setDefaultResourceRootPath(root);
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  EXPECT_FALSE(manager()->getSuitSkillDict().empty()) << "the suit table read once it can be";
+  EXPECT_FALSE(manager()->getItemsAttributeDict(1).empty());
+  EXPECT_FALSE(manager()->getEquipmentZoneDict().empty());
+  manager()->reloadTables();
+}
+
 }  // namespace

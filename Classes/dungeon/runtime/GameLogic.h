@@ -71,6 +71,8 @@ class GameLogic : public cocos2d::Node {
   bool markTreasureOpened(TreasureItem* treasure);
   // False (nothing changed) for a monster that is not listed or whose cell has no tile.
   bool removeMonsterTriggers(MonsterBase* monster);
+  // The trigger nodes of the cell bound to the monster (their relation is its id) leave the floor.
+  void removeBoundTriggers(const cocos2d::Vec2& cell, int monsterId);
   // Every monster of occupation kind 1 is built again on its tile (its bound triggers gone),
   // each cell covered first; the number renewed.
   int renewMonsters(const std::function<void(const cocos2d::Vec2&)>& cover);
@@ -150,7 +152,6 @@ class GameLogic : public cocos2d::Node {
   void placeExit(TileData* tile);
   void placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDuration);
   void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);
-  void removeBoundTriggers(const cocos2d::Vec2& cell, int monsterId);
   void takeOffFloor(TriggerObjectNode* node, bool fade);
   void record(const std::string& key, cocos2d::Ref* object);
   void applyFogToObjects();

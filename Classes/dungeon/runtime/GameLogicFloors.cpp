@@ -12,6 +12,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
 #include "ui/RecordManager.h"
+#include "data/DataController.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
 #include "dungeon/runtime/FloorShop.h"
@@ -119,8 +120,12 @@ bool GameLogic::loadFloor(int floor)
     }
   }
   if (inBand1000(floor)) {
-    // The boss starts its own music.
-    SoundController::StopBGM();
+    // The boss starts its own music; a run resumed after an unclean exit during it plays it again.
+    if (game->getIsResumedRun() && DataController::getIsPlayingBossBGM()) {
+      RecordManager::getInstance()->playSceneMusic(RecordManager::kBoss, false);
+    } else {
+      SoundController::StopBGM();
+    }
   } else if (ZevuziDodOrazeru::getInstance()->inBar) {
     RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
   } else if (game->getIsSpecialFloor()) {

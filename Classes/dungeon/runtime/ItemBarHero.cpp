@@ -92,6 +92,12 @@ void reloadItems()
   if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->reloadItems();
 }
 
+void triggerGuide(int type)
+{
+  GameLayer* scene = GameLayer::getInstance();
+  if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->triggerGuide(static_cast<GAME_ITEM_GUIDE_TYPE>(type));
+}
+
 void moveHeroTo(const cocos2d::Vec2& cell)
 {
   auto* hero = GameLogic::getInstance()->getHero();

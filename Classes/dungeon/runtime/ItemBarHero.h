@@ -40,6 +40,8 @@ void onSkillsReset();
 void refreshItems();
 // The dungeon screen's item bar rebuilds its slots from the stored assignment; nothing without one.
 void reloadItems();
+// A guide step over the dungeon screen's item bar (GAME_ITEM_GUIDE_TYPE); nothing without one.
+void triggerGuide(int type);
 // Puts the floor hero on a cell (a jump): node, floor model, fog and exit checks.
 void moveHeroTo(const cocos2d::Vec2& cell);
 

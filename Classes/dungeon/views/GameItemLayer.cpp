@@ -5,6 +5,9 @@
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/runtime/ItemGame.h"
+#include "dungeon/views/GameLayer.h"
+#include "data/DataController.h"
+#include "ui/GuideHooks.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
@@ -340,6 +343,7 @@ void GameItemLayer::loadItemList()
 void GameItemLayer::clickFold()
 {
   SoundController::PlaySoundWithType(kFoldSound);
+  if (GameLayer* scene = GameLayer::getInstance()) scene->removeMonsterBoxLayer();
   _isUnfolded = !_isUnfolded;
   _foldMenu->setVisible(_isUnfolded);
   _foldoutMenu->setVisible(!_isUnfolded);
@@ -477,9 +481,36 @@ void GameItemLayer::updateSkillButtons()
   }
 }
 
-void GameItemLayer::triggerGuide(GAME_ITEM_GUIDE_TYPE /*type*/)
+int GameItemLayer::guideIdOf(int type)
 {
-  // The novice guide does not exist yet: no step is shown over the bar.
+  switch (type) {
+    case GUIDE_ITEM_BAR: return 1000008;
+    case GUIDE_BAG_EQUIPMENT: return 1000009;
+    case GUIDE_LEVEL_UP: return 1000012;
+    case GUIDE_SKILL: return 1000017;
+    case GUIDE_ITEM_TYPE_2: return 1000022;
+    default: return 0;
+  }
+}
+
+Vec2 GameItemLayer::guidePointOf(int type) const
+{
+  Vec2 point = _barBanner ? _barBanner->getPosition() : Vec2::ZERO;
+  if ((type == GUIDE_BAG_EQUIPMENT || type == GUIDE_LEVEL_UP) && _bagMenu && _bagMenu->getParent()) {
+    point = _bagMenu->getParent()->convertToWorldSpace(_bagMenu->getPosition());
+  }
+  return point;
+}
+
+void GameItemLayer::triggerGuide(GAME_ITEM_GUIDE_TYPE type)
+{
+  const Vec2 point = guidePointOf(type);
+  const int guideId = guideIdOf(type);
+  if (guideId == 0 || DataController::getIsFinishGuide(guideId)) return;
+  // Shown on the next frame, once whatever raised it has finished drawing.
+  static int raised = 0;
+  const std::string key = "itembar_guide_" + std::to_string(++raised);
+  scheduleOnce([guideId, point](float) { GuideHooks::showNoviceGuide(guideId, point); }, 0.01f, key);
 }
 
 bool GameItemLayer::handleBackKey()

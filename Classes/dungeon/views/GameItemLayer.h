@@ -75,7 +75,11 @@ class GameItemLayer : public cocos2d::Layer {
   void refreshItems();
   void updateItemCounts();
   void updateSkillButtons();
+  // A guide step over the bar (the step ids of the guide types), unless the player has had it.
   void triggerGuide(GAME_ITEM_GUIDE_TYPE type);
+  static int guideIdOf(int type);
+  // The point the step highlights: the bar banner; the bag button for types 2 and 3.
+  cocos2d::Vec2 guidePointOf(int type) const;
   bool handleBackKey();
 
   // --- Steps of the touches, drops and uses ---
@@ -109,6 +113,7 @@ class GameItemLayer : public cocos2d::Layer {
   // While the list is open a first tap only selects: this says that a second one uses.
   cocos2d::Label* getUseHintLabel() const { return _useHint; }
   cocos2d::Menu* getBagMenu() const { return _bagMenu; }
+  cocos2d::Sprite* getBarBanner() const { return _barBanner; }
   bool isSkillPointHintShown() const;
 
  private:

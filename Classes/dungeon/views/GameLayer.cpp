@@ -15,7 +15,10 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayerForActors.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/views/MapBackgroundLayer.h"
@@ -486,9 +489,18 @@ void GameLayer::showLeaveDialog()
   const int mode = GameController::getInstance()->getChooseVornMode();
   auto leave = [this, mode] {
     _leaving = true;
+    if (!EquipmentManager::getInstance()->clearItemPlusUse()) cocos2d::log("leaving: the item pluses in use stay");
+    HeroManager* heroes = HeroManager::getInstance();
     if (mode == 1) {
+      // An abandoned run: no save of the run from here on.
+      GameController::getInstance()->setSuppressDungeonSave(true);
+      heroes->clearSkillAndRunes(mode);
+      if (!heroes->resetHeroExplorer(mode)) cocos2d::log("leaving: the explorer was not reset");
+      if (!VornEventManager::getInstance()->clearEventTable(mode)) cocos2d::log("leaving: the events were not cleared");
+      if (!VornBuffManager::getInstance()->clearAll()) cocos2d::log("leaving: the buffs were not cleared");
       GameLogic::getInstance()->leaveToLoadingType5();
     } else {
+      heroes->clearSkillAndRunes(mode);
       GameLogic::getInstance()->leaveToLoadingType3();
     }
   };

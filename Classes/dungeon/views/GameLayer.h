@@ -164,6 +164,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kItemBarZ = 997;
   static constexpr int kItemSkillUsageZ = 998;
   void initItemLayer();
+  // Back from the bag or the pet screen (the screen resumed): the worn equipment is saved, the bar
+  // and the hero show what changed. Nothing on the tavern and the ghost island's hub.
+  void closeBagCallback();
   GameItemLayer* getGameItemLayer() const { return _gameItemLayer; }
   // The mission notes panel (modes 1, 3, 4 and 5), or null.
   DungeonNotesPanel* getNotesPanel() const { return _notesPanel; }

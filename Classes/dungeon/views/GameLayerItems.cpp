@@ -1,6 +1,7 @@
 #include "dungeon/views/GameLayer.h"
 
 #include "actors/Hero.h"
+#include "battle/SkillData.h"
 #include "data/RandomSource.h"
 #include "dungeon/runtime/FloorSkills.h"
 #include "dungeon/views/GameItemLayer.h"
@@ -9,6 +10,8 @@
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroManager.h"
+#include "hero/ZevuziDodOrazeru.h"
+#include "state/GameController.h"
 #include "items/EquipmentManager.h"
 #include "items/Imbue.h"
 #include "items/ItemData.h"
@@ -131,5 +134,24 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
       return;
     }
     default: report(false);
+  }
+}
+
+void GameLayer::closeBagCallback()
+{
+  if (ZevuziDodOrazeru::getInstance()->inBar || GameController::getInstance()->getIsSpecialFloor()) return;
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  if (!EquipmentManager::getInstance()->saveWornEquipment(mode)) cocos2d::log("dungeon: the worn equipment was not saved");
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (_gameItemLayer) {
+    _gameItemLayer->reloadItems();
+    _gameItemLayer->updateSkillButtons();
+    if (hero && !hero->getSkillArray().empty()) _gameItemLayer->triggerGuide(GUIDE_SKILL);
+  }
+  if (hero) {
+    hero->updateAttributes(false);
+    hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(1001));
+    const HeroManager* heroes = HeroManager::getInstance();
+    hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
   }
 }
