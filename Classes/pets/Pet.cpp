@@ -5,6 +5,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/Retained.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
@@ -433,7 +434,10 @@ void Pet::setPetStatus(int status)
   if (status == kFighting || old == kFighting) {
     DungeonHud::get().refreshItemBar();
   }
-  if (status == kFighting) applyFightPassive();
+  if (status == kFighting) {
+    applyFightPassive();
+    VornBuffManager::getInstance()->restartEffect3015Cooldowns();
+  }
 }
 
 void Pet::backTown()
@@ -493,7 +497,10 @@ void Pet::updateRole(float dt)
 {
   GameController* game = GameController::getInstance();
   Hero* hero = FightScene::hero();
-  if (!_petData || !_currentSkeleton || _petData->actStatus != PetData::kAtWar || game->getLocation() != kDungeon || !hero) {
+  // A visit from the town's warehouse and the ghost island run the floor outside the dungeon place.
+  const bool onTrip = ZevuziDodOrazeru::getInstance()->inBar || game->getIsSpecialFloor();
+  if (!_petData || !_currentSkeleton || _petData->actStatus != PetData::kAtWar ||
+      (game->getLocation() != kDungeon && !onTrip) || !hero) {
     return;
   }
   if (_strengthenTimeLeft > 0.0f) {
