@@ -24,8 +24,10 @@
 #include "ui/GoodsInfoSource.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/ScreenCheck.h"
 #include "../support/HeldDrag.h"
@@ -294,6 +296,23 @@ TEST_F(ShopScreenTest, TheRunePotionIsPaidForWithoutRaisedRunesAndABuffPotionOnl
   shop->handleDrink();
   EXPECT_EQ(storedDiamonds(), 0);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  driver.step(1);
+  EXPECT_NE(driver.findNode(TipsFlutterManager::kNodeName), nullptr) << "the buff's floating tip";
+  // The drink's effect leaves with the end of its animation.
+  Node* effect = nullptr;
+  for (Node* child : buff->getChildren()) {
+    if (dynamic_cast<spine::SkeletonAnimation*>(child)) effect = child;
+  }
+  ASSERT_NE(effect, nullptr);
+  spine::spTrackEntry* played = static_cast<spine::SkeletonAnimation*>(effect)->getCurrent(1);
+  ASSERT_NE(played, nullptr);
+  const int frames = static_cast<int>(played->animation->duration * 60.0f);
+  effect->retain();
+  driver.step(std::max(1, frames - 3));
+  EXPECT_NE(effect->getParent(), nullptr) << "still playing";
+  driver.step(6);
+  EXPECT_EQ(effect->getParent(), nullptr);
+  effect->release();
 }
 
 TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScore)
@@ -316,12 +335,22 @@ TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScor
   const int score = game->getRunesScore(mode);
   CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
   show(shop);
-  GoodsData* potion = shop->getPotionViews().at(1)->getGoodsData();
-  ASSERT_EQ(potion->getItemType(), PotionCounter::kResetRunes);
-  const PotionCounter::Outcome outcome = PotionCounter::drink(potion);
-  ASSERT_EQ(outcome.result, PotionCounter::Result::Drunk);
-  EXPECT_EQ(outcome.refund, refund);
+  GoodsView* view = shop->getPotionViews().at(1);
+  ASSERT_EQ(view->getGoodsData()->getItemType(), PotionCounter::kResetRunes);
+  driver.tap(worldOf(view));
+  driver.step(2);
+  shop->handleDrink();
   EXPECT_EQ(game->getRunesScore(mode), score + refund);
+  // The reward dialog shows the refund in the runes score's slot.
+  Node* dialog = driver.findNode(CampShopLayer::kRefundDialogName);
+  ASSERT_NE(dialog, nullptr);
+  Node* icon = dialog->getChildByName("currency" + std::to_string(CampShopLayer::kRunesScoreSlot));
+  ASSERT_NE(icon, nullptr);
+  bool shown = false;
+  for (Node* child : dialog->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) shown = shown || label->getString() == "x" + std::to_string(refund);
+  }
+  EXPECT_TRUE(shown) << "the refund's amount";
   EXPECT_EQ(raised->getLevel(), 0);
   EXPECT_EQ(storedDiamonds(), 1000 - 300);
 }
