@@ -165,6 +165,13 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   EXPECT_EQ(naga()->getSkillPoints(), 10 - 2 - 3);
   EXPECT_EQ(query("select table_skill_naga_magic_pearl_one from skill_naga"), "3");
   EXPECT_EQ(pearlLevelText(1), "Lv.1") << "the page is redrawn only on closing";
+  // The point lines in the player's language, redrawn with each upgrade.
+  const auto line = [dialog](const char* name) {
+    auto* label = dynamic_cast<Label*>(dialog->getPanel()->getChildByName(name));
+    return label ? label->getString() : std::string("missing");
+  };
+  EXPECT_EQ(line("NagaUpgradePoints"), "Skill points: 5");
+  EXPECT_EQ(line("NagaUpgradeCost"), "Costs 4 skill points");
   // 5 points, level 3 -> 4 costs 4, then 4 -> 5 costs 5: one point too few.
   dialog->clickUpgrade();
   EXPECT_EQ(naga()->getSkillPoints(), 1);
