@@ -5,7 +5,6 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/VornBuffManager.h"
-#include "hero/ZevuziDodOrazeru.h"
 #include "items/Retained.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
@@ -497,8 +496,7 @@ void Pet::updateRole(float dt)
 {
   GameController* game = GameController::getInstance();
   Hero* hero = FightScene::hero();
-  // A visit from the town's warehouse and the ghost island run the floor outside the dungeon place.
-  const bool onTrip = ZevuziDodOrazeru::getInstance()->inBar || game->getIsSpecialFloor();
+  const bool onTrip = PetManager::isOnDungeonTrip();
   if (!_petData || !_currentSkeleton || _petData->actStatus != PetData::kAtWar ||
       (game->getLocation() != kDungeon && !onTrip) || !hero) {
     return;

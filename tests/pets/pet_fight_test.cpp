@@ -1576,3 +1576,37 @@ TEST_F(PetFightTest, ACheerLongerThanTheAttackIntervalPlaysFasterUntilItEnds)
 }
 
 }  // namespace
+
+namespace {
+
+// On a warehouse visit or the ghost island (town place, a trip flag set) a first pet does not go
+// to war by itself, and a pet obtained beside a battle pet leaves the battle pet's new actor on the
+// floor beside the hero, the old one taken off.
+TEST_F(PetFightTest, APetObtainedOnATripKeepsTheFloorsBattlePetBesideTheHero)
+{
+  placeActors(100000, 1, 1);
+  ASSERT_EQ(FightScene::hero(), hero);
+  ZevuziDodOrazeru::getInstance()->inBar = true;
+  game()->setLocation(1);
+  ASSERT_NE(pets()->obtainPet(101, false), nullptr);
+  EXPECT_EQ(pets()->getBattlePet(), nullptr) << "no war by itself on a trip";
+
+  // Sent to war, on the floor; then a second pet comes.
+  pets()->toggleBattlePet(pets()->getPetById(101), true);
+  Pet* before = pets()->placePetOnMap(scene, hero);
+  ASSERT_NE(before, nullptr);
+  before->retain();
+  hero->setPosition(cocos2d::Vec2(150.0f, 120.0f));
+  ASSERT_NE(pets()->obtainPet(102, false), nullptr);
+  Pet* after = pets()->getBattlePet();
+  ZevuziDodOrazeru::getInstance()->inBar = false;
+  EXPECT_EQ(before->getParent(), nullptr) << "the old actor left the floor";
+  before->release();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->getPetId(), 101);
+  EXPECT_EQ(after->getParent(), scene);
+  EXPECT_EQ(after->getPosition(), cocos2d::Vec2(130.0f, 120.0f));
+  EXPECT_EQ(after->getLocalZOrder(), hero->getLocalZOrder() - 1);
+}
+
+}  // namespace
