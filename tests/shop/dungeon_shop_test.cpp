@@ -84,22 +84,6 @@ class DungeonShop : public ShopTest {
   Scene* scene = nullptr;
 };
 
-// The analytics' "use" lines as "item amount price".
-std::vector<std::string> purchaseEvents()
-{
-  std::vector<std::string> events;
-  std::ifstream in(AnalyticsSink::filePath());
-  for (std::string line; std::getline(in, line);) {
-    rapidjson::Document d;
-    d.Parse(line.c_str());
-    if (d.HasParseError() || !d.HasMember("call") || std::string(d["call"].GetString()) != "use") continue;
-    const auto& p = d["properties"];
-    events.push_back(std::string(p["item"].GetString()) + " " + std::to_string(p["amount"].GetInt64()) + " " +
-                     std::to_string(static_cast<int>(p["price"].GetDouble())));
-  }
-  return events;
-}
-
 TEST_F(DungeonShop, ADiamondPurchaseIsReportedAndAPotionAlsoByItsOwnCode)
 {
   // The keeper sells potion 90030 at 4 diamonds, the sword at 6 and potion 90001 for gold.

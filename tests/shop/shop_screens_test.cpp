@@ -12,6 +12,7 @@
 #include "items/GoodsView.h"
 #include "items/ItemsGoodsSource.h"
 #include "dungeon/runtime/RewardVideoPort.h"
+#include "services/EventAnalytics.h"
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
@@ -353,6 +354,35 @@ TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScor
   EXPECT_TRUE(shown) << "the refund's amount";
   EXPECT_EQ(raised->getLevel(), 0);
   EXPECT_EQ(storedDiamonds(), 1000 - 300);
+}
+
+// Analytics: a buff potion is reported as it is drunk, also when it then does nothing; the skill
+// potion after its reset; the rune potion never.
+TEST_F(ShopScreenTest, PotionsAreReportedByTheirOwnCodesAndTheRunePotionNot)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  const auto potion = [shop](int goodsId) -> GoodsData* {
+    for (GoodsView* view : shop->getPotionViews()) {
+      if (view->getGoodsData()->getGoodsId() == goodsId) return view->getGoodsData();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(potion(110010), nullptr);
+  ASSERT_EQ(potion(110010)->getItemType(), 7);
+  EXPECT_EQ(PotionCounter::drink(potion(110010)).result, PotionCounter::Result::Drunk);
+  EXPECT_EQ(PotionCounter::drink(potion(110010)).result, PotionCounter::Result::Useless) << "its buff is on";
+  ASSERT_NE(potion(110050), nullptr);
+  ASSERT_EQ(potion(110050)->getItemType(), PotionCounter::kResetRunes);
+  EXPECT_EQ(PotionCounter::drink(potion(110050)).result, PotionCounter::Result::Drunk);
+  const std::string buffName = AnalyticsCodes::propBuyName(9);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{buffName + " 1 100", buffName + " 1 100"}));
+  EXPECT_EQ(storedDiamonds(), 1000 - 100 - 300) << "the useless drink was not paid";
+  AnalyticsSink::setEnabled(false);
 }
 
 TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOwnBuff)
