@@ -1,4 +1,5 @@
 #include "bag/BagEquipLayer.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "items/BagBox.h"
 #include "ui/BagUnavailable.h"
 #include "hero/PicturealbumManager.h"
@@ -139,7 +140,9 @@ void BagEquipLayer::createRaceView()
       }
       if (what == "detailed attributes") {
         Scene* running = Director::getInstance()->getRunningScene();
-        auto* sheet = HeroDetailedAttributesLayer::create(HeroManager::getInstance()->getUseData());
+        // The run's record while a dungeon hero exists; in town the sheet shows no record.
+        HeroData* shown = GameLogic::getInstance()->getHero() ? HeroManager::getInstance()->getUseData() : nullptr;
+        auto* sheet = HeroDetailedAttributesLayer::create(shown);
         if (running && sheet) running->addChild(sheet, HeroDetailedAttributesLayer::kZOrder);
         return;
       }

@@ -4,6 +4,7 @@
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -79,7 +80,7 @@ void BagNagaSkillUpgradeLayer::refreshView()
   ball->setPosition(cx, h - 65.0f);
   _panel->addChild(ball);
 
-  Label* points = textLabel("技能点:" + std::to_string(naga->getSkillPoints()), 0.7f, kDarkText);
+  Label* points = textLabel(SafeFormat::fill(text(kPointsTextId), {std::to_string(naga->getSkillPoints())}), 0.7f, kDarkText);
   points->setName("NagaUpgradePoints");
   points->setAnchorPoint(Vec2(1.0f, 0.0f));
   points->setPosition(w - 40.0f, h - 120.0f);
@@ -117,7 +118,7 @@ void BagNagaSkillUpgradeLayer::refreshView()
     _panel->addChild(top);
   }
 
-  Label* cost = textLabel("消耗技能点:" + std::to_string(_pearl->skillPointToNextLevel), 0.7f, kDarkText);
+  Label* cost = textLabel(SafeFormat::fill(text(kCostTextId), {std::to_string(_pearl->skillPointToNextLevel)}), 0.7f, kDarkText);
   cost->setName("NagaUpgradeCost");
   cost->setPosition(cx, 105.0f);
   cost->setVisible(_pearl->level <= 4);

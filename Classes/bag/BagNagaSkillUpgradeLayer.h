@@ -14,6 +14,9 @@ class BagNagaSkillUpgradeLayer : public cocos2d::Layer {
   static constexpr int kTopLevel = 5;
   static constexpr int kCurrentHeadingId = 731003;
   static constexpr int kNextHeadingId = 731004;
+  // "技能点:%d" and "消耗技能点:%d" in Chinese; each language has its own wording.
+  static constexpr int kPointsTextId = 731010;
+  static constexpr int kCostTextId = 731011;
   static constexpr int kTopLevelTextId = 5192203;
   static constexpr int kTooFewPointsTextId = 5192204;
 

@@ -433,7 +433,10 @@ void Pet::setPetStatus(int status)
   if (status == kFighting || old == kFighting) {
     DungeonHud::get().refreshItemBar();
   }
-  if (status == kFighting) applyFightPassive();
+  if (status == kFighting) {
+    applyFightPassive();
+    VornBuffManager::getInstance()->restartEffect3015Cooldowns();
+  }
 }
 
 void Pet::backTown()
@@ -493,7 +496,9 @@ void Pet::updateRole(float dt)
 {
   GameController* game = GameController::getInstance();
   Hero* hero = FightScene::hero();
-  if (!_petData || !_currentSkeleton || _petData->actStatus != PetData::kAtWar || game->getLocation() != kDungeon || !hero) {
+  const bool onTrip = PetManager::isOnDungeonTrip();
+  if (!_petData || !_currentSkeleton || _petData->actStatus != PetData::kAtWar ||
+      (game->getLocation() != kDungeon && !onTrip) || !hero) {
     return;
   }
   if (_strengthenTimeLeft > 0.0f) {

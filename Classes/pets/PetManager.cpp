@@ -1,11 +1,13 @@
 #include "pets/PetManager.h"
 
 #include "actors/ActorCombatPort.h"
+#include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "data/TableRange.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "pets/Pet.h"
@@ -258,12 +260,25 @@ Pet* PetManager::obtainPet(int petId, bool temp)
   addPet(pet);
   const bool first = _pets.size() == 1;
   const bool autoWar = std::find(std::begin(kNoAutoWarPets), std::end(kNoAutoWarPets), petId) == std::end(kNoAutoWarPets);
-  if (first && autoWar && !inDungeon()) toggleBattlePet(pet, true);
+  const bool trip = isOnDungeonTrip();
+  if (first && autoWar && !inDungeon() && !trip) toggleBattlePet(pet, true);
+  // On a trip the floor shows the battle pet: its old actor leaves before the list is rebuilt.
+  if (trip && GameController::getInstance()->getChooseVornMode() != kModeWithoutPets) {
+    if (Pet* battle = getBattlePet(); battle && battle->getParent()) battle->removeFromParentAndCleanup(false);
+  }
   // The new pet reaches the table it is read back from even while single saves are held back.
   if (!savePetToTable(petId, temp, true)) cocos2d::log("pets: new pet %d not in its table", petId);
   pet->release();
   if (!loadPets(temp)) cocos2d::log("pets: the list was not read back");
   PetScreens::get().showObtainPerformance(petId, PetData::getPerformType(petId));
+  Hero* hero = FightScene::hero();
+  if (trip && getBattlePet() && hero && hero->getParent()) {
+    if (Pet* placed = placePetOnMap(hero->getParent(), hero)) {
+      placed->refreshData();
+      placed->setPosition(hero->getPosition().x - 20.0f, hero->getPosition().y);
+      placed->setLocalZOrder(hero->getLocalZOrder() - 1);
+    }
+  }
   return getPetById(petId);
 }
 
@@ -415,6 +430,11 @@ void PetManager::dropTables()
   if (slot()) slot()->resetForTests();
   delete slot();
   slot() = nullptr;
+}
+
+bool PetManager::isOnDungeonTrip()
+{
+  return ZevuziDodOrazeru::getInstance()->inBar || GameController::getInstance()->getIsSpecialFloor();
 }
 
 Pet* PetManager::placePetOnMap(cocos2d::Node* map, Hero* hero)

@@ -79,6 +79,9 @@ class PetManager {
 
   // The battle pet on the floor map beside the hero (12 updates behind it once the hero walks).
   Pet* placePetOnMap(cocos2d::Node* map, Hero* hero);
+  // A warehouse visit (loading type 7) or the ghost island (type 9): a floor played outside the
+  // dungeon place.
+  static bool isOnDungeonTrip();
   // Forgets the pets and the flags (tests and a replaced save).
   void resetForTests();
 

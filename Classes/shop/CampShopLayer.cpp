@@ -15,6 +15,8 @@
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "ui/RewardTips.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -343,16 +345,21 @@ void CampShopLayer::drinkPotion(GoodsView* held)
     case PotionCounter::Result::Drunk: break;
   }
   SoundController::PlaySoundWithType(shop::kDrinkSound);
+  if (const int buff = PotionCounter::buffOf(held->getGoodsData()->getItemType())) {
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buff, 0, "");
+  }
   if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json", "fx_gaming_itemuse.atlas", 1.0f)) {
-    effect->setAnimation(1, "animation", false);
-    effect->runAction(Sequence::create(DelayTime::create(1.0f), RemoveSelf::create(), nullptr));
+    spine::spTrackEntry* entry = effect->setAnimation(1, "animation", false);
+    // Gone once its animation has played.
+    const float lasts = entry && entry->animation ? entry->animation->duration : 0.0f;
+    effect->runAction(Sequence::create(DelayTime::create(lasts), RemoveSelf::create(), nullptr));
     held->addChild(effect, 30);
   }
   if (outcome.refund > 0) {
-    std::string refund = text(shop::kTextRunesRefunded);
-    const auto at = refund.find("%d");
-    if (at != std::string::npos) refund.replace(at, 2, std::to_string(outcome.refund));
-    if (auto* tip = TipsLayer::createSingle(refund, "", nullptr, "CENTER")) tip->show();
+    // The refunded runes score in the reward dialog.
+    std::array<int, 13> amounts{};
+    amounts[kRunesScoreSlot] = outcome.refund;
+    showRewardTips(kRefundDialogName, {}, amounts);
   }
   refreshPotionViews();
 }

@@ -15,6 +15,9 @@ class CampShopLayer : public ShopFrameLayer {
   static constexpr int kPotionCounter = 1;
   static constexpr int kCampShop = 2;
   static constexpr int kGhostShop = 3;
+  // The rune potion's refund: the reward dialog's runes score slot, and the dialog's name.
+  static constexpr int kRunesScoreSlot = 5;
+  static constexpr const char* kRefundDialogName = "PotionRefund";
 
   static CampShopLayer* create(int kind);
   // The screen over the running scene; onClosed runs when the player closes it.

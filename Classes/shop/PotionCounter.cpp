@@ -73,12 +73,15 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
   const int price = potion ? getPotionPrice(potion->getGoodsId()) : 0;
   if (!potion || price <= 0) return {Result::Useless};
   if (ShopWallet::balance(ShopWallet::Kind::Diamond, 1) < price) return {Result::NotEnoughDiamonds};
+  const int type = potion->getItemType();
+  // A buff potion is reported when drunk, before the check that may leave it unpaid.
+  const bool buffPotion = buffOf(type) != 0;
+  if (buffPotion) logPropBuy(analyticsCode(type), 1, price);
   if (!wouldWork(potion)) return {Result::Useless};
   const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -price);
   if (!charge) return {Result::SaveFailed};
   // The effect and its price: one commit.
   SaveAction drinking;
-  const int type = potion->getItemType();
   Outcome outcome{Result::Drunk};
   if (const int buff = buffOf(type)) {
     VornBuffManager::getInstance()->addBuff(buff);
@@ -96,6 +99,6 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
     return {Result::SaveFailed};
   }
   ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -price);
-  logPropBuy(analyticsCode(type), 1, price);
+  if (!buffPotion && analyticsCode(type) != 0) logPropBuy(analyticsCode(type), 1, price);
   return outcome;
 }

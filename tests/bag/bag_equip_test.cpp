@@ -5,7 +5,9 @@
 #include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "items/BagTouchRules.h"
+#include "actors/Hero.h"
 #include "bag/HeroPanel.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -461,12 +463,26 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("540004")));
   // Race training shows from a deepest floor of 31 only.
   EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
-  ASSERT_TRUE(press("BagRace_detailed attributes"));
-  bool sheet = false;
-  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
-    sheet = sheet || dynamic_cast<HeroDetailedAttributesLayer*>(child) != nullptr;
-  }
-  EXPECT_TRUE(sheet);
+  // In town the sheet gets no record: backdrop and empty panel; with a dungeon hero, the run's record.
+  const auto openSheet = [this]() -> HeroDetailedAttributesLayer* {
+    if (!press("BagRace_detailed attributes")) return nullptr;
+    HeroDetailedAttributesLayer* found = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* sheet = dynamic_cast<HeroDetailedAttributesLayer*>(child)) found = sheet;
+    }
+    return found;
+  };
+  HeroDetailedAttributesLayer* townSheet = openSheet();
+  ASSERT_NE(townSheet, nullptr);
+  EXPECT_TRUE(townSheet->getPanel()->getChildren().empty()) << "no run values in town";
+  townSheet->removeFromParent();
+  Hero* runHero = Hero::createForDisplay(nullptr, 1.0f);
+  GameLogic::getInstance()->setHero(runHero);
+  HeroDetailedAttributesLayer* runSheet = openSheet();
+  GameLogic::getInstance()->removeHero();
+  ASSERT_NE(runSheet, nullptr);
+  EXPECT_NE(runSheet->getPanel()->getChildByName("Value511015"), nullptr) << "the run's record shown";
+  runSheet->removeFromParent();
   EXPECT_EQ(page->getExclusivePanel(), nullptr) << "only goblins have the exclusive row";
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
 }

@@ -165,6 +165,13 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   EXPECT_EQ(naga()->getSkillPoints(), 10 - 2 - 3);
   EXPECT_EQ(query("select table_skill_naga_magic_pearl_one from skill_naga"), "3");
   EXPECT_EQ(pearlLevelText(1), "Lv.1") << "the page is redrawn only on closing";
+  // The point lines in the player's language, redrawn with each upgrade.
+  const auto line = [dialog](const char* name) {
+    auto* label = dynamic_cast<Label*>(dialog->getPanel()->getChildByName(name));
+    return label ? label->getString() : std::string("missing");
+  };
+  EXPECT_EQ(line("NagaUpgradePoints"), "Skill points: 5");
+  EXPECT_EQ(line("NagaUpgradeCost"), "Costs 4 skill points");
   // 5 points, level 3 -> 4 costs 4, then 4 -> 5 costs 5: one point too few.
   dialog->clickUpgrade();
   EXPECT_EQ(naga()->getSkillPoints(), 1);
@@ -245,6 +252,33 @@ TEST_F(NagaPage, TheSkillEventRebuildsOnlyTheList)
   EXPECT_NE(page->getSkillList()->getTag(), 77) << "a new list";
   EXPECT_EQ(page->getPearlContainer()->getChildByName("NagaPearl_1"), pearl);
   EXPECT_EQ(listedSkills(), std::vector<int>{6101});
+}
+
+// Owned skills only, active ones first, each group by skill number, 130 points a row from the top.
+TEST_F(NagaPage, TheListPutsActiveSkillsFirstAndEachGroupBySkillNumber)
+{
+  open();
+  const auto& skills = naga()->getSkills();
+  ASSERT_GE(skills.size(), 5u);
+  struct Pick {
+    int number;
+    bool active;
+    bool owned;
+  };
+  // In the manager's order, so that neither that order nor one key alone gives the list.
+  const Pick picks[] = {{3, false, true}, {9, true, true}, {1, false, true}, {2, true, true}, {0, true, false}};
+  for (const auto& skill : skills) skill->owned = skill->active = false;
+  for (size_t i = 0; i < std::size(picks); ++i) {
+    skills[i]->skillNumber = picks[i].number;
+    skills[i]->active = picks[i].active;
+    skills[i]->owned = picks[i].owned;
+  }
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagNagaSkillLayer::kUpdateEvent);
+  const std::vector<int> expected{skills[3]->id, skills[1]->id, skills[2]->id, skills[0]->id};
+  ASSERT_EQ(listedSkills(), expected);
+  for (size_t k = 0; k < page->getCells().size(); ++k) {
+    EXPECT_EQ(page->getCells()[k]->getPosition(), Vec2(0.0f, -130.0f * static_cast<float>(k + 1))) << k;
+  }
 }
 
 // A list cell on the skill page: an active skill hides its requirement, lock and overlay, an

@@ -38,11 +38,7 @@ class SkillScreens : public SkillPageTest, public ::testing::WithParamInterface<
     const std::string folder = VORN_TEST_OUTPUT;
     std::filesystem::create_directories(folder);
     driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
-    // The naga upgrade's point lines are written in Chinese in every language.
     cocos2d::testing::ScreenCheck::Expect expect;
-    for (const char* fixed : {"NagaUpgradePoints", "NagaUpgradeCost"}) {
-      if (auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode(fixed))) expect.foreignTexts.push_back(label->getString());
-    }
     std::string faults;
     for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;

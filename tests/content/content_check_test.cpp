@@ -472,6 +472,34 @@ TEST_F(ContentCheck, EveryTextIdTheCodeUsesExistsInEnglishAndEveryLanguageHasEve
   }
 }
 
+// English texts hold no Chinese, and words drawn over tiles alike in every language are signs and
+// numerals only: a word goes through the text table, so that each language draws its own.
+TEST_F(ContentCheck, EnglishTextsHoldNoChineseAndTileLabelsNoWords)
+{
+  const ValueMap english = FileUtils::getInstance()->getValueMapFromFile(kTextTables[0]);
+  ASSERT_FALSE(english.empty());
+  for (const auto& [id, text] : english) {
+    const std::string value = text.asString();
+    // Han characters are three bytes in UTF-8 starting 0xE3 to 0xE9.
+    const bool han = std::any_of(value.begin(), value.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0xE3 && byte <= 0xE9;
+    });
+    EXPECT_FALSE(han) << "text id " << id << " has Chinese in English: " << value;
+  }
+  // Digits, signs and Roman numerals; a lone x or v is the close or tick mark; the logo is a name.
+  const std::regex signs(R"([0-9+\-=<>^IVX]+)");
+  const std::set<std::string> marks{"x", "v", "VORN", "\u25B2", "\u25BC"};
+  const std::regex anyLabel(R"re(label="([^"]*)")re");
+  for (const fs::path& path : filesUnder(manifests() / "sheets", ".sheet")) {
+    const std::string text = readFile(path);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), anyLabel); it != std::sregex_iterator(); ++it) {
+      const std::string label = (*it)[1].str();
+      EXPECT_TRUE(std::regex_match(label, signs) || marks.count(label) > 0) << path.filename() << ": " << label;
+    }
+  }
+}
+
 TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
 {
   std::vector<std::string> texts;

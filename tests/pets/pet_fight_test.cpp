@@ -4,6 +4,7 @@
 #include "../actors/ActorTestSupport.h"
 #include "../support/HostileTables.h"
 
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
@@ -1419,6 +1420,193 @@ TEST_F(PetFightTest, ABombThatKillsSendsThePetBackToTheHerosCellAtOnce)
   ASSERT_FALSE(pet->isBombArmed());
   EXPECT_FALSE(monster->isAlive());
   EXPECT_EQ(pet->getCell(), heroCell);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PetFightTest, JoiningAFightRestartsTheCooldownsOfThe3015PetBuffsEveryTime)
+{
+  placeWithPet(101);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto record = [](int id, int effect) {
+    BuffPtr buff = std::make_shared<BuffData>();
+    buff->id = id;
+    buff->timer_type = 1;
+    buff->timer_value = 99;
+    buff->target_type = {999, effect};
+    buff->target_value = {0, 50};
+    buff->target_value2 = {0, 0};
+    buff->target_value3 = {0, 0};
+    buff->hasCooldown = true;
+    buff->cooldown = 6.0f;
+    buff->cooldownLeft = 1.0f;
+    return buff;
+  };
+  const BuffPtr energy = record(5941190, 3015);
+  const BuffPtr other = record(5941191, 3014);
+  buffs->addPetBuff(0, energy);
+  buffs->addPetBuff(0, other);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(pet->getPetStatus(), Pet::kFighting);
+  EXPECT_FLOAT_EQ(energy->cooldownLeft, 6.0f) << "a second entry of 3015 counts";
+  EXPECT_FLOAT_EQ(other->cooldownLeft, 1.0f) << "no 3015, no restart";
+  energy->cooldownLeft = 2.0f;
+  pet->setPetStatus(Pet::kFighting);
+  EXPECT_FLOAT_EQ(energy->cooldownLeft, 6.0f) << "status 3 again restarts again";
+  energy->cooldownLeft = 2.0f;
+  pet->setPetStatus(Pet::kFollowing);
+  EXPECT_FLOAT_EQ(energy->cooldownLeft, 2.0f) << "leaving the fight restarts nothing";
+}
+
+// The tick runs on a dungeon floor and on the two trips the loading screen marks, nowhere else.
+TEST_F(PetFightTest, ThePetFightsOnTheFloorAndOnBothTripsOnly)
+{
+  struct Case {
+    const char* name;
+    int location;
+    bool inBar;
+    bool specialFloor;
+    bool fights;
+  };
+  const Case cases[] = {{"dungeon", 2, false, false, true},
+                        {"town, no trip", 1, false, false, false},
+                        {"warehouse visit", 1, true, false, true},
+                        {"ghost island", 3, false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    placeWithPet(101);
+    game()->setLocation(c.location);
+    ZevuziDodOrazeru::getInstance()->inBar = c.inBar;
+    game()->setIsSpecialFloor(c.specialFloor);
+    const int before = monster->getHp();
+    hero->handleAttack(fightCell, 2, monster);
+    step(framesToExpiry(Pet::kFirstAttackDelay) + 60);
+    EXPECT_EQ(monster->getHp() < before, c.fights);
+    ZevuziDodOrazeru::getInstance()->inBar = false;
+    game()->setIsSpecialFloor(false);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    pet->removeFromParent();
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+  }
+}
+
+// "idle1" looped for 5.5 s, "idle2" once, 1.5 s more, round again; a second call changes nothing.
+TEST_F(PetFightTest, TheIdleCycleHoldsIdle1ForFiveAndAHalfSecondsThenIdle2ForOneAndAHalf)
+{
+  placeWithPet(101);
+  pet->playMove(1.0f);
+  pet->runIdle();
+  spine::SkeletonAnimation* side = pet->getSideSkeleton();
+  ASSERT_EQ(pet->getCurrentSkeleton(), side);
+  const auto idleName = [side]() -> std::string {
+    spine::spTrackEntry* entry = side->getCurrent(Pet::kIdleTrack);
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  const int second = 60;
+  struct Mark {
+    int frame;
+    const char* name;
+  };
+  // Two frames either side of each edge: 5.5 s, 7 s, 12.5 s.
+  const Mark marks[] = {{2, "idle1"},
+                        {second * 11 / 2 - 2, "idle1"},
+                        {second * 11 / 2 + 2, "idle2"},
+                        {second * 7 - 2, "idle2"},
+                        {second * 7 + 2, "idle1"},
+                        {second * 25 / 2 - 2, "idle1"},
+                        {second * 25 / 2 + 2, "idle2"}};
+  int at = 0;
+  for (const Mark& mark : marks) {
+    step(mark.frame - at);
+    at = mark.frame;
+    EXPECT_EQ(idleName(), mark.name) << "frame " << mark.frame;
+    if (mark.frame == second * 7 + 2) pet->runIdle();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The cheer fits the pet's attack interval: a longer "happy" plays faster until it ends, then the
+// time scale is 1 again; a shorter one plays as it is. "idle1" follows on the idle track.
+TEST_F(PetFightTest, ACheerLongerThanTheAttackIntervalPlaysFasterUntilItEnds)
+{
+  placeWithPet(101);
+  spine::SkeletonAnimation* view = pet->getCurrentSkeleton();
+  ASSERT_NE(view, nullptr);
+  pet->runHappy();
+  spine::spTrackEntry* probe = view->getCurrent(Pet::kHappyTrack);
+  ASSERT_NE(probe, nullptr);
+  ASSERT_NE(probe->animation, nullptr);
+  const float duration = probe->animation->duration;
+  ASSERT_GT(duration, 0.1f);
+  step(framesToExpiry(duration) + 2);
+
+  struct Case {
+    const char* name;
+    float interval;
+    float timeScale;
+  };
+  const Case cases[] = {{"longer interval", duration * 2.0f, 1.0f}, {"half the cheer", duration / 2.0f, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setTimeScale(1.0f);
+    pet->getPetData()->speed = c.interval;
+    pet->runHappy();
+    spine::spTrackEntry* happy = view->getCurrent(Pet::kHappyTrack);
+    ASSERT_NE(happy, nullptr);
+    EXPECT_EQ(happy->animation->name, "happy");
+    EXPECT_NEAR(view->getTimeScale(), c.timeScale, 1e-4f);
+    spine::spTrackEntry* idle = view->getCurrent(Pet::kIdleTrack);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->animation->name, "idle1") << "idle1 follows on its own track";
+    // The quicker play lasts the entry's end time on the scheduler's clock.
+    step(framesToExpiry(happy->endTime) - 2);
+    EXPECT_NEAR(view->getTimeScale(), c.timeScale, 1e-4f) << "still cheering";
+    step(4);
+    EXPECT_NEAR(view->getTimeScale(), 1.0f, 1e-4f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On a warehouse visit or the ghost island (town place, a trip flag set) a first pet does not go
+// to war by itself, and a pet obtained beside a battle pet leaves the battle pet's new actor on the
+// floor beside the hero, the old one taken off.
+TEST_F(PetFightTest, APetObtainedOnATripKeepsTheFloorsBattlePetBesideTheHero)
+{
+  placeActors(100000, 1, 1);
+  ASSERT_EQ(FightScene::hero(), hero);
+  ZevuziDodOrazeru::getInstance()->inBar = true;
+  game()->setLocation(1);
+  ASSERT_NE(pets()->obtainPet(101, false), nullptr);
+  EXPECT_EQ(pets()->getBattlePet(), nullptr) << "no war by itself on a trip";
+
+  // Sent to war, on the floor; then a second pet comes.
+  pets()->toggleBattlePet(pets()->getPetById(101), true);
+  Pet* before = pets()->placePetOnMap(scene, hero);
+  ASSERT_NE(before, nullptr);
+  before->retain();
+  hero->setPosition(cocos2d::Vec2(150.0f, 120.0f));
+  ASSERT_NE(pets()->obtainPet(102, false), nullptr);
+  Pet* after = pets()->getBattlePet();
+  ZevuziDodOrazeru::getInstance()->inBar = false;
+  EXPECT_EQ(before->getParent(), nullptr) << "the old actor left the floor";
+  before->release();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->getPetId(), 101);
+  EXPECT_EQ(after->getParent(), scene);
+  EXPECT_EQ(after->getPosition(), cocos2d::Vec2(130.0f, 120.0f));
+  EXPECT_EQ(after->getLocalZOrder(), hero->getLocalZOrder() - 1);
 }
 
 }  // namespace

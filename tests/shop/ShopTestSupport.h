@@ -4,6 +4,7 @@
 #include "../support/FreshGameTables.h"
 
 #include "app/GameWiring.h"
+#include "services/AnalyticsSink.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/runtime/HeroRecords.h"
@@ -18,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace shoptest {
 
@@ -112,5 +117,21 @@ class ShopTest : public ::testing::Test {
   static int storedGold() { return queryInt("select _gold from table_GameController where _id = 1"); }
   static int storedDiamonds() { return queryInt("select _gems from table_root_table"); }
 };
+
+// The analytics' "use" lines as "item amount price".
+inline std::vector<std::string> purchaseEvents()
+{
+  std::vector<std::string> events;
+  std::ifstream in(AnalyticsSink::filePath());
+  for (std::string line; std::getline(in, line);) {
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    if (d.HasParseError() || !d.HasMember("call") || std::string(d["call"].GetString()) != "use") continue;
+    const auto& p = d["properties"];
+    events.push_back(std::string(p["item"].GetString()) + " " + std::to_string(p["amount"].GetInt64()) + " " +
+                     std::to_string(static_cast<int>(p["price"].GetDouble())));
+  }
+  return events;
+}
 
 }  // namespace shoptest

@@ -11,6 +11,7 @@
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
 
 #include <rapidjson/document.h>
 #include "cocos2d/testing/TestDriver.h"
@@ -82,22 +83,6 @@ class DungeonShop : public ShopTest {
 
   Scene* scene = nullptr;
 };
-
-// The analytics' "use" lines as "item amount price".
-std::vector<std::string> purchaseEvents()
-{
-  std::vector<std::string> events;
-  std::ifstream in(AnalyticsSink::filePath());
-  for (std::string line; std::getline(in, line);) {
-    rapidjson::Document d;
-    d.Parse(line.c_str());
-    if (d.HasParseError() || !d.HasMember("call") || std::string(d["call"].GetString()) != "use") continue;
-    const auto& p = d["properties"];
-    events.push_back(std::string(p["item"].GetString()) + " " + std::to_string(p["amount"].GetInt64()) + " " +
-                     std::to_string(static_cast<int>(p["price"].GetDouble())));
-  }
-  return events;
-}
 
 TEST_F(DungeonShop, ADiamondPurchaseIsReportedAndAPotionAlsoByItsOwnCode)
 {
@@ -380,6 +365,102 @@ TEST_F(DungeonShop, RubbishSoldOnADreamRunIsPaidIntoTheRunsGold)
   EXPECT_EQ(game()->getGold(1), mainGold);
   game()->setUseTempTable(false);
   game()->setChooseVornMode(1);
+}
+
+}  // namespace
+
+namespace {
+
+// A finger dragging a potion off the row: vertical travel past 12 points picks it up, but a move
+// sideways first is the row's scroll, which lets the potion go; a long press picks it up for any
+// direction.
+TEST_F(DungeonShop, AFingerDragPicksUpOnlyWhenItsVerticalTravelComesBeforeTheRowScrolls)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 onHero(40, win.height / 2);
+  struct Case {
+    const char* name;
+    Vec2 perFrame;
+    int heldFrames;
+    bool picked;
+  };
+  const Case cases[] = {{"steep, at once", Vec2(-1, -5), 0, true},
+                        {"diagonal, at once", Vec2(-5, -5), 0, false},
+                        {"diagonal after the long press", Vec2(-5, -5), 14, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GoodsView* view = stockView(shop, 90030);
+    ASSERT_NE(view, nullptr);
+    Vec2 at = worldOf(view);
+    driver.touchDown(at);
+    driver.step(1 + c.heldFrames);
+    for (int i = 0; i < 8; ++i) {
+      at += c.perFrame;
+      driver.touchMove(at);
+      driver.step(1);
+    }
+    EXPECT_EQ(shop->getHeldView() != nullptr && shop->getHeldView()->raised, c.picked);
+    driver.touchMove(onHero);
+    driver.step(1);
+    driver.touchUp(onHero);
+    driver.step(2);
+    ShopDialogLayer* dialog = amountDialog(shop);
+    EXPECT_EQ(dialog != nullptr, c.picked) << "three units ask for the amount";
+    if (dialog) {
+      shop->handleShopDialogCancel();
+      dialog->removeFromParent();
+    }
+    driver.step(30);
+    ASSERT_NE(stockView(shop, 90030), nullptr);
+    EXPECT_EQ(stockView(shop, 90030)->getParent(), shop->getGoodsList()) << "back in the row";
+    EXPECT_EQ(ownedCount(90030), 0);
+  }
+}
+
+// The tip of a purchase without gold holds the screen while it shows and never after.
+TEST_F(DungeonShop, TheNotEnoughGoldTipTakesTheTapsOnlyWhileItShows)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  GoodsView* potion = stockView(shop, 90001);
+  ASSERT_NE(potion, nullptr);
+  drag(worldOf(potion), Vec2(40, win.height / 2));
+  ShopDialogLayer* dialog = amountDialog(shop);
+  ASSERT_NE(dialog, nullptr);
+  shop->handleShopDialogConfirm(1, true);
+  dialog->removeFromParent();
+  driver.step(2);
+  EXPECT_EQ(ownedCount(90001), 0) << "nothing bought without gold";
+  Node* ok = driver.findNode("ConfirmButton");
+  ASSERT_NE(ok, nullptr) << "the tip shows";
+  auto* content = dynamic_cast<Label*>(driver.findNode("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), LocalString::getLocalString("700019"));
+  // A tap on a goods of the row makes it the shop's held goods, shown in the detail box.
+  const auto tapOther = [&]() -> GoodsView* {
+    GoodsView* view = stockView(shop, 90030);
+    if (!view) return nullptr;
+    driver.tap(worldOf(view));
+    driver.step(2);
+    return view;
+  };
+  GoodsView* other = tapOther();
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(shop->getHeldView(), other) << "the tip took the tap";
+  driver.tap(worldOf(ok));
+  driver.step(3);
+  ASSERT_EQ(driver.findNode("ConfirmButton"), nullptr) << "the tip is gone";
+  other = tapOther();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(shop->getHeldView(), other) << "the shop takes taps again";
+  EXPECT_TRUE(shop->getDetailBox()->getParent()->isVisible());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "items/GoodsView.h"
 #include "items/ItemsGoodsSource.h"
 #include "dungeon/runtime/RewardVideoPort.h"
+#include "services/EventAnalytics.h"
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
@@ -24,8 +25,10 @@
 #include "ui/GoodsInfoSource.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/ScreenCheck.h"
 #include "../support/HeldDrag.h"
@@ -294,6 +297,23 @@ TEST_F(ShopScreenTest, TheRunePotionIsPaidForWithoutRaisedRunesAndABuffPotionOnl
   shop->handleDrink();
   EXPECT_EQ(storedDiamonds(), 0);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  driver.step(1);
+  EXPECT_NE(driver.findNode(TipsFlutterManager::kNodeName), nullptr) << "the buff's floating tip";
+  // The drink's effect leaves with the end of its animation.
+  Node* effect = nullptr;
+  for (Node* child : buff->getChildren()) {
+    if (dynamic_cast<spine::SkeletonAnimation*>(child)) effect = child;
+  }
+  ASSERT_NE(effect, nullptr);
+  spine::spTrackEntry* played = static_cast<spine::SkeletonAnimation*>(effect)->getCurrent(1);
+  ASSERT_NE(played, nullptr);
+  const int frames = static_cast<int>(played->animation->duration * 60.0f);
+  effect->retain();
+  driver.step(std::max(1, frames - 3));
+  EXPECT_NE(effect->getParent(), nullptr) << "still playing";
+  driver.step(6);
+  EXPECT_EQ(effect->getParent(), nullptr);
+  effect->release();
 }
 
 TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScore)
@@ -316,14 +336,53 @@ TEST_F(ShopScreenTest, TheRunePotionRefundsTheRaisedRunesUnlockPricesAsRunesScor
   const int score = game->getRunesScore(mode);
   CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
   show(shop);
-  GoodsData* potion = shop->getPotionViews().at(1)->getGoodsData();
-  ASSERT_EQ(potion->getItemType(), PotionCounter::kResetRunes);
-  const PotionCounter::Outcome outcome = PotionCounter::drink(potion);
-  ASSERT_EQ(outcome.result, PotionCounter::Result::Drunk);
-  EXPECT_EQ(outcome.refund, refund);
+  GoodsView* view = shop->getPotionViews().at(1);
+  ASSERT_EQ(view->getGoodsData()->getItemType(), PotionCounter::kResetRunes);
+  driver.tap(worldOf(view));
+  driver.step(2);
+  shop->handleDrink();
   EXPECT_EQ(game->getRunesScore(mode), score + refund);
+  // The reward dialog shows the refund in the runes score's slot.
+  Node* dialog = driver.findNode(CampShopLayer::kRefundDialogName);
+  ASSERT_NE(dialog, nullptr);
+  Node* icon = dialog->getChildByName("currency" + std::to_string(CampShopLayer::kRunesScoreSlot));
+  ASSERT_NE(icon, nullptr);
+  bool shown = false;
+  for (Node* child : dialog->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) shown = shown || label->getString() == "x" + std::to_string(refund);
+  }
+  EXPECT_TRUE(shown) << "the refund's amount";
   EXPECT_EQ(raised->getLevel(), 0);
   EXPECT_EQ(storedDiamonds(), 1000 - 300);
+}
+
+// Analytics: a buff potion is reported as it is drunk, also when it then does nothing; the skill
+// potion after its reset; the rune potion never.
+TEST_F(ShopScreenTest, PotionsAreReportedByTheirOwnCodesAndTheRunePotionNot)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  const auto potion = [shop](int goodsId) -> GoodsData* {
+    for (GoodsView* view : shop->getPotionViews()) {
+      if (view->getGoodsData()->getGoodsId() == goodsId) return view->getGoodsData();
+    }
+    return nullptr;
+  };
+  ASSERT_NE(potion(110010), nullptr);
+  ASSERT_EQ(potion(110010)->getItemType(), 7);
+  EXPECT_EQ(PotionCounter::drink(potion(110010)).result, PotionCounter::Result::Drunk);
+  EXPECT_EQ(PotionCounter::drink(potion(110010)).result, PotionCounter::Result::Useless) << "its buff is on";
+  ASSERT_NE(potion(110050), nullptr);
+  ASSERT_EQ(potion(110050)->getItemType(), PotionCounter::kResetRunes);
+  EXPECT_EQ(PotionCounter::drink(potion(110050)).result, PotionCounter::Result::Drunk);
+  const std::string buffName = AnalyticsCodes::propBuyName(9);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{buffName + " 1 100", buffName + " 1 100"}));
+  EXPECT_EQ(storedDiamonds(), 1000 - 100 - 300) << "the useless drink was not paid";
+  AnalyticsSink::setEnabled(false);
 }
 
 TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOwnBuff)

@@ -10,6 +10,7 @@
 #include "story/SubCartoonData.h"
 
 #include <filesystem>
+#include <memory>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -45,11 +46,15 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   const Size win = Director::getInstance()->getWinSize();
   Node* popup = road.driver().findNode(TownsNPCManager::kPopupName);
   ASSERT_NE(popup, nullptr);
+  // Held, so that a popup gone too early fails the checks below instead of being read freed.
+  popup->retain();
+  const std::unique_ptr<Node, void (*)(Node*)> held(popup, [](Node* node) { node->release(); });
   EXPECT_EQ(popup->getPosition(), Vec2(win.width / 2, win.height + 250));
   road.driver().step(60);
   EXPECT_NEAR(popup->getPositionX(), win.width / 2, 0.01f);
   EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f);
   road.driver().step(108);
+  ASSERT_NE(popup->getParent(), nullptr) << "still showing at 2.8 s";
   EXPECT_NEAR(popup->getPositionY(), win.height * 0.8f, 0.01f) << "still resting at 2.8 s";
 
   // 3.5 s later the first has flown out and the second drops in.

@@ -462,6 +462,9 @@ TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
   ASSERT_EQ(weather->getWeather(), 1);
   road.driver().step();
   EXPECT_EQ(currentAnimation(town->getSunMoon(1), 0), "moon_end");
-  road.driver().step(70);
+  // Hidden 1 s after its end began: a few frames either side.
+  road.driver().step(56);
+  EXPECT_TRUE(town->getSunMoon(1)->isVisible()) << "still setting";
+  road.driver().step(8);
   EXPECT_FALSE(town->getSunMoon(1)->isVisible());
 }
