@@ -72,7 +72,7 @@ void LeaderboardPlayerFill::fill(GamePlayer& player, bool hasLoginAccount)
   player.setScore(GamePlayer::kBoardDreamFloor2, player.getMaxDreamFloor2());
   player.setMaxDreamScore(game->getMaxDreamScore());
   player.setScore(GamePlayer::kBoardDreamScore, player.getMaxDreamScore());
-  player.setAchievementStat(0);
+  player.setAchievementStat(achievements->getAchievement212005Value());
   player.setDiamond(game->getDiamond("VornMaster.db"));
   player.setPurchasedGems(game->getPurchasedGems());
 }
