@@ -121,9 +121,9 @@ bool IapGiftPackageLayerCell::init(int id)
   return true;
 }
 
-void IapGiftPackageLayerCell::sendRewardEvent()
+void IapGiftPackageLayerCell::sendRewardEvent(int id)
 {
-  GiftPackActions::dispatch(PurchaseDelivery::kSentRewardEvent, packId);
+  GiftPackActions::dispatch(PurchaseDelivery::kSentRewardEvent, id);
 }
 
 void IapGiftPackageLayerCell::buy() { GiftPackActions::buyPack(std::to_string(packId), purchaseCallback); }
