@@ -23,6 +23,8 @@
 #include "web/GiftPackageManager.h"
 #include "../support/ScreenCheck.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -399,6 +401,24 @@ TEST_F(ShopScreenTest, ATileOpensItsPackOnATapInsideTheListAndNotOnADrag)
   EXPECT_TRUE(cell->onTouchBegan(&inside, nullptr)) << "the area's edge counts";
   cell->onTouchEnded(&inside, nullptr);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+}
+
+// Only the large first-purchase tile (pack type 6) plays the store effect, looping "idle" at (127, 78).
+TEST_F(ShopScreenTest, TheFirstPurchaseTilePlaysTheStoreEffect)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526001);
+  IapGiftPackageLayerCell* large = IapGiftPackageLayerCell::create(106001, nullptr);
+  ASSERT_NE(large, nullptr);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(large->getBackground()->getChildByName("StoreEffect"));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getPosition(), Vec2(127, 78));
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  EXPECT_EQ(effect->getCurrent(0)->animation->name, "idle");
+  EXPECT_TRUE(effect->getCurrent(0)->loop);
+  IapGiftPackageLayerCell* normal = IapGiftPackageLayerCell::create(105001, nullptr);
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->getBackground()->getChildByName("StoreEffect"), nullptr);
 }
 
 // A sale is announced with the pack's id before the tab is rebuilt.
