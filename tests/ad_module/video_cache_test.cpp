@@ -1,8 +1,12 @@
-// The module's video cache on disk: names, counting, clearing, the hand-over of the temporary file,
-// and the in-memory image of that file filled range by range.
+// The module's video cache on disk (names, counting, clearing, the hand-over of the temporary file,
+// the in-memory image of that file filled range by range) and its blocking requests.
 #include "AdModuleFixture.h"
 
+#include "services/QFADHttpUtil.h"
+
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 using namespace ad_test;
 namespace fs = std::filesystem;
@@ -118,4 +122,77 @@ TEST_F(VideoCache, TheImageTakesOnlyRangesItCoversAndResumesAFileOfItsLength)
   ASSERT_TRUE(other.createFile(3));
   EXPECT_EQ(readBytes(temp), std::string(3, '\0'));
   EXPECT_EQ(QFADVideoFileManager::fileSizeAtPath(QFADVideoFileManager::folder("tmp") + "/none"), 0u);
+}
+
+// The module's blocking requests against the local ad server, and the one on a thread of its own.
+using AdHttpUtil = AdModuleFixture;
+
+// The log route of the ad server answers what a test queues for it.
+constexpr const char* kLogPath = "/api/log_report!qfAdReport.action";
+
+QFADHttpModel model(const std::string& url, const std::string& params)
+{
+  QFADHttpModel made;
+  made.url = url;
+  made.params = params;
+  return made;
+}
+
+TEST_F(AdHttpUtil, BlockingRequestsFillTheModelByTheirOwnRules)
+{
+  server->queue("log", services::AdAnswer{200, R"({"a":1})"});
+  QFADHttpModel posted = model(server->baseUrl() + kLogPath, "x=1&y=2");
+  QFADHttpUtil::dealHttpNoAlert(posted);
+  EXPECT_TRUE(posted.status);
+  EXPECT_EQ(posted.result, R"({"a":1})");
+  const auto seen = server->requestsTo("log");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].form.at("y"), "2");
+
+  struct Case {
+    int http;
+    bool postOk;
+    bool getOk;  // a GET takes any reply
+  };
+  for (const Case& c : {Case{200, true, true}, Case{404, false, true}, Case{500, false, true}}) {
+    server->queue("log", services::AdAnswer{c.http, "body"});
+    QFADHttpModel post = model(server->baseUrl() + kLogPath, "");
+    EXPECT_EQ(QFADHttpUtil::dealHttpNoAlert(post).status, c.postOk) << c.http;
+    server->queue("log", services::AdAnswer{c.http, "body"});
+    QFADHttpModel get = model(server->baseUrl() + kLogPath, "q=1");
+    EXPECT_EQ(QFADHttpUtil::dealHttpGet(get).status, c.getOk) << c.http;
+  }
+  QFADHttpModel nowhere = model("http://127.0.0.1:1/closed", "");
+  EXPECT_FALSE(QFADHttpUtil::dealHttpGet(nowhere).status) << "no reply at all";
+  EXPECT_EQ(QFADHttpUtil::toastText(true, 7), "网络问题，请重新尝试！ 7");
+  EXPECT_EQ(QFADHttpUtil::toastText(false, 500), "网络问题，请重新尝试！500");
+  EXPECT_EQ(QFADHttpUtil::escapeAddress("http://h/a b?x=\xC3\xA9&y=1#f"), "http://h/a%20b?x=%C3%A9&y=1#f");
+}
+
+TEST_F(AdHttpUtil, TheThreadedRequestAnswersJsonOrItsFailure)
+{
+  std::mutex lock;
+  std::condition_variable told;
+  std::vector<std::string> heard;
+  auto record = [&](const std::string& what) {
+    std::lock_guard<std::mutex> hold(lock);
+    heard.push_back(what);
+    told.notify_all();
+  };
+  auto waitFor = [&](std::size_t count) {
+    std::unique_lock<std::mutex> hold(lock);
+    return told.wait_for(hold, std::chrono::seconds(30), [&] { return heard.size() >= count; });
+  };
+  server->queue("log", services::AdAnswer{200, R"({"n":5})"});
+  QFADHttpUtil::dealAsyncHttpNoAlert(model(server->baseUrl() + kLogPath, "k=v"),
+                                     [&](const rapidjson::Document& body, long) { record("json " + std::to_string(body["n"].GetInt())); },
+                                     [&](const std::string&, long code) { record("fail " + std::to_string(code)); });
+  ASSERT_TRUE(waitFor(1));
+  server->queue("log", services::AdAnswer{503, "{}"});
+  QFADHttpUtil::dealAsyncHttpNoAlert(model(server->baseUrl() + kLogPath, ""), nullptr,
+                                     [&](const std::string&, long code) { record("fail " + std::to_string(code)); });
+  ASSERT_TRUE(waitFor(2));
+  std::lock_guard<std::mutex> hold(lock);
+  EXPECT_EQ(heard, (std::vector<std::string>{"json 5", "fail 503"}));
 }
