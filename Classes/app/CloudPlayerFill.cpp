@@ -7,6 +7,7 @@
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "quests/AchievementManager.h"
+#include "services/RAVazuDedozav.h"
 #include "state/GameController.h"
 
 namespace {
@@ -37,7 +38,7 @@ void CloudPlayerFill::fill(GamePlayer& player, bool leaderboardFirstSave)
   player.setScore(GamePlayer::kBoardAchievement, player.getAchievementPoint());
   player.setScore(GamePlayer::kBoardEquipScore, player.getEquipScore());
   player.setScore(GamePlayer::kBoardWealth, player.getWealth());
-  player.setIconURL("");
+  player.setIconURL(RAVazuDedozav::getInstance()->getAvatarIconURL());
   player.setMaxDreamFloor1(game->getMaxFloor(kDreamMode, 1));
   player.setMaxDreamFloor2(game->getMaxFloor(kDreamMode, 2));
   player.setMaxDreamScore(game->getMaxDreamScore());
