@@ -3,10 +3,13 @@
 #include "shop/IapStoreBridge.h"
 #include "shop/PayUtil.h"
 
+#include "net/AVCloudManagerC.h"
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "services/PelmoraADBridge.h"
+#include "services/RAVazuDedozav.h"
 #include "services/QFADHTTPRequest.h"
+#include "app/CloudPlayerFill.h"
 #include "app/LeaderboardPlayerFill.h"
 #include "app/DemoScene.h"
 #include "app/GameWiring.h"
@@ -142,7 +145,9 @@ bool AppDelegate::applyTextureSheetKey(const char* hex)
 
 void AppDelegate::loadTopPlayerCache()
 {
+  AVCloudManagerC::getInstance()->setPlayerPort(&CloudPlayerFill::shared());
   CloudStorageManager* cloud = CloudStorageManager::getInstance();
+  cloud->setCommunityCheck([] { return RAVazuDedozav::getInstance()->isLoggedIn(); });
   cloud->setTopPlayers(cloud->loadTopPlayers());
 }
 

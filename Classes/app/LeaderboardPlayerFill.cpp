@@ -6,6 +6,7 @@
 #include "hero/LeaderboardPlayers.h"
 #include "items/EquipmentManager.h"
 #include "quests/AchievementManager.h"
+#include "services/RAVazuDedozav.h"
 #include "state/GameController.h"
 
 namespace {
@@ -65,14 +66,14 @@ void LeaderboardPlayerFill::fill(GamePlayer& player, bool hasLoginAccount)
   player.setScore(GamePlayer::kBoardAchievement, player.getAchievementPoint());
   player.setScore(GamePlayer::kBoardEquipScore, player.getEquipScore());
   player.setScore(GamePlayer::kBoardWealth, player.getWealth());
-  player.setIconURL("");
+  player.setIconURL(RAVazuDedozav::getInstance()->getAvatarIconURL());
   player.setMaxDreamFloor1(game->getMaxFloor(kDreamMode, 1));
   player.setMaxDreamFloor2(game->getMaxFloor(kDreamMode, 2));
   player.setScore(GamePlayer::kBoardDreamFloor1, player.getMaxDreamFloor1());
   player.setScore(GamePlayer::kBoardDreamFloor2, player.getMaxDreamFloor2());
   player.setMaxDreamScore(game->getMaxDreamScore());
   player.setScore(GamePlayer::kBoardDreamScore, player.getMaxDreamScore());
-  player.setAchievementStat(0);
+  player.setAchievementStat(achievements->getAchievement212005Value());
   player.setDiamond(game->getDiamond("VornMaster.db"));
   player.setPurchasedGems(game->getPurchasedGems());
 }

@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "shop/IapShopDataManage.h"
+
 #include "app/GlobalSchedule.h"
 #include "app/PlatformServices.h"
 #include "app/StartScreenConnection.h"
@@ -305,7 +307,14 @@ void MainScene::onEnterTransitionDidFinish()
   }
   const bool chinese = GameController::getLanguage() == 1;
   if (chinese && !DataController::getWebUserID().empty()) {
-    PlayerCard::getInstance()->getPlayerCardInfo(nullptr, false);  // the age of the start gate
+    // The age of the start gate; a card on record is verified again.
+    PlayerCard::getInstance()->getPlayerCardInfo(
+        [](int status) {
+          if (status != 0) return;
+          PlayerCard* card = PlayerCard::getInstance();
+          card->verifyIdentityInformation(card->getName(), card->getIdCard(), nullptr);
+        },
+        false);
   }
   if (chinese && !DataController::getPrivacyAgree()) {
     showPrivacyConsent(true);
@@ -437,6 +446,8 @@ void MainScene::startGame()
     showConsentTip();
     return;
   }
+  // The play-time login report goes out on its own; the start does not wait for it.
+  if (!DataController::getWebUserID().empty()) IapShopDataManage::getInstance()->playerOfficialLoginout(true, nullptr);
   if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
     showPrivacyConsent(false);
     return;

@@ -7,6 +7,9 @@
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsView.h"
 #include "hero/GamePlayer.h"
+#include "net/AVCloudManagerC.h"
+#include "net/CloudStorageManager.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -43,6 +46,7 @@ GamePlayerDetailLayer::GamePlayerDetailLayer()
 
 GamePlayerDetailLayer::~GamePlayerDetailLayer()
 {
+  *_alive = false;
   CC_SAFE_RELEASE(_player);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
 }
@@ -53,8 +57,22 @@ GamePlayerDetailLayer* GamePlayerDetailLayer::create(GamePlayer* record)
       cocos2d::autoreleaseIfInit(new (std::nothrow) GamePlayerDetailLayer(), [](GamePlayerDetailLayer* object) {
         return object->init();
       });
-  if (layer) layer->setGamePlayer(record);
+  if (!layer) return nullptr;
+  layer->setGamePlayer(record);
+  if (record && GameController::getInstance()->getOnlineMode() != CloudStorageManager::kLeaderboardMode) {
+    std::weak_ptr<bool> alive = layer->_alive;
+    AVCloudManagerC::getInstance()->getPlayers({record->getUsername()}, [layer, alive](const std::vector<GamePlayer*>& players) {
+      const auto living = alive.lock();
+      if (living && *living && !players.empty() && players.front()) layer->setGamePlayer(players.front());
+    });
+  }
   return layer;
+}
+
+void GamePlayerDetailLayer::onExit()
+{
+  AVCloudManagerC::getInstance()->cancelGettingPlayer();
+  BaseLayer::onExit();
 }
 
 const std::vector<int>& GamePlayerDetailLayer::rowTitleIds()

@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,11 @@ class GamePlayerDetailLayer : public BaseLayer {
   static constexpr int kDevilText = 912143;
   static constexpr int kPurgatoryText = 912162;
 
+  // Outside online mode 2 the record is also asked of the cloud bridge by its user name; an answer
+  // with a record replaces it. Closing cancels the request.
   static GamePlayerDetailLayer* create(GamePlayer* record);
   bool init() override;
+  void onExit() override;
 
   // The deepest floor of the hardest difficulty reached, with the difficulty's name before it.
   static std::string deepestFloorText(const GamePlayer& record);
@@ -75,6 +79,7 @@ class GamePlayerDetailLayer : public BaseLayer {
   void onTouchEnded(cocos2d::Touch* touch);
 
   GamePlayer* _player = nullptr;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   spine::SkeletonAnimation* _selectEffect = nullptr;
   cocos2d::Sprite* _paper = nullptr;
   cocos2d::Sprite* _banner = nullptr;

@@ -34,6 +34,21 @@ BaseData* attributeRecord(const std::string& key, double value)
   return record;
 }
 
+// The records of an attribute array; the pair at the 1-based reformed index is marked reformed.
+cocos2d::Vector<BaseData*> attributeRecords(const std::string& text, std::size_t reformedIndex)
+{
+  LeaderboardPlayers::Pairs pairs;
+  cocos2d::Vector<BaseData*> records;
+  if (!LeaderboardPlayers::readPairs(text, pairs)) return records;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (BaseData* record = attributeRecord(pairs[i].first, pairs[i].second)) {
+      record->reform = reformedIndex == i + 1;
+      records.pushBack(record);
+    }
+  }
+  return records;
+}
+
 std::string field(const TopPlayersCache::Row& row, const char* column, bool* present = nullptr)
 {
   auto found = row.find(column);
@@ -212,18 +227,11 @@ GamePlayer* LeaderboardPlayers::fromDetail(const Msg::PlayerDetail& detail, cons
     goods->setReformNum(piece.reformCount);
     if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
       equipment->setStrengthenLevel(piece.strengthenLevel);
-      Pairs pairs;
-      cocos2d::Vector<BaseData*> records;
       // A text that is not an array of pairs gives no attributes, never a half-read list.
-      if (readPairs(piece.attributes, pairs)) {
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-          if (BaseData* record = attributeRecord(pairs[i].first, pairs[i].second)) {
-            record->reform = piece.reformedIndex == i + 1;
-            records.pushBack(record);
-          }
-        }
-      }
-      equipment->copyRandAttrs(records);
+      equipment->copyRandAttrs(attributeRecords(piece.attributes, piece.reformedIndex));
+      // The extra array is read the same way; its last pair is the extra attribute.
+      const cocos2d::Vector<BaseData*> extra = attributeRecords(piece.extraAttribute, piece.reformedIndex);
+      equipment->setEnchantAttr(extra.empty() ? nullptr : extra.back());
       equipment->updateAttribute();
     }
     pieces.pushBack(goods);
@@ -284,6 +292,16 @@ cocos2d::Vector<GamePlayer*> LeaderboardPlayers::fromCache(const TopPlayersCache
         records.pushBack(record);
       }
       equipment->copyRandAttrs(records);
+      bool hasEnchantKey = false, hasEnchantValue = false;
+      const std::string enchantKey = field(row, "enchantAttrKey", &hasEnchantKey);
+      const std::string enchantValue = field(row, "enchantAttrValue", &hasEnchantValue);
+      if (hasEnchantKey && hasEnchantValue) {
+        BaseData* record = BaseData::create();
+        if (record && cacheInteger(enchantValue) != 0) {
+          record->caseKeyToAttr(cocos2d::__String::create(enchantKey), cocos2d::__String::create(enchantValue));
+        }
+        equipment->setEnchantAttr(record);
+      }
       equipment->updateAttribute();
     }
     bool owned = false;

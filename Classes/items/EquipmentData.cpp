@@ -354,6 +354,8 @@ void EquipmentData::setEnchantRecord(BaseData* record)
   EquipmentManager::getInstance()->onEnchantChanged(this);
 }
 
+void EquipmentData::setEnchantAttr(BaseData* record) { setRetained(_enchantAttr, record); }
+
 void EquipmentData::updateAttribute()
 {
   const int keepLevel = level;

@@ -34,6 +34,8 @@ class EquipmentData : public GoodsData {
   BaseData* getEnchantAttr() const { return _enchantAttr; }
   // Replaces the enchant record, recomputes the sum and saves the enchant row.
   void setEnchantRecord(BaseData* record);
+  // Replaces the enchant record in memory only (pieces shown for other players); no sum, no save.
+  void setEnchantAttr(BaseData* record);
   int getNewLevel() const { return level; }
   int getNewPool() const { return pool; }
   int getNewQuality() const { return quality; }

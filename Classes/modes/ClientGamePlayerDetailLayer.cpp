@@ -8,6 +8,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "modes/ClientLeaderboardLayer.h"
+#include "net/AVCloudManagerC.h"
 #include "net/NetworkManager.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
@@ -347,7 +348,11 @@ void ClientGamePlayerDetailLayer::touchEndedAt(const Vec2& location, const Vec2&
 
 void ClientGamePlayerDetailLayer::onExit()
 {
-  if (playerId != 0) NetworkManager::getInstance()->unRegisterMsgDeal();
+  if (playerId != 0) {
+    NetworkManager::getInstance()->unRegisterMsgDeal();
+  } else if (!objectId.empty() && !gamePlayer) {
+    AVCloudManagerC::getInstance()->cancelGettingPlayer();
+  }
   if (closeCallback) closeCallback();
   BaseLayer::onExit();
 }

@@ -1,45 +1,60 @@
 #include "net/AVCloudManagerC.h"
 
-#include "cocos2d/base/Log.h"
-
-namespace {
-void notAvailable(const char* what) { cocos2d::log("cloud store: %s not available", what); }
-}  // namespace
+#include "net/AVCloudManager.h"
 
 AVCloudManagerC* AVCloudManagerC::getInstance()
 {
-  static AVCloudManagerC bridge;
-  return &bridge;
+  static AVCloudManagerC* bridge = new AVCloudManagerC();
+  return bridge;
 }
 
-void AVCloudManagerC::logIn(const std::string& /*accountName*/, const std::function<void(bool)>& completion)
-{
-  notAvailable("log-in");
-  if (completion) completion(false);
-}
+AVCloudManager& AVCloudManagerC::cloud() const { return _cloud ? *_cloud : *AVCloudManager::sharedInstance(); }
 
-void AVCloudManagerC::fetchCurrentPlayer(const std::function<void(bool)>& completion)
-{
-  notAvailable("player fetch");
-  if (completion) completion(false);
-}
+void AVCloudManagerC::logIn(const std::string& /*accountName*/, const std::function<void(bool)>& /*completion*/) {}
+
+void AVCloudManagerC::fetchCurrentPlayer(const std::function<void(bool)>& /*completion*/) {}
 
 void AVCloudManagerC::logOut()
 {
-  // Nothing is logged in to a store that does not exist.
+  if (CloudPackage* package = cloud().getPackage()) package->logOutCurrentUser();
 }
 
-void AVCloudManagerC::getPlayers(const std::vector<std::string>& /*names*/, PlayersCallback callback)
+void AVCloudManagerC::getPlayers(const std::vector<std::string>& names, PlayersCallback callback)
 {
   _playersCallback = std::move(callback);
-  // Not logged in (never, here): the answer is an empty list.
   if (!isLoggedIn()) {
-    notAvailable("player query");
     if (_playersCallback) _playersCallback({});
+    return;
   }
+  if (names.size() == 1 && _port && names.front() == _port->usernameOf(*_currentPlayer)) {
+    if (_playersCallback) {
+      _port->fillCloudPlayer(*_currentPlayer);
+      _playersCallback({_currentPlayer});
+    }
+    return;
+  }
+  if (names.empty()) {
+    if (_playersCallback) _playersCallback({});
+    return;
+  }
+  // The query's error is not looked at: a failed query answers an empty list.
+  cloud().queryGameUsersWithUsernames(names, [this](const CloudObject::List& users, const CloudError&) {
+    if (!_playersCallback) return;
+    std::vector<GamePlayer*> players;
+    for (const auto& object : users) {
+      const auto* user = dynamic_cast<const AVGameUser*>(object.get());
+      if (!user || !_port) continue;
+      if (GamePlayer* player = _port->playerFromCloudUser(*user)) players.push_back(player);
+    }
+    _playersCallback(players);
+  });
 }
 
 void AVCloudManagerC::saveCurrentPlayer()
 {
-  if (!isLoggedIn()) return;
+  if (!isLoggedIn() || !_port) return;
+  std::shared_ptr<AVGameUser> user = cloud().currentUser();
+  if (!user) return;
+  _port->writeCloudUser(*_currentPlayer, *user);
+  user->save(cloud());
 }

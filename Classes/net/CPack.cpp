@@ -2,6 +2,7 @@
 
 #include "net/ByteOrder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,15 +196,22 @@ bool CPack::WriteString(std::string_view text)
 bool CPack::ReadString(std::string& out, std::uint16_t limit) const
 {
   require(IsValid(), "对一个无效的Pack调用ReadString");
-  const std::uint16_t start = field16(kReadPos);
+  // Fewer than two bytes left read as an empty string.
   std::uint16_t n = 0;
-  if (!Read(n)) return false;
-  if (n >= limit || n > GetUnReadDataLen()) {
-    setField16(kReadPos, start);
+  if (GetUnReadDataLen() >= 2 && !Read(n)) return false;
+  if (n == 0) {
+    out.clear();
+    return true;
+  }
+  const std::uint16_t unread = GetUnReadDataLen();
+  if (n >= limit || unread == 0) {
+    setField16(kReadPos, static_cast<std::uint16_t>(field16(kReadPos) - 2));
     return false;
   }
-  out.assign(reinterpret_cast<const char*>(payload() + field16(kReadPos)), n);
-  setField16(kReadPos, static_cast<std::uint16_t>(field16(kReadPos) + n));
+  // A count past the payload reads the bytes that are there.
+  const std::uint16_t take = std::min(n, unread);
+  out.assign(reinterpret_cast<const char*>(payload() + field16(kReadPos)), take);
+  setField16(kReadPos, static_cast<std::uint16_t>(field16(kReadPos) + take));
   return true;
 }
 

@@ -77,8 +77,8 @@ class CPack {
   // A u16 byte count and the bytes, no terminator.
   [[nodiscard]] bool WriteString(const char* data, std::uint16_t length);
   [[nodiscard]] bool WriteString(std::string_view text);
-  // Reads a string whose count is below limit and whose bytes are all in the payload; a count at
-  // or above the limit or running past the payload fails, consuming nothing.
+  // Reads a string whose count is below limit; bytes past the payload are read short. A count at or
+  // above the limit, or a count with no byte left behind it, fails, consuming nothing.
   [[nodiscard]] bool ReadString(std::string& out, std::uint16_t limit) const;
   [[nodiscard]] bool WriteBytes(const void* data, std::uint16_t count);
   // Succeeds only when all count bytes are there.

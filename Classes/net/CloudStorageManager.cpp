@@ -50,10 +50,19 @@ void CloudStorageManager::saveCurrentPlayer(const std::function<void()>& complet
     });
     return;
   }
-  // The cloud store has no logged-in player here: nothing is saved and nobody is called.
-  if (!AVCloudManagerC::getInstance()->getCurrentPlayer()) return;
+  // Nobody logged in to the cloud: nothing is saved and nobody is called.
+  AVCloudManagerC* bridge = AVCloudManagerC::getInstance();
+  if (!bridge->getCurrentPlayer()) return;
   if (!checkSaveInterval(static_cast<long long>(std::time(nullptr)))) return;
-  AVCloudManagerC::getInstance()->saveCurrentPlayer();
+  if (!_communityLoggedIn || !_communityLoggedIn()) return;
+  fillCloudPlayer(bridge->getCurrentPlayer());
+  bridge->saveCurrentPlayer();
+}
+
+void CloudStorageManager::fillCloudPlayer(GamePlayer* player)
+{
+  CloudPlayerPort* port = AVCloudManagerC::getInstance()->getPlayerPort();
+  if (player && port) port->fillCloudPlayer(*player);
 }
 
 bool CloudStorageManager::checkSaveInterval(long long now)

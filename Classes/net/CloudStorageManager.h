@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+
+class GamePlayer;
 #include <string>
 
 // The player's online identity and the saving of the current player record: to the leaderboard
-// server in online mode 2, else to the cloud store (not available: nothing is saved). Also keeps
-// the rows of the local leaderboard cache.
+// server in online mode 2, else to the cloud user bridge (nobody logged in: nothing is saved). Also
+// keeps the rows of the local leaderboard cache.
 class CloudStorageManager {
  public:
   static constexpr int kSaveIntervalSeconds = 600;
@@ -26,6 +28,10 @@ class CloudStorageManager {
   void saveCurrentPlayer(const std::function<void()>& completion);
   // Whether a cloud save may run at now (seconds); stamps now when it may.
   [[nodiscard]] bool checkSaveInterval(long long now);
+  // Fills the record from the game state (through the bridge's player port).
+  void fillCloudPlayer(GamePlayer* player);
+  // Whether the community service has a player; a cloud save runs only then (none: never).
+  void setCommunityCheck(std::function<bool()> check) { _communityLoggedIn = std::move(check); }
   void reload();
 
   TopPlayersCache::Rows loadTopPlayers() const { return TopPlayersCache::read(TopPlayersCache::defaultPath()); }
@@ -36,4 +42,5 @@ class CloudStorageManager {
  private:
   TopPlayersCache::Rows _topPlayers;
   int _saveRequests = 0;
+  std::function<bool()> _communityLoggedIn;
 };

@@ -233,16 +233,9 @@ void NetworkManager::sendLogIn(std::function<void(bool)> callback)
 
 std::uint32_t NetworkManager::getPlayerDetail(std::uint32_t playerId, DetailCallback callback)
 {
-  return getPlayerDetails({playerId}, [callback](const std::vector<Zembra::Vorn::Msg::PlayerDetail>& players) {
-    if (callback) callback(players.empty() ? Zembra::Vorn::Msg::PlayerDetail{} : players.front());
-  });
-}
-
-std::uint32_t NetworkManager::getPlayerDetails(const std::vector<std::uint32_t>& ids, DetailsCallback callback)
-{
   Zembra::Vorn::Msg::CS_GetPlayerDetail request;
-  request.count = static_cast<std::uint8_t>(std::min(ids.size(), kDetailIds));
-  for (std::size_t i = 0; i < request.count; ++i) request.ids[i] = ids[i];
+  request.count = 1;
+  request.ids[0] = playerId;
   requestPattern([this, request, callback] {
     if (_detailHandlerId) _dispatch.UnRegister(_detailHandlerId);
     _detailHandlerId = _dispatch.Register(kProtoPlayerDetailReply, [this, callback](const CPack& pack) {
@@ -253,7 +246,8 @@ std::uint32_t NetworkManager::getPlayerDetails(const std::vector<std::uint32_t>&
       }
       _dispatch.UnRegister(_detailHandlerId);
       _detailHandlerId = 0;
-      if (callback) callback(reply.players);
+      // A reply without an entry answers a blank record.
+      if (callback) callback(reply.players.empty() ? Zembra::Vorn::Msg::PlayerDetail{} : reply.players.front());
       return true;
     });
     sendRecord(kProtoGetPlayerDetail, request);

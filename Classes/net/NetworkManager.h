@@ -39,7 +39,6 @@ class LeaderboardPlayerPort {
 class NetworkManager : public LeaderboardClient {
  public:
   using DetailCallback = std::function<void(const Zembra::Vorn::Msg::PlayerDetail&)>;
-  using DetailsCallback = std::function<void(const std::vector<Zembra::Vorn::Msg::PlayerDetail>&)>;
   using SaveCallback = std::function<void(Zembra::Vorn::StatusCode)>;
 
   NetworkManager(Zembra::Vorn::LeaderboardSettings settings, std::shared_ptr<const Zembra::NetEngine::NetClock> clock = nullptr,
@@ -71,9 +70,8 @@ class NetworkManager : public LeaderboardClient {
   void resetSession();
   std::uint32_t verifyWith(std::function<void()> callback);
   std::uint32_t logInWith(std::function<void(bool)> callback);
+  // Asks for one player (count 1); the callback hears its detail, blank when the server has none.
   std::uint32_t getPlayerDetail(std::uint32_t playerId, DetailCallback callback);
-  // Up to 32 ids in one request; the callback hears the records the server knows.
-  std::uint32_t getPlayerDetails(const std::vector<std::uint32_t>& ids, DetailsCallback callback);
   std::uint32_t saveCurrentPlayer(SaveCallback callback);
   void deleteCurrentPlayer();
   void unRegisterMsgDeal();

@@ -57,8 +57,9 @@ bool PetExploreDetailsLayer::init(int siteId)
   _siteId = siteId;
   setName("PetExploreDetailsLayer");
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  // The board that opens it holds the expedition sheets; they are added again so the screen also stands alone.
   for (const char* sheet : {"general_ui_symbol.plist", "pet_prepare.plist", "pet_icons.plist", "general_equip_detail.plist",
-                            "pet_explorer_bg.plist", "pet_explorer_btn.plist"}) {
+                            "pet_explorer_details.plist", "pet_explorer_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   SoundController::PlaySoundWithType(exploreui::kOpenSound);

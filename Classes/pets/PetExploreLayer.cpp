@@ -17,6 +17,8 @@
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <cstdlib>
 
 USING_NS_CC;
@@ -34,6 +36,11 @@ constexpr const char* kNoDiamonds = "700028";
 constexpr int kButtonZ = 100;
 constexpr int kShopZ = 1000;
 constexpr int kNoPriceShown = 99;
+constexpr const char* kSheets[] = {"pet_explorer_btn.plist", "pet_explorer_details.plist", "pet_explorer_bg.plist", "ui_tips_btn.plist",
+                                   "pet_prepare.plist",      "pet_explorer_examine.plist", "ui_tips.plist"};
+// Given back when the board closes; the shared sheets stay.
+constexpr const char* kUnloadedSheets[] = {"pet_explorer_btn.plist", "pet_explorer_details.plist", "pet_explorer_bg.plist",
+                                           "pet_explorer_examine.plist"};
 const Color3B kBoardText(241, 226, 202);
 const Color3B kSiteName(81, 55, 31);
 const Color3B kTimer(81, 55, 31);
@@ -65,6 +72,7 @@ PetExploreLayer* PetExploreLayer::create()
 
 PetExploreLayer::~PetExploreLayer()
 {
+  for (const char* sheet : kUnloadedSheets) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
   if (_refreshListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_refreshListener);
   WebRequestController::getInstance()->removeTimeServerListener(this);
 }
@@ -74,10 +82,7 @@ bool PetExploreLayer::init()
   if (!Layer::init()) return false;
   setName("PetExploreLayer");
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"pet_explorer_btn.plist", "pet_explorer_bg.plist", "ui_tips_btn.plist", "pet_prepare.plist",
-                            "pet_explorer_examine.plist", "ui_tips.plist", "general_ui_symbol.plist"}) {
-    frames->addSpriteFramesWithFile(sheet);
-  }
+  for (const char* sheet : kSheets) frames->addSpriteFramesWithFile(sheet);
   SoundController::PlaySoundWithType(exploreui::kOpenSound);
   const Size window = Director::getInstance()->getWinSize();
   _panel = Sprite::createWithSpriteFrameName("ui_prepare_up.png");
@@ -90,6 +95,15 @@ bool PetExploreLayer::init()
   });
   const float pw = panel->getContentSize().width;
   const float ph = panel->getContentSize().height;
+  Sprite* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");
+  stone->setPosition(pw / 2, ph / 2 + 30);
+  stone->setName("ExploreStone");
+  panel->addChild(stone, 10);
+  if (auto* crack = spine::SkeletonAnimation::createWithFile("dailyvorn_vortexcrack.json", "dailyvorn_vortexcrack.atlas", 1.0f)) {
+    crack->setPosition(stone->getContentSize().width / 2 - 8, stone->getContentSize().height - 76);
+    crack->setAnimation(0, "idle", true);
+    stone->addChild(crack);
+  }
   _woodBoard = Sprite::createWithSpriteFrameName("ui_checkpoint_wood.png");
   _woodBoard->setAnchorPoint(Vec2::ZERO);
   _woodBoard->setPosition(-8, -14);

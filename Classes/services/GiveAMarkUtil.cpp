@@ -6,6 +6,7 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Log.h"
+#include "cocos2d/base/String.h"
 
 GiveAMarkUtil* GiveAMarkUtil::getInstance()
 {
@@ -49,3 +50,16 @@ void GiveAMarkUtil::onButton(int prompt, int index)
 }
 
 bool GiveAMarkUtil::isRated() { return DataController::getGiveAMarkRated(); }
+
+void openStoreRatingPage() { GiveAMarkUtil::getInstance()->goToAppStore(); }
+
+GiveAMarkKeyHolder* GiveAMarkKeyHolder::getInstance()
+{
+  static GiveAMarkKeyHolder* holder = new GiveAMarkKeyHolder();
+  return holder;
+}
+
+GiveAMarkKeyHolder::GiveAMarkKeyHolder() : _key(cocos2d::__String::create(GiveAMarkUtil::kRatedKey))
+{
+  if (_key) _key->retain();
+}

@@ -43,3 +43,21 @@ class GiveAMarkUtil {
   int _prompts = 0;
   std::function<void()> _ratedHook;
 };
+
+namespace cocos2d {
+class __String;
+}
+
+// Opens the game's store page (the utility's goToAppStore).
+void openStoreRatingPage();
+
+// Holds the rating key text for the comment action, which makes it; nothing reads it.
+class GiveAMarkKeyHolder {
+ public:
+  static GiveAMarkKeyHolder* getInstance();
+  const cocos2d::__String* getKey() const { return _key; }
+
+ private:
+  GiveAMarkKeyHolder();
+  cocos2d::__String* _key = nullptr;
+};

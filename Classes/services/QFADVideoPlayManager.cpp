@@ -72,13 +72,12 @@ bool QFADVideoPlayManager::startPlayOnlineVideo(const QFADAdvertModel& ad, cocos
   _download = QFADDownloadManager::create();
   std::weak_ptr<bool> alive = _alive;
   _download->downloadRanged(ad.videoUrl, temp, kStreamChunk, nullptr,
-                            [this, alive, screen, temp, cache](QFADDownloadManager::Failure failure) {
+                            [this, alive, screen, temp, cache, url = ad.videoUrl](QFADDownloadManager::Failure failure) {
                               if (alive.expired() || _screen != screen) return;
                               if (failure != QFADDownloadManager::Failure::None) return screen->playFailed();
-                              std::error_code moved;
-                              QFADVideoFileManager::createPath(QFADVideoFileManager::folder("video"));
-                              std::filesystem::rename(temp, cache, moved);
-                              screen->playFile(moved ? temp : cache);
+                              // The finished stream is kept in the cache; the temporary file stays.
+                              const bool kept = QFADVideoFileManager::cacheTempFileWithFileName(QFADVideoFileManager::cacheName(url));
+                              screen->playFile(kept ? cache : temp);
                             });
   return true;
 }

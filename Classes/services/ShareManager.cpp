@@ -147,7 +147,8 @@ void ShareManager::onChatResponse(int code)
 
 void ShareManager::commentGame()
 {
-  GiveAMarkUtil::getInstance()->goToAppStore();
+  GiveAMarkKeyHolder::getInstance();
+  openStoreRatingPage();
   // An incentivised review is against the store's rules: the comment earns nothing.
   cocos2d::log("rating: the store page grants nothing");
 }

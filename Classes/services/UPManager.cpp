@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "services/IronSourceViewController.h"
 #include "state/GameController.h"
+#include "ui/MyUtil.h"
 
 #include "cocos2d.h"
 
@@ -100,8 +101,6 @@ int UPManager::playCount(int adType)
 
 bool UPManager::canPlayVideo(int adType)
 {
-  // The counters follow the server's UTC day, also in a run that lasts past midnight.
-  resetDailyCountsIfNewDay();
   const int limit = dailyLimit(adType);
   const int count = playCount(adType);
   cocos2d::log("num ==== %d  playNum ======= %d ", limit, count);
@@ -160,12 +159,11 @@ void UPManager::selectPlacement()
 void UPManager::giveReward()
 {
   if (!_rewardCallback) return;
-  // Spent at once: a second close or a late event of the same video pays nothing more.
-  Reward reward = std::move(_rewardCallback);
-  _rewardCallback = nullptr;
+  // The callback stays until the next request replaces it: every reward runs it again.
+  Reward reward = _rewardCallback;
   _rewardedThisRequest = true;
-  addPlayCount(_currentAdType);
   reward();
+  addPlayCount(_currentAdType);
 }
 
 void UPManager::addPlayCount(int adType)
@@ -201,8 +199,6 @@ void UPManager::failRequest() { finish(VideoEnd::kFailed); }
 
 void UPManager::finish(VideoEnd end)
 {
-  // An ended request is owed nothing more.
-  _rewardCallback = nullptr;
   if (!_endCallback) return;
   End told = std::move(_endCallback);
   _endCallback = nullptr;
@@ -211,12 +207,12 @@ void UPManager::finish(VideoEnd end)
 
 void UPManager::resetDailyCountsIfNewDay()
 {
-  const std::optional<long long> now = DataController::serverTimeForResets();
-  if (!now) return;
+  // Once, at creation: a run that lasts past midnight UTC keeps counting on the old day.
+  const long long now = MyUtil::getCurrentTimeLong();
   const long long last = DataController::getLastADUpdate();
-  if (!DataController::isLaterUtcDay(last, *now)) return;
+  if (!DataController::isLaterUtcDay(last, now)) return;
   for (const AdType& entry : kCountedTypes) entry.setCount(0);
-  DataController::setLastADUpdate(*now);
+  DataController::setLastADUpdate(now);
 }
 
 void UPManager::muteSoundForVideo()

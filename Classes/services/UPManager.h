@@ -52,16 +52,16 @@ class UPManager : public RewardedAdClient::Listener {
   // once how the request ended, whatever happened.
   void playVideo(int adType, const std::string& tag, Reward onReward, End onEnd = {});
 
-  // Runs the stored reward once and counts it for the current type; then the reward is spent, as
-  // it is when the request ends.
+  // Runs the stored reward and counts it for the current type. The reward stays stored until the
+  // next request replaces it, so a second close or a later reward runs it again.
   void giveReward();
   // Ends the current request: rewarded when giveReward ran for it, else not rewarded.
   void endRequest();
   void failRequest();
   void muteSoundForVideo();
   void restoreSound();
-  // Restarts the six day counters when the server time lies on a later UTC day than the last
-  // reset; nothing while no server time was ever stored.
+  // Restarts the six day counters when the device time lies on a later UTC day than the last
+  // reset. Run once, at creation.
   void resetDailyCountsIfNewDay();
 
   int getCurrentAdType() const { return _currentAdType; }

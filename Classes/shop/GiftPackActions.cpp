@@ -2,6 +2,8 @@
 
 #include "items/EquipmentManager.h"
 #include "shop/GiftPackPurchase.h"
+#include "shop/IapGiftPackageLayerCell.h"
+#include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/PayStatusLayer.h"
 #include "shop/PurchaseDelivery.h"
@@ -11,6 +13,7 @@
 
 #include "cocos2d.h"
 
+#include <cstdlib>
 #include <memory>
 
 USING_NS_CC;
@@ -33,11 +36,13 @@ void offerTab(int textId, int tab)
   }
 }
 
-// After a granted pack: the tab is rebuilt and the details dialog closes.
-GiftPackPurchase::Done afterGrant(bool payGift, bool prompt)
+// After a granted pack: the sale is announced (catalogue packs), the tab is rebuilt and the details dialog closes.
+GiftPackPurchase::Done afterGrant(bool payGift, bool prompt, int catalogueId = 0, int webPackageId = 0)
 {
-  return [payGift, prompt](bool granted) {
+  return [payGift, prompt, catalogueId, webPackageId](bool granted) {
     if (!granted) return;
+    if (catalogueId != 0) IapGiftPackageLayerCell::sendRewardEvent(catalogueId);
+    if (webPackageId != 0) IapWebGiftPackageLayerCell::sendRewardEvent(webPackageId);
     if (payGift) {
       dispatch(PurchaseDelivery::kRefreshLayerEvent, kScrollToTop);
     } else {
@@ -102,7 +107,7 @@ void buyPack(const std::string& packId, std::function<void()> purchaseCallback)
                      !prompt;
   const int product = std::atoi(packId.c_str());
   auto run = [packId, purchaseCallback, payGift, prompt, product, priceType] {
-    answer(GiftPackPurchase::buyPack(packId, afterGrant(payGift, prompt), purchaseCallback, [product, priceType] {
+    answer(GiftPackPurchase::buyPack(packId, afterGrant(payGift, prompt, std::atoi(packId.c_str())), purchaseCallback, [product, priceType] {
       if (priceType == IapShopDataManage::PRICE_MONEY) openPayStatus(product);
     }));
   };
@@ -120,7 +125,7 @@ void buyWebPackage(int packageId, std::function<void()> purchaseCallback)
   const std::string sold = package->soldtype;
   const bool prompt = sold == "advert" || sold == "free";
   auto run = [packageId, purchaseCallback, prompt, sold] {
-    answer(GiftPackPurchase::buyWebPackage(packageId, afterGrant(false, prompt), purchaseCallback, [packageId, sold] {
+    answer(GiftPackPurchase::buyWebPackage(packageId, afterGrant(false, prompt, 0, packageId), purchaseCallback, [packageId, sold] {
       if (sold == GiftPackageData::kDirect) openPayStatus(packageId);
     }));
   };

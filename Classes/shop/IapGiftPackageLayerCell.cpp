@@ -10,6 +10,8 @@
 #include "shop/ShopPackWidgets.h"
 #include "state/GameController.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 USING_NS_CC;
 
 namespace {
@@ -59,6 +61,12 @@ bool IapGiftPackageLayerCell::init(int id)
   const Size size = background->getContentSize();
   const std::string name = ShopPackWidgets::text(Shop::intOf(packData, "name"));
   if (large) {
+    if (auto* effect = spine::SkeletonAnimation::createWithFile("effect_store_01.json", "effect_store_01.atlas", 1.0f)) {
+      effect->setPosition(127, 78);
+      effect->setAnimation(0, "idle", true);
+      effect->setName("StoreEffect");
+      background->addChild(effect);
+    }
     Sprite* role = Sprite::createWithSpriteFrameName("ui_iapshop_role.png");
     role->setPosition(120, 165);
     background->addChild(role);
@@ -121,9 +129,9 @@ bool IapGiftPackageLayerCell::init(int id)
   return true;
 }
 
-void IapGiftPackageLayerCell::sendRewardEvent()
+void IapGiftPackageLayerCell::sendRewardEvent(int id)
 {
-  GiftPackActions::dispatch(PurchaseDelivery::kSentRewardEvent, packId);
+  GiftPackActions::dispatch(PurchaseDelivery::kSentRewardEvent, id);
 }
 
 void IapGiftPackageLayerCell::buy() { GiftPackActions::buyPack(std::to_string(packId), purchaseCallback); }

@@ -12,7 +12,8 @@ class IapGiftPackageLayerCell : public GiftTileCell {
   // An empty cell for an id the catalogue does not hold.
   static IapGiftPackageLayerCell* create(int packId, std::function<void()> purchaseCallback);
   bool init(int packId);
-  void sendRewardEvent();
+  // "IAP_SENT_REWARD" with the pack id, once a sale is done (the buy actions run without their cell).
+  static void sendRewardEvent(int id);
   // The buy action the details dialog runs.
   void buy();
   int getPackId() const { return packId; }

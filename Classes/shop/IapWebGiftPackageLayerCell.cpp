@@ -87,9 +87,9 @@ bool IapWebGiftPackageLayerCell::init(const GiftPackageData* data)
   return true;
 }
 
-void IapWebGiftPackageLayerCell::sendRewardEvent()
+void IapWebGiftPackageLayerCell::sendRewardEvent(int id)
 {
-  GiftPackActions::dispatch(PurchaseDelivery::kWebPackageSentEvent, packageId);
+  GiftPackActions::dispatch(PurchaseDelivery::kWebPackageSentEvent, id);
 }
 
 void IapWebGiftPackageLayerCell::openDetails()

@@ -10,7 +10,8 @@ class IapWebGiftPackageLayerCell : public GiftTileCell {
  public:
   static IapWebGiftPackageLayerCell* create(const GiftPackageData* data, std::function<void()> purchaseCallback);
   bool init(const GiftPackageData* data);
-  void sendRewardEvent();
+  // "IAP_WEB_PACKAGE_SENT_REWARD" with the package id, once a sale is done.
+  static void sendRewardEvent(int id);
   int getPackageId() const { return packageId; }
 
  protected:

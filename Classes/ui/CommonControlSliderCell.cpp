@@ -43,14 +43,15 @@ bool CommonControlSliderCell::init(int minimum, int maximum)
   if (!_slider) {
     return false;
   }
-  _slider->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   addChild(_slider);
+  _slider->addTargetWithActionForControlEvents(
+      this, static_cast<Control::Handler>(&CommonControlSliderCell::onControlSlider), Control::EventType::VALUE_CHANGED);
+  _slider->setPosition(background->getContentSize().width / 2, background->getContentSize().height / 2);
+  // The range is set before the callback is stored: these changes reach nobody.
   _slider->setMinimumValue(static_cast<float>(minimum));
   _slider->setMaximumValue(static_cast<float>(maximum));
   _slider->setMinimumAllowedValue(static_cast<float>(minimum));
   _slider->setMaximumAllowedValue(static_cast<float>(maximum));
-  _slider->addTargetWithActionForControlEvents(
-      this, static_cast<Control::Handler>(&CommonControlSliderCell::onControlSlider), Control::EventType::VALUE_CHANGED);
   return true;
 }
 

@@ -61,6 +61,13 @@ int WebReply::status() const
   return value && value->IsInt() ? value->GetInt() : -1;
 }
 
+bool WebReply::hasStatus() const
+{
+  const rapidjson::Value* root = object();
+  const rapidjson::Value* value = root ? web_json::member(*root, "status") : nullptr;
+  return value && value->IsInt();
+}
+
 const rapidjson::Value* WebReply::data() const
 {
   const rapidjson::Value* root = object();

@@ -24,6 +24,8 @@ class WebReply {
   const rapidjson::Value* object() const { return _document.IsObject() ? &_document : nullptr; }
   // The integer "status" of an object body, or -1 when there is none.
   int status() const;
+  // Whether the object body has an integer "status".
+  bool hasStatus() const;
   // The "data" member of an object body, or null.
   const rapidjson::Value* data() const;
 

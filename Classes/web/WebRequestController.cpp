@@ -292,8 +292,9 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
   s.leaderboard = web_json::intOf(*root, "LEADERBOARD") != 0;
   s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
   s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
-  if (!compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
-    s.shareInfo = s.rate = s.moreGames = s.video = s.leaderboard = s.giftCode = s.boardState = false;
+  // Under review the seven features of the review group are hidden, the update prompt with them.
+  if (web_json::member(*root, "INREVIEW_IOS") && !compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
+    s.shareInfo = s.rate = s.moreGames = s.hasUpdate = s.video = s.leaderboard = s.giftCode = false;
   }
 }
 

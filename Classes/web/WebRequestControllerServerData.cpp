@@ -41,17 +41,6 @@ bool intOfValue(const rapidjson::Value* value, int& out)
   return false;
 }
 
-std::string textOfValue(const rapidjson::Value& value)
-{
-  if (value.IsString()) {
-    return std::string(value.GetString(), value.GetStringLength());
-  }
-  if (value.IsInt64()) {
-    return std::to_string(value.GetInt64());
-  }
-  return {};
-}
-
 WebRequestParams functionRequest(HttpRequest::Type type, std::string path)
 {
   WebRequestParams params;
@@ -216,6 +205,8 @@ void WebRequestController::setPlayerKeyValue(std::string keys, std::string value
     if (!reply.object()) {
       return;
     }
+    // No "status": neither the refusal nor the callback.
+    if (!reply.hasStatus()) return;
     if (reply.status() != 0) {
       prompter().tip(700053, false);
     } else if (reply.data() && onDone) {
@@ -234,19 +225,20 @@ void WebRequestController::getPlayerKeyValue(std::string keys,
     if (!reply.object()) {
       return;
     }
+    if (!reply.hasStatus()) return;
     if (reply.status() != 0) {
       prompter().tip(700053, false);
       return;
     }
     const rapidjson::Value* data = reply.data();
-    if (!data || !data->IsObject()) {
+    if (!data) {
       return;
     }
+    // Only text members of an object count; any other "data" answers an empty map.
     std::map<std::string, std::string> found;
     for (const std::string& key : ValueLookup::fields(keys, '|')) {
-      if (const rapidjson::Value* value = web_json::member(*data, key.c_str())) {
-        found[key] = textOfValue(*value);
-      }
+      const rapidjson::Value* value = web_json::member(*data, key.c_str());
+      if (value && value->IsString()) found[key] = std::string(value->GetString(), value->GetStringLength());
     }
     if (onValues) onValues(found);
   });

@@ -5,6 +5,7 @@
 #include "SandboxStore.h"
 
 #include "app/PlatformServices.h"
+#include "shop/IapShopDataManage.h"
 #include "shop/IapStoreBridge.h"
 #include "cocos2d/base/Log.h"
 #include "services/AnalyticsSink.h"
@@ -85,6 +86,8 @@ void AppController::didFinishLaunching()
 
 void AppController::willTerminate()
 {
+  // The play-time logout report.
+  IapShopDataManage::getInstance()->playerOfficialLoginout(false, nullptr);
   for (const PartnerService& service : _services) {
     if (service.getName() == "analytics") {
       service.record("play-time logout report");

@@ -37,7 +37,7 @@ TEST(CloudStore, SaveOutsideOnlineModeReachesNobody)
   EXPECT_EQ(completions, 0) << "the cloud path never calls back";
 }
 
-TEST(CloudBridge, AnswersNotAvailableThroughItsCallbacks)
+TEST(CloudBridge, NobodyLoggedInAnswersAnEmptyListAndLogInCallsNoOne)
 {
   AVCloudManagerC* bridge = AVCloudManagerC::getInstance();
   EXPECT_FALSE(bridge->isLoggedIn());
@@ -51,14 +51,12 @@ TEST(CloudBridge, AnswersNotAvailableThroughItsCallbacks)
   EXPECT_EQ(lists, 1);
   EXPECT_EQ(size, 0u);
   bridge->getPlayers({"a"}, nullptr);  // an empty callback is not called
+  EXPECT_EQ(lists, 1);
+  // The log-in and the fetch do nothing yet: neither completion runs.
   int logIns = 0;
-  bool outcome = true;
-  CloudStorageManager::getInstance()->logInCloud([&](bool ok) {
-    ++logIns;
-    outcome = ok;
-  });
-  EXPECT_EQ(logIns, 1);
-  EXPECT_FALSE(outcome);
+  CloudStorageManager::getInstance()->logInCloud([&](bool) { ++logIns; });
+  EXPECT_EQ(logIns, 0);
+  EXPECT_FALSE(bridge->isLoggedIn());
 }
 
 TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)

@@ -103,14 +103,31 @@ TEST(Pack, ReadsConsumeNothingWhenShortAndStringsStayInBounds)
   EXPECT_TRUE(pack.Read(head));
   EXPECT_EQ(pack.GetUnReadDataLen(), 0);
 
-  // A declared length past the payload fails instead of reading stale bytes.
+  // A declared length past the payload reads the bytes that are there.
   CPack lying(8);
   ASSERT_TRUE(lying.Write(std::uint16_t{6}));
   ASSERT_TRUE(lying.WriteBytes("abc", 3));
   std::string text = "unchanged";
-  EXPECT_FALSE(lying.ReadString(text, 128));
+  EXPECT_TRUE(lying.ReadString(text, 128));
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(lying.GetUnReadDataLen(), 0);
+
+  // A count with no byte behind it fails and consumes nothing; fewer than two bytes read as empty.
+  CPack bare(8);
+  ASSERT_TRUE(bare.Write(std::uint16_t{4}));
+  text = "unchanged";
+  EXPECT_FALSE(bare.ReadString(text, 128));
   EXPECT_EQ(text, "unchanged");
-  EXPECT_EQ(lying.GetUnReadDataLen(), 5) << "a failed string read consumes nothing";
+  EXPECT_EQ(bare.GetUnReadDataLen(), 2);
+  CPack oneByte(8);
+  ASSERT_TRUE(oneByte.Write(std::uint8_t{7}));
+  EXPECT_TRUE(oneByte.ReadString(text, 128));
+  EXPECT_EQ(text, "");
+  CPack zero(8);
+  ASSERT_TRUE(zero.Write(std::uint16_t{0}));
+  text = "x";
+  EXPECT_TRUE(zero.ReadString(text, 1)) << "an empty string passes any limit";
+  EXPECT_EQ(text, "");
 
   CPack atLimit(200);
   ASSERT_TRUE(atLimit.WriteString(std::string(128, 'h')));
@@ -330,6 +347,11 @@ TEST(Messages, FloorsBoardsAndNames)
   EXPECT_EQ(toClientLBType(1), 10002);
   EXPECT_EQ(CutPlayerName(std::string(70, 'a')), std::string(61, 'a'));
   EXPECT_EQ(CutPlayerName(std::string(63, 'a')), std::string(63, 'a'));
+  EXPECT_EQ(CutPlayerName(std::string(64, 'a')), std::string(61, 'a')) << "64 bytes is the first length cut";
+  // 64 bytes: 59 ASCII then a 3-byte character at 59 and one at 62 (cut to 64 by its last byte).
+  const std::string sixtyFour = std::string(59, 'a') + "勇" + std::string("勇").substr(0, 2);
+  ASSERT_EQ(sixtyFour.size(), 64u);
+  EXPECT_EQ(CutPlayerName(sixtyFour), std::string(59, 'a')) << "byte 61 continues a character: the cut is at 59";
   // 60 ASCII bytes then a 3-byte character from byte 60: the cut falls before it.
   const std::string mixed = std::string(60, 'a') + "勇勇";
   EXPECT_EQ(CutPlayerName(mixed), std::string(60, 'a'));
@@ -405,15 +427,31 @@ TEST(Messages, BadRepliesFailAndListsAreCut)
   ASSERT_TRUE(eight.Read(manyBack));
   EXPECT_EQ(manyBack.equipments.size(), 8u) << "at most 8 pieces travel";
 
-  // Every cut of a good reply short of its end fails.
+  // Every cut of a good reply before its two closing strings fails; a cut inside a string's bytes
+  // reads that string short.
   Zembra::Vorn::Msg::SC_GetPlayerDetail whole;
   whole.players = {sampleDetail()};
   CPack full(whole.Length());
   ASSERT_TRUE(full.Write(whole));
-  for (std::uint16_t cut = 0; cut < full.GetDataLen(); ++cut) {
+  const auto& last = whole.players[0].equipments.back();
+  const std::uint16_t tail = static_cast<std::uint16_t>(full.GetDataLen() - 4 - last.attributes.size() - last.extraAttribute.size());
+  for (std::uint16_t cut = 0; cut < tail; ++cut) {
     CPack part(cut);
     ASSERT_TRUE(part.WriteBytes(full.GetDataPtr(), cut));
     Zembra::Vorn::Msg::SC_GetPlayerDetail partial;
     EXPECT_FALSE(part.Read(partial)) << "cut at " << cut;
   }
+  const std::uint16_t insideAttributes = static_cast<std::uint16_t>(tail + 2 + 5);
+  CPack shortText(insideAttributes);
+  ASSERT_TRUE(shortText.WriteBytes(full.GetDataPtr(), insideAttributes));
+  Zembra::Vorn::Msg::SC_GetPlayerDetail partial;
+  ASSERT_TRUE(shortText.Read(partial));
+  ASSERT_EQ(partial.players.size(), 1u);
+  ASSERT_EQ(partial.players[0].equipments.size(), 1u);
+  EXPECT_EQ(partial.players[0].equipments[0].attributes, last.attributes.substr(0, 5));
+  EXPECT_EQ(partial.players[0].equipments[0].extraAttribute, "") << "fewer than two bytes left: empty";
+  // A count with nothing behind it still fails.
+  CPack countOnly(static_cast<std::uint16_t>(tail + 2));
+  ASSERT_TRUE(countOnly.WriteBytes(full.GetDataPtr(), static_cast<std::uint16_t>(tail + 2)));
+  EXPECT_FALSE(countOnly.Read(partial));
 }

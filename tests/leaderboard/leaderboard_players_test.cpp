@@ -93,6 +93,40 @@ TEST(LeaderboardPlayers, DetailRoundTripKeepsTheRecordAndItsEquipment)
   EXPECT_EQ(back->getEquipments().at(0)->getStrengthenLevel(), 2);
 }
 
+// Both attribute arrays of another player's piece arrive: the list with its reformed pair, and the extra one.
+TEST(LeaderboardPlayers, ReceivedPieceKeepsItsAttributesAndItsExtraAttribute)
+{
+  Msg::PlayerDetail detail;
+  detail.playerId = 4;
+  Msg::PlayerEquipment piece{1, kSword, 101, 0, 3, 1, 2, 0, R"([["atk",12],["hp",30]])", R"([["crit",3],["speed",1.5]])"};
+  detail.equipments = {piece};
+  GamePlayer* player = LeaderboardPlayers::fromDetail(detail, makeReal);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->getEquipments().size(), 1u);
+  auto* sword = dynamic_cast<EquipmentData*>(player->getEquipments().at(0));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_EQ(sword->getRandAttrs().size(), 2u);
+  EXPECT_FALSE(sword->getRandAttrs().at(0)->reform);
+  EXPECT_TRUE(sword->getRandAttrs().at(1)->reform) << "reformed index 2 marks the second pair";
+  ASSERT_NE(sword->getEnchantAttr(), nullptr) << "the extra attribute array is read";
+  const cocos2d::ValueMap extra = sword->getEnchantAttr()->getAttrsMap();
+  ASSERT_EQ(extra.count("speed"), 1u) << "the last pair of the extra array";
+  EXPECT_FLOAT_EQ(extra.at("speed").asFloat(), 1.5f);
+  EXPECT_TRUE(extra.count("crit") == 0 || extra.at("crit").asInt() == 0) << "only the last pair";
+
+  // And back: the piece's extra attribute is sent as its own array.
+  const Msg::PlayerEquipment again = LeaderboardPlayers::toEquipment(*sword);
+  EXPECT_EQ(again.extraAttribute, R"([["speed",1.5]])");
+  EXPECT_EQ(again.reformedIndex, 2);
+
+  piece.extraAttribute.clear();
+  detail.equipments = {piece};
+  GamePlayer* plain = LeaderboardPlayers::fromDetail(detail, makeReal);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_EQ(plain->getEquipments().size(), 1u);
+  EXPECT_EQ(dynamic_cast<EquipmentData*>(plain->getEquipments().at(0))->getEnchantAttr(), nullptr);
+}
+
 TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
 {
   TopPlayersCache::Rows rows;
@@ -104,7 +138,7 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
   rows.equipments = {
       {{"goods_id", std::to_string(kSword)}, {"have_id", "7"}, {"have_num", "3"}, {"reform_num", "2"}, {"reform", "2"},
        {"randAttrKey1", "atk"}, {"randAttrValue1", "5"}, {"randAttrKey2", "hp"}, {"randAttrValue2", "0"},
-       {"TopPlayerGameUserId", "ann"}},
+       {"enchantAttrKey", "defence"}, {"enchantAttrValue", "4"}, {"TopPlayerGameUserId", "ann"}},
       {{"goods_id", std::to_string(kSword)}, {"have_id", "0"}, {"TopPlayerGameUserId", "bob"}},
       {{"goods_id", "0"}, {"have_id", "8"}, {"TopPlayerGameUserId", "ann"}},
   };
@@ -124,6 +158,8 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
   EXPECT_EQ(attributes.at(0)->atk, 5);
   EXPECT_EQ(attributes.at(1)->hp, 0);
   EXPECT_TRUE(attributes.at(1)->reform);
+  ASSERT_NE(static_cast<EquipmentData*>(worn)->getEnchantAttr(), nullptr) << "both enchant columns make the enchant record";
+  EXPECT_EQ(static_cast<EquipmentData*>(worn)->getEnchantAttr()->defence, 4);
   EXPECT_TRUE(players.at(1)->getEquipments().empty()) << "weapon 0 is no weapon, even with have id 0 filed";
   EXPECT_EQ(LeaderboardPlayers::getEquipSlotName(8), "ring");
   EXPECT_EQ(LeaderboardPlayers::getEquipSlotName(9), "");

@@ -124,17 +124,26 @@ TEST_F(Session, VerifyLogInSaveDetailsAndDelete)
   // An unchanged record is not sent again.
   bool again = false;
   manager->saveCurrentPlayer([&](StatusCode) { again = true; });
-  std::vector<Zembra::Vorn::Msg::PlayerDetail> details;
+  Zembra::Vorn::Msg::PlayerDetail detail;
   bool answered = false;
-  manager->getPlayerDetails({1, 2}, [&](const std::vector<Zembra::Vorn::Msg::PlayerDetail>& players) {
-    details = players;
+  manager->getPlayerDetail(1, [&](const Zembra::Vorn::Msg::PlayerDetail& player) {
+    detail = player;
     answered = true;
   });
   ASSERT_TRUE(until([&] { return answered; }));
   EXPECT_FALSE(again);
   EXPECT_EQ(server->counts().saves, 1);
-  ASSERT_EQ(details.size(), 1u) << "player 2 does not exist";
-  EXPECT_EQ(details[0].level, 12);
+  EXPECT_EQ(server->counts().lastDetailCount, 1) << "one id per request";
+  EXPECT_EQ(detail.playerId, 1u);
+  EXPECT_EQ(detail.level, 12);
+  answered = false;
+  manager->getPlayerDetail(2, [&](const Zembra::Vorn::Msg::PlayerDetail& player) {
+    detail = player;
+    answered = true;
+  });
+  ASSERT_TRUE(until([&] { return answered; }));
+  EXPECT_EQ(detail.playerId, 0u) << "player 2 does not exist: a blank record";
+  EXPECT_TRUE(detail.name.empty());
 
   manager->deleteCurrentPlayer();
   ASSERT_TRUE(until([&] { return server->players().empty(); }));
@@ -190,9 +199,9 @@ TEST_F(Session, SplitAndMergedRepliesArriveWhole)
   server->addPlayer("other", Zembra::Vorn::Msg::PlayerDetail{});
   server->splitNextReply();
   std::size_t got = 0;
-  manager->getPlayerDetails({1, 2}, [&](const std::vector<Zembra::Vorn::Msg::PlayerDetail>& players) { got = players.size() + 10; });
+  manager->getPlayerDetail(2, [&](const Zembra::Vorn::Msg::PlayerDetail& player) { got = player.playerId + 10; });
   ASSERT_TRUE(until([&] { return got != 0; }));
-  EXPECT_EQ(got, 11u);
+  EXPECT_EQ(got, 12u) << "the split reply holds player 2";
 
   server->mergeNextReplies();
   bool verified = false, detailed = false;

@@ -133,6 +133,30 @@ TEST_F(ExploreScreens, TheBoardOffersFreeThenPaidRefreshesUntilThePricesRunOut)
   EXPECT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::None);
 }
 
+// The board stands its stone with the crack on the panel, and gives its own sheets back when it closes.
+TEST_F(ExploreScreens, TheBoardShowsItsStoneAndUnloadsItsOwnSheets)
+{
+  auto* frames = cocos2d::SpriteFrameCache::getInstance();
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  Node* stone = node("ExploreStone");
+  ASSERT_NE(stone, nullptr);
+  EXPECT_EQ(stone->getLocalZOrder(), 10);
+  ASSERT_NE(stone->getParent(), nullptr);
+  const Size panel = stone->getParent()->getContentSize();
+  EXPECT_EQ(stone->getPosition(), Vec2(panel.width / 2, panel.height / 2 + 30));
+  ASSERT_EQ(stone->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<spine::SkeletonAnimation*>(stone->getChildren().at(0)), nullptr) << "the crack plays on the stone";
+  for (const char* frame : {"ui_checkpoint_bg.png", "ui_btn_examine_bg.png", "ui_prepare_up.png", "ui_checkpoint_wood.png"}) {
+    EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << frame;
+  }
+  closeAll();
+  for (const char* frame : {"ui_checkpoint_bg.png", "ui_btn_examine_bg.png", "ui_prepare_up.png", "ui_btn_pet_recall.png"}) {
+    EXPECT_EQ(frames->getSpriteFrameByName(frame), nullptr) << frame << " goes with the board";
+  }
+  EXPECT_NE(frames->getSpriteFrameByName("ui_prepare_stone.png"), nullptr) << "the team sheet stays";
+}
+
 TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
 {
   PetExploreLayer* board = openBoard();
@@ -283,6 +307,8 @@ TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
   save("team");
   closeAll();
 
+  // The overview opens over the board, whose sheet holds its frames.
+  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_explorer_examine.plist");
   if (auto* overview = PetExploreExamineLayer::create()) scene->addChild(overview, 999);
   run(0.5f);
   EXPECT_EQ(checkScreen(), "") << "buffs";

@@ -23,6 +23,8 @@
 #include "web/GiftPackageManager.h"
 #include "../support/ScreenCheck.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -357,6 +359,84 @@ TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)
   EXPECT_EQ(bought, 1);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
   EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the delivery's close event closes the dialogs";
+}
+
+// A tile takes a tap only inside the visible list area and while the touch moves less than 10 points.
+TEST_F(ShopScreenTest, ATileOpensItsPackOnATapInsideTheListAndNotOnADrag)
+{
+  const float height = Director::getInstance()->getWinSize().height;
+  auto touchAt = [height](Touch& touch, float x, float y) { touch.setTouchInfo(1, x, height - y); };
+  auto opened = [this] { return scene->getChildByName("PackDetailsLayer") != nullptr; };
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  auto* list = Node::create();
+  scene->addChild(list);
+  IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(105003, nullptr);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_GT(cell->getContentSize().width, 40) << "the tile has its paper";
+  list->addChild(cell);
+  cell->setPosition(300, 500);
+  struct Case {
+    float dx;
+    bool opens;
+  };
+  for (const Case& c : {Case{0, true}, Case{9.9f, true}, Case{10, false}, Case{-10, false}}) {
+    Touch touch;
+    touchAt(touch, 300, 500);
+    ASSERT_TRUE(cell->onTouchBegan(&touch, nullptr));
+    touchAt(touch, 300 + c.dx, 500);
+    cell->onTouchMoved(&touch, nullptr);
+    cell->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(opened(), c.opens) << "moved " << c.dx;
+    GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+    ASSERT_FALSE(opened());
+  }
+  // On the tile but left of the list area (x 58): not claimed.
+  cell->setPosition(40, 500);
+  Touch outside;
+  touchAt(outside, 50, 500);
+  ASSERT_TRUE(cell->getBoundingBox().containsPoint(Vec2(50, 500)));
+  EXPECT_FALSE(cell->onTouchBegan(&outside, nullptr));
+  Touch inside;
+  touchAt(inside, 58, 500);
+  EXPECT_TRUE(cell->onTouchBegan(&inside, nullptr)) << "the area's edge counts";
+  cell->onTouchEnded(&inside, nullptr);
+  GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+}
+
+// Only the large first-purchase tile (pack type 6) plays the store effect, looping "idle" at (127, 78).
+TEST_F(ShopScreenTest, TheFirstPurchaseTilePlaysTheStoreEffect)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526001);
+  IapGiftPackageLayerCell* large = IapGiftPackageLayerCell::create(106001, nullptr);
+  ASSERT_NE(large, nullptr);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(large->getBackground()->getChildByName("StoreEffect"));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getPosition(), Vec2(127, 78));
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  EXPECT_EQ(effect->getCurrent(0)->animation->name, "idle");
+  EXPECT_TRUE(effect->getCurrent(0)->loop);
+  IapGiftPackageLayerCell* normal = IapGiftPackageLayerCell::create(105001, nullptr);
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->getBackground()->getChildByName("StoreEffect"), nullptr);
+}
+
+// A sale is announced with the pack's id before the tab is rebuilt.
+TEST_F(ShopScreenTest, AFreePackAnnouncesItsSaleWithItsIdBeforeTheRebuild)
+{
+  std::vector<std::string> heard;
+  auto* dispatcher = Director::getInstance()->getEventDispatcher();
+  auto* sent = dispatcher->addCustomEventListener(PurchaseDelivery::kSentRewardEvent, [&heard](EventCustom* event) {
+    heard.push_back("sent " + std::to_string(event->getUserData() ? *static_cast<int*>(event->getUserData()) : -1));
+  });
+  auto* rebuilt = dispatcher->addCustomEventListener(PurchaseDelivery::kRefreshLayerEvent, [&heard](EventCustom*) { heard.push_back("refresh"); });
+  GiftPackActions::buyPack("105003", nullptr);
+  EXPECT_TRUE(stepUntil([&] { return heard.size() >= 2; }));
+  dispatcher->removeEventListener(sent);
+  dispatcher->removeEventListener(rebuilt);
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[0], "sent 105003");
+  EXPECT_EQ(heard[1], "refresh");
 }
 
 TEST_F(ShopScreenTest, CountdownTextsCarryHoursMinutesAndSeconds)

@@ -3,6 +3,8 @@
 #include "../state/StateTestSupport.h"
 
 #include "services/GiveAMarkUtil.h"
+
+#include "cocos2d/base/String.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
 
@@ -234,6 +236,8 @@ TEST_F(Sharing, OnlyTheLastPromptsRatingButtonOpensTheStoreAndSetsTheFlagOnce)
   share()->commentGame();
   ASSERT_EQ(calls.opened.size(), 1u);
   EXPECT_FALSE(GiveAMarkUtil::isRated());
+  ASSERT_NE(GiveAMarkKeyHolder::getInstance()->getKey(), nullptr) << "the comment action made the key holder";
+  EXPECT_STREQ(GiveAMarkKeyHolder::getInstance()->getKey()->getCString(), "GIVEAMARK_KEY_1.0.4");
   const int older = util->showAlertDialog("", "Rate us?", "Later", "Rate");
   const int last = util->showAlertDialog("", "Rate us?", "Later", "Rate");
   util->onButton(last, GiveAMarkUtil::kCancelButton);

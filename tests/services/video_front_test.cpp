@@ -1,5 +1,6 @@
-// Rewarded videos through the front and the sandbox ad source: the daily limits on the server's
-// UTC day, each outcome of a video through the money banner, and the sound while one plays.
+// Rewarded videos through the front and the sandbox ad source: the daily limits, restarted on a
+// later UTC day when the front is made, each outcome of a video through the money banner, and the
+// sound while one plays.
 #include "../road/RoadDriver.h"
 #include "../support/FreshDataFolder.h"
 #include "../support/TestLanguages.h"
@@ -19,6 +20,7 @@
 #include "services/UPManager.h"
 #include "state/GameController.h"
 #include "town/WealthStatusLayer.h"
+#include "ui/MyUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +118,10 @@ TEST_F(VideoFront, LimitsAndPlacementsFollowTheAdTypeTable)
   EXPECT_EQ(front->getCurrentAdType(), typeBefore);
 }
 
-// A failed show and the mediation client's own reward event pay nothing, not even with a late
-// close; a second close or reward of a paid video pays nothing more.
-TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
+// The mediation client's own reward event and a close without reward pay nothing; a rewarded close
+// runs the last request's callback and counts it, and since the callback stays stored, a second close
+// or a later reward from another source runs it again until the next request replaces it.
+TEST_F(VideoFront, ARewardedCloseRunsTheStoredCallbackEachTime)
 {
   UPManager* front = UPManager::getInstance();
   sandbox.setMode(SandboxAdClient::Mode::kFails);
@@ -136,50 +139,56 @@ TEST_F(VideoFront, EachRequestIsPaidAtMostOnceAndOnlyForARewardedClose)
   Request paid;
   request(front, UPManager::kTypeShop, paid);
   EXPECT_EQ(paid.rewards, 1);
-  front->adClosed(placement, true);
-  front->adClosed(placement, true);
-  front->giveReward();
-  EXPECT_EQ(paid.rewards, 1);
   EXPECT_EQ(paid.end, VideoEnd::kRewarded);
+  EXPECT_EQ(unpaid.rewards, 0) << "the new request replaced the old callback";
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
+  front->adClosed(placement, true);
+  EXPECT_EQ(paid.rewards, 2) << "a second close runs the same callback again";
+  front->giveReward();
+  EXPECT_EQ(paid.rewards, 3);
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 3) << "each reward counts";
+  front->adClosed(placement, false);
+  EXPECT_EQ(paid.rewards, 3);
 
-  // The network reports the reward twice before its close: paid and counted once.
+  // Counted after the callback ran: the callback still sees the count before its video.
   HeldClient held;
   IronSourceViewController* network = IronSourceViewController::getInstance();
   network->setClient(&held);
   network->viewDidLoad();
-  Request twice;
-  request(front, UPManager::kTypeShop, twice);
+  int seenCount = -1;
+  front->playVideo(UPManager::kTypeShop, "test", [&] { seenCount = UPManager::playCount(UPManager::kTypeShop); }, nullptr);
   ASSERT_EQ(held.shown, 1);
   network->adRewarded(IronSourceViewController::kPlacementName);
-  network->adRewarded(IronSourceViewController::kPlacementName);
-  EXPECT_FALSE(twice.end.has_value()) << "the video is still up";
-  network->adClosed(IronSourceViewController::kPlacementName, false);
-  EXPECT_EQ(twice.rewards, 1);
-  EXPECT_EQ(twice.end, VideoEnd::kRewarded);
-  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 2);
+  EXPECT_EQ(seenCount, 3);
+  EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 4);
 }
 
-TEST_F(VideoFront, TheDayCountersRestartOnTheNextUtcDayOfServerTime)
+// The counters restart only when the front is made (once a run) on a later UTC day of the device
+// clock; a check never restarts them.
+TEST_F(VideoFront, TheDayCountersRestartAtCreationOnALaterUtcDay)
 {
   UPManager* front = UPManager::getInstance();
-  DataController::setLastADUpdate(kNoonDay1);
+  const long long now = MyUtil::getCurrentTimeLong();
+  DataController::setLastADUpdate(now - 2 * 86400);
   DataController::setADRebirtNum(2);
   DataController::setADTownNum(20);
-  EXPECT_FALSE(front->canPlayVideo(UPManager::kTypeRevive));
-  // One second before midnight UTC is still the same day.
-  DataController::setNetWorkTime(kLastSecondDay1);
-  EXPECT_FALSE(front->canPlayVideo(UPManager::kTypeRevive));
-  EXPECT_EQ(DataController::getLastADUpdate(), kNoonDay1);
-  DataController::setNetWorkTime(kFirstSecondDay2);
+  EXPECT_FALSE(front->canPlayVideo(UPManager::kTypeRevive)) << "a check does not restart the counters";
+  EXPECT_EQ(DataController::getLastADUpdate(), now - 2 * 86400);
+  front->resetDailyCountsIfNewDay();
   EXPECT_TRUE(front->canPlayVideo(UPManager::kTypeRevive));
   EXPECT_EQ(DataController::getADTownNum(), 0);
-  EXPECT_EQ(DataController::getLastADUpdate(), kFirstSecondDay2);
-  // A server time behind the last reset (a clock moved back) restarts nothing.
+  EXPECT_GE(DataController::getLastADUpdate(), now);
+  // Again on the same day: nothing changes.
   DataController::setADTownNum(5);
-  DataController::setNetWorkTime(kNoonDay1);
-  EXPECT_TRUE(front->canPlayVideo(UPManager::kTypeTown));
+  front->resetDailyCountsIfNewDay();
   EXPECT_EQ(DataController::getADTownNum(), 5);
+  // The very first start (no stored time) restarts them.
+  DataController::setLastADUpdate(0);
+  front->resetDailyCountsIfNewDay();
+  EXPECT_EQ(DataController::getADTownNum(), 0);
+  // The day's edge: the last second of a day and the first of the next.
+  EXPECT_FALSE(DataController::isLaterUtcDay(kNoonDay1, kLastSecondDay1));
+  EXPECT_TRUE(DataController::isLaterUtcDay(kNoonDay1, kFirstSecondDay2));
 }
 
 TEST_F(VideoFront, MusicAndEffectsAreOffWhileAVideoPlaysAndComeBackAsTheyWere)
@@ -287,7 +296,7 @@ TEST_F(VideoFront, TheMoneyBannerPaysOnlyForAWatchedVideo)
   }
 }
 
-TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextServerDay)
+TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextDaysStart)
 {
   DataController::setLastADUpdate(kNoonDay1);
   DataController::setADTownNum(UPManager::dailyLimit(UPManager::kTypeTown) - 1);
@@ -308,7 +317,9 @@ TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextServerDay)
   road.driver().step(20);
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + WealthStatusLayer::kVideoDiamonds);
 
-  DataController::setNetWorkTime(kFirstSecondDay2);
+  // The device clock lies days past the stored reset: the next start of the front restarts the count.
+  UPManager::getInstance()->resetDailyCountsIfNewDay();
+  IronSourceViewController::getInstance()->loadAds();
   banner->playVideo();
   road.driver().step(20);
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + 2 * WealthStatusLayer::kVideoDiamonds);

@@ -90,6 +90,11 @@ TEST_F(QuantitySliderTest, StepsKeepTheFractionAndReportRounded)
   setValue(3.6f);
   press("plus");
   EXPECT_EQ(reported, std::vector<int>{5});
+  // The half goes up: 2.49 reports 2, 2.5 reports 3.
+  reported.clear();
+  cell->getSlider()->setValue(2.49f);
+  cell->getSlider()->setValue(2.5f);
+  EXPECT_EQ(reported, (std::vector<int>{2, 3}));
 }
 
 TEST(LabelTexts, ClockDurationAndDecimalTexts)

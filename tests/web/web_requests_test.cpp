@@ -88,6 +88,29 @@ TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
   EXPECT_FALSE(web()->getSwitches().hasUpdate);
   EXPECT_EQ(web()->getSwitches().updateUrl, "");
   EXPECT_EQ(DataController::getUrlMaze(), "");
+
+  // An update announced earlier is hidden by a later review; the board state is no review flag.
+  server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"BOARD_STATE":1})"});
+  server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":"9.0"})"});
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
+  ASSERT_TRUE(allAnswered());
+  ASSERT_TRUE(web()->getSwitches().hasUpdate);
+  EXPECT_TRUE(web()->getSwitches().shareInfo) << "no \"INREVIEW_IOS\": no review";
+  for (const char* review : {"2.6.3", "-1"}) {
+    server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"BOARD_STATE":1})"});
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":"9.0"})"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    ASSERT_TRUE(web()->getSwitches().hasUpdate) << review;
+    server.on("POST /common-data/switches", CannedReply{200, std::string(R"({"SHARE_INFO":1,"BOARD_STATE":1,"INREVIEW_IOS":")") + review + "\"}"});
+    server.on("POST /vorn/vorn-version/versions", CannedReply{500, "{}"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_FALSE(web()->getSwitches().hasUpdate) << review;
+    EXPECT_FALSE(web()->getSwitches().shareInfo || web()->getSwitches().video) << review;
+    EXPECT_TRUE(web()->getSwitches().boardState) << review;
+  }
 }
 
 TEST_F(WebRequestsTest, FailedSwitchRequestFallsBackToTheOlderSwitchOnce)

@@ -192,13 +192,37 @@ TEST_F(WebServerDataTest, PlayerValueReadEncodesTheKeysAndReturnsOnlyThoseFound)
   ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
   EXPECT_EQ(server.requests()[0].target,
             "/vorn/v1/client/player/value/42?key=GHOST_DUPLICATE_NUM%7CGHOST_DUPLICATE_TIME%7CMISSING");
-  EXPECT_EQ(results[0], (std::map<std::string, std::string>{{"GHOST_DUPLICATE_NUM", "3"}, {"GHOST_DUPLICATE_TIME", "1700000000"}}));
+  EXPECT_EQ(results[0], (std::map<std::string, std::string>{{"GHOST_DUPLICATE_NUM", "3"}})) << "a number is no text value";
 
   server.on("GET /vorn/v1/client/player/value/42", CannedReply{200, R"({"status":4})"});
   web()->getPlayerKeyValue("A", [&](std::map<std::string, std::string> values) { results.push_back(values); });
   ASSERT_TRUE(stepUntil([&] { return !prompter->tips.empty(); }));
   EXPECT_EQ(prompter->tips, std::vector<int>{700053});
   EXPECT_EQ(results.size(), 1u);
+
+  // "data" that is no object still answers, with an empty map; no "status" or no "data" answers nothing.
+  struct Case {
+    const char* body;
+    bool answered;
+  };
+  for (const Case& c : {Case{R"({"status":0,"data":7})", true}, Case{R"({"status":0,"data":"A"})", true},
+                        Case{R"({"data":{"A":"1"}})", false}, Case{R"({"status":0})", false}}) {
+    server.on("GET /vorn/v1/client/player/value/42", CannedReply{200, c.body});
+    results.clear();
+    web()->getPlayerKeyValue("A", [&](std::map<std::string, std::string> values) { results.push_back(values); });
+    ASSERT_TRUE(allAnswered());
+    ASSERT_EQ(results.size(), c.answered ? 1u : 0u) << c.body;
+    if (c.answered) {
+      EXPECT_TRUE(results[0].empty()) << c.body;
+    }
+    EXPECT_EQ(prompter->tips, std::vector<int>{700053}) << "no further dialog: " << c.body;
+  }
+  server.on("POST /vorn/v1/client/player/value/42", CannedReply{200, R"({"data":{}})"});
+  int stored = 0;
+  web()->setPlayerKeyValue("A", "1", [&] { ++stored; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(stored, 0);
+  EXPECT_EQ(prompter->tips, std::vector<int>{700053}) << "a store reply without \"status\" shows no dialog";
 }
 
 // The game's own prompter: the lock view sits on the running scene while a signed change is under

@@ -334,6 +334,7 @@ void LeaderboardServer::handle(Connection& connection, std::uint32_t proto, cons
       Zembra::Vorn::Msg::CS_GetPlayerDetail asked;
       if (!pack.Read(asked)) break;
       ++_counts.detailRequests;
+      _counts.lastDetailCount = asked.count;
       if (_options.verbose) std::fprintf(stderr, "leaderboard server: details of %u players\n", asked.count);
       // The reply is the count and the stored details' bytes, as SC_GetPlayerDetail writes them.
       std::vector<const Stored*> found;

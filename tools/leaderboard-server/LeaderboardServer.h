@@ -30,6 +30,7 @@ class LeaderboardServer {
     int verifies = 0;
     int logIns = 0;
     int detailRequests = 0;
+    int lastDetailCount = 0;  // the count of ids the latest detail request carried
     int saves = 0;
     int deletes = 0;
     int heartbeats = 0;

@@ -1,4 +1,4 @@
-#include "web/MD5.h"
+#include "data/MD5.h"
 
 #include <openssl/evp.h>
 
