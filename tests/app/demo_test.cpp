@@ -410,7 +410,8 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
       {"--bogus 1", "unknown option '--bogus'"},
   };
   for (const auto& [arguments, message] : refused) {
-    const auto [status, output] = runCommand(std::string(VORN_SERVICES_BINARY) + " " + arguments);
+    // A server that took the value would listen until stopped: timeout ends it (status 124).
+    const auto [status, output] = runCommand(std::string("timeout 60 ") + VORN_SERVICES_BINARY + " " + arguments);
     EXPECT_EQ(status, 2) << arguments << ": " << output;
     EXPECT_NE(output.find(std::string("vorn-services-server: ") + message), std::string::npos) << arguments << ": " << output;
     EXPECT_EQ(output.find("listening"), std::string::npos) << arguments;

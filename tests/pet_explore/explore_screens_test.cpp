@@ -218,7 +218,9 @@ TEST_F(ExploreScreens, AFailingTimeServerShowsOneFailureDialogAtATime)
   driver.step(2);
   EXPECT_EQ(dialogs(), 0);
   const int closedAt = timeAsks();
-  ASSERT_TRUE(stepUntil([&] { return timeAsks() > closedAt && dialogs() == 1; })) << "the next failure is told";
+  ASSERT_TRUE(stepUntil([&] { return timeAsks() > closedAt && dialogs() > 0; })) << "the next failure is told";
+  EXPECT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  EXPECT_EQ(dialogs(), 1);
   services->clearFaults();
 }
 
