@@ -8,7 +8,6 @@
 #include "monsters/cards/CardUi.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
-#include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
@@ -21,7 +20,6 @@ constexpr const char* kRewardTitle = "731027";
 constexpr const char* kDropTitle = "731028";
 constexpr const char* kUnderway = "731036";
 constexpr const char* kNoBox = "731045";
-constexpr const char* kTimeFailed = "700053";
 constexpr const char* kDouble = "×2";
 constexpr int kDropBadge = 100;
 constexpr int kGoldBadge = 101;
@@ -91,7 +89,7 @@ void PetExploreDetailsLayer::onExit()
 void PetExploreDetailsLayer::httpRequestTimeServerCallback(bool succeeded)
 {
   if (!succeeded) {
-    TipsLayer::createSingle(exploreui::text(kTimeFailed), "", nullptr, "CENTER")->show();
+    exploreui::showTimeFailure();
     return;
   }
   if (_startPending) {

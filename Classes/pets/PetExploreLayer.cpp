@@ -31,7 +31,6 @@ constexpr const char* kRefreshed = "731032";
 constexpr const char* kAllBusy = "731033";
 constexpr const char* kSomeBusy = "731034";
 constexpr const char* kRecallAsk = "700167";
-constexpr const char* kTimeFailed = "700053";
 constexpr const char* kNoDiamonds = "700028";
 constexpr int kButtonZ = 100;
 constexpr int kShopZ = 1000;
@@ -176,7 +175,7 @@ void PetExploreLayer::scrollViewDidScroll(extension::ScrollView* view)
 void PetExploreLayer::httpRequestTimeServerCallback(bool succeeded)
 {
   if (!succeeded) {
-    TipsLayer::createSingle(exploreui::text(kTimeFailed), "", nullptr, "CENTER")->show();
+    exploreui::showTimeFailure();
     return;
   }
   if (!_acceptTimeUpdates) return;
@@ -263,7 +262,9 @@ void PetExploreLayer::drawSite(int siteId, long long now)
   });
   button->setPosition(place);
   _scrollContent->addChild(button);
-  const float siteHeight = SpriteFrameCache::getInstance()->getSpriteFrameByName(image)->getOriginalSize().height;
+  // Without the site's picture (a damaged sheet) the site stands in for it with no height.
+  const SpriteFrame* siteFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
+  const float siteHeight = siteFrame ? siteFrame->getOriginalSize().height : 0.f;
 
   Label* siteName = exploreui::label(exploreui::text(PetExploreManager::valueOf(*site, "name")), 0.67f, kSiteName);
   siteName->setPosition(place.x + 5, place.y - 56.5f);

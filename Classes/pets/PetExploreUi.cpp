@@ -6,6 +6,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
+#include "ui/TipsLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace exploreui {
 constexpr float kIconStep = 77.0f;
 constexpr float kIconInset = 3.0f + 38.5f;
 constexpr float kFillDelay = 0.1f;
+constexpr const char* kTimeFailed = "700053";
 
 std::string text(const std::string& id) { return LocalString::getLocalString(id); }
 
@@ -115,6 +117,15 @@ Menu* button(const std::string& frame, const std::string& name, const std::funct
   Menu* menu = Menu::create(item, nullptr);
   menu->setName(name + "Menu");
   return menu;
+}
+
+void showTimeFailure()
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene || scene->getChildByName(kTimeFailedTip)) return;
+  TipsLayer* tip = TipsLayer::createSingle(text(kTimeFailed), "", nullptr, "CENTER");
+  tip->setName(kTimeFailedTip);
+  tip->show();
 }
 
 }  // namespace exploreui

@@ -41,5 +41,9 @@ void fillDrops(cocos2d::Node* host, const List& list, const std::string& ids, in
 
 // A menu of one button whose pressed image is the same picture at 1.1, about its centre.
 cocos2d::Menu* button(const std::string& frame, const std::string& name, const std::function<void()>& onTap);
+// The dialog that says the time server did not answer, named kTimeFailedTip, unless one is up
+// already: later failures while it is up pass quietly.
+constexpr const char* kTimeFailedTip = "ExploreTimeFailed";
+void showTimeFailure();
 
 }  // namespace exploreui

@@ -1,5 +1,7 @@
 #include "services/QFADAdvertModel.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -73,8 +75,8 @@ std::string text(int type, long long adId)
 std::optional<int> typeOf(const std::string& message)
 {
   rapidjson::Document document;
-  document.Parse(message.c_str(), message.size());
-  if (document.HasParseError() || !document.IsObject() || !document.HasMember("type") || !document["type"].IsNumber()) {
+  if (cocos2d::JsonReader::readObject(message, document, "ad message") != cocos2d::JsonReader::Result::Read ||
+      !document.HasMember("type") || !document["type"].IsNumber()) {
     return std::nullopt;
   }
   return static_cast<int>(document["type"].GetDouble());

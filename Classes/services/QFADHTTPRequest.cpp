@@ -79,29 +79,6 @@ QFADSettings QFADSettings::fromEnvironment()
   return settings;
 }
 
-std::string QFADReply::header(const std::string& name) const
-{
-  size_t start = 0;
-  while (start < headers.size()) {
-    size_t end = headers.find('\n', start);
-    if (end == std::string::npos) end = headers.size();
-    std::string line = headers.substr(start, end - start);
-    start = end + 1;
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos || colon != name.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < colon && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(line[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-    }
-    if (!same) continue;
-    std::string value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(value.begin());
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-    return value;
-  }
-  return {};
-}
-
 std::string QFADHTTPRequest::percentEncode(const std::string& text)
 {
   static const char* const hex = "0123456789ABCDEF";
@@ -137,9 +114,7 @@ void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDon
 {
   post(url, form, [done = std::move(done)](const QFADReply& reply) {
     rapidjson::Document document;
-    const bool delivered = reply.ok && reply.status == 200 &&
-                           !document.Parse(reply.body.c_str(), reply.body.size()).HasParseError() && document.IsObject();
-    if (!delivered) document.SetObject();
+    const bool delivered = reply.readJson(document);
     done(delivered, document);
   });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/QFADReply.h"
+
 #include <rapidjson/document.h>
 
 #include <functional>
@@ -23,16 +25,6 @@ struct QFADSettings {
 
 // Network status as the module reads it: 0 none, 1 Wi-Fi, 2 cellular.
 enum QFADNetworkStatus { kQFADNotReachable = 0, kQFADReachableViaWiFi = 1, kQFADReachableViaWWAN = 2 };
-
-// One reply: transport success, the HTTP status, the body and the raw header lines.
-struct QFADReply {
-  bool ok = false;
-  long status = 0;
-  std::string body;
-  std::string headers;
-  // The header's value (case-insensitive name); empty when absent.
-  std::string header(const std::string& name) const;
-};
 
 // Form posts and plain gets over the engine's HTTP client; replies reach the callback on the main
 // thread. Form values are percent-encoded.

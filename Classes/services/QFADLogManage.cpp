@@ -1,5 +1,7 @@
 #include "services/QFADLogManage.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include "services/QFADUserDefaultManage.h"
 
 #include <algorithm>
@@ -28,7 +30,7 @@ QFADLogManage::Params QFADLogManage::paramsOf(const std::string& json)
 {
   Params params;
   rapidjson::Document document;
-  if (document.Parse(json.c_str(), json.size()).HasParseError() || !document.IsObject()) return params;
+  if (cocos2d::JsonReader::readObject(json, document, "ad log record") != cocos2d::JsonReader::Result::Read) return params;
   for (const auto& item : document.GetObject()) {
     if (item.value.IsString()) params[item.name.GetString()] = item.value.GetString();
   }

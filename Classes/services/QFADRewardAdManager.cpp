@@ -1,5 +1,7 @@
 #include "services/QFADRewardAdManager.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include "services/QFADAlertView.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
@@ -60,8 +62,8 @@ void QFADRewardAdManager::showVideo(const std::string& request)
   QFADAlertView::showHud();
   if (!request.empty()) {
     rapidjson::Document document;
-    document.Parse(request.c_str(), request.size());
-    _adPosition = document.HasParseError() ? std::string() : textMember(document, "adPosition");
+    const bool read = cocos2d::JsonReader::readObject(request, document, "ad request") == cocos2d::JsonReader::Result::Read;
+    _adPosition = read ? textMember(document, "adPosition") : std::string();
   }
   QFADRewardAdService(_settings).getAd(_gameName, [this, alive = std::weak_ptr<bool>(_alive), status](bool ok, const rapidjson::Document& reply) {
     if (!alive.expired()) answer(ok, reply, status);

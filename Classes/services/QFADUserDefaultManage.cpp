@@ -1,5 +1,7 @@
 #include "services/QFADUserDefaultManage.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include "ui/DeviceFunctions.h"
 
 #include "cocos2d/io/UserDefault.h"
@@ -29,7 +31,8 @@ std::vector<std::string> QFADUserDefaultManage::getList(const char* key)
   const std::string stored = UserDefault::getInstance()->getStringForKey(key, "");
   std::vector<std::string> texts;
   rapidjson::Document document;
-  if (document.Parse(stored.c_str(), stored.size()).HasParseError() || !document.IsArray()) return texts;
+  cocos2d::JsonReader::read(stored, document, "stored ad list");
+  if (!document.IsArray()) return texts;
   for (const auto& item : document.GetArray()) {
     if (item.IsString()) texts.emplace_back(item.GetString(), item.GetStringLength());
   }

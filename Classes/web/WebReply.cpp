@@ -1,53 +1,15 @@
 #include "web/WebReply.h"
 
-#include <cstdio>
+#include <cstdlib>
 
-namespace {
-
-// Whether arrays and objects nest deeper than the limit anywhere in the text, strings skipped.
-bool nestsDeeperThan(const std::string& text, int limit)
-{
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) {
-        return true;
-      }
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-WebReply WebReply::of(bool succeeded, long code, std::string body)
+WebReply WebReply::of(bool succeeded, long code, std::string body, size_t maxBytes)
 {
   WebReply reply;
   reply._responded = true;
   reply._succeeded = succeeded;
   reply._code = code;
   reply._body = std::move(body);
-  if (nestsDeeperThan(reply._body, kMaxDepth)) {
-    std::printf("web reply nests deeper than %d, not read\n", kMaxDepth);
-    return reply;
-  }
-  // Iterative, so no body can exhaust the stack while it is read.
-  reply._document.Parse<rapidjson::kParseIterativeFlag>(reply._body.c_str(), reply._body.size());
-  if (reply._document.HasParseError()) {
-    reply._document.SetNull();
-  }
+  cocos2d::JsonReader::read(reply._body, reply._document, "web reply", maxBytes);
   return reply;
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "cocos2d/io/JsonReader.h"
+
 #include <rapidjson/document.h>
 
 #include <string>
 
 // One reply as the handlers see it. "responded" is false when nothing came back (offline, no
 // connection, time-out); a reply larger than the configured limit counts as failed. A body whose
-// arrays and objects nest deeper than kMaxDepth is kept as text but not read as JSON.
+// arrays and objects nest deeper than kMaxDepth, or longer than maxBytes, is kept as text but not
+// read as JSON.
 class WebReply {
  public:
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = cocos2d::JsonReader::kMaxDepth;
 
   static WebReply none() { return WebReply(); }
-  static WebReply of(bool succeeded, long code, std::string body);
+  static WebReply of(bool succeeded, long code, std::string body, size_t maxBytes = cocos2d::JsonReader::kMaxBytes);
 
   bool responded() const { return _responded; }
   bool succeeded() const { return _succeeded; }

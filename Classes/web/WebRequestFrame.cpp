@@ -33,7 +33,8 @@ WebReply replyOf(HttpResponse* response)
   if (!response->isSucceed()) {
     std::printf("response failed! code %ld\n", code);
   }
-  return WebReply::of(response->isSucceed(), code, std::string(data->begin(), data->end()));
+  return WebReply::of(response->isSucceed(), code, std::string(data->begin(), data->end()),
+                      WebSettings::getInstance()->getMaxReplyBytes());
 }
 
 int inFlight = 0;

@@ -2,6 +2,8 @@
 
 #include "web/WebReply.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include <cctype>
 
 namespace {
@@ -44,9 +46,10 @@ WebTextLine WebTextLine::fromJson(const rapidjson::Value& line, const WebTextLin
 std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled, const WebTextLine& defaults)
 {
   std::vector<WebTextLine> lines;
+  // A text that is no styled array (plain, malformed, too deep or too long) gives no lines.
   rapidjson::Document document;
-  document.Parse(styled.c_str(), styled.size());
-  if (document.HasParseError() || !document.IsArray()) return lines;
+  cocos2d::JsonReader::read(styled, document, "styled web text");
+  if (!document.IsArray()) return lines;
   for (const rapidjson::Value& line : document.GetArray()) {
     if (line.IsObject()) lines.push_back(fromJson(line, defaults, "fontSize"));
   }

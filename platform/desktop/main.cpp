@@ -34,6 +34,8 @@ struct Options {
   std::string screenshot;
   std::string input;
   std::string error;
+  // A request that is well formed but cannot be built (exit status 1).
+  std::string unbuildable;
 };
 
 void printUsage(FILE* out)
@@ -75,7 +77,9 @@ Options parseOptions(int argc, char** argv)
       options.demo = options.floorView = true;
       const std::string value = argv[++i];
       std::string fault = FloorViewRequest::parseFault(value, options.floor);
-      if (fault.empty()) {
+      if (fault.empty() && !FloorViewRequest::hasFloorTables(options.floor.mode)) {
+        options.unbuildable = "--floor '" + value + "': " + FloorViewRequest::difficultyFault(options.floor.mode, options.floor.difficulty);
+      } else if (fault.empty()) {
         fault = FloorViewRequest::difficultyFault(options.floor.mode, options.floor.difficulty);
         if (!fault.empty()) fault = "DIFFICULTY '" + std::to_string(options.floor.difficulty) + "': " + fault;
       }
@@ -153,6 +157,10 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "vorn: %s\n", options.error.c_str());
     printUsage(stderr);
     return 2;
+  }
+  if (!options.unbuildable.empty()) {
+    std::fprintf(stderr, "vorn: %s\n", options.unbuildable.c_str());
+    return 1;
   }
   if (options.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

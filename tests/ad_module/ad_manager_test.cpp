@@ -15,6 +15,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/io/JsonReader.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 #include <SDL.h>
@@ -139,6 +140,38 @@ TEST_F(AdManager, AnswersWithoutAnAdTellTheDelegate)
   }
   EXPECT_TRUE(server->requestsTo("log").empty());
   EXPECT_EQ(manager->adPosition(), "5");
+}
+
+// Ad replies nested at and past the reader's depth limit: one at the limit is read as it says, one
+// past it (however deep) is a failed answer, and the next plain answer is read as before.
+TEST_F(AdManager, DeeplyNestedAdRepliesFailTheRequestAndTheModuleGoesOn)
+{
+  const int limit = cocos2d::JsonReader::kMaxDepth;
+  // The reply object is the first level; the member nests the rest.
+  const auto nested = [](int levels) {
+    return std::string("{\"status\":\"60018\",\"x\":") + std::string(static_cast<size_t>(levels - 1), '[') +
+           std::string(static_cast<size_t>(levels - 1), ']') + "}";
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    int type;
+  };
+  const Case cases[] = {
+      {"at the limit", nested(limit), QFADMessage::kNoAd},
+      {"one past the limit", nested(limit + 1), QFADMessage::kFailed},
+      {"150000 arrays left open", "{\"status\":\"60018\",\"x\":" + std::string(150000, '['), QFADMessage::kFailed},
+      {"150000 arrays in its message", "{\"status\":\"60018\",\"message\":\"" + std::string(150000, '[') + "\"}", QFADMessage::kNoAd},
+      {"a plain answer after them", R"({"status":"60018","message":"none"})", QFADMessage::kNoAd},
+  };
+  for (const Case& test : cases) {
+    recorder.messages.clear();
+    server->queue("ad", {200, test.body});
+    manager->showVideo(R"({"adPosition" : "5"})");
+    ASSERT_TRUE(stepUntil([&] { return !recorder.messages.empty(); })) << test.what;
+    EXPECT_EQ(recorder.types(), std::vector<int>{test.type}) << test.what;
+    EXPECT_EQ(find(QFADAlertView::kHudName), nullptr) << test.what;
+  }
 }
 
 TEST_F(AdManager, CachedAdPlaysToItsEndWithCountdownEndCardAndReports)

@@ -333,6 +333,22 @@ TEST(VornBinaryTest, AFloorThatCannotBeBuiltEndsWithAMessageAndNoPicture)
   EXPECT_EQ(runVorn("--headless --floor 2:2:1:7"), 0) << "the last difficulty of the second mode";
 }
 
+// Without the floor tables the values are well formed but no floor can be built: status 1, not
+// the status of a malformed value, from the game and from the floor printer alike.
+TEST(VornBinaryTest, AModeWithoutFloorTablesIsAFloorThatCannotBeBuilt)
+{
+  const std::filesystem::path empty = std::filesystem::path(std::getenv("VORN_DATA_DIR")) / "no_tables";
+  std::filesystem::create_directories(empty);
+  const std::string environment = "VORN_RESOURCES='" + empty.string() + "' VORN_GENERATED_RESOURCES='" + empty.string() + "' ";
+  const auto [status, output] = runCommand(environment + VORN_BINARY + " --headless --floor 1:1:1:7");
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("--floor '1:1:1:7': mode 1 has no floor tables"), std::string::npos) << output;
+  const auto [toolStatus, toolOutput] = runCommand(environment + VORN_FLOOR_BINARY + " --mode 1 --floor 1");
+  EXPECT_EQ(toolStatus, 1) << toolOutput;
+  EXPECT_NE(toolOutput.find("vorn-floor: mode 1 has no floor tables"), std::string::npos) << toolOutput;
+  EXPECT_EQ(toolOutput.find("mode 1 difficulty"), std::string::npos) << "no floor is printed";
+}
+
 // Output and exit status of the floor printer.
 std::pair<int, std::string> runFloorTool(const std::string& arguments, const std::string& environment = "")
 {
@@ -392,6 +408,36 @@ TEST(FloorToolTest, RestoringFromAnEmptyDataFolderSaysSoInOneLine)
   const auto [restored, again] = runFloorTool("--floor 3 --restore --picture", "VORN_DATA_DIR='" + empty.string() + "' ");
   EXPECT_EQ(restored, 0) << again;
   EXPECT_EQ(again.substr(again.find('\n')), floor.substr(floor.find('\n')));
+}
+
+
+// The services server refuses a bad option by name, with status 2, before it listens; good values
+// of each option pass (--help then ends with status 0 and listens nowhere).
+TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
+{
+  const std::pair<const char*, const char*> refused[] = {
+      {"--port 99999", "--port '99999' needs a port number from 0 to 65535"},
+      {"--port abc", "--port 'abc'"},
+      {"--port -1", "--port '-1'"},
+      {"--port 80x", "--port '80x'"},
+      {"--port ''", "--port ''"},
+      {"--ad-port 65536", "--ad-port '65536'"},
+      {"--fail sideways", "--fail 'sideways' needs MODE[:VALUE][@PATH]"},
+      {"--fail http:x", "--fail 'http:x'"},
+      {"--port", "--port needs a value"},
+      {"--bogus 1", "unknown option '--bogus'"},
+  };
+  for (const auto& [arguments, message] : refused) {
+    // A server that took the value would listen until stopped: timeout ends it (status 124).
+    const auto [status, output] = runCommand(std::string("timeout 60 ") + VORN_SERVICES_BINARY + " " + arguments);
+    EXPECT_EQ(status, 2) << arguments << ": " << output;
+    EXPECT_NE(output.find(std::string("vorn-services-server: ") + message), std::string::npos) << arguments << ": " << output;
+    EXPECT_EQ(output.find("listening"), std::string::npos) << arguments;
+  }
+  const auto [status, output] =
+      runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("usage: vorn-services-server"), std::string::npos) << output;
 }
 
 }  // namespace

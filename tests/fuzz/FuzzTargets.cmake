@@ -27,7 +27,9 @@ set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
 set(VORN_FUZZ_pvr_SOURCES tests/fuzz/pvr_fuzz.cpp engine/cocos2d/render/PvrDecoder.cpp)
 set(VORN_FUZZ_pvr_PACKAGES "")
 
-set(VORN_FUZZ_web_reply_SOURCES tests/fuzz/web_reply_fuzz.cpp Classes/web/WebReply.cpp)
+set(VORN_FUZZ_web_reply_SOURCES
+  tests/fuzz/web_reply_fuzz.cpp Classes/web/WebReply.cpp Classes/web/WebTextLine.cpp Classes/services/QFADReply.cpp
+  Classes/services/QFADAdvertModel.cpp engine/cocos2d/io/JsonReader.cpp engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_web_reply_PACKAGES "")
 set(VORN_FUZZ_web_reply_INCLUDES Classes)
 set(VORN_FUZZ_web_reply_IGNORELIST tests/fuzz/rapidjson.ignorelist)

@@ -113,6 +113,25 @@ void LocalHttpServer::addRoutes()
     ++_requests;
     response.set_redirect(url("/redirect/loop"));
   });
+  _server.Get(R"(/hops/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+    ++_requests;
+    const int left = std::stoi(request.matches[1]);
+    if (left > 0) {
+      response.set_redirect(url("/hops/" + std::to_string(left - 1)));
+    } else {
+      response.set_content("arrived", "text/plain");
+    }
+  });
+  _server.Get("/to", [this](const httplib::Request&, httplib::Response& response) {
+    ++_requests;
+    response.set_redirect(_target);
+  });
+  for (const int code : {301, 302, 303, 307, 308}) {
+    _server.Post("/redirect/" + std::to_string(code), [this, code](const httplib::Request&, httplib::Response& response) {
+      ++_requests;
+      response.set_redirect(url("/echo"), code);
+    });
+  }
   // <bytes> of 'x', sent in 64 KiB pieces, either chunked (no declared length) or with a
   // Content-Length; bytesSent() counts what left, so a client that stops early shows it.
   const auto stream = [this](const httplib::Request& request, httplib::Response& response, bool declared) {

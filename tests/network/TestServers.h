@@ -14,6 +14,8 @@ namespace network_test {
 //                    X-Method and X-Authorization
 //   /status/<code>   that status with the body "status <code>"
 //   /redirect/echo   302 to /echo;  /redirect/file   302 to a file: URL;  /redirect/loop   302 to itself
+//   POST /redirect/<code>   that redirect status (301, 302, 303, 307, 308) to /echo
+//   /hops/<n>        302 to /hops/<n-1>; /hops/0 answers "arrived";  /to   302 to the URL set by redirectTo()
 //   /stream/<n>      n bytes, chunked;  /sized/<n>   n bytes with a Content-Length
 //   /cookie/set      sets the cookie "session=abc";  /cookie/get   the Cookie header back
 class LocalHttpServer {
@@ -22,6 +24,7 @@ class LocalHttpServer {
   ~LocalHttpServer();
 
   std::string url(const std::string& path) const;
+  void redirectTo(const std::string& target) { _target = target; }
   int requestCount() const { return _requests; }
   size_t bytesSent() const { return _bytesSent; }
 
@@ -30,6 +33,7 @@ class LocalHttpServer {
 
   httplib::Server _server;
   int _port = -1;
+  std::string _target;
   std::thread _thread;
   std::atomic<int> _requests{0};
   std::atomic<size_t> _bytesSent{0};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -378,6 +379,90 @@ TEST_F(HttpClientTest, ARedirectFromHttpsToHttpIsRefused)
   EXPECT_EQ(secure.requestCount(), 3);
   EXPECT_EQ(plain.requestCount(), 0) << "the http server was reached from an https request";
   std::remove(certificate.c_str());
+}
+
+// Every hop of a chain is checked, not only the first address: once the chain has been on https
+// it never goes back to http, and the http server is asked only for the first hop.
+TEST_F(HttpClientTest, AChainThroughHttpsNeverGoesBackToHttp)
+{
+  const std::string certificate = FileUtils::getInstance()->getWritablePath() + "https_chain_cert.pem";
+  network_test::LocalHttpsServer secure(certificate);
+  LocalHttpServer plain;
+  HttpClient::getInstance()->setSSLVerification(certificate);
+
+  plain.redirectTo(secure.url("/to"));
+  secure.redirectTo(plain.url("/echo"));
+  const Reply refused = roundTrip(HttpRequest::Type::GET, plain.url("/to"));
+  EXPECT_FALSE(refused.succeed);
+  EXPECT_NE(refused.error.find("https to http"), std::string::npos) << refused.error;
+  EXPECT_EQ(refused.body, "");
+  EXPECT_EQ(secure.requestCount(), 1);
+  EXPECT_EQ(plain.requestCount(), 1) << "only the first hop may be plain http";
+
+  // http to https is allowed, and https to https after it.
+  plain.redirectTo(secure.url("/to-https"));
+  const Reply followed = roundTrip(HttpRequest::Type::GET, plain.url("/to"));
+  EXPECT_TRUE(followed.succeed) << followed.error;
+  EXPECT_EQ(followed.body, "ok");
+  std::remove(certificate.c_str());
+}
+
+// At most five redirects are followed by default: a chain of five arrives, one of six stops
+// after the first request and five redirects.
+TEST_F(HttpClientTest, FiveRedirectsAreFollowedAndASixthIsNot)
+{
+  const struct {
+    int hops;
+    bool arrives;
+  } cases[] = {{0, true}, {5, true}, {6, false}};
+  for (const auto& c : cases) {
+    LocalHttpServer server;
+    const Reply reply = roundTrip(HttpRequest::Type::GET, server.url("/hops/" + std::to_string(c.hops)));
+    EXPECT_EQ(reply.succeed, c.arrives) << c.hops << ": " << reply.error;
+    EXPECT_EQ(reply.body, c.arrives ? "arrived" : "") << c.hops;
+    EXPECT_EQ(server.requestCount(), std::min(c.hops, 5) + 1) << c.hops;
+  }
+}
+
+// A redirected POST goes on as a GET after 301, 302 and 303, and as the same POST with its body
+// after 307 and 308.
+TEST_F(HttpClientTest, ARedirectedPostKeepsItsMethodOnlyWhereTheStatusSaysSo)
+{
+  LocalHttpServer server;
+  const struct {
+    int code;
+    const char* method;
+    const char* body;
+  } cases[] = {{301, "GET", ""}, {302, "GET", ""}, {303, "GET", ""}, {307, "POST", "payload"}, {308, "POST", "payload"}};
+  for (const auto& c : cases) {
+    const Reply reply = roundTrip(HttpRequest::Type::POST, server.url("/redirect/" + std::to_string(c.code)), "payload");
+    EXPECT_TRUE(reply.succeed) << c.code << ": " << reply.error;
+    EXPECT_NE(reply.header.find(std::string("X-Method: ") + c.method), std::string::npos) << c.code << ": " << reply.header;
+    EXPECT_EQ(reply.body, c.body) << c.code;
+  }
+}
+
+// The request's credentials go to its own server only: a redirect to another one drops them.
+TEST_F(HttpClientTest, CredentialsAreNotSentOnToAnotherServer)
+{
+  LocalHttpServer first;
+  LocalHttpServer other;
+  const auto ask = [](const std::string& url) {
+    Reply reply;
+    HttpRequest* request = newRequest(HttpRequest::Type::GET, url, reply);
+    request->setHeaders({"Authorization: Bearer token-1"});
+    HttpClient::getInstance()->send(request);
+    request->release();
+    EXPECT_TRUE(stepUntil([&] { return reply.calls > 0; }));
+    return reply;
+  };
+  const Reply same = ask(first.url("/redirect/echo"));
+  EXPECT_NE(same.header.find("X-Authorization: Bearer token-1"), std::string::npos) << same.header;
+  first.redirectTo(other.url("/echo"));
+  const Reply elsewhere = ask(first.url("/to"));
+  EXPECT_TRUE(elsewhere.succeed) << elsewhere.error;
+  EXPECT_EQ(elsewhere.header.find("token-1"), std::string::npos) << elsewhere.header;
+  EXPECT_EQ(other.requestCount(), 1);
 }
 
 // Requests to one server keep their order on its worker; another server's requests do not wait

@@ -14,6 +14,7 @@
 #include "pets/PetExploreExamineLayer.h"
 #include "pets/PetExploreLayer.h"
 #include "pets/PetExploreOverRewardLayer.h"
+#include "pets/PetExploreUi.h"
 #include "pets/PetInfoExploreCell.h"
 #include "pets/PetScreens.h"
 #include "web/WebRequestFrame.h"
@@ -193,6 +194,75 @@ TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
   EXPECT_FALSE(end.empty());
   relaunch();
   EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
+}
+
+// With the time server failing, a site whose team is due asks it every second: one failure
+// dialog is up at a time and the later asks fail quietly; once it is closed the next failure shows
+// one again.
+TEST_F(ExploreScreens, AFailingTimeServerShowsOneFailureDialogAtATime)
+{
+  (void)explore()->applyServerTime(kMorning);
+  ASSERT_TRUE(explore()->sendTeam(kRuins, {kFox, kSpirit}, kMorning));
+  PetExploreData* record = explore()->findRecord(kRuins);
+  ASSERT_NE(record, nullptr);
+  record->end_time = std::to_string(kMorning + 2);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(node("Site1000Exploring"), nullptr);
+
+  services::Fault fault;
+  fault.mode = services::FaultMode::HttpError;
+  fault.value = 503;
+  fault.pathPrefix = "MyTimeJSON_new/";
+  services->addFault(fault);
+  const auto timeAsks = [this] {
+    int asks = 0;
+    for (const services::SeenRequest& seen : services->requests()) asks += seen.path == "MyTimeJSON_new/" ? 1 : 0;
+    return asks;
+  };
+  const auto dialogs = [] {
+    int shown = 0;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      shown += child->getName() == exploreui::kTimeFailedTip ? 1 : 0;
+    }
+    return shown;
+  };
+  // Game time passes by frames, replies by the clock: the bound is frames only.
+  const auto stepUntil = [this](const std::function<bool()>& condition) {
+    for (int frame = 0; frame < 60 * 120 && !condition(); ++frame) driver.step(1);
+    return condition();
+  };
+  const int before = timeAsks();
+  ASSERT_TRUE(stepUntil([&] { return timeAsks() >= before + 4; })) << "the due site asks every second";
+  EXPECT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  EXPECT_EQ(dialogs(), 1);
+
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(dialogs(), 0);
+  const int closedAt = timeAsks();
+  ASSERT_TRUE(stepUntil([&] { return timeAsks() > closedAt && dialogs() > 0; })) << "the next failure is told";
+  EXPECT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  EXPECT_EQ(dialogs(), 1);
+  services->clearFaults();
+}
+
+// A site whose picture is missing from the sheets is drawn all the same.
+TEST_F(ExploreScreens, ASiteWithoutItsPictureIsStillDrawn)
+{
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  SpriteFrame* picture = frames->getSpriteFrameByName("ui_prepare_level1.png");
+  ASSERT_NE(picture, nullptr);
+  picture->retain();
+  frames->removeSpriteFrameByName("ui_prepare_level1.png");
+  board->refreshView();
+  EXPECT_NE(node("Site1000"), nullptr);
+  EXPECT_NE(node("Site1000Name"), nullptr);
+  frames->addSpriteFrame(picture, "ui_prepare_level1.png");
+  picture->release();
 }
 
 TEST_F(ExploreScreens, OpeningBothChestsPaysThemAndClosesTheSite)

@@ -4,6 +4,8 @@
 
 #include "web/MD5.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -173,8 +175,7 @@ void AdServer::route(const httplib::Request& request, httplib::Response& respons
     seen.signedOk = seen.form["token"] == md5(seen.form["game"] + sortId + "2" + _settings.adSalt);
   } else if (name == "log") {
     rapidjson::Document params;
-    params.Parse(seen.form["params"].c_str());
-    seen.signedOk = !params.HasParseError() &&
+    seen.signedOk = cocos2d::JsonReader::read(seen.form["params"], params, "ad log params") == cocos2d::JsonReader::Result::Read &&
                     member(params, "sign") == md5(member(params, "actionId") + member(params, "actionTime") + _settings.signSalt);
   }
   {

@@ -6,6 +6,8 @@
 #include "web/MD5.h"
 #include "web/WebSignature.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include "sqlite3.h"
 
 #include <rapidjson/document.h>
@@ -472,7 +474,7 @@ ServicesServer::Reply ServicesServer::answerPay(const std::string& path, const h
     params = httplib::detail::decode_url(request.body.substr(7), true);
   }
   rapidjson::Document body;
-  body.Parse(params.c_str(), params.size());
+  cocos2d::JsonReader::read(params, body, "request body");
   if (!body.IsObject()) return {200, "{\"status\":0}"};
   if (path == "request_order/") {
     const OrderAnswer answer = _orderAnswer;
@@ -552,7 +554,7 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
   if (method == "POST" && path == "vorn/vorn-version/versions") return {200, document("versions", kDefaultDocuments.at("versions"))};
   if (method == "POST" && path == "vorn-server-service/v1/role-login") {
     rapidjson::Document body;
-    body.Parse(request.body.c_str(), request.body.size());
+    cocos2d::JsonReader::read(request.body, body, "request body");
     const std::string account = textMember(body, "account");
     const std::string name = textMember(body, "name");
     const std::string expected = "Bearer " + WebSignature::loginToken(account, name, _settings.loginSalt);
@@ -570,7 +572,7 @@ ServicesServer::Reply ServicesServer::answer(const std::string& method, const st
   // Name verification service.
   if (method == "POST" && path == kVerifyPath) {
     rapidjson::Document body;
-    body.Parse(request.body.c_str(), request.body.size());
+    cocos2d::JsonReader::read(request.body, body, "request body");
     const std::string number = textMember(body, "idNum");
     if (!body.IsObject() || textMember(body, "name").empty() || textMember(body, "ai").size() != 32 ||
         !IdentityNumber::isWellFormed(number)) {
@@ -594,7 +596,7 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
   static const std::regex deletion(R"(^messagedel/pk/(-?[0-9]+)$)");
   std::smatch match;
   rapidjson::Document body;
-  body.Parse(request.body.c_str(), request.body.size());
+  cocos2d::JsonReader::read(request.body, body, "request body");
   auto keyFor = [this](const std::string& signedId) -> std::string {
     const int index = WebSignature::keyIndex(signedId);
     return index < 0 ? std::string() : _settings.signingKeys[static_cast<size_t>(index)];
@@ -719,7 +721,7 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
   if (method == "GET" && path == "treasure/list") {
     rapidjson::Document list;
     const std::string text = document("treasure", kDefaultDocuments.at("treasure"));
-    list.Parse(text.c_str(), text.size());
+    cocos2d::JsonReader::read(text, list, "stored document");
     if (!list.IsArray()) return {200, envelope(0, "[]")};
     const std::string pk = std::to_string(std::atoi(queryValue(request, "pk").c_str()));
     for (auto& activity : list.GetArray()) {
@@ -753,7 +755,7 @@ ServicesServer::Reply ServicesServer::answerFunction(const std::string& method, 
 bool ServicesServer::signIn(const std::string& bodyText)
 {
   rapidjson::Document body;
-  body.Parse(bodyText.c_str(), bodyText.size());
+  cocos2d::JsonReader::read(bodyText, body, "request body");
   if (!body.IsObject()) return false;
   for (const char* name : {"treasureId", "channel", "day"}) {
     if (!body.HasMember(name) || !body[name].IsInt()) return false;
@@ -765,7 +767,7 @@ bool ServicesServer::signIn(const std::string& bodyText)
   if (pk.empty() || pk.find_first_not_of("0123456789") != std::string::npos || pk.size() > 9) return false;
   rapidjson::Document list;
   const std::string text = document("treasure", kDefaultDocuments.at("treasure"));
-  list.Parse(text.c_str(), text.size());
+  cocos2d::JsonReader::read(text, list, "stored document");
   if (!list.IsArray()) return false;
   for (const auto& activity : list.GetArray()) {
     if (!activity.IsObject() || !activity.HasMember("id") || !activity["id"].IsInt() ||

@@ -15,16 +15,32 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void onSignal(int) { stopRequested = 1; }
 
-int usage()
+void printUsage(FILE* out)
 {
-  std::fprintf(stderr,
+  std::fprintf(out,
                "usage: vorn-services-server [--host ADDRESS] [--port N] [--db FILE] [--fail MODE[:VALUE][@PATH]]...\n"
-               "                            [--ad-port N --ad-videos FOLDER]\n"
+               "                            [--ad-port N --ad-videos FOLDER] [--help]\n"
                "  --ad-port: the ad and log-monitor servers, handing out sandbox_ad.mp4 of FOLDER;\n"
                "  their salts come from VORN_AD_SALT and VORN_AD_SIGN_SALT\n"
                "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
-               "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n");
+               "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n"
+               "  port 0 or none picks a free one; bad options end with status 2\n");
+}
+
+// A refused option: named with its value on standard error, then the usage; status 2.
+int refuse(const std::string& what)
+{
+  std::fprintf(stderr, "vorn-services-server: %s\n", what.c_str());
+  printUsage(stderr);
   return 2;
+}
+
+// A port is a whole number from 0 to 65535, nothing around it.
+bool portOf(const std::string& text, int& port)
+{
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  port = std::atoi(text.c_str());
+  return port <= 65535;
 }
 
 }  // namespace
@@ -37,27 +53,37 @@ int main(int argc, char** argv)
   std::vector<services::Fault> faults;
   int adPort = -1;
   std::string adVideos;
+  bool help = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (i + 1 >= argc) return usage();
+    if (flag == "--help" || flag == "-h") {
+      help = true;
+      continue;
+    }
+    const bool known = flag == "--host" || flag == "--port" || flag == "--db" || flag == "--ad-port" ||
+                       flag == "--ad-videos" || flag == "--fail";
+    if (!known) return refuse("unknown option '" + flag + "'");
+    if (i + 1 >= argc) return refuse(flag + " needs a value");
     const std::string value = argv[++i];
     if (flag == "--host") {
       host = value;
     } else if (flag == "--port") {
-      port = std::atoi(value.c_str());
+      if (!portOf(value, port)) return refuse("--port '" + value + "' needs a port number from 0 to 65535");
     } else if (flag == "--db") {
       settings.databasePath = value;
     } else if (flag == "--ad-port") {
-      adPort = std::atoi(value.c_str());
+      if (!portOf(value, adPort)) return refuse("--ad-port '" + value + "' needs a port number from 0 to 65535");
     } else if (flag == "--ad-videos") {
       adVideos = value;
-    } else if (flag == "--fail") {
-      const auto fault = services::parseFault(value);
-      if (!fault) return usage();
-      faults.push_back(*fault);
     } else {
-      return usage();
+      const auto fault = services::parseFault(value);
+      if (!fault) return refuse("--fail '" + value + "' needs MODE[:VALUE][@PATH], MODE one of hang, abort, http, not-json, no-status, status, slow, lost");
+      faults.push_back(*fault);
     }
+  }
+  if (help) {
+    printUsage(stdout);
+    return 0;
   }
   services::ServicesServer server(settings);
   if (!server.start(host, port)) {

@@ -92,8 +92,9 @@ bool parse(int argc, char** argv, Options& options, std::string& error)
       return false;
     }
   }
+  // A mode without tables is no bad value: its floors cannot be built (status 1, told by main).
   const std::string fault = FloorViewRequest::difficultyFault(options.mode, options.difficulty);
-  if (!fault.empty() && !options.help) {
+  if (!fault.empty() && !options.help && FloorViewRequest::hasFloorTables(options.mode)) {
     error = "--difficulty '" + std::to_string(options.difficulty) + "': " + fault;
     return false;
   }
@@ -124,6 +125,10 @@ int main(int argc, char** argv)
   if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (!FloorViewRequest::hasFloorTables(options.mode)) {
+    std::fprintf(stderr, "vorn-floor: %s\n", FloorViewRequest::difficultyFault(options.mode, options.difficulty).c_str());
+    return 1;
   }
   if (options.restore && !hasSavedFloor()) {
     std::fprintf(stderr, "vorn-floor: no floor is saved in %s (save one with --save)\n", DataController::getSavePath().c_str());

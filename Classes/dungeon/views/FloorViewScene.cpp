@@ -104,6 +104,8 @@ std::string FloorViewRequest::difficultyFault(int mode, int difficulty)
   return "mode " + std::to_string(mode) + " has difficulties 1 to " + std::to_string(count);
 }
 
+bool FloorViewRequest::hasFloorTables(int mode) { return MapManager::tableDifficulties(mode) > 0; }
+
 FloorViewScene* FloorViewScene::create(const FloorViewRequest& request)
 {
   return cocos2d::autoreleaseIfInit(new FloorViewScene(), [&](FloorViewScene* object) { return object->init(request); });

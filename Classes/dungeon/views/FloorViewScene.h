@@ -28,6 +28,8 @@ struct FloorViewRequest {
   static std::string parseFault(const std::string& text, FloorViewRequest& request);
   // "" when the mode's tables have the difficulty, else "mode M has difficulties 1 to N" (or none).
   static std::string difficultyFault(int mode, int difficulty);
+  // Whether the mode has floor tables at all; without them no floor of it can be built.
+  static bool hasFloorTables(int mode);
   // Whole decimal text only: no sign, space, fraction or trailing character, nothing out of range.
   static bool parseNumber(const std::string& text, int lowest, int highest, int& out);
   static bool parseSeed(const std::string& text, unsigned long long& out);

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -52,6 +53,46 @@ bool startsWith(const std::string& text, const char* prefix)
   return true;
 }
 
+// Scheme, host and port of an address (the port as written, or the scheme's own), lower-case;
+// empty parts when it cannot be read.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  bool operator==(const Origin& other) const = default;
+};
+
+Origin originOf(const std::string& url)
+{
+  Origin origin;
+  CURLU* parsed = curl_url();
+  if (!parsed) {
+    return origin;
+  }
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    const auto part = [parsed](CURLUPart which, unsigned int flags) {
+      char* text = nullptr;
+      std::string value;
+      if (curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text) {
+        value = text;
+      }
+      curl_free(text);
+      for (char& c : value) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      }
+      return value;
+    };
+    origin.scheme = part(CURLUPART_SCHEME, 0);
+    origin.host = part(CURLUPART_HOST, 0);
+    origin.port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
+// Credentials meant for the first server only.
+bool isCredentialLine(const std::string& line) { return startsWith(line, "authorization:") || startsWith(line, "cookie:"); }
+
 }  // namespace
 
 // Returning less than it was handed makes curl stop the transfer.
@@ -90,25 +131,29 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
     return;
   }
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  // The request's header lines, and the same without credentials for hops to another server.
   std::unique_ptr<curl_slist, ListDeleter> headers;
+  std::unique_ptr<curl_slist, ListDeleter> plainHeaders;
   for (const std::string& line : _headers) {
-    // Appending returns the head of the list, which is new only for the first line.
-    curl_slist* head = curl_slist_append(headers.get(), line.c_str());
-    if (head && !headers) {
-      headers.reset(head);
+    for (auto* list : {&headers, &plainHeaders}) {
+      if (list == &plainHeaders && isCredentialLine(line)) {
+        continue;
+      }
+      // Appending returns the head of the list, which is new only for the first line.
+      curl_slist* head = curl_slist_append(list->get(), line.c_str());
+      if (head && !*list) {
+        list->reset(head);
+      }
     }
   }
 
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, _url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, startsWith(_url, "https:") ? "https" : "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, _settings.maxRedirects)));
+  // Redirects are followed here, hop by hop, so that each one is checked.
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeout));
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(_settings.readTimeout));
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);
@@ -122,7 +167,6 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
     // A declared length past the limit is refused before the body comes.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.maxBodyBytes));
   }
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   if (!_settings.caFile.empty()) {
     curl_easy_setopt(handle, CURLOPT_CAINFO, _settings.caFile.c_str());
   }
@@ -130,17 +174,65 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, _settings.cookieFile.c_str());
     curl_easy_setopt(handle, CURLOPT_COOKIEJAR, _settings.cookieFile.c_str());
   }
-  if (_type == HttpRequest::Type::GET) {
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  } else {
-    // Never a null body: with POST set, curl would read one from stdin.
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, _data.empty() ? "" : _data.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(_data.size()));
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, methodName(_type));
+
+  const Origin first = originOf(_url);
+  std::string url = _url;
+  HttpRequest::Type type = _type;
+  bool secure = first.scheme == "https";
+  int redirects = 0;
+  CURLcode result = CURLE_OK;
+  // The read time-out holds for the whole chain of hops (0 for none).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(_settings.readTimeout);
+  for (;;) {
+    if (_settings.readTimeout > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    }
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, originOf(url) == first ? headers.get() : plainHeaders.get());
+    if (type == HttpRequest::Type::GET) {
+      curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+      curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, nullptr);
+    } else {
+      // Never a null body: with POST set, curl would read one from stdin.
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDS, _data.empty() ? "" : _data.data());
+      curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(_data.size()));
+      curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, methodName(type));
+    }
+    _body.clear();
+    body.overflowed = false;
+    errorBuffer[0] = '\0';
+    result = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &_code);
+    char* location = nullptr;
+    if (result != CURLE_OK || _code < 300 || _code > 399 ||
+        curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+      break;
+    }
+    const std::string next = location;
+    const Origin target = originOf(next);
+    std::string refusal;
+    if (redirects >= _settings.maxRedirects) {
+      refusal = "more than " + std::to_string(std::max(0, _settings.maxRedirects)) + " redirects";
+    } else if (target.scheme != "http" && target.scheme != "https") {
+      refusal = "redirect to a protocol other than http or https refused";
+    } else if (secure && target.scheme != "https") {
+      refusal = "redirect from https to http refused";
+    }
+    if (!refusal.empty()) {
+      _body.clear();
+      _error = refusal;
+      return;
+    }
+    ++redirects;
+    secure = secure || target.scheme == "https";
+    url = next;
+    // As browsers do: 303 asks with GET, and so do 301 and 302 after a POST.
+    if ((_code == 303 && type != HttpRequest::Type::GET) || ((_code == 301 || _code == 302) && type == HttpRequest::Type::POST)) {
+      type = HttpRequest::Type::GET;
+    }
   }
 
-  const CURLcode result = curl_easy_perform(handle);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &_code);
   _tooLarge = body.overflowed || header.overflowed || result == CURLE_FILESIZE_EXCEEDED;
   if (_tooLarge) {
     _error = "reply larger than " + std::to_string(_settings.maxBodyBytes) + " bytes";

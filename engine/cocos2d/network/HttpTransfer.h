@@ -27,9 +27,10 @@ class HttpTransfer {
   HttpTransfer(HttpRequest& request, Settings settings);
 
   // Ends when the reply is in, an error or a time-out occurs, or abort turns true (checked at
-  // least once a second). Only http and https are spoken, redirects included; a redirect from
-  // https goes to https only, and at most maxRedirects are followed. A body or header past
-  // maxBodyBytes stops the transfer as it arrives.
+  // least once a second). Only http and https are spoken, redirects included. Each redirect is
+  // checked before it is followed: at most maxRedirects, and once the chain has been on https it
+  // stays on https. A hop to another server leaves out the Authorization and Cookie lines. A body
+  // or header past maxBodyBytes stops the transfer as it arrives.
   void perform(const std::atomic<bool>& abort);
   // Moves the outcome into a response.
   void fill(HttpResponse& response);
