@@ -300,9 +300,14 @@ void MainScene::onEnterTransitionDidFinish()
     showUnreadableSave();
     return;
   }
-  if (SaveAtLaunch::writeProblem() != SaveWriteWatch::Problem::None) {
-    if (SaveWriteWatch* watch = DBUtil::writeWatch()) {
+  // The first screen the player sees: a save that cannot be written is told here, once, whether the
+  // launch check found it or a write of the loading did.
+  if (SaveWriteWatch* watch = DBUtil::writeWatch()) {
+    if (SaveAtLaunch::writeProblem() != SaveWriteWatch::Problem::None) {
       watch->saveCannotBeWritten(SaveAtLaunch::writeProblem());
+    }
+    if (auto* notice = dynamic_cast<SaveWriteNotice*>(watch)) {
+      notice->screenIsUp();
     }
   }
   const bool chinese = GameController::getLanguage() == 1;
@@ -352,9 +357,10 @@ void MainScene::showPrivacyConsent(bool continueAfter)
 // then kept aside under another name) or quits.
 void MainScene::showUnreadableSave()
 {
-  if (SaveAtLaunch::hasNoFolderForASave()) {
-    auto* noFolder = TipsLayer::createSingle(LocalString::getLocalString(SaveWriteNotice::textIdOf(SaveAtLaunch::writeProblem())),
-                                             "", [] { Director::getInstance()->end(); }, "CENTER");
+  if (SaveAtLaunch::cannotPlay()) {
+    const char* text = SaveWriteNotice::quitTextIdOf(SaveAtLaunch::writeProblem(), SaveAtLaunch::saveWasThere());
+    auto* noFolder = TipsLayer::createSingle(LocalString::getLocalString(text), "", [] { Director::getInstance()->end(); },
+                                             "CENTER");
     noFolder->setName("UnreadableSave");
     noFolder->setShieldBackStatus(true);
     noFolder->show();

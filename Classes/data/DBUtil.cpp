@@ -385,16 +385,102 @@ std::string pragmaValue(sqlite3* db, const char* pragma, int* rc)
   return mode;
 }
 
+bool hasLog(const std::string& path)
+{
+  struct stat info {};
+  return stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
+}
+
 // Whether this process may write the file (its effective ids and capabilities); a missing one is made.
 bool mayWrite(const char* path)
 {
   return faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
+std::string folderOf(const std::string& path)
+{
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Whether the file and the side files beside it (the log, a journal) can be written.
+bool mayWriteBeside(const std::string& path)
+{
+  return mayWrite(path.c_str()) && faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Files that opened only for reading at their last check although the modes let them be written
+// (a disk with no room for a log): opened for reading until checked again.
+std::vector<std::string> readOnlyFiles;
+
+bool isMarkedReadOnly(const std::string& path)
+{
+  return std::find(readOnlyFiles.begin(), readOnlyFiles.end(), path) != readOnlyFiles.end();
+}
+
+void markReadOnly(const std::string& path, bool readOnly)
+{
+  readOnlyFiles.erase(std::remove(readOnlyFiles.begin(), readOnlyFiles.end(), path), readOnlyFiles.end());
+  if (readOnly) {
+    readOnlyFiles.push_back(path);
+  }
+}
+
+bool opensReadOnly(const std::string& path)
+{
+  return isMarkedReadOnly(path) || !mayWriteBeside(path);
+}
+
+// The failures of an open that say the file or its folder refuses writes or new files, not that
+// the bytes are wrong.
+bool refusesWrites(int rc)
+{
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
+         primary == SQLITE_READONLY || primary == SQLITE_PERM;
+}
+
+// A file name as a URI path: the characters a URI gives a meaning are escaped.
+std::string uriPath(const std::string& path)
+{
+  std::string uri;
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens a file for reading without making a file beside it; the key is the caller's. A log that a
+// killed process left is read into the connection's memory through the cipher's layer over the
+// lock-free file layer (a folder that takes no new files lets no other writer in); without a log
+// the file is read as it stands. Neither the log nor the file is ever written.
+int openReadOnly(const std::string& path, sqlite3** db)
+{
+  *db = nullptr;
+  int rc = SQLITE_OK;
+  if (hasLog(path)) {
+    static const int shim = sqlite3mc_vfs_create("unix-none", 0);
+    rc = shim == SQLITE_OK ? sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                             "multipleciphers-unix-none")
+                           : shim;
+    rc = rc == SQLITE_OK ? execPlain(*db, kLockingSetting) : rc;  // the log's index in memory, not in a file
+  } else {
+    const std::string uri = "file:" + uriPath(path) + "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  return rc;
+}
+
 int applyConnectionSettings(sqlite3* db)
 {
   const char* path = sqlite3_db_filename(db, "main");
-  if (path && *path && !mayWrite(path)) {
+  if (sqlite3_db_readonly(db, "main") == 1 || (path && *path && !mayWrite(path))) {
     // A log needs the file's write lock: a file that cannot be written is read as it stands.
     return execPlain(db, "PRAGMA synchronous=NORMAL");
   }
@@ -421,11 +507,6 @@ int applyConnectionSettings(sqlite3* db)
   return execPlain(db, kSyncSettings);
 }
 
-bool hasLog(const std::string& path)
-{
-  struct stat info {};
-  return stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0;
-}
 
 // Copies every committed page of the log into the file on a connection of its own, which needs
 // no open transaction; OK when the file holds them all.
@@ -474,22 +555,43 @@ DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
     return FileKind::Plain;
   }
   // A keyed open of a file whose journal is keyed (or absent) is safe: it reads what it wrote.
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // It is opened as the game's connection opens it; when that is refused for want of writes (a
+  // read-only file or folder, a full disk, no room for the log), it is opened for reading only.
+  const auto probe = [&path](bool forWriting) {
+    sqlite3* db = nullptr;
+    int rc = SQLITE_OK;
+    if (forWriting) {
+      rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      rc = rc == SQLITE_OK ? sqlite3_key(db, kPassphrase, kPassphraseLength) : rc;
+      rc = rc == SQLITE_OK ? execPlain(db, kLockingSetting) : rc;
+    } else {
+      rc = openReadOnly(path, &db);
+      rc = rc == SQLITE_OK ? sqlite3_key(db, kPassphrase, kPassphraseLength) : rc;
+    }
+    rc = rc == SQLITE_OK ? execPlain(db, "select count(*) from sqlite_master") : rc;
+    rc = rc == SQLITE_OK ? quickCheck(db, path) : rc;
+    sqlite3_close(db);
+    return rc;
+  };
+  bool readOnly = !mayWriteBeside(path);
+  int rc = probe(!readOnly);
+  if (!readOnly && refusesWrites(rc)) {
+    readOnly = true;
+    rc = probe(false);
+  }
+  const int primary = rc & 0xff;
+  FileKind kind = FileKind::CannotOpen;
   if (rc == SQLITE_OK) {
-    rc = sqlite3_key(db, kPassphrase, kPassphraseLength);
+    kind = readOnly ? FileKind::ReadOnly : FileKind::Keyed;
+  } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    kind = FileKind::InUse;
+  } else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_NOMEM) {
+    kind = FileKind::Unreadable;  // the key does not fit, it is no database, or a page is damaged
+  } else {
+    cocos2d::log("save database: %s cannot be opened: %s (%d)", path.c_str(), sqlite3_errstr(rc), rc);
   }
-  if (rc == SQLITE_OK) {
-    rc = execPlain(db, "select count(*) from sqlite_master");
-  }
-  if (rc == SQLITE_OK) {
-    rc = quickCheck(db, path);
-  }
-  sqlite3_close(db);
-  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-    return FileKind::InUse;
-  }
-  return rc == SQLITE_OK ? FileKind::Keyed : FileKind::Unreadable;
+  markReadOnly(path, kind == FileKind::ReadOnly && mayWriteBeside(path));
+  return kind;
 }
 
 int DBUtil::setUpDB(const std::string& path)
@@ -510,11 +612,22 @@ int DBUtil::setUpDB(const std::string& path)
       int rc = initDB(path);
       rc = rc == SQLITE_OK ? run({"PRAGMA user_version = 0", {}}, nullptr, nullptr) : rc;
       closeAll();  // the next connection finds a page in it and brings in the log
+      if (rc != SQLITE_OK) {
+        // No room or no right for it: what the attempt left (an empty file) goes, as nothing was there.
+        std::remove(path.c_str());
+        SaveLog::removeSideFiles(path);
+      }
       return rc;
     }
     case FileKind::Unreadable:
       cocos2d::log("save database: %s cannot be read with the game's key", path.c_str());
       return SQLITE_NOTADB;
+    case FileKind::CannotOpen:
+      return SQLITE_CANTOPEN;
+    case FileKind::ReadOnly:
+      // Read as it stands: nothing of an interrupted keying can be finished.
+      cocos2d::log("save database: %s can be read but not written", path.c_str());
+      return SQLITE_OK;
     case FileKind::InUse:
       cocos2d::log("save database: %s is held by another process", path.c_str());
       return SQLITE_BUSY;
@@ -676,7 +789,12 @@ int DBUtil::initPlain(const std::string& path)
   currentFailed = false;
   ++everyTableChanges;
   // The connection lives in DBUtil's unguarded state and is used on one thread: no mutex of its own.
-  const int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A file that is there but cannot take writes beside it is read without making side files.
+  struct stat info {};
+  const bool readOnly = stat(path.c_str(), &info) == 0 && info.st_size > 0 && opensReadOnly(path);
+  const int rc = readOnly ? openReadOnly(path, &_db)
+                          : sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                            nullptr);
   current.path = path;
   if (rc == SQLITE_OK) {
     fileIdentity(path, &current.device, &current.inode);
@@ -1138,4 +1256,9 @@ int DBUtil::noteResult(int rc, const std::string& sql)
     }
   }
   return rc;
+}
+
+bool DBUtil::isReadOnly(const std::string& path)
+{
+  return opensReadOnly(path);
 }

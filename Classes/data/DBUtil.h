@@ -35,22 +35,31 @@ class DBUtil {
   static constexpr int ERROR = 1;  // an SQL error: a missing table or column, a syntax error
   static constexpr int ABORT = 4;
   static constexpr int BUSY = 5;
+  static constexpr int CANNOT_OPEN = 14;
+  static constexpr int FULL = 13;
   static constexpr int NOT_A_DATABASE = 26;
 
   // sqlite3_exec style row callback; a non-zero return stops the query with ABORT.
   using RowCallback = int (*)(void* context, int columnCount, char** values, char** names);
 
-  // What a file on disk is, read without a key and without writing (InUse: another process holds it).
-  enum class FileKind { Missing, Plain, Keyed, Unreadable, InUse };
+  // What a file on disk is: Keyed when it reads with the game's key and can be written, ReadOnly
+  // when it reads but refuses writes (a read-only file or folder, a full disk, no room for its log),
+  // Unreadable when the key does not fit, it is no database or a page is damaged, InUse when
+  // another process holds it, CannotOpen when it is there but nothing can open it.
+  enum class FileKind { Missing, Plain, Keyed, ReadOnly, Unreadable, InUse, CannotOpen };
   [[nodiscard]] static FileKind inspectFile(const std::string& path);
 
   // Brings a file to the keyed state, crash-safe at every write: a hot journal is rolled back by
   // the connection kind that wrote it, a plain file is copied keyed beside itself and renamed over
   // the original, and a leftover of an interrupted keying is removed. OK when the file is keyed
-  // with the game's key (or missing), NOT_A_DATABASE when it is unreadable, BUSY when another process
-  // holds it; no connection stays open.
+  // with the game's key (or missing, or keyed but read-only: see isReadOnly), NOT_A_DATABASE when it
+  // is unreadable, BUSY when another process holds it, CANNOT_OPEN when nothing opens it; no
+  // connection stays open.
   [[nodiscard]] static int setUpDB(const std::string& path);
   [[nodiscard]] static int initDB(const std::string& path);
+  // Whether initDB opens the file for reading only: it or its folder refuses writes, or its last
+  // check found no room for its log. Every change then fails (the write watch is told).
+  static bool isReadOnly(const std::string& path);
   // Ends the current connection; the save's own connection is kept for the next initDB.
   static int closeDB();
   // Really closes every connection, the kept one too (before other connections or a fork).

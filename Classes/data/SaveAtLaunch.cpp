@@ -12,7 +12,8 @@
 
 bool SaveAtLaunch::_unreadable = false;
 bool SaveAtLaunch::_inUse = false;
-bool SaveAtLaunch::_noFolder = false;
+bool SaveAtLaunch::_cannotPlay = false;
+bool SaveAtLaunch::_saveWasThere = false;
 SaveWriteWatch::Problem SaveAtLaunch::_writeProblem = SaveWriteWatch::Problem::None;
 
 namespace {
@@ -28,18 +29,23 @@ bool exists(const std::string& path)
 bool SaveAtLaunch::setUp()
 {
   const std::string save = DataController::getSavePath();
-  _writeProblem = SaveWriteWatch::diagnose(save);
-  const bool saveExists = exists(save);
+  _saveWasThere = exists(save);
   const int rc = DBUtil::setUpDB(save);
   _unreadable = rc != DBUtil::OK;
   _inUse = rc == DBUtil::BUSY;
-  _noFolder = _unreadable && !saveExists && (_writeProblem == SaveWriteWatch::Problem::MissingFolder ||
-                                             _writeProblem == SaveWriteWatch::Problem::ReadOnlyFolder);
-  if (_noFolder) {
-    cocos2d::log("save: the data folder of %s cannot be written; no save can start", save.c_str());
+  _cannotPlay = _unreadable && !_inUse && (!_saveWasThere || rc == DBUtil::CANNOT_OPEN);
+  const bool readOnly = !_unreadable && DBUtil::isReadOnly(save);
+  _writeProblem = SaveWriteWatch::diagnose(save);
+  if ((readOnly || _cannotPlay) && _writeProblem == SaveWriteWatch::Problem::None) {
+    _writeProblem = (rc & 0xff) == DBUtil::FULL ? SaveWriteWatch::Problem::DiskFull : SaveWriteWatch::Problem::Other;
+  }
+  if (_cannotPlay && !_saveWasThere) {
+    cocos2d::log("save: no save can be made at %s (code %d); the game cannot start", save.c_str(), rc);
+  } else if (_cannotPlay) {
+    cocos2d::log("save: %s cannot be opened (code %d); it is left as it is", save.c_str(), rc);
   } else if (_unreadable) {
     cocos2d::log("save: unreadable at launch (code %d); nothing is written to it", rc);
-  } else if (_writeProblem != SaveWriteWatch::Problem::None) {
+  } else if (readOnly) {
     cocos2d::log("save: %s can be read but not written; progress will not be kept", save.c_str());
   }
   return !_unreadable;
@@ -47,8 +53,8 @@ bool SaveAtLaunch::setUp()
 
 bool SaveAtLaunch::setAsideAndStartNew(std::string* keptAs)
 {
-  if (_inUse || _noFolder) {
-    return false;  // another copy of the game is playing it, or there is nothing to set aside
+  if (_inUse || _cannotPlay) {
+    return false;  // another copy of the game is playing it, or nothing can be set aside
   }
   DBUtil::closeAll();
   const std::string save = DataController::getSavePath();

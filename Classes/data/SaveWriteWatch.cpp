@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
@@ -12,13 +13,18 @@ SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return Problem::MissingFolder;
   }
+  // The log and the journal are made beside the save, so the folder must take new files too; a
+  // folder that takes none (a read-only mount) is said before the file in it.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return Problem::ReadOnlyFolder;
+  }
   const bool fileExists = ::stat(path.c_str(), &info) == 0;
   if (fileExists && ::access(path.c_str(), W_OK) != 0) {
     return Problem::ReadOnlyFile;
   }
-  // The journal is made beside the save, so the folder must take new files too.
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return Problem::ReadOnlyFolder;
+  struct statvfs room {};
+  if (::statvfs(folder.c_str(), &room) == 0 && (room.f_bavail == 0 || (room.f_files > 0 && room.f_favail == 0))) {
+    return Problem::DiskFull;
   }
   return Problem::None;
 }

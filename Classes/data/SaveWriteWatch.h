@@ -11,7 +11,7 @@ class SaveWriteWatch {
   virtual ~SaveWriteWatch() = default;
   virtual void saveCannotBeWritten(Problem problem) = 0;
 
-  // Why the file at path cannot be written, looking at the file and its folder; None when both
-  // let the game write.
+  // Why the file at path cannot be written, looking at its folder, the file and the room left on
+  // their disk; None when all let the game write.
   static Problem diagnose(const std::string& path);
 };

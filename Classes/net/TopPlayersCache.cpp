@@ -10,8 +10,10 @@ std::string TopPlayersCache::defaultPath() { return cocos2d::FileUtils::getInsta
 TopPlayersCache::Rows TopPlayersCache::read(const std::string& path)
 {
   Rows rows;
-  // Only a keyed cache is opened: a missing one is not created, a plain one is not rewritten.
-  if (DBUtil::inspectFile(path) != DBUtil::FileKind::Keyed) return rows;
+  // Only a keyed cache is opened (one that cannot be written is read as it stands): a missing one
+  // is not created, a plain one is not rewritten.
+  const DBUtil::FileKind kind = DBUtil::inspectFile(path);
+  if (kind != DBUtil::FileKind::Keyed && kind != DBUtil::FileKind::ReadOnly) return rows;
   if (DBUtil::initDB(path) != DBUtil::OK) {
     DBUtil::closeDB();
     return rows;

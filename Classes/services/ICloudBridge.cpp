@@ -128,12 +128,22 @@ void ICloudBridge::saveToICloud(iCloudListener* listener)
 
 void ICloudBridge::loadFromICloud(iCloudListener* listener)
 {
-  const bool present = cocos2d::FileUtils::getInstance()->isFileExist(backupPath());
-  const bool loaded = present && copyVerified(backupPath(), downloadPath());
-  if (!loaded) cocos2d::log("cloud backup: no whole backup at %s", backupPath().c_str());
+  // None, one that is no whole save, or a whole one that could not be copied out: each is said as
+  // it is. One bigger than any save is refused unread.
+  const char* failure = nullptr;
+  struct stat info {};
+  if (::stat(backupPath().c_str(), &info) != 0) {
+    cocos2d::log("cloud backup: there is no backup at %s", backupPath().c_str());
+    failure = kNoCloudSaveText;
+  } else if (info.st_size > kMaxSaveBytes || !copyVerified(backupPath(), downloadPath())) {
+    const bool damaged = info.st_size > kMaxSaveBytes || !isWholeSave(backupPath());
+    cocos2d::log("cloud backup: the backup at %s %s", backupPath().c_str(),
+                 damaged ? "is damaged" : "could not be copied out");
+    failure = damaged ? kDamagedCloudSaveText : kCopyFailedText;
+  }
   if (!listener) return;
-  const std::string error = loaded ? std::string() : LocalString::getLocalString(kNoCloudSaveText);
-  listener->loadFromiCloudCallback(loaded ? nullptr : error.c_str());
+  const std::string error = failure ? LocalString::getLocalString(failure) : std::string();
+  listener->loadFromiCloudCallback(failure ? error.c_str() : nullptr);
 }
 
 bool ICloudBridge::replaceSaveWithDownload()

@@ -23,6 +23,8 @@ class ICloudBridge {
   // Texts sent to the listeners.
   static constexpr const char* kUploadFailedText = "700011";
   static constexpr const char* kNoCloudSaveText = "700013";
+  static constexpr const char* kDamagedCloudSaveText = "700109";
+  static constexpr const char* kCopyFailedText = "700110";
   // No real save comes near this; a bigger file is refused before it is read.
   static constexpr long long kMaxSaveBytes = 256LL << 20;
 

@@ -195,11 +195,15 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
 TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)
 {
   setGold(55);
-  std::filesystem::create_directories(ICloudBridge::folderPath());
-  std::ofstream(ICloudBridge::backupPath()) << "not a database at all";
   BagSettingLayer* page = open();
   ICloudBridge::getInstance()->loadFromICloud(page);
-  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText))) << "no backup at all";
+  dismissMessages();
+  std::filesystem::create_directories(ICloudBridge::folderPath());
+  std::ofstream(ICloudBridge::backupPath()) << "not a database at all";
+  ICloudBridge::getInstance()->loadFromICloud(page);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kDamagedCloudSaveText)));
+  EXPECT_FALSE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   dismissMessages();
   // A download that arrived broken is removed and the save stays.
@@ -235,15 +239,24 @@ TEST_F(SettingPage, ABackupWithADamagedPageOrPastTheSizeLimitIsRefused)
   EXPECT_FALSE(ICloudBridge::isWholeSave(ICloudBridge::backupPath()));
   BagSettingLayer* page_ = open();
   ICloudBridge::getInstance()->loadFromICloud(page_);
-  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kDamagedCloudSaveText)));
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   dismissMessages();
 
-  // Past the size limit: the whole backup with a sparse tail, refused before it is read.
+  // A whole backup that cannot be copied out (a folder stands in the download's place) is not
+  // called damaged.
   std::ofstream(ICloudBridge::backupPath(), std::ios::binary | std::ios::trunc) << whole;
+  std::filesystem::create_directories(ICloudBridge::downloadPath() + "/in_the_way");
+  ICloudBridge::getInstance()->loadFromICloud(page_);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kCopyFailedText)));
+  EXPECT_FALSE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kDamagedCloudSaveText)));
+  std::filesystem::remove_all(ICloudBridge::downloadPath());
+  dismissMessages();
+
+  // Past the size limit: the whole backup with a sparse tail, refused before it is read.
   std::filesystem::resize_file(ICloudBridge::backupPath(), ICloudBridge::kMaxSaveBytes + 1);
   ICloudBridge::getInstance()->loadFromICloud(page_);
-  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kDamagedCloudSaveText)));
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   EXPECT_EQ(savedGold(), 66);
 }

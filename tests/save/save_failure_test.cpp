@@ -160,7 +160,7 @@ TEST(SaveFolders, AFolderThatCannotHoldASaveIsSaidAsSuch)
       dropCapabilities();
       cocos2d::FileUtils::getInstance()->setWritablePath(c.folder);
       EXPECT_FALSE(SaveAtLaunch::setUp());
-      EXPECT_TRUE(SaveAtLaunch::hasNoFolderForASave());
+      EXPECT_TRUE(SaveAtLaunch::cannotPlay());
       EXPECT_EQ(SaveAtLaunch::writeProblem(), c.problem);
       std::string keptAs;
       EXPECT_FALSE(SaveAtLaunch::setAsideAndStartNew(&keptAs));

@@ -1,0 +1,379 @@
+// The save on real file systems that refuse writes: a read-only mount, a full disk, a disk with no
+// room for one more file. A save that reads is played from and the player is told once; one the
+// key cannot read is kept as it is; where nothing can be opened or written the game says so.
+// Each case runs in a child with a mount namespace of its own, over a small memory file system.
+#include "SaveSafetySupport.h"
+
+#include "../road/RoadDriver.h"
+#include "../support/ChildWait.h"
+
+#include "app/SaveWriteNotice.h"
+#include "data/DBUtil.h"
+#include "data/DataController.h"
+#include "data/SaveAtLaunch.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/io/UserDefault.h"
+
+#include "sqlite3.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace savesafety;
+using Problem = SaveWriteWatch::Problem;
+
+namespace {
+
+constexpr int kCannotMount = 77;
+
+GameController* game()
+{
+  return GameController::getInstance();
+}
+
+bool writeText(const char* path, const std::string& text)
+{
+  const int fd = open(path, O_WRONLY);
+  const bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0) close(fd);
+  return ok;
+}
+
+// A mount namespace of this process's own, so nothing it mounts is seen outside; without the
+// right to mount, a user namespace first (where the kernel lets one be made).
+bool ownMountNamespace()
+{
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeText("/proc/self/setgroups", "deny") ||
+        !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+      return false;
+    }
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Runs body in a child whose data folder is a fresh memory file system mounted with options. The
+// test is skipped, with the reason, where this process may not mount one.
+void onMemoryDisk(const std::string& options, const std::function<void(const std::string&)>& body)
+{
+  DBUtil::closeAll();
+  const std::string previous = cocos2d::FileUtils::getInstance()->getWritablePath();
+  const std::string folder = previous + "disk/";
+  std::filesystem::create_directories(folder);
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!ownMountNamespace() || mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+      _exit(kCannotMount);
+    }
+    cocos2d::FileUtils::getInstance()->setWritablePath(folder);
+    cocos2d::UserDefault::destroyInstance();
+    body(folder);
+    DBUtil::setWriteWatch(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  const int status = childwait::waitChild(child);
+  std::filesystem::remove_all(folder);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
+    GTEST_SKIP() << "this process may not mount a memory file system (no right to mount, no user namespaces); "
+                    "the case needs one";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+}
+
+void remountReadOnly(const std::string& folder)
+{
+  ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr), 0)
+      << std::strerror(errno);
+}
+
+// Takes every block that is left, down to the last byte.
+void fillDisk(const std::string& folder)
+{
+  const int fd = open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string block(64 * 1024, 'f');
+  for (size_t size = block.size(); size > 0; size /= 2) {
+    while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+    }
+  }
+  close(fd);
+}
+
+// Takes every file entry that is left: no new file (such as the save's log) can be made.
+void takeEveryFileEntry(const std::string& folder)
+{
+  for (int n = 0;; ++n) {
+    const int fd = open((folder + "entry" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0) {
+      ASSERT_EQ(errno, ENOSPC);
+      return;
+    }
+    close(fd);
+  }
+}
+
+// Root ignores file modes; without its capabilities the modes hold for it too.
+void dropCapabilities()
+{
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
+}
+
+// A save of this game with gold in it; with logLeft a later change waits in the log a killed
+// process left beside it. The gold the save holds is returned.
+int makeSave(bool logLeft)
+{
+  EXPECT_TRUE(runLaunch());
+  game()->addGold(1, 400);
+  const int gold = game()->getGold(1);
+  DBUtil::closeAll();
+  if (!logLeft) {
+    return gold;
+  }
+  const pid_t killed = fork();
+  if (killed == 0) {
+    game()->addGold(1, 7);  // committed to the log, never written into the file
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(killed, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_GT(std::filesystem::file_size(DataController::getSavePath() + "-wal"), 0u) << "no log was left";
+  return gold + 7;
+}
+
+void writeForeignSave()
+{
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(DataController::getSavePath().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(db, "otherkey", 8), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "create table table_GameController(_id integer)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+enum class Disk { ReadOnlyMount, Full, NoFileEntries };
+
+void breakDisk(Disk disk, const std::string& folder)
+{
+  switch (disk) {
+    case Disk::ReadOnlyMount:
+      remountReadOnly(folder);
+      break;
+    case Disk::Full:
+      fillDisk(folder);
+      break;
+    case Disk::NoFileEntries:
+      takeEveryFileEntry(folder);
+      break;
+  }
+}
+
+struct ReadableCase {
+  const char* name;
+  const char* options;
+  Disk disk;
+  bool logLeft;
+  Problem problem;
+  bool readOnly;  // opened for reading only (a full disk still takes what fits)
+};
+
+class ReadableSave : public ::testing::TestWithParam<ReadableCase> {};
+
+// The save is played from: read whole (what a killed process left in its log too), every change
+// refused and told with its cause, the file and its log untouched.
+TEST_P(ReadableSave, IsPlayedFromAndKeepsNoProgress)
+{
+  const ReadableCase c = GetParam();
+  onMemoryDisk(c.options, [&c](const std::string& folder) {
+    const int gold = makeSave(c.logLeft);
+    const std::string save = DataController::getSavePath();
+    breakDisk(c.disk, folder);
+    const std::string bytes = readFile(save);
+    const std::string log = readFile(save + "-wal");
+
+    ASSERT_TRUE(SaveAtLaunch::setUp()) << "a save that reads is played from";
+    EXPECT_FALSE(SaveAtLaunch::isUnreadable());
+    EXPECT_FALSE(SaveAtLaunch::cannotPlay());
+    EXPECT_EQ(SaveAtLaunch::writeProblem(), c.problem);
+    EXPECT_EQ(DBUtil::isReadOnly(save), c.readOnly);
+    EXPECT_EQ(game()->getGold(1), gold);
+
+    WatchRecord watch;
+    DBUtil::setWriteWatch(&watch);
+    const std::string page(8192, 'x');
+    EXPECT_FALSE(DataController::excSqlVec({{"create table filler(t text)", {}},
+                                            {"insert into filler values(?)", {page}},
+                                            {"update table_GameController set _gold = ?", {1LL}}}));
+    DBUtil::setWriteWatch(nullptr);
+    ASSERT_FALSE(watch.problems.empty()) << "the refused change was not told";
+    EXPECT_EQ(watch.problems.front(), c.problem);
+    EXPECT_EQ(game()->getGold(1), gold);
+    EXPECT_FALSE(DBUtil::tableIsExist("filler"));
+    DBUtil::closeAll();
+    if (c.readOnly) {
+      EXPECT_EQ(readFile(save), bytes) << "the save was written";
+      EXPECT_EQ(readFile(save + "-wal"), log) << "the log was written";
+    }
+    if (c.disk == Disk::Full) {
+      // Room again: the same save takes changes.
+      std::filesystem::remove(folder + "filler");
+      ASSERT_TRUE(SaveAtLaunch::setUp());
+      game()->addGold(1, 1);
+      DBUtil::closeAll();
+      EXPECT_EQ(game()->getGold(1), gold + 1);
+      EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ReadableSave,
+    ::testing::Values(ReadableCase{"ReadOnlyMount", "size=4m", Disk::ReadOnlyMount, false, Problem::ReadOnlyFolder, true},
+                      ReadableCase{"ReadOnlyMountWithALogLeft", "size=4m", Disk::ReadOnlyMount, true,
+                                   Problem::ReadOnlyFolder, true},
+                      ReadableCase{"FullDisk", "size=4m", Disk::Full, false, Problem::DiskFull, false},
+                      ReadableCase{"NoRoomForTheLog", "size=4m,nr_inodes=64", Disk::NoFileEntries, false,
+                                   Problem::DiskFull, true}),
+    [](const ::testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
+
+// A save the game's key cannot read is unreadable on a disk that refuses writes too: never taken
+// for a read-only save, never written.
+TEST(UnwritableDisk, ASaveTheKeyCannotReadIsUnreadableThere)
+{
+  for (const Disk disk : {Disk::ReadOnlyMount, Disk::Full}) {
+    SCOPED_TRACE(disk == Disk::Full ? "full disk" : "read-only mount");
+    onMemoryDisk("size=4m", [disk](const std::string& folder) {
+      writeForeignSave();
+      const std::string save = DataController::getSavePath();
+      breakDisk(disk, folder);
+      const std::string bytes = readFile(save);
+      EXPECT_EQ(DBUtil::inspectFile(save), DBUtil::FileKind::Unreadable);
+      EXPECT_FALSE(SaveAtLaunch::setUp());
+      EXPECT_TRUE(SaveAtLaunch::isUnreadable());
+      EXPECT_FALSE(SaveAtLaunch::cannotPlay()) << "a new save is offered";
+      EXPECT_EQ(readFile(save), bytes);
+    });
+  }
+}
+
+struct NothingCase {
+  const char* name;
+  Disk disk;
+  bool saveThere;  // a save no one may open (no read right), else none
+  Problem problem;
+  const char* text;
+};
+
+class NothingOpens : public ::testing::TestWithParam<NothingCase> {};
+
+// Nothing can be opened or written: said as such (a text that says the game quits), nothing set
+// aside, nothing left behind.
+TEST_P(NothingOpens, IsSaidAndNothingIsSetAside)
+{
+  const NothingCase c = GetParam();
+  onMemoryDisk("size=4m", [&c](const std::string& folder) {
+    const std::string save = DataController::getSavePath();
+    if (c.saveThere) {
+      makeSave(false);
+      ASSERT_EQ(chmod(save.c_str(), 0), 0);
+    }
+    breakDisk(c.disk, folder);
+    if (c.saveThere) {
+      dropCapabilities();
+    }
+    EXPECT_FALSE(SaveAtLaunch::setUp());
+    EXPECT_TRUE(SaveAtLaunch::cannotPlay());
+    EXPECT_FALSE(SaveAtLaunch::isInUse());
+    EXPECT_EQ(SaveAtLaunch::writeProblem(), c.problem);
+    EXPECT_STREQ(SaveWriteNotice::quitTextIdOf(SaveAtLaunch::writeProblem(), SaveAtLaunch::saveWasThere()), c.text);
+    std::string keptAs;
+    EXPECT_FALSE(SaveAtLaunch::setAsideAndStartNew(&keptAs));
+    EXPECT_EQ(keptAs, "");
+    EXPECT_EQ(std::filesystem::exists(save), c.saveThere);
+    EXPECT_FALSE(std::filesystem::exists(save + ".unreadable"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, NothingOpens,
+    ::testing::Values(NothingCase{"NoSaveOnAReadOnlyMount", Disk::ReadOnlyMount, false, Problem::ReadOnlyFolder, "730110"},
+                      NothingCase{"NoSaveOnAFullDisk", Disk::Full, false, Problem::DiskFull, "730111"},
+                      NothingCase{"ASaveNoOneMayOpenOnAReadOnlyMount", Disk::ReadOnlyMount, true,
+                                  Problem::ReadOnlyFolder, "730113"}),
+    [](const ::testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.name); });
+
+struct NoticeCase {
+  const char* name;
+  Disk disk;
+  const char* text;
+};
+
+class WriteNotice : public ::testing::TestWithParam<NoticeCase> {};
+
+// A whole launch over a save that reads but cannot be written: the writes of the loading fail
+// before any screen is up, and the player is told once, on the start screen, where it stays.
+TEST_P(WriteNotice, IsShownOnceOnTheStartScreen)
+{
+  const NoticeCase c = GetParam();
+  onMemoryDisk("size=16m", [&c](const std::string& folder) {
+    makeSave(false);
+    DBUtil::closeAll();
+    cocos2d::UserDefault::destroyInstance();
+    breakDisk(c.disk, folder);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    auto* notice = dynamic_cast<SaveWriteNotice*>(DBUtil::writeWatch());
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(road.waitFor(SaveWriteNotice::kNodeName, 2));
+    road.driver().step(60);
+    EXPECT_TRUE(notice->wasTold());
+    std::vector<cocos2d::Node*> shown;
+    std::function<void(cocos2d::Node*)> collect = [&](cocos2d::Node* node) {
+      if (node->getName() == SaveWriteNotice::kNodeName) shown.push_back(node);
+      for (cocos2d::Node* child : node->getChildren()) collect(child);
+    };
+    collect(cocos2d::Director::getInstance()->getRunningScene());
+    ASSERT_EQ(shown.size(), 1u) << "told once";
+    EXPECT_NE(road.driver().findNode("MainScene"), nullptr) << "on the start screen";
+    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
+      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
+      for (cocos2d::Node* child : node->getChildren()) {
+        if (cocos2d::Label* label = content(child)) return label;
+      }
+      return nullptr;
+    };
+    cocos2d::Label* label = content(shown.front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), LocalString::getLocalString(c.text));
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/save_notice_" + c.name + ".png"));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, WriteNotice,
+                         ::testing::Values(NoticeCase{"ReadOnlyMount", Disk::ReadOnlyMount, "730105"},
+                                           NoticeCase{"FullDisk", Disk::Full, "730107"}),
+                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+} // namespace
