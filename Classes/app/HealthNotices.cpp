@@ -1,5 +1,6 @@
 #include "app/HealthNotices.h"
 
+#include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -12,6 +13,8 @@ USING_NS_CC;
 
 namespace {
 HealthNotices* sharedNotices = nullptr;
+constexpr int kDungeonScene = 2;
+constexpr float kGameTimeRaise = 40;
 }
 
 HealthNotices* HealthNotices::getInstance()
@@ -89,15 +92,24 @@ void HealthNotices::showFirstAATips(bool isMinor, int hour, int minute)
 
 void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
 {
+  const bool inDungeon = GameController::getInstance()->getLocation() == kDungeonScene;
+  // A busy hero (moving, fighting) is left alone; the play-time check asks again later.
+  if (inDungeon && GameLogic::getInstance()->getHero() && GameLogic::getInstance()->getHero()->getHeroStatus() != 0) {
+    return;
+  }
   if (_gameTimeDialog) {
     return;
   }
-  if (GameController::getInstance()->getLocation() == 2) {
+  if (inDungeon) {
     (void)GameLogic::getInstance()->reloadAllData(1);
   }
   _gameTimeDialog = TipsLayer::createSingle("未满18周岁玩家不能进行游戏", "", [this] { _endGame(); }, "CENTER");
   _gameTimeDialog->setName("GameTimeOver");
   _gameTimeDialog->show();
+  // The message sits 40 points higher than the dialog's own place for it.
+  if (_gameTimeDialog->contentLabel) {
+    _gameTimeDialog->contentLabel->setPositionY(_gameTimeDialog->contentLabel->getPositionY() + kGameTimeRaise);
+  }
   _gameTimeShown = true;
 }
 

@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 #include "ui/LockViewLayer.h"
 #include "ui/MyUtil.h"
+#include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,14 @@ TEST_F(NoticeTest, ThePlayTimeDialogIsShownOnce)
   notices->showItsGameTime(true, 10);
   EXPECT_EQ(countNamed("GameTimeOver"), 1);
   EXPECT_TRUE(notices->isGameTimeShown());
+  // Its one-line message stands 40 points above the place a one-line message has in the dialog.
+  auto* dialog = dynamic_cast<TipsLayer*>(_road->driver().findNode("GameTimeOver"));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->contentLabel && dialog->background);
+  const float panelHeight = dialog->background->getContentSize().height;
+  const float dy = panelHeight * (1 - 0.55f) / 4;
+  const float usual = dialog->visibleSize.height / 2 - dy - 60 + 0.55f * 28 + 300 * 0.95f / 2;
+  EXPECT_NEAR(dialog->contentLabel->getPositionY(), usual + 40, 1e-2);
 }
 
 TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt)

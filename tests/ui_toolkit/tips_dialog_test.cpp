@@ -99,7 +99,10 @@ TEST_F(TipsDialogTest, MessageDialogsPassTheScreenCheck)
       TipsLayer* dialog = shown(TipsLayer::createNormal(lines(count), titled ? "Title" : "", nullptr, nullptr, "CENTER"));
       if (count == 1 && titled) saveScreenshot("tips_dialog_titled");
       if (count == 3 && !titled) saveScreenshot("tips_dialog_three_lines");
-      for (const std::string& fault : driver.checkScreen()) ADD_FAILURE() << count << " " << titled << ": " << fault;
+      // The lines are English whatever language an earlier case left set.
+      cocos2d::testing::ScreenCheck::Expect expect;
+      expect.script = cocos2d::testing::ScreenCheck::Script::Latin;
+      for (const std::string& fault : driver.checkScreen(expect)) ADD_FAILURE() << count << " " << titled << ": " << fault;
       dialog->removeFromParent();
     }
   }
