@@ -198,6 +198,8 @@ struct ReadableCase {
   bool readOnly;  // opened for reading only (a full disk still takes what fits)
 };
 
+void PrintTo(const ReadableCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadableSave : public ::testing::TestWithParam<ReadableCase> {};
 
 // The save is played from: read whole (what a killed process left in its log too), every change
@@ -285,6 +287,8 @@ struct NothingCase {
   const char* text;
 };
 
+void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
+
 class NothingOpens : public ::testing::TestWithParam<NothingCase> {};
 
 // Nothing can be opened or written: said as such (a text that says the game quits), nothing set
@@ -328,6 +332,8 @@ struct NoticeCase {
   Disk disk;
   const char* text;
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteNotice : public ::testing::TestWithParam<NoticeCase> {};
 
