@@ -52,11 +52,6 @@ void shrinkDescription(Label* label, float lineWidth)
   if (s2 < 0.8f) label->setMaxLineWidth(lineWidth * 0.8f / s2);
 }
 
-std::string levelText(int level)
-{
-  const int language = GameController::getLanguage();
-  return (language == 1 || language == 2 ? "等级." : "LV.") + std::to_string(level);
-}
 
 MenuItemSprite* scaledButton(const std::string& frame, const ccMenuCallback& action)
 {
@@ -70,6 +65,12 @@ MenuItemSprite* scaledButton(const std::string& frame, const ccMenuCallback& act
 }
 
 }  // namespace
+
+std::string PetSkillLayer::levelText(int level, int language)
+{
+  // The Chinese format is simplified Chinese's only.
+  return (language == kSimplifiedChinese ? "等级." : "LV.") + std::to_string(level);
+}
 
 PetSkillLayer::PetSkillLayer()
 {
@@ -197,7 +198,7 @@ void PetSkillLayer::buildSlot(Pet* pet, int slot, Sprite* column, Sprite* glow)
   auto* strip = Sprite::createWithSpriteFrameName(locked ? "ui_skill_lock_02.png" : "ui_skill_blue_02.png");
   strip->setPosition(x, y - icon->getContentSize().height / 2);
   column->addChild(strip, 2);
-  auto* level = text(levelText(skill->getLevel()), 0.8f, locked ? kLockedLevel : kOpenLevel);
+  auto* level = text(levelText(skill->getLevel(), GameController::getLanguage()), 0.8f, locked ? kLockedLevel : kOpenLevel);
   level->setPosition(strip->getContentSize() / 2);
   strip->addChild(level);
 }
@@ -242,7 +243,7 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
   auto* strip = Sprite::createWithSpriteFrameName(locked ? "ui_skill_lock_02.png" : "ui_skill_blue_02.png");
   strip->setPosition(w / 2, h - 106 - icon->getContentSize().height / 2);
   panel->addChild(strip, 2);
-  auto* levelLabel = text(levelText(skill->getLevel()), 0.7f, locked ? kLockedLevel : kOpenLevel);
+  auto* levelLabel = text(levelText(skill->getLevel(), GameController::getLanguage()), 0.7f, locked ? kLockedLevel : kOpenLevel);
   levelLabel->setPosition(strip->getContentSize() / 2);
   strip->addChild(levelLabel);
 

@@ -21,6 +21,9 @@ class PetSkillLayer : public cocos2d::Layer {
   void refreshView(int slot);
   void upgradeSkill();
   static std::string getSkillDescription(PetSkillData* skill);
+  // A skill's level strip in the game language: "LV.%d", "等级.%d" in simplified Chinese.
+  static constexpr int kSimplifiedChinese = 1;
+  static std::string levelText(int level, int language);
 
   // --- Read back ---
   int getSelectedSlot() const { return _selectedSlot; }

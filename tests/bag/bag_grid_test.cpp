@@ -72,6 +72,34 @@ TEST_F(BagGrid, TwentyTwoGoodsFillPageOneAndStartPageTwoAtTheTopLeft)
   EXPECT_TRUE(pageItem(box, 0)->isEnabled());
 }
 
+// The shop's worn page: every worn goods, more than a page of them too, its button disabled,
+// and the first numbered button one button width and 5 points right of it.
+TEST_F(BagGrid, TheWornPageShowsEveryWornGoodsAndThePageButtonsFollowItsButton)
+{
+  Vector<GoodsData*> goods;
+  for (int i = 0; i < BagBox::kPerPage + 2; ++i) {
+    GoodsData* worn = add(kSword);
+    ASSERT_NE(worn, nullptr);
+    worn->setWorn(true, 0);
+    goods.pushBack(worn);
+  }
+  goods.pushBack(add(kSword));
+  BagBox* box = BagBox::create(nullptr, 1, BagBox::kWornPage);
+  ASSERT_NE(box, nullptr);
+  scene->addChild(box);
+  box->setGoodsList(goods);
+  EXPECT_EQ(box->getAdapter().size(), static_cast<ssize_t>(BagBox::kPerPage + 2)) << "the worn goods only, all of them";
+  ASSERT_NE(box->getWornButton(), nullptr);
+  EXPECT_FALSE(box->getWornButton()->isEnabled());
+  Node* wornMenu = box->getWornButton()->getParent();
+  Node* first = box->getPageButtons().at(0);
+  EXPECT_FLOAT_EQ(first->getPositionX(), wornMenu->getPositionX() + pageItem(box, 0)->getContentSize().width + 5);
+  EXPECT_FLOAT_EQ(first->getPositionY(), wornMenu->getPositionY());
+  box->clickPage(pageItem(box, 0));
+  EXPECT_EQ(box->getAdapter().size(), 1) << "page 1 holds the goods in the bag";
+  EXPECT_TRUE(box->getWornButton()->isEnabled());
+}
+
 TEST_F(BagGrid, PageButtonsAreTheOwnedPagesThenLocksOfWhichOnlyTheFirstResponds)
 {
   for (int owned = 1; owned <= BagBox::kMaxPages; ++owned) {

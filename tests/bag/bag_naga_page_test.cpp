@@ -2,6 +2,8 @@
 // illustrated book and the fight lock, over the game's own pearl and race skill tables.
 #include "SkillPageSupport.h"
 
+#include "../support/HostileTables.h"
+
 #include "bag/BagNagaRunesLayer.h"
 #include "bag/BagNagaSelectBallLayer.h"
 #include "bag/BagNagaSkillCell.h"
@@ -11,6 +13,8 @@
 #include "bag/BagRootLayer.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
+
+#include <memory>
 #include "ui/TipsLayer.h"
 
 using namespace bagtest;
@@ -355,6 +359,39 @@ TEST_F(NagaPage, TheBookListsEachPairsSkillsWhateverThePlayerCarries)
   book->touchBegan(Vec2(2.0f, 2.0f));
   book->touchEnded(Vec2(2.0f, 2.0f));
   EXPECT_EQ(overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook"), nullptr);
+}
+
+// A skill table with five skills on the pair 1-2 and one skill of the two pairs 1-3 and 2-4: the
+// book lists a page's skills by skill number alone, a skill on each of its pairs' pages, and five
+// rows (650 points) open at the top row (offset 556 - 650).
+TEST_F(NagaPage, TheBookOrdersAPagesSkillsByNumberAndListsATwoPairSkillOnBothPages)
+{
+  auto table = std::make_unique<test_support::HostileTables>("naga_book");
+  naga()->reloadTables();
+  open();
+  ASSERT_TRUE(press("NagaBookButton"));
+  auto* book = overlay<BagNagaSkillIllustratedBook>("BagNagaSkillIllustratedBook");
+  ASSERT_NE(book, nullptr);
+  const auto listed = [book] {
+    std::vector<int> ids;
+    for (BagNagaSkillCell* cell : book->getCells()) ids.push_back(cell->getSkill()->id);
+    return ids;
+  };
+  // Skill numbers 3, 1, 5, 4, 6 for 6101, 6102, 6104, 6105, 6106.
+  EXPECT_EQ(listed(), (std::vector<int>{6102, 6101, 6105, 6104, 6106}));
+  EXPECT_FLOAT_EQ(book->getList()->getContentSize().height, 5 * BagNagaSkillIllustratedBook::kRowHeight);
+  EXPECT_FLOAT_EQ(book->getList()->getContentOffset().y, BagNagaSkillIllustratedBook::kViewHeight - 650.0f);
+  for (const int page : {2, 5}) {
+    book->selectPage(page);
+    EXPECT_EQ(listed(), std::vector<int>{6103}) << "page " << page;
+  }
+  for (const int page : {3, 4, 6}) {
+    book->selectPage(page);
+    EXPECT_TRUE(listed().empty()) << "page " << page;
+  }
+  book->removeFromParent();
+  table.reset();
+  naga()->reloadTables();
 }
 
 TEST_F(NagaPage, TheBagsSkillTabIsTheRacePageForTheNaga)

@@ -42,6 +42,15 @@ TEST(PetSkillSlots, TheDreamModePaysWithModeOneOutsideTheDungeon)
   EXPECT_EQ(petskill::spendMode(3, 1), 3);
 }
 
+TEST(PetSkillLevels, OnlySimplifiedChineseReadsTheChineseLevelFormat)
+{
+  const struct {
+    int language;
+    const char* shown;
+  } cases[] = {{0, "LV.7"}, {1, "等级.7"}, {2, "LV.7"}, {5, "LV.7"}};
+  for (const auto& c : cases) EXPECT_EQ(PetSkillLayer::levelText(7, c.language), c.shown) << c.language;
+}
+
 class PetSkillPage : public PetScreenTest {
  protected:
   void SetUp() override

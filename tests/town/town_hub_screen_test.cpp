@@ -678,6 +678,20 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
     const Size fishButton = road.driver().findNode("TownFishButton")->getContentSize();
     EXPECT_EQ(fish->getPosition(), Vec2(win.width / 2, fishButton.height / 2 + 33 + origin.y));
   }
+  // The arrow's animation shows only while none of the day's catches is taken.
+  heroes->nowLevel = 2;
+  game->setChooseVornMode(1);
+  const int keptCatches = DataController::getFishingNum();
+  for (const int caught : {0, 1}) {
+    DataController::setFishingNum(caught);
+    town->createFishMenu();
+    Node* button = road.driver().findNode("TownFishButton");
+    ASSERT_NE(button, nullptr);
+    Node* arrows = button->getChildByName("spine");
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_EQ(arrows->isVisible(), caught == 0) << caught << " caught today";
+  }
+  DataController::setFishingNum(keptCatches);
   heroes->nowLevel = keptLevel;
   game->setChooseVornMode(keptMode);
 }
