@@ -409,7 +409,9 @@ void Hero::changeExpression(int track)
 void Hero::onSideComplete(int track, int /*loopCount*/)
 {
   if (track == kReviveTrack) {
-    onReviveComplete();
+    // The way back waits for the revival's own health: a hero still at 0 would fall again.
+    if (getHp() > 0) onReviveComplete();
+    else _reviveReturnPending = true;
   } else if (track == 6) {
     onSkillTrackComplete();
   } else if (track == 102 || track == 202 || track == 302) {

@@ -384,6 +384,7 @@ class Hero : public RoleBase, public HeroFigure {
   int _direction = 2;
   int _statusBeforeDeath = 0;
   int _idleVariationCount = 0;
+  bool _reviveReturnPending = false;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightCell;
   cocos2d::Vec2 _fightPosition;

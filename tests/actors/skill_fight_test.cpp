@@ -1,6 +1,7 @@
 // The hero's skills in fights: the damage formulas with their runes, casting each skill through
 // the skill bar's call, pending free casts, shields, damage over time and the naga blow.
 #include "SkillFightSupport.h"
+#include "data/RandomSource.h"
 
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
@@ -216,6 +217,37 @@ TEST_F(SkillFightTest, ManaAtExactlyTheCostCastsAndALevelZeroSkillOnlyCastsFree)
   EXPECT_FALSE(hero->useSkill(2010, false, false)) << "level 0, unpaid but not free";
   EXPECT_FALSE(hero->isSkillAttack());
   EXPECT_TRUE(hero->useSkill(2010, true, true)) << "level 0 cast free";
+}
+
+// A 2013 rune procs when its chance is at least the draw in 1..10000 that follows the skill's
+// attack roll: at the draw it procs, one below it does not. The draw is read from the seeded source.
+TEST_F(SkillFightTest, ARuneProcsWhenItsChanceReachesTheDraw)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  constexpr unsigned long long kChanceSeed = 77;
+  RandomSource* random = RandomSource::getInstance();
+  random->seed(kChanceSeed);
+  (void)random->nextUInt32();  // the attack roll
+  const int draw = random->getRandomNum(1, 10000);
+  ASSERT_GT(draw, 1);
+  for (const int chance : {draw, draw - 1}) {
+    SCOPED_TRACE(chance);
+    cocos2d::ValueMap runes;
+    runes["9016"] = cocos2d::ValueMap{
+        {"skill_id", cocos2d::Value("2013")},
+        {"order", cocos2d::Value("1")},
+        {"1", cocos2d::Value(cocos2d::ValueMap{{"value_type", cocos2d::Value(battletest::ints({1063, 1142}))},
+                                               {"value", cocos2d::Value(battletest::ints({chance, 2010}))}})}};
+    SkillManager::getInstance()->overridePlist("rune.plist", runes);
+    SkillManager::getInstance()->reloadForMode(1, false);
+    learn({2013}, {9016});
+    random->seed(kChanceSeed);
+    (void)hero->getSkillDamage(false, skill(2013));
+    EXPECT_EQ(hero->getPendingSkillId(), chance >= draw ? 2010 : 0);
+    ASSERT_TRUE(hero->useSkill(2013, false, true)) << "a free cast clears the pending skill";
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  }
 }
 
 TEST_F(SkillFightTest, ARuneProcLeavesAPendingSkillCastFreeAndFasterAtTheNextAttackTime)
