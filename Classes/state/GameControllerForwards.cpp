@@ -25,6 +25,7 @@ bool GameController::adapterLabelView(cocos2d::Label* label, const cocos2d::Size
 
 std::string GameController::transformationTimeString(int seconds) { return TextFormats::transformationTimeString(seconds); }
 std::string GameController::transformationTimeDHM(int seconds) { return TextFormats::transformationTimeDHM(seconds); }
+std::string GameController::formatDuration(long long seconds) { return TextFormats::formatDuration(seconds); }
 std::string GameController::ltos(long long number) { return TextFormats::ltos(number); }
 
 void GameController::showLockView(bool dimmed, bool withCircle) { _lockView->show(dimmed, withCircle); }
