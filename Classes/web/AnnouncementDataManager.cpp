@@ -1,6 +1,4 @@
-#include "web/AnnouncementManager.h"
-
-#include "web/WebRequestController.h"
+#include "web/AnnouncementDataManager.h"
 
 #include "data/ValueLookup.h"
 #include "web/IdList.h"
@@ -9,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -21,65 +20,73 @@ int hexDigit(char c)
 
 }  // namespace
 
-AnnouncementManager* AnnouncementManager::getInstance()
+AnnouncementDataManager* AnnouncementDataManager::getInstance()
 {
-  static AnnouncementManager instance;
+  static AnnouncementDataManager instance;
   return &instance;
 }
 
-const std::vector<WebNotice>& AnnouncementManager::noticesOf(int kind) const
+void AnnouncementDataManager::clearAnnouncements()
 {
-  WebRequestController* web = WebRequestController::getInstance();
-  return kind == kActivityKind ? web->getActivityNotices() : web->getGameNotices();
+  gameAnnouncements.clear();
+  activityAnnouncements.clear();
+  _owned.clear();
 }
 
-bool AnnouncementManager::hasAny() const { return !noticesOf(kGameKind).empty() || !noticesOf(kActivityKind).empty(); }
+void AnnouncementDataManager::addAnnouncement(AnnouncementCellData* record, int type)
+{
+  std::unique_ptr<AnnouncementCellData> owned(record);
+  if (!record || (type != kGameKind && type != kActivityKind)) return;
+  (type == kGameKind ? gameAnnouncements : activityAnnouncements).push_back(record);
+  _owned.push_back(std::move(owned));
+}
 
-std::string AnnouncementManager::seenText() const
+void AnnouncementDataManager::sortAnnouncements()
+{
+  for (std::vector<AnnouncementCellData*>* list : {&gameAnnouncements, &activityAnnouncements}) {
+    if (list->size() < 2) continue;
+    std::stable_sort(list->begin(), list->end(), [](const AnnouncementCellData* a, const AnnouncementCellData* b) {
+      return std::atoll(a->startTime.c_str()) > std::atoll(b->startTime.c_str());
+    });
+  }
+}
+
+const std::vector<AnnouncementCellData*>& AnnouncementDataManager::listOf(int kind) const
+{
+  return kind == kGameKind ? gameAnnouncements : activityAnnouncements;
+}
+
+std::string AnnouncementDataManager::seenText()
 {
   return cocos2d::UserDefault::getInstance()->getStringForKey(kSeenKey, "");
 }
 
-bool AnnouncementManager::isSeen(int id) const { return IdList::has(seenText(), id, ';'); }
+bool AnnouncementDataManager::isSeen(int id) { return IdList::has(seenText(), id, ';'); }
 
-std::string AnnouncementManager::withSeenId(const std::string& stored, int id) { return IdList::with(stored, id, ';'); }
+std::string AnnouncementDataManager::withSeenId(const std::string& stored, int id) { return IdList::with(stored, id, ';'); }
 
-void AnnouncementManager::markSeen(int id)
+void AnnouncementDataManager::markSeen(int id)
 {
   cocos2d::UserDefault* settings = cocos2d::UserDefault::getInstance();
   settings->setStringForKey(kSeenKey, withSeenId(seenText(), id));
   settings->flush();
 }
 
-bool AnnouncementManager::isAllSeen() const
+bool AnnouncementDataManager::isAllAnnouncementsSeen() const
 {
   const std::vector<std::string> pieces = ValueLookup::fields(seenText(), ';');
   if (pieces.empty()) return !hasAny();
-  for (int kind : {kGameKind, kActivityKind}) {
-    for (const WebNotice& notice : noticesOf(kind)) {
-      if (std::find(pieces.begin(), pieces.end(), std::to_string(notice.id)) == pieces.end()) return false;
+  for (const std::vector<AnnouncementCellData*>* list : {&gameAnnouncements, &activityAnnouncements}) {
+    for (const AnnouncementCellData* record : *list) {
+      if (std::find(pieces.begin(), pieces.end(), std::to_string(record->id)) == pieces.end()) return false;
     }
   }
   return true;
 }
 
-void AnnouncementManager::setExpanded(int kind, int id, bool expanded)
+cocos2d::Color3B AnnouncementDataManager::hexStringToColor3B(const std::string& text, const cocos2d::Color3B& fallback)
 {
-  if (expanded) {
-    _expanded[index(kind)].insert(id);
-  } else {
-    _expanded[index(kind)].erase(id);
-  }
-}
-
-void AnnouncementManager::reset()
-{
-  for (std::set<int>& ids : _expanded) ids.clear();
-}
-
-cocos2d::Color3B AnnouncementManager::hexStringToColor3B(const std::string& text, const cocos2d::Color3B& fallback)
-{
-  if (text.size() != 7 || text[0] != '#') return fallback;
+  if (text.size() != 7) return fallback;
   int parts[3] = {};
   for (int i = 0; i < 3; ++i) {
     const int high = hexDigit(text[static_cast<size_t>(1 + 2 * i)]);

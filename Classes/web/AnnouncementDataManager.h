@@ -1,49 +1,64 @@
 #pragma once
 
+#include "web/WebTextLine.h"
+
 #include "cocos2d/base/Types.h"
 
-#include <set>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct WebNotice;
+// One server announcement: its title line (none when the reply's title held no line), body
+// lines, hot badge, start time (decimal epoch seconds) and id; isOpen is the board's expanded mark.
+struct AnnouncementCellData {
+  std::optional<AnnouncementData> title;
+  std::vector<AnnouncementData> content;
+  bool isHot = false;
+  std::string startTime;
+  int id = 0;
+  bool isOpen = false;
+};
 
-// The announcements the board shows, read from the web controller's two lists (kind 1 game
-// notices, kind 2 activity notices), with the ids seen on this device ("KEY_SEEN_ANNOUNCEMENT_ID",
-// joined by ";") and the entries the board shows expanded while the game runs. Main thread only.
-class AnnouncementManager {
+// The announcements of the last good reply, game (type 1) and activity (type 2) ones, each newest
+// first, and the ids seen on this device ("KEY_SEEN_ANNOUNCEMENT_ID", joined by ";"). The store
+// owns its records. Main thread only.
+class AnnouncementDataManager {
  public:
   static constexpr int kGameKind = 1;
   static constexpr int kActivityKind = 2;
   static constexpr const char* kSeenKey = "KEY_SEEN_ANNOUNCEMENT_ID";
 
-  static AnnouncementManager* getInstance();
+  static AnnouncementDataManager* getInstance();
 
-  const std::vector<WebNotice>& noticesOf(int kind) const;
-  bool hasAny() const;
-
-  // --- Seen marks ---
-  std::string seenText() const;
-  bool isSeen(int id) const;
-  // Adds the id to the stored seen list once (the list is written back in any case).
-  void markSeen(int id);
-  static std::string withSeenId(const std::string& stored, int id);
+  void clearAnnouncements();
+  // Takes the record; a type other than 1 or 2 adds (and keeps) nothing.
+  void addAnnouncement(AnnouncementCellData* record, int type);
+  // Each list by start time, greatest first.
+  void sortAnnouncements();
   // Every listed announcement seen; true with none listed, false with some and none seen.
-  bool isAllSeen() const;
+  bool isAllAnnouncementsSeen() const;
 
-  // --- Expanded entries (kept while the game runs) ---
-  bool isExpanded(int kind, int id) const { return _expanded[index(kind)].count(id) != 0; }
-  void setExpanded(int kind, int id, bool expanded);
-  void toggleExpanded(int kind, int id) { setExpanded(kind, id, !isExpanded(kind, id)); }
-  void reset();
-
-  // "#rrggbb" as a colour; a text of another form gives the fallback.
+  // "#rrggbb" as a colour (the first character is skipped); a text of another form gives the fallback.
   static cocos2d::Color3B hexStringToColor3B(const std::string& text,
                                              const cocos2d::Color3B& fallback = cocos2d::Color3B::WHITE);
 
- private:
-  AnnouncementManager() = default;
-  static size_t index(int kind) { return kind == kActivityKind ? 1 : 0; }
+  // The list of a kind (1 game, else activity).
+  const std::vector<AnnouncementCellData*>& listOf(int kind) const;
+  bool hasAny() const { return !gameAnnouncements.empty() || !activityAnnouncements.empty(); }
 
-  std::set<int> _expanded[2];
+  // --- Seen marks ---
+  static std::string seenText();
+  static bool isSeen(int id);
+  // Adds the id to the stored seen list once (the list is written back in any case).
+  static void markSeen(int id);
+  static std::string withSeenId(const std::string& stored, int id);
+
+  std::vector<AnnouncementCellData*> gameAnnouncements;
+  std::vector<AnnouncementCellData*> activityAnnouncements;
+
+ private:
+  AnnouncementDataManager() = default;
+
+  std::vector<std::unique_ptr<AnnouncementCellData>> _owned;
 };
