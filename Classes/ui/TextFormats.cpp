@@ -45,15 +45,6 @@ std::string TextFormats::transformationTimeDHM(int seconds)
   return text;
 }
 
-std::string TextFormats::formatDuration(long long seconds)
-{
-  const long long t = seconds < 0 ? 0 : seconds;
-  const long long days = t / 86400;
-  char clock[32];
-  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", t % 86400 / 3600, t % 3600 / 60, t % 60);
-  return days > 0 ? std::to_string(days) + LocalString::getLocalString("521178") + " " + clock : std::string(clock);
-}
-
 std::string TextFormats::ltos(long long number)
 {
   std::ostringstream out;

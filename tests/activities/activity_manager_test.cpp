@@ -81,7 +81,8 @@ TEST_F(ActivityWindow, TheWindowIsJudgedOnceOnTheServerTimeShiftedByTheDeviceZon
   ASSERT_NE(listed, nullptr);
   EXPECT_TRUE(listed->isOpen);
   EXPECT_EQ(listed->dayIndex, 0) << "the server time is past the window";
-  EXPECT_EQ(listed->remainText, LocalString::getLocalString("5193011") + "00:59:50") << "to the end on the device's time";
+  EXPECT_EQ(listed->remainText, LocalString::getLocalString("5193011") + "59" + LocalString::getLocalString("700073"))
+      << "to the end on the device's time";
   // Found again later, with another zone: the state of the reply stays.
   utcOffset = 0;
   EXPECT_TRUE(manager()->getActivityData(kActivitySignIn)->isOpen);
@@ -95,9 +96,13 @@ TEST_F(ActivityWindow, TheTimeLeftIsTheLocalisedDurationToTheEnd)
   const long long left = 2 * kDay + 3 * 3600 + 4 * 60 + 5;
   fresh()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kEnd - left - 3600);
   EXPECT_EQ(manager()->getActivityData(kActivitySignIn)->remainText,
-            LocalString::getLocalString("5193011") + "2" + LocalString::getLocalString("521178") + " 03:04:05");
-  EXPECT_EQ(GameController::formatDuration(3600 + 60 + 1), "01:01:01") << "under a day: the clock alone";
-  EXPECT_EQ(GameController::formatDuration(-5), "00:00:00");
+            LocalString::getLocalString("5193011") + "2" + LocalString::getLocalString("521178") + "3" + LocalString::getLocalString("521179"));
+  // At most two units and no seconds: minutes only while fewer than two units were written.
+  const std::string hour = LocalString::getLocalString("521179");
+  const std::string minute = LocalString::getLocalString("700073");
+  EXPECT_EQ(GameController::formatDuration(3600 + 60 + 1), "1" + hour + "1" + minute);
+  EXPECT_EQ(GameController::formatDuration(59), "0" + minute);
+  EXPECT_EQ(GameController::formatDuration(-5), "0" + minute) << "a negative count is 0";
 }
 
 TEST_F(ActivityWindow, TheDatesAreThoseOfTheFirstAndLastMinuteOnTheUtcPlus8Calendar)
