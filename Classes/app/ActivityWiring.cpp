@@ -3,6 +3,7 @@
 #include "hero/NewGameTables.h"
 #include "items/GoodsData.h"
 #include "quests/ActivityManager.h"
+#include "state/GameController.h"
 #include "state/GameReset.h"
 #include "quests/FireworksActivityLayer.h"
 #include "quests/SigninActivityLayer.h"
@@ -73,7 +74,7 @@ void install()
     const ActivityData* show = activities->getActivityData(kActivityFireworks);
     const long long now = activities->serverNow();
     if (!show || now >= show->endTime) return std::string();
-    return ActivityManager::formatDuration(show->endTime - now);
+    return GameController::formatDuration(show->endTime - now);
   };
   fireworks.launch = [] { return ActivityManager::getInstance()->runFireworks(); };
   fireworks.taskReceivable = [] { return ActivityManager::getInstance()->anyTaskReceivable(kActivityFireworks); };

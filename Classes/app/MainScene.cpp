@@ -26,7 +26,7 @@
 #include "ui/TipsLayer.h"
 #include "quests/AnnouncementLayer.h"
 #include "web/AgeReminder.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/PlayerCard.h"
 #include "web/PrivacyLayer.h"
 #include "web/UserAgreementLayer.h"
@@ -397,7 +397,7 @@ void MainScene::showUnreadableSave()
 void MainScene::afterConsent()
 {
   // The board offers the agreement itself as it closes.
-  if (AnnouncementManager::getInstance()->hasAny()) {
+  if (AnnouncementDataManager::getInstance()->hasAny()) {
     onAnnouncement();
     return;
   }

@@ -16,7 +16,7 @@
 #include "quests/MailLetter.h"
 #include "quests/PetsnoticeLayer.h"
 #include "town/TownScreens.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
 #include "ui/TotalLayer.h"
@@ -108,7 +108,7 @@ void install()
   web->setLoginHandler(onLoggedIn);
   // The dungeon entrance's board and the guard's chatter about unread notices.
   TownsVornLayer::setAnnouncementOpener(openAnnouncements);
-  TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementManager::getInstance()->isAllSeen(); });
+  TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementDataManager::getInstance()->isAllAnnouncementsSeen(); });
   TownScreens::setOpener(TownScreen::Mail, openMailBox);
   TownsRootLayer::setMailLetterMaker([](const WebMail& mail, std::function<void()> onClose) -> cocos2d::Node* {
     return MailLetter::create(mail, std::move(onClose));

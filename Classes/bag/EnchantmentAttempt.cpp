@@ -43,18 +43,18 @@ EnchantmentAttempt EnchantmentAttempt::run(EquipmentData* equipment, const std::
   EquipmentManager* bag = EquipmentManager::getInstance();
   if (!equipment || stacks.empty() || hero->nowMp < results.totalCost) return attempt;
 
-  // Every unit must still be owned by the bag; one it refuses ends the attempt.
+  // Each unit the bag still owns is used up; one it refuses is passed over and the attempt goes on.
   SqlBatch batch;
-  const auto units = countUnits(stacks);
-  for (const auto& [stack, count] : units) {
+  std::vector<std::pair<ItemData*, int>> units;
+  for (const auto& [stack, count] : countUnits(stacks)) {
     const bool owned = stack && bag->findItemByHaveId(stack->getHaveId()) == stack;
     const std::optional<SqlBatch> reduce = owned ? bag->reduceItemSql(stack, count) : std::nullopt;
     if (!reduce) {
-      cocos2d::log("enchantment: a material on the table is no longer in the bag; nothing was used");
-      attempt.outcome = Outcome::MaterialRefused;
-      return attempt;
+      cocos2d::log("enchantment: a material on the table is no longer in the bag; it is not used");
+      continue;
     }
     batch.insert(batch.end(), reduce->begin(), reduce->end());
+    units.emplace_back(stack, count);
   }
 
   attempt.draw = random.getRandomNum(0, EnchantmentRules::kDrawRange - 1);

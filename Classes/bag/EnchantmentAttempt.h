@@ -14,7 +14,6 @@ class RandomSource;
 struct EnchantmentAttempt {
   enum class Outcome {
     NotEnoughMana,   // nothing drawn, paid or written
-    MaterialRefused, // a laid material is no longer owned: nothing drawn, paid or written
     SaveFailed,      // the transaction failed: nothing changed
     Failed,          // paid; the equipment unchanged
     Succeeded,       // paid; the equipment carries the new enchantment

@@ -16,7 +16,6 @@
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/DeviceFunctions.h"
-#include "ui/TipsFlutterManager.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -460,12 +459,6 @@ void EnchantmentLayer::doEnchantment()
   _lastAttempt = EnchantmentAttempt::run(equipment, stacks, _results, *RandomSource::getInstance());
   switch (_lastAttempt.outcome) {
     case EnchantmentAttempt::Outcome::NotEnoughMana: setIndicateType(kNoMana); return;
-    case EnchantmentAttempt::Outcome::MaterialRefused:
-      // A material the bag no longer has ends the attempt: the table is cleared of materials.
-      TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, text(kMaterialGoneText));
-      clearMaterials();
-      refreshAfterTableChange();
-      return;
     case EnchantmentAttempt::Outcome::SaveFailed:
       refreshAfterTableChange();
       return;

@@ -43,7 +43,6 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   static constexpr int kNoEquipmentText = 700001;
   static constexpr int kNoMaterialText = 700002;
   static constexpr int kNoManaText = 521031;
-  static constexpr int kMaterialGoneText = 521265;
   static constexpr int kTapSound = 140;
   static constexpr int kPlaceSound = 112;
   static constexpr int kAttemptSound = 144;

@@ -2,7 +2,9 @@
 
 #include "chance/GachaLayer.h"
 #include "data/ValueLookup.h"
-#include "chance/PrizeIcon.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
 #include "ui/LocalString.h"
@@ -212,7 +214,14 @@ Node* GachaShowItemLayer::prizeView(const GachaData& prize)
     cherub.initData(prize.goodId, -1, 0, 1, 0, 0);
     return createCherubSpine(cherub);
   }
-  Node* view = PrizeIcon::create(prize.goodId, prize.goodNum);
-  if (view) view->setScale(0.9f);
+  // The goods itself, one of it, gold point, its details a tap away.
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, prize.goodId, false, false);
+  if (!goods) return nullptr;
+  goods->setHaveNumRaw(1);
+  goods->setGoldPoint(true);
+  GoodsView* view = GoodsView::create(goods, nullptr);
+  if (!view) return nullptr;
+  view->registerTouchListener();
+  view->setScale(0.9f);
   return view;
 }

@@ -368,8 +368,10 @@ void GhostManorLayer::challenge()
   const int entries = manager()->playTimes + 1;
   // The run starts only once the server took the count; it refers to no view.
   WebRequestController::getInstance()->setPlayerKeyValue(GhostVornManager::kPlayKey, std::to_string(entries), [entries] {
-    MapManager::getInstance()->clearFloor();
     GameController* game = GameController::getInstance();
+    // The island's comic waits for the next landing, not this run's way home.
+    game->setIsSpecialFloor(false);
+    MapManager::getInstance()->clearFloor();
     game->setChooseVornMode(GhostVornManager::kMode);
     game->setCurrentFloor(GhostVornManager::kFirstLevel);
     GhostVornManager* ghosts = manager();

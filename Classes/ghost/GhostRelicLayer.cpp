@@ -313,6 +313,8 @@ void GhostRelicLayer::startRun()
   }
   const GhostRelicData relic = *cell->getRelic();
   GameController* game = GameController::getInstance();
+  // The island's comic waits for the next landing, not this run's way home.
+  game->setIsSpecialFloor(false);
   const int mode = game->getChooseVornMode();
   const int floor = game->getCurrentFloor();
   // The count and the run's settings in one transaction: a run is counted only when it starts.

@@ -99,7 +99,7 @@ bool SealCell::init(PictureAlbumData* given, bool plain, const Color3B& colour, 
   Sprite* image = Sprite::createWithSpriteFrameName("ui_picturealbum_board.png");
   const Size imageSize = image->getContentSize();
   auto* board = ui::Scale9Sprite::createWithSpriteFrame(
-      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 20), std::max(1.0f, imageSize.height - 20)));
+      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 10), std::max(1.0f, imageSize.height - 10)));
   board->setName("SealBoard");
   board->setContentSize(Size(imageSize.width, height));
   board->setAnchorPoint(Vec2::ZERO);

@@ -45,6 +45,8 @@ class GoodsView : public cocos2d::Node {
   bool raised = false;
   cocos2d::Vec2 savedPosition;
   int savedZOrder = 0;
+  // Set by a host while the view is carried out of a slot.
+  bool picked = false;
 
   cocos2d::Node* getIcon() const { return _icon; }
   cocos2d::Sprite* getLockMark() const { return _lockMark; }

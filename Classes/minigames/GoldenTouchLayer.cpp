@@ -299,7 +299,10 @@ void GoldenTouchLayer::onLongPress(float)
   _draggedView->setLocked(false);
   _draggedView->setLocalZOrder(kDraggedZ);
   _draggedView->setPositionY(_draggedView->getPositionY() + kLift);
-  if (_stateA == 1 && _detailBox) _detailBox->showGoods(_slotSource, 0);
+  if (_stateA == 1) {
+    _draggedView->picked = true;
+    if (_detailBox) _detailBox->showGoods(_slotSource, 0);
+  }
 }
 
 void GoldenTouchLayer::onTouchMoved(Touch* touch, Event*)
@@ -366,6 +369,7 @@ void GoldenTouchLayer::cancelDrag()
   if (_draggedView) {
     _draggedView->setPosition(_savedPosition);
     _draggedView->setLocalZOrder(_savedZ);
+    _draggedView->picked = false;
     showSelection(_draggedView, _stateA == 0);
   }
   if (_bagBox) _bagBox->setHighlightVisible(false);

@@ -10,7 +10,6 @@
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetFigures.h"
 #include "pets/PetManager.h"
-#include "shop/ShopRefresh.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/HelperLayer.h"
@@ -326,7 +325,7 @@ void AdventureLicenseLayer::refreshRewardView()
   figure->addChild(title);
   const long long end = std::atoll(licence->resetTime.c_str());
   const long long now = DataController::getNetworkTime();
-  Label* left = textLabel(kTitleFont, ShopRefresh::formatCountdown(end - now), 0.85f, kTitleColour);
+  Label* left = textLabel(kTitleFont, GameController::formatDuration(end - now), 0.85f, kTitleColour);
   left->setName("SeasonTimeLeft");
   left->setPosition(f.width - 104, 30);
   figure->addChild(left);

@@ -239,6 +239,7 @@ void LoginInformLayer::enterVorn(float /*unused*/)
     // The price and the run it pays for: one commit.
     SaveAction start;
     game->addDiamond(-kPrice);
+    game->setChooseEquipID(game->getChooseVornMode(), 1);
     game->setCurrentFloor(kStartFloor);
     game->setReachDreamLandFloor(GameLogic::getDisplayFloor(kStartFloor));
     game->setCompleteDreamLand(false);

@@ -5,6 +5,7 @@
 #include "data/ValueLookup.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
+#include "ui/MyUtil.h"
 #include "ui/LocalString.h"
 #include "web/WebRequestController.h"
 
@@ -17,7 +18,6 @@
 #include "cocos2d/scene/Scene.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -42,10 +42,13 @@ std::vector<std::unique_ptr<ActivityManager>>& retired()
   return list;
 }
 
-// Seconds of a clock the player cannot set.
-long long steadySeconds()
+// The UTC offset of the device's local time now.
+long long deviceUtcOffset()
 {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const std::time_t now = static_cast<std::time_t>(MyUtil::getCurrentTimeLong());
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return static_cast<long long>(parts.tm_gmtoff);
 }
 
 std::string calendarDate(long long stamp)
@@ -80,7 +83,7 @@ void ActivityManager::destroyInstance()
   if (slot()) retired().push_back(std::move(slot()));
 }
 
-ActivityManager::ActivityManager() : _clock(steadySeconds)
+ActivityManager::ActivityManager() : _utcOffset(deviceUtcOffset)
 {
   cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
   _activityConfig = files->getValueMapFromFile(kActivityConfigFile);
@@ -102,17 +105,14 @@ void ActivityManager::setConfigs(cocos2d::ValueMap activities, cocos2d::ValueMap
 void ActivityManager::setActivities(const std::vector<ActivityData>& activities, long long nowTime)
 {
   _activityList.clear();
-  if (nowTime > 0) {
-    _serverTime = nowTime;
-    _clockAtReply = _clock();
-    _latestNow = nowTime;
-  }
+  if (nowTime > 0) _serverTime = nowTime;
   for (const ActivityData& activity : activities) addActivityData(activity);
 }
 
 void ActivityManager::addActivityData(const ActivityData& announced)
 {
   auto activity = std::make_unique<ActivityData>(announced);
+  refreshClock();
   refreshActivityState(*activity);
   for (const ActivityData* listed : _activityList) {
     if (listed->type == activity->type) return;
@@ -125,9 +125,7 @@ void ActivityManager::addActivityData(const ActivityData& announced)
 ActivityData* ActivityManager::getActivityData(int type)
 {
   for (ActivityData* activity : _activityList) {
-    if (activity->type != type) continue;
-    activity->isOpen = isInActivityWindow(activity->beginTime, activity->endTime);
-    return activity;
+    if (activity->type == type) return activity;
   }
   return nullptr;
 }
@@ -135,9 +133,7 @@ ActivityData* ActivityManager::getActivityData(int type)
 ActivityData* ActivityManager::getOpenActivity(int type)
 {
   ActivityData* activity = getActivityData(type);
-  if (!activity || !activity->isOpen) return nullptr;
-  refreshActivityState(*activity);
-  return activity;
+  return activity && activity->isOpen ? activity : nullptr;
 }
 
 std::vector<ActivityNewData*> ActivityManager::getActivitiesOfType(int type) const
@@ -216,9 +212,9 @@ bool ActivityManager::hasReceivableTask(int type) const
 
 bool ActivityManager::hasUnsignedDay()
 {
-  const ActivityData* activity = getOpenActivity(kActivitySignIn);
+  const ActivityData* activity = getActivityData(kActivitySignIn);
   if (!activity) return false;
-  const long long now = serverNow() + kSignInZone;
+  const long long now = static_cast<long long>(DataController::getNetworkTime()) + kSignInZone;
   for (const auto& [day, time] : activity->signTimes) {
     const long long dayTime = activity->beginTime + static_cast<long long>(day) * kDaySeconds + kSignInZone;
     if (time == 0 && !MultifunctionControlManager::isLaterDay(now, dayTime)) return true;
@@ -228,26 +224,19 @@ bool ActivityManager::hasUnsignedDay()
 
 // --- Time ---
 
-long long ActivityManager::serverNow() const
-{
-  if (_serverTime <= 0) return 0;
-  // Never back before a time already seen, whatever the clock does.
-  _latestNow = std::max(_latestNow, _serverTime + _clock() - _clockAtReply);
-  return _latestNow;
-}
+void ActivityManager::refreshClock() { _serverNowLocal = _serverTime + (_utcOffset ? _utcOffset() : 0); }
 
 bool ActivityManager::isInActivityWindow(long long begin, long long end) const
 {
   if (begin == 0 || end == 0) return false;
-  const long long now = serverNow();
-  return begin <= now && now <= end;
+  return begin <= _serverNowLocal && _serverNowLocal <= end;
 }
 
 int ActivityManager::getDayIndex(const ActivityData& activity) const
 {
-  const long long now = serverNow();
-  if (now < activity.beginTime || now > activity.endTime) return 0;
-  return static_cast<int>((now - activity.beginTime + kDaySeconds - 1) / kDaySeconds);
+  if (_serverTime < activity.beginTime || _serverTime > activity.endTime) return 0;
+  // Counted exactly: single precision would round today's times to 128 s.
+  return static_cast<int>((_serverTime - activity.beginTime + kDaySeconds - 1) / kDaySeconds);
 }
 
 std::string ActivityManager::formatDateRange(long long begin, long long end)
@@ -256,23 +245,14 @@ std::string ActivityManager::formatDateRange(long long begin, long long end)
   return calendarDate(begin + kSignInZone + 60) + "~" + calendarDate(end + kSignInZone - 60);
 }
 
-std::string ActivityManager::formatDuration(long long seconds)
-{
-  seconds = std::max(0LL, seconds);
-  const long long days = seconds / kDaySeconds;
-  char clock[32];
-  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", seconds % kDaySeconds / 3600, seconds % 3600 / 60,
-                seconds % 60);
-  return days > 0 ? std::to_string(days) + "d " + clock : std::string(clock);
-}
-
 void ActivityManager::refreshActivityState(ActivityData& activity) const
 {
-  activity.isOpen = isInActivityWindow(activity.beginTime, activity.endTime);
-  if (!activity.isOpen) return;
+  if (!isInActivityWindow(activity.beginTime, activity.endTime)) return;
+  activity.isOpen = true;
   activity.dateText = formatDateRange(activity.beginTime, activity.endTime);
   activity.dayIndex = getDayIndex(activity);
-  activity.remainText = LocalString::getLocalString(std::to_string(kRemainText)) + formatDuration(activity.endTime - serverNow());
+  activity.remainText =
+      LocalString::getLocalString(std::to_string(kRemainText)) + GameController::formatDuration(activity.endTime - _serverNowLocal);
 }
 
 // --- Actions ---

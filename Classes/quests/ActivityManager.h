@@ -24,7 +24,8 @@ enum ActivityType {
 enum ActivityResetType { kActivityNoReset = 0, kActivityDailyReset = 1 };
 
 // The activities the function server announced (at most one per type) and their task records.
-// Windows are judged on server time: the time of the last list, advanced by a steady clock since.
+// Windows are judged when an activity is added, on the last list's server time shifted by the
+// device's UTC offset; an activity's open state and texts do not advance on their own.
 // Task records keep their progress and collected marks in "activity_new_table".
 class ActivityManager {
  public:
@@ -49,9 +50,9 @@ class ActivityManager {
   // The activity list's reply: the list is emptied and every activity added again.
   void setActivities(const std::vector<ActivityData>& activities, long long nowTime);
   void addActivityData(const ActivityData& activity);
-  // The first listed activity of the type, or null; its isOpen follows the server time.
+  // The first listed activity of the type, or null; callers test its isOpen.
   ActivityData* getActivityData(int type);
-  // The activity of the type when its window holds the server time now, else null.
+  // The listed activity of the type when it was open as it was added, else null.
   ActivityData* getOpenActivity(int type);
   std::vector<ActivityNewData*> getActivitiesOfType(int type) const;
   cocos2d::ValueMap getActivityConfig(int type) const;
@@ -63,14 +64,13 @@ class ActivityManager {
   bool hasUnsignedDay();
 
   // --- Time ---
-  // The server time now: the last list's time plus the seconds since it came, never going back.
-  long long serverNow() const;
+  // serverNowLocal: the last list's server time plus the device's UTC offset now.
+  void refreshClock();
+  long long serverNow() const { return _serverNowLocal; }
   int getDayIndex(const ActivityData& activity) const;
   bool isInActivityWindow(long long begin, long long end) const;
   // "2024.1.25~2024.2.7": the first and last date of the window on the UTC+8 calendar.
   static std::string formatDateRange(long long begin, long long end);
-  // Days, hours, minutes and seconds: "3d 04:05:06", or "04:05:06" under a day.
-  static std::string formatDuration(long long seconds);
   void refreshActivityState(ActivityData& activity) const;
   void initActivityTasks(const ActivityData& activity);
 
@@ -90,9 +90,9 @@ class ActivityManager {
   // The game reset's drop of the task table.
   static void dropTables();
 
-  // Tests: the configurations, the clock (seconds) and the grant path.
+  // Tests: the configurations, the device's UTC offset (seconds) and the grant path.
   void setConfigs(cocos2d::ValueMap activities, cocos2d::ValueMap tasks);
-  void setClock(std::function<long long()> clock) { _clock = std::move(clock); }
+  void setUtcOffset(std::function<long long()> offset) { _utcOffset = std::move(offset); }
   void setGrant(ActivityGrant grant) { _grant = std::move(grant); }
   const std::vector<ActivityNewData*>& taskList() const { return _taskList; }
   long long serverTime() const { return _serverTime; }
@@ -109,8 +109,7 @@ class ActivityManager {
   std::vector<ActivityData*> _activityList;
   std::vector<ActivityNewData*> _taskList;
   long long _serverTime = 0;
-  long long _clockAtReply = 0;
-  mutable long long _latestNow = 0;
-  std::function<long long()> _clock;
+  long long _serverNowLocal = 0;
+  std::function<long long()> _utcOffset;
   ActivityGrant _grant;
 };

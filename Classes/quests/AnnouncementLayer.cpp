@@ -6,7 +6,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/UserAgreementLayer.h"
 #include "web/WebRequestController.h"
 
@@ -96,7 +96,7 @@ void AnnouncementLayer::onTabClicked(Ref* sender)
   if (!activity && item->getTag() != kGameTabTag) return;
   _activityTabItem->setEnabled(!activity);
   _gameTabItem->setEnabled(activity);
-  _currentKind = activity ? AnnouncementManager::kActivityKind : AnnouncementManager::kGameKind;
+  _currentKind = activity ? AnnouncementDataManager::kActivityKind : AnnouncementDataManager::kGameKind;
   refreshPanel(true);
 }
 
@@ -114,17 +114,16 @@ void AnnouncementLayer::refreshPanel(bool expandFirst)
   }
   auto* list = Node::create();
   list->setContentSize(Size(kListWidth, kViewHeight));
-  AnnouncementManager* store = AnnouncementManager::getInstance();
-  // A copy: a toggle rebuilds while the controller's lists stay as they are.
-  const std::vector<WebNotice> notices = store->noticesOf(_currentKind);
+  // A copy of the store's list, in its order.
+  const std::vector<AnnouncementCellData*> notices = AnnouncementDataManager::getInstance()->listOf(_currentKind);
   float total = 0;
-  for (const WebNotice& notice : notices) {
+  for (AnnouncementCellData* notice : notices) {
     if (expandFirst) {
       expandFirst = false;
-      store->setExpanded(_currentKind, notice.id, true);
+      notice->isOpen = true;
     }
-    AnnouncementPanelCell* cell = AnnouncementPanelCell::create(notice, _currentKind, store->isExpanded(_currentKind, notice.id),
-                                                                [this] { refreshPanel(false); });
+    AnnouncementPanelCell* cell =
+        AnnouncementPanelCell::create(notice, _currentKind, notice->isOpen, [this] { refreshPanel(false); });
     if (!cell) continue;
     _cells.push_back(cell);
     total += cell->getContentSize().height;

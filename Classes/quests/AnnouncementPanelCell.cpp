@@ -3,18 +3,19 @@
 #include "quests/TouchBinding.h"
 #include "quests/StyledLabel.h"
 #include "ui/SoundController.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/MailManager.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/ui/Scale9Sprite.h"
 
+#include <cstdlib>
+
 USING_NS_CC;
 
 namespace {
 
-// Light on the dark title bars.
-const Color3B kDateColour(222, 205, 170);
+const Color3B kDateColour(90, 65, 50);
 
 bool endsWithBreak(const std::string& text) { return !text.empty() && text.back() == '\n'; }
 
@@ -35,11 +36,11 @@ float heightAdded(const WebTextLine& line, const Label& label)
 
 AnnouncementPanelCell::AnnouncementPanelCell() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
-AnnouncementPanelCell* AnnouncementPanelCell::create(const WebNotice& notice, int kind, bool expanded,
+AnnouncementPanelCell* AnnouncementPanelCell::create(AnnouncementCellData* record, int kind, bool expanded,
                                                      std::function<void()> onToggled)
 {
   auto* cell = new (std::nothrow) AnnouncementPanelCell();
-  if (cell && cell->init(notice, kind, expanded, std::move(onToggled))) {
+  if (cell && record && cell->init(record, kind, expanded, std::move(onToggled))) {
     cell->autorelease();
     return cell;
   }
@@ -47,23 +48,24 @@ AnnouncementPanelCell* AnnouncementPanelCell::create(const WebNotice& notice, in
   return nullptr;
 }
 
-bool AnnouncementPanelCell::init(const WebNotice& notice, int kind, bool expanded, std::function<void()> onToggled)
+bool AnnouncementPanelCell::init(AnnouncementCellData* record, int kind, bool expanded, std::function<void()> onToggled)
 {
-  _id = notice.id;
+  const AnnouncementCellData& notice = *record;
+  const int id = notice.id;
+  _id = id;
   _expanded = expanded;
   _onToggled = std::move(onToggled);
   _kind = kind;
   setName("AnnouncementPanelCell");
 
-  AnnouncementManager* notices = AnnouncementManager::getInstance();
   bool showHint = false;
   if (_expanded) {
-    notices->markSeen(_id);
+    AnnouncementDataManager::markSeen(id);
   } else {
-    showHint = !notices->isSeen(_id);
+    showHint = !AnnouncementDataManager::isSeen(id);
   }
 
-  _titleSprite = Sprite::createWithSpriteFrameName(kind == AnnouncementManager::kActivityKind ? "ui_gonggao_title_02.png"
+  _titleSprite = Sprite::createWithSpriteFrameName(kind == AnnouncementDataManager::kActivityKind ? "ui_gonggao_title_02.png"
                                                                                              : "ui_gonggao_title_01.png");
   addChild(_titleSprite, 1);
   const Size title = _titleSprite->getContentSize();
@@ -75,14 +77,15 @@ bool AnnouncementPanelCell::init(const WebNotice& notice, int kind, bool expande
     _titleSprite->addChild(_hint);
   }
   // A record whose title was no list of lines shows an empty title.
-  const WebTextLine titleLine = notice.titleLine ? *notice.titleLine : WebTextLine();
+  const WebTextLine titleLine = notice.title ? *notice.title : WebTextLine();
   if (Label* text = StyledLabel::create(titleLine)) {
     text->setName("AnnouncementTitle");
     text->setAnchorPoint(Vec2::ZERO);
     text->setPosition(30, 40);
     _titleSprite->addChild(text);
   }
-  Label* date = Label::createWithBMFont("font_text_content.fnt", MailManager::formatMailTime(notice.startTime));
+  Label* date = Label::createWithBMFont("font_text_content.fnt", MailManager::formatMailTime(std::atoll(notice.startTime.c_str())));
+  date->setName("AnnouncementDate");
   date->setColor(kDateColour);
   date->setScale(0.6f);
   date->setAnchorPoint(Vec2(1, 0));
@@ -90,7 +93,7 @@ bool AnnouncementPanelCell::init(const WebNotice& notice, int kind, bool expande
   _titleSprite->addChild(date);
 
   std::vector<std::pair<const WebTextLine*, Label*>> lines;
-  for (const WebTextLine& line : notice.contents) {
+  for (const WebTextLine& line : notice.content) {
     Label* label = lineLabel(line);
     if (!label) continue;
     _bodyHeight += heightAdded(line, *label);
@@ -193,7 +196,10 @@ void AnnouncementPanelCell::touchEnded()
   if (!_pressed) return;
   _arrowSprite->setScale(1.0f);
   _expanded = !_expanded;
-  AnnouncementManager::getInstance()->toggleExpanded(_kind, _id);
+  // Every record of the kind with this id, the shown one among them.
+  for (AnnouncementCellData* record : AnnouncementDataManager::getInstance()->listOf(_kind)) {
+    if (record->id == _id) record->isOpen = !record->isOpen;
+  }
   if (_onToggled) {
     SoundController::PlaySoundWithType(kToggleSound);
     // The board rebuilds its list here: this cell may be gone when the call returns.

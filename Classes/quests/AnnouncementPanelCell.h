@@ -4,7 +4,7 @@
 
 #include <functional>
 
-struct WebNotice;
+struct AnnouncementCellData;
 
 // One announcement of the board's list: a title bar (title, date, hot badge, arrow, a hint mark
 // while unseen) and, expanded, its styled body lines on a stretched background. A tap on the
@@ -22,8 +22,8 @@ class AnnouncementPanelCell : public cocos2d::Node {
   static constexpr float kWindowHeight = 720;
   static constexpr int kToggleSound = 140;
 
-  // The record is copied; kind 1 game notice, 2 activity notice.
-  static AnnouncementPanelCell* create(const WebNotice& notice, int kind, bool expanded, std::function<void()> onToggled);
+  // The record stays the store's; kind 1 game notice, 2 activity notice.
+  static AnnouncementPanelCell* create(AnnouncementCellData* record, int kind, bool expanded, std::function<void()> onToggled);
 
   void updateLayout();
   // What the touch listener runs; location in world space.
@@ -40,8 +40,9 @@ class AnnouncementPanelCell : public cocos2d::Node {
 
  private:
   AnnouncementPanelCell();
-  bool init(const WebNotice& notice, int kind, bool expanded, std::function<void()> onToggled);
+  bool init(AnnouncementCellData* record, int kind, bool expanded, std::function<void()> onToggled);
 
+  // The record's id: a new reply may replace the record while the cell is shown.
   int _id = 0;
   cocos2d::Sprite* _titleSprite = nullptr;
   cocos2d::Vec2 _touchBeganPos;

@@ -6,6 +6,7 @@
 #include "quests/NewTaskLayer.h"
 #include "quests/NewTaskManager.h"
 #include "town/TownScreens.h"
+#include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
 #include <cstdio>
@@ -19,6 +20,8 @@ constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.p
 constexpr const char* kBadgeFrame = "ui_noticeboard_achievement_getreward.png";
 constexpr float kOpenTime = 0.19f;
 constexpr float kCloseTime = 0.15f;
+constexpr float kGuideDelay = 0.01f;
+constexpr int kFirstVisitGuide = 1000001;
 
 }  // namespace
 
@@ -103,7 +106,12 @@ bool NotesRootLayer::init()
   refreshTabBadge(true);
   onTab(kMissionTab);
   setScale(0);
-  runAction(ScaleTo::create(kOpenTime, 1.0f));
+  // The first visit's guide points at the achievement tab once the board has opened.
+  const Vec2 guidePoint(banner->getPositionX(), rowY);
+  runAction(Sequence::create(ScaleTo::create(kOpenTime, 1.0f), DelayTime::create(kGuideDelay), CallFunc::create([this, guidePoint] {
+                               GuideHooks::showNoviceGuide(kFirstVisitGuide, convertToWorldSpace(guidePoint));
+                             }),
+                             nullptr));
   CloudStorageManager::getInstance()->saveCurrentPlayer(nullptr);
   return true;
 }
@@ -139,11 +147,8 @@ void NotesRootLayer::switchMenu(int tab)
       selectItem(kAchievementTab);
       removePages();
       achievementLayer = AchievementLayer::create([this] { refreshTabBadge(false); });
-      // The page is laid out in window points; the banner's corner is its origin.
-      if (achievementLayer) {
-        achievementLayer->setPosition(-banner->getBoundingBox().origin);
-        banner->addChild(achievementLayer, kAchievementZOrder);
-      }
+      // The page is laid out in window points, as the board is.
+      if (achievementLayer) addChild(achievementLayer, kAchievementZOrder);
       return;
     case kRankTab:
       if (locked) return;
@@ -156,11 +161,7 @@ void NotesRootLayer::switchMenu(int tab)
       selectItem(kRankTab);
       removePages();
       rankPage = rankPageMaker()();
-      // Laid out in window points, like the achievement page.
-      if (rankPage) {
-        rankPage->setPosition(-banner->getBoundingBox().origin);
-        banner->addChild(rankPage, kRankZOrder);
-      }
+      if (rankPage) addChild(rankPage, kRankZOrder);
       return;
     case kMissionTab: {
       SoundController::PlaySoundWithType(kTabSound);
@@ -211,6 +212,7 @@ void NotesRootLayer::refreshTabBadge(bool forMission)
       parts.images[i]->addChild(badge);
       parts.badges[i] = badge;
     }
+    if (!forMission) std::puts("AchievementManager ===== ---");
     return;
   }
   if (parts.badges[0] && parts.badges[1] && parts.badges[2]) {
@@ -225,6 +227,13 @@ bool NotesRootLayer::onTouchBegan(Touch* touch, Event* /*event*/)
 {
   if (!banner->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) close();
   return true;
+}
+
+void NotesRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
+{
+  // The back key closes the board at once; the dungeon lock goes with it.
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) NewTaskManager::getInstance()->openedInDungeon = false;
+  BaseLayer::onKeyReleased(keyCode, event);
 }
 
 void NotesRootLayer::close()

@@ -30,6 +30,7 @@ class NotesRootLayer : public BaseLayer {
   ~NotesRootLayer() override;
   bool init() override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
+  void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   void switchMenu(int tab);
   void close();

@@ -1,5 +1,6 @@
 #include "quests/SigninActivityCell.h"
 
+#include "data/DataController.h"
 #include "items/MultifunctionControlManager.h"
 #include "quests/ActivityManager.h"
 
@@ -61,7 +62,8 @@ bool SigninActivityCell::init(int dayIndex, ActivityData* record, Click onClick)
   day = dayIndex;
   activity = record;
   clickCallback = std::move(onClick);
-  const long long now = ActivityManager::getInstance()->serverNow();
+  // The stored network time, as the sign-in check reads it.
+  const long long now = DataController::getNetworkTime();
   today = isToday(*activity, day, now);
   tab = Sprite::createWithSpriteFrameName(today ? kSelectedFrame : kTabFrame);
   if (!tab) return false;

@@ -12,7 +12,7 @@
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/base/Director.h"
@@ -129,7 +129,7 @@ void SigninActivityLayer::refHttpAndView()
           const WebTextLine& line = *activity->titleStyle;
           descriptionLabel = Label::createWithSystemFont(line.text, "Helvetica", static_cast<float>(line.fontSize), Size::ZERO,
                                                          TextHAlignment::LEFT, TextVAlignment::TOP);
-          const Color3B colour = AnnouncementManager::hexStringToColor3B(line.color);
+          const Color3B colour = AnnouncementDataManager::hexStringToColor3B(line.color);
           descriptionLabel->setName("SigninDescription");
           descriptionLabel->setColor(colour);
           descriptionLabel->setMaxLineWidth(420);

@@ -8,7 +8,7 @@
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventDispatcher.h"
@@ -102,7 +102,7 @@ bool TaskActivityGruopCell::init(ActivityData* forActivity, std::vector<Activity
     const Size rowsSize = rows->getContentSize();
     const ActivityTextData style = activity->titleStyle.value_or(ActivityTextData());
     Label* description = Label::createWithSystemFont(style.text, "Helvetica", static_cast<float>(style.fontSize), Size(435, 0));
-    const Color3B colour = AnnouncementManager::hexStringToColor3B(style.color);
+    const Color3B colour = AnnouncementDataManager::hexStringToColor3B(style.color);
     description->setName("ActivityDescription");
     description->setColor(colour);
     if (style.bold) description->enableOutline(Color4B(colour), 1);

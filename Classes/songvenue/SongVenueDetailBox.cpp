@@ -2,7 +2,6 @@
 
 #include "hero/StoneTrainingPanels.h"
 #include "songvenue/SelectSongLayer.h"
-#include "songvenue/SongVenueBottomView.h"
 #include "songvenue/SongVenueManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -19,7 +18,7 @@ namespace {
 constexpr int kTapSound = 140;
 constexpr float kLeft = 26;
 constexpr float kBulletText = 42;
-constexpr float kRewardsTopBelow = 300;
+constexpr float kRewardsBelow = 329;
 const Color3B kHeading(58, 43, 1);
 const Color3B kLine(129, 110, 73);
 
@@ -91,18 +90,15 @@ void SongVenueDetailBox::updateView(SongVenueData* song)
   title->setName("SongTitle");
   _banner->addChild(title, 2);
   text(_banner, LocalString::getLocalString("5193014"), kLeft, 74, kHeading, 0.65f);
-  bulletLine(_banner, SongVenueBottomView::formatTime(song->showTime), 106);
+  bulletLine(_banner, GameController::formatDuration(song->showTime), 106);
   text(_banner, LocalString::getLocalString("5193015"), kLeft, 156, kHeading, 0.65f);
   int line = 0;
   for (const std::string& piece : GameController::split(song->description, ",")) {
     bulletLine(_banner, LocalString::getLocalString(piece), 188 + 30 * static_cast<float>(line++));
   }
   text(_banner, LocalString::getLocalString("5193016"), kLeft, 286, kHeading, 0.65f);
-  if (Node* awards = SongVenueManager::getInstance()->createAwardNode(song)) {
-    // The icons' tops just under the heading, however many rows they take.
-    float top = 0;
-    for (Node* icon : awards->getChildren()) top = std::max(top, icon->getBoundingBox().getMaxY());
-    awards->setPosition(58, size.height - kRewardsTopBelow - top);
+  if (Node* awards = SongVenueManager::getInstance()->createRewardView(song)) {
+    awards->setPosition(58, size.height - kRewardsBelow);
     awards->setName("SongDetailAwards");
     _banner->addChild(awards, 2);
   }

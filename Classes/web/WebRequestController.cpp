@@ -13,6 +13,7 @@
 #include "web/GiftPackageManager.h"
 #include "web/MailManager.h"
 #include "ui/MyUtil.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
 #include "web/WebSignature.h"
@@ -70,21 +71,17 @@ bool isTrue(const rapidjson::Value& entry, const char* name)
   return value && (value->IsBool() ? value->GetBool() : value->IsInt() && value->GetInt() != 0);
 }
 
-WebNotice noticeOf(const rapidjson::Value& entry)
+// One "data" entry of the announcement reply; announcement lines are bold unless they say otherwise.
+AnnouncementCellData* announcementOf(const rapidjson::Value& entry)
 {
-  WebNotice notice;
-  notice.id = web_json::intOf(entry, "id");
-  notice.noticeType = web_json::intOf(entry, "noticeType");
-  notice.isHot = isTrue(entry, "isHot");
-  notice.startTime = timeOf(web_json::textOf(entry, "startTime"));
-  // The first line is the title; announcement lines are bold unless they say otherwise.
+  auto* record = new AnnouncementCellData();
+  record->id = web_json::intOf(entry, "id");
+  record->isHot = isTrue(entry, "isHot");
+  record->startTime = std::to_string(timeOf(web_json::textOf(entry, "startTime")));
   const std::vector<AnnouncementData> titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults());
-  if (!titles.empty()) {
-    notice.titleLine = titles.front();
-    notice.title = titles.front().text;
-  }
-  notice.contents = WebTextLine::parseStyled(web_json::textOf(entry, "content"), WebTextLine::boldDefaults());
-  return notice;
+  if (!titles.empty()) record->title = titles.front();
+  record->content = WebTextLine::parseStyled(web_json::textOf(entry, "content"), WebTextLine::boldDefaults());
+  return record;
 }
 
 WebMail mailOf(const rapidjson::Value& entry)
@@ -167,8 +164,7 @@ void WebRequestController::reset()
   _awardReplies = 0;
   _awardConfirmed.clear();
   _awardClaimed.clear();
-  _gameNotices.clear();
-  _activityNotices.clear();
+  AnnouncementDataManager::getInstance()->clearAnnouncements();
   _activities.clear();
   _activityServerTime = 0;
 }
@@ -607,40 +603,25 @@ void WebRequestController::httpRequestAnnouncement()
 
 void WebRequestController::onNoticeReply(const WebReply& reply)
 {
-  // The notice list carries no "status": a "data" array of notices, each with its "noticeType";
-  // an object of the two lists is read as well.
-  const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
-  const rapidjson::Value* data = root ? web_json::member(*root, "data") : nullptr;
-  if (!data || !(data->IsArray() || data->IsObject())) {
+  if (!reply.isOk()) {
+    std::printf(" httpRequestAnnouncement failed!\n%ld\n", reply.code());
     return;
   }
-  _gameNotices.clear();
-  _activityNotices.clear();
-  auto addAll = [](const rapidjson::Value& entries, std::vector<WebNotice>& list, int kind) {
-    if (!entries.IsArray()) return;
-    for (const rapidjson::Value& entry : entries.GetArray()) {
-      if (!entry.IsObject()) continue;
-      list.push_back(noticeOf(entry));
-      list.back().noticeType = kind;
-    }
-  };
-  if (data->IsArray()) {
-    for (const rapidjson::Value& entry : data->GetArray()) {
-      const std::string type = web_json::textOf(entry, "noticeType");
-      if (!entry.IsObject() || (type != "game" && type != "activite")) continue;
-      (type == "game" ? _gameNotices : _activityNotices).push_back(noticeOf(entry));
-      (type == "game" ? _gameNotices : _activityNotices).back().noticeType = type == "game" ? 1 : 2;
-    }
-  } else {
-    if (const rapidjson::Value* game = web_json::member(*data, "game")) addAll(*game, _gameNotices, 1);
-    if (const rapidjson::Value* activity = web_json::member(*data, "activite")) addAll(*activity, _activityNotices, 2);
+  // Only a "data" array of notices, each with its "noticeType", replaces the lists.
+  const rapidjson::Value* root = reply.object();
+  const rapidjson::Value* data = root ? web_json::member(*root, "data") : nullptr;
+  if (!data || !data->IsArray()) return;
+  AnnouncementDataManager* store = AnnouncementDataManager::getInstance();
+  store->clearAnnouncements();
+  for (const rapidjson::Value& entry : data->GetArray()) {
+    if (!entry.IsObject()) continue;
+    const std::string type = web_json::textOf(entry, "noticeType");
+    const int kind = type == "activite" ? AnnouncementDataManager::kActivityKind
+                     : type == "game"   ? AnnouncementDataManager::kGameKind
+                                        : 0;
+    if (kind != 0) store->addAnnouncement(announcementOf(entry), kind);
   }
-  // Hot notices first, then the newest.
-  for (std::vector<WebNotice>* list : {&_gameNotices, &_activityNotices}) {
-    std::stable_sort(list->begin(), list->end(), [](const WebNotice& a, const WebNotice& b) {
-      return a.isHot != b.isHot ? a.isHot : a.startTime > b.startTime;
-    });
-  }
+  store->sortAnnouncements();
 }
 
 void WebRequestController::httpRequestIAPfile()

@@ -51,16 +51,6 @@ struct WebMail {
   std::string rewardText() const { return MailRewardData::rewardText(rewards); }
 };
 
-struct WebNotice {
-  int id = 0;
-  int noticeType = 0;
-  bool isHot = false;
-  long long startTime = 0;
-  std::string title;  // the title line's text
-  std::optional<AnnouncementData> titleLine;
-  std::vector<AnnouncementData> contents;
-};
-
 // The game's requests to the maker's web services (function, manage, switch and time servers)
 // and the handling of their replies. Main thread only.
 class WebRequestController {
@@ -111,8 +101,6 @@ class WebRequestController {
   bool isMailAwardReady() const { return _awardReady; }
   // Lets the read marks of this device reach the listed mails; answers what the mark gave.
   std::string applyReadList(const std::function<std::string(std::vector<WebMail>&)>& mark) { return mark(_mails); }
-  const std::vector<WebNotice>& getGameNotices() const { return _gameNotices; }
-  const std::vector<WebNotice>& getActivityNotices() const { return _activityNotices; }
   // The activities of the last list, and the server time its last "nowTime" gave (0 before).
   const std::vector<ActivityData>& getActivities() const { return _activities; }
   long long getActivityServerTime() const { return _activityServerTime; }
@@ -198,8 +186,6 @@ class WebRequestController {
   // The mails of the open batch as they were claimed: a confirmed one is granted from here even
   // when a newer list no longer holds it.
   std::vector<WebMail> _awardClaimed;
-  std::vector<WebNotice> _gameNotices;
-  std::vector<WebNotice> _activityNotices;
   std::vector<ActivityData> _activities;
   long long _activityServerTime = 0;
 };

@@ -1,4 +1,4 @@
-// The activity manager on a fresh save with a small configuration and a clock the test sets.
+// The activity manager on a fresh save with a small configuration and a device zone the test sets.
 #pragma once
 
 #include "../quests/TaskTestSupport.h"
@@ -82,7 +82,7 @@ class ActivityTest : public tasktest::TaskTest {
     ActivityManager::destroyInstance();
     ActivityManager* made = ActivityManager::getInstance();
     made->setConfigs(fixtureActivities(), activitytest::fixtureTasks());
-    made->setClock([this] { return deviceNow; });
+    made->setUtcOffset([this] { return utcOffset; });
     return made;
   }
   static ActivityManager* manager() { return ActivityManager::getInstance(); }
@@ -94,7 +94,8 @@ class ActivityTest : public tasktest::TaskTest {
     return nullptr;
   }
 
-  long long deviceNow = 1'000'000;
+  // The device's UTC offset; the fixture's device keeps UTC.
+  long long utcOffset = 0;
 };
 
 }  // namespace activitytest

@@ -5,6 +5,8 @@
 #include "app/ActivityWiring.h"
 #include "data/RandomSource.h"
 #include "items/GoodsData.h"
+#include "state/GameController.h"
+#include "ui/LocalString.h"
 
 #include <map>
 
@@ -61,23 +63,46 @@ TEST_F(ActivityWindow, AnActivityIsOpenFromItsFirstToItsLastSecondWithTheDayCoun
   }
 }
 
-TEST_F(ActivityWindow, TheServerTimeRunsOnBetweenListsSoActivitiesOpenAndCloseAtTheirEdges)
+TEST_F(ActivityWindow, TheWindowIsJudgedOnceOnTheServerTimeShiftedByTheDeviceZone)
 {
-  manager()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kBegin - 10);
+  // Ten seconds before the window on the server, on a device eight hours east of UTC: open.
+  utcOffset = 8 * 3600;
+  fresh()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kBegin - 10);
+  EXPECT_EQ(manager()->serverNow(), kBegin - 10 + 8 * 3600);
+  ASSERT_NE(manager()->getOpenActivity(kActivitySignIn), nullptr);
+  EXPECT_EQ(manager()->getActivityData(kActivitySignIn)->dayIndex, 0) << "the day counts on the server's own time";
+  // Ten seconds after the window ends, on a device east of UTC: still closed; west of it, open.
+  utcOffset = 3600;
+  fresh()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kEnd + 10);
   EXPECT_EQ(manager()->getOpenActivity(kActivitySignIn), nullptr);
-  deviceNow += 9;
-  EXPECT_EQ(manager()->getOpenActivity(kActivitySignIn), nullptr);
-  deviceNow += 1;
-  ASSERT_NE(manager()->getOpenActivity(kActivitySignIn), nullptr) << "opens on the server's second, no new list";
-  deviceNow += 3 * kDay;
-  EXPECT_EQ(manager()->getOpenActivity(kActivitySignIn)->dayIndex, 3);
-  deviceNow += kEnd - kBegin - 3 * kDay;
-  EXPECT_NE(manager()->getOpenActivity(kActivitySignIn), nullptr);
-  deviceNow += 1;
-  EXPECT_EQ(manager()->getOpenActivity(kActivitySignIn), nullptr);
-  EXPECT_FALSE(manager()->getActivityData(kActivitySignIn)->isOpen);
-  deviceNow -= 5 * kDay;
-  EXPECT_EQ(manager()->getOpenActivity(kActivitySignIn), nullptr) << "a device clock set back does not reopen it";
+  utcOffset = -3600;
+  fresh()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kEnd + 10);
+  ActivityData* listed = manager()->getActivityData(kActivitySignIn);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_TRUE(listed->isOpen);
+  EXPECT_EQ(listed->dayIndex, 0) << "the server time is past the window";
+  EXPECT_EQ(listed->remainText, LocalString::getLocalString("5193011") + "59" + LocalString::getLocalString("700073"))
+      << "to the end on the device's time";
+  // Found again later, with another zone: the state of the reply stays.
+  utcOffset = 0;
+  EXPECT_TRUE(manager()->getActivityData(kActivitySignIn)->isOpen);
+  ASSERT_NE(manager()->getOpenActivity(kActivitySignIn), nullptr);
+}
+
+TEST_F(ActivityWindow, TheTimeLeftIsTheLocalisedDurationToTheEnd)
+{
+  // 2 days, 3 hours, 4 minutes and 5 seconds before the end on the device's time.
+  utcOffset = 3600;
+  const long long left = 2 * kDay + 3 * 3600 + 4 * 60 + 5;
+  fresh()->setActivities({activity(7, kActivitySignIn, kBegin, kEnd)}, kEnd - left - 3600);
+  EXPECT_EQ(manager()->getActivityData(kActivitySignIn)->remainText,
+            LocalString::getLocalString("5193011") + "2" + LocalString::getLocalString("521178") + "3" + LocalString::getLocalString("521179"));
+  // At most two units and no seconds: minutes only while fewer than two units were written.
+  const std::string hour = LocalString::getLocalString("521179");
+  const std::string minute = LocalString::getLocalString("700073");
+  EXPECT_EQ(GameController::formatDuration(3600 + 60 + 1), "1" + hour + "1" + minute);
+  EXPECT_EQ(GameController::formatDuration(59), "0" + minute);
+  EXPECT_EQ(GameController::formatDuration(-5), "0" + minute) << "a negative count is 0";
 }
 
 TEST_F(ActivityWindow, TheDatesAreThoseOfTheFirstAndLastMinuteOnTheUtcPlus8Calendar)
@@ -110,7 +135,9 @@ TEST_F(ActivityWindow, AnUnsignedDayIsDueOnlyOnceItsUtcPlus8DateHasCome)
     SCOPED_TRACE(c.name);
     ActivityData sign = activity(7, kActivitySignIn, begin, begin + 10 * kDay);
     sign.signTimes = c.signTimes;
-    fresh()->setActivities({sign}, now);
+    // The days are judged on the stored network time, not the list's.
+    DataController::setNetWorkTime(now);
+    fresh()->setActivities({sign}, now - 5 * kDay);
     EXPECT_EQ(manager()->hasUnsignedDay(), c.due);
   }
   fresh()->setActivities({}, now);

@@ -13,6 +13,7 @@
 #include "chance/GachaDraw.h"
 #include "chance/GachaLayer.h"
 #include "chance/GachaShowItemLayer.h"
+#include "items/GoodsView.h"
 #include "chance/OneArmBanditCell.h"
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditRewardPreviewLayer.h"
@@ -292,6 +293,23 @@ TEST_F(ChanceScreen, AFullBagPaysNothing)
   EXPECT_EQ(services->requestsTo(kCouponPath).size(), before);
 }
 
+TEST_F(ChanceScreen, TheTreasureShopListsItsCardsByTheKeysNumbers)
+{
+  // Keys out of text order: "10" < "2" < "9" as text, 2 < 9 < 10 as numbers.
+  bandit()->useTables(fixtureReels(),
+                      {{"10", product(shoptest::kPotion, 1, 7)}, {"2", product(shoptest::kPotion, 2, 8)}, {"9", product(shoptest::kPotion, 3, 9)}},
+                      {});
+  auto* shop = OneArmBanditShopLayer::create();
+  ASSERT_NE(shop, nullptr);
+  scene->addChild(shop, 999);
+  std::vector<std::string> keys;
+  for (const OneArmBanditShopCell* card : shop->getCards()) keys.push_back(card->getKey());
+  EXPECT_EQ(keys, (std::vector<std::string>{"2", "9", "10"}));
+  // The first card of the list sits at the top left.
+  ASSERT_EQ(shop->getCards().size(), 3u);
+  EXPECT_GT(shop->getCards()[0]->getPositionY(), shop->getCards()[2]->getPositionY());
+}
+
 TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGoods)
 {
   OneArmBanditLayer* screen = openBandit();
@@ -490,6 +508,30 @@ TEST_F(ChanceScreen, AHatchedCherubIsShownAloneWithoutDrawAgain)
   driver.step(60);
   EXPECT_NE(driver.findNode("confirm"), nullptr);
   EXPECT_EQ(driver.findNode("again"), nullptr) << "opened by the item: no draw-again button";
+}
+
+TEST_F(ChanceScreen, TheBoardShowsEachGoodsPrizeAsOneGoldPointGoodsThatAnswersTouches)
+{
+  auto made = std::make_shared<GachaData>();
+  made->initData(90001, 2, 0, false, 0);
+  auto* show = GachaShowItemLayer::create({made}, false);
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, 999);
+  driver.step(60);
+  GoodsView* view = nullptr;
+  for (Node* child : show->getBoardNode()->getChildren()) view = view ? view : dynamic_cast<GoodsView*>(child);
+  ASSERT_NE(view, nullptr) << "no special prize: the board at once";
+  ASSERT_NE(view->getGoodsData(), nullptr);
+  EXPECT_EQ(view->getGoodsData()->getGoodsId(), 90001);
+  EXPECT_EQ(view->getGoodsData()->getHaveNum(), 1) << "a prize of two shows one goods";
+  EXPECT_TRUE(view->getGoodsData()->wasGoldPoint());
+  EXPECT_EQ(view->getPosition(), Vec2(0, -100));
+  EXPECT_FLOAT_EQ(view->getScale(), 0.9f);
+  // A tap on it is the goods' own: its details open.
+  const size_t before = scene->getChildrenCount();
+  driver.tap(view->getParent()->convertToWorldSpace(view->getPosition()));
+  driver.step(5);
+  EXPECT_GT(scene->getChildrenCount(), before) << "the goods' detail box";
 }
 
 class ChanceScreenLanguages : public ChanceScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {

@@ -134,6 +134,13 @@ TEST_F(AlbumScreens, ASealCellGrowsWithItsLinesAndNamesItsLevel)
   album()->unlockSeal("12");
   SealCell* framed = SealCell::create(record(1), false, Color3B::WHITE, 453);
   EXPECT_TRUE(framed->getChildByName("SealBoard")->isVisible());
+  {
+    // The board stretches between insets 10 from its lower left and the image's far edges.
+    auto* board = dynamic_cast<ui::Scale9Sprite*>(framed->getChildByName("SealBoard"));
+    ASSERT_NE(board, nullptr);
+    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_board.png")->getContentSize();
+    EXPECT_TRUE(board->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+  }
   auto* line = dynamic_cast<Label*>(framed->getChildByTag(0));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(framed->getChildByTag(1), nullptr) << "the buff has one effect line";

@@ -234,7 +234,7 @@ TEST_F(EnchantScreen, ASecondSuccessReplacesTheEnchantment)
   EXPECT_EQ(storedMana(), 80);
 }
 
-TEST_F(EnchantScreen, TooLittleManaOrAMaterialTheBagNoLongerHasUsesNothing)
+TEST_F(EnchantScreen, TooLittleManaUsesNothingAndAMaterialTheBagNoLongerHasIsPassedOver)
 {
   GoodsData* sword = add(kSword);
   GoodsData* dust = add(kIronDust, 2);
@@ -252,15 +252,17 @@ TEST_F(EnchantScreen, TooLittleManaOrAMaterialTheBagNoLongerHasUsesNothing)
   EXPECT_EQ(storedBagCount(kIronDust), 2);
   EXPECT_EQ(storedMana(), 14);
 
-  // The stack leaves the bag while its unit is on the table: the attempt ends, nothing is paid.
+  // The stack leaves the bag while its unit is on the table: the unit is passed over, the
+  // attempt goes on and its mana is paid.
   setMana(50);
   ASSERT_TRUE(bag()->removeGoods(dust));
   screen->doEnchantment();
-  EXPECT_EQ(screen->getLastAttempt().outcome, EnchantmentAttempt::Outcome::MaterialRefused);
-  EXPECT_EQ(storedMana(), 50);
-  EXPECT_EQ(hero()->nowMp, 50);
-  EXPECT_EQ(enchantRows(sword), 0);
-  EXPECT_EQ(screen->getMaterialStack(0), nullptr);
+  const EnchantmentAttempt::Outcome outcome = screen->getLastAttempt().outcome;
+  ASSERT_TRUE(outcome == EnchantmentAttempt::Outcome::Succeeded || outcome == EnchantmentAttempt::Outcome::Failed);
+  EXPECT_EQ(storedMana(), 50 - 15);
+  EXPECT_EQ(hero()->nowMp, 50 - 15);
+  EXPECT_EQ(enchantRows(sword), outcome == EnchantmentAttempt::Outcome::Succeeded ? 1 : 0);
+  EXPECT_EQ(storedBagCount(kIronDust), 0);
 }
 
 // The child enchants over and over with a large stack; every attempt is one transaction.

@@ -133,6 +133,17 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   ASSERT_NE(panel->getSlotView(), nullptr);
   EXPECT_EQ(panel->getSlotSource()->getGoodsId(), kFireEssence);
   EXPECT_EQ(shownCount(panel, kFireEssence), 1);
+  // Held past the long press, the slot's view is picked; let go where it started, it is put down.
+  {
+    GoodsView* held = panel->getSlotView();
+    driver.touchDown(worldOf(held));
+    driver.step(12);
+    EXPECT_TRUE(held->picked) << "carried out of the slot";
+    driver.touchUp(worldOf(panel->getSlot()));
+    driver.step(1);
+    EXPECT_EQ(panel->getSlotView(), held) << "a press that never moved stays in the slot";
+    EXPECT_FALSE(held->picked);
+  }
   // Taken back by hand, the goods is forgotten: the foreground lays nothing.
   drag(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
   EXPECT_EQ(panel->getSlotView(), nullptr);

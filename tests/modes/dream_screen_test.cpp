@@ -265,6 +265,7 @@ TEST_F(DreamScreens, StartingADreamRunSpendsExactlyOneHundredAndResetsTheDreamVa
   game()->setReachDreamLandFloor(64);
   game()->setCompleteDreamLand(true);
   game()->setRevivalTimes(2);
+  game()->setChooseEquipID(kDream, 2);
   auto* panel = LoginInformLayer::create();
   scene->addChild(panel, LoginInformLayer::kZOrder);
   driver.step(2);
@@ -276,6 +277,7 @@ TEST_F(DreamScreens, StartingADreamRunSpendsExactlyOneHundredAndResetsTheDreamVa
   EXPECT_EQ(game()->getReachDreamLandFloor(), 1);
   EXPECT_FALSE(game()->getCompleteDreamLand());
   EXPECT_EQ(game()->getRevivalTimes(), 0);
+  EXPECT_EQ(game()->getChooseEquipID(kDream), 1) << "a dream run starts in the first equipment set";
 }
 
 using DreamScreenLanguages = modes_test::InLanguages<DreamScreens>;

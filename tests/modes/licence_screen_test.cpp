@@ -18,7 +18,6 @@
 #include "modes/AdventureRewardPreviewLayer.h"
 #include "services/IronSourceViewController.h"
 #include "services/UPManager.h"
-#include "shop/ShopRefresh.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
@@ -133,7 +132,9 @@ TEST_P(LicenceScreen, TheFirstPageWaitsForTheServerTimeAndAnEndedSeasonIsResetBe
   EXPECT_EQ(stored("resetTime"), std::to_string(kStart + kSeasonDays * kDay));
   auto* left = dynamic_cast<Label*>(driver.findNode("SeasonTimeLeft"));
   ASSERT_NE(left, nullptr);
-  EXPECT_EQ(left->getString(), ShopRefresh::formatCountdown(kSeasonDays * kDay));
+  // Whole days, then the hours however few: at most two units.
+  EXPECT_EQ(left->getString(),
+            std::to_string(kSeasonDays) + LocalString::getLocalString("521178") + "0" + LocalString::getLocalString("521179"));
   EXPECT_EQ(screen->getShownTrack().fullSegments, 0);
   EXPECT_LT(screen->getShownTrack().barPercent, 0) << "no experience, no bar";
   test_support::checkShot(driver, "licence_rewards", GetParam().code);

@@ -5,13 +5,17 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "quests/AchievementLayer.h"
 #include "quests/NewTaskCell.h"
 #include "quests/NewTaskLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/ScreenCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace tasktest;
@@ -138,6 +142,48 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
   EXPECT_FALSE(tasks()->openedInDungeon);
 }
 
+TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
+{
+  constexpr int kGuide = 1000001;
+  std::vector<std::pair<int, Vec2>> guides;
+  GuideHooks::setNoviceGuide([&](int id, const Vec2& at) { guides.emplace_back(id, at); });
+  DataController::setIsFinishGuide(kGuide, false);
+  NotesRootLayer* board = NotesRootLayer::create();
+  scene->addChild(board, 999);
+  // 0.19 s to open, 0.01 s pause, then the guide: not at 0.18 s, there by 0.22 s.
+  driver.step(11);
+  EXPECT_TRUE(guides.empty()) << "not before the board has opened";
+  driver.step(2);
+  ASSERT_EQ(guides.size(), 1u);
+  EXPECT_EQ(guides[0].first, kGuide);
+  const Node* tab = board->getTabItem(NotesRootLayer::kAchievementTab)->getParent();
+  EXPECT_NEAR(guides[0].second.x, tab->getPositionX(), 0.5f) << "the guide points at the achievement tab";
+  EXPECT_NEAR(guides[0].second.y, tab->getPositionY(), 0.5f);
+  // The task page hangs on the banner, the achievement page on the board.
+  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
+  board->switchMenu(NotesRootLayer::kAchievementTab);
+  ASSERT_NE(board->getAchievementLayer(), nullptr);
+  EXPECT_EQ(board->getAchievementLayer()->getParent(), board);
+  EXPECT_EQ(board->getAchievementLayer()->getLocalZOrder(), 11);
+  board->removeFromParent();
+
+  DataController::setIsFinishGuide(kGuide, true);
+  scene->addChild(NotesRootLayer::create(), 999);
+  driver.step(30);
+  EXPECT_EQ(guides.size(), 1u) << "a guide already seen is not shown again";
+  GuideHooks::setNoviceGuide(nullptr);
+}
+
+TEST_P(TaskScreens, TheBackKeyClosesABoardFromTheDungeonAndLiftsItsLock)
+{
+  openBoard(true);
+  ASSERT_TRUE(tasks()->openedInDungeon);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(30);
+  EXPECT_EQ(driver.findNode("NotesRootLayer"), nullptr);
+  EXPECT_FALSE(tasks()->openedInDungeon) << "the next board opened in town is not read-only";
+}
+
 TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
 {
   tasks()->mainTasks = "1002;2;0";
@@ -230,6 +276,18 @@ TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
   daily->received = true;
   EXPECT_TRUE(refreshed()) << "received";
   EXPECT_EQ(shownStatuses(panel).size(), 2u) << "a received daily task leaves the list";
+  // Only daily and weekly tasks leave once received: a finished, received main task stays listed.
+  NewTaskData* main = listedTask(NewTaskManager::kMain, "1002");
+  ASSERT_NE(main, nullptr);
+  main->progress = main->quantity;
+  main->received = true;
+  EXPECT_TRUE(refreshed()) << "main received";
+  const std::vector<ShownStatus> statuses = shownStatuses(panel);
+  ASSERT_EQ(statuses.size(), 2u) << "the received main task is still listed";
+  EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
+                          [](const ShownStatus& status) { return status.text == LocalString::getLocalString("521068"); }),
+            1)
+      << "and reads the finished text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -19,6 +19,7 @@
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
 #include "town/WarehouseSlots.h"
+#include "data/RandomSource.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -149,6 +150,42 @@ TEST_F(SmithyScreen, AStrengthenPaysStonesUsesTheMaterialAndSavesTheLevel)
   EXPECT_EQ(storedEquipment(kAxe), 1);
   EXPECT_EQ(queryInt("select strengthen_level from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
+
+// A seed whose first roll of 0..99 is the value.
+unsigned seedRolling(int value)
+{
+  for (unsigned seed = 1;; ++seed) {
+    RandomSource probe(seed);
+    if (probe.getRandomInt(0, 99) == value) return seed;
+  }
+}
+
+// The strengthen of a sword at level 10 with the axe, on a first roll one below the shown rate or at it.
+class StrengthenRoll : public SmithyScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StrengthenRoll, AStrengthenSucceedsOnlyOnARollBelowTheRate)
+{
+  const bool below = GetParam();
+  GoodsData* sword = add(kSword);
+  sword->setStrengthenLevel(10);
+  add(kAxe);
+  setSmithy(1, 0, 0, 1000, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  const int rate = screen->getShownSuccessRate();
+  ASSERT_GT(rate, 0);
+  ASSERT_LT(rate, 100) << "a rate the roll can reach";
+  RandomSource::getInstance()->seed(seedRolling(below ? rate - 1 : rate));
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  EXPECT_EQ(sword->getStrengthenLevel(), below ? 11 : 10);
+  EXPECT_EQ(storedEquipment(kAxe), 0) << "the material is used up either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, StrengthenRoll, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Below" : "At"); });
 
 TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
 {

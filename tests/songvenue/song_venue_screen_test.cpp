@@ -24,6 +24,7 @@
 #include "songvenue/SongVenueDetailBox.h"
 #include "songvenue/SongVenueLayer.h"
 #include "songvenue/SongVenueManager.h"
+#include "state/GameController.h"
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
 #include "web/WebRequestFrame.h"
@@ -181,6 +182,27 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   ASSERT_EQ(shown, venue->getSongAt(1));
   EXPECT_EQ(screen->detailBox()->song(), shown);
   EXPECT_NE(findNamed(screen->detailBox(), "SongSelect"), nullptr);
+  {
+    // The rewards hang 329 below the banner's top, clear of the select button; the time is a duration.
+    Node* awards = findNamed(screen->detailBox(), "SongDetailAwards");
+    ASSERT_NE(awards, nullptr);
+    Node* banner = awards->getParent();
+    EXPECT_EQ(awards->getPosition(), Vec2(58, banner->getContentSize().height - 329));
+    auto* selectMenu = dynamic_cast<Menu*>(findNamed(screen->detailBox(), "SongSelect"));
+    ASSERT_TRUE(selectMenu && !selectMenu->getChildren().empty());
+    Node* button = selectMenu->getChildren().front();
+    const Rect buttonBox(button->convertToWorldSpace(Vec2::ZERO), button->getContentSize());
+    for (Node* icon : awards->getChildren()) {
+      const Rect box = icon->getBoundingBox();
+      const Rect world(awards->convertToWorldSpace(box.origin), box.size);
+      EXPECT_FALSE(world.intersectsRect(buttonBox)) << icon->getName();
+    }
+    bool timeShown = false;
+    for (Node* child : banner->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) timeShown |= label->getString() == GameController::formatDuration(shown->showTime);
+    }
+    EXPECT_TRUE(timeShown) << GameController::formatDuration(shown->showTime);
+  }
   frame("venue_detail");
 
   ASSERT_TRUE(press(screen->detailBox(), "SongSelect"));

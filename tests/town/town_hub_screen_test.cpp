@@ -427,7 +427,7 @@ TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaits
   ASSERT_NE(town, nullptr);
   GameController* game = GameController::getInstance();
   ActivityManager* activities = ActivityManager::getInstance();
-  activities->setClock([] { return 1000LL; });
+  activities->setUtcOffset([] { return 0LL; });
   constexpr long long kNow = 1'700'000'000;
   const auto tasks = [&](long long begin, long long end) {
     ActivityData activity;

@@ -95,7 +95,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
   ActivityManager* activities = ActivityManager::getInstance();
-  activities->setClock([] { return 1000LL; });
+  activities->setUtcOffset([] { return 0LL; });
   ActivityData fireworks;
   fireworks.id = 31;
   fireworks.type = kActivityFireworks;
@@ -113,7 +113,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Sparkler");
   auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
   ASSERT_NE(left, nullptr);
-  EXPECT_EQ(left->getString(), "1d 02:03:04");
+  EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "2" + LocalString::getLocalString("521179"));
   spine::spBone* bone = street->getSkeleton()->findBone("npc_name_node_3");
   ASSERT_NE(bone, nullptr);
   EXPECT_EQ(plate->getPosition(), street->getSkeleton()->getPosition() + Vec2(bone->worldX, bone->worldY));

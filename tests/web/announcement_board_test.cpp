@@ -10,7 +10,7 @@
 #include "quests/AnnouncementPanelCell.h"
 #include "quests/StyledLabel.h"
 #include "ui/LocalString.h"
-#include "web/AnnouncementManager.h"
+#include "web/AnnouncementDataManager.h"
 
 #include "cocos2d/io/UserDefault.h"
 #include "cocos2d/scene/Scene.h"
@@ -24,19 +24,19 @@ namespace {
 
 TEST(AnnouncementRules, SeenListAndColourTexts)
 {
-  EXPECT_EQ(AnnouncementManager::withSeenId("", 7), "7");
-  EXPECT_EQ(AnnouncementManager::withSeenId("7", 9), "7;9");
-  EXPECT_EQ(AnnouncementManager::withSeenId("7;9", 7), "7;9");
-  EXPECT_EQ(AnnouncementManager::withSeenId(";;", 5), "5") << "a list of empty pieces is empty";
+  EXPECT_EQ(AnnouncementDataManager::withSeenId("", 7), "7");
+  EXPECT_EQ(AnnouncementDataManager::withSeenId("7", 9), "7;9");
+  EXPECT_EQ(AnnouncementDataManager::withSeenId("7;9", 7), "7;9");
+  EXPECT_EQ(AnnouncementDataManager::withSeenId(";;", 5), "5") << "a list of empty pieces is empty";
 
   const Color3B grey(1, 2, 3);
   const std::vector<std::pair<std::string, Color3B>> colours = {
       {"#1a2B3c", Color3B(26, 43, 60)}, {"#ff8000", Color3B(255, 128, 0)}, {"#ffffff", Color3B::WHITE},
       {"", grey},        {"#fff", grey},     {"#gg0000", grey}, {"ff8000", grey},
-      {"#ff8000ff", grey}, {"#12 456", grey},
+      {"#ff8000ff", grey}, {"#12 456", grey}, {"@1a2b3c", Color3B(26, 43, 60)},
   };
   for (const auto& [text, expected] : colours) {
-    const Color3B got = AnnouncementManager::hexStringToColor3B(text, grey);
+    const Color3B got = AnnouncementDataManager::hexStringToColor3B(text, grey);
     EXPECT_TRUE(got == expected) << "'" << text << "' gave " << int(got.r) << "," << int(got.g) << "," << int(got.b);
   }
 }
@@ -46,8 +46,8 @@ class Announcements : public ServicesFixture {
   void SetUp() override
   {
     ServicesFixture::SetUp();
-    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementManager::kSeenKey, "");
-    AnnouncementManager::getInstance()->reset();
+    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementDataManager::kSeenKey, "");
+    AnnouncementDataManager::getInstance()->clearAnnouncements();
   }
   void serve(const std::string& notices)
   {
@@ -58,35 +58,64 @@ class Announcements : public ServicesFixture {
   static std::vector<int> idsOf(int kind)
   {
     std::vector<int> ids;
-    for (const WebNotice& notice : AnnouncementManager::getInstance()->noticesOf(kind)) ids.push_back(notice.id);
+    for (const AnnouncementCellData* notice : AnnouncementDataManager::getInstance()->listOf(kind)) ids.push_back(notice->id);
     return ids;
   }
-  AnnouncementManager* store() { return AnnouncementManager::getInstance(); }
+  AnnouncementDataManager* store() { return AnnouncementDataManager::getInstance(); }
 };
 
 TEST_F(Announcements, NewestComeFirstAndAllSeenNeedsEveryId)
 {
-  EXPECT_TRUE(store()->isAllSeen()) << "nothing to read";
+  EXPECT_TRUE(store()->isAllAnnouncementsSeen()) << "nothing to read";
   serve(R"([
     {"noticeType":"game","id":5,"startTime":"2026-01-01 00:00:00","title":"[]","content":"[]"},
     {"noticeType":"game","id":8,"startTime":"2026-03-01 00:00:00","title":"[]","content":"[]"},
     {"noticeType":"activite","id":3,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"},
     {"noticeType":"game","id":6,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"},
     {"noticeType":"other","id":4,"startTime":"2026-02-01 00:00:00","title":"[]","content":"[]"}])");
-  EXPECT_EQ(idsOf(AnnouncementManager::kGameKind), (std::vector<int>{8, 6, 5}));
-  EXPECT_EQ(idsOf(AnnouncementManager::kActivityKind), (std::vector<int>{3}));
-  EXPECT_FALSE(store()->isAllSeen());
+  EXPECT_EQ(idsOf(AnnouncementDataManager::kGameKind), (std::vector<int>{8, 6, 5}));
+  EXPECT_EQ(idsOf(AnnouncementDataManager::kActivityKind), (std::vector<int>{3}));
+  EXPECT_FALSE(store()->isAllAnnouncementsSeen());
   const std::vector<std::pair<std::string, bool>> cases = {
       {"8;5;6", false}, {"8;5;6;3", true}, {"3;99;6;5;8", true}, {"8", false}, {"38;6;5;8", false}};
   for (const auto& [seen, all] : cases) {
-    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementManager::kSeenKey, seen);
-    EXPECT_EQ(store()->isAllSeen(), all) << seen;
+    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementDataManager::kSeenKey, seen);
+    EXPECT_EQ(store()->isAllAnnouncementsSeen(), all) << seen;
   }
   // A failed reply keeps the lists.
   services->addFault({services::FaultMode::HttpError, "vorn/v1/client/notice", 503, 1});
   web()->httpRequestAnnouncement();
   ASSERT_TRUE(allAnswered());
-  EXPECT_EQ(idsOf(AnnouncementManager::kGameKind).size(), 3u);
+  EXPECT_EQ(idsOf(AnnouncementDataManager::kGameKind).size(), 3u);
+}
+
+TEST_F(Announcements, TheStoreKeepsTheTwoKindsNewestFirstAndAnswersWhetherAllWereSeen)
+{
+  const auto record = [](int id, long long start) {
+    auto* made = new AnnouncementCellData();
+    made->id = id;
+    made->startTime = std::to_string(start);
+    return made;
+  };
+  store()->clearAnnouncements();
+  EXPECT_TRUE(store()->isAllAnnouncementsSeen()) << "nothing listed, nothing seen";
+  store()->addAnnouncement(record(1, 100), AnnouncementDataManager::kGameKind);
+  EXPECT_FALSE(store()->isAllAnnouncementsSeen()) << "one listed, nothing seen";
+  store()->addAnnouncement(record(3, 300), AnnouncementDataManager::kGameKind);
+  store()->addAnnouncement(record(9, 50), AnnouncementDataManager::kActivityKind);
+  store()->addAnnouncement(record(4, 400), 3);
+  store()->addAnnouncement(record(2, 200), AnnouncementDataManager::kGameKind);
+  store()->addAnnouncement(record(12, 1000), AnnouncementDataManager::kActivityKind);
+  store()->sortAnnouncements();
+  EXPECT_EQ(idsOf(AnnouncementDataManager::kGameKind), (std::vector<int>{3, 2, 1})) << "start times 300, 200, 100";
+  EXPECT_EQ(idsOf(AnnouncementDataManager::kActivityKind), (std::vector<int>{12, 9})) << "type 3 is kept nowhere";
+  for (const auto& [seen, all] : std::vector<std::pair<std::string, bool>>{{"3;2;1;9;12", true}, {"3;2;1;9", false}, {"12;9;3;2", false}}) {
+    cocos2d::UserDefault::getInstance()->setStringForKey(AnnouncementDataManager::kSeenKey, seen);
+    EXPECT_EQ(store()->isAllAnnouncementsSeen(), all) << seen;
+  }
+  store()->clearAnnouncements();
+  EXPECT_TRUE(store()->gameAnnouncements.empty());
+  EXPECT_TRUE(store()->activityAnnouncements.empty());
 }
 
 // Lines a careless or hostile server may send: every one draws, with its own style or the default.
@@ -109,15 +138,15 @@ std::string hostileNotices(bool chinese)
 TEST_F(Announcements, HostileStyledLinesFallBackToTheDefaults)
 {
   serve(hostileNotices(false));
-  const std::vector<WebNotice>& notices = store()->noticesOf(AnnouncementManager::kGameKind);
+  const std::vector<AnnouncementCellData*>& notices = store()->gameAnnouncements;
   ASSERT_EQ(notices.size(), 3u);
-  const std::vector<AnnouncementData>& lines = notices[0].contents;
+  const std::vector<AnnouncementData>& lines = notices[0]->content;
   ASSERT_EQ(lines.size(), 4u) << "the element that is no object is skipped";
   EXPECT_EQ(lines[1].color, "#ffffff");
   EXPECT_EQ(lines[1].fontSize, 18);
   EXPECT_EQ(lines[2].fontSize, 18);
   EXPECT_EQ(lines[3].fontSize, 18);
-  EXPECT_FALSE(notices[1].titleLine) << "a title that is no list has no line";
+  EXPECT_FALSE(notices[1]->title) << "a title that is no list has no line";
   const Label* bad = StyledLabel::create(AnnouncementData{"x", "#nothex", -3, "left", true});
   ASSERT_NE(bad, nullptr);
   EXPECT_TRUE(bad->getColor() == Color3B::WHITE);
@@ -191,8 +220,8 @@ TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
   EXPECT_TRUE(first->isExpanded());
   EXPECT_EQ(first->getHintMark(), nullptr);
   ASSERT_NE(board->getCells()[1]->getHintMark(), nullptr) << "unseen";
-  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementManager::kSeenKey, ""), "11");
-  EXPECT_FALSE(store()->isAllSeen());
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementDataManager::kSeenKey, ""), "11");
+  EXPECT_FALSE(store()->isAllAnnouncementsSeen());
   // Collapsed cells are their title bars; the list fills the window at least, from the top.
   const float title = board->getCells()[1]->getContentSize().height;
   EXPECT_FLOAT_EQ(first->getContentSize().height, title + first->getBodyHeight());
@@ -208,7 +237,7 @@ TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
   ASSERT_EQ(board->getCells().size(), 3u);
   EXPECT_TRUE(board->getCells()[1]->isExpanded());
   EXPECT_TRUE(board->getCells()[0]->isExpanded());
-  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementManager::kSeenKey, ""), "11;12");
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey(AnnouncementDataManager::kSeenKey, ""), "11;12");
   // A touch that wanders 10 points toggles nothing.
   const Vec2 at = titleOf(board->getCells()[2]);
   driver->touchDown(at);
@@ -218,17 +247,53 @@ TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
   EXPECT_FALSE(board->getCells()[2]->isExpanded());
   driver->tap(titleOf(board->getCells()[2]));
   driver->step(2);
-  EXPECT_TRUE(store()->isAllSeen());
+  EXPECT_TRUE(store()->isAllAnnouncementsSeen());
   check("announcements_opened");
 
   // The activity tab: its list is empty; back on the game tab the flags are kept.
   board->onTabClicked(board->getActivityTab());
-  EXPECT_EQ(board->getCurrentKind(), AnnouncementManager::kActivityKind);
+  EXPECT_EQ(board->getCurrentKind(), AnnouncementDataManager::kActivityKind);
   EXPECT_TRUE(board->getCells().empty());
   EXPECT_FALSE(board->getActivityTab()->isEnabled());
   board->onTabClicked(board->getGameTab());
   ASSERT_EQ(board->getCells().size(), 3u);
   EXPECT_TRUE(board->getCells()[2]->isExpanded());
+}
+
+TEST_P(AnnouncementBoard, TheBodyGrowsByEachLineAndItsAlignmentAndTheDateIsDark)
+{
+  ASSERT_NE(open(), nullptr) << "the board's sheets";
+  AnnouncementCellData record;
+  record.id = 21;
+  record.startTime = "1767225600";
+  record.content = {AnnouncementData{"Left", "#ffffff", 30, "left", false},
+                    AnnouncementData{"Centre", "#ffffff", 30, "center", false},
+                    AnnouncementData{"Right\n", "#ffffff", 18, "right", false},
+                    AnnouncementData{"Centre\n", "#ffffff", 24, "center", false}};
+  AnnouncementPanelCell* cell = AnnouncementPanelCell::create(&record, AnnouncementDataManager::kGameKind, true, nullptr);
+  ASSERT_NE(cell, nullptr);
+  const auto& labels = cell->getBodyBackground()->getChildren();
+  ASSERT_EQ(labels.size(), 4u);
+  // 20, then each line's height plus 6 (left, right) or 30 (centre), less its size after a break.
+  float expected = AnnouncementPanelCell::kBodyStart;
+  const float added[] = {6, 30, 6 - 18, 30 - 24};
+  for (size_t i = 0; i < 4; ++i) expected += labels.at(i)->getContentSize().height + added[i];
+  EXPECT_FLOAT_EQ(cell->getBodyHeight(), expected);
+  EXPECT_FLOAT_EQ(cell->getBodyBackground()->getContentSize().height, expected);
+  // The centred line sits at 232, half its height plus 15 below the left line's 3 + height + 3.
+  const float left = labels.at(0)->getContentSize().height;
+  const float centre = labels.at(1)->getContentSize().height;
+  EXPECT_FLOAT_EQ(labels.at(1)->getPositionX(), 232);
+  EXPECT_FLOAT_EQ(labels.at(1)->getPositionY(), expected - (10 + left + 6 + centre / 2 + 15));
+  auto* date = dynamic_cast<Label*>(cell->getTitleSprite()->getChildByName("AnnouncementDate"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_TRUE(date->getColor() == Color3B(90, 65, 50));
+
+  AnnouncementCellData bare;
+  bare.id = 22;
+  AnnouncementPanelCell* empty = AnnouncementPanelCell::create(&bare, AnnouncementDataManager::kGameKind, false, nullptr);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FLOAT_EQ(empty->getBodyHeight(), 20) << "no lines: the start height";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AnnouncementBoard, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -7,6 +7,7 @@
 #include "items/MultifunctionControlManager.h"
 #include "services/AnalyticsSink.h"
 #include "state/GameController.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/GiftPackageManager.h"
 #include "cocos2d/base/Dictionary.h"
 #include "cocos2d/base/Director.h"
@@ -25,6 +26,8 @@ using namespace web_test;
 namespace {
 
 using ServicesTest = ServicesFixture;
+
+AnnouncementDataManager* notices() { return AnnouncementDataManager::getInstance(); }
 
 class TimeListener : public HttpRequestTimeServerListener {
  public:
@@ -243,7 +246,7 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
     ASSERT_TRUE(allAnswered());
     const size_t mails = web()->getMails().size();
     ASSERT_GT(mails, 0u);
-    ASSERT_EQ(web()->getGameNotices().size(), 1u);
+    ASSERT_EQ(notices()->gameAnnouncements.size(), 1u);
     ASSERT_EQ(web()->getSwitches().pubUrl, "https://first.example/");
     ASSERT_TRUE(web()->getSwitches().shareInfo);
     ASSERT_EQ(web()->getSwitches().updateUrl, "https://update.example/");
@@ -300,7 +303,7 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
     EXPECT_EQ(sent["vorn/v1/client/product"], 1);
     EXPECT_EQ(web()->getMails().size(), mails);
     EXPECT_EQ(refreshes.count, 0) << "a failed mail list refreshes no mail box";
-    EXPECT_EQ(web()->getGameNotices().size(), 1u);
+    EXPECT_EQ(notices()->gameAnnouncements.size(), 1u);
     EXPECT_EQ(web()->getSwitches().pubUrl, "https://first.example/");
     EXPECT_EQ(savedMoreGames(), 1) << "the more-games list stays";
 
@@ -470,17 +473,21 @@ TEST_F(ServicesTest, NoticesAndMailAreReadInTheServersForms)
     {"noticeType":"news","isHot":true,"id":3,"startTime":"2026-01-03 00:00:00","title":"[]","content":"[]"}])");
   web()->httpRequestAnnouncement();
   ASSERT_TRUE(allAnswered());
-  ASSERT_EQ(web()->getGameNotices().size(), 1u);
-  EXPECT_EQ(web()->getGameNotices()[0].title, "First") << "the first line only";
-  ASSERT_TRUE(web()->getGameNotices()[0].titleLine);
-  EXPECT_TRUE(web()->getGameNotices()[0].titleLine->bold) << "announcement lines are bold unless they say not";
-  ASSERT_EQ(web()->getGameNotices()[0].contents.size(), 2u);
-  EXPECT_EQ(web()->getGameNotices()[0].contents[0].align, "center");
-  EXPECT_FALSE(web()->getGameNotices()[0].contents[0].bold);
-  EXPECT_TRUE(web()->getGameNotices()[0].contents[1].bold);
-  EXPECT_EQ(web()->getGameNotices()[0].startTime, GameController::standardToStamp("2026-01-02 03:04:05"));
-  ASSERT_EQ(web()->getActivityNotices().size(), 1u) << "another notice type is not listed";
-  EXPECT_TRUE(web()->getActivityNotices()[0].isHot);
+  ASSERT_EQ(notices()->gameAnnouncements.size(), 1u);
+  const AnnouncementCellData& game = *notices()->gameAnnouncements[0];
+  ASSERT_TRUE(game.title);
+  EXPECT_EQ(game.title->text, "First") << "the first line only";
+  EXPECT_TRUE(game.title->bold) << "announcement lines are bold unless they say not";
+  EXPECT_EQ(game.title->color, "#ffffff");
+  EXPECT_EQ(game.title->fontSize, 18);
+  EXPECT_EQ(game.title->align, "left");
+  ASSERT_EQ(game.content.size(), 2u);
+  EXPECT_EQ(game.content[0].align, "center");
+  EXPECT_FALSE(game.content[0].bold);
+  EXPECT_TRUE(game.content[1].bold);
+  EXPECT_EQ(game.startTime, std::to_string(GameController::standardToStamp("2026-01-02 03:04:05")));
+  ASSERT_EQ(notices()->activityAnnouncements.size(), 1u) << "another notice type is not listed";
+  EXPECT_TRUE(notices()->activityAnnouncements[0]->isHot);
 
   const int pk = logIn();
   services->setClock(1767225599);

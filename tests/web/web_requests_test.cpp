@@ -7,6 +7,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "state/GameController.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/GiftPackageManager.h"
 
 #include "cocos2d/scene/Scene.h"
@@ -258,7 +259,8 @@ TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirR
   server.on("GET /vorn/v1/client/product",
             CannedReply{200, R"({"status":0,"data":[{"id":7,"soldtype":"direct","grade":"3","name":"[{\"text\":\"Pack\"}]"},{"id":8,"grade":"3"}]})"});
   server.on("GET /vorn/v1/client/notice",
-            CannedReply{200, R"({"status":0,"data":{"game":[{"id":1,"startTime":"10"},{"id":2,"startTime":"20"},{"id":3,"isHot":1}],"activite":[{"id":4}]}})"});
+            CannedReply{200, R"({"status":0,"data":[{"noticeType":"game","id":1,"startTime":"10"},{"noticeType":"game","id":2,"startTime":"20"},)"
+                             R"({"noticeType":"game","id":3,"isHot":1,"startTime":"30"},{"noticeType":"activite","id":4}]})"});
   server.on("GET /iapSwitch/", CannedReply{200, R"({"IAP_1":{"EXTRA_DIAMOND":"10"},"IAP_3":{"EXTRA_DIAMOND":"30"}})"});
   struct Iap : HttpRequestIAPServerListener {
     void httpRequestIAPServerCallback(bool ok, std::vector<std::string>& texts) override { calls.emplace_back(ok, texts); }
@@ -269,7 +271,7 @@ TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirR
   web()->httpRequestGiftPackageData([&] { packagesDone = true; });
   web()->httpRequestAnnouncement();
   web()->httpRequestIAPfile();
-  ASSERT_TRUE(stepUntil([&] { return packagesDone && !iap.calls.empty() && !web()->getGameNotices().empty(); }));
+  ASSERT_TRUE(stepUntil([&] { return packagesDone && !iap.calls.empty() && !AnnouncementDataManager::getInstance()->gameAnnouncements.empty(); }));
   const auto& packages = GiftPackageManager::getInstance()->getPackages();
   ASSERT_EQ(packages.size(), 2u);
   ASSERT_EQ(packages[0].names.size(), 1u);
@@ -277,9 +279,9 @@ TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirR
   EXPECT_EQ(packages[0].storeProductId(), "IAP_package_30");
   EXPECT_EQ(packages[1].storeProductId(), "");
   std::vector<int> order;
-  for (const WebNotice& notice : web()->getGameNotices()) order.push_back(notice.id);
-  EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(web()->getActivityNotices().size(), 1u);
+  for (const AnnouncementCellData* notice : AnnouncementDataManager::getInstance()->gameAnnouncements) order.push_back(notice->id);
+  EXPECT_EQ(order, (std::vector<int>{3, 2, 1})) << "newest first";
+  EXPECT_EQ(AnnouncementDataManager::getInstance()->activityAnnouncements.size(), 1u);
   EXPECT_EQ(iap.calls[0], std::make_pair(true, std::vector<std::string>{"10", "", "30", "", "", ""}));
 
   server.on("GET /iapSwitch/", CannedReply{503, "{}"});
