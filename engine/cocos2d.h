@@ -119,6 +119,7 @@
 
 #include "cocos2d/io/Base64.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/io/JsonReader.h"
 #include "cocos2d/io/PlistReader.h"
 #include "cocos2d/io/PlistWriter.h"
 #include "cocos2d/io/UserDefault.h"

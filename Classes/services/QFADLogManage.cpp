@@ -1,8 +1,8 @@
 #include "services/QFADLogManage.h"
 
-#include "cocos2d/io/JsonReader.h"
-
 #include "services/QFADUserDefaultManage.h"
+
+#include "cocos2d/io/JsonReader.h"
 
 #include <algorithm>
 

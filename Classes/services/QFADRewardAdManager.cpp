@@ -1,13 +1,13 @@
 #include "services/QFADRewardAdManager.h"
 
-#include "cocos2d/io/JsonReader.h"
-
 #include "services/QFADAlertView.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
 #include "services/QFADVideoFileManager.h"
 #include "ui/DeviceFunctions.h"
 #include "ui/LocalString.h"
+
+#include "cocos2d/io/JsonReader.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,9 +1,8 @@
 #include "services/QFADUserDefaultManage.h"
 
-#include "cocos2d/io/JsonReader.h"
-
 #include "ui/DeviceFunctions.h"
 
+#include "cocos2d/io/JsonReader.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include <rapidjson/document.h>

@@ -3,6 +3,7 @@
 #include "cocos2d/io/JsonReader.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include "cocos2d/base/Log.h"
 
+#include <rapidjson/document.h>
+
 NS_CC_BEGIN
 
 bool JsonReader::nestsDeeperThan(std::string_view text, int limit)

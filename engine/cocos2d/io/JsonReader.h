@@ -2,7 +2,7 @@
 
 #include "cocos2d/base/Macros.h"
 
-#include <rapidjson/document.h>
+#include <rapidjson/fwd.h>
 
 #include <cstddef>
 #include <string_view>
