@@ -114,6 +114,11 @@ void BM_MemoryOnTheRoad(benchmark::State& state)
       state.SkipWithError("the dungeon was not reached");
       return;
     }
+    // The first floor's guide step covers the floor with a picture of it until it is tapped away.
+    if (benchroad::waitFor(driver, "NoviceGuideButton", 300)) {
+      driver.step(20);
+      (void)benchroad::tap(driver, "NoviceGuideButton");
+    }
     measureScreen(driver, state, "floor1");
     GameController* game = GameController::getInstance();
     const auto depth = [game] { return MapManager::getFloorDepth(game->getCurrentFloor()); };
