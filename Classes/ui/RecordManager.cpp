@@ -44,6 +44,9 @@ std::string textOf(const cocos2d::ValueMap& row, const char* key)
 
 bool musicOn() { return GameSettings::shared().isOn(GameSettings::Switch::Music); }
 
+// The file of the track startMusic last played: its decoded samples go once another track replaces it.
+std::string s_musicFile;
+
 }  // namespace
 
 RecordManager* RecordManager::getInstance()
@@ -222,7 +225,10 @@ void RecordManager::resetPlayingSound() { SoundController::setMusicTrack(0); }
 void RecordManager::startMusic(const std::string& resource, bool loop)
 {
   stopEffect(playingSoundId());
-  SoundController::setMusicTrack(AudioEngine::play2d(resource + ".mp3", loop, 1.0f));
+  const std::string file = resource + ".mp3";
+  if (!s_musicFile.empty() && s_musicFile != file) AudioEngine::uncache(s_musicFile);
+  s_musicFile = file;
+  SoundController::setMusicTrack(AudioEngine::play2d(file, loop, 1.0f));
 }
 
 void RecordManager::playSceneMusic(int sceneKind, bool useDefault)

@@ -14,6 +14,9 @@
 // every frame as long as its work or 1/60 s, whichever is longer (first start). The limit of the
 // launch is the scripted wait: "player_ratio" = player_s / scripted_s shows how much the work
 // adds on top of it.
+// "work_first_ms"/"work_second_ms": the launch work from main() to the start screen's first drawn
+// frame, the logo screen's own frames left out (goals: 600 ms and 400 ms); "step_<name>_ms" split
+// the first start's work by step as vorn_launch_probe names them (medians of each step).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -162,23 +167,53 @@ void BM_HeadlessPeakMemory(benchmark::State& state)
 }
 BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The probe's "STEP=ms" fields after its five numbers.
+std::map<std::string, double> launchSteps(const std::string& report)
+{
+  std::istringstream fields(report);
+  std::string field;
+  for (int skipped = 0; skipped < 6 && fields >> field; ++skipped) {
+  }
+  std::map<std::string, double> steps;
+  while (fields >> field) {
+    const size_t equals = field.find('=');
+    if (equals != std::string::npos) steps[field.substr(0, equals)] = std::atof(field.c_str() + equals + 1);
+  }
+  return steps;
+}
+
+// Work from main() to the start screen's first frame, the logo screen's frames left out.
+double launchWorkMs(double startFrameSeconds, const std::map<std::string, double>& steps)
+{
+  double logo = 0;
+  for (const char* name : {"logo", "draw_logo"}) {
+    const auto found = steps.find(name);
+    if (found != steps.end()) logo += found->second;
+  }
+  return startFrameSeconds * 1000.0 - logo;
+}
+
 void BM_LaunchToStartScreen(benchmark::State& state)
 {
-  std::vector<double> first, second, player, longest;
+  std::vector<double> first, second, player, longest, workFirst, workSecond;
+  std::map<std::string, std::vector<double>> firstSteps;
   unsigned frames = 0;
   for (auto _ : state) {
     DataDir data;
     for (std::vector<double>* times : {&first, &second}) {
       const ChildResult run = runChild({VORN_LAUNCH_PROBE}, data.path, true);
       unsigned readyFrames = 0;
-      double wall = 0, paced = 0, longestFrame = 0;
-      if (!run.ok || std::sscanf(run.report.c_str(), "ready %u %lf %lf %lf", &readyFrames, &wall, &paced,
-                                 &longestFrame) != 4) {
+      double wall = 0, paced = 0, longestFrame = 0, startFrame = 0;
+      if (!run.ok || std::sscanf(run.report.c_str(), "ready %u %lf %lf %lf %lf", &readyFrames, &wall, &paced,
+                                 &longestFrame, &startFrame) != 5) {
         state.SkipWithError("the probe did not reach the start screen");
         return;
       }
       times->push_back(run.reportSeconds);
+      const std::map<std::string, double> steps = launchSteps(run.report);
+      (times == &first ? workFirst : workSecond).push_back(launchWorkMs(startFrame, steps));
       if (times == &first) {
+        for (const auto& [name, ms] : steps) firstSteps[name].push_back(ms);
         player.push_back(run.reportSeconds - wall + paced);
         longest.push_back(longestFrame);
       }
@@ -197,6 +232,9 @@ void BM_LaunchToStartScreen(benchmark::State& state)
   state.counters["player_s"] = median(player);
   state.counters["player_ratio"] = median(player) / scripted;
   state.counters["longest_frame_ms"] = median(longest) * 1000;
+  state.counters["work_first_ms"] = median(workFirst);
+  state.counters["work_second_ms"] = median(workSecond);
+  for (const auto& [name, values] : firstSteps) state.counters["step_" + name + "_ms"] = median(values);
 }
 BENCHMARK(BM_LaunchToStartScreen)->Unit(benchmark::kSecond)->Iterations(5);
 

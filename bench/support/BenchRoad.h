@@ -30,8 +30,8 @@ inline bool tap(cocos2d::testing::TestDriver& driver, const std::string& name)
   return true;
 }
 
-// Start screen, a new hero with a drawn name, the town, the dungeon door, the first stage.
-inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
+// Start screen, a new hero with a drawn name, the town.
+inline bool reachTown(cocos2d::testing::TestDriver& driver)
 {
   if (!waitFor(driver, "MainScene")) return false;
   driver.step(5);
@@ -39,7 +39,12 @@ inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
   if (driver.findNode("agreeTick")) (void)tap(driver, "agreeTick");
   if (!tap(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
   driver.step(30);
-  if (!tap(driver, "RandomNameButton") || !tap(driver, "ConfirmButton") || !waitFor(driver, "TownsRootLayer")) return false;
+  return tap(driver, "RandomNameButton") && tap(driver, "ConfirmButton") && waitFor(driver, "TownsRootLayer");
+}
+
+// From the town: the dungeon door, the first stage.
+inline bool enterDungeon(cocos2d::testing::TestDriver& driver)
+{
   driver.step(10);
   if (!waitFor(driver, "DungeonEntrance")) return false;
   driver.step(40);
@@ -50,6 +55,12 @@ inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
     if (!tap(driver, "StageButton1")) return false;
   }
   return waitFor(driver, "GameLayer");
+}
+
+// Start screen, a new hero with a drawn name, the town, the dungeon door, the first stage.
+inline bool reachDungeon(cocos2d::testing::TestDriver& driver)
+{
+  return reachTown(driver) && enterDungeon(driver);
 }
 
 }  // namespace benchroad

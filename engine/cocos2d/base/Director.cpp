@@ -258,6 +258,7 @@ void Director::mainLoop(float dt)
   PoolManager::getInstance()->getCurrentPool()->clear();
   if (_releaseUnusedTextures) {
     _releaseUnusedTextures = false;
+    SpriteFrameCache::getInstance()->releaseUnusedTextures();
     _textureCache->removeUnusedTextures();
   }
 }
@@ -433,6 +434,7 @@ void Director::purgeCachedData()
   BMFontConfiguration::purgeCachedData();
   SystemFontRenderer::closeFonts();
   SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+  SpriteFrameCache::getInstance()->releaseUnusedTextures();
   _textureCache->removeUnusedTextures();
 }
 

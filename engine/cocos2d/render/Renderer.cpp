@@ -6,6 +6,7 @@
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/GroupCommand.h"
 #include "cocos2d/render/ScreenCoverage.h"
+#include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TrianglesCommand.h"
 
 #include <algorithm>
@@ -263,6 +264,19 @@ void Renderer::notePainted(const CustomCommand& command)
       _keepingUntouched = false;  // no pixel is known to be untouched any more
       break;
   }
+}
+
+void Renderer::noteDrawnTexture(GLuint texture)
+{
+  const auto at = std::lower_bound(_drawnTextures.begin(), _drawnTextures.end(), texture);
+  if (at == _drawnTextures.end() || *at != texture) _drawnTextures.insert(at, texture);
+}
+
+size_t Renderer::getDrawnTextureBytes() const
+{
+  size_t bytes = 0;
+  for (GLuint texture : _drawnTextures) bytes += Texture2D::getBytesOfTextureName(texture);
+  return bytes;
 }
 
 void Renderer::clean()
@@ -767,6 +781,7 @@ void Renderer::drawBatches()
                                  material.getGLProgramState()->getGLProgram()->getProgram(), blend,
                                  _scissored ? &_drawScissor : nullptr});
     }
+    noteDrawnTexture(material.getTextureID());
     ++_drawnBatches;
     _drawnVertices += vertexCount;
     startIndex += indexCount;

@@ -137,6 +137,11 @@ class Renderer {
 
   // Not owned; null for none.
   void setDrawObserver(DrawObserver* observer) { _drawObserver = observer; }
+  // The textures the batches drew since clearDrawnTextures(): how many, and their bytes (of
+  // those still alive, Texture2D::getByteSize()).
+  size_t getDrawnTextureCount() const { return _drawnTextures.size(); }
+  size_t getDrawnTextureBytes() const;
+  void clearDrawnTextures() { _drawnTextures.clear(); }
 
   GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
   // The world rect the projection shows (the director sets it); an empty rect culls nothing.
@@ -181,6 +186,7 @@ class Renderer {
   void flush();
   void fillBuffers();
   void drawBatches();
+  void noteDrawnTexture(GLuint texture);
   void countCoverage(const unsigned short* indices, ssize_t indexCount, bool blended);
   Rect coverageClip() const;
   // Starts keeping the frame's drawn pixels when the main queue holds flat fills that may be left
@@ -220,6 +226,7 @@ class Renderer {
   float _blendedCoverage = 0;
   float _opaqueCoverage = 0;
   DrawObserver* _drawObserver = nullptr;
+  std::vector<GLuint> _drawnTextures;  // sorted, each name once
 
   UntouchedPixels _untouched;
   bool _leaveOutFills = true;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 NS_CC_BEGIN
@@ -13,6 +14,13 @@ NS_CC_BEGIN
 namespace {
 
 Texture2D::PixelFormat s_defaultAlphaPixelFormat = Texture2D::PixelFormat::RGBA8888;
+
+// Textures that hold pixels, for the memory counters (main thread only, as GL is).
+std::unordered_set<const Texture2D*>& liveTextures()
+{
+  static std::unordered_set<const Texture2D*> textures;
+  return textures;
+}
 
 struct GLFormat {
   GLenum internalFormat;
@@ -120,8 +128,35 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format)
   }
 }
 
+size_t Texture2D::getLiveTextureBytes()
+{
+  size_t bytes = 0;
+  for (const Texture2D* texture : liveTextures()) bytes += texture->getByteSize();
+  return bytes;
+}
+
+size_t Texture2D::getLiveTextureCount()
+{
+  return liveTextures().size();
+}
+
+size_t Texture2D::getBytesOfTextureName(GLuint name)
+{
+  if (name == 0) return 0;
+  for (const Texture2D* texture : liveTextures()) {
+    if (texture->_name == name) return texture->getByteSize();
+  }
+  return 0;
+}
+
+size_t Texture2D::getByteSize() const
+{
+  return static_cast<size_t>(_pixelsWide) * static_cast<size_t>(_pixelsHigh) * getBitsPerPixelForFormat(_pixelFormat) / 8;
+}
+
 Texture2D::~Texture2D()
 {
+  liveTextures().erase(this);
   CC_SAFE_RELEASE(_shaderProgram);
   releaseGLTexture();
 }
@@ -159,6 +194,7 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
   _maxT = contentSize.height / static_cast<float>(pixelsHigh);
   _hasPremultipliedAlpha = false;
   _hasMipmaps = false;
+  liveTextures().insert(this);
   return true;
 }
 

@@ -54,6 +54,11 @@ class Texture2D : public Ref {
   static void setDefaultAlphaPixelFormat(PixelFormat format);
   static PixelFormat getDefaultAlphaPixelFormat();
   static unsigned int getBitsPerPixelForFormat(PixelFormat format);
+  // Bytes of the top level of every texture alive that holds pixels, and how many those are.
+  static size_t getLiveTextureBytes();
+  static size_t getLiveTextureCount();
+  // Bytes of the live texture with this GL name; 0 for none.
+  static size_t getBytesOfTextureName(GLuint name);
 
   Texture2D() = default;
   ~Texture2D() override;
@@ -92,6 +97,8 @@ class Texture2D : public Ref {
   const char* getStringForFormat() const;
   unsigned int getBitsPerPixelForFormat() const;
   std::string getDescription() const;
+  // Bytes of the top level: pixels wide x high x bits per pixel / 8.
+  size_t getByteSize() const;
 
   GLProgram* getGLProgram() const { return _shaderProgram; }
   void setGLProgram(GLProgram* program);

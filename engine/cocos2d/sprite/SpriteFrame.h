@@ -49,6 +49,8 @@ class SpriteFrame : public Ref {
   Texture2D* getTexture();
   void setTexture(Texture2D* texture);
   const std::string& getTextureFilename() const { return _textureFilename; }
+  // The file getTexture() loads the texture from once the frame has none.
+  void setTextureFilename(const std::string& filename) { _textureFilename = filename; }
 
   SpriteFrame* clone() const;
 

@@ -306,6 +306,8 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& sheet, Texture2D*
     log("SpriteFrameCache: '%s' has unsupported format %d", source.c_str(), format);
     return false;
   }
+  // A picture of the texture cache can be let go and loaded again by its frames.
+  const std::string textureKey = Director::getInstance()->getTextureCache()->getTextureFilePath(texture);
   for (const auto& [name, value] : *mapEntry(sheet, "frames")) {
     if (value.getType() != Value::Type::MAP) {
       log("SpriteFrameCache: frame '%s' in '%s' is no dictionary; skipped", name.c_str(), source.c_str());
@@ -320,6 +322,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& sheet, Texture2D*
     if (reader.malformed) {
       continue;
     }
+    if (frame && !textureKey.empty()) frame->setTextureFilename(textureKey);
     addSpriteFrame(frame, name);
     if (format == 3) {
       const Value& aliases = entry(frameDict, "aliases");
@@ -390,6 +393,14 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
   // The sheets those frames came from are no longer whole.
   if (!unused.empty()) {
     _loadedFileNames.clear();
+  }
+}
+
+void SpriteFrameCache::releaseUnusedTextures()
+{
+  for (auto& slot : _spriteFrames) {
+    SpriteFrame* frame = slot.second;
+    if (frame->getReferenceCount() == 1 && !frame->getTextureFilename().empty()) frame->setTexture(nullptr);
   }
 }
 

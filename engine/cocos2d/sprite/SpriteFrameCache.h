@@ -32,6 +32,9 @@ class SpriteFrameCache {
   // Frames no sprite or other holder keeps (reference count 1).
   void removeUnusedSpriteFrames();
   void removeSpriteFrameByName(const std::string& name);
+  // Frames nothing else holds let go of their texture when they can load it again from its file
+  // (on their next getTexture()); the texture cache can then drop the pictures nothing draws.
+  void releaseUnusedTextures();
   // The frames the plist names; sprites already showing them keep drawing.
   void removeSpriteFramesFromFile(const std::string& plist);
   void removeSpriteFramesFromFileContent(const std::string& plistContent);

@@ -1,0 +1,138 @@
+// Memory a player pays, in one process walking a new game's road headless: the start screen, the
+// town, the first floor and floor 20 (reached down the stairs). On each screen, once settled:
+// "own_<screen>_MiB": the process's own pages (Private_Clean + Private_Dirty of smaps_rollup);
+// "dirty_<screen>_MiB": Private_Dirty alone (Private_Clean holds library pages no other process
+// maps at that moment, so it varies with what else runs); "rss_<screen>_MiB": its resident pages; "live_tex_<screen>_MiB": the bytes of every texture alive
+// (Texture2D::getLiveTextureBytes); "drawn_tex_<screen>_MiB": the bytes of the textures the last
+// 30 frames drew (Renderer::getDrawnTextureBytes); "tex_ratio_<screen>": live over drawn.
+// Goals: own pages at most 60 MiB on the start screen and 100 MiB on the first floor; live texture
+// bytes at most 1.5x the drawn ones on every screen. The road is walked once (one repetition):
+// a second walk would start from the first one's caches.
+// With VORN_MEMORY_TEXTURES set, every cached texture is listed on stderr on each screen; with
+// VORN_MEMORY_SHOTS naming a folder, each screen's last frame is saved there as <screen>.png.
+// Run with SDL_VIDEODRIVER=offscreen and VORN_DATA_DIR pointing at an empty scratch folder.
+#include "support/BenchRoad.h"
+
+#include "app/AppDelegate.h"
+#include "app/LogoVideoLayer.h"
+#include "data/RandomSource.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "state/GameController.h"
+
+#include "cocos2d.h"
+#include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/Texture2D.h"
+#include "cocos2d/render/TextureCache.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+USING_NS_CC;
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kSettleFrames = 60;
+constexpr int kDrawnFrames = 30;
+constexpr int kDeepFloor = 20;
+
+// Kilobyte fields of /proc/self/smaps_rollup.
+struct Pages {
+  double ownMiB = 0;
+  double dirtyMiB = 0;
+  double residentMiB = 0;
+};
+
+Pages readPages()
+{
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string line;
+  Pages pages;
+  while (std::getline(rollup, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    double kib = 0;
+    fields >> key >> kib;
+    if (key == "Rss:") pages.residentMiB = kib / 1024.0;
+    if (key == "Private_Clean:" || key == "Private_Dirty:") pages.ownMiB += kib / 1024.0;
+    if (key == "Private_Dirty:") pages.dirtyMiB = kib / 1024.0;
+  }
+  return pages;
+}
+
+void measureScreen(testing::TestDriver& driver, benchmark::State& state, const std::string& screen)
+{
+  driver.step(kSettleFrames);
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  renderer->clearDrawnTextures();
+  driver.step(kDrawnFrames);
+  const double drawn = double(renderer->getDrawnTextureBytes()) / kMiB;
+  const double live = double(Texture2D::getLiveTextureBytes()) / kMiB;
+  const Pages pages = readPages();
+  state.counters["own_" + screen + "_MiB"] = pages.ownMiB;
+  state.counters["dirty_" + screen + "_MiB"] = pages.dirtyMiB;
+  state.counters["rss_" + screen + "_MiB"] = pages.residentMiB;
+  state.counters["live_tex_" + screen + "_MiB"] = live;
+  state.counters["drawn_tex_" + screen + "_MiB"] = drawn;
+  state.counters["tex_ratio_" + screen] = drawn > 0 ? live / drawn : 0;
+  state.counters["live_textures_" + screen] = double(Texture2D::getLiveTextureCount());
+  if (const char* shots = std::getenv("VORN_MEMORY_SHOTS")) {
+    if (!driver.saveFrame(std::string(shots) + "/" + screen + ".png")) state.SkipWithError("no screenshot");
+  }
+  if (std::getenv("VORN_MEMORY_TEXTURES")) {
+    std::fprintf(stderr, "== %s: %zu drawn textures\n%s", screen.c_str(), renderer->getDrawnTextureCount(),
+                 Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str());
+  }
+}
+
+void BM_MemoryOnTheRoad(benchmark::State& state)
+{
+  for (auto _ : state) {
+    testing::TestDriver driver;
+    AppDelegate app;
+    RandomSource::getInstance()->seed(7);  // the same hero and floors every run: the frames compare
+    app.applicationDidFinishLaunching();
+    driver.runWithScene(LogoVideoLayer::createScene());
+    if (!benchroad::waitFor(driver, "MainScene")) {
+      state.SkipWithError("no start screen");
+      return;
+    }
+    measureScreen(driver, state, "start");
+    if (!benchroad::reachTown(driver)) {
+      state.SkipWithError("the town was not reached");
+      return;
+    }
+    measureScreen(driver, state, "town");
+    if (!benchroad::enterDungeon(driver)) {
+      state.SkipWithError("the dungeon was not reached");
+      return;
+    }
+    // The first floor's guide step covers the floor with a picture of it until it is tapped away.
+    if (benchroad::waitFor(driver, "NoviceGuideButton", 300)) {
+      driver.step(20);
+      (void)benchroad::tap(driver, "NoviceGuideButton");
+    }
+    measureScreen(driver, state, "floor1");
+    GameController* game = GameController::getInstance();
+    const auto depth = [game] { return MapManager::getFloorDepth(game->getCurrentFloor()); };
+    for (int tries = 0; tries < 2 * kDeepFloor && depth() < kDeepFloor; ++tries) {
+      if (!GameLogic::getInstance()->goDownstairs()) break;
+      driver.step(30);
+    }
+    if (depth() != kDeepFloor || !driver.findNode("GameLayer")) {
+      state.SkipWithError("floor 20 was not reached");
+      return;
+    }
+    measureScreen(driver, state, "floor20");
+  }
+}
+BENCHMARK(BM_MemoryOnTheRoad)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+
+}  // namespace
