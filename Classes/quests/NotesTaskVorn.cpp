@@ -123,7 +123,7 @@ void NotesTaskVorn::taskVornShow()
   titleLabel->setScale(kTitleScale);
   // Left-aligned just past the magnifier, so a longer or larger title never runs under it.
   titleLabel->setAnchorPoint(Vec2(0, 0.5f));
-  titleLabel->setPosition(Vec2(40, narrowLanguage() ? -21 : -18));
+  titleLabel->setPosition(Vec2(44, narrowLanguage() ? -21 : -18));
   titleLabel->setName("NotesTitle");
   addChild(titleLabel);
   titleHeight = kTitleHeight;
