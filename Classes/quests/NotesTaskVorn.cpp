@@ -16,9 +16,12 @@ USING_NS_CC;
 
 namespace {
 
-const Color3B kTextColour(151, 126, 63);
-const Color3B kDoneNpcColour(113, 92, 44);
-constexpr float kLineScale = 0.55f;
+// Light on the panel's dark floor tiles; a finished camp task in green.
+const Color3B kTextColour(250, 236, 200);
+const Color3B kTitleColour(255, 214, 110);
+const Color3B kDoneNpcColour(170, 230, 140);
+constexpr float kLineScale = 0.7f;
+constexpr float kTitleScale = 1.0f;
 constexpr float kFoldTime = 0.1f;
 constexpr float kStatusWidth = 85;
 
@@ -116,9 +119,11 @@ void NotesTaskVorn::taskVornShow()
   magnifierButton->setName("NotesMagnifier");
   addChild(magnifierButton);
   titleLabel = Label::createWithBMFont("font_text_content.fnt", text(kTitleText));
-  titleLabel->setColor(kTextColour);
-  titleLabel->setScale(0.8f);
-  titleLabel->setPosition(Vec2(80, narrowLanguage() ? -21 : -18));
+  titleLabel->setColor(kTitleColour);
+  titleLabel->setScale(kTitleScale);
+  // Left-aligned just past the magnifier, so a longer or larger title never runs under it.
+  titleLabel->setAnchorPoint(Vec2(0, 0.5f));
+  titleLabel->setPosition(Vec2(44, narrowLanguage() ? -21 : -18));
   titleLabel->setName("NotesTitle");
   addChild(titleLabel);
   titleHeight = kTitleHeight;

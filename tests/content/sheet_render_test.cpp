@@ -364,3 +364,33 @@ TEST(SheetCaptions, WordsFitTheirFrameAtAReadableSize)
   }
   EXPECT_GE(longer[3] * 4, life[3] * 3) << "the longer word is " << longer[3] << " points tall, the short one " << life[3];
 }
+
+TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)
+{
+  const auto light = [](tools::Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  const auto sky = [](tools::Colour colour) {
+    tools::FrameLook look;
+    look.width = 40;
+    look.height = 71;
+    look.shape = "sky";
+    look.colour = colour;
+    return tools::FramePainter(VORN_CAPTION_FONT).paint(look);
+  };
+  ASSERT_TRUE(tools::FramePainter::isKnownShape("sky"));
+  const tools::Colour dayColour{142, 197, 240}, nightColour{20, 28, 61};
+  const tools::Canvas day = sky(dayColour), night = sky(nightColour);
+  for (const tools::Canvas* c : {&day, &night}) {
+    const int x = 3, bottom = c->height() - 1;
+    EXPECT_EQ(c->pixel(x, 0).a, 255) << "opaque";
+    EXPECT_LT(light(c->pixel(x, 0)), light(c->pixel(x, bottom / 2)));
+    EXPECT_LT(light(c->pixel(x, bottom / 2)), light(c->pixel(x, bottom)));
+  }
+  // The colour itself lies between the top and the horizon.
+  EXPECT_LT(light(day.pixel(3, 0)), light(dayColour));
+  EXPECT_GT(light(day.pixel(3, day.height() - 1)), light(dayColour));
+  EXPECT_LT(light(night.pixel(3, night.height() - 1)), 100.0f) << "a night horizon stays dark";
+  // Not one flat colour across a row: clouds drift over the upper sky.
+  bool varies = false;
+  for (int x = 1; x < day.width(); ++x) varies |= light(day.pixel(x, 11)) != light(day.pixel(0, 11));
+  EXPECT_TRUE(varies);
+}

@@ -46,8 +46,12 @@ TEST(MovieDecoder, EveryPictureComesAtItsTimeWithThePatternsColours)
     EXPECT_DOUBLE_EQ(info.frameRate, spec->fps);
     EXPECT_TRUE(info.hasSound);
     EXPECT_NEAR(info.duration, double(spec->frames) / spec->fps, 0.1);
-    // Points on flat areas: the centre, a corner, and low on the left (the ad's bar).
-    const int points[3][2] = {{spec->width / 2, spec->height / 2}, {8, 8}, {8, spec->height - 8}};
+    // Points on flat areas: the centre, a corner, low on the left (the ad's bar) and the middle of
+    // the stem of the logo name's R.
+    const int rStem = (spec->width - 4 * moviegen::kLetterWidth - 3 * moviegen::kLetterGap) / 2 +
+                      2 * (moviegen::kLetterWidth + moviegen::kLetterGap) + 8;
+    const int points[4][2] = {{spec->width / 2, spec->height / 2}, {8, 8}, {8, spec->height - 8},
+                              {rStem, moviegen::kTitleTop + moviegen::kLetterHeight * 3 / 4}};
     for (int i = 0; i < spec->frames; ++i) {
       auto picture = decoder->pictureAt(double(i) / spec->fps, kWait);
       ASSERT_TRUE(picture) << spec->fileName << " picture " << i;

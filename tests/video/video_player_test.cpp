@@ -85,7 +85,7 @@ TEST_F(VideoPlayerTest, TheLogoMoviePlaysEveryPictureForItsRealLengthThenComplet
       << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
   const Color4B corner = driver->readPixel(moviePoint(10, 10));
   const unsigned char cornerRgba[] = {corner.r, corner.g, corner.b};
-  EXPECT_LE(movie_files::distance(cornerRgba, moviegen::kWhite), kTolerance);
+  EXPECT_LE(movie_files::distance(cornerRgba, moviegen::pixelAt(kLogoMovie, picked, 10, 10)), kTolerance);
 
   int steps = 0;
   while (player->isPlaying() && steps < 600) {
@@ -115,9 +115,11 @@ TEST_F(VideoPlayerTest, APictureOfAnotherShapeKeepsItsAspectBetweenBarsOfTheBack
   const Color4B bar = driver->readPixel(Vec2((area.width - pictureWidth) / 2 - 4, area.height / 2));
   EXPECT_EQ(bar.g, 200);
   EXPECT_EQ(bar.r, 0);
-  const Color4B white = driver->readPixel(Vec2((area.width - pictureWidth) / 2 + 4, area.height / 2));
-  EXPECT_GT(white.r, 240);
-  EXPECT_GT(white.g, 240);
+  // Just inside the picture: its left edge, a flat stretch of sky.
+  const Color4B edge = driver->readPixel(Vec2((area.width - pictureWidth) / 2 + 4, area.height / 2));
+  const unsigned char edgeRgba[] = {edge.r, edge.g, edge.b};
+  EXPECT_LE(movie_files::distance(edgeRgba, moviegen::pixelAt(kLogoMovie, 0, 6, kLogoMovie.height / 2)), kTolerance)
+      << int(edge.r) << "," << int(edge.g) << "," << int(edge.b);
   EXPECT_EQ(driver->readPixel(Vec2(area.width / 2, area.height + 10)).g, 0);
 }
 

@@ -12,7 +12,7 @@ struct FrameLook {
   int width = 0;
   int height = 0;
   Colour colour;
-  std::string shape = "box";  // box, circle, diamond, ring, star, fork, arrow, plain
+  std::string shape = "box";  // box, circle, diamond, ring, star, fork, arrow, plain, sky (a gradient)
   std::string caption;
   // Transparent border (left, top, right, bottom), so packers trim it away.
   int margin[4] = {0, 0, 0, 0};
