@@ -8,6 +8,7 @@
 #include "app/VideoWiring.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "services/IronSourceViewController.h"
+#include "ui/MyUtil.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ TEST_F(ReviveDialog, TheVideoFrontPausesTheCountdownAndResumesItWhenTheVideoEarn
 {
   DataController::setFirstRebirth(false);
   DataController::setNetWorkTime(1773144000);
-  DataController::setLastADUpdate(1773144000);
+  // Counted today on the device's clock, so the front's day reset keeps the count.
+  DataController::setLastADUpdate(MyUtil::getCurrentTimeLong());
   DataController::setADRebirtNum(1);
   SandboxAdClient sandbox(SandboxAdClient::Mode::kAfterScreen);
   IronSourceViewController* network = IronSourceViewController::getInstance();

@@ -6,6 +6,7 @@
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/JsonReader.h"
 #include "data/DataController.h"
+#include "web/AnnouncementDataManager.h"
 #include "web/GiftPackageManager.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -90,27 +91,30 @@ class HostileTexts : public WebFixture {
   }
 
   static std::string firstText(const std::vector<WebTextLine>& lines) { return lines.empty() ? "" : lines.front().text; }
-  static const WebNotice* notice(int id)
+  static const AnnouncementCellData* notice(int id)
   {
-    for (const WebNotice& entry : web()->getGameNotices()) {
-      if (entry.id == id) return &entry;
+    for (const AnnouncementCellData* entry : AnnouncementDataManager::getInstance()->listOf(AnnouncementDataManager::kGameKind)) {
+      if (entry->id == id) return entry;
     }
     return nullptr;
   }
+  static std::string titleOf(const AnnouncementCellData* entry) { return entry->title ? entry->title->text : ""; }
 
   std::vector<Field> fields()
   {
     const auto notices = [this](const std::string& title, const std::string& content) {
       server.on("GET /vorn/v1/client/notice",
-                CannedReply{200, "{\"status\":0,\"data\":{\"game\":[{\"id\":1,\"isHot\":1,\"title\":" + quoted(title) +
-                                     ",\"content\":" + quoted(content) + "},{\"id\":2,\"title\":" + quoted(sibling()) +
-                                     "}],\"activite\":[{\"id\":4}]}}"});
+                CannedReply{200, "{\"status\":0,\"data\":[{\"id\":1,\"noticeType\":\"game\",\"isHot\":1,\"title\":" +
+                                     quoted(title) + ",\"content\":" + quoted(content) +
+                                     "},{\"id\":2,\"noticeType\":\"game\",\"title\":" + quoted(sibling()) +
+                                     "},{\"id\":4,\"noticeType\":\"activite\"}]}"});
       web()->httpRequestAnnouncement();
     };
     const auto noticeKept = [this] {
-      const WebNotice* hot = notice(1);
-      const WebNotice* other = notice(2);
-      return hot && hot->isHot && other && other->title == siblingText() && web()->getActivityNotices().size() == 1;
+      const AnnouncementCellData* hot = notice(1);
+      const AnnouncementCellData* other = notice(2);
+      return hot && hot->isHot && other && titleOf(other) == siblingText() &&
+             AnnouncementDataManager::getInstance()->listOf(AnnouncementDataManager::kActivityKind).size() == 1;
     };
     const auto mails = [this](const std::string& title, const std::string& content) {
       server.on("GET /vorn/v1/client/message",
@@ -135,9 +139,9 @@ class HostileTexts : public WebFixture {
     };
     return {
         {"notice title", [=](const std::string& text) { notices(text, kPlain); },
-         [=] { return std::make_pair(notice(1) ? notice(1)->title : "?", noticeKept()); }},
+         [=] { return std::make_pair(notice(1) ? titleOf(notice(1)) : "?", noticeKept()); }},
         {"notice content", [=](const std::string& text) { notices(kPlain, text); },
-         [=] { return std::make_pair(notice(1) ? firstText(notice(1)->contents) : "?", noticeKept()); }},
+         [=] { return std::make_pair(notice(1) ? firstText(notice(1)->content) : "?", noticeKept()); }},
         {"mail title", [=](const std::string& text) { mails(text, kPlain); },
          [=] { return std::make_pair(web()->getMails().empty() ? "?" : firstText(web()->getMails()[0].titles), mailKept()); }},
         {"mail content", [=](const std::string& text) { mails(kPlain, text); },
