@@ -48,7 +48,6 @@ constexpr int kActionTagAttack = 3;
 constexpr int kDungeonLocation = 2;
 constexpr int kStepLeftSound = 9;
 constexpr int kStepRightSound = 88;
-constexpr int kReviveTrack = 5;
 constexpr int kMoveActionTag = 1;
 constexpr int kWornListKind = 1001;
 // Idle loops in town and in the bag vary after more than four loops, three times in ten.
@@ -408,11 +407,7 @@ void Hero::changeExpression(int track)
 
 void Hero::onSideComplete(int track, int /*loopCount*/)
 {
-  if (track == kReviveTrack) {
-    // The way back waits for the revival's own health: a hero still at 0 would fall again.
-    if (getHp() > 0) onReviveComplete();
-    else _reviveReturnPending = true;
-  } else if (track == 6) {
+  if (track == 6) {
     onSkillTrackComplete();
   } else if (track == 102 || track == 202 || track == 302) {
     varyIdle(track);
@@ -440,36 +435,6 @@ void Hero::varyIdle(int track)
   _sideSkeleton->clearTracks();
   spine::spTrackEntry* entry = _sideSkeleton->setAnimation(track, variation, false);
   _sideSkeleton->addAnimation(track, loop, true, entry ? entry->endTime : 0.0f);
-}
-
-void Hero::onReviveComplete()
-{
-  if (_statusBeforeDeath == kFighting) {
-    // Died fighting: back to the attacked cell, then one step away from the monster.
-    setVec(_fightCell);
-    backMove();
-  } else {
-    runMove(1.0f);
-    const float step = getMoveTime();
-    const HeroFloor& floor = HeroFloor::get();
-    const float tileWidth = std::fabs(floor.cellCentre(_vec + cocos2d::Vec2(1, 0)).x - floor.cellCentre(_vec).x);
-    const cocos2d::Vec2 stand = getCellStandPosition(_vec);
-    const float time = tileWidth > 0.0f ? step * getPosition().distance(stand) / tileWidth : 0.0f;
-    stopActionByTag(kMoveActionTag);
-    auto* walk = cocos2d::Sequence::create(cocos2d::MoveTo::create(time, stand), cocos2d::CallFunc::create([this] {
-                                             runIdle();
-                                             setStatus(kReady);
-                                             handleTriggerObjects(_vec, false);
-                                             DungeonHud::get().refreshItemBar();
-                                           }),
-                                           nullptr);
-    walk->setTag(kMoveActionTag);
-    runAction(walk);
-  }
-  setKeepMoving(false);
-  DungeonHud::get().showTouchControls();
-  updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornListKind));
-  SoundController::ResumeBGM();
 }
 
 // --- Kill, escape and death ---

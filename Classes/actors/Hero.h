@@ -364,7 +364,6 @@ class Hero : public RoleBase, public HeroFigure {
   // A town or bag idle loop completed: now and then one variation before the loop goes on.
   void varyIdle(int track);
   // "revive" finished: back to where the hero stood before it died.
-  void onReviveComplete();
   // Intake steps of the skills: weakening on a dodge, parry, skill shield, anti-injury.
   void onDodgedBySkills(MonsterBase* monster);
   [[nodiscard]] bool parryBySkill();
@@ -384,7 +383,6 @@ class Hero : public RoleBase, public HeroFigure {
   int _direction = 2;
   int _statusBeforeDeath = 0;
   int _idleVariationCount = 0;
-  bool _reviveReturnPending = false;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightCell;
   cocos2d::Vec2 _fightPosition;

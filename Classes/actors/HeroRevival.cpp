@@ -147,10 +147,6 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   DungeonHud::get().refreshItemBar();
   // The run's data is saved with the revival; the floor stays as it is (no floor reload).
   if (!DungeonRun::get().saveRun()) cocos2d::log("hero: the revival was not saved");
-  if (_reviveReturnPending) {
-    _reviveReturnPending = false;
-    onReviveComplete();
-  }
 }
 
 // --- Return to town ---

@@ -45,7 +45,9 @@ TEST(RoadTextures, StartScreenTownAndFirstFloorDrawTheSameOnceUnheldPicturesGo)
   expectSameOnceUnheldPicturesGo("start screen");
 
   ASSERT_TRUE(road.acceptConsents());
-  if (road.driver().findNode("agreeTick")) ASSERT_TRUE(road.tap("agreeTick"));
+  if (road.driver().findNode("agreeTick")) {
+    ASSERT_TRUE(road.tap("agreeTick"));
+  }
   ASSERT_TRUE(road.tap("StartButton"));
   ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
   road.driver().step(30);

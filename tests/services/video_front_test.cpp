@@ -298,7 +298,8 @@ TEST_F(VideoFront, TheMoneyBannerPaysOnlyForAWatchedVideo)
 
 TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextDaysStart)
 {
-  DataController::setLastADUpdate(kNoonDay1);
+  // Counted today on the device's clock, whenever the front is made.
+  DataController::setLastADUpdate(MyUtil::getCurrentTimeLong());
   DataController::setADTownNum(UPManager::dailyLimit(UPManager::kTypeTown) - 1);
   RoadDriver road;
   ASSERT_NE(town_buildings::reachTown(road), nullptr);
@@ -318,6 +319,7 @@ TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextDaysStart)
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + WealthStatusLayer::kVideoDiamonds);
 
   // The device clock lies days past the stored reset: the next start of the front restarts the count.
+  DataController::setLastADUpdate(kNoonDay1);
   UPManager::getInstance()->resetDailyCountsIfNewDay();
   IronSourceViewController::getInstance()->loadAds();
   banner->playVideo();
