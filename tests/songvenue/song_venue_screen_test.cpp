@@ -10,6 +10,7 @@
 #include "ServicesServer.h"
 
 #include "data/HeaderStringConstants.h"
+#include "data/RandomSource.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
@@ -77,6 +78,8 @@ bool press(Node* root, const std::string& name)
   return true;
 }
 
+constexpr unsigned kDrawSeed = 7;
+
 class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -109,6 +112,8 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
     SongVenueManager::getInstance()->dropTables();
     SongVenueManager::resetInstance();
     (void)SongVenueManager::getInstance()->createTable();
+    // The day's draw from a seed of its own, so the songs do not hang on what ran before.
+    RandomSource::getInstance()->seed(kDrawSeed);
     GameController::getInstance()->setMaxFloor(1, 31, 1);
     ZevuziDodOrazeru::getInstance()->unlockRace(kWerewolf);
     std::vector<Node*> popups;
