@@ -245,6 +245,22 @@ bool GLView::createWindow(int width, int height, bool fullScreen)
   return true;
 }
 
+bool GLView::recreateContext()
+{
+  if (!_window || !_context) {
+    return false;
+  }
+  SDL_GL_MakeCurrent(_window, nullptr);
+  SDL_GL_DeleteContext(_context);
+  _context = s_sharedContext = SDL_GL_CreateContext(_window);
+  if (!_context || SDL_GL_MakeCurrent(_window, _context) != 0) {
+    log("GLView: cannot make a new OpenGL ES 2.0 context: %s", SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetSwapInterval(_headless ? 0 : 1);
+  return true;
+}
+
 GLView::~GLView()
 {
   for (auto& entry : _touches) {
@@ -462,6 +478,12 @@ void GLView::handleEvent(const SDL_Event& event)
       break;
     case SDL_WINDOWEVENT:
       handleWindowEvent(event);
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The device and every GL object with it are gone.
+      if (recreateContext()) {
+        Director::getInstance()->restoreAfterContextLoss();
+      }
       break;
     case SDL_AUDIODEVICEREMOVED:
     case SDL_AUDIODEVICEADDED:

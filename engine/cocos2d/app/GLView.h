@@ -58,6 +58,9 @@ class GLView : public Ref {
   bool isHeadless() const { return _headless; }
   void end();
   void swapBuffers();
+  // Drops the GL context (everything made in it goes with it) and makes a new one current, as
+  // after a lost device; the director's restoreAfterContextLoss makes the game's objects again.
+  bool recreateContext();
   // Handles pending window, mouse, touch and key events.
   void pollEvents();
   void handleEvent(const SDL_Event& event);

@@ -9,21 +9,36 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/SystemFontRenderer.h"
+#include "cocos2d/render/GLProgram.h"
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 NS_CC_BEGIN
+
+namespace {
+
+// Frames after a release of unused textures until the freed heap is given back again (0: none
+// due); the director is the process's one.
+constexpr int kHeapSettleFrames = 60;
+int s_framesToHeapReturn = 0;
+
+}  // namespace
 
 const char* Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
 const char* Director::EVENT_BEFORE_UPDATE = "director_before_update";
 const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
 const char* Director::EVENT_AFTER_VISIT = "director_after_visit";
 const char* Director::EVENT_AFTER_DRAW = "director_after_draw";
+const char* Director::EVENT_GL_CONTEXT_RECREATED = "director_gl_context_recreated";
 
 namespace {
 Director* s_sharedDirector = nullptr;
@@ -260,6 +275,11 @@ void Director::mainLoop(float dt)
     _releaseUnusedTextures = false;
     SpriteFrameCache::getInstance()->releaseUnusedTextures();
     _textureCache->removeUnusedTextures();
+    returnFreedHeap();
+    // What the new scene's loading frees comes after; once it has settled that goes back too.
+    s_framesToHeapReturn = kHeapSettleFrames;
+  } else if (s_framesToHeapReturn > 0 && --s_framesToHeapReturn == 0) {
+    returnFreedHeap();
   }
 }
 
@@ -424,6 +444,7 @@ void Director::reset()
   _purgeDirectorInNextLoop = false;
   _nextDeltaTimeZero = false;
   _releaseUnusedTextures = false;
+  s_framesToHeapReturn = 0;
   _deltaTime = 0.0f;
   _totalFrames = 0;
   _lastUpdate = std::chrono::steady_clock::now();
@@ -454,6 +475,30 @@ void Director::setOpenGLView(GLView* openGLView)
   _renderer->initGLView();
   setGLDefaultValues();
   _eventDispatcher->setEnabled(true);
+}
+
+void Director::returnFreedHeap()
+{
+#ifdef __GLIBC__
+  // The renderer keeps freed heap for its frames; what the last scene freed goes back at its end.
+  malloc_trim(0);
+#endif
+}
+
+size_t Director::restoreAfterContextLoss()
+{
+  // Errors raised since the loss belong to what was lost.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  _renderer->recreateGLObjects();
+  size_t failed = GLProgram::reloadAllAfterContextLoss();
+  failed += Texture2D::reloadAllAfterContextLoss();
+  GL::invalidateStateCache();
+  if (_openGLView) {
+    setGLDefaultValues();
+  }
+  dispatchDirectorEvent(EVENT_GL_CONTEXT_RECREATED);
+  return failed;
 }
 
 Size Director::getWinSize() const

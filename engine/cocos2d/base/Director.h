@@ -40,6 +40,8 @@ class Director : public Ref {
   static const char* EVENT_AFTER_UPDATE;
   static const char* EVENT_AFTER_VISIT;
   static const char* EVENT_AFTER_DRAW;
+  // After restoreAfterContextLoss rebuilt the programs and textures.
+  static const char* EVENT_GL_CONTEXT_RECREATED;
 
   enum class Projection {
     _2D,
@@ -115,6 +117,11 @@ class Director : public Ref {
   // Drops the cached textures nothing holds once this frame is drawn and its autoreleased nodes are
   // gone (a replaced or popped scene asks for it itself).
   void releaseUnusedTexturesAfterFrame() { _releaseUnusedTextures = true; }
+  // The GL context was lost and a new one is current: the renderer's buffers, every program and
+  // every live texture are made again in it (textures from their files or texts), the GL state
+  // set as at the start, then EVENT_GL_CONTEXT_RECREATED. Returns the programs and textures that
+  // failed (logged).
+  size_t restoreAfterContextLoss();
 
   // View and geometry
 
@@ -202,6 +209,8 @@ class Director : public Ref {
   bool _purgeDirectorInNextLoop = false;
   bool _nextDeltaTimeZero = false;
   bool _releaseUnusedTextures = false;
+  // Gives the pages of freed heap chunks back to the system.
+  static void returnFreedHeap();
   bool _displayStats = false;
   float _deltaTime = 0.0f;
   float _frameRate = 0.0f;

@@ -7,6 +7,8 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerCustom.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/Renderer.h"
@@ -43,6 +45,9 @@ RenderTexture::~RenderTexture()
 {
   CC_SAFE_RELEASE(_sprite);
   CC_SAFE_RELEASE(_texture);
+  if (_contextListener) {
+    _director->getEventDispatcher()->removeEventListener(_contextListener);
+  }
   if (GL::isContextCurrent()) {
     if (_fbo) {
       glDeleteFramebuffers(1, &_fbo);
@@ -81,6 +86,14 @@ bool RenderTexture::initWithWidthAndHeight(int w, int h, Texture2D::PixelFormat 
   if (GL::isContextCurrent() && !createFramebuffer(depthStencilFormat)) {
     return false;
   }
+  _depthStencilFormat = depthStencilFormat;
+  // The lost context took the framebuffer; the texture came back blank, drawn into again.
+  _contextListener = _director->getEventDispatcher()->addCustomEventListener(
+      Director::EVENT_GL_CONTEXT_RECREATED, [this](EventCustom*) {
+        _fbo = 0;
+        _depthStencilBuffer = 0;
+        (void)createFramebuffer(_depthStencilFormat);
+      });
   _texture->setAntiAliasTexParameters();
 
   Sprite* sprite = Sprite::createWithTexture(_texture);

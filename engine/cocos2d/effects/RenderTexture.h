@@ -20,6 +20,8 @@ class Sprite;
 // when the renderer runs the queued commands, at the end of the frame. The texture holds rows
 // bottom-up, so getSprite(), which shows it centred on this node, is flipped in Y; a sprite made
 // from the texture elsewhere needs scale Y -1.
+class EventListenerCustom;
+
 class RenderTexture : public Node {
  public:
   using SaveCallback = std::function<void(RenderTexture*, const std::string&)>;
@@ -92,6 +94,8 @@ class RenderTexture : public Node {
   Sprite* _sprite = nullptr;
   GLuint _fbo = 0;
   GLuint _depthStencilBuffer = 0;
+  GLuint _depthStencilFormat = 0;
+  EventListenerCustom* _contextListener = nullptr;  // makes the framebuffer again in a new context
   GLint _oldFbo = 0;
   GLint _oldViewport[4] = {0, 0, 0, 0};
   int _pixelsWide = 0;

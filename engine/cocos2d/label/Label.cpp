@@ -446,6 +446,17 @@ void Label::renderSystemFont()
   if (image->initWithRawData(rendered.pixels.data(), ssize_t(rendered.pixels.size()), rendered.pixelsWide,
                              rendered.pixelsHigh, 8, true) &&
       texture->initWithImage(image)) {
+    // After a context loss the text is drawn again rather than kept.
+    texture->setReloader([text = _text, style]() -> Image* {
+      const RenderedText again = SystemFontRenderer::render(text, style);
+      auto* pixels = new Image();
+      if (!pixels->initWithRawData(again.pixels.data(), ssize_t(again.pixels.size()), again.pixelsWide,
+                                   again.pixelsHigh, 8, true)) {
+        pixels->release();
+        return nullptr;
+      }
+      return pixels;
+    });
     _textTexture = texture;
     _textTextureRect = Rect(float(-rendered.boxLeft),
                             float(rendered.contentHeight + rendered.boxTop - rendered.pixelsHigh),

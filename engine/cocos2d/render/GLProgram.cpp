@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <unordered_set>
 
 NS_CC_BEGIN
 
@@ -194,9 +195,38 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, co
   return createWithByteArrays(vert.c_str(), frag.c_str());
 }
 
+namespace {
+
+// Programs alive, for a rebuild after a context loss (main thread only, as GL is).
+std::unordered_set<GLProgram*>& livePrograms()
+{
+  static std::unordered_set<GLProgram*> programs;
+  return programs;
+}
+
+}  // namespace
+
+GLProgram::GLProgram()
+{
+  livePrograms().insert(this);
+}
+
 GLProgram::~GLProgram()
 {
+  livePrograms().erase(this);
   reset();
+}
+
+size_t GLProgram::reloadAllAfterContextLoss()
+{
+  size_t failed = 0;
+  for (GLProgram* program : livePrograms()) {
+    // The old objects died with their context: deleting their names now could hit new ones.
+    program->_program = program->_vertShader = program->_fragShader = 0;
+    if (program->_vertSource.empty() && program->_fragSource.empty()) continue;  // never given sources
+    if (!program->reload()) ++failed;
+  }
+  return failed;
 }
 
 bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)

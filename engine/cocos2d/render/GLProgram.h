@@ -108,8 +108,12 @@ class GLProgram : public Ref {
   // Shader files found through FileUtils.
   static GLProgram* createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
 
-  GLProgram() = default;
+  GLProgram();
   ~GLProgram() override;
+
+  // After the GL context was lost and a new one made current: every live program is built again
+  // from its sources in the new one. Returns the programs that failed to build.
+  static size_t reloadAllAfterContextLoss();
 
   // Compiles both shaders and attaches them; link() and updateUniforms() come next.
   bool initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);

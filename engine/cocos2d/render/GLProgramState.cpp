@@ -110,6 +110,11 @@ void GLProgramState::applyUniforms()
   for (auto it = _uniforms.begin(); it != _uniforms.end();) {
     GLProgram::Uniform* uniform = _glprogram->getUniform(it->first);
     if (uniform) {
+      // A held texture's name, which a context loss renews.
+      if (auto* unit = std::get_if<TextureUnit>(&it->second)) {
+        auto held = _textures.find(it->first);
+        if (held != _textures.end()) unit->textureId = held->second->getName();
+      }
       applyValue(uniform, it->second);
       ++it;
     } else if (_glprogram->getProgram() != 0) {

@@ -99,6 +99,16 @@ void Renderer::initGLView()
   CHECK_GL_ERROR_DEBUG();
 }
 
+void Renderer::recreateGLObjects()
+{
+  if (!_glViewAssigned) {
+    return;
+  }
+  glGenBuffers(2, _buffersVBO);
+  GL::invalidateStateCache();
+  glDisable(GL_DEPTH_TEST);
+}
+
 void Renderer::addCommand(RenderCommand* command)
 {
   addCommand(command, _commandGroupStack.back());

@@ -85,6 +85,8 @@ class Renderer {
 
   // Creates the vertex and index buffers; needs the view's GL context.
   void initGLView();
+  // New buffers in a new context, the lost context's names forgotten.
+  void recreateGLObjects();
 
   // Adds to the queue on top of the group stack (the main queue outside any group).
   void addCommand(RenderCommand* command);

@@ -154,6 +154,58 @@ size_t Texture2D::getByteSize() const
   return static_cast<size_t>(_pixelsWide) * static_cast<size_t>(_pixelsHigh) * getBitsPerPixelForFormat(_pixelFormat) / 8;
 }
 
+size_t Texture2D::reloadAllAfterContextLoss()
+{
+  // The old names died with their context: forget them before any new one is made.
+  for (const Texture2D* texture : liveTextures()) const_cast<Texture2D*>(texture)->_name = 0;
+  const std::vector<const Texture2D*> textures(liveTextures().begin(), liveTextures().end());
+  size_t failed = 0;
+  for (const Texture2D* constTexture : textures) {
+    auto* texture = const_cast<Texture2D*>(constTexture);
+    Image* image = texture->_reloader ? texture->_reloader() : nullptr;
+    bool reloaded = image && texture->reupload(image);
+    if (image) image->release();
+    if (texture->_reloader && !reloaded) {
+      log("Texture2D: a %dx%d texture could not be reloaded", texture->_pixelsWide, texture->_pixelsHigh);
+      ++failed;
+    }
+    if (!reloaded) {
+      // Blank pixels of its size keep the texture drawable until its owner fills it again.
+      const std::vector<unsigned char> blank(texture->getByteSize(), 0);
+      if (!texture->uploadPixels(blank.data(), texture->_pixelFormat, texture->_pixelsWide, texture->_pixelsHigh) ||
+          !texture->reupload(nullptr)) {
+        ++failed;
+      }
+    }
+  }
+  return failed;
+}
+
+bool Texture2D::reupload(Image* image)
+{
+  if (image) {
+    if (image->getWidth() != _pixelsWide || image->getHeight() != _pixelsHigh) {
+      log("Texture2D: the reloaded image is %dx%d, not %dx%d", image->getWidth(), image->getHeight(), _pixelsWide,
+          _pixelsHigh);
+      return false;
+    }
+    std::vector<unsigned char> converted;
+    const void* pixels = image->getData();
+    if (image->getRenderFormat() != _pixelFormat) {
+      const auto pixelCount = static_cast<size_t>(_pixelsWide) * _pixelsHigh;
+      converted = convertPixels(image->getData(), pixelCount, image->hasAlpha(), _pixelFormat);
+      if (converted.empty()) return false;
+      pixels = converted.data();
+    }
+    if (!uploadPixels(pixels, _pixelFormat, _pixelsWide, _pixelsHigh)) return false;
+  }
+  if (!_name) return false;
+  // uploadPixels set the filters from _antialiasEnabled; mipmaps and the parameters set last as before.
+  if (_hasMipmaps) generateMipmap();
+  if (_texParamsSet) setTexParameters(_texParams);
+  return true;
+}
+
 Texture2D::~Texture2D()
 {
   liveTextures().erase(this);
@@ -286,6 +338,8 @@ void Texture2D::setTexParameters(const TexParams& texParams)
 {
   const bool npot = !isPowerOfTwo(_pixelsWide) || !isPowerOfTwo(_pixelsHigh);
   TexParams params = texParams;
+  _texParams = texParams;
+  _texParamsSet = true;
   if (npot && (params.wrapS != GL_CLAMP_TO_EDGE || params.wrapT != GL_CLAMP_TO_EDGE)) {
     log("Texture2D: %dx%d is not a power of two; wrap mode kept at GL_CLAMP_TO_EDGE", _pixelsWide, _pixelsHigh);
     params.wrapS = params.wrapT = GL_CLAMP_TO_EDGE;
@@ -314,6 +368,9 @@ void Texture2D::applyFilters(GLuint minFilter, GLuint magFilter)
 void Texture2D::setAliasTexParameters()
 {
   _antialiasEnabled = false;
+  _texParams.minFilter = _hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+  _texParams.magFilter = GL_NEAREST;
+  _texParamsSet = true;
   _nearestFiltered = !_hasMipmaps;
   applyFilters(_hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST, GL_NEAREST);
 }
@@ -321,6 +378,9 @@ void Texture2D::setAliasTexParameters()
 void Texture2D::setAntiAliasTexParameters()
 {
   _antialiasEnabled = true;
+  _texParams.minFilter = _hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+  _texParams.magFilter = GL_LINEAR;
+  _texParamsSet = true;
   _nearestFiltered = false;
   applyFilters(_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR);
 }

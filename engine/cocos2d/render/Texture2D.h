@@ -4,6 +4,7 @@
 #include "cocos2d/math/Size.h"
 #include "cocos2d/render/GL.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -59,6 +60,14 @@ class Texture2D : public Ref {
   static size_t getLiveTextureCount();
   // Bytes of the live texture with this GL name; 0 for none.
   static size_t getBytesOfTextureName(GLuint name);
+  // After the GL context was lost and a new one made current: every live texture gets a new name
+  // in it and its pixels again from its reloader (its file, its text), or blank pixels of its size
+  // for one without (a picture its owner redraws). Returns the textures whose reload failed.
+  static size_t reloadAllAfterContextLoss();
+
+  // Gives the texture its pixels again, as an image of its size and format, after a context loss.
+  using Reloader = std::function<Image*()>;
+  void setReloader(Reloader reloader) { _reloader = std::move(reloader); }
 
   Texture2D() = default;
   ~Texture2D() override;
@@ -107,6 +116,8 @@ class Texture2D : public Ref {
   bool uploadPixels(const void* data, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh);
   void applyFilters(GLuint minFilter, GLuint magFilter);
   void releaseGLTexture();
+  // A new name holding the image's pixels, filters, wrap modes and mipmaps as before.
+  bool reupload(Image* image);
 
   GLuint _name = 0;
   int _pixelsWide = 0;
@@ -119,7 +130,10 @@ class Texture2D : public Ref {
   bool _hasMipmaps = false;
   bool _antialiasEnabled = true;
   bool _nearestFiltered = false;
+  bool _texParamsSet = false;
+  TexParams _texParams{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
   GLProgram* _shaderProgram = nullptr;
+  Reloader _reloader;
 };
 
 NS_CC_END

@@ -17,6 +17,33 @@ bool endsWith(const std::string& text, const std::string& suffix)
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// What gives a cached texture its pixels again after a context loss: its file, or for a picture
+// made in memory (no file under its key) a copy of it.
+Texture2D::Reloader reloaderFor(Image* image, const std::string& key)
+{
+  auto* files = FileUtils::getInstance();
+  if (files->isAbsolutePath(key) && files->isFileExist(key)) {
+    return [key]() -> Image* {
+      auto* reloaded = new Image();
+      if (!reloaded->initWithImageFile(key)) {
+        reloaded->release();
+        return nullptr;
+      }
+      return reloaded;
+    };
+  }
+  std::vector<unsigned char> pixels(image->getData(), image->getData() + image->getDataLen());
+  return [pixels = std::move(pixels), width = image->getWidth(), height = image->getHeight(),
+          premultiplied = image->hasPremultipliedAlpha()]() -> Image* {
+    auto* copy = new Image();
+    if (!copy->initWithRawData(pixels.data(), ssize_t(pixels.size()), width, height, 8, premultiplied)) {
+      copy->release();
+      return nullptr;
+    }
+    return copy;
+  };
+}
+
 }  // namespace
 
 std::string TextureCache::resolveTextureFile(const std::string& filename)
@@ -87,6 +114,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     texture->release();
     return nullptr;
   }
+  texture->setReloader(reloaderFor(image, key));
   // The cache holds the texture's first reference.
   _textures[key] = texture;
   return texture;
