@@ -8,6 +8,8 @@
 // Goals: own pages at most 60 MiB on the start screen and 100 MiB on the first floor; live texture
 // bytes at most 1.5x the drawn ones on every screen. The road is walked once (one repetition):
 // a second walk would start from the first one's caches.
+// "heap_used_<screen>_MiB", "heap_free_<screen>_MiB", "heap_mapped_<screen>_MiB": malloc's bytes in
+// use, free but kept in its arenas, and in chunks of their own (mallinfo2), every thread's arena.
 // With VORN_MEMORY_TEXTURES set, every cached texture is listed on stderr on each screen; with
 // VORN_MEMORY_SHOTS naming a folder, each screen's last frame is saved there as <screen>.png.
 // Run with SDL_VIDEODRIVER=offscreen and VORN_DATA_DIR pointing at an empty scratch folder.
@@ -29,6 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <malloc.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,6 +72,27 @@ Pages readPages()
   return pages;
 }
 
+// Private_Dirty of each mapping of /proc/self/smaps of at least 256 KiB, on stderr.
+void printDirtyMappings(const std::string& screen)
+{
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  std::string mapping;
+  std::fprintf(stderr, "== %s: dirty mappings\n", screen.c_str());
+  while (std::getline(smaps, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    fields >> key;
+    if (key.find('-') != std::string::npos && key.back() != ':') {
+      mapping = line;
+    } else if (key == "Private_Dirty:") {
+      double kib = 0;
+      fields >> kib;
+      if (kib >= 256) std::fprintf(stderr, "%8.0f KiB  %s\n", kib, mapping.c_str());
+    }
+  }
+}
+
 void measureScreen(testing::TestDriver& driver, benchmark::State& state, const std::string& screen)
 {
   driver.step(kSettleFrames);
@@ -83,6 +109,15 @@ void measureScreen(testing::TestDriver& driver, benchmark::State& state, const s
   state.counters["drawn_tex_" + screen + "_MiB"] = drawn;
   state.counters["tex_ratio_" + screen] = drawn > 0 ? live / drawn : 0;
   state.counters["live_textures_" + screen] = double(Texture2D::getLiveTextureCount());
+  const struct mallinfo2 heap = mallinfo2();
+  state.counters["heap_used_" + screen + "_MiB"] = double(heap.uordblks) / kMiB;
+  state.counters["heap_free_" + screen + "_MiB"] = double(heap.fordblks) / kMiB;
+  state.counters["heap_mapped_" + screen + "_MiB"] = double(heap.hblkhd) / kMiB;
+  if (std::getenv("VORN_MEMORY_HEAP")) {
+    std::fprintf(stderr, "== %s: malloc_info\n", screen.c_str());
+    malloc_info(0, stderr);
+    printDirtyMappings(screen);
+  }
   if (const char* shots = std::getenv("VORN_MEMORY_SHOTS")) {
     if (!driver.saveFrame(std::string(shots) + "/" + screen + ".png")) state.SkipWithError("no screenshot");
   }
@@ -92,8 +127,21 @@ void measureScreen(testing::TestDriver& driver, benchmark::State& state, const s
   }
 }
 
+// A just-linked executable's pages wait in the page cache to be written, and a mapping of such a
+// page counts as this process's own dirty page; written out first, they count as the library
+// pages they are for a player.
+void writeOutExecutable()
+{
+  const int fd = open("/proc/self/exe", O_RDONLY);
+  if (fd >= 0) {
+    (void)fsync(fd);
+    close(fd);
+  }
+}
+
 void BM_MemoryOnTheRoad(benchmark::State& state)
 {
+  writeOutExecutable();
   for (auto _ : state) {
     testing::TestDriver driver;
     AppDelegate app;
