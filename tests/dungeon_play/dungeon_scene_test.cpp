@@ -1132,9 +1132,9 @@ TEST_F(DungeonScene, TheDreamModeLaysItsShadowOverTheWholeScreen)
   game->setChooseVornMode(1);
 }
 
-// The stair dialog's pictures are decoded off the main thread once a floor is set up, and a floor
-// change, which lets the last floor's textures go, brings them back for the next one.
-TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedBeforeItOpensOnEachFloor)
+// The stair dialog's pictures are decoded off the main thread once a way to the floor's exit is
+// found, and on the next floor, whose change lets the last floor's textures go, once its own is.
+TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedOnceTheExitIsFoundOnEachFloor)
 {
   cocos2d::TextureCache* cache = cocos2d::Director::getInstance()->getTextureCache();
   cocos2d::BMFontConfiguration* font = cocos2d::BMFontConfiguration::create("font_title.fnt");
@@ -1143,9 +1143,11 @@ TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedBeforeItOpensOnEachFloor)
   ASSERT_FALSE(title.empty());
   const cocos2d::BMFontGlyph* glyph = font->getData().findGlyph(static_cast<uint32_t>(title[0]));
   ASSERT_NE(glyph, nullptr);
-  // Its background sheet and the font page of its title's first letter.
+  // The title font's page: only the stair dialog draws it on a floor.
+  const std::string titlePage = font->getPagePath(glyph->page);
+  // Its background sheet and the title font's page.
   const std::vector<std::string> pictures = {cocos2d::FileUtils::getInstance()->fullPathForFilename("ui_downstairs.png"),
-                                             font->getPagePath(glyph->page)};
+                                             titlePage};
   const auto ready = [&] {
     for (int frame = 0; frame < 300; ++frame) {
       if (std::all_of(pictures.begin(), pictures.end(), [&](const std::string& p) { return cache->getTextureForKey(p); })) {
@@ -1156,11 +1158,30 @@ TEST_F(DungeonScene, TheStairDialogsPicturesAreDecodedBeforeItOpensOnEachFloor)
     }
     return false;
   };
+  // Stands the hero on the floor's exit, which finds it.
+  const auto findExit = [] {
+    MapData* floor = MapManager::getInstance()->enterFloor(0);
+    ASSERT_NE(floor, nullptr);
+    const TileData* exit = floor->firstExit();
+    ASSERT_NE(exit, nullptr);
+    GameLogic::getInstance()->updateHeroCell(exit->getCell());
+    ASSERT_TRUE(GameLogic::getInstance()->isExitReachable());
+  };
+  GameLogic* logic = GameLogic::getInstance();
+  if (!logic->isExitReachable()) {
+    driver.step(5);
+    EXPECT_EQ(cache->getTextureForKey(titlePage), nullptr) << "before the exit is found";
+  }
+  findExit();
   EXPECT_TRUE(ready()) << "on the first floor";
   EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
 
-  ASSERT_TRUE(GameLogic::getInstance()->goDownstairs());
-  driver.step();
+  ASSERT_TRUE(logic->goDownstairs());
+  driver.step(3);
+  if (!logic->isExitReachable()) {
+    EXPECT_EQ(cache->getTextureForKey(titlePage), nullptr) << "released with the last floor";
+  }
+  findExit();
   EXPECT_TRUE(ready()) << "on the next floor, after its release of unused textures";
 }
 

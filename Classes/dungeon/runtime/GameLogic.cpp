@@ -360,7 +360,11 @@ void GameLogic::updateExitChecks()
   // The exit must have been seen before it counts as reachable.
   const TileData* exitTile = data->firstExit();
   const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
+  const bool wasReachable = exitReachable;
   exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
+  // The stair dialog opens at the exit: its pictures are decoded once there is a way to it.
+  GameLayer* layer = GameLayer::getInstance();
+  if (exitReachable && !wasReachable && layer) layer->prefetchStairDialog();
 }
 
 void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)

@@ -194,6 +194,7 @@ bool GameLogic::setupMap(int floor)
   const int style = model->getMapStyleForFloor(floor, model->getChosenDifficulty(), mode);
   layer->showBackground(style > kMaxBackgroundStyle ? 1 : style);
   layer->refreshMiniMaps(data);
+  exitReachable = false;  // a new floor's exit is found anew
   updateHeroCell(entrance);
   reachPoint(RunPoint::FloorBuilt);
   if (!model->saveMapData(false)) {
@@ -202,7 +203,6 @@ bool GameLogic::setupMap(int floor)
   reachPoint(RunPoint::FloorWritten);
   // What only the last floor drew leaves the texture cache once this one is drawn.
   cocos2d::Director::getInstance()->releaseUnusedTexturesAfterFrame();
-  layer->prefetchStairDialog();
   return true;
 }
 
