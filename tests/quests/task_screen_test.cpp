@@ -290,6 +290,38 @@ TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
       << "and reads the finished text";
 }
 
+// A taken camp task's status: a floor task counts the deepest floor of the normal descent at its
+// highest unlocked difficulty plus 100 for each chosen difficulty above the first; a boss task
+// looks its boss up among the killed bosses.
+TEST_F(TaskTest, ACampTaskIsDoneByTheFloorCountedAcrossDifficultiesOrByItsKilledBoss)
+{
+  const auto mission = [](int type, int condition) {
+    return ValueMap{{"type", Value(type)}, {"condition", Value(condition)}, {"text", Value("1")}};
+  };
+  game()->setChooseVornMode(1);
+  game()->setUnlockDifficulty(1, 2);
+  game()->setMaxFloor(1, 6, 2);
+  game()->setMaxFloor(1, 40, 1);
+  game()->setChooseDifficulty(1, 2);
+  // 6 + (2 - 1) x 100 = 106.
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 105)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 106)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 107)), std::optional<bool>(false));
+  game()->setChooseDifficulty(1, 1);
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 7)), std::optional<bool>(false)) << "the unlocked difficulty's floor, 6";
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 6)), std::optional<bool>(true));
+
+  DataController::setIsKillBossIds("");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::optional<bool>(false)) << "no boss killed";
+  DataController::setIsKillBossIds("1_30_4");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 30)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::optional<bool>(false)) << "a whole id, not a part of one";
+  DataController::setIsKillBossIds("__");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::nullopt) << "a text of separators alone";
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(3, 3)), std::nullopt) << "another type";
+  DataController::setIsKillBossIds("");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
 
