@@ -3,6 +3,8 @@
 #include "RuneTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "runeblocks/TetrisMosaicNode.h"
+#include "runeblocks/TetrisSynthesisNode.h"
 
 #include <regex>
 
@@ -322,6 +324,33 @@ TEST_F(RuneRules, AFullBoardPutsItsTalentOnTheHero)
   EXPECT_EQ(board()->talentLevel, 2);
   EXPECT_NE(buffs->findBuff(kTalentBuff[1]), nullptr);
   EXPECT_EQ(buffs->findBuff(kTalentBuff[0]), nullptr);
+}
+
+// A colour's bonus on the mosaic board: its buff's value times the filled cells, in hundredths of
+// a percent, plus the effect-423 bonus once per cell (once with no cell); two decimals.
+TEST(RuneTexts, TheColourBonusCountsItsCellsAndTheExtraBonusOncePerCell)
+{
+  struct Case {
+    int value, cells;
+    float bonus;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {150, 3, 0.0f, "4.50%"},  // 150 x 3 / 100
+      {150, 3, 0.5f, "6.00%"},  // 4.50 + 0.5 x 3
+      {150, 0, 0.5f, "2.00%"},  // no cell: the value once, the bonus once
+      {7, 1, 0.0f, "0.07%"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TetrisMosaicNode::bonusText(c.value, c.cells, c.bonus), c.shown) << c.value << " x " << c.cells << " + " << c.bonus;
+  }
+}
+
+// The synthesis rate line: hundredths of a percent to whole percent, a half rounded up.
+TEST(RuneTexts, TheSynthesisRateRoundsHalfAwayFromZero)
+{
+  const std::pair<int, int> cases[] = {{49, 0}, {50, 1}, {149, 1}, {150, 2}, {10000, 100}, {0, 0}};
+  for (const auto& [rate, shown] : cases) EXPECT_EQ(TetrisSynthesisNode::ratePercent(rate), shown) << rate;
 }
 
 }  // namespace
