@@ -37,6 +37,9 @@ float trailingSpaceWidth(const std::u32string& text, const std::string& fontName
   return float(spaces) * space;
 }
 
+// A letter of a word in a script that puts spaces between words (ideographs are no such letters).
+bool isWordLetter(char32_t c) { return c != U' ' && c != U'\n' && c < 0x2E80; }
+
 }  // namespace
 
 RichText* RichText::create()
@@ -189,6 +192,17 @@ void RichText::addTextRuns(const std::string& text, const std::string& fontName,
         high = middle - 1;
       }
     }
+    // A word of a spaced script breaks at the space before it, or moves whole to the next line;
+    // ideographic text breaks between any two characters.
+    if (low > 0 && low < rest.size() && isWordLetter(rest[low]) && isWordLetter(rest[low - 1])) {
+      size_t cut = low;
+      while (cut > 0 && isWordLetter(rest[cut - 1])) --cut;
+      if (cut > 0) {
+        low = cut;
+      } else if (!_lines.back().empty()) {
+        low = 0;
+      }
+    }
     // A character wider than a whole line gets a line of its own.
     if (low == 0 && _lines.back().empty()) {
       low = 1;
@@ -201,6 +215,9 @@ void RichText::addTextRuns(const std::string& text, const std::string& fontName,
     }
     if (!rest.empty()) {
       startLine();
+      // A wrapped line does not start with the space it broke at.
+      const size_t first = rest.find_first_not_of(U' ');
+      rest.erase(0, first == std::u32string::npos ? rest.size() : first);
     }
   }
 }
