@@ -278,7 +278,7 @@ TEST_F(SongAward, TheAwardNodeLaysFourIconsARow)
   SongVenueData s;
   s.initData(six, 1, 14, 0, "", 0);
   ASSERT_EQ(s.bonusConditionId, 24);
-  cocos2d::Node* node = six.createRewardView(&s);
+  cocos2d::Node* node = six.createAwardNode(&s);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->getContentSize(), cocos2d::Size(252, 130));
   ASSERT_EQ(node->getChildrenCount(), 6u);
@@ -287,9 +287,9 @@ TEST_F(SongAward, TheAwardNodeLaysFourIconsARow)
   SongVenueData two;
   two.initData(*venue, 1, kChancy, 5, "", 0);
   script.queue.clear();
-  cocos2d::Node* small = venue->createRewardView(&two);
+  cocos2d::Node* small = venue->createAwardNode(&two);
   EXPECT_EQ(small->getContentSize(), cocos2d::Size(2 * 65 - 8, 65));
-  EXPECT_EQ(venue->createRewardView(nullptr), nullptr);
+  EXPECT_EQ(venue->createAwardNode(nullptr), nullptr);
 }
 
 TEST_F(SongPerformance, APerformanceEndsOnServerTimeAcrossARelaunchAndIsReceivedOnce)
