@@ -3,6 +3,8 @@
 // in the middle of a performance's start or award.
 #include "SongVenueTestSupport.h"
 
+#include "songvenue/SongVenueBottomView.h"
+
 #include "../support/KillChild.h"
 
 #include "data/HeaderStringConstants.h"
@@ -421,6 +423,15 @@ TEST_F(SongPerformance, AKillKeepsStonesRacesAndTheDayCountInStep)
     EXPECT_EQ(stoneCount(1001), 2 * (venue->playTimes() - (performing ? 1 : 0))) << "play times " << venue->playTimes();
     EXPECT_EQ(venue->songs().size(), 1u);
   }
+}
+
+// The bottom bar's countdown: hours, minutes and seconds of two digits each; the first tick
+// shows one second less than the remainder (3725 s left shows 01:02:04, 36001 shows 10:00:00).
+TEST(SongVenueCountdown, TheRemainderReadsAsHoursMinutesAndSecondsAndNeverBelowZero)
+{
+  const std::pair<int, const char*> cases[] = {
+      {3725 - 1, "01:02:04"}, {36001 - 1, "10:00:00"}, {59, "00:00:59"}, {0, "00:00:00"}, {-3, "00:00:00"}};
+  for (const auto& [seconds, shown] : cases) EXPECT_EQ(SongVenueBottomView::formatTime(seconds), shown) << seconds;
 }
 
 }  // namespace
