@@ -107,6 +107,13 @@ TEST_F(RichTextTest, WordsWrapWholeAndIdeographsBetweenAnyTwo)
   ideographs->ignoreContentAdaptWithSize(false);
   ideographs->setContentSize(Size(labelWidth("龙之守") + 1, 0));
   EXPECT_EQ(pieces(ideographs), (std::vector<std::string>{"龙之守", "护者"}));
+
+  // A full stop that would start a line takes the character before it along.
+  RichText* stop = RichText::create();
+  stop->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "龙之守。", "Helvetica", 24));
+  stop->ignoreContentAdaptWithSize(false);
+  stop->setContentSize(Size(labelWidth("龙之守") + 1, 0));
+  EXPECT_EQ(pieces(stop), (std::vector<std::string>{"龙之", "守。"}));
 }
 
 }  // namespace

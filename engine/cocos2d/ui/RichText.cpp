@@ -5,6 +5,7 @@
 #include "cocos2d/ui/RichElementText.h"
 
 #include <algorithm>
+#include <string_view>
 
 NS_CC_BEGIN
 namespace ui {
@@ -39,6 +40,9 @@ float trailingSpaceWidth(const std::u32string& text, const std::string& fontName
 
 // A letter of a word in a script that puts spaces between words (ideographs are no such letters).
 bool isWordLetter(char32_t c) { return c != U' ' && c != U'\n' && c < 0x2E80; }
+
+// Full-width punctuation that closes what comes before it and never starts a line.
+bool isClosingPunctuation(char32_t c) { return std::u32string_view(U"。，、！？；：）」』》】").find(c) != std::u32string_view::npos; }
 
 }  // namespace
 
@@ -203,6 +207,8 @@ void RichText::addTextRuns(const std::string& text, const std::string& fontName,
         low = 0;
       }
     }
+    // Closing punctuation takes the character before it along to the next line.
+    if (low > 1 && low < rest.size() && isClosingPunctuation(rest[low])) --low;
     // A character wider than a whole line gets a line of its own.
     if (low == 0 && _lines.back().empty()) {
       low = 1;
