@@ -44,6 +44,28 @@ TEST_F(Tasks, TextsReadIntoRecordsAndTheRowSurvivesASaveAndALoad)
   EXPECT_TRUE(tasks()->hasTaskToReceive());
 }
 
+TEST_F(Tasks, TheAccessLimitGivesTheDailyAndWeeklyCountsAndAMainEntryIsNeverReceived)
+{
+  const struct {
+    const char* limit;
+    std::pair<int, int> counts;
+  } cases[] = {{"3;5", {3, 5}}, {"0;2", {0, 2}}, {"4", {4, 0}}, {"", {0, 0}}, {";;6;1", {6, 1}}};
+  for (const auto& c : cases) EXPECT_EQ(NewTaskManager::readTaskCounts(c.limit), c.counts) << c.limit;
+
+  // A main entry rewritten with a received flag still reads as not received; a daily one does.
+  DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
+  tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
+  tasks()->mainTasks = "1010;4;1";
+  tasks()->dailyTasks = "2001;1;1";
+  tasks()->refreshMainTasks();
+  tasks()->refreshDailyTasks();
+  ASSERT_EQ(tasks()->mainTaskList().size(), 1u);
+  EXPECT_EQ(tasks()->mainTaskList()[0]->progress, 4);
+  EXPECT_FALSE(tasks()->mainTaskList()[0]->received);
+  ASSERT_NE(find(3, "2001"), nullptr);
+  EXPECT_TRUE(find(3, "2001")->received);
+}
+
 TEST_F(Tasks, TheDisplayOrderPutsOpenFinishedThenQualityThenTheSmallerId)
 {
   const auto record = [](bool received, int progress, int quality, const std::string& id) {
