@@ -48,7 +48,8 @@ int totalWeight(const cocos2d::ValueMap& entry, const Pool& pool)
   return total;
 }
 
-void pick(const cocos2d::ValueMap& entry, const Pool& pool, GachaPrizes& drawn)
+// One capsule: the first entry whose running weight reaches a roll from 1 to the total.
+void drawGashaponOnce(const cocos2d::ValueMap& entry, const Pool& pool, GachaPrizes& drawn)
 {
   const std::vector<std::string> ids = listOf(entry, pool.ids);
   const std::vector<std::string> counts = listOf(entry, pool.counts);
@@ -95,10 +96,10 @@ GachaPrizes GachaDraw::draw(const cocos2d::ValueMap& entry, int n)
 {
   GachaPrizes drawn;
   if (n == ValueLookup::intAt(entry, "singleDrawNum", -1)) {
-    pick(entry, kOrdinary, drawn);
+    drawGashaponOnce(entry, kOrdinary, drawn);
   } else if (n == ValueLookup::intAt(entry, "multipleDrawNum", -1)) {
-    for (int i = 0; i < n - 1; ++i) pick(entry, kOrdinary, drawn);
-    pick(entry, kSecurity, drawn);
+    for (int i = 0; i < n - 1; ++i) drawGashaponOnce(entry, kOrdinary, drawn);
+    drawGashaponOnce(entry, kSecurity, drawn);
   }
   return drawn;
 }

@@ -259,20 +259,47 @@ void GachaLayer::startGashapon(int n)
 
 void GachaLayer::paidDraw(int n)
 {
-  _drawn = GachaDraw::draw(_configuration, n);
-  GachaDraw::markNewCherubs(_drawn);
-  if (!GachaDraw::grant(_drawn)) cocos2d::log("gacha: a paid draw could not be saved whole");
+  drawGashapon(n);
+  sendGashaponReward();
   hideGachaButtons();
-  if (_machine) {
-    _machine->stopAllActions();
-    _machine->clearTracks();
-    if (n == 1) {
-      _machine->setAnimation(1, "begin_1", false);
-    } else {
-      _machine->setAnimation(3, "begin_2", false);
-    }
+  if (n == 1) {
+    playGachaBeginOnce();
+  } else {
+    playGachaBeginTenTimes();
   }
   SoundController::PlaySoundWithType(kMachineSound);
+}
+
+void GachaLayer::drawGashapon(int n)
+{
+  _drawn = GachaDraw::draw(_configuration, n);
+  GachaDraw::markNewCherubs(_drawn);
+}
+
+void GachaLayer::sendGashaponReward()
+{
+  if (!GachaDraw::grant(_drawn)) cocos2d::log("gacha: a paid draw could not be saved whole");
+}
+
+void GachaLayer::playGachaBeginOnce()
+{
+  if (!_machine) return;
+  _machine->stopAllActions();
+  _machine->clearTracks();
+  _machine->setAnimation(1, "begin_1", false);
+}
+
+void GachaLayer::playGachaBeginTenTimes()
+{
+  if (!_machine) return;
+  _machine->stopAllActions();
+  _machine->clearTracks();
+  _machine->setAnimation(3, "begin_2", false);
+}
+
+spine::SkeletonAnimation* GachaLayer::createCherubSideSpine(CherubData* cherub)
+{
+  return cherub ? GachaShowItemLayer::createCherubSpine(*cherub) : nullptr;
 }
 
 void GachaLayer::hideGachaButtons()
@@ -337,7 +364,14 @@ spine::SkeletonAnimation* GachaLayer::createEggSpine(const std::shared_ptr<Gacha
 void GachaLayer::showPrize(Node* slot, const std::shared_ptr<GachaData>& prize)
 {
   if (spine::SkeletonAnimation* light = showGachaLighting(*prize)) slot->addChild(light);
-  if (Node* view = GachaShowItemLayer::prizeView(*prize)) slot->addChild(view);
+  if (prize->isAngel) {
+    // A display record of the cherub, not one of the store.
+    CherubData cherub;
+    cherub.initData(prize->goodId, -1, 0, 1, 0, 0);
+    if (Node* figure = createCherubSideSpine(&cherub)) slot->addChild(figure);
+  } else if (Node* view = GachaShowItemLayer::prizeView(*prize)) {
+    slot->addChild(view);
+  }
 }
 
 spine::SkeletonAnimation* GachaLayer::showGachaLighting(const GachaData& prize)

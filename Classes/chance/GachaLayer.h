@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chance/GachaData.h"
+#include "pets/CherubData.h"
 #include "ui/BaseLayer.h"
 
 #include "cocos2d.h"
@@ -34,6 +35,14 @@ class GachaLayer : public BaseLayer {
   void showGachaButtons();
   // A paid draw: drawn, granted, then the machine runs.
   void paidDraw(int n);
+  // The n capsules' prizes into the drawn list.
+  void drawGashapon(int n);
+  // Every prize of the drawn list granted and saved.
+  void sendGashaponReward();
+  void playGachaBeginOnce();
+  void playGachaBeginTenTimes();
+  // A cherub prize's figure: its side skeleton in the idle of its quality.
+  static spine::SkeletonAnimation* createCherubSideSpine(CherubData* cherub);
   // Places the drawn prizes on the machine's slots (its drop moment) and schedules the results.
   void dropCapsules(int track, const std::string& eventName);
 

@@ -19,7 +19,7 @@ const Color3B kTextColour(50, 38, 4);
 
 bool licenseNotAvailable()
 {
-  if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("5192257"), "", nullptr, "CENTER")) tips->show();
+  if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString("5216009"), "", nullptr, "CENTER")) tips->show();
   return false;
 }
 

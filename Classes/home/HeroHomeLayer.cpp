@@ -6,6 +6,7 @@
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
+#include "home/HomeEquipmentViewCell.h"
 #include "home/HomeManager.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
@@ -235,7 +236,7 @@ void HeroHomeLayer::showMannequins()
     }
     for (EquipmentData* piece : pieces) {
       if (piece->getPart() != kArmourPart) continue;
-      const std::string skin = chinese && piece->getSkin() == "3306" ? "3019" : piece->getSkin();
+      const std::string skin = HomeEquipmentViewCell::armourSkin(piece->getSkin(), chinese);
       mannequin->setSkin(skin);
       mannequin->setToSetupPose();
     }

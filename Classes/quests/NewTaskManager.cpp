@@ -75,9 +75,16 @@ void NewTaskManager::init()
   openedInDungeon = false;
   const cocos2d::ValueMap& general = GameController::getInstance()->getConfigTable("generalConfig.plist");
   const cocos2d::Value* limit = ValueLookup::find(&general, "taskAccessLimit");
-  const std::vector<std::string> counts = GameController::split(limit ? limit->asString() : "", ";");
-  dailyTaskCount = counts.size() > 0 ? std::max(0, std::atoi(counts[0].c_str())) : 0;
-  weekTaskCount = counts.size() > 1 ? std::max(0, std::atoi(counts[1].c_str())) : 0;
+  const std::pair<int, int> counts = readTaskCounts(limit ? limit->asString() : "");
+  dailyTaskCount = counts.first;
+  weekTaskCount = counts.second;
+}
+
+std::pair<int, int> NewTaskManager::readTaskCounts(const std::string& limit)
+{
+  const std::vector<std::string> counts = GameController::split(limit, ";");
+  return {counts.size() > 0 ? std::max(0, std::atoi(counts[0].c_str())) : 0,
+          counts.size() > 1 ? std::max(0, std::atoi(counts[1].c_str())) : 0};
 }
 
 bool NewTaskManager::createTable()

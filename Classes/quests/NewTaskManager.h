@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MonsterBase;
@@ -53,6 +54,8 @@ class NewTaskManager {
 
   // --- Storage ---
   void init();
+  // The daily and weekly counts of a "taskAccessLimit" text ("3;5"); a missing piece counts 0.
+  static std::pair<int, int> readTaskCounts(const std::string& limit);
   [[nodiscard]] bool createTable();
   [[nodiscard]] bool ensureTable() { return createTable(); }
   [[nodiscard]] bool save();

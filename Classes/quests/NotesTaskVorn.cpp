@@ -33,8 +33,9 @@ bool narrowLanguage()
   return language == 1 || language == 9 || language == 2;
 }
 
-// Whether a taken camp task is done: 1 reach a floor, 2 defeat a boss; nullopt for no status.
-std::optional<bool> npcTaskDone(const ValueMap& mission)
+}  // namespace
+
+std::optional<bool> NotesTaskVorn::npcTaskDone(const ValueMap& mission)
 {
   const Value* type = ValueLookup::find(&mission, "type");
   const Value* condition = ValueLookup::find(&mission, "condition");
@@ -56,8 +57,6 @@ std::optional<bool> npcTaskDone(const ValueMap& mission)
     default: return std::nullopt;
   }
 }
-
-}  // namespace
 
 NotesTaskVorn* NotesTaskVorn::create()
 {

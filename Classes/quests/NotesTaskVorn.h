@@ -6,6 +6,7 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
   // The areas a touch claims, in the panel's space.
   cocos2d::Rect foldArea() const;
   cocos2d::Rect magnifierArea() const;
+  // Whether a taken camp task is done: "type" 1 reaches a floor, 2 defeats a boss; nullopt when it
+  // shows no status.
+  static std::optional<bool> npcTaskDone(const cocos2d::ValueMap& mission);
 
   bool isShown() const { return shown; }
   bool isAutoFolded() const { return autoFolded; }

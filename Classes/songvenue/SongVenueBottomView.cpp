@@ -180,7 +180,7 @@ void SongVenueBottomView::showPerforming(const Size& frame)
 void SongVenueBottomView::showFinished(const Size& frame)
 {
   label(LocalString::getLocalString("5193013"), "font_text_content.fnt", Vec2(frame.width / 2, frame.height - 98));
-  if (Node* awards = venue()->createRewardView(venue()->getPerformingSong())) {
+  if (Node* awards = venue()->createAwardNode(venue()->getPerformingSong())) {
     // Centred between the heading and the receive button, one row of icons or two.
     Rect box;
     for (Node* icon : awards->getChildren()) box = box.size.width > 0 ? box.unionWithRect(icon->getBoundingBox()) : icon->getBoundingBox();

@@ -97,7 +97,7 @@ void SongVenueDetailBox::updateView(SongVenueData* song)
     bulletLine(_banner, LocalString::getLocalString(piece), 188 + 30 * static_cast<float>(line++));
   }
   text(_banner, LocalString::getLocalString("5193016"), kLeft, 286, kHeading, 0.65f);
-  if (Node* awards = SongVenueManager::getInstance()->createRewardView(song)) {
+  if (Node* awards = SongVenueManager::getInstance()->createAwardNode(song)) {
     awards->setPosition(58, size.height - kRewardsBelow);
     awards->setName("SongDetailAwards");
     _banner->addChild(awards, 2);

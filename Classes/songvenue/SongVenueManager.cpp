@@ -414,7 +414,7 @@ bool SongVenueManager::receiveSongAward()
   return true;
 }
 
-cocos2d::Node* SongVenueManager::createRewardView(const SongVenueData* song) const
+cocos2d::Node* SongVenueManager::createAwardNode(const SongVenueData* song) const
 {
   if (!song) return nullptr;
   std::vector<SongAwardNode::Entry> entries;

@@ -94,7 +94,7 @@ class SongVenueManager {
   // one commit; false (nothing changed) when the stone bag has too little room.
   [[nodiscard]] bool receiveSongAward();
   // The song's award icons, four a row; null for no song.
-  cocos2d::Node* createRewardView(const SongVenueData* song) const;
+  cocos2d::Node* createAwardNode(const SongVenueData* song) const;
 
   const std::vector<std::unique_ptr<SongVenueData>>& songs() const { return _songs; }
   int createTime() const { return _createTime; }

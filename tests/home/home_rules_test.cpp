@@ -2,6 +2,7 @@
 #include "HomeTestSupport.h"
 
 #include "data/DataController.h"
+#include "home/HomeEquipmentViewCell.h"
 #include "home/HomeIds.h"
 #include "home/HomePayment.h"
 
@@ -172,6 +173,14 @@ namespace {
 // 2026-12-27 23:59:59 UTC and the second after it.
 constexpr long long kLastSecond = 1798415999;
 constexpr long long kMidnight = kLastSecond + 1;
+
+// The armour skin "3306" is dressed as "3019" in simplified Chinese only.
+TEST(HomeSkins, TheArmour3306IsShownAs3019InSimplifiedChineseOnly)
+{
+  EXPECT_EQ(HomeEquipmentViewCell::armourSkin("3306", true), "3019");
+  EXPECT_EQ(HomeEquipmentViewCell::armourSkin("3306", false), "3306");
+  EXPECT_EQ(HomeEquipmentViewCell::armourSkin("3305", true), "3305");
+}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "town/NpcTriggerScreens.h"
 #include "ui/LocalString.h"
 
+#include <cmath>
 #include <filesystem>
 #include <numeric>
 
@@ -233,6 +234,34 @@ TEST_F(FlipCards, TwelveMissesEndWithTheResultOfNoPairs)
   seconds(3);
   EXPECT_EQ(host.gold, (std::vector<int>{intList(config, "result")[0]}));
   EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
+}
+
+// A missed pair is shown for 1.8333 s: its cards come back only then, while a third card can start
+// a new pair at once.
+TEST_F(FlipCards, AMissedPairComesBackAfterItsShowAndAThirdCardStartsANewPairMeanwhile)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  std::vector<std::vector<int>> byPrize;
+  for (const auto& [prize, cards] : pairsOf(game)) byPrize.push_back(cards);
+  ASSERT_GE(byPrize.size(), 3u);
+  const int a = byPrize[0][0];
+  const int b = byPrize[1][0];
+  const int c = byPrize[2][0];
+  flip(game, a);
+  flip(game, b);
+  const int flips = game->getFlipsLeft();
+  const int showFrames = static_cast<int>(std::ceil(1.8333f * 60));
+  driver.step(showFrames - 10);
+  EXPECT_FALSE(game->isCardAvailable(a)) << "still shown as a miss";
+  flip(game, a);
+  EXPECT_EQ(game->getFlipsLeft(), flips) << "a missed card cannot be picked during its show";
+  flip(game, c);
+  EXPECT_EQ(game->getFlipsLeft(), flips - 1) << "a third card starts a new pair";
+  EXPECT_FALSE(game->isCardAvailable(c));
+  driver.step(12);
+  EXPECT_TRUE(game->isCardAvailable(a));
+  EXPECT_TRUE(game->isCardAvailable(b));
 }
 
 TEST_F(FlipCards, ResultEntriesFollowTheNumberOfPairs)

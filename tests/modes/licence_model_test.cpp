@@ -4,10 +4,16 @@
 #include "LicenceTestSupport.h"
 
 #include "actors/ActorDeeds.h"
+#include "hero/CompetenceManager.h"
+#include "modes/AdventureLicenseLayer.h"
 #include "hero/NewGameTables.h"
+#include "modes/AdventureRewardPreviewLayer.h"
+#include "ui/LocalString.h"
 #include "state/GameReset.h"
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 using namespace licencetest;
 
@@ -269,6 +275,115 @@ TEST_F(LicenceTest, TheResetDropsTheTablesAndANewGameMakesThemAgain)
   ASSERT_TRUE(made);
   EXPECT_TRUE(DataController::tableIsExist(AdventureLicenseManager::kTable));
   EXPECT_TRUE(DataController::tableIsExist(AdventureLicenseExtraRewardManager::kTable));
+}
+
+// The paid-track preview: icons appear 0.05 s apart, five to a row of 82 points; the privilege's
+// caption and description follow while it is not active; a drag or a tap ending on the panel
+// keeps it open.
+TEST_F(LicenceTest, ThePreviewListsFiveIconsARowAndThePrivilegeWhileItIsNotActive)
+{
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step(1);
+  const std::string rewards = "10001;2,93001;5,93001;6,93002;1,93002;2,93001;7";
+  const auto icons = [](AdventureRewardPreviewLayer* preview) {
+    std::vector<cocos2d::Node*> found;
+    for (cocos2d::Node* child : preview->getContent()->getChildren()) {
+      if (!dynamic_cast<cocos2d::Label*>(child)) found.push_back(child);
+    }
+    return found;
+  };
+  CompetenceUnitGroup* privilege = CompetenceManager::getInstance()->getPrivilegeData(1);
+  ASSERT_NE(privilege, nullptr);
+  privilege->setActivation(false);
+  AdventureRewardPreviewLayer* preview = AdventureRewardPreviewLayer::create(rewards);
+  ASSERT_NE(preview, nullptr);
+  scene->addChild(preview, 999);
+  ASSERT_NE(preview->getContent(), nullptr);
+  driver.step(1);
+  EXPECT_EQ(icons(preview).size(), 1u) << "the second icon waits 0.05 s";
+  driver.step(30);
+  const std::vector<cocos2d::Node*> shown = icons(preview);
+  ASSERT_EQ(shown.size(), 6u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const float x = 82.0f * static_cast<float>(i % 5) + 3 + 41;
+    const float y = -(82.0f * static_cast<float>(i / 5) + 3 + 41);
+    EXPECT_FLOAT_EQ(shown[i]->getPositionX(), x) << i;
+    EXPECT_FLOAT_EQ(shown[i]->getPositionY(), y) << i;
+  }
+  bool counted = false;
+  for (cocos2d::Node* child : shown[0]->getChildren()) {
+    auto* label = dynamic_cast<cocos2d::Label*>(child);
+    counted = counted || (label && label->getString() == "2" && label->getPosition() == cocos2d::Vec2(34, -34));
+  }
+  EXPECT_TRUE(counted) << "two of one equipment carry their count";
+
+  // Two rows: 2 x 82 + 6, then 12, the caption, 8 and the description at 0.65.
+  ASSERT_TRUE(preview->showsPrivilege());
+  std::vector<cocos2d::Label*> texts;
+  for (cocos2d::Node* child : preview->getContent()->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) texts.push_back(label);
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->getString(), LocalString::getLocalString("5192257"));
+  EXPECT_FLOAT_EQ(texts[0]->getPositionY(), -(170.0f + 12));
+  const float height = 170.0f + 12 + 8 + texts[0]->getContentSize().height + texts[1]->getContentSize().height * 0.65f;
+  EXPECT_FLOAT_EQ(preview->getContent()->getPositionY(), std::max(height, 220.0f));
+
+  // Outside the panel: a drag of 10 points, then a tap that ends on the panel, keep it; a tap closes it.
+  preview->retain();
+  const cocos2d::Vec2 out(5, 5);
+  driver.touchDown(out);
+  driver.touchMove(out + cocos2d::Vec2(0, 10));
+  driver.touchUp(out + cocos2d::Vec2(0, 10));
+  driver.step(1);
+  EXPECT_NE(preview->getParent(), nullptr) << "a drag";
+  driver.touchDown(out);
+  driver.touchUp(preview->getPanel()->getPosition());
+  driver.step(1);
+  EXPECT_NE(preview->getParent(), nullptr) << "a touch ending on the panel";
+  driver.touchDown(out);
+  driver.touchMove(out + cocos2d::Vec2(0, 9));
+  driver.touchUp(out + cocos2d::Vec2(0, 9));
+  driver.step(1);
+  EXPECT_EQ(preview->getParent(), nullptr) << "a tap that moved 9 points";
+  preview->release();
+
+  privilege->setActivation(true);
+  AdventureRewardPreviewLayer* active = AdventureRewardPreviewLayer::create("93001;5");
+  ASSERT_NE(active, nullptr);
+  EXPECT_FALSE(active->showsPrivilege());
+  EXPECT_FLOAT_EQ(active->getContent()->getPositionY(), 220.0f) << "one row is shorter than the window";
+  privilege->setActivation(false);
+}
+
+// The level track: every row before the first locked one is a full segment (all n when none is
+// locked); the progress into the first locked row is a bar, its first segment 45 of 103 points.
+TEST(LicenceTrack, FullSegmentsStopBeforeTheFirstLockedRowAndTheBarShowsTheProgressIntoIt)
+{
+  struct Case {
+    int rows, firstLocked, progress, span;
+    int segments;
+    float percent;  // negative: no bar
+  };
+  const Case cases[] = {
+      {5, 0, 0, 0, 5, -1},                                   // every row reached
+      {5, 1, 0, 150, 0, -1},                                 // no experience
+      {5, 1, 75, 150, 0, 50.0f * 45.0f / 103.0f},            // half way into the first row
+      {5, 3, 0, 150, 2, -1},                                 // exactly at row 2's threshold
+      {5, 3, 30, 150, 2, 20.0f},
+      {5, 5, 149, 150, 4, 149.0f / 150.0f * 100.0f},        // one point short of the last row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.rows << " rows, first locked " << c.firstLocked << ", " << c.progress);
+    const AdventureLicenseLayer::Track track = AdventureLicenseLayer::trackOf(c.rows, c.firstLocked, c.progress, c.span);
+    EXPECT_EQ(track.fullSegments, c.segments);
+    if (c.percent < 0) {
+      EXPECT_LT(track.barPercent, 0);
+    } else {
+      EXPECT_NEAR(track.barPercent, c.percent, 1e-4);
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "TaskTestSupport.h"
 
 #include "actors/MonsterBase.h"
+#include "dungeon/views/TreasureItem.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 
@@ -42,6 +43,28 @@ TEST_F(Tasks, TextsReadIntoRecordsAndTheRowSurvivesASaveAndALoad)
   EXPECT_TRUE(tasks()->hasTaskToReceive() == false) << "the only finished task is received";
   find(3, "2001")->progress = 3;
   EXPECT_TRUE(tasks()->hasTaskToReceive());
+}
+
+TEST_F(Tasks, TheAccessLimitGivesTheDailyAndWeeklyCountsAndAMainEntryIsNeverReceived)
+{
+  const struct {
+    const char* limit;
+    std::pair<int, int> counts;
+  } cases[] = {{"3;5", {3, 5}}, {"0;2", {0, 2}}, {"4", {4, 0}}, {"", {0, 0}}, {";;6;1", {6, 1}}};
+  for (const auto& c : cases) EXPECT_EQ(NewTaskManager::readTaskCounts(c.limit), c.counts) << c.limit;
+
+  // A main entry rewritten with a received flag still reads as not received; a daily one does.
+  DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
+  tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
+  tasks()->mainTasks = "1010;4;1";
+  tasks()->dailyTasks = "2001;1;1";
+  tasks()->refreshMainTasks();
+  tasks()->refreshDailyTasks();
+  ASSERT_EQ(tasks()->mainTaskList().size(), 1u);
+  EXPECT_EQ(tasks()->mainTaskList()[0]->progress, 4);
+  EXPECT_FALSE(tasks()->mainTaskList()[0]->received);
+  ASSERT_NE(find(3, "2001"), nullptr);
+  EXPECT_TRUE(find(3, "2001")->received);
 }
 
 TEST_F(Tasks, TheDisplayOrderPutsOpenFinishedThenQualityThenTheSmallerId)
@@ -251,6 +274,60 @@ TEST_F(Tasks, KillsCountByModeAndClassAndModeTwoCountsNothing)
   }
   game()->setChooseVornMode(1);
   monster->release();
+}
+
+TEST_F(Tasks, TreasureClassesAndTheDeepestFloorFollowTheirTargetsRules)
+{
+  // Classes: 0 any of 2001-2007, 1 {2003}, 2 {2004, 2005}, 3 {2007}, 4 {2002}, 5 {2001}, 6 {2006}.
+  cocos2d::ValueMap config = fixtureTasks();
+  for (int cls = 0; cls <= 7; ++cls) {
+    config[std::to_string(2100 + cls)] = task(3, 1, 12, 99, "93001,1", "1,1;4,100", 10, "0", 0, std::to_string(cls));
+  }
+  config["2200"] = task(3, 1, 5, 999, "93001,1", "1,1;4,100", 10, "0", 2);
+  tasks()->setTaskConfig(config);
+  DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
+  tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
+  std::string text;
+  for (int cls = 0; cls <= 7; ++cls) text += (text.empty() ? "" : ",") + std::to_string(2100 + cls) + ";0;0";
+  tasks()->dailyTasks = text + ",2200;0;0";
+  tasks()->refreshDailyTasks();
+  ASSERT_EQ(tasks()->dailyTaskList().size(), 9u);
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+
+  TreasureItem* treasure = TreasureItem::create();
+  ASSERT_NE(treasure, nullptr);
+  treasure->retain();
+  const std::vector<std::pair<int, int>> classOf = {{2001, 5}, {2002, 4}, {2003, 1}, {2004, 2},
+                                                    {2005, 2}, {2006, 6}, {2007, 3}};
+  for (const auto& [objectId, cls] : classOf) {
+    SCOPED_TRACE(objectId);
+    std::vector<int> before;
+    for (int c = 0; c <= 7; ++c) before.push_back(find(3, std::to_string(2100 + c))->progress);
+    treasure->setObjectId(objectId);
+    tasks()->handleTaskEvent(NewTaskManager::kTreasureOpened, nullptr, treasure);
+    for (int c = 0; c <= 7; ++c) {
+      const int gained = c == 0 || c == cls ? 1 : 0;
+      EXPECT_EQ(find(3, std::to_string(2100 + c))->progress, before[c] + gained) << "class " << c;
+    }
+  }
+  treasure->release();
+  EXPECT_EQ(find(3, "2107")->progress, 0) << "class 7 never counts";
+
+  // Deepest floor, bound to difficulty 2 of mode 1: the larger floor stays, floor 101 is ignored.
+  struct Step {
+    int mode, difficulty, floor, progress;
+  };
+  const Step steps[] = {{1, 2, 40, 40}, {1, 2, 30, 40}, {1, 2, 101, 40}, {1, 1, 60, 40}, {3, 1, 70, 40}, {1, 2, 100, 100}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "mode " << step.mode << " difficulty " << step.difficulty << " floor " << step.floor);
+    game()->setChooseVornMode(step.mode);
+    game()->setChooseDifficulty(step.mode, step.difficulty);
+    game()->setCurrentFloor(step.floor);
+    tasks()->handleTaskEvent(NewTaskManager::kFloorReached, nullptr, nullptr);
+    EXPECT_EQ(find(3, "2200")->progress, step.progress);
+  }
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(Tasks, ClaimingClosesTheTaskWithItsGrantedRewardAndOffersTheNext)

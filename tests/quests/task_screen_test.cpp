@@ -94,6 +94,69 @@ TEST_P(TaskScreens, TheBoardListsOpenTasksWithLuckBarsAndPassesTheScreenCheck)
   check("task_board");
 }
 
+TEST_P(TaskScreens, CardsAppearAtTheirStepsAndARebuildKeepsTheOffsetThatStillFits)
+{
+  // Main 1002 and twelve daily tasks, none finished.
+  cocos2d::ValueMap config = fixtureTasks();
+  std::string daily;
+  for (int i = 0; i < 12; ++i) {
+    const std::string id = std::to_string(2101 + i);
+    config[id] = task(3, 1, 4, 3, "93001,1");
+    daily += (daily.empty() ? "" : ",") + id + ";0;0";
+  }
+  tasks()->setTaskConfig(config);
+  tasks()->mainTasks = "1002;0;0";
+  tasks()->dailyTasks = daily;
+  tasks()->refreshAllTasks();
+  NewTaskLayer* board = NewTaskLayer::create(nullptr, false);
+  ASSERT_NE(board, nullptr);
+  scene->addChild(board);
+  driver.step(1, 0.0f);
+  // Both sections start at once: card n of a section appears n x 0.05 s after the build.
+  const struct {
+    float until;
+    size_t shown;
+  } steps[] = {{0.045f, 0}, {0.055f, 2}, {0.095f, 2}, {0.105f, 3}, {0.495f, 10}, {0.505f, 11}, {0.7f, 13}};
+  float now = 0;
+  for (const auto& step : steps) {
+    driver.step(1, step.until - now);
+    now = step.until;
+    EXPECT_EQ(cells().size(), step.shown) << "at " << step.until << " s";
+  }
+  // Main header and card 43 + 246, daily header and luck panel 128, twelve cards of 246.
+  const float height = 43 + 246 + 128 + 12 * 246;
+  extension::ScrollView* view = board->getScrollView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FLOAT_EQ(view->getContentSize().height, height);
+  EXPECT_FLOAT_EQ(view->getContentOffset().y, 732 - height) << "the first build shows the top";
+  view->setContentOffset(Vec2(0, -1000), false);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(NewTaskManager::kLayerRefreshEvent);
+  ASSERT_NE(board->getScrollView(), nullptr);
+  EXPECT_FLOAT_EQ(board->getScrollView()->getContentOffset().y, -1000) << "the reader's place still fits";
+  // Eleven daily tasks received: 43 + 246 + 128 + 246 = 663, shorter than the view.
+  daily = "2101;0;0";
+  for (int i = 1; i < 12; ++i) daily += "," + std::to_string(2101 + i) + ";3;1";
+  tasks()->dailyTasks = daily;
+  tasks()->refreshDailyTasks();
+  board->getScrollView()->setContentOffset(Vec2(0, -1000), false);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(NewTaskManager::kLayerRefreshEvent);
+  ASSERT_NE(board->getScrollView(), nullptr);
+  EXPECT_FLOAT_EQ(board->getScrollView()->getContentSize().height, 732.0f);
+  EXPECT_FLOAT_EQ(board->getScrollView()->getContentOffset().y, 0.0f) << "too short for the old place: the top";
+  // Nothing open at all: no section, an empty view of 732.
+  tasks()->mainTasks.clear();
+  tasks()->completedMainTasks = "1002;1010";
+  tasks()->dailyTasks = "2101;3;1";
+  tasks()->refreshMainTasks();
+  tasks()->refreshDailyTasks();
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(NewTaskManager::kLayerRefreshEvent);
+  driver.step(60);
+  EXPECT_TRUE(cells().empty());
+  EXPECT_EQ(driver.findNode("TaskSection521240"), nullptr) << "a received list shows no luck panel";
+  EXPECT_FLOAT_EQ(board->getScrollView()->getContentSize().height, 732.0f);
+  EXPECT_FLOAT_EQ(board->getScrollView()->getContentOffset().y, 0.0f);
+}
+
 TEST_P(TaskScreens, TappingAFinishedCardCollectsAndTheBoardRebuilds)
 {
   tasks()->dailyTasks = "2003;3;0";
@@ -288,6 +351,38 @@ TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
                           [](const ShownStatus& status) { return status.text == LocalString::getLocalString("521068"); }),
             1)
       << "and reads the finished text";
+}
+
+// A taken camp task's status: a floor task counts the deepest floor of the normal descent at its
+// highest unlocked difficulty plus 100 for each chosen difficulty above the first; a boss task
+// looks its boss up among the killed bosses.
+TEST_F(TaskTest, ACampTaskIsDoneByTheFloorCountedAcrossDifficultiesOrByItsKilledBoss)
+{
+  const auto mission = [](int type, int condition) {
+    return ValueMap{{"type", Value(type)}, {"condition", Value(condition)}, {"text", Value("1")}};
+  };
+  game()->setChooseVornMode(1);
+  game()->setUnlockDifficulty(1, 2);
+  game()->setMaxFloor(1, 6, 2);
+  game()->setMaxFloor(1, 40, 1);
+  game()->setChooseDifficulty(1, 2);
+  // 6 + (2 - 1) x 100 = 106.
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 105)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 106)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 107)), std::optional<bool>(false));
+  game()->setChooseDifficulty(1, 1);
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 7)), std::optional<bool>(false)) << "the unlocked difficulty's floor, 6";
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(1, 6)), std::optional<bool>(true));
+
+  DataController::setIsKillBossIds("");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::optional<bool>(false)) << "no boss killed";
+  DataController::setIsKillBossIds("1_30_4");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 30)), std::optional<bool>(true));
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::optional<bool>(false)) << "a whole id, not a part of one";
+  DataController::setIsKillBossIds("__");
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(2, 3)), std::nullopt) << "a text of separators alone";
+  EXPECT_EQ(NotesTaskVorn::npcTaskDone(mission(3, 3)), std::nullopt) << "another type";
+  DataController::setIsKillBossIds("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -3,6 +3,9 @@
 #include "RuneTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "runeblocks/TetrisAwardTipsLayer.h"
+#include "runeblocks/TetrisMosaicNode.h"
+#include "runeblocks/TetrisSynthesisNode.h"
 
 #include <regex>
 
@@ -322,6 +325,59 @@ TEST_F(RuneRules, AFullBoardPutsItsTalentOnTheHero)
   EXPECT_EQ(board()->talentLevel, 2);
   EXPECT_NE(buffs->findBuff(kTalentBuff[1]), nullptr);
   EXPECT_EQ(buffs->findBuff(kTalentBuff[0]), nullptr);
+}
+
+// A colour's bonus on the mosaic board: its buff's value times the filled cells, in hundredths of
+// a percent, plus the effect-423 bonus once per cell (once with no cell); two decimals.
+TEST(RuneTexts, TheColourBonusCountsItsCellsAndTheExtraBonusOncePerCell)
+{
+  struct Case {
+    int value, cells;
+    float bonus;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {150, 3, 0.0f, "4.50%"},  // 150 x 3 / 100
+      {150, 3, 0.5f, "6.00%"},  // 4.50 + 0.5 x 3
+      {150, 0, 0.5f, "2.00%"},  // no cell: the value once, the bonus once
+      {7, 1, 0.0f, "0.07%"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TetrisMosaicNode::bonusText(c.value, c.cells, c.bonus), c.shown) << c.value << " x " << c.cells << " + " << c.bonus;
+  }
+}
+
+// The synthesis rate line: hundredths of a percent to whole percent, a half rounded up.
+TEST(RuneTexts, TheSynthesisRateRoundsHalfAwayFromZero)
+{
+  const std::pair<int, int> cases[] = {{49, 0}, {50, 1}, {149, 1}, {150, 2}, {10000, 100}, {0, 0}};
+  for (const auto& [rate, shown] : cases) EXPECT_EQ(TetrisSynthesisNode::ratePercent(rate), shown) << rate;
+}
+
+// The award tips' tiles, 88 apart on a 500 x 300 banner: a short row centred (40 right of the
+// middle, where the tile's box is drawn from), at most seven to a row, a second row 88 lower.
+TEST(RuneTexts, AwardTilesSitInCentredRowsOfSeven)
+{
+  const float w = 500;
+  const float h = 300;
+  const float fullRow = (w - 6 * 88) / 2 + 40;  // 26
+  struct Case {
+    int i, n;
+    cocos2d::Vec2 at;
+  };
+  const Case cases[] = {
+      {0, 1, {w / 2 + 40, h / 2 + 60}},
+      {1, 2, {(w - 88) / 2 + 40 + 88, h / 2 + 60}},
+      {6, 7, {fullRow + 6 * 88, h / 2 + 60}},
+      {0, 8, {fullRow, h / 2 + 104}},
+      {7, 8, {fullRow, h / 2 + 104 - 88}},
+      {13, 14, {fullRow + 6 * 88, h / 2 + 104 - 88}},
+  };
+  for (const Case& c : cases) {
+    const cocos2d::Vec2 at = TetrisAwardTipsLayer::tilePosition(c.i, c.n, w, h);
+    EXPECT_FLOAT_EQ(at.x, c.at.x) << c.i << " of " << c.n;
+    EXPECT_FLOAT_EQ(at.y, c.at.y) << c.i << " of " << c.n;
+  }
 }
 
 }  // namespace

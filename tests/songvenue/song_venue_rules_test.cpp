@@ -3,6 +3,8 @@
 // in the middle of a performance's start or award.
 #include "SongVenueTestSupport.h"
 
+#include "songvenue/SongVenueBottomView.h"
+
 #include "../support/KillChild.h"
 
 #include "data/HeaderStringConstants.h"
@@ -278,7 +280,7 @@ TEST_F(SongAward, TheAwardNodeLaysFourIconsARow)
   SongVenueData s;
   s.initData(six, 1, 14, 0, "", 0);
   ASSERT_EQ(s.bonusConditionId, 24);
-  cocos2d::Node* node = six.createRewardView(&s);
+  cocos2d::Node* node = six.createAwardNode(&s);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->getContentSize(), cocos2d::Size(252, 130));
   ASSERT_EQ(node->getChildrenCount(), 6u);
@@ -287,9 +289,9 @@ TEST_F(SongAward, TheAwardNodeLaysFourIconsARow)
   SongVenueData two;
   two.initData(*venue, 1, kChancy, 5, "", 0);
   script.queue.clear();
-  cocos2d::Node* small = venue->createRewardView(&two);
+  cocos2d::Node* small = venue->createAwardNode(&two);
   EXPECT_EQ(small->getContentSize(), cocos2d::Size(2 * 65 - 8, 65));
-  EXPECT_EQ(venue->createRewardView(nullptr), nullptr);
+  EXPECT_EQ(venue->createAwardNode(nullptr), nullptr);
 }
 
 TEST_F(SongPerformance, APerformanceEndsOnServerTimeAcrossARelaunchAndIsReceivedOnce)
@@ -421,6 +423,15 @@ TEST_F(SongPerformance, AKillKeepsStonesRacesAndTheDayCountInStep)
     EXPECT_EQ(stoneCount(1001), 2 * (venue->playTimes() - (performing ? 1 : 0))) << "play times " << venue->playTimes();
     EXPECT_EQ(venue->songs().size(), 1u);
   }
+}
+
+// The bottom bar's countdown: hours, minutes and seconds of two digits each; the first tick
+// shows one second less than the remainder (3725 s left shows 01:02:04, 36001 shows 10:00:00).
+TEST(SongVenueCountdown, TheRemainderReadsAsHoursMinutesAndSecondsAndNeverBelowZero)
+{
+  const std::pair<int, const char*> cases[] = {
+      {3725 - 1, "01:02:04"}, {36001 - 1, "10:00:00"}, {59, "00:00:59"}, {0, "00:00:00"}, {-3, "00:00:00"}};
+  for (const auto& [seconds, shown] : cases) EXPECT_EQ(SongVenueBottomView::formatTime(seconds), shown) << seconds;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 USING_NS_CC;
 using ui::RichElementText;
@@ -72,6 +74,46 @@ TEST_F(RichTextTest, CharactersWiderThanTheLineEachGetALine)
   rich->setContentSize(Size(2, 0));
   rich->formatText();
   EXPECT_EQ(rich->getChildrenCount(), 3);
+}
+
+// The texts of a wrapped rich text's labels, line by line in their order.
+std::vector<std::string> pieces(RichText* rich)
+{
+  rich->formatText();
+  std::vector<std::string> out;
+  for (Node* child : rich->getChildren()) out.push_back(static_cast<Label*>(child)->getString());
+  return out;
+}
+
+TEST_F(RichTextTest, WordsWrapWholeAndIdeographsBetweenAnyTwo)
+{
+  RichText* words = RichText::create();
+  words->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "alpha beta gamma", "Helvetica", 24));
+  words->ignoreContentAdaptWithSize(false);
+  words->setContentSize(Size(labelWidth("alpha be"), 0));
+  EXPECT_EQ(pieces(words), (std::vector<std::string>{"alpha ", "beta ", "gamma"}));
+
+  // A word that starts a piece and does not fit after the last one moves whole to the next line.
+  RichText* moved = RichText::create();
+  moved->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "Week ", "Helvetica", 24));
+  moved->pushBackElement(RichElementText::create(1, Color3B(201, 0, 0), 255, "twelve", "Helvetica", 24));
+  moved->ignoreContentAdaptWithSize(false);
+  moved->setContentSize(Size(labelWidth("Week tw"), 0));
+  ASSERT_EQ(pieces(moved), (std::vector<std::string>{"Week ", "twelve"}));
+  EXPECT_FLOAT_EQ(moved->getChildren().at(1)->getPositionX(), 0) << "at the start of the second line";
+
+  RichText* ideographs = RichText::create();
+  ideographs->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "龙之守护者", "Helvetica", 24));
+  ideographs->ignoreContentAdaptWithSize(false);
+  ideographs->setContentSize(Size(labelWidth("龙之守") + 1, 0));
+  EXPECT_EQ(pieces(ideographs), (std::vector<std::string>{"龙之守", "护者"}));
+
+  // A full stop that would start a line takes the character before it along.
+  RichText* stop = RichText::create();
+  stop->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "龙之守。", "Helvetica", 24));
+  stop->ignoreContentAdaptWithSize(false);
+  stop->setContentSize(Size(labelWidth("龙之守") + 1, 0));
+  EXPECT_EQ(pieces(stop), (std::vector<std::string>{"龙之", "守。"}));
 }
 
 }  // namespace

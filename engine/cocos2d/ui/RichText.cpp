@@ -5,6 +5,7 @@
 #include "cocos2d/ui/RichElementText.h"
 
 #include <algorithm>
+#include <string_view>
 
 NS_CC_BEGIN
 namespace ui {
@@ -36,6 +37,12 @@ float trailingSpaceWidth(const std::u32string& text, const std::string& fontName
   const float space = widthOf(U"x x", fontName, fontSize) - widthOf(U"xx", fontName, fontSize);
   return float(spaces) * space;
 }
+
+// A letter of a word in a script that puts spaces between words (ideographs are no such letters).
+bool isWordLetter(char32_t c) { return c != U' ' && c != U'\n' && c < 0x2E80; }
+
+// Full-width punctuation that closes what comes before it and never starts a line.
+bool isClosingPunctuation(char32_t c) { return std::u32string_view(U"。，、！？；：）」』》】").find(c) != std::u32string_view::npos; }
 
 }  // namespace
 
@@ -189,6 +196,19 @@ void RichText::addTextRuns(const std::string& text, const std::string& fontName,
         high = middle - 1;
       }
     }
+    // A word of a spaced script breaks at the space before it, or moves whole to the next line;
+    // ideographic text breaks between any two characters.
+    if (low > 0 && low < rest.size() && isWordLetter(rest[low]) && isWordLetter(rest[low - 1])) {
+      size_t cut = low;
+      while (cut > 0 && isWordLetter(rest[cut - 1])) --cut;
+      if (cut > 0) {
+        low = cut;
+      } else if (!_lines.back().empty()) {
+        low = 0;
+      }
+    }
+    // Closing punctuation takes the character before it along to the next line.
+    if (low > 1 && low < rest.size() && isClosingPunctuation(rest[low])) --low;
     // A character wider than a whole line gets a line of its own.
     if (low == 0 && _lines.back().empty()) {
       low = 1;
@@ -201,6 +221,9 @@ void RichText::addTextRuns(const std::string& text, const std::string& fontName,
     }
     if (!rest.empty()) {
       startLine();
+      // A wrapped line does not start with the space it broke at.
+      const size_t first = rest.find_first_not_of(U' ');
+      rest.erase(0, first == std::u32string::npos ? rest.size() : first);
     }
   }
 }
