@@ -31,6 +31,7 @@
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownsNPCManager.h"
+#include "town/TownArrival.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
@@ -441,6 +442,9 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
       break;
     case 2:
     case 3:
+      TownArrival::setBackFromRun(true);
+      goToTown(mode);
+      break;
     case 8: goToTown(mode); break;
     case 4: goToTownAfterStory(); break;
     case 7:

@@ -11,6 +11,7 @@
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
+#include "quests/ActivityManager.h"
 #include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
 #include "town/EventLayer.h"
@@ -33,7 +34,10 @@ void install()
   TownsNPCManager::installEventTasks();
   TownsRootLayer::setArrivalNotices({[] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); },
                                      [] { HealthNotices::getInstance()->showViolationTips(); },
-                                     WebWiring::checkTownIdentity});
+                                     WebWiring::checkTownIdentity, [](int type) {
+                                       const ActivityData* activity = ActivityManager::getInstance()->getActivityData(type);
+                                       return activity && activity->isOpen;
+                                     }});
   ShopWiring::install();
   TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
   PurchaseShopWiring::install();

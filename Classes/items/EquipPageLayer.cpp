@@ -5,6 +5,7 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "net/ScreenKind.h"
 #include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
@@ -37,10 +38,12 @@ Color3B EquipPageLayer::getCompareColor(float current, float shown)
   return kPlainColour;
 }
 
-float EquipPageLayer::valueScale()
+float EquipPageLayer::valueScale() { return valueScale(GameSettings::language(), isIPadScreen()); }
+
+float EquipPageLayer::valueScale(int language, bool iPad)
 {
-  const int language = GameSettings::language();
-  return (language == 5 || language == 8) ? 0.7f * 0.8f : 0.7f;
+  if (language != 5 && language != 8) return 0.7f;
+  return 0.7f * (iPad ? 0.85f : 0.8f);
 }
 
 Label* EquipPageLayer::makeValueText(const std::string& words, float scale)

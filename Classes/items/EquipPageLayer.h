@@ -66,6 +66,10 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   GoodsView* findBagViewAt(const cocos2d::Vec2& point) const;
   virtual GoodsView* findPanelViewAt(const cocos2d::Vec2& point) const;
 
+  // The attribute scale of a language: 0.7, in German (5) and Russian (8) 0.7 x 0.85 on an iPad
+  // screen and 0.7 x 0.8 elsewhere.
+  static float valueScale(int language, bool iPad);
+
  protected:
   // What differs between pages: the prefix of node and timer names ("Bag", "Pet"), the log's
   // area, the text of the full-bag refusal and whether a grid rebuilt in destroy mode enables

@@ -37,6 +37,8 @@ class PetEquipLayer : public EquipPageLayer {
 
   // --- Read back ---
   PetPanel* getPetPanel() const { return _petPanel; }
+  // The battle pet standing on the panel, null without one.
+  Pet* getShownPet() const { return _shownPet; }
   cocos2d::Menu* getCherubMenu() const { return _cherubMenu; }
   cocos2d::Label* valueLabel(Value value) const { return _values[value]; }
   bool isPetLocked() const { return locked(); }

@@ -2,10 +2,13 @@
 
 std::vector<TownArrival::Step> TownArrival::plan(const Facts& facts)
 {
-  std::vector<Step> steps{Step::VersionCheck};
+  std::vector<Step> steps{Step::ActivityBuffs, Step::VersionCheck};
   if (facts.heroLevel >= kAchievementLevel) steps.push_back(Step::HeroLevelAchievement);
   if (!facts.tetrisUnlocked && facts.totalMaxFloor >= kTetrisFloor) steps.push_back(Step::UnlockTetris);
   if (facts.firstArrival) {
+    if (facts.backFromRun && facts.ratingSwitch && !facts.ratingGiven && facts.ratingNewDay) {
+      steps.push_back(Step::RatingPrompt);
+    }
     if (facts.barRun) {
       steps.push_back(Step::Comics);
       return steps;

@@ -7,6 +7,7 @@
 class TownArrival {
  public:
   enum class Step {
+    ActivityBuffs,
     VersionCheck,
     HeroLevelAchievement,
     UnlockTetris,
@@ -23,6 +24,7 @@ class TownArrival {
     MailLetter,
     IdentityCheck,
     PayFailureDialog,
+    RatingPrompt,
   };
 
   struct Facts {
@@ -38,6 +40,10 @@ class TownArrival {
     bool payFailureMark = false;
     bool petUnlocked = false;
     bool announcementSwitchedOff = false;  // the pets notice's "do not show again" box
+    bool backFromRun = false;              // the loading screen came back from a run
+    bool ratingSwitch = false;             // the server's "RATE" switch
+    bool ratingGiven = false;              // the rating prompt was given once
+    bool ratingNewDay = false;             // the network time is a later UTC day than the last prompt
   };
 
   // What the screens shown at init add after a run: the game-over screen of the dream or the
@@ -53,6 +59,16 @@ class TownArrival {
   static constexpr int kBagGuideLevel = 5;
 
   static std::vector<Step> plan(const Facts& facts);
+  // Set by the loading screen when it leads back to the town after a run; the town's first
+  // arrival clears it.
+  static bool isBackFromRun() { return backFromRun(); }
+  static void setBackFromRun(bool on) { backFromRun() = on; }
   static GameOver gameOver(int mode, bool needDream, bool needEndless, int endlessReached, int endlessCounted,
                            bool bossKilled);
+ private:
+  static bool& backFromRun()
+  {
+    static bool flag = false;
+    return flag;
+  }
 };

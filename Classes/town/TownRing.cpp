@@ -9,6 +9,11 @@ float TownRing::reduceTurns(float angle)
   return (angle - whole) + std::fmod(whole, 360.0f);
 }
 
+float TownRing::wrapWholeDegrees(float angle)
+{
+  return std::fabs(angle) >= 360 ? std::fmod(std::trunc(angle), 360.0f) : angle;
+}
+
 float TownRing::angleDistance(float a, float b)
 {
   const float c = std::fabs(a - b);

@@ -12,6 +12,9 @@ class TownRing {
 
   // Whole turns removed, sign kept (-365.5 becomes -5.5).
   static float reduceTurns(float angle);
+  // The walk step's wrap: from a full turn on, the whole-degree remainder by 360, sign kept
+  // (-365.5 becomes -5); below a full turn the angle stays as it is.
+  static float wrapWholeDegrees(float angle);
   // |a - b|, or 360 - that when it exceeds 100.
   static float angleDistance(float a, float b);
   // |a - b| / c within 0.85 .. 1.85.

@@ -15,6 +15,7 @@
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "services/EventAnalytics.h"
+#include "services/GiveAMarkUtil.h"
 #include "shop/PayStatusLayer.h"
 #include "state/GameController.h"
 #include "town/TownArrival.h"
@@ -29,6 +30,7 @@
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+#include "web/WebRequestController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -471,9 +473,16 @@ void TownsRootLayer::runArrival()
   facts.payFailureMark = DataController::getPaysuccess();
   facts.petUnlocked = game->getUnlockPet();
   facts.announcementSwitchedOff = DataController::getOnlineAnnouncement();
+  facts.backFromRun = TownArrival::isBackFromRun();
+  facts.ratingSwitch = WebRequestController::getInstance()->getSwitches().rate;
+  facts.ratingGiven = game->getIsGotGiveCommentFlag();
+  facts.ratingNewDay = DataController::isLaterUtcDay(game->getGiveCommentTime(), DataController::getNetworkTime());
+  if (!_arrivalDone && facts.backFromRun) TownArrival::setBackFromRun(false);
   _arrivalDone = true;
   for (TownArrival::Step step : TownArrival::plan(facts)) {
     switch (step) {
+      case TownArrival::Step::ActivityBuffs: applyActivityBuffs(); break;
+      case TownArrival::Step::RatingPrompt: showRatingPrompt(); break;
       case TownArrival::Step::VersionCheck: runNotice(arrivalNotices().versionCheck, "the version check"); break;
       case TownArrival::Step::UnlockTetris: TownsNPCManager::getInstance()->unlockFunction(UNLOCK_TETRIS); break;
       case TownArrival::Step::CrashDialog:
@@ -518,6 +527,28 @@ void TownsRootLayer::runArrival()
       default: break;                              // steps of areas that do not exist yet
     }
   }
+}
+
+void TownsRootLayer::applyActivityBuffs()
+{
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto& open = arrivalNotices().activityOpen;
+  for (const auto& [activity, buff] : {std::pair{kBuffActivity, kBuffActivityBuff}, std::pair{kBuffActivityTwo, kBuffActivityTwoBuff}}) {
+    if (open && open(activity)) {
+      buffs->addBuff(buff);
+    } else {
+      buffs->removeBuff(buff, 0);
+    }
+  }
+  if (!buffs->saveBuffs()) log("town: the activity buffs were not saved");
+}
+
+void TownsRootLayer::showRatingPrompt()
+{
+  GiveAMarkUtil::getInstance()->showAlertDialog("", LocalString::getLocalString(std::to_string(kRatingText)), "", "");
+  GameController* game = GameController::getInstance();
+  game->setIsGotGiveCommentFlag(true);
+  game->setGiveCommentTime(DataController::getNetworkTime());
 }
 
 void TownsRootLayer::showCrashDialog()

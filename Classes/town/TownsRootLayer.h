@@ -44,7 +44,19 @@ class TownsRootLayer : public BaseLayer {
     std::function<void()> versionCheck;
     std::function<void()> violationTips;
     std::function<void()> identityCheck;
+    // Whether the server's activity of a type is listed and open; without it none is.
+    std::function<bool(int activityType)> activityOpen;
   };
+  // The activities whose buff the town switches on while they are open.
+  static constexpr int kBuffActivity = 3;
+  static constexpr int kBuffActivityBuff = 5000085;
+  static constexpr int kBuffActivityTwo = 7;
+  static constexpr int kBuffActivityTwoBuff = 5941106;
+  static constexpr int kRatingText = 700060;
+  // The gift packs' animated button and its tap area.
+  static constexpr const char* kGiftSkeleton = "effect_shouchong_libao";
+  static constexpr const char* kGiftFrame = "ui_left_btn_gift.png";
+  static constexpr float kGiftBadgeShift = 7;
   static void setArrivalNotices(ArrivalNotices notices);
   // The paper of the mail letter, made by the mail's owner; its close button calls onClose.
   using MailLetterMaker = std::function<cocos2d::Node*(const WebMail& mail, std::function<void()> onClose)>;
@@ -186,9 +198,18 @@ class TownsRootLayer : public BaseLayer {
   void stepSpring(float dt);
   void runArrival();
   void showCrashDialog();
+  void applyActivityBuffs();
+  void showRatingPrompt();
   void showGameOverScreens();
   void addColumnEntry(const char* frame, int textId, bool badge, float& y, int& count, const std::function<void()>& onTap,
                       cocos2d::Node* holder);
+  // The gift-pack entry: an animated pack in place of a sprite frame.
+  // The fish button's picture: the pier's at the gate, the festival's while a fishing activity runs.
+  static bool fishingActivityRuns();
+  static const char* fishArrowFrame(bool pier);
+  void addGiftEntry(int textId, bool badge, float& y, int& count, const std::function<void()>& onTap);
+  void addColumnItem(cocos2d::MenuItemSprite* item, const char* name, const cocos2d::Size& button, float badgeShift,
+                     int textId, bool badge, float& y, int& count, cocos2d::Node* holder);
   void startPondWalk(int heroStatus, const std::function<void()>& onArrive);
   void removeMailLetter();
   void letterTouchBegan(const cocos2d::Vec2& point);

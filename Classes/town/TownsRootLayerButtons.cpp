@@ -219,6 +219,17 @@ void TownsRootLayer::signActivityNode()
   }
 }
 
+bool TownsRootLayer::fishingActivityRuns()
+{
+  const std::function<bool()>& activity = fishPondSource().activityRuns;
+  return activity && activity();
+}
+
+const char* TownsRootLayer::fishArrowFrame(bool pier)
+{
+  return pier ? "ui_fish_btn_arrow2.png" : fishingActivityRuns() ? "ui_fish_btn_arrow1.png" : "ui_fish_btn_arrow.png";
+}
+
 void TownsRootLayer::createFishMenu()
 {
   if (_fishMenu) {
@@ -227,10 +238,8 @@ void TownsRootLayer::createFishMenu()
     _fishMenuItem = nullptr;
   }
   const bool pier = _ring.index() == 0;
-  const std::function<bool()>& activity = fishPondSource().activityRuns;
-  const bool festival = activity && activity();
-  const char* frame = pier ? "ui_fish_btn_arrow2.png" : festival ? "ui_fish_btn_arrow1.png" : "ui_fish_btn_arrow.png";
-  MenuItemSprite* item = frameButton(frame, [this] { clickFishArrow(); });
+  const bool festival = fishingActivityRuns();
+  MenuItemSprite* item = frameButton(fishArrowFrame(pier), [this] { clickFishArrow(); });
   item->setName("TownFishButton");
   _fishMenuItem = item;
   const Size size = Director::getInstance()->getWinSize();
@@ -261,16 +270,52 @@ void TownsRootLayer::addColumnEntry(const char* frame, int textId, bool badge, f
     SoundController::PlaySoundWithType(140);
     onTap();
   });
-  item->setName(frame);
+  addColumnItem(item, frame, item->getContentSize(), 0, textId, badge, y, count, holder);
+}
+
+void TownsRootLayer::addGiftEntry(int textId, bool badge, float& y, int& count, const std::function<void()>& onTap)
+{
+  const auto pack = [] {
+    auto* skeleton = spine::SkeletonAnimation::createWithFile(std::string(kGiftSkeleton) + ".json",
+                                                              std::string(kGiftSkeleton) + ".atlas", 1);
+    if (skeleton) {
+      skeleton->setAnimation(0, "idle", true);
+      skeleton->update(0);
+    }
+    return skeleton;
+  };
+  spine::SkeletonAnimation* normal = pack();
+  spine::SkeletonAnimation* selected = pack();
+  if (!normal || !selected) {
+    log("town: no gift pack skeleton; the entry stands as a picture");
+    addColumnEntry(kGiftFrame, textId, badge, y, count, onTap, _rightTopNode);
+    return;
+  }
+  const Size box = normal->getAttachmentBoundingBox("clickbox").size;
+  auto* item = MenuItemSprite::create(normal, selected, [onTap](Ref*) {
+    SoundController::PlaySoundWithType(140);
+    onTap();
+  });
+  // The pack stands at the centre of its tap area, pressed or not.
+  item->setContentSize(box);
+  normal->setPosition(box.width / 2, box.height / 2);
+  selected->setPosition(box.width / 2, box.height / 2);
+  addColumnItem(item, kGiftFrame, box, kGiftBadgeShift, textId, badge, y, count, _rightTopNode);
+}
+
+void TownsRootLayer::addColumnItem(MenuItemSprite* item, const char* name, const Size& button, float badgeShift,
+                                   int textId, bool badge, float& y, int& count, Node* holder)
+{
+  item->setName(name);
   auto* menu = Menu::createWithItem(item);
   menu->setPosition(0, y);
   holder->addChild(menu);
-  const Size button = item->getContentSize();
   holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)));
   if (badge) {
     auto* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
-    hint->setName(std::string(frame) + kBadgeSuffix);
-    hint->setPosition(button.width / 2 - hint->getContentSize().width / 2, y + button.height / 2 - hint->getContentSize().height / 2);
+    hint->setName(std::string(name) + kBadgeSuffix);
+    hint->setPosition(button.width / 2 - hint->getContentSize().width / 2 + badgeShift,
+                      y + button.height / 2 - hint->getContentSize().height / 2 + badgeShift);
     holder->addChild(hint);
   }
   y -= kColumnStep;
@@ -308,23 +353,20 @@ void TownsRootLayer::createRightTopNode()
   }
   y -= 10;
   if (!game->getIsGivenIsFirstPayGift()) {
-    addColumnEntry("ui_left_btn_gift.png", 240001, !game->getIsFirstPay(), y, count,
-                   [] { TownScreens::open(TownScreen::FirstPurchaseGift); }, _rightTopNode);
+    addGiftEntry(240001, !game->getIsFirstPay(), y, count, [] { TownScreens::open(TownScreen::FirstPurchaseGift); });
   } else if (!game->getIsRefillGiftPack() && game->getUnlockPet()) {
-    addColumnEntry("ui_left_btn_gift.png", 560031, GiftPackPurchase::canClaimRefill(kRefillPackOne), y, count, [] { TownScreens::open(TownScreen::RefillGiftPack); },
-                   _rightTopNode);
+    addGiftEntry(560031, GiftPackPurchase::canClaimRefill(kRefillPackOne), y, count,
+                 [] { TownScreens::open(TownScreen::RefillGiftPack); });
   } else if (!game->getIsRefillGiftPackTwo() && maxFloor >= kOffersFloor && game->getUnlockPet() &&
              !ownsSecondRefillItem()) {
-    addColumnEntry("ui_left_btn_gift.png", kSecondRefillText, GiftPackPurchase::canClaimRefill(kRefillPackTwo), y, count,
-                   [] {
-                     // Its item already came with another purchase: the entry only goes away.
-                     if (ownsSecondRefillItem()) {
-                       if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
-                       return;
-                     }
-                     TownScreens::open(TownScreen::SecondRefillGiftPack);
-                   },
-                   _rightTopNode);
+    addGiftEntry(kSecondRefillText, GiftPackPurchase::canClaimRefill(kRefillPackTwo), y, count, [] {
+      // Its item already came with another purchase: the entry only goes away.
+      if (ownsSecondRefillItem()) {
+        if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+        return;
+      }
+      TownScreens::open(TownScreen::SecondRefillGiftPack);
+    });
   }
   if (maxFloor >= kOffersFloor) {
     const std::function<bool()>& licenceBadge = licenceHint();

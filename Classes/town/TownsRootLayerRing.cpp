@@ -102,7 +102,7 @@ void TownsRootLayer::playBuildingAnimations(bool turnEnded)
   auto* spineChild = dynamic_cast<spine::SkeletonAnimation*>(_fishMenuItem->getChildByName("spine"));
   if (spineChild) spineChild->setAnimation(0, n == 0 ? "idle2" : "idle", true);
   if (auto* item = dynamic_cast<MenuItemSprite*>(_fishMenuItem)) {
-    const char* frame = n == 0 ? "ui_fish_btn_arrow2.png" : "ui_fish_btn_arrow.png";
+    const char* frame = fishArrowFrame(n == 0);
     if (auto* normal = dynamic_cast<Sprite*>(item->getNormalImage())) normal->setSpriteFrame(frame);
     if (auto* selected = dynamic_cast<Sprite*>(item->getSelectedImage())) selected->setSpriteFrame(frame);
   }
@@ -136,7 +136,7 @@ void TownsRootLayer::updateWalk(float dt)
       break;
     default: heroAngle = target; break;
   }
-  if (std::fabs(heroAngle) >= 360) heroAngle = std::fmod(std::trunc(heroAngle), 360.0f);
+  heroAngle = TownRing::wrapWholeDegrees(heroAngle);
   _heroPivot->setRotation(heroAngle);
   updatePetWalk(target, heroTurn);
 }
@@ -165,7 +165,7 @@ void TownsRootLayer::updatePetWalk(float target, int heroTurn)
       break;
     default: petAngle = petTarget; break;
   }
-  if (std::fabs(petAngle) >= 360) petAngle = std::fmod(std::trunc(petAngle), 360.0f);
+  petAngle = TownRing::wrapWholeDegrees(petAngle);
   _petPivot->setRotation(petAngle);
 }
 

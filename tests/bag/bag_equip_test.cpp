@@ -658,3 +658,18 @@ TEST_F(GoblinPage, TheRuneBlockButtonShowsOnceUnlockedAndRefusesTheDungeon)
 }
 
 }  // namespace
+
+// German and Russian values are drawn smaller, a little less so on an iPad screen.
+TEST(EquipPageScale, GermanAndRussianShrinkByTheirScreensFactor)
+{
+  struct Case {
+    int language;
+    bool iPad;
+    float scale;
+  };
+  for (const Case c : {Case{0, false, 0.7f}, Case{1, true, 0.7f}, Case{5, false, 0.56f}, Case{5, true, 0.595f},
+                       Case{8, false, 0.56f}, Case{8, true, 0.595f}, Case{9, true, 0.7f}}) {
+    EXPECT_FLOAT_EQ(EquipPageLayer::valueScale(c.language, c.iPad), c.scale) << c.language << (c.iPad ? " iPad" : " phone");
+  }
+}
+

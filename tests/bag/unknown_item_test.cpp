@@ -394,3 +394,13 @@ TEST_F(UnknownItem, OnlyTheDetailedViewCountsTheSuitPiecesWornOnTheExclusiveRow)
 }
 
 }  // namespace
+
+// Korean lines stand a point closer, English text sits higher on its line; language codes as the
+// game keeps them (0 English, 1 and 2 Chinese, 5 German, 8 Russian, 9 Korean, 10 Japanese).
+TEST(UnknownItemLayout, KoreanLinesAreCloserAndEnglishTextSitsHigher)
+{
+  for (const int language : {0, 1, 2, 5, 8, 9, 10}) {
+    EXPECT_FLOAT_EQ(UnknownItemPanelLayer::lineHeight(language), language == 9 ? 31.0f : 32.0f) << language;
+    EXPECT_FLOAT_EQ(UnknownItemPanelLayer::textRaise(language), language == 0 ? 13.0f : 10.0f) << language;
+  }
+}

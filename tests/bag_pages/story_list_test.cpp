@@ -10,6 +10,10 @@
 
 #include "PagesTestSupport.h"
 #include "StoryFixture.h"
+#include "../support/PlainApplication.h"
+
+#include <cstdlib>
+#include <memory>
 
 using namespace bagtest;
 using pagestest::FixtureStories;
@@ -83,6 +87,37 @@ TEST_F(StoryList, RowsShowTheirChapterOrQuestionMarks)
   SubTitleEntry* comic = list->getTitles().at(2)->getSubTitles().at(0);
   EXPECT_EQ(comic->getTitleLabel()->getString(), "??????");
   EXPECT_TRUE(pagestest::showsFrame(comic->getBanner(), "ui_story_banner_subtitle_1.png"));
+}
+
+// German and Russian titles are drawn at 0.9, a long one shrunk to 410 points wide, and their new
+// marks stand just outside a page row's right edge; every other language keeps the plain look
+// with the mark centred on the edge.
+TEST_F(StoryList, GermanAndRussianTitlesShrinkAndTheirNewMarksStandOutside)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  DocumentChapter longTitle = FixtureStories::chapter(
+      Kind::Story, true, "A chapter whose title runs on and on far past the width of its banner",
+      {FixtureStories::page(41, true, true)});
+  for (const auto& [language, shrinks] : {std::pair{"en", false}, std::pair{"zh", false}, std::pair{"de", true},
+                                          std::pair{"ru", true}, std::pair{"ko", false}}) {
+    SCOPED_TRACE(language);
+    setenv("VORN_LANGUAGE", language, 1);
+    MainTitleEntry* chapter = MainTitleEntry::create(&stories.book[0]);
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_FLOAT_EQ(chapter->getTitleLabel()->getScale(), shrinks ? 0.9f : 1.0f);
+    MainTitleEntry* wide = MainTitleEntry::create(&longTitle);
+    ASSERT_NE(wide, nullptr);
+    if (shrinks) EXPECT_NEAR(wide->getTitleLabel()->getBoundingBox().size.width, 410, 0.5f);
+    SubTitleEntry* page = chapter->getSubTitles().at(0);
+    const float row = page->getContentSize().width;
+    const float mark = page->getNewMark()->getContentSize().width;
+    EXPECT_FLOAT_EQ(page->getNewMark()->getPositionX(), shrinks ? row + mark * 0.2f : row - mark / 2);
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 TEST_F(StoryList, TenRowsFitTheViewAndAShortListKeepsItsHeight)

@@ -106,6 +106,23 @@ TEST_F(PetEquipPage, TheScreenOpensOnTheEquipmentPageAndTheTabsRebuildTheirPage)
   EXPECT_NE(root->getSkillPage(), nullptr) << "an unknown page changes nothing";
 }
 
+// The fox stands at 1.2 on the panel, every other pet at 1.4.
+TEST_F(PetEquipPage, TheFoxStandsSmallerThanTheOtherPets)
+{
+  for (const auto& [petId, scale] : {std::pair{kFox, 1.2f}, std::pair{kSpirit, 1.4f}, std::pair{104, 1.4f}}) {
+    SCOPED_TRACE(petId);
+    if (!pets()->getPetById(petId)) ASSERT_NE(pets()->obtainPet(petId, false), nullptr);
+    if (pets()->getBattlePet() != pets()->getPetById(petId)) pets()->toggleBattlePet(pets()->getPetById(petId), true);
+    ASSERT_EQ(pets()->getBattlePet(), pets()->getPetById(petId));
+    const Vector<Node*> shownBefore = scene->getChildren();
+    for (Node* child : shownBefore) child->removeFromParent();
+    open();
+    Pet* shown = page->getShownPet();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(shown->getScale(), scale);
+  }
+}
+
 TEST_F(PetEquipPage, TheBagAndThePetScreensLayTheirTabsInTheSameFourPlaces)
 {
   open();

@@ -2,7 +2,9 @@
 // top-right column, the edge buttons, the back key and the bar's overlay.
 #include "TownScreenSupport.h"
 
+#include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
+#include "town/TownArrival.h"
 #include "fishing/FishPondLayer.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
@@ -309,6 +311,51 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
   }
 }
 
+// Each arrival switches the buff of an open buff activity on and that of a closed one off, and
+// keeps the change in the buff table; the first arrival after a run clears the run's flag, and
+// with the server's rating switch off it asks for no rating.
+TEST(TownArrivalScreenTest, OpenBuffActivitiesSwitchTheirBuffsOnAtEachArrivalAndAReturnClearsItsFlag)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  TownsNPCManager::getInstance()->reset();
+  DataController::setNeedShowBlackText(false);
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setUtcOffset([] { return 0LL; });
+  constexpr long long kNow = 1'700'000'000;
+  ActivityData buffActivity;
+  buffActivity.id = 31;
+  buffActivity.type = TownsRootLayer::kBuffActivity;
+  buffActivity.beginTime = kNow - 100;
+  buffActivity.endTime = kNow + 100;
+  activities->setActivities({buffActivity}, kNow);
+  ASSERT_TRUE(activities->getOpenActivity(TownsRootLayer::kBuffActivity));
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(TownsRootLayer::kBuffActivityTwoBuff);
+  TownArrival::setBackFromRun(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  road.driver().step(30);
+  TownsRootLayer* town = TownsRootLayer::getInstance();
+  ASSERT_NE(town, nullptr);
+  EXPECT_FALSE(TownArrival::isBackFromRun()) << "the first arrival clears it";
+  EXPECT_FALSE(game->getIsGotGiveCommentFlag()) << "no rating prompt while the switch is off";
+  ASSERT_TRUE(activities->getOpenActivity(TownsRootLayer::kBuffActivity)) << "still listed after the loading";
+  EXPECT_NE(buffs->findBuff(TownsRootLayer::kBuffActivityBuff), nullptr) << "activity 3 is open";
+  EXPECT_EQ(buffs->findBuff(TownsRootLayer::kBuffActivityTwoBuff), nullptr) << "activity 7 is not listed";
+  buffs->loadBuffs();
+  EXPECT_NE(buffs->findBuff(TownsRootLayer::kBuffActivityBuff), nullptr) << "kept in the buff table";
+
+  // The activity is over: the next arrival on the same layer takes the buff away again.
+  activities->setActivities({}, kNow);
+  town->onEnterTransitionDidFinish();
+  EXPECT_EQ(buffs->findBuff(TownsRootLayer::kBuffActivityBuff), nullptr);
+  buffs->loadBuffs();
+  EXPECT_EQ(buffs->findBuff(TownsRootLayer::kBuffActivityBuff), nullptr);
+}
+
 TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThemBack)
 {
   RoadDriver road;
@@ -465,6 +512,25 @@ TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaits
   game->setIsFirstPay(false);
   town->createRightTopNode();
   EXPECT_NE(road.driver().findNode(giftBadge), nullptr);
+  {
+    // The gift is the looping pack, sized by its tap box; the badge sits 7 points further out
+    // than a picture button's corner.
+    auto* gift = dynamic_cast<MenuItemSprite*>(road.driver().findNode(TownsRootLayer::kGiftFrame));
+    ASSERT_NE(gift, nullptr);
+    auto* pack = dynamic_cast<spine::SkeletonAnimation*>(gift->getNormalImage());
+    ASSERT_NE(pack, nullptr) << "an animated button";
+    ASSERT_NE(dynamic_cast<spine::SkeletonAnimation*>(gift->getSelectedImage()), nullptr);
+    EXPECT_EQ(currentAnimation(pack, 0), "idle");
+    const Size box = pack->getAttachmentBoundingBox("clickbox").size;
+    ASSERT_GT(box.width, 0);
+    EXPECT_EQ(gift->getContentSize(), box);
+    EXPECT_EQ(pack->getPosition(), Vec2(box.width / 2, box.height / 2));
+    Node* badge = road.driver().findNode(giftBadge);
+    ASSERT_NE(badge, nullptr);
+    const float y = gift->getParent()->getPositionY();
+    EXPECT_FLOAT_EQ(badge->getPositionX(), box.width / 2 - badge->getContentSize().width / 2 + 7);
+    EXPECT_FLOAT_EQ(badge->getPositionY(), y + box.height / 2 - badge->getContentSize().height / 2 + 7);
+  }
   game->setIsFirstPay(true);
   town->createRightTopNode();
   EXPECT_EQ(road.driver().findNode(giftBadge), nullptr);

@@ -157,6 +157,9 @@ TEST(TownRingTest, AngleHelpersFollowTheWalkRules)
 {
   EXPECT_FLOAT_EQ(TownRing::reduceTurns(-365.5f), -5.5f);
   EXPECT_FLOAT_EQ(TownRing::reduceTurns(725), 5);
+  // The walk step keeps whole degrees once a full turn is reached, and nothing changes below it.
+  const std::pair<float, float> wraps[] = {{-365.5f, -5}, {725.9f, 5}, {360, 0}, {-360, 0}, {359.7f, 359.7f}, {-359.7f, -359.7f}};
+  for (const auto& [angle, wrapped] : wraps) EXPECT_FLOAT_EQ(TownRing::wrapWholeDegrees(angle), wrapped) << angle;
   EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 350), 20);
   EXPECT_FLOAT_EQ(TownRing::angleDistance(10, 70), 60);
   EXPECT_FLOAT_EQ(TownRing::angleDistance(0, 100), 100);
@@ -258,30 +261,30 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
   using Step = TownArrival::Step;
   TownArrival::Facts first;
   EXPECT_EQ(TownArrival::plan(first),
-            (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::ViolationTips,
+            (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::ViolationTips,
                                Step::MinorPlayTime, Step::MailLetter, Step::Comics, Step::IdentityCheck}));
 
   // Back on the same layer: nothing that runs once, the rest again.
   TownArrival::Facts again = first;
   again.firstArrival = false;
-  EXPECT_EQ(TownArrival::plan(again), (std::vector<Step>{Step::VersionCheck, Step::ViolationTips, Step::MinorPlayTime,
+  EXPECT_EQ(TownArrival::plan(again), (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::ViolationTips, Step::MinorPlayTime,
                                                          Step::MailLetter, Step::Comics, Step::IdentityCheck}));
 
   // A crash asks to resume in place of the buff bar.
   TownArrival::Facts crashed = first;
   crashed.crashed = true;
-  EXPECT_EQ(TownArrival::plan(crashed)[1], Step::CrashDialog);
+  EXPECT_EQ(TownArrival::plan(crashed)[2], Step::CrashDialog);
 
   // The bar's run ends the sequence after the comics.
   TownArrival::Facts bar = first;
   bar.barRun = true;
-  EXPECT_EQ(TownArrival::plan(bar), (std::vector<Step>{Step::VersionCheck, Step::Comics}));
+  EXPECT_EQ(TownArrival::plan(bar), (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::Comics}));
 
   // The ghost island ends after its own comics; its modes first collect their rewards.
   TownArrival::Facts ghost = first;
   ghost.ghostIsland = true;
   ghost.mode = 4;
-  EXPECT_EQ(TownArrival::plan(ghost), (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs,
+  EXPECT_EQ(TownArrival::plan(ghost), (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs,
                                                          Step::GhostRewards, Step::GhostComics}));
 
   // A grown hero: the level achievement, the bag question past level 5, the puzzle at floor 100.
@@ -290,7 +293,7 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
   grown.totalMaxFloor = 100;
   grown.payFailureMark = true;
   EXPECT_EQ(TownArrival::plan(grown),
-            (std::vector<Step>{Step::VersionCheck, Step::HeroLevelAchievement, Step::UnlockTetris, Step::ViolationTips,
+            (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::HeroLevelAchievement, Step::UnlockTetris, Step::ViolationTips,
                                Step::BagGuideDialog, Step::MinorPlayTime, Step::MailLetter, Step::Comics,
                                Step::IdentityCheck, Step::PayFailureDialog}));
   grown.totalMaxFloor = 99;
@@ -300,7 +303,7 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
   TownArrival::Facts pets = first;
   pets.petUnlocked = true;
   EXPECT_EQ(TownArrival::plan(pets),
-            (std::vector<Step>{Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::PetsNotice,
+            (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::BuffBar, Step::PlaceNpcs, Step::PetsNotice,
                                Step::ViolationTips, Step::MinorPlayTime, Step::MailLetter, Step::Comics,
                                Step::IdentityCheck}));
   for (auto mute : {+[](TownArrival::Facts& f) { f.crashed = true; },
@@ -320,6 +323,37 @@ TEST(TownArrivalTest, RoutesForAFirstVisitAReturnACrashAndTheBar)
   const std::vector<Step> steps = TownArrival::plan(grown);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::UnlockTetris), 0);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), Step::BagGuideDialog), 0);
+}
+
+// Back from a run, the first arrival asks for a rating once the server allows it, none was given
+// and a new UTC day began since the last prompt; it comes before anything else of that arrival.
+TEST(TownArrivalTest, TheRatingPromptNeedsARunTheSwitchNoRatingAndANewDay)
+{
+  using Step = TownArrival::Step;
+  TownArrival::Facts due;
+  due.backFromRun = true;
+  due.ratingSwitch = true;
+  due.ratingNewDay = true;
+  EXPECT_EQ(TownArrival::plan(due),
+            (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::RatingPrompt, Step::BuffBar, Step::PlaceNpcs,
+                               Step::ViolationTips, Step::MinorPlayTime, Step::MailLetter, Step::Comics,
+                               Step::IdentityCheck}));
+  TownArrival::Facts bar = due;
+  bar.barRun = true;
+  EXPECT_EQ(TownArrival::plan(bar), (std::vector<Step>{Step::ActivityBuffs, Step::VersionCheck, Step::RatingPrompt, Step::Comics}));
+  const std::pair<const char*, void (*)(TownArrival::Facts&)> spoilers[] = {
+      {"not back from a run", [](TownArrival::Facts& f) { f.backFromRun = false; }},
+      {"switch off", [](TownArrival::Facts& f) { f.ratingSwitch = false; }},
+      {"already given", [](TownArrival::Facts& f) { f.ratingGiven = true; }},
+      {"same day", [](TownArrival::Facts& f) { f.ratingNewDay = false; }},
+      {"arrived before", [](TownArrival::Facts& f) { f.firstArrival = false; }},
+  };
+  for (const auto& [what, spoil] : spoilers) {
+    TownArrival::Facts facts = due;
+    spoil(facts);
+    const std::vector<Step> plan = TownArrival::plan(facts);
+    EXPECT_EQ(std::count(plan.begin(), plan.end(), Step::RatingPrompt), 0) << what;
+  }
 }
 
 TEST(TownArrivalTest, ALostRunShowsItsModesGameOver)

@@ -398,6 +398,9 @@ TEST(TownWalkScreenTest, AFishingActivityGivesThePondArrowItsOwnPicture)
     town->setBuildingIndex(c.building);
     town->createFishMenu();
     EXPECT_TRUE(shows(c.frame)) << c.frame << (c.activity ? " with" : " without") << " the activity";
+    // A turn to another building redraws the button by the same rule.
+    town->setBuildingIndex(c.building == 0 ? 0 : 5);
+    EXPECT_TRUE(shows(c.frame)) << c.frame << " after a turn";
   }
   TownsRootLayer::setFishPondSource(installed);
 }

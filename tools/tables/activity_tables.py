@@ -12,6 +12,9 @@ Rules:
 - "activityTask.plist": each task has "taskTarget", "targetID", "targetNum" (launches needed),
   "awardType" (1: one reward list per activity day, joined by "|"), "sortId", "taskDesc" (a text id)
   and "award" (goods id "," count, joined by ";");
+- the buffs the town switches on while a buff activity is open: 5000085 (activity 3, a row of
+  "vornEventBuff.plist") adds 5% gold, 5941106 (activity 7, a row of "vornEventBuffFour.plist") has
+  no effect of its own: the relic ruins read it as the mark of their activity bonus;
 - "activityDataLanguages.plist": the goal sentences of the server's tasks, keyed by the task kind the
   activity manager counts (1 monsters killed, 2 goods or currency spent, 3 chests opened), then by
   the condition flag ("0" any target, "1" one target); each holds the "languageId" of a text that
@@ -76,11 +79,28 @@ def tasks():
     return table
 
 
+# Buff id: the buff table that holds its range, effect type, value, text id of the effect line.
+ACTIVITY_BUFFS = {5000085: ("vornEventBuff.plist", 32, 5, 563115), 5941106: ("vornEventBuffFour.plist", 0, 0, 563007)}
+
+
+def activity_buff(effect, value, text):
+    return {"des_type": [2], "source": 0, "stacking_time": 0, "target_des": [text],
+            "target_type": [effect], "target_value": [value], "target_value2": [0],
+            "target_value3": [0], "timer_type": 0, "timer_value": 0, "updown": 0}
+
+
 def main():
     for name, table in (("activity.plist", activities()), ("activityTask.plist", tasks()),
                         ("activityDataLanguages.plist", goal_sentences())):
         with open(os.path.join(ROOT, name), "wb") as out:
             plistlib.dump(table, out, sort_keys=True)
+    for buff, (table, effect, value, text) in ACTIVITY_BUFFS.items():
+        path = os.path.join(ROOT, table)
+        with open(path, "rb") as f:
+            buffs = plistlib.load(f)
+        buffs[str(buff)] = activity_buff(effect, value, text)
+        with open(path, "wb") as out:
+            plistlib.dump(buffs, out, sort_keys=True)
 
 
 if __name__ == "__main__":
