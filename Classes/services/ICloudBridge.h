@@ -22,8 +22,9 @@ class ICloudBridge {
   static constexpr const char* kDownloadName = "VornMaster_temp.db";
   // Texts sent to the listeners.
   static constexpr const char* kUploadFailedText = "700011";
-  static constexpr const char* kNoCloudSaveText = "700013";
-  static constexpr const char* kDamagedCloudSaveText = "700109";
+  // Not exactly one backup; the backup found does not open as a save.
+  static constexpr const char* kNoCloudSaveText = "700024";
+  static constexpr const char* kDamagedCloudSaveText = "700013";
   static constexpr const char* kCopyFailedText = "700110";
   // No real save comes near this; a bigger file is refused before it is read.
   static constexpr long long kMaxSaveBytes = 256LL << 20;

@@ -1,5 +1,6 @@
 #include "services/QFADUserDefaultManage.h"
 
+#include "services/QFADHTTPRequest.h"
 #include "ui/DeviceFunctions.h"
 
 #include "cocos2d/io/JsonReader.h"
@@ -10,6 +11,8 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 
 using cocos2d::UserDefault;
 
@@ -73,5 +76,23 @@ std::string QFADUserDefaultManage::getMAC()
 
 std::string QFADUserDefaultManage::getPhoneSerial() { return getMAC(); }
 std::string QFADUserDefaultManage::getModel() { return "desktop"; }
-std::string QFADUserDefaultManage::getClickId() { return randomUuid(); }
+std::string QFADUserDefaultManage::clickIdFrom(const std::string& digest, std::uint32_t random, std::uint32_t fallback)
+{
+  static constexpr char kAlphabet[] = "23456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+  std::string id;
+  for (size_t at = 0; at + 4 <= digest.size() && at < 32; at += 4) {
+    const unsigned long group = std::strtoul(digest.substr(at, 4).c_str(), nullptr, 16);
+    id += kAlphabet[group % (sizeof kAlphabet - 1)];
+  }
+  id += std::to_string(random % 100000);
+  return id.size() >= 12 ? id : std::to_string(static_cast<std::int32_t>(fallback));
+}
+
+std::string QFADUserDefaultManage::getClickId()
+{
+  std::random_device device;
+  const std::uint32_t random = device();
+  const std::uint32_t fallback = device();
+  return clickIdFrom(encryptUseMDfive(randomUuid()), random, fallback);
+}
 std::string QFADUserDefaultManage::getOsVersion() { return "linux"; }

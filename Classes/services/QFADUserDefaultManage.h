@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class QFADUserDefaultManage {
   static std::string getMAC();          // the persistent random device id
   static std::string getPhoneSerial();  // stands for the advertising id: the same random id
   static std::string getModel();
-  static std::string getClickId();      // a new random id per call
+  // A new click id per call: 8 characters of the 33-letter alphabet (no "0", "1" or "O") from the
+  // MD5 of a fresh UUID, then a random number below 100000; under 12 characters it is a signed
+  // 32-bit random number instead.
+  static std::string getClickId();
+  static std::string clickIdFrom(const std::string& digest, std::uint32_t random, std::uint32_t fallback);
   static std::string getOsVersion();
 };

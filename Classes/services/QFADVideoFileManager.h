@@ -35,6 +35,8 @@ class QFADVideoFileManager {
   static std::optional<std::string> cacheFileExistWithUrl(const std::string& videoUrl);
 
   // --- The in-memory image ---
+  // The largest image made.
+  static constexpr std::uint64_t kMaxImageBytes = 64ULL * 1024 * 1024;
   struct Range {
     std::uint64_t location = 0;
     std::uint64_t length = 0;

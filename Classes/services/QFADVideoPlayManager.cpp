@@ -1,7 +1,8 @@
 #include "services/QFADVideoPlayManager.h"
 
 #include "services/QFADAlertView.h"
-#include "services/QFADDownloadManager.h"
+#include "services/QFADResourceLoadingRequestTask.h"
+#include "services/QFADStreamingAsset.h"
 #include "services/QFADUserDefaultManage.h"
 #include "services/QFADVideoFileManager.h"
 #include "services/QFADVideoPlayerLayer.h"
@@ -37,11 +38,18 @@ QFADVideoPlayerLayer* QFADVideoPlayManager::open(const QFADAdvertModel& ad, int 
     if (alive.expired()) return;
     _isPlaying = false;
     _screen = nullptr;
-    _download.reset();
+    if (_loader) {
+      _loader->stopDownload();
+      _loader->setDelegate(nullptr);
+      _loader.reset();
+    }
     if (_closed) _closed();
   };
   events.open = [this, alive](const std::string& url) {
     if (!alive.expired() && _opener) _opener(url);
+  };
+  events.loadedWhole = [this, alive] {
+    if (!alive.expired() && _loader) _loader->setCacheFinished(true);
   };
   _screen = QFADVideoPlayerLayer::create(ad, seconds, std::move(events));
   QFADAlertView::hideHud(parent);
@@ -60,24 +68,18 @@ bool QFADVideoPlayManager::startPlayLocalVideo(const QFADAdvertModel& ad, cocos2
 
 bool QFADVideoPlayManager::startPlayOnlineVideo(const QFADAdvertModel& ad, cocos2d::Node* parent)
 {
-  const std::string temp = QFADVideoFileManager::tempPath();
-  const std::string cache = QFADVideoFileManager::cachePath(ad.videoUrl);
   if (_isPlaying) return false;
   std::error_code error;
-  std::filesystem::remove(temp, error);
-  std::filesystem::remove(QFADDownloadManager::partPath(temp), error);
-  std::filesystem::remove(cache, error);
+  std::filesystem::remove(QFADVideoFileManager::tempPath(), error);
+  // A copy that turned up meanwhile is replaced by the one this play stores.
+  std::filesystem::remove(QFADVideoFileManager::cachePath(ad.videoUrl), error);
   auto* screen = open(ad, ad.seconds(), parent);
   if (!screen) return false;
-  _download = QFADDownloadManager::create();
-  std::weak_ptr<bool> alive = _alive;
-  _download->downloadRanged(ad.videoUrl, temp, kStreamChunk, nullptr,
-                            [this, alive, screen, temp, cache, url = ad.videoUrl](QFADDownloadManager::Failure failure) {
-                              if (alive.expired() || _screen != screen) return;
-                              if (failure != QFADDownloadManager::Failure::None) return screen->playFailed();
-                              // The finished stream is kept in the cache; the temporary file stays.
-                              const bool kept = QFADVideoFileManager::cacheTempFileWithFileName(QFADVideoFileManager::cacheName(url));
-                              screen->playFile(kept ? cache : temp);
-                            });
+  _loader = QFADResourceLoadingRequestTask::initWithAdvertModel(ad);
+  _loader->setDelegate(screen);
+  _loader->setAdvertModel(ad);
+  auto asset = QFADStreamingAsset::create(QFADResourceLoadingRequestTask::streamingAddress(ad.videoUrl));
+  asset->setResourceLoaderDelegate(_loader, kLoaderQueue);
+  screen->playAsset(std::move(asset));
   return true;
 }

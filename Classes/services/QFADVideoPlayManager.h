@@ -9,19 +9,20 @@
 namespace cocos2d {
 class Node;
 }
-class QFADDownloadManager;
+class QFADResourceLoadingRequestTask;
 class QFADVideoPlayerLayer;
 
 // Starts the ad's player screen over the presenting node. A local start plays the cached file;
-// an online start downloads the video in ranges into "tmp/VideoTemp.mp4" while the screen and its
-// countdown run, stores it as the cache file once it passes its checks and plays it from there.
+// an online start plays the video from its address while it downloads, through a loader that
+// answers the player's byte requests with ranged downloads; once the whole video has loaded it is
+// kept in the cache.
 // Only one screen at a time: a start while one is open is ignored.
 class QFADVideoPlayManager {
  public:
   using Callback = std::function<void(const std::string& message)>;
   using Opener = std::function<void(const std::string& url)>;
 
-  static constexpr long long kStreamChunk = 128 * 1024;
+  static constexpr const char* kLoaderQueue = "QF.AD.SDK";
 
   QFADVideoPlayManager();
   ~QFADVideoPlayManager();
@@ -37,6 +38,8 @@ class QFADVideoPlayManager {
 
   bool isPlaying() const { return _isPlaying; }
   QFADVideoPlayerLayer* screen() const { return _screen; }
+  // The loader of the online play under way; null otherwise.
+  QFADResourceLoadingRequestTask* loader() const { return _loader.get(); }
 
  private:
   QFADVideoPlayerLayer* open(const QFADAdvertModel& ad, int seconds, cocos2d::Node* parent);
@@ -48,6 +51,6 @@ class QFADVideoPlayManager {
   bool _isPlaying = false;
   QFADAdvertModel _ad;
   QFADVideoPlayerLayer* _screen = nullptr;
-  std::shared_ptr<QFADDownloadManager> _download;
+  std::shared_ptr<QFADResourceLoadingRequestTask> _loader;
   std::shared_ptr<bool> _alive;
 };

@@ -60,7 +60,9 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
   _player->setContentSize(win);
   _player->setKeepAspectRatioEnabled(true);
   _player->addEventListener([this](Ref*, VideoPlayer::EventType event) {
-    if (event == VideoPlayer::EventType::COMPLETED) {
+    if (event == VideoPlayer::EventType::PLAYING) {
+      QFADAlertView::hideHud(this);
+    } else if (event == VideoPlayer::EventType::COMPLETED) {
       playBackFinished();
     } else if (event == VideoPlayer::EventType::ERROR) {
       playFailed();
@@ -142,6 +144,25 @@ void QFADVideoPlayerLayer::playFile(const std::string& path)
   // A stream that finished while the game was away waits for its return.
   if (isSuspended()) _player->pause();
   QFADAlertView::hideHud(this);
+}
+
+void QFADVideoPlayerLayer::playAsset(std::shared_ptr<QFADStreamingAsset> asset)
+{
+  if (_closed || !asset) return;
+  _asset = std::move(asset);
+  _player->setFileName(_asset->address());
+  _player->setReader(_asset);
+  _player->play();
+  if (isSuspended()) _player->pause();
+  // The observer of what has loaded: the whole movie once, then it rests.
+  schedule(
+      [this](float) {
+        // Only bytes that showed a picture make a video worth keeping.
+        if (!_asset || _player->getPicturesShown() == 0 || !_asset->loadedWhole()) return;
+        unschedule("QFADLoaded");
+        if (_events.loadedWhole) _events.loadedWhole();
+      },
+      0.0f, "QFADLoaded");
 }
 
 void QFADVideoPlayerLayer::playFailed()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "services/QFADAdvertModel.h"
+#include "services/QFADResourceLoadingRequestTask.h"
 
 #include "cocos2d.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace cocos2d::experimental::ui {
@@ -14,7 +16,7 @@ class VideoPlayer;
 // The ad's full-screen player: the movie through the engine's video player, the countdown circle
 // that turns into the close button, and the end card the game draws itself when the movie ends.
 // Nothing skips the movie: the close button comes when the countdown reaches 0 or the movie ends.
-class QFADVideoPlayerLayer : public cocos2d::LayerColor {
+class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoadingDelegate {
  public:
   static constexpr const char* kName = "QFADVideoPlayer";
   static constexpr const char* kCountdownName = "QFADCountdown";
@@ -28,12 +30,18 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor {
     std::function<void()> closed;
     // Opens an address outside the game; only checked http/https addresses reach it.
     std::function<void(const std::string& url)> open;
+    // A streamed movie has loaded whole (told once).
+    std::function<void()> loadedWhole;
   };
 
   static QFADVideoPlayerLayer* create(const QFADAdvertModel& ad, int seconds, Events events);
 
   // Plays a local movie; until then (and while it waits) the spinner shows.
   void playFile(const std::string& path);
+  // Plays a streamed movie as its bytes arrive; the spinner shows until its first picture can come.
+  void playAsset(std::shared_ptr<QFADStreamingAsset> asset);
+  void loaderCacheProgress(QFADResourceLoadingRequestTask& /*loader*/, double /*progress*/) override {}
+  void loaderFailLoadingWithError(QFADResourceLoadingRequestTask& /*loader*/, const std::string& /*error*/) override {}
   void playFailed();
   void handleTimer();
   void playBackFinished();
@@ -77,4 +85,5 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor {
   cocos2d::Label* _countdownLabel = nullptr;
   cocos2d::Node* _close = nullptr;
   cocos2d::LayerColor* _endCard = nullptr;
+  std::shared_ptr<QFADStreamingAsset> _asset;
 };

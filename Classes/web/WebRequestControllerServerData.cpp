@@ -80,12 +80,14 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
   params.body = body.finish();
   WebRequestFrame::send(params, [this, amount, onResult](const WebReply& reply) {
     prompter().removeLockView();
+    // No answer or no JSON object still reports failure: the revive dialog and the shops wait on it.
     if (!reply.object()) {
       if (onResult) onResult(false);
       return;
     }
     if (reply.status() != 0) {
-      prompter().tip(700145, true);
+      // Only a refusal the server gave shows the dialog; a reply without "status" is a plain failure.
+      if (reply.hasStatus()) prompter().tip(700145, true);
       if (onResult) onResult(false);
       return;
     }
@@ -151,7 +153,7 @@ void WebRequestController::sendCurrencyChange(int amount, const std::string& nam
       return;
     }
     if (reply.status() != 0) {
-      prompter().tip(name == kGashapon ? 5192206 : 0, false);
+      if (reply.hasStatus()) prompter().tip(name == kGashapon ? 5192206 : 0, false);
       if (onResult) onResult(false);
       return;
     }

@@ -233,10 +233,14 @@ TEST_F(AdManager, UncachedAdStreamsOnWiFiAndAsksFirstOnCellular)
   EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
   EXPECT_EQ(readBytes(QFADVideoFileManager::cachePath(url)), movieBytes()) << "the stream is kept as the cache file";
   EXPECT_TRUE(exists(QFADVideoFileManager::tempPath())) << "copied: the temporary file stays";
-  bool ranged = false;
-  for (const auto& seen : server->requestsTo("video")) ranged = ranged || !seen.range.empty();
-  EXPECT_TRUE(ranged);
+  // The movie asks its loader for 2 bytes and the length first, then for the rest.
+  const auto videos = server->requestsTo("video");
+  ASSERT_GE(videos.size(), 2u);
+  EXPECT_EQ(videos[0].range, "bytes=0-1");
+  EXPECT_EQ(videos[1].range, "bytes=2-" + std::to_string(movieBytes().size() - 1));
+  EXPECT_NE(manager->player().loader(), nullptr);
   screen->closeVideo();
+  EXPECT_EQ(manager->player().loader(), nullptr) << "the loader goes with the screen";
 
   // On a cellular connection the prompt comes first; "cancel" ends the request silently.
   const std::string other = videoUrl("sandbox_ad.mp4?cellular");

@@ -318,3 +318,40 @@ TEST_F(AdRequests, StoredFailuresAreBounded)
 }
 
 }  // namespace
+
+// The click id: each group of four hex digits picks from "2".."9" and "A".."Z" without "O" by its
+// value mod 33, then the random number mod 100000; shorter than 12 it is the signed fallback.
+TEST(AdClickId, GroupsPickFromTheAlphabetAndShortIdsFallBack)
+{
+  const std::string alphabet = "23456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
+  ASSERT_EQ(alphabet.size(), 33u);
+  const std::string zeros(32, '0');
+  const std::string fs(32, 'f');
+  std::string mixed;
+  for (int group = 0; group < 8; ++group) mixed += "0021";  // 0x21 = 33 → index 0
+  mixed.replace(4, 4, "0020");                                  // 0x20 = 32 → the last letter
+  struct Case {
+    std::string digest;
+    std::uint32_t random;
+    std::uint32_t fallback;
+    std::string id;
+  };
+  const std::string x(8, alphabet[65535 % 33]);
+  const std::vector<Case> cases = {
+      {zeros, 12345, 7, std::string(8, '2') + "12345"},
+      {zeros, 4294967295u, 7, std::string(8, '2') + std::to_string(4294967295u % 100000)},
+      {fs, 1000, 7, x + "1000"},                 // 12 characters: kept
+      {fs, 999, 4294967295u, "-1"},              // 11 characters: the signed fallback
+      {fs, 100000, 42, "42"},                    // r mod 100000 is 0: 9 characters
+      {mixed, 55555, 7, std::string("2") + "Z" + std::string(6, '2') + "55555"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QFADUserDefaultManage::clickIdFrom(c.digest, c.random, c.fallback), c.id) << c.digest << " " << c.random;
+  }
+  ad_test::installDigest();
+  for (int i = 0; i < 20; ++i) {
+    const std::string id = QFADUserDefaultManage::getClickId();
+    if (id.size() < 12) continue;  // the rare fallback
+    EXPECT_EQ(id.substr(0, 8).find_first_of("01O"), std::string::npos) << id;
+  }
+}

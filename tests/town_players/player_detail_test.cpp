@@ -6,6 +6,9 @@
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "hero/GamePlayerDetailLayer.h"
+#include "net/AVCloudManagerC.h"
+#include "net/CloudStorageManager.h"
+#include "state/GameController.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "hero/GamePlayer.h"
@@ -258,3 +261,24 @@ TEST_P(PlayerDetailLanguages, TheScreenPassesTheScreenCheckWithItsLanguagesBanne
 INSTANTIATE_TEST_SUITE_P(Languages, PlayerDetailLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace
+
+// Outside the leaderboard mode the screen asks the cloud bridge for the player it shows, and
+// leaving the scene withdraws that request; in the leaderboard mode it asks nothing.
+TEST_F(PlayerDetail, TheScreenAsksTheCloudForItsPlayerOutsideLeaderboardModeAndCancelsOnExit)
+{
+  AVCloudManagerC* bridge = AVCloudManagerC::getInstance();
+  GameController* game = GameController::getInstance();
+  const int mode = game->getOnlineMode();
+  player->setUsername("ada");
+  for (int online : {0, CloudStorageManager::kLeaderboardMode}) {
+    SCOPED_TRACE(online);
+    game->setOnlineMode(online);
+    bridge->cancelGettingPlayer();
+    GamePlayerDetailLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(bridge->hasPlayersCallback(), online != CloudStorageManager::kLeaderboardMode);
+    layer->removeFromParent();
+    EXPECT_FALSE(bridge->hasPlayersCallback()) << "leaving the scene cancels";
+  }
+  game->setOnlineMode(mode);
+}

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 USING_NS_CC;
 using moviegen::kAdMovie;
@@ -160,3 +163,64 @@ TEST(MovieDecoder, AForkedChildEndsItsMovieAndTheParentGoesOn)
 }
 
 }  // namespace
+
+namespace {
+
+// A movie held in memory and handed out in small pieces, or a reader that fails every read.
+class PieceReader : public MovieDecoder::Reader {
+ public:
+  PieceReader(std::string bytes, bool fails) : _bytes(std::move(bytes)), _fails(fails) {}
+  long read(uint64_t offset, uint8_t* bytes, size_t length) override
+  {
+    ++reads;
+    if (_fails) return -1;
+    if (offset >= _bytes.size()) return 0;
+    const size_t count = std::min({length, _bytes.size() - size_t(offset), size_t(700)});
+    std::memcpy(bytes, _bytes.data() + offset, count);
+    return long(count);
+  }
+  long long size() override { return _fails ? -1 : (long long)_bytes.size(); }
+  std::atomic<int> reads{0};
+
+ private:
+  std::string _bytes;
+  bool _fails;
+};
+
+}  // namespace
+
+TEST(MovieDecoder, AReaderFeedsTheSameMovieAsItsFileAndAFailingOneIsRefused)
+{
+  const std::string logo = movie_files::readAll(movie_files::generated(kLogoMovie));
+  ASSERT_GT(logo.size(), 1000u);
+  auto reader = std::make_shared<PieceReader>(logo, false);
+  std::string error;
+  auto decoder = MovieDecoder::open(reader, kRate, kChannels, &error);
+  ASSERT_TRUE(decoder) << error;
+  EXPECT_EQ(decoder->info().width, kLogoMovie.width);
+  EXPECT_TRUE(decoder->info().hasSound);
+  for (int i = 0; i < kLogoMovie.frames; ++i) {
+    auto picture = decoder->pictureAt(double(i) / kLogoMovie.fps, kWait);
+    ASSERT_TRUE(picture) << "picture " << i;
+    EXPECT_EQ(picture->index, i);
+  }
+  EXPECT_FALSE(decoder->pictureAt(1000.0, kWait));
+  EXPECT_TRUE(decoder->finished());
+  EXPECT_FALSE(decoder->failed());
+  // Pieces of 700 bytes at most: the whole movie takes many reads.
+  EXPECT_GE(reader->reads.load(), int(logo.size() / 700));
+
+  const struct {
+    const char* what;
+    std::shared_ptr<PieceReader> reader;
+  } refused[] = {
+      {"failing", std::make_shared<PieceReader>(logo, true)},
+      {"first half", std::make_shared<PieceReader>(logo.substr(0, logo.size() / 2), false)},
+  };
+  for (const auto& c : refused) {
+    std::string reason;
+    EXPECT_FALSE(MovieDecoder::open(c.reader, kRate, kChannels, &reason)) << c.what;
+    EXPECT_FALSE(reason.empty()) << c.what;
+  }
+  EXPECT_FALSE(MovieDecoder::open(std::shared_ptr<MovieDecoder::Reader>(), kRate, kChannels, &error));
+}

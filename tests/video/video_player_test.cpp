@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -197,3 +200,76 @@ TEST_F(VideoPlayerTest, AListenerMayRemoveThePlayer)
 }
 
 }  // namespace
+
+// A reader that holds its movie back until it is let go, as a download does.
+class HeldReader : public MovieDecoder::Reader {
+ public:
+  explicit HeldReader(std::string bytes) : _bytes(std::move(bytes)) {}
+  long read(uint64_t offset, uint8_t* bytes, size_t length) override
+  {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _changed.wait(lock, [this] { return _released || _stopped; });
+    if (_stopped) return -1;
+    if (offset >= _bytes.size()) return 0;
+    const size_t count = std::min(length, _bytes.size() - size_t(offset));
+    std::memcpy(bytes, _bytes.data() + offset, count);
+    return long(count);
+  }
+  long long size() override { return (long long)_bytes.size(); }
+  void stop() override
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stopped = true;
+    _changed.notify_all();
+  }
+  void release()
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _released = true;
+    _changed.notify_all();
+  }
+  bool stopped()
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _stopped;
+  }
+
+ private:
+  std::string _bytes;
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  bool _released = false;
+  bool _stopped = false;
+};
+
+TEST_F(VideoPlayerTest, AReaderMovieOpensOffTheMainThreadAndPlaysOnceItsBytesCome)
+{
+  auto reader = std::make_shared<HeldReader>(movie_files::readAll(movie_files::generated(kLogoMovie)));
+  start("streamed logo");
+  player->setReader(reader);
+  player->play();
+  // The frames go on while the movie waits for its bytes.
+  driver->step(5, kStep);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(player->getPicturesShown(), 0);
+  EXPECT_EQ(player->getPlaybackTime(), 0.0);
+  reader->release();
+  int steps = 0;
+  while (player->isPlaying() && steps < 2000) {
+    driver->step(1, kStep);
+    ++steps;
+  }
+  EXPECT_EQ(events, (std::vector<Played>{Played::PLAYING, Played::COMPLETED}));
+  EXPECT_EQ(player->getPicturesShown(), kLogoMovie.frames);
+  EXPECT_TRUE(reader->stopped()) << "the end stops the reader";
+
+  // Stopped while it waits: the reader is stopped and the open ends.
+  auto held = std::make_shared<HeldReader>(movie_files::readAll(movie_files::generated(kLogoMovie)));
+  events.clear();
+  player->setReader(held);
+  player->play();
+  driver->step(2, kStep);
+  player->stop();
+  EXPECT_TRUE(held->stopped());
+  EXPECT_EQ(events, std::vector<Played>{Played::STOPPED});
+}

@@ -111,19 +111,27 @@ TEST_F(WebServerDataTest, RefusedSpendingSendsNothingAndCancels)
 
 TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
 {
-  const std::vector<std::pair<CannedReply, int>> cases = {
-      {{200, R"({"status":1,"data":99})"}, -700145},
-      {{200, "{\"status\":0,"}, 0},
-      {{500, ""}, 0},
+  // A refusal shows its dialog and reports false; an object without "status", no JSON object or no
+  // answer reports false without one. The lock view goes in every case.
+  struct Case {
+    CannedReply reply;
+    int tip;
+    std::vector<bool> results;
   };
-  for (const auto& [reply, tip] : cases) {
-    server.on("POST /vorn/v1/client/coupon/pk/42", reply);
+  const std::vector<Case> cases = {
+      {{200, R"({"status":1,"data":99})"}, -700145, {false}},
+      {{200, R"({"data":99})"}, 0, {false}},
+      {{200, "{\"status\":0,"}, 0, {false}},
+      {{500, ""}, 0, {false}},
+  };
+  for (const auto& c : cases) {
+    server.on("POST /vorn/v1/client/coupon/pk/42", c.reply);
     prompter->tips.clear();
     std::vector<bool> results;
     web()->addCoupon(3, "", [&](bool ok) { results.push_back(ok); }, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return !results.empty(); })) << reply.body;
-    EXPECT_EQ(results, std::vector<bool>{false}) << reply.body;
-    EXPECT_EQ(prompter->tips, tip ? std::vector<int>{tip} : std::vector<int>{}) << reply.body;
+    ASSERT_TRUE(stepUntil([&] { return !results.empty() || !prompter->lockUp(); })) << c.reply.body;
+    EXPECT_EQ(results, c.results) << c.reply.body;
+    EXPECT_EQ(prompter->tips, c.tip ? std::vector<int>{c.tip} : std::vector<int>{}) << c.reply.body;
     EXPECT_FALSE(prompter->lockUp());
   }
   EXPECT_TRUE(announced.empty());

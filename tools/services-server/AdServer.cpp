@@ -252,6 +252,16 @@ void AdServer::serveVideo(const httplib::Request& request, httplib::Response& re
     });
     return;
   }
+  if (fault && fault->paceMs > 0) {
+    const auto pause = std::chrono::milliseconds(fault->paceMs);
+    response.set_content_provider(bytes.size(), "video/mp4",
+                                  [bytes, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+                                    const size_t piece = std::min<size_t>(length, 4096);
+                                    std::this_thread::sleep_for(pause);
+                                    return sink.write(bytes.data() + offset, piece);
+                                  });
+    return;
+  }
   response.set_content(bytes, "video/mp4");
 }
 

@@ -26,6 +26,7 @@ struct AdAnswer {
   std::string body;     // the reply body; ignored for videos
   bool abort = false;   // the connection drops halfway through the reply
   bool garbage = false; // videos: a body of the announced length that is not a movie
+  int paceMs = 0;        // videos: the body goes out 4 KiB at a time with this pause between
 };
 
 // The publisher's ad server and log-monitor server on one loopback port: configuration sync, ad

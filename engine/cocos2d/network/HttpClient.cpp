@@ -104,7 +104,7 @@ HttpClient::JobPtr HttpClient::makeJob(HttpRequest* request)
   followDirectorScheduler();
   request->retain();
   HttpTransfer::Settings settings{_timeoutForConnect, _timeoutForRead, _maxResponseSize, _maxRedirects,
-                                  _cookieFilename, _sslCaFilename};
+                                  _cookieFilename, _sslCaFilename, nullptr, nullptr};
   return std::make_shared<Job>(request, std::move(settings));
 }
 

@@ -108,6 +108,52 @@ size_t HttpTransfer::appendBytes(char* bytes, size_t size, size_t count, void* u
   return length;
 }
 
+size_t HttpTransfer::streamHeader(char* bytes, size_t size, size_t count, void* userData)
+{
+  auto* stream = static_cast<Stream*>(userData);
+  const size_t length = size * count;
+  const std::string line(bytes, length);
+  // Each reply of a redirect chain starts with its status line.
+  if (startsWith(line, "http/")) {
+    stream->header.clear();
+  }
+  stream->header += line;
+  Sink sink{&stream->transfer->_header, stream->transfer->_settings.maxBodyBytes};
+  return appendBytes(bytes, size, count, &sink);
+}
+
+bool HttpTransfer::respond(Stream& stream)
+{
+  if (stream.answered) {
+    return true;
+  }
+  stream.answered = true;
+  long code = 0;
+  curl_easy_getinfo(static_cast<CURL*>(stream.handle), CURLINFO_RESPONSE_CODE, &code);
+  if (_settings.onResponse && !_settings.onResponse(code, stream.header)) {
+    stream.stopped = true;
+    return false;
+  }
+  return true;
+}
+
+size_t HttpTransfer::streamBytes(char* bytes, size_t size, size_t count, void* userData)
+{
+  auto* stream = static_cast<Stream*>(userData);
+  const size_t length = size * count;
+  long code = 0;
+  curl_easy_getinfo(static_cast<CURL*>(stream->handle), CURLINFO_RESPONSE_CODE, &code);
+  // A redirect's own body is not the reply's.
+  if (code >= 300 && code <= 399) {
+    return length;
+  }
+  if (!stream->transfer->respond(*stream) || !stream->transfer->_settings.onChunk(bytes, length)) {
+    stream->stopped = true;
+    return 0;
+  }
+  return length;
+}
+
 HttpTransfer::HttpTransfer(HttpRequest& request, Settings settings)
     : _type(request.getRequestType()),
       _url(request.getUrl()),
@@ -159,10 +205,18 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);
   Sink body{&_body, _settings.maxBodyBytes};
   Sink header{&_header, _settings.maxBodyBytes};
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBytes);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendBytes);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
+  Stream stream{this, handle, {}};
+  if (_settings.onChunk) {
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, streamBytes);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &stream);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, streamHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &stream);
+  } else {
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBytes);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendBytes);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &header);
+  }
   if (_settings.maxBodyBytes > 0) {
     // A declared length past the limit is refused before the body comes.
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.maxBodyBytes));
@@ -233,8 +287,14 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
     }
   }
 
+  // An empty final reply still gets its response call.
+  if (_settings.onChunk && result == CURLE_OK && !stream.answered && (_code < 300 || _code > 399)) {
+    respond(stream);
+  }
   _tooLarge = body.overflowed || header.overflowed || result == CURLE_FILESIZE_EXCEEDED;
-  if (_tooLarge) {
+  if (stream.stopped) {
+    _error = "stopped by the receiver";
+  } else if (_tooLarge) {
     _error = "reply larger than " + std::to_string(_settings.maxBodyBytes) + " bytes";
   } else if (result != CURLE_OK) {
     _error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);

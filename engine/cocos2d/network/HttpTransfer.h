@@ -3,6 +3,7 @@
 #include "cocos2d/network/HttpRequest.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class HttpTransfer {
     int maxRedirects = 5;
     std::string cookieFile;
     std::string caFile;
+    // When onChunk is set the body goes to it as it arrives and the response gets none. onResponse
+    // runs once before the first chunk of the final reply (not of a redirect), with the status and
+    // that reply's header lines. Either answering false stops the transfer.
+    std::function<bool(long code, const std::string& header)> onResponse;
+    std::function<bool(const char* bytes, size_t length)> onChunk;
   };
 
   HttpTransfer(HttpRequest& request, Settings settings);
@@ -34,6 +40,9 @@ class HttpTransfer {
   void perform(const std::atomic<bool>& abort);
   // Moves the outcome into a response.
   void fill(HttpResponse& response);
+  bool succeeded() const { return _succeed; }
+  long responseCode() const { return _code; }
+  const std::string& error() const { return _error; }
 
  private:
   HttpRequest::Type _type;
@@ -49,6 +58,17 @@ class HttpTransfer {
     bool overflowed = false;
   };
   static size_t appendBytes(char* bytes, size_t size, size_t count, void* userData);
+  // The streamed body: the header lines of the current reply and whether onResponse ran.
+  struct Stream {
+    HttpTransfer* transfer;
+    void* handle;
+    std::string header;
+    bool answered = false;
+    bool stopped = false;
+  };
+  static size_t streamHeader(char* bytes, size_t size, size_t count, void* userData);
+  static size_t streamBytes(char* bytes, size_t size, size_t count, void* userData);
+  bool respond(Stream& stream);
 
   bool _succeed = false;
   bool _tooLarge = false;

@@ -67,6 +67,11 @@ struct MovieDecoder::Shared {
 
   std::thread worker;
 
+  // A movie read through a reader: its I/O context and the read position.
+  std::shared_ptr<Reader> reader;
+  AVIOContext* io = nullptr;
+  int64_t position = 0;
+
   ~Shared()
   {
     swr_free(&resampler);
@@ -74,6 +79,10 @@ struct MovieDecoder::Shared {
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
     avformat_close_input(&format);
+    if (io) {
+      av_freep(&io->buffer);
+      avio_context_free(&io);
+    }
   }
 
   void run();
@@ -151,26 +160,123 @@ AVCodecContext* openCodec(AVStream* stream, std::string* error)
 
 }  // namespace
 
-std::unique_ptr<MovieDecoder> MovieDecoder::open(const std::string& path, int sampleRate, int channels,
-                                                 std::string* error)
+bool MovieDecoder::prepare(std::string* error)
 {
   static const bool forkHandlers = [] {
     // Reasons come back through `error`; FFmpeg's own lines would only repeat them on stderr.
     av_log_set_level(AV_LOG_FATAL);
     return pthread_atfork(lockDecodersForFork, unlockDecodersAfterFork, orphanDecodersInChild) == 0;
   }();
-  std::string ignored;
-  error = error ? error : &ignored;
   if (!forkHandlers) {
     *error = "cannot register the fork handlers";
+  }
+  return forkHandlers;
+}
+
+std::unique_ptr<MovieDecoder> MovieDecoder::open(const std::string& path, int sampleRate, int channels,
+                                                 std::string* error)
+{
+  std::string ignored;
+  error = error ? error : &ignored;
+  if (!prepare(error)) {
     return nullptr;
   }
   auto shared = std::make_unique<Shared>();
-  int rc = avformat_open_input(&shared->format, path.c_str(), nullptr, nullptr);
+  const int rc = avformat_open_input(&shared->format, path.c_str(), nullptr, nullptr);
   if (rc < 0) {
     *error = "cannot open: " + avError(rc);
     return nullptr;
   }
+  return start(shared.release(), sampleRate, channels, error);
+}
+
+namespace {
+
+constexpr int kReaderBufferBytes = 64 * 1024;
+
+int readFromReader(void* opaque, uint8_t* bytes, int length)
+{
+  auto* shared = static_cast<MovieDecoder::Shared*>(opaque);
+  const long got = shared->reader->read(static_cast<uint64_t>(shared->position), bytes, static_cast<size_t>(length));
+  if (got < 0) {
+    return AVERROR(EIO);
+  }
+  if (got == 0) {
+    return AVERROR_EOF;
+  }
+  shared->position += got;
+  return static_cast<int>(got);
+}
+
+int64_t seekInReader(void* opaque, int64_t offset, int whence)
+{
+  auto* shared = static_cast<MovieDecoder::Shared*>(opaque);
+  whence &= ~AVSEEK_FORCE;
+  const long long size = shared->reader->size();
+  if (whence == AVSEEK_SIZE) {
+    return size >= 0 ? size : AVERROR(ENOSYS);
+  }
+  int64_t position = offset;
+  if (whence == SEEK_CUR) {
+    position = shared->position + offset;
+  } else if (whence == SEEK_END) {
+    if (size < 0) {
+      return AVERROR(ENOSYS);
+    }
+    position = size + offset;
+  } else if (whence != SEEK_SET) {
+    return AVERROR(EINVAL);
+  }
+  if (position < 0) {
+    return AVERROR(EINVAL);
+  }
+  shared->position = position;
+  return position;
+}
+
+}  // namespace
+
+std::unique_ptr<MovieDecoder> MovieDecoder::open(std::shared_ptr<Reader> reader, int sampleRate, int channels,
+                                                 std::string* error)
+{
+  std::string ignored;
+  error = error ? error : &ignored;
+  if (!reader) {
+    *error = "no reader";
+    return nullptr;
+  }
+  if (!prepare(error)) {
+    return nullptr;
+  }
+  auto shared = std::make_unique<Shared>();
+  shared->reader = std::move(reader);
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kReaderBufferBytes));
+  shared->io = buffer ? avio_alloc_context(buffer, kReaderBufferBytes, 0, shared.get(), readFromReader, nullptr, seekInReader)
+                      : nullptr;
+  if (!shared->io) {
+    av_free(buffer);
+    *error = "cannot make its reader";
+    return nullptr;
+  }
+  shared->format = avformat_alloc_context();
+  if (!shared->format) {
+    *error = "cannot open: out of memory";
+    return nullptr;
+  }
+  shared->format->pb = shared->io;
+  // A failed open frees the format context itself.
+  const int rc = avformat_open_input(&shared->format, nullptr, nullptr, nullptr);
+  if (rc < 0) {
+    *error = "cannot open: " + avError(rc);
+    return nullptr;
+  }
+  return start(shared.release(), sampleRate, channels, error);
+}
+
+std::unique_ptr<MovieDecoder> MovieDecoder::start(Shared* raw, int sampleRate, int channels, std::string* error)
+{
+  std::unique_ptr<Shared> shared(raw);
+  int rc = 0;
   if ((rc = avformat_find_stream_info(shared->format, nullptr)) < 0) {
     *error = "cannot read its streams: " + avError(rc);
     return nullptr;
@@ -225,7 +331,7 @@ std::unique_ptr<MovieDecoder> MovieDecoder::open(const std::string& path, int sa
     av_channel_layout_uninit(&layout);
   }
 
-  Shared* raw = shared.release();
+  raw = shared.release();
   {
     std::lock_guard<std::mutex> lock(registryMutex());
     registry().insert(raw);

@@ -30,9 +30,25 @@ class MovieDecoder {
     bool hasSound = false;
   };
 
+  // The bytes of a movie that is not a plain file, read by the decoder's threads only (the open
+  // call's, then the worker's). A read may wait for its bytes to arrive.
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    // Up to `length` bytes at `offset`: how many, 0 at the end, -1 when they cannot be had.
+    virtual long read(uint64_t offset, uint8_t* bytes, size_t length) = 0;
+    // The movie's length in bytes, -1 when not known.
+    virtual long long size() = 0;
+    // Makes every waiting and later read fail; called by the owner before it lets the decoder go.
+    virtual void stop() {}
+  };
+
   // Opens the file and starts the worker; null (and the reason in *error) when it holds no
   // picture stream FFmpeg decodes. A sampleRate of 0 leaves the sound out.
   static std::unique_ptr<MovieDecoder> open(const std::string& path, int sampleRate, int channels,
+                                            std::string* error);
+  // The same over a reader, which the decoder keeps until it is destroyed.
+  static std::unique_ptr<MovieDecoder> open(std::shared_ptr<Reader> reader, int sampleRate, int channels,
                                             std::string* error);
   ~MovieDecoder();
   MovieDecoder(const MovieDecoder&) = delete;
@@ -55,6 +71,9 @@ class MovieDecoder {
 
  private:
   MovieDecoder(Shared* shared, Info info) : _shared(shared), _info(info) {}
+  static bool prepare(std::string* error);
+  // Reads the streams of an opened format and starts the worker; takes the shared state.
+  static std::unique_ptr<MovieDecoder> start(Shared* shared, int sampleRate, int channels, std::string* error);
 
   // Owned; left behind in a forked child, whose worker thread is gone.
   Shared* _shared;

@@ -48,6 +48,12 @@ VideoPlayer::VideoPlayer() = default;
 
 VideoPlayer::~VideoPlayer()
 {
+  if (_reader) {
+    _reader->stop();
+  }
+  if (_opening.valid()) {
+    _opening.wait();
+  }
   if (_soundStream >= 0) {
     AudioEngine::closeStream(_soundStream);
   }
@@ -70,6 +76,16 @@ void VideoPlayer::play()
   _picturesShown = 0;
   _lastPictureIndex = -1;
   _decoder.reset();
+  if (_reader) {
+    const bool sound = AudioEngine::lazyInit();
+    const int rate = sound ? AudioEngine::getOutputSampleRate() : 0;
+    const int channels = sound ? AudioEngine::getOutputChannels() : 0;
+    _opening = std::async(std::launch::async, [reader = _reader, rate, channels, error = &_openError] {
+      return MovieDecoder::open(reader, rate, channels, error);
+    });
+    scheduleUpdate();
+    return;
+  }
   const std::string path = localPath(_videoSource);
   std::string error = isRemote(_videoSource) ? "only local files play" : "no such file";
   if (!path.empty()) {
@@ -127,6 +143,13 @@ void VideoPlayer::finish(EventType event)
   _playing = false;
   _paused = false;
   unscheduleUpdate();
+  if (_reader) {
+    _reader->stop();
+  }
+  if (_opening.valid()) {
+    _opening.wait();
+    _opening = {};
+  }
   _decoder.reset();
   if (_soundStream >= 0) {
     AudioEngine::closeStream(_soundStream);
@@ -139,6 +162,19 @@ void VideoPlayer::update(float delta)
 {
   // A listener may remove this player or stop it.
   retain();
+  if (_opening.valid()) {
+    if (_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      release();
+      return;
+    }
+    _decoder = _opening.get();
+    if (!_decoder) {
+      log("VideoPlayer: cannot play '%s': %s", _videoSource.c_str(), _openError.c_str());
+      _playFailed = true;
+    } else if (_decoder->info().hasSound && _soundStream < 0) {
+      _soundStream = AudioEngine::openStream();
+    }
+  }
   if (_playFailed) {
     finish(EventType::ERROR);
     release();

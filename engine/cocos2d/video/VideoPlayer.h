@@ -1,14 +1,15 @@
 #pragma once
 
 #include "cocos2d/scene/Node.h"
+#include "cocos2d/video/MovieDecoder.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
 NS_CC_BEGIN
 class LayerColor;
-class MovieDecoder;
 class Sprite;
 class Texture2D;
 namespace experimental {
@@ -40,6 +41,10 @@ class VideoPlayer : public Node {
   // Only local paths play (file:// or a plain path); a remote address reports ERROR.
   void setURL(const std::string& videoURL) { _videoSource = videoURL; }
   const std::string& getURL() const { return _videoSource; }
+  // Plays the bytes of a reader instead (the name stays for the logs). The movie is opened off the
+  // main thread, so a reader that waits for its bytes holds no frame: PLAYING comes once it is
+  // open. stop() and the player's end stop the reader.
+  void setReader(std::shared_ptr<MovieDecoder::Reader> reader) { _reader = std::move(reader); }
 
   void play();
   // Reports STOPPED when a play() has not finished yet.
@@ -82,6 +87,9 @@ class VideoPlayer : public Node {
   int _lastPictureIndex = -1;
   int _soundStream = -1;
   std::unique_ptr<MovieDecoder> _decoder;
+  std::shared_ptr<MovieDecoder::Reader> _reader;
+  std::future<std::unique_ptr<MovieDecoder>> _opening;
+  std::string _openError;
   Color3B _backdropColor = Color3B::BLACK;
   LayerColor* _backdrop = nullptr;
   Sprite* _picture = nullptr;
