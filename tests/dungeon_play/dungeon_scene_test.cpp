@@ -538,6 +538,32 @@ TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWa
 }
 
 // The passing shadow comes back every 5 to 15 s, about half of the passes mirrored.
+// The haze stands in the window's centre, stretched to the window's height on a phone only.
+TEST(HazeCycle, ThePhoneStretchesTheHazeToTheWindowHeightATabletDoesNot)
+{
+  struct Case {
+    const char* what;
+    cocos2d::Size frame;
+    bool tablet;
+  };
+  const Case cases[] = {{"a tall phone", cocos2d::Size(1125, 2436), false}, {"a tablet", cocos2d::Size(768, 1024), true}};
+  cocos2d::testing::TestDriver driver;
+  cocos2d::GLView* view = driver.getView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::FIXED_WIDTH);
+    const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+    ASSERT_NE(window.height, 1136.0f) << "the case tells the two rules apart";
+    GameHazeLayer* haze = GameHazeLayer::create();
+    ASSERT_TRUE(haze && haze->getHaze());
+    EXPECT_EQ(haze->getHaze()->getPosition(), Vec2(window.width / 2, window.height / 2));
+    EXPECT_FLOAT_EQ(haze->getHaze()->getScaleY(), c.tablet ? 1.0f : window.height / 1136.0f);
+  }
+  view->setFrameSize(640, 1136);
+  view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
+}
+
 TEST(HazeCycle, PassesComeFiveToFifteenSecondsApartAndAboutHalfAreMirrored)
 {
   RandomSource::getInstance()->seed(kSeed);
