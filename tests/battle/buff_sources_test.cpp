@@ -112,18 +112,27 @@ TEST_F(BuffSources, CardsGrantingOneBuffSumTheirFirstValues)
   EXPECT_EQ(manager().findBuff(5000410)->target_value[0], 7);
 }
 
-TEST_F(BuffSources, StackingCostumeBuffKeepsOneStackAcrossHomeRefreshes)
+// The home refresh puts the costume buffs on again over the ones there: a stacking costume buff
+// gains a stack each time, up to its most stacks; one that replaces itself stays single.
+TEST_F(BuffSources, HomeRefreshesStackACostumeBuffUpToItsMost)
 {
-  putRows({{5000420, Row{0, 0, 5, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}}});
-  features.fashion = {5000420, 0};
+  putRows({{5000420, Row{0, 0, 3, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}},
+           {5000422, Row{0, 0, 0, 3, {55}, {10}}}});
+  features.fashion = {5000420, 0, 5000422};
   features.home = {5000421};
-  manager().refreshAllSources();
-  manager().refreshHomeBuffs(true);
-  manager().refreshHomeBuffs(true);
+  manager().refreshFashionBuffs();
+  ASSERT_EQ(manager().findBuff(5000420)->stackCount, 1);
+  const int stacks[] = {2, 3, 3};
+  for (int expected : stacks) {
+    manager().refreshHomeBuffs(true);
+    EXPECT_EQ(manager().findBuff(5000420)->stackCount, expected);
+    EXPECT_EQ(manager().getCritical(), 2 * expected);
+    EXPECT_EQ(manager().getDodge(), 1 + 10);
+  }
+  EXPECT_EQ(storedRows(), 3);
+  // The fashion refresh takes the costume buffs off first: one stack again.
+  manager().refreshFashionBuffs();
   EXPECT_EQ(manager().findBuff(5000420)->stackCount, 1);
-  EXPECT_EQ(manager().getCritical(), 2);
-  EXPECT_EQ(manager().getDodge(), 1);
-  EXPECT_EQ(storedRows(), 2);
 }
 
 TEST_F(BuffSources, StoneBuffsAreCopiesAndAreNotStored)
