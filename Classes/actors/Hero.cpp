@@ -303,7 +303,8 @@ void Hero::updateRole(float dt)
   if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - getPositionY()));
   if (_heroStatus == kEscaping) handleMonsterDead();
   if (_heroStatus != kDead && getHp() < 1) die();
-  if (_heroStatus == kDead) buffs->clearSecondsList();
+  // Timed buffs end with the hero, not with the health its revival gave back on its way back.
+  if (_heroStatus == kDead && getHp() < 1) buffs->clearSecondsList();
   else buffs->tickSecondTimers(dt);
   if (_heroStatus != kFighting || !_fightMonster) return;
   if (!_fightMonster->isAlive()) {
@@ -407,7 +408,11 @@ void Hero::changeExpression(int track)
 
 void Hero::onSideComplete(int track, int /*loopCount*/)
 {
-  if (track == 6) {
+  if (track == kReviveTrack) {
+    if (!_reviving) return;
+    _reviveTrackEnded = true;
+    returnAfterRevival();
+  } else if (track == 6) {
     onSkillTrackComplete();
   } else if (track == 102 || track == 202 || track == 302) {
     varyIdle(track);
@@ -435,6 +440,45 @@ void Hero::varyIdle(int track)
   _sideSkeleton->clearTracks();
   spine::spTrackEntry* entry = _sideSkeleton->setAnimation(track, variation, false);
   _sideSkeleton->addAnimation(track, loop, true, entry ? entry->endTime : 0.0f);
+}
+
+void Hero::returnAfterRevival()
+{
+  // The way back waits for both the animation and the revival's health: a hero still at 0 would
+  // fall again, and one that may act before it is back could start a fight the step back ends.
+  if (!_reviving || !_reviveTrackEnded || !_reviveHealed) return;
+  _reviving = false;
+  onReviveComplete();
+}
+
+void Hero::onReviveComplete()
+{
+  if (_statusBeforeDeath == kFighting && _direction >= 0 && _direction <= 3) {
+    // Died fighting: back to the attacked cell, then one step away from the monster.
+    setVec(_fightCell);
+    backMove();
+  } else {
+    runMove(1.0f);
+    const float step = getMoveTime();
+    const HeroFloor& floor = HeroFloor::get();
+    const float tileWidth = std::fabs(floor.cellCentre(_vec + cocos2d::Vec2(1, 0)).x - floor.cellCentre(_vec).x);
+    const cocos2d::Vec2 stand = getCellStandPosition(_vec);
+    const float time = tileWidth > 0.0f ? step * getPosition().distance(stand) / tileWidth : 0.0f;
+    stopActionByTag(kMoveActionTag);
+    auto* walk = cocos2d::Sequence::create(cocos2d::MoveTo::create(time, stand), cocos2d::CallFunc::create([this] {
+                                             runIdle();
+                                             setStatus(kReady);
+                                             handleTriggerObjects(_vec, false);
+                                             DungeonHud::get().refreshItemBar();
+                                           }),
+                                           nullptr);
+    walk->setTag(kMoveActionTag);
+    runAction(walk);
+  }
+  setKeepMoving(false);
+  DungeonHud::get().showTouchControls();
+  updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornListKind));
+  SoundController::ResumeBGM();
 }
 
 // --- Kill, escape and death ---

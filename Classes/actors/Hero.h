@@ -67,6 +67,7 @@ class Hero : public RoleBase, public HeroFigure {
   static constexpr int kAttackTrack = 3;
   static constexpr int kDeadTrack = 2;
   static constexpr int kGhostTrack = 1;
+  static constexpr int kReviveTrack = 5;
   static constexpr float kFightStartDelay = 0.15f;
   static constexpr int kDodgeCap = 42;
 
@@ -363,7 +364,10 @@ class Hero : public RoleBase, public HeroFigure {
   void changeExpression(int track);
   // A town or bag idle loop completed: now and then one variation before the loop goes on.
   void varyIdle(int track);
-  // "revive" finished: back to where the hero stood before it died.
+  // Once "revive" has ended and the revival's health is in: the way back.
+  void returnAfterRevival();
+  // Back to where the hero stood before it died; the status stays dead until it is there.
+  void onReviveComplete();
   // Intake steps of the skills: weakening on a dodge, parry, skill shield, anti-injury.
   void onDodgedBySkills(MonsterBase* monster);
   [[nodiscard]] bool parryBySkill();
@@ -383,6 +387,10 @@ class Hero : public RoleBase, public HeroFigure {
   int _direction = 2;
   int _statusBeforeDeath = 0;
   int _idleVariationCount = 0;
+  // A revival under way: the way back waits for the end of "revive" and for the health.
+  bool _reviving = false;
+  bool _reviveTrackEnded = false;
+  bool _reviveHealed = false;
   cocos2d::Vec2 _vec;
   cocos2d::Vec2 _fightCell;
   cocos2d::Vec2 _fightPosition;

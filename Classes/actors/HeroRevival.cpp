@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kReviveTrack = 5;
 constexpr int kReviveSound = 108;
 constexpr int kTotalLayerZ = 1000;
 
@@ -92,7 +91,10 @@ void Hero::revive(bool bySuit, bool byBuff)
     _dieEffect->removeFromParent();
     _dieEffect = nullptr;
   }
-  if (_currentSkeleton) _currentSkeleton->setAnimation(kReviveTrack, "revive", false);
+  _reviving = true;
+  _reviveHealed = false;
+  // Without the animation nothing ends it: only the health is waited for.
+  _reviveTrackEnded = !(_currentSkeleton && _currentSkeleton->setAnimation(kReviveTrack, "revive", false));
   releaseFightMonster();
   runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(0.5f), cocos2d::CallFunc::create([this, bySuit, byBuff] {
                                         auto* light = spine::SkeletonAnimation::createWithFile("fx_hero_revival.json", "fx_hero_revival.atlas",
@@ -137,8 +139,7 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
       game->setReviveByVideo(false);
     }
   }
-  setStatus(kReady);
-  runIdle();
+  // The status and the pose are the way back's (the idle would cut "revive" short).
   (void)changeHp(static_cast<float>(getMaxHp()), false, true);
   (void)changeMp(getMaxMp(), false, true);
   cancelSkillDataSkills(3);
@@ -147,6 +148,8 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   DungeonHud::get().refreshItemBar();
   // The run's data is saved with the revival; the floor stays as it is (no floor reload).
   if (!DungeonRun::get().saveRun()) cocos2d::log("hero: the revival was not saved");
+  _reviveHealed = true;
+  returnAfterRevival();
 }
 
 // --- Return to town ---

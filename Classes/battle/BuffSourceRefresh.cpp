@@ -38,9 +38,7 @@ void VornBuffManager::refreshHomeBuffs(bool store)
     addBuff(id);
     changed = true;
   }
-  // The costume buffs are put on again from scratch, so a stacking costume buff does not gain a
-  // stack each time the home changes.
-  changed = eraseBySource(_heroBuffs, {3}, false) || changed;
+  // The costume buffs go on again over the ones there: a stacking one gains a stack (up to its most).
   for (int id : features().ownedFashionBuffIds()) {
     if (id != 0) {
       addBuff(id);

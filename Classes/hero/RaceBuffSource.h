@@ -21,6 +21,9 @@ class RaceBuffSource : public ForwardingFeatureSource {
   std::string raceTalentText() const override;
   const cocos2d::ValueMap* raceTalent(const std::string& key) const override;
   bool isNight() const override { return _isNight ? _isNight() : false; }
+  // The naga skills active now and the buffs of the carried pearls (refreshed first).
+  std::vector<NagaSkillEffect> activeNagaSkills() const override;
+  std::vector<BuffPtr> carriedPearlBuffs() override;
 
  private:
   std::function<bool()> _isNight;

@@ -183,7 +183,10 @@ bool TownsRootLayer::init()
                                }),
                                nullptr));
     _weatherListener = _eventDispatcher->addCustomEventListener(WeatherSystemManager::kChangeEvent,
-                                                                [this](EventCustom*) { changeSkyOfWeather(); });
+                                                                [this](EventCustom*) {
+                                                                  // The tavern's map keeps the sky it was entered with.
+                                                                  if (!ZevuziDodOrazeru::getInstance()->inBar) changeSkyOfWeather();
+                                                                });
     WeatherSystemManager::getInstance()->start();
   }
 

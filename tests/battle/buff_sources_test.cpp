@@ -17,6 +17,9 @@ class Features : public FeatureBuffSource {
   std::vector<BuffPtr> stones;
   std::vector<int> album;
   std::vector<DrawingGrant> drawings;
+  std::vector<NagaSkillEffect> naga;
+  std::vector<BuffPtr> pearls;
+  std::vector<std::vector<std::string>> cherubs;
 
   std::vector<int> ownedFashionBuffIds() const override { return fashion; }
   std::vector<int> homeBuffIds() const override { return home; }
@@ -37,6 +40,9 @@ class Features : public FeatureBuffSource {
   std::vector<BuffPtr> attributeStoneBuffs() const override { return stones; }
   std::vector<int> albumBuffIds() const override { return album; }
   std::vector<DrawingGrant> activeDrawings() const override { return drawings; }
+  std::vector<NagaSkillEffect> activeNagaSkills() const override { return naga; }
+  std::vector<BuffPtr> carriedPearlBuffs() override { return pearls; }
+  std::vector<std::vector<std::string>> battleCherubBuffTexts() const override { return cherubs; }
 };
 
 class Suits : public EquipmentBuffSource {
@@ -106,18 +112,27 @@ TEST_F(BuffSources, CardsGrantingOneBuffSumTheirFirstValues)
   EXPECT_EQ(manager().findBuff(5000410)->target_value[0], 7);
 }
 
-TEST_F(BuffSources, StackingCostumeBuffKeepsOneStackAcrossHomeRefreshes)
+// The home refresh puts the costume buffs on again over the ones there: a stacking costume buff
+// gains a stack each time, up to its most stacks; one that replaces itself stays single.
+TEST_F(BuffSources, HomeRefreshesStackACostumeBuffUpToItsMost)
 {
-  putRows({{5000420, Row{0, 0, 5, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}}});
-  features.fashion = {5000420, 0};
+  putRows({{5000420, Row{0, 0, 3, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}},
+           {5000422, Row{0, 0, 0, 3, {55}, {10}}}});
+  features.fashion = {5000420, 0, 5000422};
   features.home = {5000421};
-  manager().refreshAllSources();
-  manager().refreshHomeBuffs(true);
-  manager().refreshHomeBuffs(true);
+  manager().refreshFashionBuffs();
+  ASSERT_EQ(manager().findBuff(5000420)->stackCount, 1);
+  const int stacks[] = {2, 3, 3};
+  for (int expected : stacks) {
+    manager().refreshHomeBuffs(true);
+    EXPECT_EQ(manager().findBuff(5000420)->stackCount, expected);
+    EXPECT_EQ(manager().getCritical(), 2 * expected);
+    EXPECT_EQ(manager().getDodge(), 1 + 10);
+  }
+  EXPECT_EQ(storedRows(), 3);
+  // The fashion refresh takes the costume buffs off first: one stack again.
+  manager().refreshFashionBuffs();
   EXPECT_EQ(manager().findBuff(5000420)->stackCount, 1);
-  EXPECT_EQ(manager().getCritical(), 2);
-  EXPECT_EQ(manager().getDodge(), 1);
-  EXPECT_EQ(storedRows(), 2);
 }
 
 TEST_F(BuffSources, StoneBuffsAreCopiesAndAreNotStored)
@@ -201,6 +216,73 @@ TEST_F(BuffSources, SuitsChangedAreReadAgainOnTheNextRefresh)
   manager().refreshSuitBuffs();
   EXPECT_TRUE(manager().getHeroBuffs().empty());
   EXPECT_EQ(manager().getCritical(), 0);
+}
+
+// Only the naga race (6) gets the lasting skills (type 2, with buffs, replacing none) and the
+// pearls' own records; the erase takes icons off and the refresh stores only when it erased.
+TEST_F(BuffSources, NagaBuffsGoToRaceSixFromLastingSkillsAndThePearls)
+{
+  putRows({{5000470, Row{0, 0, 0, 11, {54}, {1}}}, {5000471, Row{0, 0, 0, 11, {54}, {2}}},
+           {5000472, Row{0, 0, 0, 11, {54}, {4}}}, {5000473, Row{0, 0, 0, 11, {54}, {8}}},
+           {5000474, Row{0, 0, 0, 12, {54}, {16}}}});
+  features.naga = {{1, 2, "5000470;5000471", 0}, {2, 1, "5000472", 0}, {3, 2, "5000473", 4}, {4, 2, "", 0}};
+  const BuffPtr pearl = makeBuff(5000474);
+  features.pearls = {pearl};
+  features.race = 5;
+  manager().refreshNagaBuffs(false);
+  EXPECT_TRUE(manager().getHeroBuffs().empty());
+  features.race = 6;
+  manager().refreshNagaBuffs(false);
+  EXPECT_EQ(manager().getCritical(), 1 + 2 + 16);
+  EXPECT_EQ(manager().findBuff(5000474), pearl) << "the pearl's record itself";
+  EXPECT_EQ(storedRows(), 0) << "nothing erased: no store";
+  port.log.clear();
+  manager().refreshNagaBuffs(true);
+  EXPECT_EQ(port.count("icon 2 "), 3);
+  EXPECT_EQ(storedRows(), 0) << "erased, told not to store";
+  manager().refreshNagaBuffs(false);
+  EXPECT_EQ(storedRows(), 3);
+  EXPECT_EQ(manager().getCritical(), 1 + 2 + 16);
+}
+
+// A cherub text "id,v,v2,v3" overrides the first values; a value for a buff without entries stops
+// the cherubs there, and the pet summing still runs.
+TEST_F(BuffSources, CherubTextsSetFirstValuesAndABadOneSkipsTheRest)
+{
+  putRows({{5000480, Row{0, 0, 0, 9, {54}, {1}, {1}, {1}}}, {5000481, Row{0, 0, 0, 9, {}}},
+           {5000482, Row{0, 0, 0, 9, {54}, {1}}}, {5000483, Row{0, 0, 0, 9, {54}, {1}}}});
+  features.cherubs = {{"5000480,7,8,9"}, {"5000482", "5000481,3", "5000483"}, {"5000483"}};
+  manager().refreshPetBuffs();
+  ASSERT_EQ(manager().getPetBuffs().size(), 2u);
+  const BuffPtr first = manager().getPetBuffs()[0];
+  EXPECT_EQ(first->target_value, std::vector<int>{7});
+  EXPECT_EQ(first->target_value2, std::vector<int>{8});
+  EXPECT_EQ(first->target_value3, std::vector<int>{9});
+  EXPECT_EQ(manager().getPetBuffs()[1]->id, 5000482);
+  features.cherubs.clear();
+  manager().refreshPetBuffs();
+  EXPECT_TRUE(manager().getPetBuffs().empty());
+}
+
+// A race talent with fewer value groups than ids, or a card at a level its values do not reach,
+// stops the refresh: what was put on stays, nothing is summed or stored.
+TEST_F(BuffSources, ARefreshThatMeetsMissingValuesStopsWithoutStoring)
+{
+  putRows({{5000490, Row{0, 0, 0, 5, {54}, {1}}}, {5000491, Row{0, 0, 0, 5, {54}, {2}}},
+           {5000492, Row{0, 0, 0, 7, {54}, {1}}}});
+  features.race = 3;
+  features.talents = "t1";
+  features.talentRows["t1"] = {{"buffid", cocos2d::Value("5000490;5000491")}, {"value", cocos2d::Value("3")}};
+  manager().refreshRaceBuffs();
+  EXPECT_NE(manager().findBuff(5000490), nullptr);
+  EXPECT_EQ(manager().findBuff(5000491), nullptr);
+  EXPECT_EQ(storedRows(), 0);
+
+  features.cardRows[1] = {{"value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value("5")})}};
+  features.cards = {{1, 1, {5000492}}, {1, 2, {5000492}}};
+  manager().refreshCardBuffs();
+  EXPECT_EQ(manager().findBuff(5000492)->target_value, std::vector<int>{5}) << "level 2 not reached";
+  EXPECT_EQ(storedRows(), 0);
 }
 
 TEST_F(BuffSources, NoProviderGrantsAnything)

@@ -127,6 +127,19 @@ TEST_F(ReviveDialog, TheFirstRevivalIsFreeAndTheNextCostsTwentyCoupons)
   EXPECT_EQ(game->getRevivalTimes(), revivals + 2);
 }
 
+// A hero that died off a fight and stood off its cell's stand point walks back to it once revived.
+TEST_F(ReviveDialog, ARevivedHeroWalksBackToItsOwnCell)
+{
+  const cocos2d::Vec2 stand = hero()->getCellStandPosition(hero()->getVec());
+  hero()->setPosition(stand + cocos2d::Vec2(30.0f, 0.0f));
+  ASSERT_NE(die(), nullptr);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  expectRevived();
+  for (int frame = 0; frame < 120 && hero()->getPosition().distance(stand) > 0.5f; ++frame) driver.step();
+  EXPECT_LT(hero()->getPosition().distance(stand), 0.5f);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+}
+
 TEST_F(ReviveDialog, AWatchedVideoPaysForOneRevival)
 {
   DataController::setFirstRebirth(false);

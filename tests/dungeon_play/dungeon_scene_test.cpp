@@ -3,6 +3,8 @@
 #include "DungeonTestSupport.h"
 
 #include "actors/Hero.h"
+#include "dungeon/events/PlotStepHost.h"
+#include "pets/PetManager.h"
 #include "actors/MonsterBase.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
@@ -91,6 +93,7 @@ class DungeonScene : public statetest::SaveTest {
     MapManager::destroyInstance();
     RandomSource::getInstance()->seed(kSeed);
     GameLogic::getInstance()->installGameState();
+    beforeScene();
     scene = GameLayer::createScene();
     driver.runWithScene(scene);
     driver.step();
@@ -105,6 +108,8 @@ class DungeonScene : public statetest::SaveTest {
     GameLogic::getInstance()->removeHero();
     dungeontest::dropHero();
   }
+  // What a case owns before the dungeon screen is made.
+  virtual void beforeScene() {}
   // The batch of the dungeon fog's pieces; null without one.
   cocos2d::SpriteBatchNode* fogPieces() const
   {
@@ -438,13 +443,22 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   cocos2d::Node* holder = layer->getMapHolder();
   const Vec2 heroOffset = model->getCenteringOffset(GameLogic::getInstance()->getHero()->getVec());
   const Vec2 target = heroOffset + Vec2(240, -160);
+  // The event holds the hero; the camera's way back gives control again.
+  Hero* hero = GameLogic::getInstance()->getHero();
+  PlotStepHost host;
+  host.pauseHeroForEvent();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kPaused);
   camera->moveCameraToEventTarget(target, 0.2f, 0);
   driver.step(14);  // 0.23 s: at the target
   EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).x, target.x, 1);
   EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).y, target.y, 1);
-  driver.step(90);  // 1.0 s wait and 0.2 s back
+  driver.step(60);  // 1.23 s: the way back not yet ended
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  driver.step(30);  // 1.0 s wait and 0.2 s back
   EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).x, heroOffset.x, 1);
   EXPECT_NEAR((holder->getPosition() + layer->getMapLayer()->getPosition()).y, heroOffset.y, 1);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
 
   // Five cycles of four 0.04 s moves and the way back end where the shake began.
   const Vec2 start = holder->getPosition();
@@ -459,6 +473,35 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   layer->resetMapPosition();
   driver.step(5);
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
+}
+
+// With a pet owned the item bar has its pet button; the black bars hide it until they have faded.
+class DungeonSceneWithPet : public DungeonScene {
+ protected:
+  void beforeScene() override { ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr); }
+  void TearDown() override
+  {
+    DungeonScene::TearDown();
+    PetManager::dropTables();
+  }
+};
+
+TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
+{
+  CameraLayer* camera = CameraLayer::getInstance();
+  GameItemLayer* items = layer->getGameItemLayer();
+  ASSERT_TRUE(camera && items);
+  ASSERT_TRUE(items->isPetButtonVisible());
+  camera->showUpBottomBlackBar();
+  EXPECT_FALSE(items->isPetButtonVisible());
+  camera->showUpBottomBlackBar();  // the bars are replaced, the button stays hidden
+  EXPECT_FALSE(items->isPetButtonVisible());
+  camera->dismissUpBottomBlackBar();
+  driver.step(36);  // 0.6 s of the 0.8 s fade
+  EXPECT_FALSE(items->isPetButtonVisible());
+  driver.step(24);
+  EXPECT_EQ(camera->getBottomBar(), nullptr);
+  EXPECT_TRUE(items->isPetButtonVisible());
 }
 
 TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWayBack)
@@ -495,6 +538,32 @@ TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWa
 }
 
 // The passing shadow comes back every 5 to 15 s, about half of the passes mirrored.
+// The haze stands in the window's centre, stretched to the window's height on a phone only.
+TEST(HazeCycle, ThePhoneStretchesTheHazeToTheWindowHeightATabletDoesNot)
+{
+  struct Case {
+    const char* what;
+    cocos2d::Size frame;
+    bool tablet;
+  };
+  const Case cases[] = {{"a tall phone", cocos2d::Size(1125, 2436), false}, {"a tablet", cocos2d::Size(768, 1024), true}};
+  cocos2d::testing::TestDriver driver;
+  cocos2d::GLView* view = driver.getView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::FIXED_WIDTH);
+    const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+    ASSERT_NE(window.height, 1136.0f) << "the case tells the two rules apart";
+    GameHazeLayer* haze = GameHazeLayer::create();
+    ASSERT_TRUE(haze && haze->getHaze());
+    EXPECT_EQ(haze->getHaze()->getPosition(), Vec2(window.width / 2, window.height / 2));
+    EXPECT_FLOAT_EQ(haze->getHaze()->getScaleY(), c.tablet ? 1.0f : window.height / 1136.0f);
+  }
+  view->setFrameSize(640, 1136);
+  view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
+}
+
 TEST(HazeCycle, PassesComeFiveToFifteenSecondsApartAndAboutHalfAreMirrored)
 {
   RandomSource::getInstance()->seed(kSeed);

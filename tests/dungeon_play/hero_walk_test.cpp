@@ -7,6 +7,7 @@
 #include "actors/MonsterBase.h"
 #include "app/GhostWiring.h"
 #include "app/ScreenWiring.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -551,6 +552,64 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
     if (!test_support::passStoryScreens(driver)) driver.step();
   }
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+}
+
+// A hero killed in a fight and revived steps back to the cell it fought from, and only then may
+// act: taps on the monster while it comes back start nothing, and the next tap fights again.
+TEST_F(HeroWalk, AHeroRevivedInAFightStepsBackAndFightsAgain)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MonsterBase* monster = nullptr;
+  Vec2 cell;
+  size_t best = 1000;
+  for (MonsterBase* m : logic->getMonsterVec()) {
+    Vec2 c;
+    ASSERT_TRUE(logic->getCellOf(m, c));
+    const size_t length = plan(hero->getVec(), c).size();
+    if (length >= 2 && length < best) {
+      best = length;
+      monster = m;
+      cell = c;
+    }
+  }
+  ASSERT_NE(monster, nullptr) << "the seeded floor has a reachable monster";
+  ASSERT_TRUE(walkBeside(cell));
+  const Vec2 own = hero->getVec();
+  DataController::setFirstRebirth(true);  // the free revival: no coupons asked for
+  tapCell(cell);
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  driver.step(6);
+  HeroManager::getInstance()->nowHp = 0;
+  driver.step();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  for (int frame = 0; frame < 300 && !driver.findNode("ReviveButton"); ++frame) driver.step();
+  cocos2d::Node* button = driver.findNode("ReviveButton");
+  ASSERT_TRUE(button && button->getParent());
+  const cocos2d::Size size = button->getContentSize();
+  driver.tap(button->getParent()->convertToWorldSpace(
+      button->getPosition() + Vec2(size.width * (0.5f - button->getAnchorPoint().x), size.height * (0.5f - button->getAnchorPoint().y))));
+  // A player tapping on while the hero comes back: the taps wait for its way back to end.
+  int frames = 0;
+  for (; frames < 240 && hero->getHeroStatus() == Hero::kDead; ++frames) {
+    if (frames % 4 == 0) tapCell(cell);
+    driver.step();
+  }
+  ASSERT_NE(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(hero->getHp(), hero->getMaxHp());
+  EXPECT_EQ(hero->getVec(), own) << "back on the cell it fought from";
+  EXPECT_EQ(logic->getMonsterAtCell(cell), monster);
+  monster->hp = monster->maxHp = monster->baseHp = 1;
+  if (hero->getHeroStatus() == Hero::kReady) {
+    EXPECT_LT(hero->getPosition().distance(hero->getCellStandPosition(own)), 0.5f);
+    // The taps made while it came back still stand for the step into the monster.
+    if (ui->getPath().empty()) tapCell(cell);
+    driver.step(2);
+  }
+  monster->retain();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "the revived hero fights again";
+  for (frames = 0; frames < 240 && monster->getMonsterState() != MonsterBase::kStateDead; ++frames) driver.step();
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateDead) << "the fight runs to its end";
+  monster->release();
 }
 
 // A hero that falls halfway through a step (a trap, a wound ticking) has reached the cell it was

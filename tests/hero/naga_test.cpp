@@ -4,7 +4,9 @@
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
+#include "battle/BuffData.h"
 #include "hero/NagaSkillManager.h"
+#include "hero/RaceBuffSource.h"
 
 #include <algorithm>
 
@@ -136,6 +138,51 @@ TEST_F(Naga, AReplacingSkillPassesItsBuffsOnlyToASkillThatIsActive)
   ASSERT_TRUE(skill(5)->active);
   ASSERT_FALSE(skill(4)->active);
   EXPECT_EQ(skill(4)->buffId, "903");
+}
+
+// What the race source hands the buff manager: the active skills with their buff texts, and one
+// record per buff of each carried pearl, the pearl's value over the table's first value.
+TEST_F(Naga, TheRaceSourceGivesTheActiveSkillsAndTheCarriedPearlsBuffRecords)
+{
+  auto row = [](int value) {
+    return cocos2d::Value(cocos2d::ValueMap{{"target_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(54)})},
+                                            {"target_value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(value)})},
+                                            {"target_value2", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                                            {"target_value3", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)})},
+                                            {"source", cocos2d::Value(12)}});
+  };
+  BuffTables::overrideTable("vornEventBuff.plist", {{"11", row(4)}, {"12", row(5)}});
+  FeatureBuffSource none;
+  RaceBuffSource source(&none, nullptr);
+  naga()->upgradePearl(1);
+  naga()->upgradePearl(1);
+  std::vector<int> active;
+  for (const NagaSkillData* s : naga()->getActiveNagaSkills()) active.push_back(s->id);
+  ASSERT_FALSE(active.empty());
+  std::vector<int> given;
+  for (const NagaSkillEffect& s : source.activeNagaSkills()) {
+    given.push_back(s.skillId);
+    if (s.skillId == 1) {
+      EXPECT_EQ(s.effect, "900;777");
+      EXPECT_EQ(s.skillType, 1);
+    }
+  }
+  EXPECT_EQ(given, active);
+
+  // The carried pair is types 1 and 2; type 1 at level 3 is read again here, at level 1.
+  NagaBallData* left = naga()->getLeftPearl();
+  ASSERT_EQ(naga()->resetSkills(1), true);
+  left = naga()->getLeftPearl();
+  ASSERT_EQ(left->level, 1);
+  left->buffs.clear();
+  const std::vector<BuffPtr> records = source.carriedPearlBuffs();
+  BuffTables::clearOverrides();
+  ASSERT_GE(records.size(), 2u) << "\"11;;12,30\" of the left pearl first";
+  EXPECT_EQ(records[0]->id, 11);
+  EXPECT_EQ(records[0]->target_value, std::vector<int>{4}) << "no value: the table's";
+  EXPECT_EQ(records[1]->id, 12);
+  EXPECT_EQ(records[1]->target_value, std::vector<int>{30});
+  EXPECT_EQ(records.size(), 2u + naga()->getRightPearl()->buffs.size());
 }
 
 TEST_F(Naga, SkillPointsGoBelowZeroWhenThePearlsCostMoreThanTheHeroLevel)

@@ -3,6 +3,7 @@
 #include "TownScreenSupport.h"
 
 #include "town/TownsSmithyLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
 
 USING_NS_CC;
 using namespace townscreen;
@@ -448,6 +449,17 @@ TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
   EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_begin");
   road.driver().step(60);
   EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_idle");
+  // On the tavern's map a change of weather leaves the sky alone.
+  ZevuziDodOrazeru::getInstance()->inBar = true;
+  weather->updateTime(1900 - weather->getCurrentHour());
+  ASSERT_EQ(weather->getWeather(), 4);
+  road.driver().step();
+  EXPECT_EQ(currentAnimation(town->getSunMoon(4), 0), "sun_idle");
+  ZevuziDodOrazeru::getInstance()->inBar = false;
+  weather->updateTime(3600.5f - weather->getCurrentHour());  // past the wrap: back to 1, then 3
+  weather->updateTime(1300);
+  ASSERT_EQ(weather->getWeather(), 3);
+  road.driver().step(60);
   town->setBuildingIndex(3);
   road.driver().step();
   for (int k = 0; k < 6; ++k) EXPECT_FALSE(town->getSunMoon(k)->isVisible()) << k;

@@ -310,9 +310,11 @@ void PlotStepHost::addBuff(int buffId) { VornBuffManager::getInstance()->addBuff
 
 void PlotStepHost::pauseHeroForEvent()
 {
-  // The tap path ends here; the hero keeps its status, as nothing would hand control back.
+  // The tap path ends here; the camera's pan that follows hands control back at its end.
   GameLayer* layer = GameLayer::getInstance();
   if (layer && layer->getUiLayer()) layer->getUiLayer()->clearMovePath();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (layer && layer->getCameraLayer() && hero && hero->getHeroStatus() != Hero::kFighting) hero->pauseForEvent();
 }
 
 void PlotStepHost::sendHeroHome()

@@ -23,6 +23,18 @@ constexpr float kBarFade = 0.8f;
 constexpr float kTopBarExtra = 200;
 constexpr float kBottomBarExtra = 170;
 
+void releaseEventHero()
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (hero && hero->getHeroStatus() == Hero::kPaused) hero->resumeAfterEvent();
+}
+
+void showPetButton(bool visible)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (layer && layer->getGameItemLayer()) layer->getGameItemLayer()->setPetButtonVisible(visible);
+}
+
 Node* mapHolder()
 {
   GameLayer* layer = GameLayer::getInstance();
@@ -185,12 +197,13 @@ void CameraLayer::resumeHero()
 
 void CameraLayer::moveCameraToEventTarget(const Vec2& target, float moveTime, float delay)
 {
-  pan(target, moveTime, delay, [this, moveTime] { moveCameraToEventHero(heroOffset(), moveTime, 1.0f); });
+  if (!pan(target, moveTime, delay, [this, moveTime] { moveCameraToEventHero(heroOffset(), moveTime, 1.0f); })) releaseEventHero();
 }
 
 void CameraLayer::moveCameraToEventHero(const Vec2& target, float moveTime, float delay)
 {
-  pan(target, moveTime, delay, [] {});
+  // Control comes back with the camera, to a hero the event still holds.
+  if (!pan(target, moveTime, delay, [] { releaseEventHero(); })) releaseEventHero();
 }
 
 void CameraLayer::showUpBottomBlackBar()
@@ -214,6 +227,7 @@ void CameraLayer::showUpBottomBlackBar()
   _bottomBar->setOpacity(0);
   _bottomBar->runAction(FadeIn::create(kBarFade));
   addChild(_bottomBar);
+  showPetButton(false);
 }
 
 void CameraLayer::dismissUpBottomBlackBar()
@@ -231,6 +245,7 @@ void CameraLayer::dismissUpBottomBlackBar()
     _bottomBar->runAction(Sequence::create(FadeOut::create(kBarFade), CallFunc::create([this] {
                                              _bottomBar->removeFromParentAndCleanup(true);
                                              _bottomBar = nullptr;
+                                             showPetButton(true);
                                              if (!_topBar) endBossIntroduction();
                                            }),
                                            nullptr));

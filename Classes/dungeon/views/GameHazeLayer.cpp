@@ -1,6 +1,7 @@
 #include "dungeon/views/GameHazeLayer.h"
 
 #include "data/RandomSource.h"
+#include "net/ScreenKind.h"
 
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -53,7 +54,8 @@ void GameHazeLayer::createHaze()
   const Size window = Director::getInstance()->getWinSize();
   _haze->setName("Haze");
   _haze->setPosition(window / 2);
-  _haze->setScaleY(window.height / kDesignHeight);
+  // Stretched to the window's height on a phone; a tablet keeps the natural scale.
+  if (!isIPadScreen()) _haze->setScaleY(window.height / kDesignHeight);
   addChild(_haze);
   runShadowNormal();
 }

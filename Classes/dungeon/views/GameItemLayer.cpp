@@ -260,6 +260,13 @@ void GameItemLayer::initDescription()
   updateDescription();
 }
 
+void GameItemLayer::setPetButtonVisible(bool visible)
+{
+  if (_petMenu) _petMenu->setVisible(visible);
+}
+
+bool GameItemLayer::isPetButtonVisible() const { return _petMenu && _petMenu->isVisible(); }
+
 void GameItemLayer::initPetButton()
 {
   if (_petMenu) {

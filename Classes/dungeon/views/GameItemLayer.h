@@ -73,6 +73,9 @@ class GameItemLayer : public cocos2d::Layer {
   // --- What the game calls ---
   void reloadItems();
   void refreshItems();
+  // The pet button steps aside while the camera's black bars cover the bar.
+  void setPetButtonVisible(bool visible);
+  [[nodiscard]] bool isPetButtonVisible() const;
   void updateItemCounts();
   void updateSkillButtons();
   // A guide step over the bar (the step ids of the guide types), unless the player has had it.
