@@ -1,5 +1,7 @@
 #include "FloorModelTestSupport.h"
 
+#include <set>
+
 TEST(FloorEntry, DepthOfFloorNumbers)
 {
   const std::pair<int, int> cases[] = {{1001, 20}, {1005, 100}, {2001, 1}, {2010, 91}, {15, 15}, {9999, 9999}};
@@ -85,9 +87,12 @@ TEST_F(FloorEntryTest, ClearingForgetsTheFloorButKeepsTheTables)
 
 TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
 {
-  EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
   using cocos2d::Value;
   FloorTableSet tables = manager->getTables();
+  ASSERT_EQ(tables.level.count("9999"), 1u) << "the game's tables have the fixed floor's row";
+  tables.level.erase("9999");
+  manager->setTables(tables);
+  EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
   tables.level["9999"] = Value(cocos2d::ValueMap{{"element", Value(cocos2d::ValueMap())}, {"map", Value(cocos2d::ValueMap())}});
   manager->setTables(tables);
   MapData* first = manager->enterFloor(9999);
@@ -178,4 +183,60 @@ TEST_F(FloorEntryTest, MapObjectListsComeFromTheSpawnEntriesCoveringTheLevel)
   EXPECT_EQ(config.mapObjectIdsByType.at(1), (std::vector<int>{12, 12}));
   EXPECT_EQ(config.mapObjectIdsByType.at(0), (std::vector<int>{13}));
   EXPECT_TRUE(config.useGroundObjectAtlas);
+}
+
+// The fixed floor and the special random floors can be built in every mode and difficulty whose
+// tables the game has, and the fixed floor's fire patch is a trap of that mode's table.
+TEST_F(FloorEntryTest, SpecialFloorsHaveTheirRowsInEveryModeAndDifficulty)
+{
+  for (int mode : {1, 2, 3, 5}) {
+    const int difficulties = MapManager::tableDifficulties(mode);
+    ASSERT_GT(difficulties, 0) << mode;
+    for (int difficulty = 1; difficulty <= difficulties; ++difficulty) {
+      state.mode = mode;
+      state.difficulty = difficulty;
+      manager = std::make_unique<MapManager>(&state);
+      manager->loadModeTables();
+      for (int floor = 9999; floor <= 10004; ++floor) {
+        EXPECT_EQ(manager->getTables().level.count(std::to_string(floor)), 1u) << mode << ":" << difficulty << ":" << floor;
+      }
+      MapData* fixed = manager->enterFloor(9999);
+      ASSERT_NE(fixed, nullptr) << mode << ":" << difficulty;
+      EXPECT_NE(manager->getTriggerObjectData(97101), nullptr) << mode << ":" << difficulty;
+      for (int floor = 10000; floor <= 10004; ++floor) {
+        EXPECT_NE(manager->enterFloor(floor), nullptr) << mode << ":" << difficulty << ":" << floor;
+      }
+    }
+  }
+}
+
+// Every difficulty's map elements reach every band of 20 floors: a golden touch, a fish pond, an
+// explorer, side stories and, over the 100 floors, the five main stories with their back rooms.
+TEST(FloorContent, MapElementsCoverEveryBandOfEveryDifficulty)
+{
+  const cocos2d::ValueMap elements = FloorTables::load("mapElement.plist");
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    const cocos2d::ValueMap* rows = FloorTables::findMap(elements, std::to_string(difficulty));
+    ASSERT_NE(rows, nullptr) << difficulty;
+    for (const char* kind : {"goldenTouch", "fishpond", "explorer", "subDrama", "mainDrama"}) {
+      const auto found = rows->find(kind);
+      ASSERT_NE(found, rows->end()) << difficulty << " " << kind;
+      for (int first = 1; first <= 100; first += 20) {
+        bool covered = false;
+        for (const cocos2d::Value& row : found->second.asValueVector()) {
+          const cocos2d::ValueMap& r = row.asValueMap();
+          covered |= r.at("startLevel").asInt() <= first && r.at("endLevel").asInt() >= first + 19;
+        }
+        EXPECT_TRUE(covered) << difficulty << " " << kind << " floors " << first << "-" << first + 19;
+      }
+    }
+    std::set<std::string> stories;
+    size_t mainRows = 0;
+    for (const cocos2d::Value& row : rows->at("mainDrama").asValueVector()) {
+      ++mainRows;
+      for (const cocos2d::Value& entry : row.asValueMap().at("elements").asValueVector()) stories.insert(entry.asString());
+    }
+    EXPECT_EQ(stories.size(), 5u) << difficulty;
+    EXPECT_EQ(rows->at("backRoom").asValueVector().size(), mainRows) << difficulty << ": a back-room row per main row";
+  }
 }
