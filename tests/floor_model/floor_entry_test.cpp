@@ -1,6 +1,9 @@
 #include "FloorModelTestSupport.h"
 
+#include "dungeon/model/FloorTables.h"
+
 #include <set>
+#include <tuple>
 
 TEST(FloorEntry, DepthOfFloorNumbers)
 {
@@ -239,4 +242,38 @@ TEST(FloorContent, MapElementsCoverEveryBandOfEveryDifficulty)
     EXPECT_EQ(stories.size(), 5u) << difficulty;
     EXPECT_EQ(rows->at("backRoom").asValueVector().size(), mainRows) << difficulty << ": a back-room row per main row";
   }
+}
+
+// The run's map elements are drawn from a stream of their own: rows added to the element table
+// (here a kind of its own over floors 21-100) leave the floors that do not get them as they were.
+TEST_F(FloorEntryTest, AddedMapElementsLeaveTheOtherFloorsAsTheyWere)
+{
+  const auto layout = [](const MapData& floor) {
+    std::vector<std::tuple<int, int, int>> cells;
+    for (const TileData* tile : floor.tiles) cells.emplace_back(tile->type, tile->occupyType, tile->objectID);
+    return cells;
+  };
+  RandomSource::getInstance()->seed(7);
+  MapData* plain = manager->enterFloor(15);
+  ASSERT_NE(plain, nullptr);
+  const auto before = layout(*plain);
+  const uint64_t nextBefore = RandomSource::getInstance()->nextUInt32();
+
+  manager = std::make_unique<MapManager>(&state);
+  FloorTableSet tables = manager->getTables();
+  cocos2d::ValueMap row;
+  row["startLevel"] = 21;
+  row["endLevel"] = 100;
+  row["elementCounts"] = cocos2d::ValueVector{cocos2d::Value(3), cocos2d::Value(3), cocos2d::Value(3), cocos2d::Value(3)};
+  ASSERT_NE(FloorTables::findMap(tables.mapElement, "1"), nullptr);
+  tables.mapElement["1"].asValueMap()["zzzAdded"] = cocos2d::ValueVector{cocos2d::Value(row)};
+  manager->setTables(tables);
+  RandomSource::getInstance()->seed(7);
+  MapData* added = manager->enterFloor(15);
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(layout(*added) == before) << "floor 15 changed";
+  EXPECT_EQ(RandomSource::getInstance()->nextUInt32(), nextBefore) << "the game's stream was drawn from";
+  size_t addedMakers = 0;
+  for (const MapElementMaker& maker : manager->getElementMakers()) addedMakers += maker.name == "zzzAdded";
+  EXPECT_EQ(addedMakers, 4u) << "the added rows were planned";
 }
