@@ -268,6 +268,9 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     SaveUpgrade::createFirstGameTables(step);
   }
   TaskWiring::tableStep(step, _firstGame);
+  if (step == 4) {
+    SaveUpgrade::upgradeFloorTilesBeforeReset(getAppVersion());
+  }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
     if (_firstGame) (void)VornEventManager::getInstance()->dropTables();

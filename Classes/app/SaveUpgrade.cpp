@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "data/SaveAction.h"
+#include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
@@ -40,11 +41,20 @@ void SaveUpgrade::createFirstGameTables(int step)
   }
 }
 
+void SaveUpgrade::upgradeFloorTilesBeforeReset(const std::string& appVersion)
+{
+  const std::string stored = GameController::getInstance()->getVersion(kSaveFile);
+  if (MyUtil::checkToUpdataTable(stored, appVersion)) {
+    MapManager::updateTileDataForVersion188(stored, appVersion);
+  }
+}
+
 void SaveUpgrade::upgradeSave(const std::string& appVersion)
 {
   GameController* game = GameController::getInstance();
   const std::string stored = game->getVersion(kSaveFile);
   if (MyUtil::checkToUpdataTable(stored, appVersion)) {
+    MapManager::updateTileDataForVersion102(stored, appVersion);
     if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {
       game->setIsGivenIsFirstPayGift(false);
       game->setIsFirstPay(true);
@@ -54,6 +64,7 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
     }
   }
   game->loadAndUpgradeTables();
+  MapManager::alterTables();
   HeroRecords::upgradeTables();
   game->setVersion(appVersion);
 }

@@ -11,6 +11,8 @@ class SaveUpgrade {
   static bool isFirstGame();
   // Steps 1 to 3 of a first game.
   static void createFirstGameTables(int step);
+  // The floor tiles' fishing counters of a save from before 1.8.8, before the managers reset.
+  static void upgradeFloorTilesBeforeReset(const std::string& appVersion);
   // Version upgrades, column upgrades and the version stamp; runs at every launch.
   static void upgradeSave(const std::string& appVersion);
   // Whether the stored version is lower than the target, number by number.

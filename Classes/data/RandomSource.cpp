@@ -19,6 +19,14 @@ RandomSource::RandomSource(uint64_t seed) { this->seed(seed); }
 
 void RandomSource::seed(uint64_t value) { _state = value; }
 
+uint64_t RandomSource::derivedSeed(uint64_t salt) const
+{
+  uint64_t z = _state ^ (salt * 0xD1B54A32D192ED03ULL);
+  z = (z ^ (z >> 33)) * 0xFF51AFD7ED558CCDULL;
+  z = (z ^ (z >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  return z ^ (z >> 33);
+}
+
 // splitmix64: small, fast and the same on every platform.
 uint64_t RandomSource::next()
 {

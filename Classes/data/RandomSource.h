@@ -15,6 +15,10 @@ class RandomSource {
   RandomSource& operator=(const RandomSource&) = delete;
 
   void seed(uint64_t value);
+  // The seed of a stream of its own for one use (salt), made from this source's state without
+  // drawing from it: the same seed gives the same stream, and what the stream draws leaves this
+  // source's later draws as they were.
+  uint64_t derivedSeed(uint64_t salt) const;
   // Uniform over all unsigned 32-bit values.
   uint32_t nextUInt32();
   // Uniform in [from, to]; from without drawing when to <= from.

@@ -11,6 +11,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
 
 #include "cocos2d/testing/TestDriver.h"
 
@@ -33,6 +34,8 @@ inline void readyHero()
   heroes->setUseTempTable(false);
   heroes->setWhriteToDb(true);
   ASSERT_TRUE(heroes->createTables());
+  // The bag's tables, as the loading screen makes them: a floor's goods go there.
+  ASSERT_TRUE(EquipmentManager::getInstance()->createTables());
   heroes->resetUseData(1, false);
   ASSERT_NE(heroes->getUseData(), nullptr);
   heroes->nowHp = heroes->getMaxHp();

@@ -42,7 +42,7 @@ using cocos2d::Vec2;
 
 namespace {
 
-constexpr unsigned long long kSeed = 24;
+constexpr unsigned long long kSeed = 25;
 constexpr int kStepFrames = 15;  // one 0.25 s step at 60 frames a second
 
 int manhattan(const Vec2& a, const Vec2& b) { return static_cast<int>(std::abs(a.x - b.x) + std::abs(a.y - b.y)); }

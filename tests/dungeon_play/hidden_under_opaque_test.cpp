@@ -55,7 +55,9 @@ struct DrawnTextures : DrawObserver {
   std::set<GLuint> textures;
 };
 
-// Floor 15 at its entrance, as a player this deep sees it (past the novice guide).
+// Floor 15 at its entrance, as a player this deep sees it (past the novice guide). The seed gives
+// a floor whose view at the entrance has a piece lying wholly under closed fog (most layouts have
+// none: the terrain is one batch the fog never covers whole).
 class HiddenUnderOpaque : public statetest::SaveTest {
  protected:
   void SetUp() override
@@ -70,7 +72,7 @@ class HiddenUnderOpaque : public statetest::SaveTest {
     game->setChooseDifficulty(1, 1);
     game->setCurrentFloor(15);
     MapManager::destroyInstance();
-    RandomSource::getInstance()->seed(15);
+    RandomSource::getInstance()->seed(6);
     GameLogic::getInstance()->installGameState();
     driver.runWithScene(GameLayer::createScene());
     driver.step(2);

@@ -250,6 +250,40 @@ TEST(EventPlan, OneRoomPerFloorAndEventsAreUsedOnce)
   }
 }
 
+// One row of weight 10 on floor 1 only. A first-pool count of 2 finds fewer rows than that: the
+// used events are forgotten once and the floor is drawn again with a fresh count, without a
+// second reset; a count of 0 on that pass leaves the floor without its event. The later floors
+// have no eligible row and, the reset spent, get nothing.
+TEST(EventPlan, AShortPoolIsRedrawnOnceWithAFreshCount)
+{
+  ValueMap table;
+  table["2000001"] = Value(eventRow(1, 1, 10, {"2000001"}));
+  EventPlanInputs inputs;
+  inputs.firstFloor = 1;
+  int redrawnEmpty = 0;
+  int redrawnFilled = 0;
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    RandomSource expected(seed);
+    int count = expected.getRandomNum(0, 2);
+    const bool redrawn = count == 2;
+    if (redrawn) count = expected.getRandomNum(0, 2);
+    redrawnEmpty += redrawn && count == 0;
+    redrawnFilled += redrawn && count > 0;
+
+    RandomSource random(seed);
+    FloorContentPlanner planner(random);
+    planner.makeEventMakers(table, inputs);
+    const auto& makers = planner.getEventMakers();
+    ASSERT_EQ(makers.size(), count > 0 ? 1u : 0u) << "seed " << seed;
+    if (count > 0) {
+      EXPECT_EQ(makers[0].floor, 1);
+      EXPECT_EQ(makers[0].eventIds, std::vector<std::string>{"2000001"});
+    }
+  }
+  EXPECT_GT(redrawnEmpty, 0) << "no seed redraws the floor to a count of 0";
+  EXPECT_GT(redrawnFilled, 0);
+}
+
 TEST(EventPlan, MalformedRowPlansNothing)
 {
   ValueMap table;

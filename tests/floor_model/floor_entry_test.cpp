@@ -1,5 +1,10 @@
 #include "FloorModelTestSupport.h"
 
+#include "dungeon/model/FloorTables.h"
+
+#include <set>
+#include <tuple>
+
 TEST(FloorEntry, DepthOfFloorNumbers)
 {
   const std::pair<int, int> cases[] = {{1001, 20}, {1005, 100}, {2001, 1}, {2010, 91}, {15, 15}, {9999, 9999}};
@@ -85,9 +90,12 @@ TEST_F(FloorEntryTest, ClearingForgetsTheFloorButKeepsTheTables)
 
 TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
 {
-  EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
   using cocos2d::Value;
   FloorTableSet tables = manager->getTables();
+  ASSERT_EQ(tables.level.count("9999"), 1u) << "the game's tables have the fixed floor's row";
+  tables.level.erase("9999");
+  manager->setTables(tables);
+  EXPECT_EQ(manager->enterFloor(9999), nullptr);  // no level row, no fixed floor
   tables.level["9999"] = Value(cocos2d::ValueMap{{"element", Value(cocos2d::ValueMap())}, {"map", Value(cocos2d::ValueMap())}});
   manager->setTables(tables);
   MapData* first = manager->enterFloor(9999);
@@ -178,4 +186,94 @@ TEST_F(FloorEntryTest, MapObjectListsComeFromTheSpawnEntriesCoveringTheLevel)
   EXPECT_EQ(config.mapObjectIdsByType.at(1), (std::vector<int>{12, 12}));
   EXPECT_EQ(config.mapObjectIdsByType.at(0), (std::vector<int>{13}));
   EXPECT_TRUE(config.useGroundObjectAtlas);
+}
+
+// The fixed floor and the special random floors can be built in every mode and difficulty whose
+// tables the game has, and the fixed floor's fire patch is a trap of that mode's table.
+TEST_F(FloorEntryTest, SpecialFloorsHaveTheirRowsInEveryModeAndDifficulty)
+{
+  for (int mode : {1, 2, 3, 5}) {
+    const int difficulties = MapManager::tableDifficulties(mode);
+    ASSERT_GT(difficulties, 0) << mode;
+    for (int difficulty = 1; difficulty <= difficulties; ++difficulty) {
+      state.mode = mode;
+      state.difficulty = difficulty;
+      manager = std::make_unique<MapManager>(&state);
+      manager->loadModeTables();
+      for (int floor = 9999; floor <= 10004; ++floor) {
+        EXPECT_EQ(manager->getTables().level.count(std::to_string(floor)), 1u) << mode << ":" << difficulty << ":" << floor;
+      }
+      MapData* fixed = manager->enterFloor(9999);
+      ASSERT_NE(fixed, nullptr) << mode << ":" << difficulty;
+      EXPECT_NE(manager->getTriggerObjectData(97101), nullptr) << mode << ":" << difficulty;
+      for (int floor = 10000; floor <= 10004; ++floor) {
+        EXPECT_NE(manager->enterFloor(floor), nullptr) << mode << ":" << difficulty << ":" << floor;
+      }
+    }
+  }
+}
+
+// Every difficulty's map elements reach every band of 20 floors: a golden touch, a fish pond, an
+// explorer, side stories and, over the 100 floors, the five main stories with their back rooms.
+TEST(FloorContent, MapElementsCoverEveryBandOfEveryDifficulty)
+{
+  const cocos2d::ValueMap elements = FloorTables::load("mapElement.plist");
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    const cocos2d::ValueMap* rows = FloorTables::findMap(elements, std::to_string(difficulty));
+    ASSERT_NE(rows, nullptr) << difficulty;
+    for (const char* kind : {"goldenTouch", "fishpond", "explorer", "subDrama", "mainDrama"}) {
+      const auto found = rows->find(kind);
+      ASSERT_NE(found, rows->end()) << difficulty << " " << kind;
+      for (int first = 1; first <= 100; first += 20) {
+        bool covered = false;
+        for (const cocos2d::Value& row : found->second.asValueVector()) {
+          const cocos2d::ValueMap& r = row.asValueMap();
+          covered |= r.at("startLevel").asInt() <= first && r.at("endLevel").asInt() >= first + 19;
+        }
+        EXPECT_TRUE(covered) << difficulty << " " << kind << " floors " << first << "-" << first + 19;
+      }
+    }
+    std::set<std::string> stories;
+    size_t mainRows = 0;
+    for (const cocos2d::Value& row : rows->at("mainDrama").asValueVector()) {
+      ++mainRows;
+      for (const cocos2d::Value& entry : row.asValueMap().at("elements").asValueVector()) stories.insert(entry.asString());
+    }
+    EXPECT_EQ(stories.size(), 5u) << difficulty;
+    EXPECT_EQ(rows->at("backRoom").asValueVector().size(), mainRows) << difficulty << ": a back-room row per main row";
+  }
+}
+
+// The run's map elements are drawn from a stream of their own: rows added to the element table
+// (here a kind of its own over floors 21-100) leave the floors that do not get them as they were.
+TEST_F(FloorEntryTest, AddedMapElementsLeaveTheOtherFloorsAsTheyWere)
+{
+  const auto layout = [](const MapData& floor) {
+    std::vector<std::tuple<int, int, int>> cells;
+    for (const TileData* tile : floor.tiles) cells.emplace_back(tile->type, tile->occupyType, tile->objectID);
+    return cells;
+  };
+  RandomSource::getInstance()->seed(7);
+  MapData* plain = manager->enterFloor(15);
+  ASSERT_NE(plain, nullptr);
+  const auto before = layout(*plain);
+  const uint64_t nextBefore = RandomSource::getInstance()->nextUInt32();
+
+  manager = std::make_unique<MapManager>(&state);
+  FloorTableSet tables = manager->getTables();
+  cocos2d::ValueMap row;
+  row["startLevel"] = 21;
+  row["endLevel"] = 100;
+  row["elementCounts"] = cocos2d::ValueVector{cocos2d::Value(3), cocos2d::Value(3), cocos2d::Value(3), cocos2d::Value(3)};
+  ASSERT_NE(FloorTables::findMap(tables.mapElement, "1"), nullptr);
+  tables.mapElement["1"].asValueMap()["zzzAdded"] = cocos2d::ValueVector{cocos2d::Value(row)};
+  manager->setTables(tables);
+  RandomSource::getInstance()->seed(7);
+  MapData* added = manager->enterFloor(15);
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(layout(*added) == before) << "floor 15 changed";
+  EXPECT_EQ(RandomSource::getInstance()->nextUInt32(), nextBefore) << "the game's stream was drawn from";
+  size_t addedMakers = 0;
+  for (const MapElementMaker& maker : manager->getElementMakers()) addedMakers += maker.name == "zzzAdded";
+  EXPECT_EQ(addedMakers, 4u) << "the added rows were planned";
 }

@@ -159,6 +159,38 @@ TEST_F(SaveRestoreTest, RestoreUsesTheSavedSizeAndOpensBlocksOfABeatenBoss)
   EXPECT_EQ(fresh.getMapData()->tileAt(3, 4)->terrainIds, std::vector<int>{8});
 }
 
+// A boss template's blocking cells open on restore only on a boss floor whose boss is dead; the
+// fog rows of one radius come back in one list, in the order saved.
+TEST_F(SaveRestoreTest, BlocksOpenOnlyOnABeatenBossFloorAndFogRowsKeepTheirOrder)
+{
+  const struct {
+    int floor;
+    bool bossDead;
+    int occupy;
+  } cases[] = {{1001, true, OCCUPY_NONE}, {1001, false, OCCUPY_BLOCK}, {15, true, OCCUPY_BLOCK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.floor) + (c.bossDead ? " dead" : " alive"));
+    std::filesystem::remove(DataController::getWritableFilePath("VornMaster.db"));
+    state.currentFloor = c.floor;
+    MapData* data = makeFloor(20, 12, TILE_WALL);
+    for (int x = 1; x < 19; ++x) {
+      data->tileAt(x, 5)->type = TILE_GROUND;
+    }
+    data->tileAt(4, 5)->occupyType = OCCUPY_BLOCK;
+    data->isBossDead = c.bossDead;
+    data->paintedTiles = data->tiles;
+    data->openedShadows[5] = {cocos2d::Vec2(8, 5), cocos2d::Vec2(3, 5)};
+    ASSERT_TRUE(manager->saveMapData(false));
+
+    MapManager fresh(&state);
+    fresh.restoreFloor();
+    ASSERT_NE(fresh.getMapData(), nullptr);
+    EXPECT_EQ(fresh.getCurrentFloor(), c.floor);
+    EXPECT_EQ(fresh.getMapData()->tileAt(4, 5)->occupyType, c.occupy);
+    EXPECT_EQ(fresh.getMapData()->openedShadows[5], (std::vector<cocos2d::Vec2>{{8, 5}, {3, 5}}));
+  }
+}
+
 // A save's batch prepares each text once and reuses it; the first failing statement ends the batch
 // and is named, whether its text fails to prepare or a reused statement fails to run.
 TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)

@@ -12,6 +12,7 @@
 #include "dungeon/model/TileData.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/ItemBarHero.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/TreasureItem.h"
@@ -169,14 +170,17 @@ TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
        1},
       {"a treasure box opened", "2003",
        [&] {
-         const TileData* boxTile = nullptr;
-         for (const TileData* tile : data->tiles) {
-           const TreasureItem* treasure = logic->getTreasureAtCell(tile->getCell());
-           if (treasure && treasure->getType() == TreasureItem::BOX && treasure->getObjectId() >= 2001 &&
-               treasure->getObjectId() <= 2007)
-             boxTile = tile;
-         }
-         ASSERT_NE(boxTile, nullptr) << "the seeded floor has a box";
+         // A chest put beside the hero, as an event result puts one (the seeded floor's own
+         // chests may all be walled in or guarded).
+         RuntimeObjectPlacer placer(*MapManager::getInstance(),
+                                    [logic](TileData* tile) { logic->createTileObjects({tile}, false, 0); });
+         const Vec2 boxCell = placer.makeEventTreasureNear(logic->getHero()->getVec(), 2003);
+         ASSERT_NE(boxCell, Vec2::ZERO) << "no free cell beside the hero";
+         const TreasureItem* treasure = logic->getTreasureAtCell(boxCell);
+         ASSERT_NE(treasure, nullptr);
+         ASSERT_EQ(treasure->getType(), TreasureItem::BOX);
+         const TileData* boxTile = MapManager::getInstance()->getTileData(boxCell);
+         ASSERT_NE(boxTile, nullptr);
          walkOnto(boxTile->getCell());
        },
        1},

@@ -160,6 +160,35 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
 }
 
+// A floor saved by 1.0.2, before the fishing counters and the free-text column: the loading's
+// steps renumber its occupants, zero its counters and add the column, once.
+TEST_F(SaveUpgradeFixture, AnOldSavedFloorIsUpgradedByTheLoadingSteps)
+{
+  GameController* game = GameController::getInstance();
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"drop table if exists tile_data;", {}},
+       {"create table tile_data(x integer, y integer, occupyType integer, rare integer default 0, "
+        "fishingNumber integer default 3, fishPondRefreshNumber integer default 4);", {}},
+       {"insert into tile_data(x,y,occupyType) values(0,1,0),(1,1,1),(2,1,7);", {}}}));
+  const auto tiles = [] { return DataController::selectExc({"select * from tile_data order by x;", {}}, "VornMaster.db"); };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    if (pass == 0) game->setVersion("1.0.2");
+    SaveUpgrade::upgradeFloorTilesBeforeReset("1.9.0");
+    SaveUpgrade::upgradeSave("1.9.0");
+    const auto rows = tiles();
+    ASSERT_EQ(rows.size(), 3u);
+    // 1.0.2 to a later version: 0 stays, 1 becomes 20000, any other n becomes n - 1.
+    EXPECT_EQ(rows[0].at("occupyType"), "0");
+    EXPECT_EQ(rows[1].at("occupyType"), "20000");
+    EXPECT_EQ(rows[2].at("occupyType"), "6");
+    EXPECT_EQ(rows[2].at("fishingNumber"), "0");
+    EXPECT_EQ(rows[2].at("fishPondRefreshNumber"), "0");
+    ASSERT_EQ(rows[2].count("expandField"), 1u) << "the later column";
+    EXPECT_EQ(game->getVersion("VornMaster.db"), "1.9.0");
+  }
+}
+
 TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
 {
   GameController* game = GameController::getInstance();

@@ -207,13 +207,23 @@ TEST_F(NpcTrigger, AViewZoomedWithinAHundredthOfItsScaleIsNotZoomedAgain)
 TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
 {
   // The golden touch's angel light leaves the floor.
-  RuntimeObjectPlacer placer(*MapManager::getInstance(), [](TileData*) {});
-  Vec2 cell;
-  for (const Vec2& step : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
-    cell = heroCell() + step;
-    const TileData* tile = MapManager::getInstance()->getTileData(cell);
-    if (tile && tile->isEmpty() && tile->type == TILE_GROUND && placer.makeEventMonsterTransmitNPCObject(cell, 7000)) break;
+  RuntimeObjectPlacer placer(*MapManager::getInstance(),
+                             [](TileData* tile) { GameLogic::getInstance()->createTileObjects({tile}, false, 0); });
+  // The nearest free ground cell to the hero (the seeded floor decides which of them are free).
+  bool placed = false;
+  for (int distance = 1; distance <= 3 && !placed; ++distance) {
+    for (int dx = -distance; dx <= distance && !placed; ++dx) {
+      for (const int dy : {distance - std::abs(dx), std::abs(dx) - distance}) {
+        const Vec2 cell = heroCell() + Vec2(static_cast<float>(dx), static_cast<float>(dy));
+        const TileData* tile = MapManager::getInstance()->getTileData(cell);
+        if (tile && tile->isEmpty() && tile->type == TILE_GROUND && placer.makeEventMonsterTransmitNPCObject(cell, 7000)) {
+          placed = true;
+          break;
+        }
+      }
+    }
   }
+  ASSERT_TRUE(placed) << "no free ground cell within three steps of the hero";
   NPCNode* light = nullptr;
   for (FloorNpc* each : GameLogic::getInstance()->getNpcVec()) {
     if (auto* node = dynamic_cast<NPCNode*>(each); node && node->getNpcId() == 7000) light = node;

@@ -28,15 +28,21 @@ Rules:
   tables name;
 - rune limits: every floor group of every difficulty ("1-10" .. "91-100", "1001-1005",
   "2001-2010") lets crystals be made up to hero level 99;
-- map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20); difficulties 2-4 get, for
-  each band of 20 floors, one golden touch and one fish pond in each half of the band, one
+- the fixed floor 9999 and the special random floors 10000-10004 have level rows in every mode
+  that builds them (modes 1, 2, 3 and 5): 9999 that of depth 100, 10000 + k that of depth
+  20k + 1 (modes 3 and 5: their own floors' row); the fixed floor's guard 1034 is drawn like
+  monster 1017 at ladder level 20 and 1.3 times as tough;
+- map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20) and gets the generated
+  bands of floors 21-100, with main stories 150003-150005 over floors 21-100 (two back rooms
+  each); difficulties 2-4 get, for each band of 20 floors, one golden touch and one fish pond in each half of the band, one
   explorer and three side stories (two in the first half, one in the second), and one main story
   every 20 floors (main stories 150001-150005, never on
   a floor that closes a band of 20), each with a back room and one more back room in its band;
 - stories: main stories 150001-150005, side stories 160001-160003 (the first set) and
   160004-160015, two chapters of papers in the catalogue (the main story, the side stories);
   each story's title and content text numbers are its id times ten plus 1 and plus 2;
-- traps: the second mode and the daily dungeon and ruins read the first set's trap objects;
+- traps: the second mode and the daily dungeon and ruins read the first set's trap objects,
+  which hold the fixed floor's fire patch 97101 (a visible fire trap of type 2, 40 damage);
 - repair: equipment of level L (1-40) and quality Q (1-7) costs 2L + Q of the common material
   and Q - 2 (none below 3) of the fine one, and is drawn again from award pool list 8000011
   up to level 10 and 8000012 above it (lists with numbered groups, see treasure_tables.py).
@@ -62,6 +68,10 @@ BOSS_HP = 8  # a boss has this many times the hp of its depth's monster
 ORDINARY = list(range(1, 101))
 BOSS_FLOORS = list(range(1001, 1006))
 REST_FLOORS = list(range(2001, 2011))
+FIXED_FLOOR = 9999
+SPECIAL_FLOORS = list(range(10000, 10005))
+FIXED_FLOOR_GUARD = 1034
+FIXED_FLOOR_TRAP = {"97101": {"heroeffect": 1, "monsterseffect": 0, "type": 2, "value1": 40, "value2": 3}}
 EVENT_MONSTERS = [300001, 300002, 300003, 300004, 300005]
 STYLES = range(1, 11)
 ENDLESS_LEVELS = range(1, 31)
@@ -74,7 +84,8 @@ QUALITIES = range(1, 8)
 KEPT_ELITE_LAST = 21  # the first set's elite rows end on this floor
 BOSS_LOOKS = {5001: "idolum", 5002: "giant_worm", 5003: "kraken", 5004: "satan", 5005: "nobody"}
 # Guard skeletons reuse the shapes of these ladder monsters.
-GUARD_LOOKS = {1058: ("sky_sword", "biting_warrior"), 1059: ("halfgod", "demon"), 1060: ("light_dragon", "walking_bird")}
+GUARD_LOOKS = {1058: ("sky_sword", "biting_warrior"), 1059: ("halfgod", "demon"), 1060: ("light_dragon", "walking_bird"),
+               FIXED_FLOOR_GUARD: ("hunter", "biting_warrior")}
 
 
 def load(name):
@@ -160,6 +171,9 @@ def level_table(difficulty, keep=None):
         table[str(floor)] = boss_row(difficulty, floor)
     for floor in REST_FLOORS:
         table[str(floor)] = rest_row()
+    table[str(FIXED_FLOOR)] = ordinary_row(100)
+    for k, floor in enumerate(SPECIAL_FLOORS):
+        table[str(floor)] = ordinary_row(20 * k + 1)
     if keep:
         table.update(keep)
     return table
@@ -204,11 +218,11 @@ def monster_table(difficulty, scale, first_set):
         level = ladder_level(depth_of(floor))
         table[str(boss)] = monster_row(boss, level, scale, str(600100 + floor - 1000),
                                        "icon_monster_%d.png" % (5000 + floor - 1000), boss=True, speed="1.0")
-    if difficulty <= 2:
-        for guard in GUARDS:
-            source = guard_source(guard)
-            table[str(guard)] = monster_row(guard, 20, scale * 1.3, first_set[str(source)]["name"],
-                                            first_set[str(source)]["icon"])
+    guards = (GUARDS if difficulty <= 2 else []) + [FIXED_FLOOR_GUARD]
+    for guard in guards:
+        source = guard_source(guard)
+        table[str(guard)] = monster_row(guard, 20, scale * 1.3, first_set[str(source)]["name"],
+                                        first_set[str(source)]["icon"])
     return table
 
 
@@ -227,7 +241,8 @@ def guard_skeletons():
         with open(os.path.join(folder, "monster_%s.skel" % look)) as source:
             lines = source.read().splitlines()
         body = [re.sub(r'caption="[^"]*"', 'caption="%s"' % name.replace("_", " "), line) for line in lines[1:]]
-        text = ["# Guard %d of the last boss floor, drawn like monster_%s (written by floor_tables.py)." % (guard, look)]
+        where = "the fixed floor" if guard == FIXED_FLOOR_GUARD else "the last boss floor"
+        text = ["# Guard %d of %s, drawn like monster_%s (written by floor_tables.py)." % (guard, where, look)]
         with open(os.path.join(folder, "monster_%s.skel" % name), "w") as out:
             out.write("\n".join(text + body) + "\n")
 
@@ -270,6 +285,9 @@ def role_level_table(floors):
     block = map_block(20)
     block.update({"extendingTime": 6, "max": 50, "min": 30})
     table["1001"] = {"element": boss, "map": block}
+    last = str(max(floors))
+    for floor in [FIXED_FLOOR] + SPECIAL_FLOORS:
+        table[str(floor)] = copy.deepcopy(table[last])
     return table
 
 
@@ -301,7 +319,8 @@ def map_configs(existing):
 
 def group_keys():
     keys = ["%d-%d" % (first, first + 9) for first in range(1, 101, 10)]
-    return keys + ["%d-%d" % (BOSS_FLOORS[0], BOSS_FLOORS[-1]), "%d-%d" % (REST_FLOORS[0], REST_FLOORS[-1])]
+    return keys + ["%d-%d" % (BOSS_FLOORS[0], BOSS_FLOORS[-1]), "%d-%d" % (REST_FLOORS[0], REST_FLOORS[-1]),
+                   "%d-%d" % (FIXED_FLOOR, FIXED_FLOOR), "%d-%d" % (SPECIAL_FLOORS[0], SPECIAL_FLOORS[-1])]
 
 
 def rune_limits(existing):
@@ -335,8 +354,22 @@ def element_rows(first_band):
     return rows
 
 
+def first_set_elements(kept):
+    """Difficulty 1: the hand-tuned rows of floors 1-20, then the generated bands and main stories."""
+    rows = {name: [copy.deepcopy(r) for r in kept_rows if r.get("endLevel", BAND) <= BAND]
+            for name, kept_rows in kept.items()}
+    rows["backRoom"] = rows["backRoom"][:1]
+    for name, generated in element_rows(1).items():
+        rows[name] += generated
+    later = MAIN_STORIES[2:]
+    rows["mainDrama"].append({"startLevel": BAND + 1, "endLevel": 100, "elements": [str(s) for s in later]})
+    rows["backRoom"].append({"elementCounts": [2] * len(later)})
+    return rows
+
+
 def map_elements(existing):
     table = copy.deepcopy(existing)
+    table["1"] = first_set_elements(table["1"])
     for difficulty in DIFFICULTY_SCALE:
         key = str(difficulty)
         if key in table:
@@ -404,6 +437,8 @@ def role_treasure_table(levels):
     for endless in ENDLESS_LEVELS:
         for key, row in levels.items():
             floor = int(key)
+            if floor >= FIXED_FLOOR:
+                continue  # keyed by floor alone, they would clash with each other
             target = floor + endless - 1 if floor > 1000 else floor + (endless - 1) * 10
             entry = treasure_tables.floor_entry(min(floor, 20) if floor < 1000 else floor)
             table[str(target)] = drops_for(entry, EVENT_MONSTERS + list(range(5001, 5006)), 1)
@@ -436,7 +471,7 @@ def guard_source(guard):
 def guard_card_drops(existing):
     """A guard drops the card of the ladder monster it is drawn and named like."""
     table = dict(existing)
-    for guard in GUARDS:
+    for guard in GUARDS + [FIXED_FLOOR_GUARD]:
         source = existing.get(str(guard_source(guard)))
         if source is not None:
             table.setdefault(str(guard), dict(source))
@@ -447,7 +482,7 @@ def guard_treasure_drops(existing):
     """The first set's treasure rows (written by treasure_tables.py) with drops for the guards."""
     table = copy.deepcopy(existing)
     for key, entry in table.items():
-        for guard in GUARDS:
+        for guard in GUARDS + [FIXED_FLOOR_GUARD]:
             slots = [f"2{treasure_tables.band_of(int(key))}1", f"800000{treasure_tables.band_of(int(key))}"]
             entry["KEY_MONSTERS"].setdefault(str(guard), {"KEY_PROBABILITY_PLIST_ID": slots})
     return table
@@ -470,14 +505,15 @@ def main():
               rare_table(difficulty, load("rareMonster_1.plist") if difficulty == 1 else None))
         if difficulty > 1:
             write("mapObject_%d.plist" % difficulty, copy.deepcopy(first_objects))
-            write("treasureAttribute_%d.plist" % difficulty, treasure_table(levels, GUARDS if difficulty <= 2 else ()))
+            guards = (GUARDS if difficulty <= 2 else []) + [FIXED_FLOOR_GUARD]
+            write("treasureAttribute_%d.plist" % difficulty, treasure_table(levels, guards))
         if difficulty <= 2:
             write("level_%d_dl.plist" % difficulty, level_table(difficulty))
             write("monstersAttribute_%d_dl.plist" % difficulty,
                   monster_table(difficulty, DIFFICULTY_SCALE[difficulty] * SECOND_MODE_SCALE, first_monsters))
             write("mapObject_%d_dl.plist" % difficulty, copy.deepcopy(first_objects))
             dl_levels = level_table(difficulty)
-            write("treasureAttribute_%d_dl.plist" % difficulty, treasure_table(dl_levels, GUARDS))
+            write("treasureAttribute_%d_dl.plist" % difficulty, treasure_table(dl_levels, GUARDS + [FIXED_FLOOR_GUARD]))
 
     # The second mode's boxes, monsters and walls name the first mode's prize pools; their goods
     # are all in the second mode's item and equipment tables.
@@ -500,6 +536,8 @@ def main():
     write("drama.plist", dramas())
     write("dramaCatalogue.plist", drama_catalogue())
     traps = load("triggerObject.plist")
+    traps.update(FIXED_FLOOR_TRAP)
+    write("triggerObject.plist", traps)
     write("triggerObject_dl.plist", copy.deepcopy(traps))
     write("triggerObject_el.plist", copy.deepcopy(traps))
     write("repair.plist", repair_table())

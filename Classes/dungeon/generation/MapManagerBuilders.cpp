@@ -20,6 +20,8 @@ namespace {
 
 RandomSource& floorRandom() { return *RandomSource::getInstance(); }
 
+constexpr uint64_t kElementStreamSalt = 0x656C656D656E7473ULL;
+
 // The floor after a floor in a mode (the dungeon rules' floor sequence).
 int nextFloorOf(int mode, int floor)
 {
@@ -126,9 +128,12 @@ void MapManager::makeEventMakers()
   plan.canResetUsedEvents = planner.canResetUsedEvents();
 }
 
+// The map elements draw from a stream of their own, so rows added to the element table leave the
+// run's later draws (the floors themselves) as they were.
 void MapManager::makeElementMakers()
 {
-  FloorContentPlanner planner(floorRandom());
+  RandomSource elementRandom(floorRandom().derivedSeed(kElementStreamSalt));
+  FloorContentPlanner planner(elementRandom);
   planner.setEventMakers(plan.eventMakers);
   planner.makeElementMakers(tables.mapElement, gameState().getChooseDifficulty(gameState().getChooseVornMode()));
   plan.elementMakers = planner.getElementMakers();

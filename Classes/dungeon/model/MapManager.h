@@ -243,6 +243,7 @@ class MapManager {
   void setFloorConfig(int floor, const MapConfig& floorConfig) { plan.floorConfigs[floor] = floorConfig; }
   void setRareMonsterMakers(std::vector<RareMonsterMaker> makers) { plan.rareMonsterMakers = std::move(makers); }
   void setElementMakers(std::vector<MapElementMaker> makers) { plan.elementMakers = std::move(makers); }
+  const std::vector<MapElementMaker>& getElementMakers() const { return plan.elementMakers; }
   void setEventMakers(std::vector<MapEventMaker> makers) { plan.eventMakers = std::move(makers); }
 
   // --- Loaded tables ---
