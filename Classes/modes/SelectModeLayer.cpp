@@ -2,6 +2,7 @@
 
 #include "state/GameController.h"
 #include "town/GameModeInfer.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -126,9 +127,7 @@ void SelectModeLayer::showSelectModeNode(int mode)
   selectModeNode = Layer::create();
   selectModeNode->setName(kPanelName);
 
-  auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](EventKeyboard::KeyCode, Event*) { removePanel(); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(keys, selectModeNode);
+  BackKey::bind(selectModeNode, [this] { removePanel(); });
 
   const Size win = Director::getInstance()->getWinSize();
   selectModeNode->setPosition(win.width, selectModeNode->getPositionY());

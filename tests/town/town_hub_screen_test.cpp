@@ -4,7 +4,11 @@
 
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
+#include "hero/PayFaceChange.h"
 #include "quests/MailLetter.h"
+#include "modes/SelectModeLayer.h"
+#include "town/TownsVornLayer.h"
+#include "town/TownsWarehouseLayer.h"
 #include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
 #include "story/SubCartoonData.h"
@@ -158,6 +162,48 @@ TEST(TownKeyScreenTest, OneBackKeyInTheBagClosesTheBagAndNothingElse)
   road.driver().step(30);
   EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
   EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the bag's key";
+}
+
+// Each screen the town opens takes the back key for itself: one press closes that screen and
+// nothing else, and the next press reaches the town, which asks about leaving.
+TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const auto tapBound = [town](Kind kind, const char* bound) {
+    auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(kind));
+    if (!warehouse || !warehouse->getSkeleton()) return;
+    Rect box = warehouse->getSkeleton()->getAttachmentBoundingBox(bound);
+    warehouse->tapAreas(Vec2(box.getMidX(), box.getMidY()) + warehouse->getPosition());
+  };
+  struct Case {
+    const char* screen;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"MailBoxLayer", [] { TownScreens::open(TownScreen::Mail); }},
+      {"NewFirstPayLayer", [] { TownScreens::open(TownScreen::FirstPurchaseGift); }},
+      {"FashionLayer", [&] { tapBound(Kind::Warehouse, "bound_4"); }},
+      {"PayFaceChange", [town] { town->addChild(PayFaceChange::create(), 999); }},
+      {SelectModeLayer::kPanelName, [town] {
+         if (auto* vorn = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn))) vorn->showSelectMode();
+       }},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    ASSERT_TRUE(road.waitFor(c.screen, 3)) << c.screen;
+    road.driver().step(40);
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(40);
+    EXPECT_EQ(road.driver().findNode(c.screen), nullptr) << c.screen << " stays open";
+    EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr) << "the town saw the key of " << c.screen;
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr) << "after " << c.screen;
+    ASSERT_TRUE(road.tap("CancelButton"));
+    road.driver().step(5);
+  }
 }
 
 TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
