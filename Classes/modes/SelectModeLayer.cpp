@@ -99,6 +99,10 @@ bool SelectModeLayer::initSelectMode()
   shownMode = shownModeOf(game->getChooseVornMode());
   chosenDifficulty = game->getChooseDifficulty(shownMode);
   language = GameController::getLanguage();
+  // A veil over the town while the panel is up: the town's buttons do not read as part of it.
+  auto* veil = LayerColor::create(Color4B(0, 0, 0, 150));
+  veil->setName("SelectModeVeil");
+  addChild(veil, -1);
   showSelectModeNode(shownMode);
   return true;
 }

@@ -206,6 +206,36 @@ TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
   }
 }
 
+// The difficulty panel: its words inside the panel, each difficulty answering a tap.
+TEST_P(TownScreenTest, TheDifficultyPanelIsCleanAndEveryDifficultyAnswers)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* vorn = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn));
+  ASSERT_NE(vorn, nullptr);
+  vorn->showSelectMode();
+  ASSERT_TRUE(road.waitFor(SelectModeLayer::kPanelName, 3));
+  road.driver().step(60);
+  road.expectCleanScreen("difficulty panel");
+  SelectModeLayer* panel = nullptr;
+  for (Node* child : town->getChildren()) panel = panel ? panel : dynamic_cast<SelectModeLayer*>(child);
+  ASSERT_NE(panel, nullptr);
+  // A new player: normal is the chosen one (not a target), the others are locked under a veil.
+  ASSERT_NE(panel->getItem(1), nullptr);
+  EXPECT_FALSE(panel->getItem(1)->isEnabled());
+  EXPECT_EQ(panel->getCover(1), nullptr);
+  for (int locked : {2, 3, 4}) {
+    ASSERT_NE(panel->getItem(locked), nullptr) << locked;
+    EXPECT_FALSE(panel->getItem(locked)->isEnabled()) << locked;
+    EXPECT_NE(panel->getCover(locked), nullptr) << locked;
+  }
+  const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(road.driver().saveFrame(shots + "difficulty_panel_" + GetParam().code + ".png"));
+}
+
 TEST_P(TownScreenTest, TheOpeningStoryShowsOnceOnTheWayToTheTown)
 {
   RoadDriver::useLanguage(GetParam().locale);
