@@ -206,6 +206,30 @@ TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
   }
 }
 
+// Without a link from the function server, the warehouse's notice board says so on the first tap.
+TEST(TownKeyScreenTest, TheNoticeBoardWithoutALinkSaysSo)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_TRUE(warehouse && warehouse->getSkeleton());
+  const Rect board = warehouse->getSkeleton()->getAttachmentBoundingBox("warehouse-bbsborad");
+  ASSERT_GT(board.size.width, 0);
+  warehouse->tapAreas(Vec2(board.getMidX(), board.getMidY()) + warehouse->getPosition());
+  road.driver().step(2);
+  Node* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
+  ASSERT_NE(tip, nullptr) << "the tap did nothing";
+  const std::string words = LocalString::getLocalString(std::to_string(TownsWarehouseLayer::kNoLinkText));
+  bool said = false;
+  std::function<void(Node*)> look = [&](Node* node) {
+    if (auto* label = dynamic_cast<Label*>(node)) said = said || label->getString() == words;
+    for (Node* child : node->getChildren()) look(child);
+  };
+  look(tip);
+  EXPECT_TRUE(said);
+}
+
 // The difficulty panel: its words inside the panel, each difficulty answering a tap.
 TEST_P(TownScreenTest, TheDifficultyPanelIsCleanAndEveryDifficultyAnswers)
 {
