@@ -131,7 +131,7 @@ void SelectModeLayer::showSelectModeNode(int mode)
   selectModeNode = Layer::create();
   selectModeNode->setName(kPanelName);
 
-  BackKey::bind(selectModeNode, [this] { removePanel(); });
+  BackKey::bind(selectModeNode, [this] { removePanel(); }, true);
 
   const Size win = Director::getInstance()->getWinSize();
   selectModeNode->setPosition(win.width, selectModeNode->getPositionY());

@@ -294,7 +294,7 @@ void TownsVornLayer::showSelectStageNode(int checkPoint, int difficulty)
   auto* panel = Node::create();
   panel->setName(kStagePanelName);
   _stagePanel = panel;
-  BackKey::bind(panel, [this] { closeStagePanel(false); });
+  BackKey::bind(panel, [this] { closeStagePanel(false); }, true);
   const Size win = Director::getInstance()->getWinSize();
   panel->setPosition(win.width / 2, win.height / 2);
   // Only x and y grow: the engine's scale-to leaves z as it is, and a z of 0 cannot be inverted.

@@ -2,11 +2,11 @@
 
 USING_NS_CC;
 
-EventListenerKeyboard* BackKey::bind(Node* owner, std::function<void()> action)
+EventListenerKeyboard* BackKey::bind(Node* owner, std::function<void()> action, bool anyKey)
 {
   auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [action = std::move(action)](EventKeyboard::KeyCode code, Event* event) {
-    if (code != EventKeyboard::KeyCode::KEY_BACK) return;
+  keys->onKeyReleased = [action = std::move(action), anyKey](EventKeyboard::KeyCode code, Event* event) {
+    if (!anyKey && code != EventKeyboard::KeyCode::KEY_BACK) return;
     if (event) event->stopPropagation();
     if (action) action();
   };
