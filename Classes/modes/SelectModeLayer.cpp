@@ -2,6 +2,7 @@
 
 #include "state/GameController.h"
 #include "town/GameModeInfer.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -98,6 +99,10 @@ bool SelectModeLayer::initSelectMode()
   shownMode = shownModeOf(game->getChooseVornMode());
   chosenDifficulty = game->getChooseDifficulty(shownMode);
   language = GameController::getLanguage();
+  // A veil over the town while the panel is up: the town's buttons do not read as part of it.
+  auto* veil = LayerColor::create(Color4B(0, 0, 0, 150));
+  veil->setName("SelectModeVeil");
+  addChild(veil, -1);
   showSelectModeNode(shownMode);
   return true;
 }
@@ -126,9 +131,7 @@ void SelectModeLayer::showSelectModeNode(int mode)
   selectModeNode = Layer::create();
   selectModeNode->setName(kPanelName);
 
-  auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](EventKeyboard::KeyCode, Event*) { removePanel(); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(keys, selectModeNode);
+  BackKey::bind(selectModeNode, [this] { removePanel(); }, true);
 
   const Size win = Director::getInstance()->getWinSize();
   selectModeNode->setPosition(win.width, selectModeNode->getPositionY());

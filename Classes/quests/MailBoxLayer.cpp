@@ -5,6 +5,7 @@
 #include "quests/MailRewardStrip.h"
 #include "quests/StyledLabel.h"
 #include "items/EquipmentManager.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -23,6 +24,11 @@ constexpr float kPanelHeight = 820;
 constexpr int kOpenedTitleSize = 25;
 constexpr int kOpenedLineSize = 20;
 constexpr float kLineWidth = 359;
+constexpr int kTitleText = 521191;
+// The panel's lower-left corner on the board, and where its title plate and close button sit.
+const Vec2 kPanelCorner(48, 220);
+constexpr float kTitleY = 1088;
+constexpr float kCloseX = 560;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -67,13 +73,60 @@ bool MailBoxLayer::init()
   _board->setName("MailBoxBoard");
   _board->setPosition(win.width / 2, win.height / 2);
   addChild(_board);
+  addFrame();
+  BackKey::bind(this, [this] { closeOrBack(); });
   web()->httpRequestMailData();
   _refreshListener =
       _eventDispatcher->addCustomEventListener(WebRequestController::kMailRefreshEvent, [this](EventCustom*) { refreshMailBox(); });
+  // Until the reply, the list the store holds (empty offline, which says there is no mail).
+  if (MailManager::getInstance()->openMailId == 0) refreshMailBox();
   _board->setScale(0.01f);
   _board->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1),
                                      nullptr));
   return true;
+}
+
+void MailBoxLayer::addFrame()
+{
+  if (auto* panel = Sprite::createWithSpriteFrameName("ui_mailbox_panel.png")) {
+    panel->setName("MailBoxPanel");
+    panel->setAnchorPoint(Vec2::ZERO);
+    panel->setPosition(kPanelCorner);
+    _board->addChild(panel);
+  }
+  const float middle = kPanelCorner.x + kPanelWidth / 2;
+  if (auto* plate = Sprite::createWithSpriteFrameName("ui_mailbox_title.png")) {
+    plate->setName("MailBoxTitle");
+    plate->setPosition(middle, kTitleY);
+    _board->addChild(plate);
+    // Drawn over the plate's picture so the words follow the language of the text table.
+    Label* words = Label::createWithBMFont("font_title.fnt", text(kTitleText));
+    words->setName("MailBoxTitleText");
+    words->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
+    plate->addChild(words);
+  }
+  addButton(_board, "ui_mailbox_close.png", Vec2(kCloseX, kTitleY), "MailBoxClose", [this](Ref*) {
+    SoundController::PlaySoundWithType(kSound);
+    closeOrBack();
+  });
+}
+
+void MailBoxLayer::closeOrBack()
+{
+  if (_closing) return;
+  if (_contentShown) {
+    _contentShown = false;
+    refreshMailBox();
+    return;
+  }
+  _closing = true;
+  _board->stopAllActions();
+  _board->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] {
+                                       EventDispatcher* events = _eventDispatcher;
+                                       removeFromParent();
+                                       events->dispatchCustomEvent(MailManager::kClosedEvent);
+                                     }),
+                                     nullptr));
 }
 
 void MailBoxLayer::refreshMailBox()
@@ -371,15 +424,5 @@ void MailBoxLayer::touchEnded(const Vec2& location)
 {
   if (!_closeArmed || panelArea().containsPoint(convertToNodeSpace(location))) return;
   _closeArmed = false;
-  if (_contentShown) {
-    _contentShown = false;
-    refreshMailBox();
-    return;
-  }
-  _board->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] {
-                                       EventDispatcher* events = _eventDispatcher;
-                                       removeFromParent();
-                                       events->dispatchCustomEvent(MailManager::kClosedEvent);
-                                     }),
-                                     nullptr));
+  closeOrBack();
 }

@@ -11,7 +11,8 @@ struct WebMail;
 // The mailbox: the server mail as a list of rows, or one mail opened with its lines, its rewards
 // and a receive or delete button. It redraws from the mail store on every "MAIL_BOX_LAYER_REFRESH"
 // (the list replies post it); claims and deletions go through the web controller, whose replies
-// bring the new list. A tap outside the panel goes back from an opened mail, else closes.
+// bring the new list. A tap outside the panel, the close button or the back key goes back from
+// an opened mail, else closes.
 class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   static constexpr int kZOrder = 999;
@@ -43,6 +44,10 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void deleteMail(int mailId);
   void deleteAll();
 
+  // What a tap outside the panel, the close button and the back key do: from an opened mail back
+  // to the list, else close.
+  void closeOrBack();
+
   // The layer's touches, in world space.
   void touchBegan(const cocos2d::Vec2& location);
   void touchMoved(const cocos2d::Vec2& location);
@@ -60,6 +65,8 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
  private:
   MailBoxLayer() = default;
   cocos2d::Rect panelArea() const;
+  // The panel, its title plate and the close button on the board.
+  void addFrame();
   void addButton(cocos2d::Node* parent, const char* frame, const cocos2d::Vec2& at, const char* name,
                  const cocos2d::ccMenuCallback& action);
   // Asks first when the bag is short of room.
@@ -74,4 +81,5 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   cocos2d::Vec2 _savedOffset = cocos2d::Vec2(0, 1);
   cocos2d::Node* _contentNode = nullptr;
   cocos2d::Node* _waitingNode = nullptr;
+  bool _closing = false;
 };

@@ -5,6 +5,7 @@
 #include "items/GoodsView.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/ShopPackWidgets.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 
@@ -43,6 +44,8 @@ bool GiftOfferPanel::build(const Look& look)
   listener->onTouchMoved = CC_CALLBACK_2(GiftOfferPanel::onTouchMoved, this);
   listener->onTouchEnded = CC_CALLBACK_2(GiftOfferPanel::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  // The back key closes the panel as a tap outside it does.
+  BackKey::bind(this, [this] { removeFromParent(); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   _bgSprite = Sprite::createWithSpriteFrameName("ui_first_bg.png");

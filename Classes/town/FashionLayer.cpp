@@ -8,6 +8,7 @@
 #include "items/EquipmentManager.h"
 #include "shop/IapShopLayer.h"
 #include "town/FashionEquipCell.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/GuideHooks.h"
 #include "ui/HelperLayer.h"
@@ -91,6 +92,7 @@ bool FashionLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { close(); });
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_transmogrify_bg.png");
@@ -466,6 +468,13 @@ void FashionLayer::onTouchEnded(Touch* touch, Event* /*event*/)
 {
   if (!outsideTap || panelRect().containsPoint(convertToNodeSpace(touch->getLocation()))) return;
   outsideTap = false;
+  close();
+}
+
+void FashionLayer::close()
+{
+  if (closing) return;
+  closing = true;
   background->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }), nullptr));
   // Try-ons not worn are dropped: the stored look comes back.
   (void)FashionManager::loadSavedRow(1);

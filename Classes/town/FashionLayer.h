@@ -60,6 +60,8 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  // What a tap outside the panel and the back key do: drop the try-ons and shrink away.
+  void close();
   cocos2d::Rect panelRect() const;
 
   bool mark(Mark which) const { return marks[which]; }
@@ -91,6 +93,7 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   cocos2d::Sprite* background = nullptr;
   cocos2d::EventListenerCustom* couponListener = nullptr;
   bool outsideTap = false;
+  bool closing = false;
   cocos2d::Vec2 touchStart;
   cocos2d::Label* couponLabel = nullptr;
   cocos2d::Node* actionNode = nullptr;

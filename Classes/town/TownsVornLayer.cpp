@@ -8,6 +8,7 @@
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/AUtils.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SceneRoute.h"
@@ -293,9 +294,7 @@ void TownsVornLayer::showSelectStageNode(int checkPoint, int difficulty)
   auto* panel = Node::create();
   panel->setName(kStagePanelName);
   _stagePanel = panel;
-  auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](EventKeyboard::KeyCode, Event*) { closeStagePanel(false); };
-  _eventDispatcher->addEventListenerWithSceneGraphPriority(keys, panel);
+  BackKey::bind(panel, [this] { closeStagePanel(false); }, true);
   const Size win = Director::getInstance()->getWinSize();
   panel->setPosition(win.width / 2, win.height / 2);
   // Only x and y grow: the engine's scale-to leaves z as it is, and a z of 0 cannot be inverted.

@@ -66,9 +66,11 @@ void addPrivacyDressing(Sprite* panel, Sprite** upperShade, Sprite** lowerShade)
   const Size size = panel->getContentSize();
   *lowerShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_under.png");
   (*lowerShade)->setPosition(size.width / 2, 146);
+  (*lowerShade)->setName("PrivacyLowerShade");
   panel->addChild(*lowerShade, 2);
   *upperShade = Sprite::createWithSpriteFrameName("ui_announcement_occlusion_on1.png");
   (*upperShade)->setPosition(size.width / 2, size.height - 160);
+  (*upperShade)->setName("PrivacyUpperShade");
   panel->addChild(*upperShade, 2);
   auto* title = Sprite::createWithSpriteFrameName("ui_announcement_privacy.png");
   title->setPosition(size.width / 2, size.height - 68);

@@ -9,6 +9,7 @@
 #include "../support/TestLanguages.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include <filesystem>
@@ -100,6 +101,27 @@ TEST_F(ConsentScreensTest, AgreeingStoresTheConsentAndEveryCloseAsksForPush)
   EXPECT_EQ(driver.findNode("PrivacyConsent"), nullptr);
   EXPECT_EQ(pushRequests, 3);
   EXPECT_EQ(ended, 0);
+}
+
+// The text scrolls under the two shades: no line shows past either end of its view.
+TEST_F(ConsentScreensTest, TheShadesCoverBothEndsOfThePrivacyText)
+{
+  show(PrivacyLayer::create());
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("PrivacyText"));
+  Node* upper = driver.findNode("PrivacyUpperShade");
+  Node* lower = driver.findNode("PrivacyLowerShade");
+  ASSERT_TRUE(view && upper && lower);
+  const auto world = [](Node* node, const Size& size) {
+    return RectApplyTransform(Rect(Vec2::ZERO, size), node->getNodeToWorldTransform());
+  };
+  const Rect text = world(view, view->getViewSize());
+  const Rect top = world(upper, upper->getContentSize());
+  const Rect bottom = world(lower, lower->getContentSize());
+  EXPECT_TRUE(top.getMinY() <= text.getMaxY() && top.getMaxY() >= text.getMaxY()) << "top " << top.getMinY() << "-" << top.getMaxY()
+                                                                                   << " text " << text.getMaxY();
+  EXPECT_TRUE(bottom.getMinY() <= text.getMinY() && bottom.getMaxY() >= text.getMinY())
+      << "bottom " << bottom.getMinY() << "-" << bottom.getMaxY() << " text " << text.getMinY();
+  EXPECT_TRUE(bottom.getMinX() <= text.getMinX() && bottom.getMaxX() >= text.getMaxX());
 }
 
 TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"CJKPerCharacter", "中文中文中", 50, false, {"中文", "中文", "中"}, {40, 40, 20}},
         WrapCase{"CJKThenLatinWord", "中文abc", 50, false, {"中文", "abc"}, {40, 30}},
         WrapCase{"BreakWithoutSpace", "abcd efgh", 30, true, {"abc", "d e", "fgh"}, {30, 25, 30}},
+        // Closing marks stay with the letter before, opening ones with the letter after.
+        WrapCase{"NoLineStartsWithAClosingMark", "中文中。中", 60, false, {"中文", "中。中"}, {40, 60}},
+        WrapCase{"ClosingMarksInARowStayTogether", "中文：」中", 60, false, {"中", "文：」", "中"}, {20, 60, 20}},
+        WrapCase{"NoLineEndsWithAnOpeningMark", "中文（中", 60, false, {"中文", "（中"}, {40, 40}},
+        WrapCase{"AClosingMarkAfterALatinWord", "ab cd。", 50, false, {"ab", "cd。"}, {20, 40}},
         WrapCase{"KerningCountsInWidth", "AVAV", 37, false, {"AVAV"}, {34}},
         WrapCase{"Empty", "", 40, false, {""}, {0}}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });

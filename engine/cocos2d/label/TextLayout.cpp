@@ -99,14 +99,35 @@ class LineFiller {
   bool _wrapped = false;
 };
 
-// Length of the unbreakable run starting at the front of text.
-size_t unitLength(std::u32string_view text, bool breakWithoutSpace)
+// Marks a line never starts with (they stay with the letter before) and marks a line never ends
+// with (they stay with what follows).
+bool isClosingMark(char32_t cp)
+{
+  return std::u32string_view(U"，。、：；！？）】」』》〉〕”’…,.:;!?)]}%").find(cp) != std::u32string_view::npos;
+}
+
+bool isOpeningMark(char32_t cp) { return std::u32string_view(U"（【「『《〈〔“‘([{").find(cp) != std::u32string_view::npos; }
+
+size_t runLength(std::u32string_view text, bool breakWithoutSpace)
 {
   if (breakWithoutSpace || isCJKCodePoint(text.front())) {
     return 1;
   }
   size_t length = 1;
   while (length < text.size() && !isSpace(text[length]) && !isCJKCodePoint(text[length])) {
+    ++length;
+  }
+  return length;
+}
+
+// Length of the unbreakable run starting at the front of text.
+size_t unitLength(std::u32string_view text, bool breakWithoutSpace)
+{
+  size_t length = runLength(text, breakWithoutSpace);
+  while (length < text.size() && isOpeningMark(text[length - 1]) && !isSpace(text[length])) {
+    length += runLength(text.substr(length), breakWithoutSpace);
+  }
+  while (length < text.size() && isClosingMark(text[length])) {
     ++length;
   }
   return length;
