@@ -95,6 +95,10 @@ TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
       {"magic from max mana, capped", {174}, {50}, {7}, [](BaseData& b) { b.mp = 100; },
        [](const VornBuffManager& m) { return m.getMgc(); }, 7},
       {"flag", {210}, {0}, {}, nullptr, [](const VornBuffManager& m) { return m.getInvincible() ? 1 : 0; }, 1},
+      // Hundredths of a percent, truncated before they join the percent: 250 is 2 %.
+      {"defence percent in hundredths", {428}, {250}, {}, [](BaseData& b) { b.defence = 100; },
+       [](const VornBuffManager& m) { return m.getDef(); }, 100 * (250 / 100) / 100},
+      {"experience in hundredths", {431}, {250}, {}, nullptr, [](const VornBuffManager& m) { return m.getExp(); }, 2},
   };
   for (const SumCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +242,9 @@ TEST_F(BuffSumming, ShieldNineLendsItsMagicShareOnlyWhileItHolds)
   manager().setBuffAddShield9(0);
   manager().addBuff(5000141);  // the buffs are summed again
   EXPECT_EQ(manager().getMgc(), 0) << "a spent shield lends nothing";
+  // Only a pass that adds the buff fills the shield.
+  manager().updateBuffAttribute(false, manager().findBuff(5000140).get());
+  EXPECT_EQ(manager().getBuffAddShield9(), 0);
 }
 
 }  // namespace
