@@ -207,6 +207,20 @@ TEST_F(BuffSumming, ARepeatedBuffTakesTheNewTimeAndThePetStacksByTheNewCount)
     manager().addBuff(id);
     EXPECT_EQ(manager().findBuff(id)->timer_value, 5);
   }
+  // A stack refreshes its icon; the record given is not listed.
+  port.log.clear();
+  manager().addBuff(5000006);
+  EXPECT_EQ(port.count("icon 1 5000006"), 1);
+  EXPECT_EQ(port.count("icon 0 "), 0);
+  // On the pet a buff that replaces itself: the new record stands in place of the old one.
+  putRows({{5000006, Row{1, 5, 3, 0, {54}, {5}}}, {5000007, Row{1, 5, -1, 0, {54}, {10}}},
+           {5000071, Row{0, 0, 5, 0, {81}, {2}}}, {5000072, Row{1, 5, 0, 0, {81}, {1}}}});
+  manager().addPetBuff(5000072);
+  BuffPtr fresh = makeBuff(5000072, false);
+  manager().addPetBuff(0, fresh);
+  ASSERT_EQ(manager().getPetBuffs().size(), 1u);
+  EXPECT_EQ(manager().getPetBuffs()[0], fresh);
+  manager().clearPetBuffs();
   manager().addPetBuff(5000071);
   const std::pair<int, int> adds[] = {{3, 4}, {0, 5}, {3, 5}};
   for (const auto& [count, stacks] : adds) {
