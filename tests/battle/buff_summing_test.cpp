@@ -99,6 +99,15 @@ TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
       {"defence percent in hundredths", {428}, {250}, {}, [](BaseData& b) { b.defence = 100; },
        [](const VornBuffManager& m) { return m.getDef(); }, 100 * (250 / 100) / 100},
       {"experience in hundredths", {431}, {250}, {}, nullptr, [](const VornBuffManager& m) { return m.getExp(); }, 2},
+      // By day the first value: 100 hundredths of a percent of 1000.
+      {"attack by day", {419}, {100}, {300}, [](BaseData& b) { b.atk_min = 1000; },
+       [](const VornBuffManager& m) { return m.getMinAtk(); }, 1000 * (100 / 100.0) / 100},
+      {"defence from attack", {181}, {50}, {}, [](BaseData& b) { b.atk_fire = 40; b.def_fire = 8; },
+       [](const VornBuffManager& m) { return m.getMageDefenceFireAttr(); }, 40 * 50 / 100},
+      {"health from defence", {386}, {50}, {}, [](BaseData& b) { b.defence = 60; b.hp = 10; },
+       [](const VornBuffManager& m) { return m.getMaxHp(); }, 60 * 50 / 100},
+      {"rune in use from the second value", {135}, {7}, {9}, nullptr,
+       [](const VornBuffManager& m) { return m.getUseRuneVector().empty() ? 0 : m.getUseRuneVector().front(); }, 9},
   };
   for (const SumCase& c : cases) {
     SCOPED_TRACE(c.name);
