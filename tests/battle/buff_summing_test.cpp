@@ -95,6 +95,19 @@ TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
       {"magic from max mana, capped", {174}, {50}, {7}, [](BaseData& b) { b.mp = 100; },
        [](const VornBuffManager& m) { return m.getMgc(); }, 7},
       {"flag", {210}, {0}, {}, nullptr, [](const VornBuffManager& m) { return m.getInvincible() ? 1 : 0; }, 1},
+      // Hundredths of a percent, truncated before they join the percent: 250 is 2 %.
+      {"defence percent in hundredths", {428}, {250}, {}, [](BaseData& b) { b.defence = 100; },
+       [](const VornBuffManager& m) { return m.getDef(); }, 100 * (250 / 100) / 100},
+      {"experience in hundredths", {431}, {250}, {}, nullptr, [](const VornBuffManager& m) { return m.getExp(); }, 2},
+      // By day the first value: 100 hundredths of a percent of 1000.
+      {"attack by day", {419}, {100}, {300}, [](BaseData& b) { b.atk_min = 1000; },
+       [](const VornBuffManager& m) { return m.getMinAtk(); }, 1000 * (100 / 100.0) / 100},
+      {"defence from attack", {181}, {50}, {}, [](BaseData& b) { b.atk_fire = 40; b.def_fire = 8; },
+       [](const VornBuffManager& m) { return m.getMageDefenceFireAttr(); }, 40 * 50 / 100},
+      {"health from defence", {386}, {50}, {}, [](BaseData& b) { b.defence = 60; b.hp = 10; },
+       [](const VornBuffManager& m) { return m.getMaxHp(); }, 60 * 50 / 100},
+      {"rune in use from the second value", {135}, {7}, {9}, nullptr,
+       [](const VornBuffManager& m) { return m.getUseRuneVector().empty() ? 0 : m.getUseRuneVector().front(); }, 9},
   };
   for (const SumCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +216,20 @@ TEST_F(BuffSumming, ARepeatedBuffTakesTheNewTimeAndThePetStacksByTheNewCount)
     manager().addBuff(id);
     EXPECT_EQ(manager().findBuff(id)->timer_value, 5);
   }
+  // A stack refreshes its icon; the record given is not listed.
+  port.log.clear();
+  manager().addBuff(5000006);
+  EXPECT_EQ(port.count("icon 1 5000006"), 1);
+  EXPECT_EQ(port.count("icon 0 "), 0);
+  // On the pet a buff that replaces itself: the new record stands in place of the old one.
+  putRows({{5000006, Row{1, 5, 3, 0, {54}, {5}}}, {5000007, Row{1, 5, -1, 0, {54}, {10}}},
+           {5000071, Row{0, 0, 5, 0, {81}, {2}}}, {5000072, Row{1, 5, 0, 0, {81}, {1}}}});
+  manager().addPetBuff(5000072);
+  BuffPtr fresh = makeBuff(5000072, false);
+  manager().addPetBuff(0, fresh);
+  ASSERT_EQ(manager().getPetBuffs().size(), 1u);
+  EXPECT_EQ(manager().getPetBuffs()[0], fresh);
+  manager().clearPetBuffs();
   manager().addPetBuff(5000071);
   const std::pair<int, int> adds[] = {{3, 4}, {0, 5}, {3, 5}};
   for (const auto& [count, stacks] : adds) {
@@ -238,6 +265,9 @@ TEST_F(BuffSumming, ShieldNineLendsItsMagicShareOnlyWhileItHolds)
   manager().setBuffAddShield9(0);
   manager().addBuff(5000141);  // the buffs are summed again
   EXPECT_EQ(manager().getMgc(), 0) << "a spent shield lends nothing";
+  // Only a pass that adds the buff fills the shield.
+  manager().updateBuffAttribute(false, manager().findBuff(5000140).get());
+  EXPECT_EQ(manager().getBuffAddShield9(), 0);
 }
 
 }  // namespace
