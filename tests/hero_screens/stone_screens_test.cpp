@@ -365,6 +365,39 @@ TEST_F(StoneScreens, TheTrainingBagPutsInOnlySlottableStones)
   EXPECT_TRUE(bag->getPutInButton()->isEnabled());
 }
 
+// A drag from a panel to outside every panel keeps the screen, so does a touch ending on the bag;
+// a tap outside them hides it and then runs the close callback.
+TEST_F(StoneScreens, OnlyATapOutsideEveryPanelClosesTheScreen)
+{
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  ASSERT_TRUE(screen->isShown());
+  int closes = 0;
+  bool shownAtClose = true;
+  screen->setCloseCallback([&] {
+    ++closes;
+    shownAtClose = screen->isShown();
+  });
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 outside(20, win.height - 448 - 10);
+  ASSERT_FALSE(screen->isPointInUIs(outside));
+  StoneBag* bag = screen->getStoneBag();
+  const Vec2 onBag = bag->getParent()->convertToWorldSpace(bag->getPosition());
+  ASSERT_TRUE(screen->isPointInUIs(onBag));
+  // The top panel's picture takes no touch of its own: the screen sees the whole drag.
+  const Vec2 onTop(20, win.height - 200);
+  ASSERT_TRUE(screen->isPointInUIs(onTop));
+  driver.touchDown(onTop);
+  driver.touchMove(outside);
+  driver.touchUp(outside);
+  EXPECT_EQ(closes, 0) << "a drag from the top panel";
+  driver.touchDown(outside);
+  driver.touchUp(onBag);
+  EXPECT_EQ(closes, 0) << "a touch ending on the bag";
+  driver.tap(outside);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(shownAtClose) << "hidden before the close callback";
+}
+
 TEST_F(StoneScreens, TrainingFillsTheLowestOpenSlotForItsPrice)
 {
   // The default race opens its slots at levels 1, 5, 10 and 20; the hero is level 25.
