@@ -101,8 +101,7 @@ bool BagNagaSkillCell::init(NagaSkillData* skill, bool bookMode)
   } else {
     Label* passive = textLabel(LocalString::getLocalString(std::to_string(kPassiveTextId)), 0.8f, Vec2(0.0f, 0.5f), kDarkText);
     passive->setName("NagaSkillPassive");
-    // A little wider apart than the cost, so that the two texts read as two.
-    passive->setPosition(afterName + 8.0f, name->getPositionY());
+    passive->setPosition(afterName + 1.0f, name->getPositionY());
     board->addChild(passive);
   }
   Label* description = textLabel(skill->description, 0.6f, Vec2(0.0f, 1.0f), kBrownText, 400);

@@ -43,6 +43,7 @@ class SkillEntry : public cocos2d::Node {
   FilterSprite* getIcon() const { return _icon; }
   cocos2d::Sprite* getSelectFrame() const { return _selectFrame; }
   spine::SkeletonAnimation* getLockEffect() const { return _lockEffect; }
+  spine::SkeletonAnimation* getSelectEffect() const { return _selectEffect; }
   spine::SkeletonAnimation* getAddableEffect() const { return _addableEffect; }
   spine::SkeletonAnimation* getLearnEffect() const { return _learnEffect; }
   // What a touch that ends at a world point does: the same as the listener.

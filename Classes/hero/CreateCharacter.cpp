@@ -11,6 +11,7 @@
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
 #include "services/PublisherPlayerCheck.h"
+#include "services/RAVazuDedozav.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -341,7 +342,9 @@ void CreateCharacter::createCharacter()
   } else {
     (void)HeroManager::getInstance()->setHeroModel(eyePart(), hairPart(), mouthPart());
   }
-  DataController::setKTPlayUserNickName(getNameText());
+  const std::string name = getNameText();
+  RAVazuDedozav::getInstance()->setPlayerName(name);
+  DataController::setKTPlayUserNickName(name);
   GameController::getInstance()->setIsCreateCharacter(true);
   DataController::setNeedShowBlackText(true);
   if (Scene* loading = townLoading() ? townLoading()() : nullptr) {

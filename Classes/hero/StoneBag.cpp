@@ -263,7 +263,9 @@ void StoneBag::devourSelected()
 
 void StoneBag::showFilterNode()
 {
-  if (filterNode) hideFilterNode();
+  // A list already open is replaced; the grid stays as it is.
+  if (filterListener) getEventDispatcher()->removeEventListener(filterListener);
+  if (filterNode) filterNode->removeFromParent();
   const float W = back->getContentSize().width;
   const float H = back->getContentSize().height;
   filterNode = Node::create();

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kTapSound = 140;
 const Color3B kLabelColour(244, 244, 244);
-constexpr std::array<const char*, 4> kSheets{"general_icon_item.plist", "ui_racetrain.plist", "box_quality_sheet.plist",
-                                            "general_equip_detail.plist"};
+constexpr std::array<const char*, 5> kSheets{"general_icon_item.plist", "ui_racetrain.plist", "box_quality_sheet.plist",
+                                            "ui_btn_racehangup.plist", "general_icon_misc.plist"};
 
 Sprite* frameSprite(const std::string& name)
 {

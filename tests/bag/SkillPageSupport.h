@@ -20,6 +20,35 @@ constexpr int kBlueAttribute = 1003;
 constexpr int kFirstActive = 2001;
 constexpr int kRune = 3001;
 
+// The page's skill table: a red and a blue attribute (and as many more red ones as asked), then 24
+// actives, nine red rows needing 3 points a row and three blue rows needing 5.
+inline cocos2d::ValueMap skillTable(int moreRedAttributes = 0)
+{
+  using cocos2d::Value;
+  using cocos2d::ValueMap;
+  ValueMap skills;
+  skills[std::to_string(kRedAttribute)] = ValueMap{{"type", Value("10")}, {"maxlv", Value("10")}, {"name", Value("830001")},
+                                                  {"icon", Value("icon_skill_1001.png")}};
+  skills[std::to_string(kBlueAttribute)] = ValueMap{{"type", Value("20")}, {"maxlv", Value("10")}, {"name", Value("830003")},
+                                                   {"icon", Value("icon_skill_1003.png")}};
+  for (int i = 0; i < 24; ++i) {
+    const int row = i / 2;
+    const bool red = row < 9;
+    skills[std::to_string(kFirstActive + i)] =
+        ValueMap{{"type", Value(red ? "11" : "21")},
+                 {"require", Value(red ? "10" : "20")},
+                 {"requirepoint", Value(std::to_string(red ? 3 * (row + 1) : 5 * (row - 8)))},
+                 {"maxlv", Value("1")},
+                 {"name", Value("830020")},
+                 {"icon", Value("icon_skill_2001.png")}};
+  }
+  for (int k = 0; k < moreRedAttributes; ++k) {
+    skills[std::to_string(kRedAttribute + 10 + k)] = ValueMap{{"type", Value("10")}, {"maxlv", Value("10")}, {"name", Value("830001")},
+                                                             {"icon", Value("icon_skill_1001.png")}};
+  }
+  return skills;
+}
+
 class SkillPageTest : public BagTest {
  protected:
   void SetUp() override
@@ -27,22 +56,7 @@ class SkillPageTest : public BagTest {
     BagTest::SetUp();
     using cocos2d::Value;
     using cocos2d::ValueMap;
-    ValueMap skills;
-    skills[std::to_string(kRedAttribute)] = ValueMap{{"type", Value("10")}, {"maxlv", Value("10")}, {"name", Value("830001")},
-                                                    {"icon", Value("icon_skill_1001.png")}};
-    skills[std::to_string(kBlueAttribute)] = ValueMap{{"type", Value("20")}, {"maxlv", Value("10")}, {"name", Value("830003")},
-                                                     {"icon", Value("icon_skill_1003.png")}};
-    for (int i = 0; i < 24; ++i) {
-      const int row = i / 2;
-      const bool red = row < 9;
-      skills[std::to_string(kFirstActive + i)] =
-          ValueMap{{"type", Value(red ? "11" : "21")},
-                   {"require", Value(red ? "10" : "20")},
-                   {"requirepoint", Value(std::to_string(red ? 3 * (row + 1) : 5 * (row - 8)))},
-                   {"maxlv", Value("1")},
-                   {"name", Value("830020")},
-                   {"icon", Value("icon_skill_2001.png")}};
-    }
+    ValueMap skills = skillTable();
     ValueMap runes;
     ValueMap rune{{"skill_id", Value(std::to_string(kFirstActive))}, {"order", Value("1")}, {"icon", Value("icon_rune_3001")}};
     for (int level = 1; level <= 3; ++level) rune[std::to_string(level)] = Value(ValueMap{{"des", Value("830020")}});

@@ -317,6 +317,28 @@ TEST_F(NagaPage, AListCellShowsTheStateCostAndFirstLimitOfItsSkill)
     const bool cost = std::find(texts.begin(), texts.end(), "17") != texts.end();
     EXPECT_EQ(passive, c.type != 1);
     EXPECT_EQ(cost, c.type == 1);
+    // On the name's line: the mana mark 3 points after the name and the cost 1 after the mark,
+    // or the passive text 1 point after the name; the rune icon 22 right of and below the icon.
+    Node* board = cell->getSkillIcon()->getParent();
+    ASSERT_NE(board, nullptr);
+    Label* nameLabel = nullptr;
+    for (Node* child : board->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == "Tide") nameLabel = label;
+    }
+    ASSERT_NE(nameLabel, nullptr);
+    const float afterName = nameLabel->getPositionX() + nameLabel->getContentSize().width * 0.8f;
+    if (c.type == 1) {
+      Node* costLabel = board->getChildByName("NagaSkillCost");
+      ASSERT_NE(costLabel, nullptr);
+      const float markWidth = SpriteFrameCache::getInstance()->getSpriteFrameByName("symbol_gaming_mp.png")->getOriginalSize().width * 0.6f;
+      EXPECT_FLOAT_EQ(costLabel->getPositionX(), afterName + 3 + markWidth + 1);
+    } else {
+      Node* passiveLabel = board->getChildByName("NagaSkillPassive");
+      ASSERT_NE(passiveLabel, nullptr);
+      EXPECT_FLOAT_EQ(passiveLabel->getPositionX(), afterName + 1);
+    }
+    EXPECT_EQ(cell->getRuneIcon()->getPosition(), cell->getSkillIcon()->getPosition() + Vec2(22, -22));
+    EXPECT_FLOAT_EQ(cell->getRuneIcon()->getScale(), 0.6f);
   }
 }
 

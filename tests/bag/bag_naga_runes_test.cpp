@@ -141,6 +141,14 @@ TEST_F(NagaRunes, AStoneMarksItsLevelFromTwoOn)
     EXPECT_EQ(entry->getLevelLabel()->getString(), mark) << level;
   }
   rune->setLevel(before);
+  // A chosen stone takes the frame whose name has a blank before "_1".
+  NagaRunesEntry* entry = NagaRunesEntry::create(rune);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->getStoneFrame(), "ui_rune_stone_bg.png");
+  entry->setSelected(true);
+  EXPECT_EQ(entry->getStoneFrame(), "ui_rune_stone_bg _1.png");
+  entry->setSelected(false);
+  EXPECT_EQ(entry->getStoneFrame(), "ui_rune_stone_bg.png");
 }
 
 TEST(NagaRuneStrip, ActiveSkillsComeFirstByNumberAndFourCellsFillAPage)
@@ -188,6 +196,9 @@ TEST_F(NagaRunes, AStripCellGreysAnInactiveSkillAndTakesOnlyTapsThatStayOnIt)
       EXPECT_EQ(icon->getOpacity(), active ? 255 : 127);
     }
     EXPECT_FALSE(cell->getRuneIcon()->isVisible()) << "no rune fitted";
+    EXPECT_EQ(cell->getRuneIcon()->getPosition(), cell->getSkillIcon()->getPosition() + Vec2(22, -22));
+    EXPECT_FLOAT_EQ(cell->getRuneIcon()->getScale(), 0.6f);
+    EXPECT_FLOAT_EQ(cell->getSkillIcon()->getScale(), 0.96f);
     skill.setRuneIcon("icon_rune_naga.png");
     cell->setSkillData(&skill);
     EXPECT_TRUE(cell->getRuneIcon()->isVisible());
@@ -345,6 +356,25 @@ TEST_F(NagaRunes, ATouchThatMovesTenPointsIsADrag)
     page->touchMoved(outside + Vec2(moved, 0.0f));
     page->touchEnded(outside + Vec2(moved, 0.0f));
     EXPECT_EQ(closed - before, closes ? 1 : 0) << moved;
+    if (driver.findNode("BagNagaRunesLayer")) page->close();
+  }
+}
+
+// Only a tap that both starts and ends outside the paper closes the page.
+TEST_F(NagaRunes, OnlyATapStartingAndEndingOutsideThePaperCloses)
+{
+  struct Case {
+    bool startInside, endInside, closes;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+    open();
+    const Rect paper = page->getPaper()->getBoundingBox();
+    const auto at = [&paper](bool inside) { return Vec2(paper.getMinX() + (inside ? 3.0f : -3.0f), paper.getMidY()); };
+    const int before = closed;
+    page->touchBegan(at(c.startInside));
+    page->touchMoved(at(c.endInside));
+    page->touchEnded(at(c.endInside));
+    EXPECT_EQ(closed - before, c.closes ? 1 : 0) << c.startInside << " " << c.endInside;
     if (driver.findNode("BagNagaRunesLayer")) page->close();
   }
 }

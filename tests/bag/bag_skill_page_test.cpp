@@ -13,6 +13,7 @@
 #include "battle/RunesData.h"
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
+#include "ui/SharedApi.h"
 #include "data/DataController.h"
 
 #include <cmath>
@@ -78,6 +79,38 @@ TEST_F(SkillPage, RaisingAnAttributeWithTapsSpendsAPointAndIsSavedBeforeItShows)
   page->upgradeAttributeAtIndex(1);
   EXPECT_EQ(skill(kBlueAttribute)->getLevel(), 2);
   EXPECT_EQ(savedLevel(kBlueAttribute), 2);
+}
+
+// Skill entries stand in pairs 56 points plus half their width either side of the line, rows 75
+// apart up from 250 for the first nine and down for the last three; attributes stack from y 610
+// with 10 more points after the sixth; the two panels stand 24 points apart about the middle.
+TEST_F(SkillPage, EntriesPairAboutTheLineAndAttributesStackWithAGapAfterTheSixth)
+{
+  // Eight attributes: the two of the fixture and six more red ones.
+  SkillManager* manager = SkillManager::getInstance();
+  manager->overridePlist("skill.plist", skillTable(6));
+  ASSERT_TRUE(manager->dropTables());
+  ASSERT_TRUE(manager->createTables());
+  manager->reloadForMode(1, false);
+  open();
+  ASSERT_EQ(page->getSkillEntries().size(), 24);
+  const float cx = std::floor(page->getLinesNode()->getContentSize().width / 2);
+  for (int i = 0; i < 24; ++i) {
+    const int r = i / 2;
+    const float d = 56 + std::floor(entry(i)->getBoundingBox().size.width / 2);
+    const float y = r <= 8 ? 250 + (r + 1) * 75.0f : 250 - (r - 8) * 75.0f;
+    EXPECT_EQ(entry(i)->getPosition(), Vec2(i % 2 == 0 ? cx - d : cx + d, y)) << i;
+  }
+  ASSERT_GE(page->getAttributeEntries().size(), 7);
+  float y = 610;
+  for (int j = 0; j < static_cast<int>(page->getAttributeEntries().size()); ++j) {
+    EXPECT_EQ(attribute(j)->getPosition(), Vec2(-3, y)) << j;
+    y -= attribute(j)->getBoundingBox().size.height + (j == 5 ? 10 : 0);
+  }
+  ASSERT_FALSE(SharedApi::IsIPad());
+  const float middle = Director::getInstance()->getWinSize().width / 2;
+  EXPECT_FLOAT_EQ(entry(0)->getParent()->getPositionX(), middle - 12);
+  EXPECT_FLOAT_EQ(attribute(0)->getParent()->getPositionX(), middle + 12);
 }
 
 TEST_F(SkillPage, AnAttributeAtItsMaximumOrWithoutPointsOffersNoPlus)

@@ -180,6 +180,41 @@ TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAnd
   EXPECT_TRUE(closed->getAddableEffect()->isVisible());
 }
 
+// With the other skill of its pair learned, an open row's skill is grey with no hint; the select
+// effect shows only while selected; during a fight a second tap neither learns nor selects, and a
+// tap ending outside the entry does nothing.
+TEST_F(SkillEntries, TheOtherOfALearnedPairIsGreyAndAFightOrAMissedTapDoesNothing)
+{
+  setLevels(3, 0);
+  skill(kFirstActive)->setLevel(1);
+  SkillEntry* other = place(SkillEntry::create(skill(kFirstActive + 1)));
+  EXPECT_FALSE(other->isLocked());
+  EXPECT_FALSE(other->canLearn());
+  EXPECT_EQ(other->getBannerFrame(), "ui_skill_banner_skill_red_unable.png");
+  EXPECT_EQ(other->getIcon()->getOpacity(), 127);
+  EXPECT_FALSE(other->getAddableEffect()->isVisible());
+  skill(kFirstActive)->setLevel(0);
+
+  SkillEntry* entry = place(SkillEntry::create(skill(kFirstActive)));
+  int selects = 0;
+  int learns = 0;
+  entry->setSelectCallback([&](Node*) { ++selects; });
+  entry->setUpgradeCallback([&](Node*) { ++learns; });
+  EXPECT_FALSE(entry->getSelectEffect()->isVisible()) << "not at creation";
+  entry->setSelected(true);
+  EXPECT_TRUE(entry->getSelectEffect()->isVisible());
+  const Rect box = entry->getBoundingBox();
+  entry->tapAt(entry->getParent()->convertToWorldSpace(Vec2(box.getMaxX() + 1, box.getMidY())));
+  EXPECT_EQ(selects + learns, 0) << "a tap ending outside";
+  startFight();
+  entry->tapAt(middleOf(entry));
+  EXPECT_EQ(learns, 0);
+  EXPECT_EQ(selects, 0);
+  EXPECT_FALSE(entry->getLearnEffect()->isVisible());
+  entry->setSelected(false);
+  EXPECT_FALSE(entry->getSelectEffect()->isVisible());
+}
+
 // Red for types 11 and 12, blue for 21 and 22, no colour for any other type.
 TEST_F(SkillEntries, TheBannerColourFollowsTheType)
 {

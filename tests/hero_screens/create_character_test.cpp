@@ -70,6 +70,48 @@ TEST(CreateCharacterCell, ArrowsWrapAtBothEndsAndCallBackWithTheZeroBasedPositio
             LocalString::getLocalString("521033") + " 1");
 }
 
+// The creation cell's arrows stand just outside its banner, the left one mirrored; a pressed arrow
+// grows to 1.5; every press clicks, a refused one of the face change too.
+TEST(CreateCharacterCell, ArrowsFlankTheBannerAndEveryPressClicks)
+{
+  cocos2d::testing::TestDriver driver;
+  AppDelegate::setResourceSearchPaths();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_mainCreateCharacter.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_facechange_btn.plist");
+  static std::vector<int> sounds;
+  sounds.clear();
+  SoundController::setRequestListener([](int sound) { sounds.push_back(sound); });
+  CreateCharacterCell* cell = CreateCharacterCell::create(4, CreateCharacterCell::kEyes);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getContentSize(), Size(200, 60));
+  Sprite* banner = nullptr;
+  std::vector<Menu*> menus;
+  for (Node* child : cell->getChildren()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(child)) banner = sprite;
+    if (auto* menu = dynamic_cast<Menu*>(child)) menus.push_back(menu);
+  }
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getPosition(), Vec2::ZERO);
+  ASSERT_EQ(menus.size(), 2u);
+  const float edge = banner->getContentSize().width / 2;
+  for (size_t i = 0; i < 2; ++i) {
+    auto* arrow = dynamic_cast<MenuItemSprite*>(menus[i]->getChildren().at(0));
+    ASSERT_NE(arrow, nullptr);
+    const float half = arrow->getContentSize().width / 2;
+    EXPECT_FLOAT_EQ(menus[i]->getPositionX(), i == 0 ? -edge - half : edge + half) << i;
+    EXPECT_EQ(menus[i]->getLocalZOrder(), 2);
+    EXPECT_EQ(dynamic_cast<Sprite*>(arrow->getNormalImage())->isFlippedX(), i == 0) << "only the left arrow is mirrored";
+    EXPECT_FLOAT_EQ(arrow->getSelectedImage()->getScale(), 1.5f);
+  }
+  cell->onLeft();
+  cell->onRight();
+  PayFaceChangeCell* lone = PayFaceChangeCell::create(1, CreateCharacterCell::kHair);
+  ASSERT_NE(lone, nullptr);
+  lone->onRight();
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140, 140}));
+  SoundController::setRequestListener(nullptr);
+}
+
 // The face change's selector: no banner, its arrows half an arrow right of -110 and 40; a race
 // with one part or none floats tip 521262 and leaves the position and the owner alone.
 TEST(PayFaceChangeCell, OnePartOrNoneIsRefusedWithATipAndMorePartsStepAsOnTheCreationScreen)
@@ -488,6 +530,53 @@ TEST_F(CreateCharacterInChinese, AnAcceptedNameIsStoredWithItsForbiddenWordMaske
   EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter()) << "the stand-in accepts";
   EXPECT_EQ(DataController::getKTPlayUserNickName(), expected);
   EXPECT_EQ(rows("hero_model"), 1);
+}
+
+// Traditional Chinese rolls three-part names like simplified Chinese, but keeps the field, its
+// placeholder and starts without the publisher's check.
+class CreateCharacterInTraditionalChinese : public CreateCharacterTest {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale("zh_TW.UTF-8");
+    LocalString::reset();
+    CreateCharacterTest::SetUp();
+  }
+  void TearDown() override
+  {
+    CreateCharacterTest::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  AppDelegate app;
+};
+
+TEST_F(CreateCharacterInTraditionalChinese, WordNamesInAnEditableFieldAndNoPublisherCheck)
+{
+  ASSERT_EQ(GameController::getLanguage(), 2);
+  ASSERT_NE(field(), nullptr);
+  EXPECT_TRUE(field()->isVisible());
+  EXPECT_EQ(screen->getChildByName("HeroName"), nullptr);
+  EXPECT_EQ(std::string(field()->getPlaceHolder()), "Name:");
+  const std::string rolled = field()->getText();
+  EXPECT_FALSE(rolled.empty());
+  EXPECT_NE(rolled.substr(0, 2), "ID") << rolled;
+  // A roll clears the typed name here too: the next edit starts from an empty field.
+  screen->editBoxEditingDidBegin(field());
+  field()->setText("Mira");
+  screen->editBoxTextChanged(field(), "Mira");
+  screen->editBoxReturn(field());
+  screen->randomName(true);
+  const std::string again = field()->getText();
+  screen->editBoxEditingDidBegin(field());
+  EXPECT_EQ(std::string(field()->getText()), "");
+  screen->editBoxReturn(field());
+  EXPECT_EQ(std::string(field()->getText()), again) << "an empty return brings back the rolled name";
+
+  PublisherCheckRecorder check(0);
+  screen->getStartCallTest();
+  EXPECT_TRUE(check.asked.empty()) << "only simplified Chinese asks the publisher";
+  EXPECT_TRUE(GameController::getInstance()->getIsCreateCharacter());
 }
 
 }  // namespace

@@ -279,6 +279,123 @@ TEST_F(StoneScreens, GridRowsAndOrder)
   EXPECT_TRUE(StoneBag::showsBefore(loose5, loose3));
   EXPECT_TRUE(StoneBag::showsBefore(twinA, twinB));
   EXPECT_FALSE(StoneBag::showsBefore(twinB, twinA));
+  // Equal levels: the rarer first, whatever its number.
+  AttributeStoneData common, mythic;
+  common.rare = 1;
+  common.haveId = 1;
+  mythic.rare = 6;
+  mythic.haveId = 2;
+  EXPECT_TRUE(StoneBag::showsBefore(mythic, common));
+}
+
+// The open filter: a tap on a check box saves its rarity, a tap on the saved one switches the
+// filter off, a drag of 10 points is no tap, and a tap outside closes the list and rebuilds the
+// grid with every stone of the saved rarity or below chosen.
+TEST_F(StoneScreens, TheFilterListSavesItsRarityAndClosingPreselectsUpToIt)
+{
+  AttributeStoneData* main = gain(kCommonAttack);
+  AttributeStoneData* common = gain(kCommonAttack);  // rarity 1
+  AttributeStoneData* rare = gain(kRareAttack);      // rarity 3
+  gain(kCommonAttack + 9);                           // rarity 4
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  StoneBag* bag = screen->getStoneBag();
+  bag->tapIcon(viewOf(bag, main), StoneBag::UPGRADE_MAIN);
+  bag->getPutInButton()->activate();
+  ASSERT_EQ(bag->getViews().size(), 3u);
+  bag->tapIcon(viewOf(bag, common), StoneBag::UPGRADE_MATERIAL);
+  bag->getFilterButton()->activate();
+  bag->showFilterNode();
+  ASSERT_NE(bag->getFilterNode(), nullptr);
+  ASSERT_EQ(bag->getSelectedViews().size(), 1u) << "opening the list again keeps the grid's choice";
+  Node* list = bag->getFilterNode()->getChildren().at(0);
+  const auto checkAt = [list](int rarity) {
+    Node* check = list->getChildByTag(rarity);
+    EXPECT_NE(check, nullptr) << rarity;
+    return check ? check->convertToWorldSpace(Vec2(check->getContentSize().width / 2, check->getContentSize().height / 2)) : Vec2::ZERO;
+  };
+  const auto drag = [this](const Vec2& at, float by) {
+    driver.touchDown(at);
+    driver.touchMove(at + Vec2(0, by));
+    driver.touchUp(at + Vec2(0, by));
+  };
+  drag(checkAt(3), 0);
+  EXPECT_EQ(DataController::getStoneFilterQuality(), 3);
+  drag(checkAt(3), 0);
+  EXPECT_EQ(DataController::getStoneFilterQuality(), 0) << "the saved rarity's box switches the filter off";
+  drag(checkAt(3), 9);
+  EXPECT_EQ(DataController::getStoneFilterQuality(), 3) << "9 points is still a tap";
+  drag(checkAt(4), 10);
+  EXPECT_EQ(DataController::getStoneFilterQuality(), 3) << "10 points is a drag";
+  EXPECT_EQ(bag->getSelectedViews().size(), 1u) << "the grid waits for the list to close";
+  drag(list->convertToWorldSpace(Vec2(-20, -20)), 0);
+  EXPECT_EQ(bag->getFilterNode(), nullptr);
+  std::vector<const AttributeStoneData*> chosen;
+  for (StoneView* view : bag->getSelectedViews()) chosen.push_back(view->getStone());
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_NE(std::find(chosen.begin(), chosen.end(), common), chosen.end());
+  EXPECT_NE(std::find(chosen.begin(), chosen.end(), rare), chosen.end());
+}
+
+// Seven icons a row 80 points apart from x 85, rows 80 downward; a grid taller than the view opens
+// on its first rows.
+TEST_F(StoneScreens, IconsStandSevenARowAndATallGridOpensAtItsTop)
+{
+  for (int i = 0; i < 22; ++i) gain(kCommonAttack);
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  StoneBag* bag = screen->getStoneBag();
+  ASSERT_EQ(bag->getViews().size(), 22u);
+  for (size_t i : {0u, 6u, 7u, 21u}) {
+    EXPECT_EQ(bag->getViews()[i]->getPosition(), Vec2(85 + 80 * static_cast<float>(i % 7), -80 * static_cast<float>(i / 7))) << i;
+  }
+  const float height = 17 + 80 + 80 * 3 + 6;  // 22 icons: four rows
+  EXPECT_FLOAT_EQ(bag->getScrollView()->getContentSize().height, height);
+  EXPECT_FLOAT_EQ(bag->getScrollView()->getContentOffset().y, 245 - height);
+}
+
+// In the training bag only a stone of type 1 can be put in.
+TEST_F(StoneScreens, TheTrainingBagPutsInOnlySlottableStones)
+{
+  AttributeStoneData* exp = gain(kExpStone);
+  AttributeStoneData* attack = gain(kCommonAttack);
+  RaceAttributeTrainLayer* screen = open<RaceAttributeTrainLayer>();
+  StoneBag* bag = screen->getStoneBag();
+  bag->tapIcon(viewOf(bag, exp), StoneBag::UPGRADE_MAIN);
+  EXPECT_FALSE(bag->getPutInButton()->isEnabled()) << "stoneType 99";
+  bag->tapIcon(viewOf(bag, attack), StoneBag::UPGRADE_MAIN);
+  EXPECT_TRUE(bag->getPutInButton()->isEnabled());
+}
+
+// A drag from a panel to outside every panel keeps the screen, so does a touch ending on the bag;
+// a tap outside them hides it and then runs the close callback.
+TEST_F(StoneScreens, OnlyATapOutsideEveryPanelClosesTheScreen)
+{
+  AttributeStoneLayer* screen = open<AttributeStoneLayer>();
+  ASSERT_TRUE(screen->isShown());
+  int closes = 0;
+  bool shownAtClose = true;
+  screen->setCloseCallback([&] {
+    ++closes;
+    shownAtClose = screen->isShown();
+  });
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 outside(20, win.height - 448 - 10);
+  ASSERT_FALSE(screen->isPointInUIs(outside));
+  StoneBag* bag = screen->getStoneBag();
+  const Vec2 onBag = bag->getParent()->convertToWorldSpace(bag->getPosition());
+  ASSERT_TRUE(screen->isPointInUIs(onBag));
+  // The top panel's picture takes no touch of its own: the screen sees the whole drag.
+  const Vec2 onTop(20, win.height - 200);
+  ASSERT_TRUE(screen->isPointInUIs(onTop));
+  driver.touchDown(onTop);
+  driver.touchMove(outside);
+  driver.touchUp(outside);
+  EXPECT_EQ(closes, 0) << "a drag from the top panel";
+  driver.touchDown(outside);
+  driver.touchUp(onBag);
+  EXPECT_EQ(closes, 0) << "a touch ending on the bag";
+  driver.tap(outside);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(shownAtClose) << "hidden before the close callback";
 }
 
 TEST_F(StoneScreens, TrainingFillsTheLowestOpenSlotForItsPrice)

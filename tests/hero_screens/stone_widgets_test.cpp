@@ -173,6 +173,20 @@ TEST_F(StoneWidgets, AnIconTapMovesLessThanTenPoints)
   EXPECT_TRUE(onScene<StoneDetailBox>().empty());
 }
 
+// Making an icon loads the sheets its owners draw from: one frame of each.
+TEST_F(StoneWidgets, AnIconLoadsItsFiveSheets)
+{
+  const char* frames[] = {"icon_item_block.png", "ui_race_training_btn_refresh.png", "box_quality_7.png", "icon_stone_attack.png"};
+  for (const char* sheet : {"general_icon_misc.plist", "ui_btn_racehangup.plist", "box_quality_sheet.plist", "ui_racetrain.plist"}) {
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+  }
+  for (const char* frame : frames) ASSERT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
+  AttributeStoneData stone;
+  stone.initData(kAttackStone, 7, 0, 1, 0);
+  ASSERT_NE(StoneView::create(&stone, nullptr, nullptr), nullptr);
+  for (const char* frame : frames) EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
+}
+
 // The icon's pictures: rarities 5 and 6 take frames 6 and 7, type 99 hides the level, only a stone
 // in a slot carries the slot mark, and the count sits in the bottom-right corner.
 TEST_F(StoneWidgets, AnIconShowsItsRarityLevelSlotMarkAndCount)
