@@ -10,6 +10,9 @@
 #include "quests/AchieveView.h"
 #include "quests/AchievementLayer.h"
 #include "quests/NotesRootLayer.h"
+#include "state/GameController.h"
+
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 using namespace achievetest;
 USING_NS_CC;
@@ -131,6 +134,8 @@ TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
 
 TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
 {
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
   AchieveView* view = AchieveView::create();
   scene->addChild(view);
   const Size size = view->getContentSize();
@@ -140,7 +145,19 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
   e->setName("Tile");
   view->setAchieveEntity(e);
   ASSERT_NE(view->getBanner(), nullptr);
-  EXPECT_NE(view->getBanner()->getChildByName("AchieveIcon"), nullptr) << "at the goal it is finished";
+  const auto iconIs = [&view](const char* frame) {
+    auto* icon = dynamic_cast<Sprite*>(view->getBanner()->getChildByName("AchieveIcon"));
+    SpriteFrame* wanted = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    return icon && wanted && icon->isFrameDisplayed(wanted);
+  };
+  EXPECT_TRUE(iconIs("ui_noticeboard_achievement_getreward.png")) << "at the goal it is finished, not collected";
+  const Node* title = view->getBanner()->getChildByName("AchieveTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FLOAT_EQ(title->getScaleX(), GameController::getLanguage() == 0 ? 0.54f : 0.6f);
+  e->got = 1;
+  view->setAchieveEntity(e);
+  EXPECT_TRUE(iconIs("ui_noticeboard_achievement_icon_finish.png")) << "collected";
+  EXPECT_EQ(view->getBanner()->getChildrenCount(), 2u) << "the old banner went with its icon and title";
   view->setSelected(true);
   view->setSelected(true);
   int effects = 0;
