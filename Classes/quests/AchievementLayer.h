@@ -46,6 +46,8 @@ class AchievementLayer : public cocos2d::Layer,
   int getShownPoints() const { return shownPoints; }
   cocos2d::Sprite* getDetailBanner() const { return detailBanner; }
   cocos2d::extension::TableView* getTable() const { return table; }
+  cocos2d::Sprite* getScrollBar() const { return scrollBar; }
+  cocos2d::Sprite* getScrollThumb() const { return scrollThumb; }
 
  private:
   void reloadKeepingOffset();

@@ -86,6 +86,32 @@ TEST_P(AchievementScreen, ThePageListsEveryAchievementInRowsOfThreeAndShowsTheTo
   test_support::checkShot(driver, "achievement_page", GetParam().code, 10);
 }
 
+TEST_P(AchievementScreen, TheScrollThumbFollowsTheList)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  extension::TableView* list = page->getTable();
+  // Thumb: at the top it touches the bar's top, at the bottom its lower edge the bar's bottom.
+  Sprite* bar = page->getScrollBar();
+  Sprite* thumb = page->getScrollThumb();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(thumb, nullptr);
+  const float range = list->getContainer()->getContentSize().height - list->getViewSize().height;
+  ASSERT_GT(range, 0) << "the list is longer than its view";
+  const float barHeight = bar->getContentSize().height;
+  const float thumbHeight = thumb->getContentSize().height;
+  const struct {
+    float offset, thumbY;
+  } cases[] = {{-range, barHeight}, {0, thumbHeight}, {-range / 4, (barHeight - thumbHeight) / 4 + thumbHeight}};
+  for (const auto& c : cases) {
+    list->setContentOffset(Vec2(0, c.offset), false);
+    EXPECT_NEAR(thumb->getPositionY(), c.thumbY, 0.01f) << "offset " << c.offset;
+  }
+  const float kept = thumb->getPositionY();
+  list->setContentOffset(Vec2(0, 8), false);
+  EXPECT_FLOAT_EQ(thumb->getPositionY(), kept) << "an overscroll leaves the thumb";
+}
+
 TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
 {
   AchievementLayer* page = openPage();
