@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cocos2d/event/EventListenerTouchOneByOne.h"
 #include "cocos2d/extension/TableView.h"
 #include "cocos2d/extension/TableViewDataSource.h"
 #include "cocos2d/extension/TableViewDelegate.h"
@@ -63,4 +64,5 @@ class AchievementLayer : public cocos2d::Layer,
   cocos2d::Node* pointsTitle = nullptr;
   cocos2d::Sprite* scrollBar = nullptr;
   cocos2d::Sprite* scrollThumb = nullptr;
+  cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
 };

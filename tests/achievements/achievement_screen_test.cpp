@@ -86,6 +86,29 @@ TEST_P(AchievementScreen, ThePageListsEveryAchievementInRowsOfThreeAndShowsTheTo
   test_support::checkShot(driver, "achievement_page", GetParam().code, 10);
 }
 
+TEST_P(AchievementScreen, ATappedTileIsSelectedAndShown)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  extension::TableView* list = page->getTable();
+  extension::TableViewCell* row = list->cellAtIndex(0);
+  ASSERT_NE(row, nullptr);
+  const Vec2 at = row->convertToWorldSpace(row->getChildByTag(2)->getPosition());
+  driver.tap(at);
+  driver.step();
+  // The middle tile of row r is entry 3 r + 1.
+  const int index = 3 * static_cast<int>(row->getIdx()) + 1;
+  EXPECT_EQ(page->getSelectedIndex(), index);
+  ASSERT_NE(page->getDetailBanner(), nullptr);
+  EXPECT_FALSE(page->getDetailBanner()->getChildren().empty()) << "the banner shows the tapped achievement";
+  extension::TableViewCell* again = list->cellAtIndex(0);
+  ASSERT_NE(again, nullptr);
+  auto* chosen = dynamic_cast<AchieveView*>(again->getChildByTag(2));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_NE(chosen->getSelectEffect(), nullptr);
+  EXPECT_EQ(dynamic_cast<AchieveView*>(again->getChildByTag(1))->getSelectEffect(), nullptr);
+}
+
 TEST_P(AchievementScreen, TheScrollThumbFollowsTheList)
 {
   AchievementLayer* page = openPage();
