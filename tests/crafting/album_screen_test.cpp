@@ -72,6 +72,28 @@ TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
   EXPECT_EQ(unlockedFrame->getChildByName("AlbumHint"), nullptr) << "the reachable seal is the current one";
 }
 
+TEST_F(AlbumScreens, Pet112TakesThePlaceOfPet111OnEntryTwo)
+{
+  album()->useTables({{"2", Value(albumEntry("2,111;2,105", "", "20,24;82,52"))}}, {});
+  // The shipped pet table has no pet 112: the album's pet source answers for it here.
+  const PicturealbumManager::PetSource shipped = PicturealbumManager::petSource();
+  for (const bool owns112 : {false, true}) {
+    SCOPED_TRACE(owns112);
+    PicturealbumManager::PetSource source = shipped;
+    source.owns = [owns112](int petId) { return owns112 && petId == 112; };
+    PicturealbumManager::setPetSource(source);
+    album()->loadAlbumData();
+    auto* bare = PictureAlbumCell::create(record(2), nullptr, nullptr, false);
+    auto* full = PictureAlbumCell::create(record(2), [](PictureAlbumData*) {}, nullptr, true);
+    EXPECT_EQ(bare->getPicture()->getChildByName("ui_picturealbum_pet_112_1.png") != nullptr, owns112);
+    EXPECT_EQ(bare->getPicture()->getChildByName("ui_picturealbum_pet_111_2_1.png") != nullptr, !owns112);
+    EXPECT_EQ(full->getPicture()->getChildByName("ui_picturealbum_pet_112_2.png") != nullptr, owns112);
+    EXPECT_EQ(full->getPicture()->getChildByName("ui_picturealbum_pet_111_2_2.png") != nullptr, !owns112);
+    EXPECT_NE(bare->getPicture()->getChildByName("ui_picturealbum_pet_105_2_1.png"), nullptr) << "other figures keep their names";
+  }
+  PicturealbumManager::setPetSource(shipped);
+}
+
 TEST_F(AlbumScreens, ACardTakesATapInsideItsListOnly)
 {
   int opened = 0;
