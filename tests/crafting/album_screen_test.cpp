@@ -131,6 +131,11 @@ TEST_F(AlbumScreens, TheSealPanelListsCurrentSealsFromTheTopInAscendingId)
   album()->loadAlbumData();
   ui::Scale9Sprite* none = album()->createSealListPanel(Size(473, 222));
   EXPECT_NE(none->getChildByName("NoSealText"), nullptr);
+  {
+    // The background stretches between insets 10 from its lower left and the image's far edges.
+    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_1.png")->getContentSize();
+    EXPECT_TRUE(none->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+  }
   for (const char* seal : {"51", "41", "11"}) album()->unlockSeal(seal);
   ui::Scale9Sprite* panel = album()->createSealListPanel(Size(473, 222));
   EXPECT_EQ(panel->getChildByName("NoSealText"), nullptr);
@@ -250,12 +255,34 @@ TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
   const Vec2 at = image->convertToWorldSpace(ready->getPosition());
   driver.touchDown(at);
   driver.step(1);
-  EXPECT_NE(ready->getTooltip(), nullptr);
+  ASSERT_NE(ready->getTooltip(), nullptr);
+  {
+    // The tooltip's box: insets 10 from its lower left to the image's far edges.
+    ui::Scale9Sprite* box = nullptr;
+    for (Node* child : ready->getTooltip()->getChildren()) box = box ? box : dynamic_cast<ui::Scale9Sprite*>(child);
+    ASSERT_NE(box, nullptr);
+    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_7.png")->getContentSize();
+    EXPECT_TRUE(box->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+  }
+  driver.touchMove(at + Vec2(9, 0));
+  driver.step(1);
+  EXPECT_NE(ready->getTooltip(), nullptr) << "9 points is still a touch";
   driver.touchMove(at + Vec2(10, 0));
+  driver.step(1);
+  EXPECT_EQ(ready->getTooltip(), nullptr) << "10 points away hides the tooltip";
   driver.touchUp(at + Vec2(10, 0));
   driver.step(2);
   EXPECT_EQ(album()->getUnlockedSeals(), "");
   EXPECT_EQ(closed, 0) << "the drag ended inside the frame";
+  // A grey seal shows its tooltip while touched and hides it on release.
+  const Vec2 lockedAt = image->convertToWorldSpace(locked->getPosition());
+  driver.touchDown(lockedAt);
+  driver.step(1);
+  EXPECT_NE(locked->getTooltip(), nullptr);
+  driver.touchUp(lockedAt);
+  driver.step(1);
+  EXPECT_EQ(locked->getTooltip(), nullptr);
+  EXPECT_EQ(album()->getUnlockedSeals(), "");
   driver.tap(at);
   driver.step(3);
   EXPECT_EQ(album()->getUnlockedSeals(), "11");
