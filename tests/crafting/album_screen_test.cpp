@@ -294,6 +294,37 @@ TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
   EXPECT_TRUE(next->isReady()) << "the rebuilt panel offers the next seal";
 }
 
+TEST_F(AlbumScreens, TheSealOverlayClosesOnATapOutsideItsFrameOnly)
+{
+  auto* overlay = SealDetailedAttributesLayer::create();
+  ASSERT_NE(overlay, nullptr);
+  overlay->retain();
+  scene->addChild(overlay, 999);
+  driver.step(1);
+  EXPECT_NE(driver.findNode("NoSealText"), nullptr) << "no seal unlocked anywhere";
+  const Size window = Director::getInstance()->getWinSize();
+  const Size frame = overlay->getChildByName("SealAttributesFrame")->getContentSize();
+  const Vec2 inside(window.width / 2, window.height / 2);
+  const Vec2 outside(window.width / 2, window.height / 2 + frame.height / 2 + 5);
+  ASSERT_LT(outside.y, window.height) << "room above the frame";
+  driver.tap(inside);
+  driver.step(1);
+  EXPECT_NE(overlay->getParent(), nullptr) << "a tap inside the frame";
+  driver.touchDown(outside);
+  driver.step(1);
+  driver.touchMove(outside + Vec2(10, 0));
+  driver.touchUp(outside + Vec2(10, 0));
+  driver.step(1);
+  EXPECT_NE(overlay->getParent(), nullptr) << "a drag of 10 points";
+  driver.touchDown(outside);
+  driver.step(1);
+  driver.touchMove(outside + Vec2(9, 0));
+  driver.touchUp(outside + Vec2(9, 0));
+  driver.step(1);
+  EXPECT_EQ(overlay->getParent(), nullptr) << "a tap outside closes it";
+  overlay->release();
+}
+
 TEST_F(AlbumScreens, AnEmptyAlbumDrawsItsBoardWithoutCards)
 {
   album()->useTables({}, {});
