@@ -304,7 +304,8 @@ TEST_F(AlbumScreens, TheSealOverlayClosesOnATapOutsideItsFrameOnly)
   EXPECT_NE(driver.findNode("NoSealText"), nullptr) << "no seal unlocked anywhere";
   const Size window = Director::getInstance()->getWinSize();
   const Size frame = overlay->getChildByName("SealAttributesFrame")->getContentSize();
-  const Vec2 inside(window.width / 2, window.height / 2);
+  // On the frame by its title, clear of the seal list (whose scroll view takes its own touches).
+  const Vec2 inside(window.width / 2, window.height / 2 + frame.height / 2 - 20);
   const Vec2 outside(window.width / 2, window.height / 2 + frame.height / 2 + 5);
   ASSERT_LT(outside.y, window.height) << "room above the frame";
   driver.tap(inside);
