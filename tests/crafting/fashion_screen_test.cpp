@@ -189,6 +189,36 @@ TEST_F(FashionScreen, TheFilterRulesRefuseTheLastMarkAndAreNotWrittenBack)
   screen->release();
 }
 
+TEST_F(FashionScreen, ACellShowsItsRarityFrameAndItsLockAndWornMarks)
+{
+  const struct {
+    int rare;
+    const char* frame;
+  } frames[] = {{3, "box_quality_3.png"}, {4, "box_quality_4.png"}, {5, "box_quality_5.png"},
+                {99, "box_quality_transmogrify.png"}, {6, "box_quality_3.png"}, {0, "box_quality_3.png"}};
+  for (const auto& f : frames) EXPECT_STREQ(FashionEquipCell::rarityFrame(f.rare), f.frame) << f.rare;
+  const struct {
+    bool owned;
+    int unlock;
+    bool worn;
+    bool lock;
+  } marks[] = {{false, 1, false, true}, {true, 1, false, false}, {false, 2, false, false}, {false, 0, true, false},
+               {true, 2, true, false}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(::testing::Message() << "owned " << m.owned << " unlock " << m.unlock << " worn " << m.worn);
+    FashionData data;
+    data.isOwned = m.owned;
+    data.unlock = m.unlock;
+    data.isWorn = m.worn;
+    FashionEquipCell* cell = FashionEquipCell::create(&data, nullptr);
+    ASSERT_NE(cell, nullptr);
+    Node* frame = cell->getChildren().at(0)->getChildByName("RarityFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getChildByName("LockMark") != nullptr, m.lock);
+    EXPECT_EQ(frame->getChildByName("WornMark") != nullptr, m.worn);
+  }
+}
+
 TEST_F(FashionScreen, TheGridIsAtLeastTheViewHighAndAFullLastRowAddsARow)
 {
   struct Case {
@@ -223,10 +253,10 @@ TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)
   FashionEquipCell* cell = cellOf(screen, 103);
   const Vec2 at = cell->getParent()->convertToWorldSpace(cell->getPosition());
   driver.touchDown(at);
-  driver.touchMove(at + Vec2(12, 0));
-  driver.touchUp(at + Vec2(12, 0));
+  driver.touchMove(at + Vec2(10, 0));
+  driver.touchUp(at + Vec2(10, 0));
   driver.step(2);
-  EXPECT_EQ(store->getWornIds(), "");
+  EXPECT_EQ(store->getWornIds(), "") << "a drag of 10 points is no click";
   screen->getWearItem()->activate();
   driver.step(1);
   EXPECT_EQ(storedRow(), "10001;10010|");
