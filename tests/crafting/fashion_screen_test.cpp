@@ -186,6 +186,28 @@ TEST_F(FashionScreen, TheFilterRulesRefuseTheLastMarkAndAreNotWrittenBack)
   EXPECT_NE(screen->getFilterNode()->getChildByName("goldenSp"), nullptr);
   EXPECT_EQ(screen->getFilterNode()->getChildByName("fashionSp"), nullptr);
   EXPECT_EQ(DataController::getFashionFilterRare(), "1;0;0") << "marks changed on the screen are not stored";
+  // Golden and orange on: icons in the order fashion, orange, golden, 30 apart from x 201.
+  Node* filters = screen->getFilterNode();
+  ASSERT_NE(filters->getChildByName("orangeSp"), nullptr);
+  EXPECT_FLOAT_EQ(filters->getChildByName("orangeSp")->getPositionX(), 201);
+  EXPECT_FLOAT_EQ(filters->getChildByName("goldenSp")->getPositionX(), 171);
+  EXPECT_FLOAT_EQ(filters->getChildByName("goldenSp")->getPositionY(), -20);
+  const auto possession = [filters] { return dynamic_cast<Label*>(filters->getChildByName("hDesLabel"))->getString(); };
+  const std::string any = LocalString::getLocalString("521201");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521205"));
+  screen->onFilterClicked("ClickOwned");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521203")) << "not owned only";
+  screen->onFilterClicked("ClickGold");
+  EXPECT_FALSE(screen->mark(FashionLayer::kOwned)) << "golden turned off leaves owned off";
+  screen->onFilterClicked("ClickGold");
+  EXPECT_TRUE(screen->mark(FashionLayer::kOwned)) << "golden turned on turns owned on";
+  screen->onFilterClicked("ClickNotOwned");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521202")) << "owned only";
+  // All three rarities: no icon and the "all" text.
+  screen->onFilterClicked("ClickFashion");
+  EXPECT_EQ(filters->getChildByName("goldenSp"), nullptr);
+  EXPECT_EQ(filters->getChildByName("fashionSp"), nullptr);
+  EXPECT_EQ(rareLabel->getString(), any + LocalString::getLocalString("521204"));
   screen->release();
 }
 
