@@ -142,7 +142,7 @@ void SealDetailsCell::showSealTips()
   Sprite* image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_7.png");
   const Size imageSize = image->getContentSize();
   auto* box = ui::Scale9Sprite::createWithSpriteFrame(
-      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 20), std::max(1.0f, imageSize.height - 20)));
+      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 10), std::max(1.0f, imageSize.height - 10)));
   box->setAnchorPoint(Vec2(0.5f, 0));
   tooltip->addChild(box);
   const PictureAlbumData* record = PicturealbumManager::getInstance()->getPictureAlbumDataById(albumId);

@@ -26,7 +26,7 @@ ui::Scale9Sprite* PicturealbumManager::createSealListPanel(const Size& size)
   Sprite* image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_1.png");
   const Size imageSize = image->getContentSize();
   auto* background = ui::Scale9Sprite::createWithSpriteFrame(
-      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 20), std::max(1.0f, imageSize.height - 20)));
+      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 10), std::max(1.0f, imageSize.height - 10)));
   background->setName("SealListPanel");
   background->setContentSize(size);
 

@@ -69,6 +69,7 @@ AchievementLayer* AchievementLayer::create(std::function<void()> onChange)
 
 AchievementLayer::~AchievementLayer()
 {
+  if (touchListener) Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
   for (AchieveEntity* e : achievements) e->release();
 }
 
@@ -110,7 +111,9 @@ bool AchievementLayer::init(std::function<void()> onChange)
     return true;
   };
   listener->onTouchMoved = [this](Touch* touch, Event*) { lastTouch = touch->getLocation(); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // Ahead of the table, which swallows the touches it takes: a tile's tap needs this location.
+  getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+  touchListener = listener;
   return true;
 }
 

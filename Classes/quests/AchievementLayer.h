@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cocos2d/event/EventListenerTouchOneByOne.h"
 #include "cocos2d/extension/TableView.h"
 #include "cocos2d/extension/TableViewDataSource.h"
 #include "cocos2d/extension/TableViewDelegate.h"
@@ -46,6 +47,8 @@ class AchievementLayer : public cocos2d::Layer,
   int getShownPoints() const { return shownPoints; }
   cocos2d::Sprite* getDetailBanner() const { return detailBanner; }
   cocos2d::extension::TableView* getTable() const { return table; }
+  cocos2d::Sprite* getScrollBar() const { return scrollBar; }
+  cocos2d::Sprite* getScrollThumb() const { return scrollThumb; }
 
  private:
   void reloadKeepingOffset();
@@ -61,4 +64,5 @@ class AchievementLayer : public cocos2d::Layer,
   cocos2d::Node* pointsTitle = nullptr;
   cocos2d::Sprite* scrollBar = nullptr;
   cocos2d::Sprite* scrollThumb = nullptr;
+  cocos2d::EventListenerTouchOneByOne* touchListener = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "hero/NewGameTables.h"
 
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/label/Label.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 using namespace achievetest;
 USING_NS_CC;
@@ -167,6 +169,21 @@ TEST_F(AchievementBanners, TwoGoalsOfOneCallPlayOneAfterTheOtherInIdOrder)
   EXPECT_TRUE(first->started);
   EXPECT_EQ(first->getParent(), scene);
   EXPECT_FALSE(second->started) << "only one banner at a time";
+  // The effect sits 300 above the window's centre and carries the achievement's name.
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(first->getChildByTag(100));
+  ASSERT_NE(effect, nullptr);
+  const Size window = Director::getInstance()->getWinSize();
+  EXPECT_FLOAT_EQ(effect->getPositionX(), window.width / 2);
+  EXPECT_FLOAT_EQ(effect->getPositionY(), window.height / 2 + 300);
+  Label* name = nullptr;
+  for (Node* child : effect->getChildren()) name = name ? name : dynamic_cast<Label*>(child);
+  ASSERT_NE(name, nullptr) << "the skeleton has the slot text_achievement";
+  EXPECT_EQ(name->getString(), achievements()->getAchievementDict(false).at(206001)->getName());
+  EXPECT_FLOAT_EQ(name->getScale(), 0.8f);
+  EXPECT_EQ(name->getColor(), Color3B(235, 201, 110));
+  // The banner lasts its "achievement" animation, 2 s on the scheduler's clock.
+  driver.step(1, 1.9f);
+  EXPECT_TRUE(isQueued(first)) << "still showing before the animation ends";
   second->retain();
   playOut();
   EXPECT_EQ(queued(), 1);

@@ -10,6 +10,9 @@
 #include "quests/AchieveView.h"
 #include "quests/AchievementLayer.h"
 #include "quests/NotesRootLayer.h"
+#include "state/GameController.h"
+
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 using namespace achievetest;
 USING_NS_CC;
@@ -83,6 +86,55 @@ TEST_P(AchievementScreen, ThePageListsEveryAchievementInRowsOfThreeAndShowsTheTo
   test_support::checkShot(driver, "achievement_page", GetParam().code, 10);
 }
 
+TEST_P(AchievementScreen, ATappedTileIsSelectedAndShown)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  extension::TableView* list = page->getTable();
+  extension::TableViewCell* row = list->cellAtIndex(0);
+  ASSERT_NE(row, nullptr);
+  const Vec2 at = row->convertToWorldSpace(row->getChildByTag(2)->getPosition());
+  driver.tap(at);
+  driver.step();
+  // The middle tile of row r is entry 3 r + 1.
+  const int index = 3 * static_cast<int>(row->getIdx()) + 1;
+  EXPECT_EQ(page->getSelectedIndex(), index);
+  ASSERT_NE(page->getDetailBanner(), nullptr);
+  EXPECT_FALSE(page->getDetailBanner()->getChildren().empty()) << "the banner shows the tapped achievement";
+  extension::TableViewCell* again = list->cellAtIndex(0);
+  ASSERT_NE(again, nullptr);
+  auto* chosen = dynamic_cast<AchieveView*>(again->getChildByTag(2));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_NE(chosen->getSelectEffect(), nullptr);
+  EXPECT_EQ(dynamic_cast<AchieveView*>(again->getChildByTag(1))->getSelectEffect(), nullptr);
+}
+
+TEST_P(AchievementScreen, TheScrollThumbFollowsTheList)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  extension::TableView* list = page->getTable();
+  // Thumb: at the top it touches the bar's top, at the bottom its lower edge the bar's bottom.
+  Sprite* bar = page->getScrollBar();
+  Sprite* thumb = page->getScrollThumb();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(thumb, nullptr);
+  const float range = list->getContainer()->getContentSize().height - list->getViewSize().height;
+  ASSERT_GT(range, 0) << "the list is longer than its view";
+  const float barHeight = bar->getContentSize().height;
+  const float thumbHeight = thumb->getContentSize().height;
+  const struct {
+    float offset, thumbY;
+  } cases[] = {{-range, barHeight}, {0, thumbHeight}, {-range / 4, (barHeight - thumbHeight) / 4 + thumbHeight}};
+  for (const auto& c : cases) {
+    list->setContentOffset(Vec2(0, c.offset), false);
+    EXPECT_NEAR(thumb->getPositionY(), c.thumbY, 0.01f) << "offset " << c.offset;
+  }
+  const float kept = thumb->getPositionY();
+  list->setContentOffset(Vec2(0, 8), false);
+  EXPECT_FLOAT_EQ(thumb->getPositionY(), kept) << "an overscroll leaves the thumb";
+}
+
 TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
 {
   AchievementLayer* page = openPage();
@@ -131,6 +183,8 @@ TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
 
 TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
 {
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
   AchieveView* view = AchieveView::create();
   scene->addChild(view);
   const Size size = view->getContentSize();
@@ -140,7 +194,19 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
   e->setName("Tile");
   view->setAchieveEntity(e);
   ASSERT_NE(view->getBanner(), nullptr);
-  EXPECT_NE(view->getBanner()->getChildByName("AchieveIcon"), nullptr) << "at the goal it is finished";
+  const auto iconIs = [&view](const char* frame) {
+    auto* icon = dynamic_cast<Sprite*>(view->getBanner()->getChildByName("AchieveIcon"));
+    SpriteFrame* wanted = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    return icon && wanted && icon->isFrameDisplayed(wanted);
+  };
+  EXPECT_TRUE(iconIs("ui_noticeboard_achievement_getreward.png")) << "at the goal it is finished, not collected";
+  const Node* title = view->getBanner()->getChildByName("AchieveTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FLOAT_EQ(title->getScaleX(), GameController::getLanguage() == 0 ? 0.54f : 0.6f);
+  e->got = 1;
+  view->setAchieveEntity(e);
+  EXPECT_TRUE(iconIs("ui_noticeboard_achievement_icon_finish.png")) << "collected";
+  EXPECT_EQ(view->getBanner()->getChildrenCount(), 2u) << "the old banner went with its icon and title";
   view->setSelected(true);
   view->setSelected(true);
   int effects = 0;

@@ -180,6 +180,18 @@ TEST_F(LevelRewards, TheFinalFloorNeedsTheFinishedDifficulty)
   EXPECT_TRUE(rewards()->getRewardList().at(1)->isReached());
   EXPECT_EQ(last->isReached(), game()->isDifficultyFinished(1, 1));
   EXPECT_FALSE(last->isReached()) << "deep enough but not finished";
+  // Below the final floor the deepest floor decides, at the target itself.
+  LevelRewardData* middle = rewards()->getRewardList().at(1);
+  game()->setMaxFloor(1, middle->targetLevel - 1, 1);
+  EXPECT_FALSE(middle->isReached()) << "one floor short";
+  game()->setMaxFloor(1, middle->targetLevel, 1);
+  EXPECT_TRUE(middle->isReached());
+  // The final reward follows the finished difficulty alone, whatever the floor.
+  game()->setMaxFloor(1, 1, 1);
+  game()->updateFinishDifficulty(1, 1);
+  EXPECT_TRUE(last->isReached());
+  last->received = true;
+  EXPECT_FALSE(last->isReached()) << "received";
 }
 
 TEST_F(LevelRewards, ReceivingReportsTheFloorBand)

@@ -72,6 +72,28 @@ TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
   EXPECT_EQ(unlockedFrame->getChildByName("AlbumHint"), nullptr) << "the reachable seal is the current one";
 }
 
+TEST_F(AlbumScreens, Pet112TakesThePlaceOfPet111OnEntryTwo)
+{
+  album()->useTables({{"2", Value(albumEntry("2,111;2,105", "", "20,24;82,52"))}}, {});
+  // The shipped pet table has no pet 112: the album's pet source answers for it here.
+  const PicturealbumManager::PetSource shipped = PicturealbumManager::petSource();
+  for (const bool owns112 : {false, true}) {
+    SCOPED_TRACE(owns112);
+    PicturealbumManager::PetSource source = shipped;
+    source.owns = [owns112](int petId) { return owns112 && petId == 112; };
+    PicturealbumManager::setPetSource(source);
+    album()->loadAlbumData();
+    auto* bare = PictureAlbumCell::create(record(2), nullptr, nullptr, false);
+    auto* full = PictureAlbumCell::create(record(2), [](PictureAlbumData*) {}, nullptr, true);
+    EXPECT_EQ(bare->getPicture()->getChildByName("ui_picturealbum_pet_112_1.png") != nullptr, owns112);
+    EXPECT_EQ(bare->getPicture()->getChildByName("ui_picturealbum_pet_111_2_1.png") != nullptr, !owns112);
+    EXPECT_EQ(full->getPicture()->getChildByName("ui_picturealbum_pet_112_2.png") != nullptr, owns112);
+    EXPECT_EQ(full->getPicture()->getChildByName("ui_picturealbum_pet_111_2_2.png") != nullptr, !owns112);
+    EXPECT_NE(bare->getPicture()->getChildByName("ui_picturealbum_pet_105_2_1.png"), nullptr) << "other figures keep their names";
+  }
+  PicturealbumManager::setPetSource(shipped);
+}
+
 TEST_F(AlbumScreens, ACardTakesATapInsideItsListOnly)
 {
   int opened = 0;
@@ -109,6 +131,11 @@ TEST_F(AlbumScreens, TheSealPanelListsCurrentSealsFromTheTopInAscendingId)
   album()->loadAlbumData();
   ui::Scale9Sprite* none = album()->createSealListPanel(Size(473, 222));
   EXPECT_NE(none->getChildByName("NoSealText"), nullptr);
+  {
+    // The background stretches between insets 10 from its lower left and the image's far edges.
+    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_1.png")->getContentSize();
+    EXPECT_TRUE(none->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+  }
   for (const char* seal : {"51", "41", "11"}) album()->unlockSeal(seal);
   ui::Scale9Sprite* panel = album()->createSealListPanel(Size(473, 222));
   EXPECT_EQ(panel->getChildByName("NoSealText"), nullptr);
@@ -228,12 +255,34 @@ TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
   const Vec2 at = image->convertToWorldSpace(ready->getPosition());
   driver.touchDown(at);
   driver.step(1);
-  EXPECT_NE(ready->getTooltip(), nullptr);
+  ASSERT_NE(ready->getTooltip(), nullptr);
+  {
+    // The tooltip's box: insets 10 from its lower left to the image's far edges.
+    ui::Scale9Sprite* box = nullptr;
+    for (Node* child : ready->getTooltip()->getChildren()) box = box ? box : dynamic_cast<ui::Scale9Sprite*>(child);
+    ASSERT_NE(box, nullptr);
+    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_7.png")->getContentSize();
+    EXPECT_TRUE(box->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+  }
+  driver.touchMove(at + Vec2(9, 0));
+  driver.step(1);
+  EXPECT_NE(ready->getTooltip(), nullptr) << "9 points is still a touch";
   driver.touchMove(at + Vec2(10, 0));
+  driver.step(1);
+  EXPECT_EQ(ready->getTooltip(), nullptr) << "10 points away hides the tooltip";
   driver.touchUp(at + Vec2(10, 0));
   driver.step(2);
   EXPECT_EQ(album()->getUnlockedSeals(), "");
   EXPECT_EQ(closed, 0) << "the drag ended inside the frame";
+  // A grey seal shows its tooltip while touched and hides it on release.
+  const Vec2 lockedAt = image->convertToWorldSpace(locked->getPosition());
+  driver.touchDown(lockedAt);
+  driver.step(1);
+  EXPECT_NE(locked->getTooltip(), nullptr);
+  driver.touchUp(lockedAt);
+  driver.step(1);
+  EXPECT_EQ(locked->getTooltip(), nullptr);
+  EXPECT_EQ(album()->getUnlockedSeals(), "");
   driver.tap(at);
   driver.step(3);
   EXPECT_EQ(album()->getUnlockedSeals(), "11");
@@ -243,6 +292,38 @@ TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
   auto* next = dynamic_cast<SealDetailsCell*>(details->getSealPanel()->getChildren().at(0)->getChildByName("Seal12"));
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isReady()) << "the rebuilt panel offers the next seal";
+}
+
+TEST_F(AlbumScreens, TheSealOverlayClosesOnATapOutsideItsFrameOnly)
+{
+  auto* overlay = SealDetailedAttributesLayer::create();
+  ASSERT_NE(overlay, nullptr);
+  overlay->retain();
+  scene->addChild(overlay, 999);
+  driver.step(1);
+  EXPECT_NE(driver.findNode("NoSealText"), nullptr) << "no seal unlocked anywhere";
+  const Size window = Director::getInstance()->getWinSize();
+  const Size frame = overlay->getChildByName("SealAttributesFrame")->getContentSize();
+  // On the frame by its title, clear of the seal list (whose scroll view takes its own touches).
+  const Vec2 inside(window.width / 2, window.height / 2 + frame.height / 2 - 20);
+  const Vec2 outside(window.width / 2, window.height / 2 + frame.height / 2 + 5);
+  ASSERT_LT(outside.y, window.height) << "room above the frame";
+  driver.tap(inside);
+  driver.step(1);
+  EXPECT_NE(overlay->getParent(), nullptr) << "a tap inside the frame";
+  driver.touchDown(outside);
+  driver.step(1);
+  driver.touchMove(outside + Vec2(10, 0));
+  driver.touchUp(outside + Vec2(10, 0));
+  driver.step(1);
+  EXPECT_NE(overlay->getParent(), nullptr) << "a drag of 10 points";
+  driver.touchDown(outside);
+  driver.step(1);
+  driver.touchMove(outside + Vec2(9, 0));
+  driver.touchUp(outside + Vec2(9, 0));
+  driver.step(1);
+  EXPECT_EQ(overlay->getParent(), nullptr) << "a tap outside closes it";
+  overlay->release();
 }
 
 TEST_F(AlbumScreens, AnEmptyAlbumDrawsItsBoardWithoutCards)

@@ -186,7 +186,59 @@ TEST_F(FashionScreen, TheFilterRulesRefuseTheLastMarkAndAreNotWrittenBack)
   EXPECT_NE(screen->getFilterNode()->getChildByName("goldenSp"), nullptr);
   EXPECT_EQ(screen->getFilterNode()->getChildByName("fashionSp"), nullptr);
   EXPECT_EQ(DataController::getFashionFilterRare(), "1;0;0") << "marks changed on the screen are not stored";
+  // Golden and orange on: icons in the order fashion, orange, golden, 30 apart from x 201.
+  Node* filters = screen->getFilterNode();
+  ASSERT_NE(filters->getChildByName("orangeSp"), nullptr);
+  EXPECT_FLOAT_EQ(filters->getChildByName("orangeSp")->getPositionX(), 201);
+  EXPECT_FLOAT_EQ(filters->getChildByName("goldenSp")->getPositionX(), 171);
+  EXPECT_FLOAT_EQ(filters->getChildByName("goldenSp")->getPositionY(), -20);
+  const auto possession = [filters] { return dynamic_cast<Label*>(filters->getChildByName("hDesLabel"))->getString(); };
+  const std::string any = LocalString::getLocalString("521201");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521205"));
+  screen->onFilterClicked("ClickOwned");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521203")) << "not owned only";
+  screen->onFilterClicked("ClickGold");
+  EXPECT_FALSE(screen->mark(FashionLayer::kOwned)) << "golden turned off leaves owned off";
+  screen->onFilterClicked("ClickGold");
+  EXPECT_TRUE(screen->mark(FashionLayer::kOwned)) << "golden turned on turns owned on";
+  screen->onFilterClicked("ClickNotOwned");
+  EXPECT_EQ(possession(), any + LocalString::getLocalString("521202")) << "owned only";
+  // All three rarities: no icon and the "all" text.
+  screen->onFilterClicked("ClickFashion");
+  EXPECT_EQ(filters->getChildByName("goldenSp"), nullptr);
+  EXPECT_EQ(filters->getChildByName("fashionSp"), nullptr);
+  EXPECT_EQ(rareLabel->getString(), any + LocalString::getLocalString("521204"));
   screen->release();
+}
+
+TEST_F(FashionScreen, ACellShowsItsRarityFrameAndItsLockAndWornMarks)
+{
+  const struct {
+    int rare;
+    const char* frame;
+  } frames[] = {{3, "box_quality_3.png"}, {4, "box_quality_4.png"}, {5, "box_quality_5.png"},
+                {99, "box_quality_transmogrify.png"}, {6, "box_quality_3.png"}, {0, "box_quality_3.png"}};
+  for (const auto& f : frames) EXPECT_STREQ(FashionEquipCell::rarityFrame(f.rare), f.frame) << f.rare;
+  const struct {
+    bool owned;
+    int unlock;
+    bool worn;
+    bool lock;
+  } marks[] = {{false, 1, false, true}, {true, 1, false, false}, {false, 2, false, false}, {false, 0, true, false},
+               {true, 2, true, false}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(::testing::Message() << "owned " << m.owned << " unlock " << m.unlock << " worn " << m.worn);
+    FashionData data;
+    data.isOwned = m.owned;
+    data.unlock = m.unlock;
+    data.isWorn = m.worn;
+    FashionEquipCell* cell = FashionEquipCell::create(&data, nullptr);
+    ASSERT_NE(cell, nullptr);
+    Node* frame = cell->getChildren().at(0)->getChildByName("RarityFrame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getChildByName("LockMark") != nullptr, m.lock);
+    EXPECT_EQ(frame->getChildByName("WornMark") != nullptr, m.worn);
+  }
 }
 
 TEST_F(FashionScreen, TheGridIsAtLeastTheViewHighAndAFullLastRowAddsARow)
@@ -223,10 +275,10 @@ TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)
   FashionEquipCell* cell = cellOf(screen, 103);
   const Vec2 at = cell->getParent()->convertToWorldSpace(cell->getPosition());
   driver.touchDown(at);
-  driver.touchMove(at + Vec2(12, 0));
-  driver.touchUp(at + Vec2(12, 0));
+  driver.touchMove(at + Vec2(10, 0));
+  driver.touchUp(at + Vec2(10, 0));
   driver.step(2);
-  EXPECT_EQ(store->getWornIds(), "");
+  EXPECT_EQ(store->getWornIds(), "") << "a drag of 10 points is no click";
   screen->getWearItem()->activate();
   driver.step(1);
   EXPECT_EQ(storedRow(), "10001;10010|");

@@ -177,6 +177,47 @@ TEST_P(TaskScreens, TappingAFinishedCardCollectsAndTheBoardRebuilds)
   EXPECT_FALSE(board->hasBadge(true));
 }
 
+TEST_P(TaskScreens, AFinishedCardShowsItsCountCappedInGreenAndADragOfTenCollectsNothing)
+{
+  tasks()->dailyTasks = "2003;5;0,2001;1;0";
+  tasks()->completedMainTasks = "1002;1010";
+  tasks()->refreshAllTasks();
+  const int gemsBefore = game()->getDiamond(kSaveDatabaseName);
+  openBoard(false);
+  std::vector<NewTaskCell*> shown = cells();
+  ASSERT_EQ(shown.size(), 2u);
+  NewTaskCell* done = shown[0]->getTaskData()->taskID == "2003" ? shown[0] : shown[1];
+  NewTaskCell* open = done == shown[0] ? shown[1] : shown[0];
+  const auto labelOf = [](NewTaskCell* cell, const char* name) {
+    return dynamic_cast<Label*>(cell->getBackground()->getChildByName(name));
+  };
+  ASSERT_NE(labelOf(done, "TaskProgress"), nullptr);
+  EXPECT_EQ(labelOf(done, "TaskProgress")->getString(), "(3/3)") << "progress 5 of 3 shows 3 of 3";
+  EXPECT_EQ(labelOf(done, "TaskProgress")->getColor(), Color3B(81, 165, 30));
+  EXPECT_EQ(labelOf(done, "TaskHeading")->getColor(), Color3B(81, 165, 30));
+  EXPECT_EQ(labelOf(open, "TaskProgress")->getString(), "(1/3)");
+  EXPECT_EQ(labelOf(open, "TaskHeading")->getColor(), Color3B(69, 56, 23));
+  EXPECT_EQ(open->getRewardAnimation(), nullptr);
+  ASSERT_NE(done->getRewardAnimation(), nullptr);
+
+  const Vec2 at = done->getParent()->convertToWorldSpace(done->getPosition());
+  driver.touchDown(at);
+  driver.step();
+  driver.touchMove(at + Vec2(10, 0));
+  driver.step();
+  driver.touchUp(at + Vec2(10, 0));
+  driver.step(90);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gemsBefore) << "a drag of 10 is a scroll";
+  EXPECT_EQ(stored("dailyTasks").substr(0, 8), "2003;5;0");
+  driver.touchDown(at);
+  driver.step();
+  driver.touchMove(at + Vec2(9, 0));
+  driver.step();
+  driver.touchUp(at + Vec2(9, 0));
+  driver.step(90);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gemsBefore + 7) << "a movement of 9 is still a tap";
+}
+
 TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOnly)
 {
   tasks()->dailyTasks = "2003;3;0";
