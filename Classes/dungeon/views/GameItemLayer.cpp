@@ -201,6 +201,7 @@ void GameItemLayer::initView()
   auto* bag = FrameButton::create("ui_icon_package.png", [this](Ref*) { clickBag(); });
   _bagMenu = Menu::create(bag, nullptr);
   _bagMenu->setPosition(Vec2::ZERO);
+  _bagMenu->setName("ItemBarBag");
   const Size bagSize = bag->getContentSize();
   bag->setPosition(win.width - bagSize.width / 2 - 20, bagSize.height / 2 + 10 + oy);
   addChild(_bagMenu);
