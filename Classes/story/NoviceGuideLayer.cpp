@@ -249,12 +249,14 @@ void NoviceGuideLayer::callbackFun(Ref* /*sender*/)
   _frame = nullptr;
   _pointer = nullptr;
   if (_stencil) _stencil->setVisible(false);
+  // The fade is only a picture: the screen under it takes taps again at once, so a tap made
+  // while the overlay fades is not lost.
+  giveSceneBack();
   _background->runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this] { finishClose(); }), nullptr));
 }
 
-void NoviceGuideLayer::finishClose()
+void NoviceGuideLayer::giveSceneBack()
 {
-  setOpacity(0);
   if (!_keepScene) {
     for (Node* child : _paused) {
       if (child->getParent() == nullptr || child->isRunning()) continue;
@@ -263,7 +265,16 @@ void NoviceGuideLayer::finishClose()
     }
     _paused.clear();
   }
-  Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+  if (_listener) {
+    Director::getInstance()->getEventDispatcher()->removeEventListener(_listener);
+    _listener = nullptr;
+  }
+}
+
+void NoviceGuideLayer::finishClose()
+{
+  setOpacity(0);
+  giveSceneBack();
   setVisible(false);
   retain();
   if (_finish) _finish();

@@ -41,6 +41,8 @@ class NoviceGuideLayer : public BaseLayer {
   void createBackground();
   cocos2d::Node* createBlurBackground();
   void finishClose();
+  // Resumes the paused screen and drops the overlay's touch listener; once only.
+  void giveSceneBack();
 
   cocos2d::Sprite* _pointer = nullptr;
   cocos2d::Sprite* _frame = nullptr;

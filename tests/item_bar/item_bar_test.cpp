@@ -189,6 +189,23 @@ TEST_F(ItemBarTest, TheListMergesStacksSortsPotionsFirstAndAddsTheLearnedItemSki
   EXPECT_FALSE(bar->isUnfolded());
 }
 
+// With nothing to use the open list says what fills it; once something is owned the note goes.
+TEST_F(ItemBarTest, AnOpenListWithNothingToUseSaysWhatFillsIt)
+{
+  for (SkillData* s : skills()->getSkills()) {
+    if (SkillManager::isUsableKind21Skill(s)) s->setLevel(0);
+  }
+  openList();
+  EXPECT_TRUE(bar->getListEntries().empty());
+  EXPECT_NE(driver.findNode("ItemListEmpty"), nullptr) << "the empty list says what fills it";
+  bar->clickFold();
+  driver.step(20);
+  addItem(kPotion, 1);
+  openList();
+  EXPECT_EQ(bar->getListEntries().size(), 1u);
+  EXPECT_EQ(driver.findNode("ItemListEmpty"), nullptr);
+}
+
 TEST_F(ItemBarTest, DragAndDropAssignsSwapsMovesAndRemovesAndStoresEveryRow)
 {
   addItem(kPotion, 3);

@@ -4,10 +4,12 @@
 #include "../dungeon_play/DungeonTestSupport.h"
 
 #include "actors/Hero.h"
+#include "bag/BagRootLayer.h"
 #include "app/GameWiring.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "story/NoviceGuideLayer.h"
 #include "ui/BlurSnapshot.h"
@@ -23,6 +25,7 @@
 #include "cocos2d/render/Image.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/Shaders.h"
+#include "cocos2d/menu/Menu.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "../support/GuideSteps.h"
@@ -201,6 +204,35 @@ TEST_P(GuideOverFloor, TheSnapshotHidesTheFloorUnderItAndTheFrameIsTheSeeThrough
     EXPECT_TRUE(driver.saveFrame(folder + "/guide_" + step.name + "_" + GetParam().code + ".png"));
     guide->callbackFun(nullptr);
     driver.step(30);
+  }
+}
+
+// A step closed by its button fades out for a while; a tap on the bag button during the fade opens
+// the bag, the screen under the fading overlay is the player's again.
+TEST_P(GuideOverFloor, OneTapOnTheBagButtonWhileTheClosedStepFadesOpensTheBag)
+{
+  const auto bagOpen = [this] { return driver.findNodeWhere([](Node* node) { return dynamic_cast<BagRootLayer*>(node) != nullptr; }); };
+  const auto guideUp = [this] { return driver.findNodeWhere([](Node* node) { return dynamic_cast<NoviceGuideLayer*>(node) != nullptr; }); };
+  for (const Step& step : {Step{"damage", kDamageGuide, true}, Step{"no_picture", kNoPictureGuide, false}}) {
+    SCOPED_TRACE(step.name);
+    NoviceGuideLayer* guide = open(step.guideId);
+    ASSERT_NE(guide, nullptr);
+    driver.step(2);
+    guide->callbackFun(nullptr);
+    driver.step(2);
+    ASSERT_NE(guideUp(), nullptr) << "the tap must fall inside the fade";
+    Menu* bagMenu = GameLayer::getInstance()->getGameItemLayer()->getBagMenu();
+    ASSERT_FALSE(bagMenu->getChildren().empty());
+    Node* bag = bagMenu->getChildren().at(0);
+    driver.tap(bag->getParent()->convertToWorldSpace(bag->getPosition()));
+    driver.step(2);
+    Node* opened = bagOpen();
+    ASSERT_NE(opened, nullptr) << "one tap opens the bag";
+    opened->removeFromParent();
+    GameLayer::getInstance()->onEnter();
+    GameLayer::getInstance()->onEnterTransitionDidFinish();
+    driver.step(30);
+    EXPECT_EQ(guideUp(), nullptr);
   }
 }
 

@@ -45,6 +45,9 @@ constexpr float kTextX = 280;
 constexpr float kHintY = 545;
 constexpr float kHintScale = 0.7f;
 constexpr const char* kUseHintText = "700201";
+constexpr const char* kEmptyListText = "700202";
+constexpr float kEmptyListY = 385;
+constexpr float kEmptyListWidth = 440;
 
 // The list's sort groups of an item type: potions first, then scrolls and tools; -1 not shown.
 int listGroupOf(int itemType)
@@ -201,6 +204,7 @@ void GameItemLayer::initView()
   auto* bag = FrameButton::create("ui_icon_package.png", [this](Ref*) { clickBag(); });
   _bagMenu = Menu::create(bag, nullptr);
   _bagMenu->setPosition(Vec2::ZERO);
+  _bagMenu->setName("ItemBarBag");
   const Size bagSize = bag->getContentSize();
   bag->setPosition(win.width - bagSize.width / 2 - 20, bagSize.height / 2 + 10 + oy);
   addChild(_bagMenu);
@@ -341,6 +345,15 @@ void GameItemLayer::loadItemList()
     entries[i]->setPosition(90 + 90.0f * static_cast<float>(column), oy + 385 - 110.0f * static_cast<float>(row - 1));
     _listEntries.pushBack(entries[i]);
     _listContent->addChild(entries[i]);
+  }
+  if (entries.empty()) {
+    // Nothing to use yet: the open list says what fills it.
+    Label* hint = Label::createWithBMFont(kFont, LocalString::getLocalString(kEmptyListText), TextHAlignment::CENTER,
+                                          static_cast<int>(kEmptyListWidth / kHintScale));
+    hint->setScale(kHintScale);
+    hint->setPosition(kTextX, oy + kEmptyListY);
+    hint->setName("ItemListEmpty");
+    _listContent->addChild(hint);
   }
   updateDescription();
   updateEquippedMarks();
