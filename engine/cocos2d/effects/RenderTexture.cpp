@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/base/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/GLStateCache.h"
@@ -128,6 +129,8 @@ void RenderTexture::setSprite(Sprite* sprite)
 
 void RenderTexture::begin()
 {
+  // What it queues is drawn in the frame's render.
+  frame_drawing::needFrame();
   if (_keepMatrix) {
     _projectionMatrix = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
   } else {
