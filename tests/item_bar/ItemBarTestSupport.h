@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../support/GuideSteps.h"
-#include "cocos2d/base/FrameDrawing.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "actors/Hero.h"
 #include "app/GameWiring.h"
 #include "battle/BattleRules.h"

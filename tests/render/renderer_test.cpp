@@ -1,6 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "cocos2d/base/FrameDrawing.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/effects/RenderTexture.h"
 #include "cocos2d/render/BatchOrder.h"
 #include "cocos2d/render/CustomCommand.h"

@@ -18,7 +18,7 @@
 #include "ui/TipsFlutterManager.h"
 
 #include "cocos2d.h"
-#include "cocos2d/base/FrameDrawing.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/io/UserDefault.h"
 #include "../support/FreshDataFolder.h"
 #include "cocos2d/testing/TestDriver.h"

@@ -4,7 +4,7 @@
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/EngineSettings.h"
 #include "cocos2d/base/Director.h"
-#include "cocos2d/base/FrameDrawing.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventKeyboard.h"

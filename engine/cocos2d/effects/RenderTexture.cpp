@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cocos2d/base/Director.h"
-#include "cocos2d/base/FrameDrawing.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/GLStateCache.h"

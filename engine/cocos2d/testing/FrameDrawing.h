@@ -1,4 +1,4 @@
-// How often the director draws: headless runs that look at pictures only now and then draw one
+// How often the director draws, for headless runs that look at pictures only now and then: one
 // frame in N. The other frames update and visit the scene but send nothing to the GPU, unless a
 // frame is needed (a render texture queued its drawing, a capture waits). A frame read back is drawn
 // first. Director::reset() goes back to drawing every frame.
