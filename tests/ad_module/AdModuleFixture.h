@@ -75,7 +75,7 @@ class AdModuleFixture : public ::testing::Test {
     server->stop();
   }
 
-  bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(10))
+  bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(90))
   {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {

@@ -193,7 +193,7 @@ TEST_F(AdManager, CachedAdPlaysToItsEndWithCountdownEndCardAndReports)
   // A second start while the screen is open is ignored.
   EXPECT_FALSE(manager->player().startPlayLocalVideo(QFADConfigManager::getLocalAdvertByAdId(-5)));
 
-  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }));
   EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFinished}));
   EXPECT_GE(screen->player()->getPicturesShown(), 60) << "the movie really played";
   EXPECT_EQ(QFADUserDefaultManage::getLastSortId(), 4);
@@ -229,7 +229,7 @@ TEST_F(AdManager, UncachedAdStreamsOnWiFiAndAsksFirstOnCellular)
   auto* screen = manager->player().screen();
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->currentSecond(), 2) << "online play counts from sec";
-  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }));
   EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
   EXPECT_EQ(readBytes(QFADVideoFileManager::cachePath(url)), movieBytes()) << "the stream is kept as the cache file";
   EXPECT_TRUE(exists(QFADVideoFileManager::tempPath())) << "copied: the temporary file stays";
@@ -266,7 +266,7 @@ TEST_F(AdManager, StreamThatCannotBeStoredFailsThePlay)
   setAd(videoUrl("sandbox_ad.mp4?bad"));
   server->queue("video", {200, "", false, true});
   manager->showVideo();
-  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }));
   EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFailed}));
   EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?bad"))));
   EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
@@ -462,7 +462,7 @@ TEST_F(AdManager, LeavingTheForegroundOrLosingTheSoundDeviceHoldsTheAdUntilItCom
   sendAudioDevice(*driver, false);
   step(10);
   EXPECT_GT(video->getPlaybackTime(), interrupted);
-  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }));
   EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
 }
 
@@ -579,7 +579,7 @@ TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
   bridge.playVideo(UPManager::kTypeShop, "shop", [&] { ++rewards; });
   ASSERT_TRUE(stepUntil([&] { return manager->player().screen() != nullptr; }));
   EXPECT_EQ(bridge.tag(), "shop");
-  ASSERT_TRUE(stepUntil([&] { return rewards == 1; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return rewards == 1; }));
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
   const auto requests = server->requestsTo("ad");
   ASSERT_EQ(requests.size(), asked + 1);
@@ -672,7 +672,7 @@ TEST_F(AdBridgeFlow, EveryRequestEndsOnceWhateverStopsIt)
       ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kCloseName) != nullptr; }));
       EXPECT_FALSE(game->isMusicOn()) << "off while the ad plays";
       if (test.stop == Stop::Watched) {
-        ASSERT_TRUE(stepUntil([&] { return seen.rewards == 1; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(stepUntil([&] { return seen.rewards == 1; }));
         EXPECT_TRUE(seen.ends.empty()) << "the request ends with its screen";
       } else {
         EXPECT_FALSE(manager->player().screen()->isPlayFinish());
@@ -724,7 +724,7 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
   ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
   step(30);
   EXPECT_TRUE(driver->saveFrame(out + "/ad_player.png"));
-  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }));
   step(2);
   cocos2d::testing::ScreenCheck::Expect card;
   card.foreignTexts = {ad.game};  // the advertised game's name, as the server gives it

@@ -89,13 +89,13 @@ class ComplianceScene : public ::testing::Test {
     ASSERT_TRUE(services->start("127.0.0.1", 0));
     setenv("VORN_WEB_FUNCTION_SERVER", services->baseUrl().c_str(), 1);
     setenv("VORN_WEB_ANTI_ADDICTION_SERVER", services->baseUrl().c_str(), 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    unsetenv("VORN_WEB_TOTAL_TIMEOUT");
     WebSettings::getInstance()->reload();
     WebRequestController::getInstance()->setPrompter(prompter);
     DataController::setWebUserID(std::to_string(pk));
   }
 
-  bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(8))
+  bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(90))
   {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {

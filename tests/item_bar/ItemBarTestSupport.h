@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../support/GuideSteps.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "actors/Hero.h"
 #include "app/GameWiring.h"
 #include "battle/BattleRules.h"
@@ -59,6 +60,8 @@ class ItemBarTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    // Most frames are read as nodes, not pixels: one in ten is drawn (and any frame read back).
+    cocos2d::frame_drawing::setDrawEvery(10);
     addFixtureFolder();
     std::filesystem::remove(DataController::getSavePath());
     ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);

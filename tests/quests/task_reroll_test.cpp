@@ -19,10 +19,10 @@ namespace {
 
 const char* const kCouponRoute = "POST /vorn/v1/client/coupon/pk/42";
 
-// Runs frames until the condition holds; false after eight seconds.
+// Runs frames until the condition holds; false after a ceiling meant for a loaded machine.
 bool stepUntil(const std::function<bool()>& condition)
 {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
@@ -43,7 +43,7 @@ class TaskReroll : public TaskTest {
     for (int i = 0; i < WebSettings::kSigningKeyCount; ++i) keys += (i ? "," : "") + web_test::testKey(i);
     setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
     setenv("VORN_WEB_LOGIN_SALT", web_test::kTestSalt, 1);
-    setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+    unsetenv("VORN_WEB_TOTAL_TIMEOUT");
     WebSettings::getInstance()->reload();
     web()->reset();
     prompter = std::make_shared<web_test::RecordingPrompter>();

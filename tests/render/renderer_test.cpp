@@ -1,5 +1,7 @@
 #include "RenderTestSupport.h"
 
+#include "cocos2d/testing/FrameDrawing.h"
+#include "cocos2d/effects/RenderTexture.h"
 #include "cocos2d/render/BatchOrder.h"
 #include "cocos2d/render/CustomCommand.h"
 #include "cocos2d/render/GLProgram.h"
@@ -105,6 +107,57 @@ TEST_F(RendererTest, WithDrawingOffFramesStillRunButOnlyARedrawReachesTheScreen)
   EXPECT_EQ(gl.driver().readPixel(Vec2(20, 20)), Color4B::BLACK);
   EXPECT_EQ(gl.driver().readPixel(Vec2(60, 60)), Color4B::RED);
   director->setDrawingEnabled(true);
+}
+
+// One frame in three is drawn; a frame read back, or one a render texture draws in, is drawn all
+// the same, so what a test reads is the scene as it stands.
+TEST_F(RendererTest, DrawingOneFrameInNStillShowsEveryFrameReadAndEveryRenderTexture)
+{
+  Scene* scene = Scene::create();
+  Sprite* sprite = spriteAt(solidTexture("red", Color4B::RED), 20, 20);
+  scene->addChild(sprite);
+  gl.driver().runWithScene(scene);
+  frame_drawing::setDrawEvery(3);
+  Director* director = Director::getInstance();
+  const unsigned int first = director->getTotalFrames();
+  int drawn = 0;
+  Renderer* renderer = director->getRenderer();
+  for (int frame = 0; frame < 6; ++frame) {
+    renderer->clearDrawStats();
+    gl.driver().step(1);
+    if (renderer->getDrawnBatches() > 0) ++drawn;
+  }
+  EXPECT_EQ(director->getTotalFrames() - first, 6u);
+  EXPECT_EQ(drawn, 2) << "one frame in three";
+
+  // Moved in an undrawn frame: the read draws it first.
+  sprite->setPosition(60, 60);
+  gl.driver().step(1);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(60, 60)), Color4B::RED);
+  EXPECT_EQ(gl.driver().readPixel(Vec2(20, 20)), Color4B::BLACK);
+
+  // A render texture's drawing queued by an update is drawn in that frame, not dropped.
+  RenderTexture* target = RenderTexture::create(16, 16);
+  ASSERT_NE(target, nullptr);
+  target->retain();
+  Sprite* blue = spriteAt(solidTexture("blue", Color4B::BLUE), 8, 8);
+  blue->retain();
+  gl.driver().step(1);  // the next frame would go undrawn
+  target->beginWithClear(0, 0, 0, 0);
+  blue->visit();
+  target->end();
+  gl.driver().step(1);
+  Image* image = target->newImage();
+  ASSERT_NE(image, nullptr);
+  const unsigned char* centre = image->getData() + (8 * 16 + 8) * 4;
+  EXPECT_EQ(centre[2], 255) << "blue in the texture";
+  EXPECT_EQ(centre[3], 255);
+  image->release();
+  blue->release();
+  target->release();
+
+  Director::getInstance()->reset();
+  EXPECT_EQ(frame_drawing::drawEvery(), 1) << "a reset draws every frame again";
 }
 
 TEST_F(RendererTest, PremultipliedImagesBlendAsStraightAlpha)

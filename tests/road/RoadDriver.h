@@ -18,6 +18,7 @@
 #include "ui/TipsFlutterManager.h"
 
 #include "cocos2d.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/io/UserDefault.h"
 #include "../support/FreshDataFolder.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -39,8 +40,12 @@ class RoadDriver {
   // frame is the window's (or device's) size; the game picks its design size from it.
   explicit RoadDriver(const cocos2d::Size& frame = cocos2d::Size(640, 1136)) : _driver(forgetEarlierLaunches(frame))
   {
+    // The road reads nodes, not pixels, on most frames: it draws one frame in kDrawEvery (and any
+    // frame read back or rendered into a texture), which saves most of the software renderer's time.
+    cocos2d::frame_drawing::setDrawEvery(kDrawEvery);
     _app.applicationDidFinishLaunching();
   }
+  static constexpr int kDrawEvery = 10;
 
   AppDelegate& app() { return _app; }
   cocos2d::testing::TestDriver& driver() { return _driver; }

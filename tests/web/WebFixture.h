@@ -66,7 +66,8 @@ class RecordingPrompter : public WebPrompter {
 
 // Points every web service at the server with the test keys, starts the controller afresh and
 // gives it a prompter that records what it shows.
-// The test keys, the salt and a short request bound in the game's web settings.
+// The test keys and the salt in the game's web settings, and the game's own request bound (a case
+// that tests the bound sets a short one itself, against a server that never answers).
 inline void useTestSigning()
 {
   std::string keys;
@@ -75,7 +76,7 @@ inline void useTestSigning()
   }
   setenv("VORN_WEB_SIGNING_KEYS", keys.c_str(), 1);
   setenv("VORN_WEB_LOGIN_SALT", kTestSalt, 1);
-  setenv("VORN_WEB_TOTAL_TIMEOUT", "2", 1);
+  unsetenv("VORN_WEB_TOTAL_TIMEOUT");
 }
 
 inline std::shared_ptr<RecordingPrompter> useWebServer(const std::string& baseUrl)
@@ -117,8 +118,8 @@ class WebFixture : public ::testing::Test {
     WebSettings::getInstance()->reload();
   }
 
-  // Runs frames until the condition holds; false after the bound.
-  static bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(8))
+  // Runs frames until the condition holds; false after the bound, a ceiling for a loaded machine.
+  static bool stepUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(90))
   {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {

@@ -219,7 +219,7 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
     bool isObject;  // an object the handlers without a "status" envelope accept
   };
   const Mode modes[] = {
-      {"no reply", services::FaultMode::Hang, 4000, false},
+      {"no reply", services::FaultMode::Hang, 8000, false},
       {"transport error", services::FaultMode::Abort, 0, false},
       {"http 503", services::FaultMode::HttpError, 503, false},
       {"not json", services::FaultMode::NotJson, 0, false},
@@ -261,6 +261,14 @@ TEST_F(ServicesTest, EveryFailureModeReachesEachCallerAsAFailure)
     const size_t requestsBefore = services->requests().size();
     const std::string playerId = DataController::getWebUserID();
 
+    // The silent server's requests end at a short time-out, well before it would answer; the
+    // others wait for their replies.
+    if (mode.mode == services::FaultMode::Hang) {
+      setenv("VORN_WEB_TOTAL_TIMEOUT", "1", 1);
+    } else {
+      unsetenv("VORN_WEB_TOTAL_TIMEOUT");
+    }
+    WebSettings::getInstance()->reload();
     services->addFault({mode.mode, "", mode.value, -1});
     std::optional<bool> coupon, activity, gift, time;
     MailRefreshes refreshes;

@@ -102,7 +102,7 @@ TEST_F(WebFrameTest, ServerThatNeverAnswersEndsInFailureAndLiftsTheLockView)
   bool result = true;
   web()->addCoupon(5, "PAY01", [&](bool ok) { result = ok; ++calls; }, nullptr);
   EXPECT_TRUE(prompter->lockUp());
-  ASSERT_TRUE(stepUntil([&] { return calls == 1; }, std::chrono::seconds(6)));
+  ASSERT_TRUE(stepUntil([&] { return calls == 1; }));
   EXPECT_FALSE(result);
   EXPECT_FALSE(prompter->lockUp());
 }

@@ -4,6 +4,7 @@
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/EngineSettings.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventKeyboard.h"
@@ -303,6 +304,7 @@ void GLView::swapBuffers()
 void GLView::captureNextFrame(std::function<void(const PixelRows&)> callback)
 {
   _frameCaptures.push_back(std::move(callback));
+  frame_drawing::needFrame();
 }
 
 void GLView::setIMEKeyboardState(bool open)
@@ -712,6 +714,7 @@ std::vector<Touch*> GLView::getAllTouches() const
 
 PixelRows GLView::readFramePixels(int x, int y, int width, int height) const
 {
+  if (Director::getInstance()->getOpenGLView() == this) frame_drawing::drawPendingFrame();
   PixelRows rows;
   int drawableWidth = 0;
   int drawableHeight = 0;

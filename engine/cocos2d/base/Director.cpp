@@ -4,6 +4,7 @@
 #include "cocos2d/app/Application.h"
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/base/AutoreleasePool.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/base/Scheduler.h"
 #include "cocos2d/event/EventDispatcher.h"
@@ -283,6 +284,36 @@ void Director::mainLoop(float dt)
   }
 }
 
+namespace {
+
+struct FrameDrawing {
+  int every = 1;
+  int undrawn = 0;      // frames visited without drawing since the last render()
+  bool needed = false;  // the next frame is drawn
+  bool pending = false;  // the last frame went undrawn
+};
+FrameDrawing frames;
+
+bool drawsThisFrame()
+{
+  return frames.every <= 1 || frames.needed || frames.undrawn + 1 >= frames.every;
+}
+
+}  // namespace
+
+namespace frame_drawing {
+
+void setDrawEvery(int every) { frames.every = every > 1 ? every : 1; }
+int drawEvery() { return frames.every; }
+void needFrame() { frames.needed = true; }
+void drawPendingFrame()
+{
+  Director* director = Director::getInstance();
+  if (frames.pending && director->getOpenGLView()) director->redraw();
+}
+
+}  // namespace frame_drawing
+
 void Director::drawScene()
 {
   dispatchDirectorEvent(EVENT_BEFORE_UPDATE);
@@ -294,14 +325,19 @@ void Director::drawScene()
     setNextScene();
   }
   if (_openGLView) {
-    if (_drawingEnabled) {
+    if (_drawingEnabled && drawsThisFrame()) {
       render();
     } else {
       visitWithoutDrawing();
+      if (_drawingEnabled) {
+        ++frames.undrawn;
+        frames.pending = true;
+      }
     }
   }
   ++_totalFrames;
 }
+
 
 void Director::redraw()
 {
@@ -310,6 +346,7 @@ void Director::redraw()
 
 void Director::visitWithoutDrawing()
 {
+  updateProjectionIfResized();
   pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
   if (_runningScene) {
     _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
@@ -325,6 +362,9 @@ void Director::visitWithoutDrawing()
 
 void Director::render()
 {
+  frames.undrawn = 0;
+  frames.needed = false;
+  frames.pending = false;
   updateProjectionIfResized();
   _renderer->clear();
   pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
@@ -442,6 +482,7 @@ void Director::reset()
   _paused = false;
   _invalid = false;
   _purgeDirectorInNextLoop = false;
+  frames = FrameDrawing{};
   _nextDeltaTimeZero = false;
   _releaseUnusedTextures = false;
   s_framesToHeapReturn = 0;

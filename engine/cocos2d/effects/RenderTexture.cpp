@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/testing/FrameDrawing.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
@@ -141,6 +142,8 @@ void RenderTexture::setSprite(Sprite* sprite)
 
 void RenderTexture::begin()
 {
+  // What it queues is drawn in the frame's render.
+  frame_drawing::needFrame();
   if (_keepMatrix) {
     _projectionMatrix = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
   } else {
