@@ -161,7 +161,7 @@ TEST_F(HeroRunTest, GuideStepsOverTheBarOpenOnceForTheirTypesAtTheirPoints)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(GameItemLayer::guideIdOf(c.type), c.guideId);
-    const Vec2 expected = c.atBag ? screenOf(bar->getBagMenu()) : bar->getBarBanner()->getPosition();
+    const Vec2 expected = c.atBag ? screenOf(bar->getBagMenu()->getChildren().front()) : bar->getBarBanner()->getPosition();
     EXPECT_EQ(bar->guidePointOf(c.type), expected);
     DataController::setIsFinishGuide(c.guideId, false);
     GuideHooks::triggerItemBarGuide(c.type);

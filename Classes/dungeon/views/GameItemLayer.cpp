@@ -516,8 +516,9 @@ int GameItemLayer::guideIdOf(int type)
 Vec2 GameItemLayer::guidePointOf(int type) const
 {
   Vec2 point = _barBanner ? _barBanner->getPosition() : Vec2::ZERO;
-  if ((type == GUIDE_BAG_EQUIPMENT || type == GUIDE_LEVEL_UP) && _bagMenu && _bagMenu->getParent()) {
-    point = _bagMenu->getParent()->convertToWorldSpace(_bagMenu->getPosition());
+  // The menu sits at the origin; the bag button inside it is what the guide points at.
+  if ((type == GUIDE_BAG_EQUIPMENT || type == GUIDE_LEVEL_UP) && _bagMenu && !_bagMenu->getChildren().empty()) {
+    point = _bagMenu->convertToWorldSpace(_bagMenu->getChildren().front()->getPosition());
   }
   return point;
 }
