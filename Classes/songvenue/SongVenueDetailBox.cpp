@@ -9,6 +9,7 @@
 #include "ui/TipsLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 USING_NS_CC;
@@ -19,8 +20,38 @@ constexpr int kTapSound = 140;
 constexpr float kLeft = 26;
 constexpr float kBulletText = 42;
 constexpr float kRewardsBelow = 329;
+constexpr float kAwardGap = 4;
 const Color3B kHeading(58, 43, 1);
 const Color3B kLine(129, 110, 73);
+
+// A second row of awards reaches down past the select button: the node shrinks, its top kept,
+// until its lowest icon or count clears the button.
+void fitAbove(Node* awards, float floor)
+{
+  Rect drawn;
+  bool any = false;
+  const auto take = [&](const Rect& box) {
+    drawn = any ? drawn.unionWithRect(box) : box;
+    any = true;
+  };
+  for (Node* child : awards->getChildren()) {
+    take(child->getBoundingBox());
+    // Counts and marks may hang past the icon's own box.
+    for (Node* part : child->getChildren()) {
+      if (!part->isVisible()) continue;
+      const Rect box = part->getBoundingBox();
+      const Vec2 low = awards->convertToNodeSpace(child->convertToWorldSpace(box.origin));
+      const Vec2 high = awards->convertToNodeSpace(child->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY())));
+      take(Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y)));
+    }
+  }
+  if (!any || drawn.size.height <= 0) return;
+  const float top = awards->getPositionY() + drawn.getMaxY();
+  if (awards->getPositionY() + drawn.getMinY() >= floor) return;
+  const float scale = std::max(0.0f, (top - floor) / drawn.size.height);
+  awards->setScale(scale);
+  awards->setPositionY(top - drawn.getMaxY() * scale);
+}
 
 Label* text(Node* banner, const std::string& content, float x, float below, const Color3B& colour, float scale)
 {
@@ -97,15 +128,17 @@ void SongVenueDetailBox::updateView(SongVenueData* song)
     bulletLine(_banner, LocalString::getLocalString(piece), 188 + 30 * static_cast<float>(line++));
   }
   text(_banner, LocalString::getLocalString("5193016"), kLeft, 286, kHeading, 0.65f);
+  MenuItemSprite* selectItem = nullptr;
+  Menu* select = StoneTrainingPanels::button("ui_btn_race_selectedsong.png", "ui_btn_race_selectedsong.png",
+                                             Vec2(size.width / 2, 36), [this] { onSelectSong(); }, &selectItem);
+  select->setName("SongSelect");
+  _banner->addChild(select, 3);
   if (Node* awards = SongVenueManager::getInstance()->createAwardNode(song)) {
     awards->setPosition(58, size.height - kRewardsBelow);
     awards->setName("SongDetailAwards");
     _banner->addChild(awards, 2);
+    fitAbove(awards, selectItem ? selectItem->getBoundingBox().getMaxY() + kAwardGap : 0);
   }
-  Menu* select = StoneTrainingPanels::button("ui_btn_race_selectedsong.png", "ui_btn_race_selectedsong.png",
-                                             Vec2(size.width / 2, 36), [this] { onSelectSong(); }, nullptr);
-  select->setName("SongSelect");
-  _banner->addChild(select, 3);
   Menu* help = StoneTrainingPanels::helpButton(kHelpType, Vec2(size.width - 34, size.height - 29));
   help->setName("SongHelp");
   _banner->addChild(help, 3);

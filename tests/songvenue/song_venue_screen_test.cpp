@@ -188,18 +188,28 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_EQ(screen->detailBox()->song(), shown);
   EXPECT_NE(findNamed(screen->detailBox(), "SongSelect"), nullptr);
   {
-    // The rewards hang 329 below the banner's top, clear of the select button; the time is a duration.
+    // The rewards hang 329 below the banner's top, clear of the select button (two rows shrink,
+    // their top kept); the time is a duration.
     Node* awards = findNamed(screen->detailBox(), "SongDetailAwards");
     ASSERT_NE(awards, nullptr);
     Node* banner = awards->getParent();
-    EXPECT_EQ(awards->getPosition(), Vec2(58, banner->getContentSize().height - 329));
+    EXPECT_FLOAT_EQ(awards->getPositionX(), 58);
+    if (awards->getChildrenCount() <= 4) {
+      EXPECT_FLOAT_EQ(awards->getScale(), 1.0f);
+      EXPECT_FLOAT_EQ(awards->getPositionY(), banner->getContentSize().height - 329);
+    } else {
+      EXPECT_LT(awards->getScale(), 1.0f);
+      EXPECT_GT(awards->getPositionY(), banner->getContentSize().height - 329);
+    }
     auto* selectMenu = dynamic_cast<Menu*>(findNamed(screen->detailBox(), "SongSelect"));
     ASSERT_TRUE(selectMenu && !selectMenu->getChildren().empty());
     Node* button = selectMenu->getChildren().front();
     const Rect buttonBox(button->convertToWorldSpace(Vec2::ZERO), button->getContentSize());
     for (Node* icon : awards->getChildren()) {
       const Rect box = icon->getBoundingBox();
-      const Rect world(awards->convertToWorldSpace(box.origin), box.size);
+      const Vec2 low = awards->convertToWorldSpace(box.origin);
+      const Vec2 high = awards->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+      const Rect world(low, Size(high.x - low.x, high.y - low.y));
       EXPECT_FALSE(world.intersectsRect(buttonBox)) << icon->getName();
     }
     bool timeShown = false;
