@@ -113,6 +113,28 @@ class HeroWalk : public statetest::SaveTest {
     return {};
   }
 
+  // The monster of the shortest walk (two steps or more) and its cell; null when none is reachable.
+  MonsterBase* nearestMonster(Vec2& cell)
+  {
+    GameLogic* logic = GameLogic::getInstance();
+    MonsterBase* monster = nullptr;
+    size_t best = 1000;
+    for (MonsterBase* m : logic->getMonsterVec()) {
+      Vec2 c;
+      if (!logic->getCellOf(m, c)) {
+        ADD_FAILURE() << "a monster off the grid";
+        return nullptr;
+      }
+      const size_t length = plan(hero->getVec(), c).size();
+      if (length >= 2 && length < best) {
+        best = length;
+        monster = m;
+        cell = c;
+      }
+    }
+    return monster;
+  }
+
   void tapCell(const Vec2& cell) { driver.tap(ui->cellToScreen(cell)); }
 
   // Frames until the hero stands still (not walking, no step running); false after the limit.
@@ -150,19 +172,8 @@ class HeroWalk : public statetest::SaveTest {
 TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
 {
   GameLogic* logic = GameLogic::getInstance();
-  MonsterBase* monster = nullptr;
   Vec2 cell;
-  size_t best = 1000;
-  for (MonsterBase* m : logic->getMonsterVec()) {
-    Vec2 c;
-    ASSERT_TRUE(logic->getCellOf(m, c));
-    const size_t length = plan(hero->getVec(), c).size();
-    if (length >= 2 && length < best) {
-      best = length;
-      monster = m;
-      cell = c;
-    }
-  }
+  MonsterBase* monster = nearestMonster(cell);
   ASSERT_NE(monster, nullptr) << "the seeded floor has a reachable monster";
   EXPECT_EQ(monster->getVec(), cell);
   ASSERT_NE(monster->getSkeleton(), nullptr) << "the floor's monster shows its skeleton";
@@ -559,19 +570,8 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
 TEST_F(HeroWalk, AHeroRevivedInAFightStepsBackAndFightsAgain)
 {
   GameLogic* logic = GameLogic::getInstance();
-  MonsterBase* monster = nullptr;
   Vec2 cell;
-  size_t best = 1000;
-  for (MonsterBase* m : logic->getMonsterVec()) {
-    Vec2 c;
-    ASSERT_TRUE(logic->getCellOf(m, c));
-    const size_t length = plan(hero->getVec(), c).size();
-    if (length >= 2 && length < best) {
-      best = length;
-      monster = m;
-      cell = c;
-    }
-  }
+  MonsterBase* monster = nearestMonster(cell);
   ASSERT_NE(monster, nullptr) << "the seeded floor has a reachable monster";
   ASSERT_TRUE(walkBeside(cell));
   const Vec2 own = hero->getVec();
