@@ -170,6 +170,12 @@ TEST_F(FloorSkillEffects, ChestSearchShowsTheMarkerOnTheLargeMinimapAtTheEffects
     if (GameLogic::getInstance()->getSight().isOpeningCentre(cell)) found = cell;
   }
   ASSERT_GE(found.x, 0);
+  // The opening is stored at once, one row for its cell; storing it again replaces the row.
+  const std::string rowsOfCell = "select count(*) from open_shadow where x=" + std::to_string(static_cast<int>(found.x)) +
+                                 " and y=" + std::to_string(static_cast<int>(found.y));
+  EXPECT_EQ(queryValue(rowsOfCell + " and radius=2"), "1");
+  EXPECT_TRUE(model()->saveFogOpening(found, 2));
+  EXPECT_EQ(queryValue(rowsOfCell), "1");
   EXPECT_EQ(sounds, std::vector<int>{100});
   EXPECT_EQ(triggerEffectsOnMount(), 1);
   MiniMap* big = layer->getBigMiniMap();

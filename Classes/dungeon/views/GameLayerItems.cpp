@@ -151,6 +151,7 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
       cocos2d::Vec2 found(-1, -1);
       const bool located = data && FloorSkills::locateTreasure(*data, logic->getSight(), *RandomSource::getInstance(), found);
       if (data) showTreasureSearch(located ? found : cocos2d::Vec2(-1, -1));
+      if (located) (void)model->saveFogOpening(found, FloorSkills::kTreasureSightRadius);
       report(located);
       return;
     }
