@@ -176,6 +176,8 @@ class MapManager {
   bool saveBaseMapData();
   bool saveBackRoomData();
   bool saveHeroCoordData(const cocos2d::Vec2& heroCoord);
+  // Stores one fog opening at once (its cell's earlier row replaced), in one transaction.
+  bool saveFogOpening(const cocos2d::Vec2& cell, int radius);
   void restoreFloor();
   bool readFloorTables();
   static void updateTileDataForVersion188(const std::string& storedVersion, const std::string& appVersion);

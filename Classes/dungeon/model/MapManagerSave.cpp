@@ -208,6 +208,30 @@ bool MapManager::saveBackRoomData()
 }
 
 // A step keeps the saved rows: the same change is made to them.
+bool MapManager::saveFogOpening(const cocos2d::Vec2& cell, int radius)
+{
+  if (!current.mapData) {
+    return false;
+  }
+  const int floor = gameState().getCurrentFloor();
+  const std::string path = DataController::getSavePath();
+  const bool held = savedRowsHold(floor, path);
+  forgetSavedRows();
+  const FloorSaveRows::Row key{static_cast<long long>(cell.x), static_cast<long long>(cell.y)};
+  // One row per centre: the last radius wins.
+  const SqlBatch batch{{"delete from open_shadow where x=? and y=?;", key}, fogOpeningSql(cell, radius)};
+  if (runInTransaction(batch, path) >= 0) {
+    cocos2d::log("the fog opening at %d,%d was not saved", static_cast<int>(cell.x), static_cast<int>(cell.y));
+    return false;
+  }
+  if (held) {
+    saved.rows.erase(FloorSaveRows::OpenShadow, key);
+    saved.rows.insert(FloorSaveRows::OpenShadow, fogOpeningSql(cell, radius).values);
+    keepSavedRows(floor, path, std::move(saved.rows));
+  }
+  return true;
+}
+
 bool MapManager::saveHeroCoordData(const cocos2d::Vec2& heroCoord)
 {
   if (!current.mapData) {

@@ -192,6 +192,12 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // pages), once the floor change has let the last floor's textures go.
   void prefetchStairDialog();
 
+  // The chest search and trap removal effects on the mount icon; the cleared cells are drawn again later.
+  void showTreasureSearch(const cocos2d::Vec2& treasure);
+  void showTreasureMarker(const cocos2d::Vec2& treasure);
+  void showTrapRemoval(const std::vector<TileData*>& cleared);
+  void scheduleTrapRedraw(MapData* data, const std::vector<TileData*>& cleared);
+
  private:
   GameLayer();
   void setUpEventHandlers();

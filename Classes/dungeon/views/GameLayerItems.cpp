@@ -1,4 +1,11 @@
 #include "dungeon/views/GameLayer.h"
+#include "data/HeaderStringConstants.h"
+#include "dungeon/views/MapLayer.h"
+#include "dungeon/views/MiniMap.h"
+#include "ui/SoundController.h"
+#include "cocos2d/spine/AnimationState.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonData.h"
 
 #include "actors/Hero.h"
 #include "battle/SkillData.h"
@@ -20,10 +27,45 @@
 
 #include "cocos2d/base/Log.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kWallBreakItemType = 3;
 constexpr int kPotionItemType = 4;
+
+// The chest search and trap removal effects on the hero's mount icon.
+const char* const kMountIcon = "mount_icon";
+const char* const kChestSearchEffect = "effect_boxshow_2020";
+const char* const kChestMarkerEffect = "effect_boxshow_2020_map";
+const char* const kTrapRemovalEffect = "effect_remove_2022";
+const char* const kTrapBreakEffect = "fx_wallbreak";
+const char* const kTriggerAnimation = "trigger";
+const char* const kChestShownEvent = "boxshow";
+const char* const kTrapsBrokenEvent = "remove_trap";
+const char* const kDisarmTrapKey = "DisarmTrap";
+constexpr int kEffectTrack = 0;
+constexpr int kFloorEffectSound = 100;
+constexpr int kChestMarkerSound = 101;
+constexpr int kTrapBreakSound = 102;
+constexpr int kTrapBreakZ = 1001;
+constexpr float kDisarmTrapDelay = 1.3f;
+
+spine::SkeletonAnimation* createFloorEffect(const std::string& name)
+{
+  return spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+}
+
+// Takes the effect off once its animation has run (the delay runs on the holder).
+void removeAfter(cocos2d::Node* holder, cocos2d::Node* effect, const spine::spTrackEntry* entry)
+{
+  const float end = entry ? entry->endTime : 0.0f;
+  // Kept alive by the action: the effect may sit on a layer that goes before the holder.
+  effect->retain();
+  std::shared_ptr<cocos2d::Node> kept(effect, [](cocos2d::Node* node) { node->release(); });
+  holder->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(end),
+                                              cocos2d::CallFunc::create([kept] { kept->removeFromParent(); }), nullptr));
+}
 
 // What a potion restores: the levels of its "hp" and "mp" imbues.
 void drinkPotion(ItemData* potion)
@@ -106,8 +148,11 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
     }
     case ItemSkillUsageLayer::kLocateTreasure: {
       MapData* data = model->enterFloor(0);
-      cocos2d::Vec2 found;
-      report(data && FloorSkills::locateTreasure(*data, logic->getSight(), *RandomSource::getInstance(), found));
+      cocos2d::Vec2 found(-1, -1);
+      const bool located = data && FloorSkills::locateTreasure(*data, logic->getSight(), *RandomSource::getInstance(), found);
+      if (data) showTreasureSearch(located ? found : cocos2d::Vec2(-1, -1));
+      if (located) (void)model->saveFogOpening(found, FloorSkills::kTreasureSightRadius);
+      report(located);
       return;
     }
     case ItemSkillUsageLayer::kDisarmTrap: {
@@ -118,7 +163,8 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
         return;
       }
       const std::vector<TileData*> cleared = FloorSkills::disarmTraps(*data, hero);
-      if (!cleared.empty()) logic->createTileObjects(cleared, false, 0);
+      showTrapRemoval(cleared);
+      if (!cleared.empty()) scheduleTrapRedraw(data, cleared);
       report(!cleared.empty());
       return;
     }
@@ -135,6 +181,84 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
     }
     default: report(false);
   }
+}
+
+void GameLayer::showTreasureSearch(const cocos2d::Vec2& treasure)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  cocos2d::Node* mount = hero ? hero->getMountNode(kMountIcon) : nullptr;
+  if (!mount) return;
+  spine::SkeletonAnimation* effect = createFloorEffect(kChestSearchEffect);
+  if (!effect) return;
+  (void)SoundController::PlaySoundWithType(kFloorEffectSound);
+  spine::spTrackEntry* entry = effect->setAnimation(kEffectTrack, kTriggerAnimation, false);
+  effect->setEventListener([this, treasure](int track, spine::spEvent* event) {
+    if (track == kEffectTrack && event && event->stringValue == kChestShownEvent) showTreasureMarker(treasure);
+  });
+  removeAfter(mount, effect, entry);
+  mount->addChild(effect);
+}
+
+void GameLayer::showTreasureMarker(const cocos2d::Vec2& treasure)
+{
+  openBigMap();
+  if (!_bigMiniMap) return;
+  _bigMiniMap->setScaleState(MiniMap::kScaleOut);
+  MiniMapLayer* content = _bigMiniMap->getMapLayer();
+  cocos2d::Sprite* node = treasure.x < 0 ? nullptr : _bigMiniMap->getIconAtCell(treasure);
+  if (!content || !node) return;
+  spine::SkeletonAnimation* marker = createFloorEffect(kChestMarkerEffect);
+  if (!marker) return;
+  (void)SoundController::PlaySoundWithType(kChestMarkerSound);
+  content->addChild(marker);
+  marker->setTag(MiniMap::kEffectTag);
+  marker->setPosition(node->getPosition());
+  marker->setAnimation(kEffectTrack, kTriggerAnimation, true);
+}
+
+void GameLayer::showTrapRemoval(const std::vector<TileData*>& cleared)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  cocos2d::Node* mount = hero ? hero->getMountNode(kMountIcon) : nullptr;
+  if (!mount) return;
+  spine::SkeletonAnimation* effect = createFloorEffect(kTrapRemovalEffect);
+  if (!effect) return;
+  (void)SoundController::PlaySoundWithType(kFloorEffectSound);
+  mount->addChild(effect);
+  spine::spTrackEntry* entry = effect->setAnimation(kEffectTrack, kTriggerAnimation, false);
+  // Cells, not tiles: the floor may be left before the event arrives.
+  std::vector<cocos2d::Vec2> cells;
+  for (const TileData* tile : cleared) cells.push_back(tile->getCell());
+  effect->setEventListener([this, cells, mount](int track, spine::spEvent* event) {
+    if (track != kEffectTrack || !event || event->stringValue != kTrapsBrokenEvent || cells.empty()) return;
+    (void)SoundController::PlaySoundWithType(kTrapBreakSound);
+    MapManager* model = MapManager::getInstance();
+    for (const cocos2d::Vec2& cell : cells) {
+      spine::SkeletonAnimation* fx = createFloorEffect(kTrapBreakEffect);
+      if (!fx || !_mapLayer) continue;
+      _mapLayer->addChild(fx, kTrapBreakZ);
+      removeAfter(mount, fx, fx->setAnimation(kEffectTrack, kTrapBreakEffect, false));
+      fx->setPosition(model->cellToPosition(cell));
+    }
+  });
+  removeAfter(mount, effect, entry);
+}
+
+void GameLayer::scheduleTrapRedraw(MapData* data, const std::vector<TileData*>& cleared)
+{
+  std::vector<cocos2d::Vec2> cells;
+  for (const TileData* tile : cleared) cells.push_back(tile->getCell());
+  scheduleOnce(
+      [data, cells](float) {
+        MapManager* model = MapManager::getInstance();
+        if (model->getMapData() != data) return;  // the floor was left meanwhile
+        std::vector<TileData*> tiles;
+        for (const cocos2d::Vec2& cell : cells) {
+          if (TileData* tile = model->getTileData(cell)) tiles.push_back(tile);
+        }
+        model->postFloorEvent(TileOccupyUpdate, &tiles, false, 0);
+      },
+      kDisarmTrapDelay, kDisarmTrapKey);
 }
 
 void GameLayer::closeBagCallback()
