@@ -213,4 +213,29 @@ TEST_F(MonsterValues, ShieldsPassType6AndReductionsAndSpeedReadTheirUnits)
   EXPECT_NEAR(manager().getMoveTime(), 0.125f, 1e-6);
 }
 
+// Lost health is floored; the stack counts weigh a stacking buff by its stacks; the pet's 2003 is
+// kind 403; the monster's 329 restarts the buff's cooldown.
+TEST_F(MonsterValues, LostHealthStackCountsAndPetKinds)
+{
+  hero.record->hp = 200;
+  monster.hp = 153;
+  EXPECT_EQ(manager().getLostHealthPercent(), 23) << "23.5 floored";
+  putRows({{6000140, Row{3, 5, 3, 0, {2003}, {10}}}, {6000141, Row{3, 5, 3, 0, {3004}, {10}}},
+           {6000142, Row{3, 5, 0, 0, {329}, {10}, {2}, {}, 4}}});
+  manager().addMonsterBuff(6000140);
+  manager().addMonsterBuff(6000140);
+  manager().addMonsterBuff(6000141);
+  manager().addMonsterBuff(6000141);
+  EXPECT_EQ(manager().countKind403Stacks(), 2);
+  EXPECT_EQ(manager().countKind401Stacks(), 2);
+  monster.pet = true;
+  manager().applyMonsterTickEffects(*makeBuff(6000140, true));
+  EXPECT_EQ(monster.count("monster hurt 30 4 403"), 1);
+  BuffPtr cooling = makeBuff(6000142, true);
+  ASSERT_TRUE(cooling->hasCooldown);
+  manager().applyMonsterTickEffects(*cooling);
+  EXPECT_EQ(monster.count("strike 10 2 3 100"), 1);
+  EXPECT_GT(cooling->cooldownLeft, 3.0f);
+}
+
 }  // namespace
