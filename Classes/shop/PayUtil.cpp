@@ -409,7 +409,8 @@ void PayUtil::loadPayData()
 
 void PayUtil::upgradePayTable()
 {
-  if (!DataController::alterColumnVec({AlterData{"was_notify_success", "integer", "0"}}, kTable)) {
+  // A save made before the table existed (or replaced since) gets it here, then the column.
+  if (!createPayTable() || !DataController::alterColumnVec({AlterData{"was_notify_success", "integer", "0"}}, kTable)) {
     cocos2d::log("purchase: the purchase table could not be upgraded");
   }
 }
