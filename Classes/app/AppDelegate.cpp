@@ -290,6 +290,7 @@ void AppDelegate::applicationWillEnterForeground()
     web->httpRequestTimeServer(nullptr);
     web->httpRequestActivity(nullptr);
     UpdatePrompt::getInstance()->judgeUpdateVersion(false);
+    PayUtil::getInstance()->notifyPendingReceipts();
     // A connection lost while away is made again (nothing when it is still up or the mode is off).
     if (GameController::getInstance()->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
       NetworkManager::getInstance()->connectAsync();

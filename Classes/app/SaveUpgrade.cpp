@@ -4,6 +4,7 @@
 #include "data/SaveAction.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "shop/PayUtil.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 #include "ui/MyUtil.h"
@@ -66,6 +67,7 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
   game->loadAndUpgradeTables();
   MapManager::alterTables();
   HeroRecords::upgradeTables();
+  PayUtil::getInstance()->upgradePayTable();
   game->setVersion(appVersion);
 }
 

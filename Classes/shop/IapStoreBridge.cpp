@@ -108,23 +108,33 @@ void onPaymentSucceeded(const StoreTransaction& transaction)
     reportPayFailure(kUnusable);
     return;
   }
-  if (!used->receipt) {
-    reportPayFailure(kFailed);
-    return;
-  }
-  const std::string& bytes = *used->receipt;
-  const std::string receipt =
-      cocos2d::base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  const int sandboxKind = used->legacyReceipt.find("Sandbox") != std::string::npos ? 2 : 1;
-  if (used->productId.empty() || used->transactionId.empty()) {
-    reportPayFailure(kUnusable);
-    return;
-  }
-  handleTransaction(used->transactionId, used->productId, sandboxKind, receipt, restored);
+  onReceiptRead(readReceipt(*used), *used, restored);
   // The credit and its record are one commit: finished after it, never before.
   if (state().client && PayUtil::getInstance()->isCredited(used->transactionId)) {
     state().client->finishTransaction(transaction);
   }
+}
+
+std::optional<std::string> readReceipt(const StoreTransaction& transaction)
+{
+  // The store client hands the receipt over with the transaction: nothing blocks here.
+  return transaction.receipt;
+}
+
+void onReceiptRead(const std::optional<std::string>& receiptData, const StoreTransaction& transaction, bool restored)
+{
+  if (!receiptData) {
+    reportPayFailure(kFailed);
+    return;
+  }
+  const std::string receipt =
+      cocos2d::base64Encode(reinterpret_cast<const unsigned char*>(receiptData->data()), receiptData->size());
+  const int sandboxKind = transaction.legacyReceipt.find("Sandbox") != std::string::npos ? 2 : 1;
+  if (transaction.productId.empty() || transaction.transactionId.empty()) {
+    reportPayFailure(kUnusable);
+    return;
+  }
+  handleTransaction(transaction.transactionId, transaction.productId, sandboxKind, receipt, restored);
 }
 
 void handleTransaction(const std::string& transactionId, const std::string& productId, int sandboxKind,

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Between the payment service and the platform's store: loads the products, starts one payment per
@@ -32,5 +33,8 @@ void handleTransaction(const std::string& transactionId, const std::string& prod
 // it was credited before; any other stays in the store's queue for the next launch.
 void onPaymentSucceeded(const StoreTransaction& transaction);
 void onPaymentFailed(const StoreTransaction& transaction, const std::string& error);
+// The receipt of a bought transaction (none when it could not be read), then its credit.
+std::optional<std::string> readReceipt(const StoreTransaction& transaction);
+void onReceiptRead(const std::optional<std::string>& receiptData, const StoreTransaction& transaction, bool restored);
 
 }  // namespace IapStoreBridge

@@ -1,6 +1,7 @@
 #include "shop/PayUtil.h"
 
 #include "actors/ActorDeeds.h"
+#include "data/AlterData.h"
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "data/HeaderStringConstants.h"
@@ -408,13 +409,8 @@ void PayUtil::loadPayData()
 
 void PayUtil::upgradePayTable()
 {
-  if (DataController::selectExc({"select 1 from pragma_table_info(?) where name = 'was_notify_success'", {std::string(kTable)}},
-                                kSaveDatabaseName)
-          .empty()) {
-    if (!DataController::excSqlVec({{std::string("alter table ") + kTable +
-                                         " add column was_notify_success integer default 0",
-                                     {}}})) {
-      cocos2d::log("purchase: the purchase table could not be upgraded");
-    }
+  // A save made before the table existed (or replaced since) gets it here, then the column.
+  if (!createPayTable() || !DataController::alterColumnVec({AlterData{"was_notify_success", "integer", "0"}}, kTable)) {
+    cocos2d::log("purchase: the purchase table could not be upgraded");
   }
 }

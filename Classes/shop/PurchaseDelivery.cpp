@@ -10,6 +10,7 @@
 #include "services/EventAnalytics.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
+#include "web/GiftPackageManager.h"
 #include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
 
@@ -132,7 +133,11 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
   const int level = [&] {
     if (diamonds) return levelOfPrice(kDiamondPrices[static_cast<size_t>(type - product_type::kCrystalsFirst)]);
     if (coupons) return levelOfPrice(kCouponPrices[static_cast<size_t>(type - product_type::kCouponFirst)]);
-    return levelOfPrice(IapProductIds::priceOf(type, true));
+    // Gift packs and the two unlocks have their table price; a web gift package its grade.
+    const bool listed = !IapProductIds::getInstance()->packIdOf(type).empty() && IapProductIds::priceOf(type, true) > 0;
+    if (listed) return levelOfPrice(IapProductIds::priceOf(type, true));
+    const GiftPackageData* web = GiftPackageManager::getInstance()->getPackageDataById(type);
+    return web && web->grade >= 1 && web->grade <= static_cast<int>(kLevelPrices.size()) ? web->grade : 0;
   }();
   const int levelAmount = level > 0 ? shop->getPriceLevelAmount(level) : 0;
   plan.writes = game->collectWrites([&] {
@@ -150,6 +155,10 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       amount = shop->couponAmounts[static_cast<size_t>(kDiamondPositions[index])] * multiplier;
     } else if (coupons) {
       amount = shop->couponAmounts[static_cast<size_t>(type - product_type::kCouponFirst)] * multiplier;
+    }
+    if (type == product_type::kOneTimePack) {
+      const std::string once = game->getOneTimePackagesId();
+      game->setOneTimePackagesId(once.empty() ? std::to_string(type) : once + "_" + std::to_string(type));
     }
     if (level > 0) game->setRechargeCumulativeAmount(game->getRechargeCumulativeAmount() + levelAmount);
     // A purchase on a later UTC day than the last claim opens the day's pay gift.

@@ -160,6 +160,25 @@ TEST_F(GiftPackTest, PacksOutsideTheirProgressWindowOrHiddenAreNotOffered)
   EXPECT_EQ(game()->getAllPackagesId(), "7");
 }
 
+TEST_F(GiftPackTest, TheShopProgressIsTheDeepestFloorOfTheUnlockedDifficultyPlusAHundredPerDifficulty)
+{
+  struct Case {
+    int unlocked;
+    int floor;  // deepest floor at the unlocked difficulty
+    int progress;
+  };
+  // progress = floor + 100 * d - 100 with d the unlocked difficulty (2..4, else 1); 0 counts as 1.
+  for (const Case& c : {Case{1, 0, 1}, Case{1, 7, 7}, Case{2, 0, 100}, Case{2, 5, 105}, Case{3, 1, 201},
+                        Case{4, 10, 310}}) {
+    for (int difficulty = 1; difficulty <= 4; ++difficulty) game()->setMaxFloor(1, 0, difficulty);
+    // Another difficulty's floor does not count.
+    if (c.unlocked != 1) game()->setMaxFloor(1, 9, 1);
+    game()->setMaxFloor(1, c.floor, c.unlocked);
+    game()->setUnlockDifficulty(1, c.unlocked);
+    EXPECT_EQ(Shop::shopProgress(), c.progress) << "difficulty " << c.unlocked << " floor " << c.floor;
+  }
+}
+
 TEST_F(GiftPackTest, TheFreePackPromptFollowsTheCountsOfVideoAndFreePacks)
 {
   shop()->payConfig = {{"1", cocos2d::Value(pack(1, 1, 1, 10, 5))}, {"3", cocos2d::Value(pack(5, 2, 3, 0, 2))}};
@@ -281,6 +300,35 @@ TEST_F(GiftPackTest, ABoughtMoneyPackIsGrantedFromItsDueRowOnce)
   EXPECT_EQ(storedBagCount(kPotion), potions + 4);
   EXPECT_EQ(storedBagCount(kSword), 1);
   EXPECT_TRUE(PurchaseDelivery::duePacks().empty());
+}
+
+TEST_F(GiftPackTest, AWebPackageRaisesTheTotalsByItsGradeAndTheOneTimePackIsListedAtEachPurchase)
+{
+  GiftPackageData graded;
+  graded.id = 503;
+  graded.soldtype = "direct";
+  graded.grade = 5;
+  GiftPackageData ungraded = graded;
+  ungraded.id = 504;
+  ungraded.grade = 10;
+  GiftPackageManager::getInstance()->addPackage(graded);
+  GiftPackageManager::getInstance()->addPackage(ungraded);
+  ASSERT_TRUE(PurchaseDelivery::ensureTables());
+  struct Case {
+    ProductTypeTemp type;
+    int level;  // 0: no price, the totals stay
+  };
+  int mid = 60;
+  // 50011's table price (98) is no level, and without a web package of its id it has no price.
+  for (const Case& c : {Case{503, 5}, Case{504, 0}, Case{50011, 0}, Case{104050, 4}}) {
+    const int before = game()->getRechargeCumulativeAmount();
+    ASSERT_TRUE(DataController::excSqlVec(PurchaseDelivery::plan(c.type, kNoon, "t", ++mid, 1).writes));
+    EXPECT_EQ(game()->getRechargeCumulativeAmount(), before + (c.level ? shop()->getPriceLevelAmount(c.level) : 0))
+        << c.type;
+  }
+  EXPECT_EQ(game()->getOneTimePackagesId(), "104050");
+  ASSERT_TRUE(DataController::excSqlVec(PurchaseDelivery::plan(104050, kNoon, "t", ++mid, 1).writes));
+  EXPECT_EQ(game()->getOneTimePackagesId(), "104050_104050");
 }
 
 TEST_F(GiftPackTest, AWebPackageBuysThroughItsSoldType)

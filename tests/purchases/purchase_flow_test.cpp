@@ -3,6 +3,7 @@
 #include "PurchaseFixture.h"
 
 #include "app/WebWiring.h"
+#include "cocos2d/io/Base64.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
 #include "web/WebRequestController.h"
@@ -196,6 +197,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, PayServerNotice,
                                            NoticeCase{"lost", "lost", false}),
                          [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(PurchaseTest, AnOlderTableWithoutTheNoticeColumnLoadsUnacknowledgedAndGainsItAtZero)
+{
+  const std::string goods = PayUtil::getProductId(kCrystals18);
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"drop table vorn_pay", {}},
+       {"create table vorn_pay (min integer primary key, goods_id text default '', pay_data text default '',"
+        " transaction_id text default '', pay_type integer default 0, sandbox integer default 0, was_add integer default 0)",
+        {}},
+       {"insert into vorn_pay values (77, ?, 'receipt', 'tx-77', 1, 0, 1)", {goods}}}));
+  pay()->reload();
+  ASSERT_EQ(pay()->records().size(), 1u);
+  EXPECT_FALSE(pay()->records().front()->wasNotifySuccess);
+  EXPECT_TRUE(pay()->records().front()->judegeNotify());
+  pay()->upgradePayTable();
+  EXPECT_EQ(row(77, "was_notify_success"), "0");
+  EXPECT_EQ(row(77, "was_add"), "1") << "the row itself is kept";
+}
+
 TEST_F(PurchaseTest, RestoreCreditsEachPaidRecordOnceWithItsIndex)
 {
   // Paid but never credited: two crystal packs and a store id no type names.
@@ -241,6 +260,69 @@ TEST_F(PurchaseTest, APurchaseBindsToTheNewestOpenOrderOfItsProduct)
   EXPECT_EQ(row(22, "sandbox"), "1");
   EXPECT_EQ(row(21, "was_add"), "0");
   EXPECT_EQ(row(21, "pay_data"), "");
+}
+
+struct ReceiptCase {
+  const char* name;
+  bool restored;
+  std::string legacyReceipt;  // of the transaction the credit uses
+  int sandboxKind;
+};
+
+class StoreReceipt : public PurchaseTest, public ::testing::WithParamInterface<ReceiptCase> {};
+
+TEST_P(StoreReceipt, TheSandboxKindComesFromTheLegacyReceiptAndARestoreUsesItsOriginal)
+{
+  const ReceiptCase& c = GetParam();
+  ASSERT_TRUE(DataController::excSqlVec({{"insert into vorn_pay (min, goods_id, pay_type) values (31, ?, 1)",
+                                          {PayUtil::getProductId(kCrystals18)}}}));
+  pay()->reload();
+  StoreTransaction bought;
+  bought.transactionId = "t-bought";
+  bought.productId = PayUtil::getProductId(kCrystals18);
+  bought.receipt = std::string("bought receipt");
+  bought.legacyReceipt = c.legacyReceipt;
+  StoreTransaction reported = bought;
+  if (c.restored) {
+    reported.state = StoreTransaction::kRestored;
+    reported.transactionId = "t-restore";
+    reported.receipt = std::string("restore receipt");
+    reported.legacyReceipt.clear();
+    reported.original = std::make_shared<StoreTransaction>(bought);
+  }
+  IapStoreBridge::onPaymentSucceeded(reported);
+  settle();
+  EXPECT_EQ(pay()->sandboxKind, c.sandboxKind);
+  EXPECT_EQ(row(31, "sandbox"), c.sandboxKind == 2 ? "1" : "0");
+  EXPECT_EQ(row(31, "transaction_id"), "t-bought");
+  const std::string receipt = "bought receipt";
+  EXPECT_EQ(row(31, "pay_data"),
+            cocos2d::base64Encode(reinterpret_cast<const unsigned char*>(receipt.data()), receipt.size()));
+  EXPECT_EQ(row(31, "was_add"), "1");
+  // A restored credit's report stays with the restore; a purchase's reaches the dialog.
+  EXPECT_EQ(reports.size(), c.restored ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receipts, StoreReceipt,
+    ::testing::Values(ReceiptCase{"no_legacy_receipt", false, "", 1},
+                      ReceiptCase{"production", false, "{\"environment\" = \"Production\";}", 1},
+                      ReceiptCase{"sandbox", false, "{\"environment\" = \"Sandbox\";}", 2},
+                      ReceiptCase{"lower_case_is_not_the_word", false, "sandbox", 1},
+                      ReceiptCase{"restored_sandbox", true, "{\"environment\" = \"Sandbox\";}", 2}),
+    [](const ::testing::TestParamInfo<ReceiptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PurchaseTest, AFailedPaymentAsksForTheProductsOnlyWhileTheyAreNotLoaded)
+{
+  IapStoreBridge::requestProducts();
+  settle();
+  ASSERT_TRUE(IapStoreBridge::productsLoaded());
+  const int requestsBefore = store->productRequests();
+  store->queue(*SandboxStore::parse("failed:card declined"));
+  buy(kCrystals18);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().status, 2);
+  EXPECT_EQ(store->productRequests(), requestsBefore) << "loaded: not asked again";
 }
 
 TEST_F(PurchaseTest, AGiftPackIsCreditedAsThePackBoughtNotTheLowestTypeOfItsStoreId)

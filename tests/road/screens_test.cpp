@@ -7,6 +7,7 @@
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
@@ -158,6 +159,20 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_TRUE(game->getIsGivenIsFirstPayGift());
   EXPECT_FALSE(game->getIsFirstPay());
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
+}
+
+TEST_F(SaveUpgradeFixture, AnOlderPurchaseTableGainsItsNoticeColumnAtLoading)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"drop table if exists vorn_pay", {}},
+       {"create table vorn_pay (min integer primary key, goods_id text default '', pay_data text default '',"
+        " transaction_id text default '', pay_type integer default 0, sandbox integer default 0, was_add integer default 0)",
+        {}},
+       {"insert into vorn_pay (min, goods_id, was_add) values (5, 'IAP_Crystals_6', 1)", {}}}));
+  SaveUpgrade::upgradeSave("4.1.0");
+  const auto rows = DataController::selectExc({"select was_notify_success from vorn_pay where min = 5", {}}, kSaveDatabaseName);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().begin()->second, "0");
 }
 
 // A floor saved by 1.0.2, before the fishing counters and the free-text column: the loading's
