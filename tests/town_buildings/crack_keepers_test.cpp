@@ -258,3 +258,31 @@ TEST(CrackKeepersTest, AnEventThePlotLeftAtTheCrackBecomesItsPendingEvent)
   EXPECT_EQ(DataController::getTownsEventObjectID(), 0) << "nothing left: nothing pending";
   EXPECT_EQ(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
 }
+
+TEST(CrackKeepersTest, OneTapOnTheCrackReachedByTurningTheRingOpensItsEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  DataController::setIsFirstTownsEvent(true);
+  DataController::setTownsEventObjectID(0);
+  DataController::setTownsEventNum(0);
+  // A quick flick to the right turns the ring back one building, from the gate round to the crack.
+  road.driver().touchDown(Vec2(200, 600));
+  road.driver().step(3);
+  road.driver().touchMove(Vec2(320, 600));
+  road.driver().touchUp(Vec2(320, 600));
+  road.driver().step(120);
+  ASSERT_EQ(town->ring().index(), 5);
+  // Pressed for a few frames, as a mouse click is.
+  const Vec2 at = boxCentre(crack, "bound_3");
+  road.driver().touchDown(at);
+  road.driver().step(6);
+  road.driver().touchUp(at);
+  road.driver().step(2);
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr) << "the first tap opens the crack's event";
+  EXPECT_EQ(dialog->getEventId(), 2990001);
+}
