@@ -9,6 +9,7 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ TEST(CrackKeepersTest, ThePetKeepersPopupFollowsTheExpeditionsAndStaysUntilItsBu
   road.driver().step(2);
   EXPECT_EQ(crack->getPetPopup(), nullptr) << "the pets are still locked";
   EXPECT_EQ(animationOn(crack->getSkeleton(), 52), "trigger_2") << "the base still plays the trigger";
+  EXPECT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr) << "no other screen answers the keeper";
 
   game->setUnlockPet(true);
   game->setUnlockPetExplore(false);
