@@ -794,7 +794,10 @@ TEST_F(DungeonScene, TheCheckPointAndAnAchievementBannerDoNotMeet)
     const cocos2d::Vec2 firstAt = first->getParent()->convertToWorldSpace(first->getPosition());
     EXPECT_FLOAT_EQ(firstAt.x, top.x);
     EXPECT_FLOAT_EQ(firstAt.y, top.y);
-    driver.step(130);  // both 2 s animations and their removal
+    driver.step(40);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    driver.saveFrame(std::string(VORN_TEST_OUTPUT) + (checkPointFirst ? "/banners_checkpoint_first.png" : "/banners_achievement_first.png"));
+    driver.step(90);  // both 2 s animations and their removal
     achievements->doShowAchieveFunc(0);
     EXPECT_EQ(driver.findNode(TopBanners::kCheckPointName), nullptr);
     EXPECT_EQ(driver.findNode(TopBanners::kAchievementName), nullptr);
