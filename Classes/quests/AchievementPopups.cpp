@@ -1,6 +1,7 @@
 #include "quests/AchievementManager.h"
 #include "quests/ShowAchieveView.h"
 #include "ui/SoundController.h"
+#include "ui/TopBanners.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/label/Label.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kBannerZOrder = 999;
 constexpr int kGuideSound = 109;
-constexpr float kBannerRise = 300.0f;
 const cocos2d::Color3B kNameColour(235, 201, 110);
 
 }  // namespace
@@ -24,7 +24,8 @@ void AchievementManager::showAchieveView(AchieveEntity* entity)
   if (!view) return;
   if (effect) {
     const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
-    effect->setPosition(cocos2d::Vec2(window.width / 2, window.height / 2 + kBannerRise));
+    effect->setPosition(cocos2d::Vec2(window.width / 2, window.height / 2 + TopBanners::kRise));
+    effect->setName(TopBanners::kAchievementName);
     if (spine::spSlot* slot = effect->findSlot("text_achievement"); slot && slot->bone) {
       auto* name = cocos2d::Label::createWithBMFont("font_text_content.fnt", entity->getName(), cocos2d::TextHAlignment::LEFT);
       name->setScale(0.8f);
@@ -69,4 +70,6 @@ void AchievementManager::doShowAchieveFunc(float)
     view->finished = true;
   }
   scene->addChild(view, kBannerZOrder);
+  // Below a check-point banner that is still showing.
+  if (effect) TopBanners::place(effect);
 }

@@ -396,7 +396,7 @@ void TownsRootLayer::onBuildingClick(Kind kind, const std::string& bound)
       break;
     case Kind::Warehouse: TownScreens::open(TownScreen::Warehouse); break;
     case Kind::Mission: TownScreens::open(bound == "bound_2" ? TownScreen::Tasks : TownScreen::Mission); break;
-    case Kind::InfiniteVorn: TownScreens::open(TownScreen::EndlessCrack); break;
+    case Kind::InfiniteVorn: break;  // the crack acts on its own boxes
   }
 }
 

@@ -31,6 +31,9 @@
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
 #include "town/NPCNode.h"
+#include "quests/AchieveEntity.h"
+#include "quests/AchievementManager.h"
+#include "ui/TopBanners.h"
 #include "ui/RecordManager.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -759,6 +762,47 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+// A check-point banner and an achievement banner showing at once, whichever came first: neither
+// box meets the other, and the first keeps its place at the top middle of the window.
+TEST_F(DungeonScene, TheCheckPointAndAnAchievementBannerDoNotMeet)
+{
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 top(window.width / 2, window.height / 2 + TopBanners::kRise);
+  AchievementManager* achievements = AchievementManager::getInstance();
+  auto* entity = AchieveEntity::create();
+  entity->setName("Delver I");
+  entity->retain();  // kept over the frames of both rounds
+  for (bool checkPointFirst : {true, false}) {
+    SCOPED_TRACE(checkPointFirst ? "check point first" : "achievement first");
+    if (checkPointFirst) layer->showCheckPoint();
+    achievements->showAchieveView(entity);
+    achievements->doShowAchieveFunc(0);
+    if (!checkPointFirst) layer->showCheckPoint();
+    cocos2d::Node* checkPoint = driver.findNode(TopBanners::kCheckPointName);
+    cocos2d::Node* achievement = driver.findNode(TopBanners::kAchievementName);
+    ASSERT_NE(checkPoint, nullptr);
+    ASSERT_NE(achievement, nullptr);
+    const cocos2d::Rect a = TopBanners::windowBox(checkPoint);
+    const cocos2d::Rect b = TopBanners::windowBox(achievement);
+    ASSERT_GT(a.size.height, 0);
+    ASSERT_GT(b.size.height, 0);
+    EXPECT_FALSE(a.intersectsRect(b)) << "check point " << a.getMinY() << ".." << a.getMaxY() << ", achievement "
+                                      << b.getMinY() << ".." << b.getMaxY();
+    cocos2d::Node* first = checkPointFirst ? checkPoint : achievement;
+    const cocos2d::Vec2 firstAt = first->getParent()->convertToWorldSpace(first->getPosition());
+    EXPECT_FLOAT_EQ(firstAt.x, top.x);
+    EXPECT_FLOAT_EQ(firstAt.y, top.y);
+    driver.step(40);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    driver.saveFrame(std::string(VORN_TEST_OUTPUT) + (checkPointFirst ? "/banners_checkpoint_first.png" : "/banners_achievement_first.png"));
+    driver.step(90);  // both 2 s animations and their removal
+    achievements->doShowAchieveFunc(0);
+    EXPECT_EQ(driver.findNode(TopBanners::kCheckPointName), nullptr);
+    EXPECT_EQ(driver.findNode(TopBanners::kAchievementName), nullptr);
+  }
+  entity->release();
 }
 
 // Inside the dungeon the second mode's gold row shows that mode's own gold.

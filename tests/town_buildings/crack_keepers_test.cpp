@@ -9,6 +9,7 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ TEST(CrackKeepersTest, ThePetKeepersPopupFollowsTheExpeditionsAndStaysUntilItsBu
   road.driver().step(2);
   EXPECT_EQ(crack->getPetPopup(), nullptr) << "the pets are still locked";
   EXPECT_EQ(animationOn(crack->getSkeleton(), 52), "trigger_2") << "the base still plays the trigger";
+  EXPECT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr) << "no other screen answers the keeper";
 
   game->setUnlockPet(true);
   game->setUnlockPetExplore(false);
@@ -257,4 +259,32 @@ TEST(CrackKeepersTest, AnEventThePlotLeftAtTheCrackBecomesItsPendingEvent)
   crack->refreshTaskMarks();
   EXPECT_EQ(DataController::getTownsEventObjectID(), 0) << "nothing left: nothing pending";
   EXPECT_EQ(crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag), nullptr);
+}
+
+TEST(CrackKeepersTest, OneTapOnTheCrackReachedByTurningTheRingOpensItsEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsInfiniteVornLayer* crack = crackOf(town);
+  ASSERT_NE(crack, nullptr);
+  DataController::setIsFirstTownsEvent(true);
+  DataController::setTownsEventObjectID(0);
+  DataController::setTownsEventNum(0);
+  // A quick flick to the right turns the ring back one building, from the gate round to the crack.
+  road.driver().touchDown(Vec2(200, 600));
+  road.driver().step(3);
+  road.driver().touchMove(Vec2(320, 600));
+  road.driver().touchUp(Vec2(320, 600));
+  road.driver().step(120);
+  ASSERT_EQ(town->ring().index(), 5);
+  // Pressed for a few frames, as a mouse click is.
+  const Vec2 at = boxCentre(crack, "bound_3");
+  road.driver().touchDown(at);
+  road.driver().step(6);
+  road.driver().touchUp(at);
+  road.driver().step(2);
+  EventLayer* dialog = eventDialog();
+  ASSERT_NE(dialog, nullptr) << "the first tap opens the crack's event";
+  EXPECT_EQ(dialog->getEventId(), 2990001);
 }

@@ -32,6 +32,7 @@
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
+#include "ui/TopBanners.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
@@ -516,7 +517,7 @@ void GameLayer::showCheckPoint()
   if (!banner) {
     return;
   }
-  banner->setName("CheckPointBanner");
+  banner->setName(TopBanners::kCheckPointName);
   if (GameController::getLanguage() == 1) {
     banner->setAnimation(0, "achievement", false);
     auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
@@ -537,8 +538,10 @@ void GameLayer::showCheckPoint()
     banner->setAnimation(0, "checkpoint", false);
   }
   const Size window = Director::getInstance()->getWinSize();
-  banner->setPosition(window.width / 2, window.height / 2 + 300);
+  banner->setPosition(window.width / 2, window.height / 2 + TopBanners::kRise);
   addChild(banner, kCameraZ);
+  // Below an achievement banner that is still showing.
+  TopBanners::place(banner);
   banner->setEventListener([](int, spine::spEvent* event) {
     if (event && event->data && event->data->name == "guide") {
       SoundController::PlaySoundWithType(109);
