@@ -279,12 +279,6 @@ bool QFADVideoTask::didReceiveResponse(const std::shared_ptr<DataTask>& task, co
   return true;
 }
 
-void QFADVideoTask::fillContent(const std::shared_ptr<QFADLoadingRequest>& request)
-{
-  std::lock_guard<std::recursive_mutex> lock(_mutex);
-  fillContentLocked(request);
-}
-
 void QFADVideoTask::fillContentLocked(const std::shared_ptr<QFADLoadingRequest>& request)
 {
   if (!request || !request->asksContentInformation()) return;

@@ -76,7 +76,6 @@ class QFADVideoTask : public std::enable_shared_from_this<QFADVideoTask> {
                const std::shared_ptr<QFADLoadingRequest>& loadingReuqest);
   void startTask();
   void removeLoadingRequest(const std::shared_ptr<QFADLoadingRequest>& request);
-  void fillContent(const std::shared_ptr<QFADLoadingRequest>& request);
   void setCacheFinish(bool finished);
   void setIsCancel(bool cancel);
 
