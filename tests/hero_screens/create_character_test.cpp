@@ -187,6 +187,7 @@ class CreateCharacterTest : public ::testing::Test {
     RandomSource::getInstance()->seed(7);
     scene = Scene::create();
     driver.runWithScene(scene);
+    openedAt = MyUtil::getCurrentTimeLong();
     screen = CreateCharacter::create();
     ASSERT_NE(screen, nullptr);
     screen->retain();
@@ -205,6 +206,7 @@ class CreateCharacterTest : public ::testing::Test {
   cocos2d::testing::TestDriver driver;
   Scene* scene = nullptr;
   CreateCharacter* screen = nullptr;
+  long long openedAt = 0;
 };
 
 // The screen opens over a blurred snapshot of what was shown before it, the way up it was shown.
@@ -265,10 +267,10 @@ TEST_F(CreateCharacterTest, OpensWithAnIdNameAndARandomFaceTheSelectorsShow)
   ASSERT_EQ(name.size(), 10u) << name;
   EXPECT_EQ(name.substr(0, 2), "ID");
   EXPECT_EQ(name.find_first_not_of("0123456789", 2), std::string::npos) << name;
-  // The digits are the clock's last eight, drawn a moment ago.
-  const long long since = MyUtil::getCurrentTimeLong() % 100000000LL - std::stoll(name.substr(2));
-  EXPECT_GE(since, 0) << name;
-  EXPECT_LE(since, 5) << name;
+  // The digits are the clock's last eight, drawn while the screen opened.
+  const long long digits = std::stoll(name.substr(2));
+  EXPECT_GE(digits, openedAt % 100000000LL) << name;
+  EXPECT_LE(digits, MyUtil::getCurrentTimeLong() % 100000000LL) << name;
   EXPECT_EQ(std::string(field()->getPlaceHolder()), "Name:");
   ASSERT_NE(screen->getHero(), nullptr) << "the preview comes right after opening";
   ASSERT_EQ(screen->getCells().size(), 3u);
