@@ -36,9 +36,10 @@ set(VORN_TEST_ENV
   VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)
 
 option(VORN_UNITY_TESTS "Compile each test program's files together" ON)
+option(VORN_TEST_EACH_CASE "CTest also runs every case of a test program in a process of its own" OFF)
 
-# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one,
-# and once whole.
+# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program that CTest runs whole, and with
+# VORN_TEST_EACH_CASE case by case as well.
 function(vorn_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
@@ -52,17 +53,19 @@ function(vorn_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock vorn_test_main)
   # Tests read the generated sheets, fonts, texts and sounds.
   add_dependencies(${name} vorn_content)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
-  # gtest_discover_tests keeps only the first entry of a list-valued property, so the environment is
-  # set on the discovered cases (listed in ${name}_TESTS) by a file CTest reads after them.
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-  file(WRITE ${env_file}
-    "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-    "    [==[${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}]==])\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
-  # The whole program once in one process, so state one case leaks into the next shows up.
+  if(VORN_TEST_EACH_CASE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
+    # gtest_discover_tests keeps only the first entry of a list-valued property, so the environment is
+    # set on the discovered cases (listed in ${name}_TESTS) by a file CTest reads after them.
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${env_file}
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+      "    [==[${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}]==])\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  endif()
+  # The whole program in one process, so state one case leaks into the next shows up.
   add_test(NAME ${name}.whole COMMAND ${name})
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}.whole")
