@@ -2,6 +2,7 @@
 
 #include "app/HealthNotices.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "ui/GameExit.h"
 #include "ui/TipsFlutterManager.h"
@@ -96,6 +97,7 @@ void GlobalSchedule::update(float dt)
 {
   _check.step(dt);
   TipsFlutterManager::getInstance()->updateTime(dt);
+  WeatherSystemManager::getInstance()->updateTime(dt);
   _check.addCheckTime(dt);
 }
 

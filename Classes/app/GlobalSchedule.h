@@ -9,7 +9,7 @@
 #include <memory>
 
 // The process's one per-frame scheduler entry beside the screens: the play-time check for minors
-// (simplified Chinese only) and the floating tip's cool-down. Created by the first start gate
+// (simplified Chinese only), the floating tip's cool-down and the weather cycle. Created by the first start gate
 // and never destroyed in play; its address stays in a class-static pointer.
 class GlobalSchedule : public cocos2d::Ref {
  public:

@@ -187,7 +187,6 @@ bool TownsRootLayer::init()
                                                                   // The tavern's map keeps the sky it was entered with.
                                                                   if (!ZevuziDodOrazeru::getInstance()->inBar) changeSkyOfWeather();
                                                                 });
-    WeatherSystemManager::getInstance()->start();
   }
 
   // The card book, until the smithy's own screens carry it.
