@@ -1,4 +1,7 @@
 #include "ComplianceScene.h"
+#include "ComplianceSupport.h"
+
+#include "app/GlobalSchedule.h"
 
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
@@ -312,6 +315,34 @@ TEST_F(IdentityCheckTest, ABindingFromTheCheckRunsTheFollowUpOnceTheAgeIsKnown)
   ASSERT_TRUE(stepUntil([&ageKnown] { return ageKnown == 1; }));
   EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr);
   EXPECT_EQ(PlayerCard::getInstance()->getAge(), ageToday(1980, 2, 29));
+}
+
+// The start gate's binding for a player whose day is over and whose age has gone: once the pair
+// is verified the tip floats, the over day is cleared and the next start lets the game through.
+TEST_F(IdentityCheckTest, ABindingFromTheStartGateClearsTheOverDay)
+{
+  startServices(31);
+  GlobalSchedule::destroyForTests();
+  const long long now = at(Thursday, 15, 0);
+  GlobalSchedule::setClock([now] { return now; });
+  PlayerCard::getInstance()->setAge(15);
+  ASSERT_NE(GlobalSchedule::create(0, -1), nullptr);
+  (void)GlobalSchedule::getInstance()->uupdateAntiAddiction();
+  ASSERT_TRUE(GlobalSchedule::getInstance()->check().isPlayTimeExceeded());
+  if (Node* blocked = driver.findNode(GlobalSchedule::kBlockingName)) blocked->removeFromParent();
+  PlayerCard::getInstance()->setAge(0);
+  EXPECT_FALSE(GlobalSchedule::runStartGate());
+  ASSERT_TRUE(stepUntil([this] { return formOpen(); }));
+  enter("NameBox", "赵六");
+  enter("NumberBox", withCheck("11010519800229123"));
+  tap("BindConfirmButton");
+  ASSERT_TRUE(stepUntil([this] { return !formOpen(); }));
+  EXPECT_EQ(PlayerCard::getInstance()->getAge(), ageToday(1980, 2, 29));
+  EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr);
+  EXPECT_FALSE(GlobalSchedule::getInstance()->check().isPlayTimeExceeded());
+  EXPECT_TRUE(GlobalSchedule::runStartGate());
+  GlobalSchedule::destroyForTests();
+  GlobalSchedule::setClock(nullptr);
 }
 
 }  // namespace
