@@ -129,7 +129,6 @@ bool TownsRootLayer::init()
   createPetsMenu();
   createRightTopNode();
   signActivityNode();
-  schedule([this](float dt) { updateRightTopNode(dt); }, "updateRightTopNode");
 
   auto* touches = EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(false);
