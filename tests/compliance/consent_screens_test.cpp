@@ -206,6 +206,10 @@ TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
   EXPECT_EQ(belowTapped, 0);
   tap("AcceptButton");
   EXPECT_EQ(driver.findNode("UserAgreement"), nullptr);
+  driver.step();
+  for (const char* frame : {"ui_reward_bg_reward.png", "ui_tips_btn_accept.png"}) {
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame << ": its sheet is given back";
+  }
   UserDefault::getInstance()->flush();
   EXPECT_EQ(settingsFile(), before);
   EXPECT_EQ(ended, 0);
