@@ -80,7 +80,7 @@ bool PetExploreExamineLayer::init()
   if (!Layer::init()) return false;
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   // Its own frames come with the board's "pet_explorer_examine" sheet.
-  for (const char* sheet : {"pet_icons.plist", "general_equip_detail.plist"}) frames->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"pet_icon.plist", "general_equip_detail.plist"}) frames->addSpriteFramesWithFile(sheet);
   setName("PetExploreExamineLayer");
   const Size window = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 128)), -2);
