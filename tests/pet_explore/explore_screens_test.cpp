@@ -374,7 +374,14 @@ TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
   const float h = foxBanner->getContentSize().height;
   EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine0")->getPositionY(), 60 + (h - 60) / 2);
   EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine1")->getPositionY(), 30 + (h - 60) / 2);
-  EXPECT_EQ(node("ExamineBanner102")->getChildByName("ExamineLine1"), nullptr);
+  EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine0")->getScale(), PetExploreExamineLayer::lineScale(GameController::getLanguage()));
+  Node* spiritBanner = node("ExamineBanner102");
+  ASSERT_NE(spiritBanner, nullptr);
+  EXPECT_EQ(spiritBanner->getChildByName("ExamineLine1"), nullptr);
+  // German, Russian and Korean lines are smaller; every other language keeps 0.65.
+  for (const auto& [language, scale] : std::vector<std::pair<int, float>>{{0, 0.65f}, {1, 0.65f}, {2, 0.65f}, {5, 0.5f}, {8, 0.5f}, {9, 0.5f}, {10, 0.65f}}) {
+    EXPECT_FLOAT_EQ(PetExploreExamineLayer::lineScale(language), scale) << language;
+  }
 }
 
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
