@@ -2,6 +2,8 @@
 
 #include "app/HealthNotices.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
+#include "town/TownsRootLayer.h"
 #include "state/GameController.h"
 #include "ui/GameExit.h"
 #include "ui/TipsFlutterManager.h"
@@ -96,6 +98,8 @@ void GlobalSchedule::update(float dt)
 {
   _check.step(dt);
   TipsFlutterManager::getInstance()->updateTime(dt);
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->updateBackgroundSlide(dt);
+  WeatherSystemManager::getInstance()->updateTime(dt);
   _check.addCheckTime(dt);
 }
 

@@ -9,8 +9,9 @@
 #include <memory>
 
 // The process's one per-frame scheduler entry beside the screens: the play-time check for minors
-// (simplified Chinese only) and the floating tip's cool-down. Created by the first start gate
-// and never destroyed in play; its address stays in a class-static pointer.
+// (simplified Chinese only), the floating tip's cool-down, the town column's slide and the weather
+// cycle. Created by the first start gate and never destroyed in play; its address stays in a
+// class-static pointer.
 class GlobalSchedule : public cocos2d::Ref {
  public:
   static constexpr const char* kBlockingText = "未满18周岁玩家不能进行游戏";

@@ -41,7 +41,7 @@ class Pet : public RoleBase {
   // A hero buff effect that may add the follow-up buff after each pet hit.
   static constexpr int kFollowUpEffect = 235;
   static constexpr int kFollowUpBuff = 5100007;
-  static constexpr const char* kPetSheet = "pet_icons.plist";
+  static constexpr const char* kPetSheet = "pet_icon.plist";
 
   struct MovePath {
     cocos2d::Vec2 position;

@@ -40,7 +40,7 @@ Label* darkText(const std::string& words, float scale)
 PetDetailsLayer::PetDetailsLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_pets_details.plist", "ui_pets_skill.plist", "general_icon_skill.plist", "pet_icons.plist", "game_ui_battle.plist",
+  for (const char* sheet : {"ui_pets_details.plist", "ui_pets_skill.plist", "general_icon_skill.plist", "pet_icon.plist", "game_ui_battle.plist",
                             "game_ui_ItemMonsterInfo.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }

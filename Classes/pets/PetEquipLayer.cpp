@@ -73,7 +73,7 @@ bool PetEquipLayer::init()
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
   for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist",
-                            "game_ui_package_bottomBar.plist", "icon_pets_sheet.plist", "pet_icons.plist"}) {
+                            "game_ui_package_bottomBar.plist", "icon_pets_sheet.plist", "pet_icon.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = FightScene::hero()) {

@@ -56,7 +56,7 @@ bool PetExploreDetailsLayer::init(int siteId)
   setName("PetExploreDetailsLayer");
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   // The board that opens it holds the expedition sheets; they are added again so the screen also stands alone.
-  for (const char* sheet : {"general_ui_symbol.plist", "pet_prepare.plist", "pet_icons.plist", "general_equip_detail.plist",
+  for (const char* sheet : {"general_ui_symbol.plist", "pet_prepare.plist", "pet_icon.plist", "general_equip_detail.plist",
                             "pet_explorer_details.plist", "pet_explorer_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }

@@ -41,6 +41,8 @@ std::vector<std::string> PetExploreExamineLayer::listedBuffs(int petId)
   return listed;
 }
 
+float PetExploreExamineLayer::lineScale(int language) { return language == 8 || language == 5 || language == 9 ? 0.5f : 0.65f; }
+
 Node* PetExploreExamineLayer::banner(int petId) const
 {
   const std::vector<std::string> buffs = listedBuffs(petId);
@@ -50,8 +52,7 @@ Node* PetExploreExamineLayer::banner(int petId) const
   strip->setName("ExamineBanner" + std::to_string(petId));
   const float height = strip->getContentSize().height;
   const int n = static_cast<int>(buffs.size());
-  const int language = GameController::getLanguage();
-  const float scale = language == 8 || language == 5 || language == 9 ? 0.5f : 0.65f;
+  const float scale = lineScale(GameController::getLanguage());
   for (int k = 0; k < n; ++k) {
     Label* line = exploreui::label(exploreui::text(PetExploreManager::valueOf(*explore->buffEntry(buffs[k]), "description")), scale, kBuffColour,
                                    184 / scale);
@@ -80,7 +81,7 @@ bool PetExploreExamineLayer::init()
   if (!Layer::init()) return false;
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   // Its own frames come with the board's "pet_explorer_examine" sheet.
-  for (const char* sheet : {"pet_icons.plist", "general_equip_detail.plist"}) frames->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"pet_icon.plist", "general_equip_detail.plist"}) frames->addSpriteFramesWithFile(sheet);
   setName("PetExploreExamineLayer");
   const Size window = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 128)), -2);

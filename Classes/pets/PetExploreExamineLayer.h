@@ -15,6 +15,8 @@ class PetExploreExamineLayer : public BaseLayer, public cocos2d::extension::Scro
   cocos2d::Sprite* getFrame() const { return _bgSprite; }
   // The buff ids of a pet that the overview lists: known, neither "0" nor empty, mapIcon non-zero.
   static std::vector<std::string> listedBuffs(int petId);
+  // The buff lines' scale: smaller for German, Russian and Korean.
+  static float lineScale(int language);
 
  private:
   PetExploreExamineLayer() = default;

@@ -88,10 +88,17 @@ bool PetExploreLayer::init()
   _panel->setPosition(window.width / 2, window.height / 2);
   addChild(_panel);
   Sprite* panel = _panel;
-  exploreui::closeOutside(this, panel, Color4B(0, 0, 0, 150), [panel] {
-    const Size size = panel->getContentSize();
-    return exploreui::centredArea(size, 0, size);
-  });
+  // A tap that begins off the frame's inner area and ends off the panel closes the board.
+  exploreui::closeOutside(
+      this, panel, Color4B(0, 0, 0, 150),
+      [] {
+        const Size win = Director::getInstance()->getWinSize();
+        return Rect(win.width / 2 - 320 + 61, win.height / 2 - 568 + 144, 518, 911);
+      },
+      [panel] {
+        const Size size = panel->getContentSize();
+        return exploreui::centredArea(size, 0, size);
+      });
   const float pw = panel->getContentSize().width;
   const float ph = panel->getContentSize().height;
   Sprite* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");

@@ -446,6 +446,8 @@ void PetExploreManager::finishExplore(int siteId)
 {
   PetExploreData* record = findRecord(siteId);
   if (!record) return;
+  // A reward still pending belongs to the site being closed.
+  MultifunctionControlManager::getInstance()->clearRewardCallback();
   {
     SaveAction close;  // the fresh site, the pets back and the record: one commit
     resetExploreAndFreeTeam(*record);

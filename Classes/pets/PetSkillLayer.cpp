@@ -76,7 +76,7 @@ PetSkillLayer::PetSkillLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"ui_pets_skill.plist", "ui_pets_skill_btn.plist", "general_ui_symbol.plist", "general_icon_skill.plist", "game_ui_battle.plist",
-                            "pet_icons.plist"}) {
+                            "pet_icon.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   _upgradeTable = petskill::readUpgradeTable();

@@ -69,7 +69,7 @@ bool PetWarehouseLayer::listsBefore(const ListKey& a, const ListKey& b)
 PetWarehouseLayer::PetWarehouseLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"pet_prepare.plist", "pet_icons.plist", "pet_prepare_btn.plist", "general_ui_symbol.plist",
+  for (const char* sheet : {"pet_prepare.plist", "pet_icon.plist", "pet_prepare_btn.plist", "general_ui_symbol.plist",
                             "game_ui_ItemMonsterInfo.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }

@@ -129,7 +129,6 @@ bool TownsRootLayer::init()
   createPetsMenu();
   createRightTopNode();
   signActivityNode();
-  schedule([this](float dt) { updateRightTopNode(dt); }, "updateRightTopNode");
 
   auto* touches = EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(false);
@@ -187,7 +186,6 @@ bool TownsRootLayer::init()
                                                                   // The tavern's map keeps the sky it was entered with.
                                                                   if (!ZevuziDodOrazeru::getInstance()->inBar) changeSkyOfWeather();
                                                                 });
-    WeatherSystemManager::getInstance()->start();
   }
 
   // The card book, until the smithy's own screens carry it.

@@ -167,7 +167,8 @@ class TownsRootLayer : public BaseLayer {
   void signActivityNode();
   void createFishMenu();
   void createRightTopNode();
-  void updateRightTopNode(float dt);
+  // The column's slide while it folds or unfolds; driven by the game's one per-frame tick.
+  void updateBackgroundSlide(float dt);
   void updateGuidepost();
   bool isColumnCollapsed() const { return _columnCollapsed; }
   void foldColumn(bool fold);

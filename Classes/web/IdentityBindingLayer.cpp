@@ -4,7 +4,6 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "web/ConsentPanel.h"
-#include "web/IdentityNumber.h"
 #include "web/PlayerCard.h"
 
 #include "data/DataController.h"
@@ -19,15 +18,6 @@ namespace {
 const Color3B kCaptionColour(79, 64, 29);
 const Color3B kValueColour(57, 42, 0);
 const char* const kFont = "font_text_content.fnt";
-
-std::string trimmed(const std::string& text)
-{
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) {
-    return "";
-  }
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 }  // namespace
 
@@ -149,7 +139,7 @@ void IdentityBindingLayer::showView()
   _numberBox = makeBox(149, kNumberTag, "NumberBox", kFont);
 
   MenuItemSprite* confirmItem =
-      consent_panel::frameButton("ui_iapshop_verified_btn.png", [this](Ref*) { confirm(); }, true);
+      consent_panel::frameButton("ui_toolpackage_btn_determine.png", [this](Ref*) { confirm(); }, true);
   confirmItem->setName("BindConfirmButton");
   auto* menu = Menu::createWithItem(confirmItem);
   menu->setPosition(size.width / 2, 66);
@@ -182,26 +172,12 @@ void IdentityBindingLayer::editBoxReturn(ui::EditBox* editBox)
   }
 }
 
-std::string IdentityBindingLayer::formProblem(const std::string& name, const std::string& number)
-{
-  if (trimmed(name).empty()) {
-    return "750015";
-  }
-  if (!IdentityNumber::isWellFormed(number)) {
-    return "750014";
-  }
-  return "";
-}
-
 void IdentityBindingLayer::confirm()
 {
   SoundController::PlaySoundWithType(consent_panel::kButtonSound);
-  const std::string name = trimmed(_nameLabel->getString());
-  const std::string number = trimmed(_numberLabel->getString());
-  if (const std::string problem = formProblem(name, number); !problem.empty()) {
-    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString(problem));
-    return;
-  }
+  // Sent as typed: the verification service judges the pair.
+  const std::string name = _nameLabel->getString();
+  const std::string number = _numberLabel->getString();
   // The reply may come after the form is gone (a scene change): it then does nothing.
   PlayerCard::getInstance()->verifyIdentityInformation(name, number, [this, alive = _alive] {
     if (*alive) {

@@ -36,10 +36,8 @@ class IdentityBindingLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxD
   void editBoxTextChanged(cocos2d::ui::EditBox* editBox, const std::string& text) override;
   void editBoxReturn(cocos2d::ui::EditBox* editBox) override;
 
-  // The confirm button: the values are checked for form before anything is sent.
+  // The confirm button: the name and number go to the verification service as they stand.
   void confirm();
-  // Why the pair cannot be sent (a text-table id), or empty when it can.
-  static std::string formProblem(const std::string& name, const std::string& number);
 
  protected:
   IdentityBindingLayer();

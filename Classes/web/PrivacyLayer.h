@@ -12,8 +12,8 @@
 // for push registration, whose answer never holds the close up.
 class PrivacyLayer : public BaseLayer, public cocos2d::extension::ScrollViewDelegate {
  public:
-  static constexpr int kFirstLineId = 750101;
-  static constexpr int kLineCount = 11;
+  static constexpr int kFirstLineId = 751000;
+  static constexpr int kLineCount = 173;
   static constexpr int kRefuseTag = 200;
 
   // Asks the platform to register for push notices; it runs the completion once it has answered.

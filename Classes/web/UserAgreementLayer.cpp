@@ -20,6 +20,7 @@ UserAgreementLayer::UserAgreementLayer()
 
 UserAgreementLayer::~UserAgreementLayer()
 {
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("game_ui_package_reward.plist");
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui_mainUseragreement.plist");
 }
 

@@ -9,8 +9,8 @@
 // nothing) and refuse (quits). Its openers keep KEY_IS_AGREE_AGREEMENT.
 class UserAgreementLayer : public BaseLayer, public cocos2d::extension::ScrollViewDelegate {
  public:
-  static constexpr int kFirstLineId = 750201;
-  static constexpr int kLineCount = 12;
+  static constexpr int kFirstLineId = 752000;
+  static constexpr int kLineCount = 238;
   static constexpr int kAcceptTag = 100;
   static constexpr int kRefuseTag = 200;
 

@@ -10,6 +10,9 @@ USING_NS_CC;
 
 namespace {
 
+// The engine client's read time-out, which the game never changes.
+constexpr int kClientReadTimeout = 60;
+
 constexpr const char* kServerKeys[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER", "PAY_SERVER", "ANTI_ADDICTION_SERVER"};
 
 std::string fromEnvironment(const std::string& key, const std::string& fallback)
@@ -77,7 +80,8 @@ void WebSettings::reload()
   const std::string store = fromEnvironment("STORE_URL", textOf(config, "STORE_URL"));
   _storeUrl = isWebUrl(store) ? store : std::string();
   const int timeout = std::atoi(fromEnvironment("TOTAL_TIMEOUT", textOf(config, "TOTAL_TIMEOUT")).c_str());
-  _totalTimeout = timeout > 0 ? timeout : 40;
+  // The client's own read time-out unless a setting says otherwise.
+  _totalTimeout = timeout > 0 ? timeout : kClientReadTimeout;
   const long long maxBytes = std::atoll(fromEnvironment("MAX_REPLY_BYTES", textOf(config, "MAX_REPLY_BYTES")).c_str());
   _maxReplyBytes = maxBytes > 0 ? static_cast<size_t>(maxBytes) : (1u << 20);
 }

@@ -1,5 +1,6 @@
 #include "ComplianceScene.h"
 
+#include "ui/LocalString.h"
 #include "web/AgeReminder.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/PrivacyDetailedLayer.h"
@@ -124,6 +125,43 @@ TEST_F(ConsentScreensTest, TheShadesCoverBothEndsOfThePrivacyText)
   EXPECT_TRUE(bottom.getMinX() <= text.getMinX() && bottom.getMaxX() >= text.getMaxX());
 }
 
+// Each text is its whole column of paragraphs in order, the title line on top, none missing.
+TEST_F(ConsentScreensTest, ThePolicyAndTheAgreementHoldEveryParagraphTitleFirst)
+{
+  struct Case {
+    std::function<Node*()> make;
+    const char* view;
+    int firstId;
+    size_t lines;
+  };
+  const Case cases[] = {
+      {[] { return PrivacyLayer::create(); }, "PrivacyText", PrivacyLayer::kFirstLineId, 173},
+      {[] { return UserAgreementLayer::create(); }, "AgreementText", UserAgreementLayer::kFirstLineId, 238},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    Node* layer = show(c.make());
+    auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode(c.view));
+    ASSERT_NE(view, nullptr);
+    std::vector<Label*> labels;  // laid from the last paragraph up
+    for (Node* child : view->getContainer()->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) labels.push_back(label);
+    }
+    ASSERT_EQ(labels.size(), c.lines);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const std::string id = std::to_string(c.firstId + static_cast<int>(c.lines - 1 - i));
+      EXPECT_EQ(labels[i]->getString(), LocalString::getLocalString(id)) << id;
+      EXPECT_NE(labels[i]->getString(), id) << "a paragraph without its text";
+      if (i > 0) {
+        EXPECT_GT(labels[i]->getPositionY(), labels[i - 1]->getPositionY()) << id;
+      }
+    }
+    EXPECT_EQ(labels.back()->getString(), LocalString::getLocalString(std::to_string(c.firstId))) << "the title line on top";
+    EXPECT_TRUE(opensAtTop(view));
+    layer->removeFromParent();
+  }
+}
+
 TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)
 {
   const std::string before = settingsFile();
@@ -168,6 +206,10 @@ TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
   EXPECT_EQ(belowTapped, 0);
   tap("AcceptButton");
   EXPECT_EQ(driver.findNode("UserAgreement"), nullptr);
+  driver.step();
+  for (const char* frame : {"ui_reward_bg_reward.png", "ui_tips_btn_accept.png"}) {
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame << ": its sheet is given back";
+  }
   UserDefault::getInstance()->flush();
   EXPECT_EQ(settingsFile(), before);
   EXPECT_EQ(ended, 0);

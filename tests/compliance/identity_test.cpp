@@ -1,4 +1,7 @@
 #include "ComplianceScene.h"
+#include "ComplianceSupport.h"
+
+#include "app/GlobalSchedule.h"
 
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
@@ -137,21 +140,32 @@ TEST_F(IdentityFormTest, TypedTextMovesBetweenTheBoxAndItsLabel)
   EXPECT_EQ(std::string(box("NameBox")->getText()).substr(0, 6), "张三");
 }
 
-TEST_F(IdentityFormTest, AMalformedPairIsNeverSent)
+// Nothing is checked on the device: each pair goes out as typed and the service's refusal
+// shows its status, leaving the form open.
+TEST_F(IdentityFormTest, AMalformedPairIsSentAsTypedAndTheRefusalKeepsTheForm)
 {
   startServices();
   open(true);
   const std::pair<std::string, std::string> cases[] = {
-      {"", "11010519491231002X"}, {"张三", "110105194912310021"}, {"张三", "1101051949"}};
+      {"", "11010519491231002X"}, {" 张三", "110105194912310021"}, {"张三", "1101051949"}};
+  size_t sent = 0;
   for (const auto& [name, number] : cases) {
     if (!name.empty()) enter("NameBox", name);
     enter("NumberBox", number);
     tap("BindConfirmButton");
-    driver.step(5);
+    ASSERT_TRUE(stepUntil([this] { return driver.findNode("Content") != nullptr; })) << number;
+    auto* dialog = dynamic_cast<Label*>(driver.findNode("Content"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getString().rfind("实名认证失败! status = ", 0), 0u) << dialog->getString();
+    tap("ConfirmButton");
+    driver.step(2);
+    const auto verify = services->requestsTo("t1anti/v1/realName");
+    ASSERT_EQ(verify.size(), ++sent);
+    EXPECT_NE(verify.back().body.find("\"idNum\":\"" + number + "\""), std::string::npos) << verify.back().body;
+    EXPECT_NE(verify.back().body.find("\"name\":\"" + labelText("NameLabel") + "\""), std::string::npos) << verify.back().body;
     EXPECT_TRUE(formOpen());
-    EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr) << number;
   }
-  EXPECT_TRUE(services->requestsTo("t1anti").empty());
+  EXPECT_EQ(labelText("NameLabel"), "张三");
   EXPECT_EQ(bound, 0);
 }
 
@@ -312,6 +326,34 @@ TEST_F(IdentityCheckTest, ABindingFromTheCheckRunsTheFollowUpOnceTheAgeIsKnown)
   ASSERT_TRUE(stepUntil([&ageKnown] { return ageKnown == 1; }));
   EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr);
   EXPECT_EQ(PlayerCard::getInstance()->getAge(), ageToday(1980, 2, 29));
+}
+
+// The start gate's binding for a player whose day is over and whose age has gone: once the pair
+// is verified the tip floats, the over day is cleared and the next start lets the game through.
+TEST_F(IdentityCheckTest, ABindingFromTheStartGateClearsTheOverDay)
+{
+  startServices(31);
+  GlobalSchedule::destroyForTests();
+  const long long now = at(Thursday, 15, 0);
+  GlobalSchedule::setClock([now] { return now; });
+  PlayerCard::getInstance()->setAge(15);
+  ASSERT_NE(GlobalSchedule::create(0, -1), nullptr);
+  (void)GlobalSchedule::getInstance()->uupdateAntiAddiction();
+  ASSERT_TRUE(GlobalSchedule::getInstance()->check().isPlayTimeExceeded());
+  if (Node* blocked = driver.findNode(GlobalSchedule::kBlockingName)) blocked->removeFromParent();
+  PlayerCard::getInstance()->setAge(0);
+  EXPECT_FALSE(GlobalSchedule::runStartGate());
+  ASSERT_TRUE(stepUntil([this] { return formOpen(); }));
+  enter("NameBox", "赵六");
+  enter("NumberBox", withCheck("11010519800229123"));
+  tap("BindConfirmButton");
+  ASSERT_TRUE(stepUntil([this] { return !formOpen(); }));
+  EXPECT_EQ(PlayerCard::getInstance()->getAge(), ageToday(1980, 2, 29));
+  EXPECT_NE(driver.findNode("TipsFlutterNode"), nullptr);
+  EXPECT_FALSE(GlobalSchedule::getInstance()->check().isPlayTimeExceeded());
+  EXPECT_TRUE(GlobalSchedule::runStartGate());
+  GlobalSchedule::destroyForTests();
+  GlobalSchedule::setClock(nullptr);
 }
 
 }  // namespace

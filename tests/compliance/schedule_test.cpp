@@ -3,6 +3,7 @@
 
 #include "app/GlobalSchedule.h"
 #include "app/HealthNotices.h"
+#include "dungeon/runtime/WeatherSystemManager.h"
 #include "web/IdentityBindingLayer.h"
 #include "../support/FreshDataFolder.h"
 
@@ -102,6 +103,20 @@ TEST_F(EnglishScheduleTest, OtherLanguagesStartAMinorAndStoreNothing)
   EXPECT_EQ(driver.findNode(GlobalSchedule::kBlockingName), nullptr);
   EXPECT_EQ(DataController::getAntiAddictionTime(), 0);
   EXPECT_FALSE(GlobalSchedule::isMinor());
+}
+
+// The weather cycle moves with the one tick in any language, and stands while the tick is paused.
+TEST_F(EnglishScheduleTest, TheTickDrivesTheWeatherInEveryLanguage)
+{
+  WeatherSystemManager* weather = WeatherSystemManager::getInstance();
+  DataController::setRaceCurrentHour(100);
+  weather->reload();
+  ASSERT_NE(GlobalSchedule::create(0, -1), nullptr);
+  driver.step(62, 1.0f);  // a first frame that starts the timer, then 61 one-second ticks
+  EXPECT_FLOAT_EQ(weather->getCurrentHour(), 100 + 61);
+  GlobalSchedule::pauseGlobal();
+  driver.step(5, 1.0f);
+  EXPECT_FLOAT_EQ(weather->getCurrentHour(), 100 + 61);
 }
 
 }  // namespace

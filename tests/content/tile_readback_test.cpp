@@ -251,7 +251,7 @@ TEST(TileReadBack, IconsKeepToOneCellOfThePackedInterfaceSheet)
   const auto frameLine = [](const tools::Colour& c) { return c.a == 255 && c.r == c.g && c.g == c.b && c.r >= 190 && c.r <= 200; };
   int icons = 0;
   for (const char* sheet : {"general_icon_effect", "general_icon_skill", "general_icon_rune", "general_ui_symbol", "race_skill",
-                            "pet_icons", "ui_angel_icon", "game_ui_battle"}) {
+                            "pet_icon", "ui_angel_icon", "game_ui_battle"}) {
     tools::Manifest manifest;
     ASSERT_TRUE(manifest.load((sheets / (std::string(sheet) + ".sheet")).string())) << sheet;
     for (const tools::ManifestLine& line : manifest.lines()) {

@@ -242,8 +242,14 @@ TEST_F(Session, HeartbeatsSeedRotationSilenceAndReconnect)
   manager->connectAsync();
   ASSERT_TRUE(connected());
   ASSERT_TRUE(until([&] { return server->counts().heartbeats >= 1; })) << "the first pass beats at once";
-  clock->Advance(31);
-  ASSERT_TRUE(until([&] { return server->counts().heartbeats >= 2; })) << "and again after 30 s";
+  // At exactly 30 s no beat yet: a verify answered later has passed the worker's heartbeat step.
+  clock->Advance(30);
+  bool verified = false;
+  manager->verifyWith([&] { verified = true; });
+  ASSERT_TRUE(until([&] { return verified; }));
+  EXPECT_EQ(server->counts().heartbeats, 1);
+  clock->Advance(1);
+  ASSERT_TRUE(until([&] { return server->counts().heartbeats >= 2; })) << "and again once more than 30 s passed";
 
   server->rotateSeed(0xCAFE0123u);
   ASSERT_TRUE(until([&] { return server->counts().rotationsAnswered == 1; }));

@@ -99,6 +99,33 @@ TEST_F(ExploreRules, TheBoxDrawPicksByRunningWeight)
   EXPECT_EQ(explore()->rollBoxId(), 0);
 }
 
+// A refreshed site gets a box when the roll (1 to 10000) is at most the rate plus the box-chance
+// buffs of every owned pet: the fox's buff is set so that the total meets a known roll or misses it by one.
+TEST_F(ExploreRules, ABoxComesWhenTheRollIsAtMostTheRateAndTheOwnedPetsBuffs)
+{
+  const int rate = GameController::getInstance()->getConfigTable("generalConfig.plist").at("boxGenerateRate").asInt();
+  uint64_t seed = 1;
+  int roll = 0;
+  for (; seed < 1000; ++seed) {
+    RandomSource probe(seed);
+    roll = static_cast<int>(probe.nextUInt32() % 10000u) + 1;
+    if (roll > rate + 1) break;
+  }
+  ASSERT_GT(roll, rate + 1);
+  const ValueMap buffsBefore = explore()->buffTable();
+  for (int extra : {roll - rate, roll - rate - 1}) {
+    ValueMap buffs;  // only the fox's first buff is known; the spirit's list stops at once
+    buffs["3001"] = Value(entry({{"mode", Value(3)}, {"influence", Value(0)}, {"position", Value(0)}, {"quality", Value(0)},
+                                 {"value", Value(extra)}}));
+    explore()->setTables(explore()->expeditionTable(), buffs);
+    RandomSource draws(seed);
+    explore()->setRandomSource(&draws);
+    EXPECT_EQ(explore()->rollBoxGenerate(), extra == roll - rate) << "roll " << roll << ", rate " << rate << " + " << extra;
+  }
+  explore()->setRandomSource(nullptr);
+  explore()->setTables(explore()->expeditionTable(), buffsBefore);
+}
+
 TEST_F(ExploreRules, RewardsRaiseGoldAndBooksByBuffsAndDoubleThePairsGoods)
 {
   useFixedSite(100, 3);

@@ -158,6 +158,45 @@ TEST_F(ExploreScreens, TheBoardShowsItsStoneAndUnloadsItsOwnSheets)
   EXPECT_NE(frames->getSpriteFrameByName("ui_prepare_stone.png"), nullptr) << "the team sheet stays";
 }
 
+// The board closes on a tap that begins off its frame's inner area (518 x 911, 61 and 144 in from
+// the design corner) and ends off the panel, moving less than 10 points.
+TEST_F(ExploreScreens, TheBoardClosesOnlyOnATapOffItsFrame)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const Rect inner(win.width / 2 - 320 + 61, win.height / 2 - 568 + 144, 518, 911);
+  struct Case {
+    const char* what;
+    Vec2 down;
+    Vec2 up;
+    bool closes;
+  };
+  openBoard();
+  ASSERT_NE(node("ExploreStone"), nullptr);
+  Node* panel = node("ExploreStone")->getParent();
+  const Rect box = panel->getBoundingBox();
+  ASSERT_LT(box.getMinX(), inner.getMinX()) << "the panel reaches past the inner area";
+  const float y = win.height / 2;
+  const float margin = (box.getMinX() + inner.getMinX()) / 2;  // on the panel, off the inner area
+  const Case cases[] = {
+      {"inside, out", Vec2(win.width / 2, y), Vec2(box.getMinX() - 5, y), false},
+      {"off the panel, dragged 10", Vec2(box.getMinX() - 12, y), Vec2(box.getMinX() - 12, y + 10), false},
+      {"on the margin, up on the panel", Vec2(margin, y), Vec2(margin + 1, y), false},
+      {"on the margin, up off the panel", Vec2(box.getMinX() + 3, y), Vec2(box.getMinX() - 5, y), true},
+      {"off the panel, moved 9", Vec2(box.getMinX() - 12, y), Vec2(box.getMinX() - 12, y + 9), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!node("PetExploreLayer")) openBoard();
+    driver.touchDown(c.down);
+    driver.step();
+    driver.touchMove(c.up);
+    driver.step();
+    driver.touchUp(c.up);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreLayer") == nullptr, c.closes);
+  }
+}
+
 TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
 {
   PetExploreLayer* board = openBoard();
@@ -335,7 +374,14 @@ TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
   const float h = foxBanner->getContentSize().height;
   EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine0")->getPositionY(), 60 + (h - 60) / 2);
   EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine1")->getPositionY(), 30 + (h - 60) / 2);
-  EXPECT_EQ(node("ExamineBanner102")->getChildByName("ExamineLine1"), nullptr);
+  EXPECT_FLOAT_EQ(foxBanner->getChildByName("ExamineLine0")->getScale(), PetExploreExamineLayer::lineScale(GameController::getLanguage()));
+  Node* spiritBanner = node("ExamineBanner102");
+  ASSERT_NE(spiritBanner, nullptr);
+  EXPECT_EQ(spiritBanner->getChildByName("ExamineLine1"), nullptr);
+  // German, Russian and Korean lines are smaller; every other language keeps 0.65.
+  for (const auto& [language, scale] : std::vector<std::pair<int, float>>{{0, 0.65f}, {1, 0.65f}, {2, 0.65f}, {5, 0.5f}, {8, 0.5f}, {9, 0.5f}, {10, 0.65f}}) {
+    EXPECT_FLOAT_EQ(PetExploreExamineLayer::lineScale(language), scale) << language;
+  }
 }
 
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {

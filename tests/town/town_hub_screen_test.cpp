@@ -2,6 +2,7 @@
 // top-right column, the edge buttons, the back key and the bar's overlay.
 #include "TownScreenSupport.h"
 
+#include "app/GlobalSchedule.h"
 #include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
 #include "town/TownArrival.h"
@@ -361,6 +362,8 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  // The game's one tick, as the start gate leaves it, drives the slide.
+  if (!GlobalSchedule::getInstance()) (void)GlobalSchedule::create(0, -1);
   Node* column = road.driver().findNode("TownRightTopNode");
   ASSERT_NE(column, nullptr);
   Node* background = column->getChildByName("scBg");
@@ -379,7 +382,11 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   town->createRightTopNode();
   background = column->getChildByName("scBg");
   EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight);
+  GlobalSchedule::pauseGlobal();
   town->foldColumn(false);
+  road.driver().step(5);
+  EXPECT_FLOAT_EQ(background->getContentSize().height, TownsRootLayer::kFoldedHeight) << "no tick, no slide";
+  GlobalSchedule::resumeGlobal();
   road.driver().step(1);
   // It grows by 3.5 times the column's depth each second: 230 x 3.5 / 60 in a frame.
   EXPECT_NEAR(background->getContentSize().height, TownsRootLayer::kFoldedHeight + 230 * 3.5f / 60, 0.01f);

@@ -72,6 +72,7 @@ TEST_F(WebFrameTest, SettingsFileInTheWritableFolderIsReadAndTheEnvironmentWins)
   EXPECT_EQ(settings->getLoginSalt(), "from-the-file");
   EXPECT_EQ(settings->getSigningKey(1), "k1");
   EXPECT_EQ(settings->getSigningKey(2), "");
+  EXPECT_EQ(settings->getTotalTimeout(), 60) << "the client's read time-out when nothing sets one";
   setenv("VORN_WEB_TIME_SERVER", server.baseUrl().c_str(), 1);
   settings->reload();
   EXPECT_EQ(settings->getBaseUrl(WebServer::Time), server.baseUrl());

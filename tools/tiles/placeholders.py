@@ -21,7 +21,7 @@ MANIFESTS = os.path.join(ROOT, 'Resources', 'manifests')
 DUNGEON_SKELETONS = ('monster_', 'treasure_', 'trap_', 'hero_', 'obj_', 'map1_obj', 'map2_obj', 'map3_obj',
                      'map4_obj', 'map5_obj', 'naga_', 'werewolf_', 'wolf_', 'map_', 'role_npc_', 'npc_event_',
                      'fishpond_', 'holeshop_', 'dreamvorn_')
-DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_misc', 'general_icon_monster', 'pet_icons',
+DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_misc', 'general_icon_monster', 'pet_icon',
                   'pet_icon_equipment', 'dungeon_placeholders')
 
 

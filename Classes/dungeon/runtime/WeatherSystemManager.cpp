@@ -4,7 +4,6 @@
 #include "dungeon/runtime/GameLogic.h"
 
 #include "cocos2d/base/Director.h"
-#include "cocos2d/base/Scheduler.h"
 #include "cocos2d/event/EventDispatcher.h"
 
 WeatherSystemManager* WeatherSystemManager::getInstance()
@@ -29,15 +28,6 @@ void WeatherSystemManager::reload()
   _secondTimer = 0;
   _saveTimer = 0;
   _currentHour = DataController::getRaceCurrentHour();
-}
-
-void WeatherSystemManager::start()
-{
-  if (_started) {
-    return;
-  }
-  _started = true;
-  cocos2d::Director::getInstance()->getScheduler()->schedule([this](float dt) { updateTime(dt); }, this, 0, false, "WeatherCycle");
 }
 
 void WeatherSystemManager::updateTime(float dt)

@@ -16,9 +16,8 @@ class WeatherSystemManager : public cocos2d::Node {
   static constexpr int kWeathers = 6;
 
   static WeatherSystemManager* getInstance();
-  // Ticks from the director's scheduler from now on (once; later calls do nothing).
-  void start();
 
+  // Driven by the game's one per-frame tick.
   void updateTime(float dt);
   bool isNight();
   void setWeather(int weather);
@@ -38,6 +37,5 @@ class WeatherSystemManager : public cocos2d::Node {
   float _secondTimer = 0;
   float _saveTimer = 0;
   float _currentHour = 0;
-  bool _started = false;
   std::function<void()> _secondHook;
 };

@@ -27,7 +27,6 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
 #include "net/ScreenKind.h"
-#include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
@@ -145,7 +144,6 @@ bool GameLayer::myInit()
     addChild(_notesPanel, kNotesZ);
   }
   if (mode == kDreamMode) initDreamShadow();
-  WeatherSystemManager::getInstance()->start();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);
   }
