@@ -187,13 +187,13 @@ void AppDelegate::installReplyHandlers()
 
 void AppDelegate::sendStartUpRequests()
 {
+  IapStoreBridge::observeTransactions();
+  IapStoreBridge::requestProducts();
   WebRequestController* web = WebRequestController::getInstance();
   web->httpRequestMainProfile();
   web->httpRequestMoreGame();
   web->httpRequestTimeServer(nullptr);
   web->httpRequestAnnouncement();
-  IapStoreBridge::observeTransactions();
-  IapStoreBridge::requestProducts();
   PayUtil::getInstance()->notifyPendingReceipts();
 }
 

@@ -12,7 +12,9 @@
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/GamePlayer.h"
+#include "services/PublisherPlayerCheck.h"
 #include "services/ShareManager.h"
+#include "shop/ExploreSupplyManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -161,6 +163,38 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
 }
 
+// Saves before 2.6.11 get the supply deadline: the known network time plus the configured minutes.
+TEST_F(SaveUpgradeFixture, SavesBefore2611StartTheSupplyWindowFromTheKnownNetworkTime)
+{
+  GameController* game = GameController::getInstance();
+  const auto& config = game->getConfigTable("generalConfig.plist");
+  ASSERT_EQ(config.count("explorerSupply"), 1u);
+  const long long minutes = config.at("explorerSupply").asInt();
+  ASSERT_GT(minutes, 0);
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->createTable();
+  const struct {
+    const char* stored;
+    long long networkTime;
+    std::string expected;
+  } cases[] = {{"2.6.10", 1500000000, std::to_string(1500000000 + minutes * 60)},
+               {"2.6.11", 1500000000, "untouched"},
+               {"2.6.2", 1400000000, "untouched"},
+               {"2.6.2", 1400000001, std::to_string(1400000001 + minutes * 60)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + std::string(" ") + std::to_string(c.networkTime));
+    ASSERT_TRUE(supply->setSupplyString("untouched"));
+    game->setVersion(c.stored);
+    DataController::setNetWorkTime(c.networkTime);
+    SaveUpgrade::upgradeSave("4.1.0");
+    EXPECT_EQ(supply->getSupplyString(), c.expected);
+    ExploreSupplyManager::resetData();
+    supply = ExploreSupplyManager::getInstance();
+    (void)supply->loadSavedRow(1);
+    EXPECT_EQ(supply->getSupplyString(), c.expected) << "as saved";
+  }
+}
+
 TEST_F(SaveUpgradeFixture, AnOlderPurchaseTableGainsItsNoticeColumnAtLoading)
 {
   ASSERT_TRUE(DataController::excSqlVec(
@@ -212,6 +246,28 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_FALSE(SaveUpgrade::isFirstGame());
   _road->waitFor("MainScene");
   EXPECT_TRUE(game->getIsCreateCharacter());
+}
+
+// The publisher's reply to a returning player's report: 2 renames, 1 keeps, anything else masks.
+TEST(MainSceneTest, ThePublishersReplyToAReturningPlayerRenamesKeepsOrMasksTheName)
+{
+  RoadDriver road;
+  const struct {
+    int status;
+    const char* expected;
+  } cases[] = {{2, "Renamed"}, {1, "Aldo"}, {0, "***"}, {3, "***"}, {-1, "***"}};
+  for (const auto& c : cases) {
+    DataController::setKTPlayUserNickName("Aldo");
+    std::string reported;
+    PublisherPlayerCheck::install([&reported, status = c.status](const std::string& name, const PublisherPlayerCheck::Reply& reply) {
+      reported = name;
+      reply(status, "Renamed");
+    });
+    MainScene::reportReturningPlayer();
+    EXPECT_EQ(reported, "Aldo") << c.status;
+    EXPECT_EQ(DataController::getKTPlayUserNickName(), c.expected) << c.status;
+  }
+  PublisherPlayerCheck::install(nullptr);
 }
 
 // The analytics caches of saves before 1.2.0 go when the application is 1.2.0 or later, unless
