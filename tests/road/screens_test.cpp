@@ -248,6 +248,30 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_TRUE(game->getIsCreateCharacter());
 }
 
+// Pressing start as a returning player in simplified Chinese reports the stored nick name.
+TEST(MainSceneTest, AReturningPlayerInSimplifiedChineseIsReportedOnStart)
+{
+  RoadDriver::useLanguage("zh_CN.UTF-8");
+  RoadDriver road;
+  DataController::setPrivacyAgree(true);
+  DataController::setAgreeAgreement(true);
+  DataController::setAgreeUserAgreement(true);
+  GameController::getInstance()->createDefaultTable();
+  GameController::getInstance()->setIsCreateCharacter(true);
+  ASSERT_TRUE(road.reachStartScreen());
+  DataController::setKTPlayUserNickName("Aldo");
+  std::vector<std::string> reported;
+  PublisherPlayerCheck::install([&reported](const std::string& name, const PublisherPlayerCheck::Reply& reply) {
+    reported.push_back(name);
+    reply(PublisherPlayerCheck::kAccepted, name);
+  });
+  ASSERT_TRUE(road.tap("StartButton"));
+  PublisherPlayerCheck::install(nullptr);
+  EXPECT_EQ(reported, std::vector<std::string>{"Aldo"});
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "Aldo");
+  RoadDriver::useLanguage("en_US.UTF-8");
+}
+
 // The publisher's reply to a returning player's report: 2 renames, 1 keeps, anything else masks.
 TEST(MainSceneTest, ThePublishersReplyToAReturningPlayerRenamesKeepsOrMasksTheName)
 {
@@ -327,6 +351,19 @@ TEST(LoadingLayerTest, ThePaceFollowsTheType)
   }
   for (const int type : {1, 5, 6, 7, 8, 9}) {
     EXPECT_FLOAT_EQ(LoadingLayer::stepPace(type), 1.4f) << type;
+  }
+}
+
+// Leaving a run, entering one, going back to the start screen and the expired login fade the
+// music out; the launch, the way to the town and the direct floor changes leave it alone.
+TEST(LoadingLayerTest, OnlyTheTypesThatLeaveTheSceneMusicFadeItOut)
+{
+  RoadDriver road;
+  for (int type = 0; type <= 9; ++type) {
+    LoadingLayer* layer = LoadingLayer::create(type);
+    ASSERT_NE(layer, nullptr) << type;
+    const bool fades = type == 1 || type == 2 || type == 3 || type == 5 || type == 6;
+    EXPECT_EQ(layer->isScheduled(CC_SCHEDULE_SELECTOR(LoadingLayer::fadeOutMusic)), fades) << type;
   }
 }
 
