@@ -608,6 +608,56 @@ TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
   EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
 }
 
+// A game video plays one at a time, ignores taps and tells its listener exactly once, whether
+// it ends by itself, is stopped, or cannot play at all.
+TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
+{
+  struct Counter : PlayVideoFinishCallback {
+    int finished = 0;
+    void onPlayVideoFinished() override { ++finished; }
+  };
+  const char* const kMovie = "logo.mp4";
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  // A scene of its own, which nothing replaces while the movies play.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(2);
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  ASSERT_FALSE(videos->isPlaying());
+  const Size win = Director::getInstance()->getWinSize();
+  const auto runFor = [&road](int frames) {
+    for (int i = 0; i < frames; ++i) road.driver().step();
+  };
+
+  Counter ranOut;
+  ASSERT_TRUE(videos->playVideo(kMovie, &ranOut));
+  Counter second;
+  EXPECT_FALSE(videos->playVideo(kMovie, &second)) << "one movie at a time";
+  road.driver().tap(Vec2(win.width / 2, win.height / 2));
+  runFor(10);
+  EXPECT_TRUE(videos->isPlaying()) << "a tap does not skip";
+  for (int frames = 0; videos->isPlaying() && frames < 600; ++frames) road.driver().step();
+  runFor(5);
+  EXPECT_EQ(ranOut.finished, 1);
+  EXPECT_EQ(second.finished, 0);
+  EXPECT_EQ(road.driver().findNode("GameVideo"), nullptr);
+
+  Counter stopped;
+  ASSERT_TRUE(videos->playVideo(kMovie, &stopped));
+  runFor(3);
+  ASSERT_NE(videos->getPlayer(), nullptr);
+  videos->getPlayer()->stop();
+  runFor(5);
+  EXPECT_FALSE(videos->isPlaying());
+  EXPECT_EQ(stopped.finished, 1);
+
+  Counter missing;
+  ASSERT_TRUE(videos->playVideo("no_such_movie.mp4", &missing));
+  runFor(5);
+  EXPECT_FALSE(videos->isPlaying());
+  EXPECT_EQ(missing.finished, 1);
+}
+
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
 {
   RoadDriver road;
