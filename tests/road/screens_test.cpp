@@ -161,6 +161,13 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_TRUE(game->getIsGivenIsFirstPayGift());
   EXPECT_FALSE(game->getIsFirstPay());
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
+
+  // An old save that never got the gift keeps both purchase flags.
+  storeOldSave("2.6.2");
+  game->setIsGivenIsFirstPayGift(false);
+  SaveUpgrade::upgradeSave("4.1.0");
+  EXPECT_FALSE(game->getIsGivenIsFirstPayGift());
+  EXPECT_FALSE(game->getIsFirstPay());
 }
 
 // Saves before 2.6.11 get the supply deadline: the known network time plus the configured minutes.
