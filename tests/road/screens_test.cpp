@@ -156,11 +156,29 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_FALSE(DataController::getOnlineAnnouncement());
   EXPECT_EQ(game->getVersion("VornMaster.db"), "4.1.0");
 
-  storeOldSave("4.0.10");
-  SaveUpgrade::upgradeSave("4.1.0");
+  // Each step runs for saves below its own version only; a save of the application's version runs none.
+  const struct {
+    const char* stored;
+    bool giftMigrated;
+    bool announcementCleared;
+  } edges[] = {{"2.6.3", false, true}, {"4.0.9", false, true}, {"4.0.10", false, false},
+               {"4.1.0", false, false}, {"", true, true}};
+  for (const auto& c : edges) {
+    SCOPED_TRACE(std::string("stored '") + c.stored + "'");
+    storeOldSave(c.stored);
+    SaveUpgrade::upgradeSave("4.1.0");
+    EXPECT_EQ(game->getIsGivenIsFirstPayGift(), !c.giftMigrated);
+    EXPECT_EQ(game->getIsFirstPay(), c.giftMigrated);
+    EXPECT_EQ(DataController::getOnlineAnnouncement(), !c.announcementCleared);
+    EXPECT_EQ(game->getVersion("VornMaster.db"), "4.1.0");
+  }
+  // An application as old as its save runs no step, whatever the steps' own versions say.
+  storeOldSave("2.6.2");
+  SaveUpgrade::upgradeSave("2.6.2");
   EXPECT_TRUE(game->getIsGivenIsFirstPayGift());
   EXPECT_FALSE(game->getIsFirstPay());
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
+  EXPECT_EQ(game->getVersion("VornMaster.db"), "2.6.2");
 
   // An old save that never got the gift keeps both purchase flags.
   storeOldSave("2.6.2");
