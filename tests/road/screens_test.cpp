@@ -701,6 +701,17 @@ TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
   EXPECT_GT(rim->getScale(), 0.0f) << "a full hole takes the longest close, 4.8 s";
   road.driver().step(12);
   EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
+  // A new hole starts at half scale; let go at once it still takes the shortest close, 1.3 s.
+  const Vec2 elsewhere(400, 300);
+  road.driver().touchDown(elsewhere);
+  road.driver().step();
+  EXPECT_EQ(rim->getPosition(), elsewhere);
+  EXPECT_GE(rim->getScale(), 0.5f);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(int(60 * 1.2f));
+  EXPECT_GT(rim->getScale(), 0.0f) << "no close is shorter than 1.3 s";
+  road.driver().step(12);
+  EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
