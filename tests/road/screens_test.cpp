@@ -683,6 +683,39 @@ TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
   EXPECT_EQ(missing.finished, 1);
 }
 
+TEST(VideoBridgeTest, ACachedCopyOfAMovieIsPlayedBeforeTheResource)
+{
+  const char* const kMovie = "logo.mp4";
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  const std::string caches = FileUtils::getInstance()->getWritablePath() + "Caches/";
+  const std::string inFolder = caches + "com.vorn.game/" + kMovie;
+  const std::string atTop = caches + kMovie;
+  std::filesystem::remove(atTop);
+  std::filesystem::remove(inFolder);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), kMovie) << "nothing cached: the resource";
+  std::filesystem::create_directories(caches + "com.vorn.game");
+  std::filesystem::copy_file(FileUtils::getInstance()->fullPathForFilename(kMovie), inFolder);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), inFolder);
+  std::filesystem::copy_file(inFolder, atTop);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), atTop) << "the caches folder itself comes first";
+
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(2);
+  struct Counter : PlayVideoFinishCallback {
+    int finished = 0;
+    void onPlayVideoFinished() override { ++finished; }
+  } cached;
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  ASSERT_TRUE(videos->playVideo(kMovie, &cached));
+  ASSERT_NE(videos->getPlayer(), nullptr);
+  EXPECT_EQ(videos->getPlayer()->getFileName(), atTop);
+  for (int frames = 0; videos->isPlaying() && frames < 600; ++frames) road.driver().step();
+  EXPECT_EQ(cached.finished, 1) << "the cached copy plays to its end";
+  std::filesystem::remove(atTop);
+  std::filesystem::remove(inFolder);
+}
+
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
 {
   RoadDriver road;
