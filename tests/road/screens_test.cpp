@@ -745,6 +745,20 @@ TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
   EXPECT_GT(rim->getScale(), 0.0f) << "no close is shorter than 1.3 s";
   road.driver().step(12);
   EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
+  // Touching again near the middle of a closing hole grows that hole again from its size.
+  road.driver().touchDown(elsewhere);
+  road.driver().step(60);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(6);
+  const float closing = rim->getScale();
+  ASSERT_GT(closing, 1.0f);
+  road.driver().touchDown(elsewhere + Vec2(20, 20));
+  road.driver().step(3);
+  EXPECT_EQ(rim->getPosition(), elsewhere);
+  EXPECT_GT(rim->getScale(), closing);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(60 * 5);
+  EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
 
