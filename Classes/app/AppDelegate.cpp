@@ -187,13 +187,13 @@ void AppDelegate::installReplyHandlers()
 
 void AppDelegate::sendStartUpRequests()
 {
+  IapStoreBridge::observeTransactions();
+  IapStoreBridge::requestProducts();
   WebRequestController* web = WebRequestController::getInstance();
   web->httpRequestMainProfile();
   web->httpRequestMoreGame();
   web->httpRequestTimeServer(nullptr);
   web->httpRequestAnnouncement();
-  IapStoreBridge::observeTransactions();
-  IapStoreBridge::requestProducts();
   PayUtil::getInstance()->notifyPendingReceipts();
 }
 
@@ -289,8 +289,8 @@ void AppDelegate::applicationWillEnterForeground()
     web->httpRequestMoreGame();
     web->httpRequestTimeServer(nullptr);
     web->httpRequestActivity(nullptr);
-    UpdatePrompt::getInstance()->judgeUpdateVersion(false);
     PayUtil::getInstance()->notifyPendingReceipts();
+    UpdatePrompt::getInstance()->judgeUpdateVersion(false);
     // A connection lost while away is made again (nothing when it is still up or the mode is off).
     if (GameController::getInstance()->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
       NetworkManager::getInstance()->connectAsync();

@@ -38,6 +38,7 @@
 #include "ui/SoundController.h"
 #include "web/WebRequestController.h"
 #include "pets/PetRun.h"
+#include "services/RAVazuDedozav.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -433,6 +434,8 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
   Director* director = Director::getInstance();
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
+  // Callbacks of the screens left behind are not called into the next scene.
+  RAVazuDedozav::getInstance()->clearCallback();
   game->setIsBarFloor(_loadingType == 7);
   ZevuziDodOrazeru::getInstance()->inBar = _loadingType == 7;
   game->setIsSpecialFloor(_loadingType == 9);

@@ -16,6 +16,7 @@
 #include "data/DataController.h"
 #include "data/SaveAtLaunch.h"
 #include "hero/CreateCharacter.h"
+#include "services/PublisherPlayerCheck.h"
 #include "services/PublisherReports.h"
 #include "services/ShareManager.h"
 #include "state/GameController.h"
@@ -52,6 +53,9 @@ constexpr float kTitleScale = 3.0f;
 constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
 // The share kind the start screen's own share buttons send (the share bar sends 0).
 constexpr int kShareFromStartScreen = 1;
+// The publisher's answers to a returning player's report: another name, or a name it masks.
+constexpr int kPublisherRenamed = 2;
+constexpr const char* kMaskedNickName = "***";
 
 int skinForLanguage(int language)
 {
@@ -464,6 +468,18 @@ void MainScene::startGame()
   runStartSteps();
 }
 
+void MainScene::reportReturningPlayer()
+{
+  // The reply may come after the start screen has gone: it touches only the settings.
+  PublisherPlayerCheck::pelmoraReportPlayer(DataController::getKTPlayUserNickName(), [](int status, const std::string& name) {
+    if (status == kPublisherRenamed) {
+      DataController::setKTPlayUserNickName(name);
+    } else if (status != PublisherPlayerCheck::kAccepted) {
+      DataController::setKTPlayUserNickName(kMaskedNickName);
+    }
+  });
+}
+
 void MainScene::showConsentTip()
 {
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, "请勾选同意下方用户及隐私协议即可开始游戏");
@@ -475,6 +491,7 @@ void MainScene::runStartSteps()
   if (GameController::getInstance()->getIsCreateCharacter()) {
     // A run cut short by a kill resumes in the dungeon from its last save point.
     director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
+    if (GameController::getLanguage() == 1) reportReturningPlayer();
   } else {
     const Size size = director->getWinSize();
     auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);

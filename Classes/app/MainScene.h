@@ -30,6 +30,9 @@ class MainScene : public BaseLayer {
   void onAnnouncement();
   void closeReveal(float dt);
   bool isStartEnabled() const;
+  // Tells the publisher of a returning player; its reply may rename the player (status 2) or mask
+  // the name (any status but 1 and 2).
+  static void reportReturningPlayer();
 
  protected:
   MainScene() = default;

@@ -1,5 +1,6 @@
 #include "app/MiniGameWiring.h"
 
+#include "data/SignDataManage.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "minigames/FlipPokerGameLayer.h"
 #include "minigames/GoldenTouchLayer.h"
@@ -85,6 +86,8 @@ void install()
   TownScreens::setOpener(TownScreen::BingoSpinner, openSpinner);
   GameReset::addDrop(kResetOrder, "camp spinner", [] { SpinnerLayer::dropTable(); });
   NewGameTables::add(kNewGameOrder, "camp spinner", [] { (void)SpinnerLayer::createTable(); });
+  GameReset::addDrop(kResetOrder, "daily lamp", [] { SignDataManage::getInstance()->dropTable(); });
+  NewGameTables::add(kNewGameOrder, "daily lamp", [] { SignDataManage::getInstance()->initTable(); });
   PlotStepHost::setMiniGameOpener(openEventGame);
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::GoldenTouch, openGoldenTouch);
 }

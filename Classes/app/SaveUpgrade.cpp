@@ -4,6 +4,7 @@
 #include "data/SaveAction.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "shop/ExploreSupplyManager.h"
 #include "shop/PayUtil.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
@@ -13,7 +14,24 @@
 
 namespace {
 const char* const kSaveFile = "VornMaster.db";
+// Network times at or below this were never received from the time server.
+constexpr long long kNetworkTimeKnown = 1400000000;
+
+// Saves before 2.6.11 kept no supply deadline: the offer runs its window from the last known
+// network time; without one the deadline is left for the first time reply.
+void startSupplyWindow()
+{
+  long long now = DataController::getNetworkTime();
+  if (now <= kNetworkTimeKnown) return;
+  const auto& config = GameController::getInstance()->getConfigTable("generalConfig.plist");
+  const auto minutes = config.find("explorerSupply");
+  now += (minutes == config.end() ? 0LL : minutes->second.asInt()) * 60LL;
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->createTable();
+  (void)supply->loadSavedRow(1);
+  if (!supply->setSupplyString(std::to_string(now))) cocos2d::log("upgrade 2.6.11: the supply time was not saved");
 }
+}  // namespace
 
 bool SaveUpgrade::isFirstGame()
 {
@@ -59,6 +77,9 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
     if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {
       game->setIsGivenIsFirstPayGift(false);
       game->setIsFirstPay(true);
+    }
+    if (checkToVersionUpgrade(stored, "2.6.11")) {
+      startSupplyWindow();
     }
     if (checkToVersionUpgrade(stored, "4.0.10")) {
       DataController::setOnlineAnnouncement(false);

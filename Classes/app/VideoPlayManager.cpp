@@ -1,5 +1,7 @@
 #include "app/VideoPlayManager.h"
 
+#include "ui/DeviceFunctions.h"
+
 #include "cocos2d.h"
 #include "cocos2d/video/VideoPlayer.h"
 
@@ -25,7 +27,7 @@ bool VideoPlayManager::playVideo(const std::string& fileName, PlayVideoFinishCal
   }
   auto* player = VideoPlayer::create();
   player->setName("GameVideo");
-  player->setFileName(fileName);
+  player->setFileName(findMovieFile(fileName));
   player->setContentSize(cocos2d::Director::getInstance()->getWinSize());
   player->addEventListener([this, player](cocos2d::Ref*, VideoPlayer::EventType event) {
     if (event == VideoPlayer::EventType::PLAYING || event == VideoPlayer::EventType::PAUSED || player != _player) {
@@ -49,6 +51,18 @@ bool VideoPlayManager::playVideo(const std::string& fileName, PlayVideoFinishCal
   _listener = listener;
   player->play();
   return true;
+}
+
+std::string VideoPlayManager::findMovieFile(const std::string& fileName)
+{
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  const std::string caches = getCachesDirectory();
+  for (const std::string& path : {caches + fileName, caches + getBundleIdentifier() + "/" + fileName}) {
+    if (files->isFileExist(path)) {
+      return path;
+    }
+  }
+  return fileName;
 }
 
 void VideoPlayManager::forgetForNewLaunch()

@@ -23,6 +23,9 @@ class VideoPlayManager {
   [[nodiscard]] bool playVideo(const std::string& fileName, PlayVideoFinishCallback* listener,
                                cocos2d::Node* parent = nullptr, int zOrder = 0);
   void onVideoFinished();
+  // The movie to play for a file name: a copy in the user's caches folder, else in its subfolder named
+  // after the game's identifier, else the resource of that name.
+  static std::string findMovieFile(const std::string& fileName);
   // A new launch: a movie whose scene was dropped before it ever ran is forgotten.
   void forgetForNewLaunch();
   bool isPlaying() const { return _playing; }

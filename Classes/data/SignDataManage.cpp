@@ -42,6 +42,13 @@ void SignDataManage::initTable()
   }
 }
 
+void SignDataManage::dropTable()
+{
+  if (!DataController::excSqlVec({{std::string("drop table if exists ") + kLampTable, {}}})) {
+    cocos2d::log("SignDataManage: the sign-in table was not dropped");
+  }
+}
+
 int SignDataManage::readLastInt(const char* column)
 {
   SaveDatabaseSession session;

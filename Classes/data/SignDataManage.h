@@ -12,6 +12,8 @@ class SignDataManage {
 
   // Creates the table when missing and gives it its one default row when it has none.
   void initTable();
+  // A new game starts with an unlit lamp and no prize.
+  void dropTable();
   int getSignLampNumber();
   // Raises the counter by one; 7 or more goes back to 0.
   void setSignLampNumber();

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "state/GameController.h"
+#include "ui/DeviceFunctions.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* kClient = "player";
-constexpr const char* kPackageName = "com.vorn.game";
 constexpr int kSimplifiedChinese = 1;
 
 AnalyticsProperties joined(AnalyticsProperties first, const AnalyticsProperties& second)
@@ -82,7 +82,7 @@ void AnalyticsManager::updateSuperProperties()
       {"abi_log_source", std::string("client")},
       {"abi_target_id", std::string("ios_global")},
       {"abi_channel_id", std::string("ios_public")},
-      {"abi_package_name", std::string(kPackageName)},
+      {"abi_package_name", getBundleIdentifier()},
       {"abi_device_type", std::string("phone")},
       {"abi_device_platform", 1LL},
       {"abi_device_location", locationOf(GameController::getLanguage())},

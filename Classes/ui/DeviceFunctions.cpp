@@ -68,6 +68,10 @@ std::string getAppVersion()
   return application ? application->getVersion() : std::string();
 }
 
+std::string getBundleIdentifier() { return "com.vorn.game"; }
+
+std::string getCachesDirectory() { return cocos2d::FileUtils::getInstance()->getWritablePath() + "Caches/"; }
+
 bool needUpdateVersion(const std::string& version)
 {
   return MyUtil::checkToUpdataTable(getAppVersion(), version);

@@ -4,6 +4,10 @@
 
 // Device functions the game calls directly.
 std::string getAppVersion();
+// The game's identifier, which names its folder among the user's caches.
+std::string getBundleIdentifier();
+// The user's caches folder, with a trailing slash.
+std::string getCachesDirectory();
 // Whether the given version is newer than the installed one (numeric compare).
 bool needUpdateVersion(const std::string& version);
 // false for "-1", true for "1", otherwise whether the text differs from the installed version.

@@ -46,9 +46,9 @@ void printUsage(FILE* out)
       "  --headless         no window: offscreen video and silent audio\n"
       "  --demo             the engine demo scene in place of the game\n"
       "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
-      "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog\n"
+      "  --floor M:D:F:S    a generated floor (mode, difficulty, floor, seed) under its fog (3 frames)\n"
       "  --frames N         exit after N frames\n"
-      "  --screenshot FILE  save the last frame as PNG (needs --frames, or --floor: 3 frames)\n"
+      "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
       "  --input FILE       replay a script of taps, presses, keys and waits (see README)\n"
       "  --pet ID           a save without pets obtains pet ID when its tables are opened\n"
       "  --help             show this text\n",
@@ -106,11 +106,11 @@ Options parseOptions(int argc, char** argv)
       options.error = "unknown or incomplete option '" + arg + "'";
     }
   }
-  if (options.floorView && options.frames == 0) {
-    options.frames = 3;  // the floor is built on the first frame and shown from the next
-  }
   if (options.error.empty() && !options.screenshot.empty() && options.frames == 0) {
     options.error = "--screenshot needs --frames";
+  }
+  if (options.floorView && options.frames == 0) {
+    options.frames = 3;  // the floor is built on the first frame and shown from the next
   }
   return options;
 }

@@ -292,7 +292,7 @@ TEST(VornBinaryTest, BadOptionsExitWithUsage)
 {
   EXPECT_EQ(runVorn("--help"), 0);
   for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png",
-                                "--gallery 0", "--gallery 99", "--gallery nosuchpage"}) {
+                                "--headless --floor 1:1:1:7 --screenshot x.png", "--gallery 0", "--gallery 99", "--gallery nosuchpage"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
 }
@@ -302,10 +302,10 @@ TEST(VornBinaryTest, AFloorThatCannotBeBuiltEndsWithAMessageAndNoPicture)
   const std::string shot = std::string(std::getenv("VORN_DATA_DIR")) + "/floor.png";
   for (const char* floor : {"1:1:99999:7", "4:1:1:7"}) {
     std::filesystem::remove(shot);
-    EXPECT_EQ(runVorn(std::string("--headless --floor ") + floor + " --screenshot " + shot), 1) << floor;
+    EXPECT_EQ(runVorn(std::string("--headless --frames 3 --floor ") + floor + " --screenshot " + shot), 1) << floor;
     EXPECT_FALSE(std::filesystem::exists(shot)) << floor;
   }
-  EXPECT_EQ(runVorn("--headless --floor 1:1:1:7 --screenshot " + shot), 0);
+  EXPECT_EQ(runVorn("--headless --frames 3 --floor 1:1:1:7 --screenshot " + shot), 0);
   EXPECT_TRUE(std::filesystem::exists(shot));
   // Each refusal names the part of the value that is wrong and what it may be.
   const std::pair<const char*, const char*> refused[] = {

@@ -18,6 +18,7 @@
 #include "quests/LevelRewardManager.h"
 #include "shop/MonthlyRecharge.h"
 #include "quests/NotesTaskManager.h"
+#include "data/SignDataManage.h"
 #include "state/GameReset.h"
 #include "pets/PetExploreManager.h"
 #include "ui/MyUtil.h"
@@ -372,6 +373,9 @@ class ResetPage : public SettingPage {
     ASSERT_TRUE(DataController::excSqlVec({ActivityNewData::getCreateTableSql()}));
     ASSERT_TRUE(AchievementManager::getInstance()->initDatabase());
     LevelRewardManager::getInstance()->loadRewardData();
+    SignDataManage::getInstance()->initTable();
+    SignDataManage::getInstance()->setSignLampNumber();
+    ASSERT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 1);
     UserDefault::getInstance()->flush();
   }
   static bool tableExists(const std::string& name)
@@ -402,6 +406,7 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists(AchievementManager::kTable));
     EXPECT_FALSE(tableExists(AchievementManager::tableName(true)));
     EXPECT_FALSE(tableExists(LevelRewardManager::kTable));
+    EXPECT_FALSE(tableExists("lamp_Task")) << "the daily lamp's lights";
   }
 };
 

@@ -404,6 +404,7 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   EXPECT_EQ(std::stoi(model.front().at("model_mouth")), mouth);
   EXPECT_EQ(std::stoi(model.front().at("model_helm")), hair);
   for (const char* table : {"hero_race", "table_Monsters", "activity_new_table"}) EXPECT_GE(rows(table), 0) << table << " was created";
+  EXPECT_EQ(rows("lamp_Task"), 1) << "the daily lamp starts unlit";
   const size_t missions =
       NotesTaskManager::loadTaskAttributes(FileUtils::getInstance()->getValueMapFromFile(NotesTaskManager::kAttributeFile)).size();
   EXPECT_EQ(rows("table_Task"), static_cast<int>(missions) + 2) << "every mission and the two markers";

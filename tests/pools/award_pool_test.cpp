@@ -329,13 +329,23 @@ TEST_F(AwardPoolTest, WingsTable)
   EXPECT_FALSE(manager()->getCanGetWings());
   EXPECT_EQ(queryValue("select _treasure_appear1 from table_treasure"), "0");
 
+  // Each entry draws its three places in order from the seeded source: 1-4, 5-7 and 8-10.
+  RandomSource mirror(20261218);
+  std::set<int> seen[3];
   for (int i = 0; i < 60; ++i) {
     manager()->updateTreasureWings(1);
-    const int a1 = std::stoi(queryValue("select _treasure_appear1 from table_treasure"));
-    const int a2 = std::stoi(queryValue("select _treasure_appear2 from table_treasure"));
-    const int a3 = std::stoi(queryValue("select _treasure_appear3 from table_treasure"));
-    ASSERT_TRUE(a1 >= 1 && a1 <= 4 && a2 >= 5 && a2 <= 7 && a3 >= 8 && a3 <= 10) << a1 << " " << a2 << " " << a3;
+    const int expected[3] = {int(mirror.nextUInt32() % 4 + 1), int(mirror.nextUInt32() % 3 + 5),
+                             int(mirror.nextUInt32() % 3 + 8)};
+    for (int place = 0; place < 3; ++place) {
+      const std::string column = "_treasure_appear" + std::to_string(place + 1);
+      ASSERT_EQ(queryValue("select " + column + " from table_treasure"), std::to_string(expected[place]))
+          << column << " draw " << i;
+      seen[place].insert(expected[place]);
+    }
   }
+  EXPECT_EQ(seen[0], (std::set<int>{1, 2, 3, 4}));
+  EXPECT_EQ(seen[1], (std::set<int>{5, 6, 7}));
+  EXPECT_EQ(seen[2], (std::set<int>{8, 9, 10}));
   EXPECT_TRUE(manager()->getCanGetWings());
   EXPECT_TRUE(manager()->DB_isCanGetWings());
 

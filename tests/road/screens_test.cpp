@@ -12,7 +12,9 @@
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/GamePlayer.h"
+#include "services/PublisherPlayerCheck.h"
 #include "services/ShareManager.h"
+#include "shop/ExploreSupplyManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -154,11 +156,68 @@ TEST_F(SaveUpgradeFixture, OlderSavesAreMigratedOnceAndStampedWithTheAppVersion)
   EXPECT_FALSE(DataController::getOnlineAnnouncement());
   EXPECT_EQ(game->getVersion("VornMaster.db"), "4.1.0");
 
-  storeOldSave("4.0.10");
-  SaveUpgrade::upgradeSave("4.1.0");
+  // Each step runs for saves below its own version only; a save of the application's version runs none.
+  const struct {
+    const char* stored;
+    bool giftMigrated;
+    bool announcementCleared;
+  } edges[] = {{"2.6.3", false, true}, {"4.0.9", false, true}, {"4.0.10", false, false},
+               {"4.1.0", false, false}, {"", true, true}};
+  for (const auto& c : edges) {
+    SCOPED_TRACE(std::string("stored '") + c.stored + "'");
+    storeOldSave(c.stored);
+    SaveUpgrade::upgradeSave("4.1.0");
+    EXPECT_EQ(game->getIsGivenIsFirstPayGift(), !c.giftMigrated);
+    EXPECT_EQ(game->getIsFirstPay(), c.giftMigrated);
+    EXPECT_EQ(DataController::getOnlineAnnouncement(), !c.announcementCleared);
+    EXPECT_EQ(game->getVersion("VornMaster.db"), "4.1.0");
+  }
+  // An application as old as its save runs no step, whatever the steps' own versions say.
+  storeOldSave("2.6.2");
+  SaveUpgrade::upgradeSave("2.6.2");
   EXPECT_TRUE(game->getIsGivenIsFirstPayGift());
   EXPECT_FALSE(game->getIsFirstPay());
   EXPECT_TRUE(DataController::getOnlineAnnouncement());
+  EXPECT_EQ(game->getVersion("VornMaster.db"), "2.6.2");
+
+  // An old save that never got the gift keeps both purchase flags.
+  storeOldSave("2.6.2");
+  game->setIsGivenIsFirstPayGift(false);
+  SaveUpgrade::upgradeSave("4.1.0");
+  EXPECT_FALSE(game->getIsGivenIsFirstPayGift());
+  EXPECT_FALSE(game->getIsFirstPay());
+}
+
+// Saves before 2.6.11 get the supply deadline: the known network time plus the configured minutes.
+TEST_F(SaveUpgradeFixture, SavesBefore2611StartTheSupplyWindowFromTheKnownNetworkTime)
+{
+  GameController* game = GameController::getInstance();
+  const auto& config = game->getConfigTable("generalConfig.plist");
+  ASSERT_EQ(config.count("explorerSupply"), 1u);
+  const long long minutes = config.at("explorerSupply").asInt();
+  ASSERT_GT(minutes, 0);
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->createTable();
+  const struct {
+    const char* stored;
+    long long networkTime;
+    std::string expected;
+  } cases[] = {{"2.6.10", 1500000000, std::to_string(1500000000 + minutes * 60)},
+               {"2.6.11", 1500000000, "untouched"},
+               {"2.6.2", 1400000000, "untouched"},
+               {"2.6.2", 1400000001, std::to_string(1400000001 + minutes * 60)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + std::string(" ") + std::to_string(c.networkTime));
+    ASSERT_TRUE(supply->setSupplyString("untouched"));
+    game->setVersion(c.stored);
+    DataController::setNetWorkTime(c.networkTime);
+    SaveUpgrade::upgradeSave("4.1.0");
+    EXPECT_EQ(supply->getSupplyString(), c.expected);
+    ExploreSupplyManager::resetData();
+    supply = ExploreSupplyManager::getInstance();
+    (void)supply->loadSavedRow(1);
+    EXPECT_EQ(supply->getSupplyString(), c.expected) << "as saved";
+  }
 }
 
 TEST_F(SaveUpgradeFixture, AnOlderPurchaseTableGainsItsNoticeColumnAtLoading)
@@ -212,6 +271,52 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_FALSE(SaveUpgrade::isFirstGame());
   _road->waitFor("MainScene");
   EXPECT_TRUE(game->getIsCreateCharacter());
+}
+
+// Pressing start as a returning player in simplified Chinese reports the stored nick name.
+TEST(MainSceneTest, AReturningPlayerInSimplifiedChineseIsReportedOnStart)
+{
+  RoadDriver::useLanguage("zh_CN.UTF-8");
+  RoadDriver road;
+  DataController::setPrivacyAgree(true);
+  DataController::setAgreeAgreement(true);
+  DataController::setAgreeUserAgreement(true);
+  GameController::getInstance()->createDefaultTable();
+  GameController::getInstance()->setIsCreateCharacter(true);
+  ASSERT_TRUE(road.reachStartScreen());
+  DataController::setKTPlayUserNickName("Aldo");
+  std::vector<std::string> reported;
+  PublisherPlayerCheck::install([&reported](const std::string& name, const PublisherPlayerCheck::Reply& reply) {
+    reported.push_back(name);
+    reply(PublisherPlayerCheck::kAccepted, name);
+  });
+  ASSERT_TRUE(road.tap("StartButton"));
+  PublisherPlayerCheck::install(nullptr);
+  EXPECT_EQ(reported, std::vector<std::string>{"Aldo"});
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "Aldo");
+  RoadDriver::useLanguage("en_US.UTF-8");
+}
+
+// The publisher's reply to a returning player's report: 2 renames, 1 keeps, anything else masks.
+TEST(MainSceneTest, ThePublishersReplyToAReturningPlayerRenamesKeepsOrMasksTheName)
+{
+  RoadDriver road;
+  const struct {
+    int status;
+    const char* expected;
+  } cases[] = {{2, "Renamed"}, {1, "Aldo"}, {0, "***"}, {3, "***"}, {-1, "***"}};
+  for (const auto& c : cases) {
+    DataController::setKTPlayUserNickName("Aldo");
+    std::string reported;
+    PublisherPlayerCheck::install([&reported, status = c.status](const std::string& name, const PublisherPlayerCheck::Reply& reply) {
+      reported = name;
+      reply(status, "Renamed");
+    });
+    MainScene::reportReturningPlayer();
+    EXPECT_EQ(reported, "Aldo") << c.status;
+    EXPECT_EQ(DataController::getKTPlayUserNickName(), c.expected) << c.status;
+  }
+  PublisherPlayerCheck::install(nullptr);
 }
 
 // The analytics caches of saves before 1.2.0 go when the application is 1.2.0 or later, unless
@@ -271,6 +376,19 @@ TEST(LoadingLayerTest, ThePaceFollowsTheType)
   }
   for (const int type : {1, 5, 6, 7, 8, 9}) {
     EXPECT_FLOAT_EQ(LoadingLayer::stepPace(type), 1.4f) << type;
+  }
+}
+
+// Leaving a run, entering one, going back to the start screen and the expired login fade the
+// music out; the launch, the way to the town and the direct floor changes leave it alone.
+TEST(LoadingLayerTest, OnlyTheTypesThatLeaveTheSceneMusicFadeItOut)
+{
+  RoadDriver road;
+  for (int type = 0; type <= 9; ++type) {
+    LoadingLayer* layer = LoadingLayer::create(type);
+    ASSERT_NE(layer, nullptr) << type;
+    const bool fades = type == 1 || type == 2 || type == 3 || type == 5 || type == 6;
+    EXPECT_EQ(layer->isScheduled(CC_SCHEDULE_SELECTOR(LoadingLayer::fadeOutMusic)), fades) << type;
   }
 }
 
@@ -515,6 +633,89 @@ TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
   EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
 }
 
+// A game video plays one at a time, ignores taps and tells its listener exactly once, whether
+// it ends by itself, is stopped, or cannot play at all.
+TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
+{
+  struct Counter : PlayVideoFinishCallback {
+    int finished = 0;
+    void onPlayVideoFinished() override { ++finished; }
+  };
+  const char* const kMovie = "logo.mp4";
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  // A scene of its own, which nothing replaces while the movies play.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(2);
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  ASSERT_FALSE(videos->isPlaying());
+  const Size win = Director::getInstance()->getWinSize();
+  const auto runFor = [&road](int frames) {
+    for (int i = 0; i < frames; ++i) road.driver().step();
+  };
+
+  Counter ranOut;
+  ASSERT_TRUE(videos->playVideo(kMovie, &ranOut));
+  Counter second;
+  EXPECT_FALSE(videos->playVideo(kMovie, &second)) << "one movie at a time";
+  road.driver().tap(Vec2(win.width / 2, win.height / 2));
+  runFor(10);
+  EXPECT_TRUE(videos->isPlaying()) << "a tap does not skip";
+  for (int frames = 0; videos->isPlaying() && frames < 600; ++frames) road.driver().step();
+  runFor(5);
+  EXPECT_EQ(ranOut.finished, 1);
+  EXPECT_EQ(second.finished, 0);
+  EXPECT_EQ(road.driver().findNode("GameVideo"), nullptr);
+
+  Counter stopped;
+  ASSERT_TRUE(videos->playVideo(kMovie, &stopped));
+  runFor(3);
+  ASSERT_NE(videos->getPlayer(), nullptr);
+  videos->getPlayer()->stop();
+  runFor(5);
+  EXPECT_FALSE(videos->isPlaying());
+  EXPECT_EQ(stopped.finished, 1);
+
+  Counter missing;
+  ASSERT_TRUE(videos->playVideo("no_such_movie.mp4", &missing));
+  runFor(5);
+  EXPECT_FALSE(videos->isPlaying());
+  EXPECT_EQ(missing.finished, 1);
+}
+
+TEST(VideoBridgeTest, ACachedCopyOfAMovieIsPlayedBeforeTheResource)
+{
+  const char* const kMovie = "logo.mp4";
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  const std::string caches = FileUtils::getInstance()->getWritablePath() + "Caches/";
+  const std::string inFolder = caches + "com.vorn.game/" + kMovie;
+  const std::string atTop = caches + kMovie;
+  std::filesystem::remove(atTop);
+  std::filesystem::remove(inFolder);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), kMovie) << "nothing cached: the resource";
+  std::filesystem::create_directories(caches + "com.vorn.game");
+  std::filesystem::copy_file(FileUtils::getInstance()->fullPathForFilename(kMovie), inFolder);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), inFolder);
+  std::filesystem::copy_file(inFolder, atTop);
+  EXPECT_EQ(VideoPlayManager::findMovieFile(kMovie), atTop) << "the caches folder itself comes first";
+
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(2);
+  struct Counter : PlayVideoFinishCallback {
+    int finished = 0;
+    void onPlayVideoFinished() override { ++finished; }
+  } cached;
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  ASSERT_TRUE(videos->playVideo(kMovie, &cached));
+  ASSERT_NE(videos->getPlayer(), nullptr);
+  EXPECT_EQ(videos->getPlayer()->getFileName(), atTop);
+  for (int frames = 0; videos->isPlaying() && frames < 600; ++frames) road.driver().step();
+  EXPECT_EQ(cached.finished, 1) << "the cached copy plays to its end";
+  std::filesystem::remove(atTop);
+  std::filesystem::remove(inFolder);
+}
+
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
 {
   RoadDriver road;
@@ -532,6 +733,31 @@ TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
   road.driver().step(int(60 * 4.7f));
   EXPECT_GT(rim->getScale(), 0.0f) << "a full hole takes the longest close, 4.8 s";
   road.driver().step(12);
+  EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
+  // A new hole starts at half scale; let go at once it still takes the shortest close, 1.3 s.
+  const Vec2 elsewhere(400, 300);
+  road.driver().touchDown(elsewhere);
+  road.driver().step();
+  EXPECT_EQ(rim->getPosition(), elsewhere);
+  EXPECT_GE(rim->getScale(), 0.5f);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(int(60 * 1.2f));
+  EXPECT_GT(rim->getScale(), 0.0f) << "no close is shorter than 1.3 s";
+  road.driver().step(12);
+  EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
+  // Touching again near the middle of a closing hole grows that hole again from its size.
+  road.driver().touchDown(elsewhere);
+  road.driver().step(60);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(6);
+  const float closing = rim->getScale();
+  ASSERT_GT(closing, 1.0f);
+  road.driver().touchDown(elsewhere + Vec2(20, 20));
+  road.driver().step(3);
+  EXPECT_EQ(rim->getPosition(), elsewhere);
+  EXPECT_GT(rim->getScale(), closing);
+  road.driver().touchUp(elsewhere);
+  road.driver().step(60 * 5);
   EXPECT_FLOAT_EQ(rim->getScale(), 0.0f);
   EXPECT_NE(road.driver().findNode("MainScene"), nullptr);
 }
