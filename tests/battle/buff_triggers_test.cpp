@@ -150,4 +150,156 @@ TEST_F(BuffTriggers, TheFireSwordRateTakesItsMonsterBuffOncePerCooldownAndAShort
   EXPECT_TRUE(manager().getMonsterBuffs().empty());
 }
 
+// One attack trigger with every roll certain (chance 100 / 10000) or impossible (0): what the
+// attack did to the actors and which buffs it added, by attack kind and monster state.
+struct AttackCase {
+  const char* what;
+  int effect, value, value2, value3;
+  bool skill, critical, monster, blocking;
+  std::vector<std::string> actions;  // strikes, health, mana, sounds and shows of the trigger buff
+  size_t heroBuffs;                   // the trigger buff included
+  size_t monsterBuffs;
+};
+
+TEST_F(BuffTriggers, AttackTriggersByKindAndMonsterState)
+{
+  constexpr int kTrigger = 5000360;
+  constexpr int kHeroA = 5000361, kHeroB = 5000362, kMonster = 6000050;
+  const std::string shown = "monster show " + std::to_string(kTrigger);
+  const std::string execute = "strike 100 3 2 100";
+  const AttackCase cases[] = {
+      {"315 skill strike", 315, 100, 150, 2, true, false, true, false, {shown, "strike 150 2 1 100"}, 1, 0},
+      {"315 not on normal", 315, 100, 150, 2, false, false, true, false, {}, 1, 0},
+      {"315 needs a monster", 315, 100, 150, 2, true, false, false, false, {}, 1, 0},
+      {"325 normal execute", 325, 100, 0, 0, false, false, true, false, {"sound 99", shown, execute}, 1, 0},
+      {"325 not on skill", 325, 100, 0, 0, true, false, true, false, {}, 1, 0},
+      {"325 blocked", 325, 100, 0, 0, false, false, true, true, {}, 1, 0},
+      {"324 blocked", 324, 0, 0, 100, true, false, true, true, {}, 1, 0},
+      {"399 execute and buff", 399, 100, kHeroA, 0, false, false, true, false, {"sound 99", shown, execute}, 2, 0},
+      {"332 normal", 332, kMonster, 0, 0, false, false, true, false, {}, 1, 1},
+      {"332 not on skill", 332, kMonster, 0, 0, true, false, true, false, {}, 1, 0},
+      {"332 needs a monster", 332, kMonster, 0, 0, false, false, false, false, {}, 1, 0},
+      {"334 skill, zero skipped", 334, kHeroA, 0, kHeroB, true, false, false, false, {}, 3, 0},
+      {"334 not on normal", 334, kHeroA, 0, kHeroB, false, false, false, false, {}, 1, 0},
+      {"365 normal strike", 365, 100, 120, 1, false, false, true, false, {"strike 120 1 1 100"}, 1, 0},
+      {"365 not on skill", 365, 100, 120, 1, true, false, true, false, {}, 1, 0},
+      {"366 to the hero", 366, 1, 1, kHeroA, true, false, true, false, {}, 2, 0},
+      {"366 to the monster", 366, 2, 0, kMonster, false, false, true, false, {}, 1, 1},
+      {"366 wrong kind", 366, 0, 1, kHeroA, true, false, true, false, {}, 1, 0},
+      // 30 % of 100 mana taken from 10: never below 0.
+      {"368 loss capped", 368, 100, -30, 0, false, false, false, false, {"mp -10"}, 1, 0},
+      {"368 loss leaving 1", 368, 100, -9, 0, false, false, false, false, {"mp -9"}, 1, 0},
+      {"368 gain", 368, 100, 20, 0, false, false, false, false, {"mp 20"}, 1, 0},
+      {"368 not on skill", 368, 100, 20, 0, true, false, false, false, {}, 1, 0},
+      {"376 normal", 376, 100, kHeroA, kHeroB, false, false, false, false, {}, 3, 0},
+      {"376 not on skill", 376, 100, kHeroA, kHeroB, true, false, false, false, {}, 1, 0},
+      {"378 normal", 378, 100, kMonster, 0, false, false, true, false, {}, 1, 1},
+      {"378 needs a monster", 378, 100, kMonster, 0, false, false, false, false, {}, 1, 0},
+      {"380 skill", 380, 100, kHeroA, kHeroB, true, false, false, false, {}, 3, 0},
+      {"380 no chance", 380, 0, kHeroA, kHeroB, true, false, false, false, {}, 1, 0},
+      {"388 skill strike", 388, 100, 130, 2, true, false, true, false, {"strike 130 2 3 100"}, 1, 0},
+      {"388 no chance", 388, 0, 130, 2, true, false, true, false, {}, 1, 0},
+      {"388 not on normal", 388, 100, 130, 2, false, false, true, false, {}, 1, 0},
+      // 10 % of the maximum 200.
+      {"390 skill critical", 390, 100, 10, 0, true, true, false, false, {"hp 20"}, 1, 0},
+      {"390 not without critical", 390, 100, 10, 0, true, false, false, false, {}, 1, 0},
+      {"390 not on normal", 390, 100, 10, 0, false, true, false, false, {}, 1, 0},
+      {"406 skill", 406, 100, kMonster, 0, true, false, true, false, {}, 1, 1},
+      {"406 needs a monster", 406, 100, kMonster, 0, true, false, false, false, {}, 1, 0},
+      {"406 not on normal", 406, 100, kMonster, 0, false, false, true, false, {}, 1, 0},
+      {"440 every attack", 440, 2, 10000, kMonster, false, false, true, false, {}, 1, 1},
+      {"440 no chance", 440, 2, 0, kMonster, false, false, true, false, {}, 1, 0},
+      {"440 skill only", 440, 1, 10000, kMonster, false, false, true, false, {}, 1, 0},
+  };
+  for (const AttackCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager().resetForTests();
+    hero.record->hp = 200;
+    hero.record->mp = 100;
+    port.hp = 100;
+    port.mp = 10;
+    port.monster = c.monster;
+    port.blocking = c.blocking;
+    port.mHp = 1;
+    putRows({{kTrigger, Row{0, 0, 0, 0, {c.effect}, {c.value}, {c.value2}, {c.value3}}},
+             {kHeroA, Row{0, 0, 0, 0, {1}, {1}}},
+             {kHeroB, Row{0, 0, 0, 0, {2}, {1}}},
+             {kMonster, Row{0, 0, 0, 0, {46}, {5}}}});
+    manager().addBuff(kTrigger);
+    port.log.clear();
+    manager().triggerAttackEffects(c.skill, c.critical);
+    std::vector<std::string> actions;
+    for (const std::string& line : port.log) {
+      for (const char* kind : {"strike ", "hp ", "mp ", "heal ", "sound ", "freeze "}) {
+        if (line.rfind(kind, 0) == 0) actions.push_back(line);
+      }
+      if (line == shown) actions.push_back(line);
+    }
+    EXPECT_EQ(actions, c.actions);
+    EXPECT_EQ(manager().getHeroBuffs().size(), c.heroBuffs);
+    EXPECT_EQ(manager().getMonsterBuffs().size(), c.monsterBuffs);
+  }
+}
+
+TEST_F(BuffTriggers, MonsterBuffOnAttackRestartsItsCooldown)
+{
+  port.monster = true;
+  putRows({{5000370, Row{0, 0, 0, 0, {113}, {100}, {6000050}, {}, 4}}, {6000050, Row{0, 0, 0, 0, {46}, {5}, {}, {}}}});
+  manager().addBuff(5000370);
+  manager().triggerAttackEffects(false, false);
+  ASSERT_EQ(manager().getMonsterBuffs().size(), 1u);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000370)->cooldownLeft, 4.0f);
+  manager().removeMonsterBuff(6000050);
+  manager().triggerAttackEffects(false, false);
+  EXPECT_TRUE(manager().getMonsterBuffs().empty()) << "cooling down";
+}
+
+// Extra strikes: the last passing entry sets the factor; counter strikes wait for their cooldown.
+TEST_F(BuffTriggers, ExtraAndCounterStrikeRolls)
+{
+  putRows({{5000380, Row{0, 0, 0, 0, {108, 108, 124}, {100, 100, 35}, {150, 250, 0}}},
+           {5000381, Row{0, 0, 0, 0, {126}, {100}, {}, {}, 2}},
+           {5000382, Row{0, 0, 0, 0, {108}, {0}, {900}}}});
+  manager().addBuff(5000380);
+  manager().addBuff(5000382);
+  EXPECT_FLOAT_EQ(manager().rollExtraStrike(), 2.5f);
+  EXPECT_FLOAT_EQ(manager().getEffect124Value(), 0.35f);
+  EXPECT_FLOAT_EQ(manager().rollCounterStrike(), 0.0f) << "no counter buff";
+  manager().addBuff(5000381);
+  EXPECT_FLOAT_EQ(manager().rollCounterStrike(), 1.0f);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000381)->cooldownLeft, 2.0f);
+  EXPECT_FLOAT_EQ(manager().rollCounterStrike(), 0.0f) << "cooling down";
+}
+
+// The skill-use grant: the first 213 entry with a value decides, once per cooldown.
+TEST_F(BuffTriggers, SkillUseGrantsItsBuffOncePerCooldown)
+{
+  putRows({{5000390, Row{0, 0, 0, 0, {213}, {0}}},
+           {5000391, Row{0, 0, 0, 0, {213}, {5000392}, {}, {}, 5}},
+           {5000392, Row{0, 0, 0, 0, {1}, {3}}}});
+  manager().addBuff(5000390);
+  manager().addBuff(5000391);
+  manager().triggerSkillUseBuff();
+  ASSERT_NE(manager().findBuff(5000392), nullptr);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000391)->cooldownLeft, 5.0f);
+  manager().removeBuff(5000392, 0);
+  manager().triggerSkillUseBuff();
+  EXPECT_EQ(manager().findBuff(5000392), nullptr) << "cooling down";
+}
+
+// The low-health grant fires at or below its health percent, then cools down.
+TEST_F(BuffTriggers, LowHealthGrantFiresAtItsPercent)
+{
+  hero.record->hp = 200;
+  putRows({{5000395, Row{0, 0, 0, 0, {367}, {50}, {1}, {5000396}, 6}}, {5000396, Row{0, 0, 0, 0, {1}, {3}}}});
+  manager().addBuff(5000395);
+  port.hp = 101;
+  manager().triggerLowHealthBuff();
+  EXPECT_EQ(manager().findBuff(5000396), nullptr) << "50.5 %";
+  port.hp = 100;
+  manager().triggerLowHealthBuff();
+  ASSERT_NE(manager().findBuff(5000396), nullptr) << "50 %";
+  EXPECT_FLOAT_EQ(manager().findBuff(5000395)->cooldownLeft, 6.0f);
+}
+
 }  // namespace
