@@ -1,6 +1,8 @@
 // Buff effects that fire on attacks, on spent mana and on the one-second timer.
 #include "BattleTestSupport.h"
 
+#include <algorithm>
+
 using namespace battletest;
 
 namespace {
@@ -300,6 +302,138 @@ TEST_F(BuffTriggers, LowHealthGrantFiresAtItsPercent)
   manager().triggerLowHealthBuff();
   ASSERT_NE(manager().findBuff(5000396), nullptr) << "50 %";
   EXPECT_FLOAT_EQ(manager().findBuff(5000395)->cooldownLeft, 6.0f);
+}
+
+class PetSkills : public FeatureBuffSource {
+ public:
+  std::vector<PetSkillValues> skills;
+  int race = 0;
+  std::vector<PetSkillValues> battlePetSkills() const override { return skills; }
+  int raceInUse() const override { return race; }
+};
+
+// The pet's low-health grant: above the skill's health share it takes the 212 buff away; at the
+// share it grants its buff with the skill's amount (more for race 2) once per cooldown.
+TEST_F(BuffTriggers, LowHealthPetGrantFollowsItsSkillsShare)
+{
+  PetSkills pet;
+  pet.skills = {{1095, 0, 1, {50, 7, 3}}};
+  pet.race = 2;
+  manager().setSources({nullptr, &hero, &pet});
+  port.pet = true;
+  hero.record->hp = 200;
+  putRows({{5000410, Row{0, 0, 0, 0, {215}, {5000411}, {}, {}, 4}},
+           {5000411, Row{0, 0, 0, 0, {1}, {1}}},
+           {5000412, Row{0, 0, 0, 0, {212}, {1}}}});
+  manager().addBuff(5000410);
+  manager().addBuff(5000412);
+  ASSERT_TRUE(manager().getEffect215Flag());
+  port.hp = 101;  // (1 - 99 / 200) x 100 = 50.5 %
+  manager().triggerLowHealthPetBuff();
+  EXPECT_EQ(manager().findBuff(5000412), nullptr);
+  EXPECT_EQ(manager().findBuff(5000411), nullptr);
+  manager().addBuff(5000412);
+  port.hp = 100;  // 50 %
+  manager().triggerLowHealthPetBuff();
+  ASSERT_NE(manager().findBuff(5000411), nullptr);
+  EXPECT_EQ(manager().findBuff(5000411)->target_value.front(), 10) << "7, and 3 more for race 2";
+  EXPECT_NE(manager().findBuff(5000412), nullptr);
+  EXPECT_FLOAT_EQ(manager().findBuff(5000410)->cooldownLeft, 4.0f);
+}
+
+// The shield-break heal: the lost health's hundredths times the skill value, at least 1.
+TEST_F(BuffTriggers, LostHealthPetBonusIsAShareOfTheLostHealthAndAtLeastOne)
+{
+  PetSkills pet;
+  pet.skills = {{1091, 0, 1, {0, 25}}};
+  manager().setSources({nullptr, &hero, &pet});
+  hero.record->hp = 200;
+  port.hp = 100;
+  EXPECT_EQ(manager().getLostHealthPetBonus(), 0) << "no battle pet";
+  port.pet = true;
+  EXPECT_EQ(manager().getLostHealthPetBonus(), 25) << "100 / 100 x 25";
+  port.hp = 199;
+  EXPECT_EQ(manager().getLostHealthPetBonus(), 1) << "0.25 raised to 1";
+  pet.skills.clear();
+  EXPECT_EQ(manager().getLostHealthPetBonus(), 0) << "no skill 1091";
+}
+
+// The stack rate: value / 100 per stack of the monster's poison kinds, once per cooldown.
+TEST_F(BuffTriggers, StackRateCountsTheMonstersPoisonStacks)
+{
+  port.monster = true;
+  putRows({{5000420, Row{0, 0, 0, 0, {117}, {150}, {}, {}, 3}}, {6000060, Row{3, 10, 5, 0, {1003}, {1}}}});
+  manager().addBuff(5000420);
+  manager().addMonsterBuff(6000060);
+  manager().addMonsterBuff(6000060);
+  ASSERT_EQ(manager().countKind401Stacks(), 2);
+  EXPECT_FLOAT_EQ(manager().takeEffect117(), 3.0f) << "1.5 x 2 stacks";
+  EXPECT_FLOAT_EQ(manager().findBuff(5000420)->cooldownLeft, 3.0f);
+  EXPECT_FLOAT_EQ(manager().takeEffect117(), 0.0f) << "cooling down";
+}
+
+// The musician's grant: each known first value, then buff 5910069, once per cooldown and never
+// while an effect 216 is held.
+TEST_F(BuffTriggers, MusicianGrantAddsItsKnownBuffsAndTheEncore)
+{
+  putRows({{5000430, Row{0, 0, 0, 0, {211}, {5000431}, {0}, {5000432}, 2}},
+           {5000431, Row{0, 0, 0, 0, {1}, {1}}},
+           {5000432, Row{0, 0, 0, 0, {2}, {1}}},
+           {5910069, Row{0, 0, 0, 0, {1}, {2}}},
+           {5000433, Row{0, 0, 0, 0, {216}, {1}}}});
+  manager().addBuff(5000430);
+  manager().triggerMusicianBuffs();
+  for (int id : {5000431, 5000432, 5910069}) EXPECT_NE(manager().findBuff(id), nullptr) << id;
+  EXPECT_FLOAT_EQ(manager().findBuff(5000430)->cooldownLeft, 2.0f);
+  manager().removeBuff(5910069, 0);
+  manager().triggerMusicianBuffs();
+  EXPECT_EQ(manager().findBuff(5910069), nullptr) << "cooling down";
+  manager().findBuff(5000430)->cooldownLeft = 0.0f;
+  manager().addBuff(5000433);
+  manager().triggerMusicianBuffs();
+  EXPECT_EQ(manager().findBuff(5910069), nullptr) << "an effect 216 is held";
+}
+
+// Monster buffs of effect 394 and 395 add themselves again each second; other kinds do not.
+TEST_F(BuffTriggers, SelfRenewingMonsterBuffsStackEachSecond)
+{
+  port.monster = true;
+  for (int effect : {394, 395, 46}) {
+    SCOPED_TRACE(effect);
+    manager().resetForTests();
+    putRows({{6000070, Row{0, 0, 5, 0, {effect}, {1}}}});
+    manager().addMonsterBuff(6000070);
+    manager().triggerOneSecondPetEffects();
+    ASSERT_EQ(manager().getMonsterBuffs().size(), 1u);
+    EXPECT_EQ(manager().getMonsterBuffs().front()->stackCount, effect == 46 ? 1 : 2);
+  }
+}
+
+// The transformed pet's grants go by their value: 1 to the hero, 2 to the pet, others to the
+// monster; a pet skill naming the granting buff sets the first value.
+TEST_F(BuffTriggers, TransformedPetGrantsGoWhereTheirValueSays)
+{
+  PetSkills pet;
+  pet.skills = {{1, 0, 1, {9, 0, 0, 0, 0, 5000441}}};
+  manager().setSources({nullptr, &hero, &pet});
+  port.pet = true;
+  port.monster = true;
+  putRows({{5000440, Row{0, 0, 0, 0, {358}, {1}}},
+           {5000441, Row{0, 0, 0, 0, {357, 357, 357}, {1, 2, 0}, {5000442, 5000443, 6000050}}},
+           {5000442, Row{0, 0, 0, 0, {1}, {3}}},
+           {5000443, Row{0, 0, 0, 0, {2}, {3}}},
+           {6000050, Row{0, 0, 0, 0, {46}, {5}}}});
+  manager().grantPetEffect357Buffs();
+  EXPECT_EQ(manager().findBuff(5000442), nullptr) << "not transformed";
+  manager().addPetBuff(5000440);
+  manager().addPetBuff(5000441);
+  manager().grantPetEffect357Buffs();
+  ASSERT_NE(manager().findBuff(5000442), nullptr);
+  EXPECT_EQ(manager().findBuff(5000442)->target_value.front(), 9);
+  const auto& pets = manager().getPetBuffs();
+  EXPECT_TRUE(std::any_of(pets.begin(), pets.end(), [](const BuffPtr& b) { return b->id == 5000443; }));
+  ASSERT_EQ(manager().getMonsterBuffs().size(), 1u);
+  EXPECT_EQ(manager().getMonsterBuffs().front()->id, 6000050);
 }
 
 }  // namespace

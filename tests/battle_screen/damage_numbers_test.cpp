@@ -99,7 +99,9 @@ TEST_F(DamageNumbersTest, EachTypeHasItsColourTextAndMotion)
       EXPECT_FLOAT_EQ(label->getPositionX(), 0.0f) << c.type;
       EXPECT_GT(label->getPositionY(), 50.0f) << c.type;
     } else {
+      // 0.1 s into the second jump, two thirds of its way from 70 to 80.
       EXPECT_GT(label->getPositionX(), 70.0f) << c.type;
+      EXPECT_LT(label->getPositionX(), 80.0f) << c.type;
     }
     own->removeFromParent();
   }
