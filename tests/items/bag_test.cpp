@@ -4,8 +4,11 @@
 #include "items/SuitStateLink.h"
 #include "ui/LocalString.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace itemstest;
 
@@ -270,6 +273,49 @@ TEST_F(Bag, TheRunsGoodGoodsAreTheNewOnesAboveQualityTwo)
   ASSERT_EQ(good.size(), 2u);
   EXPECT_EQ(good.at(0), gained);
   EXPECT_EQ(good.at(1), marked) << "the other gold-point mark is a new stack";
+}
+
+// Kind 1005 walks the owned pets: the battle pet's own piece stays, pet equipment worn by a pet
+// other than the one at hand goes; unworn pieces, other equipment and items always stay.
+TEST_F(Bag, TheShopsBagListLeavesOutPetEquipmentThatOtherPetsWear)
+{
+  constexpr int kCollar = 120001;
+  auto before = manager()->getGoodsVec(1000);
+  const auto addOne = [&](int goodsId) {
+    before = manager()->getGoodsVec(1000);
+    EXPECT_TRUE(add(goodsId));
+    return newcomer<EquipmentData>(before, manager()->getGoodsVec(1000));
+  };
+  EquipmentData* first = addOne(kCollar);
+  EquipmentData* second = addOne(kCollar);
+  EquipmentData* loose = addOne(kCollar);
+  EquipmentData* blade = addOne(10001);
+  ASSERT_TRUE(first && second && loose && blade);
+  ASSERT_TRUE(add(90001));
+  manager()->wearEquipment(first, 7);
+  manager()->wearEquipment(second, 8);
+  manager()->wearEquipment(blade, 8);
+  const auto shown = [&](std::optional<int> battle, std::vector<int> pets) {
+    manager()->setPetWearersSource([=] { return EquipmentManager::PetWearers{battle, pets}; });
+    std::vector<GoodsData*> out;
+    for (GoodsData* goods : manager()->getGoodsVec(1005)) out.push_back(goods);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ItemData* potion = manager()->findBagItem(90001, false);
+  // Compared as sets: the bag's own sort order is another test's matter.
+  const auto List = [](std::vector<GoodsData*> goods) {
+    std::sort(goods.begin(), goods.end());
+    return goods;
+  };
+  EXPECT_EQ(shown(7, {7, 8}), List({first, loose, blade, potion})) << "the battle pet's piece stays";
+  EXPECT_EQ(shown(8, {7, 8}), List({second, loose, blade, potion})) << "decided at the first pet";
+  EXPECT_EQ(shown(std::nullopt, {7, 8}), List({loose, blade, potion})) << "each piece meets a pet that does not wear it";
+  EXPECT_EQ(shown(std::nullopt, {7}), List({first, loose, blade, potion})) << "its own wearer is the only pet";
+  EXPECT_EQ(shown(7, {}), List({first, second, loose, blade, potion})) << "no pets to walk";
+  manager()->setPetWearersSource(nullptr);
+  EXPECT_EQ(manager()->getGoodsVec(1005).size(), 5u);
+  EXPECT_EQ(manager()->getGoodsVec(1000).size(), 5u) << "kind 1000 leaves nothing out";
 }
 
 TEST_F(Bag, TheBagSortsEachKeyInItsOwnDirection)
