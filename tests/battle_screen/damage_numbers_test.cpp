@@ -132,6 +132,11 @@ TEST_F(DamageNumbersTest, BouncingNumbersOpenTheGuideUntilItIsDone)
   layer->showDamage(0, 1);
   run(0.2f);
   EXPECT_TRUE(layer->isScheduled("damageGuide"));
+  layer->showDamage(0, 1);
+  run(0.25f);
+  EXPECT_TRUE(layer->isScheduled("damageGuide")) << "0.45 s after the first bounce";
+  run(0.1f);
+  EXPECT_FALSE(layer->isScheduled("damageGuide")) << "opened 0.5 s after the first bounce, not moved by the second";
 
   DamageLayer* done = DamageLayer::create();
   scene->addChild(done);

@@ -384,6 +384,17 @@ TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)
   ItemData* mana = manager()->findBagItem(90002, false);
   EXPECT_FALSE(manager()->deleteGoods(mana, 3));
   EXPECT_EQ(mana->getHaveNum(), 2);
+  // Asking for more than there is fails from a single piece too; only an empty record goes.
+  ASSERT_TRUE(add(90004, 1));
+  ItemData* single = manager()->findBagItem(90004, false);
+  ASSERT_NE(single, nullptr);
+  EXPECT_FALSE(manager()->deleteGoods(single, 3));
+  EXPECT_EQ(manager()->findBagItem(90004, false), single);
+  EXPECT_EQ(single->getHaveNum(), 1);
+  EXPECT_FALSE(manager()->deleteGoods(single, 0)) << "a count below 1";
+  single->changeHaveNum(0);
+  EXPECT_TRUE(manager()->deleteGoods(single, 1));
+  EXPECT_EQ(manager()->findBagItem(90004, false), nullptr);
   EXPECT_FALSE(manager()->reduceItem(mana, 3));
   EXPECT_TRUE(manager()->reduceItem(mana, 2));
   EXPECT_EQ(manager()->findBagItem(90002, false), nullptr);
@@ -603,7 +614,9 @@ class ChoiceSlots : public ItemsTest {};
 TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
 {
   ASSERT_EQ(manager()->getItemChoices().size(), 4);
-  ASSERT_TRUE(add(90005));  // type 7 never takes a slot
+  // Item types 1, 7, 8, 9, 10 and 300 never take a slot.
+  for (int id : {90030, 90005, 90006, 90007, 90008, 90011}) ASSERT_TRUE(add(id)) << id;
+  for (ItemChoiceData* slot : manager()->getItemChoices()) EXPECT_EQ(slot->goodsId, 0) << slot->choice;
   ASSERT_TRUE(add(90001));  // potion
   ASSERT_TRUE(add(90001));  // already in a slot
   ASSERT_TRUE(add(90003));  // scroll
@@ -619,6 +632,24 @@ TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
   manager()->markGoldPoint(potions);
   EXPECT_TRUE(potions->wasGoldPoint());
   EXPECT_EQ(potions->getRare(), 3);
+}
+
+// Items of goods kind 2 take the gold-point mark only as a single piece; all other goods always.
+TEST_F(ChoiceSlots, TheGoldPointMarkTakesKindTwoItemsOnlyOneAtATime)
+{
+  const struct {
+    int goodsId;
+    int count;
+    bool marked;
+  } cases[] = {{90030, 0, false}, {90030, 1, true}, {90030, 2, false}, {90001, 2, true}, {90001, 0, true}, {10001, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.goodsId << " x" << c.count);
+    GoodsData* goods = manager()->createGoodsData(1, c.goodsId, true, false);
+    ASSERT_NE(goods, nullptr);
+    goods->setHaveNumRaw(c.count);
+    manager()->markGoldPoint(goods);
+    EXPECT_EQ(goods->wasGoldPoint(), c.marked);
+  }
 }
 
 }  // namespace
