@@ -486,6 +486,41 @@ TEST_F(Bag, AWearRowOfWearerMinusOneIsTakenOffOnLoadWhileTheBagHasRoom)
   EXPECT_EQ(loaded->getWearerId(), -1);
 }
 
+// A new suit-quality piece reports its suit once the bag holds every piece; with the decreased
+// effect the extra piece a counted suit of three gets is taken off again first.
+TEST_F(Bag, ANewSuitPieceReportsItsSuitOnlyWhenTheBagHoldsEveryPiece)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  std::vector<int> reported;
+  EquipmentManager::AchievementReports reports;
+  reports.suitCompleted = [&](int suitId) { reported.push_back(suitId); };
+  manager()->setAchievementReports(reports);
+  const auto addSuitPiece = [](int goodsId) {
+    GoodsData* piece = goodsOf(goodsId, 1, false);
+    piece->setRare(5);
+    return manager()->addGoods(1, piece, true);
+  };
+  for (bool decreased : {false, true}) {
+    SCOPED_TRACE(decreased);
+    for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+    link.decreased = decreased;
+    reported.clear();
+    ASSERT_TRUE(addSuitPiece(10010));
+    EXPECT_TRUE(reported.empty()) << "one of two";
+    auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+    ASSERT_NE(blade, nullptr);
+    ASSERT_EQ(blade->getSuitNum(), 2);
+    ASSERT_TRUE(addSuitPiece(30010));
+    EXPECT_EQ(reported, std::vector<int>{blade->getSuit()}) << "a suit of two gets no extra piece to take off";
+    ASSERT_TRUE(addSuitPiece(210005));
+    ASSERT_TRUE(addSuitPiece(230005));
+    EXPECT_EQ(reported, std::vector<int>{blade->getSuit()}) << "two of three, whatever the effect";
+  }
+  manager()->setAchievementReports({});
+  manager()->setSuitStateLink(nullptr);
+}
+
 TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
 {
   RecordingLink link;
