@@ -176,6 +176,43 @@ TEST_F(BattleScreenTest, PetBarsDependOnThePetAndTheMode)
   }
 }
 
+// A pet skill cools every pet slot down for 2 s, during which no pet slot takes a touch; the hero's
+// escape leaves the pet slots as they are and still lets them cast.
+TEST_F(BattleScreenTest, PetSkillsCoolDownForTwoSecondsAndStillCastDuringTheEscape)
+{
+  learn({2001});
+  BattlePetInfo pet;
+  pet.petId = 101;
+  pet.beans = 4;
+  pet.maxBeans = 4;
+  pet.skills = {{7, "icon_pet_skill_1.png", 1}, {8, "icon_pet_skill_2.png", 3}};
+  port.pet = pet;
+  port.mode = 1;
+  BattleLayer* view = show(makeMonster(5, 5));
+  ASSERT_NE(view->getPetSkillBar(), nullptr);
+  ASSERT_EQ(view->getPetSkillSlots().size(), 2);
+  const auto petSlotPoint = [&](int i) {
+    return view->getPetSkillBar()->getPosition() + view->getPetSkillSlots().at(i)->getPosition();
+  };
+  driver.tap(petSlotPoint(1));
+  EXPECT_EQ(port.petCasts, std::vector<int>{8});
+  EXPECT_TRUE(view->arePetSkillsLocked());
+  for (Sprite* slot : view->getPetSkillSlots()) EXPECT_TRUE(greyed(view, slot));
+  run(1.9f);
+  driver.tap(petSlotPoint(0));
+  EXPECT_EQ(port.petCasts, std::vector<int>{8}) << "still cooling down";
+  EXPECT_TRUE(view->arePetSkillsLocked());
+  run(0.2f);
+  EXPECT_FALSE(view->arePetSkillsLocked());
+  EXPECT_TRUE(usable(view->getPetSkillSlots().at(0)));
+
+  driver.tap(view->getEscapeMenu()->getPosition());
+  ASSERT_TRUE(view->isEscaping());
+  EXPECT_TRUE(usable(view->getPetSkillSlots().at(0)));
+  driver.tap(petSlotPoint(0));
+  EXPECT_EQ(port.petCasts, (std::vector<int>{8, 7}));
+}
+
 TEST_F(BattleScreenTest, SlotsAreUsableByManaOrAFreeCast)
 {
   learn({2001, 2010});
