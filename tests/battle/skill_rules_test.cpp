@@ -203,6 +203,26 @@ TEST_F(SkillRules, ResettingRunesRefundsTheLevelsPaidFor)
   EXPECT_EQ(rune(4000)->getLevel(), 1) << "rune 4000 belongs to neither race";
 }
 
+// A skill's runes come sorted by their order, not by the rune table's key order; the learned ones
+// keep that order.
+TEST_F(SkillRules, ASkillsRunesComeInTheirOrder)
+{
+  const RuneRow::Levels one{{{1}, {1}}};
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}, {2011, 11, 0, 0, 3, 2, {{1, 0, 0}}}},
+          {{3001, 2010, 3, one}, {3002, 2010, 1, one}, {3003, 2011, 0, one}, {3004, 2010, 2, one}});
+  const auto ids = [](const cocos2d::Vector<RunesData*>& runes) {
+    std::vector<int> out;
+    for (RunesData* rune : runes) out.push_back(rune->getRuneId());
+    return out;
+  };
+  EXPECT_EQ(ids(skills().getRunesOfSkill(2010)), (std::vector<int>{3002, 3004, 3001}));
+  for (RunesData* rune : skills().getRunes()) {
+    if (rune->getRuneId() != 3004) skills().unlockRune(1, rune);
+  }
+  EXPECT_EQ(ids(skills().getLearnedRunesOfSkill(2010)), (std::vector<int>{3002, 3001}));
+  EXPECT_EQ(ids(skills().getRunesOfSkill(2011)), std::vector<int>{3003});
+}
+
 TEST_F(SkillRules, ActiveRunesFollowTheInUseFlagOrTheBuffList)
 {
   install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {{3001, 2010, 1, {{{1}, {1}}}}});
