@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "state/GameController.h"
+
 using namespace battletest;
 
 namespace {
@@ -117,6 +119,33 @@ TEST_F(BuffTriggers, SpentManaBuysPetBeans)
   manager().addLoseMp(1);
   EXPECT_EQ(port.count("beans 2"), 2);
   EXPECT_EQ(manager().getspentManaForPet(), 11);
+  manager().addLoseMp(18);
+  EXPECT_EQ(port.count("beans 2"), 2) << "29 of 30";
+  manager().addLoseMp(1);
+  EXPECT_EQ(port.count("beans 2"), 3) << "exactly the price";
+  EXPECT_EQ(manager().getspentManaForPet(), 0);
+}
+
+// The gold guard's bonus and payment need the mode's gold to reach the summed cost.
+TEST_F(BuffTriggers, GoldGuardNeedsTheModesGoldToReachItsCost)
+{
+  GameController* game = GameController::getInstance();
+  const bool writes = game->getWhriteToDb();
+  game->setWhriteToDb(false);
+  const int mode = game->getChooseVornMode();
+  game->addGold(mode, -game->getGold(mode));
+  putRows({{5000450, Row{0, 0, 0, 0, {106}, {50}, {40}}}});
+  EXPECT_FLOAT_EQ(manager().getExtraStrikeGoldBonus(), 0.0f) << "no guard";
+  manager().addBuff(5000450);
+  game->addGold(mode, 49);
+  EXPECT_FLOAT_EQ(manager().getExtraStrikeGoldBonus(), 0.0f) << "49 of 50";
+  manager().payExtraStrikeGold();
+  EXPECT_EQ(game->getGold(mode), 49);
+  game->addGold(mode, 1);
+  EXPECT_FLOAT_EQ(manager().getExtraStrikeGoldBonus(), 0.4f);
+  manager().payExtraStrikeGold();
+  EXPECT_EQ(game->getGold(mode), 0);
+  game->setWhriteToDb(writes);
 }
 
 TEST_F(BuffTriggers, OneSecondTimerGrantsKnownMonsterBuffsOncePerCooldown)
@@ -392,6 +421,31 @@ TEST_F(BuffTriggers, MusicianGrantAddsItsKnownBuffsAndTheEncore)
   manager().addBuff(5000433);
   manager().triggerMusicianBuffs();
   EXPECT_EQ(manager().findBuff(5910069), nullptr) << "an effect 216 is held";
+}
+
+// With pet skill 1093 the musician's records take the skill's values by their first effect type.
+TEST_F(BuffTriggers, MusiciansPetSkillShapesTheGrantedRecords)
+{
+  PetSkills pet;
+  pet.skills = {{1093, 0, 1, {5, 6, 7}}};
+  manager().setSources({nullptr, &hero, &pet});
+  port.pet = true;
+  putRows({{5000460, Row{0, 0, 0, 0, {211}, {5000461}, {5000462}, {5000463}, 2}},
+           {5000461, Row{0, 0, 0, 0, {210}, {1}}},
+           {5000462, Row{0, 0, 0, 0, {11}, {1}}},
+           {5000463, Row{0, 0, 0, 0, {51}, {1}}},
+           {5910069, Row{0, 0, 0, 0, {1}, {2}}}});
+  manager().addBuff(5000460);
+  manager().triggerMusicianBuffs();
+  const BuffPtr timed = manager().findBuff(5000461);
+  const BuffPtr valued = manager().findBuff(5000462);
+  const BuffPtr both = manager().findBuff(5000463);
+  ASSERT_TRUE(timed && valued && both);
+  EXPECT_EQ(timed->timer_value, 5);
+  EXPECT_EQ(timed->target_value.front(), 1);
+  EXPECT_EQ(valued->target_value.front(), 6);
+  EXPECT_EQ(both->target_value.front(), 7);
+  EXPECT_EQ(both->timer_value, 5);
 }
 
 // Monster buffs of effect 394 and 395 add themselves again each second; other kinds do not.
