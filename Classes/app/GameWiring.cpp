@@ -552,6 +552,14 @@ void install()
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
+  // The bag list of the shops and the home leaves out pet equipment that other pets wear.
+  goods()->setPetWearersSource([] {
+    EquipmentManager::PetWearers wearers;
+    PetManager* pets = PetManager::getInstance();
+    if (Pet* battle = pets->getBattlePet()) wearers.battlePetId = battle->getPetId();
+    for (Pet* pet : pets->getPets()) wearers.petIds.push_back(pet->getPetId());
+    return wearers;
+  });
 
   // A new character's tables, in the creation order, for the managers that exist.
   NewGameTables::add(2, "game state", [] { GameController::getInstance()->createDefaultTable(); });

@@ -2,14 +2,22 @@
 #include "battle/VornBuffManager.h"
 
 #include "cocos2d/base/Director.h"
+#include "state/GameController.h"
 
 namespace {
 constexpr float kHeroBarX = 260.0f;
 constexpr int kHeroBarZ = 997;
+constexpr int kTownLocation = 1;
 }  // namespace
 
 BuffLayer* VornBuffManager::showBuffBar()
 {
+  // In town the hero's own bar shows the buffs, laid out afresh.
+  if (GameController::getInstance()->getLocation() == kTownLocation) {
+    BuffLayer* bar = _townBuffBarHost ? _townBuffBarHost() : nullptr;
+    if (bar) bar->refreshIcons();
+    return bar;
+  }
   cocos2d::Node* layer = _buffBarHost ? _buffBarHost() : nullptr;
   // A bar left from an earlier dungeon screen is dropped.
   if (_buffBar && (!layer || _buffBar->getParent() != layer)) {

@@ -161,13 +161,13 @@ void BuffLayer::layoutIcons()
     if (!icon) continue;
     const float c = static_cast<float>(n % cells);
     const float r = static_cast<float>(n / cells);
-    if (_kind == 2) {
+    if (_kind == kRightAligned) {
       icon->setPosition(width - (c + 0.5f) * kCellWidth, -(r + 0.5f) * kCellHeight);
     } else {
       icon->setPosition((c + 0.5f) * kCellWidth, (inUpper ? 0.0f : 8.0f) - (r + 0.7f) * kCellHeight);
     }
   }
-  if (_kind != 2) {
+  if (_kind != kRightAligned) {
     for (SkillEffect* effect : _upperEffects) {
       const int n = effect->getEffectData()->getBuffType() == 2 ? upper++ : lower++;
       effect->setPosition((static_cast<float>(n % cells) + 0.5f) * kCellWidth,

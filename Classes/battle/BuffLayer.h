@@ -16,6 +16,8 @@ class BuffLayer : public BaseLayer {
   static constexpr float kCellHeight = 42.0f;
   static constexpr float kIconScale = 0.4875f;
   static constexpr int kHiddenBuff = 5090004;
+  // Layout kind that fills the grid from the right edge (the town hero's bar); others start left.
+  static constexpr int kRightAligned = 2;
   static constexpr const char* kCounterName = "triggerLabel";
 
   static BuffLayer* create(const cocos2d::Size& size, int kind);

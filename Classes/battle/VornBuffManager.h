@@ -32,6 +32,8 @@ class VornBuffManager {
   // The dungeon screen that shows the hero's buff bar, or null while there is none; the dungeon
   // installs it.
   void setBuffBarHost(std::function<cocos2d::Node*()> host) { _buffBarHost = std::move(host); }
+  // The hero's buff bar of the town, or null without the town's hero; the town installs it.
+  void setTownBuffBarHost(std::function<BuffLayer*()> host) { _townBuffBarHost = std::move(host); }
   // The granting features (null entries answer "none"). Not owned.
   void setSources(const BuffSourceSet& sources) { _sources = sources; }
   const BuffSourceSet& getSources() const { return _sources; }
@@ -269,4 +271,5 @@ class VornBuffManager {
   bool _addingPass = false;
   BuffLayer* _buffBar = nullptr;  // retained while shown
   std::function<cocos2d::Node*()> _buffBarHost;
+  std::function<BuffLayer*()> _townBuffBarHost;
 };

@@ -61,6 +61,13 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
   // bar is rebuilt from the slots.
   void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
+  // The pets that may wear pet equipment: the battle pet's id (none without one) and every owned
+  // pet's id in order. The pets install it; without it the bag list leaves nothing out for pets.
+  struct PetWearers {
+    std::optional<int> battlePetId;
+    std::vector<int> petIds;
+  };
+  void setPetWearersSource(std::function<PetWearers()> source) { _petWearers = std::move(source); }
   // What the goods count for in the achievements; the game installs it, until then nothing counts.
   struct AchievementReports {
     std::function<void(int quality)> equipmentAdded;  // a new equipment of quality 3 or 4
@@ -216,6 +223,8 @@ class EquipmentManager : public cocos2d::Node {
   cocos2d::Vector<GoodsData*>* shopList(int kind);
   const cocos2d::Vector<GoodsData*>* shopList(int kind) const;
   int bagCount() const;
+  // Pet equipment that another pet wears, left out of the bag list of kind 1005.
+  bool wornByAnotherPet(EquipmentData* equipment) const;
   bool needsSlot(GoodsData* goods) const;
   // Builds (without writing) the bag goods a template turns into; null when it builds nothing.
   GoodsData* takeIntoBag(int mode, GoodsData* goodsTemplate, bool isNew, bool& stacked);
@@ -280,6 +289,7 @@ class EquipmentManager : public cocos2d::Node {
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
   std::function<void()> _itemJoined;
+  std::function<PetWearers()> _petWearers;
   AchievementReports _achievementReports;
   std::function<int(const std::string&)> _poolRoller;
   int _quietLoads = 0;

@@ -79,9 +79,13 @@ cocos2d::Vector<GoodsData*> EquipmentManager::getGoodsVec(int kind) const
     case 2: addItems(_itemVec, goods::kKindItemTypeOne); break;
     case 3: addItems(_itemPlusVec, -1); break;
     case 1000:
-    case 1005:
-      // Pet equipment worn by pets leaves the bag list once pets exist; no pets wear any yet.
       addEquipment(_equipmentVec);
+      addItems(_itemVec, -1);
+      break;
+    case 1005:
+      for (EquipmentData* equipment : _equipmentVec) {
+        if (!wornByAnotherPet(equipment)) out.pushBack(equipment);
+      }
       addItems(_itemVec, -1);
       break;
     case 1001: addEquipment(getWearEquipments(0)); break;
@@ -106,6 +110,22 @@ cocos2d::Vector<GoodsData*> EquipmentManager::getGoodsVec(int kind) const
     default: break;
   }
   return out;
+}
+
+bool EquipmentManager::wornByAnotherPet(EquipmentData* equipment) const
+{
+  if (!_petWearers) return false;
+  const PetWearers pets = _petWearers();
+  // The walk stops at the first pet that decides: the battle pet's own piece stays, a pet piece
+  // worn by someone else than the pet at hand goes.
+  for (int petId : pets.petIds) {
+    if (pets.battlePetId && *pets.battlePetId == equipment->getWearerId()) return false;
+    if (equipment->isPetEquipment() && equipment->isWorn() && equipment->getWearerId() > 0 &&
+        equipment->getWearerId() != petId) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int EquipmentManager::bagCount() const { return static_cast<int>(_equipmentVec.size() + _itemVec.size()); }

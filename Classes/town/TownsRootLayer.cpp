@@ -2,6 +2,7 @@
 
 #include "actors/ActorDeeds.h"
 #include "actors/Hero.h"
+#include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -232,6 +233,19 @@ void TownsRootLayer::createView()
     billHint->setName("TownBillHint");
     addChild(billHint, kBillHintZ);
   }
+}
+
+BuffLayer* TownsRootLayer::getHeroBuffBar()
+{
+  if (!_heroBuffBar) {
+    const Size win = Director::getInstance()->getWinSize();
+    const Rect safe = Director::getInstance()->getSafeAreaRect();
+    const float topGap = safe.size.height > 0.0f ? win.height - (safe.origin.y + safe.size.height) : 0.0f;
+    _heroBuffBar = BuffLayer::create(Size(kHeroBuffBarWidth, 0.0f), BuffLayer::kRightAligned);
+    _heroBuffBar->setPosition(win.width - kHeroBuffBarWidth - kHeroBuffBarRightGap, win.height - kHeroBuffBarTopGap - topGap);
+    addChild(_heroBuffBar, kHeroBuffBarZ);
+  }
+  return _heroBuffBar;
 }
 
 void TownsRootLayer::createHero()

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class BuffLayer;
 class DungeonNotesPanel;
 class Hero;
 class WealthStatusLayer;
@@ -105,6 +106,11 @@ class TownsRootLayer : public BaseLayer {
   static constexpr int kPierHomeView = 5;
   static constexpr int kPierHomeItem = 1;
   static constexpr const char* kDockUnlockEvent = "HOUSE_DOCK_UNLOCK_LISTENER";
+  // The hero's buff bar: 200 wide, 160 in from the right edge, 15 under the visible top.
+  static constexpr float kHeroBuffBarWidth = 200.0f;
+  static constexpr float kHeroBuffBarRightGap = 160.0f;
+  static constexpr float kHeroBuffBarTopGap = 15.0f;
+  static constexpr int kHeroBuffBarZ = 998;
 
   static TownsRootLayer* getInstance();
   static cocos2d::Scene* createScene();
@@ -122,6 +128,8 @@ class TownsRootLayer : public BaseLayer {
   int getPage() const { return _ring.index(); }
   void enterDungeon();
   bool isCampRole() const { return _campRole; }
+  // The hero's buff bar, made on the first call: right-aligned icons under the top right corner.
+  BuffLayer* getHeroBuffBar();
   // The task note panel the money banner holds (none without either).
   DungeonNotesPanel* getTaskNote() const;
 
@@ -233,6 +241,7 @@ class TownsRootLayer : public BaseLayer {
   cocos2d::Node* _heroPivot = nullptr;
   cocos2d::Node* _petPivot = nullptr;
   Hero* _hero = nullptr;
+  BuffLayer* _heroBuffBar = nullptr;  // child of the layer
   float _idleTime = 0;
   int _heroPlace = 0;
   std::array<cocos2d::Node*, 3> _skies{};

@@ -80,6 +80,7 @@ class RecordingPort : public CombatPort {
   int hp = 100;
   int mp = 50;
   bool monster = false;
+  bool blocking = false;
   int mHp = 1000, mMaxHp = 1000, mAtkMin = 0, mAtkMax = 0, mDef = 0;
   bool pet = false;
   StrikeResult strikeResult;
@@ -103,6 +104,7 @@ class RecordingPort : public CombatPort {
     log.push_back("hurt " + std::to_string(amount) + " " + std::to_string(type) + " " + std::to_string(sub));
   }
   bool hasMonster() const override { return monster; }
+  bool monsterBlocking() const override { return blocking; }
   int monsterHp() const override { return mHp; }
   int monsterMaxHp() const override { return mMaxHp; }
   int monsterAtkMin() const override { return mAtkMin; }
@@ -140,6 +142,7 @@ class RecordingPort : public CombatPort {
   {
     log.push_back(std::string(onMonster ? "monster show " : "show ") + std::to_string(buff.id));
   }
+  void playSound(int soundId) override { log.push_back("sound " + std::to_string(soundId)); }
   int count(const std::string& prefix) const
   {
     int n = 0;

@@ -1,5 +1,6 @@
 // Skill effects on the shipped effect skeletons: once, loop and end, and the counting icons.
 #include "battle/SkillEffect.h"
+#include "battle/SkillManager.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -122,6 +124,23 @@ TEST_F(SkillEffects, IconEffectDrawsItsIconAndCountOnTheActor)
   if (const char* folder = std::getenv("VORN_SCREENSHOT_DIR")) {
     EXPECT_TRUE(driver.saveFrame(std::string(folder) + "/skill_effects.png"));
   }
+}
+
+// Of the icon effects only the counting ids show their count.
+TEST_F(SkillEffects, CounterShowsForTheCountingIdsOnly)
+{
+  const std::vector<int> counting = {201, 202, 203, 209, 210, 211, 217, 218, 219};
+  ValueMap table;
+  for (int id = 200; id <= 220; ++id) table[std::to_string(id)] = ValueMap{{"icon", Value("icon_effect_301.png")}};
+  SkillManager::getInstance()->overridePlist("skillEffect.plist", table);
+  for (int id = 200; id <= 220; ++id) {
+    SkillEffect* effect = SkillEffect::create(SkillEffectData::create(id), 4);
+    ASSERT_NE(effect->getCounterLabel(), nullptr) << id;
+    effect->setCount(5);
+    const bool counts = std::find(counting.begin(), counting.end(), id) != counting.end();
+    EXPECT_EQ(effect->getCounterLabel()->isVisible(), counts) << id;
+  }
+  SkillManager::getInstance()->clearPlistOverrides();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Skill costs, points, unlocking, raising and resetting; runes and their refunds.
 #include "SkillTestSupport.h"
+#include "state/GameController.h"
 
 using namespace battletest;
 
@@ -77,6 +78,16 @@ TEST_F(SkillRules, UnlearnedSkillShowsItsFirstLevelAndCannotBeUsed)
   ASSERT_EQ(skill->getCost(), 8);
   port.mp = 8;
   EXPECT_TRUE(skill->canUse()) << "a cost of all the mana left can be paid";
+  // No skill on the floors 1000 to 1999 (the floor held in memory, as in a run).
+  GameController* game = GameController::getInstance();
+  const bool writes = game->getWhriteToDb();
+  game->setWhriteToDb(false);
+  for (const auto& [floor, usable] : {std::pair{999, true}, {1000, false}, {1999, false}, {2000, true}}) {
+    game->setCurrentFloor(floor);
+    EXPECT_EQ(skill->canUse(), usable) << "floor " << floor;
+  }
+  game->setCurrentFloor(0);
+  game->setWhriteToDb(writes);
   skill->setLevel(3);  // no entry for level 3: zeroed values
   EXPECT_EQ(skill->getAttribute1(), 0);
   EXPECT_EQ(skill->getCost(), 0);
@@ -166,18 +177,50 @@ TEST_F(SkillRules, ResettingRunesRefundsTheLevelsPaidFor)
 {
   std::vector<std::pair<std::vector<int>, std::vector<int>>> levels(4, {{1}, {1}});
   install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}},
-          {{3001, 2010, 1, levels, {100, 200, 0, 800}}, {3002, 2010, 2, levels, {50}}, {4001, 2010, 3, levels, {7}}});
-  RunesData* first = skills().getRunes().at(0);
+          {{3001, 2010, 1, levels, {100, 200, 0, 800}}, {3002, 2010, 2, levels, {50}}, {4001, 2010, 3, levels, {7}},
+           {4000, 2010, 4, levels, {9}}});
+  const auto rune = [&](int id) {
+    for (RunesData* r : skills().getRunes()) {
+      if (r->getRuneId() == id) return r;
+    }
+    return static_cast<RunesData*>(nullptr);
+  };
+  RunesData* first = rune(3001);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(rune(4000), nullptr);
+  ASSERT_NE(rune(4001), nullptr);
   for (int i = 0; i < 3; ++i) skills().upgradeRune(1, first);
   skills().selectRune(1, first, 2010);
-  skills().unlockRune(1, skills().getRunes().at(2));
+  skills().unlockRune(1, rune(4001));
+  skills().unlockRune(1, rune(4000));
   // Levels 1 to 3 of the first rune: 100 + 200 + nothing; the naga rune is not taken.
   EXPECT_EQ(skills().resetRunes(1), 300);
   EXPECT_EQ(first->getLevel(), 0);
   EXPECT_FALSE(first->isInUse());
-  EXPECT_EQ(skills().getRunes().at(2)->getLevel(), 1);
+  EXPECT_EQ(rune(4001)->getLevel(), 1);
   testHero.race = 6;
   EXPECT_EQ(skills().resetRunes(1), 7);
+  EXPECT_EQ(rune(4000)->getLevel(), 1) << "rune 4000 belongs to neither race";
+}
+
+// A skill's runes come sorted by their order, not by the rune table's key order; the learned ones
+// keep that order.
+TEST_F(SkillRules, ASkillsRunesComeInTheirOrder)
+{
+  const RuneRow::Levels one{{{1}, {1}}};
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}, {2011, 11, 0, 0, 3, 2, {{1, 0, 0}}}},
+          {{3001, 2010, 3, one}, {3002, 2010, 1, one}, {3003, 2011, 0, one}, {3004, 2010, 2, one}});
+  const auto ids = [](const cocos2d::Vector<RunesData*>& runes) {
+    std::vector<int> out;
+    for (RunesData* rune : runes) out.push_back(rune->getRuneId());
+    return out;
+  };
+  EXPECT_EQ(ids(skills().getRunesOfSkill(2010)), (std::vector<int>{3002, 3004, 3001}));
+  for (RunesData* rune : skills().getRunes()) {
+    if (rune->getRuneId() != 3004) skills().unlockRune(1, rune);
+  }
+  EXPECT_EQ(ids(skills().getLearnedRunesOfSkill(2010)), (std::vector<int>{3002, 3001}));
+  EXPECT_EQ(ids(skills().getRunesOfSkill(2011)), std::vector<int>{3003});
 }
 
 TEST_F(SkillRules, ActiveRunesFollowTheInUseFlagOrTheBuffList)

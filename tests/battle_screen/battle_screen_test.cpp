@@ -4,7 +4,9 @@
 
 #include "actors/MonsterBase.h"
 #include "battle/BattleLayer.h"
+#include "battle/BuffData.h"
 #include "battle/BuffLayer.h"
+#include "battle/VornBuffManager.h"
 #include "hero/NagaSkillData.h"
 #include "ui/LocalString.h"
 
@@ -159,7 +161,56 @@ TEST_F(BattleScreenTest, PetBarsDependOnThePetAndTheMode)
     // Two beans pay the first pet skill, not the second.
     EXPECT_TRUE(usable(view->getPetSkillSlots().at(0)));
     EXPECT_TRUE(greyed(view, view->getPetSkillSlots().at(1)));
+    // A third bean lights the third icon and pays the second skill; the flora state greys all.
+    port.pet->beans = 3;
+    view->refreshPetBeans();
+    view->refreshPetSkills();
+    EXPECT_EQ(view->getBeanIcons().at(2)->getColor(), Color3B(255, 255, 255));
+    EXPECT_EQ(view->getBeanIcons().at(3)->getColor(), Color3B(128, 128, 128));
+    EXPECT_TRUE(usable(view->getPetSkillSlots().at(1)));
+    port.pet->floraStateClear = false;
+    view->refreshPetBeans();
+    view->refreshPetSkills();
+    EXPECT_EQ(view->getBeanIcons().at(0)->getColor(), Color3B(128, 128, 128));
+    EXPECT_TRUE(greyed(view, view->getPetSkillSlots().at(0)));
   }
+}
+
+// A pet skill cools every pet slot down for 2 s, during which no pet slot takes a touch; the hero's
+// escape leaves the pet slots as they are and still lets them cast.
+TEST_F(BattleScreenTest, PetSkillsCoolDownForTwoSecondsAndStillCastDuringTheEscape)
+{
+  learn({2001});
+  BattlePetInfo pet;
+  pet.petId = 101;
+  pet.beans = 4;
+  pet.maxBeans = 4;
+  pet.skills = {{7, "icon_pet_skill_1.png", 1}, {8, "icon_pet_skill_2.png", 3}};
+  port.pet = pet;
+  port.mode = 1;
+  BattleLayer* view = show(makeMonster(5, 5));
+  ASSERT_NE(view->getPetSkillBar(), nullptr);
+  ASSERT_EQ(view->getPetSkillSlots().size(), 2);
+  const auto petSlotPoint = [&](int i) {
+    return view->getPetSkillBar()->getPosition() + view->getPetSkillSlots().at(i)->getPosition();
+  };
+  driver.tap(petSlotPoint(1));
+  EXPECT_EQ(port.petCasts, std::vector<int>{8});
+  EXPECT_TRUE(view->arePetSkillsLocked());
+  for (Sprite* slot : view->getPetSkillSlots()) EXPECT_TRUE(greyed(view, slot));
+  run(1.9f);
+  driver.tap(petSlotPoint(0));
+  EXPECT_EQ(port.petCasts, std::vector<int>{8}) << "still cooling down";
+  EXPECT_TRUE(view->arePetSkillsLocked());
+  run(0.2f);
+  EXPECT_FALSE(view->arePetSkillsLocked());
+  EXPECT_TRUE(usable(view->getPetSkillSlots().at(0)));
+
+  driver.tap(view->getEscapeMenu()->getPosition());
+  ASSERT_TRUE(view->isEscaping());
+  EXPECT_TRUE(usable(view->getPetSkillSlots().at(0)));
+  driver.tap(petSlotPoint(0));
+  EXPECT_EQ(port.petCasts, (std::vector<int>{8, 7}));
 }
 
 TEST_F(BattleScreenTest, SlotsAreUsableByManaOrAFreeCast)
@@ -245,6 +296,9 @@ TEST_F(BattleScreenTest, NagaCooldownsTakeTheSkillsOwnTimeAndAtLeastTwoSeconds)
   run(2.1f);
   EXPECT_FLOAT_EQ(quick.currentCD, 0.0f);
   EXPECT_FLOAT_EQ(slow.currentCD, 5.0f);
+  // The bar is free again, but a slot still cooling down stays grey though its mana is there.
+  EXPECT_TRUE(greyed(view, view->getSkillSlots().at(0)));
+  EXPECT_TRUE(usable(view->getSkillSlots().at(1)));
   driver.tap(slotPoint(view, 1));
   EXPECT_EQ(port.casts, (std::vector<int>{61, 62}));
   EXPECT_FLOAT_EQ(quick.currentCD, 2.0f) << "its own second is raised to two";
@@ -257,6 +311,28 @@ TEST_F(BattleScreenTest, NagaCooldownsTakeTheSkillsOwnTimeAndAtLeastTwoSeconds)
   port.mp = 9;
   run(2.1f);
   EXPECT_TRUE(greyed(view, view->getSkillSlots().at(0)));
+
+  // The mana-loss reduction lowers the costs shown, truncated, and a full reduction shows 0.
+  ValueMap table;
+  for (const auto& [id, percent] : {std::pair{5000701, 25}, {5000702, 100}}) {
+    ValueMap row;
+    row["target_type"] = ValueVector{Value(335)};
+    row["target_value"] = ValueVector{Value(0)};
+    row["target_value2"] = ValueVector{Value(percent)};
+    row["target_value3"] = ValueVector{Value(0)};
+    table[std::to_string(id)] = row;
+  }
+  BuffTables::overrideTable(bufftables::tableForBuffId(5000701), table);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(5000701);
+  view->refreshSkillCosts();
+  EXPECT_EQ(view->getCostLabels().at(0)->getString(), "7") << "10 x 0.75";
+  buffs->removeBuff(5000701, 0);
+  buffs->addBuff(5000702);
+  view->refreshSkillCosts();
+  EXPECT_EQ(view->getCostLabels().at(0)->getString(), "0");
+  buffs->resetForTests();
+  BuffTables::clearOverrides();
 }
 
 TEST_F(BattleScreenTest, TouchingTheBannerTogglesThePanelAndTheChoiceIsKept)

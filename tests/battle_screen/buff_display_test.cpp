@@ -84,6 +84,42 @@ TEST_F(BuffBarTest, WhatGetsAnIconAndACounter)
   EXPECT_EQ(right->shownCount(), 2u);
 }
 
+// A touch in the 200-point band below the bar is claimed, and opens the tips only while the hero
+// holds a buff with an icon; a touch outside the band is left to the others.
+TEST_F(BuffBarTest, TouchesInTheBandBelowTheBarOpenTheTipsWhileABuffShowsAnIcon)
+{
+  BuffLayer* bar = BuffLayer::create(Size(200, 0), 1);
+  bar->setPosition(100, 900);
+  scene->addChild(bar);
+  const float height = Director::getInstance()->getWinSize().height;
+  const auto touchAt = [&](float x, float y) {
+    Touch touch;
+    touch.setTouchInfo(1, x, height - y);
+    return bar->onTouchBegan(&touch, nullptr);
+  };
+  const auto tips = [&] {
+    int n = 0;
+    for (Node* child : scene->getChildren()) n += dynamic_cast<BuffTipsLayer*>(child) ? 1 : 0;
+    return n;
+  };
+  const std::tuple<float, float, bool> cases[] = {
+      {150, 750, true}, {101, 701, true}, {299, 899, true}, {150, 690, false}, {301, 750, false}, {99, 750, false}};
+  for (const auto& [x, y, claimed] : cases) EXPECT_EQ(touchAt(x, y), claimed) << x << "," << y;
+  EXPECT_EQ(tips(), 0) << "no buff of the hero shows an icon";
+  ValueMap table;
+  ValueMap row;
+  row["icon"] = "icon_buff_crit.png";
+  row["is_icon"] = 1;
+  table["5000801"] = row;
+  BuffTables::overrideTable(bufftables::tableForBuffId(5000801), table);
+  VornBuffManager::getInstance()->addBuff(5000801);
+  ASSERT_NE(VornBuffManager::getInstance()->findBuff(5000801), nullptr);
+  EXPECT_TRUE(touchAt(150, 750));
+  EXPECT_EQ(tips(), 1);
+  VornBuffManager::getInstance()->resetForTests();
+  BuffTables::clearOverrides();
+}
+
 class BuffTipsTest : public ScreenFixture {
  protected:
   void SetUp() override
@@ -272,6 +308,63 @@ TEST(SafeFormatTest, PlaceholdersTakeTheArgumentsAsTextAndNothingElseIsInterpret
       {{"%@ left", {"1"}}, "1 left"},
   };
   for (const auto& [input, expected] : cases) EXPECT_EQ(SafeFormat::fill(input.first, input.second), expected) << input.first;
+}
+
+// Kind 4 counts whole steps of lost health; kind 5 names the shield of the buff's id, and its
+// entries' effect types override it, the last one winning.
+TEST(AttributeText, LostHealthStepsAndShieldValues)
+{
+  class Port : public CombatPort {
+   public:
+    bool hasHero() const override { return true; }
+    int heroHp() const override { return 130; }
+  } port;
+  class Hero : public HeroDataSource {
+   public:
+    Hero() : record(BaseData::create()) { record->retain(); }
+    ~Hero() override { record->release(); }
+    const BaseData* getUseData() const override { return record; }
+    BaseData* record;
+  } hero;
+  hero.record->hp = 200;
+  VornBuffManager* manager = VornBuffManager::getInstance();
+  manager->setCombatPort(&port);
+  manager->setSources({nullptr, &hero, nullptr});
+  const ValueVector one{Value(4)};
+  const ValueVector five{Value(5)};
+  BuffData lost;
+  lost.target_type = {101};
+  lost.target_value = {10};
+  lost.target_value2 = {3};
+  // 70 of 200 lost: 35 %, three whole steps of 10, each worth 3 %.
+  EXPECT_EQ(manager->makeAttributeText(lost, "lost %s", {}, {}, one, 0), "lost 9%");
+  lost.target_type = {100};
+  EXPECT_EQ(manager->makeAttributeText(lost, "lost %s", {}, {}, one, 0), "") << "only effect 101";
+
+  const int shields[] = {11, 12, 13, 14, 15, 16, 19, 20, 21};
+  manager->setBuffAddShield(shields[0]);
+  manager->setBuffAddShield2(shields[1]);
+  manager->setBuffAddShield3(shields[2]);
+  manager->setBuffAddShield4(shields[3]);
+  manager->setBuffAddShield5(shields[4]);
+  manager->setBuffAddShield6(shields[5]);
+  manager->setBuffAddShield9(shields[6]);
+  manager->setBuffAddShield10(shields[7]);
+  manager->setBuffAddShield11(shields[8]);
+  const std::tuple<int, std::vector<int>, std::string> cases[] = {
+      {5080027, {1}, "11"}, {5080058, {1}, "12"}, {5910062, {1}, "13"}, {5910063, {1}, "14"},
+      {5910065, {1}, "15"}, {5080094, {1}, "16"}, {5000001, {1}, "0"},  {5000001, {326}, "19"},
+      {5000001, {343}, "20"}, {5000001, {392}, "20"}, {5080027, {3017}, "21"}, {5000001, {3017, 326}, "19"},
+  };
+  for (const auto& [id, types, expected] : cases) {
+    BuffData shield;
+    shield.id = id;
+    shield.target_type = types;
+    EXPECT_EQ(manager->makeAttributeText(shield, "%s", {}, {}, five, 0), expected) << id << " " << types.back();
+  }
+  manager->resetForTests();
+  manager->setCombatPort(nullptr);
+  manager->setSources({});
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ TEST_F(DamageNumbersTest, EachTypeHasItsColourTextAndMotion)
       EXPECT_FLOAT_EQ(label->getPositionX(), 0.0f) << c.type;
       EXPECT_GT(label->getPositionY(), 50.0f) << c.type;
     } else {
+      // 0.1 s into the second jump, two thirds of its way from 70 to 80.
       EXPECT_GT(label->getPositionX(), 70.0f) << c.type;
+      EXPECT_LT(label->getPositionX(), 80.0f) << c.type;
     }
     own->removeFromParent();
   }
@@ -130,6 +132,11 @@ TEST_F(DamageNumbersTest, BouncingNumbersOpenTheGuideUntilItIsDone)
   layer->showDamage(0, 1);
   run(0.2f);
   EXPECT_TRUE(layer->isScheduled("damageGuide"));
+  layer->showDamage(0, 1);
+  run(0.25f);
+  EXPECT_TRUE(layer->isScheduled("damageGuide")) << "0.45 s after the first bounce";
+  run(0.1f);
+  EXPECT_FALSE(layer->isScheduled("damageGuide")) << "opened 0.5 s after the first bounce, not moved by the second";
 
   DamageLayer* done = DamageLayer::create();
   scene->addChild(done);

@@ -4,8 +4,11 @@
 #include "items/SuitStateLink.h"
 #include "ui/LocalString.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace itemstest;
 
@@ -272,6 +275,49 @@ TEST_F(Bag, TheRunsGoodGoodsAreTheNewOnesAboveQualityTwo)
   EXPECT_EQ(good.at(1), marked) << "the other gold-point mark is a new stack";
 }
 
+// Kind 1005 walks the owned pets: the battle pet's own piece stays, pet equipment worn by a pet
+// other than the one at hand goes; unworn pieces, other equipment and items always stay.
+TEST_F(Bag, TheShopsBagListLeavesOutPetEquipmentThatOtherPetsWear)
+{
+  constexpr int kCollar = 120001;
+  auto before = manager()->getGoodsVec(1000);
+  const auto addOne = [&](int goodsId) {
+    before = manager()->getGoodsVec(1000);
+    EXPECT_TRUE(add(goodsId));
+    return newcomer<EquipmentData>(before, manager()->getGoodsVec(1000));
+  };
+  EquipmentData* first = addOne(kCollar);
+  EquipmentData* second = addOne(kCollar);
+  EquipmentData* loose = addOne(kCollar);
+  EquipmentData* blade = addOne(10001);
+  ASSERT_TRUE(first && second && loose && blade);
+  ASSERT_TRUE(add(90001));
+  manager()->wearEquipment(first, 7);
+  manager()->wearEquipment(second, 8);
+  manager()->wearEquipment(blade, 8);
+  const auto shown = [&](std::optional<int> battle, std::vector<int> pets) {
+    manager()->setPetWearersSource([=] { return EquipmentManager::PetWearers{battle, pets}; });
+    std::vector<GoodsData*> out;
+    for (GoodsData* goods : manager()->getGoodsVec(1005)) out.push_back(goods);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  ItemData* potion = manager()->findBagItem(90001, false);
+  // Compared as sets: the bag's own sort order is another test's matter.
+  const auto List = [](std::vector<GoodsData*> goods) {
+    std::sort(goods.begin(), goods.end());
+    return goods;
+  };
+  EXPECT_EQ(shown(7, {7, 8}), List({first, loose, blade, potion})) << "the battle pet's piece stays";
+  EXPECT_EQ(shown(8, {7, 8}), List({second, loose, blade, potion})) << "decided at the first pet";
+  EXPECT_EQ(shown(std::nullopt, {7, 8}), List({loose, blade, potion})) << "each piece meets a pet that does not wear it";
+  EXPECT_EQ(shown(std::nullopt, {7}), List({first, loose, blade, potion})) << "its own wearer is the only pet";
+  EXPECT_EQ(shown(7, {}), List({first, second, loose, blade, potion})) << "no pets to walk";
+  manager()->setPetWearersSource(nullptr);
+  EXPECT_EQ(manager()->getGoodsVec(1005).size(), 5u);
+  EXPECT_EQ(manager()->getGoodsVec(1000).size(), 5u) << "kind 1000 leaves nothing out";
+}
+
 TEST_F(Bag, TheBagSortsEachKeyInItsOwnDirection)
 {
   struct Row {
@@ -338,6 +384,17 @@ TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)
   ItemData* mana = manager()->findBagItem(90002, false);
   EXPECT_FALSE(manager()->deleteGoods(mana, 3));
   EXPECT_EQ(mana->getHaveNum(), 2);
+  // Asking for more than there is fails from a single piece too; only an empty record goes.
+  ASSERT_TRUE(add(90004, 1));
+  ItemData* single = manager()->findBagItem(90004, false);
+  ASSERT_NE(single, nullptr);
+  EXPECT_FALSE(manager()->deleteGoods(single, 3));
+  EXPECT_EQ(manager()->findBagItem(90004, false), single);
+  EXPECT_EQ(single->getHaveNum(), 1);
+  EXPECT_FALSE(manager()->deleteGoods(single, 0)) << "a count below 1";
+  single->changeHaveNum(0);
+  EXPECT_TRUE(manager()->deleteGoods(single, 1));
+  EXPECT_EQ(manager()->findBagItem(90004, false), nullptr);
   EXPECT_FALSE(manager()->reduceItem(mana, 3));
   EXPECT_TRUE(manager()->reduceItem(mana, 2));
   EXPECT_EQ(manager()->findBagItem(90002, false), nullptr);
@@ -427,6 +484,41 @@ TEST_F(Bag, AWearRowOfWearerMinusOneIsTakenOffOnLoadWhileTheBagHasRoom)
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->isWorn());
   EXPECT_EQ(loaded->getWearerId(), -1);
+}
+
+// A new suit-quality piece reports its suit once the bag holds every piece; with the decreased
+// effect the extra piece a counted suit of three gets is taken off again first.
+TEST_F(Bag, ANewSuitPieceReportsItsSuitOnlyWhenTheBagHoldsEveryPiece)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  std::vector<int> reported;
+  EquipmentManager::AchievementReports reports;
+  reports.suitCompleted = [&](int suitId) { reported.push_back(suitId); };
+  manager()->setAchievementReports(reports);
+  const auto addSuitPiece = [](int goodsId) {
+    GoodsData* piece = goodsOf(goodsId, 1, false);
+    piece->setRare(5);
+    return manager()->addGoods(1, piece, true);
+  };
+  for (bool decreased : {false, true}) {
+    SCOPED_TRACE(decreased);
+    for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+    link.decreased = decreased;
+    reported.clear();
+    ASSERT_TRUE(addSuitPiece(10010));
+    EXPECT_TRUE(reported.empty()) << "one of two";
+    auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+    ASSERT_NE(blade, nullptr);
+    ASSERT_EQ(blade->getSuitNum(), 2);
+    ASSERT_TRUE(addSuitPiece(30010));
+    EXPECT_EQ(reported, std::vector<int>{blade->getSuit()}) << "a suit of two gets no extra piece to take off";
+    ASSERT_TRUE(addSuitPiece(210005));
+    ASSERT_TRUE(addSuitPiece(230005));
+    EXPECT_EQ(reported, std::vector<int>{blade->getSuit()}) << "two of three, whatever the effect";
+  }
+  manager()->setAchievementReports({});
+  manager()->setSuitStateLink(nullptr);
 }
 
 TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
@@ -557,7 +649,9 @@ class ChoiceSlots : public ItemsTest {};
 TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
 {
   ASSERT_EQ(manager()->getItemChoices().size(), 4);
-  ASSERT_TRUE(add(90005));  // type 7 never takes a slot
+  // Item types 1, 7, 8, 9, 10 and 300 never take a slot.
+  for (int id : {90030, 90005, 90006, 90007, 90008, 90011}) ASSERT_TRUE(add(id)) << id;
+  for (ItemChoiceData* slot : manager()->getItemChoices()) EXPECT_EQ(slot->goodsId, 0) << slot->choice;
   ASSERT_TRUE(add(90001));  // potion
   ASSERT_TRUE(add(90001));  // already in a slot
   ASSERT_TRUE(add(90003));  // scroll
@@ -573,6 +667,24 @@ TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
   manager()->markGoldPoint(potions);
   EXPECT_TRUE(potions->wasGoldPoint());
   EXPECT_EQ(potions->getRare(), 3);
+}
+
+// Items of goods kind 2 take the gold-point mark only as a single piece; all other goods always.
+TEST_F(ChoiceSlots, TheGoldPointMarkTakesKindTwoItemsOnlyOneAtATime)
+{
+  const struct {
+    int goodsId;
+    int count;
+    bool marked;
+  } cases[] = {{90030, 0, false}, {90030, 1, true}, {90030, 2, false}, {90001, 2, true}, {90001, 0, true}, {10001, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.goodsId << " x" << c.count);
+    GoodsData* goods = manager()->createGoodsData(1, c.goodsId, true, false);
+    ASSERT_NE(goods, nullptr);
+    goods->setHaveNumRaw(c.count);
+    manager()->markGoldPoint(goods);
+    EXPECT_EQ(goods->wasGoldPoint(), c.marked);
+  }
 }
 
 }  // namespace

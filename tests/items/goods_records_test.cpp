@@ -1,5 +1,7 @@
 // Goods records built from the goods tables: id classes, kinds, levels, rolls and scores.
 #include "ItemsTestSupport.h"
+
+#include <algorithm>
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
@@ -130,25 +132,34 @@ TEST_F(GoodsRecords, LevelScaledEquipmentTakesItsLevelFromTheProgress)
 {
   struct Case {
     int location;
+    int mode;
     int difficulty;
     int floor;
     int level;
   };
-  // Town: (highest unlocked difficulty - 1) * 10 + deepest floor / 10; dungeon: chosen difficulty
-  // and current floor the same way, capped at 40, at least 1.
-  const Case cases[] = {{kTownScene, 2, 37, 13}, {kTownScene, 1, 5, 1},       {goods::kDungeonScene, 3, 9, 20},
-                        {goods::kDungeonScene, 3, 250, 40}, {goods::kDungeonScene, 1, 1, 1}};
+  // Town: (highest unlocked difficulty, at least 1, - 1) * 10 + deepest floor / 10, a floor outside
+  // 1-100 counting as 1; dungeon: chosen difficulty and current floor the same way, or the endless
+  // difficulty in mode 3; capped at 40, at least 1.
+  const Case cases[] = {{kTownScene, 1, 2, 37, 13},           {kTownScene, 1, 1, 5, 1},
+                        {kTownScene, 1, 2, 100, 20},          {kTownScene, 1, 2, 101, 10},
+                        {kTownScene, 1, 0, 37, 3},            {goods::kDungeonScene, 1, 3, 9, 20},
+                        {goods::kDungeonScene, 1, 3, 250, 40}, {goods::kDungeonScene, 1, 1, 1, 1},
+                        {goods::kDungeonScene, 3, 17, 9, 17}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.floor);
+    SCOPED_TRACE(std::to_string(c.location) + " " + std::to_string(c.mode) + " " + std::to_string(c.difficulty) + " " +
+                 std::to_string(c.floor));
     game()->setLocation(c.location);
-    game()->setChooseVornMode(1);
+    game()->setChooseVornMode(c.mode);
     game()->setUnlockDifficulty(1, c.difficulty);
-    game()->setMaxFloor(1, c.floor, c.difficulty);
-    game()->setChooseDifficulty(1, c.difficulty);
+    game()->setMaxFloor(1, c.floor, std::max(c.difficulty, 1));
+    game()->setChooseDifficulty(c.mode, c.difficulty);
+    game()->setEndlessDifficulty(c.mode == 3 ? c.difficulty : 0);
     game()->setCurrentFloor(c.floor);
     GoodsData* blade = manager()->createGoodsData(1, 210005, true, false);
+    ASSERT_NE(blade, nullptr);
     EXPECT_EQ(blade->level, c.level);
   }
+  game()->setChooseVornMode(1);
   game()->setLocation(kTownScene);
 }
 

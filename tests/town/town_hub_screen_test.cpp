@@ -3,6 +3,7 @@
 #include "TownScreenSupport.h"
 
 #include "app/GlobalSchedule.h"
+#include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
 #include "town/TownArrival.h"
@@ -317,6 +318,7 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
 // with the server's rating switch off it asks for no rating.
 TEST(TownArrivalScreenTest, OpenBuffActivitiesSwitchTheirBuffsOnAtEachArrivalAndAReturnClearsItsFlag)
 {
+  constexpr int kIconBuff = 5090001;  // a buff whose row shows an icon
   RoadDriver road;
   ASSERT_TRUE(road.reachStartScreen());
   GameController* game = GameController::getInstance();
@@ -335,6 +337,7 @@ TEST(TownArrivalScreenTest, OpenBuffActivitiesSwitchTheirBuffsOnAtEachArrivalAnd
   ASSERT_TRUE(activities->getOpenActivity(TownsRootLayer::kBuffActivity));
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->addBuff(TownsRootLayer::kBuffActivityTwoBuff);
+  buffs->addBuff(kIconBuff);
   TownArrival::setBackFromRun(true);
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
@@ -348,6 +351,16 @@ TEST(TownArrivalScreenTest, OpenBuffActivitiesSwitchTheirBuffsOnAtEachArrivalAnd
   EXPECT_EQ(buffs->findBuff(TownsRootLayer::kBuffActivityTwoBuff), nullptr) << "activity 7 is not listed";
   buffs->loadBuffs();
   EXPECT_NE(buffs->findBuff(TownsRootLayer::kBuffActivityBuff), nullptr) << "kept in the buff table";
+  // The hero's own bar shows the buffs with an icon, right-aligned under the top right corner.
+  BuffLayer* bar = town->getHeroBuffBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->getParent(), town);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(bar->getPosition(), Vec2(win.width - 200 - 160, win.height - 15));
+  ASSERT_NE(bar->findIcon(kIconBuff), nullptr) << "laid out on arrival";
+  EXPECT_EQ(bar->findIcon(kIconBuff)->getPosition(), Vec2(180, -21)) << "the right-most cell";
+  EXPECT_EQ(buffs->showBuffBar(), bar);
+  buffs->removeBuff(kIconBuff, 0);
 
   // The activity is over: the next arrival on the same layer takes the buff away again.
   activities->setActivities({}, kNow);
