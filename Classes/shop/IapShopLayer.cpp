@@ -13,6 +13,7 @@
 #include "shop/PayStatusLayer.h"
 #include "shop/PayUtil.h"
 #include "shop/PurchaseDelivery.h"
+#include "shop/PurchaseShopWiring.h"
 #include "shop/ShopPackWidgets.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
@@ -47,9 +48,9 @@ WebRequestController* web() { return WebRequestController::getInstance(); }
 IapShopLayer::IapShopLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist",
-                            "general_ui_symbol.plist", "general_icon_item.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "box_quality_sheet.plist", "camp_general_right_btn.plist"}) {
+  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist", "general_ui_symbol.plist",
+                            "general_icon_item.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
+                            "pet_icon_equipment.plist", "box_quality_sheet.plist", "ui_fund.plist", "camp_general_right_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   screen = Director::getInstance()->getVisibleSize();
@@ -597,7 +598,11 @@ void IapShopLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
   BaseLayer::onKeyReleased(keyCode, event);
 }
 
-void IapShopLayer::onExit() { BaseLayer::onExit(); }
+void IapShopLayer::onExit()
+{
+  PurchaseShopWiring::shopExited();
+  BaseLayer::onExit();
+}
 
 std::vector<std::string> IapShopLayer::giftSectionTitles() const
 {

@@ -14,6 +14,8 @@
 #include "shop/IapShopLayer.h"
 #include "shop/IapShopLayerCell.h"
 #include "shop/IapShopPacksTipsLayer.h"
+#include "shop/IapShopWebPacksTipsLayer.h"
+#include "items/GoodsView.h"
 #include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/RefillGiftPackLayer.h"
@@ -359,6 +361,131 @@ TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)
   EXPECT_EQ(bought, 1);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
   EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the delivery's close event closes the dialogs";
+}
+
+// The goods scroll of a pack's dialog: the pet takes the first cell, and rows of five are counted
+// with it (6 + 77 per row, one row more than full ones need).
+TEST_F(ShopScreenTest, APacksPetTakesTheFirstGoodsCellAndCountsTowardsTheRows)
+{
+  struct Case {
+    int pet;
+    float height;  // content height of the goods scroll
+  };
+  for (const Case& c : {Case{0, 155.5f}, Case{101, 6 + 77 * 2}}) {
+    cocos2d::ValueMap entry = pack(5, 3, 1, 100, 0, 526003).asValueMap();
+    entry["item"] = ints({kPotion, shoptest::kScroll, shoptest::kSword, shoptest::kStone});
+    entry["num"] = ints({1, 1, 1, 1});
+    entry["petid"] = cocos2d::Value(c.pet);
+    shop()->payConfig = {{"105001", cocos2d::Value(entry)}};
+    IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("105001", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 1000);
+    ASSERT_NE(dialog->getPaper(), nullptr);
+    extension::ScrollView* goods = nullptr;
+    for (Node* child : dialog->getPaper()->getChildren()) {
+      if (auto* scroll = dynamic_cast<extension::ScrollView*>(child); scroll && scroll->getViewSize().width == 372) goods = scroll;
+    }
+    ASSERT_NE(goods, nullptr) << c.pet;
+    EXPECT_FLOAT_EQ(goods->getContentSize().height, c.height) << c.pet;
+    Node* content = goods->getContainer()->getChildren().at(0);
+    Node* pet = content->getChildByName("PetCell");
+    EXPECT_EQ(pet != nullptr, c.pet != 0);
+    if (pet) {
+      EXPECT_FLOAT_EQ(pet->getPositionX(), 3 + 37);
+      EXPECT_FLOAT_EQ(pet->getPositionY(), -3 - 38.5f);
+      EXPECT_FALSE(pet->getChildren().empty()) << "the pet's icon is in its frame";
+    }
+    // The first goods sit in the cell after the pet.
+    float firstGoodsX = 1e9f;
+    for (Node* child : content->getChildren()) {
+      if (child != pet) firstGoodsX = std::min(firstGoodsX, child->getPositionX());
+    }
+    EXPECT_FLOAT_EQ(firstGoodsX, (c.pet ? 74 : 0) + 3 + 37) << c.pet;
+    dialog->removeFromParent();
+  }
+}
+
+TEST_F(ShopScreenTest, TheFirstPurchasePacksDialogGlowsBehindAndAboveItsPaper)
+{
+  shop()->payConfig = {{"102009", pack(6, 3, 2, 1, 1, 526001)}};
+  IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("102009", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  Sprite* paper = dialog->getPaper();
+  ASSERT_NE(paper, nullptr);
+  const float h = paper->getContentSize().height;
+  for (auto [name, y] : {std::pair{"effect_store_02", h - 12}, std::pair{"effect_store_03", h + 41}}) {
+    auto* glow = dynamic_cast<spine::SkeletonAnimation*>(paper->getChildByName(name));
+    ASSERT_NE(glow, nullptr) << name;
+    EXPECT_EQ(glow->getLocalZOrder(), -1);
+    EXPECT_FLOAT_EQ(glow->getPositionY(), y);
+    ASSERT_NE(glow->getCurrent(0), nullptr);
+    EXPECT_EQ(glow->getCurrent(0)->animation->name, "idle");
+    EXPECT_TRUE(glow->getCurrent(0)->loop);
+  }
+}
+
+TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndThenCloses)
+{
+  GiftPackageData package = webPackage(601, "diamond", 0, std::to_string(kNoon + 90));
+  // Goods in ascending id, an id listed twice keeping its first count.
+  package.content = {MailRewardData{kPotion, 3}, MailRewardData{shoptest::kSword, 1}, MailRewardData{kPotion, 7}};
+  GiftPackageFontData second;
+  second.text = "second piece";
+  package.names.push_back(second);
+  package.limitnum = 0;
+  DataController::setNetWorkTime(kNoon - 1000);
+  IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  Sprite* paper = dialog->getPaper();
+  ASSERT_NE(paper, nullptr);
+  auto* name = dynamic_cast<Label*>(paper->getChildByName("PackName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), package.names.front().text) << "only the first piece";
+  EXPECT_EQ(paper->getChildByName("PackLimit"), nullptr) << "no limit, no limit line";
+  EXPECT_TRUE(dialog->canBuy());
+  extension::ScrollView* goods = nullptr;
+  for (Node* child : paper->getChildren()) {
+    if (auto* scroll = dynamic_cast<extension::ScrollView*>(child); scroll && scroll->getViewSize().width == 372) goods = scroll;
+  }
+  ASSERT_NE(goods, nullptr);
+  std::vector<std::pair<float, int>> shown;
+  for (Node* child : goods->getContainer()->getChildren().at(0)->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) shown.emplace_back(view->getPositionX(), view->getGoodsData()->getGoodsId());
+  }
+  std::sort(shown.begin(), shown.end());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].second, shoptest::kSword);
+  EXPECT_EQ(shown[1].second, kPotion);
+
+  // The count waits for the server's time (noon), not the stored one.
+  Label* countdown = dialog->getCountdownLabel();
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_TRUE(runUntil([countdown] { return countdown->isVisible(); }));
+  EXPECT_EQ(countdown->getString(), "00:01:30");
+  for (int tick = 0; tick < 89; ++tick) dialog->updateCountdown(1.0f);
+  EXPECT_EQ(countdown->getString(), "00:00:01");
+  ASSERT_EQ(dialog->getParent(), scene) << "open while the package lasts";
+  dialog->updateCountdown(1.0f);
+  EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the package ran out";
+}
+
+TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)
+{
+  GiftPackageData package = webPackage(602, "free", 0, "");
+  package.icon = "no_such_frame.png";
+  const size_t asked = services->requestsTo("/MyTimeJSON_new/").size();
+  IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  ASSERT_NE(dialog->getPaper(), nullptr);
+  EXPECT_EQ(dialog->getPaper()->getChildByName("PackPicture"), nullptr) << "a missing picture is left out";
+  EXPECT_NE(dialog->getPaper()->getChildByName("PackLimit"), nullptr);
+  for (int tick = 0; tick < 3; ++tick) dialog->updateCountdown(1.0f);
+  settle();
+  EXPECT_EQ(services->requestsTo("/MyTimeJSON_new/").size(), asked);
+  EXPECT_EQ(dialog->getParent(), scene);
 }
 
 // A tile takes a tap only inside the visible list area and while the touch moves less than 10 points.
