@@ -365,14 +365,32 @@ void IapShopLayer::showDiamondTab()
   if (!switchTab(kDiamondTab)) return;
   setLoading(false);
   Node* list = getList()->getContainer();
+  float top = 0;
+  if (const ActivityData* activity = Shop::getInstance()->openBonusActivity()) {
+    // The purchase-bonus activity's period and title over the offers.
+    Sprite* banner = Sprite::createWithSpriteFrameName("ui_iapshop_categorize_01.png");
+    const Size size = banner->getContentSize();
+    banner->setPosition(kListWidth / 2, -size.height / 2 - 5);
+    banner->setName("activityBanner");
+    list->addChild(banner);
+    top = size.height + 10;
+    for (auto [line, y] : {std::pair{activity->dateText, 0.65f}, std::pair{activity->title, 0.35f}}) {
+      Label* label = ShopPackWidgets::bmLabel("font_title.fnt", line);
+      label->setColor(Color3B(255, 248, 218));
+      ShopPackWidgets::fitLabel(label, Size(size.width - 140, size.height * 0.3f), 0.8f);
+      label->setPosition(size.width / 2, y * size.height);
+      banner->addChild(label);
+    }
+  }
   for (int i = 0; i < IapCrystalCell::kTiers; ++i) {
     IapCrystalCell* cell = IapCrystalCell::create(i + 1);
     const int row = i / 2;
     const int column = i - 2 * row;
-    cell->setPosition(static_cast<float>(column) * kColumnStep + kCellBoxWidth / 2 + 12, -static_cast<float>(row) * kRowStep - kCellBoxHeight / 2);
+    cell->setPosition(static_cast<float>(column) * kColumnStep + kCellBoxWidth / 2 + 12,
+                      -static_cast<float>(row) * kRowStep - kCellBoxHeight / 2 - top);
     list->addChild(cell);
   }
-  finishList(3 * kRowStep);
+  finishList(top + 3 * kRowStep);
 }
 
 void IapShopLayer::showGiftTab()

@@ -287,6 +287,60 @@ TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTook
   EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
 }
 
+// The purchase-bonus activity adds (rate / 100 - 1) times the diamonds of an offer while it is
+// open, and the diamond tab shows its banner over the offers.
+TEST_F(ShopScreenTest, AnOpenPurchaseBonusActivityRaisesTheDiamondBonusByWholeHundreds)
+{
+  ActivityData activity;
+  activity.type = ActivityData::kPurchaseBonus;
+  activity.title = "Bonus week";
+  activity.dateText = "2025.12.30~2026.01.05";
+  shop()->setBonusActivityLookup([&activity] { return &activity; });
+  struct Case {
+    bool open;
+    int rate;
+    int bonus;  // tier 4: 2500 diamonds, 250 extra of its own
+  };
+  for (const Case& c : {Case{false, 200, 250}, Case{true, 150, 250}, Case{true, 199, 250}, Case{true, 200, 250 + 2500},
+                        Case{true, 300, 250 + 2 * 2500}, Case{true, 50, 250}}) {
+    activity.isOpen = c.open;
+    activity.num = c.rate;
+    IapCrystalCell* cell = IapCrystalCell::create(4);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getBonusAmount(), c.bonus) << c.open << " " << c.rate;
+  }
+  // The tile's crystal is the animation with its tier's attachment.
+  IapCrystalCell* cell = IapCrystalCell::create(4);
+  Node* crystal = nullptr;
+  for (Node* child : cell->getChildren()) {
+    if (!crystal) crystal = child->getChildByName("crystal");
+  }
+  auto* animation = dynamic_cast<spine::SkeletonAnimation*>(crystal);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(animation->getCurrent(1), nullptr);
+  EXPECT_EQ(animation->getCurrent(1)->animation->name, "idle");
+  spine::spSlot* slot = animation->findSlot("fx-crystal-crystal");
+  ASSERT_TRUE(slot && slot->attachment);
+  EXPECT_EQ(slot->attachment->name, "fx-crystal-crystal-4");
+  for (bool open : {false, true}) {
+    activity.isOpen = open;
+    IapShopLayer* layer = this->open(IapShopLayer::kDiamondTab);
+    ASSERT_NE(layer->getList(), nullptr);
+    Node* list = layer->getList()->getContainer();
+    Node* banner = list->getChildByName("activityBanner");
+    EXPECT_EQ(banner != nullptr, open);
+    float highest = -1e9f;
+    for (Node* child : list->getChildren()) {
+      if (dynamic_cast<IapCrystalCell*>(child)) highest = std::max(highest, child->getPositionY() + child->getContentSize().height / 2);
+    }
+    // Below the banner (its height and 10) or at the list's top.
+    const float bannerRoom = banner ? banner->getContentSize().height + 10 : 0;
+    EXPECT_FLOAT_EQ(highest, list->getContentSize().height - bannerRoom) << open;
+    layer->removeFromParent();
+  }
+  shop()->setBonusActivityLookup(nullptr);
+}
+
 struct RefillLook {
   const char* name;
   int type;
@@ -607,11 +661,30 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
   check("shop_gifts");
+  // The server sends the activity's title in the player's language.
+  ActivityData activity;
+  activity.type = ActivityData::kPurchaseBonus;
+  activity.isOpen = true;
+  activity.num = 200;
+  activity.title = LocalString::getLocalString("526005");
+  activity.dateText = "2025.12.30~2026.01.05";
+  shop()->setBonusActivityLookup([&activity] { return &activity; });
   layer->showDiamondTab();
   check("shop_diamonds");
+  shop()->setBonusActivityLookup(nullptr);
   layer->removeFromParent();
   scene->addChild(IapShopPacksTipsLayer::create("105001", nullptr), 1000);
   check("pack_details");
+  driver.findNode("PackDetailsLayer")->removeFromParent();
+  GiftPackageData web = webPackage(603, "direct", 1, "");
+  web.grade = 3;
+  web.originalgrade = 5;
+  GiftPackageFontData line;
+  line.text = LocalString::getLocalString("526105");
+  line.color = "#6d4c41";
+  web.descs = {line, line};
+  scene->addChild(IapShopWebPacksTipsLayer::create(&web, nullptr), 1000);
+  check("web_pack_details");
   driver.findNode("PackDetailsLayer")->removeFromParent();
   game()->setIsGivenIsFirstPayGift(false);
   game()->setIsFirstPay(false);
