@@ -367,6 +367,43 @@ TEST_P(RefillPanel, TheButtonAndTheAmountsColourFollowTheTotalAndTheFlag)
   ASSERT_NE(amount, nullptr);
   EXPECT_EQ(amount->getColor() == Color3B(255, 20, 20), c.red);
   EXPECT_EQ(amount->getString(), "$" + std::to_string(price + c.extra) + "/" + std::to_string(price));
+  // Pack two has the sword; pack one and any other type the cat. Only the first-purchase gift glows.
+  auto* role = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("GiftRole"));
+  ASSERT_NE(role, nullptr);
+  ASSERT_NE(role->getCurrent(0), nullptr);
+  EXPECT_EQ(role->getCurrent(0)->animation->name, "idle");
+  EXPECT_NE(role->findSlot("role"), nullptr);
+  EXPECT_EQ(driver.findNode("GiftGlow"), nullptr);
+}
+
+TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
+{
+  struct Case {
+    std::function<Node*()> open;
+    const char* skeleton;
+    bool glow;
+  };
+  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true},
+                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false},
+                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false},
+                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false}};
+  auto hashOf = [](const std::string& name) {
+    auto* animation = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+    return animation ? animation->getSkeletonData()->hash : std::string();
+  };
+  ASSERT_NE(hashOf("effect_xuchong_cat"), hashOf("effect_xuchong_sword")) << "the skeletons tell themselves apart";
+  for (const Case& c : cases) {
+    Node* panel = c.open();
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel, 1000);
+    auto* role = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("GiftRole"));
+    ASSERT_NE(role, nullptr) << c.skeleton;
+    auto* expected = spine::SkeletonAnimation::createWithFile(std::string(c.skeleton) + ".json", std::string(c.skeleton) + ".atlas", 1.0f);
+    ASSERT_NE(expected, nullptr) << c.skeleton;
+    EXPECT_EQ(role->getSkeletonData()->hash, expected->getSkeletonData()->hash) << c.skeleton;
+    EXPECT_EQ(driver.findNode("GiftGlow") != nullptr, c.glow) << c.skeleton;
+    panel->removeFromParent();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefillPanel,
