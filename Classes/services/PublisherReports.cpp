@@ -34,6 +34,8 @@ void pelmoraReportRegisterOnce()
   notSent("register");
 }
 
+void pelmoraReportPay(int /*price*/, int /*amount*/, const std::string& /*order*/) { notSent("pay"); }
+
 std::string getAdvertisingId() { return {}; }
 
 }  // namespace PublisherReports

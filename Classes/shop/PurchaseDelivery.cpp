@@ -8,6 +8,7 @@
 #include "shop/MonthlyRecharge.h"
 #include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
+#include "services/PublisherReports.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "web/GiftPackageManager.h"
@@ -222,6 +223,14 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       int payload = type;
       dispatch(pack ? kSentRewardEvent : kWebPackageSentEvent, &payload);
     });
+  }
+  if (level > 0) {
+    // The publisher's pay report: the price with the amount of its price position.
+    const int position = diamonds ? kDiamondPositions[static_cast<size_t>(type - product_type::kCrystalsFirst)]
+                                  : coupons ? type - product_type::kCouponFirst : 0;
+    const int price = kLevelPrices[static_cast<size_t>(level - 1)];
+    const int positionAmount = shop->couponAmounts[static_cast<size_t>(position)];
+    after.push_back([price, positionAmount, transactionId] { PublisherReports::pelmoraReportPay(price, positionAmount, transactionId); });
   }
   const bool packProduct = !diamonds && !coupons;
   // A minor's spending of the month is raised with the credit.
