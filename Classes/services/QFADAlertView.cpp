@@ -82,7 +82,9 @@ void QFADAlertView::showAlertTitle(const std::string& title, const std::string& 
 void QFADAlertView::showHud(Node* parent, float hideAfter)
 {
   parent = orRunning(parent);
-  if (!parent || parent->getChildByName(kHudName)) return;
+  if (!parent) return;
+  // A new spinner replaces the one shown, with its own time to go.
+  hideHud(parent);
   const Size win = Director::getInstance()->getWinSize();
   auto* hud = swallowingCover(parent, Color4B(0, 0, 0, 80));
   hud->setName(kHudName);
