@@ -120,7 +120,7 @@ void install()
   ShareManager::Sources share;
   share.shareSwitch = [web] { return web->getSwitches().shareInfo; };
   share.refreshSwitches = [web] { web->httpRequestMainProfile(); };
-  share.shareRewarded = [] { AchievementManager::getInstance()->countAchievement225001(); };
+  share.shareSucceeded = [] { AchievementManager::getInstance()->countAchievement225001(); };
   ShareManager::getInstance()->setSources(std::move(share));
   TotalLayer::installShareBar([]() -> cocos2d::Node* { return ShareLayer::create(false); });
   // The privacy consent's push registration goes to whatever platform is installed at the time.
