@@ -19,6 +19,7 @@
 #include "web/AnnouncementDataManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
+#include "state/GameController.h"
 #include "ui/TotalLayer.h"
 
 #include "data/DataController.h"
@@ -153,7 +154,16 @@ void openMailBox()
 
 void onLoggedIn(int loadingType)
 {
-  if (loadingType == kLoginFromHome) AnalyticsManager::getInstance()->login();
+  if (loadingType == kLoginFromHome) {
+    AnalyticsManager* analytics = AnalyticsManager::getInstance();
+    analytics->login();
+    // A device marked during this run is a new player.
+    if (GameController::getInstance()->getIsNewPlayerMarkId()) {
+      analytics->onNewPlayerRegister();
+      analytics->onNewPlayerCreateRole();
+    }
+    analytics->onRoleLogin();
+  }
   checkTownIdentity();
 }
 

@@ -1,4 +1,5 @@
 #include "hero/HeroManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
 
 #include "battle/VornBuffManager.h"
@@ -778,6 +779,7 @@ void HeroManager::checkLevelUp(int mode, bool silent)
     _sources.skills->updateSkillPoints();
     updateHeroAttribute(true);
     _sources.run->onLevelUp();
+    if (chosenMode() == 1) AnalyticsManager::getInstance()->onLevelUp();
     SoundController::PlaySoundWithType(kLevelUpSound);
     nowHp = _useData->hp;
     nowMp = _useData->mp;

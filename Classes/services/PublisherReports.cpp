@@ -34,6 +34,9 @@ void pelmoraReportRegisterOnce()
   notSent("register");
 }
 
+void pelmoraReportEnterGame() { notSent("game state (enter)"); }
+void pelmoraReportLeaveGame() { notSent("game state (leave)"); }
+
 void pelmoraReportPay(int /*price*/, int /*amount*/, const std::string& /*order*/) { notSent("pay"); }
 
 std::string getAdvertisingId() { return {}; }

@@ -13,6 +13,10 @@ constexpr const char* kRegisterTag = "PELMORA_REGSITER_TAG";
 void pelmoraReportActivationOnce();
 // The register report, once per advertising identifier.
 void pelmoraReportRegisterOnce();
+// The game state reports: an existing character starts the game, or the player goes back to
+// the start screen.
+void pelmoraReportEnterGame();
+void pelmoraReportLeaveGame();
 // A credited store purchase: its price, the currency it gave and the order (never written out).
 void pelmoraReportPay(int price, int amount, const std::string& order);
 // The advertising identifier: the desktop has none and records no device identifier.
