@@ -173,6 +173,7 @@ TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedW
   web->addPackage(webPackage(601, "diamond", 1, ""));
   web->addPackage(webPackage(602, "free", 305, ""));  // progress 305 needed: not unlocked
   web->addPackage(webPackage(603, "coupon", 1, std::to_string(kNoon - 10)));  // ended
+  web->addPackage(webPackage(604, "coupon", 1, std::to_string(kNoon)));       // ends at the server time: ended
   const long long openedAt = std::time(nullptr);
   IapShopLayer* layer = open(IapShopLayer::kGiftTab);
   EXPECT_TRUE(layer->isLoading());
