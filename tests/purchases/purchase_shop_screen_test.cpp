@@ -167,6 +167,39 @@ TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer
   EXPECT_EQ(coupons->getCurrentTab(), IapShopLayer::kDiamondTab) << "the refresh event picks the tab";
 }
 
+// Every coupon answer offers the restore while one paid purchase or more waits; none is offered
+// without one. A tab number the shop does not know opens nothing and leaves the veil up.
+TEST_F(ShopScreenTest, EachCouponAnswerOffersTheRestoreWhileAPaidPurchaseWaits)
+{
+  for (int waiting : {0, 1}) {
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from vorn_pay", {}}}));
+    if (waiting) {
+      ASSERT_TRUE(DataController::excSqlVec(
+          {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (41, 'IAP_Crystals_6', 'cjE=', 'r41', 1)", {}}}));
+    }
+    pay()->reload();
+    ASSERT_EQ(pay()->getRestoreCount(), waiting);
+    IapShopLayer* layer = open(IapShopLayer::kCouponTab);
+    for (int answer = 0; answer < 2; ++answer) {
+      if (answer) {
+        findTips()->removeFromParent();
+        layer->showDiamondTab();
+        layer->showCouponTab();
+      }
+      ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+      settle();
+      EXPECT_EQ(findTips() != nullptr, waiting == 1) << waiting << " answer " << answer;
+      if (!waiting) break;
+    }
+    layer->removeFromParent();
+    if (TipsLayer* tips = findTips()) tips->removeFromParent();
+  }
+  IapShopLayer* unknown = open(4);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_TRUE(unknown->getLoadingLayer()->isVisible()) << "no tab opened";
+  EXPECT_EQ(unknown->getList(), nullptr);
+}
+
 TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedWebPackages)
 {
   GiftPackageManager* web = GiftPackageManager::getInstance();
