@@ -182,17 +182,17 @@ TEST_F(ShopScreenTest, EachCouponAnswerOffersTheRestoreWhileAPaidPurchaseWaits)
     IapShopLayer* layer = open(IapShopLayer::kCouponTab);
     for (int answer = 0; answer < 2; ++answer) {
       if (answer) {
-        findTips()->removeFromParent();
         layer->showDiamondTab();
         layer->showCouponTab();
       }
       ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
       settle();
-      EXPECT_EQ(findTips() != nullptr, waiting == 1) << waiting << " answer " << answer;
-      if (!waiting) break;
+      TipsLayer* offer = findTips();
+      ASSERT_EQ(offer != nullptr, waiting == 1) << waiting << " answer " << answer;
+      if (!offer) break;
+      offer->removeFromParent();
     }
     layer->removeFromParent();
-    if (TipsLayer* tips = findTips()) tips->removeFromParent();
   }
   IapShopLayer* unknown = open(4);
   ASSERT_NE(unknown, nullptr);
