@@ -773,7 +773,10 @@ void HeroManager::checkLevelUp(int mode, bool silent)
   NagaSkillManager::getInstance()->updateSkillPoints();
   if (!silent) {
     _sources.run->onLevelReached(nowLevel);
-    if (gained) logUserLevel(nowLevel);
+    if (gained) {
+      logUserLevel(nowLevel);
+      logRoleLevel(DataController::getWebUserID(), nowLevel);
+    }
   }
   if (gained) {
     _sources.skills->updateSkillPoints();
