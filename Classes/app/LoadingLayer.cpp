@@ -28,6 +28,8 @@
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"
+#include "services/AnalyticsManager.h"
+#include "services/PublisherReports.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownsNPCManager.h"
@@ -441,9 +443,13 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
   game->setIsSpecialFloor(_loadingType == 9);
   switch (_loadingType) {
     case 0:
-    case 5: director->replaceScene(MainScene::createScene()); break;
+    case 5:
+      PublisherReports::pelmoraReportLeaveGame();
+      director->replaceScene(MainScene::createScene());
+      break;
     case 1:
       game->setIsRunEnded(false);
+      AnalyticsManager::getInstance()->onEnterDungeon();
       director->replaceScene(GameLayer::createScene());
       break;
     case 2:

@@ -489,6 +489,7 @@ void MainScene::runStartSteps()
 {
   Director* director = Director::getInstance();
   if (GameController::getInstance()->getIsCreateCharacter()) {
+    PublisherReports::pelmoraReportEnterGame();
     // A run cut short by a kill resumes in the dungeon from its last save point.
     director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
     if (GameController::getLanguage() == 1) reportReturningPlayer();

@@ -12,6 +12,7 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
 #include "quests/ActivityManager.h"
+#include "shop/IapShopDataManage.h"
 #include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
 #include "town/EventLayer.h"
@@ -41,6 +42,8 @@ void install()
   ShopWiring::install();
   TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
   PurchaseShopWiring::install();
+  IapShopDataManage::getInstance()->setBonusActivityLookup(
+      [] { return ActivityManager::getInstance()->getActivityData(ActivityData::kPurchaseBonus); });
   PurchaseShopWiring::setOnClosed([] {
     if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
   });

@@ -19,6 +19,7 @@
 #include "web/AnnouncementDataManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
+#include "state/GameController.h"
 #include "ui/TotalLayer.h"
 
 #include "data/DataController.h"
@@ -120,7 +121,7 @@ void install()
   ShareManager::Sources share;
   share.shareSwitch = [web] { return web->getSwitches().shareInfo; };
   share.refreshSwitches = [web] { web->httpRequestMainProfile(); };
-  share.shareRewarded = [] { AchievementManager::getInstance()->countAchievement225001(); };
+  share.shareSucceeded = [] { AchievementManager::getInstance()->countAchievement225001(); };
   ShareManager::getInstance()->setSources(std::move(share));
   TotalLayer::installShareBar([]() -> cocos2d::Node* { return ShareLayer::create(false); });
   // The privacy consent's push registration goes to whatever platform is installed at the time.
@@ -153,7 +154,16 @@ void openMailBox()
 
 void onLoggedIn(int loadingType)
 {
-  if (loadingType == kLoginFromHome) AnalyticsManager::getInstance()->login();
+  if (loadingType == kLoginFromHome) {
+    AnalyticsManager* analytics = AnalyticsManager::getInstance();
+    analytics->login();
+    // A device marked during this run is a new player.
+    if (GameController::getInstance()->getIsNewPlayerMarkId()) {
+      analytics->onNewPlayerRegister();
+      analytics->onNewPlayerCreateRole();
+    }
+    analytics->onRoleLogin();
+  }
   checkTownIdentity();
 }
 

@@ -10,7 +10,9 @@
 #include "hero/HeroManager.h"
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
+#include "services/EventAnalytics.h"
 #include "services/PublisherPlayerCheck.h"
+#include "services/PublisherReports.h"
 #include "services/RAVazuDedozav.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
@@ -337,6 +339,8 @@ void CreateCharacter::createCharacter()
   }
   log("CreateCharacter Init DB tables");
   NewGameTables::runAll();
+  PublisherReports::pelmoraSetNewRole(true);
+  logUserName(typed);
   if (_hero) {
     _hero->saveFaceParts();
   } else {

@@ -1,4 +1,5 @@
 #include "hero/HeroManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
 
 #include "battle/VornBuffManager.h"
@@ -772,12 +773,16 @@ void HeroManager::checkLevelUp(int mode, bool silent)
   NagaSkillManager::getInstance()->updateSkillPoints();
   if (!silent) {
     _sources.run->onLevelReached(nowLevel);
-    if (gained) logUserLevel(nowLevel);
+    if (gained) {
+      logUserLevel(nowLevel);
+      logRoleLevel(DataController::getWebUserID(), nowLevel);
+    }
   }
   if (gained) {
     _sources.skills->updateSkillPoints();
     updateHeroAttribute(true);
     _sources.run->onLevelUp();
+    if (chosenMode() == 1) AnalyticsManager::getInstance()->onLevelUp();
     SoundController::PlaySoundWithType(kLevelUpSound);
     nowHp = _useData->hp;
     nowMp = _useData->mp;

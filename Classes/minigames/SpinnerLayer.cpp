@@ -429,11 +429,7 @@ void SpinnerLayer::adRotateMenuCallback()
                                }),
                                nullptr));
   };
-  if (chinese() && game()->pelmoraAdEnabled) {
-    PelmoraADBridge::getInstance()->playVideo(UPManager::kTypeSpinner, kVideoTag, reward);
-  } else {
-    UPManager::getInstance()->playVideo(UPManager::kTypeSpinner, kVideoTag, reward);
-  }
+  playRewardedVideo(UPManager::kTypeSpinner, kVideoTag, reward);
 }
 
 // The prize of the drawn kind, granted with the spin's start so a spin is never used without it.

@@ -42,6 +42,14 @@ class AnalyticsManager {
   void trackCouponSpend(int change, int balance);
   static std::string resourceInfo(const std::vector<Resource>& resources);
 
+  // Moments the player-analytics client is told of; they report nothing yet.
+  void onNewPlayerRegister() {}
+  void onNewPlayerCreateRole() {}
+  void onRoleLogin() {}
+  void onModeStart() {}
+  void onEnterDungeon() {}
+  void onLevelUp() {}
+
   int exitKind = 1;
 
  private:

@@ -30,6 +30,7 @@ constexpr int kUserActionGiveUpAfterDeath = 2;
 constexpr int kUserActionResumeCrashedRun = 3;
 constexpr int kUserActionDropCrashedRun = 4;
 constexpr int kUserActionComment = 12;
+constexpr int kUserActionFirstPayGift = 13;
 constexpr int kRewardChatShare = 0;
 constexpr int kRewardSocialShare = 1;
 constexpr int kRewardAchievement = 3;

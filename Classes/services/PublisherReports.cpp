@@ -8,6 +8,8 @@
 
 namespace {
 
+bool newRole = false;
+
 void notSent(const char* report)
 {
   if (isChineseLanguage()) cocos2d::log("publisher: no publisher service on this machine; the %s report was not sent", report);
@@ -33,6 +35,14 @@ void pelmoraReportRegisterOnce()
   settings->flush();
   notSent("register");
 }
+
+void pelmoraReportEnterGame() { notSent("game state (enter)"); }
+void pelmoraReportLeaveGame() { notSent("game state (leave)"); }
+
+void pelmoraReportPay(int /*price*/, int /*amount*/, const std::string& /*order*/) { notSent("pay"); }
+
+void pelmoraSetNewRole(bool isNew) { newRole = isNew; }
+bool pelmoraIsNewRole() { return newRole; }
 
 std::string getAdvertisingId() { return {}; }
 

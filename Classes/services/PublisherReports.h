@@ -13,6 +13,15 @@ constexpr const char* kRegisterTag = "PELMORA_REGSITER_TAG";
 void pelmoraReportActivationOnce();
 // The register report, once per advertising identifier.
 void pelmoraReportRegisterOnce();
+// The game state reports: an existing character starts the game, or the player goes back to
+// the start screen.
+void pelmoraReportEnterGame();
+void pelmoraReportLeaveGame();
+// A credited store purchase: its price, the currency it gave and the order (never written out).
+void pelmoraReportPay(int price, int amount, const std::string& order);
+// Character creation marks the player as new for the publisher (kept for this run only).
+void pelmoraSetNewRole(bool isNew);
+bool pelmoraIsNewRole();
 // The advertising identifier: the desktop has none and records no device identifier.
 std::string getAdvertisingId();
 

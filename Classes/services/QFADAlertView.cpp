@@ -27,6 +27,17 @@ Node* QFADAlertView::activityViewController() { return Director::getInstance()->
 
 void QFADAlertView::showAlter(const std::string& text, float seconds, Node* parent)
 {
+  // Callable from any thread: the notice is laid on the main thread's next frame.
+  if (!parent) {
+    Director::getInstance()->getScheduler()->performFunctionInCocosThread(
+        [text, seconds] { showAlterNow(text, seconds, nullptr); });
+    return;
+  }
+  showAlterNow(text, seconds, parent);
+}
+
+void QFADAlertView::showAlterNow(const std::string& text, float seconds, Node* parent)
+{
   parent = orRunning(parent);
   if (!parent) return;
   const Size win = Director::getInstance()->getWinSize();
@@ -41,8 +52,8 @@ void QFADAlertView::showAlter(const std::string& text, float seconds, Node* pare
   notice->runAction(Sequence::create(DelayTime::create(seconds), RemoveSelf::create(), nullptr));
 }
 
-void QFADAlertView::showAlertTitle(const std::string& title, const std::string& message, const std::vector<Action>& actions,
-                                   Node* parent)
+void QFADAlertView::showAlertTitle(const std::string& title, const std::string& message,
+                                   const std::vector<QFADAlerActionContent>& actions, Node* parent)
 {
   parent = orRunning(parent);
   if (!parent) return;
@@ -67,10 +78,10 @@ void QFADAlertView::showAlertTitle(const std::string& title, const std::string& 
   for (size_t i = 0; i < actions.size(); ++i) {
     auto* label = Label::createWithBMFont(kFont, actions[i].title, TextHAlignment::CENTER);
     label->setColor(Color3B(20, 90, 200));
-    const auto action = actions[i].action;
-    auto* item = MenuItemLabel::create(label, [cover, action](Ref*) {
+    const QFADAlerActionContent content = actions[i];
+    auto* item = MenuItemLabel::create(label, [cover, content](Ref*) {
       cover->removeFromParent();
-      if (action) action();
+      if (content.alertAction) content.alertAction(content.title);
     });
     item->setName("QFADAlertButton" + std::to_string(i));
     item->setPosition(step * static_cast<float>(i + 1), 36);
@@ -82,7 +93,9 @@ void QFADAlertView::showAlertTitle(const std::string& title, const std::string& 
 void QFADAlertView::showHud(Node* parent, float hideAfter)
 {
   parent = orRunning(parent);
-  if (!parent || parent->getChildByName(kHudName)) return;
+  if (!parent) return;
+  // A new spinner replaces the one shown, with its own time to go.
+  hideHud(parent);
   const Size win = Director::getInstance()->getWinSize();
   auto* hud = swallowingCover(parent, Color4B(0, 0, 0, 80));
   hud->setName(kHudName);

@@ -22,10 +22,30 @@ std::string environment(const char* name)
   return value ? value : "";
 }
 
+std::vector<std::string> commaList(const std::string& all)
+{
+  std::vector<std::string> list;
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find(',', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) list.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return list;
+}
+
 std::string withoutTrailingSlash(std::string url)
 {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
+}
+
+// Hosts of the publisher's login servers, whose posts get the longer time-out.
+const std::vector<std::string>& loginHosts()
+{
+  static const std::vector<std::string> hosts = commaList(environment("VORN_AD_LOGIN_HOSTS"));
+  return hosts;
 }
 
 void send(HttpRequest::Type type, const std::string& url, const std::string& body,
@@ -35,6 +55,7 @@ void send(HttpRequest::Type type, const std::string& url, const std::string& bod
   request->setRequestType(type);
   request->setUrl(url);
   if (type == HttpRequest::Type::POST) {
+    request->setTimeout(QFADHTTPRequest::postTimeout(url, loginHosts()));
     request->setRequestData(body.data(), body.size());
     std::vector<std::string> all = headers;
     all.push_back("Content-Type: application/x-www-form-urlencoded");
@@ -58,6 +79,14 @@ void send(HttpRequest::Type type, const std::string& url, const std::string& bod
 
 }  // namespace
 
+int QFADHTTPRequest::postTimeout(const std::string& url, const std::vector<std::string>& loginHosts)
+{
+  for (const auto& host : loginHosts) {
+    if (!host.empty() && url.find(host) != std::string::npos) return kLoginPostTimeoutSeconds;
+  }
+  return kPostTimeoutSeconds;
+}
+
 QFADSettings QFADSettings::fromEnvironment()
 {
   QFADSettings settings;
@@ -65,14 +94,7 @@ QFADSettings QFADSettings::fromEnvironment()
   settings.logServer = withoutTrailingSlash(environment("VORN_AD_LOG_SERVER"));
   settings.adSalt = environment("VORN_AD_SALT");
   settings.signSalt = environment("VORN_AD_SIGN_SALT");
-  std::string hosts = environment("VORN_AD_MONITOR_HOSTS");
-  size_t start = 0;
-  while (start < hosts.size()) {
-    size_t end = hosts.find(',', start);
-    if (end == std::string::npos) end = hosts.size();
-    if (end > start) settings.monitorHosts.push_back(hosts.substr(start, end - start));
-    start = end + 1;
-  }
+  settings.monitorHosts = commaList(environment("VORN_AD_MONITOR_HOSTS"));
   if (settings.monitorHosts.empty() && !qfadHostOf(settings.logServer).empty()) {
     settings.monitorHosts.push_back(qfadHostOf(settings.logServer));
   }

@@ -39,6 +39,12 @@ class QFADHTTPRequest {
   static void postJson(const std::string& url, const Form& form, JsonDone done);
   static void get(const std::string& url, const std::vector<std::string>& headers, Done done);
 
+  // A post waits 10 s for its reply, 25 s when it goes to one of the publisher's login servers
+  // (VORN_AD_LOGIN_HOSTS, comma-separated).
+  static constexpr int kPostTimeoutSeconds = 10;
+  static constexpr int kLoginPostTimeoutSeconds = 25;
+  static int postTimeout(const std::string& url, const std::vector<std::string>& loginHosts);
+
   static std::string formText(const Form& form);
   static std::string percentEncode(const std::string& text);
 };

@@ -1,6 +1,7 @@
 #include "services/QFADRewardAdManager.h"
 
 #include "services/QFADAlertView.h"
+#include "services/QFADReachability.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
 #include "services/QFADVideoFileManager.h"
@@ -26,7 +27,7 @@ std::string userAgent() { return "Vorn/" + getAppVersion() + " (desktop)"; }
 
 QFADRewardAdManager* QFADRewardAdManager::getInstance()
 {
-  static QFADRewardAdManager manager(QFADSettings::fromEnvironment(), [] { return kQFADReachableViaWiFi; },
+  static QFADRewardAdManager manager(QFADSettings::fromEnvironment(), QFADReachability::probeInternet,
                                      [] { return static_cast<long long>(std::time(nullptr)); });
   return &manager;
 }
@@ -91,11 +92,11 @@ void QFADRewardAdManager::answer(bool ok, const rapidjson::Document& reply, int 
   if (status == kQFADReachableViaWiFi) return play(ad, false);
   auto* text = &LocalString::getLocalString;
   QFADAlertView::showAlertTitle(text("710102"), text("710103"),
-                                {{text("710104"), [this] {
+                                {{text("710104"), [this](const std::string&) {
                                    QFADAlertView::hideHud();
                                    ended();
                                  }},
-                                 {text("710105"), [this, ad] { play(ad, false); }}});
+                                 {text("710105"), [this, ad](const std::string&) { play(ad, false); }}});
 }
 
 void QFADRewardAdManager::play(const QFADAdvertModel& ad, bool local)

@@ -67,7 +67,7 @@ void ShareManager::setSources(Sources sources)
   if (!sources.serverTime) sources.serverTime = [] { return DataController::serverTimeForResets(); };
   if (!sources.showTip) sources.showTip = showTipsLayer;
   if (!sources.refreshSwitches) sources.refreshSwitches = [] {};
-  if (!sources.shareRewarded) sources.shareRewarded = [] {};
+  if (!sources.shareSucceeded) sources.shareSucceeded = [] {};
   _sources = std::move(sources);
 }
 
@@ -124,7 +124,6 @@ void ShareManager::onShareSucceeded(int channel)
     }
   }
   if (outcome.grant) {
-    _sources.shareRewarded();
     logReward(channel == kSocialNetwork ? AnalyticsCodes::kRewardSocialShare : AnalyticsCodes::kRewardChatShare,
               kShareDiamonds);
     const std::string amount = std::to_string(kShareDiamonds);
@@ -132,6 +131,7 @@ void ShareManager::onShareSucceeded(int channel)
   } else {
     tip(LocalString::getLocalString(kNoRewardTip));
   }
+  _sources.shareSucceeded();
 }
 
 void ShareManager::onShareFailed() { tip(LocalString::getLocalString(kFailedTip)); }

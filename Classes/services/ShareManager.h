@@ -33,8 +33,8 @@ class ShareManager {
     std::function<void(const std::string& text)> showTip;
     // Asks the switch server again; the answer comes later.
     std::function<void()> refreshSwitches;
-    // Told of each rewarded share (the achievements count it).
-    std::function<void()> shareRewarded;
+    // Told of each successful share, rewarded or not (the achievements count it).
+    std::function<void()> shareSucceeded;
   };
 
   struct Outcome {

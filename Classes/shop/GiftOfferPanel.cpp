@@ -9,6 +9,8 @@
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <algorithm>
 
 USING_NS_CC;
@@ -61,15 +63,28 @@ bool GiftOfferPanel::build(const Look& look)
   title->setPosition(panel.width / 2, panel.height - 145);
   title->setName("GiftTitle");
   _bgSprite->addChild(title);
-  Sprite* role = Sprite::createWithSpriteFrameName(look.roleFrame);
-  role->setAnchorPoint(Vec2(0.5f, 0));
+  Node* role = spine::SkeletonAnimation::createWithFile(look.roleSkeleton + ".json", look.roleSkeleton + ".atlas", 1.0f);
+  if (auto* animation = dynamic_cast<spine::SkeletonAnimation*>(role)) {
+    animation->setAnimation(0, "idle", true);
+  } else {
+    role = Node::create();
+  }
+  role->setName("GiftRole");
   role->setPosition(101, 14.5f);
   _bgSprite->addChild(role, 2);
+  if (look.glow) {
+    if (auto* glow = spine::SkeletonAnimation::createWithFile("effect_shouchong_guangxiao.json", "effect_shouchong_guangxiao.atlas", 1.0f)) {
+      glow->setAnimation(0, "idle", true);
+      glow->setPosition(353, 144);
+      glow->setName("GiftGlow");
+      _bgSprite->addChild(glow);
+    }
+  }
   Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER, 190, Vec2::ZERO);
   speech->setColor(Color3B::BLACK);
   ShopPackWidgets::fitLabel(speech, Size(140, 58), 0.7f);
-  // The speech stands over the character's head, inside its picture.
-  speech->setPosition(role->getContentSize().width / 2, std::min(look.speechY - 60, role->getContentSize().height - 40));
+  // The speech stands over the character's head.
+  speech->setPosition(23, look.speechY);
   speech->setName("GiftSpeech");
   Sprite* bubble = Sprite::createWithSpriteFrameName("ui_first_speech.png");
   bubble->setPosition(speech->getPosition());

@@ -20,7 +20,8 @@ class GiftOfferPanel : public BaseLayer {
     std::string giftFrame;
     std::string title;
     std::string speech;
-    std::string roleFrame;
+    std::string roleSkeleton;  // the character's animation (.json and .atlas of that name)
+    bool glow = false;         // the first-purchase glow over the goods
     float speechY = 306;
     int packType = 0;
     bool claimable = false;

@@ -4,8 +4,12 @@
 #include "data/HeaderStringConstants.h"
 #include "items/EquipmentManager.h"
 #include "items/MultifunctionControlManager.h"
+#include "pets/PetManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/EventAnalytics.h"
 #include "services/PelmoraADBridge.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/PayUtil.h"
 #include "shop/PurchaseDelivery.h"
 #include "state/GameController.h"
 #include "web/GiftPackageManager.h"
@@ -213,7 +217,8 @@ void grantDuePacks(Done done)
 {
   for (const auto& [mid, type] : PurchaseDelivery::duePacks()) {
     const std::string packId = std::to_string(type);
-    std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackById(packId));
+    const cocos2d::ValueMap pack = Shop::getInstance()->getPackById(packId);
+    std::string text = Shop::rewardTextOf(pack);
     if (text.empty()) {
       if (const GiftPackageData* package = GiftPackageManager::getInstance()->getPackageDataById(type)) {
         for (const MailRewardData& entry : package->content) {
@@ -225,7 +230,23 @@ void grantDuePacks(Done done)
       cocos2d::log("shop: a bought pack has no goods listed; it stays due");
       continue;
     }
-    grantWith(text, {PurchaseDelivery::settlePackSql(mid)}, done);
+    // The pet comes first: owning it already makes a second try give nothing more.
+    if (const int pet = Shop::intOf(pack, "petid"); pet != 0) PetManager::getInstance()->obtainPet(pet, false);
+    SqlBatch settle = {PurchaseDelivery::settlePackSql(mid)};
+    const bool firstPay = Shop::intOf(pack, "pack_type") == Shop::FIRST_PAY_PACK;
+    GameController* game = GameController::getInstance();
+    if (firstPay) {
+      const SqlBatch given = game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); });
+      settle.insert(settle.end(), given.begin(), given.end());
+    }
+    const int environment = PayUtil::getInstance()->sandboxKind;
+    grantWith(text, settle, [done, type, environment, text, firstPay](bool ok) {
+      if (ok) {
+        AnalyticsManager::getInstance()->trackPurchaseItems(type, environment, AnalyticsManager::kDeliveryGoods, text);
+        if (firstPay) logUserAction(AnalyticsCodes::kUserActionFirstPayGift);
+      }
+      tell(done, ok);
+    });
     // One grant at a time: a full bag keeps the rest due for the next round.
     return;
   }

@@ -2,11 +2,14 @@
 
 #include "shop/GiftPackActions.h"
 #include "shop/GiftPackPurchase.h"
+#include "shop/IapShopDataManage.h"
 #include "shop/IapShopLayerCell.h"
 #include "shop/PurchaseDelivery.h"
 #include "shop/ShopPackWidgets.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -43,12 +46,20 @@ bool IapCrystalCell::init(int shownTier)
   background->setPosition(kCellWidth / 2, kCellHeight / 2);
   addChild(background);
   const Size paper = background->getContentSize();
-  char frame[48];
-  std::snprintf(frame, sizeof frame, "ui_iapshop_crystal_%d.png", std::min(std::max(tier, 1), kTiers));
-  crystal = Sprite::createWithSpriteFrameName(frame);
-  crystal->setScale(0.7f);
-  crystal->setPosition(paper.width / 2, paper.height / 2 + 20);
-  background->addChild(crystal, 2);
+  const int shown = std::min(std::max(tier, 1), kTiers);
+  if (auto* animation = spine::SkeletonAnimation::createWithFile("fx_crystal.json", "fx_crystal_iapshop.atlas", 1.0f)) {
+    animation->setAnimation(1, "idle", true);
+    animation->setAttachment("fx-crystal-crystal", "fx-crystal-crystal-" + std::to_string(shown));
+    skeleton = animation;
+  } else {
+    char frame[48];
+    std::snprintf(frame, sizeof frame, "ui_iapshop_crystal_%d.png", shown);
+    skeleton = Sprite::createWithSpriteFrameName(frame);
+  }
+  skeleton->setName("crystal");
+  skeleton->setScale(0.7f);
+  skeleton->setPosition(paper.width / 2, paper.height / 2 + 20);
+  background->addChild(skeleton, 2);
   int nudge = 0;
   if (tier >= 1 && tier <= kTiers) {
     const Offer& offer = kOffers[static_cast<size_t>(tier - 1)];
@@ -62,6 +73,7 @@ bool IapCrystalCell::init(int shownTier)
   amountLabel->setScale(0.7f);
   amountLabel->setPosition(paper.width * 0.5f, 236);
   background->addChild(amountLabel);
+  bonusAmount += IapShopDataManage::getInstance()->activityBonusFor(crystalAmount);
   if (bonusAmount > 0) addBonusRibbon(this, bonusAmount);
   auto* price = Node::create();
   price->setPosition(kCellWidth / 2, kCellHeight / 4 - 23);
@@ -79,7 +91,7 @@ bool IapCrystalCell::init(int shownTier)
   label->setPosition(l - (t - s / 2 - 1.5f) / 2 + static_cast<float>(nudge), 0);
   price->addChild(symbol);
   price->addChild(label);
-  listenOn(crystal);
+  listenOn(skeleton);
   return true;
 }
 

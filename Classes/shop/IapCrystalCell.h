@@ -28,13 +28,13 @@ class IapCrystalCell : public ShopTapTile {
   int getCouponPrice() const { return couponPrice; }
 
  protected:
-  void pressed(bool down) override { crystal->setScale(down ? 0.8f : 0.7f); }
+  void pressed(bool down) override { skeleton->setScale(down ? 0.8f : 0.7f); }
   void tap() override { buy(); }
 
  private:
   IapCrystalCell() = default;
 
-  cocos2d::Sprite* crystal = nullptr;
+  cocos2d::Node* skeleton = nullptr;  // the crystal animation, or its sheet picture without one
   cocos2d::Sprite* background = nullptr;
   int tier = 0;
   cocos2d::Label* amountLabel = nullptr;

@@ -1,5 +1,7 @@
 #include "shop/IapProductIds.h"
 
+#include "web/GiftPackageManager.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -40,6 +42,12 @@ IapProductIds::IapProductIds()
   for (ProductTypeTemp pack : {102001, 102002, 102003, 102004, 102005, 104006, 104007, 104050, 200001, 200002}) {
     packIds[pack] = std::to_string(pack);
   }
+  // The server's "direct" gift packages are sold as store products of their price level.
+  GiftPackageManager* web = GiftPackageManager::getInstance();
+  for (const GiftPackageData& package : web->getPackages()) {
+    if (package.soldtype == GiftPackageData::kDirect) addDirectPackage(package.id, package.grade);
+  }
+  web->setOnDirectPackage([this](const GiftPackageData& package) { addDirectPackage(package.id, package.grade); });
 }
 
 std::string IapProductIds::productIdOf(ProductTypeTemp type) const

@@ -1,5 +1,7 @@
 #include "shop/IapShopDataManage.h"
 
+#include <algorithm>
+
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/MonthlyRecharge.h"
@@ -75,6 +77,19 @@ int IapShopDataManage::getSingleRechargeLimit() const
   const int age = PlayerCard::getInstance()->getAge();
   if (age < kLimitedAge) return 0;
   return age < kAdultAge ? kLimitedSingle : kNoLimit;
+}
+
+const ActivityData* IapShopDataManage::openBonusActivity() const
+{
+  const ActivityData* activity = bonusActivityLookup ? bonusActivityLookup() : nullptr;
+  return activity && activity->isOpen ? activity : nullptr;
+}
+
+int IapShopDataManage::activityBonusFor(int crystals) const
+{
+  const ActivityData* activity = openBonusActivity();
+  if (!activity) return 0;
+  return crystals * std::max(0, activity->num / 100 - 1);
 }
 
 void IapShopDataManage::setCouponAmount(int position, const std::string& amount)

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Value.h"
 #include "data/DBUtil.h"
+#include "web/ActivityData.h"
 
 #include <array>
 
@@ -40,6 +41,12 @@ class IapShopDataManage {
   std::vector<int> getCouponAmounts() const { return couponAmounts; }
   void setPurchaseCallback(std::function<void()> callback) { pendingPurchaseCallback = std::move(callback); }
   void setIconPromptCallback(std::function<void(bool)> callback) { iconPromptCallback = std::move(callback); }
+  // The purchase-bonus activity (type 1) lives above the shop; its owner installs the look-up.
+  void setBonusActivityLookup(std::function<const ActivityData*()> lookup) { bonusActivityLookup = std::move(lookup); }
+  // The purchase-bonus activity while it is open; null otherwise.
+  const ActivityData* openBonusActivity() const;
+  // Extra diamonds the open activity adds to an offer of crystals: (rate / 100 - 1) times them.
+  int activityBonusFor(int crystals) const;
   // Simplified Chinese only: a login report (one per real-name reply of the player card) or a
   // logout report; nothing is called back. Identity data is never logged.
   void playerOfficialLoginout(bool login, std::function<void()> unused);
@@ -95,6 +102,7 @@ class IapShopDataManage {
   static int intOf(const cocos2d::ValueMap& pack, const std::string& key);
 
   std::function<void(bool)> iconPromptCallback;
+  std::function<const ActivityData*()> bonusActivityLookup;
   cocos2d::ValueMap priceLevel;
   std::function<void()> pendingPurchaseCallback;
   std::vector<int> couponAmounts{60, 180, 300, 680, 1280, 1980, 3280, 6480};

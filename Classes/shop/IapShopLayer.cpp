@@ -13,6 +13,7 @@
 #include "shop/PayStatusLayer.h"
 #include "shop/PayUtil.h"
 #include "shop/PurchaseDelivery.h"
+#include "shop/PurchaseShopWiring.h"
 #include "shop/ShopPackWidgets.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
@@ -47,9 +48,9 @@ WebRequestController* web() { return WebRequestController::getInstance(); }
 IapShopLayer::IapShopLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist",
-                            "general_ui_symbol.plist", "general_icon_item.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "box_quality_sheet.plist", "camp_general_right_btn.plist"}) {
+  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist", "general_ui_symbol.plist",
+                            "general_icon_item.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
+                            "pet_icon_equipment.plist", "box_quality_sheet.plist", "ui_fund.plist", "camp_general_right_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   screen = Director::getInstance()->getVisibleSize();
@@ -364,14 +365,32 @@ void IapShopLayer::showDiamondTab()
   if (!switchTab(kDiamondTab)) return;
   setLoading(false);
   Node* list = getList()->getContainer();
+  float top = 0;
+  if (const ActivityData* activity = Shop::getInstance()->openBonusActivity()) {
+    // The purchase-bonus activity's period and title over the offers.
+    Sprite* banner = Sprite::createWithSpriteFrameName("ui_iapshop_categorize_01.png");
+    const Size size = banner->getContentSize();
+    banner->setPosition(kListWidth / 2, -size.height / 2 - 5);
+    banner->setName("activityBanner");
+    list->addChild(banner);
+    top = size.height + 10;
+    for (auto [line, y] : {std::pair{activity->dateText, 0.65f}, std::pair{activity->title, 0.35f}}) {
+      Label* label = ShopPackWidgets::bmLabel("font_title.fnt", line);
+      label->setColor(Color3B(255, 248, 218));
+      ShopPackWidgets::fitLabel(label, Size(size.width - 140, size.height * 0.3f), 0.8f);
+      label->setPosition(size.width / 2, y * size.height);
+      banner->addChild(label);
+    }
+  }
   for (int i = 0; i < IapCrystalCell::kTiers; ++i) {
     IapCrystalCell* cell = IapCrystalCell::create(i + 1);
     const int row = i / 2;
     const int column = i - 2 * row;
-    cell->setPosition(static_cast<float>(column) * kColumnStep + kCellBoxWidth / 2 + 12, -static_cast<float>(row) * kRowStep - kCellBoxHeight / 2);
+    cell->setPosition(static_cast<float>(column) * kColumnStep + kCellBoxWidth / 2 + 12,
+                      -static_cast<float>(row) * kRowStep - kCellBoxHeight / 2 - top);
     list->addChild(cell);
   }
-  finishList(3 * kRowStep);
+  finishList(top + 3 * kRowStep);
 }
 
 void IapShopLayer::showGiftTab()
@@ -597,7 +616,11 @@ void IapShopLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
   BaseLayer::onKeyReleased(keyCode, event);
 }
 
-void IapShopLayer::onExit() { BaseLayer::onExit(); }
+void IapShopLayer::onExit()
+{
+  PurchaseShopWiring::shopExited();
+  BaseLayer::onExit();
+}
 
 std::vector<std::string> IapShopLayer::giftSectionTitles() const
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -14,12 +15,18 @@ using ShopPackWidgets::PriceKind;
 PackDetails IapShopWebPacksTipsLayer::detailsOf(const GiftPackageData& package)
 {
   PackDetails details;
+  details.web = true;
   if (!package.names.empty()) details.name = package.names.front().text;
-  for (const GiftPackageFontData& line : package.descs) details.description += (details.description.empty() ? "" : "\n") + line.text;
+  details.styledName = package.names;
+  details.styledDescription = package.descs;
   details.icon = package.icon;
-  for (const MailRewardData& entry : package.content) {
-    details.rewards += (details.rewards.empty() ? "" : ";") + std::to_string(entry.id) + "," + std::to_string(entry.num);
+  // The goods in ascending id; an id listed twice keeps its first count.
+  std::map<int, int> goods;
+  for (const MailRewardData& entry : package.content) goods.emplace(entry.id, entry.num);
+  for (const auto& [id, count] : goods) {
+    details.rewards += (details.rewards.empty() ? "" : ";") + std::to_string(id) + "," + std::to_string(count);
   }
+  details.showLimit = package.limitnum != 0;
   details.remaining = std::max(0, package.limitnum - GiftPackageManager::getInstance()->getPackagePurchasedNumberById(package.id));
   details.soldOut = package.soldtype == "free" ? details.remaining < 1 : details.remaining < 1 && package.limitnum != 0;
   if (package.soldtype == "diamond") {
@@ -37,6 +44,7 @@ PackDetails IapShopWebPacksTipsLayer::detailsOf(const GiftPackageData& package)
   } else if (package.soldtype == "advert") {
     details.price = PriceKind::Video;
   }
+  details.hasEnd = !package.endTime.empty();
   details.endTime = std::atoll(package.endTime.c_str());
   return details;
 }

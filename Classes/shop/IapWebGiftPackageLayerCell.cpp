@@ -13,19 +13,6 @@
 
 USING_NS_CC;
 
-namespace {
-
-Color3B colourOf(const std::string& hex)
-{
-  unsigned r = 255, g = 255, b = 255;
-  if (hex.size() == 7 && hex[0] == '#' && std::sscanf(hex.c_str(), "%*c%2x%2x%2x", &r, &g, &b) == 3) {
-    return Color3B(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b));
-  }
-  return Color3B::WHITE;
-}
-
-}  // namespace
-
 IapWebGiftPackageLayerCell* IapWebGiftPackageLayerCell::create(const GiftPackageData* data, std::function<void()> purchaseCallback)
 {
   auto* cell = new (std::nothrow) IapWebGiftPackageLayerCell();
@@ -44,10 +31,7 @@ bool IapWebGiftPackageLayerCell::init(const GiftPackageData* data)
   const Size size = background->getContentSize();
   if (!data->names.empty()) {
     const GiftPackageFontData& piece = data->names.front();
-    Label* title = Label::createWithSystemFont(piece.text, "Helvetica", static_cast<float>(piece.fontSize), Size::ZERO,
-                                               TextHAlignment::LEFT, TextVAlignment::TOP);
-    title->setColor(colourOf(piece.color));
-    if (piece.bold) title->enableOutline(Color4B(title->getColor()), 1);
+    Label* title = ShopPackWidgets::styledLabel(piece);
     title->setPosition(size.width / 2, 238);
     background->addChild(title);
   }

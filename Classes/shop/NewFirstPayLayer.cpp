@@ -21,7 +21,8 @@ bool NewFirstPayLayer::init()
   look.giftFrame = "ui_first_gift.png";
   look.title = ShopPackWidgets::text(kTitleText);
   look.speech = ShopPackWidgets::text(kSpeechText);
-  look.roleFrame = "ui_first_role.png";
+  look.roleSkeleton = "effect_shouchong_juese";
+  look.glow = true;
   look.packType = IapShopDataManage::FIRST_PAY_PACK;
   look.claimable = GiftPackPurchase::canClaimFirstPayGift();
   setName("NewFirstPayLayer");

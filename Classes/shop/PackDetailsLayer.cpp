@@ -2,12 +2,16 @@
 
 #include "data/DataController.h"
 #include "data/GameSettings.h"
+#include "pets/PetManager.h"
 #include "shop/PurchaseDelivery.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 USING_NS_CC;
 
@@ -22,7 +26,7 @@ PackDetailsLayer::PackDetailsLayer(PackDetails shown, std::function<void()> buy)
     : details(std::move(shown)), buyCallback(std::move(buy))
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"box_quality_sheet.plist", "general_ui_symbol.plist", "camp_general_iapshop.plist"}) {
+  for (const char* sheet : {"box_quality_sheet.plist", "general_ui_symbol.plist", "pet_icons.plist", "camp_general_iapshop.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }
@@ -62,7 +66,7 @@ bool PackDetailsLayer::init()
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
   closeListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       PurchaseDelivery::kTipsCloseEvent, [this](EventCustom*) { removeFromParent(); });
-  if (details.name.empty() && details.rewards.empty()) return true;
+  if (!details.web && details.name.empty() && details.rewards.empty()) return true;
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName(details.firstPurchase ? "ui_iapshop_tips_paper1.png" : "ui_iapshop_tips_paper.png");
   background->setPosition(win.width / 2, win.height / 2);
@@ -116,6 +120,15 @@ void PackDetailsLayer::addBuyButton(const std::string& frame, Node* caption)
 void PackDetailsLayer::buildFirstPurchase()
 {
   const Size size = background->getContentSize();
+  for (auto [name, y] : {std::pair{"effect_store_02", size.height - 12}, std::pair{"effect_store_03", size.height + 41}}) {
+    const std::string file = name;
+    if (auto* glow = spine::SkeletonAnimation::createWithFile(file + ".json", file + ".atlas", 1.0f)) {
+      glow->setPosition(size.width / 2, y);
+      glow->setAnimation(0, "idle", true);
+      glow->setName(file);
+      background->addChild(glow, -1);
+    }
+  }
   auto* line = Sprite::createWithSpriteFrameName("ui_iapshop_line.png");
   line->setPosition(size.width / 2, size.height - 60);
   background->addChild(line);
@@ -142,11 +155,21 @@ void PackDetailsLayer::buildFirstPurchase()
 void PackDetailsLayer::buildPack()
 {
   const Size size = background->getContentSize();
-  Sprite* picture = Sprite::createWithSpriteFrameName(details.icon.empty() ? "icon_0000_fork.png" : details.icon);
-  picture->setPosition(135, 397);
-  background->addChild(picture);
+  const bool hasFrame = !details.icon.empty() && SpriteFrameCache::getInstance()->getSpriteFrameByName(details.icon);
+  Sprite* picture = nullptr;
+  // A web package without its picture shows none; a catalogue pack a stand-in.
+  if (hasFrame || !details.web) picture = Sprite::createWithSpriteFrameName(hasFrame ? details.icon : "icon_0000_fork.png");
+  if (picture) {
+    picture->setPosition(135, 397);
+    picture->setName("PackPicture");
+    background->addChild(picture);
+  }
   countdownLabel = ShopPackWidgets::bmLabel("font_text_content.fnt", getCountdownText());
-  countdownLabel->setPosition(picture->getPositionX(), picture->getPositionY() - picture->getContentSize().height / 2 - 12);
+  if (picture) {
+    countdownLabel->setPosition(picture->getPositionX(), picture->getPositionY() - picture->getContentSize().height / 2 - 12);
+  } else {
+    countdownLabel->setPosition(135, 397);
+  }
   countdownLabel->setColor(Color3B(105, 84, 49));
   countdownLabel->setScale(0.6f);
   countdownLabel->setVisible(false);
@@ -154,28 +177,74 @@ void PackDetailsLayer::buildPack()
   background->addChild(countdownLabel);
   schedule(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown), 1.0f);
   const int language = GameSettings::language();
-  Label* name = Label::createWithBMFont("font_text_content.fnt", details.name, TextHAlignment::LEFT, 240, Vec2::ZERO);
-  name->setColor(Color3B(54, 41, 10));
-  name->setAnchorPoint(Vec2::ZERO);
-  name->setPosition(248, 482);
-  name->setScale(language == 5 || language == 8 ? 0.7f : 0.8f);
-  background->addChild(name);
-  Label* limit = ShopPackWidgets::bmLabel("font_text_content.fnt", ShopPackWidgets::text(kLimitText) + std::to_string(details.remaining));
-  limit->setColor(Color3B(105, 84, 49));
-  limit->setAnchorPoint(Vec2::ZERO);
-  limit->setPosition(248, 448);
-  limit->setScale(0.6f);
-  background->addChild(limit);
+  Label* name = nullptr;
+  if (!details.web) {
+    name = Label::createWithBMFont("font_text_content.fnt", details.name, TextHAlignment::LEFT, 240, Vec2::ZERO);
+    name->setColor(Color3B(54, 41, 10));
+  } else if (!details.styledName.empty()) {
+    // Only the first piece of a web name is shown.
+    name = ShopPackWidgets::styledLabel(details.styledName.front());
+  }
+  if (name) {
+    name->setAnchorPoint(Vec2::ZERO);
+    name->setPosition(248, 482);
+    name->setScale(language == 5 || language == 8 ? 0.7f : 0.8f);
+    name->setName("PackName");
+    background->addChild(name);
+  }
+  if (details.showLimit) {
+    Label* limit = ShopPackWidgets::bmLabel("font_text_content.fnt", ShopPackWidgets::text(kLimitText) + std::to_string(details.remaining));
+    limit->setColor(Color3B(105, 84, 49));
+    limit->setAnchorPoint(Vec2::ZERO);
+    limit->setPosition(248, 448);
+    limit->setScale(0.6f);
+    limit->setName("PackLimit");
+    background->addChild(limit);
+  }
   auto* describe = Node::create();
-  Label* text = Label::createWithBMFont("font_text_content.fnt", details.description, TextHAlignment::LEFT, 236 / 0.65f, Vec2::ZERO);
-  text->setColor(Color3B(105, 84, 49));
-  text->setAnchorPoint(Vec2(0, 1));
-  text->setScale(0.65f);
-  text->setPosition(0, -10);
-  describe->addChild(text);
-  addScroll(Size(236, 125.2f), Vec2(221, 309.8f), text->getContentSize().height * 0.65f + 20, describe);
+  float describeHeight = 0;
+  if (!details.web) {
+    Label* text = Label::createWithBMFont("font_text_content.fnt", details.description, TextHAlignment::LEFT, 236 / 0.65f, Vec2::ZERO);
+    text->setColor(Color3B(105, 84, 49));
+    text->setAnchorPoint(Vec2(0, 1));
+    text->setScale(0.65f);
+    text->setPosition(0, -10);
+    describe->addChild(text);
+    describeHeight = text->getContentSize().height * 0.65f + 20;
+  } else {
+    // Each piece below the one before it.
+    float above = 0;
+    for (const WebTextLine& piece : details.styledDescription) {
+      Label* text = ShopPackWidgets::styledLabel(piece, 236);
+      text->setAnchorPoint(Vec2(0, 1));
+      text->setPosition(0, -(above + 10));
+      describe->addChild(text);
+      above += text->getContentSize().height + 1;
+    }
+    if (!details.styledDescription.empty()) describeHeight = above + 10;
+  }
+  addScroll(Size(236, 125.2f), Vec2(221, 309.8f), describeHeight, describe);
   auto* goods = Node::create();
-  const float height = ShopPackWidgets::addGoodsGrid(goods, details.rewards, 5, 74, 77, 1.0f);
+  int firstCell = 0;
+  if (details.petIcon != 0) {
+    // The pet comes first, in a frame of its own.
+    auto* box = Sprite::createWithSpriteFrameName("box_quality_3.png");
+    box->setPosition(3 + 74 / 2.0f, -3 - 77 / 2.0f);
+    box->setName("PetCell");
+    std::string frame;
+    if (const ValueMap* entry = PetManager::getInstance()->getPetEntry(details.petIcon)) {
+      if (const auto icon = entry->find("icon"); icon != entry->end()) frame = icon->second.asString();
+    }
+    if (!frame.empty() && SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+      auto* head = Sprite::createWithSpriteFrameName(frame);
+      head->setScale(0.8f);
+      head->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2 + 5);
+      box->addChild(head);
+    }
+    goods->addChild(box);
+    firstCell = 1;
+  }
+  const float height = ShopPackWidgets::addGoodsGrid(goods, details.rewards, 5, 74, 77, 1.0f, firstCell);
   addScroll(Size(372, 155.5f), Vec2(92, 131.5f), height, goods);
   auto* frame = Sprite::createWithSpriteFrameName("ui_iapshop_tips_paper2.png");
   frame->setPosition(size.width / 2, size.height / 2);
@@ -197,13 +266,9 @@ void PackDetailsLayer::buildPack()
     caption = ShopPackWidgets::bmLabel("font_title.fnt", ShopPackWidgets::text(kClaimText));
   }
   addBuyButton(image, caption);
-  if (details.countdown) {
+  if (details.countdown || details.hasEnd) {
     askedTime = true;
     WebRequestController::getInstance()->httpRequestTimeServer(this);
-  } else if (details.endTime > 0) {
-    countdownSeconds = static_cast<int>(details.endTime - DataController::getNetworkTime());
-    countdownLabel->setString(getCountdownText());
-    countdownLabel->setVisible(true);
   }
 }
 
@@ -214,8 +279,14 @@ void PackDetailsLayer::httpRequestTimeServerCallback(bool succeeded)
     if (auto* tips = TipsLayer::createSingle(ShopPackWidgets::text(kTimeFailedText), "", nullptr, "CENTER")) tips->show();
     return;
   }
-  if (!details.countdown || !countdownLabel) return;
-  countdownSeconds = static_cast<int>(DataController::getPackRenewTime() - DataController::getNetworkTime() + kCountdownPackSeconds);
+  if (!countdownLabel) return;
+  if (details.countdown) {
+    countdownSeconds = static_cast<int>(DataController::getPackRenewTime() - DataController::getNetworkTime() + kCountdownPackSeconds);
+  } else if (details.hasEnd) {
+    countdownSeconds = static_cast<int>(details.endTime - DataController::getNetworkTime());
+  } else {
+    return;
+  }
   countdownLabel->setString(getCountdownText());
   countdownLabel->setVisible(true);
 }
@@ -226,9 +297,11 @@ void PackDetailsLayer::updateCountdown(float)
   --countdownSeconds;
   if (countdownSeconds < 0) {
     countdownSeconds = 0;
-    return;
+  } else {
+    countdownLabel->setString(getCountdownText());
   }
-  countdownLabel->setString(getCountdownText());
+  // A web package that ran out is no longer on sale.
+  if (details.hasEnd && countdownSeconds == 0) removeFromParent();
 }
 
 void PackDetailsLayer::onBuyClicked()

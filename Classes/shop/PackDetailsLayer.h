@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What a pack's details dialog shows, read from a catalogue pack or a web package.
 struct PackDetails {
@@ -23,7 +24,14 @@ struct PackDetails {
   int originalPrice = 0;
   int petIcon = 0;             // pet id shown in the first goods cell; 0: none
   bool countdown = false;      // ends with the pack renewal: asks the server time first
-  long long endTime = 0;       // a web package's end (seconds); 0: none
+  // A web package: styled name and description, the picture and the limit line only when it has
+  // them, and a countdown to its end that closes the dialog.
+  bool web = false;
+  std::vector<WebTextLine> styledName;
+  std::vector<WebTextLine> styledDescription;
+  bool showLimit = true;
+  bool hasEnd = false;
+  long long endTime = 0;       // a web package's end (seconds)
 };
 
 // The details of one pack over a dark veil: name, description, goods and one buy button that

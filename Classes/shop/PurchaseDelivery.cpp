@@ -8,6 +8,7 @@
 #include "shop/MonthlyRecharge.h"
 #include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
+#include "services/PublisherReports.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 #include "web/GiftPackageManager.h"
@@ -18,6 +19,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/base/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -38,6 +40,14 @@ constexpr std::array<int, 6> kDiamondPayPositions = {0, 1, 2, 3, 4, 6};
 constexpr int kPaySourceStore = 1;
 constexpr std::array<int, 8> kCouponPrices = {6, 18, 30, 68, 128, 198, 328, 648};
 constexpr std::array<int, 9> kLevelPrices = {6, 18, 30, 68, 102, 128, 198, 328, 648};
+// The gift packs of the catalogue whose pack id is their product type; every other pack bought is
+// a web gift package.
+constexpr std::array<ProductTypeTemp, 8> kCataloguePacks = {102001, 104006, 102002, 102003, 102004, 102005, 104007, 104050};
+
+bool isCataloguePack(ProductTypeTemp type)
+{
+  return std::find(kCataloguePacks.begin(), kCataloguePacks.end(), type) != kCataloguePacks.end();
+}
 
 const std::array<Offer, 6> kDiamondOffers = {{
     {&GameController::getIsFirstPayOne, &GameController::setIsFirstPayOne},
@@ -201,15 +211,26 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       AnalyticsManager::getInstance()->trackPurchaseItems(type, environment, AnalyticsManager::kDeliveryNoGoods, "");
       if (licence().saved) licence().saved();
     });
-  } else {
-    // Gift packs and web gift packages: their goods are the shop screen's, granted from the due row.
+  } else if (const bool pack = isCataloguePack(type); pack || GiftPackageManager::getInstance()->getPackageDataById(type)) {
+    // Gift packs and web gift packages: their goods are the shop screen's, granted from the due row;
+    // the bought count rises with the credit.
     plan.writes.push_back({std::string("insert or replace into ") + kPackDueTable + " (mid, product_type) values (?, ?)",
                            {static_cast<long long>(mid), static_cast<long long>(type)}});
-    const bool pack = !IapProductIds::getInstance()->packIdOf(type).empty() && type != product_type::kExplorerSupply;
+    const SqlBatch count = pack ? shop->addPackPurchasedCountSql(std::to_string(type))
+                                : game->collectWrites([type] { GiftPackageManager::getInstance()->addPackagePurchasedNumberById(type); });
+    plan.writes.insert(plan.writes.end(), count.begin(), count.end());
     after.push_back([type, pack] {
       int payload = type;
       dispatch(pack ? kSentRewardEvent : kWebPackageSentEvent, &payload);
     });
+  }
+  if (level > 0) {
+    // The publisher's pay report: the price with the amount of its price position.
+    const int position = diamonds ? kDiamondPositions[static_cast<size_t>(type - product_type::kCrystalsFirst)]
+                                  : coupons ? type - product_type::kCouponFirst : 0;
+    const int price = kLevelPrices[static_cast<size_t>(level - 1)];
+    const int positionAmount = shop->couponAmounts[static_cast<size_t>(position)];
+    after.push_back([price, positionAmount, transactionId] { PublisherReports::pelmoraReportPay(price, positionAmount, transactionId); });
   }
   const bool packProduct = !diamonds && !coupons;
   // A minor's spending of the month is raised with the credit.

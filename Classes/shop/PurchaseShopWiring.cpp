@@ -38,6 +38,8 @@ void addPanel(Node* panel)
 
 void setOnClosed(std::function<void()> onClosed) { onClosedHook() = std::move(onClosed); }
 
+void shopExited() { closed(); }
+
 void install()
 {
   IapShopPresenter::setOpener([](int tab, const IapShopPresenter::CloseCallback& onClose) {
@@ -47,10 +49,7 @@ void install()
       if (onClose) onClose();
       return;
     }
-    shop->setCloseCallback([onClose] {
-      if (onClose) onClose();
-      closed();
-    });
+    shop->setCloseCallback(onClose);
     scene->addChild(shop, IapShopLayer::kZOrder);
   });
 }

@@ -13,5 +13,7 @@ void openFirstPurchaseGift();
 void openRefillGift();
 // Run when the shop or a gift panel closes (the town rebuilds its button column).
 void setOnClosed(std::function<void()> onClosed);
+// The shop leaving the scene, however it was opened.
+void shopExited();
 
 }  // namespace PurchaseShopWiring

@@ -5,6 +5,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/MultifunctionControlManager.h"
+#include "services/EventAnalytics.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -83,7 +84,10 @@ void RedeemManageLayer::grantRewards(Struct_ZembraReward* reward)
 {
   if (!reward) return;
   GameController* game = GameController::getInstance();
-  if (reward->crystal > 0) game->addDiamond(reward->crystal);
+  if (reward->crystal > 0) {
+    logReward(AnalyticsCodes::kRewardRedeemCode, reward->crystal);
+    game->addDiamond(reward->crystal);
+  }
   if (reward->gold > 0) game->addGold(kGrantMode, reward->gold);
   if (reward->ticket > 0) game->addEndlessScore(reward->ticket);
   if (reward->book > 0) game->addRunesScore(kGrantMode, reward->book);

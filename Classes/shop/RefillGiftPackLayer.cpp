@@ -49,7 +49,7 @@ bool RefillGiftPackLayer::init(int shopType)
   look.speech = shopType == IapShopDataManage::REFILL_PACK_ONE   ? ShopPackWidgets::text(kSpeechOneText)
                 : shopType == IapShopDataManage::REFILL_PACK_TWO ? ShopPackWidgets::text(kSpeechTwoText)
                                                                  : "";
-  look.roleFrame = shopType == IapShopDataManage::REFILL_PACK_TWO ? "ui_first_role_sword.png" : "ui_first_role_cat.png";
+  look.roleSkeleton = shopType == IapShopDataManage::REFILL_PACK_TWO ? "effect_xuchong_sword" : "effect_xuchong_cat";
   look.speechY = 275;
   look.packType = shopType;
   look.claimable = shop->isPackTypeAvailable(shopType);

@@ -6,6 +6,7 @@
 #include "items/GoodsView.h"
 #include "shop/IapShopDataManage.h"
 #include "ui/LocalString.h"
+#include "web/AnnouncementDataManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,16 @@ void fitLabel(Label* label, const Size& box, float maxScale)
   if (size.width > 0) scale = std::min(scale, box.width / size.width);
   if (size.height > 0) scale = std::min(scale, box.height / size.height);
   label->setScale(scale);
+}
+
+Label* styledLabel(const WebTextLine& line, float width)
+{
+  const float size = static_cast<float>(line.fontSize > 0 ? line.fontSize : 18);
+  Label* label = Label::createWithSystemFont(line.text, "Helvetica", size, Size(std::max(0.0f, width), 0), TextHAlignment::LEFT,
+                                             TextVAlignment::TOP);
+  label->setColor(AnnouncementDataManager::hexStringToColor3B(line.color));
+  if (line.bold) label->enableOutline(Color4B(label->getColor()), 1);
+  return label;
 }
 
 Label* bmLabel(const std::string& font, const std::string& content)

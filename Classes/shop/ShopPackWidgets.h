@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/WebTextLine.h"
+
 #include "cocos2d.h"
 
 #include <string>
@@ -25,6 +27,9 @@ std::string text(int id);
 // Scales the label down to fit the box, never above maxScale.
 void fitLabel(cocos2d::Label* label, const cocos2d::Size& box, float maxScale);
 cocos2d::Label* bmLabel(const std::string& font, const std::string& content);
+// A styled web line in the system font: its size, its colour and, when bold, a one-point outline
+// of that colour. A width above 0 wraps the text.
+cocos2d::Label* styledLabel(const WebTextLine& line, float width = 0);
 // "￥" in simplified Chinese, else "$".
 std::string currencySign();
 // The sign and the price-level entry of the language's list as text ("$0.99", "￥6"); the sign

@@ -27,6 +27,12 @@ std::string GiftPackageManager::getProductKeyById(int id) const
   return found == _productKeys.end() ? std::string() : found->second;
 }
 
+void GiftPackageManager::addPackage(const GiftPackageData& data)
+{
+  _packages.push_back(data);
+  if (data.soldtype == GiftPackageData::kDirect && _onDirectPackage) _onDirectPackage(data);
+}
+
 int GiftPackageManager::getPackagePurchasedNumberById(int id) const
 {
   return purchasedNumberIn(GameController::getInstance()->getWebPackagesIdAndLimitNum(), id);

@@ -2,6 +2,7 @@
 
 #include "web/GiftPackageData.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ class GiftPackageManager {
   static GiftPackageManager* getInstance();
 
   void clearPackages() { _packages.clear(); }
-  void addPackage(const GiftPackageData& data) { _packages.push_back(data); }
+  // A "direct" package is also handed to the store's product table (installed by the shop).
+  void addPackage(const GiftPackageData& data);
+  void setOnDirectPackage(std::function<void(const GiftPackageData&)> listener) { _onDirectPackage = std::move(listener); }
   const std::vector<GiftPackageData>& getPackages() const { return _packages; }
   // The first package with that id, or null.
   const GiftPackageData* getPackageDataById(int id) const;
@@ -32,4 +35,5 @@ class GiftPackageManager {
   GiftPackageManager() = default;
   std::vector<GiftPackageData> _packages;
   std::map<int, std::string> _productKeys;
+  std::function<void(const GiftPackageData&)> _onDirectPackage;
 };

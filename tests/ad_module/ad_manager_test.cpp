@@ -359,6 +359,28 @@ TEST_F(AdManager, RotationEvictsTheLastFinishedAdOnceFourVideosAreCached)
   }
 }
 
+// One spinner at a time: a new one replaces the one shown, with its own time to go.
+TEST_F(AdManager, ANewSpinnerReplacesTheOneShownWithItsOwnTimeToGo)
+{
+  struct Case {
+    float first;
+    float second;
+    bool shownAfterTwentySeconds;
+  };
+  for (const Case& c : {Case{20, 0, true}, Case{0, 20, false}}) {
+    QFADAlertView::showHud(nullptr, c.first);
+    QFADAlertView::showHud(nullptr, c.second);
+    cocos2d::Node* hud = find(QFADAlertView::kHudName);
+    ASSERT_NE(hud, nullptr);
+    int spinners = 0;
+    for (cocos2d::Node* child : hud->getParent()->getChildren()) spinners += child->getName() == QFADAlertView::kHudName;
+    EXPECT_EQ(spinners, 1);
+    driver->step(21, 1.0f);
+    EXPECT_EQ(QFADAlertView::isHudShown(), c.shownAfterTwentySeconds) << c.first << " then " << c.second;
+    QFADAlertView::hideHud();
+  }
+}
+
 TEST_F(AdManager, ImpressionsGoOnlyToListedHosts)
 {
   for (const std::string& url : {std::string("http://monitor.invalid/monitor?game=a"), std::string("file:///tmp/monitor?game=a"),

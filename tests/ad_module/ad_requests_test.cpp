@@ -5,6 +5,7 @@
 #include "services/QFADConfigManager.h"
 #include "services/QFADDownloadManager.h"
 #include "services/QFADLogManage.h"
+#include "services/QFADReachability.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
 
@@ -354,4 +355,63 @@ TEST(AdClickId, GroupsPickFromTheAlphabetAndShortIdsFallBack)
     if (id.size() < 12) continue;  // the rare fallback
     EXPECT_EQ(id.substr(0, 8).find_first_of("01O"), std::string::npos) << id;
   }
+}
+
+// The network status from the platform's flags: the internet probe's rules and the link-local
+// Wi-Fi probe's, and a probe whose flags cannot be read.
+TEST(AdReachability, FlagsGiveTheStatusTheModuleActsOn)
+{
+  using R = QFADReachability;
+  struct Case {
+    uint32_t flags;
+    QFADNetworkStatus internet;
+    QFADNetworkStatus localWiFi;
+  };
+  const std::vector<Case> cases = {
+      {0, kQFADNotReachable, kQFADNotReachable},
+      {R::kReachable, kQFADReachableViaWiFi, kQFADNotReachable},
+      {R::kReachable | R::kIsDirect, kQFADReachableViaWiFi, kQFADReachableViaWiFi},
+      {R::kIsDirect, kQFADNotReachable, kQFADNotReachable},
+      {R::kReachable | R::kIsWWAN, kQFADReachableViaWWAN, kQFADNotReachable},
+      {R::kReachable | R::kIsWWAN | R::kConnectionRequired, kQFADReachableViaWWAN, kQFADNotReachable},
+      {R::kReachable | R::kConnectionRequired, kQFADNotReachable, kQFADNotReachable},
+      {R::kReachable | R::kConnectionRequired | R::kConnectionOnDemand, kQFADReachableViaWiFi, kQFADNotReachable},
+      {R::kReachable | R::kConnectionRequired | R::kConnectionOnTraffic, kQFADReachableViaWiFi, kQFADNotReachable},
+      {R::kReachable | R::kConnectionRequired | R::kConnectionOnDemand | R::kInterventionRequired, kQFADNotReachable,
+       kQFADNotReachable},
+      {R::kReachable | R::kConnectionRequired | R::kInterventionRequired, kQFADNotReachable, kQFADNotReachable},
+  };
+  for (const Case& c : cases) {
+    const auto fixed = [flags = c.flags](const std::string&) { return std::optional<uint32_t>(flags); };
+    const auto internet = R::reachabilityForInternetConnection(fixed);
+    const auto local = R::reachabilityForLocalWiFi(fixed);
+    ASSERT_TRUE(internet && local);
+    EXPECT_FALSE(internet->alwaysReturnLocalWiFiStatus());
+    EXPECT_TRUE(local->alwaysReturnLocalWiFiStatus());
+    EXPECT_EQ(internet->currentReachabilityStatus(), c.internet) << std::hex << c.flags;
+    EXPECT_EQ(local->currentReachabilityStatus(), c.localWiFi) << std::hex << c.flags;
+    EXPECT_EQ(internet->connectionRequired(), (c.flags & R::kConnectionRequired) != 0) << std::hex << c.flags;
+  }
+  const auto unreadable = R::reachabilityForInternetConnection([](const std::string&) { return std::optional<uint32_t>(); });
+  ASSERT_TRUE(unreadable);
+  EXPECT_EQ(unreadable->currentReachabilityStatus(), kQFADNotReachable);
+  EXPECT_FALSE(unreadable->connectionRequired());
+  EXPECT_EQ(R::reachabilityForInternetConnection(nullptr), nullptr) << "no handle, no probe";
+
+  for (const auto& [setting, status] : std::vector<std::pair<const char*, int>>{
+           {"wifi", kQFADReachableViaWiFi}, {"cellular", kQFADReachableViaWWAN}, {"none", kQFADNotReachable}}) {
+    setenv("VORN_AD_NETWORK", setting, 1);
+    EXPECT_EQ(R::probeInternet(), status) << setting;
+  }
+  unsetenv("VORN_AD_NETWORK");
+}
+
+// Posts give up after 10 s, or 25 s when they go to one of the publisher's login servers.
+TEST(AdRequestTimeouts, LoginServersGetTheLongerWait)
+{
+  const std::vector<std::string> logins = {"login.example:8443", "passport.example"};
+  EXPECT_EQ(QFADHTTPRequest::postTimeout("https://ads.example/terrace/ad!getAd.action", logins), 10);
+  EXPECT_EQ(QFADHTTPRequest::postTimeout("https://login.example:8443/user", logins), 25);
+  EXPECT_EQ(QFADHTTPRequest::postTimeout("https://passport.example/a", logins), 25);
+  EXPECT_EQ(QFADHTTPRequest::postTimeout("https://passport.example/a", {}), 10);
 }

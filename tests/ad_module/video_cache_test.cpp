@@ -2,6 +2,7 @@
 // the in-memory image of that file filled range by range) and its blocking requests.
 #include "AdModuleFixture.h"
 
+#include "services/QFADAlertView.h"
 #include "services/QFADHttpUtil.h"
 
 #include <condition_variable>
@@ -168,6 +169,26 @@ TEST_F(AdHttpUtil, BlockingRequestsFillTheModelByTheirOwnRules)
   EXPECT_EQ(QFADHttpUtil::toastText(true, 7), "网络问题，请重新尝试！ 7");
   EXPECT_EQ(QFADHttpUtil::toastText(false, 500), "网络问题，请重新尝试！500");
   EXPECT_EQ(QFADHttpUtil::escapeAddress("http://h/a b?x=\xC3\xA9&y=1#f"), "http://h/a%20b?x=%C3%A9&y=1#f");
+}
+
+// The alerting post is for background threads: its failure notice still shows on the main
+// thread's next frame, titled with the status code.
+TEST_F(AdHttpUtil, AFailedAlertingPostOnAnotherThreadShowsItsNoticeOnTheMainThread)
+{
+  server->queue("log", services::AdAnswer{500, "{}"});
+  QFADHttpModel post = model(server->baseUrl() + kLogPath, "a=1");
+  std::thread([&post] { QFADHttpUtil::dealHttp(post); }).join();
+  EXPECT_FALSE(post.status);
+  EXPECT_EQ(driver->findNode(QFADAlertView::kNoticeName), nullptr) << "nothing touched the scene off the main thread";
+  step(2);
+  auto* notice = driver->findNode(QFADAlertView::kNoticeName);
+  ASSERT_NE(notice, nullptr);
+  ASSERT_FALSE(notice->getChildren().empty());
+  auto* label = dynamic_cast<cocos2d::Label*>(notice->getChildren().at(0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), QFADHttpUtil::toastText(false, 500));
+  step(int(QFADHttpUtil::kToastSeconds * 60) + 10);
+  EXPECT_EQ(driver->findNode(QFADAlertView::kNoticeName), nullptr) << "gone after its seconds";
 }
 
 TEST_F(AdHttpUtil, TheThreadedRequestAnswersJsonOrItsFailure)

@@ -33,6 +33,7 @@
 #include "town/NPCNode.h"
 #include "quests/AchieveEntity.h"
 #include "quests/AchievementManager.h"
+#include "services/AnalyticsSink.h"
 #include "ui/TopBanners.h"
 #include "ui/RecordManager.h"
 #include "ui/LocalString.h"
@@ -53,12 +54,14 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -395,6 +398,8 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
   cocos2d::Node* goDown = driver.findNode("DownstairsGoDown");
   ASSERT_NE(goDown, nullptr);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
   driver.tap(goDown->getParent()->convertToWorldSpace(goDown->getPosition()));
   // The hero leaves the floor: controls off until it arrives on the next one.
   EXPECT_EQ(logic->getHero()->getHeroStatus(), 5);
@@ -409,6 +414,18 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   for (int frame = 0; frame < 180 && layer->isSwitchingFloor(); ++frame) {
     driver.step();
   }
+  // The visit of the new floor is the one user action the floor change reports.
+  AnalyticsSink::setEnabled(false);
+  std::vector<std::string> events;
+  std::ifstream sink(AnalyticsSink::filePath());
+  for (std::string line; std::getline(sink, line);) {
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    if (!d.HasParseError() && d.HasMember("call") && std::string(d["call"].GetString()) == "event") {
+      events.push_back(d["properties"]["name"].GetString());
+    }
+  }
+  EXPECT_EQ(events, std::vector<std::string>{"useact_enter_vorn"});
   EXPECT_EQ(logic->getHero()->getHeroStatus(), 0);
   EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
 

@@ -195,6 +195,20 @@ TEST_F(HttpClientTest, UnansweredRequestEndsAtTheReadTimeout)
   EXPECT_NE(reply.error.find("timed out"), std::string::npos) << reply.error;
 }
 
+TEST_F(HttpClientTest, ARequestsOwnTimeoutReplacesTheClients)
+{
+  SilentServer server;
+  HttpClient::getInstance()->setTimeoutForRead(60);
+  Reply reply;
+  HttpRequest* request = newRequest(HttpRequest::Type::GET, server.url(), reply);
+  request->setTimeout(1);
+  HttpClient::getInstance()->send(request);
+  request->release();
+  ASSERT_TRUE(stepUntil([&] { return reply.calls > 0; })) << "the request's 1 s, not the client's 60 s";
+  EXPECT_FALSE(reply.succeed);
+  EXPECT_NE(reply.error.find("timed out"), std::string::npos) << reply.error;
+}
+
 TEST_F(HttpClientTest, RefusedConnectionFailsWithAnErrorText)
 {
   RefusingPort port;

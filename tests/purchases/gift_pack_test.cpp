@@ -4,6 +4,7 @@
 #include "../save/SaveSafetySupport.h"
 
 #include "items/MultifunctionControlManager.h"
+#include "pets/PetManager.h"
 #include "shop/GiftPackPurchase.h"
 #include "web/GiftPackageManager.h"
 
@@ -300,6 +301,40 @@ TEST_F(GiftPackTest, ABoughtMoneyPackIsGrantedFromItsDueRowOnce)
   EXPECT_EQ(storedBagCount(kPotion), potions + 4);
   EXPECT_EQ(storedBagCount(kSword), 1);
   EXPECT_TRUE(PurchaseDelivery::duePacks().empty());
+}
+
+TEST_F(GiftPackTest, ADuePackBringsItsPetAndTheFirstPurchasePackMarksItsGiftGivenWithTheGoods)
+{
+  constexpr int kPet = 101;
+  struct Case {
+    int packType;
+    int pet;
+    bool marksGiftGiven;
+  };
+  int mid = 70;
+  PetManager::dropTables();
+  ASSERT_EQ(PetManager::getInstance()->getPetById(kPet), nullptr);
+  for (const Case& c : {Case{1, 0, false}, Case{6, kPet, true}}) {
+    cocos2d::ValueMap entry = pack(c.packType, 1, 2, 1, 1, 0, {kPotion}, {3});
+    entry["petid"] = cocos2d::Value(c.pet);
+    shop()->payConfig = {{"102001", cocos2d::Value(entry)}};
+    game()->setIsGivenIsFirstPayGift(false);
+    ASSERT_TRUE(PurchaseDelivery::ensureTables());
+    ASSERT_TRUE(DataController::excSqlVec({PurchaseDelivery::plan(102001, kNoon, "t", ++mid, 2).writes}));
+    std::filesystem::remove(AnalyticsSink::filePath());
+    AnalyticsSink::setEnabled(true);
+    int granted = 0;
+    GiftPackPurchase::grantDuePacks([&](bool ok) { granted += ok; });
+    settle();
+    AnalyticsSink::setEnabled(false);
+    EXPECT_EQ(granted, 1) << c.packType;
+    EXPECT_EQ(PetManager::getInstance()->getPetById(kPet) != nullptr, c.pet != 0) << c.packType;
+    EXPECT_EQ(game()->getIsGivenIsFirstPayGift(), c.marksGiftGiven) << c.packType;
+    const std::string log = analyticsText();
+    EXPECT_NE(log.find("abi_resource_change_item"), std::string::npos) << "the goods are reported once granted";
+    EXPECT_EQ(log.find("draw_first_Easy") != std::string::npos, c.marksGiftGiven) << c.packType;
+  }
+  PetManager::dropTables();
 }
 
 TEST_F(GiftPackTest, AWebPackageRaisesTheTotalsByItsGradeAndTheOneTimePackIsListedAtEachPurchase)

@@ -58,17 +58,19 @@ TEST_F(PurchaseAchievements, OnlyACreditedPurchaseCounts)
   }
 }
 
-TEST_F(PurchaseAchievements, TheDaysRewardedShareCountsAndALaterShareThatDayDoesNot)
+TEST_F(PurchaseAchievements, EverySuccessfulShareCountsRewardedOrNotAndAFailedOneDoesNot)
 {
   DataController::setNetWorkTime(kToday);
   game()->setShareTime(kToday - kDay);
   ShareManager::getInstance()->onShareSucceeded(ShareManager::kChatApp);
   EXPECT_EQ(stored(225001), "1/1");
   ShareManager::getInstance()->onShareSucceeded(ShareManager::kSocialNetwork);
-  EXPECT_EQ(stored(225001), "1/1") << "no reward, no count";
+  EXPECT_EQ(stored(225001), "2/2") << "the day's second share earns nothing and still counts";
+  ShareManager::getInstance()->onShareFailed();
+  EXPECT_EQ(stored(225001), "2/2");
   DataController::setNetWorkTime(kToday + kDay);
   ShareManager::getInstance()->onShareSucceeded(ShareManager::kSocialNetwork);
-  EXPECT_EQ(stored(225001), "2/2");
+  EXPECT_EQ(stored(225001), "3/3");
 }
 
 // Frames of 1/60 s for about the seconds given.

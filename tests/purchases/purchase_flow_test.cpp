@@ -6,6 +6,7 @@
 #include "cocos2d/io/Base64.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopPurchases.h"
+#include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
 
 #include <filesystem>
@@ -345,6 +346,43 @@ TEST_F(PurchaseTest, AGiftPackIsCreditedAsThePackBoughtNotTheLowestTypeOfItsStor
   EXPECT_EQ(due.front().second, 102004);
   // Without a pack under way the lowest type of a shared id is credited.
   EXPECT_EQ(IapProductIds::getInstance()->lowestTypeOf("IAP_package_68"), 50010);
+}
+
+TEST_F(PurchaseTest, AServerDirectPackageIsSoldAtItsGradeAndAnnouncedAsAWebPackage)
+{
+  // The package list arrives from the server; package 701 is sold through the store at grade 3.
+  services->setDocument("product", R"([{"id":701,"soldtype":"direct","grade":"3","limitnum":2,"content":[{"id":90030,"num":2}]}])");
+  bool listed = false;
+  web()->httpRequestGiftPackageData([&listed] { listed = true; });
+  ASSERT_TRUE(stepUntil([&listed] { return listed; }));
+  ASSERT_EQ(IapProductIds::getInstance()->productIdOf(701), "IAP_package_30");
+  // A catalogue pack on today's list, for its bought count.
+  game()->setAllPackagesId("102004");
+  game()->setPurchasedNumber("0");
+  std::vector<std::pair<std::string, int>> heard;
+  auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+  std::vector<cocos2d::EventListenerCustom*> listeners;
+  for (const char* name : {PurchaseDelivery::kSentRewardEvent, PurchaseDelivery::kWebPackageSentEvent}) {
+    listeners.push_back(dispatcher->addCustomEventListener(name, [&heard, name](cocos2d::EventCustom* event) {
+      heard.emplace_back(name, *static_cast<int*>(event->getUserData()));
+    }));
+  }
+  for (ProductTypeTemp type : {701, 102004}) {
+    store->queue(*SandboxStore::parse("purchased"));
+    buy(type);
+  }
+  for (auto* listener : listeners) dispatcher->removeEventListener(listener);
+  EXPECT_EQ(store->lastProductId(), "IAP_package_30");
+  const std::vector<std::pair<std::string, int>> expected = {{PurchaseDelivery::kWebPackageSentEvent, 701},
+                                                             {PurchaseDelivery::kSentRewardEvent, 102004}};
+  EXPECT_EQ(heard, expected);
+  // Each bought count rose in the save with its credit.
+  EXPECT_EQ(GiftPackageManager::getInstance()->getPackagePurchasedNumberById(701), 1);
+  EXPECT_EQ(IapShopDataManage::getInstance()->getPackPurchasedCount("102004"), 1);
+  EXPECT_EQ(PurchaseDelivery::duePacks().size(), 2u);
+  GiftPackageManager::getInstance()->clearPackages();
+  IapProductIds::getInstance()->productIds.erase(701);
+  IapProductIds::getInstance()->packIds.erase(701);
 }
 
 TEST_F(PurchaseTest, CouponsAreCreditedOnTheServerOnceEvenWhenTheAnswerIsLost)

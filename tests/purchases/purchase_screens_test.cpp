@@ -455,8 +455,20 @@ TEST_F(PurchaseScreenTest, RewardsAreCreditedAtOnceAndShownOneAfterAnother)
   const int gold = game()->getGold(1);
   const int gems = diamonds();
   const int potions = ownedCount(shoptest::kPotion);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
   queue->grantRewards(rewardOf(10, 3, {shoptest::kPotion}));
   queue->grantRewards(rewardOf(5, -4, {}));
+  AnalyticsSink::setEnabled(false);
+  // The diamonds are reported as a bonus of the redeem-code source, once.
+  std::vector<long long> bonuses;
+  for (const rapidjson::Document& line : analyticsLines()) {
+    if (line.IsObject() && std::string(line["call"].GetString()) == "bonus" &&
+        std::string(line["properties"]["item"].GetString()) == "award_mail") {
+      bonuses.push_back(line["properties"]["amount"].GetInt64());
+    }
+  }
+  EXPECT_EQ(bonuses, std::vector<long long>{3});
   EXPECT_EQ(game()->getGold(1), gold + 15) << "both credited at once";
   EXPECT_EQ(diamonds(), gems + 3) << "a negative count is not credited";
   EXPECT_EQ(ownedCount(shoptest::kPotion), potions + 1) << "the first reward's goods";

@@ -14,6 +14,8 @@
 #include "shop/IapShopLayer.h"
 #include "shop/IapShopLayerCell.h"
 #include "shop/IapShopPacksTipsLayer.h"
+#include "shop/IapShopWebPacksTipsLayer.h"
+#include "items/GoodsView.h"
 #include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/RefillGiftPackLayer.h"
@@ -165,12 +167,46 @@ TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer
   EXPECT_EQ(coupons->getCurrentTab(), IapShopLayer::kDiamondTab) << "the refresh event picks the tab";
 }
 
+// Every coupon answer offers the restore while one paid purchase or more waits; none is offered
+// without one. A tab number the shop does not know opens nothing and leaves the veil up.
+TEST_F(ShopScreenTest, EachCouponAnswerOffersTheRestoreWhileAPaidPurchaseWaits)
+{
+  for (int waiting : {0, 1}) {
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from vorn_pay", {}}}));
+    if (waiting) {
+      ASSERT_TRUE(DataController::excSqlVec(
+          {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (41, 'IAP_Crystals_6', 'cjE=', 'r41', 1)", {}}}));
+    }
+    pay()->reload();
+    ASSERT_EQ(pay()->getRestoreCount(), waiting);
+    IapShopLayer* layer = open(IapShopLayer::kCouponTab);
+    for (int answer = 0; answer < 2; ++answer) {
+      if (answer) {
+        layer->showDiamondTab();
+        layer->showCouponTab();
+      }
+      ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+      settle();
+      TipsLayer* offer = findTips();
+      ASSERT_EQ(offer != nullptr, waiting == 1) << waiting << " answer " << answer;
+      if (!offer) break;
+      offer->removeFromParent();
+    }
+    layer->removeFromParent();
+  }
+  IapShopLayer* unknown = open(4);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_TRUE(unknown->getLoadingLayer()->isVisible()) << "no tab opened";
+  EXPECT_EQ(unknown->getList(), nullptr);
+}
+
 TEST_F(ShopScreenTest, TheGiftTabListsItsSectionsFromTheCatalogueAndTheUnlockedWebPackages)
 {
   GiftPackageManager* web = GiftPackageManager::getInstance();
   web->addPackage(webPackage(601, "diamond", 1, ""));
   web->addPackage(webPackage(602, "free", 305, ""));  // progress 305 needed: not unlocked
   web->addPackage(webPackage(603, "coupon", 1, std::to_string(kNoon - 10)));  // ended
+  web->addPackage(webPackage(604, "coupon", 1, std::to_string(kNoon)));       // ends at the server time: ended
   const long long openedAt = std::time(nullptr);
   IapShopLayer* layer = open(IapShopLayer::kGiftTab);
   EXPECT_TRUE(layer->isLoading());
@@ -285,6 +321,60 @@ TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTook
   EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
 }
 
+// The purchase-bonus activity adds (rate / 100 - 1) times the diamonds of an offer while it is
+// open, and the diamond tab shows its banner over the offers.
+TEST_F(ShopScreenTest, AnOpenPurchaseBonusActivityRaisesTheDiamondBonusByWholeHundreds)
+{
+  ActivityData activity;
+  activity.type = ActivityData::kPurchaseBonus;
+  activity.title = "Bonus week";
+  activity.dateText = "2025.12.30~2026.01.05";
+  shop()->setBonusActivityLookup([&activity] { return &activity; });
+  struct Case {
+    bool open;
+    int rate;
+    int bonus;  // tier 4: 2500 diamonds, 250 extra of its own
+  };
+  for (const Case& c : {Case{false, 200, 250}, Case{true, 150, 250}, Case{true, 199, 250}, Case{true, 200, 250 + 2500},
+                        Case{true, 300, 250 + 2 * 2500}, Case{true, 50, 250}}) {
+    activity.isOpen = c.open;
+    activity.num = c.rate;
+    IapCrystalCell* cell = IapCrystalCell::create(4);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->getBonusAmount(), c.bonus) << c.open << " " << c.rate;
+  }
+  // The tile's crystal is the animation with its tier's attachment.
+  IapCrystalCell* cell = IapCrystalCell::create(4);
+  Node* crystal = nullptr;
+  for (Node* child : cell->getChildren()) {
+    if (!crystal) crystal = child->getChildByName("crystal");
+  }
+  auto* animation = dynamic_cast<spine::SkeletonAnimation*>(crystal);
+  ASSERT_NE(animation, nullptr);
+  ASSERT_NE(animation->getCurrent(1), nullptr);
+  EXPECT_EQ(animation->getCurrent(1)->animation->name, "idle");
+  spine::spSlot* slot = animation->findSlot("fx-crystal-crystal");
+  ASSERT_TRUE(slot && slot->attachment);
+  EXPECT_EQ(slot->attachment->name, "fx-crystal-crystal-4");
+  for (bool open : {false, true}) {
+    activity.isOpen = open;
+    IapShopLayer* layer = this->open(IapShopLayer::kDiamondTab);
+    ASSERT_NE(layer->getList(), nullptr);
+    Node* list = layer->getList()->getContainer();
+    Node* banner = list->getChildByName("activityBanner");
+    EXPECT_EQ(banner != nullptr, open);
+    float highest = -1e9f;
+    for (Node* child : list->getChildren()) {
+      if (dynamic_cast<IapCrystalCell*>(child)) highest = std::max(highest, child->getPositionY() + child->getContentSize().height / 2);
+    }
+    // Below the banner (its height and 10) or at the list's top.
+    const float bannerRoom = banner ? banner->getContentSize().height + 10 : 0;
+    EXPECT_FLOAT_EQ(highest, list->getContentSize().height - bannerRoom) << open;
+    layer->removeFromParent();
+  }
+  shop()->setBonusActivityLookup(nullptr);
+}
+
 struct RefillLook {
   const char* name;
   int type;
@@ -311,6 +401,43 @@ TEST_P(RefillPanel, TheButtonAndTheAmountsColourFollowTheTotalAndTheFlag)
   ASSERT_NE(amount, nullptr);
   EXPECT_EQ(amount->getColor() == Color3B(255, 20, 20), c.red);
   EXPECT_EQ(amount->getString(), "$" + std::to_string(price + c.extra) + "/" + std::to_string(price));
+  // Pack two has the sword; pack one and any other type the cat. Only the first-purchase gift glows.
+  auto* role = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("GiftRole"));
+  ASSERT_NE(role, nullptr);
+  ASSERT_NE(role->getCurrent(0), nullptr);
+  EXPECT_EQ(role->getCurrent(0)->animation->name, "idle");
+  EXPECT_NE(role->findSlot("role"), nullptr);
+  EXPECT_EQ(driver.findNode("GiftGlow"), nullptr);
+}
+
+TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
+{
+  struct Case {
+    std::function<Node*()> open;
+    const char* skeleton;
+    bool glow;
+  };
+  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true},
+                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false},
+                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false},
+                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false}};
+  auto hashOf = [](const std::string& name) {
+    auto* animation = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+    return animation ? animation->getSkeletonData()->hash : std::string();
+  };
+  ASSERT_NE(hashOf("effect_xuchong_cat"), hashOf("effect_xuchong_sword")) << "the skeletons tell themselves apart";
+  for (const Case& c : cases) {
+    Node* panel = c.open();
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel, 1000);
+    auto* role = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("GiftRole"));
+    ASSERT_NE(role, nullptr) << c.skeleton;
+    auto* expected = spine::SkeletonAnimation::createWithFile(std::string(c.skeleton) + ".json", std::string(c.skeleton) + ".atlas", 1.0f);
+    ASSERT_NE(expected, nullptr) << c.skeleton;
+    EXPECT_EQ(role->getSkeletonData()->hash, expected->getSkeletonData()->hash) << c.skeleton;
+    EXPECT_EQ(driver.findNode("GiftGlow") != nullptr, c.glow) << c.skeleton;
+    panel->removeFromParent();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefillPanel,
@@ -359,6 +486,131 @@ TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)
   EXPECT_EQ(bought, 1);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
   EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the delivery's close event closes the dialogs";
+}
+
+// The goods scroll of a pack's dialog: the pet takes the first cell, and rows of five are counted
+// with it (6 + 77 per row, one row more than full ones need).
+TEST_F(ShopScreenTest, APacksPetTakesTheFirstGoodsCellAndCountsTowardsTheRows)
+{
+  struct Case {
+    int pet;
+    float height;  // content height of the goods scroll
+  };
+  for (const Case& c : {Case{0, 155.5f}, Case{101, 6 + 77 * 2}}) {
+    cocos2d::ValueMap entry = pack(5, 3, 1, 100, 0, 526003).asValueMap();
+    entry["item"] = ints({kPotion, shoptest::kScroll, shoptest::kSword, shoptest::kStone});
+    entry["num"] = ints({1, 1, 1, 1});
+    entry["petid"] = cocos2d::Value(c.pet);
+    shop()->payConfig = {{"105001", cocos2d::Value(entry)}};
+    IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("105001", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 1000);
+    ASSERT_NE(dialog->getPaper(), nullptr);
+    extension::ScrollView* goods = nullptr;
+    for (Node* child : dialog->getPaper()->getChildren()) {
+      if (auto* scroll = dynamic_cast<extension::ScrollView*>(child); scroll && scroll->getViewSize().width == 372) goods = scroll;
+    }
+    ASSERT_NE(goods, nullptr) << c.pet;
+    EXPECT_FLOAT_EQ(goods->getContentSize().height, c.height) << c.pet;
+    Node* content = goods->getContainer()->getChildren().at(0);
+    Node* pet = content->getChildByName("PetCell");
+    EXPECT_EQ(pet != nullptr, c.pet != 0);
+    if (pet) {
+      EXPECT_FLOAT_EQ(pet->getPositionX(), 3 + 37);
+      EXPECT_FLOAT_EQ(pet->getPositionY(), -3 - 38.5f);
+      EXPECT_FALSE(pet->getChildren().empty()) << "the pet's icon is in its frame";
+    }
+    // The first goods sit in the cell after the pet.
+    float firstGoodsX = 1e9f;
+    for (Node* child : content->getChildren()) {
+      if (child != pet) firstGoodsX = std::min(firstGoodsX, child->getPositionX());
+    }
+    EXPECT_FLOAT_EQ(firstGoodsX, (c.pet ? 74 : 0) + 3 + 37) << c.pet;
+    dialog->removeFromParent();
+  }
+}
+
+TEST_F(ShopScreenTest, TheFirstPurchasePacksDialogGlowsBehindAndAboveItsPaper)
+{
+  shop()->payConfig = {{"102009", pack(6, 3, 2, 1, 1, 526001)}};
+  IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("102009", nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  Sprite* paper = dialog->getPaper();
+  ASSERT_NE(paper, nullptr);
+  const float h = paper->getContentSize().height;
+  for (auto [name, y] : {std::pair{"effect_store_02", h - 12}, std::pair{"effect_store_03", h + 41}}) {
+    auto* glow = dynamic_cast<spine::SkeletonAnimation*>(paper->getChildByName(name));
+    ASSERT_NE(glow, nullptr) << name;
+    EXPECT_EQ(glow->getLocalZOrder(), -1);
+    EXPECT_FLOAT_EQ(glow->getPositionY(), y);
+    ASSERT_NE(glow->getCurrent(0), nullptr);
+    EXPECT_EQ(glow->getCurrent(0)->animation->name, "idle");
+    EXPECT_TRUE(glow->getCurrent(0)->loop);
+  }
+}
+
+TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndThenCloses)
+{
+  GiftPackageData package = webPackage(601, "diamond", 0, std::to_string(kNoon + 90));
+  // Goods in ascending id, an id listed twice keeping its first count.
+  package.content = {MailRewardData{kPotion, 3}, MailRewardData{shoptest::kSword, 1}, MailRewardData{kPotion, 7}};
+  GiftPackageFontData second;
+  second.text = "second piece";
+  package.names.push_back(second);
+  package.limitnum = 0;
+  DataController::setNetWorkTime(kNoon - 1000);
+  IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  Sprite* paper = dialog->getPaper();
+  ASSERT_NE(paper, nullptr);
+  auto* name = dynamic_cast<Label*>(paper->getChildByName("PackName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), package.names.front().text) << "only the first piece";
+  EXPECT_EQ(paper->getChildByName("PackLimit"), nullptr) << "no limit, no limit line";
+  EXPECT_TRUE(dialog->canBuy());
+  extension::ScrollView* goods = nullptr;
+  for (Node* child : paper->getChildren()) {
+    if (auto* scroll = dynamic_cast<extension::ScrollView*>(child); scroll && scroll->getViewSize().width == 372) goods = scroll;
+  }
+  ASSERT_NE(goods, nullptr);
+  std::vector<std::pair<float, int>> shown;
+  for (Node* child : goods->getContainer()->getChildren().at(0)->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) shown.emplace_back(view->getPositionX(), view->getGoodsData()->getGoodsId());
+  }
+  std::sort(shown.begin(), shown.end());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].second, shoptest::kSword);
+  EXPECT_EQ(shown[1].second, kPotion);
+
+  // The count waits for the server's time (noon), not the stored one.
+  Label* countdown = dialog->getCountdownLabel();
+  ASSERT_NE(countdown, nullptr);
+  ASSERT_TRUE(runUntil([countdown] { return countdown->isVisible(); }));
+  EXPECT_EQ(countdown->getString(), "00:01:30");
+  for (int tick = 0; tick < 89; ++tick) dialog->updateCountdown(1.0f);
+  EXPECT_EQ(countdown->getString(), "00:00:01");
+  ASSERT_EQ(dialog->getParent(), scene) << "open while the package lasts";
+  dialog->updateCountdown(1.0f);
+  EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the package ran out";
+}
+
+TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)
+{
+  GiftPackageData package = webPackage(602, "free", 0, "");
+  package.icon = "no_such_frame.png";
+  const size_t asked = services->requestsTo("/MyTimeJSON_new/").size();
+  IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  scene->addChild(dialog, 1000);
+  ASSERT_NE(dialog->getPaper(), nullptr);
+  EXPECT_EQ(dialog->getPaper()->getChildByName("PackPicture"), nullptr) << "a missing picture is left out";
+  EXPECT_NE(dialog->getPaper()->getChildByName("PackLimit"), nullptr);
+  for (int tick = 0; tick < 3; ++tick) dialog->updateCountdown(1.0f);
+  settle();
+  EXPECT_EQ(services->requestsTo("/MyTimeJSON_new/").size(), asked);
+  EXPECT_EQ(dialog->getParent(), scene);
 }
 
 // A tile takes a tap only inside the visible list area and while the touch moves less than 10 points.
@@ -480,11 +732,30 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
   check("shop_gifts");
+  // The server sends the activity's title in the player's language.
+  ActivityData activity;
+  activity.type = ActivityData::kPurchaseBonus;
+  activity.isOpen = true;
+  activity.num = 200;
+  activity.title = LocalString::getLocalString("526005");
+  activity.dateText = "2025.12.30~2026.01.05";
+  shop()->setBonusActivityLookup([&activity] { return &activity; });
   layer->showDiamondTab();
   check("shop_diamonds");
+  shop()->setBonusActivityLookup(nullptr);
   layer->removeFromParent();
   scene->addChild(IapShopPacksTipsLayer::create("105001", nullptr), 1000);
   check("pack_details");
+  driver.findNode("PackDetailsLayer")->removeFromParent();
+  GiftPackageData web = webPackage(603, "direct", 1, "");
+  web.grade = 3;
+  web.originalgrade = 5;
+  GiftPackageFontData line;
+  line.text = LocalString::getLocalString("526105");
+  line.color = "#6d4c41";
+  web.descs = {line, line};
+  scene->addChild(IapShopWebPacksTipsLayer::create(&web, nullptr), 1000);
+  check("web_pack_details");
   driver.findNode("PackDetailsLayer")->removeFromParent();
   game()->setIsGivenIsFirstPayGift(false);
   game()->setIsFirstPay(false);

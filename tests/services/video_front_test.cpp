@@ -340,6 +340,7 @@ TEST_F(VideoFront, TheMoneyBannerPaysForThePublishersAdOnlyOnceItPlayedToItsEnd)
   setenv("VORN_AD_LOG_SERVER", base.c_str(), 1);
   setenv("VORN_AD_SALT", "ad-salt-e2e", 1);
   setenv("VORN_AD_SIGN_SALT", "sign-salt-e2e", 1);
+  setenv("VORN_AD_NETWORK", "wifi", 1);
   server.setAd(R"({"adId":31,"sortId":7,"videoUrl":")" + base +
                R"(/video/sandbox_ad.mp4?town","bannerUrl":"","iosDownloadUrl":"","game":"Sky Farm","sec":"1","orientation":2})");
   RoadDriver::useLanguage(test_support::kChinese.locale);
@@ -395,7 +396,7 @@ TEST_F(VideoFront, TheMoneyBannerPaysForThePublishersAdOnlyOnceItPlayedToItsEnd)
     EXPECT_EQ(actions, (std::vector<std::string>{"1", "2", "3"}));
     game->pelmoraAdEnabled = false;
   }
-  for (const char* name : {"VORN_AD_SERVER", "VORN_AD_LOG_SERVER", "VORN_AD_SALT", "VORN_AD_SIGN_SALT"}) unsetenv(name);
+  for (const char* name : {"VORN_AD_SERVER", "VORN_AD_LOG_SERVER", "VORN_AD_SALT", "VORN_AD_SIGN_SALT", "VORN_AD_NETWORK"}) unsetenv(name);
   RoadDriver::useLanguage(test_support::kEnglish.locale);
   server.stop();
 }

@@ -15,6 +15,7 @@
 #include "data/DataController.h"
 #include "ui/SoundController.h"
 #include "pets/PetManager.h"
+#include "services/EventAnalytics.h"
 #include "dungeon/runtime/FloorShop.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 
@@ -133,6 +134,8 @@ bool GameLogic::loadFloor(int floor)
   } else if (const int music = runMusicOf(mode); music != 0) {
     RecordManager::getInstance()->playSceneMusic(music, false);
   }
+  logUserAction(AnalyticsCodes::kUserActionEnterDungeon);
+  logFloorStart(std::to_string(getDisplayFloor(floor)), game->getChooseDifficulty(mode));
   return setupMap(floor);
 }
 
@@ -210,7 +213,8 @@ bool GameLogic::goDownstairs()
 {
   GameController* game = GameController::getInstance();
   const int mode = game->getChooseVornMode();
-  const int next = getNextFloor(mode, game->getCurrentFloor());
+  const int left = game->getCurrentFloor();
+  const int next = getNextFloor(mode, left);
   const int shown = getDisplayFloor(next);
   const int difficulty = game->getChooseDifficulty(mode);
   // The stair choice's grant, the new floor number, the run's data and the new floor are one
@@ -235,6 +239,7 @@ bool GameLogic::goDownstairs()
     cocos2d::log("floor %d: the run's data was not saved", next);
   }
   FloorShop::get().discardFloorStock();
+  logFloorFinish(std::to_string(getDisplayFloor(left)), difficulty);
   const bool loaded = loadFloor(next);
   if (!endFloorChange()) {
     cocos2d::log("floor %d: the floor change was not saved", next);

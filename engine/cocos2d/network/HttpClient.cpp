@@ -103,8 +103,9 @@ HttpClient::JobPtr HttpClient::makeJob(HttpRequest* request)
 {
   followDirectorScheduler();
   request->retain();
-  HttpTransfer::Settings settings{_timeoutForConnect, _timeoutForRead, _maxResponseSize, _maxRedirects,
-                                  _cookieFilename, _sslCaFilename, nullptr, nullptr};
+  const int timeout = request->getTimeout();
+  HttpTransfer::Settings settings{timeout ? timeout : _timeoutForConnect, timeout ? timeout : _timeoutForRead,
+                                  _maxResponseSize, _maxRedirects, _cookieFilename, _sslCaFilename, nullptr, nullptr};
   return std::make_shared<Job>(request, std::move(settings));
 }
 

@@ -54,6 +54,10 @@ class HttpRequest : public Ref {
   void setHeaders(std::vector<std::string> headers) { _headers = std::move(headers); }
   const std::vector<std::string>& getHeaders() const { return _headers; }
 
+  // Seconds for connecting and for the whole transfer of this request; 0 keeps the client's own.
+  void setTimeout(int seconds) { _timeout = seconds > 0 ? seconds : 0; }
+  int getTimeout() const { return _timeout; }
+
   // Each form replaces the other. The target form retains the target.
   void setResponseCallback(const ccHttpRequestCallback& callback);
   void setResponseCallback(Ref* target, SEL_HttpResponse selector);
@@ -73,6 +77,7 @@ class HttpRequest : public Ref {
   ccHttpRequestCallback _callback;
   Ref* _target = nullptr;
   SEL_HttpResponse _selector = nullptr;
+  int _timeout = 0;
 };
 
 }  // namespace network
