@@ -840,7 +840,9 @@ TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyl
   // A stored style stands, whatever the first-visit key says.
   game->setDailyDungeonStyleIndex(4);
   DataController::setFristDailyDuplicate(true);
+  game->setNeedShowEndlessModeGameOver(true);
   EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_FALSE(game->getNeedShowEndlessModeGameOver()) << "a new daily run owes no game-over screen";
   EXPECT_EQ(game->getDailyDungeonStyleIndex(), 4);
   EXPECT_TRUE(DataController::getFristDailyDuplicate());
   // None stored: the first visit takes style 6 and spends the key.

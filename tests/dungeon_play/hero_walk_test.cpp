@@ -221,6 +221,30 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   }
 }
 
+// A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the
+// monster's cell) goes on from where the hero stands and ends on the tapped cell, not beyond it.
+TEST_F(HeroWalk, AWalkGoesOnFromWhereTheHeroWasPutAndEndsOnTheTappedCell)
+{
+  std::vector<Vec2> path;
+  for (int dx = -6; dx <= 6 && path.size() < 5; ++dx) {
+    for (int dy = -6; dy <= 6 && path.size() < 5; ++dy) {
+      const Vec2 cell = hero->getVec() + Vec2(dx, dy);
+      if (walkable(cell)) path = plan(hero->getVec(), cell);
+    }
+  }
+  ASSERT_GE(path.size(), 5u) << "the seeded floor has a cell four steps away";
+  const Vec2 tapped = path.back();
+  tapCell(tapped);
+  ASSERT_EQ(hero->getVec(), path[1]) << "the first step is taken at once";
+  // The hero is carried two cells on, mid-walk.
+  hero->stopAllActions();
+  hero->setVec(path[3]);
+  hero->setPosition(model->cellToPosition(path[3]) - Vec2(0, 20));
+  hero->setStatus(Hero::kReady);
+  ASSERT_TRUE(settle(240));
+  EXPECT_EQ(hero->getVec(), tapped);
+}
+
 TEST_F(HeroWalk, WallsOnlyTurnTheHero)
 {
   const Vec2 start = hero->getVec();

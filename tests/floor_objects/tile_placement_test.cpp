@@ -3,6 +3,7 @@
 #include "FloorObjectsSupport.h"
 
 #include "actors/MonsterBase.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/views/TreasureItem.h"
 
 using cocos2d::Vec2;
@@ -73,6 +74,30 @@ TEST_F(TilePlacement, TreasuresFadeInMonstersShowAtOnceAndATreasureCellPostedTwi
   model->postFloorEvent("TileOccupyUpdate", &again, false, 0);
   EXPECT_EQ(GameLogic::getInstance()->getTreasureVec().size(), treasures);
   EXPECT_EQ(GameLogic::getInstance()->getTreasureAtCell(box->getCell()), first);
+}
+
+// The ghost island's thorns and mist: placed by footprint and shifted by half a tile, drawn above
+// the floor's actors and not taken for an object of the floor.
+TEST_F(TilePlacement, GhostIslandDecorationsStandByTheirFootprintAboveTheActors)
+{
+  const cocos2d::Size tile = model->getTileSize();
+  const struct {
+    int occupy;
+    Vec2 offset;  // from the cell's centre
+  } cases[] = {
+      {44, {4 * tile.width, 0}},       // nine tiles wide from the cell on
+      {43, {0, -tile.height / 2}},     // half a tile down
+      {53, {tile.width / 2, 0}},       // half a tile right
+  };
+  for (const auto& c : cases) {
+    TileData* placed = post(c.occupy, 0, false);
+    ASSERT_NE(placed, nullptr);
+    cocos2d::Node* node = layer->getMapLayer()->getChildByName("ghostDecoration_" + MapLayer::cellKey(placed->getCell()));
+    ASSERT_NE(node, nullptr) << c.occupy;
+    EXPECT_EQ(node->getPosition(), model->cellToPosition(placed->getCell()) + c.offset) << c.occupy;
+    EXPECT_EQ(node->getLocalZOrder(), 100000) << c.occupy;
+    EXPECT_EQ(nodeAt(placed->getCell()), nullptr) << "no floor object: " << c.occupy;
+  }
 }
 
 }  // namespace

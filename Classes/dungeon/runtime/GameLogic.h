@@ -21,6 +21,7 @@ class Hero;
 class MapData;
 class MonsterBase;
 class FloorNpc;
+class GoodsData;
 class TileData;
 class TreasureItem;
 class TriggerObjectNode;
@@ -124,6 +125,11 @@ class GameLogic : public cocos2d::Node {
   // Runs saved through commitAllDataToDb since the start of the process.
   int getCommitCount() const { return commits; }
   void finishRun();
+  // Pays the hired explorer's reward at the end of a run: diamonds for the diamond kind, else its
+  // goods into the bag when there is room.
+  void grantExplorerReward();
+  // True when nothing was given: no goods, or no room for them.
+  bool giveGoodsToHero(GoodsData* goods);
   void leaveDungeon();
   void leaveToLoadingType3();
   void leaveToLoadingType5();

@@ -163,6 +163,40 @@ bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
   return true;
 }
 
+// The ghost island's hub map: skeletons placed like the tavern's furniture, drawn above the floor.
+struct GhostDecoration {
+  int occupy;
+  const char* file;
+  int width, height;
+  float shiftX, shiftY;  // in tiles, after the footprint placing
+};
+
+constexpr int kGhostDecorationZ = 100000;
+const GhostDecoration kGhostDecorations[] = {
+    {44, "ghostisland_thorn01", 9, 1, 0.0f, 0.0f},
+    {43, "ghostisland_thorn02", 1, 1, 0.0f, -0.5f},
+    {53, "map_ghostisland_cloud", 1, 1, 0.5f, 0.0f},
+};
+
+bool placeGhostDecoration(cocos2d::Node* map, const TileData& tile)
+{
+  const auto* found = std::find_if(std::begin(kGhostDecorations), std::end(kGhostDecorations),
+                                   [&](const GhostDecoration& d) { return d.occupy == tile.occupyType; });
+  if (found == std::end(kGhostDecorations)) return false;
+  spine::SkeletonAnimation* skeleton = loopedSkeleton(found->file, "idle");
+  if (!skeleton) return true;
+  auto* container = cocos2d::Node::create();
+  replaceNamed(map, "ghostDecoration_" + MapLayer::cellKey(tile.getCell()), container);
+  container->setTag(static_cast<int>((tile.x + 1) * (tile.y + 1)));
+  container->addChild(skeleton);
+  const cocos2d::Size tileSize = MapManager::getInstance()->getTileSize();
+  const cocos2d::Vec2 centre = centreOf(tile.getCell());
+  container->setPosition(centre.x - tileSize.width / 2 + found->width * tileSize.width / 2 + found->shiftX * tileSize.width,
+                         centre.y - tileSize.height / 2 + found->height * tileSize.height / 2 + found->shiftY * tileSize.height);
+  map->addChild(container, kGhostDecorationZ);
+  return true;
+}
+
 }  // namespace
 
 void GameLogic::removeCellNodes(const cocos2d::Vec2& cell, const std::string& key)
@@ -232,7 +266,7 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
   } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
     if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDecoration(map, cell);
   } else if (cocos2d::Node* map = mapLayerNode()) {
-    if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
+    if (!placePubDecoration(map, *tile) && !placeGhostDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
 }

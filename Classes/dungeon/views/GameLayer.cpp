@@ -29,6 +29,7 @@
 #include "net/ScreenKind.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "state/GameController.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
@@ -46,6 +47,8 @@ namespace {
 constexpr const char* kExitSheet = "ui_downstairs.plist";
 constexpr float kFogMargin = 5;
 constexpr float kExitMoveTime = 0.01f;
+constexpr int kFirstCheckPointFloor = 2002;
+constexpr int kCheckPointGuide = 1000011;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
 constexpr float kNotesPanelLeft = 6;
@@ -545,6 +548,10 @@ void GameLayer::showCheckPoint()
   banner->setEventListener([](int, spine::spEvent* event) {
     if (event && event->data && event->data->name == "guide") {
       SoundController::PlaySoundWithType(109);
+      // The first check point of the main descent explains itself once.
+      if (GameController::getInstance()->getCurrentFloor() == kFirstCheckPointFloor) {
+        GuideHooks::showNoviceGuide(kCheckPointGuide, Vec2::ZERO);
+      }
     }
   });
   // Removed a moment after it ends: not from inside its own callback.
