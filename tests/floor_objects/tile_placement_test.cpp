@@ -6,6 +6,8 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/TreasureItem.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 using cocos2d::Vec2;
 using namespace floorobjects;
 
@@ -98,6 +100,33 @@ TEST_F(TilePlacement, GhostIslandDecorationsStandByTheirFootprintAboveTheActors)
     EXPECT_EQ(node->getLocalZOrder(), 100000) << c.occupy;
     EXPECT_EQ(nodeAt(placed->getCell()), nullptr) << "no floor object: " << c.occupy;
   }
+}
+
+// The tavern's stage plays the idle of the home's stage level, at least 1.
+TEST_F(TilePlacement, TheTavernStagePlaysTheIdleOfTheHomesStageLevel)
+{
+  const struct {
+    bool installed;
+    int level;
+    const char* idle;
+  } cases[] = {{false, 0, "idle1"}, {true, 3, "idle3"}, {true, 0, "idle1"}, {true, 5, "idle5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    if (c.installed) {
+      GameLogic::setStageLevelSource([level = c.level] { return level; });
+    } else {
+      GameLogic::setStageLevelSource(nullptr);
+    }
+    ASSERT_NE(post(33, 0, false), nullptr);
+    cocos2d::Node* stage = layer->getMapLayer()->getChildByName("stageNode");
+    ASSERT_NE(stage, nullptr);
+    auto* animation = dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation"));
+    ASSERT_NE(animation, nullptr);
+    spine::spTrackEntry* entry = animation->getCurrent(0);
+    ASSERT_TRUE(entry && entry->animation);
+    EXPECT_EQ(std::string(entry->animation->name), c.idle);
+  }
+  GameLogic::setStageLevelSource(nullptr);
 }
 
 }  // namespace
