@@ -245,6 +245,51 @@ TEST_F(HeroWalk, AWalkGoesOnFromWhereTheHeroWasPutAndEndsOnTheTappedCell)
   EXPECT_EQ(hero->getVec(), tapped);
 }
 
+// A tap confirms while its marker lives (2 s after the last move of the finger) and while the
+// lift stays within 15 points of where it came down, even on the next cell.
+TEST_F(HeroWalk, ATapConfirmsWithinTheMarkersLifeAndFifteenPointsOfTheFinger)
+{
+  const cocos2d::Size tile = model->getTileSize();
+  // A free cell two steps away whose right neighbour lies on the floor too.
+  Vec2 target(-1, -1);
+  for (int d = 0; d < 4 && target.x < 0; ++d) {
+    for (int e = 0; e < 4 && target.x < 0; ++e) {
+      const Vec2 cell = MapManager::stepCell(MapManager::stepCell(hero->getVec(), d, 1), e, 1);
+      if (cell != hero->getVec() && walkable(cell) && plan(hero->getVec(), cell).size() == 3 && model->getTileData(cell + Vec2(1, 0))) {
+        target = cell;
+      }
+    }
+  }
+  ASSERT_GE(target.x, 0) << "the seeded floor has a free cell two steps away";
+  const Vec2 start = hero->getVec();
+  const struct {
+    int heldFrames;  // at 60 frames a second
+    float slide;     // from a point one point inside the cell's right edge
+    bool walks;
+  } cases[] = {
+      {1, 0, true},
+      {114, 0, true},    // 1.9 s
+      {126, 0, false},   // 2.1 s: the marker is gone
+      {1, 14, true},     // lifted on the next cell, 14 points away
+      {1, 15, false},    // 15 points away on the next cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heldFrames << "/" << c.slide);
+    const Vec2 down = ui->cellToScreen(target) + Vec2(tile.width / 2 - 1, 0);
+    driver.touchDown(down);
+    driver.step(c.heldFrames);
+    driver.touchUp(down + Vec2(c.slide, 0));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(hero->getVec() == target, c.walks);
+    // Back to the start for the next case.
+    if (hero->getVec() != start) {
+      tapCell(start);
+      ASSERT_TRUE(settle());
+    }
+    ASSERT_EQ(hero->getVec(), start);
+  }
+}
+
 TEST_F(HeroWalk, WallsOnlyTurnTheHero)
 {
   const Vec2 start = hero->getVec();
