@@ -161,6 +161,7 @@ TEST_F(TreasureObjects, TheKeyBoxGivesItsItemWhileTheKeyFlagIsSetAndThenRollsPla
   constexpr int kKeyBox = 2001;
   constexpr int kKeyItem = 90010;
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
+  treasures->initTreasureWingsTable();  // this test's save holds the key flag's row
   const auto keyItems = [] {
     int count = 0;
     for (GoodsData* goods : bag()->getGoodsVec(1000)) count += goods->getGoodsId() == kKeyItem ? goods->getHaveNum() : 0;
@@ -175,6 +176,7 @@ TEST_F(TreasureObjects, TheKeyBoxGivesItsItemWhileTheKeyFlagIsSetAndThenRollsPla
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flag);
     treasures->setIsFirstPlayGetWings(c.flag);
+    ASSERT_EQ(treasures->getIsFirstPlayGetWings(), c.flag);
     TreasureItem* box = placeBox(kKeyBox, used);
     ASSERT_NE(box, nullptr);
     Vec2 cell;
