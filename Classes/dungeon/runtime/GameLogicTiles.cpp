@@ -287,6 +287,10 @@ void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
   npcs.add(npc, cell);
   startFadeIn(npc, fadeIn, fadeDuration);
   record(MapLayer::cellKey(cell), npc);
+  // An event's speaker is mirrored by the hero's facing, as an event monster is.
+  if (tile->occupyType == OCCUPY_EVENT_DIALOGUE) {
+    if (Hero* hero = getHero()) npc->setFlip(hero->getDirection() != kDirectionLeft);
+  }
   if (tile->occupyType == kNpcPondOccupy) {
     // A pond fished out stays at its trigger pose.
     if (tile->fishingNumber < kPondFishings) {
