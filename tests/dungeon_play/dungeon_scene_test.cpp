@@ -30,6 +30,8 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
+#include "state/GameStateLinks.h"
+#include "data/HeaderStringConstants.h"
 #include "town/NPCNode.h"
 #include "quests/AchieveEntity.h"
 #include "quests/AchievementManager.h"
@@ -423,6 +425,56 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   restored.restoreFloor();
   ASSERT_NE(restored.enterFloor(0), nullptr);
   EXPECT_EQ(restored.getEntrance(), logic->getHero()->getVec());
+}
+
+namespace {
+
+// The game state's dungeon services, as the game's wiring installs them.
+class RunSaveServices : public GameStateLinks::Services {
+ public:
+  int floorGameMode() override { return MapManager::getInstance()->getGameMode(); }
+  bool saveRunData(int what) override { return GameLogic::getInstance()->reloadAllData(what); }
+  bool isFreePacks() override { return false; }
+  std::string digestOf(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+// Going down from a special floor of the main mode takes the archive point that a later death
+// may go back to; a busy hero's click takes nothing.
+TEST_F(DungeonScene, GoingDownFromASpecialFloorTakesTheArchivePoint)
+{
+  RunSaveServices services;
+  GameStateLinks::install(nullptr, &services);
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  std::filesystem::remove(archive);
+  GameLogic* logic = GameLogic::getInstance();
+  TileData* exitTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) exitTile = tile;
+  }
+  ASSERT_NE(exitTile, nullptr);
+  logic->updateHeroCell(exitTile->getCell());
+  ASSERT_TRUE(layer->getExitNode()->isVisible());
+  GameController* game = GameController::getInstance();
+  game->setCurrentFloor(2005);
+  logic->getHero()->setStatus(2);
+  layer->onExitClicked();
+  EXPECT_FALSE(std::filesystem::exists(archive));
+
+  // The cards are those of floor 1; the way down is taken from floor 2005.
+  game->setCurrentFloor(1);
+  logic->getHero()->setStatus(0);
+  layer->onExitClicked();
+  cocos2d::Node* goDown = driver.findNode("DownstairsGoDown");
+  ASSERT_NE(goDown, nullptr);
+  game->setCurrentFloor(2005);
+  EXPECT_FALSE(std::filesystem::exists(archive)) << "only going down takes it";
+  driver.tap(goDown->getParent()->convertToWorldSpace(goDown->getPosition()));
+  EXPECT_TRUE(std::filesystem::exists(archive));
+  EXPECT_TRUE(GameController::getInstance()->verifyDBFileCorrectness(kArchivePointName));
+  GameStateLinks::install(nullptr, nullptr);
+  std::filesystem::remove(archive);
 }
 
 TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)

@@ -437,7 +437,11 @@ void GameLayer::onExitClicked()
       _uiLayer->resetTouchControls();
     }
     hero->setStatus(5);
-    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "", leave,
+    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "",
+                                           [leave] {
+                                             (void)GameController::getInstance()->getRealCurrentFloor();
+                                             leave();
+                                           },
                                            [this] {
                                              if (Hero* h = GameLogic::getInstance()->getHero()) {
                                                h->setStatus(0);
@@ -451,6 +455,7 @@ void GameLayer::onExitClicked()
     dialog->show();
     return;
   }
+  (void)game->getRealCurrentFloor();
   leave();
 }
 
