@@ -477,6 +477,36 @@ TEST_F(DungeonScene, GoingDownFromASpecialFloorTakesTheArchivePoint)
   std::filesystem::remove(archive);
 }
 
+// The exit's shadow pulses once when the button shows (0.3 s up to full, 0.1 s back), not on
+// each later step of the hero while the exit stays reachable.
+TEST_F(DungeonScene, TheExitShadowPulsesOnceEachTimeTheButtonShows)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  TileData* exitTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) exitTile = tile;
+  }
+  ASSERT_NE(exitTile, nullptr);
+  layer->getExitNode()->setVisible(false);
+  logic->updateHeroCell(exitTile->getCell());
+  ASSERT_TRUE(layer->getExitNode()->isVisible());
+  cocos2d::Node* shadow = layer->getExitNode()->getChildByName("exitShadowSp");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_FLOAT_EQ(shadow->getScale(), 0.9f);
+  EXPECT_EQ(shadow->getOpacity(), 178);
+  driver.step(18);  // 0.3 s: the first half has ended
+  EXPECT_NEAR(shadow->getScale(), 1.0f, 0.01f);
+  EXPECT_GT(shadow->getNumberOfRunningActions(), 0);
+  driver.step(7);
+  EXPECT_EQ(shadow->getNumberOfRunningActions(), 0);
+  EXPECT_FLOAT_EQ(shadow->getScale(), 0.9f);
+  EXPECT_EQ(shadow->getOpacity(), 178);
+
+  logic->updateHeroCell(exitTile->getCell());
+  EXPECT_TRUE(layer->getExitNode()->isVisible());
+  EXPECT_EQ(shadow->getNumberOfRunningActions(), 0) << "no pulse while it stays shown";
+}
+
 TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)
 {
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
