@@ -518,7 +518,11 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     resetTouchControls();
     setStatus(kLeaving);
     auto* dialog = TipsLayer::createNormal(
-        LocalString::getLocalString("700016"), "", [this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+        LocalString::getLocalString("700016"), "",
+        [this, cell, direction, moveTime] {
+          (void)GameController::getInstance()->getRealCurrentFloor();
+          handleExit(cell, direction, moveTime);
+        },
         [this] {
           setStatus(kReady);
           runIdle();
@@ -529,6 +533,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     dialog->show();
     return;
   }
+  (void)game->getRealCurrentFloor();
   handleExit(cell, direction, moveTime);
 }
 

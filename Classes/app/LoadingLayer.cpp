@@ -358,6 +358,8 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     markRunOver(mode, finished);
     GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
+    // The bag is the player's own again: the explorer's goods go there.
+    GameLogic::getInstance()->grantExplorerReward();
     if (finished) {
       game->setIsRunEnded(true);
       DataController::setIsCrash(false);

@@ -1,5 +1,6 @@
 #include "app/SongVenueWiring.h"
 
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/NewGameTables.h"
 #include "hero/StageSongs.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -49,6 +50,7 @@ void install()
   static VenueStageSongs stageSongs;
   ZevuziDodOrazeru::setStageSongs(&stageSongs);
   HomeManager::installStageLevelListener([](int level) { SongVenueManager::getInstance()->setLevel(level); });
+  GameLogic::setStageLevelSource([] { return HomeManager::getInstance()->getLevel(HomeIds::kBuildStage); });
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::SongVenue, [](int, std::function<void(bool)>) -> cocos2d::Node* {
     return SongVenueLayer::create();
   });

@@ -379,6 +379,8 @@ class GameController : public cocos2d::Node {
 
   // --- Save copies and services ---
   void saveVornArchivePoint();
+  // The current floor; on the way down from a special floor it also takes the archive point.
+  int getRealCurrentFloor();
   void removeVornArchivePoint();
   // Puts the archive point back in place of the save; the account row and the purchase records of
   // the game row (first-purchase flags, pack lists and times, purchased diamonds) keep their current

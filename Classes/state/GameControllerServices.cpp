@@ -65,6 +65,12 @@ void GameController::saveVornArchivePoint()
   MyUtil::copyFile(kSaveDatabaseName, kArchivePointName);
 }
 
+int GameController::getRealCurrentFloor()
+{
+  saveVornArchivePoint();
+  return getCurrentFloor();
+}
+
 void GameController::removeVornArchivePoint()
 {
   auto* files = cocos2d::FileUtils::getInstance();

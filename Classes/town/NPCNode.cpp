@@ -256,7 +256,7 @@ void NPCNode::setDirection(int direction)
   if ((direction == 2 || direction == 3) && _skeleton) _skeleton->setScaleX(direction == _originalDirection ? 1 : -1);
 }
 
-void NPCNode::setFacing(bool facing)
+void NPCNode::setFlip(bool facing)
 {
   if (_skeleton) _skeleton->setScaleX(facing ? 1 : -1);
 }

@@ -68,7 +68,7 @@ class NPCNode : public FloorNpc {
   void setDirection(int direction);
   int getDirection() const { return _direction; }
   int getTriggerDirection() const { return _triggerDirection; }
-  void setFacing(bool facing);
+  void setFlip(bool facing) override;
   void setTriggered(bool triggered) override;
   bool isTriggered() const { return _triggered; }
   void playIdle() override;

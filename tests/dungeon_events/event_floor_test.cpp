@@ -23,6 +23,7 @@
 #include "items/GoodsData.h"
 #include "items/ItemData.h"
 #include "town/EventLayer.h"
+#include "town/NPCNode.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "hero/HeroManager.h"
@@ -621,6 +622,24 @@ INSTANTIATE_TEST_SUITE_P(Languages, EventDialogLanguages, ::testing::Values(test
                          [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
 
 }  // namespace
+
+// An event's speaker placed on the floor is mirrored by the hero's facing, as an event monster is.
+TEST_F(EventFloor, AnEventSpeakerFacesByTheHerosDirection)
+{
+  for (const int facing : {3, 2}) {
+    SCOPED_TRACE(facing);
+    hero->setDirection(facing);
+    Vec2 cell;
+    ASSERT_GE(placeEventNextToHero(2000001, cell), 0);
+    std::vector<TileData*> posted{model->getTileData(cell)};
+    model->postFloorEvent("TileOccupyUpdate", &posted, false, 0);
+    auto* speaker = dynamic_cast<NPCNode*>(GameLogic::getInstance()->getNpcAtCell(cell));
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_NE(speaker->getSkeleton(), nullptr);
+    EXPECT_FLOAT_EQ(speaker->getSkeleton()->getScaleX(), facing == 3 ? -1.0f : 1.0f);
+    model->clearTileContent(cell, true);
+  }
+}
 
 TEST_F(EventFloor, RenewingTheMonstersBuildsEachPlainOneAgainAndLeavesTheEventMonsters)
 {

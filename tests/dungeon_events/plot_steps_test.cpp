@@ -115,6 +115,19 @@ TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
   EXPECT_EQ(host.gold, expected);
   run({34}, {404});
   EXPECT_EQ(host.gold, expected) << "an index without a row pays nothing";
+  // Band (F - 1) / 10: floor 60 is still in the sixth band, 61 in the seventh; 101 counts as 1.
+  const struct {
+    int deepest;
+    int prize;
+  } bands[] = {{60, 6}, {61, 7}, {101, 1}};
+  for (const auto& b : bands) {
+    game()->setMaxFloor(1, b.deepest, 1);
+    host.gold = 0;
+    const int paid = twin.getRandomNum(20 * b.prize, 40 * b.prize);
+    run({34}, {2});
+    EXPECT_EQ(host.gold, paid) << "deepest floor " << b.deepest;
+  }
+  game()->setMaxFloor(1, 57, 1);
   host.dungeon = false;
   const int petBooks = twin.getRandomNum(120, 240);
   run({39}, {2});

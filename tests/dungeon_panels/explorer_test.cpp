@@ -5,7 +5,10 @@
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
 #include "actors/ExplorerReward.h"
+#include "data/HeaderStringConstants.h"
 #include "hero/HeroData.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 
 namespace {
 
@@ -133,6 +136,49 @@ TEST_F(ExplorerPanel, GoldEqualToThePriceHiresTheExplorerOnce)
   driver.step(40);
   EXPECT_EQ(driver.findNode("ExplorerLayer"), nullptr);
   EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+}
+
+// What the run's end pays: diamonds for the diamond kind with an amount, else the goods into the
+// bag, marked as bought with gold; nothing for an explorer never hired or a bag without room.
+TEST_F(ExplorerPanel, TheRunsEndPaysTheExplorersDiamondsOrGoodsOnce)
+{
+  GameController* game = GameController::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  constexpr int kGoods = 10001;
+  const struct {
+    bool hired;
+    int kind, diamonds, goodsId;
+    bool fullBag;
+    int diamondsGiven, goodsGiven;
+  } cases[] = {
+      {true, ExplorerReward::kDiamondKind, 50, kGoods, false, 50, 0},  // diamonds only, whatever the goods
+      {true, ExplorerReward::kDiamondKind, 0, kGoods, false, 0, 1},    // no amount: the goods
+      {true, 2, 50, kGoods, false, 0, 1},                              // not the diamond kind
+      {true, 2, 0, 0, false, 0, 0},                                    // nothing reckoned
+      {false, ExplorerReward::kDiamondKind, 50, kGoods, false, 0, 0},  // never hired
+      {true, 2, 0, kGoods, true, 0, 0},                                // no room
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hired << "/" << c.kind << "/" << c.diamonds << "/" << c.goodsId << "/" << c.fullBag);
+    while (c.fullBag && !bag->isBagFull()) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, kGoods, true, false), true));
+    heroes->wasExplorer = c.hired;
+    heroes->explorerLevel = c.kind;
+    heroes->explorerDiamonds = c.diamonds;
+    heroes->explorerGoodsId = c.goodsId;
+    const int diamonds = game->getDiamond(kSaveDatabaseName);
+    const auto count = [&] {
+      int n = 0;
+      for (GoodsData* g : bag->getGoodsVec(1000)) n += g->getGoodsId() == kGoods && g->wasGoldPoint();
+      return n;
+    };
+    const int goods = count();
+    GameLogic::getInstance()->grantExplorerReward();
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName) - diamonds, c.diamondsGiven);
+    EXPECT_EQ(count() - goods, c.goodsGiven);
+  }
+  heroes->explorerDiamonds = 0;
+  heroes->explorerGoodsId = 0;
 }
 
 TEST_F(ExplorerPanel, ReopenedAsAnExplorerTheTiersStillTellButNothingIsSoldAgain)

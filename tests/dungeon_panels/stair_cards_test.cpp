@@ -4,6 +4,11 @@
 
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "state/DropListManager.h"
+#include "battle/BuffData.h"
+#include "data/BuffTableNames.h"
+#include "ui/LocalString.h"
+
+#include "cocos2d/label/Label.h"
 
 #include "cocos2d/math/AffineTransform.h"
 
@@ -73,6 +78,57 @@ class StairCardsOnTheFloor : public PanelsTest {
   static int savedGold() { return GameController::getInstance()->getGoldFromDb(1, false); }
   static int savedDiamonds() { return GameController::getInstance()->getDiamond(""); }
 };
+
+// A buff card's title: its first description formatted by its description type, each signed part
+// padded with two blanks, a plus from 1 up and a minus otherwise (so 0 reads -0).
+TEST_F(StairCardsOnTheFloor, ABuffCardsTitleFollowsItsDescriptionType)
+{
+  constexpr int kOneValue = 514027;  // "Needs %s"
+  constexpr int kTwoValues = 5199154;  // "Spend %s %s"
+  const auto part = [](int v, bool percent) {
+    return std::string(v >= 1 ? "  +" : "  -") + std::to_string(std::abs(v)) + (percent ? "%" : "") + "  ";
+  };
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  const auto fill = [](std::string format, const std::vector<std::string>& values) {
+    for (const std::string& value : values) format.replace(format.find("%s"), 2, value);
+    return format;
+  };
+  const struct {
+    int desType, textId, x, y;
+    std::string title;
+  } cases[] = {
+      {1, kTwoValues, 5, -3, fill(text(kTwoValues), {part(5, false), part(-3, false)})},
+      {2, kTwoValues, 5, -3, fill(text(kTwoValues), {part(5, true), part(-3, true)})},
+      {1, kOneValue, 0, 0, fill(text(kOneValue), {part(0, false)})},
+      {3, kOneValue, 7, 0, fill(text(kOneValue), {"7"})},
+      {0, kOneValue, 7, 0, text(kOneValue)},
+      {4, kOneValue, 7, 0, ""},
+  };
+  ASSERT_NE(text(kTwoValues).find("%s"), std::string::npos);
+  constexpr int kBuff = 9100001;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desType);
+    cocos2d::ValueMap row;
+    row["target_des"] = cocos2d::ValueVector{cocos2d::Value(c.textId)};
+    row["target_value"] = cocos2d::ValueVector{cocos2d::Value(c.x)};
+    row["target_value2"] = cocos2d::ValueVector{cocos2d::Value(c.y)};
+    row["des_type"] = cocos2d::ValueVector{cocos2d::Value(c.desType)};
+    cocos2d::ValueMap table;
+    table[std::to_string(kBuff)] = cocos2d::Value(row);
+    BuffTables::overrideTable(bufftables::kMainTable, table);
+    ASSERT_TRUE(DownstairsChoiceLayer::isBuffId(kBuff));
+    DownstairsChoiceLayer* cards = DownstairsChoiceLayer::create(std::to_string(kBuff) + ",1", 10, nullptr, nullptr);
+    ASSERT_NE(cards, nullptr);
+    cocos2d::Label* title = nullptr;
+    cards->enumerateChildren("//DownstairsCardTitle0", [&](cocos2d::Node* node) {
+      title = dynamic_cast<cocos2d::Label*>(node);
+      return true;
+    });
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), c.title);
+  }
+  BuffTables::clearOverrides();
+}
 
 TEST_F(StairCardsOnTheFloor, BackClosesTheCardsLikeTheCloseButtonAndTheSameCardsComeBack)
 {

@@ -30,6 +30,8 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
+#include "state/GameStateLinks.h"
+#include "data/HeaderStringConstants.h"
 #include "town/NPCNode.h"
 #include "quests/AchieveEntity.h"
 #include "quests/AchievementManager.h"
@@ -440,6 +442,86 @@ TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
   restored.restoreFloor();
   ASSERT_NE(restored.enterFloor(0), nullptr);
   EXPECT_EQ(restored.getEntrance(), logic->getHero()->getVec());
+}
+
+namespace {
+
+// The game state's dungeon services, as the game's wiring installs them.
+class RunSaveServices : public GameStateLinks::Services {
+ public:
+  int floorGameMode() override { return MapManager::getInstance()->getGameMode(); }
+  bool saveRunData(int what) override { return GameLogic::getInstance()->reloadAllData(what); }
+  bool isFreePacks() override { return false; }
+  std::string digestOf(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+// Going down from a special floor of the main mode takes the archive point that a later death
+// may go back to; a busy hero's click takes nothing.
+TEST_F(DungeonScene, GoingDownFromASpecialFloorTakesTheArchivePoint)
+{
+  RunSaveServices services;
+  GameStateLinks::install(nullptr, &services);
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  std::filesystem::remove(archive);
+  GameLogic* logic = GameLogic::getInstance();
+  TileData* exitTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) exitTile = tile;
+  }
+  ASSERT_NE(exitTile, nullptr);
+  logic->updateHeroCell(exitTile->getCell());
+  ASSERT_TRUE(layer->getExitNode()->isVisible());
+  GameController* game = GameController::getInstance();
+  game->setCurrentFloor(2005);
+  logic->getHero()->setStatus(2);
+  layer->onExitClicked();
+  EXPECT_FALSE(std::filesystem::exists(archive));
+
+  // The cards are those of floor 1; the way down is taken from floor 2005.
+  game->setCurrentFloor(1);
+  logic->getHero()->setStatus(0);
+  layer->onExitClicked();
+  cocos2d::Node* goDown = driver.findNode("DownstairsGoDown");
+  ASSERT_NE(goDown, nullptr);
+  game->setCurrentFloor(2005);
+  EXPECT_FALSE(std::filesystem::exists(archive)) << "only going down takes it";
+  driver.tap(goDown->getParent()->convertToWorldSpace(goDown->getPosition()));
+  EXPECT_TRUE(std::filesystem::exists(archive));
+  EXPECT_TRUE(GameController::getInstance()->verifyDBFileCorrectness(kArchivePointName));
+  GameStateLinks::install(nullptr, nullptr);
+  std::filesystem::remove(archive);
+}
+
+// The exit's shadow pulses once when the button shows (0.3 s up to full, 0.1 s back), not on
+// each later step of the hero while the exit stays reachable.
+TEST_F(DungeonScene, TheExitShadowPulsesOnceEachTimeTheButtonShows)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  TileData* exitTile = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) exitTile = tile;
+  }
+  ASSERT_NE(exitTile, nullptr);
+  layer->getExitNode()->setVisible(false);
+  logic->updateHeroCell(exitTile->getCell());
+  ASSERT_TRUE(layer->getExitNode()->isVisible());
+  cocos2d::Node* shadow = layer->getExitNode()->getChildByName("exitShadowSp");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_FLOAT_EQ(shadow->getScale(), 0.9f);
+  EXPECT_EQ(shadow->getOpacity(), 178);
+  driver.step(18);  // 0.3 s: the first half has ended
+  EXPECT_NEAR(shadow->getScale(), 1.0f, 0.01f);
+  EXPECT_GT(shadow->getNumberOfRunningActions(), 0);
+  driver.step(7);
+  EXPECT_EQ(shadow->getNumberOfRunningActions(), 0);
+  EXPECT_FLOAT_EQ(shadow->getScale(), 0.9f);
+  EXPECT_EQ(shadow->getOpacity(), 178);
+
+  logic->updateHeroCell(exitTile->getCell());
+  EXPECT_TRUE(layer->getExitNode()->isVisible());
+  EXPECT_EQ(shadow->getNumberOfRunningActions(), 0) << "no pulse while it stays shown";
 }
 
 TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)
@@ -857,7 +939,9 @@ TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyl
   // A stored style stands, whatever the first-visit key says.
   game->setDailyDungeonStyleIndex(4);
   DataController::setFristDailyDuplicate(true);
+  game->setNeedShowEndlessModeGameOver(true);
   EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+  EXPECT_FALSE(game->getNeedShowEndlessModeGameOver()) << "a new daily run owes no game-over screen";
   EXPECT_EQ(game->getDailyDungeonStyleIndex(), 4);
   EXPECT_TRUE(DataController::getFristDailyDuplicate());
   // None stored: the first visit takes style 6 and spends the key.

@@ -221,6 +221,75 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   }
 }
 
+// A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the
+// monster's cell) goes on from where the hero stands and ends on the tapped cell, not beyond it.
+TEST_F(HeroWalk, AWalkGoesOnFromWhereTheHeroWasPutAndEndsOnTheTappedCell)
+{
+  std::vector<Vec2> path;
+  for (int dx = -6; dx <= 6 && path.size() < 5; ++dx) {
+    for (int dy = -6; dy <= 6 && path.size() < 5; ++dy) {
+      const Vec2 cell = hero->getVec() + Vec2(dx, dy);
+      if (walkable(cell)) path = plan(hero->getVec(), cell);
+    }
+  }
+  ASSERT_GE(path.size(), 5u) << "the seeded floor has a cell four steps away";
+  const Vec2 tapped = path.back();
+  tapCell(tapped);
+  ASSERT_EQ(hero->getVec(), path[1]) << "the first step is taken at once";
+  // The hero is carried two cells on, mid-walk.
+  hero->stopAllActions();
+  hero->setVec(path[3]);
+  hero->setPosition(model->cellToPosition(path[3]) - Vec2(0, 20));
+  hero->setStatus(Hero::kReady);
+  ASSERT_TRUE(settle(240));
+  EXPECT_EQ(hero->getVec(), tapped);
+}
+
+// A tap confirms while its marker lives (2 s after the last move of the finger) and while the
+// lift stays within 15 points of where it came down, even on the next cell.
+TEST_F(HeroWalk, ATapConfirmsWithinTheMarkersLifeAndFifteenPointsOfTheFinger)
+{
+  const cocos2d::Size tile = model->getTileSize();
+  // A free cell two steps away whose right neighbour lies on the floor too.
+  Vec2 target(-1, -1);
+  for (int d = 0; d < 4 && target.x < 0; ++d) {
+    for (int e = 0; e < 4 && target.x < 0; ++e) {
+      const Vec2 cell = MapManager::stepCell(MapManager::stepCell(hero->getVec(), d, 1), e, 1);
+      if (cell != hero->getVec() && walkable(cell) && plan(hero->getVec(), cell).size() == 3 && model->getTileData(cell + Vec2(1, 0))) {
+        target = cell;
+      }
+    }
+  }
+  ASSERT_GE(target.x, 0) << "the seeded floor has a free cell two steps away";
+  const Vec2 start = hero->getVec();
+  const struct {
+    int heldFrames;  // at 60 frames a second
+    float slide;     // from a point one point inside the cell's right edge
+    bool walks;
+  } cases[] = {
+      {1, 0, true},
+      {114, 0, true},    // 1.9 s
+      {126, 0, false},   // 2.1 s: the marker is gone
+      {1, 14, true},     // lifted on the next cell, 14 points away
+      {1, 15, false},    // 15 points away on the next cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.heldFrames << "/" << c.slide);
+    const Vec2 down = ui->cellToScreen(target) + Vec2(tile.width / 2 - 1, 0);
+    driver.touchDown(down);
+    driver.step(c.heldFrames);
+    driver.touchUp(down + Vec2(c.slide, 0));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(hero->getVec() == target, c.walks);
+    // Back to the start for the next case.
+    if (hero->getVec() != start) {
+      tapCell(start);
+      ASSERT_TRUE(settle());
+    }
+    ASSERT_EQ(hero->getVec(), start);
+  }
+}
+
 TEST_F(HeroWalk, WallsOnlyTurnTheHero)
 {
   const Vec2 start = hero->getVec();

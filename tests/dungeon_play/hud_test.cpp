@@ -512,6 +512,48 @@ TEST(MiniMapIcons, EachOccupantShowsItsIconWhileItCounts)
   }
 }
 
+// The big map zoomed in fits the explored rectangle (at least a view in each direction, plus a
+// view of margin, capped at the map's points and two views) with the hero in the middle.
+TEST_F(DungeonHud, TheZoomedInBigMapFitsTheExploredAreaAroundTheHero)
+{
+  const cocos2d::Size view = big->getMapView()->getViewSize();
+  const cocos2d::Size cell(20, 20);
+  ASSERT_EQ(view, cocos2d::Size(640, 640));
+  const struct {
+    int minX, minY, maxX, maxY;
+    Vec2 hero;
+  } cases[] = {
+      {3, 4, 5, 6, {4, 5}},                                      // smaller than the view
+      {0, 0, data->width - 1, data->height - 1, {1, 2}},         // the whole map
+      {2, 1, 2 + 40, 1 + 36, {10, 20}},                          // larger than the view
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.maxX);
+    data->exploredMinX = c.minX;
+    data->exploredMinY = c.minY;
+    data->exploredMaxX = c.maxX;
+    data->exploredMaxY = c.maxY;
+    big->setHeroCell(c.hero);
+    big->setScaleState(MiniMap::kScaleOut);
+    big->setScaleState(MiniMap::kScaleIn);
+    const auto fit = [&](int cells, float viewSide, float cellSide, int mapCells) {
+      float side = std::floor(std::max(cells * cellSide, viewSide) + viewSide);
+      const float limit = (mapCells + 10) * cellSide + viewSide;
+      if (side > limit) side = mapCells * cellSide + 2 * viewSide;
+      return side;
+    };
+    const cocos2d::Size content(fit(c.maxX - c.minX + 1, view.width, cell.width, data->width),
+                                fit(c.maxY - c.minY + 1, view.height, cell.height, data->height));
+    EXPECT_EQ(big->getMapView()->getContentSize(), content);
+    const Vec2 margin((view.width - content.width) / 2, (view.height - content.height) / 2);
+    const Vec2 centre((c.minX + c.maxX) / 2 * cell.width, (c.minY + c.maxY) / 2 * cell.height);
+    const Vec2 placed(view.width / 2 - centre.x - margin.x, view.height / 2 - centre.y - margin.y);
+    EXPECT_EQ(big->getMapLayer()->getPosition(), placed);
+    EXPECT_EQ(big->getFogLayer()->getPosition(), placed - Vec2(10, 10));
+    EXPECT_EQ(big->getMapView()->getContentOffset(), margin + centre - Vec2(c.hero.x * cell.width, c.hero.y * cell.height));
+  }
+}
+
 TEST_F(DungeonHud, FloorLabelAndWeatherFollowTheGame)
 {
   const std::pair<int, const char*> floors[] = {{1000, "Floor 1000"}, {1001, "Special floor"}, {2001, "Check point"}, {3001, "TEST"}, {0, "TEST"}};

@@ -3,7 +3,10 @@
 #include "FloorObjectsSupport.h"
 
 #include "actors/MonsterBase.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/views/TreasureItem.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -73,6 +76,57 @@ TEST_F(TilePlacement, TreasuresFadeInMonstersShowAtOnceAndATreasureCellPostedTwi
   model->postFloorEvent("TileOccupyUpdate", &again, false, 0);
   EXPECT_EQ(GameLogic::getInstance()->getTreasureVec().size(), treasures);
   EXPECT_EQ(GameLogic::getInstance()->getTreasureAtCell(box->getCell()), first);
+}
+
+// The ghost island's thorns and mist: placed by footprint and shifted by half a tile, drawn above
+// the floor's actors and not taken for an object of the floor.
+TEST_F(TilePlacement, GhostIslandDecorationsStandByTheirFootprintAboveTheActors)
+{
+  const cocos2d::Size tile = model->getTileSize();
+  const struct {
+    int occupy;
+    Vec2 offset;  // from the cell's centre
+  } cases[] = {
+      {44, {4 * tile.width, 0}},       // nine tiles wide from the cell on
+      {43, {0, -tile.height / 2}},     // half a tile down
+      {53, {tile.width / 2, 0}},       // half a tile right
+  };
+  for (const auto& c : cases) {
+    TileData* placed = post(c.occupy, 0, false);
+    ASSERT_NE(placed, nullptr);
+    cocos2d::Node* node = layer->getMapLayer()->getChildByName("ghostDecoration_" + MapLayer::cellKey(placed->getCell()));
+    ASSERT_NE(node, nullptr) << c.occupy;
+    EXPECT_EQ(node->getPosition(), model->cellToPosition(placed->getCell()) + c.offset) << c.occupy;
+    EXPECT_EQ(node->getLocalZOrder(), 100000) << c.occupy;
+    EXPECT_EQ(nodeAt(placed->getCell()), nullptr) << "no floor object: " << c.occupy;
+  }
+}
+
+// The tavern's stage plays the idle of the home's stage level, at least 1.
+TEST_F(TilePlacement, TheTavernStagePlaysTheIdleOfTheHomesStageLevel)
+{
+  const struct {
+    bool installed;
+    int level;
+    const char* idle;
+  } cases[] = {{false, 0, "idle1"}, {true, 3, "idle3"}, {true, 0, "idle1"}, {true, 5, "idle5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    if (c.installed) {
+      GameLogic::setStageLevelSource([level = c.level] { return level; });
+    } else {
+      GameLogic::setStageLevelSource(nullptr);
+    }
+    ASSERT_NE(post(33, 0, false), nullptr);
+    cocos2d::Node* stage = layer->getMapLayer()->getChildByName("stageNode");
+    ASSERT_NE(stage, nullptr);
+    auto* animation = dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation"));
+    ASSERT_NE(animation, nullptr);
+    spine::spTrackEntry* entry = animation->getCurrent(0);
+    ASSERT_TRUE(entry && entry->animation);
+    EXPECT_EQ(std::string(entry->animation->name), c.idle);
+  }
+  GameLogic::setStageLevelSource(nullptr);
 }
 
 }  // namespace

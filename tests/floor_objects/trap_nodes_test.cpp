@@ -48,12 +48,12 @@ class TrapNodes : public FloorObjectsTest {
     const auto nodes = GameLogic::getInstance()->getTriggerObjectsAtCell(tile->getCell());
     return nodes.empty() ? nullptr : nodes.front();
   }
-  // A free tile with a free neighbour, where the hero then stands.
-  TileData* trapBesideHero()
+  // A free tile with a free neighbour (one of the given directions), where the hero then stands.
+  TileData* trapBesideHero(int firstDirection = 0, int lastDirection = 3)
   {
     for (TileData* tile : model->enterFloor(0)->tiles) {
       if (tile->type != TILE_GROUND || tile->occupyType != OCCUPY_NONE || !tile->triggerObjects.empty()) continue;
-      for (int d = 0; d < 4; ++d) {
+      for (int d = firstDirection; d <= lastDirection; ++d) {
         TileData* next = model->getTileData(MapManager::stepCell(tile->getCell(), d, 1));
         if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE && next->triggerObjects.empty()) {
           GameLogic::getInstance()->updateHeroCell(next->getCell());
@@ -148,6 +148,27 @@ TEST_F(TrapNodes, DamageAreasAndSoundsFollowTheirTables)
   }
   const int sounds[][2] = {{1, 114}, {2, 115}, {4, 116}, {20, 157}, {19, 158}, {31, 192}, {3, 0}, {10, 0}, {32, 0}};
   for (const auto& [type, sound] : sounds) EXPECT_EQ(TriggerObjectNode::soundOf(type), sound) << type;
+}
+
+// An area one cell wide and three high is an area too: it burns the hero on the cell above or below.
+TEST_F(TrapNodes, AColumnShapedAreaBurnsTheHeroAboveIt)
+{
+  TileData* tile = trapBesideHero(0, 1);  // directions 0 and 1: up and down
+  ASSERT_NE(tile, nullptr);
+  ASSERT_EQ(hero->getVec().x, tile->getCell().x);
+  TriggerObjectData* column = TriggerObjectData::clone(model->getTriggerObjectData(kFire));
+  ASSERT_NE(column, nullptr);
+  column->triggerDelay = 0.0f;
+  column->damageRange = cocos2d::Size(1, 3);
+  tile->triggerObjectID.push_back(kFire);
+  tile->triggerObjects.pushBack(column);
+  std::vector<TileData*> tiles{tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  const auto nodes = GameLogic::getInstance()->getTriggerObjectsAtCell(tile->getCell());
+  ASSERT_FALSE(nodes.empty());
+  const int hp = HeroManager::getInstance()->nowHp;
+  EXPECT_TRUE(nodes.front()->trigger());
+  EXPECT_LT(HeroManager::getInstance()->nowHp, hp);
 }
 
 TEST_F(TrapNodes, ARepeatingDelayedTrapSurvivesSaveAndRestore)

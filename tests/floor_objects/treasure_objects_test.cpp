@@ -11,6 +11,7 @@
 #include "data/HeaderStringConstants.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorBag.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "hero/HeroManager.h"
@@ -151,6 +152,42 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   box->getParent()->addChild(restored);
   driver.step(60);
   EXPECT_LT(firstSlotRed(restored), 0.6f);
+}
+
+// The key box: the stored key flag gives the key item whatever else holds and is spent by it;
+// with the flag clear and the item owned the box rolls its ordinary award.
+TEST_F(TreasureObjects, TheKeyBoxGivesItsItemWhileTheKeyFlagIsSetAndThenRollsPlainly)
+{
+  constexpr int kKeyBox = 2001;
+  constexpr int kKeyItem = 90010;
+  TreasureItemManager* treasures = TreasureItemManager::getInstance();
+  treasures->initTreasureWingsTable();  // this test's save holds the key flag's row
+  const auto keyItems = [] {
+    int count = 0;
+    for (GoodsData* goods : bag()->getGoodsVec(1000)) count += goods->getGoodsId() == kKeyItem ? goods->getHaveNum() : 0;
+    return count;
+  };
+  ASSERT_EQ(keyItems(), 0);
+  const struct {
+    bool flag;
+    int given;
+  } cases[] = {{true, 1}, {false, 0}, {true, 1}};
+  std::vector<Vec2> used;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    treasures->setIsFirstPlayGetWings(c.flag);
+    ASSERT_EQ(treasures->getIsFirstPlayGetWings(), c.flag);
+    TreasureItem* box = placeBox(kKeyBox, used);
+    ASSERT_NE(box, nullptr);
+    Vec2 cell;
+    ASSERT_TRUE(GameLogic::getInstance()->getCellOf(box, cell));
+    used.push_back(cell);
+    const int before = keyItems();
+    box->openIt(nullptr);
+    EXPECT_TRUE(box->isOpened());
+    EXPECT_EQ(keyItems() - before, c.given);
+    EXPECT_FALSE(treasures->getIsFirstPlayGetWings()) << "the flag is spent or stays clear";
+  }
 }
 
 TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)

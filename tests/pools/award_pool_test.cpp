@@ -204,12 +204,13 @@ TEST_F(AwardPoolTest, GoodsIdsAreTheDrawnAwardsAsNumbers)
   }
   EXPECT_EQ(seen, (std::set<int>{1001, 2001, 2002}));
 
-  // Awards that are no whole number, and prizes that win nothing, give no goods.
+  // Awards that are no whole number, and prizes that win nothing, give no goods. 8999999 is the
+  // last award pool (its one group g1 holds 1001); 9000000 is a prize list again ("high").
   const struct {
     const char* prizeId;
     int expected;
-  } cases[] = {{"8000005", 1001}, {"104", 20010}, {"103", 0},     {"7999999", 0},
-               {"101", 0},         {"0", 0},       {"", 0},         {"8000002", 0}};
+  } cases[] = {{"8000005", 1001}, {"104", 20010}, {"103", 0}, {"7999999", 0},  {"101", 0},
+               {"0", 0},          {"", 0},        {"8000002", 0}, {"8999999", 1001}, {"9000000", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(manager()->rollGoodsId(1, c.prizeId, false), c.expected) << "prize " << c.prizeId;
   }

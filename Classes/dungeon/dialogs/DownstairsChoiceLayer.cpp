@@ -78,6 +78,13 @@ MenuItemSprite* frameButton(const std::string& frame, const ccMenuCallback& call
   return MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame), callback);
 }
 
+// Leaving a special floor keeps an archive point of it. Taken before the descent's one commit opens:
+// a save file is not copied in the middle of a transaction, so the point is the floor before the choice.
+void takeArchivePoint()
+{
+  if (!GameLogic::getInstance()->isFloorChangeOpen()) (void)GameController::getInstance()->getRealCurrentFloor();
+}
+
 }  // namespace
 
 void DownstairsChoiceLayer::setBagOpener(BagOpener opener) { bagOpener() = std::move(opener); }
@@ -426,6 +433,7 @@ void DownstairsChoiceLayer::grantCurrencies(const Grant& grant)
 void DownstairsChoiceLayer::giveReward()
 {
   if (_granted || _left) return;
+  takeArchivePoint();
   // The grant and the descent are saved as one: the next floor's save commits both.
   GameLogic::getInstance()->beginFloorChange();
   const Grant grant = collect(_cards, _firstSelected, _secondSelected);
@@ -495,6 +503,7 @@ void DownstairsChoiceLayer::showBagFull(const Grant& grant, const std::vector<in
         // Discarded on purpose: the goods and the currency cards are given up; the buffs still come.
         if (_granted || _left) return;
         _granted = true;
+        takeArchivePoint();
         GameLogic::getInstance()->beginFloorChange();
         grantBuffs(grant);
         leave(true);
@@ -514,6 +523,7 @@ void DownstairsChoiceLayer::leave(bool descend)
   if (_left) return;
   _left = true;
   if (descend) {
+    takeArchivePoint();
     // Written with the run's data; the descent's commit makes it durable with the new floor.
     GameLogic::getInstance()->beginFloorChange();
     if (_granted && !GameLogic::getInstance()->reloadAllData(2)) cocos2d::log("stairs: the cards' grant was not written");

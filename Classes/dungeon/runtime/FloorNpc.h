@@ -20,6 +20,8 @@ class FloorNpc : public cocos2d::Node {
   virtual void setTriggered(bool triggered) = 0;
   virtual void playIdle() = 0;
   virtual void playTrigger() = 0;
+  // True keeps the art's own side, false mirrors it.
+  virtual void setFlip(bool facing) = 0;
   // What reaching the NPC opens; direction 2 or 3 by the hero's side, -1 from a map event.
   virtual void trigger(int direction) = 0;
 };

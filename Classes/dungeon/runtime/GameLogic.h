@@ -21,6 +21,7 @@ class Hero;
 class MapData;
 class MonsterBase;
 class FloorNpc;
+class GoodsData;
 class TileData;
 class TreasureItem;
 class TriggerObjectNode;
@@ -86,6 +87,10 @@ class GameLogic : public cocos2d::Node {
   // The ghost difficulty a monster of a ghost-island run is made at (its level's, else 1); the
   // island installs it at start.
   static void setGhostDifficultySource(std::function<int(int monsterId)> source);
+  // The level of the hero home's stage (at least 1) that the tavern's stage plays; the home
+  // installs it at start, without it the stage stays at level 1.
+  static void setStageLevelSource(std::function<int()> source);
+  static int stageLevel();
   static int getNextFloor(int mode, int floor);
   static int getDisplayFloor(int floor);
   static bool isFloorRange1000(int floor) { return floor / 1000 == 1; }
@@ -124,6 +129,11 @@ class GameLogic : public cocos2d::Node {
   // Runs saved through commitAllDataToDb since the start of the process.
   int getCommitCount() const { return commits; }
   void finishRun();
+  // Pays the hired explorer's reward at the end of a run: diamonds for the diamond kind, else its
+  // goods into the bag when there is room.
+  void grantExplorerReward();
+  // True when nothing was given: no goods, or no room for them.
+  bool giveGoodsToHero(GoodsData* goods);
   void leaveDungeon();
   void leaveToLoadingType3();
   void leaveToLoadingType5();
@@ -140,6 +150,7 @@ class GameLogic : public cocos2d::Node {
 
  private:
   static std::function<int(int)>& ghostDifficultySource();
+  static std::function<int()>& stageLevelSource();
   GameLogic();
   class FogForwarder;
 

@@ -1,6 +1,7 @@
 // The run's switch points: its copies taken or resumed, saved at each floor change, finished.
 #include "dungeon/runtime/GameLogic.h"
 
+#include "actors/ExplorerReward.h"
 #include "actors/TaskEvents.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -9,8 +10,12 @@
 #include "dungeon/events/VornEventManager.h"
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "dungeon/runtime/RunFeatureTables.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/GoodsRun.h"
 #include "state/GameController.h"
 #include "pets/PetRun.h"
@@ -59,6 +64,8 @@ MapData* GameLogic::prepareDungeon(int step)
     if (resumed) {
       resumeRunTables();
     } else {
+      // A new run finds no stock of an earlier run's shopkeeper.
+      FloorShop::get().discardFloorStock();
       startRunTables();
     }
     reachPoint(RunPoint::CopiesTaken);
@@ -77,6 +84,7 @@ MapData* GameLogic::prepareDungeon(int step)
       }
       game->setDailyDungeonStyleIndex(style);
     }
+    game->setNeedShowEndlessModeGameOver(false);
   }
   return MapManager::getInstance()->enterFloor(game->getCurrentFloor());
 }
@@ -176,6 +184,34 @@ void GameLogic::finishRun()
   removeHero();
   MapManager::getInstance()->clearFloor();
   clearFloorObjects();
+}
+
+bool GameLogic::giveGoodsToHero(GoodsData* goods)
+{
+  if (!goods) return true;
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  cocos2d::Vector<GoodsData*> list;
+  list.pushBack(goods);
+  if (!bag->hasBagSpaceFor(list)) return true;
+  return !bag->addGoods(GameController::getInstance()->getChooseVornMode(), goods, true);
+}
+
+void GameLogic::grantExplorerReward()
+{
+  const HeroManager* heroes = HeroManager::getInstance();
+  if (!heroes->wasExplorer) return;
+  if (heroes->explorerLevel == ExplorerReward::kDiamondKind && heroes->explorerDiamonds > 0) {
+    GameController::getInstance()->addDiamond(heroes->explorerDiamonds);
+    return;
+  }
+  if (heroes->explorerGoodsId == 0) return;
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(mode, heroes->explorerGoodsId, true, false);
+  if (!goods) return;
+  goods->retain();
+  goods->setGoldPoint(true);
+  if (giveGoodsToHero(goods)) cocos2d::log("explorer: no room for goods %d", heroes->explorerGoodsId);
+  goods->release();
 }
 
 void GameLogic::leaveDungeon()

@@ -79,8 +79,6 @@ constexpr int kPubStage = 33;
 constexpr int kPubTable = 19;
 constexpr int kPubFloorZ = 11;
 constexpr int kPubStandingZ = 99000;  // 100000 less the 1000 the container is lifted by before it is placed
-// The hero home's stage level raises the stage's idle; without the home it stays at level 1.
-constexpr int kStageLevelWithoutHome = 1;
 
 const PubDecoration kPubDecorations[] = {
     {18, "pub-lamp", 1, 1, "animation", {0, 0}, kPubStandingZ},
@@ -115,7 +113,7 @@ bool placePubDecoration(cocos2d::Node* map, const TileData& tile)
   if (found == std::end(kPubDecorations)) return false;
   const PubDecoration& decoration = *found;
   const bool stage = decoration.occupy == kPubStage;
-  const std::string animation = stage ? "idle" + std::to_string(kStageLevelWithoutHome) : decoration.animation;
+  const std::string animation = stage ? "idle" + std::to_string(GameLogic::stageLevel()) : decoration.animation;
   spine::SkeletonAnimation* skeleton = loopedSkeleton(decoration.file, animation);
   if (!skeleton) return true;
   auto* container = cocos2d::Node::create();
@@ -160,6 +158,40 @@ bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
   container->addChild(sprite);
   container->setPosition(centreOf(tile.getCell()));
   map->addChild(container, kPubFloorZ);
+  return true;
+}
+
+// The ghost island's hub map: skeletons placed like the tavern's furniture, drawn above the floor.
+struct GhostDecoration {
+  int occupy;
+  const char* file;
+  int width, height;
+  float shiftX, shiftY;  // in tiles, after the footprint placing
+};
+
+constexpr int kGhostDecorationZ = 100000;
+const GhostDecoration kGhostDecorations[] = {
+    {44, "ghostisland_thorn01", 9, 1, 0.0f, 0.0f},
+    {43, "ghostisland_thorn02", 1, 1, 0.0f, -0.5f},
+    {53, "map_ghostisland_cloud", 1, 1, 0.5f, 0.0f},
+};
+
+bool placeGhostDecoration(cocos2d::Node* map, const TileData& tile)
+{
+  const auto* found = std::find_if(std::begin(kGhostDecorations), std::end(kGhostDecorations),
+                                   [&](const GhostDecoration& d) { return d.occupy == tile.occupyType; });
+  if (found == std::end(kGhostDecorations)) return false;
+  spine::SkeletonAnimation* skeleton = loopedSkeleton(found->file, "idle");
+  if (!skeleton) return true;
+  auto* container = cocos2d::Node::create();
+  replaceNamed(map, "ghostDecoration_" + MapLayer::cellKey(tile.getCell()), container);
+  container->setTag(static_cast<int>((tile.x + 1) * (tile.y + 1)));
+  container->addChild(skeleton);
+  const cocos2d::Size tileSize = MapManager::getInstance()->getTileSize();
+  const cocos2d::Vec2 centre = centreOf(tile.getCell());
+  container->setPosition(centre.x - tileSize.width / 2 + found->width * tileSize.width / 2 + found->shiftX * tileSize.width,
+                         centre.y - tileSize.height / 2 + found->height * tileSize.height / 2 + found->shiftY * tileSize.height);
+  map->addChild(container, kGhostDecorationZ);
   return true;
 }
 
@@ -232,7 +264,7 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
   } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
     if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDecoration(map, cell);
   } else if (cocos2d::Node* map = mapLayerNode()) {
-    if (!placePubDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
+    if (!placePubDecoration(map, *tile) && !placeGhostDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
 }
@@ -255,6 +287,10 @@ void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
   npcs.add(npc, cell);
   startFadeIn(npc, fadeIn, fadeDuration);
   record(MapLayer::cellKey(cell), npc);
+  // An event's speaker is mirrored by the hero's facing, as an event monster is.
+  if (tile->occupyType == OCCUPY_EVENT_DIALOGUE) {
+    if (Hero* hero = getHero()) npc->setFlip(hero->getDirection() != kDirectionLeft);
+  }
   if (tile->occupyType == kNpcPondOccupy) {
     // A pond fished out stays at its trigger pose.
     if (tile->fishingNumber < kPondFishings) {
@@ -287,6 +323,16 @@ std::function<int(int)>& GameLogic::ghostDifficultySource()
   static std::function<int(int)> source;
   return source;
 }
+
+std::function<int()>& GameLogic::stageLevelSource()
+{
+  static std::function<int()> source;
+  return source;
+}
+
+void GameLogic::setStageLevelSource(std::function<int()> source) { stageLevelSource() = std::move(source); }
+
+int GameLogic::stageLevel() { return stageLevelSource() ? std::max(stageLevelSource()(), 1) : 1; }
 
 void GameLogic::setGhostDifficultySource(std::function<int(int monsterId)> source) { ghostDifficultySource() = std::move(source); }
 

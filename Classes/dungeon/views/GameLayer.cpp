@@ -28,6 +28,7 @@
 #include "dungeon/views/WarShadowLayer.h"
 #include "net/ScreenKind.h"
 #include "state/GameController.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
@@ -45,6 +46,8 @@ namespace {
 constexpr const char* kExitSheet = "ui_downstairs.plist";
 constexpr float kFogMargin = 5;
 constexpr float kExitMoveTime = 0.01f;
+constexpr int kFirstCheckPointFloor = 2002;
+constexpr int kCheckPointGuide = 1000011;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
 constexpr float kNotesPanelLeft = 6;
@@ -432,7 +435,11 @@ void GameLayer::onExitClicked()
       _uiLayer->resetTouchControls();
     }
     hero->setStatus(5);
-    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "", leave,
+    auto* dialog = TipsLayer::createNormal(LocalString::getLocalString("700016"), "",
+                                           [leave] {
+                                             (void)GameController::getInstance()->getRealCurrentFloor();
+                                             leave();
+                                           },
                                            [this] {
                                              if (Hero* h = GameLogic::getInstance()->getHero()) {
                                                h->setStatus(0);
@@ -446,6 +453,7 @@ void GameLayer::onExitClicked()
     dialog->show();
     return;
   }
+  (void)game->getRealCurrentFloor();
   leave();
 }
 
@@ -543,6 +551,10 @@ void GameLayer::showCheckPoint()
   banner->setEventListener([](int, spine::spEvent* event) {
     if (event && event->data && event->data->name == "guide") {
       SoundController::PlaySoundWithType(109);
+      // The first check point of the main descent explains itself once.
+      if (GameController::getInstance()->getCurrentFloor() == kFirstCheckPointFloor) {
+        GuideHooks::showNoviceGuide(kCheckPointGuide, Vec2::ZERO);
+      }
     }
   });
   // Removed a moment after it ends: not from inside its own callback.

@@ -17,6 +17,7 @@
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -650,6 +651,22 @@ void GameUiLayer::clickEnd(const Vec2& location)
 
 bool GameUiLayer::moveAlongPath()
 {
+  // The hero may have left the path's last cell by other means (a kill takes the monster's cell):
+  // the walk goes on from where it stands, or ends when that cell is not on the path.
+  if (Hero* h = hero(); h && !_path.empty() && h->getVec() != _previousCell) {
+    const auto at = std::find(_path.begin(), _path.end(), h->getVec());
+    if (at == _path.end()) {
+      _path.clear();
+      if (_owner) _owner->stopHero();
+      return false;
+    }
+    _path.erase(_path.begin(), at + 1);
+    _previousCell = h->getVec();
+    if (_path.empty()) {
+      if (_owner) _owner->stopHero();
+      return false;
+    }
+  }
   while (!_path.empty()) {
     const Vec2 next = _path.front();
     if (next == _previousCell) {

@@ -3,6 +3,7 @@
 
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/MapObjectNode.h"
 #include "dungeon/views/StoryDecorations.h"
 
@@ -293,7 +294,7 @@ void MapLayer::stateUpgradeRender(const cocos2d::Vec2& cell)
   effect->setPosition(cellCentre(cell) + cocos2d::Vec2(13, 105));
   effect->setCompleteListener([this](int trackIndex, int) {
     if (trackIndex == 0) {
-      refreshStageAnimation(this, 1);
+      refreshStageAnimation(this, GameLogic::stageLevel());
     }
   });
   addChild(effect, kUpgradeEffectZOrder);
