@@ -55,6 +55,10 @@ class GameController : public cocos2d::Node {
   static int sqlTextCallback(void* output, int columnCount, char** values, char** names);
   // A configuration plist loaded at construction ("generalConfig.plist", "dropList.plist"...); empty when missing.
   const cocos2d::ValueMap& getConfigTable(const std::string& plistName) const;
+  // A feature's data table; one that loads empty (missing, unreadable) marks the game data as
+  // damaged for the rest of the run and shows the notice. The table is returned all the same.
+  cocos2d::ValueMap getPlistDictionary(const std::string& fileName);
+  bool getIsViolation() const { return _violation; }
 
   // --- Tables and their upgrade ---
   void initRootTable();
@@ -486,6 +490,7 @@ class GameController : public cocos2d::Node {
   bool _resumedRun = false;
   bool _suppressDungeonSave = false;
   int _onlineMode = 0;
+  bool _violation = false;
   bool _maze = false;
   std::string _mazeUrl;
   bool _chinese = false;

@@ -30,6 +30,8 @@ class FixedServices : public GameStateLinks::Services {
   bool saveRunData(int) override { return true; }
   bool isFreePacks() override { return true; }
   std::string digestOf(const std::string& text) override { return "digest of " + text.substr(0, text.find('_')); }
+  void showViolationTips() override { ++violationNotices; }
+  int violationNotices = 0;
 };
 
 class GameStateLinksTest : public SaveTest {
@@ -88,6 +90,23 @@ TEST_F(GameStateLinksTest, WithoutServicesNoMarkIdIsMadeAndNoPackIsFree)
   EXPECT_EQ(game()->getPlayerMarkId(), "digest of device");
   EXPECT_TRUE(game()->getIsNewPlayerMarkId());
   EXPECT_TRUE(game()->isRedMarket());
+}
+
+// A data table that loads empty marks the game data damaged for the rest of the run and asks for
+// the notice; a table that loads does neither.
+TEST_F(GameStateLinksTest, AnEmptyDataTableMarksTheDataDamagedAndAsksForTheNotice)
+{
+  FixedServices services;
+  GameStateLinks::install(nullptr, &services);
+  EXPECT_FALSE(game()->getPlistDictionary("generalConfig.plist").empty());
+  EXPECT_EQ(services.violationNotices, 0);
+  EXPECT_FALSE(game()->getIsViolation());
+
+  EXPECT_TRUE(game()->getPlistDictionary("no_such_table.plist").empty());
+  EXPECT_EQ(services.violationNotices, 1);
+  EXPECT_TRUE(game()->getIsViolation());
+  EXPECT_FALSE(game()->getPlistDictionary("generalConfig.plist").empty());
+  EXPECT_TRUE(game()->getIsViolation()) << "never cleared while the game runs";
 }
 
 }  // namespace
