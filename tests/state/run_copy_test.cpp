@@ -110,7 +110,13 @@ TEST_F(RunCopy, FinishedRunCopiesBack)
   prepareRun(1);
   playAndSave(1);
   leaveDungeon();
+  // The twin's unlocked and finished difficulties of both modes come back, whatever the run's mode.
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController_temp set COL_NAME_UNLOCK_DIFFICULTY_DREAM = 2, "
+                                          "COL_NAME_FINISH_DIFFICULTY_DREAM = 1, _unlock_difficulty = 3", {}}}));
   ASSERT_TRUE(game()->copyValuesFromTemp(1));
+  EXPECT_EQ(stored("COL_NAME_UNLOCK_DIFFICULTY_DREAM"), 2);
+  EXPECT_EQ(stored("COL_NAME_FINISH_DIFFICULTY_DREAM"), 1);
+  EXPECT_EQ(stored("_unlock_difficulty"), 3);
   EXPECT_EQ(game()->getGold(1), 150);
   EXPECT_EQ(game()->getCurrentFloor(), 2005);
   EXPECT_EQ(game()->getMaxFloor(1, 1), 5);
