@@ -273,7 +273,16 @@ TEST_F(GameModeColumn, ANewTableHasTheUpgradedModeColumns)
 
 TEST_F(RunCopy, FloorRulesPerMode)
 {
-  EXPECT_EQ(game()->getChooseDifficulty(3), 1);
+  game()->setChooseDifficulty(2, 2);
+  game()->setChooseDifficulty(1, 3);
+  for (const bool writes : {true, false}) {
+    game()->setWhriteToDb(writes);
+    for (int mode = 3; mode <= 5; ++mode) EXPECT_EQ(game()->getChooseDifficulty(mode), 1) << mode << " " << writes;
+  }
+  game()->setWhriteToDb(true);
+  game()->setChooseDifficulty(1, 1);
+  for (int mode = 3; mode <= 5; ++mode) game()->setFinishDifficultyToDb(mode, 2, false);
+  EXPECT_EQ(stored("COL_NAME_FINISH_DIFFICULTY"), 0) << "modes 3 to 5 write no finished difficulty";
   game()->setVisitMaxFloor(2, 1, 7);
   EXPECT_EQ(game()->getVisitMaxFloor(2, 1), 0) << "dream visits are never stored";
   game()->setWhriteToDb(false);
