@@ -224,7 +224,7 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   prompt->judgeUpdateVersion(false);
   check("optional update", "OptionalUpdate", "CancelButton");
   HealthNotices::getInstance()->showAboutToExitNode(15);
-  check("minutes note", HealthNotices::kPaperName, nullptr, true);
+  check("minutes note", HealthNotices::kPaperName, "PaperClose", true);
   road.driver().step(60 * 6);
   HealthNotices::getInstance()->showItsGameTime(true, 10);
   check("play-time dialog", "GameTimeOver", nullptr, true);
