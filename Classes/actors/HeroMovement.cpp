@@ -503,9 +503,14 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("5193322"));
     return;
   }
+  // Leaving by the stairs reads the floor once more, which takes the archive point of a special floor.
+  const auto descend = [this, cell, direction, moveTime] {
+    (void)GameController::getInstance()->getRealCurrentFloor();
+    handleExit(cell, direction, moveTime);
+  };
   resetTouchControls();
   setStatus(kLeaving);
-  if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs([this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+  if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs(descend,
                                    [this] {
                                      setStatus(kReady);
                                      runIdle();
@@ -518,7 +523,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     resetTouchControls();
     setStatus(kLeaving);
     auto* dialog = TipsLayer::createNormal(
-        LocalString::getLocalString("700016"), "", [this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+        LocalString::getLocalString("700016"), "", descend,
         [this] {
           setStatus(kReady);
           runIdle();
@@ -529,7 +534,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     dialog->show();
     return;
   }
-  handleExit(cell, direction, moveTime);
+  descend();
 }
 
 void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)

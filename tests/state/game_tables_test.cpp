@@ -166,6 +166,30 @@ TEST_F(GameTables, TablesWithoutARowGiveEachGettersStartValue)
   EXPECT_EQ(g->getVersion("VornMaster.db"), "");
 }
 
+// A save that lacks an equipment-set column gains it, with 1, in the twin and the main table on
+// first use; every set id then reads 1 from its cache.
+TEST_F(GameTables, AMissingEquipmentSetColumnIsAddedOnFirstUse)
+{
+  makeFreshSave();
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"alter table table_GameController drop column COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", {}},
+       {"alter table table_GameController_temp drop column COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", {}},
+       {"update table_GameController set COL_NAME_EQUIP_ID = 4", {}}}));
+  GameController::destroyInstance();
+  EXPECT_EQ(game()->getChooseEquipID(2), 1);
+  EXPECT_EQ(gameValue("COL_NAME_SAVE_EQUIPMENTS_ID_DREAM"), "1");
+  EXPECT_EQ(gameValue("COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", "table_GameController_temp"), "1");
+  EXPECT_EQ(game()->getChooseEquipID(1), 1) << "the caches were all set to 1";
+
+  GameController::destroyInstance();
+  EXPECT_EQ(game()->getChooseEquipID(1), 4) << "a present column is read once";
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_EQUIP_ID = 5", {}}}));
+  EXPECT_EQ(game()->getChooseEquipID(1), 4) << "then kept in its cache";
+  game()->setChooseEquipID(1, 6);
+  EXPECT_EQ(gameValue("COL_NAME_EQUIP_ID"), "6");
+  EXPECT_EQ(game()->getChooseEquipID(1), 6);
+}
+
 TEST_F(GameTables, PlainAccessorsStoreTheirKinds)
 {
   makeFreshSave();

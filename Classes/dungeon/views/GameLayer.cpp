@@ -407,6 +407,7 @@ void GameLayer::onExitClicked()
     return;
   }
   const auto leave = [this] {
+    (void)GameController::getInstance()->getRealCurrentFloor();
     if (Hero* h = GameLogic::getInstance()->getHero()) {
       h->handleExit(Vec2::ZERO, -1, kExitMoveTime);
     }
