@@ -469,7 +469,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
   if (foreign) cocos2d::log("not available yet: re-binding the cloud player record to the loaded account");
   state->removeVornArchivePoint();
   state->setIcloudDownloadTime(DataController::getNetworkTime());
-  UserDefault::getInstance()->setStringForKey("WEB_PK_USER_ID", "");
+  DataController::setWebUserID("");
   storeTime(kLastSaveKey, MyUtil::getCurrentTimeLong());
   auto* done = TipsLayer::createSingle(
       LocalString::getLocalString("700012"), "",
@@ -477,6 +477,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
         storeTime(kLastHourKey, MyUtil::getCurrentTimeLong());
         // Every feature reloads from the new save through the loading screen.
         SceneRoute::goToLoading(SceneRoute::kLaunch);
+        GameController::getInstance()->clearManagerCache();
       },
       "CENTER");
   done->setName("BagLoadDone");
@@ -486,6 +487,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
 void BagSettingLayer::leave()
 {
   if (!_inDungeon) {
+    GameController::getInstance()->clearManagerCache();
     SceneRoute::goToLoading(SceneRoute::kBackToStart);
     return;
   }
