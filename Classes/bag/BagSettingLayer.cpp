@@ -427,7 +427,8 @@ void BagSettingLayer::loadFromiCloudCallback(const char* error)
 void BagSettingLayer::checkDownload()
 {
   GameController* state = GameController::getInstance();
-  if (!ICloudBridge::isWholeSave(ICloudBridge::downloadPath())) {
+  // A save has both game-state tables and the twin; its pages must also read whole.
+  if (!state->verifyDBFileCorrectness(ICloudBridge::kDownloadName) || !ICloudBridge::isWholeSave(ICloudBridge::downloadPath())) {
     std::remove(ICloudBridge::downloadPath().c_str());
     state->removeVornArchivePoint();
     showMessage(LocalString::getLocalString("700108"));
