@@ -52,6 +52,8 @@ void HealthNotices::showAboutToExitNode(int minutes)
     return;
   }
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  // The close button is drawn from the dialogs' button sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   if (Node* old = scene->getChildByName(kPaperName)) {
     old->removeFromParent();
   }
