@@ -503,9 +503,11 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString("5193322"));
     return;
   }
+  // The stair choice takes the archive point of a special floor itself, before its commit opens.
+  const auto descend = [this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); };
   resetTouchControls();
   setStatus(kLeaving);
-  if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs([this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); },
+  if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs(descend,
                                    [this] {
                                      setStatus(kReady);
                                      runIdle();
@@ -519,9 +521,10 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     setStatus(kLeaving);
     auto* dialog = TipsLayer::createNormal(
         LocalString::getLocalString("700016"), "",
-        [this, cell, direction, moveTime] {
+        [descend] {
+          // Leaving by the stairs reads the floor once more, which takes the archive point.
           (void)GameController::getInstance()->getRealCurrentFloor();
-          handleExit(cell, direction, moveTime);
+          descend();
         },
         [this] {
           setStatus(kReady);
@@ -534,7 +537,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
     return;
   }
   (void)game->getRealCurrentFloor();
-  handleExit(cell, direction, moveTime);
+  descend();
 }
 
 void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)

@@ -1,4 +1,14 @@
 #include "app/GameWiring.h"
+#include "hero/FashionManager.h"
+#include "shop/ExploreSupplyManager.h"
+#include "quests/NewTaskManager.h"
+#include "chance/OneArmBanditManager.h"
+#include "shop/IapShopDataManage.h"
+#include "hero/PicturealbumManager.h"
+#include "ghost/GhostVornManager.h"
+#include "songvenue/SongVenueManager.h"
+#include "runeblocks/TetrisManager.h"
+#include "runeblocks/DrawingManager.h"
 #include "app/StoryWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
@@ -396,6 +406,38 @@ void installItemEffects()
 }
 
 // The saved tables a game reset drops, in the reset order, for the stores that exist.
+// Before a restored save is loaded the buffs are cleared and the managers forget their instances,
+// in this order.
+void installManagerCacheSteps()
+{
+  int order = 0;
+  const auto add = [&order](const char* name, std::function<void()> forget) {
+    GameController::addManagerCacheStep(++order, name, std::move(forget));
+  };
+  add("buffs", [] {
+    if (!buffs()->clearAll()) cocos2d::log("restore: the stored buffs were not cleared");
+  });
+  add("fashion", [] { FashionManager::resetData(); });
+  add("explorer supply", [] { ExploreSupplyManager::resetData(); });
+  add("season pass", [] { LicenceWiring::forgetManagers(); });
+  add("tasks", [] { NewTaskManager::clear(); });
+  add("one-armed bandit", [] { OneArmBanditManager::purgeInstance(); });
+  add("hero home", [] { HomeManager::resetInstance(); });
+  add("races", [] { ZevuziDodOrazeru::resetInstance(); });
+  add("music records", [] { RecordManager::resetInstance(); });
+  add("monster cards", [] { MonsterCardManager::resetInstance(); });
+  add("purchase shop", [] { IapShopDataManage::resetInstance(); });
+  add("picture album", [] { PicturealbumManager::clearInstance(); });
+  add("cherubs", [] { CherubDataManager::resetInstance(); });
+  add("ghost island", [] { GhostVornManager::purgeInstance(); });
+  add("competences", [] { CompetenceManager::resetInstance(); });
+  add("attribute stones", [] { AttributeStoneManager::resetInstance(); });
+  add("song venue", [] { SongVenueManager::resetInstance(); });
+  add("activities", [] { ActivityManager::destroyInstance(); });
+  add("rune blocks", [] { TetrisManager::resetInstance(); });
+  add("drawings", [] { DrawingManager::resetInstance(); });
+}
+
 void installResetDrops()
 {
   using GameReset::kFirstGroup;
@@ -529,6 +571,7 @@ void install()
 
   PortWiring::install();
   VideoWiring::installUnlessSet();
+  installManagerCacheSteps();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
   EquipmentManager::getInstance()->setPoolRoller(

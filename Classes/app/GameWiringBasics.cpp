@@ -1,5 +1,7 @@
 #include "app/GameWiring.h"
 
+#include "app/HealthNotices.h"
+
 #include "actors/MonsterActorMaker.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -43,6 +45,7 @@ class FeatureServices : public GameStateLinks::Services {
   bool saveRunData(int mode) override { return GameLogic::getInstance()->reloadAllData(mode); }
   bool isFreePacks() override { return IapShopDataManage::getInstance()->isFreePacks(); }
   std::string digestOf(const std::string& text) override { return MD5(text).toString(); }
+  void showViolationTips() override { HealthNotices::getInstance()->showViolationTips(); }
 };
 
 }  // namespace

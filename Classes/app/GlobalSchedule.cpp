@@ -36,6 +36,8 @@ void GlobalSchedule::setClock(std::function<long long()> replacement)
   deviceClock() = replacement ? std::move(replacement) : [] { return static_cast<long long>(std::time(nullptr)); };
 }
 
+long long GlobalSchedule::deviceNow() { return deviceClock()(); }
+
 PlayTimeCheck::Hooks GlobalSchedule::gameHooks()
 {
   PlayTimeCheck::Hooks hooks;

@@ -31,6 +31,8 @@ class GlobalSchedule : public cocos2d::Ref {
 
   // The device clock the rules read; tests set their own before the instance is created.
   static void setClock(std::function<long long()> clock);
+  // That clock's time now, in seconds since 1970.
+  static long long deviceNow();
   // Forgets the instance and its tick (tests only: a new process).
   static void destroyForTests();
 

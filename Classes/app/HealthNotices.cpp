@@ -1,13 +1,16 @@
 #include "app/HealthNotices.h"
 
 #include "actors/Hero.h"
+#include "app/GlobalSchedule.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
+#include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/GameExit.h"
 #include "ui/TipsLayer.h"
 
 #include <cstdlib>
+#include <ctime>
 
 USING_NS_CC;
 
@@ -15,6 +18,7 @@ namespace {
 HealthNotices* sharedNotices = nullptr;
 constexpr int kDungeonScene = 2;
 constexpr float kGameTimeRaise = 40;
+constexpr int kPaperZOrder = 2997;
 }
 
 HealthNotices* HealthNotices::getInstance()
@@ -48,6 +52,8 @@ void HealthNotices::showAboutToExitNode(int minutes)
     return;
   }
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  // The close button is drawn from the dialogs' button sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   if (Node* old = scene->getChildByName(kPaperName)) {
     old->removeFromParent();
   }
@@ -60,7 +66,7 @@ void HealthNotices::showAboutToExitNode(int minutes)
   paper->setName(kPaperName);
   paper->setPosition(Director::getInstance()->getWinSize().width / 2, visible.getMinY() + 40 + paperSize.height / 2);
   paper->setCascadeOpacityEnabled(true);
-  scene->addChild(paper, 10000);
+  scene->addChild(paper, kPaperZOrder);
 
   const std::string text = StringUtils::format(
       "【健康系统】因健康系统相关规定，您当前在线时间剩余%d分钟，请合理安排游戏时间", minutes);
@@ -72,12 +78,12 @@ void HealthNotices::showAboutToExitNode(int minutes)
   label->setPosition(paperSize.width / 2, paperSize.height / 2);
   paper->addChild(label);
 
-  auto* close = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"),
-                                       Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"),
-                                       [paper](Ref*) { paper->removeFromParent(); });
-  auto* menu = Menu::createWithItem(close);
-  menu->setPosition(paperSize.width - 23, paperSize.height - 24);
-  paper->addChild(menu);
+  if (MenuItemSprite* close = FrameButton::create("ui_tips_btn_close.png", [paper](Ref*) { paper->removeFromParent(); })) {
+    close->setName("PaperClose");
+    auto* menu = Menu::createWithItem(close);
+    menu->setPosition(paperSize.width - 23, paperSize.height - 24);
+    paper->addChild(menu);
+  }
   paper->runAction(Sequence::create(DelayTime::create(5.0f), FadeTo::create(0.75f, 0), RemoveSelf::create(), nullptr));
 }
 
@@ -90,6 +96,14 @@ void HealthNotices::showFirstAATips(bool isMinor, int hour, int minute)
   showAboutToExitNode(hour == 20 ? 60 - minute : 0);
 }
 
+void HealthNotices::showFirstAATips()
+{
+  const std::time_t now = static_cast<std::time_t>(GlobalSchedule::deviceNow());
+  std::tm local{};
+  localtime_r(&now, &local);
+  showFirstAATips(GlobalSchedule::isMinor(), local.tm_hour, local.tm_min);
+}
+
 void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
 {
   const bool inDungeon = GameController::getInstance()->getLocation() == kDungeonScene;
@@ -100,8 +114,9 @@ void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
   if (_gameTimeDialog) {
     return;
   }
-  if (inDungeon) {
-    (void)GameLogic::getInstance()->reloadAllData(1);
+  // The game ends on confirm: a run still being played is saved whole first.
+  if (inDungeon && !GameController::getInstance()->getSuppressDungeonSave()) {
+    GameLogic::getInstance()->commitAllDataToDb(1);
   }
   _gameTimeDialog = TipsLayer::createSingle("未满18周岁玩家不能进行游戏", "", [this] { _endGame(); }, "CENTER");
   _gameTimeDialog->setName("GameTimeOver");
@@ -115,17 +130,14 @@ void HealthNotices::showItsGameTime(bool /*flag*/, float /*seconds*/)
 
 ValueMap HealthNotices::getPlistDictionary(const std::string& fileName)
 {
-  ValueMap table = FileUtils::getInstance()->getValueMapFromFile(fileName);
-  if (table.empty()) {
-    _violation = true;
-    showViolationTips();
-  }
-  return table;
+  return GameController::getInstance()->getPlistDictionary(fileName);
 }
+
+bool HealthNotices::isViolation() const { return GameController::getInstance()->getIsViolation(); }
 
 void HealthNotices::showViolationTips()
 {
-  if (!_violation) {
+  if (!isViolation()) {
     return;
   }
   if (_violationDialog) {

@@ -21,19 +21,20 @@ class HealthNotices {
   void showAboutToExitNode(int minutes);
   // Once per launch, for a minor: the minutes left before 21:00 at the given local hour and minute.
   void showFirstAATips(bool isMinor, int hour, int minute);
+  // The same for the player now: a minor by the play-time rules, the device clock's local time.
+  void showFirstAATips();
   void showItsGameTime(bool flag, float seconds);
   // Loads a data table; an empty one marks the data as damaged and shows the notice.
   cocos2d::ValueMap getPlistDictionary(const std::string& fileName);
   void showViolationTips();
 
-  bool isViolation() const { return _violation; }
+  bool isViolation() const;
   bool isGameTimeShown() const { return _gameTimeShown; }
   void setEndGame(std::function<void()> endGame) { _endGame = std::move(endGame); }
 
  private:
   HealthNotices();
 
-  bool _violation = false;
   bool _gameTimeShown = false;
   bool _onlineTimeShown = false;
   TipsLayer* _violationDialog = nullptr;

@@ -77,6 +77,8 @@ void openScreen()
   (void)open();
 }
 
+void forgetManagers() { forget(); }
+
 void install()
 {
   static LicencePrivileges privileges;

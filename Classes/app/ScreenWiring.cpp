@@ -35,7 +35,9 @@ void install()
   TownsNPCManager::installEventTasks();
   TownsRootLayer::setArrivalNotices({[] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); },
                                      [] { HealthNotices::getInstance()->showViolationTips(); },
-                                     WebWiring::checkTownIdentity, [](int type) {
+                                     WebWiring::checkTownIdentity,
+                                     [] { HealthNotices::getInstance()->showFirstAATips(); },
+                                     [](int type) {
                                        const ActivityData* activity = ActivityManager::getInstance()->getActivityData(type);
                                        return activity && activity->isOpen;
                                      }});

@@ -427,7 +427,8 @@ void BagSettingLayer::loadFromiCloudCallback(const char* error)
 void BagSettingLayer::checkDownload()
 {
   GameController* state = GameController::getInstance();
-  if (!ICloudBridge::isWholeSave(ICloudBridge::downloadPath())) {
+  // A save has both game-state tables and the twin; its pages must also read whole.
+  if (!state->verifyDBFileCorrectness(ICloudBridge::kDownloadName) || !ICloudBridge::isWholeSave(ICloudBridge::downloadPath())) {
     std::remove(ICloudBridge::downloadPath().c_str());
     state->removeVornArchivePoint();
     showMessage(LocalString::getLocalString("700108"));
@@ -469,7 +470,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
   if (foreign) cocos2d::log("not available yet: re-binding the cloud player record to the loaded account");
   state->removeVornArchivePoint();
   state->setIcloudDownloadTime(DataController::getNetworkTime());
-  UserDefault::getInstance()->setStringForKey("WEB_PK_USER_ID", "");
+  DataController::setWebUserID("");
   storeTime(kLastSaveKey, MyUtil::getCurrentTimeLong());
   auto* done = TipsLayer::createSingle(
       LocalString::getLocalString("700012"), "",
@@ -477,6 +478,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
         storeTime(kLastHourKey, MyUtil::getCurrentTimeLong());
         // Every feature reloads from the new save through the loading screen.
         SceneRoute::goToLoading(SceneRoute::kLaunch);
+        GameController::getInstance()->clearManagerCache();
       },
       "CENTER");
   done->setName("BagLoadDone");
@@ -486,6 +488,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
 void BagSettingLayer::leave()
 {
   if (!_inDungeon) {
+    GameController::getInstance()->clearManagerCache();
     SceneRoute::goToLoading(SceneRoute::kBackToStart);
     return;
   }

@@ -2,10 +2,10 @@
 
 #include "data/DataController.h"
 #include "data/TableRange.h"
+#include "state/GameController.h"
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/base/String.h"
-#include "cocos2d/io/FileUtils.h"
 
 #include <cstdlib>
 #include <new>
@@ -57,7 +57,7 @@ HeroData* HeroData::create()
 
 cocos2d::ValueMap HeroData::getAttributeDict(int mode)
 {
-  return cocos2d::FileUtils::getInstance()->getValueMapFromFile(levelTableOf(mode));
+  return GameController::getInstance()->getPlistDictionary(levelTableOf(mode));
 }
 
 HeroData* HeroData::createFromDict(const cocos2d::ValueMap* row, int level)

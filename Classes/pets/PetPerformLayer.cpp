@@ -2,6 +2,7 @@
 
 #include "data/TableRange.h"
 #include "pets/PetManager.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -51,7 +52,7 @@ PetPerformLayer* PetPerformLayer::create(int petId, int performId, std::function
 bool PetPerformLayer::init(int petId, int performId, std::function<void()> onClose)
 {
   if (!Node::init()) return false;
-  const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(kTable);
+  const ValueMap table = GameController::getInstance()->getPlistDictionary(kTable);
   const auto found = table.find(std::to_string(performId));
   if (found == table.end() || found->second.getType() != Value::Type::MAP) return false;
   ValueMap row = found->second.asValueMap();

@@ -6,6 +6,7 @@
 #include "data/ValueLookup.h"
 #include "state/DropListManager.h"
 #include "state/GameControllerColumns.h"
+#include "state/GameStateLinks.h"
 #include "state/MonsterAITables.h"
 #include "ui/LockViewHost.h"
 
@@ -83,6 +84,19 @@ const cocos2d::ValueMap& GameController::getConfigTable(const std::string& plist
   static const cocos2d::ValueMap empty;
   const auto found = _configTables.find(plistName);
   return found == _configTables.end() ? empty : found->second;
+}
+
+cocos2d::ValueMap GameController::getPlistDictionary(const std::string& fileName)
+{
+  cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(fileName);
+  if (table.empty()) {
+    cocos2d::log("data table %s is missing or empty", fileName.c_str());
+    _violation = true;
+    if (GameStateLinks::Services* services = GameStateLinks::services()) {
+      services->showViolationTips();
+    }
+  }
+  return table;
 }
 
 std::vector<std::string> GameController::split(std::string text, std::string delimiter)

@@ -55,6 +55,10 @@ class GameController : public cocos2d::Node {
   static int sqlTextCallback(void* output, int columnCount, char** values, char** names);
   // A configuration plist loaded at construction ("generalConfig.plist", "dropList.plist"...); empty when missing.
   const cocos2d::ValueMap& getConfigTable(const std::string& plistName) const;
+  // A feature's data table; one that loads empty (missing, unreadable) marks the game data as
+  // damaged for the rest of the run and shows the notice. The table is returned all the same.
+  cocos2d::ValueMap getPlistDictionary(const std::string& fileName);
+  bool getIsViolation() const { return _violation; }
 
   // --- Tables and their upgrade ---
   void initRootTable();
@@ -378,16 +382,22 @@ class GameController : public cocos2d::Node {
   bool getIsNewPlayerMarkId() const { return _isNewPlayerMarkId; }
 
   // --- Save copies and services ---
+  // Floors 2001-2011 of the main mode: the run is saved and the save copied as the archive point.
   void saveVornArchivePoint();
-  // The current floor; on the way down from a special floor it also takes the archive point.
+  // The current floor, read when the hero leaves it by the stairs; takes the archive point first.
   int getRealCurrentFloor();
   void removeVornArchivePoint();
   // Puts the archive point back in place of the save; the account row and the purchase records of
   // the game row (first-purchase flags, pack lists and times, purchased diamonds) keep their current
   // values. False, the save untouched, when a file is missing or any read, copy or write failed.
   // The caller then reloads every feature through the loading screen.
-  bool restoreVornArchivePoint();
+  bool vornReadFiles();
   bool verifyDBFileCorrectness(const std::string& databaseFileName) const;
+  // Before a restored save is loaded: the buff state is cleared and each feature manager forgets
+  // its instance, so that its next getInstance reads the new save. The features add their steps,
+  // which outlive a game-state object.
+  static void addManagerCacheStep(int order, const std::string& name, std::function<void()> forget);
+  void clearManagerCache();
   static bool checkDifficultyOfEvent(int bit, int flags);
   static int calculationAfterWebTime();
   static bool judgeCrossDays(long long first, long long second);
@@ -488,6 +498,7 @@ class GameController : public cocos2d::Node {
   bool _resumedRun = false;
   bool _suppressDungeonSave = false;
   int _onlineMode = 0;
+  bool _violation = false;
   bool _maze = false;
   std::string _mazeUrl;
   bool _chinese = false;

@@ -5,6 +5,7 @@
 #include "data/HeaderStringConstants.h"
 #include "state/GameControllerColumns.h"
 #include "state/GameStateLinks.h"
+#include "state/OrderedSteps.h"
 #include "ui/MyUtil.h"
 
 #include "cocos2d/base/Log.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <utility>
 
 using namespace GameColumns;
 
@@ -200,6 +202,12 @@ bool writeKeptValues(const std::string& path, const std::vector<KeptTable>& kept
   return DBUtil::closeDB() == DBUtil::OK && ok;
 }
 
+OrderedSteps& managerCacheSteps()
+{
+  static OrderedSteps steps;
+  return steps;
+}
+
 void removeRestoreCopy(const std::string& path)
 {
   for (const std::string& file : {path, path + ".part"}) {
@@ -210,7 +218,7 @@ void removeRestoreCopy(const std::string& path)
 
 } // namespace
 
-bool GameController::restoreVornArchivePoint()
+bool GameController::vornReadFiles()
 {
   auto* files = cocos2d::FileUtils::getInstance();
   const std::string save = DataController::getSavePath();
@@ -244,6 +252,13 @@ bool GameController::verifyDBFileCorrectness(const std::string& databaseFileName
   DBUtil::closeDB();
   return complete;
 }
+
+void GameController::addManagerCacheStep(int order, const std::string& name, std::function<void()> forget)
+{
+  managerCacheSteps().add(order, name, std::move(forget));
+}
+
+void GameController::clearManagerCache() { managerCacheSteps().runAll(); }
 
 bool GameController::checkDifficultyOfEvent(int bit, int flags)
 {

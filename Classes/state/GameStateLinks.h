@@ -29,6 +29,8 @@ class Services {
   virtual bool isFreePacks() = 0;
   // The 32 lower-case hex digits of the MD5 digest of a text.
   virtual std::string digestOf(const std::string& text) = 0;
+  // Shows the notice of damaged game data (a data table loaded empty).
+  virtual void showViolationTips() {}
 };
 
 // Both are owned by the installer; null uninstalls.

@@ -511,6 +511,7 @@ void TownsRootLayer::runArrival()
         break;
       case TownArrival::Step::ViolationTips: runNotice(arrivalNotices().violationTips, "the damaged-data notice"); break;
       case TownArrival::Step::IdentityCheck: runNotice(arrivalNotices().identityCheck, "the identity check"); break;
+      case TownArrival::Step::MinorPlayTime: runNotice(arrivalNotices().minorPlayTime, "the play-time note"); break;
       case TownArrival::Step::BagGuideDialog: {
         TipsLayer* ask = TipsLayer::createNormal(
             LocalString::getLocalString("700140"), "", [] { TownScreens::open(TownScreen::Bag); },

@@ -45,6 +45,8 @@ class TownsRootLayer : public BaseLayer {
     std::function<void()> versionCheck;
     std::function<void()> violationTips;
     std::function<void()> identityCheck;
+    // The note of the minutes a minor may still play tonight.
+    std::function<void()> minorPlayTime;
     // Whether the server's activity of a type is listed and open; without it none is.
     std::function<bool(int activityType)> activityOpen;
   };

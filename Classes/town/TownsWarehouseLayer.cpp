@@ -136,8 +136,8 @@ bool TownsWarehouseLayer::init()
   const int language = GameController::getLanguage();
   _skeleton->setAttachment("warehouse-bbsborad", boardAttachment(language));
   _skeleton->setAttachment("warehouse-moregame-2", language == 1 ? "warehouse-moregame-none" : "warehouse-moregame-2");
-  // The community corner is switched off; the more-games house follows its switch.
-  _skeleton->setAnimation(1, "disable_1", false);
+  // The community corner follows the game state's answer (off); the more-games house its switch.
+  if (!GameController::getInstance()->judgeKtShow()) _skeleton->setAnimation(1, "disable_1", false);
   if (GameController::getInstance()->getMoreGameFlag() == 0) _skeleton->setAnimation(2, "disable_2", false);
   _skeleton->update(0);
   TownNamePlate::addAtBone(this, _skeleton, "npc_name_node_1", _firstNameId, "299809");

@@ -214,6 +214,16 @@ TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
   EXPECT_FALSE(ICloudBridge::replaceSaveWithDownload());
   EXPECT_EQ(savedGold(), 55);
+  dismissMessages();
+  // So is a save without the game-state twin.
+  std::filesystem::copy_file(DataController::getSavePath(), ICloudBridge::downloadPath());
+  ASSERT_EQ(DBUtil::initDB(ICloudBridge::downloadPath()), DBUtil::OK);
+  EXPECT_TRUE(DBUtil::excSql({"drop table table_GameController_temp", {}}));
+  DBUtil::closeAll();
+  page->loadFromiCloudCallback(nullptr);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700108")));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  EXPECT_EQ(savedGold(), 55);
 }
 
 // A backup replaces nothing unless every page of it reads whole, and a file bigger than any save

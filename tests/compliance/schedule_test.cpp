@@ -89,6 +89,41 @@ TEST_F(GlobalScheduleTest, AnOverDayWithoutAnAgeAsksForTheIdentity)
   EXPECT_FALSE(ticking());
 }
 
+// The town's first arrival of a launch tells a minor the minutes left before 21:00 by the device
+// clock; an adult, or a later arrival, sees nothing.
+TEST_F(GlobalScheduleTest, TheTownTellsAMinorTheMinutesLeftTonightOncePerLaunch)
+{
+  const auto paperText = [this]() -> std::string {
+    Node* paper = driver.findNode(HealthNotices::kPaperName);
+    auto* label = paper ? dynamic_cast<Label*>(paper->getChildByName("PaperText")) : nullptr;
+    return label ? label->getString() : std::string();
+  };
+  const struct {
+    int age;
+    int hour;
+    int minute;
+    const char* minutes;  // empty: no note
+  } cases[] = {{0, 20, 47, "13"}, {0, 20, 0, "60"}, {0, 19, 59, "0"}, {18, 20, 47, ""}};
+  for (const auto& c : cases) {
+    GlobalSchedule::destroyForTests();
+    HealthNotices::destroyInstance();
+    if (Node* paper = driver.findNode(HealthNotices::kPaperName)) paper->removeFromParent();
+    PlayerCard::getInstance()->setAge(c.age);
+    now = at(Thursday, c.hour, c.minute);
+    ASSERT_TRUE(GlobalSchedule::runStartGate()) << c.age;
+    HealthNotices::getInstance()->showFirstAATips();
+    if (*c.minutes == 0) {
+      EXPECT_EQ(driver.findNode(HealthNotices::kPaperName), nullptr) << c.age;
+      continue;
+    }
+    EXPECT_NE(paperText().find(std::string("剩余") + c.minutes + "分钟"), std::string::npos)
+        << c.hour << ":" << c.minute << " " << paperText();
+    driver.findNode(HealthNotices::kPaperName)->removeFromParent();
+    HealthNotices::getInstance()->showFirstAATips();
+    EXPECT_EQ(driver.findNode(HealthNotices::kPaperName), nullptr) << "once per launch";
+  }
+}
+
 class EnglishScheduleTest : public GlobalScheduleTest {
  protected:
   EnglishScheduleTest() : GlobalScheduleTest("en") {}

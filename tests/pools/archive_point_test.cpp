@@ -48,7 +48,7 @@ TEST_F(ArchivePointTest, TakeRestoreAndRemoveOnARealSave)
   SignDataManage::getInstance()->setSignLampNumber();
   game()->addDiamond(40);
 
-  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  ASSERT_TRUE(game()->vornReadFiles());
   EXPECT_EQ(game()->getCurrentFloorFromDb(false), 2003);
   EXPECT_EQ(game()->getGold(1), 100);
   EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 0);
@@ -58,6 +58,6 @@ TEST_F(ArchivePointTest, TakeRestoreAndRemoveOnARealSave)
 
   game()->removeVornArchivePoint();
   EXPECT_FALSE(std::filesystem::exists(DataController::getWritableFilePath(kArchivePointName)));
-  EXPECT_FALSE(game()->restoreVornArchivePoint());
+  EXPECT_FALSE(game()->vornReadFiles());
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 45);
 }

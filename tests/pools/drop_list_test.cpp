@@ -139,7 +139,9 @@ TEST_F(DropListTest, FloorConfigurationLookup)
       {1, 5, 5, "15", "11,1"},
       {2, 2, 7, "25", nullptr},
       {1, 1, 6, "3", ""},
-      {1, 1, 101, "", ""},
+      {1, 1, 100, "9", ""},
+      {1, 1, 101, "", ""},  // its key 101 is floor 1 of difficulty 2; floors above 100 have none
+      {1, 2, 1, "77", ""},
       {1, 1, 9, "", ""},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "app/HealthNotices.h"
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/LockViewLayer.h"
 #include "ui/MyUtil.h"
@@ -100,8 +101,9 @@ TEST_F(NoticeTest, AnEmptyDataTableShowsTheDamagedDataNoticeOnEveryScreen)
   EXPECT_EQ(countNamed("ViolationNotice"), 0);
   EXPECT_TRUE(notices->getPlistDictionary("no_such_table.plist").empty());
   EXPECT_TRUE(notices->isViolation());
+  EXPECT_EQ(countNamed("ViolationNotice"), 1) << "the load itself shows the notice";
   notices->showViolationTips();
-  EXPECT_EQ(countNamed("ViolationNotice"), 1);
+  EXPECT_EQ(countNamed("ViolationNotice"), 1) << "shown again, in place of the first";
   ASSERT_TRUE(_road->tap("ConfirmButton"));
   EXPECT_EQ(_ended, 1);
 }
@@ -113,6 +115,8 @@ TEST_F(NoticeTest, TheMinutesNoteReplacesItselfAndFadesAway)
   notices->showAboutToExitNode(15);
   _road->driver().step();
   EXPECT_EQ(countNamed(HealthNotices::kPaperName), 1);
+  ASSERT_NE(_road->driver().findNode(HealthNotices::kPaperName), nullptr);
+  EXPECT_EQ(_road->driver().findNode(HealthNotices::kPaperName)->getLocalZOrder(), 2997);
   EXPECT_NE(_road->labelText("PaperText").find("15"), std::string::npos);
   _road->driver().step(60 * 6);
   EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0);
@@ -141,6 +145,31 @@ TEST_F(NoticeTest, ThePlayTimeDialogIsShownOnce)
   const float dy = panelHeight * (1 - 0.55f) / 4;
   const float usual = dialog->visibleSize.height / 2 - dy - 60 + 0.55f * 28 + 300 * 0.95f / 2;
   EXPECT_NEAR(dialog->contentLabel->getPositionY(), usual + 40, 1e-2);
+}
+
+// The dialog ends the game: in the dungeon a run still being played is saved first, one the
+// player has given up is not; a busy hero puts the dialog off.
+TEST_F(NoticeTest, ThePlayTimeDialogSavesARunStillPlayed)
+{
+  GameController* game = GameController::getInstance();
+  GameLogic* logic = GameLogic::getInstance();
+  game->setLocation(2);
+  const struct {
+    bool givenUp;
+    int saves;
+  } cases[] = {{false, 1}, {true, 0}};
+  for (const auto& c : cases) {
+    HealthNotices::destroyInstance();
+    HealthNotices::getInstance()->setEndGame([this] { ++_ended; });
+    game->setSuppressDungeonSave(c.givenUp);
+    const int before = logic->getCommitCount();
+    HealthNotices::getInstance()->showItsGameTime(false, 0);
+    EXPECT_EQ(logic->getCommitCount() - before, c.saves) << "given up " << c.givenUp;
+    EXPECT_NE(_road->driver().findNode("GameTimeOver"), nullptr);
+    if (Node* dialog = _road->driver().findNode("GameTimeOver")) dialog->removeFromParent();
+  }
+  game->setSuppressDungeonSave(false);
+  game->setLocation(1);
 }
 
 TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt)
@@ -195,7 +224,7 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   prompt->judgeUpdateVersion(false);
   check("optional update", "OptionalUpdate", "CancelButton");
   HealthNotices::getInstance()->showAboutToExitNode(15);
-  check("minutes note", HealthNotices::kPaperName, nullptr, true);
+  check("minutes note", HealthNotices::kPaperName, "PaperClose", true);
   road.driver().step(60 * 6);
   HealthNotices::getInstance()->showItsGameTime(true, 10);
   check("play-time dialog", "GameTimeOver", nullptr, true);

@@ -1,8 +1,10 @@
 // What the game state tells the features above it and asks of them, through the installed links.
 #include "StateTestSupport.h"
 
+#include "data/HeaderStringConstants.h"
 #include "state/GameStateLinks.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,18 @@ class RecordingReports : public GameStateLinks::ProgressReports {
 
 class FixedServices : public GameStateLinks::Services {
  public:
-  int floorGameMode() override { return 1; }
-  bool saveRunData(int) override { return true; }
+  int floorGameMode() override { return mode; }
+  bool saveRunData(int saved) override
+  {
+    savedModes.push_back(saved);
+    return true;
+  }
   bool isFreePacks() override { return true; }
   std::string digestOf(const std::string& text) override { return "digest of " + text.substr(0, text.find('_')); }
+  void showViolationTips() override { ++violationNotices; }
+  int violationNotices = 0;
+  int mode = 1;
+  std::vector<int> savedModes;
 };
 
 class GameStateLinksTest : public SaveTest {
@@ -88,6 +98,54 @@ TEST_F(GameStateLinksTest, WithoutServicesNoMarkIdIsMadeAndNoPackIsFree)
   EXPECT_EQ(game()->getPlayerMarkId(), "digest of device");
   EXPECT_TRUE(game()->getIsNewPlayerMarkId());
   EXPECT_TRUE(game()->isRedMarket());
+}
+
+// A data table that loads empty marks the game data damaged for the rest of the run and asks for
+// the notice; a table that loads does neither.
+TEST_F(GameStateLinksTest, AnEmptyDataTableMarksTheDataDamagedAndAsksForTheNotice)
+{
+  FixedServices services;
+  GameStateLinks::install(nullptr, &services);
+  EXPECT_FALSE(game()->getPlistDictionary("generalConfig.plist").empty());
+  EXPECT_EQ(services.violationNotices, 0);
+  EXPECT_FALSE(game()->getIsViolation());
+
+  EXPECT_TRUE(game()->getPlistDictionary("no_such_table.plist").empty());
+  EXPECT_EQ(services.violationNotices, 1);
+  EXPECT_TRUE(game()->getIsViolation());
+  EXPECT_FALSE(game()->getPlistDictionary("generalConfig.plist").empty());
+  EXPECT_TRUE(game()->getIsViolation()) << "never cleared while the game runs";
+}
+
+// Leaving a floor by the stairs reads it once more; on floors 2001-2011 of the main mode that saves
+// the run (mode 1) and copies the save as the archive point.
+TEST_F(GameStateLinksTest, LeavingASpecialFloorOfTheMainModeTakesTheArchivePoint)
+{
+  FixedServices services;
+  GameStateLinks::install(nullptr, &services);
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  struct Case {
+    int floor;
+    int mode;
+    bool taken;
+  };
+  const Case cases[] = {{2000, 1, false}, {2001, 1, true}, {2011, 1, true}, {2012, 1, false},
+                        {2005, 2, false}, {2005, 3, false}, {5, 1, false}};
+  for (const Case& c : cases) {
+    game()->removeVornArchivePoint();
+    services.savedModes.clear();
+    services.mode = c.mode;
+    game()->setCurrentFloor(c.floor);
+    EXPECT_EQ(game()->getRealCurrentFloor(), c.floor);
+    EXPECT_EQ(std::filesystem::exists(archive), c.taken) << "floor " << c.floor << ", mode " << c.mode;
+    EXPECT_EQ(services.savedModes, c.taken ? std::vector<int>{1} : std::vector<int>{}) << "floor " << c.floor;
+  }
+  EXPECT_FALSE(game()->verifyDBFileCorrectness(kArchivePointName)) << "no archive point";
+  game()->setCurrentFloor(2003);
+  services.mode = 1;
+  (void)game()->getRealCurrentFloor();
+  EXPECT_TRUE(game()->verifyDBFileCorrectness(kArchivePointName)) << "the copy is a whole save";
+  game()->removeVornArchivePoint();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "state/GameControllerColumns.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,88 @@ TEST_F(GameTables, MissingTablesAreSkipped)
   EXPECT_TRUE(game()->getIsGotGiveCommentFlag());
   EXPECT_EQ(game()->getMoreGameFlag(), 1);
   EXPECT_EQ(game()->getDreamShopTime(), 1400000000);
+}
+
+// A new game state writes through to the main table, stands between screens and keeps the grey
+// matrix that pictures of entries not yet obtained are drawn with.
+TEST_F(GameTables, ANewGameStateWritesThroughAndKeepsTheGreyMatrix)
+{
+  GameController::destroyInstance();
+  EXPECT_TRUE(game()->getWhriteToDb());
+  EXPECT_FALSE(game()->getUseTempTable());
+  EXPECT_EQ(game()->getLocation(), 3);
+  const std::array<float, 16> grey{0.3f, 0.3f, 0.3f, 0, 0.3f, 0.3f, 0.3f, 0.3f, 0.11f, 0.11f, 0.11f, 0, 0, 0, 0, 1};
+  EXPECT_EQ(game()->getColorMatrix(), grey);
+}
+
+// Tables that hold no row: every getter gives its own start value, not a shared 0.
+TEST_F(GameTables, TablesWithoutARowGiveEachGettersStartValue)
+{
+  makeFreshSave();
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from table_GameController", {}},
+                                         {"delete from table_GameController_temp", {}},
+                                         {"delete from table_root_table", {}}}));
+  GameController* g = game();
+  const std::pair<const char*, long long> cases[] = {
+      {"chosen mode", g->getChooseVornMode()},
+      {"chosen difficulty 1", g->getChooseDifficulty(1)},
+      {"chosen difficulty 2", g->getChooseDifficulty(2)},
+      {"unlocked difficulty 1", g->getUnlockDifficulty(1)},
+      {"unlocked difficulty 2", g->getUnlockDifficulty(2)},
+      {"unlocked mode", g->getUnlockVornMode()},
+      {"finished difficulty", g->getFinishDifficulty(1)},
+      {"deepest floor 1", g->getMaxFloor(1, 1)},
+      {"deepest floor 4", g->getMaxFloor(1, 4)},
+      {"dream deepest floor", g->getMaxFloor(2, 1)},
+      {"current floor", g->getCurrentFloor()},
+      {"check point", g->getCheckPoint(1, 1)},
+      {"reset time", g->getTimeReset()},
+      {"backup download time", g->getIcloudDownloadTime()},
+      {"previous gift time", g->getPreviousPayGiftTime()},
+      {"current gift time", g->getCurrentPayGiftTime()},
+      {"first purchase", g->getIsFirstPay()},
+      {"first purchase gift", g->getIsGivenIsFirstPayGift()},
+      {"comment flag", g->getIsGotGiveCommentFlag()},
+      {"more games flag", g->getMoreGameFlag()},
+      {"bag pages", g->getBagPageCount()},
+      {"warehouse pages", g->getWarehousePageCount()},
+      {"shop refresh time", g->getRefreshShopTime()},
+      {"revivals", g->getRevivalTimes()},
+      {"next floor stage", g->getShowNextFloorStage()},
+      {"control panel", GameController::getControlPanel()},
+      {"character made", g->getIsCreateCharacter()},
+  };
+  const long long expected[] = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1400000000, 1400000000, 0, 1, 1, 1,
+                                1, 1, 1, 0, 1, 1, 0};
+  static_assert(std::size(cases) == std::size(expected));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].second, expected[i]) << cases[i].first;
+  }
+  EXPECT_EQ(g->getVersion("VornMaster.db"), "");
+}
+
+// A save that lacks an equipment-set column gains it, with 1, in the twin and the main table on
+// first use; every set id then reads 1 from its cache.
+TEST_F(GameTables, AMissingEquipmentSetColumnIsAddedOnFirstUse)
+{
+  makeFreshSave();
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"alter table table_GameController drop column COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", {}},
+       {"alter table table_GameController_temp drop column COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", {}},
+       {"update table_GameController set COL_NAME_EQUIP_ID = 4", {}}}));
+  GameController::destroyInstance();
+  EXPECT_EQ(game()->getChooseEquipID(2), 1);
+  EXPECT_EQ(gameValue("COL_NAME_SAVE_EQUIPMENTS_ID_DREAM"), "1");
+  EXPECT_EQ(gameValue("COL_NAME_SAVE_EQUIPMENTS_ID_DREAM", "table_GameController_temp"), "1");
+  EXPECT_EQ(game()->getChooseEquipID(1), 1) << "the caches were all set to 1";
+
+  GameController::destroyInstance();
+  EXPECT_EQ(game()->getChooseEquipID(1), 4) << "a present column is read once";
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_EQUIP_ID = 5", {}}}));
+  EXPECT_EQ(game()->getChooseEquipID(1), 4) << "then kept in its cache";
+  game()->setChooseEquipID(1, 6);
+  EXPECT_EQ(gameValue("COL_NAME_EQUIP_ID"), "6");
+  EXPECT_EQ(game()->getChooseEquipID(1), 6);
 }
 
 TEST_F(GameTables, PlainAccessorsStoreTheirKinds)

@@ -110,7 +110,13 @@ TEST_F(RunCopy, FinishedRunCopiesBack)
   prepareRun(1);
   playAndSave(1);
   leaveDungeon();
+  // The twin's unlocked and finished difficulties of both modes come back, whatever the run's mode.
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController_temp set COL_NAME_UNLOCK_DIFFICULTY_DREAM = 2, "
+                                          "COL_NAME_FINISH_DIFFICULTY_DREAM = 1, _unlock_difficulty = 3", {}}}));
   ASSERT_TRUE(game()->copyValuesFromTemp(1));
+  EXPECT_EQ(stored("COL_NAME_UNLOCK_DIFFICULTY_DREAM"), 2);
+  EXPECT_EQ(stored("COL_NAME_FINISH_DIFFICULTY_DREAM"), 1);
+  EXPECT_EQ(stored("_unlock_difficulty"), 3);
   EXPECT_EQ(game()->getGold(1), 150);
   EXPECT_EQ(game()->getCurrentFloor(), 2005);
   EXPECT_EQ(game()->getMaxFloor(1, 1), 5);
@@ -267,7 +273,16 @@ TEST_F(GameModeColumn, ANewTableHasTheUpgradedModeColumns)
 
 TEST_F(RunCopy, FloorRulesPerMode)
 {
-  EXPECT_EQ(game()->getChooseDifficulty(3), 1);
+  game()->setChooseDifficulty(2, 2);
+  game()->setChooseDifficulty(1, 3);
+  for (const bool writes : {true, false}) {
+    game()->setWhriteToDb(writes);
+    for (int mode = 3; mode <= 5; ++mode) EXPECT_EQ(game()->getChooseDifficulty(mode), 1) << mode << " " << writes;
+  }
+  game()->setWhriteToDb(true);
+  game()->setChooseDifficulty(1, 1);
+  for (int mode = 3; mode <= 5; ++mode) game()->setFinishDifficultyToDb(mode, 2, false);
+  EXPECT_EQ(stored("COL_NAME_FINISH_DIFFICULTY"), 0) << "modes 3 to 5 write no finished difficulty";
   game()->setVisitMaxFloor(2, 1, 7);
   EXPECT_EQ(game()->getVisitMaxFloor(2, 1), 0) << "dream visits are never stored";
   game()->setWhriteToDb(false);

@@ -135,7 +135,7 @@ TEST_F(Services, ArchivePointOnlyOnSpecialFloors)
 // Dying after a purchase must not take the bought diamonds back with the run.
 TEST_F(Services, RestoredArchivePointKeepsTheAccountRow)
 {
-  EXPECT_FALSE(game()->restoreVornArchivePoint()) << "no archive point";
+  EXPECT_FALSE(game()->vornReadFiles()) << "no archive point";
   makeFreshSave();
   game()->setGems(3);
   game()->setCurrentFloor(2005);
@@ -144,7 +144,7 @@ TEST_F(Services, RestoredArchivePointKeepsTheAccountRow)
   game()->setGems(50);
   game()->setVersion("it's 3.0");
 
-  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  ASSERT_TRUE(game()->vornReadFiles());
   EXPECT_EQ(game()->getGold(1), 100);
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 50);
   EXPECT_EQ(game()->getVersion(kSaveDatabaseName), "it's 3.0");
@@ -214,7 +214,7 @@ TEST_F(ArchivePointRestore, KeepsPurchasesMadeSinceTheArchivePoint)
   game()->setLimitedTime(1700000000);
   setPurchasedGems(60);
 
-  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  ASSERT_TRUE(game()->vornReadFiles());
   EXPECT_EQ(game()->getGold(1), 100) << "the run goes back";
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 80);
   EXPECT_FALSE(game()->getIsFirstPay());
@@ -241,7 +241,7 @@ TEST_F(ArchivePointRestore, KeepsAccountColumnsTheArchivePointLacks)
   game()->setRechargeCumulativeAmount(30);
   game()->setIsRefillGiftPack(1);
 
-  ASSERT_TRUE(game()->restoreVornArchivePoint());
+  ASSERT_TRUE(game()->vornReadFiles());
   EXPECT_EQ(game()->getRechargeCumulativeAmount(), 30);
   EXPECT_TRUE(game()->getIsRefillGiftPack());
   EXPECT_EQ(restoreLeftovers(), std::vector<std::string>{});
@@ -275,7 +275,7 @@ TEST_F(ArchivePointRestore, AFailureLeavesTheSaveUntouched)
     const std::string save = fileBytes(savePath());
     const std::string archive = fileBytes(archivePath());
 
-    EXPECT_FALSE(game()->restoreVornArchivePoint()) << c.what;
+    EXPECT_FALSE(game()->vornReadFiles()) << c.what;
     EXPECT_TRUE(fileBytes(savePath()) == save) << c.what << ": the save changed";
     EXPECT_TRUE(fileBytes(archivePath()) == archive) << c.what << ": the archive point changed";
     EXPECT_EQ(restoreLeftovers(), std::vector<std::string>{}) << c.what;

@@ -201,6 +201,9 @@ TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
 
 TEST_F(WebRequestsTest, MailAwardsGrantOnlyClaimedMailsOnceEveryReplyIsIn)
 {
+  DataController::setWebUserID("");
+  web()->httpRequestReceiveAward({1});
+  EXPECT_TRUE(web()->isMailAwardReady()) << "without a player key no claim is started";
   DataController::setWebUserID("7");
   server.on("GET /vorn/v1/client/message",
             CannedReply{200, R"({"status":0,"data":[{"id":1,"title":"a","reward":[{"id":5,"num":2}]},{"id":2},{"id":3},{"id":9}]})"});

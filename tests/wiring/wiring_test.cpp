@@ -333,3 +333,21 @@ TEST_F(Wiring, TheActorsReadTheWeathersNightAndTheirBossKillsReachTheCampsList)
   ActorDeeds::get().bossKilled(5105);
   EXPECT_NE(game->getIsKillBossIds().find("5105"), std::string::npos) << before;
 }
+
+// Before a restored save is loaded, the buffs go and the managers forget what they held.
+TEST_F(Wiring, ClearingTheManagerCacheDropsBuffsAndForgetsTheStores)
+{
+  ItemData* tonic = addItem(90005, 1);
+  ASSERT_NE(tonic, nullptr);
+  ASSERT_EQ(use(tonic), std::make_pair(1, true));
+  ASSERT_NE(buffs()->findBuff(5090001), nullptr);
+  ASSERT_TRUE(buffs()->saveBuffs());
+  ASSERT_GT(DataController::getCount("table_Vorn_Buff"), 0);
+  CherubDataManager::getInstance()->useSample({});
+  ASSERT_TRUE(CherubDataManager::getInstance()->isSample());
+
+  GameController::getInstance()->clearManagerCache();
+  EXPECT_EQ(buffs()->findBuff(5090001), nullptr);
+  EXPECT_EQ(DataController::getCount("table_Vorn_Buff"), 0) << "the stored buffs went too";
+  EXPECT_FALSE(CherubDataManager::getInstance()->isSample()) << "a fresh store";
+}

@@ -381,7 +381,7 @@ void GameReviveLayer::showDeathText(const std::string& first, const std::string&
   BlackTextLayer* text = BlackTextLayer::create(
       [this, archive](bool) {
         logDeathAction();
-        if (archive && GameController::getInstance()->restoreVornArchivePoint()) {
+        if (archive && GameController::getInstance()->vornReadFiles()) {
           GameLogic::getInstance()->removeHero();
           GameLogic::getInstance()->clearFloorObjects();
           SceneRoute::goToLoading(SceneRoute::kLaunch);
