@@ -16,6 +16,7 @@
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/RunesData.h"
+#include "battle/Skill.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
@@ -41,6 +42,8 @@ namespace {
 
 constexpr float kPlayHeroScale = 0.87f;
 constexpr int kShieldSkill = 2018;
+// The bag's list of the goods that run as item skills.
+constexpr int kItemSkillGoods = 3;
 constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
@@ -632,6 +635,21 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+}
+
+BuffLayer* Hero::getBuffLayer()
+{
+  if (GameController::getInstance()->getLocation() != kDungeonLocation) return nullptr;
+  return VornBuffManager::getInstance()->showBuffBar();
+}
+
+void Hero::reloadEquipSkills()
+{
+  removeType4Skills();
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kItemSkillGoods)) {
+    addSkill(Skill::create(4, goods));
+  }
+  DungeonHud::get().refreshItemBar();
 }
 
 void Hero::updateAttributes(bool adjustCurrent)

@@ -82,6 +82,8 @@ class Hero : public RoleBase, public HeroFigure {
   int getHeroStatus() const { return _heroStatus; }
   void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
+  // In the dungeon the buff manager's bar; elsewhere none.
+  BuffLayer* getBuffLayer() override;
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const override { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
@@ -141,6 +143,8 @@ class Hero : public RoleBase, public HeroFigure {
   void onTriggerObjectDamage(TriggerEffect* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
+  // The running skills of the goods that work as item skills, made again from the bag's list.
+  void reloadEquipSkills();
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
   // again; adjustCurrent keeps health and mana in step with their new maxima.
   void updateAttributes(bool adjustCurrent);

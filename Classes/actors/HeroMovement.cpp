@@ -8,6 +8,8 @@
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
 #include "actors/Hero.h"
+
+#include "actors/HeroStatusBar.h"
 #include "actors/HeroFloor.h"
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
@@ -456,6 +458,7 @@ void Hero::backMove()
   setKeepMoving(false);
   runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kBackStepTime), cocos2d::CallFunc::create([this] {
                                         setStatus(kReady);
+                                        reloadEquipSkills();
                                         handleTriggerObjects(_vec, false);
                                         FightScene::get().heroSteppedBack(_vec);
                                       }),
@@ -593,5 +596,8 @@ void Hero::enterFloor(bool fromFloorChange)
   // The floor change ends the leaving of the floor before.
   if (_heroStatus == kLeaving) setStatus(kReady);
   DungeonHud::get().enableControl();
+  HeroStatusBar::get().refreshAll();
+  reloadEquipSkills();
+  HeroFloor::get().applySensitiveSmell();
 }
 

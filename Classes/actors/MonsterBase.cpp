@@ -2,6 +2,7 @@
 
 #include "actors/DamageLayer.h"
 #include "actors/HeroFloor.h"
+#include "battle/BattleLayer.h"
 #include "battle/VornBuffManager.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
@@ -300,4 +301,10 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
     }
   }
   initSkills();
+}
+
+BuffLayer* MonsterBase::getBuffLayer()
+{
+  BattleLayer* view = BattleLayer::current();
+  return view ? view->getBuffBar() : nullptr;
 }

@@ -107,6 +107,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int dealEffectDamage(int percent, int kind, int base, int times);
   bool heal(float amount, bool shown, bool apply);
   bool isAlive() const override { return _monsterState != kStateDead; }
+  // The bar of the fight view while it is shown.
+  BuffLayer* getBuffLayer() override;
   void freeze(float seconds) override;
   bool isFrozen() const { return _frozen > 0.0f; }
   // The first placement by coordinates is the home the fight reset returns to; lower monsters

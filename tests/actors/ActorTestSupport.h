@@ -7,6 +7,7 @@
 
 #include "actors/DamageLayer.h"
 #include "actors/FightScene.h"
+#include "battle/BattleLayer.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/BuffData.h"
@@ -38,8 +39,17 @@ constexpr uint64_t kSeed = 2207;
 class RecordingScene : public FightScene {
  public:
   bool isDungeonPlayed() const override { return true; }
-  void showBattleLayer(MonsterBase*) override { ++battleViews; }
-  void removeBattleLayer() override { ++battleViewsClosed; }
+  // The fight view is shown as the dungeon screen shows it: its bar carries the monster's icons.
+  void showBattleLayer(MonsterBase* monster) override
+  {
+    ++battleViews;
+    (void)BattleLayer::showFor(cocos2d::Director::getInstance()->getRunningScene(), monster);
+  }
+  void removeBattleLayer() override
+  {
+    ++battleViewsClosed;
+    BattleLayer::removeShown();
+  }
   void showReviveLayer(MonsterBase*) override { ++reviveOffers; }
   bool dropTreasure(MonsterBase* monster, int award) override
   {
@@ -134,6 +144,7 @@ class FightTest : public statetest::SaveTest {
     statetest::SaveTest::SetUp();
     makeFreshSave();
     game()->setChooseVornMode(1);
+    game()->setLocation(2);  // the dungeon
     HeroManager* heroes = HeroManager::getInstance();
     HeroSources sources;
     sources.equipment = &worn;
@@ -155,6 +166,8 @@ class FightTest : public statetest::SaveTest {
     director->reset();
     scene = cocos2d::Scene::create();
     director->runWithScene(scene);
+    // The hero's buff bar hangs on the scene as on the dungeon screen.
+    VornBuffManager::getInstance()->setBuffBarHost([this] { return static_cast<cocos2d::Node*>(scene); });
     step(1);
   }
 
@@ -162,6 +175,8 @@ class FightTest : public statetest::SaveTest {
 
   void TearDown() override
   {
+    BattleLayer::removeShown();
+    VornBuffManager::getInstance()->setBuffBarHost({});
     director->reset();
     FightScene::install(nullptr);
     VornBuffManager::getInstance()->resetForTests();

@@ -322,6 +322,7 @@ TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
 {
   learn({2011});
   placeActors(30, 8, 10);
+  screen.showBattleLayer(monster);  // its bar shows the stacks
   monster->retain();
   const auto dot = [] {
     Skill* running = Skill::create(1, skill(2011));
