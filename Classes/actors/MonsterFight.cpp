@@ -335,6 +335,8 @@ void MonsterBase::shakeOnHurt()
 void MonsterBase::updateRole(float dt)
 {
   if (FightScene::get().isFightHeld()) return;
+  // The running skills first; a dead monster still drops its finished ones.
+  RoleBase::updateRole(dt);
   if (_monsterState == kStateFighting) {
     for (auto& [id, skill] : _monsterSkills) {
       if (skill.cd > FLT_EPSILON) skill.cd -= dt;
@@ -342,7 +344,6 @@ void MonsterBase::updateRole(float dt)
     VornBuffManager::getInstance()->tickMonsterBuffs(dt);
   }
   if (_frozen > 0.0f) _frozen = std::max(0.0f, _frozen - dt);
-  if (isAlive()) RoleBase::updateRole(dt);
 }
 
 void MonsterBase::attackUpdate(float /*dt*/)
