@@ -132,7 +132,17 @@ void Hero::showSkeleton(spine::SkeletonAnimation* skeleton)
     _currentSkeleton->setVisible(true);
     _currentSkeleton->scheduleUpdate();
   }
-  if (_currentSkeleton != previous) _animationState = -1;
+  if (_currentSkeleton == previous) return;
+  _animationState = -1;
+  // The effects on the mount nodes follow the shown view.
+  refreshMountIcons();
+  cocos2d::Node* bottom = getMountNode("mount_bottom");
+  if (bottom && _dreamEssenceNode && _dreamEssenceNode->getParent() != bottom) {
+    _dreamEssenceNode->retain();
+    _dreamEssenceNode->removeFromParentAndCleanup(false);
+    bottom->addChild(_dreamEssenceNode);
+    _dreamEssenceNode->release();
+  }
 }
 
 void Hero::setDirection(int direction)

@@ -47,7 +47,7 @@ class RunningSkills : public FightTest {
   {
     FightTest::SetUp();
     cocos2d::ValueMap skills, levels;
-    for (const int id : {2011, 2015}) {
+    for (const int id : {2007, 2011, 2015}) {
       skills[std::to_string(id)] =
           cocos2d::ValueMap{{"type", cocos2d::Value("12")}, {"maxlv", cocos2d::Value("1")}, {"name", cocos2d::Value("skill")}};
       levels[std::to_string(id)] = cocos2d::ValueMap{
@@ -267,6 +267,27 @@ TEST_F(RunningSkills, Kind407CutsTheHerosHealthWhenTheDrawIsBelowItsChance)
     step(1);
   }
   ActorDeeds::install(nullptr);
+}
+
+// The critical stacks of 2007 show an icon in the hero's bar and a body effect on its bottom mount;
+// when the hero turns to another view the body effect moves to that view's mount.
+TEST_F(RunningSkills, BodyEffectsFollowTheHeroToTheViewItShows)
+{
+  placeActors(5000, 1, 1);
+  Skill* stacks = skillOf(2007);
+  hero->addSkill(stacks);
+  ASSERT_EQ(stacks->getEffects().size(), 2u);
+  SkillEffect* icon = stacks->getEffects().at(0);
+  SkillEffect* body = stacks->getEffects().at(1);
+  EXPECT_EQ(icon->getEffectKind(), 4);
+  EXPECT_EQ(icon->getParent(), hero->getBuffLayer()->lowerRow());
+  ASSERT_EQ(body->getEffectKind(), 1);
+  EXPECT_EQ(body->getParent(), hero->getSideSkeleton()->getMountNode("mount_bottom"));
+  hero->setDirection(0);
+  ASSERT_NE(hero->getCurrentSkeleton(), hero->getSideSkeleton());
+  EXPECT_EQ(body->getParent(), hero->getCurrentSkeleton()->getMountNode("mount_bottom")) << "on the back view";
+  hero->setDirection(2);
+  EXPECT_EQ(body->getParent(), hero->getSideSkeleton()->getMountNode("mount_bottom"));
 }
 
 }  // namespace
