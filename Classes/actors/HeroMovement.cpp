@@ -97,7 +97,12 @@ void Hero::setStatus(int status)
 {
   const int old = _heroStatus;
   _heroStatus = status;
-  if (status != kFighting) _attackBonus = 0;
+  // Only a fight keeps its attack bonus and the skill shield.
+  if (status != kFighting) {
+    _attackBonus = 0;
+    clearSkillShield();
+  }
+  if (status == kFighting || old == kFighting || old == kEscaping) DungeonHud::get().refreshItemBar();
   if (_isPlayHero && (old != status || _lastDirection != _direction)) isAccelerateEffectAndCreate(_direction);
 }
 

@@ -297,6 +297,24 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(heroHp(), 95 - 14 - 30);
 }
 
+// The skill shield and the attack bonus last while the hero fights: setting the fight status again
+// keeps them, any other status drops them with the shield's running skill.
+TEST_F(SkillFightTest, OnlyTheFightStatusKeepsTheSkillShield)
+{
+  learn({2018});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_GT(hero->getSkillShield(), 0);
+  hero->setStatus(3);
+  EXPECT_GT(hero->getSkillShield(), 0);
+  EXPECT_NE(hero->findRunningSkill(1, 2018), nullptr);
+  hero->setStatus(4);
+  EXPECT_EQ(hero->getSkillShield(), 0);
+  EXPECT_EQ(hero->findRunningSkill(1, 2018), nullptr);
+}
+
 // While the shield of 2018 holds, the hero's magic is worth 1.5 times plus its runes' 1181 values.
 TEST_F(SkillFightTest, TheShieldSkillRaisesMagicByHalfAndItsRunesOnlyWhileTheShieldHolds)
 {
