@@ -181,6 +181,9 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void initRoomSkeleton();
   void runHide();
   void showEliteEffect();
+  // The death of the views: "dead" (the softened one for Chinese players where it exists), the
+  // branch's "dead", the aura's end animations after which the aura goes, the boss's death sound.
+  void playDeathViews();
   void removeViewParts();
   void startAttack();
   void startAiAttack();

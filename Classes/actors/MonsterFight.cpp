@@ -553,6 +553,10 @@ void MonsterBase::actDead()
   // The kill, its rewards and what the hero does about it in this frame are one commit.
   SaveAction::holdUntilNextFrame();
   _aiTurnIndex = 0;
+  if (_rockfallEffect) {
+    _rockfallEffect->removeFromParent();
+    _rockfallEffect = nullptr;
+  }
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
   if (isBoss()) {
@@ -595,10 +599,7 @@ void MonsterBase::actDead()
   _monsterState = kStateDead;
   unscheduleTurns();
   DungeonRun::get().removeMonsterTriggers(this);
-  if (_skeleton) {
-    _skeleton->clearTracks();
-    _skeleton->setAnimation(kDeadTrack, "dead", false);
-  }
+  playDeathViews();
   if (!MonsterManager::isSpecialMonster(monsterId)) {
     scheduleOnce([this](float) { removeFromParent(); }, kRemoveDelay, kRemoveKey);
   }
