@@ -97,7 +97,7 @@ TEST_F(SuitRules, DodgeIsCappedAt42WhateverTheStacksGive)
   for (int i = 0; i < 7; ++i) hero->addSkill(Skill::create(3, stacks));
   // Five stacks at most: 10 + 10 x 100 / 100 x 5 = 60, capped.
   EXPECT_EQ(hero->getSuitStackBonus(10), 50);
-  EXPECT_EQ(hero->getAttackByType(8), Hero::kDodgeCap);
+  EXPECT_EQ(hero->getAttackByType(8), 42);
 }
 
 TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiveSeconds)
