@@ -298,6 +298,7 @@ void Hero::updateRole(float dt)
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->updateBuffCooldowns(dt);
   buffs->refreshShieldState();
+  syncBloodAlpha();
   if (_heroStatus != kFighting && (!_fightMonster || !_fightMonster->isAlive())) {
     cancelSkillDataSkills(3);
     cancelSuitSkills(3);
@@ -498,7 +499,11 @@ void Hero::handleMonsterDead()
   ActorDeeds& deeds = ActorDeeds::get();
   if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) deeds.countAchievement(203001);
   if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) deeds.countAchievement(203002);
+  removeDreamEssence();
+  ++_bloodLevel;
   endFight();
+  DungeonHud::get().showTouchControls();
+  refreshBlood(true);
   PetCompanion::get().fightWon();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
@@ -507,7 +512,7 @@ void Hero::handleMonsterDead()
   if (getMp() < getMaxMp()) (void)changeMp(useDataValue(&BaseData::reply_mp) + buffs->getMageReply(), false, true);
   const cocos2d::Vec2 monsterCell = _fightMonster->getVec();
   FightScene& scene = FightScene::get();
-  const bool needBack = scene.tileNeedsBack(monsterCell);
+  const FightScene::KilledTile killed = scene.killedTile(monsterCell);
   releaseFightMonster();
   stopAllActions();
   _vec = _fightCell;
@@ -516,20 +521,30 @@ void Hero::handleMonsterDead()
   tickStepTriggerSkills();
   const cocos2d::Vec2 stand = getCellStandPosition(_vec);
   const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
-  if (needBack) {
+  if (killed.needBack) {
     runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { backMove(); }), nullptr));
-    return;
+    if (killed.placedMonster) {
+      // A monster placed during play leaves the hero facing away from its cell.
+      runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay + 0.2f),
+                                          cocos2d::CallFunc::create([this] { setDirection(_direction ^ 1); }), nullptr));
+    }
+  } else {
+    const cocos2d::Vec2 cell = _fightCell;
+    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
+                                        cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
+                                          SaveAction step;
+                                          runIdle();
+                                          setStatus(kReady);
+                                          handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);
+                                          FightScene::get().heroTookCell(cell);
+                                        }),
+                                        nullptr));
   }
-  const cocos2d::Vec2 cell = _fightCell;
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
-                                      cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
-                                        SaveAction step;
-                                        runIdle();
-                                        setStatus(kReady);
-                                        handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);
-                                        FightScene::get().heroTookCell(cell);
-                                      }),
-                                      nullptr));
+  if (killed.npcObject != 0) {
+    scene.leaveNpcObject(monsterCell, killed.npcObject);
+  } else if (killed.eventObject != 0) {
+    scene.leaveEventObject(monsterCell, killed.eventObject);
+  }
 }
 
 bool Hero::startEscape()

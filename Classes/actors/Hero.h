@@ -244,6 +244,15 @@ class Hero : public RoleBase, public HeroFigure {
   bool addDreamEssence(int type);
   void removeDreamEssence();
   int getDreamEssenceState() const { return _dreamEssenceState; }
+  // Kill blood on the side and front views: up to four kills, faded 8 s after the last one.
+  void refreshBlood(bool afterKill);
+  void setBloodLevel(int level);
+  void setBloodAlpha(float alpha);
+  void syncBloodAlpha();
+  // The stains leave with the floor.
+  void clearBlood();
+  int getBloodLevel() const { return _bloodLevel; }
+  int getShownBloodLevel() const { return _shownBloodLevel; }
   // The trap skills the last save of the run kept for the chosen mode, back on the hero.
   void restoreSavedTriggerSkills();
 
@@ -420,6 +429,10 @@ class Hero : public RoleBase, public HeroFigure {
   bool _shieldAnimEnding[3] = {false, false, false};
   int _dreamEssenceState = 0;
   cocos2d::Node* _dreamEssenceNode = nullptr;
+  int _bloodLevel = 0;
+  int _shownBloodLevel = 0;
+  cocos2d::Node* _bloodFadeNode = nullptr;
+  int _bloodAlpha = 255;
   bool _reviveBySuit = false;
 
   // --- Looks ---

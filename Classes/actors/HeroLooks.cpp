@@ -55,6 +55,9 @@ void playStepSound(spine::spEvent* event)
 void Hero::initSkeletons()
 {
   setCascadeOpacityEnabled(true);
+  if (_bloodFadeNode) _bloodFadeNode->removeFromParent();
+  _bloodFadeNode = cocos2d::Node::create();
+  addChild(_bloodFadeNode);
   initBack(true);
   initFront(true);
   initSide(false, true);
@@ -204,6 +207,7 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   }
   if (const FashionData* weapon = costumeAt(kPartWeapon)) setWeaponAttachment(weapon->skin);
   if (const FashionData* helmet = costumeAt(kPartHelmet); helmet && _helmetVisible) setHelmAttachment(helmet->skin);
+  refreshBlood(false);
 }
 
 void Hero::setSkin(std::string& name)

@@ -560,6 +560,7 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
     _damageLayer = nullptr;
   }
   setStatus(kLeaving);
+  clearBlood();
   // A fish kept at this floor's ponds stays behind with the floor.
   DataController::setVornFishingPrizeClear(true);
   DataController::setVornFishingPrizePoolID(0);

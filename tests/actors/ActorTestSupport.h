@@ -57,6 +57,9 @@ class RecordingScene : public FightScene {
     return true;
   }
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
+  KilledTile killedTile(const cocos2d::Vec2&) const override { return killed; }
+  void leaveNpcObject(const cocos2d::Vec2& cell, int id) override { leftObjects.push_back({cell, id}); }
+  void leaveEventObject(const cocos2d::Vec2& cell, int id) override { leftEvents.push_back({cell, id}); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
   void resetMapPosition() override { ++mapResets; }
   void shakeScreen(int direction, float amplitude, std::function<void()> then) override
@@ -83,6 +86,9 @@ class RecordingScene : public FightScene {
   int reviveOffers = 0;
   std::vector<std::pair<int, int>> drops;
   std::vector<cocos2d::Vec2> takenCells;
+  KilledTile killed;
+  std::vector<std::pair<cocos2d::Vec2, int>> leftObjects;
+  std::vector<std::pair<cocos2d::Vec2, int>> leftEvents;
   std::vector<cocos2d::Vec2> backCells;
   std::vector<std::string> storyTexts;
   std::function<void()> storyClosed;

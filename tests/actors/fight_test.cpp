@@ -220,6 +220,121 @@ TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
   }
 }
 
+// The tile under a killed monster, read at the kill: the hero steps back when it asks so (and turns
+// round 0.2 s later for a monster placed during play) or takes the cell; the monster leaves its NPC
+// object on its cell, or its event object when it has no NPC object.
+TEST_F(FightTest, AKilledMonstersTileSendsTheHeroBackAndLeavesItsObject)
+{
+  const struct {
+    bool needBack, placed;
+    int npc, event;
+  } cases[] = {{true, true, 7000, 31}, {true, false, 0, 31}, {false, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.needBack << c.placed << " " << c.npc << " " << c.event);
+    screen.killed = {c.needBack, c.placed, c.npc, c.event};
+    screen.leftObjects.clear();
+    screen.leftEvents.clear();
+    screen.takenCells.clear();
+    placeActors(1, 1, 1);
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    const size_t objects = c.npc != 0 ? 1 : 0;
+    const size_t events = c.npc == 0 && c.event != 0 ? 1 : 0;
+    ASSERT_EQ(screen.leftObjects.size(), objects);
+    ASSERT_EQ(screen.leftEvents.size(), events);
+    if (objects) {
+      EXPECT_EQ(screen.leftObjects[0].first, fightCell);
+      EXPECT_EQ(screen.leftObjects[0].second, c.npc);
+    }
+    if (events) {
+      EXPECT_EQ(screen.leftEvents[0].first, fightCell);
+      EXPECT_EQ(screen.leftEvents[0].second, c.event);
+    }
+    step(2);
+    const int afterBack = hero->getDirection();
+    step(6);
+    EXPECT_EQ(hero->getDirection(), afterBack) << "no turn before 0.2 s";
+    step(12);
+    EXPECT_EQ(hero->getDirection(), c.placed ? (afterBack ^ 1) : afterBack);
+    step(30);
+    EXPECT_EQ(screen.takenCells.size(), c.needBack ? 0u : 1u) << "the cell is taken only without the step back";
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
+  screen.killed = {};
+}
+
+namespace {
+
+std::string slotAttachment(spine::SkeletonAnimation* view, const char* slotName)
+{
+  const spine::spSlot* slot = view ? view->findSlot(slotName) : nullptr;
+  return slot && slot->attachment ? slot->attachment->name : std::string();
+}
+
+float slotAlpha(spine::SkeletonAnimation* view, const char* slotName)
+{
+  const spine::spSlot* slot = view ? view->findSlot(slotName) : nullptr;
+  return slot ? slot->a : -1.0f;
+}
+
+}  // namespace
+
+// Every kill stains the side and front views one level more, up to four; the stains stay 8 s after
+// the last kill, fade over 1 s, and then the level is back to 0. Leaving the floor wipes them.
+TEST_F(FightTest, KillsStainTheHeroUpToFourLevelsThatFadeNineSecondsAfterTheLast)
+{
+  placeActors(1, 1, 1);
+  const cocos2d::Vec2 heroCell = hero->getVec();
+  int sinceKill = 0;
+  for (int kill = 1; kill <= 5; ++kill) {
+    SCOPED_TRACE(kill);
+    if (kill > 1) {
+      // A fresh monster on the next cell; the hero runs into it from where it stands.
+      monster->removeFromParent();
+      monster = MonsterBase::create();
+      monster->monsterId = 1002;
+      monster->level = 1;
+      monster->hp = monster->maxHp = monster->baseHp = 1;
+      monster->defence = 4;
+      monster->setSkeletonJsonFile(cocos2d::__String::create("monster_bat.json"));
+      monster->setSkeletonAtlasFile(cocos2d::__String::create("monster_bat.atlas"));
+      ASSERT_TRUE(monster->initView());
+      monster->setVec(fightCell);
+      monster->setPosition(cocos2d::Vec2(140.0f, 100.0f));
+      scene->addChild(monster);
+      hero->setVec(heroCell);
+      step(2);
+    }
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    const int level = std::min(kill, 4);
+    EXPECT_EQ(hero->getBloodLevel(), level);
+    for (spine::SkeletonAnimation* view : {hero->getSideSkeleton(), hero->getFrontSkeleton()}) {
+      EXPECT_EQ(slotAttachment(view, "fx_blood_head"), "blood/fx-blood-head-side-" + std::to_string(level));
+      EXPECT_EQ(slotAttachment(view, "fx_blood_body"), "blood/fx-blood-body-side-" + std::to_string(level));
+    }
+    sinceKill = 0;
+    for (; sinceKill < 60 && hero->getHeroStatus() != Hero::kReady; ++sinceKill) step(1);
+    ASSERT_EQ(hero->getHeroStatus(), Hero::kReady);
+  }
+  // Frames of 1/60 s since the last kill: just inside the 8 s, then inside the 1 s fade.
+  step(475 - sinceKill);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getSideSkeleton(), "fx_blood_body"), 1.0f);
+  EXPECT_EQ(hero->getBloodLevel(), 4);
+  step(35);
+  const float fading = slotAlpha(hero->getSideSkeleton(), "fx_blood_body");
+  EXPECT_GT(fading, 0.0f);
+  EXPECT_LT(fading, 1.0f);
+  step(60);
+  EXPECT_EQ(hero->getBloodLevel(), 0);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getSideSkeleton(), "fx_blood_body"), 0.0f);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getFrontSkeleton(), "fx_blood_head"), 0.0f);
+}
+
 // The hero steps to its attack place by the direction it ran in (a boss's own cell puts it higher),
 // draws by its height, and the fight-start buffs (effect 361) put all three named buffs on the monster.
 TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonster)
