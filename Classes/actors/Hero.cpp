@@ -6,10 +6,12 @@
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/FightAnalytics.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "actors/DayCycle.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
+#include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
 #include "actors/HeroFloor.h"
 #include "actors/HeroStatusBar.h"
@@ -35,13 +37,27 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <new>
 
 namespace {
 
 constexpr float kPlayHeroScale = 0.87f;
 constexpr int kShieldSkill = 2018;
+constexpr int kLowHealthGuide = 1000024;
+
+// Where the map centre goes from the dead hero's cell, by the hero's direction.
+cocos2d::Vec2 deathCameraOffset(int direction)
+{
+  switch (direction) {
+    case 0: return {-13.0f, -10.0f};
+    case 1: return {-13.0f, 33.0f};
+    case 2: return {-67.0f, 0.0f};
+    default: return {67.0f, 0.0f};
+  }
+}
 // The bag's list of the goods that run as item skills.
 constexpr int kItemSkillGoods = 3;
 constexpr int kShieldMagicRune = 1181;
@@ -490,7 +506,18 @@ void Hero::onReviveComplete()
 void Hero::endFight()
 {
   _pendingSkillId = 0;
+  const int hp = getHp();
+  const int maxHp = getMaxHp();
+  if (hp > 0 && maxHp > 0 && static_cast<float>(hp) / static_cast<float>(maxHp) < 0.25f &&
+      !DataController::getIsFinishGuide(kLowHealthGuide)) {
+    const cocos2d::Vec2 point = HeroStatusBar::get().guidePoint();
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    scheduleOnce([point](float) { (void)FloorInteractions::get().showGuide(kLowHealthGuide, point); }, 0.01f,
+                 "Hero_enfight_" + std::to_string(now.count()));
+  }
   VornBuffManager::getInstance()->updateBuffCooldowns(9999.0f);
+  if (_fightMonster && _fightMonster->monsterId == 5005) return;
+  DungeonHud::get().unfoldTaskNotes();
 }
 
 void Hero::handleMonsterDead()
@@ -555,10 +582,25 @@ bool Hero::startEscape()
   _fightMonster->cancelSkillDataSkills(3);
   _fightMonster->cancelSuitSkills(3);
   VornBuffManager::getInstance()->clearMonsterBuffs();
-  if (_sideSkeleton) {
-    _sideSkeleton->stopAllActions();
-    _sideSkeleton->clearTracks();
+  if (_currentSkeleton) {
+    _currentSkeleton->stopAllActions();
+    _currentSkeleton->clearTrack(0);
   }
+  // The hero turns its back on the monster.
+  switch (_direction) {
+    case 0: showSkeleton(_frontSkeleton); break;
+    case 1: showSkeleton(_backSkeleton); break;
+    case 2:
+    case 3:
+      showSkeleton(_sideSkeleton);
+      if (_sideSkeleton) {
+        const float a = std::fabs(_sideSkeleton->getScaleX());
+        _sideSkeleton->setScaleX(_direction == 2 ? a : -a);
+      }
+      break;
+    default: return false;
+  }
+  runMove(1.0f);
   setStatus(kEscaping);
   return true;
 }
@@ -571,15 +613,23 @@ bool Hero::finishEscape()
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
+  DungeonHud::get().refreshItemBar();
+  updateAttributes(false);
+  HeroStatusBar::get().refreshAll();
   if (!isAlive() || _heroStatus != kEscaping) return false;
   // The step back starts from the monster's cell; only the cell it ends on is reported (and saved),
   // so a run ended meanwhile never resumes on the monster.
   _vec = _fightCell;
   backMove();
+  removeDreamEssence();
   if (_fightMonster) {
+    if (_isPlayHero) FightAnalytics::lost(_fightMonster->monsterId);
     _fightMonster->resetFight();
     releaseFightMonster();
   }
+  cancelSkillDataSkills(1);
+  cancelSuitSkills(1);
+  VornBuffManager::getInstance()->triggerLowHealthPetBuff();
   return true;
 }
 
@@ -591,11 +641,12 @@ void Hero::die()
   // A step cut short by the death still ends on its cell: the run resumes where the hero fell.
   if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
-  if (_isPlayHero) PetCompanion::get().heroDied();
-  if (_isPlayHero) ActorDeeds::get().heroDied();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
+  removeTriggerSkills();
   stopAllActions();
+  if (_isPlayHero) ActorDeeds::get().heroDied();
+  if (_isPlayHero) FloorView::get().focusOnCell(_vec, deathCameraOffset(_direction));
   FightScene::get().removeBattleLayer();
   if (_sideSkeleton) {
     setCurrentSkeleton(_sideSkeleton);
@@ -603,6 +654,14 @@ void Hero::die()
     _sideSkeleton->clearTracks();
     _sideSkeleton->setTimeScale(1.0f);
     _sideSkeleton->setAnimation(kDeadTrack, "dead", false);
+  }
+  // In the second mode the battle pet lives on.
+  if (_isPlayHero && GameController::getInstance()->getChooseVornMode() != 2) PetCompanion::get().heroDied();
+  if (_isPlayHero) {
+    DungeonHud& hud = DungeonHud::get();
+    hud.clearMovePath();
+    hud.resetTouchControls();
+    hud.refreshItemBar();
   }
   if (_fightMonster) {
     // Killed in a fight: the fight's level was lost.
@@ -625,7 +684,12 @@ void Hero::runDieBuff()
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
   ghost->setEventListener([this](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "dead_countdown") return;
-    // A worn reviving suit brings the hero back at once; the dialog otherwise.
+    // A buff that names a buff no longer active brings the hero back; then a worn reviving suit;
+    // the dialog otherwise.
+    if (VornBuffManager::getInstance()->grantLinkedBuffs(false)) {
+      revive(false, true);
+      return;
+    }
     if (_reviveBySuit) {
       _reviveBySuit = false;
       revive(true, false);

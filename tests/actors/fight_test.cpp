@@ -1,6 +1,8 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/FloorInteractions.h"
+#include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
@@ -335,6 +337,50 @@ TEST_F(FightTest, KillsStainTheHeroUpToFourLevelsThatFadeNineSecondsAfterTheLast
   EXPECT_FLOAT_EQ(slotAlpha(hero->getFrontSkeleton(), "fx_blood_head"), 0.0f);
 }
 
+namespace {
+
+// The guide hints the hero asks for.
+class GuideRecorder : public FloorInteractions {
+ public:
+  bool showGuide(int guideId, const cocos2d::Vec2&) override
+  {
+    shown.push_back(guideId);
+    return true;
+  }
+  std::vector<int> shown;
+};
+
+}  // namespace
+
+// The end of a fight points at the health bar 0.01 s later while health is above 0 and below a
+// quarter of the maximum, and only until that guide was had.
+TEST_F(FightTest, AFightEndingBelowAQuarterOfTheHealthShowsTheLowHealthGuideOnce)
+{
+  GuideRecorder guides;
+  FloorInteractions::install(FloorInteractions::Group::People, &guides);
+  placeActors(1000, 1, 1);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int maxHp = heroes->getMaxHp();
+  ASSERT_EQ(maxHp % 4, 0) << "a quarter of the fixture's health is whole";
+  const struct {
+    int hp;
+    bool flagSet;
+    bool shown;
+  } cases[] = {{maxHp / 4 - 1, false, true}, {maxHp / 4, false, false}, {0, false, false}, {1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << " " << c.flagSet);
+    DataController::setIsFinishGuide(1000024, c.flagSet);
+    guides.shown.clear();
+    heroes->nowHp = c.hp;
+    hero->endFight();
+    EXPECT_TRUE(guides.shown.empty()) << "not before 0.01 s";
+    step(2);
+    EXPECT_EQ(guides.shown, c.shown ? std::vector<int>{1000024} : std::vector<int>{});
+  }
+  FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+  DataController::setIsFinishGuide(1000024, false);
+}
+
 // The hero steps to its attack place by the direction it ran in (a boss's own cell puts it higher),
 // draws by its height, and the fight-start buffs (effect 361) put all three named buffs on the monster.
 TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonster)
@@ -435,6 +481,31 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   step(240);
   EXPECT_EQ(heroHp(), hpAfter) << "no monster turn after the escape";
   EXPECT_FALSE(hero->finishEscape()) << "no escape without a fight";
+}
+
+// Fleeing, the hero turns its back on the monster: from above it shows its front, from below its
+// back, from the sides its side view facing away; the fight's running skills end with the flight.
+TEST_F(FightTest, AFleeingHeroTurnsItsBackOnTheMonster)
+{
+  for (int direction = 0; direction < 4; ++direction) {
+    SCOPED_TRACE(direction);
+    placeActors(500, 1, 1);
+    hero->handleAttack(fightCell, direction, monster);
+    step(2);
+    ASSERT_TRUE(hero->startEscape());
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
+    spine::SkeletonAnimation* const shown[] = {hero->getFrontSkeleton(), hero->getBackSkeleton(), hero->getSideSkeleton(),
+                                               hero->getSideSkeleton()};
+    EXPECT_EQ(hero->getCurrentSkeleton(), shown[direction]);
+    if (direction >= 2) {
+      EXPECT_EQ(hero->getSideSkeleton()->getScaleX() > 0.0f, direction == 2);
+    }
+    ASSERT_TRUE(hero->finishEscape());
+    step(12);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
 }
 
 TEST_F(FightTest, EffectDamageUsesTheDefenceFactorOfTheMonsterLevelOrItsKindsRule)
