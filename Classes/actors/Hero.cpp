@@ -678,7 +678,7 @@ void Hero::runDieBuff()
     _dieEffect->removeFromParent();
     _dieEffect = nullptr;
   }
-  auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, 1.0f);
+  auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, _heroScale);
   if (!ghost) return;
   _dieEffect = ghost;
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
@@ -703,6 +703,8 @@ void Hero::runDieBuff()
     _dieEffect = nullptr;
     effect->removeFromParent();
   });
+  // It faces as the shown view does (the side view's size is on its node, the ghost's in its data).
+  if (_direction <= 2 && _currentSkeleton) ghost->setScaleX(std::copysign(ghost->getScaleX(), _currentSkeleton->getScaleX()));
   ghost->setPosition(_direction <= 2 ? cocos2d::Vec2(-10.0f, 20.0f) : cocos2d::Vec2(10.0f, 20.0f));
   addChild(ghost, 2);
 }

@@ -187,9 +187,10 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   spine::spSkeleton* figure = monster->getSkeleton()->getSkeleton();
   ASSERT_FALSE(figure->slots.empty());
   for (const auto& slot : figure->slots) EXPECT_LT(slot->a, 0.01f) << "a slot of the dead monster still shows";
-  // The dead monster leaves the floor after 20 s; until then it stays.
+  // The dead monster leaves the floor 20 s after its death (90 frames ago); until then it stays.
+  step(20 * 60 - 90 - 3);
   EXPECT_NE(monster->getParent(), nullptr);
-  step(static_cast<int>(MonsterBase::kRemoveDelay * 60.0f) + 2);
+  step(6);
   EXPECT_EQ(monster->getParent(), nullptr);
   monster->release();
 }

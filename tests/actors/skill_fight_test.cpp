@@ -646,3 +646,30 @@ TEST_F(SkillFightTest, TheMonstersDamageDiscountStopsAtSeventyPercent)
     EXPECT_EQ(hp - monster->getHp(), c.taken) << "discount " << c.discount;
   }
 }
+
+// Damage over time on a monster: the hero's dot bonus first (int(100 x 1.2) = 120), then x 1.5 on a
+// critical tick: 180; without the bonus a critical tick of 100 takes 150.
+TEST_F(SkillFightTest, AMonstersDamageOverTimeTakesTheDotBonusAndThenTheCriticalFactor)
+{
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  struct Case {
+    int bonus;
+    bool critical;
+    int taken;
+  };
+  for (const Case& c : {Case{0, false, 100}, Case{0, true, 150}, Case{20, false, 120}, Case{20, true, 180}}) {
+    SCOPED_TRACE(testing::Message() << c.bonus << " " << c.critical);
+    buffs->removeBuff(5000399, 0);
+    if (c.bonus) {
+      battletest::putRows({{5000399, battletest::Row(0, 0, 0, 0, {143}, {c.bonus})}});
+      buffs->addBuff(5000399);
+    }
+    const int hp = monster->getHp();
+    ASSERT_EQ(monster->beAttack(100, RoleBase::kNoDamage, 4, 0, c.critical), 4);
+    EXPECT_EQ(hp - monster->getHp(), c.taken);
+  }
+}
