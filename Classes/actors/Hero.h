@@ -243,6 +243,8 @@ class Hero : public RoleBase, public HeroFigure {
   // Treasure essences: 1 health, 2 mana, 3 red (double damage), 4 yellow, 5 purple.
   bool addDreamEssence(int type);
   void removeDreamEssence();
+  // Effect 134: a meteor falls on the fought monster and strikes with the hero's magic at its hurt event.
+  void dropSuitMeteors(MonsterBase* monster, bool critical);
   int getDreamEssenceState() const { return _dreamEssenceState; }
   // Kill blood on the side and front views: up to four kills, faded 8 s after the last one.
   void refreshBlood(bool afterKill);

@@ -673,3 +673,30 @@ TEST_F(SkillFightTest, AMonstersDamageOverTimeTakesTheDotBonusAndThenTheCritical
     EXPECT_EQ(hp - monster->getHp(), c.taken);
   }
 }
+
+// Effect 134 drops a meteor on the monster when its chance reaches the roll; at its hurt event it
+// strikes int(magic x tv2 / 100) less the monster's five magic defences / 5, as magic.
+TEST_F(SkillFightTest, ASuitMeteorStrikesWithTheHerosMagicLessAFifthOfTheMagicDefences)
+{
+  for (const int chance : {100, 0}) {
+    SCOPED_TRACE(chance);
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{5000397, battletest::Row(0, 0, 0, 0, {134}, {chance}, {50}, {0})}});
+    placeActors(5000, 1, 1);
+    monster->def_water = 18;
+    hero->handleAttack(fightCell, 2, monster);
+    hero->pauseForEvent();
+    VornBuffManager::getInstance()->addBuff(5000397);
+    cocos2d::Node* mount = monster->getMountNode("mount_center");
+    ASSERT_NE(mount, nullptr);
+    const ssize_t effects = mount->getChildrenCount();
+    hero->dropSuitMeteors(monster, false);
+    ASSERT_EQ(mount->getChildrenCount(), effects + (chance ? 1 : 0));
+    const int hp = monster->getHp();
+    step(45);
+    const int expected = chance ? static_cast<int>(static_cast<float>(hero->getMgc()) * 0.5f) - (2 + 18) / 5 : 0;
+    EXPECT_EQ(hp - monster->getHp(), expected);
+  }
+}
