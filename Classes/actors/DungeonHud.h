@@ -15,4 +15,5 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   virtual void enableControl() {}
   virtual void disableControl() {}
   virtual void refreshItemBar() {}
+  virtual void unfoldTaskNotes() {}
 };

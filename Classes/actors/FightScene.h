@@ -26,8 +26,18 @@ class FightScene {
   // The floor's drop for a killed monster (award 0) or its event award (award > 0), placed and
   // opened at the monster; false when nothing was made.
   virtual bool dropTreasure(MonsterBase* /*monster*/, int /*award*/) { return false; }
-  // The tile under a dead monster asks the hero to step back instead of taking the cell.
-  virtual bool tileNeedsBack(const cocos2d::Vec2& /*cell*/) const { return false; }
+  // What the tile under a killed monster asks of the kill: the hero steps back instead of taking
+  // the cell (and turns round when the monster was placed during play), and the NPC or event
+  // object the monster leaves on its cell.
+  struct KilledTile {
+    bool needBack = false;
+    bool placedMonster = false;
+    int npcObject = 0;
+    int eventObject = 0;
+  };
+  virtual KilledTile killedTile(const cocos2d::Vec2& /*cell*/) const { return {}; }
+  virtual void leaveNpcObject(const cocos2d::Vec2& /*cell*/, int /*objectId*/) {}
+  virtual void leaveEventObject(const cocos2d::Vec2& /*cell*/, int /*eventId*/) {}
   // Node position the hero stands on in a cell.
   virtual cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const { return cell; }
   virtual void heroTookCell(const cocos2d::Vec2& /*cell*/) {}

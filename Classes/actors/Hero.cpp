@@ -6,16 +6,19 @@
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/FightAnalytics.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "actors/DayCycle.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
+#include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
 #include "actors/HeroFloor.h"
 #include "actors/HeroStatusBar.h"
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
 #include "battle/RunesData.h"
+#include "battle/Skill.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
@@ -34,13 +37,29 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
 #include <new>
 
 namespace {
 
 constexpr float kPlayHeroScale = 0.87f;
 constexpr int kShieldSkill = 2018;
+constexpr int kLowHealthGuide = 1000024;
+
+// Where the map centre goes from the dead hero's cell, by the hero's direction.
+cocos2d::Vec2 deathCameraOffset(int direction)
+{
+  switch (direction) {
+    case 0: return {-13.0f, -10.0f};
+    case 1: return {-13.0f, 33.0f};
+    case 2: return {-67.0f, 0.0f};
+    default: return {67.0f, 0.0f};
+  }
+}
+// The bag's list of the goods that run as item skills.
+constexpr int kItemSkillGoods = 3;
 constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
@@ -295,6 +314,7 @@ void Hero::updateRole(float dt)
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->updateBuffCooldowns(dt);
   buffs->refreshShieldState();
+  syncBloodAlpha();
   if (_heroStatus != kFighting && (!_fightMonster || !_fightMonster->isAlive())) {
     cancelSkillDataSkills(3);
     cancelSuitSkills(3);
@@ -486,7 +506,18 @@ void Hero::onReviveComplete()
 void Hero::endFight()
 {
   _pendingSkillId = 0;
+  const int hp = getHp();
+  const int maxHp = getMaxHp();
+  if (hp > 0 && maxHp > 0 && static_cast<float>(hp) / static_cast<float>(maxHp) < 0.25f &&
+      !DataController::getIsFinishGuide(kLowHealthGuide)) {
+    const cocos2d::Vec2 point = HeroStatusBar::get().guidePoint();
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    scheduleOnce([point](float) { (void)FloorInteractions::get().showGuide(kLowHealthGuide, point); }, 0.01f,
+                 "Hero_enfight_" + std::to_string(now.count()));
+  }
   VornBuffManager::getInstance()->updateBuffCooldowns(9999.0f);
+  if (_fightMonster && _fightMonster->monsterId == 5005) return;
+  DungeonHud::get().unfoldTaskNotes();
 }
 
 void Hero::handleMonsterDead()
@@ -495,7 +526,11 @@ void Hero::handleMonsterDead()
   ActorDeeds& deeds = ActorDeeds::get();
   if (_fightMonster->monsterId == 5001 && _attackTriggerCount < 5) deeds.countAchievement(203001);
   if (_fightMonster->monsterId == 5002 && _suitDamageTotal < 300) deeds.countAchievement(203002);
+  removeDreamEssence();
+  ++_bloodLevel;
   endFight();
+  DungeonHud::get().showTouchControls();
+  refreshBlood(true);
   PetCompanion::get().fightWon();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
@@ -504,7 +539,7 @@ void Hero::handleMonsterDead()
   if (getMp() < getMaxMp()) (void)changeMp(useDataValue(&BaseData::reply_mp) + buffs->getMageReply(), false, true);
   const cocos2d::Vec2 monsterCell = _fightMonster->getVec();
   FightScene& scene = FightScene::get();
-  const bool needBack = scene.tileNeedsBack(monsterCell);
+  const FightScene::KilledTile killed = scene.killedTile(monsterCell);
   releaseFightMonster();
   stopAllActions();
   _vec = _fightCell;
@@ -513,20 +548,30 @@ void Hero::handleMonsterDead()
   tickStepTriggerSkills();
   const cocos2d::Vec2 stand = getCellStandPosition(_vec);
   const float delay = _isSkillAttack ? std::max(0.0f, _attackTimer) : 0.0f;
-  if (needBack) {
+  if (killed.needBack) {
     runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { backMove(); }), nullptr));
-    return;
+    if (killed.placedMonster) {
+      // A monster placed during play leaves the hero facing away from its cell.
+      runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay + 0.2f),
+                                          cocos2d::CallFunc::create([this] { setDirection(_direction ^ 1); }), nullptr));
+    }
+  } else {
+    const cocos2d::Vec2 cell = _fightCell;
+    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
+                                        cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
+                                          SaveAction step;
+                                          runIdle();
+                                          setStatus(kReady);
+                                          handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);
+                                          FightScene::get().heroTookCell(cell);
+                                        }),
+                                        nullptr));
   }
-  const cocos2d::Vec2 cell = _fightCell;
-  runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create([this] { runMove(1.0f); }),
-                                      cocos2d::MoveTo::create(0.15f, stand), cocos2d::CallFunc::create([this, cell] {
-                                        SaveAction step;
-                                        runIdle();
-                                        setStatus(kReady);
-                                        handleCollisionTrigger(HeroFloor::get().tileAt(cell), _direction, 0.0f);
-                                        FightScene::get().heroTookCell(cell);
-                                      }),
-                                      nullptr));
+  if (killed.npcObject != 0) {
+    scene.leaveNpcObject(monsterCell, killed.npcObject);
+  } else if (killed.eventObject != 0) {
+    scene.leaveEventObject(monsterCell, killed.eventObject);
+  }
 }
 
 bool Hero::startEscape()
@@ -537,10 +582,25 @@ bool Hero::startEscape()
   _fightMonster->cancelSkillDataSkills(3);
   _fightMonster->cancelSuitSkills(3);
   VornBuffManager::getInstance()->clearMonsterBuffs();
-  if (_sideSkeleton) {
-    _sideSkeleton->stopAllActions();
-    _sideSkeleton->clearTracks();
+  if (_currentSkeleton) {
+    _currentSkeleton->stopAllActions();
+    _currentSkeleton->clearTrack(0);
   }
+  // The hero turns its back on the monster.
+  switch (_direction) {
+    case 0: showSkeleton(_frontSkeleton); break;
+    case 1: showSkeleton(_backSkeleton); break;
+    case 2:
+    case 3:
+      showSkeleton(_sideSkeleton);
+      if (_sideSkeleton) {
+        const float a = std::fabs(_sideSkeleton->getScaleX());
+        _sideSkeleton->setScaleX(_direction == 2 ? a : -a);
+      }
+      break;
+    default: return false;
+  }
+  runMove(1.0f);
   setStatus(kEscaping);
   return true;
 }
@@ -553,15 +613,23 @@ bool Hero::finishEscape()
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
   VornBuffManager::getInstance()->onTrigger(2);
+  DungeonHud::get().refreshItemBar();
+  updateAttributes(false);
+  HeroStatusBar::get().refreshAll();
   if (!isAlive() || _heroStatus != kEscaping) return false;
   // The step back starts from the monster's cell; only the cell it ends on is reported (and saved),
   // so a run ended meanwhile never resumes on the monster.
   _vec = _fightCell;
   backMove();
+  removeDreamEssence();
   if (_fightMonster) {
+    if (_isPlayHero) FightAnalytics::lost(_fightMonster->monsterId);
     _fightMonster->resetFight();
     releaseFightMonster();
   }
+  cancelSkillDataSkills(1);
+  cancelSuitSkills(1);
+  VornBuffManager::getInstance()->triggerLowHealthPetBuff();
   return true;
 }
 
@@ -573,11 +641,12 @@ void Hero::die()
   // A step cut short by the death still ends on its cell: the run resumes where the hero fell.
   if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
-  if (_isPlayHero) PetCompanion::get().heroDied();
-  if (_isPlayHero) ActorDeeds::get().heroDied();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
+  removeTriggerSkills();
   stopAllActions();
+  if (_isPlayHero) ActorDeeds::get().heroDied();
+  if (_isPlayHero) FloorView::get().focusOnCell(_vec, deathCameraOffset(_direction));
   FightScene::get().removeBattleLayer();
   if (_sideSkeleton) {
     setCurrentSkeleton(_sideSkeleton);
@@ -585,6 +654,14 @@ void Hero::die()
     _sideSkeleton->clearTracks();
     _sideSkeleton->setTimeScale(1.0f);
     _sideSkeleton->setAnimation(kDeadTrack, "dead", false);
+  }
+  // In the second mode the battle pet lives on.
+  if (_isPlayHero && GameController::getInstance()->getChooseVornMode() != 2) PetCompanion::get().heroDied();
+  if (_isPlayHero) {
+    DungeonHud& hud = DungeonHud::get();
+    hud.clearMovePath();
+    hud.resetTouchControls();
+    hud.refreshItemBar();
   }
   if (_fightMonster) {
     // Killed in a fight: the fight's level was lost.
@@ -601,13 +678,18 @@ void Hero::runDieBuff()
     _dieEffect->removeFromParent();
     _dieEffect = nullptr;
   }
-  auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, 1.0f);
+  auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, _heroScale);
   if (!ghost) return;
   _dieEffect = ghost;
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
   ghost->setEventListener([this](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "dead_countdown") return;
-    // A worn reviving suit brings the hero back at once; the dialog otherwise.
+    // A buff that names a buff no longer active brings the hero back; then a worn reviving suit;
+    // the dialog otherwise.
+    if (VornBuffManager::getInstance()->grantLinkedBuffs(false)) {
+      revive(false, true);
+      return;
+    }
     if (_reviveBySuit) {
       _reviveBySuit = false;
       revive(true, false);
@@ -621,6 +703,8 @@ void Hero::runDieBuff()
     _dieEffect = nullptr;
     effect->removeFromParent();
   });
+  // It faces as the shown view does (the side view's size is on its node, the ghost's in its data).
+  if (_direction <= 2 && _currentSkeleton) ghost->setScaleX(std::copysign(ghost->getScaleX(), _currentSkeleton->getScaleX()));
   ghost->setPosition(_direction <= 2 ? cocos2d::Vec2(-10.0f, 20.0f) : cocos2d::Vec2(10.0f, 20.0f));
   addChild(ghost, 2);
 }
@@ -632,6 +716,21 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+}
+
+BuffLayer* Hero::getBuffLayer()
+{
+  if (GameController::getInstance()->getLocation() != kDungeonLocation) return nullptr;
+  return VornBuffManager::getInstance()->showBuffBar();
+}
+
+void Hero::reloadEquipSkills()
+{
+  removeType4Skills();
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kItemSkillGoods)) {
+    addSkill(Skill::create(4, goods));
+  }
+  DungeonHud::get().refreshItemBar();
 }
 
 void Hero::updateAttributes(bool adjustCurrent)

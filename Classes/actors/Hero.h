@@ -82,6 +82,8 @@ class Hero : public RoleBase, public HeroFigure {
   int getHeroStatus() const { return _heroStatus; }
   void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
+  // In the dungeon the buff manager's bar; elsewhere none.
+  BuffLayer* getBuffLayer() override;
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const override { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
@@ -141,6 +143,8 @@ class Hero : public RoleBase, public HeroFigure {
   void onTriggerObjectDamage(TriggerEffect* object) override;
   // Rebuilds the suit list from the suits the hero wears.
   void reloadSuits();
+  // The running skills of the goods that work as item skills, made again from the bag's list.
+  void reloadEquipSkills();
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
   // again; adjustCurrent keeps health and mana in step with their new maxima.
   void updateAttributes(bool adjustCurrent);
@@ -239,7 +243,18 @@ class Hero : public RoleBase, public HeroFigure {
   // Treasure essences: 1 health, 2 mana, 3 red (double damage), 4 yellow, 5 purple.
   bool addDreamEssence(int type);
   void removeDreamEssence();
+  // Effect 134: a meteor falls on the fought monster and strikes with the hero's magic at its hurt event.
+  void dropSuitMeteors(MonsterBase* monster, bool critical);
   int getDreamEssenceState() const { return _dreamEssenceState; }
+  // Kill blood on the side and front views: up to four kills, faded 8 s after the last one.
+  void refreshBlood(bool afterKill);
+  void setBloodLevel(int level);
+  void setBloodAlpha(float alpha);
+  void syncBloodAlpha();
+  // The stains leave with the floor.
+  void clearBlood();
+  int getBloodLevel() const { return _bloodLevel; }
+  int getShownBloodLevel() const { return _shownBloodLevel; }
   // The trap skills the last save of the run kept for the chosen mode, back on the hero.
   void restoreSavedTriggerSkills();
 
@@ -416,6 +431,10 @@ class Hero : public RoleBase, public HeroFigure {
   bool _shieldAnimEnding[3] = {false, false, false};
   int _dreamEssenceState = 0;
   cocos2d::Node* _dreamEssenceNode = nullptr;
+  int _bloodLevel = 0;
+  int _shownBloodLevel = 0;
+  cocos2d::Node* _bloodFadeNode = nullptr;
+  int _bloodAlpha = 255;
   bool _reviveBySuit = false;
 
   // --- Looks ---

@@ -489,6 +489,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     _damageTaken += total;
     if (b->getMusicianSkillThreeActivate() && getHp() - total < 0) b->triggerMusicianBuffs();
     if (!b->getInvincible()) (void)changeHp(static_cast<float>(-total), false, true);
+    b->triggerLowHealthPetBuff();
     b->triggerLowHealthBuff();
   }
   strikeBackBySkill(_fightMonster, phys, type);

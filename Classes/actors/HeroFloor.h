@@ -47,6 +47,8 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const { return cell; }
   virtual MonsterBase* monsterAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   virtual bool hasMonsters() const { return false; }
+  // While the sensitive-smell buff holds, the floor's hidden treasures and back-room entrance show.
+  virtual void applySensitiveSmell() {}
   // The monster of a multi-cell monster's part on the cell (the monster on the part's first cell).
   virtual MonsterBase* monsterOfPartAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   virtual EventObject* eventObjectAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }

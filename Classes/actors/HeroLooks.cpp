@@ -55,6 +55,9 @@ void playStepSound(spine::spEvent* event)
 void Hero::initSkeletons()
 {
   setCascadeOpacityEnabled(true);
+  if (_bloodFadeNode) _bloodFadeNode->removeFromParent();
+  _bloodFadeNode = cocos2d::Node::create();
+  addChild(_bloodFadeNode);
   initBack(true);
   initFront(true);
   initSide(false, true);
@@ -132,7 +135,17 @@ void Hero::showSkeleton(spine::SkeletonAnimation* skeleton)
     _currentSkeleton->setVisible(true);
     _currentSkeleton->scheduleUpdate();
   }
-  if (_currentSkeleton != previous) _animationState = -1;
+  if (_currentSkeleton == previous) return;
+  _animationState = -1;
+  // The effects on the mount nodes follow the shown view.
+  refreshMountIcons();
+  cocos2d::Node* bottom = getMountNode("mount_bottom");
+  if (bottom && _dreamEssenceNode && _dreamEssenceNode->getParent() != bottom) {
+    _dreamEssenceNode->retain();
+    _dreamEssenceNode->removeFromParentAndCleanup(false);
+    bottom->addChild(_dreamEssenceNode);
+    _dreamEssenceNode->release();
+  }
 }
 
 void Hero::setDirection(int direction)
@@ -194,6 +207,7 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   }
   if (const FashionData* weapon = costumeAt(kPartWeapon)) setWeaponAttachment(weapon->skin);
   if (const FashionData* helmet = costumeAt(kPartHelmet); helmet && _helmetVisible) setHelmAttachment(helmet->skin);
+  refreshBlood(false);
 }
 
 void Hero::setSkin(std::string& name)

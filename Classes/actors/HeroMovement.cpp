@@ -8,6 +8,8 @@
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
 #include "actors/Hero.h"
+
+#include "actors/HeroStatusBar.h"
 #include "actors/HeroFloor.h"
 #include "actors/MonsterBase.h"
 #include "actors/PetCompanion.h"
@@ -95,7 +97,12 @@ void Hero::setStatus(int status)
 {
   const int old = _heroStatus;
   _heroStatus = status;
-  if (status != kFighting) _attackBonus = 0;
+  // Only a fight keeps its attack bonus and the skill shield.
+  if (status != kFighting) {
+    _attackBonus = 0;
+    clearSkillShield();
+  }
+  if (status == kFighting || old == kFighting || old == kEscaping) DungeonHud::get().refreshItemBar();
   if (_isPlayHero && (old != status || _lastDirection != _direction)) isAccelerateEffectAndCreate(_direction);
 }
 
@@ -456,6 +463,7 @@ void Hero::backMove()
   setKeepMoving(false);
   runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kBackStepTime), cocos2d::CallFunc::create([this] {
                                         setStatus(kReady);
+                                        reloadEquipSkills();
                                         handleTriggerObjects(_vec, false);
                                         FightScene::get().heroSteppedBack(_vec);
                                       }),
@@ -560,6 +568,7 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
     _damageLayer = nullptr;
   }
   setStatus(kLeaving);
+  clearBlood();
   // A fish kept at this floor's ponds stays behind with the floor.
   DataController::setVornFishingPrizeClear(true);
   DataController::setVornFishingPrizePoolID(0);
@@ -601,5 +610,8 @@ void Hero::enterFloor(bool fromFloorChange)
   // The floor change ends the leaving of the floor before.
   if (_heroStatus == kLeaving) setStatus(kReady);
   DungeonHud::get().enableControl();
+  HeroStatusBar::get().refreshAll();
+  reloadEquipSkills();
+  HeroFloor::get().applySensitiveSmell();
 }
 

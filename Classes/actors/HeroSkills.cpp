@@ -19,6 +19,7 @@
 #include "cocos2d/action/DelayTime.h"
 #include "cocos2d/action/FadeOut.h"
 #include "cocos2d/action/FadeTo.h"
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/scene/LayerColor.h"
@@ -352,6 +353,7 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
     if (_heroStatus == kDead) return;
     if (!magicBlocked) magic = getSkillMagicDamage(critical, skill);
   }
+  if (magic > 0) dropSuitMeteors(monster, critical);
   for (const auto& [tv, tv2, tv3] : herobuffs::heroEffects(225)) {
     if (tv >= fightrandom::percent() && phys > 0) (void)changeHp(static_cast<float>(tv2 * phys / 100), false, true);
   }
@@ -374,6 +376,29 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
     if (result != 0) handleMonsterDead();
   }
   triggerSuitBuffsOnAttack(true, critical);
+}
+
+void Hero::dropSuitMeteors(MonsterBase* monster, bool critical)
+{
+  for (const auto& [tv, tv2, tv3] : herobuffs::heroEffects(134)) {
+    if (tv < fightrandom::percent()) continue;
+    auto* meteor = spine::SkeletonAnimation::createWithFile("effect_suit_meteor.json", "effect_suit_meteor.atlas", 1.0f);
+    if (!meteor) continue;
+    const float factor = static_cast<float>(tv2) / 100.0f;
+    meteor->setEventListener([this, factor, critical](int, spine::spEvent* event) {
+      if (!event || !event->data || event->data->name != "attack_event_hurt") return;
+      MonsterBase* target = _fightMonster;
+      if (!target) return;
+      int defences = 0;
+      for (int d : target->getMageDefences()) defences += d;
+      const int damage = static_cast<int>(static_cast<float>(getMgc()) * factor) - defences / 5;
+      const int magic = damage < 0 ? kNo : static_cast<int>(target->scaleDamageForMonster(static_cast<float>(damage)));
+      if (target->beAttack(kNo, magic, 2, 0, critical) != 0) handleMonsterDead();
+    });
+    meteor->setCompleteListener([meteor](int, int) { meteor->runAction(cocos2d::RemoveSelf::create(true)); });
+    meteor->setAnimation(0, "trigger", false);
+    if (cocos2d::Node* mount = monster->getMountNode("mount_center")) mount->addChild(meteor);
+  }
 }
 
 int Hero::getSkillDamage(bool critical, SkillData* skill)

@@ -2,11 +2,17 @@
 
 #include "actors/DamageLayer.h"
 #include "actors/HeroFloor.h"
+#include "battle/BattleLayer.h"
 #include "battle/VornBuffManager.h"
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/Sequence.h"
+#include "cocos2d/spine/Animation.h"
 #include "cocos2d/base/String.h"
 #include "cocos2d/base/Value.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -69,6 +75,41 @@ bool MonsterBase::init() { return cocos2d::Node::init(); }
 
 std::string MonsterBase::battleName() const { return getMonsterName() ? getMonsterName()->getCString() : ""; }
 
+
+void MonsterBase::playDeathViews()
+{
+  if (_skeleton) {
+    _skeleton->clearTracks();
+    _skeleton->setAnimation(kDeadTrack, "dead", false);
+    if (GameController::getLanguage() == 1) {
+      _skeleton->setAnimation(kDeadTrack, _skeleton->findAnimation("dead_harmonious") ? "dead_harmonious" : "dead", false);
+    }
+  }
+  const auto endAura = [this](spine::SkeletonAnimation*& aura, const char* animation) {
+    if (!aura) return;
+    spine::spTrackEntry* entry = aura->setAnimation(0, animation, false);
+    const float length = entry && entry->animation ? entry->animation->duration : 0.0f;
+    spine::SkeletonAnimation** field = &aura;
+    aura->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(length),
+                                              cocos2d::CallFunc::create([field] {
+                                                // The aura leaves from its own action: freed after this frame.
+                                                spine::SkeletonAnimation* done = *field;
+                                                *field = nullptr;
+                                                done->removeFromParentAndCleanup(true);
+                                                done->autorelease();
+                                              }),
+                                              nullptr));
+  };
+  endAura(_eliteEffectBack, "end2");
+  endAura(_eliteEffectFront, "end1");
+  static constexpr std::pair<int, int> kDeathSounds[] = {{5001, 64},  {5002, 68},  {5003, 73},  {5004, 79},
+                                                         {5005, 85},  {5101, 153}, {5102, 166}, {5103, 173},
+                                                         {5104, 180}, {5105, 190}};
+  for (const auto& [id, sound] : kDeathSounds) {
+    if (id == monsterId) (void)SoundController::PlaySoundWithType(sound);
+  }
+  if (_branchSkeleton) _branchSkeleton->setAnimation(0, "dead", false);
+}
 
 void MonsterBase::removeViewParts()
 {
@@ -300,4 +341,10 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
     }
   }
   initSkills();
+}
+
+BuffLayer* MonsterBase::getBuffLayer()
+{
+  BattleLayer* view = BattleLayer::current();
+  return view ? view->getBuffBar() : nullptr;
 }

@@ -107,6 +107,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int dealEffectDamage(int percent, int kind, int base, int times);
   bool heal(float amount, bool shown, bool apply);
   bool isAlive() const override { return _monsterState != kStateDead; }
+  // The bar of the fight view while it is shown.
+  BuffLayer* getBuffLayer() override;
   void freeze(float seconds) override;
   bool isFrozen() const { return _frozen > 0.0f; }
   // The first placement by coordinates is the home the fight reset returns to; lower monsters
@@ -179,6 +181,9 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void initRoomSkeleton();
   void runHide();
   void showEliteEffect();
+  // The death of the views: "dead" (the softened one for Chinese players where it exists), the
+  // branch's "dead", the aura's end animations after which the aura goes, the boss's death sound.
+  void playDeathViews();
   void removeViewParts();
   void startAttack();
   void startAiAttack();

@@ -335,6 +335,8 @@ void MonsterBase::shakeOnHurt()
 void MonsterBase::updateRole(float dt)
 {
   if (FightScene::get().isFightHeld()) return;
+  // The running skills first; a dead monster still drops its finished ones.
+  RoleBase::updateRole(dt);
   if (_monsterState == kStateFighting) {
     for (auto& [id, skill] : _monsterSkills) {
       if (skill.cd > FLT_EPSILON) skill.cd -= dt;
@@ -342,7 +344,6 @@ void MonsterBase::updateRole(float dt)
     VornBuffManager::getInstance()->tickMonsterBuffs(dt);
   }
   if (_frozen > 0.0f) _frozen = std::max(0.0f, _frozen - dt);
-  if (isAlive()) RoleBase::updateRole(dt);
 }
 
 void MonsterBase::attackUpdate(float /*dt*/)
@@ -552,6 +553,10 @@ void MonsterBase::actDead()
   // The kill, its rewards and what the hero does about it in this frame are one commit.
   SaveAction::holdUntilNextFrame();
   _aiTurnIndex = 0;
+  if (_rockfallEffect) {
+    _rockfallEffect->removeFromParent();
+    _rockfallEffect = nullptr;
+  }
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
   if (isBoss()) {
@@ -594,10 +599,7 @@ void MonsterBase::actDead()
   _monsterState = kStateDead;
   unscheduleTurns();
   DungeonRun::get().removeMonsterTriggers(this);
-  if (_skeleton) {
-    _skeleton->clearTracks();
-    _skeleton->setAnimation(kDeadTrack, "dead", false);
-  }
+  playDeathViews();
   if (!MonsterManager::isSpecialMonster(monsterId)) {
     scheduleOnce([this](float) { removeFromParent(); }, kRemoveDelay, kRemoveKey);
   }

@@ -1,14 +1,17 @@
 #include "actors/RoleBase.h"
 
+#include "actors/ActorDeeds.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "actors/TriggerEffect.h"
 #include "battle/Skill.h"
+#include "battle/SkillEffect.h"
 #include "battle/VornBuffManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsData.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -20,6 +23,9 @@ namespace {
 constexpr int kFreezeSuit = 10801;
 constexpr int kFreezeSound = 104;
 constexpr int kBurnSound = 105;
+constexpr int kHealthCutSuit = 40010;
+constexpr int kFirstGoodsEffect = 301;
+constexpr int kHealthCutAchievement = 203009;
 
 bool r100(int v1) { return v1 >= fightrandom::roll100(); }
 bool r101(int v1) { return v1 >= static_cast<int>(fightrandom::raw() % 101); }
@@ -37,8 +43,6 @@ Skill* newSuitSkill(EquipmentSuitData* suit, bool own)
 }
 
 }  // namespace
-
-RoleBase::~RoleBase() = default;
 
 int RoleBase::suitKindOf(const Skill& skill)
 {
@@ -70,9 +74,7 @@ cocos2d::Node* RoleBase::getMountNode(const std::string& slot) const
 void RoleBase::updateRole(float dt)
 {
   if (isAlive()) updateSkills(dt);
-  for (ssize_t i = _skills.size() - 1; i >= 0; --i) {
-    if (_skills.at(i)->isOver()) _skills.erase(i);
-  }
+  flushRemovedSkills();
 }
 
 void RoleBase::updateSkills(float dt)
@@ -148,7 +150,7 @@ void RoleBase::updateSkills(float dt)
         break;
     }
   }
-  for (Skill* skill : ending) skill->remove = true;
+  endSkills(ending);
 }
 
 bool RoleBase::checkSuitEffect(bool flag, float a, float b) const
@@ -184,7 +186,7 @@ void RoleBase::applyFreezeSuit(float seconds)
   EquipmentSuitData* suit = EquipmentSuitData::create(kFreezeSuit);
   if (suit) {
     suit->value2 = static_cast<int>(std::floor(seconds + 0.5f));
-    if (Skill* running = findRunningSuitSkill(suit->type)) running->prepareRemove = true;
+    if (Skill* running = findRunningSuitSkill(suit->type)) endSkill(running);
   }
   freeze(seconds);
   (void)SoundController::PlaySoundWithType(kFreezeSound);
@@ -204,7 +206,7 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
         break;
       case 8:
         if (target && !targetIsBoss && r100(suit->value1)) {
-          if (Skill* running = target->findRunningSuitSkill(8)) running->prepareRemove = true;
+          if (Skill* running = target->findRunningSuitSkill(8)) target->endSkill(running);
           target->freeze(1.0f);
           (void)SoundController::PlaySoundWithType(kFreezeSound);
           Skill* skill = newSuitSkill(suit, false);
@@ -338,7 +340,7 @@ int RoleBase::getSkillAttributeBonus(int kind, int value, int hp, int maxHp, int
       }
       if (k == 402) {
         result += static_cast<int>(std::ceil(suit->value1 / 100.0 * magic));
-        skill->prepareRemove = true;
+        skill->remove = true;
       }
     } else if ((kind == 2 && k == 202) || (kind == 3 && k == 203) || (kind == 7 && k == 204)) {
       result = -suit->value1;
@@ -410,23 +412,61 @@ bool RoleBase::isSuitRunning(int suitId) const
 
 void RoleBase::addSkill(Skill* skill)
 {
-  if (!skill) return;
-  if (skill->getSkillType() == 1 && stackSkillDataSkill(skill)) return;
-  const EquipmentSuitData* suit = suitOf(*skill);
-  // Kind 29 stacks on the running one (at most 5); 205-209 stack their count.
-  if (suit && (suit->type == 29 || (suit->type >= 205 && suit->type <= 209))) {
-    for (Skill* running : _skills) {
-      const EquipmentSuitData* own = suitOf(*running);
-      if (own && own->suitId == suit->suitId && !running->isOver()) {
-        if (suit->type != 29 || running->triggerNum < 5) {
+  if (!skill || !isAlive()) return;
+  if (dynamic_cast<MonsterBase*>(this)) {
+    const Hero* hero = FightScene::hero();
+    if (!hero || !hero->isAlive()) return;
+  }
+  if (skill->getSkillType() == Skill::kSkillSource) {
+    if (stackSkillDataSkill(skill) || !attachSkillDataEffect(skill)) return;
+    _skills.pushBack(skill);
+    return;
+  }
+  if (skill->getSkillType() == 4) {
+    // Goods of item types 7, 8 and 9 show the effects 301, 302 and 303.
+    const auto* goods = dynamic_cast<const GoodsData*>(skill->getSource());
+    const int kind = goods ? goods->getItemType() : 0;
+    if (kind >= 7 && kind <= 9) attachSkillEffect(skill, SkillEffectData::create(kind - 7 + kFirstGoodsEffect));
+    _skills.pushBack(skill);
+    return;
+  }
+  EquipmentSuitData* suit = suitOf(*skill);
+  if (suit) {
+    const int kind = suit->type;
+    if (kind >= 201 && kind <= 204) {
+      // A timed suit skill already running starts its time again instead.
+      if (Skill* running = findRunningSuitSkill(kind)) {
+        running->triggerNum = 0;
+        running->waitingTime = 0.0f;
+        return;
+      }
+    } else if (kind == 29 || (kind >= 205 && kind <= 209)) {
+      // Kind 29 stacks its count up to 5; 205-209 stack their value and count.
+      for (Skill* running : _skills) {
+        const EquipmentSuitData* own = suitOf(*running);
+        if (!own || own->suitId != suit->suitId || running->isOver()) continue;
+        if (kind != 29) {
+          running->atkNum += skill->atkNum;
+          running->triggerInterval = 1.0f;
+        }
+        if (kind != 29 || running->triggerNum < 5) {
           running->triggerNum += 1;
-          running->setValue(running->triggerNum);
+          running->setValue(running->positionNum + 1);
         }
         return;
       }
+      if (kind != 29) skill->triggerInterval = 1.0f;
+      skill->triggerNum = 1;
+      skill->setValue(1);
+    } else if (kind == 407) {
+      if (Hero* hero = FightScene::hero(); hero && static_cast<int>(fightrandom::raw() % 101) < suit->value1) {
+        const int h = static_cast<int>(static_cast<long long>(hero->getHp()) * suit->value2 / 100);
+        (void)hero->beAttack(h, kNoDamage, 2, 0, false);
+        if (h < 100 && suit->suitId == kHealthCutSuit) ActorDeeds::get().countAchievement(kHealthCutAchievement);
+      }
     }
-    skill->triggerNum = 1;
-    skill->setValue(1);
+    const int effectId = skill->isOwn ? suit->heroEffect : suit->monsterEffect;
+    if (effectId != 0) attachSkillEffect(skill, SkillEffectData::create(effectId));
   }
   _skills.pushBack(skill);
 }
@@ -457,20 +497,6 @@ Skill* RoleBase::findRunningSuitSkill(int kind) const
     if (!skill->isOver() && suitKindOf(*skill) == kind) return skill;
   }
   return nullptr;
-}
-
-void RoleBase::cancelSuitSkills(int /*mode*/)
-{
-  for (Skill* skill : _skills) {
-    if (skill->getSkillType() == 3) skill->remove = true;
-  }
-}
-
-void RoleBase::cancelSkillDataSkills(int /*mode*/)
-{
-  for (Skill* skill : _skills) {
-    if (skill->getSkillType() == 1) skill->remove = true;
-  }
 }
 
 namespace {

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+class BuffLayer;
 class SkillData;
+class SkillEffect;
+class SkillEffectData;
 class TriggerEffect;
 namespace spine {
 class SkeletonAnimation;
@@ -44,6 +47,8 @@ class RoleBase : public cocos2d::Node {
   virtual bool isBossActor() const { return false; }
 
   cocos2d::Node* getMountNode(const std::string& slot) const;
+  // The actor's buff icon bar, where the icons of its running skills show; none by default.
+  virtual BuffLayer* getBuffLayer() { return nullptr; }
   spine::SkeletonAnimation* getCurrentSkeleton() const { return _currentSkeleton; }
 
   // --- Suits ---
@@ -108,9 +113,26 @@ class RoleBase : public cocos2d::Node {
   // Type 1: key is the skill id; type 3: the suit kind.
   Skill* findRunningSkill(int type, int key) const;
   void removeRune2018Skills();
-  // Mode 3 ends the fight-bound ones (all suit skills here), mode 0 and 1 too.
+  // Over the suit (type 3) or skill-data (type 1) skills: mode 0 queues all, 1 the own-side ones,
+  // 2 the inflicted ones; mode 3 queues those without effects or with a bar icon and only stops the
+  // others, which leave once their effects are done.
   void cancelSuitSkills(int mode);
   void cancelSkillDataSkills(int mode);
+  void removeTriggerSkills();
+  // Detaches the effect nodes of the skills granted by worn goods (type 4).
+  void removeType4Skills();
+  // Without effect nodes a skill ends at once; with them it waits for their end animations.
+  void endSkills(const std::vector<Skill*>& skills);
+  void endSkill(Skill* skill) { endSkills({skill}); }
+
+  // --- Effect nodes ---
+  // A bar icon for effect ids from 200 (but 207), and a body effect by the data's position kind.
+  void attachSkillEffect(Skill* skill, SkillEffectData* data);
+  // Hangs the effect on its mount node or the buff bar; false when there is none.
+  bool attachEffectNode(SkillEffect* effect);
+  void removeSkillEffects(Skill* skill);
+  // After a change of skeleton the effects move to the new mount nodes.
+  void refreshMountIcons();
 
  protected:
   RoleBase() = default;
@@ -122,10 +144,19 @@ class RoleBase : public cocos2d::Node {
   // 2011 deals its damage over time.
   bool stackSkillDataSkill(Skill* skill);
   void tickSkillDataSkill(Skill& skill);
+  // The body effect of a new skill-data skill, by its id; false when the skill is dropped.
+  bool attachSkillDataEffect(Skill* skill);
+  void cancelSkills(int type, int mode);
+  // Takes the collected and queued skills out of the list with their effect nodes.
+  void flushRemovedSkills();
 
   cocos2d::Vector<EquipmentSuitData*> _suits;
   cocos2d::Vector<Skill*> _skills;
   spine::SkeletonAnimation* _currentSkeleton = nullptr;
   int _suitDamageTotal = 0;
   int _areaStepCounter = 0;
+  cocos2d::Vector<SkillEffect*> _bottomEffects;
+  cocos2d::Vector<SkillEffect*> _centerEffects;
+  cocos2d::Vector<SkillEffect*> _iconEffects;
+  cocos2d::Vector<SkillEffect*> _barEffects;
 };

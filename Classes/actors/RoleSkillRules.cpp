@@ -4,10 +4,13 @@
 
 #include "actors/FightRandom.h"
 #include "battle/BuffData.h"
+#include "battle/SkillEffect.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "actors/TriggerEffect.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsData.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +64,14 @@ Skill* RoleBase::findRunningSkill(int type, int key) const
     if (skill->isOver() || skill->getSkillType() != type) continue;
     if (type == 1 && skillIdOf(*skill) == key) return skill;
     if (type == 3 && suitKindOf(*skill) == key) return skill;
+    if (type == 2) {
+      const auto* object = static_cast<const TriggerEffect*>(skill->getSource());
+      if (object && object->type == key) return skill;
+    }
+    if (type == 4) {
+      const auto* goods = dynamic_cast<const GoodsData*>(skill->getSource());
+      if (goods && goods->getItemType() == key) return skill;
+    }
   }
   return nullptr;
 }
@@ -70,6 +81,40 @@ void RoleBase::removeRune2018Skills()
   for (Skill* skill : _skills) {
     if (skillIdOf(*skill) == kShieldSkill) skill->remove = true;
   }
+}
+
+bool RoleBase::attachSkillDataEffect(Skill* skill)
+{
+  int effect = 0;
+  switch (skillIdOf(*skill)) {
+    case 2001:
+    case 2002: effect = 109; break;
+    case 2007: effect = 209; break;
+    case 2009:
+    case 2013:
+    case 2017: effect = 110; break;
+    case 2011: {
+      // The damage-over-time look follows the kind the last of its runes gives.
+      effect = 203;
+      for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(kDotSkill)) {
+        for (int kind : rune->getValueTypes()) {
+          if (kind == 1112) effect = 202;
+          if (kind == 1113) effect = 201;
+        }
+      }
+      break;
+    }
+    case 2012: effect = 210; break;
+    case 2015: effect = 108; break;
+    case 2016: effect = 107; break;
+    case kShieldSkill:
+      if (findRunningSkill(1, kShieldSkill)) return true;
+      effect = 212;
+      break;
+    default: return false;
+  }
+  attachSkillEffect(skill, SkillEffectData::create(effect));
+  return true;
 }
 
 bool RoleBase::stackSkillDataSkill(Skill* skill)

@@ -7,6 +7,7 @@
 
 #include "actors/DamageLayer.h"
 #include "actors/FightScene.h"
+#include "battle/BattleLayer.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/BuffData.h"
@@ -38,8 +39,17 @@ constexpr uint64_t kSeed = 2207;
 class RecordingScene : public FightScene {
  public:
   bool isDungeonPlayed() const override { return true; }
-  void showBattleLayer(MonsterBase*) override { ++battleViews; }
-  void removeBattleLayer() override { ++battleViewsClosed; }
+  // The fight view is shown as the dungeon screen shows it: its bar carries the monster's icons.
+  void showBattleLayer(MonsterBase* monster) override
+  {
+    ++battleViews;
+    (void)BattleLayer::showFor(cocos2d::Director::getInstance()->getRunningScene(), monster);
+  }
+  void removeBattleLayer() override
+  {
+    ++battleViewsClosed;
+    BattleLayer::removeShown();
+  }
   void showReviveLayer(MonsterBase*) override { ++reviveOffers; }
   bool dropTreasure(MonsterBase* monster, int award) override
   {
@@ -47,6 +57,9 @@ class RecordingScene : public FightScene {
     return true;
   }
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
+  KilledTile killedTile(const cocos2d::Vec2&) const override { return killed; }
+  void leaveNpcObject(const cocos2d::Vec2& cell, int id) override { leftObjects.push_back({cell, id}); }
+  void leaveEventObject(const cocos2d::Vec2& cell, int id) override { leftEvents.push_back({cell, id}); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
   void resetMapPosition() override { ++mapResets; }
   void shakeScreen(int direction, float amplitude, std::function<void()> then) override
@@ -73,6 +86,9 @@ class RecordingScene : public FightScene {
   int reviveOffers = 0;
   std::vector<std::pair<int, int>> drops;
   std::vector<cocos2d::Vec2> takenCells;
+  KilledTile killed;
+  std::vector<std::pair<cocos2d::Vec2, int>> leftObjects;
+  std::vector<std::pair<cocos2d::Vec2, int>> leftEvents;
   std::vector<cocos2d::Vec2> backCells;
   std::vector<std::string> storyTexts;
   std::function<void()> storyClosed;
@@ -134,6 +150,7 @@ class FightTest : public statetest::SaveTest {
     statetest::SaveTest::SetUp();
     makeFreshSave();
     game()->setChooseVornMode(1);
+    game()->setLocation(2);  // the dungeon
     HeroManager* heroes = HeroManager::getInstance();
     HeroSources sources;
     sources.equipment = &worn;
@@ -155,6 +172,8 @@ class FightTest : public statetest::SaveTest {
     director->reset();
     scene = cocos2d::Scene::create();
     director->runWithScene(scene);
+    // The hero's buff bar hangs on the scene as on the dungeon screen.
+    VornBuffManager::getInstance()->setBuffBarHost([this] { return static_cast<cocos2d::Node*>(scene); });
     step(1);
   }
 
@@ -162,6 +181,8 @@ class FightTest : public statetest::SaveTest {
 
   void TearDown() override
   {
+    BattleLayer::removeShown();
+    VornBuffManager::getInstance()->setBuffBarHost({});
     director->reset();
     FightScene::install(nullptr);
     VornBuffManager::getInstance()->resetForTests();

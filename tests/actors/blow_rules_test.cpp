@@ -97,6 +97,26 @@ TEST_F(BlowRules, AnEffectHitIsCriticalByItsRollOrTheNextCriticalFlagOfSourceZer
   EXPECT_FALSE(buffs->getNextCrit()) << "spent by the hit";
 }
 
+// A normal blow: int(attack x factor), through the monster's intake ratio, x 1.5 when critical, at
+// least 1; the attack roll reads a reversed range as its minimum.
+TEST_F(BlowRules, ANormalBlowIsOneAndAHalfTimesWhenCriticalAndNeverBelowOne)
+{
+  placeActors(1000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  data()->atk_min = 40;
+  data()->atk_max = 40;
+  const float r = ratio();
+  EXPECT_EQ(hero->computeNormalDamage(false, 1.0f), static_cast<int>(40.0f * r));
+  EXPECT_EQ(hero->computeNormalDamage(true, 1.0f), static_cast<int>(40.0f * r * 1.5f));
+  EXPECT_EQ(hero->computeNormalDamage(true, 1.25f), static_cast<int>(50.0f * r * 1.5f)) << "int(40 x 1.25) first";
+  data()->atk_min = 30;
+  data()->atk_max = 10;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(hero->rollAttack(), 30);
+  data()->atk_min = 0;
+  data()->atk_max = 0;
+  EXPECT_EQ(hero->computeNormalDamage(true, 1.0f), 1) << "nothing to hit with still deals 1";
+}
+
 TEST_F(BlowRules, Skill2008RaisesTheWeaknessAndItsRunesTheElementsOnMonstersWithAWeakPoint)
 {
   placeActors(1000, 1, 1);

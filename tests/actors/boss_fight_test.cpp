@@ -149,8 +149,12 @@ TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheG
     EXPECT_EQ(monster->getMaxHp(), p.health);
     throughChange(p.phase);
   }
-  // Below 70 % in phase 4 the guard opens: 20 blows show zeros and take nothing.
-  EXPECT_EQ(blow(kBase * 35 / 100), 4);
+  // At exactly 70 % in phase 4 nothing opens; below it the guard opens: 20 blows show zeros and
+  // take nothing.
+  EXPECT_EQ(blow(kBase * 30 / 100), 4);
+  EXPECT_NE(monster->getAttackState(), 4);
+  EXPECT_EQ(monster->getFinalStage(), 1);
+  EXPECT_EQ(blow(kBase * 5 / 100), 4);
   EXPECT_EQ(monster->getAttackState(), 4);
   EXPECT_EQ(monster->getChannelBreakHits(), 20);
   EXPECT_EQ(monster->getFinalStage(), 2);

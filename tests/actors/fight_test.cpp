@@ -1,6 +1,8 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/FloorInteractions.h"
+#include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
@@ -185,9 +187,10 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
   spine::spSkeleton* figure = monster->getSkeleton()->getSkeleton();
   ASSERT_FALSE(figure->slots.empty());
   for (const auto& slot : figure->slots) EXPECT_LT(slot->a, 0.01f) << "a slot of the dead monster still shows";
-  // The dead monster leaves the floor after 20 s; until then it stays.
+  // The dead monster leaves the floor 20 s after its death (90 frames ago); until then it stays.
+  step(20 * 60 - 90 - 3);
   EXPECT_NE(monster->getParent(), nullptr);
-  step(static_cast<int>(MonsterBase::kRemoveDelay * 60.0f) + 2);
+  step(6);
   EXPECT_EQ(monster->getParent(), nullptr);
   monster->release();
 }
@@ -218,6 +221,165 @@ TEST_F(FightTest, AKillRestoresTheReplyHealthAndMana)
     monster->removeFromParent();
     step(1);
   }
+}
+
+// The tile under a killed monster, read at the kill: the hero steps back when it asks so (and turns
+// round 0.2 s later for a monster placed during play) or takes the cell; the monster leaves its NPC
+// object on its cell, or its event object when it has no NPC object.
+TEST_F(FightTest, AKilledMonstersTileSendsTheHeroBackAndLeavesItsObject)
+{
+  const struct {
+    bool needBack, placed;
+    int npc, event;
+  } cases[] = {{true, true, 7000, 31}, {true, false, 0, 31}, {false, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.needBack << c.placed << " " << c.npc << " " << c.event);
+    screen.killed = {c.needBack, c.placed, c.npc, c.event};
+    screen.leftObjects.clear();
+    screen.leftEvents.clear();
+    screen.takenCells.clear();
+    placeActors(1, 1, 1);
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    const size_t objects = c.npc != 0 ? 1 : 0;
+    const size_t events = c.npc == 0 && c.event != 0 ? 1 : 0;
+    ASSERT_EQ(screen.leftObjects.size(), objects);
+    ASSERT_EQ(screen.leftEvents.size(), events);
+    if (objects) {
+      EXPECT_EQ(screen.leftObjects[0].first, fightCell);
+      EXPECT_EQ(screen.leftObjects[0].second, c.npc);
+    }
+    if (events) {
+      EXPECT_EQ(screen.leftEvents[0].first, fightCell);
+      EXPECT_EQ(screen.leftEvents[0].second, c.event);
+    }
+    step(2);
+    const int afterBack = hero->getDirection();
+    step(6);
+    EXPECT_EQ(hero->getDirection(), afterBack) << "no turn before 0.2 s";
+    step(12);
+    EXPECT_EQ(hero->getDirection(), c.placed ? (afterBack ^ 1) : afterBack);
+    step(30);
+    EXPECT_EQ(screen.takenCells.size(), c.needBack ? 0u : 1u) << "the cell is taken only without the step back";
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
+  screen.killed = {};
+}
+
+namespace {
+
+std::string slotAttachment(spine::SkeletonAnimation* view, const char* slotName)
+{
+  const spine::spSlot* slot = view ? view->findSlot(slotName) : nullptr;
+  return slot && slot->attachment ? slot->attachment->name : std::string();
+}
+
+float slotAlpha(spine::SkeletonAnimation* view, const char* slotName)
+{
+  const spine::spSlot* slot = view ? view->findSlot(slotName) : nullptr;
+  return slot ? slot->a : -1.0f;
+}
+
+}  // namespace
+
+// Every kill stains the side and front views one level more, up to four; the stains stay 8 s after
+// the last kill, fade over 1 s, and then the level is back to 0. Leaving the floor wipes them.
+TEST_F(FightTest, KillsStainTheHeroUpToFourLevelsThatFadeNineSecondsAfterTheLast)
+{
+  placeActors(1, 1, 1);
+  const cocos2d::Vec2 heroCell = hero->getVec();
+  int sinceKill = 0;
+  for (int kill = 1; kill <= 5; ++kill) {
+    SCOPED_TRACE(kill);
+    if (kill > 1) {
+      // A fresh monster on the next cell; the hero runs into it from where it stands.
+      monster->removeFromParent();
+      monster = MonsterBase::create();
+      monster->monsterId = 1002;
+      monster->level = 1;
+      monster->hp = monster->maxHp = monster->baseHp = 1;
+      monster->defence = 4;
+      monster->setSkeletonJsonFile(cocos2d::__String::create("monster_bat.json"));
+      monster->setSkeletonAtlasFile(cocos2d::__String::create("monster_bat.atlas"));
+      ASSERT_TRUE(monster->initView());
+      monster->setVec(fightCell);
+      monster->setPosition(cocos2d::Vec2(140.0f, 100.0f));
+      scene->addChild(monster);
+      hero->setVec(heroCell);
+      step(2);
+    }
+    hero->handleAttack(fightCell, 2, monster);
+    for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+    ASSERT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+    const int level = std::min(kill, 4);
+    EXPECT_EQ(hero->getBloodLevel(), level);
+    for (spine::SkeletonAnimation* view : {hero->getSideSkeleton(), hero->getFrontSkeleton()}) {
+      EXPECT_EQ(slotAttachment(view, "fx_blood_head"), "blood/fx-blood-head-side-" + std::to_string(level));
+      EXPECT_EQ(slotAttachment(view, "fx_blood_body"), "blood/fx-blood-body-side-" + std::to_string(level));
+    }
+    sinceKill = 0;
+    for (; sinceKill < 60 && hero->getHeroStatus() != Hero::kReady; ++sinceKill) step(1);
+    ASSERT_EQ(hero->getHeroStatus(), Hero::kReady);
+  }
+  // Frames of 1/60 s since the last kill: just inside the 8 s, then inside the 1 s fade.
+  step(475 - sinceKill);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getSideSkeleton(), "fx_blood_body"), 1.0f);
+  EXPECT_EQ(hero->getBloodLevel(), 4);
+  step(35);
+  const float fading = slotAlpha(hero->getSideSkeleton(), "fx_blood_body");
+  EXPECT_GT(fading, 0.0f);
+  EXPECT_LT(fading, 1.0f);
+  step(60);
+  EXPECT_EQ(hero->getBloodLevel(), 0);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getSideSkeleton(), "fx_blood_body"), 0.0f);
+  EXPECT_FLOAT_EQ(slotAlpha(hero->getFrontSkeleton(), "fx_blood_head"), 0.0f);
+}
+
+namespace {
+
+// The guide hints the hero asks for.
+class GuideRecorder : public FloorInteractions {
+ public:
+  bool showGuide(int guideId, const cocos2d::Vec2&) override
+  {
+    shown.push_back(guideId);
+    return true;
+  }
+  std::vector<int> shown;
+};
+
+}  // namespace
+
+// The end of a fight points at the health bar 0.01 s later while health is above 0 and below a
+// quarter of the maximum, and only until that guide was had.
+TEST_F(FightTest, AFightEndingBelowAQuarterOfTheHealthShowsTheLowHealthGuideOnce)
+{
+  GuideRecorder guides;
+  FloorInteractions::install(FloorInteractions::Group::People, &guides);
+  placeActors(1000, 1, 1);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int maxHp = heroes->getMaxHp();
+  ASSERT_EQ(maxHp % 4, 0) << "a quarter of the fixture's health is whole";
+  const struct {
+    int hp;
+    bool flagSet;
+    bool shown;
+  } cases[] = {{maxHp / 4 - 1, false, true}, {maxHp / 4, false, false}, {0, false, false}, {1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << " " << c.flagSet);
+    DataController::setIsFinishGuide(1000024, c.flagSet);
+    guides.shown.clear();
+    heroes->nowHp = c.hp;
+    hero->endFight();
+    EXPECT_TRUE(guides.shown.empty()) << "not before 0.01 s";
+    step(2);
+    EXPECT_EQ(guides.shown, c.shown ? std::vector<int>{1000024} : std::vector<int>{});
+  }
+  FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+  DataController::setIsFinishGuide(1000024, false);
 }
 
 // The hero steps to its attack place by the direction it ran in (a boss's own cell puts it higher),
@@ -320,6 +482,31 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   step(240);
   EXPECT_EQ(heroHp(), hpAfter) << "no monster turn after the escape";
   EXPECT_FALSE(hero->finishEscape()) << "no escape without a fight";
+}
+
+// Fleeing, the hero turns its back on the monster: from above it shows its front, from below its
+// back, from the sides its side view facing away; the fight's running skills end with the flight.
+TEST_F(FightTest, AFleeingHeroTurnsItsBackOnTheMonster)
+{
+  for (int direction = 0; direction < 4; ++direction) {
+    SCOPED_TRACE(direction);
+    placeActors(500, 1, 1);
+    hero->handleAttack(fightCell, direction, monster);
+    step(2);
+    ASSERT_TRUE(hero->startEscape());
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
+    spine::SkeletonAnimation* const shown[] = {hero->getFrontSkeleton(), hero->getBackSkeleton(), hero->getSideSkeleton(),
+                                               hero->getSideSkeleton()};
+    EXPECT_EQ(hero->getCurrentSkeleton(), shown[direction]);
+    if (direction >= 2) {
+      EXPECT_EQ(hero->getSideSkeleton()->getScaleX() > 0.0f, direction == 2);
+    }
+    ASSERT_TRUE(hero->finishEscape());
+    step(12);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
 }
 
 TEST_F(FightTest, EffectDamageUsesTheDefenceFactorOfTheMonsterLevelOrItsKindsRule)

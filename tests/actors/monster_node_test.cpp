@@ -242,6 +242,36 @@ TEST_F(MonsterViewTest, EliteMonstersWearTheAuraBehindAndInFront)
   }
 }
 
+// A dying elite plays "dead" and ends its aura ("end2" behind, "end1" in front), which then goes;
+// the death sound is the one of its id (5104: 180), none for an ordinary id.
+TEST_F(MonsterViewTest, ADyingEliteEndsItsAuraAndADeathSoundFollowsTheId)
+{
+  struct Case {
+    int id;
+    std::vector<int> sounds;
+  };
+  for (const Case& c : {Case{1002, {}}, Case{5104, {180}}}) {
+    SCOPED_TRACE(c.id);
+    MonsterBase* made = viewed(c.id, "monster_bat", 1);
+    spine::SkeletonAnimation* back = made->getEliteEffectBack();
+    spine::SkeletonAnimation* front = made->getEliteEffectFront();
+    ASSERT_TRUE(back && front);
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) {
+      if (sound >= 64 && sound <= 190) sounds.push_back(sound);
+    });
+    made->actDead();
+    SoundController::setRequestListener({});
+    EXPECT_EQ(sounds, c.sounds);
+    EXPECT_EQ(animationOn(made->getCurrentSkeleton(), MonsterBase::kDeadTrack), "dead");
+    EXPECT_EQ(animationOn(back, 0), "end2");
+    EXPECT_EQ(animationOn(front, 0), "end1");
+    step(30);
+    EXPECT_EQ(made->getEliteEffectBack(), nullptr) << "gone after its 0.4 s end";
+    EXPECT_EQ(made->getEliteEffectFront(), nullptr);
+  }
+}
+
 TEST_F(MonsterViewTest, OnlyMonstersOtherThanBossesFaceARandomSideAndTheBranchFollows)
 {
   std::srand(7);

@@ -297,6 +297,24 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(heroHp(), 95 - 14 - 30);
 }
 
+// The skill shield and the attack bonus last while the hero fights: setting the fight status again
+// keeps them, any other status drops them with the shield's running skill.
+TEST_F(SkillFightTest, OnlyTheFightStatusKeepsTheSkillShield)
+{
+  learn({2018});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_GT(hero->getSkillShield(), 0);
+  hero->setStatus(3);
+  EXPECT_GT(hero->getSkillShield(), 0);
+  EXPECT_NE(hero->findRunningSkill(1, 2018), nullptr);
+  hero->setStatus(4);
+  EXPECT_EQ(hero->getSkillShield(), 0);
+  EXPECT_EQ(hero->findRunningSkill(1, 2018), nullptr);
+}
+
 // While the shield of 2018 holds, the hero's magic is worth 1.5 times plus its runes' 1181 values.
 TEST_F(SkillFightTest, TheShieldSkillRaisesMagicByHalfAndItsRunesOnlyWhileTheShieldHolds)
 {
@@ -322,6 +340,7 @@ TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
 {
   learn({2011});
   placeActors(30, 8, 10);
+  screen.showBattleLayer(monster);  // its bar shows the stacks
   monster->retain();
   const auto dot = [] {
     Skill* running = Skill::create(1, skill(2011));
@@ -625,5 +644,59 @@ TEST_F(SkillFightTest, TheMonstersDamageDiscountStopsAtSeventyPercent)
     const int hp = monster->getHp();
     ASSERT_EQ(monster->beAttack(100, RoleBase::kNoDamage, 1, 0, false), 4);
     EXPECT_EQ(hp - monster->getHp(), c.taken) << "discount " << c.discount;
+  }
+}
+
+// Damage over time on a monster: the hero's dot bonus first (int(100 x 1.2) = 120), then x 1.5 on a
+// critical tick: 180; without the bonus a critical tick of 100 takes 150.
+TEST_F(SkillFightTest, AMonstersDamageOverTimeTakesTheDotBonusAndThenTheCriticalFactor)
+{
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  struct Case {
+    int bonus;
+    bool critical;
+    int taken;
+  };
+  for (const Case& c : {Case{0, false, 100}, Case{0, true, 150}, Case{20, false, 120}, Case{20, true, 180}}) {
+    SCOPED_TRACE(testing::Message() << c.bonus << " " << c.critical);
+    buffs->removeBuff(5000399, 0);
+    if (c.bonus) {
+      battletest::putRows({{5000399, battletest::Row(0, 0, 0, 0, {143}, {c.bonus})}});
+      buffs->addBuff(5000399);
+    }
+    const int hp = monster->getHp();
+    ASSERT_EQ(monster->beAttack(100, RoleBase::kNoDamage, 4, 0, c.critical), 4);
+    EXPECT_EQ(hp - monster->getHp(), c.taken);
+  }
+}
+
+// Effect 134 drops a meteor on the monster when its chance reaches the roll; at its hurt event it
+// strikes int(magic x tv2 / 100) less the monster's five magic defences / 5, as magic.
+TEST_F(SkillFightTest, ASuitMeteorStrikesWithTheHerosMagicLessAFifthOfTheMagicDefences)
+{
+  for (const int chance : {100, 0}) {
+    SCOPED_TRACE(chance);
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    VornBuffManager::getInstance()->resetForTests();
+    battletest::putRows({{5000397, battletest::Row(0, 0, 0, 0, {134}, {chance}, {50}, {0})}});
+    placeActors(5000, 1, 1);
+    monster->def_water = 18;
+    hero->handleAttack(fightCell, 2, monster);
+    hero->pauseForEvent();
+    VornBuffManager::getInstance()->addBuff(5000397);
+    cocos2d::Node* mount = monster->getMountNode("mount_center");
+    ASSERT_NE(mount, nullptr);
+    const ssize_t effects = mount->getChildrenCount();
+    hero->dropSuitMeteors(monster, false);
+    ASSERT_EQ(mount->getChildrenCount(), effects + (chance ? 1 : 0));
+    const int hp = monster->getHp();
+    step(45);
+    const int expected = chance ? static_cast<int>(static_cast<float>(hero->getMgc()) * 0.5f) - (2 + 18) / 5 : 0;
+    EXPECT_EQ(hp - monster->getHp(), expected);
   }
 }

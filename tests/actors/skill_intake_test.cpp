@@ -342,6 +342,8 @@ TEST_F(SkillIntakeTest, TheDodgeWinsAtItsRollAndTheReductionsStopAtTheirCaps)
       {"a reduction stops at 70 %", 76, 90, 2, 0.7f},
       {"damage over time protection of 60 %", 145, 60, 4, 1.0f},
       {"damage over time protection stops at all of it", 145, 150, 4, 1.0f},
+      {"piercing damage keeps what the advanced discount leaves", 310, 50, 6, 0.7f},
+      {"the advanced discount stops at 70 %", 310, 90, 6, 0.7f},
   };
   constexpr int kBlow = 60;
   for (const Case& c : cases) {

@@ -97,7 +97,7 @@ TEST_F(SuitRules, DodgeIsCappedAt42WhateverTheStacksGive)
   for (int i = 0; i < 7; ++i) hero->addSkill(Skill::create(3, stacks));
   // Five stacks at most: 10 + 10 x 100 / 100 x 5 = 60, capped.
   EXPECT_EQ(hero->getSuitStackBonus(10), 50);
-  EXPECT_EQ(hero->getAttackByType(8), Hero::kDodgeCap);
+  EXPECT_EQ(hero->getAttackByType(8), 42);
 }
 
 TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiveSeconds)
@@ -189,13 +189,15 @@ TEST_F(SuitRules, AFreezeEffectPutsTheFreezeSuitOnTheMonsterWithItsSound)
   EXPECT_EQ(freezeSuit->value2, 3) << "floor(2.6 + 0.5)";
   EXPECT_FALSE(first->isOwn) << "inflicted";
   monster->applyFreezeSuit(2.4f);
-  EXPECT_TRUE(first->prepareRemove) << "the running freeze makes way";
+  EXPECT_TRUE(first->isOver()) << "the running freeze makes way";
   step(138);
   EXPECT_TRUE(monster->isFrozen()) << "2.3 s into the second freeze";
   step(12);
   EXPECT_FALSE(monster->isFrozen()) << "thawed after 2.4 s";
 }
 
+// A timed suit kind (201-204) runs once per actor: a second one starts the running one's time
+// again. Different kinds add up in the attack; a defence takes the value of its kind.
 TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne)
 {
   placeActors(100, 1, 1);
@@ -207,20 +209,26 @@ TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne
     monster->addSkill(skill);
     return skill;
   };
-  running(201, 3, 0);
-  running(201, 4, 0);
-  running(202, 5, 0);
-  running(202, 7, 0);
-  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4)) << "kind 201 adds up";
-  EXPECT_EQ(monster->getSkillAttributeBonus(2, 0, 100, 100, 0), -7) << "kind 202 keeps the later one";
+  Skill* lowered = running(201, 3, 5);
+  step(30);
+  const float elapsed = lowered->waitingTime;
+  ASSERT_GT(elapsed, 0.4f);
+  lowered->triggerNum = 2;
+  Skill* again = running(201, 4, 5);
+  EXPECT_FALSE(monster->getSkills().contains(again)) << "the second of a kind is dropped";
+  EXPECT_EQ(lowered->triggerNum, 0);
+  EXPECT_FLOAT_EQ(lowered->waitingTime, 0.0f) << "its time starts again";
+  running(202, 5, 5);
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -3) << "only the first 201 runs";
+  EXPECT_EQ(monster->getSkillAttributeBonus(2, 0, 100, 100, 0), -5);
   // Kind 209 lowers the attack by V2 per stack; a worn kind-406 suit takes 25 % off, rounded up.
   Skill* stacks = running(209, 0, 3);
   stacks->triggerNum = 2;
-  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4) - 6);
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -3 - 6);
   cocos2d::Vector<EquipmentSuitData*> owned;
   owned.pushBack(suit(406, 25, 0));
   monster->setSuits(owned);
-  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -(3 + 4) - static_cast<int>(std::ceil(6 * 0.75)));
+  EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -3 - static_cast<int>(std::ceil(6 * 0.75)));
 }
 
 TEST_F(SuitRules, TheElementProcsFireAtTheirKindWhenTheChanceReachesTheRollOutOf101)

@@ -158,4 +158,28 @@ TEST_F(BattleTables, EffectSkeletonsHaveTheAnimationsTheirRepeatPlays)
   }
 }
 
+// The effects the running skills and item skills of the actors show: each has its row, and a bar
+// icon its frame.
+TEST_F(BattleTables, EveryRunningSkillEffectHasItsRowAndItsIconFrame)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_icon_effect.plist");
+  const ValueMap& effects = SkillManager::getInstance()->getSkillEffectPlist();
+  for (const int id : {107, 108, 109, 110, 201, 202, 203, 209, 210, 212, 301, 302, 303}) {
+    SCOPED_TRACE(id);
+    const auto found = effects.find(std::to_string(id));
+    ASSERT_TRUE(found != effects.end()) << "no effect row";
+    const ValueMap& entry = mapOf(found->second);
+    const std::string icon = entry.at("icon").asString();
+    const bool inBar = id >= 200 && id != 207;
+    EXPECT_EQ(!icon.empty(), inBar);
+    if (inBar) {
+      EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName(icon), nullptr) << icon;
+      const int row = entry.at("buff_type").asInt();
+      EXPECT_TRUE(row == 1 || row == 2) << "a bar row";
+    } else {
+      EXPECT_FALSE(entry.at("spine").asString().empty()) << "a body effect";
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "dungeon/runtime/GameLogicForActors.h"
 
+#include "battle/VornBuffManager.h"
 #include "data/RandomSource.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "dungeon/events/EventDialogOpener.h"
@@ -80,6 +81,11 @@ cocos2d::Vec2 GameLogicForActors::cellCentre(const cocos2d::Vec2& cell) const
 MonsterBase* GameLogicForActors::monsterAt(const cocos2d::Vec2& cell) const { return logic()->getMonsterAtCell(cell); }
 
 bool GameLogicForActors::hasMonsters() const { return !logic()->getMonsterVec().empty(); }
+
+void GameLogicForActors::applySensitiveSmell()
+{
+  if (VornBuffManager::getInstance()->getSensitiveSmell()) (void)logic()->getSight().revealBySmell();
+}
 
 MonsterBase* GameLogicForActors::monsterOfPartAt(const cocos2d::Vec2& cell) const
 {

@@ -21,6 +21,7 @@ class GameLogicForActors : public DungeonRun, public HeroFloor {
   cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const override;
   MonsterBase* monsterAt(const cocos2d::Vec2& cell) const override;
   bool hasMonsters() const override;
+  void applySensitiveSmell() override;
   MonsterBase* monsterOfPartAt(const cocos2d::Vec2& cell) const override;
   EventObject* eventObjectAt(const cocos2d::Vec2& cell) const override;
   TreasureItem* treasureAt(const cocos2d::Vec2& cell) const override;

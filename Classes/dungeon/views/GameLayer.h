@@ -129,7 +129,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void showStoryText(const std::string& first, const std::string& second, float seconds, std::function<void()> closed) override;
   void shakeScreen(int direction, float amplitude, std::function<void()> then) override;
   bool dropTreasure(MonsterBase* monster, int award) override;
-  bool tileNeedsBack(const cocos2d::Vec2& cell) const override;
+  KilledTile killedTile(const cocos2d::Vec2& cell) const override;
+  void leaveNpcObject(const cocos2d::Vec2& cell, int objectId) override;
+  void leaveEventObject(const cocos2d::Vec2& cell, int eventId) override;
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;
   void heroTookCell(const cocos2d::Vec2& cell) override;
   bool hasTile(const cocos2d::Vec2& cell) const override;

@@ -1,6 +1,7 @@
 #include "dungeon/views/GameLayerForActors.h"
 
 #include "dungeon/views/CameraLayer.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -45,6 +46,12 @@ void GameLayerForActors::refreshItemBar()
 {
   GameLayer* layer = GameLayer::getInstance();
   if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
+}
+
+void GameLayerForActors::unfoldTaskNotes()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (DungeonNotesPanel* notes = layer ? layer->getNotesPanel() : nullptr) notes->unfoldPanel();
 }
 
 void GameLayerForActors::followHero()

@@ -13,6 +13,7 @@
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/views/MapLayer.h"
@@ -186,10 +187,40 @@ bool GameLayer::dropTreasure(MonsterBase* monster, int award)
   return true;
 }
 
-bool GameLayer::tileNeedsBack(const Vec2& cell) const
+FightScene::KilledTile GameLayer::killedTile(const Vec2& cell) const
 {
-  const TileData* tile = MapManager::getInstance()->getTileData(cell);
-  return tile && tile->needBack;
+  KilledTile killed;
+  if (const TileData* tile = MapManager::getInstance()->getTileData(cell)) {
+    killed.needBack = tile->needBack;
+    killed.placedMonster = tile->isEventMonster;
+    killed.npcObject = tile->transmitNPCObject;
+    killed.eventObject = tile->transmitEventObject;
+  }
+  return killed;
+}
+
+namespace {
+
+// Places what a killed monster leaves and shows it on the map and the minimaps.
+RuntimeObjectPlacer killPlacer()
+{
+  return RuntimeObjectPlacer(*MapManager::getInstance(), [](TileData* tile) {
+    if (!tile) return;
+    GameLogic::getInstance()->createTileObjects({tile}, true, 0.3f);
+    MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
+  });
+}
+
+}  // namespace
+
+void GameLayer::leaveNpcObject(const Vec2& cell, int objectId)
+{
+  if (!killPlacer().makeEventMonsterTransmitNPCObject(cell, objectId)) log("dungeon: the killed monster's object %d was not placed", objectId);
+}
+
+void GameLayer::leaveEventObject(const Vec2& cell, int eventId)
+{
+  if (!killPlacer().makeEventMonsterTransmitEventObject(cell, eventId)) log("dungeon: the killed monster's event %d was not placed", eventId);
 }
 
 Vec2 GameLayer::cellStandPosition(const Vec2& cell) const

@@ -87,6 +87,11 @@ class HeroPanelBar : public HeroStatusBar {
   void refreshMoney() override { GameStatusLayer::existingInstance()->refreshMoney(); }
   void refreshAll() override { GameStatusLayer::existingInstance()->refreshAll(); }
   void refreshAfterFight() override { GameStatusLayer::getInstance()->refreshAll(); }
+  cocos2d::Vec2 guidePoint() const override
+  {
+    const GameStatusLayer* panel = GameStatusLayer::existingInstance();
+    return panel ? panel->getGuidePoint() : cocos2d::Vec2::ZERO;
+  }
 };
 
 GameStatusLayer*& petPanel()
@@ -301,6 +306,14 @@ void GameStatusLayer::refreshAll()
   refreshMp();
   refreshXp();
   refreshMoney();
+}
+
+cocos2d::Vec2 GameStatusLayer::getGuidePoint() const
+{
+  if (!_hpFill || !_mpFill || !_hpFill->getParent() || !_mpFill->getParent()) return cocos2d::Vec2::ZERO;
+  const cocos2d::Vec2 hp = _hpFill->getParent()->convertToWorldSpace(_hpFill->getPosition());
+  const cocos2d::Vec2 mp = _mpFill->getParent()->convertToWorldSpace(_mpFill->getPosition());
+  return (hp + mp) / 2.0f;
 }
 
 void GameStatusLayer::refreshHp()

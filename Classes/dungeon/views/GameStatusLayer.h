@@ -53,6 +53,8 @@ class GameStatusLayer : public cocos2d::Layer {
 
   int getDisplayMode() const { return _displayMode; }
   int getXpDisplay() const { return _xpDisplay; }
+  // Midway between the health and mana bars, in world space; (0, 0) without them.
+  cocos2d::Vec2 getGuidePoint() const;
   cocos2d::Sprite* getHpFill() const { return _hpFill; }
   cocos2d::Sprite* getMpFill() const { return _mpFill; }
   cocos2d::Sprite* getXpFill() const { return _xpFill; }
