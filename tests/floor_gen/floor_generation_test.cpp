@@ -543,5 +543,46 @@ TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
   EXPECT_EQ(b->triggerObjects.size(), 2u);
 }
 
+// Map objects go only on free ground with room for their footprint, never beside the exit and
+// never beside another map object.
+TEST_F(FixtureFloor, MapObjectsKeepClearOfTheExitAndOfEachOther)
+{
+  const std::vector<std::string> rows = {"xxxxxxxxxx", "x........x", "x.....E..x", "x........x", "x........x",
+                                         "xxxxxxxxxx"};
+  int placedTotal = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    use(rows);
+    cocos2d::ValueMap row{{"name", cocos2d::Value("bench")}, {"probability", cocos2d::Value(40)}};
+    MapObjectData* bench = MapObjectData::create(row);
+    ASSERT_NE(bench, nullptr);
+    bench->id = 500;
+    bench->size = Size(2, 1);
+    inputs->tables.mapObjectDatas.insert(500, bench);
+    MapConfig config;
+    config.mapObjectIdsByType[TILE_GROUND] = {500};
+    RandomSource::getInstance()->seed(seed);
+    objectPlacer().makeMapObjects(config);
+    const auto holds = [&](int x, int y) {
+      const TileData* t = map().tileAt(x, y);
+      return t && !t->mapObjectID.empty();
+    };
+    for (const TileData* tile : map().tiles) {
+      if (tile->mapObjectID.empty()) continue;
+      ++placedTotal;
+      const int x = tile->x, y = tile->y;
+      EXPECT_EQ(tile->type, TILE_GROUND) << x << "," << y;
+      const TileData* right = map().tileAt(x + 1, y);
+      ASSERT_NE(right, nullptr);
+      EXPECT_EQ(right->type, TILE_GROUND) << "the footprint's second cell, seed " << seed;
+      for (const Vec2& side : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+        const TileData* n = map().tileAt(x + static_cast<int>(side.x), y + static_cast<int>(side.y));
+        EXPECT_FALSE(n && n->type == TILE_EXIT) << x << "," << y << " beside the exit, seed " << seed;
+        EXPECT_FALSE(holds(x + static_cast<int>(side.x), y + static_cast<int>(side.y))) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(placedTotal, 0);
+}
+
 } // namespace
 
