@@ -46,6 +46,8 @@ constexpr int kAnimIdle = 2;
 constexpr int kGuideFloor = 5;
 constexpr int kMonsterGuide = 1000010;
 constexpr int kBackRoomSound = 101;
+// The opened back room shakes the view five times at this amplitude.
+constexpr float kBackRoomShake = 5.0f;
 constexpr int kPortalSound = 103;
 // Occupants of a cell (the floor tables' values) the step tells apart by name.
 constexpr int kMonster = 1;
@@ -168,7 +170,7 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
   if (!tile) return 0;
   if (floor.cellOf(tile).opensBackRoom) {
     if (floor.openBackRoom()) {
-      FloorView::get().shakeCamera(0.3f, 8);
+      FloorView::get().shakeCamera(0.3f, kBackRoomShake);
       (void)SoundController::PlaySoundWithType(kBackRoomSound);
       ActorDeeds::get().backRoomOpened();
     }
@@ -593,5 +595,6 @@ void Hero::enterFloor(bool fromFloorChange)
   // The floor change ends the leaving of the floor before.
   if (_heroStatus == kLeaving) setStatus(kReady);
   DungeonHud::get().enableControl();
+  HeroFloor::get().applySensitiveSmell();
 }
 

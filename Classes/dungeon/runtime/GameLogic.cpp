@@ -214,8 +214,11 @@ int GameLogic::renewMonsters(const std::function<void(const cocos2d::Vec2&)>& co
     TileData* tile = model->getTileData(monster->getVec());
     if (!tile || tile->occupyType != OCCUPY_MONSTER) continue;
     if (cover) cover(tile->getCell());
-    removeBoundTriggers(tile->getCell(), tile->objectID);
+    const int objectId = tile->objectID;
+    removeBoundTriggers(tile->getCell(), objectId);
+    model->placeRerolledMonster(tile->getCell(), objectId);
     tiles.push_back(tile);
+    model->refreshMiniMapTile(tile->getCell());
   }
   // Each tile posted again replaces its monster by a fresh one of the chosen difficulty.
   createTileObjects(tiles, false, 0.0f);
