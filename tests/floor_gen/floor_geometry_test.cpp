@@ -58,6 +58,35 @@ TEST(CorridorPath, CellsAreUniqueAndAdjacentAndAStartOutsideIsKept)
   }
 }
 
+// Breaking through at the end adds the wall cell in front of the last move, even outside the
+// rectangle; ground there adds nothing.
+TEST(CorridorPath, BreakingThroughAtTheEndTakesOnlyAWallInFront)
+{
+  const Rect rect(5, 5, 10, 10);
+  for (const int beyond : {TILE_WALL, TILE_GROUND}) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      MapData map(20, 20, 80, 80);
+      for (TileData* tile : map.tiles) {
+        tile->type = FloorGeometry::isCellInRect(tile->getCell(), rect, true, 0) ? TILE_GROUND : beyond;
+      }
+      RandomSource random(seed);
+      FloorGeometry geometry(map, rect, random);
+      const auto plain = geometry.makePath(Vec2(10, 10), rect, 30, 0, 0, false);
+      RandomSource again(seed);
+      FloorGeometry replay(map, rect, again);
+      const auto broken = replay.makePath(Vec2(10, 10), rect, 30, 0, 0, true);
+      if (beyond == TILE_GROUND) {
+        EXPECT_EQ(broken, plain) << "seed " << seed;
+        continue;
+      }
+      ASSERT_EQ(broken.size(), plain.size() + 1) << "seed " << seed;
+      const Vec2 last = broken.back();
+      EXPECT_FALSE(FloorGeometry::isCellInRect(last, rect, true, 0));
+      EXPECT_EQ(last.distance(plain.back()), 1.0f) << "the cell in front of the last one";
+    }
+  }
+}
+
 TEST(RoomFitting, FitAndSlideTryTheGivenRectangles)
 {
   MapData map(50, 50, 80, 80);

@@ -9,6 +9,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,11 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   ASSERT_NE(whole, nullptr);
   ASSERT_NE(whole->getShadowFrame(15), nullptr);
   EXPECT_EQ(whole->getShadowFrame(16), nullptr);
+  // Piece n is frame 4 * (n mod 4) + n div 4 of the atlas.
+  for (int n = 0; n < 16; ++n) {
+    const std::string name = "war_shadow_big_" + std::to_string(4 * (n % 4) + n / 4) + ".png";
+    EXPECT_EQ(whole->getShadowFrame(n), cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) << n;
+  }
   whole->setCellOpen(Vec2(2, 2), true);
   const std::pair<Vec2, int> expected[] = {{Vec2(2, 2), 4}, {Vec2(3, 2), 8}, {Vec2(2, 3), 1}, {Vec2(3, 3), 2}, {Vec2(1, 1), 0}};
   for (const auto& [cell, piece] : expected) {
