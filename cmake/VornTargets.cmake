@@ -35,12 +35,20 @@ set(VORN_TEST_ENV
   VORN_GENERATED_RESOURCES=${CMAKE_BINARY_DIR}/Resources
   VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)
 
+option(VORN_UNITY_TESTS "Compile each test program's files together" ON)
+
 # vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose cases CTest runs one by one,
 # and once whole.
 function(vorn_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   vorn_warnings(${name})
+  # A program's test files compile together: their headers are parsed once, not once a file.
+  if(VORN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC takes an included file's fixtures in unnamed namespaces for a header's.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock vorn_test_main)
   # Tests read the generated sheets, fonts, texts and sounds.
   add_dependencies(${name} vorn_content)

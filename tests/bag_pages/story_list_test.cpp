@@ -110,7 +110,9 @@ TEST_F(StoryList, GermanAndRussianTitlesShrinkAndTheirNewMarksStandOutside)
     EXPECT_FLOAT_EQ(chapter->getTitleLabel()->getScale(), shrinks ? 0.9f : 1.0f);
     MainTitleEntry* wide = MainTitleEntry::create(&longTitle);
     ASSERT_NE(wide, nullptr);
-    if (shrinks) EXPECT_NEAR(wide->getTitleLabel()->getBoundingBox().size.width, 410, 0.5f);
+    if (shrinks) {
+      EXPECT_NEAR(wide->getTitleLabel()->getBoundingBox().size.width, 410, 0.5f);
+    }
     SubTitleEntry* page = chapter->getSubTitles().at(0);
     const float row = page->getContentSize().width;
     const float mark = page->getNewMark()->getContentSize().width;

@@ -111,7 +111,9 @@ TEST_F(PetEquipPage, TheFoxStandsSmallerThanTheOtherPets)
 {
   for (const auto& [petId, scale] : {std::pair{kFox, 1.2f}, std::pair{kSpirit, 1.4f}, std::pair{104, 1.4f}}) {
     SCOPED_TRACE(petId);
-    if (!pets()->getPetById(petId)) ASSERT_NE(pets()->obtainPet(petId, false), nullptr);
+    if (!pets()->getPetById(petId)) {
+      ASSERT_NE(pets()->obtainPet(petId, false), nullptr);
+    }
     if (pets()->getBattlePet() != pets()->getPetById(petId)) pets()->toggleBattlePet(pets()->getPetById(petId), true);
     ASSERT_EQ(pets()->getBattlePet(), pets()->getPetById(petId));
     const Vector<Node*> shownBefore = scene->getChildren();
