@@ -86,6 +86,11 @@ class GameLogic : public cocos2d::Node {
   // The ghost difficulty a monster of a ghost-island run is made at (its level's, else 1); the
   // island installs it at start.
   static void setGhostDifficultySource(std::function<int(int monsterId)> source);
+  // The hero home's stage level; the home installs it (without it the stage stays at level 1).
+  static void setStageLevelSource(std::function<int()> source);
+  static int getStageLevel();
+  // Loops the pub stage's "idle<level>" on the dungeon screen's map layer.
+  static void refreshStageAnimation();
   static int getNextFloor(int mode, int floor);
   static int getDisplayFloor(int floor);
   static bool isFloorRange1000(int floor) { return floor / 1000 == 1; }
@@ -140,6 +145,7 @@ class GameLogic : public cocos2d::Node {
 
  private:
   static std::function<int(int)>& ghostDifficultySource();
+  static std::function<int()>& stageLevelSource();
   GameLogic();
   class FogForwarder;
 
@@ -154,7 +160,11 @@ class GameLogic : public cocos2d::Node {
   void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);
   void takeOffFloor(TriggerObjectNode* node, bool fade);
   void record(const std::string& key, cocos2d::Ref* object);
+  // Shows the nodes near the hero and hides the others, except where nothing is hidden by distance.
   void applyFogToObjects();
+  bool hidesFarObjects() const;
+  void showElementsNearHero();
+  void showTriggerObjectsNearHero();
   void placeHeroAt(const cocos2d::Vec2& cell);
   cocos2d::Node* mapLayerNode() const;
 

@@ -8,6 +8,7 @@
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/TriggerObjectNode.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "dungeon/model/MapManager.h"
@@ -79,8 +80,6 @@ constexpr int kPubStage = 33;
 constexpr int kPubTable = 19;
 constexpr int kPubFloorZ = 11;
 constexpr int kPubStandingZ = 99000;  // 100000 less the 1000 the container is lifted by before it is placed
-// The hero home's stage level raises the stage's idle; without the home it stays at level 1.
-constexpr int kStageLevelWithoutHome = 1;
 
 const PubDecoration kPubDecorations[] = {
     {18, "pub-lamp", 1, 1, "animation", {0, 0}, kPubStandingZ},
@@ -115,7 +114,7 @@ bool placePubDecoration(cocos2d::Node* map, const TileData& tile)
   if (found == std::end(kPubDecorations)) return false;
   const PubDecoration& decoration = *found;
   const bool stage = decoration.occupy == kPubStage;
-  const std::string animation = stage ? "idle" + std::to_string(kStageLevelWithoutHome) : decoration.animation;
+  const std::string animation = stage ? "idle" + std::to_string(GameLogic::getStageLevel()) : decoration.animation;
   spine::SkeletonAnimation* skeleton = loopedSkeleton(decoration.file, animation);
   if (!skeleton) return true;
   auto* container = cocos2d::Node::create();
@@ -289,6 +288,27 @@ std::function<int(int)>& GameLogic::ghostDifficultySource()
 }
 
 void GameLogic::setGhostDifficultySource(std::function<int(int monsterId)> source) { ghostDifficultySource() = std::move(source); }
+
+std::function<int()>& GameLogic::stageLevelSource()
+{
+  static std::function<int()> source;
+  return source;
+}
+
+void GameLogic::setStageLevelSource(std::function<int()> source) { stageLevelSource() = std::move(source); }
+
+int GameLogic::getStageLevel() { return std::max(stageLevelSource() ? stageLevelSource()() : 1, 1); }
+
+void GameLogic::refreshStageAnimation()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  cocos2d::Node* map = layer ? layer->getMapLayer() : nullptr;
+  cocos2d::Node* stage = map ? map->getChildByName("stageNode") : nullptr;
+  auto* animation = stage ? dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation")) : nullptr;
+  if (animation) {
+    animation->setAnimation(0, "idle" + std::to_string(getStageLevel()), true);
+  }
+}
 
 void GameLogic::placeMonster(TileData* tile)
 {

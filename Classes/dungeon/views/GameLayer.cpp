@@ -226,8 +226,9 @@ void GameLayer::showBackground(int style)
   _mapBackground->ignoreAnchorPointForPosition(false);
   _mapBackground->setBackgroundType(style);
   if (_mapLayer) {
+    // The backdrop's centre stands at the map's lower-left corner.
     const Rect box = _mapLayer->getBoundingBox();
-    _mapBackground->setPosition(box.getMidX(), box.getMidY());
+    _mapBackground->setPosition(box.getMinX(), box.getMinY());
   }
 }
 
