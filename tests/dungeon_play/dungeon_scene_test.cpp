@@ -289,7 +289,7 @@ TEST_F(DungeonScene, EnteringACellTriggersTheObjectAboveAndShowsOnlyWhatIsNearTh
   ASSERT_NE(background, nullptr);
   layer->showBackground(background->getBackgroundType());
   const cocos2d::Rect mapBox = map->getBoundingBox();
-  EXPECT_EQ(background->getPosition(), Vec2(mapBox.getMinX(), mapBox.getMinY()));
+  EXPECT_EQ(background->getPosition(), Vec2(mapBox.getMidX(), mapBox.getMidY()));
   EXPECT_EQ(background->getAnchorPoint(), Vec2(0.5f, 0.5f));
   for (MapBackgroudBlock* block : background->getBlocks()) block->setVisible(true);
 
@@ -308,6 +308,14 @@ TEST_F(DungeonScene, EnteringACellTriggersTheObjectAboveAndShowsOnlyWhatIsNearTh
   const long shownBlocks = std::count_if(background->getBlocks().begin(), background->getBlocks().end(),
                                          [](MapBackgroudBlock* block) { return block->isVisible(); });
   EXPECT_GT(shownBlocks, 0);
+  // Every block under the window stays shown.
+  const cocos2d::Rect window(Vec2::ZERO, cocos2d::Director::getInstance()->getWinSize());
+  for (MapBackgroudBlock* block : background->getBlocks()) {
+    const cocos2d::Rect box = cocos2d::RectApplyTransform(cocos2d::Rect(Vec2::ZERO, block->getContentSize()), block->getNodeToWorldTransform());
+    if (box.intersectsRect(window)) {
+      EXPECT_TRUE(block->isVisible()) << box.origin.x << "," << box.origin.y;
+    }
+  }
   EXPECT_LT(shownBlocks, MapBackgroundLayer::kColumns * MapBackgroundLayer::kRows);
 
   // The same cell again: no visibility pass.

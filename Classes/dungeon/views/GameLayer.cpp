@@ -226,9 +226,9 @@ void GameLayer::showBackground(int style)
   _mapBackground->ignoreAnchorPointForPosition(false);
   _mapBackground->setBackgroundType(style);
   if (_mapLayer) {
-    // The backdrop's centre stands at the map's lower-left corner.
+    // Centred on the map, so the backdrop reaches past every edge of a large floor.
     const Rect box = _mapLayer->getBoundingBox();
-    _mapBackground->setPosition(box.getMinX(), box.getMinY());
+    _mapBackground->setPosition(box.getMidX(), box.getMidY());
   }
 }
 
