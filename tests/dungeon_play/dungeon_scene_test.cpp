@@ -308,8 +308,10 @@ TEST_F(DungeonScene, EnteringACellTriggersTheObjectAboveAndShowsOnlyWhatIsNearTh
   const long shownBlocks = std::count_if(background->getBlocks().begin(), background->getBlocks().end(),
                                          [](MapBackgroudBlock* block) { return block->isVisible(); });
   EXPECT_GT(shownBlocks, 0);
-  // Every block under the window stays shown.
-  const cocos2d::Rect window(Vec2::ZERO, cocos2d::Director::getInstance()->getWinSize());
+  // Every block under the window around the hero (the map follows the hero) stays shown.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 heroAt = map->convertToWorldSpace(MapManager::getInstance()->cellToPosition(step->getCell()));
+  const cocos2d::Rect window(heroAt.x - win.width / 2, heroAt.y - win.height / 2, win.width, win.height);
   for (MapBackgroudBlock* block : background->getBlocks()) {
     const cocos2d::Rect box = cocos2d::RectApplyTransform(cocos2d::Rect(Vec2::ZERO, block->getContentSize()), block->getNodeToWorldTransform());
     if (box.intersectsRect(window)) {
