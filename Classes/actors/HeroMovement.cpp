@@ -48,6 +48,8 @@ constexpr int kAnimIdle = 2;
 constexpr int kGuideFloor = 5;
 constexpr int kMonsterGuide = 1000010;
 constexpr int kBackRoomSound = 101;
+// The opened back room shakes the view five times at this amplitude.
+constexpr float kBackRoomShake = 5.0f;
 constexpr int kPortalSound = 103;
 // Occupants of a cell (the floor tables' values) the step tells apart by name.
 constexpr int kMonster = 1;
@@ -175,7 +177,7 @@ int Hero::enterVec(const cocos2d::Vec2& cell, int direction, float moveTime)
   if (!tile) return 0;
   if (floor.cellOf(tile).opensBackRoom) {
     if (floor.openBackRoom()) {
-      FloorView::get().shakeCamera(0.3f, 8);
+      FloorView::get().shakeCamera(0.3f, kBackRoomShake);
       (void)SoundController::PlaySoundWithType(kBackRoomSound);
       ActorDeeds::get().backRoomOpened();
     }

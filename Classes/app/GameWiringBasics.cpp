@@ -12,6 +12,8 @@
 #include "shop/IapShopDataManage.h"
 #include "shop/PayUtil.h"
 #include "ui/BillhintLayer.h"
+#include "ui/HelperLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "state/GameStateLinks.h"
 #include "state/GameStatePorts.h"
 #include "ui/GoodsInfoSource.h"
@@ -60,4 +62,11 @@ void GameWiring::installBasics()
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
   MonsterActorMaker::install();
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
+  // The recruit screen's story help: the race's display name over its story text.
+  HelperLayer::setRaceTexts([](int raceId) {
+    ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+    RaceData record;
+    races->initRaceData(raceId, &record);
+    return std::make_pair(races->getRaceShowName(&record), record.story);
+  });
 }

@@ -1,6 +1,8 @@
 #include "app/SongVenueWiring.h"
 
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
 #include "hero/NewGameTables.h"
 #include "hero/StageSongs.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
+// The pub floor's stage stands on this cell.
+const cocos2d::Vec2 kPubStageCell(10, 15);
 
 // The tavern stage asks the venue of the moment (a reset makes a new one).
 class VenueStageSongs : public StageSongs {
@@ -49,7 +53,13 @@ void install()
 {
   static VenueStageSongs stageSongs;
   ZevuziDodOrazeru::setStageSongs(&stageSongs);
-  HomeManager::installStageLevelListener([](int level) { SongVenueManager::getInstance()->setLevel(level); });
+  HomeManager::installStageLevelListener([](int level) {
+    SongVenueManager::getInstance()->setLevel(level);
+    // A stage raised while the pub floor is shown plays its upgrade there.
+    GameLayer* dungeon = GameLayer::getInstance();
+    MapLayer* map = dungeon ? dungeon->getMapLayer() : nullptr;
+    if (map && map->getChildByName("stageNode")) map->stateUpgradeRender(kPubStageCell);
+  });
   GameLogic::setStageLevelSource([] { return HomeManager::getInstance()->getLevel(HomeIds::kBuildStage); });
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::SongVenue, [](int, std::function<void(bool)>) -> cocos2d::Node* {
     return SongVenueLayer::create();

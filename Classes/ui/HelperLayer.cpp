@@ -45,8 +45,10 @@ HelperLayer::RaceTexts& HelperLayer::raceTexts()
 std::pair<std::string, std::string> HelperLayer::textsFor(int type)
 {
   if (type >= HELPER_RACE_200 && type <= HELPER_RACE_700) {
+    // A race the table does not hold has no story: the plain help texts stand in.
     if (raceTexts()) {
-      return raceTexts()((type - HELPER_RACE_200 + 2) * 100);
+      auto texts = raceTexts()((type - HELPER_RACE_200 + 2) * 100);
+      if (!texts.second.empty()) return texts;
     }
     return {kDefaultTitle, kDefaultTitle};
   }

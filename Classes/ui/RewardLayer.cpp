@@ -104,6 +104,7 @@ void RewardLayer::buildProgress(float width)
   }
   if (fourthRow) {
     Node* explorerRow = createRoleInfo(text("1200007"), std::to_string(_run.explorerCount));
+    explorerRow->setName("row1200007");
     explorerRow->setPosition(width / 2, y(rows[4]));
     addChild(explorerRow);
   }

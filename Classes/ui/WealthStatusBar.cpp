@@ -2,10 +2,10 @@
 
 #include "ui/ExtendedRectMenuItemSprite.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/MyUtil.h"
 #include "ui/SoundController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 USING_NS_CC;
@@ -199,13 +199,7 @@ void WealthStatusBar::animateForModified(int change, const Vec2& start, const Ve
   label->runAction(Sequence::create(MoveTo::create(0.35f, end), FadeOut::create(0.35f), RemoveSelf::create(true), nullptr));
 }
 
-std::string WealthStatusBar::numberText(int value)
-{
-  if (value < 1000000000) return std::to_string(value);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2fb", static_cast<float>(value) / 1000000000.f);
-  return text;
-}
+std::string WealthStatusBar::numberText(int value) { return MyUtil::getAdjustedNumberStringB(value); }
 
 void WealthStatusBar::onPlusPressed(Ref* sender)
 {

@@ -5,6 +5,7 @@
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
+#include "ui/DeviceFunctions.h"
 #include "web/HttpDownFile.h"
 #include "web/MoreGameItemData.h"
 
@@ -38,7 +39,9 @@ DiscoveryDataManager* DiscoveryDataManager::shareDiscoveryDataManager()
   return instance;
 }
 
-DiscoveryDataManager::DiscoveryDataManager() : _items(__Array::create()), _isInstalled([](const std::string&) { return false; })
+// A recommended game counts as installed when the device can open its application URL.
+DiscoveryDataManager::DiscoveryDataManager()
+    : _items(__Array::create()), _isInstalled([](const std::string& url) { return canOpenURL(url.c_str()); })
 {
   _items->retain();
 }

@@ -26,6 +26,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/MapObjectNode.h"
 #include "dungeon/views/MiniMapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
@@ -222,17 +223,18 @@ TEST_F(DungeonScene, NothingShowsThroughUnexploredFog)
   for (MonsterBase* monster : logic->getMonsterVec()) {
     Vec2 cell;
     ASSERT_TRUE(logic->getCellOf(monster, cell));
-    const bool explored = logic->getSight().isCellExplored(cell);
-    EXPECT_EQ(monster->isVisible(), explored) << cell.x << "," << cell.y;
-    explored ? ++shown : ++hidden;
-    if (!explored && !fogged) {
+    // Only what stands within one cell beyond the hero's sight is shown.
+    const bool near = logic->getSight().isCellInHeroSight(cell);
+    EXPECT_EQ(monster->isVisible(), near) << cell.x << "," << cell.y;
+    near ? ++shown : ++hidden;
+    if (!near && !logic->getSight().isCellExplored(cell) && !fogged) {
       fogged = monster;
       foggedCell = cell;
     }
   }
   for (auto& [key, nodes] : logic->getTriggerObjectsMap()) {
     for (TriggerObjectNode* node : nodes) {
-      EXPECT_EQ(node->isVisible(), logic->getSight().isCellExplored(node->getVec())) << key;
+      EXPECT_EQ(node->isVisible(), logic->getSight().isCellInHeroSight(node->getVec())) << key;
     }
   }
   ASSERT_GT(hidden, 0);
@@ -258,6 +260,81 @@ TEST_F(DungeonScene, NothingShowsThroughUnexploredFog)
   fogged->setVisible(true);
   EXPECT_GT(colourDistance(seen, floor), 40) << int(seen.r) << "/" << int(seen.g) << "/" << int(seen.b);
   EXPECT_GT(colourDistance(seen, pixel), 40) << int(pixel.r) << "/" << int(pixel.g) << "/" << int(pixel.b);
+}
+
+// Entering a cell: the wall object on the cell above plays its trigger, only nodes near the hero
+// stay shown, the backdrop's blocks outside the window stop; the same cell again does nothing, and
+// a boss floor hides nothing by distance.
+TEST_F(DungeonScene, EnteringACellTriggersTheObjectAboveAndShowsOnlyWhatIsNearTheHero)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapLayer* map = layer->getMapLayer();
+  ASSERT_NE(map, nullptr);
+  const Vec2 start = logic->getSight().getHeroCell();
+  TileData* step = nullptr;
+  TileData* above = nullptr;
+  for (TileData* tile : data->tiles) {
+    TileData* up = data->tileAt(tile->x, tile->y + 1);
+    if (tile->type == TILE_GROUND && tile->getCell() != start && up && up->type == TILE_WALL && up->mapObjectID.empty() &&
+        tile->getCell().distance(start) > 12) {
+      step = tile;
+      above = up;
+      break;
+    }
+  }
+  ASSERT_NE(step, nullptr);
+  constexpr int kTorch = 201;  // a repeatable wall object that plays "trigger"
+  above->mapObjectID = {kTorch};
+  map->updateMapObject(above, true);
+  MapObjectNode* torch = map->getObjectNodeAt(above->getCell());
+  ASSERT_NE(torch, nullptr);
+  ASSERT_FALSE(torch->isTriggering());
+
+  MapBackgroundLayer* background = layer->getMapBackground();
+  ASSERT_NE(background, nullptr);
+  layer->showBackground(background->getBackgroundType());
+  const cocos2d::Rect mapBox = map->getBoundingBox();
+  EXPECT_EQ(background->getPosition(), Vec2(mapBox.getMidX(), mapBox.getMidY()));
+  EXPECT_EQ(background->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  for (MapBackgroudBlock* block : background->getBlocks()) block->setVisible(true);
+
+  logic->updateHeroCell(step->getCell());
+  EXPECT_TRUE(torch->isTriggering());
+  int near = 0;
+  int far = 0;
+  for (MonsterBase* monster : logic->getMonsterVec()) {
+    Vec2 cell;
+    ASSERT_TRUE(logic->getCellOf(monster, cell));
+    const bool inSight = logic->getSight().isCellInHeroSight(cell);
+    EXPECT_EQ(monster->isVisible(), inSight) << cell.x << "," << cell.y;
+    inSight ? ++near : ++far;
+  }
+  EXPECT_GT(far, 0);
+  const long shownBlocks = std::count_if(background->getBlocks().begin(), background->getBlocks().end(),
+                                         [](MapBackgroudBlock* block) { return block->isVisible(); });
+  EXPECT_GT(shownBlocks, 0);
+  // Every block under the window around the hero (the map follows the hero) stays shown.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 heroAt = map->convertToWorldSpace(MapManager::getInstance()->cellToPosition(step->getCell()));
+  const cocos2d::Rect window(heroAt.x - win.width / 2, heroAt.y - win.height / 2, win.width, win.height);
+  for (MapBackgroudBlock* block : background->getBlocks()) {
+    const cocos2d::Rect box = cocos2d::RectApplyTransform(cocos2d::Rect(Vec2::ZERO, block->getContentSize()), block->getNodeToWorldTransform());
+    if (box.intersectsRect(window)) {
+      EXPECT_TRUE(block->isVisible()) << box.origin.x << "," << box.origin.y;
+    }
+  }
+  EXPECT_LT(shownBlocks, MapBackgroundLayer::kColumns * MapBackgroundLayer::kRows);
+
+  // The same cell again: no visibility pass.
+  for (MonsterBase* monster : logic->getMonsterVec()) monster->setVisible(true);
+  logic->updateHeroCell(step->getCell());
+  for (MonsterBase* monster : logic->getMonsterVec()) EXPECT_TRUE(monster->isVisible());
+
+  // On a boss floor every node keeps its visibility whatever its distance.
+  GameController::getInstance()->setCurrentFloor(1001);
+  logic->updateHeroCell(start);
+  for (MonsterBase* monster : logic->getMonsterVec()) EXPECT_TRUE(monster->isVisible());
+  GameController::getInstance()->setCurrentFloor(1);
 }
 
 TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)

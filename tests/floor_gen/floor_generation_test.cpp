@@ -543,5 +543,94 @@ TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
   EXPECT_EQ(b->triggerObjects.size(), 2u);
 }
 
+// Map objects go only on free ground with room for their footprint, never beside the exit and
+// never beside another map object.
+TEST_F(FixtureFloor, MapObjectsKeepClearOfTheExitAndOfEachOther)
+{
+  const std::vector<std::string> rows = {"xxxxxxxxxx", "x........x", "x.....E..x", "x........x", "x........x",
+                                         "xxxxxxxxxx"};
+  int placedTotal = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    use(rows);
+    cocos2d::ValueMap row{{"name", cocos2d::Value("bench")}, {"probability", cocos2d::Value(40)}};
+    MapObjectData* bench = MapObjectData::create(row);
+    ASSERT_NE(bench, nullptr);
+    bench->id = 500;
+    bench->size = Size(2, 1);
+    inputs->tables.mapObjectDatas.insert(500, bench);
+    MapConfig config;
+    config.mapObjectIdsByType[TILE_GROUND] = {500};
+    RandomSource::getInstance()->seed(seed);
+    objectPlacer().makeMapObjects(config);
+    const auto holds = [&](int x, int y) {
+      const TileData* t = map().tileAt(x, y);
+      return t && !t->mapObjectID.empty();
+    };
+    for (const TileData* tile : map().tiles) {
+      if (tile->mapObjectID.empty()) continue;
+      ++placedTotal;
+      const int x = tile->x, y = tile->y;
+      EXPECT_EQ(tile->type, TILE_GROUND) << x << "," << y;
+      const TileData* right = map().tileAt(x + 1, y);
+      ASSERT_NE(right, nullptr);
+      EXPECT_EQ(right->type, TILE_GROUND) << "the footprint's second cell, seed " << seed;
+      for (const Vec2& side : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+        const TileData* n = map().tileAt(x + static_cast<int>(side.x), y + static_cast<int>(side.y));
+        EXPECT_FALSE(n && n->type == TILE_EXIT) << x << "," << y << " beside the exit, seed " << seed;
+        EXPECT_FALSE(holds(x + static_cast<int>(side.x), y + static_cast<int>(side.y))) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(placedTotal, 0);
+}
+
+// The daily dungeon's style adds its monsters to a floor's rules, one rule per drawn monster with
+// min = max = the times it was drawn, and never replaces a configured rule; its boss floor only
+// pins the boss's rule to one.
+TEST(FloorStyle, StyleMonstersJoinTheRulesAndTheBossFloorPinsTheBoss)
+{
+  FloorStateValues state;
+  state.mode = 3;
+  state.dailyStyleIndex = 1;
+  MapManager manager(&state);
+  manager.loadModeTables();
+  manager.loadDailyDungeonStyle();
+  ASSERT_FALSE(manager.getTables().styleMonsters.empty());
+  const int most = manager.getTables().styleMonsterMax;
+  ASSERT_GT(most, 0);
+  const std::string configured = manager.getTables().styleMonsters.front().asString();
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    RandomSource::getInstance()->seed(seed);
+    cocos2d::ValueMap rule{{"min", cocos2d::Value("4")}, {"max", cocos2d::Value("4")}};
+    cocos2d::ValueMap row{{"element", cocos2d::Value(cocos2d::ValueMap{{configured, cocos2d::Value(rule)}})}};
+    manager.applyStyleToLevelRow(row, 12);
+    const cocos2d::ValueMap& elements = row.at("element").asValueMap();
+    EXPECT_EQ(elements.at(configured).asValueMap().at("min").asString(), "4") << "a configured rule stays";
+    int added = 0;
+    for (const auto& [id, value] : elements) {
+      if (id == configured) continue;
+      const cocos2d::ValueMap& picked = value.asValueMap();
+      EXPECT_EQ(picked.at("min").asString(), picked.at("max").asString()) << id;
+      added += std::stoi(picked.at("min").asString());
+    }
+    EXPECT_GE(added, 1);
+    EXPECT_LE(added, most);
+  }
+
+  cocos2d::ValueMap bossRule{{"min", cocos2d::Value("0")}, {"max", cocos2d::Value("3")}};
+  cocos2d::ValueMap bossRow{{"element", cocos2d::Value(cocos2d::ValueMap{{"5001", cocos2d::Value(bossRule)}})}};
+  manager.applyStyleToLevelRow(bossRow, 1001);
+  const cocos2d::ValueMap& bossElements = bossRow.at("element").asValueMap();
+  EXPECT_EQ(bossElements.size(), 1u) << "no style monsters on the boss floor";
+  EXPECT_EQ(bossElements.at("5001").asValueMap().at("min").asString(), "1");
+  EXPECT_EQ(bossElements.at("5001").asValueMap().at("max").asString(), "1");
+
+  state.mode = 1;
+  MapManager plain(&state);
+  cocos2d::ValueMap untouched{{"element", cocos2d::Value(cocos2d::ValueMap{})}};
+  plain.applyStyleToLevelRow(untouched, 12);
+  EXPECT_TRUE(untouched.at("element").asValueMap().empty()) << "other modes keep their rows";
+}
+
 } // namespace
 

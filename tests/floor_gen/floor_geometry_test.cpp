@@ -1,7 +1,9 @@
 #include "FloorFixture.h"
 
 #include "data/RandomSource.h"
+#include "dungeon/generation/FloorGenerator.h"
 #include "dungeon/generation/FloorGeometry.h"
+#include "dungeon/model/FloorTiling.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,35 @@ TEST(CorridorPath, CellsAreUniqueAndAdjacentAndAStartOutsideIsKept)
   for (size_t i = 0; i < path.size(); ++i) {
     for (size_t j = i + 1; j < path.size(); ++j) {
       EXPECT_NE(path[i], path[j]);
+    }
+  }
+}
+
+// Breaking through at the end adds the wall cell in front of the last move, even outside the
+// rectangle; ground there adds nothing.
+TEST(CorridorPath, BreakingThroughAtTheEndTakesOnlyAWallInFront)
+{
+  const Rect rect(5, 5, 10, 10);
+  for (const int beyond : {TILE_WALL, TILE_GROUND}) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      MapData map(20, 20, 80, 80);
+      for (TileData* tile : map.tiles) {
+        tile->type = FloorGeometry::isCellInRect(tile->getCell(), rect, true, 0) ? TILE_GROUND : beyond;
+      }
+      RandomSource random(seed);
+      FloorGeometry geometry(map, rect, random);
+      const auto plain = geometry.makePath(Vec2(10, 10), rect, 30, 0, 0, false);
+      RandomSource again(seed);
+      FloorGeometry replay(map, rect, again);
+      const auto broken = replay.makePath(Vec2(10, 10), rect, 30, 0, 0, true);
+      if (beyond == TILE_GROUND) {
+        EXPECT_EQ(broken, plain) << "seed " << seed;
+        continue;
+      }
+      ASSERT_EQ(broken.size(), plain.size() + 1) << "seed " << seed;
+      const Vec2 last = broken.back();
+      EXPECT_FALSE(FloorGeometry::isCellInRect(last, rect, true, 0));
+      EXPECT_EQ(last.distance(plain.back()), 1.0f) << "the cell in front of the last one";
     }
   }
 }
@@ -122,3 +153,40 @@ TEST(NeighbourCounts, MatchesCountEveryCriterionAndLeaveTheCellOut)
 }
 
 } // namespace
+
+namespace {
+
+// The corridors run two cells inside the drawn area, and the carved box is moved to the middle of
+// that rectangle; its far bounds then lie one past the last carved cell.
+TEST(CarvedArea, TheCarveRectLeavesTwoCellsAndTheBoxIsCentredInIt)
+{
+  BuiltFloor floor;
+  floor.mapData = std::make_unique<MapData>(50, 50, 80, 80);
+  floor.carvedSize = Size(50, 50);
+  const Rect rect = FloorGenerator::getCarveRect(floor);
+  EXPECT_EQ(rect, Rect(2, 2, 46, 46));
+
+  // A carved box of 10 x 6 cells at (3, 4).
+  for (int y = 4; y < 10; ++y) {
+    for (int x = 3; x < 13; ++x) FloorTiling::paintTile(*floor.mapData, floor.mapData->tileAt(x, y), TILE_GROUND, 1);
+  }
+  floor.lists.corridorEnds = {Vec2(12, 9)};
+  ASSERT_TRUE(FloorGenerator::measureCarvedArea(*floor.mapData));
+  FloorGenerator::centreCarvedArea(floor);
+  const MapData& map = *floor.mapData;
+  const int nx = 2 + (46 - 10) / 2, ny = 2 + (46 - 6) / 2;
+  EXPECT_EQ(map.minX, nx);
+  EXPECT_EQ(map.minY, ny);
+  EXPECT_EQ(map.maxX, nx + 10) << "one past the last carved column";
+  EXPECT_EQ(map.maxY, ny + 6);
+  EXPECT_EQ(map.centreX, nx + 5);
+  EXPECT_EQ(map.centreY, ny + 3);
+  EXPECT_EQ(map.paintedTiles.size(), 60u);
+  EXPECT_EQ(map.tileAt(nx, ny)->type, TILE_GROUND);
+  EXPECT_EQ(map.tileAt(nx + 9, ny + 5)->type, TILE_GROUND);
+  EXPECT_EQ(map.tileAt(nx + 10, ny)->type, TILE_NONE);
+  EXPECT_EQ(map.tileAt(3, 4)->type, TILE_NONE);
+  EXPECT_EQ(floor.lists.corridorEnds, std::vector<Vec2>{Vec2(nx + 9, ny + 5)});
+}
+
+}  // namespace

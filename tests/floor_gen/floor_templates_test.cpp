@@ -35,6 +35,36 @@ TEST(FloorTemplates, EveryTemplateHasItsSize)
   }
 }
 
+// Each template holds exactly its rows, top row first.
+TEST(FloorTemplates, EveryTemplateHoldsItsRows)
+{
+  const struct {
+    const std::string* text;
+    const char* rows;
+  } cases[] = {
+      {&FloorTemplates::BACK_ROOM_MAP_A, "xxxxWxxxx\nxLDH.DTLx\nx.e.....x\nxPT.O.T.x\nx....d..x\nxLDH.DHLx\nxxxxxxxxx"},
+      {&FloorTemplates::BACK_ROOM_MAP_B, "xxxxWxxxx\nxLDH.DTLx\nx.......x\nxPT.O.T.x\nx..d....x\nxLDH.DHLx\nxxxxxxxxx"},
+      {&FloorTemplates::BACK_ROOM_MAP_C, "xxxxWxxxx\nxLDH.DTLx\nx.......x\nxPT.O.T.x\nx....d..x\nxLDH.DHLx\nxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_BASIC, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S..T.S.x\nxxxxxxxxxxxS.S..S.Sx\nx.................Ox\nxI......b.....B....x\nxxxxxxxxxxxS.S..S.Sx\n----------x.S..T.S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_GUARDED, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S..T.S.x\nxxxxxxxxxxxS.S..S.Sx\nx.................Ox\nxI......b.....B....x\nxxxxxxxxxxxSSS..SSSx\n----------x.S..T.S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_GUARDED_NPC, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S..T.S.x\nxxxxxxxxxxxS.S..S.Sx\nx...Y.............Ox\nxI......b.....B....x\nxxxxxxxxxxxSSS..SSSx\n----------x.S..T.S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_LONG, "-----------------------------------xxxxxxxxxx\n-----------------------------------xL......Lx\n-----------------------------------xSS..T.SSx\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxS.S..S.Sx\nx.........L........mb.......L..............px\nxI........mb.......L........mb.....u...B....x\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxS.S..S.Sx\n-----------------------------------xSS..T.SSx\n-----------------------------------xL......Lx\n-----------------------------------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_LONG_NPC, "-----------------------------------xxxxxxxxxx\n-----------------------------------xL......Lx\n-----------------------------------xSS..T.SSx\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxS.S..S.Sx\nx...Y.....L........mb.......L..............px\nxI........mb.......L........mb.....u...B....x\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxS.S..S.Sx\n-----------------------------------xSS..T.SSx\n-----------------------------------xL......Lx\n-----------------------------------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_NPC, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S..T.S.x\nxxxxxxxxxxxS.S..S.Sx\nx...Y.............Ox\nxI......b.....B....x\nxxxxxxxxxxxS.S..S.Sx\n----------x.S..T.S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_OPEN, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S....S.x\nxxxxxxxxxxxS.S..S.Sx\nx.................Ox\nxI......b.....B....x\nxxxxxxxxxxxS.S..S.Sx\n----------x.S....S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_OPEN_PORTAL, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S....S.x\nxxxxxxxxxxxS.S..S.Sx\nx.................px\nxI......b.....B....x\nxxxxxxxxxxxS.S..S.Sx\n----------x.S....S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::BOSS_MAP_PORTAL, "----------xxxxxxxxxx\n----------xL......Lx\n----------x.S..T.S.x\nxxxxxxxxxxxS.S..S.Sx\nx.................px\nxI......b.....B....x\nxxxxxxxxxxxS.S..S.Sx\n----------x.S..T.S.x\n----------xL......Lx\n----------xxxxxxxxxx"},
+      {&FloorTemplates::FLOOR_100000_MAP, "------------------\n-----xxxxxxxxxxxx-\n-----xj6666.0888x-\n-----x.6566..878x-\n-----x..........x-\n-----x...9999...x-\n-----x...99994..x-\n-----x...9999...x-\n-----x...9399...x-\n-----x.2.......jx-\n-----x.xxxxxxxxxx-\n-----x.x----------\n-----x.x----------\n-----x.xxxxxxxxxx-\n-----x..tthrttqqx-\n-----x..ttrrttoqx-\n-----xj.tt.....jx-\n-----x......UU..x-\n-----xg.....kU..x-\n-----x..UU......x-\n-----x..kU......x-\n-----xjv.......jx-\n-----xxxxxI.xxxxx-\n---------xwXx-----"},
+      {&FloorTemplates::FLOOR_200000_MAP, "----------^^^----------\n----------$^^----------\n----------...----------\n----*...@#...----r-----\n----...............----\n-1------...........-1--\n--------.~!..y.....----\n--------`--.IZ---------\n-------------ZZZ-------\n-------------zZZ-------\n----&------------------"},
+      {&FloorTemplates::NPC_MAP, "---xxxxxxxx\n---xL....Lx\nxxxx..N...xxxx\nxI..........Ox\nx............x\nxxxx..Q...xxxx\n---xL....Lx\n---xxxxxxxx"},
+      {&FloorTemplates::NPC_MAP_MODE2, "---xxxxxxxx\n---xL....Lx\nxxxx..N...xxxx\nxI..........Ox\nx............x\nxxxx...Y..xxxx\n---xL....Lx\n---xxxxxxxx"},
+      {&FloorTemplates::SMALL_ROOM_MAP, "xxWxx\nxT.ax\nxfc.x\nx...x\nxxxxx"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(*c.text, c.rows);
+  }
+}
+
 TEST(FloorTemplates, LastRowIsYZeroAndVariantsReplaceTheirRows)
 {
   EXPECT_EQ(charAt(FloorTemplates::BACK_ROOM_MAP_A, 4, 6), 'W');

@@ -35,6 +35,39 @@ TEST(Autotile, EveryMaskWithAClosedCentreAndAnOpenNeighbourHasOnePiece)
   }
 }
 
+// Every mask against the piece patterns ("?" a corner that does not count).
+TEST(Autotile, EveryMaskGivesThePieceOfItsPattern)
+{
+  const std::pair<int, const char*> pieces[] = {
+      {1, "000000001"},  {2, "000000?1?"},  {3, "000000100"},  {4, "00?00100?"},  {6, "?00100?00"},  {7, "001000000"},
+      {8, "?1?000000"},  {9, "100000000"},  {10, "00?001?1?"}, {11, "?00100?1?"}, {12, "?1?00100?"}, {13, "?1?100?00"},
+      {15, "?1?100?01"}, {16, "?1?000100"}, {17, "?1?00110?"}, {18, "?01100?01"}, {19, "101000101"}, {20, "10?00110?"},
+      {21, "?01100?1?"}, {22, "101000?1?"}, {23, "10?001?1?"}, {24, "?1?101?0?"}, {25, "?1?100?1?"}, {26, "?1?001?1?"},
+      {27, "?0?101?1?"}, {28, "?0?101?0?"}, {29, "?1?000?1?"}, {30, "?1?101?1?"}, {31, "?1?000101"}, {32, "101000000"},
+      {33, "?1?000001"}, {34, "100000100"}, {35, "001000001"}, {36, "100000?1?"}, {37, "000000101"}, {38, "001000?1?"},
+      {39, "?01100?00"}, {40, "10?00100?"}, {41, "?00100?01"}, {42, "00?00110?"}, {43, "100000001"}, {44, "001000100"},
+      {45, "001000101"}, {46, "100000101"}, {47, "101000001"}, {48, "101000100"},
+  };
+  const auto matches = [](const std::string& mask, const char* pattern) {
+    for (int i = 0; i < 9; ++i) {
+      if (pattern[i] != '?' && pattern[i] != mask[static_cast<size_t>(i)]) return false;
+    }
+    return true;
+  };
+  for (int bits = 1; bits < 512; ++bits) {
+    const std::string mask = maskText(bits);
+    if (mask[4] == '1') continue;
+    int expected = 0;
+    for (const auto& [id, pattern] : pieces) {
+      if (matches(mask, pattern)) {
+        EXPECT_EQ(expected, 0) << mask << " matches two patterns";
+        expected = id;
+      }
+    }
+    EXPECT_EQ(MapManager::getWallTerrainId(mask), expected) << mask;
+  }
+}
+
 TEST(Autotile, WorkedExamples)
 {
   const std::pair<const char*, int> cases[] = {

@@ -6,6 +6,8 @@
 #include "cocos2d/base/Ref.h"
 #include "cocos2d/event/EventDispatcher.h"
 
+#include <set>
+
 namespace {
 
 struct Listener : cocos2d::Ref {};
@@ -94,6 +96,47 @@ TEST_F(TileGridTest, FreeingACellInsideAGuardZoneGuardsItAgain)
   manager->setTileOccupied({2, 2}, false);
   EXPECT_EQ(tile(2, 2).occupyType, OCCUPY_NONE);
   EXPECT_EQ(manager->getMapData()->guardZones.count({2, 2}), 0u);
+}
+
+// Every content id against the two lists of blocking contents and of contents that leave the
+// floor when used up.
+TEST_F(TileGridTest, EachContentIsReachableAndConsumedByItsList)
+{
+  const std::set<int> blocking = {3, 6, 7, 9, 12, 16, 18, 19, 20, 21, 22, 23, 24, 35, 36, 38, 43, 44, 53, 54, 55, 56, 57, 58, 69};
+  const std::set<int> leaving = {1, 10, 12, 13, 16, 35, 36, 38, 41, 45, 47, 49, 57, 58, 59, 61, 69, 101};
+  makeFloor({"#####", "#...#", "#...#", "#...#", "#####"});
+  for (int content = 0; content <= 110; ++content) {
+    TileData& cell = tile(2, 2);
+    cell.type = TILE_GROUND;
+    cell.occupyType = content;
+    cell.isTriggered = false;
+    cell.relatedCoordinates.clear();
+    EXPECT_EQ(cell.reachable(), blocking.count(content) == 0) << content;
+    manager->setTileOccupied({2, 2}, false);
+    if (leaving.count(content)) {
+      EXPECT_EQ(cell.occupyType, OCCUPY_NONE) << content;
+      EXPECT_FALSE(cell.isTriggered) << content;
+    } else {
+      EXPECT_EQ(cell.occupyType, content) << content;
+      EXPECT_TRUE(cell.isTriggered) << content;
+    }
+  }
+}
+
+// A monster re-rolled by a dungeon event comes back as an event monster of the chosen difficulty.
+TEST_F(TileGridTest, ARerolledMonsterTakesTheChosenDifficulty)
+{
+  makeFloor({"#####", "#...#", "#...#", "#...#", "#####"});
+  state.difficulty = 3;
+  tile(2, 2).occupyType = OCCUPY_MONSTER;
+  tile(2, 2).objectID = 1001;
+  tile(2, 2).rare = 1;
+  manager->placeRerolledMonster({2, 2}, 1001);
+  EXPECT_EQ(tile(2, 2).rare, 3);
+  EXPECT_EQ(tile(2, 2).occupyType, OCCUPY_MONSTER);
+  EXPECT_EQ(tile(2, 2).objectID, 1001);
+  EXPECT_TRUE(tile(2, 2).isEventMonster);
+  manager->placeRerolledMonster({9, 9}, 1001);  // no tile: nothing
 }
 
 TEST_F(TileGridTest, ConsumingContentAndItsEvents)

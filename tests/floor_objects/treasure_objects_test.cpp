@@ -1,6 +1,7 @@
 // Treasures of a seeded floor: a box opens once into the bag and the save, a full bag offers to
 // make room or to discard and loses nothing otherwise, the paid box spends from the current
 // balance only when it opens, and a kill while a box pays out leaves the save whole.
+#include "ui/GetGoodsLayer.h"
 #include "FloorObjectsSupport.h"
 
 #include "../support/KillChild.h"
@@ -131,6 +132,11 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   EXPECT_EQ(trackName(box->getSkeleton(), 0), "open2") << "a box with goods";
   EXPECT_EQ(bagCount(), before + 1);
   EXPECT_EQ(savedBagCount(), before + 1) << "the goods are in the save when openIt returns";
+  cocos2d::Node* card = layer->getChildByName(GetGoodsLayer::kName);
+  ASSERT_NE(card, nullptr) << "the card of the goods on the dungeon screen";
+  EXPECT_EQ(card->getLocalZOrder(), 996);
+  layer->dismissGoodsLayer();
+  EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr);
   EXPECT_TRUE(triggeredOf(box));
   EXPECT_TRUE(savedTriggered(cell)) << "the floor remembers the opened box";
 

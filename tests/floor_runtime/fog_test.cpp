@@ -228,6 +228,29 @@ TEST(FloorSight, RevealsByObjectAndWholeFloor)
   EXPECT_EQ(walled.map.openedShadows[5].size(), static_cast<size_t>(first));
 }
 
+// The smell opens the golden-touch and enchant objects and the back-room cells, each once unless
+// an opening made earlier in the walk already covers it.
+TEST(FloorSight, TheSmellOpensHiddenObjectsAndTheBackRoom)
+{
+  SightFloor floor;
+  floor.map.paintedTiles.clear();
+  const auto put = [&](Vec2 cell, int objectId, int backRoom) {
+    TileData* tile = floor.map.tileAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    tile->objectID = objectId;
+    tile->backRoomType = backRoom;
+    floor.map.paintedTiles.push_back(tile);
+  };
+  put(Vec2(2, 2), 7000, 0);
+  put(Vec2(20, 20), 8000, 0);
+  put(Vec2(25, 2), 0, 1);
+  put(Vec2(27, 3), 0, 1);     // within 5 cells of the back-room cell before it
+  put(Vec2(12, 12), 2003, 0);  // an item: not smelt
+  put(Vec2(2, 28), 0, 2);      // another back-room mark: not smelt
+  EXPECT_EQ(floor.sight.revealBySmell(), 3);
+  EXPECT_EQ(floor.map.openedShadows[5], (std::vector<Vec2>{Vec2(2, 2), Vec2(20, 20), Vec2(25, 2)}));
+  EXPECT_EQ(floor.sight.revealBySmell(), 0) << "all covered now";
+}
+
 TEST(FloorSight, RevealExitOpensAroundTheFirstExit)
 {
   SightFloor floor;

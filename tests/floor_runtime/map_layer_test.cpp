@@ -1,4 +1,8 @@
 #include "dungeon/views/FloorViewScene.h"
+#include "dungeon/model/MapTileTerrain.h"
+#include "cocos2d/label/Label.h"
+#include "dungeon/model/FloorServices.h"
+#include "data/DataController.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/WarShadowLayer.h"
@@ -9,6 +13,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -78,6 +84,73 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
   EXPECT_TRUE(looksLikeWall(driver.readPixel(Vec2(200, 200))));
 }
 
+// A ground floor of the map1 sheet.
+std::unique_ptr<MapData> groundFloor(int width, int height)
+{
+  auto map = std::make_unique<MapData>(width, height, 80, 80);
+  map->mapName = "map1";
+  for (TileData* tile : map->tiles) {
+    tile->type = TILE_GROUND;
+    tile->terrainIds = {5};
+    map->paintedTiles.push_back(tile);
+  }
+  return map;
+}
+
+TEST(MapLayer, AnAnimatedRedrawKeepsTheOldPieceUnderTheNewOneForASecond)
+{
+  cocos2d::testing::TestDriver driver;
+  auto map = groundFloor(6, 6);
+  auto* scene = cocos2d::Scene::create();
+  MapLayer* layer = MapLayer::create(map.get());
+  scene->addChild(layer);
+  driver.runWithScene(scene);
+  MapTileTerrain* old = layer->getTerrainAt(Vec2(2, 2)).at(0);
+  ASSERT_NE(old->getParent(), nullptr);
+  cocos2d::Node* batch = old->getParent();
+  old->retain();
+  map->tileAt(2, 2)->terrainIds = {30};
+  layer->updateTiles({map->tileAt(2, 2)}, true, 0.2f, false);
+  MapTileTerrain* fresh = layer->getTerrainAt(Vec2(2, 2)).at(0);
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(fresh->getOpacity(), 0);
+  driver.step(54, 1.0f / 60.0f);  // 0.9 s: the duration given is not used
+  EXPECT_EQ(old->getParent(), batch) << "the old piece stays while the new one fades in";
+  EXPECT_GT(fresh->getOpacity(), 0);
+  driver.step(12, 1.0f / 60.0f);
+  EXPECT_EQ(old->getParent(), nullptr);
+  EXPECT_EQ(fresh->getOpacity(), 255);
+  old->release();
+}
+
+TEST(MapLayer, TheCoordinateSettingLabelsEveryCellAndTheSpecialSceneDrawsNoTerrain)
+{
+  cocos2d::testing::TestDriver driver;
+  DataController::setShowMapCoordinate(true);
+  auto map = groundFloor(20, 15);
+  MapLayer* layer = MapLayer::create(map.get());
+  ASSERT_NE(layer, nullptr);
+  cocos2d::Layer* labels = layer->getCoordinateLayer();
+  ASSERT_NE(labels, nullptr);
+  EXPECT_EQ(labels->getParent(), layer);
+  EXPECT_EQ(labels->getLocalZOrder(), 10000);
+  ASSERT_EQ(labels->getChildrenCount(), 300);
+  std::set<std::string> keys;
+  for (cocos2d::Node* child : labels->getChildren()) keys.insert(static_cast<cocos2d::Label*>(child)->getString());
+  EXPECT_EQ(keys.size(), 300u);
+  EXPECT_EQ(keys.count("(0,0)") + keys.count("(19,14)"), 2u);
+  DataController::setShowMapCoordinate(false);
+  layer->loadMap(map.get());
+  EXPECT_EQ(labels->getParent(), nullptr);
+
+  FloorStateValues special;
+  special.specialFloorScene = true;
+  MapManager model(&special);
+  MapLayer* specialLayer = MapLayer::create(map.get(), &model);
+  ASSERT_NE(specialLayer, nullptr);
+  EXPECT_TRUE(specialLayer->getTerrainAt(Vec2(2, 2)).empty());
+}
+
 TEST(FloorViewScene, DrawsAGeneratedFloorUnderItsFog)
 {
   cocos2d::testing::TestDriver driver;
@@ -112,6 +185,11 @@ TEST(WarShadowLayer, SpritesFollowTheRecordsInBothModes)
   ASSERT_NE(whole, nullptr);
   ASSERT_NE(whole->getShadowFrame(15), nullptr);
   EXPECT_EQ(whole->getShadowFrame(16), nullptr);
+  // Piece n is frame 4 * (n mod 4) + n div 4 of the atlas.
+  for (int n = 0; n < 16; ++n) {
+    const std::string name = "war_shadow_big_" + std::to_string(4 * (n % 4) + n / 4) + ".png";
+    EXPECT_EQ(whole->getShadowFrame(n), cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) << n;
+  }
   whole->setCellOpen(Vec2(2, 2), true);
   const std::pair<Vec2, int> expected[] = {{Vec2(2, 2), 4}, {Vec2(3, 2), 8}, {Vec2(2, 3), 1}, {Vec2(3, 3), 2}, {Vec2(1, 1), 0}};
   for (const auto& [cell, piece] : expected) {

@@ -44,7 +44,7 @@ TEST(MapBackgroundLayer, OnlyBlocksUnderTheWindowAnimate)
   map->setContentSize(cocos2d::Size(4100, 4560));
   MapBackgroundLayer* layer = MapBackgroundLayer::create(1);
   layer->setAnchorPoint(Vec2(0.5f, 0.5f));
-  layer->setPosition(Vec2::ZERO);
+  layer->setPosition(Vec2(2050, 2280));  // laid exactly over the map
   scene->addChild(map);
   scene->addChild(layer);
   driver.runWithScene(scene);

@@ -1,3 +1,4 @@
+#include "dungeon/model/MapTileTerrain.h"
 #include "dungeon/model/MapObjectData.h"
 #include "dungeon/views/MapObjectNode.h"
 
@@ -21,6 +22,17 @@ cocos2d::ValueMap objectRow(const std::string& name, bool trigger, bool repeat)
 }
 
 }  // namespace
+
+TEST(MapTileTerrain, FrameNamesPadTheIdToTwoDigitsBeforeTheVariant)
+{
+  const struct {
+    const char* map;
+    int id, category;
+    const char* frame;
+  } cases[] = {{"map1", 3, 1, "map1-031.png"}, {"map1", 115, 2, "map1-1152.png"}, {"map3", 5, 2, "map3-052.png"},
+               {"map3", 12, 2, "map3-122.png"}};
+  for (const auto& c : cases) EXPECT_EQ(MapTileTerrain::frameName(c.map, c.id, c.category), c.frame);
+}
 
 TEST(MapObjectNode, OnlyTriggerableAnimationsReact)
 {

@@ -11,6 +11,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/spine/SkeletonData.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -200,3 +201,15 @@ TEST_F(FloorSkillEffects, ChestSearchShowsTheMarkerOnTheLargeMinimapAtTheEffects
 }
 
 }  // namespace
+
+TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarPlaysItsSoundOnce)
+{
+  slot(1)->setItem(skill(kDisarmTrap), ItemGame::kKindSkill);
+  heroes()->nowMp = heroes()->getMaxMp();
+  ASSERT_GE(heroes()->nowMp, skill(kDisarmTrap)->getCost());
+  bar->refreshItems();
+  driver.tap(screenOf(slot(1)));
+  driver.step();
+  ASSERT_EQ(triggerEffectsOnMount(), 1) << "the skill was used";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 100), 1);
+}

@@ -152,7 +152,16 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
   }
   void frame(const std::string& name)
   {
-    road->expectCleanScreen(name);
+    // The tavern hides none of its figures by distance: the names of those beyond the window stay
+    // on the room, which scrolls under the screen.
+    cocos2d::testing::ScreenCheck::Expect inRoom;
+    GameLayer* dungeon = GameLayer::getInstance();
+    if (cocos2d::Node* map = dungeon ? dungeon->getMapLayer() : nullptr) {
+      const cocos2d::Rect room = cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, map->getContentSize()), map->getNodeToWorldTransform());
+      const cocos2d::Director* director = cocos2d::Director::getInstance();
+      inRoom.bounds = room.unionWithRect(cocos2d::Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+    }
+    road->expectCleanScreen(name, inRoom);
     EXPECT_TRUE(road->driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png"));
   }
 

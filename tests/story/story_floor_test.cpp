@@ -255,6 +255,9 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
       ++carpets;
       EXPECT_EQ(piece->getLocalZOrder(), 11);
       EXPECT_EQ(piece->getVec(), carpetTile->getCell());
+      // The map layer stands it at its cell's left edge, halfway up.
+      const cocos2d::Size tile = model->getTileSize();
+      EXPECT_EQ(piece->getPosition(), model->cellToPosition(carpetTile->getCell()) - cocos2d::Vec2(0.5f * tile.width, 0));
     }
   }
   ASSERT_NE(desk, nullptr) << "the floor logic put the desk on the map";

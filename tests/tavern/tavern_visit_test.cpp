@@ -9,13 +9,19 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/model/MapManager.h"
+#include "home/HomeIds.h"
+#include "home/HomeManager.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "town/TownsWarehouseLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 USING_NS_CC;
@@ -87,7 +93,27 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
   EXPECT_TRUE(races->inBar);
   MapLayer* map = layer->getMapLayer();
   EXPECT_EQ(map->getMapName(), "pubmap0");
-  EXPECT_NE(map->getChildByName("stageNode"), nullptr);
+  Node* stage = map->getChildByName("stageNode");
+  ASSERT_NE(stage, nullptr);
+  auto* stageAnimation = dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation"));
+  ASSERT_NE(stageAnimation, nullptr);
+  const auto stageLoop = [stageAnimation] {
+    spine::spTrackEntry* entry = stageAnimation->getCurrent(0);
+    return entry && entry->animation ? std::string(entry->animation->name) : std::string();
+  };
+  const int stageLevel = HomeManager::getInstance()->getLevel(HomeIds::kBuildStage);
+  EXPECT_EQ(stageLoop(), "idle" + std::to_string(std::max(stageLevel, 1)));
+  // Raising the home's stage plays the upgrade over the stage; when its "begin" ends the stage
+  // loops the idle of the new level.
+  ASSERT_TRUE(HomeManager::getInstance()->levelUp(HomeIds::kBuildStage, 0, 0));
+  spine::SkeletonAnimation* upgrade = nullptr;
+  for (Node* child : map->getChildren()) {
+    if (child->getLocalZOrder() == 100000) upgrade = dynamic_cast<spine::SkeletonAnimation*>(child);
+  }
+  ASSERT_NE(upgrade, nullptr);
+  EXPECT_EQ(upgrade->getPosition(), MapManager::getInstance()->cellToPosition(Vec2(10, 15)) + Vec2(13, 105));
+  const std::string raised = "idle" + std::to_string(stageLevel + 1);
+  EXPECT_TRUE(waitUntil(road, [&] { return stageLoop() == raised; })) << stageLoop();
   auto* drinker = dynamic_cast<Hero*>(map->getChildByName("drinkhero_0"));
   ASSERT_NE(drinker, nullptr);
   EXPECT_EQ(drinker->getRaceData(), nullptr) << "the default race drinks while the naga is in use";
@@ -104,7 +130,12 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
   if (GameItemLayer* items = layer->getGameItemLayer()) {
     EXPECT_FALSE(items->isVisible());
   }
-  road.expectCleanScreen("tavern");
+  // The tavern hides none of its figures by distance: the names of those beyond the window stay
+  // on the room, which scrolls under the screen.
+  cocos2d::testing::ScreenCheck::Expect inRoom;
+  const Rect room = RectApplyTransform(Rect(Vec2::ZERO, map->getContentSize()), map->getNodeToWorldTransform());
+  inRoom.bounds = room.unionWithRect(Rect(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize()));
+  road.expectCleanScreen("tavern", inRoom);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tavern_" + GetParam().code + ".png"));
 

@@ -183,6 +183,41 @@ TEST_F(RewardPopupTest, RunesShowTheirCounts)
   EXPECT_EQ(resting->getTimeScale(), 0.f) << "a rune below 1 rests on its open pose";
 }
 
+// The summary's fourth row (the explorer's diamonds) shows unless the explorer's goods are still
+// to come, and the rows close up when it is left out.
+TEST_F(RewardPopupTest, TheSummaryShowsTheExplorerRowUnlessItsGoodsArePending)
+{
+  struct Case {
+    int kind;
+    bool explorer;
+    int level;
+    bool fourthRow;
+    float row1;  // design height of the first value row
+  };
+  const Case cases[] = {{1, false, 0, true, 930}, {1, true, 3, true, 930}, {1, true, 1, false, 925},
+                        {1, true, 2, false, 925}, {0, false, 0, false, 950}, {0, true, 3, false, 950}};
+  const Director* director = Director::getInstance();
+  const float height = director->getWinSize().height;
+  const Rect safe = director->getSafeAreaRect();
+  const float inset = height - (safe.origin.y + safe.size.height);
+  for (const Case& c : cases) {
+    RunRewardInfo run;
+    run.inDungeon = true;
+    run.explorer = c.explorer;
+    run.explorerLevel = c.level;
+    run.explorerCount = 40;
+    RewardLayer* layer = RewardLayer::create(c.kind, run);
+    Node* row = layer->getChildByName("row1200007");
+    ASSERT_EQ(row != nullptr, c.fourthRow) << c.kind << " " << c.level;
+    if (row) {
+      EXPECT_EQ(static_cast<Label*>(row->getChildren().at(1))->getString(), "40");
+      EXPECT_NEAR(row->getPositionY(), 840 * height / 1136 - inset, 0.01f);
+    }
+    EXPECT_NEAR(layer->getChildByName("row513002")->getPositionY(), c.row1 * height / 1136 - inset, 0.01f)
+        << c.kind << " " << c.level;
+  }
+}
+
 TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
 {
   RunRewardInfo run = runWithGoods(3);

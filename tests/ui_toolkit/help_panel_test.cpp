@@ -39,6 +39,9 @@ TEST(HelpTexts, TypesChooseTheirTexts)
   HelperLayer::setRaceTexts([](int race) { return std::make_pair("race " + std::to_string(race), std::string("s")); });
   EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_200).first, "race 200");
   EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_700).first, "race 700");
+  HelperLayer::setRaceTexts([](int) { return std::make_pair(std::string("name"), std::string()); });
+  EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_200), std::make_pair(std::string("731048"), std::string("731048")))
+      << "a race without a story";
 }
 
 TEST_F(HelpPanelTest, ShortTextFillsTheViewFromItsTop)

@@ -2,6 +2,7 @@
 #include "WebFixture.h"
 
 #include "data/DataController.h"
+#include "state/GameController.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Image.h"
 #include "web/DiscoveryDataManager.h"
@@ -145,6 +146,32 @@ TEST_F(MoreGamesTest, CompleteFlagWithoutTheSavedFileFallsBackToTheBuiltInList)
   list()->readMoreGameData();
   EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(DataController::getMoreGameInNetwork());
+}
+
+// An entry's version is taken as the received version only when its game opens on the device,
+// and only upwards.
+TEST_F(MoreGamesTest, AnOpenableEntryRaisesTheReceivedVersionOnly)
+{
+  GameController* state = GameController::getInstance();
+  state->initRootTable();
+  state->createDefaultTable();
+  state->setMoreGameFlag(2);
+  ASSERT_EQ(state->getMoreGameFlag(), 2);
+  MoreGameItemData* item = MoreGameItemData::create();
+  item->identify = cocos2d::__String::create("https://store.example/game");
+  item->retainAllString();
+  const std::pair<int, int> steps[] = {{1, 2}, {2, 2}, {5, 5}};
+  for (const auto& [version, flag] : steps) {
+    item->version = version;
+    list()->updateMoreGameReceiveVersion(item);
+    EXPECT_EQ(state->getMoreGameFlag(), flag) << version;
+  }
+  MoreGameItemData* notOpenable = MoreGameItemData::create();
+  notOpenable->identify = cocos2d::__String::create("vorngames1://");
+  notOpenable->retainAllString();
+  notOpenable->version = 9;
+  list()->updateMoreGameReceiveVersion(notOpenable);
+  EXPECT_EQ(state->getMoreGameFlag(), 5);
 }
 
 }  // namespace

@@ -329,6 +329,20 @@ bool MapManager::placeStoryObject(TileData* tile, int dramaId, bool keepOccupyTy
   return FloorPlacer::placeStoryObject(gameState(), tile, dramaId, keepOccupyType, current.lists.dramaTiles);
 }
 
+void MapManager::placeRerolledMonster(const cocos2d::Vec2& cell, int objectId)
+{
+  TileData* tile = getTileData(cell);
+  if (!tile) {
+    return;
+  }
+  const FloorGameState& state = gameState();
+  tile->rare = state.getChooseDifficulty(state.getChooseVornMode());
+  tile->occupyType = OCCUPY_MONSTER;
+  tile->objectID = objectId;
+  tile->isEventMonster = true;
+  linkGuardZone(tile, objectId);
+}
+
 void MapManager::linkGuardZone(TileData* tile, int monsterId)
 {
   if (current.mapData) {

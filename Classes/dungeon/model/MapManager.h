@@ -219,6 +219,8 @@ class MapManager {
   // --- Content changes of the current floor after its build ---
   // Gives a monster of the guarding kinds its guard zone.
   void linkGuardZone(TileData* tile, int monsterId);
+  // A fresh event monster of the chosen difficulty on the cell, with its guard zone.
+  void placeRerolledMonster(const cocos2d::Vec2& cell, int objectId);
   // Puts a story object of the drama on the tile unless the drama is unknown or collected.
   bool placeStoryObject(TileData* tile, int dramaId, bool keepOccupyType);
 

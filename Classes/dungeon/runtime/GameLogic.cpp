@@ -11,6 +11,7 @@
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
@@ -26,6 +27,10 @@
 #include <algorithm>
 
 GameLogic* GameLogic::s_instance = nullptr;
+
+namespace {
+constexpr int kBossMapKind = 1;
+}
 
 // Fog openings of the floor's sight go to the dungeon screen's fog layer.
 class GameLogic::FogForwarder : public FloorSightListener {
@@ -214,8 +219,11 @@ int GameLogic::renewMonsters(const std::function<void(const cocos2d::Vec2&)>& co
     TileData* tile = model->getTileData(monster->getVec());
     if (!tile || tile->occupyType != OCCUPY_MONSTER) continue;
     if (cover) cover(tile->getCell());
-    removeBoundTriggers(tile->getCell(), tile->objectID);
+    const int objectId = tile->objectID;
+    removeBoundTriggers(tile->getCell(), objectId);
+    model->placeRerolledMonster(tile->getCell(), objectId);
     tiles.push_back(tile);
+    model->refreshMiniMapTile(tile->getCell());
   }
   // Each tile posted again replaces its monster by a fresh one of the chosen difficulty.
   createTileObjects(tiles, false, 0.0f);
@@ -330,18 +338,44 @@ void GameLogic::record(const std::string& key, cocos2d::Ref* object)
   elementMap.insert(key, object);
 }
 
+bool GameLogic::hidesFarObjects() const
+{
+  MapManager* model = MapManager::getInstance();
+  const FloorGameState& state = model->gameState();
+  if (state.inTavernScene() || state.inSpecialFloorScene()) {
+    return false;
+  }
+  return model->getMapKind(state.getCurrentFloor()) != kBossMapKind;
+}
+
 void GameLogic::applyFogToObjects()
+{
+  // Boss floors, the tavern and the ghost-island map show everything; elsewhere only what is near the hero.
+  if (!hidesFarObjects()) {
+    return;
+  }
+  showElementsNearHero();
+  showTriggerObjectsNearHero();
+}
+
+void GameLogic::showElementsNearHero()
 {
   for (auto& [key, object] : elementMap) {
     auto* node = dynamic_cast<cocos2d::Node*>(object);
     cocos2d::Vec2 cell;
     if (node && MapLayer::cellOfKey(key, cell)) {
-      node->setVisible(node->getParent() != nullptr && sight.isCellExplored(cell));
+      node->setVisible(sight.isCellInHeroSight(cell) && node->getParent() != nullptr);
     }
   }
+}
+
+void GameLogic::showTriggerObjectsNearHero()
+{
   for (auto& [key, nodes] : triggerObjects) {
+    cocos2d::Vec2 cell;
+    const bool near = MapLayer::cellOfKey(key, cell) && sight.isCellInHeroSight(cell);
     for (TriggerObjectNode* node : nodes) {
-      node->setVisible(sight.isCellExplored(node->getVec()));
+      node->setVisible(near);
     }
   }
 }
@@ -374,15 +408,30 @@ void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)
   if (hero) {
     hero->setVec(cell);
   }
-  sight.updateHeroCell(cell);
-  applyFogToObjects();
+  if (!sight.updateHeroCell(cell)) {
+    return;
+  }
+  const FloorGameState& state = model->gameState();
+  const bool specialScene = state.inTavernScene() || state.inSpecialFloorScene();
   GameLayer* layer = GameLayer::getInstance();
-  if (layer && layer->getMapLayer()) {
-    layer->getMapLayer()->updateLightVisibility(sight.getOuterSightCells());
-  }
   updateExitChecks();
-  if (layer) {
-    layer->showExitNode();
+  if (layer && !specialScene) {
     layer->setMiniMapsHeroCell(cell);
+    layer->showExitNode();
   }
+  MapLayer* mapLayer = layer ? layer->getMapLayer() : nullptr;
+  if (mapLayer) {
+    mapLayer->triggerAtCoordinate(cell, nullptr);
+  }
+  if (!hidesFarObjects()) {
+    return;
+  }
+  showElementsNearHero();
+  if (mapLayer) {
+    mapLayer->updateLightVisibility(sight.getOuterSightCells());
+  }
+  if (MapBackgroundLayer* background = layer ? layer->getMapBackground() : nullptr; background && mapLayer) {
+    background->updateVisibleBlocks(mapLayer, model->cellToPosition(cell));
+  }
+  showTriggerObjectsNearHero();
 }

@@ -87,10 +87,11 @@ class GameLogic : public cocos2d::Node {
   // The ghost difficulty a monster of a ghost-island run is made at (its level's, else 1); the
   // island installs it at start.
   static void setGhostDifficultySource(std::function<int(int monsterId)> source);
-  // The level of the hero home's stage (at least 1) that the tavern's stage plays; the home
-  // installs it at start, without it the stage stays at level 1.
+  // The hero home's stage level; the home installs it (without it the stage stays at level 1).
   static void setStageLevelSource(std::function<int()> source);
-  static int stageLevel();
+  static int getStageLevel();
+  // Loops the pub stage's "idle<level>" on the dungeon screen's map layer.
+  static void refreshStageAnimation();
   static int getNextFloor(int mode, int floor);
   static int getDisplayFloor(int floor);
   static bool isFloorRange1000(int floor) { return floor / 1000 == 1; }
@@ -165,7 +166,11 @@ class GameLogic : public cocos2d::Node {
   void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);
   void takeOffFloor(TriggerObjectNode* node, bool fade);
   void record(const std::string& key, cocos2d::Ref* object);
+  // Shows the nodes near the hero and hides the others, except where nothing is hidden by distance.
   void applyFogToObjects();
+  bool hidesFarObjects() const;
+  void showElementsNearHero();
+  void showTriggerObjectsNearHero();
   void placeHeroAt(const cocos2d::Vec2& cell);
   cocos2d::Node* mapLayerNode() const;
 

@@ -11,6 +11,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TreasureItem.h"
+#include "ui/SoundController.h"
 
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kRunSave = 2;
 constexpr int kBackRoomEntrance = 1;
+constexpr int kRevealSound = 101;
 
 GameLogic* logic() { return GameLogic::getInstance(); }
 MapManager* model() { return MapManager::getInstance(); }
@@ -65,6 +67,16 @@ bool GameLogicForActors::hasUntriggered(int occupant) const
     if (tile->occupyType == occupant && !tile->isTriggered) return true;
   }
   return false;
+}
+
+void GameLogicForActors::applySensitiveSmell()
+{
+  GameLogic* logic = GameLogic::getInstance();
+  if (!logic || !VornBuffManager::getInstance()->getSensitiveSmell()) {
+    return;
+  }
+  (void)logic->getSight().revealBySmell();
+  SoundController::PlaySoundWithType(kRevealSound);
 }
 
 bool GameLogicForActors::openBackRoom()

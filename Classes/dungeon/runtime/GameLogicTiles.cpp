@@ -8,6 +8,7 @@
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/TriggerObjectNode.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "dungeon/model/MapManager.h"
@@ -113,7 +114,7 @@ bool placePubDecoration(cocos2d::Node* map, const TileData& tile)
   if (found == std::end(kPubDecorations)) return false;
   const PubDecoration& decoration = *found;
   const bool stage = decoration.occupy == kPubStage;
-  const std::string animation = stage ? "idle" + std::to_string(GameLogic::stageLevel()) : decoration.animation;
+  const std::string animation = stage ? "idle" + std::to_string(GameLogic::getStageLevel()) : decoration.animation;
   spine::SkeletonAnimation* skeleton = loopedSkeleton(decoration.file, animation);
   if (!skeleton) return true;
   auto* container = cocos2d::Node::create();
@@ -324,6 +325,8 @@ std::function<int(int)>& GameLogic::ghostDifficultySource()
   return source;
 }
 
+void GameLogic::setGhostDifficultySource(std::function<int(int monsterId)> source) { ghostDifficultySource() = std::move(source); }
+
 std::function<int()>& GameLogic::stageLevelSource()
 {
   static std::function<int()> source;
@@ -332,9 +335,18 @@ std::function<int()>& GameLogic::stageLevelSource()
 
 void GameLogic::setStageLevelSource(std::function<int()> source) { stageLevelSource() = std::move(source); }
 
-int GameLogic::stageLevel() { return stageLevelSource() ? std::max(stageLevelSource()(), 1) : 1; }
+int GameLogic::getStageLevel() { return std::max(stageLevelSource() ? stageLevelSource()() : 1, 1); }
 
-void GameLogic::setGhostDifficultySource(std::function<int(int monsterId)> source) { ghostDifficultySource() = std::move(source); }
+void GameLogic::refreshStageAnimation()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  cocos2d::Node* map = layer ? layer->getMapLayer() : nullptr;
+  cocos2d::Node* stage = map ? map->getChildByName("stageNode") : nullptr;
+  auto* animation = stage ? dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation")) : nullptr;
+  if (animation) {
+    animation->setAnimation(0, "idle" + std::to_string(getStageLevel()), true);
+  }
+}
 
 void GameLogic::placeMonster(TileData* tile)
 {

@@ -15,7 +15,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kDisarmSound = 100;
 constexpr int kJumpSound = 103;
 
 bool playsUseEffectFirst(int type)
@@ -105,7 +104,7 @@ void GameItemLayer::useSkill(ItemGame* node)
   if (aimed) resetControls();
   if (_isUnfolded && _listPanel->isVisible()) clickFold();
   clearPath();
-  if (skillId == ItemSkillUsageLayer::kDisarmTrap) SoundController::PlaySoundWithType(kDisarmSound);
+  // The disarm sound comes with the floor's trap-removal effect; playing it here too doubled it.
   GameLayer* scene = GameLayer::getInstance();
   if (!scene) return;
   node->retain();

@@ -227,6 +227,7 @@ void GameLayer::showBackground(int style)
   _mapBackground->ignoreAnchorPointForPosition(false);
   _mapBackground->setBackgroundType(style);
   if (_mapLayer) {
+    // Centred on the map, so the backdrop reaches past every edge of a large floor.
     const Rect box = _mapLayer->getBoundingBox();
     _mapBackground->setPosition(box.getMidX(), box.getMidY());
   }

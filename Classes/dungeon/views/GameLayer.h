@@ -183,6 +183,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   MiniMap* getBigMiniMap() const { return _bigMiniMap; }
   void openBigMap();
   void updateMiniMap();
+  // The obtained-goods card at the upper left, one at a time: a new card replaces the old one.
+  void showGoodsLayerWithGoods(int goodsId, bool autoHide);
+  void hideAnimGoodsLayer();
+  void dismissGoodsLayer();
   void setMiniMapsShowAll(bool force);
   // A new floor: both minimaps rebound, show-all cleared.
   void refreshMiniMaps(MapData* data);

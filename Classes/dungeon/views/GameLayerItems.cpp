@@ -2,6 +2,7 @@
 #include "data/HeaderStringConstants.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/MiniMap.h"
+#include "ui/GetGoodsLayer.h"
 #include "ui/SoundController.h"
 #include "cocos2d/spine/AnimationState.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -110,6 +111,18 @@ void installDungeonItemEffects()
 }
 
 }  // namespace
+
+void GameLayer::showGoodsLayerWithGoods(int goodsId, bool autoHide) { GetGoodsLayer::showInScreen(this, goodsId, autoHide); }
+
+void GameLayer::hideAnimGoodsLayer()
+{
+  if (auto* card = dynamic_cast<GetGoodsLayer*>(getChildByName(GetGoodsLayer::kName))) card->hideAnim(0);
+}
+
+void GameLayer::dismissGoodsLayer()
+{
+  if (cocos2d::Node* card = getChildByName(GetGoodsLayer::kName)) card->removeFromParentAndCleanup(true);
+}
 
 void GameLayer::initItemLayer()
 {

@@ -57,12 +57,13 @@ void MapBackgroundLayer::setBackgroundType(int type)
 
 void MapBackgroundLayer::updateVisibleBlocks(const cocos2d::Node* mapLayer, const cocos2d::Vec2& heroCentre)
 {
-  const cocos2d::Size mapSize = mapLayer->getContentSize();
   const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
   const cocos2d::Rect view(heroCentre.x - window.width / 2, heroCentre.y - window.height / 2, window.width, window.height);
   const cocos2d::Rect mapBox = mapLayer->getBoundingBox();
   const cocos2d::Vec2 shift = getPosition() - cocos2d::Vec2(mapBox.getMinX(), mapBox.getMinY());
-  const cocos2d::Vec2 move = shift - cocos2d::Vec2(getContentSize() / 2) + cocos2d::Vec2(mapSize / 2);
+  // A block's box in the map's own points (the hero's); adding half the map's size here would
+  // hide blocks that lie under the window.
+  const cocos2d::Vec2 move = shift - cocos2d::Vec2(getContentSize() / 2);
   for (MapBackgroudBlock* block : blocks) {
     cocos2d::Rect box = block->getBoundingBox();
     box.origin += move;

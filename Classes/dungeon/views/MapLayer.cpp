@@ -14,6 +14,8 @@
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/label/Label.h"
+#include "data/DataController.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/sprite/SpriteBatchNode.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kTerrainLayers = 1;
 constexpr int kObjectZOrder = 11;
 constexpr int kOverlayZOrder = 1000;
+constexpr int kCoordinateZOrder = 10000;
+constexpr float kCoordinateFontSize = 15;
 
 constexpr float kTerrainFade = 1.0f;
 const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "pub_map.plist", "ghostisland_map.plist"};
@@ -47,6 +51,7 @@ MapLayer* MapLayer::create(MapData* data, MapManager* model)
 
 MapLayer::~MapLayer()
 {
+  CC_SAFE_RELEASE(coordinateLayer);
   unloadMapSheets();
   for (const char* sheet : kSharedSheets) {
     cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
@@ -186,6 +191,40 @@ void MapLayer::loadMap(MapData* data)
   overlayLayer->setPosition(cocos2d::Vec2::ZERO);
   addChild(overlayLayer, kOverlayZOrder);
   updateTiles(data->paintedTiles, false, 1.0f, true);
+  showCoordinates = DataController::getShowMapCoordinate();
+  if (showCoordinates) {
+    showCoordinateLabels();
+  } else {
+    hideCoordinateLabels();
+  }
+}
+
+void MapLayer::showCoordinateLabels()
+{
+  if (!coordinateLayer) {
+    coordinateLayer = cocos2d::Layer::create();
+    coordinateLayer->retain();
+    coordinateLayer->setContentSize(getContentSize());
+    coordinateLayer->setPosition(cocos2d::Vec2::ZERO);
+    for (int y = 0; y < static_cast<int>(mapSize.height); ++y) {
+      for (int x = 0; x < static_cast<int>(mapSize.width); ++x) {
+        const cocos2d::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+        auto* label = cocos2d::Label::createWithSystemFont(cellKey(cell), "Helvetica", kCoordinateFontSize);
+        label->setPosition((cell.x + 0.5f) * tileSize.width, (cell.y + 0.5f) * tileSize.height);
+        coordinateLayer->addChild(label);
+      }
+    }
+  }
+  if (!coordinateLayer->getParent()) {
+    addChild(coordinateLayer, kCoordinateZOrder);
+  }
+}
+
+void MapLayer::hideCoordinateLabels()
+{
+  if (coordinateLayer) {
+    coordinateLayer->removeFromParent();
+  }
 }
 
 void MapLayer::updateTiles(std::vector<TileData*> tiles, bool animate, float duration, bool rebuildObjects)
@@ -218,6 +257,10 @@ cocos2d::Vector<MapTileTerrain*> MapLayer::createTerrainSprites(const std::strin
 
 void MapLayer::updateTerrain(TileData* tile, bool animate, float /*duration*/)
 {
+  // The special floor's scene draws its own ground.
+  if (model()->gameState().inSpecialFloorScene()) {
+    return;
+  }
   const cocos2d::Vec2 cell = tile->getCell();
   const std::pair<int, int> key = terrainKey(cell);
   if (tile->terrainIds.empty()) {

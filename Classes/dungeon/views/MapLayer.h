@@ -59,6 +59,10 @@ class MapLayer : public cocos2d::Layer {
   void coverChangedEverywhere();
   // Plays the stage-upgrade effect over a cell.
   void stateUpgradeRender(const cocos2d::Vec2& cell);
+  // The debug labels of every cell's key; kept for a later show when hidden.
+  void showCoordinateLabels();
+  void hideCoordinateLabels();
+  cocos2d::Layer* getCoordinateLayer() const { return coordinateLayer; }
 
   std::string getMapName() const { return mapName; }
   int getMapNumber() const;
@@ -120,4 +124,6 @@ class MapLayer : public cocos2d::Layer {
   std::vector<cocos2d::Vec2> lightCoords;
   cocos2d::Vector<cocos2d::Node*> lights;
   std::function<int(const cocos2d::Vec2& cell)> coverTest;
+  cocos2d::Layer* coordinateLayer = nullptr;  // retained
+  bool showCoordinates = false;
 };

@@ -27,16 +27,6 @@ constexpr int kGroundObject = 1;
 constexpr int kBackRoomExit = 2;
 constexpr int kWallLightRoom = 1;
 
-// Loops the stage's idle of its level (at least 1) once the upgrade effect has played.
-void refreshStageAnimation(cocos2d::Node* mapLayer, int level)
-{
-  cocos2d::Node* stage = mapLayer->getChildByName("stageNode");
-  auto* animation = stage ? dynamic_cast<spine::SkeletonAnimation*>(stage->getChildByName("stageAnimation")) : nullptr;
-  if (animation) {
-    animation->setAnimation(0, "idle" + std::to_string(std::max(level, 1)), true);
-  }
-}
-
 int depthFor(float y) { return static_cast<int>(100000 - y); }
 
 // A skeleton from name + ".json" and name + ".atlas", looping "idle"; none when its files are missing.
@@ -168,8 +158,9 @@ void MapLayer::updateDecorations(TileData* tile, bool animate, float duration)
     addLitObject(tile, key, animate, duration);
   } else if (tile->backRoomType == kWallLightRoom && tile->type == TILE_WALL) {
     addWallLight(tile, key);
-  } else if ((tile->occupyType == OCCUPY_DECORATION || tile->occupyType == OCCUPY_WALKABLE_DECORATION) &&
-             StoryDecorations::isCarpet(tile->objectID)) {
+  }
+  // A back-room carpet goes over whatever the cell showed above.
+  if ((tile->occupyType == OCCUPY_DECORATION || tile->occupyType == OCCUPY_WALKABLE_DECORATION) && StoryDecorations::isCarpet(tile->objectID)) {
     addCarpet(tile, key, animate, duration);
   }
 }
@@ -181,6 +172,9 @@ void MapLayer::addCarpet(TileData* tile, const std::string& key, bool animate, f
     return;
   }
   addChild(carpet, kObjectZOrder);
+  // The carpet's picture hangs from its left middle: the node stands at the cell's left edge.
+  const cocos2d::Vec2 centre = cellCentre(tile->getCell());
+  carpet->setPosition(centre.x - 0.5f * tileSize.width, centre.y);
   fadeIn(carpet, animate, duration);
   featureNodes.insert(key, carpet);
 }
@@ -292,9 +286,9 @@ void MapLayer::stateUpgradeRender(const cocos2d::Vec2& cell)
   effect->addAnimation(1, "idle", false, 0);
   effect->addAnimation(1, "end", false, 0);
   effect->setPosition(cellCentre(cell) + cocos2d::Vec2(13, 105));
-  effect->setCompleteListener([this](int trackIndex, int) {
+  effect->setCompleteListener([](int trackIndex, int) {
     if (trackIndex == 0) {
-      refreshStageAnimation(this, GameLogic::stageLevel());
+      GameLogic::refreshStageAnimation();
     }
   });
   addChild(effect, kUpgradeEffectZOrder);

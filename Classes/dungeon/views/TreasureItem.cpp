@@ -17,7 +17,6 @@
 #include "items/GoodsData.h"
 #include "items/GoodsIds.h"
 #include "state/GameController.h"
-#include "ui/GetGoodsLayer.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
@@ -55,6 +54,12 @@ constexpr int kPaidBoxLogCode = 21;
 constexpr int kKeyBoxOdds = 1000;
 constexpr int kKeyBoxChances = 5;
 constexpr int kOtherKeyBoxCut = 49;
+
+// The dungeon screen shows the card of goods a treasure gave.
+void showGoodsCard(int goodsId, bool autoHide)
+{
+  if (GameLayer* screen = GameLayer::getInstance()) screen->showGoodsLayerWithGoods(goodsId, autoHide);
+}
 
 const std::vector<const char*> kItemSheets{"general_icon_item.plist", "general_icon_misc.plist"};
 const std::vector<const char*> kEquipmentSheets{"general_icon_equipment.plist", "general_icon_equipment_2.plist",
@@ -286,7 +291,7 @@ void TreasureItem::openIt(const std::function<void(bool)>& callback)
     if (goods) {
       if (callback) openCallback = callback;
       const int id = goods->getGoodsId();
-      if (!addGoodsToBagIfNotFull()) GetGoodsLayer::showInScreen(cocos2d::Director::getInstance()->getRunningScene(), id, true);
+      if (!addGoodsToBagIfNotFull()) showGoodsCard(id, true);
     }
     return;
   }
@@ -533,7 +538,7 @@ void TreasureItem::giveGoods(int mode, int goodsId, const std::vector<const char
   if (animation) playOnce(animation);
   const int id = goods->getGoodsId();
   const bool inBag = !addGoodsToBagIfNotFull();
-  GetGoodsLayer::showInScreen(cocos2d::Director::getInstance()->getRunningScene(), id, inBag);
+  showGoodsCard(id, inBag);
 }
 
 bool TreasureItem::addGoodsToBagIfNotFull()
@@ -605,9 +610,7 @@ void TreasureItem::closeBagCallback()
     return;
   }
   if (!addGoodsToBagIfNotFull()) {
-    if (cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene()) {
-      if (auto* card = dynamic_cast<GetGoodsLayer*>(scene->getChildByName(GetGoodsLayer::kName))) card->hideAnim(0);
-    }
+    if (GameLayer* screen = GameLayer::getInstance()) screen->hideAnimGoodsLayer();
   }
 }
 
@@ -617,9 +620,7 @@ void TreasureItem::discardGoods()
     return;
   }
   releaseGoods();
-  if (cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene()) {
-    if (auto* card = dynamic_cast<GetGoodsLayer*>(scene->getChildByName(GetGoodsLayer::kName))) card->hideAnim(0);
-  }
+  if (GameLayer* screen = GameLayer::getInstance()) screen->hideAnimGoodsLayer();
   if (awaitingMark) {
     awaitingMark = false;
     (void)GameLogic::getInstance()->markTreasureOpened(this);
