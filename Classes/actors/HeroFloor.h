@@ -60,6 +60,4 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual bool openEventDialogAt(const cocos2d::Vec2& /*cell*/) { return false; }
   // The stairs' reward choice; false when none is offered (the hero goes on at once).
   virtual bool offerDownstairs(std::function<void()> /*onDescend*/, std::function<void()> /*onClose*/) { return false; }
-  // With the sensitive-smell buff, opens the fog on the floor's hidden objects and back room.
-  virtual void applySensitiveSmell() {}
 };

@@ -94,11 +94,6 @@ MonsterBase* GameLogicForActors::monsterAt(const cocos2d::Vec2& cell) const { re
 
 bool GameLogicForActors::hasMonsters() const { return !logic()->getMonsterVec().empty(); }
 
-void GameLogicForActors::applySensitiveSmell()
-{
-  if (VornBuffManager::getInstance()->getSensitiveSmell()) (void)logic()->getSight().revealBySmell();
-}
-
 MonsterBase* GameLogicForActors::monsterOfPartAt(const cocos2d::Vec2& cell) const
 {
   const EventObject* part = logic()->getEventObjectAtCell(cell);
