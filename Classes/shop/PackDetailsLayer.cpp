@@ -26,7 +26,7 @@ PackDetailsLayer::PackDetailsLayer(PackDetails shown, std::function<void()> buy)
     : details(std::move(shown)), buyCallback(std::move(buy))
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"box_quality_sheet.plist", "general_ui_symbol.plist", "pet_icons.plist", "camp_general_iapshop.plist"}) {
+  for (const char* sheet : {"box_quality_sheet.plist", "general_ui_symbol.plist", "pet_icon.plist", "camp_general_iapshop.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }
