@@ -254,7 +254,6 @@ class Hero : public RoleBase, public HeroFigure {
   // The stains leave with the floor.
   void clearBlood();
   int getBloodLevel() const { return _bloodLevel; }
-  int getShownBloodLevel() const { return _shownBloodLevel; }
   // The trap skills the last save of the run kept for the chosen mode, back on the hero.
   void restoreSavedTriggerSkills();
 

@@ -403,6 +403,7 @@ void LoadingLayer::goToTown(int mode)
     GameController* game = GameController::getInstance();
     game->setCurrentFloor(200000);
     MapManager::getInstance()->clearFloor();
+    AnalyticsManager::getInstance()->onModeStart();
     game->setChooseVornMode(mode);
     Director::getInstance()->replaceScene(LoadingLayer::createScene(9));
     return;
