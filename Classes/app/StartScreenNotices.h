@@ -27,7 +27,7 @@ class StartScreenNotices {
   // The filing number and lookup address: settings of "start_links.plist", keys "filingNumber"
   // and "filingLookupUrl".
   static std::string getFilingNumber();
-  // The filing line as shown, in Chinese in every language.
+  // The filing line as shown (simplified Chinese only).
   static std::string filingText();
   static std::string getFilingLookupUrl();
 };

@@ -47,18 +47,25 @@ class StartNoticesTest : public ToolkitSceneTest {
   Layer* screen = nullptr;
 };
 
-TEST_F(StartNoticesTest, OtherLanguagesShowOnlyTheFilingLine)
+// Every notice of the start screen is Chinese text: other languages show none of them.
+TEST_F(StartNoticesTest, OtherLanguagesShowNoChineseNotice)
 {
   EXPECT_EQ(build("en-US"), nullptr);
   EXPECT_EQ(screen->getChildByName("agreeBox"), nullptr);
+  EXPECT_EQ(screen->getChildByName("filingLink"), nullptr);
+  for (Node* child : screen->getChildren()) {
+    EXPECT_EQ(dynamic_cast<Label*>(child), nullptr) << "no health notice outside simplified Chinese";
+  }
+}
+
+TEST_F(StartNoticesTest, ChineseShowsTheFilingLine)
+{
+  build("zh-CN");
   auto* filing = static_cast<Menu*>(screen->getChildByName("filingLink"));
   ASSERT_NE(filing, nullptr);
   EXPECT_EQ(static_cast<MenuItemFont*>(filing->getChildren().at(0))->getString(),
             "ICP备案号：" + StartScreenNotices::getFilingNumber());
   EXPECT_EQ(MenuItemFont::getFontSize(), 18);
-  for (Node* child : screen->getChildren()) {
-    EXPECT_EQ(dynamic_cast<Label*>(child), nullptr) << "no health notice outside simplified Chinese";
-  }
 }
 
 // A hand-made links table: a filing number of 200 bytes and a lookup address that is no web page
