@@ -1,5 +1,8 @@
 #include "app/WebWiring.h"
 
+#include "app/LeaderboardPlayerFill.h"
+#include "hero/GamePlayer.h"
+
 #include "bag/BagRootLayer.h"
 #include "bag/BagRootLayerListener.h"
 #include "items/MultifunctionControlManager.h"
@@ -107,6 +110,12 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  web->setRoleNameSource([] {
+    GamePlayer* player = LeaderboardPlayerFill::shared().getCurrentPlayer(false);
+    if (!player) return std::string();
+    if (player->getNickName().empty()) LeaderboardPlayerFill::fill(*player, true);
+    return player->getNickName();
+  });
   // The dungeon entrance's board and the guard's chatter about unread notices.
   TownsVornLayer::setAnnouncementOpener(openAnnouncements);
   TownsVornLayer::setAnnouncementsSeenSource([] { return AnnouncementDataManager::getInstance()->isAllAnnouncementsSeen(); });

@@ -139,7 +139,7 @@ void DiscoveryDataManager::refreshMoreGameData(__Dictionary* list)
     return;
   }
   DataController::setMoreGameInNetwork(false);
-  HttpDownFile::shareHttpDownFile()->doHttpRequest(picked);
+  HttpDownFile::getInstance()->doHttpRequest(picked);
 }
 
 void DiscoveryDataManager::updateMoreGameReceiveVersion(MoreGameItemData* item)

@@ -11,7 +11,7 @@
 
 USING_NS_CC;
 
-HttpDownFile* HttpDownFile::shareHttpDownFile()
+HttpDownFile* HttpDownFile::getInstance()
 {
   static HttpDownFile* instance = new HttpDownFile();
   return instance;
@@ -19,6 +19,9 @@ HttpDownFile* HttpDownFile::shareHttpDownFile()
 
 void HttpDownFile::doHttpRequest(__Array* items)
 {
+  if (!items || items->count() == 0) {
+    return;
+  }
   DataController::setMoreGameInNetwork(false);
   for (__Array* old : {_requested, _finished}) {
     if (old) old->release();
@@ -44,21 +47,16 @@ void HttpDownFile::doHttpRequest(__Array* items)
 void HttpDownFile::onPicture(MoreGameItemData* item, const std::vector<char>& bytes)
 {
   const std::string name = item->getPictureFileName();
-  if (name.empty()) {
-    return;
-  }
   auto* image = new MyImage();
   const bool isPicture = image->initWithImageData(reinterpret_cast<const unsigned char*>(bytes.data()),
                                                   static_cast<ssize_t>(bytes.size()));
   image->release();
-  if (!isPicture) {
-    return;
-  }
-  const std::string path = DiscoveryDataManager::getDownFilePath() + name;
-  const std::string temporary = path + ".part";
-  if (!FileUtil::writeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return;
+  if (!name.empty() && isPicture) {
+    const std::string path = DiscoveryDataManager::getDownFilePath() + name;
+    const std::string temporary = path + ".part";
+    if (!FileUtil::writeFile(temporary, bytes) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+      std::remove(temporary.c_str());
+    }
   }
   finishOne(item);
 }

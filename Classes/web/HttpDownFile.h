@@ -9,10 +9,13 @@
 class MoreGameItemData;
 
 // Downloads the pictures of the recommended-games list into the download folder. A picture is
-// written under a temporary name, checked as an image and only then renamed into place.
+// checked as an image, written under a temporary name and renamed into place; an answer that is no
+// picture, or has no safe file name, is stored nowhere but still counts as handled.
 class HttpDownFile : public cocos2d::Ref {
  public:
-  static HttpDownFile* shareHttpDownFile();
+  static HttpDownFile* getInstance();
+
+  // Starts a batch; a null or empty list changes nothing.
 
   void doHttpRequest(cocos2d::__Array* items);
 

@@ -155,6 +155,7 @@ void WebRequestController::reset()
   _onMailClaims = nullptr;
   _onMailList = nullptr;
   _onLogin = nullptr;
+  _roleName = nullptr;
   _coupon = 0;
   _playerCurrency = 0;
   _switches = WebSwitches();
@@ -334,7 +335,8 @@ void WebRequestController::onVersionReply(const WebReply& reply)
 void WebRequestController::httpRequestPlayerLogin(int loadingType)
 {
   const std::string account = GameController::getInstance()->getPlayerMarkId();
-  std::string name = DataController::getKTPlayUserNickName();
+  std::string name = _roleName ? _roleName() : DataController::getKTPlayUserNickName();
+  // A made-up name goes to the community nickname store only; the record keeps its own.
   if (name.empty()) {
     char made[16];
     std::snprintf(made, sizeof made, "ID%08lld", MyUtil::getCurrentTimeLong() % 100000000LL);

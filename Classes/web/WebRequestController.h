@@ -124,6 +124,9 @@ class WebRequestController {
   void setMailListHandler(std::function<void(const std::vector<WebMail>&)> handler) { _onMailList = std::move(handler); }
   // Runs when a login reply stored a player id, with the loading mode that asked for the login.
   void setLoginHandler(std::function<void(int loadingType)> handler) { _onLogin = std::move(handler); }
+  // The role name the login announces: the leaderboard record's nickname (installed by the wiring;
+  // without it the community nickname the record is filled from).
+  void setRoleNameSource(std::function<std::string()> source) { _roleName = std::move(source); }
   // Runs when the server confirmed a coupon change with its balance, before that balance is
   // stored, with the change and the balance held until then.
   void setCouponChangeHandler(std::function<void(int change, int heldBalance)> handler)
@@ -172,6 +175,7 @@ class WebRequestController {
   std::function<void(const std::vector<WebMail>&)> _onMailClaims;
   std::function<void(const std::vector<WebMail>&)> _onMailList;
   std::function<void(int)> _onLogin;
+  std::function<std::string()> _roleName;
   std::function<void(int, int)> _onCouponChange;
 
   int _coupon = 0;

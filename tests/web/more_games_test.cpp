@@ -6,6 +6,7 @@
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Image.h"
 #include "web/DiscoveryDataManager.h"
+#include "web/HttpDownFile.h"
 #include "web/MoreGameItemData.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
            server.requestsTo("/pic/old.tga").size() == 1;
   }));
   ASSERT_TRUE(allAnswered());
-  EXPECT_FALSE(DataController::getMoreGameInNetwork());
+  // Each answer is handled, picture or not, so the batch completes.
+  EXPECT_TRUE(DataController::getMoreGameInNetwork());
   std::ifstream save(writable() + "VornMaster.db");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(save), {}), "save");
   EXPECT_FALSE(fs::exists(writable() + "generalConfig.png"));
@@ -108,7 +110,11 @@ TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
     ADD_FAILURE() << "written " << file.path();
   }
   list()->readMoreGameData();
-  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4}));  // still the built-in list
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3}));  // the stored list
+  // A batch of nothing changes nothing.
+  HttpDownFile::getInstance()->doHttpRequest(nullptr);
+  HttpDownFile::getInstance()->doHttpRequest(cocos2d::__Array::create());
+  EXPECT_TRUE(DataController::getMoreGameInNetwork());
 }
 
 // Only entries 1 to 5 with a version, a picture and an address are kept; the list file is put in

@@ -164,6 +164,23 @@ TEST_F(WebRequestsTest, LoginSignsWithTheSaltStoresThePlayerKeyAndFetchesMailJum
   EXPECT_EQ(server.requestsTo("/vorn-server-service/v1/role-login")[1].body, login.body);
 }
 
+// The login announces the leaderboard record's nickname when the game hands one; the community
+// nickname store is left as it was.
+TEST_F(WebRequestsTest, LoginAnnouncesTheRoleNameItIsHanded)
+{
+  DataController::setKTPlayUserNickName("Stored");
+  web()->setRoleNameSource([] { return std::string("Rowan"); });
+  server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":1})"});
+  web()->httpRequestPlayerLogin(0);
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn-server-service/v1/role-login").size() == 1; }));
+  const std::string account = GameController::getInstance()->getPlayerMarkId();
+  const SeenRequest login = server.requestsTo("/vorn-server-service/v1/role-login")[0];
+  EXPECT_EQ(login.body, R"({"account":")" + account + R"(","name":"Rowan"})");
+  EXPECT_EQ(login.authorization, "Bearer " + md5(account + "Rowan" + kTestSalt));
+  EXPECT_EQ(DataController::getKTPlayUserNickName(), "Stored");
+  web()->setRoleNameSource(nullptr);
+}
+
 TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
 {
   DataController::setWebUserID("");
