@@ -300,6 +300,7 @@ void MainScene::onEnterTransitionDidFinish()
     _connection->start(onlineMode);
   }
   HealthNotices::getInstance()->showViolationTips();
+  StartScreenNotices::tellLanguageInEnglish();
   if (SaveAtLaunch::isUnreadable()) {
     showUnreadableSave();
     return;

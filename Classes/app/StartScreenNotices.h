@@ -6,7 +6,8 @@
 #include <string>
 
 // The fixed texts of the start screen: the health notice (simplified Chinese), the consent row
-// with its two agreement links (language code 1) and the filing line with its lookup link.
+// with its two agreement links (language code 1), the filing line with its lookup link, and
+// the one-time word that an incomplete language plays in English.
 class StartScreenNotices {
  public:
   // Makes the layer a link opens; it is added to the running scene at z-order 1000.
@@ -19,6 +20,9 @@ class StartScreenNotices {
   static cocos2d::Sprite* addConsentRow(cocos2d::Layer* screen, const LayerMaker& userAgreement,
                                         const LayerMaker& privacy);
   static void addFilingLine(cocos2d::Layer* screen);
+  // Once per installation, when the device's language is not complete and the game plays in
+  // English, a floating tip says so (the start screen calls it once it shows); true when told now.
+  static bool tellLanguageInEnglish();
 
   // Where the start screen's background picture is: its design width, centred, the screen's
   // height. Wider screens show bars beside it; the corner texts and buttons stay on the picture.

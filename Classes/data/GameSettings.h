@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 // The player's language and the sound-effect and music switches, as the widgets and sounds read
 // them. The switches are kept in the save; their store is installed at start by the game state,
 // and until then (or when a read fails) a switch reads as off.
@@ -21,9 +24,18 @@ class GameSettings {
 
   static GameSettings& shared();
 
-  // The engine's current language when the game has texts for it, else English.
+  // The language the game plays in: the device's (deviceLanguage) when its texts are complete,
+  // else English, so that no screen mixes two languages. VORN_INCOMPLETE_LANGUAGES=play keeps the
+  // device's language all the same (developers checking its layouts).
   static int language();
+  // The engine's current language when the game has texts for it, else English.
+  static int deviceLanguage();
   static int languageOfCode(int engineCode);
+  // English and simplified Chinese always play; another language only when its text code is in
+  // the complete set (the content's "text_languages.plist").
+  static int playedLanguage(int language, const std::set<std::string>& completeCodes);
+  // The language's code in the text tables' file names: "en", "zh", "zh-hant", "de", ...
+  static std::string textCode(int language);
 
   void setStore(Store* store) { _store = store; }
   // A switch's kept value is read on first use and kept until set or forgotten.

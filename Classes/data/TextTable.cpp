@@ -42,18 +42,7 @@ cocos2d::ValueMap checkedTexts(cocos2d::ValueMap texts, const std::string& file)
 
 }  // namespace
 
-std::string TextTable::suffixPath()
-{
-  switch (GameSettings::language()) {
-    case 1: return "zh";
-    case 2: return "zh-hant";
-    case 5: return "de";
-    case 8: return "ru";
-    case 9: return "kr";
-    case 10: return "jp";
-    default: return "en";
-  }
-}
+std::string TextTable::suffixPath() { return GameSettings::textCode(GameSettings::language()); }
 
 std::string TextTable::textOf(const std::string& key)
 {

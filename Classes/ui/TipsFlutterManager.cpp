@@ -23,6 +23,8 @@ const char* kFont = "font_text_content.fnt";
 const char* kArticlePanel = "ui_tips_article.png";
 constexpr float kColumnWidth = 200.f;
 constexpr float kLineGap = 2.f;
+// Room kept on either side of a text note's line.
+constexpr float kTextMargin = 12.f;
 
 const ValueMap& buffTable(int buffId)
 {
@@ -203,7 +205,13 @@ Node* TipsFlutterManager::createTextNote() const
   auto* text = tipLabel(_tip->text, kTipColor);
   panel->addChild(text);
   const Size panelSize = panel->getContentSize();
-  text->setPosition((panelSize.width - text->getContentSize().width) / 2, panelSize.height / 2);
+  // A text wider than the panel shrinks to stay on it.
+  const float room = panelSize.width - 2 * kTextMargin;
+  const float width = text->getContentSize().width;
+  if (width > room && width > 0) {
+    text->setScale(room / width);
+  }
+  text->setPosition((panelSize.width - width * text->getScale()) / 2, panelSize.height / 2);
   return node;
 }
 

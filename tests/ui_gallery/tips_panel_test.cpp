@@ -96,6 +96,30 @@ TEST_F(TipsTest, GoldNoteIsCentredInItsPanel)
   EXPECT_FLOAT_EQ(text->getPositionY(), panel->getContentSize().height / 2);
 }
 
+// A short text keeps its size, centred; a long one shrinks to stay 12 points inside the panel.
+TEST_F(TipsTest, ATextNoteStaysOnItsPanel)
+{
+  _driver.step();
+  for (const std::string& words : {std::string("Hello"), std::string(120, 'W')}) {
+    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, words);
+    const auto tips = tipNodes(Director::getInstance()->getRunningScene());
+    ASSERT_EQ(tips.size(), 1u);
+    Node* panel = tips[0]->getChildren().at(0);
+    auto* text = dynamic_cast<Label*>(panel->getChildren().at(0));
+    ASSERT_NE(text, nullptr);
+    const float room = panel->getContentSize().width - 2 * 12;
+    const float natural = text->getContentSize().width;
+    const float shown = natural * text->getScale();
+    EXPECT_EQ(natural > room, words.size() > 5u) << "the long text is wider than the panel";
+    if (natural <= room) {
+      EXPECT_FLOAT_EQ(text->getScale(), 1.0f) << words;
+    } else {
+      EXPECT_FLOAT_EQ(shown, room) << words;
+    }
+    EXPECT_FLOAT_EQ(text->getPositionX(), (panel->getContentSize().width - shown) / 2) << words;
+  }
+}
+
 TEST_F(TipsTest, GoodsNoteShowsTheIconOfEveryGoodsKind)
 {
   _driver.step();

@@ -87,6 +87,7 @@ bool TextTable::readHeader(const std::vector<std::string>& cells, int line)
     }
   }
   _texts.assign(kTextLanguages.size(), {});
+  _complete.assign(kTextLanguages.size(), true);
   _columnCount = cells.size();
   return true;
 }
@@ -107,6 +108,9 @@ bool TextTable::readRow(const std::vector<std::string>& cells, int line)
     const int column = _columnOfLanguage[l];
     const bool has = column >= 0 && size_t(column) < cells.size() && !cells[column].empty();
     _texts[l][id] = has ? cells[column] : cells[1];
+    if (!has) {
+      _complete[l] = false;
+    }
   }
   return true;
 }
@@ -125,7 +129,16 @@ bool TextTable::write(const fs::path& folder) const
       return false;
     }
   }
-  return true;
+  PlistValue complete = PlistValue::dict();
+  for (size_t l = 0; l < kTextLanguages.size(); ++l) {
+    complete.set(kTextLanguages[l].code, PlistValue::boolean(isComplete(l)));
+  }
+  return writePlist(complete, (folder / kCompleteLanguagesFile).string());
+}
+
+bool TextTable::isComplete(size_t language) const
+{
+  return language < _complete.size() && _complete[language];
 }
 
 const std::string* TextTable::find(size_t language, const std::string& id) const

@@ -16,6 +16,8 @@ struct TextLanguage {
 };
 
 extern const std::vector<TextLanguage> kTextLanguages;
+// Beside the language folders: language code -> whether every text has its own translation.
+constexpr const char* kCompleteLanguagesFile = "text_languages.plist";
 
 // The tab-separated source table of every text: "id", "en", then any of the other language columns.
 // Every row needs an id and an English text; an empty cell falls back to the English text.
@@ -23,8 +25,11 @@ class TextTable {
  public:
   // False (on stderr, with the line) when the table is malformed.
   bool load(const std::string& path);
-  // <folder>/<language folder>/LocalString_<code>.plist for every language.
+  // <folder>/<language folder>/LocalString_<code>.plist for every language, and
+  // <folder>/text_languages.plist saying which languages are complete.
   bool write(const std::filesystem::path& folder) const;
+  // Whether every row has a text of its own in the language (index into kTextLanguages).
+  bool isComplete(size_t language) const;
   // The text of an id in a language (index into kTextLanguages); nullptr when the id is unknown.
   const std::string* find(size_t language, const std::string& id) const;
 
@@ -35,6 +40,7 @@ class TextTable {
   std::string _path;
   std::vector<int> _columnOfLanguage;  // per language, -1 when the table has no column
   std::vector<std::map<std::string, std::string>> _texts;
+  std::vector<bool> _complete;
   size_t _columnCount = 0;
 };
 
