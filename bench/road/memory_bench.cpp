@@ -122,6 +122,9 @@ void measureScreen(testing::TestDriver& driver, benchmark::State& state, const s
     if (!driver.saveFrame(std::string(shots) + "/" + screen + ".png")) state.SkipWithError("no screenshot");
   }
   if (std::getenv("VORN_MEMORY_TEXTURES")) {
+    std::string drawnNames;
+    for (GLuint name : renderer->getDrawnTextures()) drawnNames += " " + std::to_string(name);
+    std::fprintf(stderr, "== %s: drawn texture names:%s\n", screen.c_str(), drawnNames.c_str());
     std::fprintf(stderr, "== %s: %zu drawn textures\n%s", screen.c_str(), renderer->getDrawnTextureCount(),
                  Director::getInstance()->getTextureCache()->getCachedTextureInfo().c_str());
   }

@@ -142,6 +142,8 @@ class Renderer {
   // The textures the batches drew since clearDrawnTextures(): how many, and their bytes (of
   // those still alive, Texture2D::getByteSize()).
   size_t getDrawnTextureCount() const { return _drawnTextures.size(); }
+  // The names of the textures drawn since the last clear, sorted.
+  const std::vector<GLuint>& getDrawnTextures() const { return _drawnTextures; }
   size_t getDrawnTextureBytes() const;
   void clearDrawnTextures() { _drawnTextures.clear(); }
 
