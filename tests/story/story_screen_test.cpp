@@ -2,6 +2,7 @@
 // cut-out, the swallowed control, the button, the resumed scene), a story paper picked up on a
 // floor, the paper screen's taps, the text node's arrows, and a comic's pages with their speech in
 // the skeleton's boxes; frames saved in English and Chinese.
+#include "../support/PlainApplication.h"
 #include "../bag/BagTestSupport.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
@@ -239,6 +240,41 @@ TEST_F(PaperScreen, TheArrowsTellWhereMoreTextLies)
   EXPECT_EQ(shortNode->getScrollView()->getContentSize().height, shortNode->getScrollView()->getViewSize().height);
   EXPECT_FALSE(shortNode->getUpArrow()->isVisible());
   EXPECT_FALSE(shortNode->getDownArrow()->isVisible());
+}
+
+// Paragraphs stack from the top, 12 apart; an empty one between two separators still counts; the
+// line height and scale follow the language, and English lifts the title by 10.
+TEST_F(PaperScreen, ParagraphsStackTwelveApartInTheLanguagesLines)
+{
+  const struct {
+    const char* language;
+    float top, lineHeight, scale;
+  } cases[] = {{"en", 660, 39, 0.73f}, {"ko", 650, 43, 0.7f}, {"zh-Hans", 650, 47, 0.7f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    test_support::PlainApplication application;
+    setenv("VORN_LANGUAGE", c.language, 1);
+    DramaContentNode* node = DramaContentNode::create("Title", "first||third");
+    unsetenv("VORN_LANGUAGE");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->getTitleLabel()->getPositionY(), c.top);
+    ASSERT_EQ(node->getParagraphCount(), 3) << "the empty middle paragraph counts";
+    cocos2d::Node* container = node->getScrollView()->getContainer()->getChildren().at(0);
+    const auto& labels = container->getChildren();
+    ASSERT_EQ(labels.size(), 3);
+    int y = 0;
+    for (cocos2d::Node* child : labels) {
+      auto* label = dynamic_cast<cocos2d::Label*>(child);
+      ASSERT_NE(label, nullptr);
+      EXPECT_FLOAT_EQ(label->getPositionY(), static_cast<float>(y));
+      EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
+      EXPECT_FLOAT_EQ(label->getScale(), c.scale);
+      y = static_cast<int>(static_cast<float>(y) - label->getBoundingBox().size.height - 12);
+    }
+    const float view = node->getScrollView()->getViewSize().height;
+    EXPECT_FLOAT_EQ(view, 650 - node->getTitleLabel()->getBoundingBox().size.height - 10);
+    EXPECT_FLOAT_EQ(container->getPositionY(), std::max(static_cast<float>(-y), view)) << "the text's top at the area's top";
+  }
 }
 
 // ---- A comic's pages ----

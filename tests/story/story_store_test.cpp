@@ -1,6 +1,7 @@
 // The story and comic stores on the save (collected and new flags, chapter achievements, the run's
 // copy, a failed save, a kill during the commit), the guide catalogue's check and reset, and the
 // cutting of the player's name.
+#include "../support/HostileTables.h"
 #include "../bag/BagTestSupport.h"
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
@@ -65,6 +66,27 @@ TEST_F(StoryStore, TheLastPaperOfAChapterReportsItOnceAndOnlyWhenTheChapterIsWho
   EXPECT_TRUE(last->isNew());
   EXPECT_EQ(reported, std::vector<int>{0}) << "collecting it again reports nothing";
   EXPECT_EQ(story()->changedCount(), static_cast<size_t>(kMainCount + 1)) << "each changed paper is queued once";
+}
+
+// Ten chapters of one paper each: only the first eight have an achievement.
+TEST_F(StoryStore, OnlyTheFirstEightChaptersReportTheirCompletion)
+{
+  {
+    test_support::HostileTables tenChapters("story_chapters");
+    story()->loadFromDatabase(false);
+  }
+  ASSERT_EQ(story()->getDramaCatalogue().size(), 10u);
+  for (int chapter = 0; chapter < 10; ++chapter) {
+    SCOPED_TRACE(chapter);
+    reported.clear();
+    story()->collectSubDrama(kFirstSide + chapter);
+    SubDramaData* paper = story()->getSubDramaData(kFirstSide + chapter);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->getMainIndex(), chapter);
+    EXPECT_TRUE(paper->isCollected() && paper->isNew());
+    EXPECT_EQ(reported, chapter < 8 ? std::vector<int>{chapter} : std::vector<int>{});
+  }
+  story()->loadFromDatabase(false);
 }
 
 TEST_F(StoryStore, AChapterCompleteWhenLoadedIsNotReportedAgain)
