@@ -148,6 +148,46 @@ TEST_F(EnchantScreen, DragAndDropLaysTakesOutAndReplacesGoods)
   EXPECT_EQ(storedMana(), 100);
 }
 
+// A second equipment dropped on the slot replaces the first, which stays owned and is back in the
+// bag list.
+TEST_F(EnchantScreen, ASecondEquipmentReplacesTheFirstWhichReturnsToTheBag)
+{
+  add(kSword);
+  add(kSword);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  ASSERT_NE(screen->getEquipmentView(), nullptr);
+  GoodsData* laidFirst = screen->getEquipmentView()->getGoodsData();
+  GoodsView* other = bagView(screen, kSword);
+  ASSERT_NE(other, nullptr) << "the other sword stays in the bag list";
+  GoodsData* laidSecond = other->getGoodsData();
+  ASSERT_NE(laidSecond, laidFirst);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  ASSERT_NE(screen->getEquipmentView(), nullptr);
+  EXPECT_EQ(screen->getEquipmentView()->getGoodsData(), laidSecond) << "the second takes the slot";
+  GoodsView* back = bagView(screen, kSword);
+  ASSERT_NE(back, nullptr) << "the first is back in the bag list";
+  EXPECT_EQ(back->getGoodsData(), laidFirst);
+}
+
+// A touch that begins in a panel and ends outside them leaves the screen up; one that begins and
+// ends outside closes it.
+TEST_F(EnchantScreen, OnlyATouchBegunAndEndedOutsideThePanelsCloses)
+{
+  add(kSword);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->isShown());
+  const Vec2 outside(3, 3);
+  drag(worldOf(screen->getBagBox()), outside);
+  driver.step(40);
+  EXPECT_TRUE(screen->isShown()) << "begun inside a panel";
+  driver.tap(outside);
+  driver.step(40);
+  EXPECT_FALSE(screen->isShown());
+}
+
 TEST_F(EnchantScreen, ALockedMaterialStaysInTheBagALockedEquipmentIsLaid)
 {
   GoodsData* sword = add(kSword);
