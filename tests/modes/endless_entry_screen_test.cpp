@@ -6,11 +6,14 @@
 #include "ModesScreenSupport.h"
 
 #include "data/DBUtil.h"
+#include "data/DataController.h"
 #include "modes/DifficultBtnCell.h"
 #include "modes/EndlessCell.h"
 #include "modes/EndlessLoginInformLayer.h"
+#include "modes/EndlessRules.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/SceneRoute.h"
 #include "ui/TipsLayer.h"
 
@@ -87,6 +90,37 @@ class EndlessEntry : public ::testing::Test {
   EndlessLoginInformLayer* screen = nullptr;
   std::vector<int> loadingTypes;
 };
+
+// A timed entry counts its window down once a second on the scheduler's clock, shows 00:00:00 for
+// one second and then asks for the list to be rebuilt.
+TEST_F(EndlessEntry, ATimedEntryCountsDownAndAsksForARebuildOnTheTickAfterZero)
+{
+  const long long start = MyUtil::getCurrentTimeLong() - 10800 + 5;
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = ?", {start}}}));
+  EndlessCell* cell = EndlessCell::create(ENDLESS_CELL_GOLD);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  driver.step(1, 0);  // the timer's first tick only starts its clock
+  const int left = cell->getSecondsLeft();
+  ASSERT_TRUE(left == 5 || left == 4) << left << " (the clock may tick once between the write and the read)";
+  ASSERT_NE(cell->getCountdownLabel(), nullptr);
+  EXPECT_EQ(cell->getCountdownLabel()->getString(), EndlessRules::timeString(left));
+  int refreshes = 0;
+  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(EndlessCell::kRefreshEvent,
+                                                                                          [&](EventCustom*) { ++refreshes; });
+  for (int tick = 1; tick <= left; ++tick) {
+    driver.step(1, 1.0f);
+    EXPECT_EQ(cell->getCountdownLabel()->getString(), EndlessRules::timeString(left - tick)) << tick;
+    EXPECT_EQ(refreshes, 0) << tick;
+  }
+  EXPECT_EQ(cell->getCountdownLabel()->getString(), "00:00:00");
+  driver.step(1, 1.0f);
+  EXPECT_EQ(refreshes, 1) << "the tick after 00:00:00";
+  driver.step(3, 1.0f);
+  EXPECT_EQ(refreshes, 1) << "once";
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = '0'", {}}}));
+}
 
 TEST_F(EndlessEntry, WithoutTimedWindowsTheListHoldsTheTwoStageListsAndTheBalance)
 {
