@@ -12,6 +12,7 @@
 #include "modes/EndlessLoginInformLayer.h"
 #include "modes/EndlessRules.h"
 #include "state/GameController.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SceneRoute.h"
@@ -120,6 +121,36 @@ TEST_F(EndlessEntry, ATimedEntryCountsDownAndAsksForARebuildOnTheTickAfterZero)
   EXPECT_EQ(refreshes, 1) << "once";
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
   EXPECT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = '0'", {}}}));
+}
+
+// The board pops in over 0.4 s (1.05, 0.95, 1.0); then, with the daily dungeon unlocked, the
+// guide step 1000035 opens at the zero point, once.
+TEST_F(EndlessEntry, TheGuideStepFollowsThePopIn)
+{
+  std::vector<std::pair<int, Vec2>> guides;
+  GuideHooks::setNoviceGuide([&](int id, const Vec2& at) {
+    guides.emplace_back(id, at);
+    DataController::setIsFinishGuide(id, true);
+  });
+  DataController::setIsFinishGuide(EndlessLoginInformLayer::kGuideId, false);
+  GameController::getInstance()->setUnlockDailyDuplicate(true);
+  screen = EndlessLoginInformLayer::create();
+  ASSERT_NE(screen, nullptr);
+  screen->retain();
+  scene->addChild(screen, EndlessLoginInformLayer::kZOrder);
+  driver.step(1, 0);
+  driver.step(2, 0.1f);
+  EXPECT_NEAR(screen->getBoard()->getScale(), 1.05f, 0.001f) << "after 0.2 s";
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(screen->getBoard()->getScale(), 0.95f, 0.001f) << "after 0.3 s";
+  EXPECT_TRUE(guides.empty()) << "not before the pop-in ends";
+  driver.step(2, 0.1f);
+  EXPECT_FLOAT_EQ(screen->getBoard()->getScale(), 1.0f);
+  ASSERT_EQ(guides.size(), 1u);
+  EXPECT_EQ(guides[0].first, 1000035);
+  EXPECT_EQ(guides[0].second, Vec2::ZERO);
+  GuideHooks::setNoviceGuide({});
+  GameController::getInstance()->setUnlockDailyDuplicate(false);
 }
 
 TEST_F(EndlessEntry, WithoutTimedWindowsTheListHoldsTheTwoStageListsAndTheBalance)
