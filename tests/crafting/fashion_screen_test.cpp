@@ -14,6 +14,7 @@
 #include "data/DataController.h"
 #include "town/FashionEquipCell.h"
 #include "town/FashionLayer.h"
+#include "ui/GuideHooks.h"
 #include "ui/TipsFlutterManager.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
@@ -250,6 +251,41 @@ TEST_F(FashionScreen, TheGridIsAtLeastTheViewHighAndAFullLastRowAddsARow)
   for (const Case& c : {Case{0, 14}, Case{5, 92}, Case{6, 170}, Case{17, 248}, Case{18, 326}, Case{19, 326}}) {
     EXPECT_EQ(FashionLayer::listHeight(c.cells), c.height) << c.cells;
   }
+}
+
+// After the pop-in the three guide steps follow one another, each after the previous one is over;
+// a step already done passes to the next at once.
+TEST_F(FashionScreen, TheGuideStepsFollowOneAnotherFromTheFirstNotDone)
+{
+  fixtureFashions();
+  std::vector<int> shown;
+  std::vector<Vec2> points;
+  GuideHooks::setFinishingGuide([&](int id, const Vec2& at, std::function<void()> finished) {
+    shown.push_back(id);
+    points.push_back(at);
+    DataController::setIsFinishGuide(id, true);
+    if (finished) finished();
+  });
+  for (int id : {1000042, 1000043, 1000044}) DataController::setIsFinishGuide(id, false);
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(shown, (std::vector<int>{1000042, 1000043, 1000044}));
+  ASSERT_EQ(points.size(), 3u);
+  const Size win = Director::getInstance()->getWinSize();
+  Node* helmet = screen->getSlotNode(2);
+  const Vec2 helmetCentre = helmet->convertToWorldSpace(Vec2(helmet->getContentSize() / 2));
+  EXPECT_FLOAT_EQ(points[0].x, win.width / 2);
+  EXPECT_EQ(points[1], helmetCentre) << "the helmet slot's centre";
+  EXPECT_EQ(points[2], Vec2(win.width / 2 - 135, helmetCentre.y));
+  screen->release();
+
+  shown.clear();
+  DataController::setIsFinishGuide(1000044, false);
+  screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(shown, std::vector<int>{1000044}) << "the first two are done";
+  screen->release();
+  GuideHooks::setFinishingGuide({});
 }
 
 TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)

@@ -250,6 +250,41 @@ TEST_F(EndlessEntry, AStagePaysOneTicketAndStartsTheEndlessRunInOneCommit)
   EXPECT_EQ(game->getChooseVornModeFromDb(), 3);
 }
 
+// A list cell claims a touch only inside itself and inside the list window (58, 153) of 524 x 825;
+// a drag of 10 points cancels the tap, 9.9 points does not.
+TEST_F(EndlessEntry, ATouchOutsideTheListWindowOrADragOfTenPointsOpensNothing)
+{
+  Node* holder = Node::create();
+  scene->addChild(holder);
+  Node* cell = Node::create();
+  cell->setContentSize(Director::getInstance()->getWinSize() * 2);
+  holder->addChild(cell);
+  const struct {
+    Vec2 at;
+    bool claimed;
+  } points[] = {{{58, 153}, true},   {{57.9f, 500}, false}, {{582, 978}, true},
+                {{582.1f, 500}, false}, {{300, 152.9f}, false}, {{300, 978.1f}, false}};
+  for (const auto& p : points) EXPECT_EQ(EndlessCell::claims(cell, p.at), p.claimed) << p.at.x << "," << p.at.y;
+  cell->setPosition(400, 0);
+  EXPECT_FALSE(EndlessCell::claims(cell, Vec2(300, 500))) << "inside the window, outside the cell";
+
+  progress(1, 4, 100, 0);
+  open();
+  Sprite* banner = entry(ENDLESS_CELL_NORMAL)->getBanner();
+  const Vec2 centre = banner->convertToWorldSpace(Vec2(banner->getContentSize() / 2));
+  ASSERT_TRUE(EndlessCell::listWindow().containsPoint(centre));
+  driver.touchDown(centre);
+  driver.touchMove(centre + Vec2(6, 8));
+  driver.touchUp(centre + Vec2(6, 8));
+  driver.step(5);
+  EXPECT_EQ(screen->getStageNode(), nullptr) << "a drag of exactly 10 points is no tap";
+  driver.touchDown(centre);
+  driver.touchMove(centre + Vec2(0, 9.9f));
+  driver.touchUp(centre + Vec2(0, 9.9f));
+  driver.step(5);
+  EXPECT_NE(screen->getStageNode(), nullptr) << "9.9 points still taps";
+}
+
 TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
 {
   progress(1, 4, 100, 0);
