@@ -175,6 +175,38 @@ TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
   EXPECT_EQ(query("select count(*) from drama_temp"), "20");
 }
 
+// The tables are made only on a fresh save; an empty table loads nothing over what is in memory;
+// marking a paper seen that is not new queues nothing.
+TEST_F(StoryStore, TablesAreMadeOnlyWhenNeitherExistsAndEmptyOrUnchangedStatesKeepWhatIsThere)
+{
+  story()->dropTables();
+  ASSERT_TRUE(DataController::excSqlVec({DramaManager::createSql(false)}));
+  story()->createTables();
+  EXPECT_FALSE(DataController::tableIsExist("drama_temp")) << "only \"drama\" there: not even the copy is made";
+  EXPECT_EQ(query("select count(*) from drama"), "0");
+
+  story()->collectSubDrama(kFirstMain);
+  const size_t chapters = story()->getDramaCatalogue().size();
+  ASSERT_GT(chapters, 0u);
+  story()->loadFromDatabase(false);
+  ASSERT_NE(story()->getSubDramaData(kFirstMain), nullptr) << "an empty table keeps the papers in memory";
+  EXPECT_TRUE(story()->getSubDramaData(kFirstMain)->isCollected());
+  EXPECT_EQ(story()->getDramaCatalogue().size(), chapters);
+
+  ASSERT_TRUE(story()->saveAll());
+  story()->markSubDramaSeen(kFirstMain + 1);
+  EXPECT_EQ(story()->changedCount(), 0u) << "a paper not collected is not new";
+  story()->markSubDramaSeen(kFirstMain);
+  story()->markSubDramaSeen(kFirstMain);
+  EXPECT_EQ(story()->changedCount(), 1u) << "seen once, queued once";
+  EXPECT_FALSE(story()->getSubDramaData(kFirstMain)->isNew());
+  story()->markSubDramaSeen(999999);
+  EXPECT_EQ(story()->changedCount(), 1u);
+  story()->dropTables();
+  story()->createTables();
+  story()->loadFromDatabase(false);
+}
+
 TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
 {
   comics()->unlockCartoon(90101);
