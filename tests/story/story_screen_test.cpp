@@ -159,6 +159,55 @@ TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
   EXPECT_EQ(openGuide(scene), nullptr);
 }
 
+// The text goes above a low frame that leaves too little room below, below a frame elsewhere, and
+// 70 below a frame in the top third, whose pointer turns round and hangs under it; the button
+// stands 45 below the text.
+TEST_F(GuideOverScreen, TextButtonAndPointerStandByWhereTheFrameIs)
+{
+  const float h = cocos2d::Director::getInstance()->getWinSize().height;
+  for (float y : {100.0f, 500.0f, 900.0f}) {
+    SCOPED_TRACE(y);
+    DataController::setIsFinishGuide(kTownGuide, false);
+    NoviceGuideLayer* guide = NoviceGuideLayer::create(kTownGuide, Vec2(320, y), {}, false);
+    ASSERT_NE(guide, nullptr);
+    guide->show();
+    ASSERT_NE(guide->getFrame(), nullptr);
+    ASSERT_NE(guide->getPointer(), nullptr);
+    cocos2d::Label* label = guide->getTextLabel();
+    const float fy = guide->getFrame()->getPositionY();
+    const float fh = guide->getFrame()->getContentSize().height;
+    const float lines = static_cast<float>(label->getStringNumLines());
+    const float lh = label->getLineHeight();
+    const float icon = guide->getPointer()->getContentSize().height;
+    ASSERT_FLOAT_EQ(fy, y);
+    const bool above = fy < h / 2 && fy - fh - 20 <= 40 * lines + 50;
+    EXPECT_EQ(above, y == 100.0f) << "only the low frame lacks room below";
+    if (above) {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy + fh / 2 + 110 + lines * lh);
+    } else if (fy <= 2 * h / 3) {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy - fh / 2 - 60);
+    } else {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy - fh / 2 - 70);
+    }
+    const float buttonY = guide->getButtonMenu()->getPositionY();
+    EXPECT_FLOAT_EQ(buttonY, label->getPositionY() - label->getScale() * lines * lh - 45);
+    if (above) {
+      EXPECT_GT(buttonY, fy) << "the button between the text and the frame";
+    }
+    if (fy <= 2 * h / 3) {
+      EXPECT_FLOAT_EQ(guide->getPointer()->getScale(), 1);
+      EXPECT_FLOAT_EQ(guide->getPointer()->getPositionY(), fy + icon + fh / 2);
+    } else {
+      EXPECT_FLOAT_EQ(guide->getPointer()->getScale(), -1);
+      EXPECT_FLOAT_EQ(guide->getPointer()->getPositionY(), fy - icon - fh / 2 + 15);
+    }
+    EXPECT_FLOAT_EQ(guide->getPointer()->getPositionX(), 320);
+    guide->callbackFun(nullptr);
+    driver.step(25);
+    ASSERT_EQ(openGuide(scene), nullptr);
+  }
+}
+
 // ---- The paper screen and its text ----
 
 class PaperScreen : public bagtest::BagTest {
