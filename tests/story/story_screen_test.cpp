@@ -257,6 +257,27 @@ TEST_F(PaperScreen, ThePaperFliesInShowsItsTextAndClosesOnlyOnATapOutsideIt)
   layer->release();
 }
 
+// Put back on the scene, the paper goes on with its animation instead of starting it again.
+TEST_F(PaperScreen, APaperAddedAgainDoesNotReplayItsAnimation)
+{
+  DramaContentLayer* layer = open("Text");
+  layer->retain();
+  driver.step(20);
+  spine::spTrackEntry* playing = layer->getPaper()->getCurrent(1);
+  ASSERT_NE(playing, nullptr);
+  const float at = playing->time;
+  ASSERT_GT(at, 0.2f);
+  layer->removeFromParent();
+  scene->addChild(layer, 999);
+  driver.step(1);
+  spine::spTrackEntry* after = layer->getPaper()->getCurrent(1);
+  ASSERT_NE(after, nullptr);
+  EXPECT_GT(after->time, at) << "the trigger animation runs on";
+  layer->removeFromParent();
+  layer->release();
+  EXPECT_EQ(dismissed, 0) << "removing is not dismissing";
+}
+
 TEST_F(PaperScreen, TheBackKeyClosesItDuringTheFlight)
 {
   DramaContentLayer* layer = open("Text");
