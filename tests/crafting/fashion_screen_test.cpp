@@ -376,13 +376,20 @@ TEST_F(FashionScreen, AnOutsideTapClosesAndRestoresTheStoredLook)
   ASSERT_NE(screen, nullptr);
   tapCell(screen, 102);
   ASSERT_EQ(store->getWornIds(), "102");
-  const Rect panel = screen->panelRect();
-  const Vec2 outside(panel.getMaxX() + 15, panel.getMidY());
-  // A drag that starts outside does not close.
+  // The panel: 580 wide and as tall as the background, centred on the window.
+  const Size win = Director::getInstance()->getWinSize();
+  const float height = screen->getBackground()->getContentSize().height;
+  EXPECT_TRUE(screen->panelRect().equals(Rect(win.width / 2 - 290, win.height / 2 - height / 2, 580, height)));
+  const Vec2 outside(win.width / 2 + 290 + 15, win.height / 2);
+  // Just inside the panel's edge a tap keeps the screen.
+  driver.tap(Vec2(win.width / 2 + 289, win.height / 2 - height / 2 + 1));
+  driver.step(30);
+  EXPECT_EQ(screen->getParent(), scene);
+  // A drag of 10 points that starts outside does not close.
   driver.touchDown(outside);
-  driver.touchMove(outside + Vec2(0, 12));
-  driver.touchUp(outside + Vec2(0, 12));
-  driver.step(2);
+  driver.touchMove(outside + Vec2(6, 8));
+  driver.touchUp(outside + Vec2(6, 8));
+  driver.step(30);  // past the 0.2 s close
   EXPECT_EQ(screen->getParent(), scene);
   // A tap on a tab while the rarity panel is open does nothing.
   Node* left = screen->getFilterNode()->getChildByName("leftPanel");
