@@ -275,6 +275,10 @@ TEST_F(FashionScreen, TheGuideStepsFollowOneAnotherFromTheFirstNotDone)
   Node* helmet = screen->getSlotNode(2);
   const Vec2 helmetCentre = helmet->convertToWorldSpace(Vec2(helmet->getContentSize() / 2));
   EXPECT_FLOAT_EQ(points[0].x, win.width / 2);
+  extension::ScrollView* list = screen->getScrollView();
+  ASSERT_NE(list, nullptr);
+  const Vec2 listCorner = list->getParent()->convertToWorldSpace(list->getBoundingBox().origin);
+  EXPECT_FLOAT_EQ(points[0].y, listCorner.y + list->getViewSize().height / 2) << "the middle of the list's view";
   EXPECT_EQ(points[1], helmetCentre) << "the helmet slot's centre";
   EXPECT_EQ(points[2], Vec2(win.width / 2 - 135, helmetCentre.y));
   screen->release();
