@@ -84,9 +84,7 @@ void BarLayer::showView()
   if (cards.size() >= 2) {
     std::stable_sort(cards.begin(), cards.end(), [](BarCell* a, BarCell* b) { return BarCell::showsBefore(*a, *b); });
   }
-  const size_t rows = (cards.size() + 1) / 2;
-  const float listHeight = 14 + kRowHeight * static_cast<float>(rows);
-  const float height = std::max(listHeight, kListHeight);
+  const float height = contentHeight(cards.size());
   for (size_t i = 0; i < cards.size(); ++i) {
     const float column = static_cast<float>(i % 2);
     const float row = static_cast<float>(i / 2);

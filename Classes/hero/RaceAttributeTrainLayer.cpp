@@ -23,8 +23,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kNotEnoughGoldText = "912000";
-
 void showTips(const std::string& textId)
 {
   if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString(textId), "", nullptr, "CENTER")) tips->show();
@@ -261,11 +259,7 @@ bool RaceAttributeTrainLayer::trainStoneInSlot(AttributeStoneData* stone, int sl
 {
   const int cost = costOf(stone->rare);
   GameController* game = GameController::getInstance();
-  // Training is refused when the gold does not cover it, instead of taking what there is.
-  if (game->getGold(1) < cost) {
-    showTips(kNotEnoughGoldText);
-    return false;
-  }
+  // No balance check: short gold still trains and leaves the purse at 0.
   {
     SaveAction training;  // the stone in its slot and the price: one commit
     if (!AttributeStoneManager::getInstance()->setStoneInSlot(stone->haveId, slotKey)) return false;

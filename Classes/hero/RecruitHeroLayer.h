@@ -25,6 +25,7 @@ class RecruitHeroLayer : public cocos2d::Layer, public cocos2d::extension::Scrol
   void showView();
   cocos2d::Node* createTalentCell(const std::string& talentId);
   cocos2d::Sprite* getBoard() const { return board; }
+  cocos2d::extension::ScrollView* getScrollView() const { return scrollView; }
   cocos2d::extension::ScrollView* getTalentList() const { return scrollView; }
   void recruit();
 

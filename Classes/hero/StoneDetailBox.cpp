@@ -135,6 +135,8 @@ void StoneDetailBox::updateView(AttributeStoneData* shown)
                                                static_cast<int>(kLineWidth / 0.7f));
   description->setColor(Color3B(137, 0, 0));
   description->setScale(0.7f);
+  description->setLineHeight(32);
+  description->setName("StoneDescription");
   description->setAnchorPoint(Vec2(0, 0.5f));
   description->setPosition(48, 68);
   banner->addChild(description);

@@ -58,7 +58,8 @@ float scrollRatio(float offsetY, float viewHeight, float contentHeight)
 {
   const float span = contentHeight - viewHeight;
   if (span <= 0) return 1;
-  return std::clamp(-offsetY / span, 0.0f, 1.0f);
+  // Unclamped: pulled past an end, the thumb follows beyond the track and the bar's view clips it.
+  return -offsetY / span;
 }
 
 float thumbScale(float trackHeight, float thumbHeight, int rows)

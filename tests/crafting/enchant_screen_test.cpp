@@ -148,6 +148,89 @@ TEST_F(EnchantScreen, DragAndDropLaysTakesOutAndReplacesGoods)
   EXPECT_EQ(storedMana(), 100);
 }
 
+// A tap selects the goods and shows it in the detail box, which takes taps only for a bag goods; a
+// disabled goods is still selected; a material dropped on the table off every slot takes the first
+// free slot.
+TEST_F(EnchantScreen, ATapSelectsAndAMaterialOffTheSlotsTakesTheFirstFree)
+{
+  add(kSword);
+  GoodsData* essence = add(kFireEssence, 2);
+  add(kPotion);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  GoodsView* fromBag = bagView(screen, kFireEssence);
+  ASSERT_NE(fromBag, nullptr);
+  driver.tap(worldOf(fromBag));
+  driver.step(2);
+  EXPECT_EQ(screen->getSelectedView(), fromBag);
+  EXPECT_TRUE(screen->getDetailBox()->isClickEnabled()) << "a bag goods";
+  GoodsView* potion = bagView(screen, kPotion);
+  ASSERT_NE(potion, nullptr);
+  ASSERT_TRUE(potion->isDisable());
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  EXPECT_EQ(screen->getSelectedView(), potion) << "a disabled goods is selected all the same";
+
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  ASSERT_NE(screen->getEquipmentView(), nullptr);
+  driver.tap(worldOf(screen->getEquipmentView()));
+  driver.step(2);
+  EXPECT_EQ(screen->getSelectedView(), screen->getEquipmentView());
+  EXPECT_FALSE(screen->getDetailBox()->isClickEnabled()) << "a table goods";
+
+  // Just under the material slots, on the table but on none of them.
+  Sprite* middle = screen->getMaterialSlot(1);
+  const Rect middleBox = RectApplyTransform(middle->getBoundingBox(), middle->getParent()->getNodeToWorldTransform());
+  const Vec2 between(middleBox.getMidX(), middleBox.getMinY() - 40);
+  for (int i = 0; i < EnchantmentLayer::kMaterialSlots; ++i) {
+    Sprite* slot = screen->getMaterialSlot(i);
+    ASSERT_FALSE(RectApplyTransform(slot->getBoundingBox(), slot->getParent()->getNodeToWorldTransform()).containsPoint(between)) << i;
+  }
+  lay(screen, kFireEssence, between);
+  EXPECT_EQ(screen->getMaterialStack(0), essence) << "the first free material slot";
+  EXPECT_EQ(screen->getMaterialStack(1), nullptr);
+}
+
+// A second equipment dropped on the slot replaces the first, which stays owned and is back in the
+// bag list.
+TEST_F(EnchantScreen, ASecondEquipmentReplacesTheFirstWhichReturnsToTheBag)
+{
+  add(kSword);
+  add(kSword);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  ASSERT_NE(screen->getEquipmentView(), nullptr);
+  GoodsData* laidFirst = screen->getEquipmentView()->getGoodsData();
+  GoodsView* other = bagView(screen, kSword);
+  ASSERT_NE(other, nullptr) << "the other sword stays in the bag list";
+  GoodsData* laidSecond = other->getGoodsData();
+  ASSERT_NE(laidSecond, laidFirst);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  ASSERT_NE(screen->getEquipmentView(), nullptr);
+  EXPECT_EQ(screen->getEquipmentView()->getGoodsData(), laidSecond) << "the second takes the slot";
+  GoodsView* back = bagView(screen, kSword);
+  ASSERT_NE(back, nullptr) << "the first is back in the bag list";
+  EXPECT_EQ(back->getGoodsData(), laidFirst);
+}
+
+// A touch that begins in a panel and ends outside them leaves the screen up; one that begins and
+// ends outside closes it.
+TEST_F(EnchantScreen, OnlyATouchBegunAndEndedOutsideThePanelsCloses)
+{
+  add(kSword);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->isShown());
+  const Vec2 outside(3, 3);
+  drag(worldOf(screen->getBagBox()), outside);
+  driver.step(40);
+  EXPECT_TRUE(screen->isShown()) << "begun inside a panel";
+  driver.tap(outside);
+  driver.step(40);
+  EXPECT_FALSE(screen->isShown());
+}
+
 TEST_F(EnchantScreen, ALockedMaterialStaysInTheBagALockedEquipmentIsLaid)
 {
   GoodsData* sword = add(kSword);

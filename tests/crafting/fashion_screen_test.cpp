@@ -14,6 +14,7 @@
 #include "data/DataController.h"
 #include "town/FashionEquipCell.h"
 #include "town/FashionLayer.h"
+#include "ui/GuideHooks.h"
 #include "ui/TipsFlutterManager.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
@@ -252,6 +253,45 @@ TEST_F(FashionScreen, TheGridIsAtLeastTheViewHighAndAFullLastRowAddsARow)
   }
 }
 
+// After the pop-in the three guide steps follow one another, each after the previous one is over;
+// a step already done passes to the next at once.
+TEST_F(FashionScreen, TheGuideStepsFollowOneAnotherFromTheFirstNotDone)
+{
+  fixtureFashions();
+  std::vector<int> shown;
+  std::vector<Vec2> points;
+  GuideHooks::setFinishingGuide([&](int id, const Vec2& at, std::function<void()> finished) {
+    shown.push_back(id);
+    points.push_back(at);
+    DataController::setIsFinishGuide(id, true);
+    if (finished) finished();
+  });
+  for (int id : {1000042, 1000043, 1000044}) DataController::setIsFinishGuide(id, false);
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(shown, (std::vector<int>{1000042, 1000043, 1000044}));
+  ASSERT_EQ(points.size(), 3u);
+  const Size win = Director::getInstance()->getWinSize();
+  Node* helmet = screen->getSlotNode(2);
+  const Vec2 helmetCentre = helmet->convertToWorldSpace(Vec2(helmet->getContentSize() / 2));
+  EXPECT_FLOAT_EQ(points[0].x, win.width / 2);
+  extension::ScrollView* list = screen->getScrollView();
+  ASSERT_NE(list, nullptr);
+  const Vec2 listCorner = list->getParent()->convertToWorldSpace(list->getBoundingBox().origin);
+  EXPECT_FLOAT_EQ(points[0].y, listCorner.y + list->getViewSize().height / 2) << "the middle of the list's view";
+  EXPECT_EQ(points[1], helmetCentre) << "the helmet slot's centre";
+  EXPECT_EQ(points[2], Vec2(win.width / 2 - 135, helmetCentre.y));
+  screen->release();
+
+  shown.clear();
+  DataController::setIsFinishGuide(1000044, false);
+  screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(shown, std::vector<int>{1000044}) << "the first two are done";
+  screen->release();
+  GuideHooks::setFinishingGuide({});
+}
+
 TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)
 {
   FashionManager* store = fixtureFashions();
@@ -340,13 +380,20 @@ TEST_F(FashionScreen, AnOutsideTapClosesAndRestoresTheStoredLook)
   ASSERT_NE(screen, nullptr);
   tapCell(screen, 102);
   ASSERT_EQ(store->getWornIds(), "102");
-  const Rect panel = screen->panelRect();
-  const Vec2 outside(panel.getMaxX() + 15, panel.getMidY());
-  // A drag that starts outside does not close.
+  // The panel: 580 wide and as tall as the background, centred on the window.
+  const Size win = Director::getInstance()->getWinSize();
+  const float height = screen->getBackground()->getContentSize().height;
+  EXPECT_TRUE(screen->panelRect().equals(Rect(win.width / 2 - 290, win.height / 2 - height / 2, 580, height)));
+  const Vec2 outside(win.width / 2 + 290 + 15, win.height / 2);
+  // Just inside the panel's edge a tap keeps the screen.
+  driver.tap(Vec2(win.width / 2 + 289, win.height / 2 - height / 2 + 1));
+  driver.step(30);
+  EXPECT_EQ(screen->getParent(), scene);
+  // A drag of 10 points that starts outside does not close.
   driver.touchDown(outside);
-  driver.touchMove(outside + Vec2(0, 12));
-  driver.touchUp(outside + Vec2(0, 12));
-  driver.step(2);
+  driver.touchMove(outside + Vec2(6, 8));
+  driver.touchUp(outside + Vec2(6, 8));
+  driver.step(30);  // past the 0.2 s close
   EXPECT_EQ(screen->getParent(), scene);
   // A tap on a tab while the rarity panel is open does nothing.
   Node* left = screen->getFilterNode()->getChildByName("leftPanel");

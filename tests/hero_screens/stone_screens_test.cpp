@@ -450,9 +450,34 @@ TEST_F(StoneScreens, WithEverySlotFullARowMustBeChosenAndConfirmed)
   screen->getTrainButton()->activate();
   EXPECT_EQ(tipsOnScene(), 2) << "a chosen row asks first (5192464)";
   EXPECT_EQ(stones()->getStoneByUid(uid)->pos, 0);
+
+  TipsLayer* ask = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (auto* tips = dynamic_cast<TipsLayer*>(child)) ask = tips;
+  }
+  ASSERT_NE(ask, nullptr);
+  ASSERT_TRUE(ask->confirmCallback);
+  const int oldUid = old->haveId;
+  ask->confirmCallback();
+  AttributeStoneData* trained = stones()->getStoneByUid(uid);
+  ASSERT_NE(trained, nullptr);
+  EXPECT_EQ(trained->pos, 10100) << "the chosen slot";
+  EXPECT_EQ(trained->exp, 60) << "the replaced stone's experience passes on";
+  EXPECT_EQ(stones()->getStoneByUid(oldUid), nullptr) << "the replaced stone is gone";
+  EXPECT_EQ(GameController::getInstance()->getGold(1), 1000 - RaceAttributeTrainLayer::costOf(1));
 }
 
-TEST_F(StoneScreens, TrainingWithoutEnoughGoldIsRefused)
+TEST_F(StoneScreens, ARowIsNotChosenWhileAnOpenSlotIsEmpty)
+{
+  HeroManager::getInstance()->getBaseData()->level = 7;  // slots 0 and 1 open, both empty
+  RaceAttributeTrainLayer* screen = open<RaceAttributeTrainLayer>();
+  ASSERT_EQ(screen->getSlotItems().size(), 4u);
+  EXPECT_FALSE(screen->hasNoFreeSlot());
+  screen->getSlotItems()[0]->activate();
+  EXPECT_FALSE(screen->getSlotItems()[0]->isSelected());
+}
+
+TEST_F(StoneScreens, TrainingWithoutEnoughGoldStillTrainsAndEmptiesThePurse)
 {
   setGold(299);
   AttributeStoneData* rare = gain(kRareAttack);
@@ -461,9 +486,9 @@ TEST_F(StoneScreens, TrainingWithoutEnoughGoldIsRefused)
   bag->tapIcon(viewOf(bag, rare), StoneBag::UPGRADE_MAIN);
   bag->getPutInButton()->activate();
   screen->getTrainButton()->activate();
-  EXPECT_EQ(rare->pos, 0);
-  EXPECT_EQ(GameController::getInstance()->getGold(1), 299) << "no gold set to 0 for a free training";
-  EXPECT_EQ(tipsOnScene(), 1);
+  EXPECT_EQ(rare->pos, 10100) << "no balance check";
+  EXPECT_EQ(GameController::getInstance()->getGold(1), 0) << "300 asked of 299: the purse stops at 0";
+  EXPECT_EQ(tipsOnScene(), 0);
 }
 
 class StoneScreenLanguages : public StoneScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {

@@ -342,6 +342,12 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
   stone.materialDescription = std::string(400, 'w') + " " + std::string(400, 'w');
   stone.buff = nullptr;
   EXPECT_EQ(lines(stone), 1u) << "no buff, no effect lines";
+
+  auto* description = dynamic_cast<Label*>(contentOf(StoneDetailBox::create(&stone))->getChildByName("StoneDescription"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->getPosition(), Vec2(48, 68));
+  EXPECT_EQ(description->getColor(), Color3B(137, 0, 0));
+  EXPECT_FLOAT_EQ(description->getLineHeight(), 32);
 }
 
 // In pop-up use a touch inside the box keeps it and goes no further; one outside removes it and

@@ -20,6 +20,7 @@
 #include "hero/StoneView.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
@@ -227,6 +228,87 @@ TEST_F(Tavern, TheRecruitCostIsRedOnlyBelowItsAmount)
   ZevuziDodOrazeru::setServices(nullptr);
 }
 
+// No talent says so; one stands centred alone; two or more scroll, even when they would fit; an
+// unknown id shows nothing.
+TEST_F(Tavern, TheRecruitViewListsItsTalents)
+{
+  std::unique_ptr<RaceData> wolf(ZevuziDodOrazeru::getInstance()->initRaceData(kWolf, nullptr));
+  ASSERT_NE(wolf, nullptr);
+  const auto talentCells = [](RecruitHeroLayer* view) {
+    std::vector<Node*> found;
+    std::function<void(Node*)> walk = [&](Node* node) {
+      for (Node* child : node->getChildren()) {
+        if (child->getName() == "TalentCell") found.push_back(child);
+        walk(child);
+      }
+    };
+    walk(view->getBoard());
+    return found;
+  };
+  wolf->talent = "";
+  RecruitHeroLayer* none = RecruitHeroLayer::create(wolf.get(), nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_NE(none->getBoard()->getChildByName("NoTalent"), nullptr);
+  EXPECT_EQ(none->getScrollView(), nullptr);
+
+  wolf->talent = "4001";
+  RecruitHeroLayer* one = RecruitHeroLayer::create(wolf.get(), nullptr);
+  const auto single = talentCells(one);
+  ASSERT_EQ(single.size(), 1u);
+  EXPECT_EQ(single[0]->getParent(), one->getBoard()) << "one talent: no list";
+  const Size board = one->getBoard()->getContentSize();
+  EXPECT_FLOAT_EQ(single[0]->getPositionX(), (board.width - 426) / 2);
+  EXPECT_FLOAT_EQ(single[0]->getPositionY(), 244 - single[0]->getContentSize().height / 2);
+
+  wolf->talent = "4001;4002";
+  RecruitHeroLayer* two = RecruitHeroLayer::create(wolf.get(), nullptr);
+  const auto listed = talentCells(two);
+  ASSERT_EQ(listed.size(), 2u);
+  ASSERT_NE(two->getScrollView(), nullptr) << "two talents scroll";
+  const float top = two->getScrollView()->getContainer()->getContentSize().height;
+  const float h0 = listed[0]->getContentSize().height;
+  EXPECT_FLOAT_EQ(top - (listed[0]->getPositionY() + h0), 7) << "the first cell's top";
+  EXPECT_FLOAT_EQ(listed[1]->getPositionY() + listed[1]->getContentSize().height, listed[0]->getPositionY()) << "no gap";
+
+  wolf->talent = "999999";
+  RecruitHeroLayer* unknown = RecruitHeroLayer::create(wolf.get(), nullptr);
+  EXPECT_TRUE(talentCells(unknown).empty());
+  EXPECT_EQ(unknown->getBoard()->getChildByName("NoTalent"), nullptr);
+}
+
+// A race of the floor rule whose floor is not reached yet: the button shows, a tap says 540013 and
+// recruits nothing.
+TEST_F(Tavern, AnUnmetFloorRuleTipsAndRecruitsNothing)
+{
+  std::unique_ptr<RaceData> wolf(ZevuziDodOrazeru::getInstance()->initRaceData(kWolf, nullptr));
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_EQ(wolf->unlockType, 1);
+  ASSERT_EQ(wolf->value, "1;10");
+  GameController::getInstance()->setMaxFloor(1, 9, 1);  // one floor short
+  int closedCalls = 0;
+  RecruitHeroLayer* view = RecruitHeroLayer::create(wolf.get(), [&] { ++closedCalls; });
+  scene->addChild(view, 999);
+  driver.step();
+  Node* button = nullptr;
+  for (Node* child : view->getBoard()->getChildren()) {
+    if (Node* found = child->getChildByName("RecruitButton")) button = found;
+  }
+  ASSERT_NE(button, nullptr) << "shown whether or not the floor is reached";
+  static_cast<MenuItem*>(button)->activate();
+  Node* tip = driver.findNode(TipsFlutterManager::kNodeName);
+  ASSERT_NE(tip, nullptr);
+  bool says = false;
+  std::function<void(Node*)> walk = [&](Node* node) {
+    if (auto* label = dynamic_cast<Label*>(node)) says = says || label->getString() == LocalString::getLocalString("540013");
+    for (Node* child : node->getChildren()) walk(child);
+  };
+  walk(tip);
+  EXPECT_TRUE(says);
+  EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWolf), nullptr);
+  EXPECT_EQ(view->getParent(), scene);
+  EXPECT_EQ(closedCalls, 0);
+}
+
 TEST(RecruitView, EachRaceKindOpensItsStoryAndEachQualityItsText)
 {
   for (const auto& [kind, help] : {std::pair{2, 10}, std::pair{3, 11}, std::pair{4, 12}, std::pair{5, 13}, std::pair{6, 14},
@@ -293,6 +375,51 @@ TEST_F(Tavern, TheAlbumListsOneCardPerPictureAndClosesOnAnOutsideTap)
   album->release();
 }
 
+
+// Cells stack upward in list order: the last entry highest, its top 7 below the top of the list.
+TEST_F(Tavern, TheAlbumStacksItsEntriesUpwardFromTheFirst)
+{
+  PictureAlbumLayer* album = PictureAlbumLayer::create(nullptr);
+  scene->addChild(album, 999);
+  driver.step(20);
+  extension::ScrollView* list = album->getListView();
+  const std::vector<Node*> cells(list->getContainer()->getChildren().begin(), list->getContainer()->getChildren().end());
+  ASSERT_GE(cells.size(), 2u);
+  std::vector<float> heights;
+  for (Node* cell : cells) heights.push_back(cell->getContentSize().height);
+  const float height = PictureAlbumLayer::contentHeight(heights);
+  for (size_t i = 1; i < cells.size(); ++i) {
+    EXPECT_LT(cells[i - 1]->getPositionY(), cells[i]->getPositionY()) << "entry " << i - 1 << " below entry " << i;
+    EXPECT_FLOAT_EQ(cells[i]->getPositionY() - cells[i - 1]->getPositionY(), heights[i - 1] / 2 + 6 + heights[i] / 2);
+  }
+  const Node* last = cells.back();
+  EXPECT_FLOAT_EQ(height - (last->getPositionY() + last->getContentSize().height / 2), 7) << "the last entry's top";
+  EXPECT_FLOAT_EQ(cells.front()->getPositionX(), 247);
+  if (height > PictureAlbumLayer::kListHeight) {
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, PictureAlbumLayer::kListHeight - height) << "opens at its top";
+  }
+}
+
+// The board drops to 10 above its place in 0.1 s, then settles in 0.05 s; only then may it close.
+TEST_F(Tavern, TheBoardDropsInWithItsOvershoot)
+{
+  BarLayer* tavern = BarLayer::create(nullptr);
+  scene->addChild(tavern, 999);
+  Node* board = tavern->getBoard();
+  ASSERT_NE(board, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const float height = board->getContentSize().height;
+  EXPECT_FLOAT_EQ(board->getPositionY(), win.height + height / 2) << "starts just above the screen";
+  const float target = win.height + height / 2 - height + BarLayer::riseFor(Director::getInstance()->getSafeAreaRect().origin.y);
+  driver.step(1, 0);  // the action's first tick
+  driver.step(6, 0.1f / 6);
+  EXPECT_NEAR(board->getPositionY(), target + 10, 0.01f);
+  EXPECT_FALSE(tavern->isReady());
+  driver.step(3, 0.05f / 3);
+  EXPECT_NEAR(board->getPositionY(), target, 0.01f);
+  driver.step(1);
+  EXPECT_TRUE(tavern->isReady());
+}
 
 class SongVenue : public StageSongs {
  public:

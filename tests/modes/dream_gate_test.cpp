@@ -3,6 +3,7 @@
 // takes the town back to the normal descent.
 #include "../town_buildings/BuildingFixture.h"
 
+#include "hero/HeroManager.h"
 #include "modes/LoginInformLayer.h"
 #include "modes/SelectModeLayer.h"
 #include "shop/DLShopLayer.h"
@@ -127,6 +128,40 @@ TEST_F(DreamGate, ThePortalReturnsTheTownToTheNormalDescent)
   EXPECT_EQ(town->getBuilding(Kind::DreamVorn), nullptr);
   EXPECT_NE(town->getBuilding(Kind::Vorn), nullptr);
   EXPECT_EQ(std::count(posted.begin(), posted.end(), 1), 1) << "the town's task event once, with 1";
+}
+
+// A touch that travels more than the building's drag allowance opens nothing; the portal shows the
+// fishing button again only from hero level 2.
+TEST_F(DreamGate, ADragOpensNothingAndThePortalBringsTheFishingButtonBackFromLevelTwo)
+{
+  RoadDriver road;
+  TownsDreamVornLayer* gate = reachGate(road);
+  ASSERT_NE(gate, nullptr);
+  const Vec2 stone = boxCentre(gate, "bound_1");
+  road.driver().touchDown(stone);
+  road.driver().touchMove(stone + Vec2(0, TownsBaseLayer::kDragPoints + 1));
+  road.driver().touchUp(stone + Vec2(0, TownsBaseLayer::kDragPoints + 1));
+  road.driver().step(2);
+  EXPECT_EQ(opened<LoginInformLayer>(road), nullptr) << "a drag is no tap";
+
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    if (level == 2) {
+      GameController::getInstance()->setChooseVornMode(2);
+      town->createVornScene(2, false);
+      road.driver().step(10);
+      gate = dynamic_cast<TownsDreamVornLayer*>(town->getBuilding(Kind::DreamVorn));
+      ASSERT_NE(gate, nullptr);
+    }
+    HeroManager::getInstance()->nowLevel = level;
+    Node* fish = town->getChildByName("TownFishMenu");
+    ASSERT_NE(fish, nullptr);
+    fish->setVisible(false);
+    gate->startPortal();
+    road.driver().step(90);
+    EXPECT_EQ(GameController::getInstance()->getChooseVornMode(), 1);
+    EXPECT_EQ(fish->isVisible(), level >= 2);
+  }
 }
 
 }  // namespace

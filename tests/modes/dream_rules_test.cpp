@@ -240,6 +240,8 @@ TEST(LeaderboardRankingTest, ThePinnedRowFollowsTheVisibleRange)
   EXPECT_FLOAT_EQ(LeaderboardRanking::scrollRatio(-512, view, content), 0.5f);
   EXPECT_FLOAT_EQ(LeaderboardRanking::scrollRatio(0, view, 64), 1) << "a list shorter than the view does not scroll";
   EXPECT_FLOAT_EQ(LeaderboardRanking::scrollRatio(0, view, view), 1);
+  EXPECT_FLOAT_EQ(LeaderboardRanking::scrollRatio(-1100, view, content), 1100.0f / 1024) << "pulled down past the top";
+  EXPECT_FLOAT_EQ(LeaderboardRanking::scrollRatio(50, view, content), -50.0f / 1024) << "pulled up past the bottom";
 
   // The thumb becomes track × 9 / rows high; with no rows it fills the track.
   EXPECT_FLOAT_EQ(LeaderboardRanking::thumbScale(576, 60, 18), 576.0f * 9 / 18 / 60);

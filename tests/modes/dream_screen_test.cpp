@@ -215,6 +215,39 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
   EXPECT_EQ(bagCount(), bag) << "discarded goods are not granted";
 }
 
+// Back from the bag screen: goods that still do not fit bring the dialog back; once there is room
+// they are all granted and the settlement closes.
+TEST_F(DreamScreens, ClosingTheBagGrantsTheGoodsOnlyWhenAllFit)
+{
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  game()->setBagPageCount(1);
+  int added = 0;
+  while (added < 40 && goods->addGoods(1, goods->createGoodsData(1, 10000, true, false), true)) ++added;
+  ASSERT_LT(added, 40);
+  const int bag = bagCount();
+  runEnded(70, 1, false, false);
+  open();
+  ASSERT_EQ(layer->getRewards().size(), 2u);
+  ASSERT_FALSE(layer->isGoodsAdded());
+  const auto dropDialog = [this] {
+    Node* dialog = scene->getChildByName("DreamClearBagDialog");
+    if (dialog) dialog->removeFromParent();
+    return dialog != nullptr;
+  };
+  layer->closeBagCallback();
+  driver.step(2);
+  EXPECT_TRUE(dropDialog()) << "still no room: the dialog again";
+  EXPECT_EQ(bagCount(), bag);
+  EXPECT_EQ(layer->getParent(), scene);
+
+  game()->setBagPageCount(2);
+  layer->closeBagCallback();
+  driver.step(40);
+  EXPECT_FALSE(dropDialog());
+  EXPECT_EQ(bagCount(), bag + 2) << "both goods, none split off";
+  EXPECT_EQ(layer->getParent(), nullptr);
+}
+
 TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
 {
   game()->setChooseDifficulty(kDream, 2);

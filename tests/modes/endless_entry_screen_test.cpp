@@ -6,11 +6,15 @@
 #include "ModesScreenSupport.h"
 
 #include "data/DBUtil.h"
+#include "data/DataController.h"
 #include "modes/DifficultBtnCell.h"
 #include "modes/EndlessCell.h"
 #include "modes/EndlessLoginInformLayer.h"
+#include "modes/EndlessRules.h"
 #include "state/GameController.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/SceneRoute.h"
 #include "ui/TipsLayer.h"
 
@@ -87,6 +91,67 @@ class EndlessEntry : public ::testing::Test {
   EndlessLoginInformLayer* screen = nullptr;
   std::vector<int> loadingTypes;
 };
+
+// A timed entry counts its window down once a second on the scheduler's clock, shows 00:00:00 for
+// one second and then asks for the list to be rebuilt.
+TEST_F(EndlessEntry, ATimedEntryCountsDownAndAsksForARebuildOnTheTickAfterZero)
+{
+  const long long start = MyUtil::getCurrentTimeLong() - 10800 + 5;
+  ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = ?", {start}}}));
+  EndlessCell* cell = EndlessCell::create(ENDLESS_CELL_GOLD);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  driver.step(1, 0);  // the timer's first tick only starts its clock
+  const int left = cell->getSecondsLeft();
+  ASSERT_TRUE(left == 5 || left == 4) << left << " (the clock may tick once between the write and the read)";
+  ASSERT_NE(cell->getCountdownLabel(), nullptr);
+  EXPECT_EQ(cell->getCountdownLabel()->getString(), EndlessRules::timeString(left));
+  int refreshes = 0;
+  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(EndlessCell::kRefreshEvent,
+                                                                                          [&](EventCustom*) { ++refreshes; });
+  for (int tick = 1; tick <= left; ++tick) {
+    driver.step(1, 1.0f);
+    EXPECT_EQ(cell->getCountdownLabel()->getString(), EndlessRules::timeString(left - tick)) << tick;
+    EXPECT_EQ(refreshes, 0) << tick;
+  }
+  EXPECT_EQ(cell->getCountdownLabel()->getString(), "00:00:00");
+  driver.step(1, 1.0f);
+  EXPECT_EQ(refreshes, 1) << "the tick after 00:00:00";
+  driver.step(3, 1.0f);
+  EXPECT_EQ(refreshes, 1) << "once";
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = '0'", {}}}));
+}
+
+// The board pops in over 0.4 s (1.05, 0.95, 1.0); then, with the daily dungeon unlocked, the
+// guide step 1000035 opens at the zero point, once.
+TEST_F(EndlessEntry, TheGuideStepFollowsThePopIn)
+{
+  std::vector<std::pair<int, Vec2>> guides;
+  GuideHooks::setNoviceGuide([&](int id, const Vec2& at) {
+    guides.emplace_back(id, at);
+    DataController::setIsFinishGuide(id, true);
+  });
+  DataController::setIsFinishGuide(EndlessLoginInformLayer::kGuideId, false);
+  GameController::getInstance()->setUnlockDailyDuplicate(true);
+  screen = EndlessLoginInformLayer::create();
+  ASSERT_NE(screen, nullptr);
+  screen->retain();
+  scene->addChild(screen, EndlessLoginInformLayer::kZOrder);
+  driver.step(1, 0);
+  driver.step(2, 0.1f);
+  EXPECT_NEAR(screen->getBoard()->getScale(), 1.05f, 0.001f) << "after 0.2 s";
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(screen->getBoard()->getScale(), 0.95f, 0.001f) << "after 0.3 s";
+  EXPECT_TRUE(guides.empty()) << "not before the pop-in ends";
+  driver.step(2, 0.1f);
+  EXPECT_FLOAT_EQ(screen->getBoard()->getScale(), 1.0f);
+  ASSERT_EQ(guides.size(), 1u);
+  EXPECT_EQ(guides[0].first, 1000035);
+  EXPECT_EQ(guides[0].second, Vec2::ZERO);
+  GuideHooks::setNoviceGuide({});
+  GameController::getInstance()->setUnlockDailyDuplicate(false);
+}
 
 TEST_F(EndlessEntry, WithoutTimedWindowsTheListHoldsTheTwoStageListsAndTheBalance)
 {
@@ -183,6 +248,41 @@ TEST_F(EndlessEntry, AStagePaysOneTicketAndStartsTheEndlessRunInOneCommit)
   EXPECT_EQ(loadingTypes[0], SceneRoute::kEnterRun);
   // Read back from the save, not the caches.
   EXPECT_EQ(game->getChooseVornModeFromDb(), 3);
+}
+
+// A list cell claims a touch only inside itself and inside the list window (58, 153) of 524 x 825;
+// a drag of 10 points cancels the tap, 9.9 points does not.
+TEST_F(EndlessEntry, ATouchOutsideTheListWindowOrADragOfTenPointsOpensNothing)
+{
+  Node* holder = Node::create();
+  scene->addChild(holder);
+  Node* cell = Node::create();
+  cell->setContentSize(Director::getInstance()->getWinSize() * 2);
+  holder->addChild(cell);
+  const struct {
+    Vec2 at;
+    bool claimed;
+  } points[] = {{{58, 153}, true},   {{57.9f, 500}, false}, {{582, 978}, true},
+                {{582.1f, 500}, false}, {{300, 152.9f}, false}, {{300, 978.1f}, false}};
+  for (const auto& p : points) EXPECT_EQ(EndlessCell::claims(cell, p.at), p.claimed) << p.at.x << "," << p.at.y;
+  cell->setPosition(400, 0);
+  EXPECT_FALSE(EndlessCell::claims(cell, Vec2(300, 500))) << "inside the window, outside the cell";
+
+  progress(1, 4, 100, 0);
+  open();
+  Sprite* banner = entry(ENDLESS_CELL_NORMAL)->getBanner();
+  const Vec2 centre = banner->convertToWorldSpace(Vec2(banner->getContentSize() / 2));
+  ASSERT_TRUE(EndlessCell::listWindow().containsPoint(centre));
+  driver.touchDown(centre);
+  driver.touchMove(centre + Vec2(6, 8));
+  driver.touchUp(centre + Vec2(6, 8));
+  driver.step(5);
+  EXPECT_EQ(screen->getStageNode(), nullptr) << "a drag of exactly 10 points is no tap";
+  driver.touchDown(centre);
+  driver.touchMove(centre + Vec2(0, 9.9f));
+  driver.touchUp(centre + Vec2(0, 9.9f));
+  driver.step(5);
+  EXPECT_NE(screen->getStageNode(), nullptr) << "9.9 points still taps";
 }
 
 TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)

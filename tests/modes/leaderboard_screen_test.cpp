@@ -85,6 +85,33 @@ class Leaderboard : public ::testing::Test {
   std::vector<std::string> savedPaths;
 };
 
+// A row's score reads in plain digits once its board kind is set; the player's look hides a place
+// beyond 20 and taking it off changes only the background until the next place is set.
+TEST_F(Leaderboard, ARowShowsPlainDigitsAndThePlayersLookHidesPlacesBeyondTwenty)
+{
+  ClientLeaderboardEntry* row = ClientLeaderboardEntry::create();
+  ASSERT_NE(row, nullptr);
+  row->setScore(1500000000u);
+  EXPECT_EQ(row->getScoreLabel()->getString(), "1.50b") << "the short form first";
+  row->setBoardType(10002);
+  EXPECT_EQ(row->getScoreLabel()->getString(), "1500000000");
+  EXPECT_EQ(row->getKindIconFrame(), "ui_noticeboard_icon_equipment.png");
+  row->setRank(25);
+  EXPECT_EQ(row->getRankLabel()->getString(), "25");
+  row->setIsMe(true);
+  EXPECT_EQ(row->getRankLabel()->getString(), "20+");
+  EXPECT_EQ(row->getBackgroundFrame(), "ui_noticeboard_banner_rank_me.png");
+  row->setIsMe(false);
+  EXPECT_EQ(row->getBackgroundFrame(), "ui_noticeboard_banner_rank_player.png");
+  EXPECT_EQ(row->getRankLabel()->getString(), "20+") << "the place text waits for the next place";
+  row->setRank(21);
+  EXPECT_EQ(row->getRankLabel()->getString(), "21");
+  row->setIconUrl("");
+  EXPECT_TRUE(row->getDefaultHead()->isVisible());
+  row->setIconUrl("http://127.0.0.1:1/head.png");
+  EXPECT_FALSE(row->getDefaultHead()->isVisible());
+}
+
 TEST_F(Leaderboard, APlayerAmongTheRivalsDropsTheLowestAndWearsTheirOwnRow)
 {
   // The field's scores: 870, 480, 480, 340, 270, 170, 130, 80, 80, 40. A score of 200 is sixth.

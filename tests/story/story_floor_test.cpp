@@ -223,6 +223,33 @@ TEST_F(Decorations, TheHolderShowsAnUncollectedPaperAtItsPlace)
   EXPECT_EQ(DecorationNode::create(1, DecorationNode::kDesk, 1, kPaper)->getPaperEffect(), nullptr);
 }
 
+// A bed of variant 2 holds its paper and may be triggered again: each trigger opens the paper, the
+// first collects it, the next ones collect nothing.
+TEST_F(Decorations, ARepeatableHolderOpensItsPaperEachTimeAndCollectsItOnce)
+{
+  DramaManager* story = DramaManager::getInstance();
+  ASSERT_FALSE(story->getSubDramaData(kPaper)->isCollected());
+  DecorationNode* bed = DecorationNode::create(1, DecorationNode::kBed, 2, kPaper);
+  ASSERT_NE(bed, nullptr);
+  layer->getMapLayer()->addChild(bed);
+  ASSERT_TRUE(story->saveAll());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    int ended = 0;
+    bed->trigger([&] { ++ended; });
+    DramaContentLayer* screen = openPaperScreen();
+    ASSERT_NE(screen, nullptr) << "the paper opens on every trigger";
+    EXPECT_EQ(ended, 1) << "the callback runs at once";
+    EXPECT_TRUE(story->getSubDramaData(kPaper)->isCollected());
+    EXPECT_EQ(story->getSubDramaData(kPaper)->isNew(), round == 1) << "the second trigger collects nothing";
+    EXPECT_EQ(story->changedCount(), 1u) << "queued once";
+    screen->dismiss();
+    driver.step(2);
+    EXPECT_EQ(openPaperScreen(), nullptr);
+    story->markSubDramaSeen(kPaper);
+  }
+}
+
 // On the floor: the story event's cell is linked to the desk that holds its paper; the hero steps
 // on the cell, and after the step the desk opens the paper screen and collects the story. The
 // floor's carpet is the map layer's. The frame shows the furniture.

@@ -2,6 +2,7 @@
 // cut-out, the swallowed control, the button, the resumed scene), a story paper picked up on a
 // floor, the paper screen's taps, the text node's arrows, and a comic's pages with their speech in
 // the skeleton's boxes; frames saved in English and Chinese.
+#include "../support/PlainApplication.h"
 #include "../bag/BagTestSupport.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
@@ -158,6 +159,55 @@ TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
   EXPECT_EQ(openGuide(scene), nullptr);
 }
 
+// The text goes above a low frame that leaves too little room below, below a frame elsewhere, and
+// 70 below a frame in the top third, whose pointer turns round and hangs under it; the button
+// stands 45 below the text.
+TEST_F(GuideOverScreen, TextButtonAndPointerStandByWhereTheFrameIs)
+{
+  const float h = cocos2d::Director::getInstance()->getWinSize().height;
+  for (float y : {100.0f, 500.0f, 900.0f}) {
+    SCOPED_TRACE(y);
+    DataController::setIsFinishGuide(kTownGuide, false);
+    NoviceGuideLayer* guide = NoviceGuideLayer::create(kTownGuide, Vec2(320, y), {}, false);
+    ASSERT_NE(guide, nullptr);
+    guide->show();
+    ASSERT_NE(guide->getFrame(), nullptr);
+    ASSERT_NE(guide->getPointer(), nullptr);
+    cocos2d::Label* label = guide->getTextLabel();
+    const float fy = guide->getFrame()->getPositionY();
+    const float fh = guide->getFrame()->getContentSize().height;
+    const float lines = static_cast<float>(label->getStringNumLines());
+    const float lh = label->getLineHeight();
+    const float icon = guide->getPointer()->getContentSize().height;
+    ASSERT_FLOAT_EQ(fy, y);
+    const bool above = fy < h / 2 && fy - fh - 20 <= 40 * lines + 50;
+    EXPECT_EQ(above, y == 100.0f) << "only the low frame lacks room below";
+    if (above) {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy + fh / 2 + 110 + lines * lh);
+    } else if (fy <= 2 * h / 3) {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy - fh / 2 - 60);
+    } else {
+      EXPECT_FLOAT_EQ(label->getPositionY(), fy - fh / 2 - 70);
+    }
+    const float buttonY = guide->getButtonMenu()->getPositionY();
+    EXPECT_FLOAT_EQ(buttonY, label->getPositionY() - label->getScale() * lines * lh - 45);
+    if (above) {
+      EXPECT_GT(buttonY, fy) << "the button between the text and the frame";
+    }
+    if (fy <= 2 * h / 3) {
+      EXPECT_FLOAT_EQ(guide->getPointer()->getScale(), 1);
+      EXPECT_FLOAT_EQ(guide->getPointer()->getPositionY(), fy + icon + fh / 2);
+    } else {
+      EXPECT_FLOAT_EQ(guide->getPointer()->getScale(), -1);
+      EXPECT_FLOAT_EQ(guide->getPointer()->getPositionY(), fy - icon - fh / 2 + 15);
+    }
+    EXPECT_FLOAT_EQ(guide->getPointer()->getPositionX(), 320);
+    guide->callbackFun(nullptr);
+    driver.step(25);
+    ASSERT_EQ(openGuide(scene), nullptr);
+  }
+}
+
 // ---- The paper screen and its text ----
 
 class PaperScreen : public bagtest::BagTest {
@@ -207,6 +257,27 @@ TEST_F(PaperScreen, ThePaperFliesInShowsItsTextAndClosesOnlyOnATapOutsideIt)
   layer->release();
 }
 
+// Put back on the scene, the paper goes on with its animation instead of starting it again.
+TEST_F(PaperScreen, APaperAddedAgainDoesNotReplayItsAnimation)
+{
+  DramaContentLayer* layer = open("Text");
+  layer->retain();
+  driver.step(20);
+  spine::spTrackEntry* playing = layer->getPaper()->getCurrent(1);
+  ASSERT_NE(playing, nullptr);
+  const float at = playing->time;
+  ASSERT_GT(at, 0.2f);
+  layer->removeFromParent();
+  scene->addChild(layer, 999);
+  driver.step(1);
+  spine::spTrackEntry* after = layer->getPaper()->getCurrent(1);
+  ASSERT_NE(after, nullptr);
+  EXPECT_GT(after->time, at) << "the trigger animation runs on";
+  layer->removeFromParent();
+  layer->release();
+  EXPECT_EQ(dismissed, 0) << "removing is not dismissing";
+}
+
 TEST_F(PaperScreen, TheBackKeyClosesItDuringTheFlight)
 {
   DramaContentLayer* layer = open("Text");
@@ -239,6 +310,41 @@ TEST_F(PaperScreen, TheArrowsTellWhereMoreTextLies)
   EXPECT_EQ(shortNode->getScrollView()->getContentSize().height, shortNode->getScrollView()->getViewSize().height);
   EXPECT_FALSE(shortNode->getUpArrow()->isVisible());
   EXPECT_FALSE(shortNode->getDownArrow()->isVisible());
+}
+
+// Paragraphs stack from the top, 12 apart; an empty one between two separators still counts; the
+// line height and scale follow the language, and English lifts the title by 10.
+TEST_F(PaperScreen, ParagraphsStackTwelveApartInTheLanguagesLines)
+{
+  const struct {
+    const char* language;
+    float top, lineHeight, scale;
+  } cases[] = {{"en", 660, 39, 0.73f}, {"ko", 650, 43, 0.7f}, {"zh-Hans", 650, 47, 0.7f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    test_support::PlainApplication application;
+    setenv("VORN_LANGUAGE", c.language, 1);
+    DramaContentNode* node = DramaContentNode::create("Title", "first||third");
+    unsetenv("VORN_LANGUAGE");
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->getTitleLabel()->getPositionY(), c.top);
+    ASSERT_EQ(node->getParagraphCount(), 3) << "the empty middle paragraph counts";
+    cocos2d::Node* container = node->getScrollView()->getContainer()->getChildren().at(0);
+    const auto& labels = container->getChildren();
+    ASSERT_EQ(labels.size(), 3);
+    int y = 0;
+    for (cocos2d::Node* child : labels) {
+      auto* label = dynamic_cast<cocos2d::Label*>(child);
+      ASSERT_NE(label, nullptr);
+      EXPECT_FLOAT_EQ(label->getPositionY(), static_cast<float>(y));
+      EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
+      EXPECT_FLOAT_EQ(label->getScale(), c.scale);
+      y = static_cast<int>(static_cast<float>(y) - label->getBoundingBox().size.height - 12);
+    }
+    const float view = node->getScrollView()->getViewSize().height;
+    EXPECT_FLOAT_EQ(view, 650 - node->getTitleLabel()->getBoundingBox().size.height - 10);
+    EXPECT_FLOAT_EQ(container->getPositionY(), std::max(static_cast<float>(-y), view)) << "the text's top at the area's top";
+  }
 }
 
 // ---- A comic's pages ----

@@ -1,6 +1,7 @@
 // The story and comic stores on the save (collected and new flags, chapter achievements, the run's
 // copy, a failed save, a kill during the commit), the guide catalogue's check and reset, and the
 // cutting of the player's name.
+#include "../support/HostileTables.h"
 #include "../bag/BagTestSupport.h"
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
@@ -65,6 +66,27 @@ TEST_F(StoryStore, TheLastPaperOfAChapterReportsItOnceAndOnlyWhenTheChapterIsWho
   EXPECT_TRUE(last->isNew());
   EXPECT_EQ(reported, std::vector<int>{0}) << "collecting it again reports nothing";
   EXPECT_EQ(story()->changedCount(), static_cast<size_t>(kMainCount + 1)) << "each changed paper is queued once";
+}
+
+// Ten chapters of one paper each: only the first eight have an achievement.
+TEST_F(StoryStore, OnlyTheFirstEightChaptersReportTheirCompletion)
+{
+  {
+    test_support::HostileTables tenChapters("story_chapters");
+    story()->loadFromDatabase(false);
+  }
+  ASSERT_EQ(story()->getDramaCatalogue().size(), 10u);
+  for (int chapter = 0; chapter < 10; ++chapter) {
+    SCOPED_TRACE(chapter);
+    reported.clear();
+    story()->collectSubDrama(kFirstSide + chapter);
+    SubDramaData* paper = story()->getSubDramaData(kFirstSide + chapter);
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->getMainIndex(), chapter);
+    EXPECT_TRUE(paper->isCollected() && paper->isNew());
+    EXPECT_EQ(reported, chapter < 8 ? std::vector<int>{chapter} : std::vector<int>{});
+  }
+  story()->loadFromDatabase(false);
 }
 
 TEST_F(StoryStore, AChapterCompleteWhenLoadedIsNotReportedAgain)
@@ -151,6 +173,38 @@ TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
   EXPECT_EQ(flags("drama_temp", kFirstSide), "0,0");
   EXPECT_EQ(flags("drama", kFirstMain), "1,1");
   EXPECT_EQ(query("select count(*) from drama_temp"), "20");
+}
+
+// The tables are made only on a fresh save; an empty table loads nothing over what is in memory;
+// marking a paper seen that is not new queues nothing.
+TEST_F(StoryStore, TablesAreMadeOnlyWhenNeitherExistsAndEmptyOrUnchangedStatesKeepWhatIsThere)
+{
+  story()->dropTables();
+  ASSERT_TRUE(DataController::excSqlVec({DramaManager::createSql(false)}));
+  story()->createTables();
+  EXPECT_FALSE(DataController::tableIsExist("drama_temp")) << "only \"drama\" there: not even the copy is made";
+  EXPECT_EQ(query("select count(*) from drama"), "0");
+
+  story()->collectSubDrama(kFirstMain);
+  const size_t chapters = story()->getDramaCatalogue().size();
+  ASSERT_GT(chapters, 0u);
+  story()->loadFromDatabase(false);
+  ASSERT_NE(story()->getSubDramaData(kFirstMain), nullptr) << "an empty table keeps the papers in memory";
+  EXPECT_TRUE(story()->getSubDramaData(kFirstMain)->isCollected());
+  EXPECT_EQ(story()->getDramaCatalogue().size(), chapters);
+
+  ASSERT_TRUE(story()->saveAll());
+  story()->markSubDramaSeen(kFirstMain + 1);
+  EXPECT_EQ(story()->changedCount(), 0u) << "a paper not collected is not new";
+  story()->markSubDramaSeen(kFirstMain);
+  story()->markSubDramaSeen(kFirstMain);
+  EXPECT_EQ(story()->changedCount(), 1u) << "seen once, queued once";
+  EXPECT_FALSE(story()->getSubDramaData(kFirstMain)->isNew());
+  story()->markSubDramaSeen(999999);
+  EXPECT_EQ(story()->changedCount(), 1u);
+  story()->dropTables();
+  story()->createTables();
+  story()->loadFromDatabase(false);
 }
 
 TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
