@@ -30,7 +30,6 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static constexpr int kDiamondPrize = 300;
   static constexpr int kNoGoldText = 700019;
   static constexpr int kNoDiamondText = 700028;
-  static constexpr int kBagFullText = 911007;
   static constexpr int kNoServerText = 700053;
   static constexpr int kHelpType = 32;
   static constexpr const char* kVideoTag = "ad_video_spinner";

@@ -15,6 +15,9 @@
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include <set>
 
 using namespace minigametest;
 USING_NS_CC;
@@ -165,6 +168,68 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   EXPECT_EQ(ShopTest::storedGold() - gold, prize.type == LampLayer::kGold ? prize.number : 0);
   EXPECT_EQ(ShopTest::storedDiamonds() - diamonds, prize.type == LampLayer::kDiamonds ? prize.number : 0);
   EXPECT_FALSE(lamp->isGetable());
+}
+
+// A goods prize won with a full bag waits behind the bag-full goods dialog: its clean button and a
+// bag closed with room put the prize in; its discard button gives it up and frees the buttons.
+TEST_F(SpinnerScreen, AGoodsPrizeWonWithAFullBagWaitsForRoomOrIsGivenUp)
+{
+  std::vector<GoodsData*> filler;
+  while (!bag()->isBagFull()) filler.push_back(add(shoptest::kSword));
+  ASSERT_FALSE(filler.empty());
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const std::set<int> goodsKinds = {SpinnerLayer::kRare, SpinnerLayer::kGood, SpinnerLayer::kItem, SpinnerLayer::kCommon,
+                                    SpinnerLayer::kCommonSecond};
+  // Spins (bought after the first) until a goods prize comes up; the seed makes the rounds fixed.
+  const auto spinForGoods = [&]() -> GoodsData* {
+    for (int round = 0; round < 12; ++round) {
+      if (!SpinnerLayer::getCanRotate()) {
+        ShopTest::setBalances(5000, 0, 0, 0);
+        screen->againRotateMenuCallback();
+      }
+      flick(screen, 40);
+      if (!screen->isRotating()) return nullptr;
+      seconds(6.5f);
+      const int kind = screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)];
+      if (goodsKinds.count(kind)) return screen->getRewardGoods(kind);
+      driver.tap(screen->getCenterPos());
+      driver.step(2);
+    }
+    return nullptr;
+  };
+  const auto dialog = [this] { return find<TipsLayer>(); };
+
+  GoodsData* prize = spinForGoods();
+  ASSERT_NE(prize, nullptr) << "no goods prize in twelve spins";
+  EXPECT_EQ(screen->getPendingGoods(), prize) << "the prize waits for room";
+  TipsLayer* ask = dialog();
+  ASSERT_NE(ask, nullptr) << "the bag-full goods dialog";
+  EXPECT_EQ(ask->title, LocalString::getLocalString("700050")) << "the bag-full title";
+  EXPECT_NE(ask->confirmImage.find("clean"), std::string::npos) << "the clean and discard pair";
+  EXPECT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(screen->getPendingGoods(), prize) << "cleaning keeps the prize waiting";
+  screen->onBagRootLayerClosed();
+  driver.step(2);
+  ASSERT_NE(dialog(), nullptr) << "a bag still full asks again";
+  ASSERT_TRUE(bag()->removeGoods(filler.back()));
+  filler.pop_back();
+  EXPECT_TRUE(press("ConfirmButton"));
+  screen->onBagRootLayerClosed();
+  EXPECT_EQ(screen->getPendingGoods(), nullptr);
+  EXPECT_TRUE(bag()->isBagFull()) << "the prize took the freed place";
+
+  driver.tap(screen->getCenterPos());
+  driver.step(2);
+  GoodsData* second = spinForGoods();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  const size_t owned = bag()->getGoodsVec(1000).size();
+  EXPECT_TRUE(press("CancelButton"));
+  EXPECT_EQ(screen->getPendingGoods(), nullptr) << "given up";
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_TRUE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(bag()->getGoodsVec(1000).size(), owned);
 }
 
 class SpinnerScreenLanguages : public SpinnerScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
