@@ -3,6 +3,8 @@
 // in the middle of a performance's start or award.
 #include "SongVenueTestSupport.h"
 
+#include "hero/BarCell.h"
+#include "songvenue/SelectSongLayer.h"
 #include "songvenue/SongVenueBottomView.h"
 
 #include "../support/KillChild.h"
@@ -432,6 +434,56 @@ TEST(SongVenueCountdown, TheRemainderReadsAsHoursMinutesAndSecondsAndNeverBelowZ
   const std::pair<int, const char*> cases[] = {
       {3725 - 1, "01:02:04"}, {36001 - 1, "10:00:00"}, {59, "00:00:59"}, {0, "00:00:00"}, {-3, "00:00:00"}};
   for (const auto& [seconds, shown] : cases) EXPECT_EQ(SongVenueBottomView::formatTime(seconds), shown) << seconds;
+}
+
+}  // namespace
+
+namespace {
+
+using SongPerformers = SongTest;
+
+// The performer panel lists the idle owned races by quality, then id, both descending; the choice
+// stops at the song's people limit, keeps the display order and fills the row of heads.
+TEST_F(SongPerformers, TheChoiceKeepsTheDisplayOrderAndStopsAtThePeopleLimit)
+{
+  SongVenueData pair;
+  plain(script);
+  pair.initData(*venue, 1, kPlain, 0, "", 0);
+  ASSERT_EQ(pair.peopleLimit, 2);
+  SelectSongLayer* panel = SelectSongLayer::create(&pair, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->cells().size(), 2u) << "the two idle owned races; race 100 only while the hero uses a race";
+  EXPECT_EQ(panel->cells()[0]->getRaceId(), kNaga) << "quality 4 before quality 3";
+  EXPECT_EQ(panel->cells()[1]->getRaceId(), kWerewolf);
+  EXPECT_FALSE(panel->closingEnabled()) << "not while the panel slides in";
+  BarCell* naga = panel->cells()[0];
+  BarCell* werewolf = panel->cells()[1];
+  panel->onCellTapped(werewolf);
+  panel->onCellTapped(naga);
+  EXPECT_EQ(panel->chosenRaceIds(), (std::vector<int>{kNaga, kWerewolf})) << "display order, not tap order";
+  const cocos2d::Node* heads = panel->panel()->getChildByName("SongHeads");
+  ASSERT_NE(heads, nullptr);
+  EXPECT_EQ(heads->getPosition(), cocos2d::Vec2(panel->panel()->getContentSize().width / 2 - 212, 828));
+  ASSERT_EQ(heads->getChildrenCount(), 2u) << "one frame per performer place";
+  EXPECT_EQ(heads->getChildren().at(1)->getPosition(), cocos2d::Vec2(89, 0));
+  EXPECT_NE(heads->getChildren().at(1)->getChildByName("SongHead1"), nullptr);
+  panel->onCellTapped(naga);
+  EXPECT_EQ(panel->chosenRaceIds(), std::vector<int>{kWerewolf});
+  heads = panel->panel()->getChildByName("SongHeads");
+  ASSERT_NE(heads, nullptr);
+  EXPECT_NE(heads->getChildren().at(0)->getChildByName("SongHead0"), nullptr) << "the heads shift left";
+  EXPECT_EQ(heads->getChildren().at(1)->getChildByName("SongHead1"), nullptr);
+
+  SongVenueData solo = pair;
+  solo.peopleLimit = 1;
+  SelectSongLayer* one = SelectSongLayer::create(&solo, nullptr);
+  ASSERT_NE(one, nullptr);
+  one->onCellTapped(one->cells()[1]);
+  one->onCellTapped(one->cells()[0]);
+  EXPECT_EQ(one->chosenRaceIds(), std::vector<int>{kWerewolf}) << "the limit is reached: a tip, no change";
+  EXPECT_TRUE(one->cells()[1]->selected);
+  EXPECT_FALSE(one->cells()[0]->selected);
+  EXPECT_EQ(one->panel()->getChildByName("SongHeads")->getChildrenCount(), 1u);
 }
 
 }  // namespace
