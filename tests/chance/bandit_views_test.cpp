@@ -149,6 +149,8 @@ TEST_F(BanditViews, TheRareMarkFollowsTheRowAndOnlyTheJackpotOpensTheShop)
 
   jackpot->setPosition(400, 600);
   const Rect box = jackpot->getBoundingBox();
+  swipe(Vec2(box.getMidX(), box.getMidY()), Vec2(box.getMidX() + 10, box.getMidY()));
+  EXPECT_FALSE(onTheScene<OneArmBanditShopLayer>()) << "a move of 10 points that ends on it is no tap";
   // Less than 10 points, but it ends outside the place.
   swipe(Vec2(box.getMaxX() - 3, box.getMidY()), Vec2(box.getMaxX() + 5, box.getMidY()));
   EXPECT_FALSE(onTheScene<OneArmBanditShopLayer>()) << "a touch that ends outside opens nothing";
@@ -224,8 +226,8 @@ TEST_F(BanditViews, APlainTapOutsideClosesThePreviewAndThePurchasePopup)
   ASSERT_NE(preview, nullptr);
   preview->retain();
   scene->addChild(preview, 999);
-  swipe(outside, outside + Vec2(0, 12));
-  EXPECT_EQ(preview->getParent(), scene) << "a drag of 12 points does not close";
+  swipe(outside, outside + Vec2(0, 10));
+  EXPECT_EQ(preview->getParent(), scene) << "a drag of 10 points does not close";
   swipe(centre, centre);
   EXPECT_EQ(preview->getParent(), scene) << "a tap on the paper does not close";
   swipe(outside, outside + Vec2(0, 9));
@@ -240,7 +242,7 @@ TEST_F(BanditViews, APlainTapOutsideClosesThePreviewAndThePurchasePopup)
   ASSERT_NE(popup, nullptr);
   popup->retain();
   scene->addChild(popup, 999);
-  swipe(outside, outside + Vec2(12, 0));
+  swipe(outside, outside + Vec2(10, 0));
   EXPECT_EQ(popup->getParent(), scene) << "a drag does not close";
   swipe(outside, centre);
   EXPECT_EQ(popup->getParent(), scene) << "a touch ending on the panel does not close";
