@@ -1,11 +1,14 @@
 // The home stage as the town's stage table shows it: a tap outside the frame closes it with the
 // owner's callback, a drag or a tap on the building view leaves it, and the house exit closes it
-// without the callback. The venue screen's host speaks from the id range of the bar's view.
+// without the callback. The venue screen closes on a touch that began and ended outside its panels
+// while shown; its host speaks from the id range of the bar's view.
 #include "../state/StateTestSupport.h"
 
 #include "home/HomeIds.h"
 #include "home/SongStageLayer.h"
+#include "songvenue/SongVenueDetailBox.h"
 #include "songvenue/SongVenueLayer.h"
+#include "songvenue/SongVenueManager.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -66,6 +69,36 @@ TEST_F(SongStage, ATapOutsideTheFrameClosesItWithTheCallbackOnce)
   EXPECT_EQ(again->getParent(), nullptr) << "the house exit closes the stage";
   EXPECT_EQ(closed, 1) << "without the callback";
   again->release();
+}
+
+TEST_F(SongStage, TheVenueClosesOnATouchThatBeganAndEndedOutsideItsPanelsWhileShown)
+{
+  SongVenueManager::resetInstance();
+  SongVenueLayer* venue = SongVenueLayer::create();
+  ASSERT_NE(venue, nullptr);
+  venue->retain();
+  int closed = 0;
+  venue->setCloseCallback([&closed] { ++closed; });
+  scene->addChild(venue);
+  driver.step(40);
+  ASSERT_TRUE(venue->isShown());
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 outside(4, win.height * 0.45f);
+  ASSERT_FALSE(venue->isPointInUIs(outside));
+  const Node* box = venue->detailBox();
+  ASSERT_NE(box, nullptr);
+  const Vec2 inBox = box->getParent()->convertToWorldSpace(box->getPosition());
+  ASSERT_TRUE(venue->isPointInUIs(inBox));
+  swipe(inBox, outside);
+  EXPECT_EQ(closed, 0) << "it began on the detail box";
+  EXPECT_TRUE(venue->isShown());
+  swipe(outside, outside);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(venue->isShown());
+  swipe(outside, outside);
+  EXPECT_EQ(closed, 1) << "a touch while it slides out does nothing";
+  venue->release();
+  SongVenueManager::resetInstance();
 }
 
 TEST(SongVenueSpeech, TheHostSpeaksFromTheRangeOfTheBarsView)
