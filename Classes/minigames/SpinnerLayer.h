@@ -107,6 +107,7 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   bool hasBlackCover() const { return _blackCover != nullptr; }
   cocos2d::Node* getResultNode() const { return _resultNode; }
   cocos2d::Node* getTurntable() const { return _turntable; }
+  cocos2d::Sprite* getBackground() const { return _background; }
   cocos2d::MenuItem* getAgainItem() const { return _againItem; }
   cocos2d::MenuItem* getAdItem() const { return _adItem; }
   LampLayer* getLampLayer() const { return _lampLayer; }

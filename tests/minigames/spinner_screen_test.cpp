@@ -141,6 +141,37 @@ TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
   EXPECT_EQ(find<SpinnerLayer>(), nullptr);
 }
 
+// The tap area runs from 15 below the background to 75 below its top; a disarmed wheel tapped
+// inside it stays, a drag that ends outside it dismisses nothing and closes nothing.
+TEST_F(SpinnerScreen, APlainTapOnTheDisarmedWheelKeepsTheScreen)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setCanRotate(false);
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->hasBlackCover());
+  // The time server's dialog (no server here) is closed first.
+  if (TipsLayer* dialog = find<TipsLayer>()) dialog->removeFromParent();
+  ASSERT_EQ(find<TipsLayer>(), nullptr);
+  const Rect bg = screen->getBackground()->getBoundingBox();
+  for (const Vec2& kept : {screen->getCenterPos(), Vec2(bg.getMidX(), bg.getMaxY() - 76), Vec2(bg.getMinX() + 5, bg.getMinY() - 14)}) {
+    driver.tap(kept);
+    driver.step(2);
+    ASSERT_EQ(find<SpinnerLayer>(), screen) << kept.y - bg.getMinY() << " above the background's bottom";
+  }
+  const Vec2 top(bg.getMidX(), bg.getMaxY() - 74);
+  driver.touchDown(top);
+  driver.touchMove(top + Vec2(10, 0));
+  driver.touchUp(top + Vec2(10, 0));
+  driver.step(2);
+  ASSERT_EQ(find<SpinnerLayer>(), screen) << "a drag of 10 points";
+  ASSERT_EQ(find<TipsLayer>(), nullptr) << "no dialog took the taps";
+  driver.tap(top);
+  driver.step(2);
+  EXPECT_EQ(find<SpinnerLayer>(), nullptr) << "the top 75 points lie outside the tap area";
+}
+
 TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
 {
   LampLayer* lamp = LampLayer::create();
