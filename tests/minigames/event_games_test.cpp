@@ -114,6 +114,22 @@ TEST_F(Jigsaw, SolvingByTapsAndDragsHandsTheSuccessResult)
   EXPECT_TRUE(visibleFlags.back()) << "the event dialog shows again";
 }
 
+TEST_F(Jigsaw, AMoveUnderTenPointsOnThePieceIsATapAndOneOfTenIsADrag)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto board = game->getBoard();
+  const Vec2 a = game->cellWorldCentre(4);
+  dragPath({a, a + Vec2(9, 0)});
+  EXPECT_EQ(game->getFirst(), 4) << "a tap: the piece stays selected";
+  tapAt(a);
+  ASSERT_EQ(game->getFirst(), -1);
+  dragPath({a, a + Vec2(10, 0)});
+  EXPECT_EQ(game->getFirst(), -1) << "a drag dropped on its own cell goes back";
+  EXPECT_EQ(game->getBoard(), board);
+  EXPECT_EQ(game->getTries(), 10);
+}
+
 TEST_F(Jigsaw, TenSwapsWithoutThePictureHandTheFailureResult)
 {
   JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
