@@ -10,9 +10,11 @@
 #include "minigames/FlipPokerGameLayer.h"
 #include "minigames/GoldenTouchLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/MiniGameKit.h"
 #include "minigames/SpinnerGameLayer.h"
 #include "town/NpcTriggerScreens.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include <cmath>
 #include <filesystem>
@@ -311,6 +313,35 @@ TEST_F(FlipCards, ADealOfFewerPrizesEndsOnceEveryPairIsMatched)
   seconds(2.5f);
   EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr) << "the game ended by itself";
   EXPECT_EQ(host.gold.back(), intList(config, "result")[1]) << "three pairs";
+}
+
+// The board's box reaches 100 points above and below it; a touch that ends outside it gives up
+// unless its last place before the end lay inside. Giving up pays the pairs won and their result.
+TEST_F(FlipCards, ATapBeyondTheBoardsReachOffersToGiveUpAndPaysThePairsWon)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto pairs = pairsOf(game);
+  const int prize = pairs.begin()->first;
+  flip(game, pairs.begin()->second[0]);
+  flip(game, pairs.begin()->second[1]);
+  ASSERT_EQ(game->getMatchedPairs(), 1);
+  const Rect board = minigame::worldBox(game->getBoard());
+  const Vec2 reach(board.getMidX(), board.getMaxY() + 99);
+  const Vec2 beyond(board.getMidX(), board.getMaxY() + 101);
+  tapAt(reach);
+  tapAt(Vec2(board.getMidX(), board.getMinY() - 99));
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "within 100 points of the board";
+  driver.touchDown(reach);
+  driver.touchMove(reach);
+  driver.touchUp(beyond);
+  driver.step(1);
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "its place before the end lay inside";
+  tapAt(beyond);
+  ASSERT_NE(find<TipsLayer>(), nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{prize, intList(config, "result")[0]})) << "the pair won, then the result of one pair";
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
 }
 
 TEST_F(FlipCards, TheBackKeyLeavesWithNothingGranted)
