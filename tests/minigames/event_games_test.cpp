@@ -390,6 +390,11 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
   ASSERT_GE(sector, 0);
   seconds(3);
   EXPECT_TRUE(host.gold.empty()) << "nothing before the wheel stops";
+  tapAt(Vec2(10, 10));
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "a tap outside during the spin is ignored";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(find<SpinnerGameLayer>(), game) << "so is the back key";
   seconds(3.5f);
   const std::vector<int> awards = intList(config, "award_pool");
   EXPECT_EQ(host.gold, (std::vector<int>{awards[sector], intList(config, "result")[0]}));
