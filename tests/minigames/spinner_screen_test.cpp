@@ -12,6 +12,7 @@
 #include "data/SignDataManage.h"
 #include "minigames/LampLayer.h"
 #include "minigames/SpinnerLayer.h"
+#include "services/UPManager.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
@@ -96,6 +97,29 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
   if (kind != SpinnerLayer::kAgain) {
     EXPECT_TRUE(screen->getAgainItem()->isEnabled());
   }
+}
+
+// The video's reward comes 0.1 s after the video: it takes the shown result away and arms the
+// wheel, with the buttons off and the day's bought spins unchanged.
+TEST_F(SpinnerScreen, AVideoRewardDuringAResultArmsTheWheelWithoutABoughtSpin)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  seconds(6.4f);
+  ASSERT_NE(screen->getResultNode(), nullptr);
+  ASSERT_TRUE(screen->hasBlackCover());
+  ASSERT_TRUE(UPManager::getInstance()->canPlayVideo(UPManager::kTypeSpinner));
+  screen->adRotateMenuCallback();
+  UPManager::getInstance()->giveReward();
+  EXPECT_NE(screen->getResultNode(), nullptr) << "not before 0.1 s";
+  seconds(0.15f);
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_FALSE(screen->hasBlackCover());
+  EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
 }
 
 TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
