@@ -108,6 +108,8 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   cocos2d::Node* getResultNode() const { return _resultNode; }
   cocos2d::Node* getTurntable() const { return _turntable; }
   cocos2d::Sprite* getBackground() const { return _background; }
+  // The simplified-Chinese count of the day's purchases left; null in other languages.
+  cocos2d::Node* getCountNode() const { return _countNode; }
   cocos2d::MenuItem* getAgainItem() const { return _againItem; }
   cocos2d::MenuItem* getAdItem() const { return _adItem; }
   LampLayer* getLampLayer() const { return _lampLayer; }

@@ -312,6 +312,74 @@ TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
+class SpinnerScreenChinese : public SpinnerScreen {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(test_support::kChinese.locale);
+    LocalString::reset();
+    SpinnerScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    SpinnerScreen::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  static bool shows(Node* node, const char* frame)
+  {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    SpriteFrame* named = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    return sprite && named && sprite->getTexture() == named->getTexture() && sprite->getTextureRect().equals(named->getRect());
+  }
+  AppDelegate app;
+};
+
+// Ten purchases a day: the title counts those left, two digits for ten, and the tenth leaves the
+// buy button disabled with its used-up mark.
+TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
+{
+  ASSERT_EQ(GameController::getLanguage(), 1);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_1.png"), nullptr);
+  ASSERT_FALSE(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_1.png")->getRect().equals(
+      SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_0.png")->getRect()))
+      << "the digits are told apart by their place on the sheet";
+  Node* count = screen->getCountNode();
+  ASSERT_NE(count, nullptr);
+  ASSERT_EQ(count->getChildrenCount(), 1u);
+  Node* tens = count->getChildren().at(0);
+  EXPECT_TRUE(shows(tens, "ui_spin_title_andriod2_1.png"));
+  ASSERT_EQ(tens->getChildrenCount(), 1u);
+  EXPECT_TRUE(shows(tens->getChildren().at(0), "ui_spin_title_andriod2_0.png"));
+  EXPECT_FLOAT_EQ(tens->getRotation(), 27);
+  screen->removeFromParent();
+
+  for (const int bought : {9, 10}) {
+    SCOPED_TRACE(bought);
+    SpinnerLayer::setSpinnerTimes(bought);
+    SpinnerLayer::setCanRotate(false);
+    SpinnerLayer* again = open();
+    ASSERT_NE(again, nullptr);
+    if (TipsLayer* dialog = find<TipsLayer>()) dialog->removeFromParent();
+    ASSERT_NE(again->getCountNode(), nullptr);
+    ASSERT_EQ(again->getCountNode()->getChildrenCount(), 1u);
+    Node* digit = again->getCountNode()->getChildren().at(0);
+    EXPECT_TRUE(shows(digit, bought == 9 ? "ui_spin_title_andriod2_1.png" : "ui_spin_title_andriod2_0.png"));
+    EXPECT_EQ(digit->getChildrenCount(), 0u) << "one digit below ten";
+    auto* buy = dynamic_cast<MenuItemSprite*>(again->getAgainItem());
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->isEnabled(), bought == 9) << "the tenth purchase is the day's last";
+    bool usedUp = false;
+    for (Node* child : buy->getDisabledImage()->getChildren()) usedUp = usedUp || shows(child, "ui_spin_btn_again3.png");
+    EXPECT_EQ(usedUp, bought == 10);
+    again->removeFromParent();
+  }
+}
+
+
+
 }  // namespace
 
 namespace {
