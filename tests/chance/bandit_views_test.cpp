@@ -10,6 +10,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/RichText.h"
@@ -126,6 +127,27 @@ TEST_F(BanditViews, AFlashBlinksForSixTenthsOfASecondAtFullOpacityAndEndsLit)
   EXPECT_TRUE(other->getSelectionFrame()->isVisible()) << "0.15 s: still fading";
   driver.step(4);
   EXPECT_FALSE(other->getSelectionFrame()->isVisible()) << "0.22 s: out";
+}
+
+// Every highlight step sounds 203, lit or flashed; a flash sounds 201 on the jackpot, 202 elsewhere.
+TEST_F(BanditViews, StepsAndFlashesPlayTheirSounds)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  OneArmBanditCell* jackpot = OneArmBanditCell::create("1");
+  OneArmBanditCell* plain = OneArmBanditCell::create("2");
+  ASSERT_NE(jackpot, nullptr);
+  ASSERT_NE(plain, nullptr);
+  scene->addChild(jackpot);
+  scene->addChild(plain);
+  sounds.clear();
+  plain->showOnce();
+  plain->showFlashing(nullptr);
+  plain->showOnce();
+  jackpot->showFlashing(nullptr);
+  driver.step(60);
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, (std::vector<int>{203, 202, 203, 201}));
 }
 
 TEST_F(BanditViews, TheRareMarkFollowsTheRowAndOnlyTheJackpotOpensTheShop)
