@@ -17,6 +17,8 @@
 #include "ui/TipsLayer.h"
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <numeric>
 
@@ -130,6 +132,48 @@ TEST_F(Jigsaw, AMoveUnderTenPointsOnThePieceIsATapAndOneOfTenIsADrag)
   EXPECT_EQ(game->getFirst(), -1) << "a drag dropped on its own cell goes back";
   EXPECT_EQ(game->getBoard(), board);
   EXPECT_EQ(game->getTries(), 10);
+}
+
+// The fewest swaps that solve a board: nine less its cycles.
+int swapsToSolve(const std::array<int, 9>& board)
+{
+  std::array<bool, 9> seen{};
+  int cycles = 0;
+  for (int c = 0; c < 9; ++c) {
+    if (seen[static_cast<size_t>(c)]) continue;
+    ++cycles;
+    for (int at = c; !seen[static_cast<size_t>(at)]; at = board[static_cast<size_t>(at)]) seen[static_cast<size_t>(at)] = true;
+  }
+  return 9 - cycles;
+}
+
+TEST_F(Jigsaw, ThePictureSolvedWithTheTenthSwapHandsTheSuccessResult)
+{
+  // Only a board of even parity can be solved with exactly ten swaps; deal until one comes.
+  JigsawPuzzleGameLayer* game = nullptr;
+  for (int deal = 0; deal < 30 && !game; ++deal) {
+    game = open<JigsawPuzzleGameLayer>();
+    ASSERT_NE(game, nullptr);
+    if (swapsToSolve(game->getBoard()) % 2 == 0) break;
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(2);
+    game = nullptr;
+  }
+  ASSERT_NE(game, nullptr) << "no even board in 30 deals";
+  const int needed = swapsToSolve(game->getBoard());
+  for (int i = 0; i < 10 - needed; ++i) swapByTaps(game, 0, 1);
+  ASSERT_EQ(game->getTries(), needed);
+  ASSERT_FALSE(game->isOver());
+  for (int c = 0; c < 9; ++c) {
+    const auto& board = game->getBoard();
+    if (board[static_cast<size_t>(c)] == c) continue;
+    const int from = static_cast<int>(std::find(board.begin(), board.end(), c) - board.begin());
+    swapByTaps(game, c, from);
+  }
+  EXPECT_EQ(game->getTries(), 0);
+  EXPECT_TRUE(JigsawPuzzleGameLayer::isSolved(game->getBoard()));
+  seconds(1.5f);
+  EXPECT_EQ(host.gold, (std::vector<int>{success})) << "solved with the last try is a success";
 }
 
 TEST_F(Jigsaw, TenSwapsWithoutThePictureHandTheFailureResult)
