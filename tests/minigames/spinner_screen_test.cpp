@@ -122,6 +122,30 @@ TEST_F(SpinnerScreen, AVideoRewardDuringAResultArmsTheWheelWithoutABoughtSpin)
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
 }
 
+// The day's free spin restored on the same UTC day waits for the time server; without its answer
+// the wheel stays covered and the buttons off until the screen is opened again.
+TEST_F(SpinnerScreen, AFailedTimeServerLeavesARestoredFreeSpinCovered)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  ASSERT_TRUE(SpinnerLayer::getCanRotate()) << "the free spin not taken";
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  TipsLayer* dialog = nullptr;
+  for (int frame = 0; frame < 600 && !dialog; ++frame) {
+    dialog = find<TipsLayer>();
+    if (!dialog) driver.step(1);
+  }
+  ASSERT_NE(dialog, nullptr) << "the time server never answered";
+  EXPECT_EQ(dialog->content, LocalString::getLocalString("700053"));
+  EXPECT_TRUE(screen->hasBlackCover());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_TRUE(SpinnerLayer::getCanRotate()) << "the spin is kept for the next opening";
+  dialog->removeFromParent();
+  flick(screen, 40);
+  EXPECT_FALSE(screen->isRotating()) << "a covered wheel does not turn";
+}
+
 TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
 {
   ASSERT_TRUE(SpinnerLayer::createTable());
