@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "data/DataController.h"
+#include "data/RandomSource.h"
 #include "data/SignDataManage.h"
 #include "minigames/LampLayer.h"
 #include "minigames/SpinnerLayer.h"
@@ -144,6 +145,36 @@ TEST_F(SpinnerScreen, AFailedTimeServerLeavesARestoredFreeSpinCovered)
   dialog->removeFromParent();
   flick(screen, 40);
   EXPECT_FALSE(screen->isRotating()) << "a covered wheel does not turn";
+}
+
+// The extra spin (rolls 22 to 29): once its result is dismissed the cover goes and the wheel can
+// be flicked again, the buttons stay off and no purchase is counted.
+TEST_F(SpinnerScreen, TheExtraSpinUncoversTheWheelOnceItsResultIsDismissed)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  uint64_t seed = 1;
+  for (; seed < 10000; ++seed) {
+    RandomSource twin(seed);
+    const int roll = static_cast<int>(twin.nextUInt32() % 100) + 1;
+    if (roll >= 22 && roll <= 29) break;
+  }
+  ASSERT_LT(seed, 10000u);
+  RandomSource::getInstance()->seed(seed);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  ASSERT_EQ(screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)], SpinnerLayer::kAgain);
+  seconds(6.4f);
+  ASSERT_NE(screen->getResultNode(), nullptr);
+  EXPECT_TRUE(screen->hasBlackCover());
+  driver.tap(screen->getCenterPos());
+  driver.step(2);
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_FALSE(screen->hasBlackCover());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+  flick(screen, 40);
+  EXPECT_TRUE(screen->isRotating()) << "the extra spin is turned by hand";
 }
 
 TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
