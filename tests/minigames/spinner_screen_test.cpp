@@ -167,12 +167,23 @@ TEST_F(SpinnerScreen, TheExtraSpinUncoversTheWheelOnceItsResultIsDismissed)
   seconds(6.4f);
   ASSERT_NE(screen->getResultNode(), nullptr);
   EXPECT_TRUE(screen->hasBlackCover());
-  driver.tap(screen->getCenterPos());
+  // A drag that begins beyond the wheel's radius dismisses the result (the covered wheel stays).
+  const Vec2 beyond = screen->getCenterPos() + Vec2(screen->getWheelRadius() + 8, 0);
+  ASSERT_LT(beyond.x, Director::getInstance()->getWinSize().width);
+  const float rotation = screen->getTurntable()->getRotation();
+  driver.touchDown(beyond);
+  driver.touchMove(beyond + Vec2(0, 30));
+  driver.touchUp(beyond + Vec2(0, 60));
   driver.step(2);
+  EXPECT_FLOAT_EQ(screen->getTurntable()->getRotation(), rotation);
   EXPECT_EQ(screen->getResultNode(), nullptr);
   EXPECT_FALSE(screen->hasBlackCover());
   EXPECT_FALSE(screen->getAgainItem()->isEnabled());
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+  // Flicked from beyond the radius the uncovered wheel neither turns nor spins; from inside it does.
+  dragPath(arc(screen->getCenterPos(), screen->getWheelRadius() + 8, 10, 170, 40));
+  EXPECT_FALSE(screen->isRotating());
+  EXPECT_FLOAT_EQ(screen->getTurntable()->getRotation(), rotation);
   flick(screen, 40);
   EXPECT_TRUE(screen->isRotating()) << "the extra spin is turned by hand";
 }
