@@ -446,6 +446,18 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
   EXPECT_TRUE(visibleFlags.back());
 }
 
+TEST_F(EventWheel, ADragThatBeginsBeyondTheDiscTurnsNothing)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const float radius = game->getDiscRadius() + 8;
+  ASSERT_LT(game->getCentre().x + radius, Director::getInstance()->getWinSize().width);
+  dragPath(arc(game->getCentre(), radius, 10, 170, 40));
+  EXPECT_FALSE(game->isSpinning());
+  EXPECT_FLOAT_EQ(game->getWheel()->getRotation(), 0);
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "a drag is no tap outside";
+}
+
 TEST_F(EventWheel, GivingUpAppliesTheResultWithoutAPrize)
 {
   SpinnerGameLayer* game = open<SpinnerGameLayer>();
