@@ -493,8 +493,9 @@ void SpinnerLayer::checkGoodsIfBagFull()
     CC_SAFE_RELEASE_NULL(_pendingGoods);
     return;
   }
-  TipsLayer* ask = TipsLayer::createNormal(
-      minigame::text(kBagFullText), "",
+  // The bag-full goods dialog: its clean button opens the bag, its discard button gives the prize up.
+  TipsLayer* ask = TipsLayer::createProductShotFull(
+      {_pendingGoods->getGoodsId()}, 0, 0,
       [this] {
         if (TownsRootLayer* town = TownsRootLayer::getInstance()) (void)BagRootLayer::openOn(town, this, kTopZ);
       },
@@ -502,8 +503,7 @@ void SpinnerLayer::checkGoodsIfBagFull()
         // The prize is given up.
         dismissResult();
         CC_SAFE_RELEASE_NULL(_pendingGoods);
-      },
-      "CENTER");
+      });
   if (ask) ask->show();
 }
 

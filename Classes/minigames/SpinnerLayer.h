@@ -30,7 +30,6 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static constexpr int kDiamondPrize = 300;
   static constexpr int kNoGoldText = 700019;
   static constexpr int kNoDiamondText = 700028;
-  static constexpr int kBagFullText = 911007;
   static constexpr int kNoServerText = 700053;
   static constexpr int kHelpType = 32;
   static constexpr const char* kVideoTag = "ad_video_spinner";
@@ -108,6 +107,9 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   bool hasBlackCover() const { return _blackCover != nullptr; }
   cocos2d::Node* getResultNode() const { return _resultNode; }
   cocos2d::Node* getTurntable() const { return _turntable; }
+  cocos2d::Sprite* getBackground() const { return _background; }
+  // The simplified-Chinese count of the day's purchases left; null in other languages.
+  cocos2d::Node* getCountNode() const { return _countNode; }
   cocos2d::MenuItem* getAgainItem() const { return _againItem; }
   cocos2d::MenuItem* getAdItem() const { return _adItem; }
   LampLayer* getLampLayer() const { return _lampLayer; }

@@ -23,7 +23,7 @@ constexpr int kTapSound = 140;
 constexpr float kListWidth = 466;
 constexpr float kListHeight = 640;
 constexpr float kRowHeight = 326;
-constexpr float kHeadsBelowTop = 355;
+constexpr float kHeadsY = 828;
 
 void tip(const char* textId)
 {
@@ -198,8 +198,7 @@ void SelectSongLayer::updateChosenHeads()
   if (_heads) _heads->removeFromParent();
   _heads = Node::create();
   _heads->setName("SongHeads");
-  // Between the title and the separator, whatever the panel picture's height.
-  _heads->setPosition(_panel->getContentSize().width / 2 - 212, _panel->getContentSize().height - kHeadsBelowTop);
+  _heads->setPosition(_panel->getContentSize().width / 2 - 212, kHeadsY);
   _panel->addChild(_heads, 2);
   for (int k = 0; k < _song->peopleLimit; ++k) {
     Sprite* frame = Sprite::createWithSpriteFrameName("ui_race_training_box_head.png");

@@ -20,7 +20,8 @@ const Color3B kSpeechColour(42, 28, 11);
 
 SongVenueLayer::SongVenueLayer()
 {
-  setName("SongVenueLayer");
+  _LAYER_ID = "SongVenueLayer";
+  setName(_LAYER_ID);
   for (const char* sheet : {"ui_racehangup.plist", "ui_btn_racehangup.plist", "general_icon_item.plist", "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
@@ -68,7 +69,7 @@ bool SongVenueLayer::init()
 
 void SongVenueLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
-  cocos2d::log("SongVenueLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), getName().c_str());
+  cocos2d::log("SongVenueLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
   SlideInUILayer::onKeyReleased(keyCode, event);
 }
 

@@ -226,12 +226,12 @@ TEST_F(RelicScreen, ALockedRelicsBoxShowsItsRewardTipsAndItsBodySelectsIt)
   tapBody(locked);
   EXPECT_EQ(selectedIds(layer), std::vector<int>{3});
 
-  // A drag over a cell selects nothing; a touch on a cell scrolled out of the list is not taken.
+  // A drag of 10 points over a cell selects nothing; a touch on a cell scrolled out of the list is not taken.
   GhostRelicBossCell* fourth = cell(layer, 4);
   const cocos2d::Vec2 on = fourth->convertToWorldSpace(cocos2d::Vec2(120, 40));
   driver.touchDown(on);
-  driver.touchMove(on + cocos2d::Vec2(0, 12));
-  driver.touchUp(on + cocos2d::Vec2(0, 12));
+  driver.touchMove(on + cocos2d::Vec2(0, 10));
+  driver.touchUp(on + cocos2d::Vec2(0, 10));
   driver.step();
   EXPECT_EQ(selectedIds(layer), std::vector<int>{3});
   tapBody(cell(layer, 1));

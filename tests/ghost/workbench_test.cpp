@@ -4,6 +4,8 @@
 
 #include "items/MultifunctionControlManager.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -206,6 +208,51 @@ TEST_F(Forging, ATapThatBeginsAndEndsOutsideThePanelsClosesOneThatBeganInsideDoe
   bool left = true;
   for (Node* child : scene->getChildren()) left = left && !dynamic_cast<GhostIslandForgingLayer*>(child);
   EXPECT_TRUE(left) << "the slid-out screen leaves";
+}
+
+// The selection effect the screen shows over a selected icon.
+int selectionEffects(const GhostIslandWorkbenchLayer* screen)
+{
+  int effects = 0;
+  for (const Node* child : screen->getChildren()) effects += dynamic_cast<const spine::SkeletonAnimation*>(child) != nullptr;
+  return effects;
+}
+
+TEST_F(Forging, AGreyIconShowsItsDetailsWithoutADragAndAPageChangeDropsOnlyABagSelection)
+{
+  EquipmentData* piece = readyHeroPiece();
+  GhostIslandForgingLayer* forge = open<GhostIslandForgingLayer>();
+  ASSERT_NE(forge, nullptr);
+  GoodsData* dust = bag()->findItemData(game()->getChooseVornMode(), kIronDust, false);
+  ASSERT_NE(dust, nullptr);
+  GoodsView* grey = bagView(forge, dust);
+  ASSERT_NE(grey, nullptr);
+  ASSERT_TRUE(grey->isDisable()) << "a material cannot be forged";
+  const Vec2 greyAt = worldOf(grey);
+  drag(greyAt, worldOf(forge->getSlotFrame(GhostIslandForgingLayer::kForgeSlot)));
+  EXPECT_EQ(forge->getSlotGoods(GhostIslandForgingLayer::kForgeSlot), nullptr) << "a grey icon is not dragged";
+  ASSERT_EQ(bagView(forge, dust), grey);
+  EXPECT_EQ(worldOf(grey), greyAt) << "it never left its place";
+  EXPECT_TRUE(forge->getDetailBox()->isClickEnabled()) << "its details were shown as a bag goods";
+
+  // A bag selection goes with a page change.
+  driver.tap(worldOf(bagView(forge, piece)));
+  driver.step(2);
+  ASSERT_TRUE(forge->hasBagSelection());
+  EXPECT_EQ(selectionEffects(forge), 1);
+  forge->onBagBoxPageChanged();
+  EXPECT_FALSE(forge->hasBagSelection());
+  EXPECT_EQ(selectionEffects(forge), 0);
+
+  // A slot selection stays through it.
+  lay(forge, piece, GhostIslandForgingLayer::kForgeSlot);
+  ASSERT_EQ(forge->getSlotGoods(GhostIslandForgingLayer::kForgeSlot), piece);
+  EXPECT_EQ(bagView(forge, piece), nullptr) << "a goods on a slot is not listed in the bag";
+  EXPECT_FALSE(forge->hasBagSelection());
+  EXPECT_FALSE(forge->getDetailBox()->isClickEnabled()) << "a slot goods' details take no click";
+  ASSERT_EQ(selectionEffects(forge), 1);
+  forge->onBagBoxPageChanged();
+  EXPECT_EQ(selectionEffects(forge), 1);
 }
 
 class SuitSet : public WorkbenchTest {

@@ -10,11 +10,15 @@
 #include "minigames/FlipPokerGameLayer.h"
 #include "minigames/GoldenTouchLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/MiniGameKit.h"
 #include "minigames/SpinnerGameLayer.h"
 #include "town/NpcTriggerScreens.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <numeric>
 
@@ -112,6 +116,64 @@ TEST_F(Jigsaw, SolvingByTapsAndDragsHandsTheSuccessResult)
   EXPECT_EQ(find<JigsawPuzzleGameLayer>(), nullptr);
   ASSERT_FALSE(visibleFlags.empty());
   EXPECT_TRUE(visibleFlags.back()) << "the event dialog shows again";
+}
+
+TEST_F(Jigsaw, AMoveUnderTenPointsOnThePieceIsATapAndOneOfTenIsADrag)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto board = game->getBoard();
+  const Vec2 a = game->cellWorldCentre(4);
+  dragPath({a, a + Vec2(9, 0)});
+  EXPECT_EQ(game->getFirst(), 4) << "a tap: the piece stays selected";
+  tapAt(a);
+  ASSERT_EQ(game->getFirst(), -1);
+  dragPath({a, a + Vec2(10, 0)});
+  EXPECT_EQ(game->getFirst(), -1) << "a drag dropped on its own cell goes back";
+  EXPECT_EQ(game->getBoard(), board);
+  EXPECT_EQ(game->getTries(), 10);
+}
+
+// The fewest swaps that solve a board: nine less its cycles.
+int swapsToSolve(const std::array<int, 9>& board)
+{
+  std::array<bool, 9> seen{};
+  int cycles = 0;
+  for (int c = 0; c < 9; ++c) {
+    if (seen[static_cast<size_t>(c)]) continue;
+    ++cycles;
+    for (int at = c; !seen[static_cast<size_t>(at)]; at = board[static_cast<size_t>(at)]) seen[static_cast<size_t>(at)] = true;
+  }
+  return 9 - cycles;
+}
+
+TEST_F(Jigsaw, ThePictureSolvedWithTheTenthSwapHandsTheSuccessResult)
+{
+  // Only a board of even parity can be solved with exactly ten swaps; deal until one comes.
+  JigsawPuzzleGameLayer* game = nullptr;
+  for (int deal = 0; deal < 30 && !game; ++deal) {
+    game = open<JigsawPuzzleGameLayer>();
+    ASSERT_NE(game, nullptr);
+    if (swapsToSolve(game->getBoard()) % 2 == 0) break;
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(2);
+    game = nullptr;
+  }
+  ASSERT_NE(game, nullptr) << "no even board in 30 deals";
+  const int needed = swapsToSolve(game->getBoard());
+  for (int i = 0; i < 10 - needed; ++i) swapByTaps(game, 0, 1);
+  ASSERT_EQ(game->getTries(), needed);
+  ASSERT_FALSE(game->isOver());
+  for (int c = 0; c < 9; ++c) {
+    const auto& board = game->getBoard();
+    if (board[static_cast<size_t>(c)] == c) continue;
+    const int from = static_cast<int>(std::find(board.begin(), board.end(), c) - board.begin());
+    swapByTaps(game, c, from);
+  }
+  EXPECT_EQ(game->getTries(), 0);
+  EXPECT_TRUE(JigsawPuzzleGameLayer::isSolved(game->getBoard()));
+  seconds(1.5f);
+  EXPECT_EQ(host.gold, (std::vector<int>{success})) << "solved with the last try is a success";
 }
 
 TEST_F(Jigsaw, TenSwapsWithoutThePictureHandTheFailureResult)
@@ -297,6 +359,35 @@ TEST_F(FlipCards, ADealOfFewerPrizesEndsOnceEveryPairIsMatched)
   EXPECT_EQ(host.gold.back(), intList(config, "result")[1]) << "three pairs";
 }
 
+// The board's box reaches 100 points above and below it; a touch that ends outside it gives up
+// unless its last place before the end lay inside. Giving up pays the pairs won and their result.
+TEST_F(FlipCards, ATapBeyondTheBoardsReachOffersToGiveUpAndPaysThePairsWon)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const auto pairs = pairsOf(game);
+  const int prize = pairs.begin()->first;
+  flip(game, pairs.begin()->second[0]);
+  flip(game, pairs.begin()->second[1]);
+  ASSERT_EQ(game->getMatchedPairs(), 1);
+  const Rect board = minigame::worldBox(game->getBoard());
+  const Vec2 reach(board.getMidX(), board.getMaxY() + 99);
+  const Vec2 beyond(board.getMidX(), board.getMaxY() + 101);
+  tapAt(reach);
+  tapAt(Vec2(board.getMidX(), board.getMinY() - 99));
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "within 100 points of the board";
+  driver.touchDown(reach);
+  driver.touchMove(reach);
+  driver.touchUp(beyond);
+  driver.step(1);
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "its place before the end lay inside";
+  tapAt(beyond);
+  ASSERT_NE(find<TipsLayer>(), nullptr);
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(host.gold, (std::vector<int>{prize, intList(config, "result")[0]})) << "the pair won, then the result of one pair";
+  EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
+}
+
 TEST_F(FlipCards, TheBackKeyLeavesWithNothingGranted)
 {
   FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
@@ -343,11 +434,28 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
   ASSERT_GE(sector, 0);
   seconds(3);
   EXPECT_TRUE(host.gold.empty()) << "nothing before the wheel stops";
+  tapAt(Vec2(10, 10));
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "a tap outside during the spin is ignored";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(find<SpinnerGameLayer>(), game) << "so is the back key";
   seconds(3.5f);
   const std::vector<int> awards = intList(config, "award_pool");
   EXPECT_EQ(host.gold, (std::vector<int>{awards[sector], intList(config, "result")[0]}));
   EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
   EXPECT_TRUE(visibleFlags.back());
+}
+
+TEST_F(EventWheel, ADragThatBeginsBeyondTheDiscTurnsNothing)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  const float radius = game->getDiscRadius() + 8;
+  ASSERT_LT(game->getCentre().x + radius, Director::getInstance()->getWinSize().width);
+  dragPath(arc(game->getCentre(), radius, 10, 170, 40));
+  EXPECT_FALSE(game->isSpinning());
+  EXPECT_FLOAT_EQ(game->getWheel()->getRotation(), 0);
+  EXPECT_EQ(find<TipsLayer>(), nullptr) << "a drag is no tap outside";
 }
 
 TEST_F(EventWheel, GivingUpAppliesTheResultWithoutAPrize)

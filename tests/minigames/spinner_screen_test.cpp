@@ -9,12 +9,17 @@
 
 #include "app/AppDelegate.h"
 #include "data/DataController.h"
+#include "data/RandomSource.h"
 #include "data/SignDataManage.h"
 #include "minigames/LampLayer.h"
 #include "minigames/SpinnerLayer.h"
+#include "services/UPManager.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include <set>
 
 using namespace minigametest;
 USING_NS_CC;
@@ -95,6 +100,94 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
   }
 }
 
+// The video's reward comes 0.1 s after the video: it takes the shown result away and arms the
+// wheel, with the buttons off and the day's bought spins unchanged.
+TEST_F(SpinnerScreen, AVideoRewardDuringAResultArmsTheWheelWithoutABoughtSpin)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  seconds(6.4f);
+  ASSERT_NE(screen->getResultNode(), nullptr);
+  ASSERT_TRUE(screen->hasBlackCover());
+  ASSERT_TRUE(UPManager::getInstance()->canPlayVideo(UPManager::kTypeSpinner));
+  screen->adRotateMenuCallback();
+  UPManager::getInstance()->giveReward();
+  EXPECT_NE(screen->getResultNode(), nullptr) << "not before 0.1 s";
+  seconds(0.15f);
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_FALSE(screen->hasBlackCover());
+  EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+}
+
+// The day's free spin restored on the same UTC day waits for the time server; without its answer
+// the wheel stays covered and the buttons off until the screen is opened again.
+TEST_F(SpinnerScreen, AFailedTimeServerLeavesARestoredFreeSpinCovered)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  ASSERT_TRUE(SpinnerLayer::getCanRotate()) << "the free spin not taken";
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  TipsLayer* dialog = nullptr;
+  for (int frame = 0; frame < 600 && !dialog; ++frame) {
+    dialog = find<TipsLayer>();
+    if (!dialog) driver.step(1);
+  }
+  ASSERT_NE(dialog, nullptr) << "the time server never answered";
+  EXPECT_EQ(dialog->content, LocalString::getLocalString("700053"));
+  EXPECT_TRUE(screen->hasBlackCover());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_TRUE(SpinnerLayer::getCanRotate()) << "the spin is kept for the next opening";
+  dialog->removeFromParent();
+  flick(screen, 40);
+  EXPECT_FALSE(screen->isRotating()) << "a covered wheel does not turn";
+}
+
+// The extra spin (rolls 22 to 29): once its result is dismissed the cover goes and the wheel can
+// be flicked again, the buttons stay off and no purchase is counted.
+TEST_F(SpinnerScreen, TheExtraSpinUncoversTheWheelOnceItsResultIsDismissed)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  uint64_t seed = 1;
+  for (; seed < 10000; ++seed) {
+    RandomSource twin(seed);
+    const int roll = static_cast<int>(twin.nextUInt32() % 100) + 1;
+    if (roll >= 22 && roll <= 29) break;
+  }
+  ASSERT_LT(seed, 10000u);
+  RandomSource::getInstance()->seed(seed);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  ASSERT_EQ(screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)], SpinnerLayer::kAgain);
+  seconds(6.4f);
+  ASSERT_NE(screen->getResultNode(), nullptr);
+  EXPECT_TRUE(screen->hasBlackCover());
+  // A drag that begins beyond the wheel's radius dismisses the result (the covered wheel stays).
+  const Vec2 beyond = screen->getCenterPos() + Vec2(screen->getWheelRadius() + 8, 0);
+  ASSERT_LT(beyond.x, Director::getInstance()->getWinSize().width);
+  const float rotation = screen->getTurntable()->getRotation();
+  driver.touchDown(beyond);
+  driver.touchMove(beyond + Vec2(0, 30));
+  driver.touchUp(beyond + Vec2(0, 60));
+  driver.step(2);
+  EXPECT_FLOAT_EQ(screen->getTurntable()->getRotation(), rotation);
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_FALSE(screen->hasBlackCover());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+  // Flicked from beyond the radius the uncovered wheel neither turns nor spins; from inside it does.
+  dragPath(arc(screen->getCenterPos(), screen->getWheelRadius() + 8, 10, 170, 40));
+  EXPECT_FALSE(screen->isRotating());
+  EXPECT_FLOAT_EQ(screen->getTurntable()->getRotation(), rotation);
+  flick(screen, 40);
+  EXPECT_TRUE(screen->isRotating()) << "the extra spin is turned by hand";
+}
+
 TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
 {
   ASSERT_TRUE(SpinnerLayer::createTable());
@@ -138,6 +231,37 @@ TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
   EXPECT_EQ(find<SpinnerLayer>(), nullptr);
 }
 
+// The tap area runs from 15 below the background to 75 below its top; a disarmed wheel tapped
+// inside it stays, a drag that ends outside it dismisses nothing and closes nothing.
+TEST_F(SpinnerScreen, APlainTapOnTheDisarmedWheelKeepsTheScreen)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setCanRotate(false);
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->hasBlackCover());
+  // The time server's dialog (no server here) is closed first.
+  if (TipsLayer* dialog = find<TipsLayer>()) dialog->removeFromParent();
+  ASSERT_EQ(find<TipsLayer>(), nullptr);
+  const Rect bg = screen->getBackground()->getBoundingBox();
+  for (const Vec2& kept : {screen->getCenterPos(), Vec2(bg.getMidX(), bg.getMaxY() - 76), Vec2(bg.getMinX() + 5, bg.getMinY() - 14)}) {
+    driver.tap(kept);
+    driver.step(2);
+    ASSERT_EQ(find<SpinnerLayer>(), screen) << kept.y - bg.getMinY() << " above the background's bottom";
+  }
+  const Vec2 top(bg.getMidX(), bg.getMaxY() - 74);
+  driver.touchDown(top);
+  driver.touchMove(top + Vec2(10, 0));
+  driver.touchUp(top + Vec2(10, 0));
+  driver.step(2);
+  ASSERT_EQ(find<SpinnerLayer>(), screen) << "a drag of 10 points";
+  ASSERT_EQ(find<TipsLayer>(), nullptr) << "no dialog took the taps";
+  driver.tap(top);
+  driver.step(2);
+  EXPECT_EQ(find<SpinnerLayer>(), nullptr) << "the top 75 points lie outside the tap area";
+}
+
 TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
 {
   LampLayer* lamp = LampLayer::create();
@@ -167,6 +291,68 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   EXPECT_FALSE(lamp->isGetable());
 }
 
+// A goods prize won with a full bag waits behind the bag-full goods dialog: its clean button and a
+// bag closed with room put the prize in; its discard button gives it up and frees the buttons.
+TEST_F(SpinnerScreen, AGoodsPrizeWonWithAFullBagWaitsForRoomOrIsGivenUp)
+{
+  std::vector<GoodsData*> filler;
+  while (!bag()->isBagFull()) filler.push_back(add(shoptest::kSword));
+  ASSERT_FALSE(filler.empty());
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const std::set<int> goodsKinds = {SpinnerLayer::kRare, SpinnerLayer::kGood, SpinnerLayer::kItem, SpinnerLayer::kCommon,
+                                    SpinnerLayer::kCommonSecond};
+  // Spins (bought after the first) until a goods prize comes up; the seed makes the rounds fixed.
+  const auto spinForGoods = [&]() -> GoodsData* {
+    for (int round = 0; round < 12; ++round) {
+      if (!SpinnerLayer::getCanRotate()) {
+        ShopTest::setBalances(5000, 0, 0, 0);
+        screen->againRotateMenuCallback();
+      }
+      flick(screen, 40);
+      if (!screen->isRotating()) return nullptr;
+      seconds(6.5f);
+      const int kind = screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)];
+      if (goodsKinds.count(kind)) return screen->getRewardGoods(kind);
+      driver.tap(screen->getCenterPos());
+      driver.step(2);
+    }
+    return nullptr;
+  };
+  const auto dialog = [this] { return find<TipsLayer>(); };
+
+  GoodsData* prize = spinForGoods();
+  ASSERT_NE(prize, nullptr) << "no goods prize in twelve spins";
+  EXPECT_EQ(screen->getPendingGoods(), prize) << "the prize waits for room";
+  TipsLayer* ask = dialog();
+  ASSERT_NE(ask, nullptr) << "the bag-full goods dialog";
+  EXPECT_EQ(ask->title, LocalString::getLocalString("700050")) << "the bag-full title";
+  EXPECT_NE(ask->confirmImage.find("clean"), std::string::npos) << "the clean and discard pair";
+  EXPECT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(screen->getPendingGoods(), prize) << "cleaning keeps the prize waiting";
+  screen->onBagRootLayerClosed();
+  driver.step(2);
+  ASSERT_NE(dialog(), nullptr) << "a bag still full asks again";
+  ASSERT_TRUE(bag()->removeGoods(filler.back()));
+  filler.pop_back();
+  EXPECT_TRUE(press("ConfirmButton"));
+  screen->onBagRootLayerClosed();
+  EXPECT_EQ(screen->getPendingGoods(), nullptr);
+  EXPECT_TRUE(bag()->isBagFull()) << "the prize took the freed place";
+
+  driver.tap(screen->getCenterPos());
+  driver.step(2);
+  GoodsData* second = spinForGoods();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(dialog(), nullptr);
+  const size_t owned = bag()->getGoodsVec(1000).size();
+  EXPECT_TRUE(press("CancelButton"));
+  EXPECT_EQ(screen->getPendingGoods(), nullptr) << "given up";
+  EXPECT_EQ(screen->getResultNode(), nullptr);
+  EXPECT_TRUE(screen->getAgainItem()->isEnabled());
+  EXPECT_EQ(bag()->getGoodsVec(1000).size(), owned);
+}
+
 class SpinnerScreenLanguages : public SpinnerScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -191,6 +377,74 @@ TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+class SpinnerScreenChinese : public SpinnerScreen {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(test_support::kChinese.locale);
+    LocalString::reset();
+    SpinnerScreen::SetUp();
+  }
+  void TearDown() override
+  {
+    SpinnerScreen::TearDown();
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  static bool shows(Node* node, const char* frame)
+  {
+    auto* sprite = dynamic_cast<Sprite*>(node);
+    SpriteFrame* named = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    return sprite && named && sprite->getTexture() == named->getTexture() && sprite->getTextureRect().equals(named->getRect());
+  }
+  AppDelegate app;
+};
+
+// Ten purchases a day: the title counts those left, two digits for ten, and the tenth leaves the
+// buy button disabled with its used-up mark.
+TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
+{
+  ASSERT_EQ(GameController::getLanguage(), 1);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_1.png"), nullptr);
+  ASSERT_FALSE(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_1.png")->getRect().equals(
+      SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_title_andriod2_0.png")->getRect()))
+      << "the digits are told apart by their place on the sheet";
+  Node* count = screen->getCountNode();
+  ASSERT_NE(count, nullptr);
+  ASSERT_EQ(count->getChildrenCount(), 1u);
+  Node* tens = count->getChildren().at(0);
+  EXPECT_TRUE(shows(tens, "ui_spin_title_andriod2_1.png"));
+  ASSERT_EQ(tens->getChildrenCount(), 1u);
+  EXPECT_TRUE(shows(tens->getChildren().at(0), "ui_spin_title_andriod2_0.png"));
+  EXPECT_FLOAT_EQ(tens->getRotation(), 27);
+  screen->removeFromParent();
+
+  for (const int bought : {9, 10}) {
+    SCOPED_TRACE(bought);
+    SpinnerLayer::setSpinnerTimes(bought);
+    SpinnerLayer::setCanRotate(false);
+    SpinnerLayer* again = open();
+    ASSERT_NE(again, nullptr);
+    if (TipsLayer* dialog = find<TipsLayer>()) dialog->removeFromParent();
+    ASSERT_NE(again->getCountNode(), nullptr);
+    ASSERT_EQ(again->getCountNode()->getChildrenCount(), 1u);
+    Node* digit = again->getCountNode()->getChildren().at(0);
+    EXPECT_TRUE(shows(digit, bought == 9 ? "ui_spin_title_andriod2_1.png" : "ui_spin_title_andriod2_0.png"));
+    EXPECT_EQ(digit->getChildrenCount(), 0u) << "one digit below ten";
+    auto* buy = dynamic_cast<MenuItemSprite*>(again->getAgainItem());
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->isEnabled(), bought == 9) << "the tenth purchase is the day's last";
+    bool usedUp = false;
+    for (Node* child : buy->getDisabledImage()->getChildren()) usedUp = usedUp || shows(child, "ui_spin_btn_again3.png");
+    EXPECT_EQ(usedUp, bought == 10);
+    again->removeFromParent();
+  }
+}
+
+
 
 }  // namespace
 

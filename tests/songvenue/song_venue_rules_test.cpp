@@ -3,7 +3,13 @@
 // in the middle of a performance's start or award.
 #include "SongVenueTestSupport.h"
 
+#include "hero/BarCell.h"
+#include "songvenue/SelectSongLayer.h"
 #include "songvenue/SongVenueBottomView.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include "cocos2d/testing/TestDriver.h"
 
 #include "../support/KillChild.h"
 
@@ -432,6 +438,189 @@ TEST(SongVenueCountdown, TheRemainderReadsAsHoursMinutesAndSecondsAndNeverBelowZ
   const std::pair<int, const char*> cases[] = {
       {3725 - 1, "01:02:04"}, {36001 - 1, "10:00:00"}, {59, "00:00:59"}, {0, "00:00:00"}, {-3, "00:00:00"}};
   for (const auto& [seconds, shown] : cases) EXPECT_EQ(SongVenueBottomView::formatTime(seconds), shown) << seconds;
+}
+
+}  // namespace
+
+namespace {
+
+using SongPerformers = SongTest;
+
+// The performer panel lists the idle owned races by quality, then id, both descending; the choice
+// stops at the song's people limit, keeps the display order and fills the row of heads.
+TEST_F(SongPerformers, TheChoiceKeepsTheDisplayOrderAndStopsAtThePeopleLimit)
+{
+  SongVenueData pair;
+  plain(script);
+  pair.initData(*venue, 1, kPlain, 0, "", 0);
+  ASSERT_EQ(pair.peopleLimit, 2);
+  SelectSongLayer* panel = SelectSongLayer::create(&pair, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->cells().size(), 2u) << "the two idle owned races; race 100 only while the hero uses a race";
+  EXPECT_EQ(panel->cells()[0]->getRaceId(), kNaga) << "quality 4 before quality 3";
+  EXPECT_EQ(panel->cells()[1]->getRaceId(), kWerewolf);
+  EXPECT_FALSE(panel->closingEnabled()) << "not while the panel slides in";
+  BarCell* naga = panel->cells()[0];
+  BarCell* werewolf = panel->cells()[1];
+  panel->onCellTapped(werewolf);
+  panel->onCellTapped(naga);
+  EXPECT_EQ(panel->chosenRaceIds(), (std::vector<int>{kNaga, kWerewolf})) << "display order, not tap order";
+  const cocos2d::Node* heads = panel->panel()->getChildByName("SongHeads");
+  ASSERT_NE(heads, nullptr);
+  EXPECT_EQ(heads->getPosition(), cocos2d::Vec2(panel->panel()->getContentSize().width / 2 - 212, 828));
+  ASSERT_EQ(heads->getChildrenCount(), 2u) << "one frame per performer place";
+  EXPECT_EQ(heads->getChildren().at(1)->getPosition(), cocos2d::Vec2(89, 0));
+  EXPECT_NE(heads->getChildren().at(1)->getChildByName("SongHead1"), nullptr);
+  panel->onCellTapped(naga);
+  EXPECT_EQ(panel->chosenRaceIds(), std::vector<int>{kWerewolf});
+  heads = panel->panel()->getChildByName("SongHeads");
+  ASSERT_NE(heads, nullptr);
+  EXPECT_NE(heads->getChildren().at(0)->getChildByName("SongHead0"), nullptr) << "the heads shift left";
+  EXPECT_EQ(heads->getChildren().at(1)->getChildByName("SongHead1"), nullptr);
+
+  SongVenueData solo = pair;
+  solo.peopleLimit = 1;
+  SelectSongLayer* one = SelectSongLayer::create(&solo, nullptr);
+  ASSERT_NE(one, nullptr);
+  one->onCellTapped(one->cells()[1]);
+  one->onCellTapped(one->cells()[0]);
+  EXPECT_EQ(one->chosenRaceIds(), std::vector<int>{kWerewolf}) << "the limit is reached: a tip, no change";
+  EXPECT_TRUE(one->cells()[1]->selected);
+  EXPECT_FALSE(one->cells()[0]->selected);
+  EXPECT_EQ(one->panel()->getChildByName("SongHeads")->getChildrenCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using SongLevel = SongTest;
+
+TEST_F(SongLevel, ANewLevelLeavesTheSongsAndTheDaysCountAlone)
+{
+  plain(script);
+  plain(script);
+  venue->refreshSongs(false);
+  venue->performSong(1, std::to_string(kNaga), nullptr);
+  ASSERT_EQ(venue->playTimes(), 1);
+  const std::vector<int> ids = songIds();
+  venue->setLevel(4);
+  EXPECT_EQ(songIds(), ids);
+  EXPECT_EQ(slots(), (std::vector<int>{1, 2})) << "the new slots wait for the next refresh";
+  EXPECT_EQ(venue->playTimes(), 1);
+  EXPECT_EQ(queryValue("select stone_manager_song_level || '/' || stone_manager_song_play_times from stone_manager_song_table"), "4/1");
+  EXPECT_TRUE(script.queue.empty());
+}
+
+// The performer panel on a running scene: its tap outside, its list of races and its tips.
+class SongPerformerPanel : public SongTest {
+ protected:
+  void SetUp() override
+  {
+    SongTest::SetUp();
+    scene = cocos2d::Scene::create();
+    driver.runWithScene(scene);
+    plain(script);
+    song.initData(*venue, 1, kPlain, 0, "", 0);
+  }
+  void swipe(const cocos2d::Vec2& from, const cocos2d::Vec2& to)
+  {
+    driver.touchDown(from);
+    driver.touchMove(to);
+    driver.touchUp(to);
+    driver.step(1);
+  }
+  SelectSongLayer* open(int* closed)
+  {
+    SelectSongLayer* panel = SelectSongLayer::create(&song, [closed] { ++*closed; });
+    if (panel) scene->addChild(panel, 999);
+    return panel;
+  }
+  // The contents of the one-button tips on the scene, oldest first; they are closed.
+  std::vector<std::string> takeTips()
+  {
+    std::vector<std::string> shown;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) shown.push_back(tips->content);
+    }
+    for (cocos2d::Node* child : std::vector<cocos2d::Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+      if (dynamic_cast<TipsLayer*>(child)) child->removeFromParent();
+    }
+    return shown;
+  }
+  static std::string text(const char* id) { return LocalString::getLocalString(id); }
+
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = nullptr;
+  SongVenueData song;
+};
+
+TEST_F(SongPerformerPanel, OnlyAPlainTapOutsideTheRestingPanelClosesIt)
+{
+  int closed = 0;
+  SelectSongLayer* panel = open(&closed);
+  ASSERT_NE(panel, nullptr);
+  panel->retain();
+  const cocos2d::Rect box = panel->panelRect();
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  EXPECT_EQ(box.origin, cocos2d::Vec2(win.width / 2 - 320 + 60, win.height / 2 - 568 + 127));
+  EXPECT_FLOAT_EQ(box.size.width, 520);
+  const cocos2d::Vec2 outside(box.getMinX() - 20, box.getMidY());
+  const cocos2d::Vec2 inside(box.getMidX(), box.getMinY() + 5);
+  swipe(outside, outside);
+  EXPECT_EQ(panel->getParent(), scene) << "not while the panel slides in";
+  driver.step(12);
+  ASSERT_TRUE(panel->closingEnabled()) << "after 0.1 s and 0.05 s of sliding";
+  swipe(outside, outside + cocos2d::Vec2(0, 10));
+  EXPECT_EQ(panel->getParent(), scene) << "a drag of 10 points";
+  swipe(inside, inside);
+  EXPECT_EQ(panel->getParent(), scene) << "a tap on the panel";
+  EXPECT_EQ(closed, 0);
+  swipe(outside, outside + cocos2d::Vec2(0, 9));
+  EXPECT_EQ(panel->getParent(), nullptr) << "a tap outside";
+  EXPECT_EQ(closed, 1);
+  panel->release();
+}
+
+TEST_F(SongPerformerPanel, TheOwnRaceJoinsTheListWhileTheHeroUsesAnother)
+{
+  int closed = 0;
+  SelectSongLayer* idle = open(&closed);
+  ASSERT_NE(idle, nullptr);
+  ASSERT_EQ(idle->cells().size(), 2u);
+  // Two cells fill one row of a list no lower than its view, in two columns from the top.
+  const cocos2d::Node* content = idle->cells()[0]->getParent();
+  ASSERT_NE(content, nullptr);
+  EXPECT_FLOAT_EQ(content->getContentSize().height, 640);
+  for (size_t i = 0; i < 2; ++i) {
+    const BarCell* cell = idle->cells()[i];
+    EXPECT_FLOAT_EQ(cell->getPositionX(), 111 + static_cast<float>(i) * 244);
+    EXPECT_FLOAT_EQ(cell->getPositionY(), 640 - (7 + cell->getContentSize().height / 2));
+  }
+
+  races()->setRaceInUse(kWerewolf);
+  SelectSongLayer* inUse = open(&closed);
+  ASSERT_NE(inUse, nullptr);
+  std::vector<int> listed;
+  for (const BarCell* cell : inUse->cells()) listed.push_back(cell->getRaceId());
+  EXPECT_EQ(listed, (std::vector<int>{kNaga, ZevuziDodOrazeru::kDefaultRaceId}))
+      << "the race in use is not idle; the own race joins, quality 1 after quality 4";
+}
+
+TEST_F(SongPerformerPanel, ThePerformButtonAsksForPerformancesLeftThenForAChoice)
+{
+  SongVenueManager::getInstance()->setConfig(config(0));
+  int closed = 0;
+  SelectSongLayer* panel = open(&closed);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->chosenRaceIds().empty());
+  panel->onPerform();
+  EXPECT_EQ(takeTips(), std::vector<std::string>{text("5193017")}) << "no performance left today comes first";
+  SongVenueManager::getInstance()->setConfig(config(1));
+  panel->onPerform();
+  EXPECT_EQ(takeTips(), std::vector<std::string>{text("5193021")}) << "no race chosen";
+  EXPECT_EQ(panel->getParent(), scene);
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace
