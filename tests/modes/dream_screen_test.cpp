@@ -88,6 +88,18 @@ class DreamScreens : public ::testing::Test {
   // The goods in the bag.
   int bagCount() const { return static_cast<int>(EquipmentManager::getInstance()->getGoodsVec(1000).size()); }
 
+  // How many of each of the goods' kinds the bag holds.
+  template <typename Goods>
+  static std::map<int, int> heldOfEach(const Goods& goods)
+  {
+    std::map<int, int> held;
+    for (GoodsData* one : goods) held[one->getGoodsId()] = 0;
+    for (GoodsData* inBag : EquipmentManager::getInstance()->getGoodsVec(1000)) {
+      if (held.count(inBag->getGoodsId())) held[inBag->getGoodsId()] += inBag->getHaveNum();
+    }
+    return held;
+  }
+
   void spyOnClears()
   {
     ActorDeeds::install(&spy);
@@ -240,11 +252,14 @@ TEST_F(DreamScreens, ClosingTheBagGrantsTheGoodsOnlyWhenAllFit)
   EXPECT_EQ(bagCount(), bag);
   EXPECT_EQ(layer->getParent(), scene);
 
+  // Two rewards of one stacking kind share a cell: count what the bag holds of each reward's kind.
+  std::map<int, int> expected = heldOfEach(layer->getRewards());
+  for (GoodsData* reward : layer->getRewards()) expected[reward->getGoodsId()] += reward->getHaveNum();
   game()->setBagPageCount(2);
   layer->closeBagCallback();
   driver.step(40);
   EXPECT_FALSE(dropDialog());
-  EXPECT_EQ(bagCount(), bag + 2) << "both goods, none split off";
+  EXPECT_EQ(heldOfEach(layer->getRewards()), expected) << "both goods, none split off";
   EXPECT_EQ(layer->getParent(), nullptr);
 }
 
