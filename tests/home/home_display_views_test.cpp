@@ -346,15 +346,22 @@ TEST_F(DisplayViews, RecordCardsStandInPairsAndTheContentFitsTheirRows)
 TEST_F(DisplayViews, ALockedRecordShowsItsHintInRedAndCannotPlay)
 {
   game()->setMusicFlag(true);
+  // One owned record and one locked by an achievement not yet got, side by side in the first row.
+  const auto record = [](const char* resource, const char* des, const char* unlock) {
+    return cocos2d::Value(cocos2d::ValueMap{{"resource", cocos2d::Value(resource)},
+                                            {"name", cocos2d::Value("5540101")},
+                                            {"image", cocos2d::Value(std::string("icon_record_") + resource + ".png")},
+                                            {"des", cocos2d::Value(des)},
+                                            {"scenes", cocos2d::Value("1")},
+                                            {"unlock", cocos2d::Value(unlock)}});
+  };
+  RecordManager::getInstance()->setRecordConfig({{"1", record("1001", "", "0")}, {"2", record("1004", "5540201", "200101")}});
   auto* player = open(RecordLayer::create());
   player->onListTab();
   road->driver().step();
-  RecordListCell* locked = nullptr;
-  RecordListCell* owned = nullptr;
-  for (RecordListCell* cell : player->getListCells()) {
-    if (cell->getData()->configKey == "4") locked = cell;
-    if (cell->getData()->configKey == "1") owned = cell;
-  }
+  ASSERT_EQ(player->getListCells().size(), 2u);
+  RecordListCell* owned = player->getListCells()[0];
+  RecordListCell* locked = player->getListCells()[1];
   ASSERT_NE(locked, nullptr);
   ASSERT_NE(owned, nullptr);
   EXPECT_FALSE(locked->getData()->isUnlock);
