@@ -6,6 +6,7 @@
 
 #include "data/DataController.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
+#include "home/HeroHomeLayer.h"
 #include "home/HomeBuildCell.h"
 #include "home/HomeBuildLayer.h"
 #include "home/HomeDonateLayer.h"
@@ -176,6 +177,45 @@ TEST_F(HomeGuides, TheRackGridsPointAtTheFirstCardThenAtTheBagAndThePanel)
   EXPECT_TRUE(shown.empty()) << "0.133 s";
   road->driver().step(2);
   EXPECT_EQ(shownIds(), std::vector<int>{1000062}) << "0.167 s";
+}
+
+TEST_F(HomeGuides, TheHomeSceneGuidesToTheBoardTheStandAndTheSpotOnceTheDoorLightIsOut)
+{
+  for (int guide : {HeroHomeLayer::kGuideBoard, HeroHomeLayer::kGuideStand, HeroHomeLayer::kGuideSpot}) setDone(guide, false);
+  auto* home = HeroHomeLayer::create({});
+  ASSERT_NE(home, nullptr);
+  scene()->addChild(home, 999);
+  for (int frame = 0; frame < 900 && shown.empty(); ++frame) road->driver().step();
+  ASSERT_EQ(shownIds(), std::vector<int>{HeroHomeLayer::kGuideBoard});
+  EXPECT_FALSE(home->getLightSkeleton() && home->getLightSkeleton()->isVisible()) << "only after the entry light is out";
+  spine::SkeletonAnimation* room = home->getHomeSkeleton();
+  ASSERT_NE(room, nullptr);
+  const auto boneAt = [room](const char* name) {
+    const spine::spBone* bone = room->findBone(name);
+    return bone ? room->convertToWorldSpace(Vec2(bone->worldX, bone->worldY)) : Vec2::ZERO;
+  };
+  EXPECT_EQ(shown[0].at, boneAt(HeroHomeLayer::kBoardBone));
+  finishLast();
+  ASSERT_EQ(shownIds(), (std::vector<int>{HeroHomeLayer::kGuideBoard, HeroHomeLayer::kGuideStand}));
+  EXPECT_EQ(shown[1].at, boneAt(HeroHomeLayer::kStandBone) + Vec2(0, 70));
+  finishLast();
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  ASSERT_EQ(shownIds(), (std::vector<int>{HeroHomeLayer::kGuideBoard, HeroHomeLayer::kGuideStand, HeroHomeLayer::kGuideSpot}));
+  EXPECT_EQ(shown[2].at, Vec2(win.width / 2 + 213, win.height / 2 - 201));
+  finishLast();
+  EXPECT_EQ(shown.size(), 3u) << "all three done";
+
+  // The stand's step done alone: the board's, then the spot's.
+  setDone(HeroHomeLayer::kGuideBoard, false);
+  setDone(HeroHomeLayer::kGuideSpot, false);
+  reset();
+  home->checkGuide();
+  ASSERT_EQ(shownIds(), std::vector<int>{HeroHomeLayer::kGuideBoard});
+  finishLast();
+  EXPECT_EQ(shownIds(), (std::vector<int>{HeroHomeLayer::kGuideBoard, HeroHomeLayer::kGuideSpot}));
+  reset();
+  home->checkGuide();
+  EXPECT_TRUE(shown.empty());
 }
 
 class HomeAnswers : public ::testing::Test, public HomeScreenFixture {
