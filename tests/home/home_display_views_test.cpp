@@ -309,6 +309,34 @@ TEST_F(DisplayViews, WeaponCardsShowOneWeaponACountOnlyWhenEmptyAndTheBonusOnlyW
   EXPECT_EQ(weapons->getGoodsViews()[0]->getGoodsData()->getGoodsId(), kBladeLow);
 }
 
+TEST_F(DisplayViews, TurningTheBagsPageMarksItsGoodsAgainstTheSelectedRack)
+{
+  game()->setBagPageCount(2);
+  for (int i = 0; i < BagBox::kPerPage + 3; ++i) addGoods(10001);
+  addGoods(kRackHelmet);
+  HeroHomeInTheRoomRootLayer* room = roomOn(HeroHomeInTheRoomRootLayer::kEquipmentTab);
+  HomeRackViewLayer* suits = gridOf(room);
+  suits->finishPendingCards();
+  const int at = cardIndex(suits, 3);
+  ASSERT_GE(at, 0);
+  suits->onCard(suits->getCells()[at], at, false);
+  int helmets = 0;
+  for (int page : {2, 1, 2}) {
+    SCOPED_TRACE(page);
+    Node* button = Node::create();
+    button->setTag(page - 1);
+    room->getBagBox()->clickPage(button);
+    ASSERT_EQ(room->getBagBox()->getCurrentPage(), page);
+    ASSERT_FALSE(room->getBagBox()->getAdapter().empty());
+    for (GoodsView* view : room->getBagBox()->getAdapter()) {
+      const bool listed = view->getGoodsData() && view->getGoodsData()->getGoodsId() == kRackHelmet;
+      helmets += listed;
+      EXPECT_EQ(view->isDisable(), !listed) << (view->getGoodsData() ? view->getGoodsData()->getGoodsId() : 0);
+    }
+  }
+  EXPECT_GE(helmets, 1) << "the helmet is on one of the pages";
+}
+
 TEST_F(DisplayViews, RecordCardsStandInPairsAndTheContentFitsTheirRows)
 {
   auto* player = open(RecordLayer::create());
