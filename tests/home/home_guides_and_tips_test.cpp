@@ -13,6 +13,7 @@
 #include "home/HomeEquipmentViewLayer.h"
 #include "home/HomeFurnitureViewLayer.h"
 #include "home/HomeOutSideViewLayer.h"
+#include "home/HomeRackViewCell.h"
 #include "home/HomeRackViewLayer.h"
 #include "home/HomeWiring.h"
 #include "home/UnlockHeroHomeLayer.h"
@@ -144,6 +145,7 @@ TEST_F(HomeGuides, EachOutsideScreenShowsItsTwoStepsATenthOfASecondAfterItIsBuil
 TEST_F(HomeGuides, TheRackGridsPointAtTheFirstCardThenAtTheBagAndThePanel)
 {
   for (int guide = 1000058; guide <= 1000065; ++guide) setDone(guide, false);
+  addGoods(20001);  // a piece of rack 3
   auto* room = HeroHomeInTheRoomRootLayer::create(HeroHomeInTheRoomRootLayer::kEquipmentTab);
   ASSERT_NE(room, nullptr);
   scene()->addChild(room, 999);
@@ -169,6 +171,29 @@ TEST_F(HomeGuides, TheRackGridsPointAtTheFirstCardThenAtTheBagAndThePanel)
   finishLast();
   ASSERT_EQ(shownIds(), (std::vector<int>{1000059, 1000060}));
   EXPECT_EQ(shown[1].at, grid->convertToWorldSpace(grid->getSuitNode()->getPosition()));
+
+  // A piece on the rack: the card's redraw shows its hang button, whose guide follows 0.1 s later.
+  reset();
+  HomeRackViewCell* card = nullptr;
+  for (size_t i = 0; i < grid->getCells().size(); ++i) {
+    if (grid->getCells()[i]->getRack()->id == 3) card = grid->getCells()[i];
+  }
+  ASSERT_NE(card, nullptr);
+  if (card->getSelectState() != HomeRackViewCell::kSelected) grid->onCard(card, card == grid->getCells()[0] ? 0 : 1, false);
+  GoodsView* helmet = nullptr;
+  for (GoodsView* view : room->getBagBox()->getAdapter()) {
+    if (view->getGoodsData() && view->getGoodsData()->getGoodsId() == 20001) helmet = view;
+  }
+  ASSERT_NE(helmet, nullptr);
+  room->putOnDisplay(helmet, false);
+  road->driver().step(5);
+  EXPECT_TRUE(shown.empty());
+  road->driver().step(2);
+  ASSERT_EQ(shownIds(), std::vector<int>{1000061});
+  cocos2d::Sprite* hang = card->getHangButton();
+  ASSERT_NE(hang, nullptr);
+  EXPECT_EQ(shown[0].at, card->convertToWorldSpace(Vec2::ZERO) + hang->getPosition() +
+                             Vec2(hang->getContentSize().width / 2, hang->getContentSize().height / 2));
 
   // Weapons: card 0 at 0.05 s, its guide 0.1 s later.
   reset();
