@@ -3,6 +3,7 @@
 // cards and pages, in English and Chinese.
 #include "HomeScreenFixture.h"
 
+#include "data/DataController.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeBuildLayer.h"
 #include "home/HomeDecorationPageLayer.h"
@@ -10,6 +11,7 @@
 #include "home/HomeListViewLayer.h"
 #include "home/HomeOutSideViewCell.h"
 #include "home/HomeOutSideViewLayer.h"
+#include "home/HomeScreenKit.h"
 #include "home/HomeWiring.h"
 #include "home/UnlockHeroHomeLayer.h"
 #include "home/HomeBuildCell.h"
@@ -232,6 +234,50 @@ TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLe
   EXPECT_EQ(gold(), 0);
   EXPECT_EQ(host->getParent(), nullptr);
   host->release();
+}
+
+TEST_F(OutsideScreens, AtTheHighestLevelTheViewOffersNoBuildAndAStoredHigherLevelShowsAsFive)
+{
+  const cocos2d::ValueMap table = home()->getLevelConfig(HomeIds::kBuildHouse);
+  const std::string fifthName = text(std::atoi(table.at("5").asValueMap().at("name").asString().c_str()));
+  houseAt(4);
+  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  EXPECT_EQ(road->driver().findNode("HighestLevel"), nullptr) << "level 4 is not the top";
+  EXPECT_NE(road->driver().findNode("ProgressBar"), nullptr);
+  view->removeFromParent();
+
+  for (int level : {5, 6}) {
+    SCOPED_TRACE(level);
+    HomeState row = home()->state();
+    row.level = level;
+    row.exp = 100000;
+    ASSERT_TRUE(DataController::excSqlVec(row.saveSql()));
+    home()->loadFromDatabase();
+    view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+    EXPECT_EQ(road->labelText("HighestLevel"), text(514022));
+    EXPECT_EQ(road->labelText("BuildingName"), fifthName);
+    EXPECT_EQ(road->driver().findNode("BuildButton"), nullptr) << "however many points";
+    EXPECT_EQ(road->driver().findNode("ProgressBar"), nullptr);
+    view->removeFromParent();
+  }
+}
+
+TEST(HomeRowTouch, ATouchStaysATapWithinTenPointsOfItsStart)
+{
+  const struct {
+    cocos2d::Vec2 moved;
+    bool claimed, tap;
+  } cases[] = {
+      {{9.9f, 0}, true, true}, {{10, 0}, true, false}, {{6, -8}, true, false}, {{0, 0}, false, false},
+  };
+  for (const auto& c : cases) {
+    HomeScreenKit::Tap tap;
+    tap.begin(cocos2d::Vec2(100, 200), c.claimed);
+    tap.move(cocos2d::Vec2(100, 200) + c.moved);
+    tap.move(cocos2d::Vec2(100, 200));  // coming back does not make it a tap again
+    EXPECT_EQ(tap.end(), c.tap) << c.moved.x << "," << c.moved.y;
+    EXPECT_FALSE(tap.end()) << "an ended touch is no tap";
+  }
 }
 
 TEST_F(OutsideScreens, BuildRowsPutOpenDeliverableTasksFirstThenByResource)
