@@ -386,6 +386,11 @@ TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevel
   card = HomeOutSideViewCell::create(HomeIds::kFence, 2, {});
   EXPECT_NE(card->getRightFrame()->getChildByName("Hook"), nullptr);
   EXPECT_EQ(card->getLeftFrame()->getChildByName("Hook"), nullptr);
+  // Another reached level of the same decoration marks neither look.
+  card = HomeOutSideViewCell::create(HomeIds::kFence, 1, {});
+  ASSERT_EQ(card->getState(), State::Reached);
+  EXPECT_EQ(card->getRightFrame()->getChildByName("Hook"), nullptr);
+  EXPECT_EQ(card->getLeftFrame()->getChildByName("Hook"), nullptr);
 }
 
 TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollOnRefresh)
