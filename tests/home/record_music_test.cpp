@@ -143,6 +143,17 @@ TEST_F(RecordMusic, AChoiceWithoutItsCommaIsSkippedThenDroppedByTheNextAssignmen
   EXPECT_EQ(records()->getUseMusics(), "1,1001;3,1002") << "saved";
 }
 
+TEST_F(RecordMusic, TheSceneListIsOrderedByKindWhateverTheSavedOrder)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into record_table (id, unlockMusics, useMusics) values (1, ?, ?);", {"1001;1002;1005", "7,1003;2,1002;5,0;1,1005"}}}));
+  relaunch();
+  std::vector<int> kinds;
+  for (const auto& entry : records()->getUseMusicList()) kinds.push_back(entry->id);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 5, 7}));
+  EXPECT_EQ(records()->getUseMusics(), "7,1003;2,1002;5,0;1,1005") << "the stored text keeps its order";
+}
+
 TEST_F(RecordMusic, UnlocksAppendOnceAndFollowTheAchievements)
 {
   records()->unlockMusic("1002");
