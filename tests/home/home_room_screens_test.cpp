@@ -180,6 +180,9 @@ TEST_F(RoomScreens, TheRecordPlayerPreviewsOneRecordAtATimeAndThePickerStoresThe
       << "the home's music stops while the player is open";
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(player->getSetupCells()[i]->getData()->id, int(i) + 1) << "cards in scene order";
+    auto* title = dynamic_cast<cocos2d::Label*>(player->getSetupCells()[i]->getChildren().at(0)->getChildByName("SceneTitle"));
+    ASSERT_NE(title, nullptr) << i;
+    EXPECT_EQ(title->getString(), text(554000 + int(i))) << "card " << i;
   }
 
   RecordSetUpCell* town = player->getSetupCells()[0];
@@ -219,6 +222,15 @@ TEST_F(RoomScreens, TheRecordPlayerPreviewsOneRecordAtATimeAndThePickerStoresThe
   EXPECT_FALSE(mainRun->getPlayButton()->isVisible()) << "nothing to preview";
   EXPECT_EQ(mainRun->getData()->resource, "0");
   EXPECT_EQ(mainRun->getData()->name, "0") << "shown as text 540004";
+
+  // A drag of 10 points that ends outside the panel is no tap.
+  road->driver().touchDown(Vec2(3, 3));
+  road->driver().step();
+  road->driver().touchMove(Vec2(13, 3));
+  road->driver().step();
+  road->driver().touchUp(Vec2(13, 3));
+  road->driver().step(2);
+  EXPECT_NE(road->driver().findNode("RecordLayer"), nullptr) << "dragging does not close";
 
   // Closing plays the current scene's record again.
   road->driver().tap(Vec2(3, 3));
