@@ -2,6 +2,7 @@
 #include "HomeTestSupport.h"
 
 #include "data/DataController.h"
+#include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HomeEquipmentViewCell.h"
 #include "home/HomeIds.h"
 #include "home/HomePayment.h"
@@ -428,6 +429,39 @@ TEST_F(HomeTest, LoadingRebuildsBothRackListsFromTheSavedChoice)
     EXPECT_EQ(rack->isShow, rack->id == 2) << rack->id;
     EXPECT_EQ(rack->hasEquipment, rack->id == 2) << rack->id;
   }
+}
+
+TEST_F(HomeTest, AFullDisplayRefusesANewEquipmentRackAndEveryWeapon)
+{
+  using Room = HeroHomeInTheRoomRootLayer;
+  // House level 1: one equipment rack, two weapon racks may hold pieces.
+  HomeTables tables = smallTables();
+  tables.villaShow["4"] = tables.villaShow["2"];
+  tables.villaShow["4"].asValueMap()["equipID"] = cocos2d::Value("40;41");
+  tables.villaShow["5"] = tables.villaShow["1"];
+  tables.villaShow["5"].asValueMap()["equipID"] = cocos2d::Value("10001");
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  const auto refresh = [&] {
+    manager.refreshRackData(HomeIds::kEquipmentRack);
+    manager.refreshRackData(HomeIds::kWeaponRack);
+  };
+  refresh();
+  EXPECT_EQ(Room::displayFullTip(manager, 40, false), 0) << "no rack holds anything";
+  fakeGoods.displayed[{2, 10}] = 501;
+  refresh();
+  ASSERT_EQ(manager.getShownEquipmentRackCount(), manager.getEquipmentShowNum());
+  EXPECT_EQ(Room::displayFullTip(manager, 11, false), 0) << "its rack holds a piece already";
+  EXPECT_EQ(Room::displayFullTip(manager, 40, false), Room::kEquipmentFullTip) << "it would start a second rack";
+  EXPECT_EQ(Room::displayFullTip(manager, 99, false), 0) << "a goods of no rack";
+
+  fakeGoods.displayed[{1, 10000}] = 601;
+  refresh();
+  EXPECT_EQ(Room::displayFullTip(manager, 10001, true), 0) << "one of two weapon racks used";
+  fakeGoods.displayed[{1, 10001}] = 602;
+  refresh();
+  ASSERT_EQ(manager.getShownWeaponRackCount(), manager.getWeaponShowNum());
+  EXPECT_EQ(Room::displayFullTip(manager, 10000, true), Room::kWeaponsFullTip) << "even for a rack that holds pieces";
 }
 
 TEST_F(HomeTest, ShowingAtMostThreeRacks)
