@@ -3,6 +3,8 @@
 // and heard when the scene changes; in English and Chinese.
 #include "HomeScreenFixture.h"
 
+#include "battle/VornBuffManager.h"
+
 #include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HeroHomeLayer.h"
 #include "home/HomeEquipmentViewLayer.h"
@@ -107,6 +109,24 @@ TEST_F(RoomScreens, APieceGoesOnTheSelectedRackAndComesBackToTheBag)
   EXPECT_EQ(view->currentRack, nullptr);
   EXPECT_FALSE(view->getSuitNode()->isVisible());
   EXPECT_TRUE(bagView(room, helmet)->isDisable());
+}
+
+TEST_F(RoomScreens, ClosingTheRoomGrantsTheBuffsOfTheRacksCompletedInIt)
+{
+  addGoods(20001);
+  addGoods(30000);
+  HeroHomeInTheRoomRootLayer* room = openRoom(HeroHomeInTheRoomRootLayer::kEquipmentTab);
+  HomeRackViewLayer* view = rackView(room);
+  select(view, 3);
+  room->putOnDisplay(bagView(room, 20001), false);
+  ASSERT_NE(bagView(room, 30000), nullptr);
+  room->putOnDisplay(bagView(room, 30000), false);
+  const std::vector<int> granted = home()->getShowAttributeIds();
+  ASSERT_FALSE(granted.empty()) << "rack 3 is complete";
+  for (int id : granted) EXPECT_EQ(VornBuffManager::getInstance()->findBuff(id), nullptr) << id << " waits for the closing";
+  room->clickClose();
+  road->driver().step();
+  for (int id : granted) EXPECT_NE(VornBuffManager::getInstance()->findBuff(id), nullptr) << id;
 }
 
 TEST_F(RoomScreens, OnceTheWeaponRacksOfTheHouseLevelHoldPiecesNoFurtherWeaponGoesUp)
