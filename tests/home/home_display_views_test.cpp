@@ -260,6 +260,10 @@ TEST_F(DisplayViews, EquipmentCardsCountAlwaysAndAddTheBonusWhenComplete)
       EXPECT_FLOAT_EQ(shown->getPositionY(), 40);
       EXPECT_EQ(shown->getString(), card->getRack()->attributeDes);
     }
+    // Nothing on display: a faint preview of the set.
+    Node* figure = card->getCardSprite()->getChildByName("HeroFigure");
+    ASSERT_NE(figure, nullptr) << displayed;
+    EXPECT_EQ(figure->getOpacity(), displayed == 0 ? 100 : 255) << displayed;
   };
   check(0, false);
   room->putOnDisplay(bagGoods(room, kRackHelmet), false);
