@@ -192,6 +192,58 @@ TEST_F(OutsideScreens, TheUnlockViewAsksForEveryDeliveryThenPaysItsPriceWithTheU
   EXPECT_TRUE(reread.isUnlockHouse()) << "saved with the payment";
 }
 
+TEST_F(OutsideScreens, TheDockViewHasItsOwnTextsDeliveriesAndPrice)
+{
+  // "unlockDock" of the general table: item id, then amount.
+  const std::string entry = game()->getConfigTable("generalConfig.plist").at("unlockDock").asString();
+  const int priceItem = std::atoi(entry.c_str());
+  const int price = std::atoi(entry.c_str() + entry.find(';') + 1);
+  ASSERT_GT(price, 0);
+  ASSERT_EQ(priceItem, kGold);
+  EXPECT_EQ(UnlockHeroHomeLayer::price(UnlockHeroHomeLayer::kDock), std::make_pair(priceItem, price));
+  const std::vector<HomeUnlockDeliverData> deliveries = home()->getDockUnlockDeliverVec();
+  ASSERT_FALSE(deliveries.empty());
+  UnlockHeroHomeLayer* view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kDock));
+  EXPECT_EQ(road->labelText("UnlockTitle"), text(5192195));
+  EXPECT_EQ(road->labelText("PlaceName"), text(5010124));
+  EXPECT_FALSE(road->driver().findNode("VillaPicture")->getParent()->isVisible()) << "the boat stands in its place";
+  EXPECT_EQ(view->getCells().size(), deliveries.size());
+  EXPECT_EQ(view->getUnlockMenu(), nullptr);
+  view->removeFromParent();
+
+  for (const HomeUnlockDeliverData& delivery : deliveries) {
+    if (delivery.itemID == kGold) {
+      setGold(delivery.value);
+    } else if (delivery.itemID == HomeIds::kStrengtheningStone) {
+      game()->addStrengtheningStone(1, delivery.value);
+    } else if (delivery.itemID >= HomeIds::kGold && delivery.itemID <= HomeIds::kModificationHammer) {
+      FAIL() << "a counter this test does not fill: " << delivery.itemID;
+    } else {
+      addGoods(delivery.itemID, delivery.value);
+    }
+    ASSERT_TRUE(home()->donateDockUnlock(delivery.itemID, delivery.value)) << delivery.itemID;
+  }
+  EXPECT_TRUE(home()->state().unlockRate.empty()) << "the villa's deliveries are its own";
+  view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kDock));
+  ASSERT_NE(view->getUnlockMenu(), nullptr);
+  EXPECT_EQ(road->labelText("UnlockPrice"), std::to_string(price));
+
+  hometest::EventCount exits(HomeIds::kExitEvent);
+  hometest::EventCount docks(HomeIds::kDockUnlockEvent);
+  setGold(price - 1);
+  view->unlock();
+  EXPECT_EQ(takeTip(), text(700048));
+  EXPECT_FALSE(home()->isUnlockDockHouse());
+  EXPECT_EQ(docks.count, 0);
+  setGold(price);
+  view->unlock();
+  EXPECT_TRUE(home()->isUnlockDockHouse());
+  EXPECT_FALSE(home()->isUnlockHouse()) << "the dock does not build the house";
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(docks.count, 1);
+  EXPECT_EQ(exits.count, 1);
+}
+
 TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLevel)
 {
   houseAt(1);
