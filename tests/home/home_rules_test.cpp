@@ -249,6 +249,27 @@ TEST_F(HomeTest, BuildTasksAreDrawnOncePerUtcDay)
   EXPECT_TRUE(draws.empty());
 }
 
+TEST_F(HomeTest, ALevelNamingAMissingGroupEmptiesTheTasksInMemoryOnly)
+{
+  HomeTables tables = smallTables();
+  tables.villaLevel["1"].asValueMap()["donateGroupID"] = cocos2d::Value(99);
+  tables.songVenue["1"].asValueMap()["donateGroupID"] = cocos2d::Value(98);
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  manager.setHomeBuffsRefresh({});
+  manager.setNetworkTime([] { return std::optional<long long>(kMidnight); });
+  HomeState row;
+  row.buildTask = "201,1";
+  row.buildTime = std::to_string(kLastSecond);
+  loadRow(manager, row);
+  manager.refreshBuildTask();
+  EXPECT_TRUE(manager.state().buildTask.empty());
+  EXPECT_EQ(manager.state().buildTime, std::to_string(kMidnight));
+  EXPECT_EQ(manager.state().stageBuildTime, std::to_string(kMidnight));
+  EXPECT_EQ(saved().buildTask, "201,1") << "not saved";
+  EXPECT_EQ(saved().buildTime, std::to_string(kLastSecond));
+}
+
 TEST_F(HomeTest, TheDrawFollowsItsWeights)
 {
   struct Case {
