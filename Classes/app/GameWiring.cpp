@@ -337,6 +337,12 @@ class FeatureDeeds : public ActorDeeds {
 // The race manager's calls into the buffs and the day cycle.
 class RacesForBuffs : public RaceServices {
  public:
+  // Races bought with a home resource count and pay it as the home does.
+  int getHomeResourceCount(int resourceId) const override { return HomeManager::getInstance()->getResourceCount(resourceId); }
+  bool consumeHomeResource(int resourceId, int amount) override
+  {
+    return HomeManager::getInstance()->consumeResource(resourceId, amount);
+  }
   bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
   void refreshRaceBuffs() override { buffs()->refreshRaceBuffs(); }
   void refreshRaceDependentBuffs() override

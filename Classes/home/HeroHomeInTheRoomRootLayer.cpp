@@ -250,18 +250,19 @@ void HeroHomeInTheRoomRootLayer::refreshViews()
   if (weaponRackView) weaponRackView->refreshData();
 }
 
+int HeroHomeInTheRoomRootLayer::displayFullTip(const HomeManager& home, int goodsId, bool isWeapon)
+{
+  if (isWeapon) return home.getShownWeaponRackCount() >= home.getWeaponShowNum() ? kWeaponsFullTip : 0;
+  const bool full = home.getShownEquipmentRackCount() >= home.getEquipmentShowNum();
+  return full && goodsId != 0 && home.isNewEquipmentRack(goodsId) ? kEquipmentFullTip : 0;
+}
+
 void HeroHomeInTheRoomRootLayer::putOnDisplay(GoodsView* view, bool isWeapon)
 {
   if (!view) return;
-  HomeManager* home = HomeManager::getInstance();
   GoodsData* goods = view->getGoodsData();
-  if (!isWeapon && home->getShownEquipmentRackCount() >= home->getEquipmentShowNum() && goods &&
-      home->isNewEquipmentRack(goods->getGoodsId())) {
-    kit::tip(kEquipmentFullTip);
-    return;
-  }
-  if (isWeapon && home->getShownWeaponRackCount() >= home->getWeaponShowNum()) {
-    kit::tip(kWeaponsFullTip);
+  if (const int refused = displayFullTip(*HomeManager::getInstance(), goods ? goods->getGoodsId() : 0, isWeapon)) {
+    kit::tip(refused);
     return;
   }
   // A move the goods store refuses is told, and the screen is left as it is.

@@ -8,6 +8,7 @@ class BagBox;
 class GoodsData;
 class GoodsView;
 class HomeEquipmentViewLayer;
+class HomeManager;
 class HomeWeaponRackViewLayer;
 
 // The inside of the house where equipment goes on the display racks and comes off again: the
@@ -32,6 +33,9 @@ class HeroHomeInTheRoomRootLayer : public cocos2d::Layer, public BagBoxListener 
   void refreshGoodsViewState();
   void onBagBoxPageChanged() override;
   GoodsView* findGoodsViewAt(const cocos2d::Vec2& world) const;
+  // The tip refusing a goods on a full display (weapons: any; equipment: one that would start a
+  // new rack), 0 when it may go up.
+  static int displayFullTip(const HomeManager& home, int goodsId, bool isWeapon);
   void putOnDisplay(GoodsView* view, bool isWeapon);
   void takeOffDisplay(GoodsView* view, bool isWeapon);
   void createWeaponRackView();

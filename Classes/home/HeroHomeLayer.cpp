@@ -161,6 +161,7 @@ void HeroHomeLayer::onLightComplete(int track)
       _lightSkeleton = nullptr;
       light->removeFromParent();
       runAction(CallFunc::create([this] {
+        leaveMusic();
         GameController::getInstance()->removeLockView();
         removeFromParent();
       }));
@@ -174,7 +175,6 @@ void HeroHomeLayer::onLightEvent(int track, const std::string& name)
 {
   if (name != "event_ui") return;
   if (track == 1) refreshHomeView();
-  if (track == 3) leaveMusic();
   if (track == 3 && _onExit) _onExit();
 }
 

@@ -42,7 +42,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   title->setName("SceneTitle");
   title->setAnchorPoint(Vec2(0.5f, 1));
   title->setPosition(size.width / 2, size.height - 15.5f);
-  kit::fitWidth(title, 145, 0.7f);
+  kit::fitInto(title, Size(145, 28), 0.7f);
   // Over the paper, which reaches up to the title's line.
   _background->addChild(title, 1);
   Sprite* paper = Sprite::createWithSpriteFrameName("ui_record_bg_paper.png");
@@ -53,7 +53,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   Label* name = kit::label(kit::kTextFont, kit::text(entry->name == "0" ? std::to_string(kNoRecordTitle) : entry->name), kPaperText, 0.6f);
   name->setName("RecordName");
   name->setPosition(paperSize.width / 2, paperSize.height - 30);
-  kit::fitWidth(name, 172, 0.6f);
+  kit::fitInto(name, Size(172, 24), 0.6f);
   paper->addChild(name);
   addDisc(_background, Vec2(size.width / 2, 158), Vec2(163, 149));
   _listButton = Sprite::createWithSpriteFrameName("ui_record_btn_list.png");

@@ -1,5 +1,6 @@
 #include "home/UnlockHeroHomeLayer.h"
 
+#include "home/HomeBuildCell.h"
 #include "home/HomeIds.h"
 #include "home/HomeListRect.h"
 #include "home/HomeListViewLayer.h"
@@ -128,12 +129,10 @@ void UnlockHeroHomeLayer::refreshView()
     tasks.push_back(std::move(task));
   }
   _tasks = std::move(tasks);
+  // The build view's row order.
   std::sort(_cells.begin(), _cells.end(), [](UnlockHeroHomeCell* a, UnlockHeroHomeCell* b) {
-    const auto& x = a->getTask();
-    const auto& y = b->getTask();
-    if (a->isFinished() != b->isFinished()) return !a->isFinished();
-    if (!a->isFinished() && a->isShort() != b->isShort()) return !a->isShort();
-    return x.itemID < y.itemID;
+    return HomeBuildCell::comesBefore(a->isFinished(), a->isShort(), a->getTask().itemID, b->isFinished(), b->isShort(),
+                                      b->getTask().itemID);
   });
   for (size_t i = 0; i < _cells.size(); ++i) {
     const Size row = _cells[i]->getContentSize();

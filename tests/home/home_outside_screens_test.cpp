@@ -3,6 +3,7 @@
 // cards and pages, in English and Chinese.
 #include "HomeScreenFixture.h"
 
+#include "data/DataController.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeBuildLayer.h"
 #include "home/HomeDecorationPageLayer.h"
@@ -10,6 +11,7 @@
 #include "home/HomeListViewLayer.h"
 #include "home/HomeOutSideViewCell.h"
 #include "home/HomeOutSideViewLayer.h"
+#include "home/HomeScreenKit.h"
 #include "home/HomeWiring.h"
 #include "home/UnlockHeroHomeLayer.h"
 #include "home/HomeBuildCell.h"
@@ -190,6 +192,58 @@ TEST_F(OutsideScreens, TheUnlockViewAsksForEveryDeliveryThenPaysItsPriceWithTheU
   EXPECT_TRUE(reread.isUnlockHouse()) << "saved with the payment";
 }
 
+TEST_F(OutsideScreens, TheDockViewHasItsOwnTextsDeliveriesAndPrice)
+{
+  // "unlockDock" of the general table: item id, then amount.
+  const std::string entry = game()->getConfigTable("generalConfig.plist").at("unlockDock").asString();
+  const int priceItem = std::atoi(entry.c_str());
+  const int price = std::atoi(entry.c_str() + entry.find(';') + 1);
+  ASSERT_GT(price, 0);
+  ASSERT_EQ(priceItem, kGold);
+  EXPECT_EQ(UnlockHeroHomeLayer::price(UnlockHeroHomeLayer::kDock), std::make_pair(priceItem, price));
+  const std::vector<HomeUnlockDeliverData> deliveries = home()->getDockUnlockDeliverVec();
+  ASSERT_FALSE(deliveries.empty());
+  UnlockHeroHomeLayer* view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kDock));
+  EXPECT_EQ(road->labelText("UnlockTitle"), text(5192195));
+  EXPECT_EQ(road->labelText("PlaceName"), text(5010124));
+  EXPECT_FALSE(road->driver().findNode("VillaPicture")->getParent()->isVisible()) << "the boat stands in its place";
+  EXPECT_EQ(view->getCells().size(), deliveries.size());
+  EXPECT_EQ(view->getUnlockMenu(), nullptr);
+  view->removeFromParent();
+
+  for (const HomeUnlockDeliverData& delivery : deliveries) {
+    if (delivery.itemID == kGold) {
+      setGold(delivery.value);
+    } else if (delivery.itemID == HomeIds::kStrengtheningStone) {
+      game()->addStrengtheningStone(1, delivery.value);
+    } else if (delivery.itemID >= HomeIds::kGold && delivery.itemID <= HomeIds::kModificationHammer) {
+      FAIL() << "a counter this test does not fill: " << delivery.itemID;
+    } else {
+      addGoods(delivery.itemID, delivery.value);
+    }
+    ASSERT_TRUE(home()->donateDockUnlock(delivery.itemID, delivery.value)) << delivery.itemID;
+  }
+  EXPECT_TRUE(home()->state().unlockRate.empty()) << "the villa's deliveries are its own";
+  view = open(UnlockHeroHomeLayer::create(UnlockHeroHomeLayer::kDock));
+  ASSERT_NE(view->getUnlockMenu(), nullptr);
+  EXPECT_EQ(road->labelText("UnlockPrice"), std::to_string(price));
+
+  hometest::EventCount exits(HomeIds::kExitEvent);
+  hometest::EventCount docks(HomeIds::kDockUnlockEvent);
+  setGold(price - 1);
+  view->unlock();
+  EXPECT_EQ(takeTip(), text(700048));
+  EXPECT_FALSE(home()->isUnlockDockHouse());
+  EXPECT_EQ(docks.count, 0);
+  setGold(price);
+  view->unlock();
+  EXPECT_TRUE(home()->isUnlockDockHouse());
+  EXPECT_FALSE(home()->isUnlockHouse()) << "the dock does not build the house";
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(docks.count, 1);
+  EXPECT_EQ(exits.count, 1);
+}
+
 TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLevel)
 {
   houseAt(1);
@@ -232,6 +286,50 @@ TEST_F(OutsideScreens, TheBuildButtonAppearsAtTheLevelsPointsAndPaysWithTheNewLe
   EXPECT_EQ(gold(), 0);
   EXPECT_EQ(host->getParent(), nullptr);
   host->release();
+}
+
+TEST_F(OutsideScreens, AtTheHighestLevelTheViewOffersNoBuildAndAStoredHigherLevelShowsAsFive)
+{
+  const cocos2d::ValueMap table = home()->getLevelConfig(HomeIds::kBuildHouse);
+  const std::string fifthName = text(std::atoi(table.at("5").asValueMap().at("name").asString().c_str()));
+  houseAt(4);
+  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  EXPECT_EQ(road->driver().findNode("HighestLevel"), nullptr) << "level 4 is not the top";
+  EXPECT_NE(road->driver().findNode("ProgressBar"), nullptr);
+  view->removeFromParent();
+
+  for (int level : {5, 6}) {
+    SCOPED_TRACE(level);
+    HomeState row = home()->state();
+    row.level = level;
+    row.exp = 100000;
+    ASSERT_TRUE(DataController::excSqlVec(row.saveSql()));
+    home()->loadFromDatabase();
+    view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+    EXPECT_EQ(road->labelText("HighestLevel"), text(514022));
+    EXPECT_EQ(road->labelText("BuildingName"), fifthName);
+    EXPECT_EQ(road->driver().findNode("BuildButton"), nullptr) << "however many points";
+    EXPECT_EQ(road->driver().findNode("ProgressBar"), nullptr);
+    view->removeFromParent();
+  }
+}
+
+TEST(HomeRowTouch, ATouchStaysATapWithinTenPointsOfItsStart)
+{
+  const struct {
+    cocos2d::Vec2 moved;
+    bool claimed, tap;
+  } cases[] = {
+      {{9.9f, 0}, true, true}, {{10, 0}, true, false}, {{6, -8}, true, false}, {{0, 0}, false, false},
+  };
+  for (const auto& c : cases) {
+    HomeScreenKit::Tap tap;
+    tap.begin(cocos2d::Vec2(100, 200), c.claimed);
+    tap.move(cocos2d::Vec2(100, 200) + c.moved);
+    tap.move(cocos2d::Vec2(100, 200));  // coming back does not make it a tap again
+    EXPECT_EQ(tap.end(), c.tap) << c.moved.x << "," << c.moved.y;
+    EXPECT_FALSE(tap.end()) << "an ended touch is no tap";
+  }
 }
 
 TEST_F(OutsideScreens, BuildRowsPutOpenDeliverableTasksFirstThenByResource)
@@ -339,6 +437,11 @@ TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevel
   EXPECT_EQ(home()->getEntryValue2(HomeIds::kFence), 2);
   card = HomeOutSideViewCell::create(HomeIds::kFence, 2, {});
   EXPECT_NE(card->getRightFrame()->getChildByName("Hook"), nullptr);
+  EXPECT_EQ(card->getLeftFrame()->getChildByName("Hook"), nullptr);
+  // Another reached level of the same decoration marks neither look.
+  card = HomeOutSideViewCell::create(HomeIds::kFence, 1, {});
+  ASSERT_EQ(card->getState(), State::Reached);
+  EXPECT_EQ(card->getRightFrame()->getChildByName("Hook"), nullptr);
   EXPECT_EQ(card->getLeftFrame()->getChildByName("Hook"), nullptr);
 }
 

@@ -3,6 +3,8 @@
 // and heard when the scene changes; in English and Chinese.
 #include "HomeScreenFixture.h"
 
+#include "battle/VornBuffManager.h"
+
 #include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HeroHomeLayer.h"
 #include "home/HomeEquipmentViewLayer.h"
@@ -109,6 +111,24 @@ TEST_F(RoomScreens, APieceGoesOnTheSelectedRackAndComesBackToTheBag)
   EXPECT_TRUE(bagView(room, helmet)->isDisable());
 }
 
+TEST_F(RoomScreens, ClosingTheRoomGrantsTheBuffsOfTheRacksCompletedInIt)
+{
+  addGoods(20001);
+  addGoods(30000);
+  HeroHomeInTheRoomRootLayer* room = openRoom(HeroHomeInTheRoomRootLayer::kEquipmentTab);
+  HomeRackViewLayer* view = rackView(room);
+  select(view, 3);
+  room->putOnDisplay(bagView(room, 20001), false);
+  ASSERT_NE(bagView(room, 30000), nullptr);
+  room->putOnDisplay(bagView(room, 30000), false);
+  const std::vector<int> granted = home()->getShowAttributeIds();
+  ASSERT_FALSE(granted.empty()) << "rack 3 is complete";
+  for (int id : granted) EXPECT_EQ(VornBuffManager::getInstance()->findBuff(id), nullptr) << id << " waits for the closing";
+  room->clickClose();
+  road->driver().step();
+  for (int id : granted) EXPECT_NE(VornBuffManager::getInstance()->findBuff(id), nullptr) << id;
+}
+
 TEST_F(RoomScreens, OnceTheWeaponRacksOfTheHouseLevelHoldPiecesNoFurtherWeaponGoesUp)
 {
   const int limit = home()->getWeaponShowNum();
@@ -180,6 +200,9 @@ TEST_F(RoomScreens, TheRecordPlayerPreviewsOneRecordAtATimeAndThePickerStoresThe
       << "the home's music stops while the player is open";
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(player->getSetupCells()[i]->getData()->id, int(i) + 1) << "cards in scene order";
+    auto* title = dynamic_cast<cocos2d::Label*>(player->getSetupCells()[i]->getChildren().at(0)->getChildByName("SceneTitle"));
+    ASSERT_NE(title, nullptr) << i;
+    EXPECT_EQ(title->getString(), text(554000 + int(i))) << "card " << i;
   }
 
   RecordSetUpCell* town = player->getSetupCells()[0];
@@ -219,6 +242,15 @@ TEST_F(RoomScreens, TheRecordPlayerPreviewsOneRecordAtATimeAndThePickerStoresThe
   EXPECT_FALSE(mainRun->getPlayButton()->isVisible()) << "nothing to preview";
   EXPECT_EQ(mainRun->getData()->resource, "0");
   EXPECT_EQ(mainRun->getData()->name, "0") << "shown as text 540004";
+
+  // A drag of 10 points that ends outside the panel is no tap.
+  road->driver().touchDown(Vec2(3, 3));
+  road->driver().step();
+  road->driver().touchMove(Vec2(13, 3));
+  road->driver().step();
+  road->driver().touchUp(Vec2(13, 3));
+  road->driver().step(2);
+  EXPECT_NE(road->driver().findNode("RecordLayer"), nullptr) << "dragging does not close";
 
   // Closing plays the current scene's record again.
   road->driver().tap(Vec2(3, 3));

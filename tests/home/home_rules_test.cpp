@@ -2,6 +2,7 @@
 #include "HomeTestSupport.h"
 
 #include "data/DataController.h"
+#include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HomeEquipmentViewCell.h"
 #include "home/HomeIds.h"
 #include "home/HomePayment.h"
@@ -32,6 +33,13 @@ void own(int id, int amount)
 }
 
 class Payment : public HomeTest, public ::testing::WithParamInterface<int> {};
+
+// Writes the row and has the manager load it.
+void loadRow(HomeManager& home, const HomeState& row)
+{
+  ASSERT_TRUE(DataController::excSqlVec(row.saveSql()));
+  home.loadFromDatabase();
+}
 
 }  // namespace
 
@@ -106,6 +114,13 @@ TEST_F(HomeTest, DeliveriesAddUpPerResourceAndAreSavedWithTheirPayment)
   ASSERT_TRUE(home->donateDockUnlock(93010, 4));
   EXPECT_EQ(home->getDockUnlockDeliverVec().at(0).progress, 4);
   EXPECT_EQ(home->state().unlockRate, "93001,80;93004,2");
+
+  // Of several entries of one resource the last counts.
+  HomeState twice;
+  twice.unlockRate = "93001,5;93004,1;93001,9";
+  loadRow(*home, twice);
+  EXPECT_EQ(home->getHouseUnlockDeliverVec().at(0).progress, 9);
+  EXPECT_EQ(home->getHouseUnlockDeliverVec().at(1).progress, 1);
 }
 
 TEST_F(HomeTest, UnlockingTheHouseAndTheDock)
@@ -113,12 +128,24 @@ TEST_F(HomeTest, UnlockingTheHouseAndTheDock)
   EventCount house(HomeIds::kHouseUnlockEvent);
   EventCount dock(HomeIds::kDockUnlockEvent);
   EXPECT_FALSE(home->isUnlockHouse());
+  HomeState locked;
+  locked.exp = 7;
+  locked.furnitureShowView.clear();
+  loadRow(*home, locked);
   ASSERT_TRUE(home->levelUp(HomeIds::kBuildHouse));
   EXPECT_TRUE(home->isUnlockHouse());
   EXPECT_EQ(home->getLevel(1), 1);
   EXPECT_EQ(home->getExp(1), 0);
   EXPECT_EQ(house.count, 1);
   EXPECT_EQ(saved().isUnlock, 1);
+  EXPECT_EQ(saved().exp, 0);
+  EXPECT_EQ(saved().furnitureShowView, "1,1,1;2,1,1;3,1,1;11,1,1;12,1,1;13,1,1") << "an empty choice gets the start text";
+
+  // A choice that is there is kept by the unlock.
+  locked.furnitureShowView = "2,2,2";
+  loadRow(*home, locked);
+  ASSERT_TRUE(home->levelUp(HomeIds::kBuildHouse));
+  EXPECT_EQ(home->state().furnitureShowView, "2,2,2");
 
   ASSERT_TRUE(home->unlockDockHouse());
   ASSERT_TRUE(home->unlockDockHouse());
@@ -133,8 +160,11 @@ TEST_F(HomeTest, LevelsStopAtFiveAndTheStageTellsItsListener)
   home->setStageLevelListener([&told](int level) { told.push_back(level); });
   ASSERT_TRUE(home->levelUp(1));  // unlock
   for (int level = 2; level <= 5; ++level) {
+    setGold(level);
+    ASSERT_TRUE(home->donateExp(1, 93001, level));
     ASSERT_TRUE(home->levelUp(1));
     EXPECT_EQ(home->getLevel(1), level);
+    EXPECT_EQ(home->getExp(1), 0) << "each level starts its experience again";
   }
   EXPECT_EQ(house.count, 5);
   EXPECT_FALSE(home->levelUp(1));
@@ -164,6 +194,7 @@ TEST_F(HomeTest, DonatedExperienceIsPaidOneForOne)
   EXPECT_EQ(home->getExp(1), 10);
   EXPECT_EQ(gold(), 0);
   EXPECT_FALSE(home->donateExp(1, 93001, 1));
+  EXPECT_FALSE(home->donateExp(1, 93001, 0)) << "nothing given, nothing saved";
   EXPECT_FALSE(home->donateExp(3, 93001, 1));
   EXPECT_EQ(saved().exp, 10);
 }
@@ -216,6 +247,27 @@ TEST_F(HomeTest, BuildTasksAreDrawnOncePerUtcDay)
   EXPECT_EQ(home->state().buildTask, "201,0;202,0;204,0;203,0;203,0");
   EXPECT_EQ(saved().buildTime, std::to_string(kMidnight));
   EXPECT_TRUE(draws.empty());
+}
+
+TEST_F(HomeTest, ALevelNamingAMissingGroupEmptiesTheTasksInMemoryOnly)
+{
+  HomeTables tables = smallTables();
+  tables.villaLevel["1"].asValueMap()["donateGroupID"] = cocos2d::Value(99);
+  tables.songVenue["1"].asValueMap()["donateGroupID"] = cocos2d::Value(98);
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  manager.setHomeBuffsRefresh({});
+  manager.setNetworkTime([] { return std::optional<long long>(kMidnight); });
+  HomeState row;
+  row.buildTask = "201,1";
+  row.buildTime = std::to_string(kLastSecond);
+  loadRow(manager, row);
+  manager.refreshBuildTask();
+  EXPECT_TRUE(manager.state().buildTask.empty());
+  EXPECT_EQ(manager.state().buildTime, std::to_string(kMidnight));
+  EXPECT_EQ(manager.state().stageBuildTime, std::to_string(kMidnight));
+  EXPECT_EQ(saved().buildTask, "201,1") << "not saved";
+  EXPECT_EQ(saved().buildTime, std::to_string(kLastSecond));
 }
 
 TEST_F(HomeTest, TheDrawFollowsItsWeights)
@@ -298,6 +350,38 @@ TEST_F(HomeTest, DecorationsRiseNoHigherThanTheHouse)
   EXPECT_EQ(home->getDecorationLevel(99), 1);
 }
 
+TEST_F(HomeTest, ADecorationRowWithoutPriceOrAboveTheTopBuysNothing)
+{
+  HomeTables tables = smallTables();
+  const auto entry = [](int type, int level, int item, int number) {
+    return cocos2d::Value(row({{"type", cocos2d::Value(type)}, {"level", cocos2d::Value(level)},
+                               {"unlockItem", cocos2d::Value(item)}, {"number", cocos2d::Value(number)}}));
+  };
+  tables.villaDecoration["132"] = entry(HomeIds::kBed, 2, 93001, 0);
+  tables.villaDecoration["112"] = entry(HomeIds::kSofa, 2, 0, 10);
+  tables.villaDecoration["36"] = entry(HomeIds::kFence, 6, 93001, 10);
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  manager.setHomeBuffsRefresh({});
+  setGold(1000);
+  HomeState row;
+  row.isUnlock = 1;
+  row.level = 2;
+  loadRow(manager, row);
+  EXPECT_FALSE(manager.upgradeDecoration(HomeIds::kBed)) << "amount 0";
+  EXPECT_FALSE(manager.upgradeDecoration(HomeIds::kSofa)) << "resource 0";
+  EXPECT_EQ(manager.getDecorationLevel(HomeIds::kBed), 1);
+  EXPECT_EQ(manager.getDecorationLevel(HomeIds::kSofa), 1);
+
+  // A house stored above 5 still stops a decoration at 5.
+  row.level = 6;
+  row.fenceLevel = 5;
+  loadRow(manager, row);
+  EXPECT_FALSE(manager.upgradeDecoration(HomeIds::kFence));
+  EXPECT_EQ(manager.getDecorationLevel(HomeIds::kFence), 5);
+  EXPECT_EQ(gold(), 1000);
+}
+
 TEST_F(HomeTest, ChoosingADecorationStyle)
 {
   EventCount changed(HomeIds::kDecorationEvent);
@@ -331,6 +415,14 @@ TEST_F(HomeTest, RacksFollowTheDisplayPlacesAndCompleteSetsGrantBuffs)
   EXPECT_EQ(home->getShownEquipmentRackCount(), 1);
   EXPECT_FALSE(home->isNewEquipmentRack(11)) << "its rack holds a piece already";
   EXPECT_FALSE(home->isNewEquipmentRack(12)) << "no rack has it";
+  home->refreshRackData(1);
+  EXPECT_FALSE(home->isNewEquipmentRack(10000)) << "weapon racks are not looked at";
+
+  // A goods whose piece is displayed already cannot be placed on that rack.
+  fakeGoods.unworn = {10};
+  home->refreshRackData(2);
+  for (const auto& r : home->equipmentRackVec) EXPECT_FALSE(r->canPlace) << r->id;
+  fakeGoods.unworn = {11};
 
   // The second piece completes it; the empty rack 3 is never complete. Weapons come after.
   fakeGoods.displayed[{2, 11}] = 502;
@@ -340,6 +432,57 @@ TEST_F(HomeTest, RacksFollowTheDisplayPlacesAndCompleteSetsGrantBuffs)
   EXPECT_EQ(home->getShowAttributeIds(), (std::vector<int>{7002, 7003, 7001}));
   EXPECT_EQ(rack->equipMap.at(11), 0) << "an earlier record is left as it was";
   EXPECT_EQ(home->getShownWeaponRackCount(), 1);
+}
+
+TEST_F(HomeTest, LoadingRebuildsBothRackListsFromTheSavedChoice)
+{
+  EventCount rebuilt(HomeIds::kRackEvent);
+  fakeGoods.displayed[{2, 10}] = 501;
+  HomeState row;
+  row.suitShowView = "2";
+  row.weaponShowView = "1";
+  loadRow(*home, row);
+  EXPECT_EQ(rebuilt.count, 2);
+  ASSERT_EQ(home->equipmentRackVec.size(), 2u);
+  ASSERT_EQ(home->weaponRackVec.size(), 1u);
+  EXPECT_TRUE(home->weaponRackVec[0]->isShow);
+  for (const auto& rack : home->equipmentRackVec) {
+    EXPECT_EQ(rack->isShow, rack->id == 2) << rack->id;
+    EXPECT_EQ(rack->hasEquipment, rack->id == 2) << rack->id;
+  }
+}
+
+TEST_F(HomeTest, AFullDisplayRefusesANewEquipmentRackAndEveryWeapon)
+{
+  using Room = HeroHomeInTheRoomRootLayer;
+  // House level 1: one equipment rack, two weapon racks may hold pieces.
+  HomeTables tables = smallTables();
+  tables.villaShow["4"] = tables.villaShow["2"];
+  tables.villaShow["4"].asValueMap()["equipID"] = cocos2d::Value("40;41");
+  tables.villaShow["5"] = tables.villaShow["1"];
+  tables.villaShow["5"].asValueMap()["equipID"] = cocos2d::Value("10001");
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  const auto refresh = [&] {
+    manager.refreshRackData(HomeIds::kEquipmentRack);
+    manager.refreshRackData(HomeIds::kWeaponRack);
+  };
+  refresh();
+  EXPECT_EQ(Room::displayFullTip(manager, 40, false), 0) << "no rack holds anything";
+  fakeGoods.displayed[{2, 10}] = 501;
+  refresh();
+  ASSERT_EQ(manager.getShownEquipmentRackCount(), manager.getEquipmentShowNum());
+  EXPECT_EQ(Room::displayFullTip(manager, 11, false), 0) << "its rack holds a piece already";
+  EXPECT_EQ(Room::displayFullTip(manager, 40, false), Room::kEquipmentFullTip) << "it would start a second rack";
+  EXPECT_EQ(Room::displayFullTip(manager, 99, false), 0) << "a goods of no rack";
+
+  fakeGoods.displayed[{1, 10000}] = 601;
+  refresh();
+  EXPECT_EQ(Room::displayFullTip(manager, 10001, true), 0) << "one of two weapon racks used";
+  fakeGoods.displayed[{1, 10001}] = 602;
+  refresh();
+  ASSERT_EQ(manager.getShownWeaponRackCount(), manager.getWeaponShowNum());
+  EXPECT_EQ(Room::displayFullTip(manager, 10000, true), Room::kWeaponsFullTip) << "even for a rack that holds pieces";
 }
 
 TEST_F(HomeTest, ShowingAtMostThreeRacks)
@@ -360,7 +503,8 @@ TEST_F(HomeTest, SortingShownThenPlaceableThenFilledThenById)
 {
   // (id, isShow, canPlace, hasEquipment)
   const std::vector<std::tuple<int, bool, bool, bool>> racks = {
-      {5, false, false, true}, {2, true, false, false}, {8, false, true, false}, {1, false, false, false}};
+      {5, false, false, true}, {6, true, false, true}, {2, true, false, false}, {8, false, true, false},
+      {1, false, false, false}};
   for (const auto& [id, show, place, filled] : racks) {
     auto rack = std::make_shared<HomeEquipmentDisplayRackData>();
     rack->id = id;
@@ -372,7 +516,7 @@ TEST_F(HomeTest, SortingShownThenPlaceableThenFilledThenById)
   home->sortWeaponRackVec();
   std::vector<int> order;
   for (const auto& rack : home->weaponRackVec) order.push_back(rack->id);
-  EXPECT_EQ(order, (std::vector<int>{2, 8, 5, 1}));
+  EXPECT_EQ(order, (std::vector<int>{2, 6, 8, 5, 1}));
 }
 
 TEST_F(HomeTest, RackLimitsComeFromTheHouseLevel)
@@ -383,4 +527,11 @@ TEST_F(HomeTest, RackLimitsComeFromTheHouseLevel)
   ASSERT_TRUE(home->levelUp(1));
   EXPECT_EQ(home->getEquipmentShowNum(), 2);
   EXPECT_EQ(home->getWeaponShowNum(), 3);
+
+  // A level that is not positive (not reached by the rules) allows 9 without a row.
+  HomeState row;
+  row.level = 0;
+  loadRow(*home, row);
+  EXPECT_EQ(home->getEquipmentShowNum(), 9);
+  EXPECT_EQ(home->getWeaponShowNum(), 9);
 }

@@ -5,6 +5,7 @@
 #include "app/GameWiring.h"
 #include "battle/VornBuffManager.h"
 #include "home/HomeIds.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "home/HomeWiring.h"
 #include "state/GameReset.h"
 
@@ -130,6 +131,27 @@ TEST_F(HomeTest, ResetAndDropStartAfresh)
   fresh->loadFromDatabase();
   EXPECT_EQ(fresh->state(), HomeState{});
   HomeManager::resetInstance();
+}
+
+TEST_F(HomeTest, ARaceBoughtWithAHomeResourceCountsAndPaysItThroughTheHome)
+{
+  GameWiring::install();
+  ZevuziDodOrazeru::resetInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  races->createRaceTable();
+  ASSERT_TRUE(races->loadRaces());
+  const std::unique_ptr<RaceData> race(races->initRaceData(106, nullptr));
+  ASSERT_EQ(race->unlockType, 2);
+  ASSERT_EQ(race->value, "93001;50");
+  setGold(49);
+  EXPECT_EQ(races->getHomeResourceCount(HomeIds::kGold), 49);
+  EXPECT_FALSE(races->isUnlockConditionMet(*race));
+  setGold(50);
+  EXPECT_TRUE(races->isUnlockConditionMet(*race));
+  races->checkRaceUnlock(race.get(), nullptr);
+  EXPECT_NE(races->getRaceById(106), nullptr);
+  EXPECT_EQ(gold(), 0) << "paid through the home";
+  ZevuziDodOrazeru::resetInstance();
 }
 
 TEST_F(HomeTest, CompleteRacksReachTheBuffManager)

@@ -3,6 +3,7 @@
 #include "../state/StateTestSupport.h"
 #include "../support/KillChild.h"
 
+#include "data/DataController.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 
@@ -121,6 +122,36 @@ TEST_F(RecordMusic, ChoicesAreSavedAndReadBackAndUnknownKindsChangeNothing)
   EXPECT_TRUE(list[4]->isUnlock);
   EXPECT_FALSE(list[0]->isUnlock) << "1001 is not in this catalogue";
   EXPECT_EQ(list[0]->name, "0");
+}
+
+TEST_F(RecordMusic, AChoiceWithoutItsCommaIsSkippedThenDroppedByTheNextAssignment)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into record_table (id, unlockMusics, useMusics) values (1, ?, ?);", {"1001;1002;1005", "1,1001;2;3,1005"}}}));
+  relaunch();
+  const auto& list = records()->getUseMusicList();
+  ASSERT_EQ(list.size(), 2u) << "the piece without a comma gives no entry";
+  EXPECT_EQ(list[0]->id, 1);
+  EXPECT_EQ(list[1]->id, 3);
+  records()->playSceneMusic(RecordManager::kHome, false);
+  EXPECT_EQ(RecordManager::playingSoundId(), 0) << "the home has no record now";
+  int done = 0;
+  records()->setUseMusic(RecordManager::kTavern, "1002", [&done] { ++done; });
+  EXPECT_EQ(records()->getUseMusics(), "1,1001;3,1002");
+  EXPECT_EQ(done, 1);
+  relaunch();
+  EXPECT_EQ(records()->getUseMusics(), "1,1001;3,1002") << "saved";
+}
+
+TEST_F(RecordMusic, TheSceneListIsOrderedByKindWhateverTheSavedOrder)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into record_table (id, unlockMusics, useMusics) values (1, ?, ?);", {"1001;1002;1005", "7,1003;2,1002;5,0;1,1005"}}}));
+  relaunch();
+  std::vector<int> kinds;
+  for (const auto& entry : records()->getUseMusicList()) kinds.push_back(entry->id);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 5, 7}));
+  EXPECT_EQ(records()->getUseMusics(), "7,1003;2,1002;5,0;1,1005") << "the stored text keeps its order";
 }
 
 TEST_F(RecordMusic, UnlocksAppendOnceAndFollowTheAchievements)

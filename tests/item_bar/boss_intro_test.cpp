@@ -5,6 +5,7 @@
 #include "actors/MonsterBase.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/GameUiLayer.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "ui/RecordManager.h"
 
 namespace {
@@ -105,6 +106,46 @@ TEST_F(BossIntroTest, AResumedBossFloorPlaysTheBossMusicAgainUntilTheBossDies)
   fighter->actDead();
   EXPECT_FALSE(DataController::getIsPlayingBossBGM()) << "the boss's death ends it";
   game->setIsResumedRun(false);
+}
+
+
+// The music a floor start asks for off the boss floors: the tavern flag first, then the ghost-island
+// hub flag, then the mode (1 the main run, 2 the dream run, 3 and 5 the endless run, 4 none).
+class FloorMusicTest : public ItemBarTest {};
+
+TEST_F(FloorMusicTest, AFloorStartPlaysTheTavernTheHubOrItsModesRecord)
+{
+  GameController* game = GameController::getInstance();
+  RecordManager* records = RecordManager::getInstance();
+  game->setMusicFlag(true);
+  const struct {
+    int mode;
+    bool tavern, hub;
+    int scene;  // the scene kind asked for; 0 none
+    bool hubRecord;
+  } cases[] = {{1, false, false, RecordManager::kMainRun, false}, {2, false, false, RecordManager::kDreamRun, false},
+               {3, false, false, RecordManager::kEndlessRun, false}, {5, false, false, RecordManager::kEndlessRun, false},
+               {4, false, false, 0, false},
+               {1, true, true, RecordManager::kTavern, false}, {1, false, true, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 100 + c.tavern * 10 + c.hub);
+    records->playSceneMusic(RecordManager::kTown, false);
+    const int townSound = RecordManager::playingSoundId();
+    ZevuziDodOrazeru::getInstance()->inBar = c.tavern;
+    game->setIsSpecialFloor(c.hub);
+    game->setChooseVornMode(c.mode);
+    // The music is chosen before the floor is set up; whether this mode's floor loads here does not matter.
+    (void)GameLogic::getInstance()->loadFloor(1);
+    game->setChooseVornMode(1);
+    ZevuziDodOrazeru::getInstance()->inBar = false;
+    game->setIsSpecialFloor(false);
+    EXPECT_EQ(records->getCurrentScene(), c.scene ? c.scene : RecordManager::kTown);
+    if (c.hubRecord) {
+      EXPECT_NE(RecordManager::playingSoundId(), townSound) << "record 10006 replaced the town's";
+    } else if (!c.scene) {
+      EXPECT_EQ(RecordManager::playingSoundId(), townSound) << "no music asked for";
+    }
+  }
 }
 
 }  // namespace
