@@ -468,12 +468,11 @@ void FishPondLayer::hide()
   if (_hiding) return;
   _hiding = true;
   const float d = placeDuration();
-  // Whatever the attempt was doing ends with the screen: no bite, no reel, and the next screen
-  // starts from none.
+  // The attempt's timers and reel end with the screen; its state stays with the manager and the
+  // next screen starts from none.
   stopAllActions();
   unschedule(CC_SCHEDULE_SELECTOR(FishPondLayer::updateFishing));
   if (fishMarker) fishMarker->stopAllActions();
-  fish()->resetState();
   // The dungeon's item bar comes back however the screen closes (the back key too).
   showItemBar();
   if (fishMenu && fishButton) {

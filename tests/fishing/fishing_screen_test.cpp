@@ -8,13 +8,17 @@
 #include "SandboxAdClient.h"
 #include "app/AppDelegate.h"
 #include "app/VideoWiring.h"
+#include "fishing/FishFarmingLakeLayer.h"
 #include "fishing/FishTipsLayer.h"
 #include "services/IronSourceViewController.h"
 #include "services/UPManager.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/MyUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -160,7 +164,7 @@ TEST_F(FishScreen, TapsCancelTheSwingCloseTheScreenOrPullAccordingToTheirPlace)
   EXPECT_FALSE(screenOpen()) << "removed once slid out";
 }
 
-TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
+TEST_F(FishScreen, ClosingMidAttemptStopsItAndTheNextScreenStartsFromNone)
 {
   open();
   seconds(1.1f);
@@ -171,13 +175,15 @@ TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
   const float w = fish()->waitTime / 1000.0f;
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   run(1);
-  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  EXPECT_EQ(fish()->fishType, F::FISH_WAIT) << "closing leaves the state as it was";
   seconds(w + 1);
+  EXPECT_EQ(fish()->fishType, F::FISH_WAIT);
   EXPECT_EQ(log.count("FISH_FISHING_EVENT_LAYER"), 0) << "no bite after closing";
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
   EXPECT_FALSE(screenOpen());
   FishPondLayer* next = open();
   ASSERT_NE(next, nullptr);
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
   seconds(1.1f);
   EXPECT_TRUE(pressFish());
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
@@ -217,6 +223,189 @@ TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrac
   ASSERT_TRUE(pressFish());
   run(6);
   EXPECT_NEAR(marker->getPositionX(), 300 - 0.15f * 516, 0.5f) << "a pull moves 77.4 points in 0.075 s";
+}
+
+TEST_F(FishScreen, ASlipOrABrokenLineEndsTheAttemptWithItsTipAndANewTip)
+{
+  // A fish that is never landed in these ticks, on the default catch zone.
+  fish()->setTables(fish()->fishPondMap,
+                    [] {
+                      cocos2d::ValueMap fishes;
+                      fishes[std::to_string(fishtest::kSureFish)] = cocos2d::Value(fishtest::entry(
+                          {{"weight", cocos2d::Value(1)}, {"wait_time", cocos2d::Value(2400)}, {"need_ingress", cocos2d::Value(100000)}}));
+                      return fishes;
+                    }(),
+                    {});
+  FishPondLayer* screen = open();
+  seconds(1.1f);
+  struct Case {
+    float x;
+    F::FishType end;
+    const char* event;
+    int text;
+  };
+  // Window 640, track 516: broken left of 62, away right of 548.
+  for (const Case& c : {Case{560, F::FISH_SLIP, "FISH_SLIP_EVENT_LAYER", FishPondLayer::kGotAwayText},
+                        Case{40, F::FISH_BROKEN, "FISH_BROKEN_EVENT_LAYER", FishPondLayer::kLineBrokeText}}) {
+    SCOPED_TRACE(c.event);
+    ASSERT_TRUE(pressFish());
+    ASSERT_TRUE(pressFish());
+    ASSERT_GE(framesUntil(F::FISH_FISHING, 200), 0);
+    cocos2d::Sprite* marker = screen->getFishMarker();
+    ASSERT_NE(marker, nullptr);
+    marker->stopAllActions();
+    marker->setPositionX(c.x);
+    log.events.clear();
+    run(1);
+    ASSERT_EQ(log.count(c.event), 1);
+    EXPECT_EQ(fish()->fishType, F::FISH_NONE) << "the end goes on to none at once";
+    EXPECT_EQ(log.count("FISH_NONE_EVENT_LAYER"), 1);
+    EXPECT_EQ(screen->getFishMarker(), nullptr);
+    cocos2d::Node* tip = driver.findNode("FishPondTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(test_support::showsText(tip, LocalString::getLocalString(std::to_string(c.text))));
+    seconds(0.6f);
+    ASSERT_NE(screen->getTopPanelContent(), nullptr);
+    EXPECT_NE(screen->getTopPanelContent()->getName(), "FishBoard") << "a tip again after 0.5 s";
+    EXPECT_NE(driver.findNode("FishTipText"), nullptr);
+    tip->removeFromParent();
+    seconds(0.5f);
+  }
+}
+
+TEST_F(FishScreen, AFestivalTipComesFromItsSignsAndUnknownSignsGiveTheDailyTips)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  std::set<std::string> daily;
+  for (int id = FishPondLayer::kFirstTip; id <= FishPondLayer::kLastTip; ++id) daily.insert(text(id));
+  // The tips a festival of these signs shows over many draws.
+  const auto drawn = [&](std::map<int, int> weight, std::map<int, int> duplicate, std::vector<int> festivalSigns) {
+    festival.weightSign = std::move(weight);
+    festival.duplicateSign = std::move(duplicate);
+    festival.festivalSign = std::move(festivalSigns);
+    std::set<std::string> seen;
+    for (int i = 0; i < 80; ++i) seen.insert(screen->getFishTipText());
+    return seen;
+  };
+  festivalOn = false;
+  const std::set<std::string> none = drawn({}, {}, {});
+  EXPECT_GT(none.size(), 1u);
+  EXPECT_TRUE(std::includes(daily.begin(), daily.end(), none.begin(), none.end()));
+  festivalOn = true;
+  EXPECT_EQ(drawn({{1, 50}}, {}, {}), std::set<std::string>{text(720201)});
+  EXPECT_EQ(drawn({}, {{1, 2}}, {}), std::set<std::string>{text(720202)});
+  EXPECT_EQ(drawn({}, {}, {1}), std::set<std::string>{text(720203)});
+  EXPECT_EQ(drawn({{1, 50}}, {{1, 2}}, {1}), (std::set<std::string>{text(720201), text(720202), text(720203)}));
+  // Signs the tips file does not know give nothing of their own.
+  const std::set<std::string> unknown = drawn({{7, 50}}, {{8, 2}}, {9});
+  EXPECT_GT(unknown.size(), 1u);
+  EXPECT_TRUE(std::includes(daily.begin(), daily.end(), unknown.begin(), unknown.end()));
+  EXPECT_EQ(drawn({{7, 50}}, {}, {1}), std::set<std::string>{text(720203)}) << "only the known sign counts";
+}
+
+TEST_F(FishScreen, TheReelAreaIsTheBottom388PointsOfTheWindow)
+{
+  for (const auto& [point, inside] : std::vector<std::pair<cocos2d::Vec2, bool>>{
+           {{0, 0}, true}, {{639, 388}, true}, {{320, 388.5f}, false}, {{641, 100}, false}, {{320, -1}, false}}) {
+    EXPECT_EQ(FishPondLayer::isInReelArea(point), inside) << point.x << "," << point.y;
+  }
+}
+
+TEST_F(FishScreen, TheTownCountdownShowsZeroAndThenClosesThePanelAndTheBackKeyLeavesIt)
+{
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  // One second before the server's UTC midnight, stored just now.
+  DataController::setNetWorkTime(fishtest::kNoon + 12 * 3600 - 1);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 3600);
+  FishTipsLayer* panel = FishTipsLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  ASSERT_EQ(panel->getRemainingSeconds(), 1);
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  run(1);
+  ASSERT_EQ(tipsPanel(), panel) << "the back key does nothing";
+  seconds(1.05f);
+  ASSERT_EQ(tipsPanel(), panel);
+  const auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsCountdown"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "00:00:00");
+  seconds(1.0f);
+  EXPECT_EQ(tipsPanel(), nullptr);
+}
+
+TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCyclesAnew)
+{
+  cocos2d::Node* ground = cocos2d::Node::create();
+  scene->addChild(ground);
+  // New holders on the ground each frame, by name, with their turns.
+  std::set<cocos2d::Node*> last;
+  std::vector<std::pair<int, std::string>> spawns;
+  std::vector<float> fishTurns, waveTurns;
+  const auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      run(1);
+      std::set<cocos2d::Node*> now;
+      for (cocos2d::Node* child : ground->getChildren()) {
+        if (child->getName() != FishFarmingLakeLayer::kFishName && child->getName() != FishFarmingLakeLayer::kWaveName) continue;
+        now.insert(child);
+        if (last.count(child)) continue;
+        spawns.emplace_back(log.frame, child->getName());
+        (child->getName() == FishFarmingLakeLayer::kFishName ? fishTurns : waveTurns).push_back(child->getRotation());
+      }
+      last = now;
+    }
+  };
+  const auto count = [&](const char* name, int from, int to) {
+    int n = 0;
+    for (const auto& [frame, what] : spawns) n += what == name && frame >= from && frame < to;
+    return n;
+  };
+  const auto firstFish = [&](int from) {
+    for (const auto& [frame, what] : spawns) {
+      if (what == FishFarmingLakeLayer::kFishName && frame >= from) return frame;
+    }
+    return -1;
+  };
+  DataController::setFishingNum(0);
+  FishFarmingLakeLayer* lake = FishFarmingLakeLayer::create();
+  ASSERT_NE(lake, nullptr);
+  ground->addChild(lake, 2);
+  const int start = log.frame;
+  // The first cycle 0.5 s after creation, its first fish 0.1 s later; 24 left: 4 fish, 15 to 20 waves.
+  watch(30 + 600);
+  EXPECT_NEAR(firstFish(start) - start, 36, 1);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, start, start + 630), 4);
+  const int waves = count(FishFarmingLakeLayer::kWaveName, start, start + 630);
+  EXPECT_GE(waves, 15);
+  EXPECT_LE(waves, 20);
+  // 11 used, 13 left: 2 fish in the next cycle.
+  DataController::setFishingNum(11);
+  int cycle = log.frame;
+  watch(600);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 2);
+  // 18 used, 6 left, and the pond update mid-cycle: one fish 0.1 s after it, the next cycle 10 s later.
+  DataController::setFishingNum(18);
+  watch(300);
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(FishTipsLayer::kUpdatePondEvent);
+  const int update = log.frame;
+  watch(600 + 30);
+  EXPECT_NEAR(firstFish(update) - update, 6, 1);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, update, update + 590), 1) << "the pending cycle was replaced";
+  EXPECT_NEAR(firstFish(update + 590) - update, 606, 1);
+  // None left: no fish, the waves go on.
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  watch(600);
+  cycle = log.frame;
+  watch(600);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 0);
+  EXPECT_GE(count(FishFarmingLakeLayer::kWaveName, cycle, cycle + 600), 15);
+  // Position index 0 (no town hub): fish turned up to 15 degrees, waves up to 20.
+  ASSERT_FALSE(fishTurns.empty());
+  for (float turn : fishTurns) EXPECT_LE(std::fabs(turn), 15.0f);
+  for (float turn : waveTurns) EXPECT_LE(std::fabs(turn), 20.0f);
+  EXPECT_GT(*std::max_element(waveTurns.begin(), waveTurns.end()), 15.0f) << "waves reach past the fish's 15 degrees";
 }
 
 TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
