@@ -214,6 +214,62 @@ TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
   EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
 
+TEST_F(SmithyScreen, AFlaggedLineOpensSelectedWithLocksOnTheOthersAndStaysSelectedAfterTheEffect)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_GE(sword->getRandAttrs().size(), 2u);
+  sword->getRandAttrs().at(1)->reform = true;
+  setBalances(0, 100, 0, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  ASSERT_NE(screen->getTargetView(), nullptr);
+  EXPECT_EQ(screen->getSelectedLine(), 1) << "the flagged line is chosen at once";
+  EXPECT_EQ(hint(screen), "");
+  const auto& banners = screen->getAttributeBanners();
+  const int shown = std::min(static_cast<int>(sword->getRandAttrs().size()), CampSmithLayer::kShownLines);
+  SpriteFrame* selected = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_smithy_banner_attribute_select.png");
+  ASSERT_NE(selected, nullptr);
+  ASSERT_FALSE(selected->getRect().equals(
+      SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_smithy_banner_attribute_normal.png")->getRect()));
+  for (int i = 0; i < CampSmithLayer::kShownLines; ++i) {
+    SCOPED_TRACE(i);
+    const bool locked = i != 1 && i < shown;
+    EXPECT_EQ(banners.at(i)->getChildByName("lockSp") != nullptr, locked);
+    EXPECT_EQ(banners.at(i)->getChildByName("unlockBg") != nullptr, locked);
+    EXPECT_EQ(banners.at(i)->getSpriteFrame()->getRect().equals(selected->getRect()), i == 1);
+  }
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(2);
+  ASSERT_TRUE(screen->isEffectPlaying());
+  EXPECT_FALSE(screen->getActionButton()->isEnabled()) << "nothing to press while the effect plays";
+  const int diamonds = storedDiamonds();
+  screen->doAction(false, -1);
+  EXPECT_EQ(storedDiamonds(), diamonds) << "no second reform during the effect";
+  driver.step(120);
+  ASSERT_FALSE(screen->isEffectPlaying());
+  EXPECT_TRUE(screen->getActionButton()->isEnabled());
+  EXPECT_EQ(screen->getSelectedLine(), 1);
+  EXPECT_TRUE(banners.at(1)->getSpriteFrame()->getRect().equals(selected->getRect())) << "the lines are drawn again with the line still chosen";
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
+TEST_F(SmithyScreen, TheBagOffersOnlyBlessingsAndEquipmentOfQualityThreeOrMore)
+{
+  add(kSword);
+  add(kDagger);
+  add(kBlessing);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  for (const auto& [goodsId, usable] : std::vector<std::pair<int, bool>>{{kSword, true}, {kDagger, false}, {kBlessing, true}}) {
+    GoodsView* view = bagView(screen->getBagBox(), goodsId);
+    ASSERT_NE(view, nullptr) << goodsId;
+    EXPECT_EQ(view->isDisable(), !usable) << goodsId;
+  }
+}
+
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
 {
   add(kBlessing, 10);
