@@ -144,7 +144,7 @@ Node* CampSmithLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createBannerPanel();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, 1);
+      _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
       if (!_bagBox) return nullptr;
       const int type = inDungeon() ? smithMode() : (_smithType == SMITH_REFORM ? kWealthHammers : kWealthStones);
       if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(type))) {

@@ -58,8 +58,21 @@ class SmithyScreen : public SmithyTest {
     driver.touchUp(to);
     driver.step(3);
   }
+  // Turns the bag to the worn page or the first page when the goods is not on the shown one.
+  void showPageWith(BagBox* box, int goodsId)
+  {
+    std::vector<MenuItem*> buttons;
+    if (box->getWornButton()) buttons.push_back(box->getWornButton());
+    if (!box->getPageButtons().empty()) buttons.push_back(static_cast<MenuItem*>(box->getPageButtons().at(0)->getChildren().front()));
+    for (MenuItem* button : buttons) {
+      if (bagView(box, goodsId)) return;
+      if (button->isEnabled()) button->activate();
+      driver.step(1);
+    }
+  }
   void dragFromBag(BagBox* box, int goodsId, const Vec2& to)
   {
+    showPageWith(box, goodsId);
     GoodsView* view = bagView(box, goodsId);
     ASSERT_NE(view, nullptr) << goodsId;
     slowDrag(worldOf(view), to);
@@ -82,6 +95,7 @@ TEST_F(SmithyScreen, StrengthenHintsFollowTheSlots)
   add(kAxe);
   CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
   ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getBagBox()->getCurrentPage(), BagBox::kWornPage) << "the bag opens on the worn pieces";
   EXPECT_EQ(hint(screen), text(513037));
   EXPECT_FALSE(screen->getActionButton()->isEnabled());
   dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
@@ -264,10 +278,61 @@ TEST_F(SmithyScreen, TheBagOffersOnlyBlessingsAndEquipmentOfQualityThreeOrMore)
   CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
   ASSERT_NE(screen, nullptr);
   for (const auto& [goodsId, usable] : std::vector<std::pair<int, bool>>{{kSword, true}, {kDagger, false}, {kBlessing, true}}) {
+    showPageWith(screen->getBagBox(), goodsId);
     GoodsView* view = bagView(screen->getBagBox(), goodsId);
     ASSERT_NE(view, nullptr) << goodsId;
     EXPECT_EQ(view->isDisable(), !usable) << goodsId;
   }
+}
+
+TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
+{
+  GoodsData* sword = add(kSword);
+  sword->setStrengthenLevel(10);
+  add(kAxe);
+  GoodsData* blade = add(kBlade);
+  blade->setWorn(true, 1);
+  GoodsData* hammer = add(kHammer);
+  hammer->updateLock(true);
+  // Only goods of quality 3 or more are lifted: a gold-point blessing is.
+  add(kBlessing)->setGoldPoint(true);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  const auto idOf = [](GoodsView* view) { return view && view->getGoodsData() ? view->getGoodsData()->getGoodsId() : 0; };
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kSword);
+  ASSERT_EQ(idOf(screen->getMaterialView()), kAxe);
+  ASSERT_LT(screen->getShownSuccessRate(), 100) << "a rate a blessing can raise";
+  // One blessing owned: it goes in with a count of 1, no slider.
+  dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  EXPECT_EQ(screen->getBlessingView()->getGoodsData()->getHaveNum(), 1);
+  for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<CampSmithSliderLayer*>(child), nullptr) << "no slider";
+  // A locked piece dropped on the banner is refused; a worn one replaces the target, blessing and all.
+  dragFromBag(screen->getBagBox(), kHammer, centreOf(screen->getBlessingSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kSword);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  showPageWith(screen->getBagBox(), kHammer);
+  EXPECT_NE(bagView(screen->getBagBox(), kHammer), nullptr);
+  dragFromBag(screen->getBagBox(), kBlade, centreOf(screen->getBlessingSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(screen->getBlessingView(), nullptr) << "a new target takes the blessing out";
+  showPageWith(screen->getBagBox(), kSword);
+  EXPECT_NE(bagView(screen->getBagBox(), kSword), nullptr) << "the old target is back in the bag";
+  // The worn target is not swapped for the material.
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  // Nor is the worn target dragged onto the material slot.
+  slowDrag(worldOf(screen->getTargetView()), centreOf(screen->getMaterialSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  // The locked piece in the drop zone: refused while a target is there.
+  dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  showPageWith(screen->getBagBox(), kHammer);
+  EXPECT_NE(bagView(screen->getBagBox(), kHammer), nullptr);
 }
 
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
