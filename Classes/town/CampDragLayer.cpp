@@ -1,6 +1,9 @@
 #include "town/CampDragLayer.h"
 
 #include "actors/Hero.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "items/BagBox.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -235,6 +238,10 @@ void CampDragLayer::closeScreen()
 {
   hide();
   dismissSelectSpine();
+  // What the screen spent or made shows at once on the status panel and the dungeon's item bar.
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshAll();
+  GameLayer* dungeon = GameLayer::getInstance();
+  if (dungeon && dungeon->getGameItemLayer()) dungeon->getGameItemLayer()->reloadItems();
   if (_closeCallback) _closeCallback();
 }
 
