@@ -181,8 +181,8 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
       selectGoods(_destroyTapView);
     }
   }
-  // A touch that ends away from the bag leaves destroy mode.
-  if (!inBagPanel(end)) exitDestroyMode();
+  // A touch that ends away from the bag (its size from the window's corner) leaves destroy mode.
+  if (_bagBox && !Rect(Vec2::ZERO, _bagBox->getContentSize()).containsPoint(end)) exitDestroyMode();
 }
 
 GoodsView* WareHouseLayer::findOtherViewAt(const Vec2& world)

@@ -481,11 +481,34 @@ TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
   driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
   driver.step(1);
   EXPECT_EQ(screen->getDestroyState(), 2);
+  // Chosen again: unchosen, back to state 1; chosen once more for the removal.
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  EXPECT_EQ(screen->getDestroyState(), 1);
+  EXPECT_TRUE(screen->getSelectedGoods().empty());
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  ASSERT_EQ(screen->getDestroyState(), 2);
   screen->clickDestroy();
   driver.step(1);
   EXPECT_EQ(storedEquipment(kSword), 0);
   EXPECT_EQ(storedEquipment(kDagger), 1);
   EXPECT_EQ(screen->getDestroyState(), 0);
+  EXPECT_FALSE(screen->isDestroyMode());
+  // The back key in destroy mode only leaves it; a touch ending above the bag's size leaves it too.
+  screen->clickDestroy();
+  ASSERT_TRUE(screen->isDestroyMode());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_FALSE(screen->isDestroyMode());
+  EXPECT_TRUE(screen->isShown()) << "the screen stays";
+  screen->clickDestroy();
+  const Size bag = screen->getBagBox()->getContentSize();
+  driver.tap(Vec2(4, bag.height - 2));
+  driver.step(1);
+  EXPECT_TRUE(screen->isDestroyMode()) << "inside the bag's rectangle";
+  driver.tap(Vec2(4, bag.height + 2));
+  driver.step(1);
   EXPECT_FALSE(screen->isDestroyMode());
 }
 
