@@ -354,6 +354,8 @@ void FishPondLayer::showTip(int textId)
 {
   if (TipsLayer* tip = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(textId)), "", nullptr, "CENTER")) {
     tip->setName("FishPondTip");
+    // Closing the tip leaves the fishing screen in charge: the dungeon's controls stay off.
+    tip->restoreControlOnClose = false;
     tip->show();
   }
 }

@@ -13,6 +13,7 @@
 #include "fishing/FishPondLayer.h"
 #include "fishing/FishTipsLayer.h"
 #include "town/NPCNode.h"
+#include "ui/TipsLayer.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ TEST_F(FishPond, FiveCatchesFishThePondOutAndItsCastsAreBoughtBackOnce)
   EXPECT_TRUE(press("FishPondButton"));
   driver.step();
   EXPECT_EQ(panel(), nullptr);
-  EXPECT_NE(driver.findNode("FishPondTip"), nullptr);
+  auto* tip = dynamic_cast<TipsLayer*>(driver.findNode("FishPondTip"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->restoreControlOnClose) << "closing the tip keeps the fishing screen in charge";
   EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_NONE);
 }
 
