@@ -223,6 +223,20 @@ TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrac
   ASSERT_TRUE(pressFish());
   run(6);
   EXPECT_NEAR(marker->getPositionX(), 300 - 0.15f * 516, 0.5f) << "a pull moves 77.4 points in 0.075 s";
+  // The fish's strokes: 1000 / 10000 of the track, halved while half strokes remain; 0.3 s each
+  // without a movement sequence.
+  marker->stopAllActions();
+  fish()->movementSequence.clear();
+  fish()->moveQueue.clear();
+  fish()->halfStrokeCount = 1;
+  const float start = screen->getGreenRight() + 1;
+  ASSERT_LT(start + 0.15f * 516, 320 + 258 - 30) << "the strokes stay clear of the escape";
+  marker->setPositionX(start);
+  screen->perTimeFishHookMove();
+  seconds(0.3f);
+  EXPECT_NEAR(marker->getPositionX(), start + 0.05f * 516, 3) << "a half stroke moves 25.8 points";
+  seconds(0.3f);
+  EXPECT_NEAR(marker->getPositionX(), start + 0.15f * 516, 3) << "then a whole stroke 51.6";
 }
 
 TEST_F(FishScreen, ASlipOrABrokenLineEndsTheAttemptWithItsTipAndANewTip)
@@ -400,7 +414,8 @@ TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCycl
   cycle = log.frame;
   watch(600);
   EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 0);
-  EXPECT_GE(count(FishFarmingLakeLayer::kWaveName, cycle, cycle + 600), 15);
+  // This window straddles two wave cycles of 15 to 20 slots, one wave a slot: at least 13 whole slots.
+  EXPECT_GE(count(FishFarmingLakeLayer::kWaveName, cycle, cycle + 600), 13);
   // Position index 0 (no town hub): fish turned up to 15 degrees, waves up to 20.
   ASSERT_FALSE(fishTurns.empty());
   for (float turn : fishTurns) EXPECT_LE(std::fabs(turn), 15.0f);
@@ -436,6 +451,8 @@ TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
   EXPECT_EQ(log.count(FishTipsLayer::kUpdatePondEvent), 1);
   EXPECT_EQ(tipsPanel(), nullptr);
   EXPECT_EQ(FishTipsLayer::price(), 300) << "the second purchase of the day";
+  DataController::setFishingRefreshNum(2);
+  EXPECT_EQ(FishTipsLayer::price(), 400) << "the third";
   // A new UTC day of the device clock brings the first price back at the next panel.
   DataController::setLastFishingRefreshUpdate(MyUtil::getCurrentTimeLong() - 2 * fishtest::kDay);
   FishTipsLayer* again = FishTipsLayer::create();
