@@ -23,6 +23,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <memory>
+
 using namespace smithytest;
 USING_NS_CC;
 
@@ -333,6 +335,11 @@ TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
   EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
   showPageWith(screen->getBagBox(), kHammer);
   EXPECT_NE(bagView(screen->getBagBox(), kHammer), nullptr);
+  // With the target slot emptied into the drop zone, the locked piece dropped there becomes the target.
+  slowDrag(worldOf(screen->getTargetView()), CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  ASSERT_EQ(screen->getTargetView(), nullptr);
+  dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  EXPECT_EQ(idOf(screen->getTargetView()), kHammer);
 }
 
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
@@ -348,23 +355,33 @@ TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
     int confirmed = -1;
     bool cancelled = false;
     auto* slider = CampSmithSliderLayer::create(c.rate, [&confirmed](int count) { confirmed = count; }, [&cancelled] { cancelled = true; });
+    ASSERT_NE(slider, nullptr);
+    // Kept alive past its removal, so a panel that closes too early fails a check and not the program.
+    slider->retain();
+    const std::unique_ptr<CampSmithSliderLayer, void (*)(CampSmithSliderLayer*)> keep(slider, [](CampSmithSliderLayer* layer) { layer->release(); });
     scene->addChild(slider, CampSmithSliderLayer::kZOrder);
     driver.step(2);
     EXPECT_EQ(slider->getMaximumCount(), c.maximum);
     slider->onCountChanged(4);
     EXPECT_NE(slider->getCountLabel()->getString().find("4"), std::string::npos);
     EXPECT_EQ(slider->getBonusLabel()->getString(), "(+20%)");
-    // A drag that begins outside and travels 10 points does not close; a tap outside does.
-    const Rect panel = CampSmithSliderLayer::panelRect();
-    const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
-    driver.touchDown(outside);
-    driver.touchMove(outside + Vec2(12, 0));
-    driver.touchUp(outside + Vec2(12, 0));
+    // The back key and a drag that begins outside and travels 10 points do not close; a touch
+    // outside that travels 9 does.
+    driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
     driver.step(1);
     ASSERT_NE(slider->getParent(), nullptr);
+    const Rect panel = CampSmithSliderLayer::panelRect();
+    const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
+    const auto touchOutside = [&](float travel) {
+      driver.touchDown(outside);
+      driver.touchMove(outside + Vec2(travel, 0));
+      driver.touchUp(outside + Vec2(travel, 0));
+      driver.step(1);
+    };
+    touchOutside(10);
+    ASSERT_NE(slider->getParent(), nullptr);
     EXPECT_FALSE(cancelled);
-    driver.tap(outside);
-    driver.step(1);
+    touchOutside(9);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(confirmed, -1);
   }
