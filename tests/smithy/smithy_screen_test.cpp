@@ -448,6 +448,41 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
+TEST_F(SmithyScreen, AGoodsLiftsOnAHoldOfAFifthOfASecondOrMoreThanTwelvePointsUpOrDown)
+{
+  add(kBlade);
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  showPageWith(screen->getBagBox(), kBlade);
+  GoodsView* view = bagView(screen->getBagBox(), kBlade);
+  ASSERT_NE(view, nullptr);
+  const Vec2 at = worldOf(view);
+  const Vec2 home = view->getPosition();
+  struct Case {
+    Vec2 travel;
+    bool lifted;
+  } const cases[] = {{{0, 12}, false}, {{0, 13}, true}, {{0, -13}, true}, {{100, 0}, false}};
+  for (const Case& c : cases) {
+    driver.touchDown(at);
+    driver.step(1);
+    driver.touchMove(at + c.travel);
+    EXPECT_EQ(view->raised, c.lifted) << c.travel.x << "," << c.travel.y;
+    driver.touchUp(at);
+    driver.step(2);
+    EXPECT_EQ(view->getPosition(), home) << "back in the bag";
+  }
+  // Held still: not before 0.2 s, then 15 points above the finger.
+  driver.touchDown(at);
+  driver.step(10);
+  EXPECT_FALSE(view->raised);
+  driver.step(4);
+  ASSERT_TRUE(view->raised);
+  EXPECT_NEAR(view->getParent()->convertToWorldSpace(view->getPosition()).y, at.y + 15, 0.5f);
+  driver.touchUp(at);
+  driver.step(2);
+  EXPECT_TRUE(screen->getSelectedViews().empty());
+}
+
 TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
 {
   game()->setWarehousePageCount(1);
