@@ -12,6 +12,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "shop/ShopScrollLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
 #include "town/CampSmithLayer.h"
@@ -391,6 +392,7 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
 {
   GoodsData* sword = add(kSword);
   add(kDagger);
+  add(kAxe);
   CampEquipSmeltingLayer* screen = show(CampEquipSmeltingLayer::create());
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
@@ -402,6 +404,21 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
   ASSERT_EQ(screen->getRowViews().size(), 1u);
   EXPECT_TRUE(screen->getDecomposeButton()->isEnabled());
   EXPECT_EQ(bagView(screen->getBagBox(), kSword), nullptr);
+  // A second piece stands 80 points further along; the row grows by as much and scrolls back to (1, 0).
+  dragFromBag(screen->getBagBox(), kAxe, topBand());
+  ASSERT_EQ(screen->getRowViews().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(screen->getRowViews().at(i)->getPosition(), Vec2(37 + 80.0f * i, 321 * 2 / 5.0f)) << i;
+  }
+  ASSERT_NE(screen->getRowScrollView(), nullptr);
+  EXPECT_FLOAT_EQ(screen->getRowScrollView()->getContentSize().width, 37 + 80 * 2 - 40);
+  EXPECT_EQ(screen->getRowScrollView()->getContentOffset(), Vec2(1, 0));
+  // Dropped on the bag panel, a piece of the row goes back to the bag.
+  slowDrag(worldOf(screen->getRowViews().at(1)), centreOf(screen->getBagBox()));
+  ASSERT_EQ(screen->getRowViews().size(), 1u);
+  EXPECT_EQ(screen->getRowViews().at(0)->getGoodsData(), sword);
+  showPageWith(screen->getBagBox(), kAxe);
+  EXPECT_NE(bagView(screen->getBagBox(), kAxe), nullptr);
   const auto row = SmeltingYield::lookup(FileUtils::getInstance()->getValueMapFromFile("decompose.plist"), sword->getRare(), sword->level);
   ASSERT_TRUE(row.has_value());
   screen->clickDecompose();
