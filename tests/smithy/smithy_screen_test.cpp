@@ -20,6 +20,7 @@
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
 #include "town/WarehouseSlots.h"
+#include "ui/TipsLayer.h"
 #include "data/RandomSource.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -533,6 +534,46 @@ TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
   EXPECT_EQ(grid->getPageButtons().size(), 2u);
   EXPECT_EQ(grid->getCurrentPage(), 1);
   EXPECT_EQ(grid->getLockLayer()->getChildrenCount(), 0);
+}
+
+// Each case starts with an empty bag only: the warehouse's goods go back to the bag after the case.
+class WarehouseScreen : public SmithyScreen {
+ protected:
+  void TearDown() override
+  {
+    for (GoodsData* goods : bag()->getGoodsVec(1004)) EXPECT_TRUE(bag()->switchWarehouse(1, goods));
+    SmithyScreen::TearDown();
+  }
+};
+
+TEST_F(WarehouseScreen, AFullWarehouseRefusesAPieceButTakesAStackOfAGoodsItHolds)
+{
+  // One bought block: ten goods fill the warehouse, a stack of potions among them.
+  game()->setWarehousePageCount(1);
+  ASSERT_TRUE(bag()->switchWarehouse(1, add(craftingtest::kPotion, 2)));
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(bag()->switchWarehouse(1, add(kDagger)));
+  ASSERT_EQ(bag()->getGoodsVec(1004).size(), 10u);
+  add(kSword);
+  add(craftingtest::kPotion, 3);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  const Vec2 warehouse = worldOf(screen->getWareHouseBox()) + Vec2(0, 150);
+  dragFromBag(screen->getBagBox(), kSword, warehouse);
+  TipsLayer* full = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) full = tip;
+  }
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(test_support::showsText(full, text(WareHouseLayer::kWarehouseFullText)));
+  EXPECT_EQ(bag()->getGoodsVec(1004).size(), 10u);
+  EXPECT_EQ(storedEquipment(kSword), 1) << "still in the bag";
+  full->removeFromParent();
+  driver.step(1);
+  dragFromBag(screen->getBagBox(), craftingtest::kPotion, warehouse);
+  EXPECT_EQ(bag()->getGoodsVec(1004).size(), 10u) << "the stack joined its twin";
+  GoodsData* twin = bag()->findWarehouseGoods(craftingtest::kPotion);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->getHaveNum(), 5);
 }
 
 TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
