@@ -278,4 +278,57 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   EXPECT_EQ(taps, 1);
 }
 
+TEST_F(GhostLevels, ThePreviewClosesOnlyOnATapThatBeginsAndEndsOutsideItsSheet)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  GhostRewardPreviewLayer* preview = GhostRewardPreviewLayer::create("");
+  ASSERT_NE(preview, nullptr);
+  // Kept alive past its removal, so that a preview closing too early fails a check.
+  preview->retain();
+  scene->addChild(preview);
+  driver.step();
+  EXPECT_EQ(preview->getScrollView(), nullptr) << "an empty list: the sheet and its title only";
+  // The sheet: 565 points wide about the screen's centre.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 inside(win.width / 2 - 280, win.height / 2);
+  const cocos2d::Vec2 outside(win.width / 2 - 285, win.height / 2);
+  const auto touch = [&](const cocos2d::Vec2& from, const cocos2d::Vec2& to) {
+    driver.touchDown(from);
+    driver.touchMove(to);
+    driver.touchUp(to);
+    driver.step();
+  };
+  touch(inside, outside);
+  EXPECT_NE(preview->getParent(), nullptr) << "begun on the sheet";
+  touch(outside, outside + cocos2d::Vec2(0, 10));
+  EXPECT_NE(preview->getParent(), nullptr) << "dragged 10 points";
+  touch(outside, outside + cocos2d::Vec2(0, 9));
+  EXPECT_EQ(preview->getParent(), nullptr) << "a tap outside closes";
+  preview->release();
+}
+
+TEST_F(GhostLevels, ACellWhoseBossTheMonsterTableLacksShowsItsBannerOnlyAndTakesNoTap)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ghosts()->createLevels();
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  GhostVornData unknown = *ghosts()->getLevels().front();
+  unknown.bossId = 99999;
+  unknown.rarity = 4;
+  int taps = 0;
+  GhostBossCell* cell = GhostBossCell::create(unknown, [&taps] { ++taps; }, nullptr);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  driver.step();
+  EXPECT_EQ(cell->getChildrenCount(), 1) << "the banner alone: no icon, name or badge";
+  driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(200, 70)));
+  driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(0, 0)));
+  driver.step();
+  EXPECT_EQ(taps, 0);
+}
+
 }  // namespace
