@@ -35,7 +35,6 @@ constexpr float kDungeonDuration = 0.3f;
 constexpr float kPanelSwap = 0.5f;
 constexpr float kLaterSound = 0.3f;
 constexpr float kRemoveAfter = 0.01f;
-constexpr float kTapTravel = 10;
 const Color3B kTipColour(42, 28, 11);
 
 Hero* hero() { return GameLogic::getInstance()->getHero(); }
@@ -282,7 +281,6 @@ void FishPondLayer::onTouchEnded(Touch* touch)
 {
   const Vec2 point = touch->getLocation();
   if (!_isShown || _touchBeganInPanel || isPointInUIs(point)) return;
-  if (touch->getStartLocation().distance(point) >= kTapTravel) return;
   const bool reel = isInReelArea(point);
   switch (fish()->fishType) {
     case FishManager::FISH_FISHING:

@@ -158,7 +158,22 @@ TEST_F(FishScreen, TapsCancelTheSwingCloseTheScreenOrPullAccordingToTheirPlace)
   driver.tap(reelArea);
   run(1);
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 0) << "a tap in the reel area does not close";
-  driver.tap(above);
+  // A touch begun on the tip panel and ended above the reel area does nothing.
+  cocos2d::Node* panel = screen->getNodesMap().at(UIDirection::TOP);
+  ASSERT_NE(panel, nullptr);
+  const cocos2d::Rect box = panel->getBoundingBox();
+  const cocos2d::Vec2 onPanel = panel->getParent()->convertToWorldSpace(cocos2d::Vec2(box.getMidX(), box.getMidY()));
+  ASSERT_TRUE(screen->isPointInUIs(onPanel));
+  ASSERT_FALSE(screen->isPointInUIs(above));
+  driver.touchDown(onPanel);
+  driver.touchMove(above);
+  driver.touchUp(above);
+  run(1);
+  EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 0);
+  // Begun and ended outside the panels above the reel area, a swipe of any length closes.
+  driver.touchDown(above + cocos2d::Vec2(-200, 0));
+  driver.touchMove(above);
+  driver.touchUp(above);
   run(30);
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
   EXPECT_FALSE(screenOpen()) << "removed once slid out";
