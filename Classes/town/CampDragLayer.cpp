@@ -112,6 +112,11 @@ bool CampDragLayer::inDropBand(const Vec2& world)
   return Rect(0, win.height - kDropBand, win.width, kDropBand).containsPoint(world);
 }
 
+GoodsView* CampDragLayer::findBagViewAt(const Vec2& world) const
+{
+  return _bagBox ? viewAt(_bagBox->getAdapter(), world, false) : nullptr;
+}
+
 GoodsView* CampDragLayer::viewAt(const Vector<GoodsView*>& views, const Vec2& world, bool wholePoints)
 {
   for (GoodsView* view : views) {
@@ -151,7 +156,7 @@ bool CampDragLayer::onTouchBegan(Touch* touch, Event*)
   _touchStart = touch->getLocation();
   _touchCurrent = _touchStart;
   forgetTouchedView();
-  GoodsView* view = _bagBox ? viewAt(_bagBox->getAdapter(), _touchStart, false) : nullptr;
+  GoodsView* view = findBagViewAt(_touchStart);
   _fromBag = view != nullptr;
   if (!view) view = findOtherViewAt(_touchStart);
   if (view) {

@@ -171,7 +171,7 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
   cancelLongPress();
   const Vec2 end = touch->getLocation();
   CC_SAFE_RELEASE_NULL(_destroyTapView);
-  if (_bagBox) _destroyTapView = viewAt(_bagBox->getAdapter(), end, false);
+  _destroyTapView = findBagViewAt(end);
   if (_destroyTapView) {
     _destroyTapView->retain();
     GoodsData* goods = _destroyTapView->getGoodsData();
@@ -185,7 +185,7 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
   if (_bagBox && !Rect(Vec2::ZERO, _bagBox->getContentSize()).containsPoint(end)) exitDestroyMode();
 }
 
-GoodsView* WareHouseLayer::findOtherViewAt(const Vec2& world)
+GoodsView* WareHouseLayer::findWareHouseViewAt(const Vec2& world)
 {
   return _wareHouseBox ? viewAt(_wareHouseBox->getAdapter(), world, false) : nullptr;
 }
