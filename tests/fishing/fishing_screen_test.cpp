@@ -438,6 +438,26 @@ TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCycl
   EXPECT_GT(*std::max_element(waveTurns.begin(), waveTurns.end()), 15.0f) << "waves reach past the fish's 15 degrees";
 }
 
+TEST_F(FishingTest, WithoutAHeroTheLakesSpawnsAllStandAtDepth998)
+{
+  ASSERT_EQ(GameLogic::getInstance()->getHero(), nullptr);
+  cocos2d::Node* ground = cocos2d::Node::create();
+  scene->addChild(ground);
+  FishFarmingLakeLayer* lake = FishFarmingLakeLayer::create();
+  ASSERT_NE(lake, nullptr);
+  ground->addChild(lake, 2);
+  std::set<int> depths;
+  for (int frame = 0; frame < 120; ++frame) {
+    run(1);
+    for (cocos2d::Node* child : ground->getChildren()) {
+      if (child->getName() == FishFarmingLakeLayer::kFishName || child->getName() == FishFarmingLakeLayer::kWaveName) {
+        depths.insert(child->getLocalZOrder());
+      }
+    }
+  }
+  EXPECT_EQ(depths, std::set<int>{FishFarmingLakeLayer::kNoHeroZ}) << "whatever their distance";
+}
+
 TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
 {
   DataController::setFishingNum(FishManager::kDailyCatches);
