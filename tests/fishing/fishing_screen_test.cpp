@@ -14,6 +14,7 @@
 #include "services/UPManager.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/MyUtil.h"
+#include "ui/SoundController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +84,7 @@ TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
   EXPECT_EQ(log.first("FISH_BEGIN_EVENT_LAYER"), cast);
   EXPECT_EQ(log.first("FISH_WAIT_EVENT_LAYER"), cast) << "the cast goes on to the wait at once";
   EXPECT_EQ(screen->getChildByName(FishPondLayer::kGaugeName), nullptr);
+  EXPECT_EQ(screen->getChildByName("FishPerfectLine"), nullptr) << "a cast in zone 2 draws no line";
   ASSERT_EQ(fish()->prizePoolId, fishtest::kSureFish);
   const float w = fish()->waitTime / 1000.0f;
   // The board is in the top panel 0.6 s before the bite.
@@ -108,6 +110,33 @@ TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
   seconds(0.2f);
   pressFish();
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+TEST_F(FishScreen, APerfectCastDrawsTheLineAndSounds148BeforeTheFishIsChosen)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  int frames = 0;
+  while (screen->getSwingZone() != 4 && frames < 90) {
+    run(1);
+    ++frames;
+  }
+  ASSERT_EQ(screen->getSwingZone(), 4) << "the top of the swing";
+  const int poolBefore = fish()->prizePoolId;
+  ASSERT_NE(poolBefore, fishtest::kSureFish);
+  // Each sound with the fish pool chosen at that moment.
+  std::vector<std::pair<int, int>> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.emplace_back(sound, fish()->prizePoolId); });
+  const bool pressed = pressFish();
+  SoundController::setRequestListener(nullptr);
+  ASSERT_TRUE(pressed);
+  EXPECT_NE(screen->getChildByName("FishPerfectLine"), nullptr);
+  const auto perfect = std::find_if(sounds.begin(), sounds.end(), [](const auto& heard) { return heard.first == 148; });
+  ASSERT_NE(perfect, sounds.end());
+  EXPECT_EQ(perfect->second, poolBefore) << "before the fish is chosen";
+  EXPECT_EQ(fish()->prizePoolId, fishtest::kSureFish);
 }
 
 TEST_F(FishScreen, TheGaugeHoldsEachZoneForItsShareOfTheSwing)
