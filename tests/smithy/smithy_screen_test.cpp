@@ -313,6 +313,14 @@ TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
   ASSERT_NE(screen->getBlessingView(), nullptr);
   EXPECT_EQ(screen->getBlessingView()->getGoodsData()->getHaveNum(), 1);
   for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<CampSmithSliderLayer*>(child), nullptr) << "no slider";
+  // Every swap sets the blessing's count back to 1.
+  screen->getBlessingView()->getGoodsData()->changeHaveNum(3);
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kAxe);
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  EXPECT_EQ(screen->getBlessingView()->getGoodsData()->getHaveNum(), 1);
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kSword);
   // A locked piece dropped on the banner is refused; a worn one replaces the target, blessing and all.
   dragFromBag(screen->getBagBox(), kHammer, centreOf(screen->getBlessingSlot()));
   EXPECT_EQ(idOf(screen->getTargetView()), kSword);
