@@ -116,6 +116,17 @@ TEST_F(SmithyScreen, StrengthenHintsFollowTheSlots)
   EXPECT_EQ(screen->getRateLabel()->getString(), std::to_string(rate) + "%");
   // In town the price is in strengthening stones: 4 (L - 1) + 10 at strengthen level 0.
   EXPECT_EQ(screen->getCostLabel()->getString(), std::to_string(4 * (sword->level - 1) + 10));
+  // At a rate of 100 a blessing is refused, one owned or several, and no slider opens.
+  ASSERT_EQ(rate, 100);
+  GoodsData* blessing = add(kBlessing);
+  blessing->setGoldPoint(true);
+  for (int owned : {1, 3}) {
+    blessing->changeHaveNum(owned);
+    screen->refreshBagGoods();
+    dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+    EXPECT_EQ(screen->getBlessingView(), nullptr) << owned;
+    for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<CampSmithSliderLayer*>(child), nullptr) << owned;
+  }
 
   // Dragging the material onto the target slot swaps the two pieces.
   slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
