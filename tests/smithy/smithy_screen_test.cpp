@@ -595,6 +595,21 @@ TEST_F(WarehouseScreen, AFullWarehouseRefusesAPieceButTakesAStackOfAGoodsItHolds
   EXPECT_EQ(twin->getHaveNum(), 5);
 }
 
+TEST_F(WarehouseScreen, APieceTheHeroWearsIsTakenOffOnItsWayIntoTheWarehouse)
+{
+  game()->setWarehousePageCount(1);
+  auto* worn = dynamic_cast<EquipmentData*>(add(kBlade));
+  ASSERT_NE(worn, nullptr);
+  ASSERT_TRUE(bag()->wearEquipment(worn, 0));
+  ASSERT_TRUE(worn->isWorn());
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kBlade, worldOf(screen->getWareHouseBox()) + Vec2(0, 150));
+  ASSERT_EQ(bag()->findWarehouseGoods(kBlade), worn);
+  EXPECT_FALSE(worn->isWorn());
+  EXPECT_FALSE(bag()->getWearEquipments(0).contains(worn));
+}
+
 TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
 {
   add(kSword);
