@@ -119,9 +119,11 @@ TEST_F(GhostLevels, DifficultyModesLowerTheDifficultyClampedAtOneAndClearTheKill
     EXPECT_FALSE(ghosts()->hasDeadBoss());
     EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = " + std::to_string(c.difficulty)), 4);
   }
-  // A boss no level has changes nothing.
+  // A boss no level has changes no flag, and the level table is written again all the same.
+  ASSERT_TRUE(DataController::excSqlVec({{"update ghost_dungeon_vorn set ghost_dungeon_boss_is_dead = 1", {}}}));
   ghosts()->setBossDead(4242);
   EXPECT_FALSE(ghosts()->hasDeadBoss());
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_boss_is_dead = 1"), 0);
 }
 
 TEST_F(GhostLevels, WeightedPicksTakeTheFirstIndexWhoseRunningSumReachesTheRoll)
