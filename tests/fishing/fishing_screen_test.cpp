@@ -233,6 +233,43 @@ TEST_F(FishScreen, ClosingMidAttemptStopsItAndTheNextScreenStartsFromNone)
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
 }
 
+TEST_F(FishScreen, TheBackKeyDuringTheReelStopsItAndLeavesTheStateAtFishing)
+{
+  // A fish that is not landed before the back key.
+  fish()->setTables(fish()->fishPondMap,
+                    [] {
+                      cocos2d::ValueMap fishes;
+                      fishes[std::to_string(fishtest::kSureFish)] = cocos2d::Value(fishtest::entry(
+                          {{"weight", cocos2d::Value(1)}, {"wait_time", cocos2d::Value(2400)}, {"need_ingress", cocos2d::Value(100000)}}));
+                      return fishes;
+                    }(),
+                    {});
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  ASSERT_TRUE(pressFish());
+  ASSERT_GE(framesUntil(F::FISH_FISHING, 200), 0);
+  cocos2d::Sprite* marker = screen->getFishMarker();
+  ASSERT_NE(marker, nullptr);
+  // Both are read after the screen has slid out and left the scene.
+  screen->retain();
+  marker->retain();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  run(1);
+  const float x = marker->getPositionX();
+  const float progress = screen->getReelProgress();
+  log.events.clear();
+  run(30);
+  EXPECT_EQ(fish()->fishType, F::FISH_FISHING) << "closing leaves the state as it was";
+  EXPECT_FLOAT_EQ(marker->getPositionX(), x) << "the fish's strokes end";
+  EXPECT_FLOAT_EQ(screen->getReelProgress(), progress) << "the reel tick ends";
+  EXPECT_EQ(log.count("FISH_SLIP_EVENT_LAYER") + log.count("FISH_BROKEN_EVENT_LAYER") + log.count(F::kVictoryEvent), 0);
+  EXPECT_FALSE(screenOpen());
+  marker->release();
+  screen->release();
+}
+
 TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrackLess)
 {
   fish()->setTables(fish()->fishPondMap,
