@@ -1,6 +1,7 @@
 #include "app/SmithyWiring.h"
 
-#include "monsters/cards/TownCardEntry.h"
+#include "monsters/cards/MonsterCardManager.h"
+#include "monsters/cards/MonsterCardRootLayer.h"
 #include "quests/AchievementManager.h"
 #include "quests/NewTaskManager.h"
 #include "town/CampEquipAnalyzeLayer.h"
@@ -53,7 +54,12 @@ void install()
   screens.smelting = []() -> cocos2d::Node* { return CampEquipSmeltingLayer::create(); };
   screens.analysis = []() -> cocos2d::Node* { return CampEquipAnalyzeLayer::create(); };
   screens.task = openTask;
-  screens.cards = [] { TownCardEntry::open(); };
+  // Without a task the area opens the card book, and only once the cards are unlocked.
+  screens.cards = [] {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (!scene || !MonsterCardManager::getInstance()->isUnlockCard()) return;
+    if (MonsterCardRootLayer* cards = MonsterCardRootLayer::create()) scene->addChild(cards, kScreenZ);
+  };
   TownsSmithyLayer::setScreens(std::move(screens));
   TownsBuildingLayer::setMaker(TownsBuildingLayer::Kind::Smithy, [](TownsBuildingLayer::ClickHandler onClick) -> TownsBuildingLayer* {
     return TownsSmithyLayer::create(std::move(onClick));

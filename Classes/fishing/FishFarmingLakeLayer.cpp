@@ -79,11 +79,11 @@ int FishFarmingLakeLayer::positionIndex() const
   return hub ? hub->getPage() : 0;
 }
 
-int FishFarmingLakeLayer::heroZ() const
+std::optional<int> FishFarmingLakeLayer::heroZ() const
 {
   // The hero stands on the ground through its holder: its depth there is the holder's.
   Node* node = GameLogic::getInstance()->getHero();
-  if (!node) return kNoHeroZ;
+  if (!node) return std::nullopt;
   while (node->getParent() && node->getParent() != getParent()) node = node->getParent();
   return node->getLocalZOrder();
 }
@@ -139,7 +139,9 @@ void FishFarmingLakeLayer::spawn(bool wave, int position)
     skeleton = jumping ? spine::SkeletonAnimation::createWithFile("fish_jump1.json", "fish_jump1.atlas", 1)
                        : spine::SkeletonAnimation::createWithFile("fish_swim1.json", "fish_swim1.atlas", 1);
   }
-  ground->addChild(holder, spawnZ(heroZ(), y, heroRadius));
+  // Without a hero every spawn stands at one depth.
+  const std::optional<int> hero = heroZ();
+  ground->addChild(holder, hero ? spawnZ(*hero, y, heroRadius) : kNoHeroZ);
   if (!skeleton) {
     holder->removeFromParent();
     return;

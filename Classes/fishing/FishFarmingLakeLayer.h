@@ -4,6 +4,8 @@
 
 #include "cocos2d.h"
 
+#include <optional>
+
 // The town pond's living scenery: jumping and swimming fish, as many as the day's catches left
 // allow, and waves, spawned on the turning ground (the lake's parent) every cycle of 10 seconds.
 class FishFarmingLakeLayer : public cocos2d::Layer {
@@ -31,7 +33,8 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
  private:
   // The town's position index, from the hub that carries the ground.
   int positionIndex() const;
-  int heroZ() const;
+  // The hero's depth on the ground, none without a hero.
+  std::optional<int> heroZ() const;
   void spawn(bool wave, int position);
   float unitDraw();
   int draw(int from, int to) { return random.getRandomNum(from, to); }

@@ -329,7 +329,7 @@ void FishManager::awardDungeonEvent()
     MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
   });
   placer.makeEventMonsterTransmitNPCObject(fishPoint, eventId);
-  if (eventId >= kFirstStayEvent && eventId <= kLastStayEvent) {
+  if (keepsHeroAtSpot(eventId)) {
     post(kCloseWinDontHandleEvent);
     GameLayer* layer = GameLayer::getInstance();
     if (layer && layer->getUiLayer()) layer->getUiLayer()->gotoPosition(fishPoint, kWalkToSpotSeconds);

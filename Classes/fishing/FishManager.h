@@ -39,6 +39,9 @@ class FishManager {
   static constexpr int kGoodsTableKind = 1;
   static constexpr int kFirstStayEvent = 2000000;
   static constexpr int kLastStayEvent = 2999999;
+  // A dungeon event caught with these ids keeps the hero at the spot: the screen closes without
+  // its close callback.
+  static bool keepsHeroAtSpot(int eventId) { return eventId >= kFirstStayEvent && eventId <= kLastStayEvent; }
   static constexpr float kWalkToSpotSeconds = 0.7f;
 
   static constexpr const char* kVictoryEvent = "FISH_VICTORY_EVENT_LAYER";

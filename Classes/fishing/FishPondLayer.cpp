@@ -35,7 +35,6 @@ constexpr float kDungeonDuration = 0.3f;
 constexpr float kPanelSwap = 0.5f;
 constexpr float kLaterSound = 0.3f;
 constexpr float kRemoveAfter = 0.01f;
-constexpr float kTapTravel = 10;
 const Color3B kTipColour(42, 28, 11);
 
 Hero* hero() { return GameLogic::getInstance()->getHero(); }
@@ -282,7 +281,6 @@ void FishPondLayer::onTouchEnded(Touch* touch)
 {
   const Vec2 point = touch->getLocation();
   if (!_isShown || _touchBeganInPanel || isPointInUIs(point)) return;
-  if (touch->getStartLocation().distance(point) >= kTapTravel) return;
   const bool reel = isInReelArea(point);
   switch (fish()->fishType) {
     case FishManager::FISH_FISHING:
@@ -354,6 +352,8 @@ void FishPondLayer::showTip(int textId)
 {
   if (TipsLayer* tip = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(textId)), "", nullptr, "CENTER")) {
     tip->setName("FishPondTip");
+    // Closing the tip leaves the fishing screen in charge: the dungeon's controls stay off.
+    tip->restoreControlOnClose = false;
     tip->show();
   }
 }
@@ -468,12 +468,11 @@ void FishPondLayer::hide()
   if (_hiding) return;
   _hiding = true;
   const float d = placeDuration();
-  // Whatever the attempt was doing ends with the screen: no bite, no reel, and the next screen
-  // starts from none.
+  // The attempt's timers and reel end with the screen; its state stays with the manager and the
+  // next screen starts from none.
   stopAllActions();
   unschedule(CC_SCHEDULE_SELECTOR(FishPondLayer::updateFishing));
   if (fishMarker) fishMarker->stopAllActions();
-  fish()->resetState();
   // The dungeon's item bar comes back however the screen closes (the back key too).
   showItemBar();
   if (fishMenu && fishButton) {

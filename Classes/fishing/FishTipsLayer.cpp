@@ -115,7 +115,8 @@ bool FishTipsLayer::init()
   const float H = banner->getContentSize().height;
   Label* message = Label::createWithBMFont("font_text_content.fnt", text(dungeon ? kDungeonText : kTownText), TextHAlignment::CENTER, W - 60);
   message->setName("FishTipsMessage");
-  // Above the countdown row: a message of two lines would reach into it at 0.22 H.
+  // The rows 0.22 H and 0.14 H apart are closer than a line of this font on this banner: the
+  // message stands higher, clear of the countdown.
   message->setPosition(c.x, c.y + 0.30f * H);
   message->setColor(kLight);
   addChild(message, 2);

@@ -209,9 +209,15 @@ std::string GhostRelicManager::petBonus() const
       }
     }
   }
+  return pieceBonus(buffs);
+}
+
+std::string GhostRelicManager::pieceBonus(const std::vector<BuffPtr>& buffs)
+{
   std::string reward;
   RandomSource* random = RandomSource::getInstance();
   for (const BuffPtr& buff : buffs) {
+    if (!buff) continue;
     for (size_t i = 0; i < buff->target_type.size(); ++i) {
       if (buff->target_type[i] != kPieceBonusEffect) continue;
       const int roll = random->getRandomNum(1, 100);

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class BuffData;
+using BuffPtr = std::shared_ptr<BuffData>;
+
 // The relic ruins: the relics of "ruinsExplorationShow.plist" with their saved state, the day's
 // runs (two a UTC day by server time), and the settlement of a relic run (mode 5) into rune-block
 // pieces, the next relic and the drawings a win unlocks.
@@ -61,6 +64,9 @@ class GhostRelicManager {
   std::vector<int> rollPieces(const std::string& reward) const;
   // The pairs the pets' skills add (effect 441: chance, count, rarity).
   std::string petBonus() const;
+  // The pairs these buffs add: for each effect 441, a roll of 1 to 100 at or below its chance adds
+  // its count of pieces of its rarity.
+  static std::string pieceBonus(const std::vector<BuffPtr>& buffs);
 
   int createTime = 0;
   int refreshTimes = 0;

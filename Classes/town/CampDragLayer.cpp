@@ -1,6 +1,9 @@
 #include "town/CampDragLayer.h"
 
 #include "actors/Hero.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "items/BagBox.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -109,6 +112,11 @@ bool CampDragLayer::inDropBand(const Vec2& world)
   return Rect(0, win.height - kDropBand, win.width, kDropBand).containsPoint(world);
 }
 
+GoodsView* CampDragLayer::findBagViewAt(const Vec2& world) const
+{
+  return _bagBox ? viewAt(_bagBox->getAdapter(), world, false) : nullptr;
+}
+
 GoodsView* CampDragLayer::viewAt(const Vector<GoodsView*>& views, const Vec2& world, bool wholePoints)
 {
   for (GoodsView* view : views) {
@@ -148,7 +156,7 @@ bool CampDragLayer::onTouchBegan(Touch* touch, Event*)
   _touchStart = touch->getLocation();
   _touchCurrent = _touchStart;
   forgetTouchedView();
-  GoodsView* view = _bagBox ? viewAt(_bagBox->getAdapter(), _touchStart, false) : nullptr;
+  GoodsView* view = findBagViewAt(_touchStart);
   _fromBag = view != nullptr;
   if (!view) view = findOtherViewAt(_touchStart);
   if (view) {
@@ -235,6 +243,10 @@ void CampDragLayer::closeScreen()
 {
   hide();
   dismissSelectSpine();
+  // What the screen spent or made shows at once on the status panel and the dungeon's item bar.
+  if (GameStatusLayer* status = GameStatusLayer::existingInstance()) status->refreshAll();
+  GameLayer* dungeon = GameLayer::getInstance();
+  if (dungeon && dungeon->getGameItemLayer()) dungeon->getGameItemLayer()->reloadItems();
   if (_closeCallback) _closeCallback();
 }
 

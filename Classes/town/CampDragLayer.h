@@ -57,6 +57,8 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   static bool inDropBand(const cocos2d::Vec2& world);
 
   // --- What each screen decides ---
+  // The bag page's view at a point, or null.
+  GoodsView* findBagViewAt(const cocos2d::Vec2& world) const;
   // The second panel's view at a point, or null.
   virtual GoodsView* findOtherViewAt(const cocos2d::Vec2& world) = 0;
   // Whether a press on this view may lift it (the view is not disabled).

@@ -176,10 +176,10 @@ void CampEquipAnalyzeLayer::refreshBag()
   Vector<GoodsData*> list = EquipmentManager::getInstance()->getGoodsVec(kSmithyBagList);
   for (GoodsView* view : _selectedViews) list.eraseObject(view->getGoodsData());
   if (_bagBox) _bagBox->setGoodsList(list);
-  markBagGoods();
+  markAnalysableGoods();
 }
 
-void CampEquipAnalyzeLayer::markBagGoods()
+void CampEquipAnalyzeLayer::markAnalysableGoods()
 {
   if (!_bagBox) return;
   for (GoodsView* view : _bagBox->getAdapter()) {
@@ -233,7 +233,7 @@ void CampEquipAnalyzeLayer::refreshAnalyzeSlot()
   _ermsCostLabel->setString(std::to_string(erms));
 }
 
-GoodsView* CampEquipAnalyzeLayer::findOtherViewAt(const Vec2& world) { return viewAt(_slotViews, world, true); }
+GoodsView* CampEquipAnalyzeLayer::findSlotViewAt(const Vec2& world) { return viewAt(_slotViews, world, true); }
 
 bool CampEquipAnalyzeLayer::canLift(GoodsView* view) const
 {

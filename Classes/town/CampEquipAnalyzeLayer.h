@@ -41,12 +41,14 @@ class CampEquipAnalyzeLayer : public CampDragLayer {
   bool init() override;
   cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
   void nodeDidShow() override;
-  GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override;
+  GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override { return findSlotViewAt(world); }
+  GoodsView* findSlotViewAt(const cocos2d::Vec2& world);
   bool canLift(GoodsView* view) const override;
   bool dropCounts(const cocos2d::Vec2& end) const override;
   void dropTouchedView(const cocos2d::Vec2& end) override;
   cocos2d::Node* otherHome() const override { return _analyzeSlot; }
-  void markBagGoods() override;
+  void markBagGoods() override { markAnalysableGoods(); }
+  void markAnalysableGoods();
 
  private:
   cocos2d::Node* createAnalysisPanel();

@@ -178,10 +178,10 @@ void CampEquipSmeltingLayer::refreshBag()
   Vector<GoodsData*> list = EquipmentManager::getInstance()->getGoodsVec(kSmithyBagList);
   for (GoodsView* view : _selectedViews) list.eraseObject(view->getGoodsData());
   if (_bagBox) _bagBox->setGoodsList(list);
-  markBagGoods();
+  markSmeltableGoods();
 }
 
-void CampEquipSmeltingLayer::markBagGoods()
+void CampEquipSmeltingLayer::markSmeltableGoods()
 {
   if (!_bagBox) return;
   for (GoodsView* view : _bagBox->getAdapter()) {
@@ -212,7 +212,7 @@ void CampEquipSmeltingLayer::refreshSmeltRow()
   if (_decomposeButton) _decomposeButton->setEnabled(n > 0);
 }
 
-GoodsView* CampEquipSmeltingLayer::findOtherViewAt(const Vec2& world)
+GoodsView* CampEquipSmeltingLayer::findRowViewAt(const Vec2& world)
 {
   if (!_scrollView) return nullptr;
   const Vec2 local = _scrollView->convertToNodeSpace(world);

@@ -39,13 +39,15 @@ class CampEquipSmeltingLayer : public CampDragLayer, public cocos2d::extension::
   bool init() override;
   cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
   void nodeDidShow() override;
-  GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override;
+  GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override { return findRowViewAt(world); }
+  GoodsView* findRowViewAt(const cocos2d::Vec2& world);
   bool canLift(GoodsView* view) const override;
   void onLifted() override;
   void dropTouchedView(const cocos2d::Vec2& end) override;
   cocos2d::Node* otherHome() const override { return _rowContainer; }
   void onTouchFinished() override;
-  void markBagGoods() override;
+  void markBagGoods() override { markSmeltableGoods(); }
+  void markSmeltableGoods();
 
  private:
   cocos2d::Node* createFurnacePanel();

@@ -144,7 +144,7 @@ Node* CampSmithLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createBannerPanel();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, 1);
+      _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
       if (!_bagBox) return nullptr;
       const int type = inDungeon() ? smithMode() : (_smithType == SMITH_REFORM ? kWealthHammers : kWealthStones);
       if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(type))) {
@@ -713,14 +713,19 @@ void CampSmithLayer::showStrengthenResult(bool success)
   _hintLabel->setVisible(true);
 }
 
+std::string CampSmithLayer::resultAnimation(bool simplifiedChinese, bool blessed, bool success)
+{
+  std::string animation = success ? "success" : (simplifiedChinese ? "fail_harmonious" : "fail");
+  if (blessed) animation += "_add";
+  return animation;
+}
+
 void CampSmithLayer::playResultEffect(Sprite* slot, bool success)
 {
   _effectPlaying = true;
   refreshActionButton();
-  const bool blessed = _blessingView != nullptr;
-  const bool chinese = GameSettings::language() == GameSettings::kSimplifiedChinese;
-  std::string animation = success ? "success" : (chinese ? "fail_harmonious" : "fail");
-  if (blessed) animation += "_add";
+  const std::string animation =
+      resultAnimation(GameSettings::language() == GameSettings::kSimplifiedChinese, _blessingView != nullptr, success);
   auto* effect = spine::SkeletonAnimation::createWithFile("fx_smithy.json", "fx_smithy.atlas", 1);
   const auto removeItems = [this, success] {
     if (_smithType == SMITH_STRENGTHEN) {

@@ -8,6 +8,7 @@
 #include "cocos2d.h"
 
 #include <functional>
+#include <string>
 
 class BagBox;
 class EquipmentData;
@@ -70,6 +71,8 @@ class CampSmithLayer : public SlideInUILayer, public GoodsDetailBoxListener, pub
   void selectAttributeLine(int line);
   void showStrengthenResult(bool success);
   void playResultEffect(cocos2d::Sprite* slot, bool success);
+  // The effect's animation by language, a filled blessing slot and the outcome.
+  static std::string resultAnimation(bool simplifiedChinese, bool blessed, bool success);
   void selectGoodsView(GoodsView* view, bool inBag);
   void clearSelection();
   void hide() override;

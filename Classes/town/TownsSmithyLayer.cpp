@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kDreamMode = 2;
 constexpr int kSkeletonSound = 135;
+// The task dialog looks at the NPC, left of the smithy menu.
+constexpr float kTaskZoomDx = -100;
+constexpr float kTaskZoomDy = 50;
+constexpr float kTaskZoomScale = 1.2f;
 
 TownsSmithyLayer::Screens& screens()
 {
@@ -162,7 +166,7 @@ void TownsSmithyLayer::tapAreas(const Vec2& point)
     if (_taskId == 0) {
       if (made.cards) made.cards();
     } else if (made.task) {
-      if (TownsRootLayer* root = TownsRootLayer::getInstance()) root->zoomInBuilding(kZoomSeconds);
+      if (TownsRootLayer* root = TownsRootLayer::getInstance()) root->zoomInBuildingBy(kZoomSeconds, kTaskZoomDx, kTaskZoomDy, kTaskZoomScale);
       made.task(_taskId);
     }
   }

@@ -171,7 +171,7 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
   cancelLongPress();
   const Vec2 end = touch->getLocation();
   CC_SAFE_RELEASE_NULL(_destroyTapView);
-  if (_bagBox) _destroyTapView = viewAt(_bagBox->getAdapter(), end, false);
+  _destroyTapView = findBagViewAt(end);
   if (_destroyTapView) {
     _destroyTapView->retain();
     GoodsData* goods = _destroyTapView->getGoodsData();
@@ -181,11 +181,11 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
       selectGoods(_destroyTapView);
     }
   }
-  // A touch that ends away from the bag leaves destroy mode.
-  if (!inBagPanel(end)) exitDestroyMode();
+  // A touch that ends away from the bag (its size from the window's corner) leaves destroy mode.
+  if (_bagBox && !Rect(Vec2::ZERO, _bagBox->getContentSize()).containsPoint(end)) exitDestroyMode();
 }
 
-GoodsView* WareHouseLayer::findOtherViewAt(const Vec2& world)
+GoodsView* WareHouseLayer::findWareHouseViewAt(const Vec2& world)
 {
   return _wareHouseBox ? viewAt(_wareHouseBox->getAdapter(), world, false) : nullptr;
 }

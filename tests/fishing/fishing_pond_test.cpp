@@ -3,12 +3,17 @@
 // so, and closing gives the item bar and the hero back.
 #include "../item_bar/ItemBarTestSupport.h"
 
+#include "SandboxAdClient.h"
+#include "app/VideoWiring.h"
 #include "data/HeaderStringConstants.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
 #include "dungeon/model/TileData.h"
 #include "fishing/FishManager.h"
 #include "fishing/FishPondLayer.h"
 #include "fishing/FishTipsLayer.h"
 #include "town/NPCNode.h"
+#include "ui/TipsLayer.h"
 
 namespace {
 
@@ -121,8 +126,43 @@ TEST_F(FishPond, FiveCatchesFishThePondOutAndItsCastsAreBoughtBackOnce)
   EXPECT_TRUE(press("FishPondButton"));
   driver.step();
   EXPECT_EQ(panel(), nullptr);
-  EXPECT_NE(driver.findNode("FishPondTip"), nullptr);
+  auto* tip = dynamic_cast<TipsLayer*>(driver.findNode("FishPondTip"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->restoreControlOnClose) << "closing the tip keeps the fishing screen in charge";
   EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_NONE);
+}
+
+TEST_F(FishPond, AVideoGivesThePondFiveCastsBackNotBelowNone)
+{
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  VideoWiring::install();
+  cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene();
+  ASSERT_NE(running, nullptr);
+  // Fished 7 and 3 times: 2 and 0 left to count, one refresh more each time.
+  for (const auto& [before, after] : std::vector<std::pair<int, int>>{{7, 2}, {3, 0}}) {
+    SCOPED_TRACE(before);
+    tile->fishingNumber = before;
+    const int refreshes = tile->fishPondRefreshNumber;
+    const int events = pondEvents;
+    network->loadAds();
+    for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) sandbox.load(UPManager::getInstance()->placementId(placement));
+    FishTipsLayer* tips = FishTipsLayer::create();
+    ASSERT_NE(tips, nullptr);
+    tips->setFishPoint(cell);
+    running->addChild(tips, FishTipsLayer::kZOrder);
+    ASSERT_TRUE(press("FishTipsVideo"));
+    seconds(0.3f);
+    EXPECT_EQ(tile->fishingNumber, after);
+    EXPECT_EQ(tile->fishPondRefreshNumber, refreshes + 1);
+    EXPECT_EQ(pondEvents, events + 1);
+    EXPECT_EQ(panel(), nullptr);
+  }
+  network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
 }
 
 TEST_F(FishPond, ClosingGivesTheItemBarAndTheHeroBack)
@@ -137,7 +177,7 @@ TEST_F(FishPond, ClosingGivesTheItemBarAndTheHeroBack)
   EXPECT_EQ(screen(), nullptr);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(GameLogic::getInstance()->getHero()->getHeroStatus(), 0);
-  EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_NONE);
+  EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_SWING_ROD) << "closing leaves the state as it was";
 }
 
 }  // namespace

@@ -216,6 +216,14 @@ TEST_F(FishingTest, EveryStateChangePostsItsOwnEventAndTheVictoryOnlyItsAward)
   }
 }
 
+TEST(FishDungeonEvent, EventIdsFromTwoToThreeMillionKeepTheHeroAtTheSpot)
+{
+  for (const auto& [id, stays] : std::vector<std::pair<int, bool>>{
+           {1999999, false}, {2000000, true}, {2500000, true}, {2999999, true}, {3000000, false}, {0, false}}) {
+    EXPECT_EQ(FishManager::keepsHeroAtSpot(id), stays) << id;
+  }
+}
+
 TEST(FishReel, VictoryComesFirstThenTheBrokenLineOnTheLeftThenTheEscapeOnTheRight)
 {
   using F = FishManager;

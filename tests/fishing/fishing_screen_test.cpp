@@ -8,13 +8,18 @@
 #include "SandboxAdClient.h"
 #include "app/AppDelegate.h"
 #include "app/VideoWiring.h"
+#include "fishing/FishFarmingLakeLayer.h"
 #include "fishing/FishTipsLayer.h"
 #include "services/IronSourceViewController.h"
 #include "services/UPManager.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/MyUtil.h"
+#include "ui/SoundController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -79,6 +84,7 @@ TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
   EXPECT_EQ(log.first("FISH_BEGIN_EVENT_LAYER"), cast);
   EXPECT_EQ(log.first("FISH_WAIT_EVENT_LAYER"), cast) << "the cast goes on to the wait at once";
   EXPECT_EQ(screen->getChildByName(FishPondLayer::kGaugeName), nullptr);
+  EXPECT_EQ(screen->getChildByName("FishPerfectLine"), nullptr) << "a cast in zone 2 draws no line";
   ASSERT_EQ(fish()->prizePoolId, fishtest::kSureFish);
   const float w = fish()->waitTime / 1000.0f;
   // The board is in the top panel 0.6 s before the bite.
@@ -104,6 +110,33 @@ TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
   seconds(0.2f);
   pressFish();
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+TEST_F(FishScreen, APerfectCastDrawsTheLineAndSounds148BeforeTheFishIsChosen)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  int frames = 0;
+  while (screen->getSwingZone() != 4 && frames < 90) {
+    run(1);
+    ++frames;
+  }
+  ASSERT_EQ(screen->getSwingZone(), 4) << "the top of the swing";
+  const int poolBefore = fish()->prizePoolId;
+  ASSERT_NE(poolBefore, fishtest::kSureFish);
+  // Each sound with the fish pool chosen at that moment.
+  std::vector<std::pair<int, int>> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.emplace_back(sound, fish()->prizePoolId); });
+  const bool pressed = pressFish();
+  SoundController::setRequestListener(nullptr);
+  ASSERT_TRUE(pressed);
+  EXPECT_NE(screen->getChildByName("FishPerfectLine"), nullptr);
+  const auto perfect = std::find_if(sounds.begin(), sounds.end(), [](const auto& heard) { return heard.first == 148; });
+  ASSERT_NE(perfect, sounds.end());
+  EXPECT_EQ(perfect->second, poolBefore) << "before the fish is chosen";
+  EXPECT_EQ(fish()->prizePoolId, fishtest::kSureFish);
 }
 
 TEST_F(FishScreen, TheGaugeHoldsEachZoneForItsShareOfTheSwing)
@@ -154,13 +187,28 @@ TEST_F(FishScreen, TapsCancelTheSwingCloseTheScreenOrPullAccordingToTheirPlace)
   driver.tap(reelArea);
   run(1);
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 0) << "a tap in the reel area does not close";
-  driver.tap(above);
+  // A touch begun on the tip panel and ended above the reel area does nothing.
+  cocos2d::Node* panel = screen->getNodesMap().at(UIDirection::TOP);
+  ASSERT_NE(panel, nullptr);
+  const cocos2d::Rect box = panel->getBoundingBox();
+  const cocos2d::Vec2 onPanel = panel->getParent()->convertToWorldSpace(cocos2d::Vec2(box.getMidX(), box.getMidY()));
+  ASSERT_TRUE(screen->isPointInUIs(onPanel));
+  ASSERT_FALSE(screen->isPointInUIs(above));
+  driver.touchDown(onPanel);
+  driver.touchMove(above);
+  driver.touchUp(above);
+  run(1);
+  EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 0);
+  // Begun and ended outside the panels above the reel area, a swipe of any length closes.
+  driver.touchDown(above + cocos2d::Vec2(-200, 0));
+  driver.touchMove(above);
+  driver.touchUp(above);
   run(30);
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
   EXPECT_FALSE(screenOpen()) << "removed once slid out";
 }
 
-TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
+TEST_F(FishScreen, ClosingMidAttemptStopsItAndTheNextScreenStartsFromNone)
 {
   open();
   seconds(1.1f);
@@ -171,16 +219,55 @@ TEST_F(FishScreen, ClosingMidAttemptEndsItSoTheNextScreenCanFish)
   const float w = fish()->waitTime / 1000.0f;
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   run(1);
-  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
+  EXPECT_EQ(fish()->fishType, F::FISH_WAIT) << "closing leaves the state as it was";
   seconds(w + 1);
+  EXPECT_EQ(fish()->fishType, F::FISH_WAIT);
   EXPECT_EQ(log.count("FISH_FISHING_EVENT_LAYER"), 0) << "no bite after closing";
   EXPECT_EQ(log.count(FishPondLayer::kExitEvent), 1);
   EXPECT_FALSE(screenOpen());
   FishPondLayer* next = open();
   ASSERT_NE(next, nullptr);
+  EXPECT_EQ(fish()->fishType, F::FISH_NONE);
   seconds(1.1f);
   EXPECT_TRUE(pressFish());
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+TEST_F(FishScreen, TheBackKeyDuringTheReelStopsItAndLeavesTheStateAtFishing)
+{
+  // A fish that is not landed before the back key.
+  fish()->setTables(fish()->fishPondMap,
+                    [] {
+                      cocos2d::ValueMap fishes;
+                      fishes[std::to_string(fishtest::kSureFish)] = cocos2d::Value(fishtest::entry(
+                          {{"weight", cocos2d::Value(1)}, {"wait_time", cocos2d::Value(2400)}, {"need_ingress", cocos2d::Value(100000)}}));
+                      return fishes;
+                    }(),
+                    {});
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  ASSERT_TRUE(pressFish());
+  ASSERT_GE(framesUntil(F::FISH_FISHING, 200), 0);
+  cocos2d::Sprite* marker = screen->getFishMarker();
+  ASSERT_NE(marker, nullptr);
+  // Both are read after the screen has slid out and left the scene.
+  screen->retain();
+  marker->retain();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  run(1);
+  const float x = marker->getPositionX();
+  const float progress = screen->getReelProgress();
+  log.events.clear();
+  run(30);
+  EXPECT_EQ(fish()->fishType, F::FISH_FISHING) << "closing leaves the state as it was";
+  EXPECT_FLOAT_EQ(marker->getPositionX(), x) << "the fish's strokes end";
+  EXPECT_FLOAT_EQ(screen->getReelProgress(), progress) << "the reel tick ends";
+  EXPECT_EQ(log.count("FISH_SLIP_EVENT_LAYER") + log.count("FISH_BROKEN_EVENT_LAYER") + log.count(F::kVictoryEvent), 0);
+  EXPECT_FALSE(screenOpen());
+  marker->release();
+  screen->release();
 }
 
 TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrackLess)
@@ -217,6 +304,224 @@ TEST_F(FishScreen, TheReelCountsTheZoneEdgesAsInsideAndAPullMovesAFifthOfTheTrac
   ASSERT_TRUE(pressFish());
   run(6);
   EXPECT_NEAR(marker->getPositionX(), 300 - 0.15f * 516, 0.5f) << "a pull moves 77.4 points in 0.075 s";
+  // The fish's strokes: 1000 / 10000 of the track, halved while half strokes remain; 0.3 s each
+  // without a movement sequence.
+  marker->stopAllActions();
+  fish()->movementSequence.clear();
+  fish()->moveQueue.clear();
+  fish()->halfStrokeCount = 1;
+  const float start = screen->getGreenRight() + 1;
+  ASSERT_LT(start + 0.15f * 516, 320 + 258 - 30) << "the strokes stay clear of the escape";
+  marker->setPositionX(start);
+  screen->perTimeFishHookMove();
+  seconds(0.3f);
+  EXPECT_NEAR(marker->getPositionX(), start + 0.05f * 516, 3) << "a half stroke moves 25.8 points";
+  seconds(0.3f);
+  EXPECT_NEAR(marker->getPositionX(), start + 0.15f * 516, 3) << "then a whole stroke 51.6";
+}
+
+TEST_F(FishScreen, ASlipOrABrokenLineEndsTheAttemptWithItsTipAndANewTip)
+{
+  // A fish that is never landed in these ticks, on the default catch zone.
+  fish()->setTables(fish()->fishPondMap,
+                    [] {
+                      cocos2d::ValueMap fishes;
+                      fishes[std::to_string(fishtest::kSureFish)] = cocos2d::Value(fishtest::entry(
+                          {{"weight", cocos2d::Value(1)}, {"wait_time", cocos2d::Value(2400)}, {"need_ingress", cocos2d::Value(100000)}}));
+                      return fishes;
+                    }(),
+                    {});
+  FishPondLayer* screen = open();
+  seconds(1.1f);
+  struct Case {
+    float x;
+    F::FishType end;
+    const char* event;
+    int text;
+  };
+  // Window 640, track 516: broken left of 62, away right of 548.
+  for (const Case& c : {Case{560, F::FISH_SLIP, "FISH_SLIP_EVENT_LAYER", FishPondLayer::kGotAwayText},
+                        Case{40, F::FISH_BROKEN, "FISH_BROKEN_EVENT_LAYER", FishPondLayer::kLineBrokeText}}) {
+    SCOPED_TRACE(c.event);
+    ASSERT_TRUE(pressFish());
+    ASSERT_TRUE(pressFish());
+    ASSERT_GE(framesUntil(F::FISH_FISHING, 200), 0);
+    cocos2d::Sprite* marker = screen->getFishMarker();
+    ASSERT_NE(marker, nullptr);
+    marker->stopAllActions();
+    marker->setPositionX(c.x);
+    log.events.clear();
+    run(1);
+    ASSERT_EQ(log.count(c.event), 1);
+    EXPECT_EQ(fish()->fishType, F::FISH_NONE) << "the end goes on to none at once";
+    EXPECT_EQ(log.count("FISH_NONE_EVENT_LAYER"), 1);
+    EXPECT_EQ(screen->getFishMarker(), nullptr);
+    cocos2d::Node* tip = driver.findNode("FishPondTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(test_support::showsText(tip, LocalString::getLocalString(std::to_string(c.text))));
+    seconds(0.6f);
+    ASSERT_NE(screen->getTopPanelContent(), nullptr);
+    EXPECT_NE(screen->getTopPanelContent()->getName(), "FishBoard") << "a tip again after 0.5 s";
+    EXPECT_NE(driver.findNode("FishTipText"), nullptr);
+    tip->removeFromParent();
+    seconds(0.5f);
+  }
+}
+
+TEST_F(FishScreen, AFestivalTipComesFromItsSignsAndUnknownSignsGiveTheDailyTips)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  std::set<std::string> daily;
+  for (int id = FishPondLayer::kFirstTip; id <= FishPondLayer::kLastTip; ++id) daily.insert(text(id));
+  // The tips a festival of these signs shows over many draws.
+  const auto drawn = [&](std::map<int, int> weight, std::map<int, int> duplicate, std::vector<int> festivalSigns) {
+    festival.weightSign = std::move(weight);
+    festival.duplicateSign = std::move(duplicate);
+    festival.festivalSign = std::move(festivalSigns);
+    std::set<std::string> seen;
+    for (int i = 0; i < 80; ++i) seen.insert(screen->getFishTipText());
+    return seen;
+  };
+  festivalOn = false;
+  const std::set<std::string> none = drawn({}, {}, {});
+  EXPECT_GT(none.size(), 1u);
+  EXPECT_TRUE(std::includes(daily.begin(), daily.end(), none.begin(), none.end()));
+  festivalOn = true;
+  EXPECT_EQ(drawn({{1, 50}}, {}, {}), std::set<std::string>{text(720201)});
+  EXPECT_EQ(drawn({}, {{1, 2}}, {}), std::set<std::string>{text(720202)});
+  EXPECT_EQ(drawn({}, {}, {1}), std::set<std::string>{text(720203)});
+  EXPECT_EQ(drawn({{1, 50}}, {{1, 2}}, {1}), (std::set<std::string>{text(720201), text(720202), text(720203)}));
+  // Signs the tips file does not know give nothing of their own.
+  const std::set<std::string> unknown = drawn({{7, 50}}, {{8, 2}}, {9});
+  EXPECT_GT(unknown.size(), 1u);
+  EXPECT_TRUE(std::includes(daily.begin(), daily.end(), unknown.begin(), unknown.end()));
+  EXPECT_EQ(drawn({{7, 50}}, {}, {1}), std::set<std::string>{text(720203)}) << "only the known sign counts";
+}
+
+TEST_F(FishScreen, TheReelAreaIsTheBottom388PointsOfTheWindow)
+{
+  for (const auto& [point, inside] : std::vector<std::pair<cocos2d::Vec2, bool>>{
+           {{0, 0}, true}, {{639, 388}, true}, {{320, 388.5f}, false}, {{641, 100}, false}, {{320, -1}, false}}) {
+    EXPECT_EQ(FishPondLayer::isInReelArea(point), inside) << point.x << "," << point.y;
+  }
+}
+
+TEST_F(FishScreen, TheTownCountdownShowsZeroAndThenClosesThePanelAndTheBackKeyLeavesIt)
+{
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  // One second before the server's UTC midnight, stored just now.
+  DataController::setNetWorkTime(fishtest::kNoon + 12 * 3600 - 1);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 3600);
+  FishTipsLayer* panel = FishTipsLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  ASSERT_EQ(panel->getRemainingSeconds(), 1);
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  run(1);
+  ASSERT_EQ(tipsPanel(), panel) << "the back key does nothing";
+  seconds(1.05f);
+  ASSERT_EQ(tipsPanel(), panel);
+  const auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsCountdown"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "00:00:00");
+  seconds(1.0f);
+  EXPECT_EQ(tipsPanel(), nullptr);
+}
+
+TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCyclesAnew)
+{
+  cocos2d::Node* ground = cocos2d::Node::create();
+  scene->addChild(ground);
+  // New holders on the ground each frame, by name, with their turns.
+  std::set<cocos2d::Node*> last;
+  std::vector<std::pair<int, std::string>> spawns;
+  std::vector<float> fishTurns, waveTurns;
+  const auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      run(1);
+      std::set<cocos2d::Node*> now;
+      for (cocos2d::Node* child : ground->getChildren()) {
+        if (child->getName() != FishFarmingLakeLayer::kFishName && child->getName() != FishFarmingLakeLayer::kWaveName) continue;
+        now.insert(child);
+        if (last.count(child)) continue;
+        spawns.emplace_back(log.frame, child->getName());
+        (child->getName() == FishFarmingLakeLayer::kFishName ? fishTurns : waveTurns).push_back(child->getRotation());
+      }
+      last = now;
+    }
+  };
+  const auto count = [&](const char* name, int from, int to) {
+    int n = 0;
+    for (const auto& [frame, what] : spawns) n += what == name && frame >= from && frame < to;
+    return n;
+  };
+  const auto firstFish = [&](int from) {
+    for (const auto& [frame, what] : spawns) {
+      if (what == FishFarmingLakeLayer::kFishName && frame >= from) return frame;
+    }
+    return -1;
+  };
+  DataController::setFishingNum(0);
+  FishFarmingLakeLayer* lake = FishFarmingLakeLayer::create();
+  ASSERT_NE(lake, nullptr);
+  ground->addChild(lake, 2);
+  const int start = log.frame;
+  // The first cycle 0.5 s after creation, its first fish 0.1 s later; 24 left: 4 fish, 15 to 20 waves.
+  watch(30 + 600);
+  EXPECT_NEAR(firstFish(start) - start, 36, 1);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, start, start + 630), 4);
+  const int waves = count(FishFarmingLakeLayer::kWaveName, start, start + 630);
+  EXPECT_GE(waves, 15);
+  EXPECT_LE(waves, 20);
+  // 11 used, 13 left: 2 fish in the next cycle.
+  DataController::setFishingNum(11);
+  int cycle = log.frame;
+  watch(600);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 2);
+  // 18 used, 6 left, and the pond update mid-cycle: one fish 0.1 s after it, the next cycle 10 s later.
+  DataController::setFishingNum(18);
+  watch(300);
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(FishTipsLayer::kUpdatePondEvent);
+  const int update = log.frame;
+  watch(600 + 30);
+  EXPECT_NEAR(firstFish(update) - update, 6, 1);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, update, update + 590), 1) << "the pending cycle was replaced";
+  EXPECT_NEAR(firstFish(update + 590) - update, 606, 1);
+  // None left: no fish, the waves go on.
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  watch(600);
+  cycle = log.frame;
+  watch(600);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 0);
+  // This window straddles two wave cycles of 15 to 20 slots, one wave a slot: at least 13 whole slots.
+  EXPECT_GE(count(FishFarmingLakeLayer::kWaveName, cycle, cycle + 600), 13);
+  // Position index 0 (no town hub): fish turned up to 15 degrees, waves up to 20.
+  ASSERT_FALSE(fishTurns.empty());
+  for (float turn : fishTurns) EXPECT_LE(std::fabs(turn), 15.0f);
+  for (float turn : waveTurns) EXPECT_LE(std::fabs(turn), 20.0f);
+  EXPECT_GT(*std::max_element(waveTurns.begin(), waveTurns.end()), 15.0f) << "waves reach past the fish's 15 degrees";
+}
+
+TEST_F(FishingTest, WithoutAHeroTheLakesSpawnsAllStandAtDepth998)
+{
+  ASSERT_EQ(GameLogic::getInstance()->getHero(), nullptr);
+  cocos2d::Node* ground = cocos2d::Node::create();
+  scene->addChild(ground);
+  FishFarmingLakeLayer* lake = FishFarmingLakeLayer::create();
+  ASSERT_NE(lake, nullptr);
+  ground->addChild(lake, 2);
+  std::set<int> depths;
+  for (int frame = 0; frame < 120; ++frame) {
+    run(1);
+    for (cocos2d::Node* child : ground->getChildren()) {
+      if (child->getName() == FishFarmingLakeLayer::kFishName || child->getName() == FishFarmingLakeLayer::kWaveName) {
+        depths.insert(child->getLocalZOrder());
+      }
+    }
+  }
+  EXPECT_EQ(depths, std::set<int>{FishFarmingLakeLayer::kNoHeroZ}) << "whatever their distance";
 }
 
 TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
@@ -247,6 +552,8 @@ TEST_F(FishScreen, WithoutCatchesLeftTheButtonOffersThePurchaseAtItsRisingPrice)
   EXPECT_EQ(log.count(FishTipsLayer::kUpdatePondEvent), 1);
   EXPECT_EQ(tipsPanel(), nullptr);
   EXPECT_EQ(FishTipsLayer::price(), 300) << "the second purchase of the day";
+  DataController::setFishingRefreshNum(2);
+  EXPECT_EQ(FishTipsLayer::price(), 400) << "the third";
   // A new UTC day of the device clock brings the first price back at the next panel.
   DataController::setLastFishingRefreshUpdate(MyUtil::getCurrentTimeLong() - 2 * fishtest::kDay);
   FishTipsLayer* again = FishTipsLayer::create();

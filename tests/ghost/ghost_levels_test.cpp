@@ -2,6 +2,8 @@
 // the save, and the reward roll of a finished run with its grant, rolled once.
 #include "GhostTestSupport.h"
 
+#include "ghost/GhostBossCell.h"
+#include "ghost/GhostRewardPreviewLayer.h"
 #include "items/EquipmentManager.h"
 #include "ui/TipsLayer.h"
 
@@ -117,9 +119,11 @@ TEST_F(GhostLevels, DifficultyModesLowerTheDifficultyClampedAtOneAndClearTheKill
     EXPECT_FALSE(ghosts()->hasDeadBoss());
     EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = " + std::to_string(c.difficulty)), 4);
   }
-  // A boss no level has changes nothing.
+  // A boss no level has changes no flag, and the level table is written again all the same.
+  ASSERT_TRUE(DataController::excSqlVec({{"update ghost_dungeon_vorn set ghost_dungeon_boss_is_dead = 1", {}}}));
   ghosts()->setBossDead(4242);
   EXPECT_FALSE(ghosts()->hasDeadBoss());
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_boss_is_dead = 1"), 0);
 }
 
 TEST_F(GhostLevels, WeightedPicksTakeTheFirstIndexWhoseRunningSumReachesTheRoll)
@@ -192,6 +196,141 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(game()->getChooseVornMode(), 1);
   EXPECT_EQ(ghosts()->getLevels().size(), 3u);
+}
+
+TEST_F(GhostLevels, ACellsBannerAndBadgeFollowItsRarity)
+{
+  struct Case {
+    int rarity;
+    const char* banner;
+    const char* badge;
+  };
+  for (const Case& c : {Case{0, "ui_ghostisland_banner_01.png", nullptr}, Case{1, "ui_ghostisland_banner_01.png", nullptr},
+                        Case{2, "ui_ghostisland_banner_02.png", "ui_ghostisland_Label_01.png"},
+                        Case{3, "ui_ghostisland_banner_03.png", "ui_ghostisland_Label_02.png"},
+                        Case{4, "ui_ghostisland_banner_04.png", "ui_ghostisland_Label_03.png"},
+                        Case{5, "ui_ghostisland_banner_01.png", "ui_ghostisland_Label_01.png"}}) {
+    EXPECT_STREQ(GhostBossCell::bannerOf(c.rarity), c.banner) << c.rarity;
+    if (c.badge) {
+      EXPECT_STREQ(GhostBossCell::badgeOf(c.rarity), c.badge) << c.rarity;
+    } else {
+      EXPECT_EQ(GhostBossCell::badgeOf(c.rarity), nullptr) << c.rarity;
+    }
+  }
+}
+
+TEST_F(GhostLevels, ThePreviewFillsFiveColumnsFromTheTopLeftOneIconEveryTwentiethOfASecond)
+{
+  // Cells of 82 points with a margin of 3: the sixth goods starts the second row.
+  EXPECT_EQ(GhostRewardPreviewLayer::cellCentre(0), cocos2d::Vec2(44, -44));
+  EXPECT_EQ(GhostRewardPreviewLayer::cellCentre(4), cocos2d::Vec2(82 * 4 + 44, -44));
+  EXPECT_EQ(GhostRewardPreviewLayer::cellCentre(5), cocos2d::Vec2(44, -(82 + 44)));
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  GhostRewardPreviewLayer* preview = GhostRewardPreviewLayer::create("10001;20001,3;;10001;20001;10001;20001");
+  ASSERT_NE(preview, nullptr);
+  scene->addChild(preview);
+  const auto shown = [preview] {
+    int goods = 0;
+    for (cocos2d::Node* child : preview->getScrollView()->getContainer()->getChildren()) goods += child->getName() == "GhostPreviewGoods";
+    return goods;
+  };
+  // At 60 frames a second an icon comes every third frame: 0, 0.05, 0.1 ... 0.25 s.
+  std::vector<int> counts;
+  for (int frame = 0; frame < 18; ++frame) {
+    driver.step();
+    counts.push_back(shown());
+  }
+  EXPECT_EQ(counts.back(), 6) << "six goods, the empty entry skipped";
+  EXPECT_LE(counts[1], 2);
+  EXPECT_GE(counts[7], 3);
+  EXPECT_LE(counts[7], 4);
+  for (size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i] - counts[i - 1], 1) << "one at a time, frame " << i;
+}
+
+TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ghosts()->createLevels();
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  auto* list = cocos2d::extension::ScrollView::create(cocos2d::Size(462, 144));
+  list->setPosition(100, 100);
+  scene->addChild(list);
+  int taps = 0;
+  GhostBossCell* cell = GhostBossCell::create(*ghosts()->getLevels().front(), [&taps] { ++taps; }, list);
+  ASSERT_NE(cell, nullptr);
+  list->getContainer()->addChild(cell);
+  driver.step();
+  driver.tap(cocos2d::Vec2(300, 170));
+  driver.step();
+  EXPECT_EQ(taps, 1) << "a tap on the shown cell";
+  // Scrolled half out of the list: its upper part lies above the visible rectangle.
+  cell->setPositionY(100);
+  driver.tap(cocos2d::Vec2(300, 260));
+  driver.step();
+  EXPECT_EQ(taps, 1);
+  // A drag of 10 points over the cell is no tap.
+  driver.touchDown(cocos2d::Vec2(300, 210));
+  driver.touchMove(cocos2d::Vec2(300, 220));
+  driver.touchUp(cocos2d::Vec2(300, 220));
+  driver.step();
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(GhostLevels, ThePreviewClosesOnlyOnATapThatBeginsAndEndsOutsideItsSheet)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  GhostRewardPreviewLayer* preview = GhostRewardPreviewLayer::create("");
+  ASSERT_NE(preview, nullptr);
+  // Kept alive past its removal, so that a preview closing too early fails a check.
+  preview->retain();
+  scene->addChild(preview);
+  driver.step();
+  EXPECT_EQ(preview->getScrollView(), nullptr) << "an empty list: the sheet and its title only";
+  // The sheet: 565 points wide about the screen's centre.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 inside(win.width / 2 - 280, win.height / 2);
+  const cocos2d::Vec2 outside(win.width / 2 - 285, win.height / 2);
+  const auto touch = [&](const cocos2d::Vec2& from, const cocos2d::Vec2& to) {
+    driver.touchDown(from);
+    driver.touchMove(to);
+    driver.touchUp(to);
+    driver.step();
+  };
+  touch(inside, outside);
+  EXPECT_NE(preview->getParent(), nullptr) << "begun on the sheet";
+  touch(outside, outside + cocos2d::Vec2(0, 10));
+  EXPECT_NE(preview->getParent(), nullptr) << "dragged 10 points";
+  touch(outside, outside + cocos2d::Vec2(0, 9));
+  EXPECT_EQ(preview->getParent(), nullptr) << "a tap outside closes";
+  preview->release();
+}
+
+TEST_F(GhostLevels, ACellWhoseBossTheMonsterTableLacksShowsItsBannerOnlyAndTakesNoTap)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ghosts()->createLevels();
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  GhostVornData unknown = *ghosts()->getLevels().front();
+  unknown.bossId = 99999;
+  unknown.rarity = 4;
+  int taps = 0;
+  GhostBossCell* cell = GhostBossCell::create(unknown, [&taps] { ++taps; }, nullptr);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  driver.step();
+  EXPECT_EQ(cell->getChildrenCount(), 1) << "the banner alone: no icon, name or badge";
+  driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(200, 70)));
+  driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(0, 0)));
+  driver.step();
+  EXPECT_EQ(taps, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "RelicTestSupport.h"
 
 #include "app/GhostRelicWiring.h"
+#include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "hero/NewGameTables.h"
 #include "state/GameReset.h"
@@ -156,6 +157,29 @@ TEST_F(RelicTest, TheActivityBonusNeedsTheBuffAndAWin)
   VornBuffManager::getInstance()->resetForTests();
   relic.activityNum = "1;2";
   EXPECT_EQ(relics()->runReward(&relic, true), "1,2") << "no bonus without the buff";
+}
+
+TEST_F(RelicTest, APiecesEffectOfAPetsBuffAddsItsCountOfItsRarityWhenTheRollIsAtMostItsChance)
+{
+  // Effect lists: type, chance (target_value), count (target_value2), rarity (target_value3).
+  const auto buff = [](std::vector<int> types, std::vector<int> chances, std::vector<int> counts, std::vector<int> rarities) {
+    auto made = std::make_shared<BuffData>();
+    made->target_type = std::move(types);
+    made->target_value = std::move(chances);
+    made->target_value2 = std::move(counts);
+    made->target_value3 = std::move(rarities);
+    return made;
+  };
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const int roll = nextRoll(seed, 100);
+    EXPECT_EQ(GhostRelicManager::pieceBonus({buff({441}, {roll}, {2}, {3})}), "3,2") << "a chance equal to the roll " << roll;
+    nextRoll(seed, 100);
+    EXPECT_EQ(GhostRelicManager::pieceBonus({buff({441}, {roll - 1}, {2}, {3})}), "") << "one below the roll " << roll;
+  }
+  // Other effects add nothing; each effect 441 of each buff adds its own pair, in order.
+  EXPECT_EQ(GhostRelicManager::pieceBonus({buff({12, 441}, {100, 100}, {7, 1}, {7, 4}), nullptr, buff({441}, {100}, {5}, {2})}),
+            "4,1;2,5");
+  EXPECT_EQ(GhostRelicManager::pieceBonus({buff({441}, {0}, {2}, {3})}), "");
 }
 
 TEST_F(RelicTest, PiecesAreDrawnWithReplacementAmongTheTypesOfTheirRarity)

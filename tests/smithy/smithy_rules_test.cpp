@@ -1,5 +1,6 @@
 // The smithy's numbers: prices, chances, hammer costs, the smelting yields and the warehouse's
 // blocks, each worked out from the rules in the test.
+#include "town/CampSmithLayer.h"
 #include "town/SmeltingYield.h"
 #include "town/SmithRules.h"
 #include "town/WarehouseSlots.h"
@@ -194,6 +195,20 @@ TEST(WarehouseBlocks, PagesPricesAndBlockStates)
   EXPECT_EQ(WarehouseSlots::blockState(8, 2, 23), Block::ForSale);
   for (int page = 1; page <= 8; ++page) {
     for (int block = 0; block < 3; ++block) EXPECT_EQ(WarehouseSlots::blockState(page, block, 24), Block::Bought);
+  }
+}
+
+TEST(SmithEffect, TheAnimationFollowsTheLanguageTheBlessingAndTheOutcome)
+{
+  struct Case {
+    bool chinese, blessed, success;
+    const char* animation;
+  };
+  for (const Case& c : {Case{true, true, true, "success_add"}, Case{true, true, false, "fail_harmonious_add"},
+                        Case{true, false, true, "success"}, Case{true, false, false, "fail_harmonious"},
+                        Case{false, true, true, "success_add"}, Case{false, true, false, "fail_add"},
+                        Case{false, false, true, "success"}, Case{false, false, false, "fail"}}) {
+    EXPECT_EQ(CampSmithLayer::resultAnimation(c.chinese, c.blessed, c.success), c.animation) << c.chinese << c.blessed << c.success;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "shop/ShopScrollLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
 #include "town/CampSmithLayer.h"
@@ -19,9 +20,12 @@
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
 #include "town/WarehouseSlots.h"
+#include "ui/TipsLayer.h"
 #include "data/RandomSource.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <memory>
 
 using namespace smithytest;
 USING_NS_CC;
@@ -58,8 +62,21 @@ class SmithyScreen : public SmithyTest {
     driver.touchUp(to);
     driver.step(3);
   }
+  // Turns the bag to the worn page or the first page when the goods is not on the shown one.
+  void showPageWith(BagBox* box, int goodsId)
+  {
+    std::vector<MenuItem*> buttons;
+    if (box->getWornButton()) buttons.push_back(box->getWornButton());
+    if (!box->getPageButtons().empty()) buttons.push_back(static_cast<MenuItem*>(box->getPageButtons().at(0)->getChildren().front()));
+    for (MenuItem* button : buttons) {
+      if (bagView(box, goodsId)) return;
+      if (button->isEnabled()) button->activate();
+      driver.step(1);
+    }
+  }
   void dragFromBag(BagBox* box, int goodsId, const Vec2& to)
   {
+    showPageWith(box, goodsId);
     GoodsView* view = bagView(box, goodsId);
     ASSERT_NE(view, nullptr) << goodsId;
     slowDrag(worldOf(view), to);
@@ -82,6 +99,7 @@ TEST_F(SmithyScreen, StrengthenHintsFollowTheSlots)
   add(kAxe);
   CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
   ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getBagBox()->getCurrentPage(), BagBox::kWornPage) << "the bag opens on the worn pieces";
   EXPECT_EQ(hint(screen), text(513037));
   EXPECT_FALSE(screen->getActionButton()->isEnabled());
   dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
@@ -98,6 +116,17 @@ TEST_F(SmithyScreen, StrengthenHintsFollowTheSlots)
   EXPECT_EQ(screen->getRateLabel()->getString(), std::to_string(rate) + "%");
   // In town the price is in strengthening stones: 4 (L - 1) + 10 at strengthen level 0.
   EXPECT_EQ(screen->getCostLabel()->getString(), std::to_string(4 * (sword->level - 1) + 10));
+  // At a rate of 100 a blessing is refused, one owned or several, and no slider opens.
+  ASSERT_EQ(rate, 100);
+  GoodsData* blessing = add(kBlessing);
+  blessing->setGoldPoint(true);
+  for (int owned : {1, 3}) {
+    blessing->changeHaveNum(owned);
+    screen->refreshBagGoods();
+    dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+    EXPECT_EQ(screen->getBlessingView(), nullptr) << owned;
+    for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<CampSmithSliderLayer*>(child), nullptr) << owned;
+  }
 
   // Dragging the material onto the target slot swaps the two pieces.
   slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
@@ -214,6 +243,126 @@ TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
   EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
 
+TEST_F(SmithyScreen, AFlaggedLineOpensSelectedWithLocksOnTheOthersAndStaysSelectedAfterTheEffect)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_GE(sword->getRandAttrs().size(), 2u);
+  sword->getRandAttrs().at(1)->reform = true;
+  setBalances(0, 100, 0, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  ASSERT_NE(screen->getTargetView(), nullptr);
+  EXPECT_EQ(screen->getSelectedLine(), 1) << "the flagged line is chosen at once";
+  EXPECT_EQ(hint(screen), "");
+  const auto& banners = screen->getAttributeBanners();
+  const int shown = std::min(static_cast<int>(sword->getRandAttrs().size()), CampSmithLayer::kShownLines);
+  SpriteFrame* selected = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_smithy_banner_attribute_select.png");
+  ASSERT_NE(selected, nullptr);
+  ASSERT_FALSE(selected->getRect().equals(
+      SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_smithy_banner_attribute_normal.png")->getRect()));
+  for (int i = 0; i < CampSmithLayer::kShownLines; ++i) {
+    SCOPED_TRACE(i);
+    const bool locked = i != 1 && i < shown;
+    EXPECT_EQ(banners.at(i)->getChildByName("lockSp") != nullptr, locked);
+    EXPECT_EQ(banners.at(i)->getChildByName("unlockBg") != nullptr, locked);
+    EXPECT_EQ(banners.at(i)->getSpriteFrame()->getRect().equals(selected->getRect()), i == 1);
+  }
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(2);
+  ASSERT_TRUE(screen->isEffectPlaying());
+  EXPECT_FALSE(screen->getActionButton()->isEnabled()) << "nothing to press while the effect plays";
+  const int diamonds = storedDiamonds();
+  screen->doAction(false, -1);
+  EXPECT_EQ(storedDiamonds(), diamonds) << "no second reform during the effect";
+  driver.step(120);
+  ASSERT_FALSE(screen->isEffectPlaying());
+  EXPECT_TRUE(screen->getActionButton()->isEnabled());
+  EXPECT_EQ(screen->getSelectedLine(), 1);
+  EXPECT_TRUE(banners.at(1)->getSpriteFrame()->getRect().equals(selected->getRect())) << "the lines are drawn again with the line still chosen";
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
+TEST_F(SmithyScreen, TheBagOffersOnlyBlessingsAndEquipmentOfQualityThreeOrMore)
+{
+  add(kSword);
+  add(kDagger);
+  add(kBlessing);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  for (const auto& [goodsId, usable] : std::vector<std::pair<int, bool>>{{kSword, true}, {kDagger, false}, {kBlessing, true}}) {
+    showPageWith(screen->getBagBox(), goodsId);
+    GoodsView* view = bagView(screen->getBagBox(), goodsId);
+    ASSERT_NE(view, nullptr) << goodsId;
+    EXPECT_EQ(view->isDisable(), !usable) << goodsId;
+  }
+}
+
+TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
+{
+  GoodsData* sword = add(kSword);
+  sword->setStrengthenLevel(10);
+  add(kAxe);
+  GoodsData* blade = add(kBlade);
+  blade->setWorn(true, 1);
+  GoodsData* hammer = add(kHammer);
+  hammer->updateLock(true);
+  // Only goods of quality 3 or more are lifted: a gold-point blessing is.
+  add(kBlessing)->setGoldPoint(true);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  const auto idOf = [](GoodsView* view) { return view && view->getGoodsData() ? view->getGoodsData()->getGoodsId() : 0; };
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kSword);
+  ASSERT_EQ(idOf(screen->getMaterialView()), kAxe);
+  ASSERT_LT(screen->getShownSuccessRate(), 100) << "a rate a blessing can raise";
+  // One blessing owned: it goes in with a count of 1, no slider.
+  dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  EXPECT_EQ(screen->getBlessingView()->getGoodsData()->getHaveNum(), 1);
+  for (Node* child : screen->getChildren()) EXPECT_EQ(dynamic_cast<CampSmithSliderLayer*>(child), nullptr) << "no slider";
+  // Every swap sets the blessing's count back to 1.
+  screen->getBlessingView()->getGoodsData()->changeHaveNum(3);
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kAxe);
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  EXPECT_EQ(screen->getBlessingView()->getGoodsData()->getHaveNum(), 1);
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  ASSERT_EQ(idOf(screen->getTargetView()), kSword);
+  // A locked piece dropped on the banner is refused; a worn one replaces the target, blessing and all.
+  dragFromBag(screen->getBagBox(), kHammer, centreOf(screen->getBlessingSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kSword);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  showPageWith(screen->getBagBox(), kHammer);
+  EXPECT_NE(bagView(screen->getBagBox(), kHammer), nullptr);
+  dragFromBag(screen->getBagBox(), kBlade, centreOf(screen->getBlessingSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(screen->getBlessingView(), nullptr) << "a new target takes the blessing out";
+  showPageWith(screen->getBagBox(), kSword);
+  EXPECT_NE(bagView(screen->getBagBox(), kSword), nullptr) << "the old target is back in the bag";
+  // The worn target is not swapped for the material.
+  slowDrag(worldOf(screen->getMaterialView()), centreOf(screen->getTargetSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  // Nor is the worn target dragged onto the material slot.
+  slowDrag(worldOf(screen->getTargetView()), centreOf(screen->getMaterialSlot()));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  EXPECT_EQ(idOf(screen->getMaterialView()), kAxe);
+  // The locked piece in the drop zone: refused while a target is there.
+  dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  EXPECT_EQ(idOf(screen->getTargetView()), kBlade);
+  showPageWith(screen->getBagBox(), kHammer);
+  EXPECT_NE(bagView(screen->getBagBox(), kHammer), nullptr);
+  // With the target slot emptied into the drop zone, the locked piece dropped there becomes the target.
+  slowDrag(worldOf(screen->getTargetView()), CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  ASSERT_EQ(screen->getTargetView(), nullptr);
+  dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
+  EXPECT_EQ(idOf(screen->getTargetView()), kHammer);
+}
+
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
 {
   add(kBlessing, 10);
@@ -227,23 +376,33 @@ TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
     int confirmed = -1;
     bool cancelled = false;
     auto* slider = CampSmithSliderLayer::create(c.rate, [&confirmed](int count) { confirmed = count; }, [&cancelled] { cancelled = true; });
+    ASSERT_NE(slider, nullptr);
+    // Kept alive past its removal, so a panel that closes too early fails a check and not the program.
+    slider->retain();
+    const std::unique_ptr<CampSmithSliderLayer, void (*)(CampSmithSliderLayer*)> keep(slider, [](CampSmithSliderLayer* layer) { layer->release(); });
     scene->addChild(slider, CampSmithSliderLayer::kZOrder);
     driver.step(2);
     EXPECT_EQ(slider->getMaximumCount(), c.maximum);
     slider->onCountChanged(4);
     EXPECT_NE(slider->getCountLabel()->getString().find("4"), std::string::npos);
     EXPECT_EQ(slider->getBonusLabel()->getString(), "(+20%)");
-    // A drag that begins outside and travels 10 points does not close; a tap outside does.
-    const Rect panel = CampSmithSliderLayer::panelRect();
-    const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
-    driver.touchDown(outside);
-    driver.touchMove(outside + Vec2(12, 0));
-    driver.touchUp(outside + Vec2(12, 0));
+    // The back key and a drag that begins outside and travels 10 points do not close; a touch
+    // outside that travels 9 does.
+    driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
     driver.step(1);
     ASSERT_NE(slider->getParent(), nullptr);
+    const Rect panel = CampSmithSliderLayer::panelRect();
+    const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
+    const auto touchOutside = [&](float travel) {
+      driver.touchDown(outside);
+      driver.touchMove(outside + Vec2(travel, 0));
+      driver.touchUp(outside + Vec2(travel, 0));
+      driver.step(1);
+    };
+    touchOutside(10);
+    ASSERT_NE(slider->getParent(), nullptr);
     EXPECT_FALSE(cancelled);
-    driver.tap(outside);
-    driver.step(1);
+    touchOutside(9);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(confirmed, -1);
   }
@@ -253,6 +412,7 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
 {
   GoodsData* sword = add(kSword);
   add(kDagger);
+  add(kAxe);
   CampEquipSmeltingLayer* screen = show(CampEquipSmeltingLayer::create());
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
@@ -264,6 +424,21 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
   ASSERT_EQ(screen->getRowViews().size(), 1u);
   EXPECT_TRUE(screen->getDecomposeButton()->isEnabled());
   EXPECT_EQ(bagView(screen->getBagBox(), kSword), nullptr);
+  // A second piece stands 80 points further along; the row grows by as much and scrolls back to (1, 0).
+  dragFromBag(screen->getBagBox(), kAxe, topBand());
+  ASSERT_EQ(screen->getRowViews().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(screen->getRowViews().at(i)->getPosition(), Vec2(37 + 80.0f * i, 321 * 2 / 5.0f)) << i;
+  }
+  ASSERT_NE(screen->getRowScrollView(), nullptr);
+  EXPECT_FLOAT_EQ(screen->getRowScrollView()->getContentSize().width, 37 + 80 * 2 - 40);
+  EXPECT_EQ(screen->getRowScrollView()->getContentOffset(), Vec2(1, 0));
+  // Dropped on the bag panel, a piece of the row goes back to the bag.
+  slowDrag(worldOf(screen->getRowViews().at(1)), centreOf(screen->getBagBox()));
+  ASSERT_EQ(screen->getRowViews().size(), 1u);
+  EXPECT_EQ(screen->getRowViews().at(0)->getGoodsData(), sword);
+  showPageWith(screen->getBagBox(), kAxe);
+  EXPECT_NE(bagView(screen->getBagBox(), kAxe), nullptr);
   const auto row = SmeltingYield::lookup(FileUtils::getInstance()->getValueMapFromFile("decompose.plist"), sword->getRare(), sword->level);
   ASSERT_TRUE(row.has_value());
   screen->clickDecompose();
@@ -310,6 +485,41 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
+TEST_F(SmithyScreen, AGoodsLiftsOnAHoldOfAFifthOfASecondOrMoreThanTwelvePointsUpOrDown)
+{
+  add(kBlade);
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  showPageWith(screen->getBagBox(), kBlade);
+  GoodsView* view = bagView(screen->getBagBox(), kBlade);
+  ASSERT_NE(view, nullptr);
+  const Vec2 at = worldOf(view);
+  const Vec2 home = view->getPosition();
+  struct Case {
+    Vec2 travel;
+    bool lifted;
+  } const cases[] = {{{0, 12}, false}, {{0, 13}, true}, {{0, -13}, true}, {{100, 0}, false}};
+  for (const Case& c : cases) {
+    driver.touchDown(at);
+    driver.step(1);
+    driver.touchMove(at + c.travel);
+    EXPECT_EQ(view->raised, c.lifted) << c.travel.x << "," << c.travel.y;
+    driver.touchUp(at);
+    driver.step(2);
+    EXPECT_EQ(view->getPosition(), home) << "back in the bag";
+  }
+  // Held still: not before 0.2 s, then 15 points above the finger.
+  driver.touchDown(at);
+  driver.step(10);
+  EXPECT_FALSE(view->raised);
+  driver.step(4);
+  ASSERT_TRUE(view->raised);
+  EXPECT_NEAR(view->getParent()->convertToWorldSpace(view->getPosition()).y, at.y + 15, 0.5f);
+  driver.touchUp(at);
+  driver.step(2);
+  EXPECT_TRUE(screen->getSelectedViews().empty());
+}
+
 TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
 {
   game()->setWarehousePageCount(1);
@@ -345,6 +555,61 @@ TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
   EXPECT_EQ(grid->getLockLayer()->getChildrenCount(), 0);
 }
 
+// Each case starts with an empty bag only: the warehouse's goods go back to the bag after the case.
+class WarehouseScreen : public SmithyScreen {
+ protected:
+  void TearDown() override
+  {
+    for (GoodsData* goods : bag()->getGoodsVec(1004)) EXPECT_TRUE(bag()->switchWarehouse(1, goods));
+    SmithyScreen::TearDown();
+  }
+};
+
+TEST_F(WarehouseScreen, AFullWarehouseRefusesAPieceButTakesAStackOfAGoodsItHolds)
+{
+  // One bought block: ten goods fill the warehouse, a stack of potions among them.
+  game()->setWarehousePageCount(1);
+  ASSERT_TRUE(bag()->switchWarehouse(1, add(craftingtest::kPotion, 2)));
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(bag()->switchWarehouse(1, add(kDagger)));
+  ASSERT_EQ(bag()->getGoodsVec(1004).size(), 10u);
+  add(kSword);
+  add(craftingtest::kPotion, 3);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  const Vec2 warehouse = worldOf(screen->getWareHouseBox()) + Vec2(0, 150);
+  dragFromBag(screen->getBagBox(), kSword, warehouse);
+  TipsLayer* full = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) full = tip;
+  }
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(test_support::showsText(full, text(WareHouseLayer::kWarehouseFullText)));
+  EXPECT_EQ(bag()->getGoodsVec(1004).size(), 10u);
+  EXPECT_EQ(storedEquipment(kSword), 1) << "still in the bag";
+  full->removeFromParent();
+  driver.step(1);
+  dragFromBag(screen->getBagBox(), craftingtest::kPotion, warehouse);
+  EXPECT_EQ(bag()->getGoodsVec(1004).size(), 10u) << "the stack joined its twin";
+  GoodsData* twin = bag()->findWarehouseGoods(craftingtest::kPotion);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->getHaveNum(), 5);
+}
+
+TEST_F(WarehouseScreen, APieceTheHeroWearsIsTakenOffOnItsWayIntoTheWarehouse)
+{
+  game()->setWarehousePageCount(1);
+  auto* worn = dynamic_cast<EquipmentData*>(add(kBlade));
+  ASSERT_NE(worn, nullptr);
+  ASSERT_TRUE(bag()->wearEquipment(worn, 0));
+  ASSERT_TRUE(worn->isWorn());
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kBlade, worldOf(screen->getWareHouseBox()) + Vec2(0, 150));
+  ASSERT_EQ(bag()->findWarehouseGoods(kBlade), worn);
+  EXPECT_FALSE(worn->isWorn());
+  EXPECT_FALSE(bag()->getWearEquipments(0).contains(worn));
+}
+
 TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
 {
   add(kSword);
@@ -360,11 +625,34 @@ TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
   driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
   driver.step(1);
   EXPECT_EQ(screen->getDestroyState(), 2);
+  // Chosen again: unchosen, back to state 1; chosen once more for the removal.
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  EXPECT_EQ(screen->getDestroyState(), 1);
+  EXPECT_TRUE(screen->getSelectedGoods().empty());
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  ASSERT_EQ(screen->getDestroyState(), 2);
   screen->clickDestroy();
   driver.step(1);
   EXPECT_EQ(storedEquipment(kSword), 0);
   EXPECT_EQ(storedEquipment(kDagger), 1);
   EXPECT_EQ(screen->getDestroyState(), 0);
+  EXPECT_FALSE(screen->isDestroyMode());
+  // The back key in destroy mode only leaves it; a touch ending above the bag's size leaves it too.
+  screen->clickDestroy();
+  ASSERT_TRUE(screen->isDestroyMode());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_FALSE(screen->isDestroyMode());
+  EXPECT_TRUE(screen->isShown()) << "the screen stays";
+  screen->clickDestroy();
+  const Size bag = screen->getBagBox()->getContentSize();
+  driver.tap(Vec2(4, bag.height - 2));
+  driver.step(1);
+  EXPECT_TRUE(screen->isDestroyMode()) << "inside the bag's rectangle";
+  driver.tap(Vec2(4, bag.height + 2));
+  driver.step(1);
   EXPECT_FALSE(screen->isDestroyMode());
 }
 

@@ -2,6 +2,8 @@
 // it opens on the town, and the warehouse building's panel.
 #include "../town/TownScreenSupport.h"
 
+#include "monsters/cards/MonsterCardRootLayer.h"
+#include "ui/TipsLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
 #include "town/CampSmithLayer.h"
@@ -113,6 +115,30 @@ TEST_P(SmithyTown, TheWarehouseDoorOpensTheWarehouse)
   ASSERT_EQ(countOf<WareHouseLayer>(scene), 1);
   road.driver().saveFrame(output("warehouse_town", GetParam().code));
   road.expectCleanScreen("warehouse panel");
+}
+
+TEST(SmithyTaskArea, WithoutATaskItOpensTheCardBookOnlyOnceTheCardsAreUnlocked)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->showPage(2);
+  road.driver().step(120);
+  auto* smithy = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
+  ASSERT_NE(smithy, nullptr);
+  ASSERT_EQ(smithy->getTaskId(), 0) << "a new save has no smith's task";
+  const Vec2 taskArea = boxCentre(smithy->getSkeleton(), "bound_6") + smithy->getPosition();
+  Scene* scene = Director::getInstance()->getRunningScene();
+  GameController::getInstance()->setUnlockCard(false);
+  const int tips = countOf<TipsLayer>(scene);
+  smithy->tapAreas(taskArea);
+  road.driver().step(2);
+  EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 0);
+  EXPECT_EQ(countOf<TipsLayer>(scene), tips) << "a locked card book shows nothing at all";
+  GameController::getInstance()->setUnlockCard(true);
+  smithy->tapAreas(taskArea);
+  road.driver().step(2);
+  EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SmithyTown, ::testing::Values(test_support::kEnglish, test_support::kChinese));
