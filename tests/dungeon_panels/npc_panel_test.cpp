@@ -242,8 +242,7 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
   ASSERT_NE(ui->getGuideMarker(), nullptr);
   EXPECT_EQ(ui->getGuideMarker()->getTimeScale(), 0.0f) << "frozen";
   passGuideStep();
-  driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
-  EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the player's touch ends it";
+  EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the guide's end takes the marker away";
   // A completed guide shows nothing.
   DataController::setIsFinishGuide(GameUiLayer::kTapGuide, true);
   ui->translateEnd();
@@ -252,7 +251,7 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
 }
 
 // A new floor clears the map layer the guide marker stands on; the screen still holds the marker
-// until the player's touch ends the guide.
+// until the guide ends.
 TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
 {
   struct Sentinel : cocos2d::Node {
@@ -272,10 +271,9 @@ TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
   driver.step();
   EXPECT_FALSE(gone) << "the marker is still the screen's";
   passGuideStep();
-  driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
   EXPECT_EQ(ui->getGuideMarker(), nullptr);
   driver.step();
-  EXPECT_TRUE(gone) << "ended by the touch";
+  EXPECT_TRUE(gone) << "ended with the guide";
 }
 
 }  // namespace
