@@ -2,9 +2,11 @@
 #include "PanelsTestSupport.h"
 
 #include "actors/FloorInteractions.h"
+#include "dungeon/model/FloorConstants.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/dialogs/NpcScreens.h"
+#include "state/GameController.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -197,6 +199,28 @@ TEST_F(NpcPanel, ATouchBesideThePanelClosesItAndIsAnOrdinaryTouch)
   driver.tap(ui->getNpcPanel()->getParent()->getPosition());
   EXPECT_EQ(ui->getNpcPanel(), nullptr);
   EXPECT_TRUE(made.empty());
+}
+
+// The hero setting off on the tavern map or the ghost-island hub closes an open panel; on a
+// dungeon floor the panel stays.
+TEST_F(NpcPanel, WalkingOnTheTavernMapOrTheHubClosesThePanel)
+{
+  GameController* game = GameController::getInstance();
+  const bool writes = game->getWhriteToDb();
+  const int floor = game->getCurrentFloor();
+  game->setWhriteToDb(false);
+  for (const auto& [at, closes] : {std::pair{floor, false}, {FloorConstants::kTavernFloor, true}, {FloorConstants::kGhostIslandFloor, true}}) {
+    SCOPED_TRACE(at);
+    game->setCurrentFloor(at);
+    ui->openNpcOptions(GameUiLayer::kBarKeeperPanel, hero()->getVec() + cocos2d::Vec2(2, 0), nullptr);
+    ASSERT_NE(ui->getNpcPanel(), nullptr);
+    hero()->setStatus(Hero::kMoving);
+    EXPECT_EQ(ui->getNpcPanel() == nullptr, closes);
+    hero()->setStatus(Hero::kReady);
+    ui->closeNpcOptions();
+  }
+  game->setCurrentFloor(floor);
+  game->setWhriteToDb(writes);
 }
 
 TEST_F(NpcPanel, AScriptedMoveWalksTheHeroAsATapAndKeepsTheConfiguredMode)
