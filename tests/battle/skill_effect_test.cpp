@@ -45,6 +45,9 @@ TEST_F(SkillEffects, OneShotEffectFinishesAfterItsTriggerAndHides)
   // Effect 107 plays "fx_skill_slash" once; its trigger lasts 0.5 s.
   SkillEffect* effect = SkillEffect::create(SkillEffectData::create(107), 2);
   ASSERT_NE(effect->getSkeleton(), nullptr);
+  spine::spTrackEntry* trigger = effect->getSkeleton()->getCurrent(0);
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_FALSE(trigger->loop) << "a one-shot trigger plays once";
   scene->addChild(effect);
   const int frames = framesUntilFinished(effect, 120);
   EXPECT_GE(frames, 29);
@@ -92,6 +95,7 @@ TEST_F(SkillEffects, OnlyCountingEffectsShowTheirCounter)
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionX(), iconSize.width * 0.4f * 0.4875f);
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionY(), iconSize.height * 0.4f * 0.4875f);
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getScale(), 0.4f);
+  EXPECT_FLOAT_EQ(counting->getCounterLabel()->getAdditionalKerning(), 1.0f);
   // An id without an entry: only its id, no icon and no skeleton; it ends as soon as asked.
   SkillEffectData* missing = SkillEffectData::create(205);
   EXPECT_EQ(missing->getEffectId(), 205);
