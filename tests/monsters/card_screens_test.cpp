@@ -646,6 +646,10 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
   _driver.step();
   // The sample used 3 gold refines and all 10 diamond refines today.
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "7/10");
+  // A side still open counts in brown, a spent one in red.
+  EXPECT_EQ(findNode(panel, "goldCount")->getColor(), Color3B(57, 42, 4));
+  EXPECT_EQ(static_cast<Label*>(findNode(panel, "diamondCount"))->getString(), "0/10");
+  EXPECT_EQ(findNode(panel, "diamondCount")->getColor(), Color3B(255, 20, 20));
   EXPECT_NE(findNode(panel, "diamondRefineGrey"), nullptr);
   EXPECT_EQ(findNode(panel, "diamondRefine"), nullptr);
   // Each side shows its next refine's row: gold 500 x n, diamonds 5 x n for row n, the tenth at most.
