@@ -280,7 +280,7 @@ TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
   expectOrder(missing, &MonsterCardLayer::missingBefore);
 }
 
-TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
+TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheClock)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
   ASSERT_NE(castingSlot(1), nullptr);
@@ -317,8 +317,9 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
 }
 
-// A collect the rules refuse (the server time is before the end after all) says so and still
-// rebuilds the slots, which then show the casting running.
+// The device clock tells a running casting from an ended one; the rules collect by the server
+// time. A collect they refuse (the server time is before the end after all) says so and still
+// rebuilds the slots, which the device clock keeps showing ended.
 TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
@@ -329,7 +330,17 @@ TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
   run(0.2f);
   EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
-  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kCasting);
+  ASSERT_NE(castingSlot(3), nullptr);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
+  // A device clock one second before the end shows the casting running, whatever the server says;
+  // at the end itself it has ended.
+  for (const auto& [device, state] : {std::pair{end - 1, MonsterCastingCardCell::kCasting}, {end, MonsterCastingCardCell::kEnded}}) {
+    cards()->setClock([end] { return end + 100; });
+    cards()->setDeviceClock([at = device] { return at; });
+    cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MonsterCardManager::kCastingEvent);
+    ASSERT_NE(castingSlot(3), nullptr);
+    EXPECT_EQ(castingSlot(3)->getState(), state) << "device clock " << device - end;
+  }
 }
 
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)

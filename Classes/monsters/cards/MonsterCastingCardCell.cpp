@@ -68,8 +68,9 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
 
   const CardPtr card = cards()->getCardById(_casting->cardId);
   if (card) {
-    // Running and ended castings are told apart by the server time only.
-    _state = _casting->endTime == 0 ? kIdle : (cards()->now() < _casting->endTime ? kCasting : kEnded);
+    // The device clock tells a running casting from an ended one; the countdown and the collect
+    // go by the server time.
+    _state = _casting->endTime == 0 ? kIdle : (cards()->deviceNow() < _casting->endTime ? kCasting : kEnded);
   }
   Menu* slot = cardui::button("ui_card_cardslot_01.png", "slot", [this] { chooseCard(); });
   slot->setPosition(slotAt);
