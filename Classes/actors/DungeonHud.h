@@ -16,4 +16,6 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   virtual void disableControl() {}
   virtual void refreshItemBar() {}
   virtual void unfoldTaskNotes() {}
+  // The hero set off walking: on the tavern map and the ghost-island hub an open NPC panel closes.
+  virtual void heroStartedWalking() {}
 };

@@ -105,6 +105,7 @@ void Hero::setStatus(int status)
     clearSkillShield();
   }
   if (status == kFighting || old == kFighting || old == kEscaping) DungeonHud::get().refreshItemBar();
+  if (status == kMoving) DungeonHud::get().heroStartedWalking();
   if (_isPlayHero && (old != status || _lastDirection != _direction)) isAccelerateEffectAndCreate(_direction);
 }
 

@@ -20,7 +20,13 @@ MonsterRecord& MonsterActorMaker::recordOf(MonsterBase& monster) { return monste
 
 cocos2d::Node& MonsterActorMaker::nodeOf(MonsterBase& monster) { return monster; }
 
-bool MonsterActorMaker::showSkeleton(MonsterBase& monster) { return monster.getSkeleton() != nullptr || monster.initView(); }
+bool MonsterActorMaker::showSkeleton(MonsterBase& monster)
+{
+  // Shown outside the dungeon: no room effects, facing right.
+  if (!monster.getSkeleton() && !monster.initView(true)) return false;
+  monster.setFlip(true);
+  return true;
+}
 
 void MonsterActorMaker::install()
 {

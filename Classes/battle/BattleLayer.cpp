@@ -114,7 +114,7 @@ void BattleLayer::createView()
 {
   auto* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"race_skill.plist", "game_ui_battle.plist", "general_ui_symbol.plist",
-                            "general_icon_effect.plist", "ui_btn_gaming_battle_escape.plist"}) {
+                            "general_icon_skill.plist", "ui_btn_gaming_battle_escape.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   const Size win = Director::getInstance()->getWinSize();

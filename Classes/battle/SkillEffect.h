@@ -54,6 +54,7 @@ class SkillEffect : public cocos2d::Node {
   SkillEffectData* getEffectData() const { return _effectData; }
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
   cocos2d::Label* getCounterLabel() const { return _counterLabel; }
+  cocos2d::Sprite* getIconSprite() const { return _iconSprite; }
 
  private:
   SkillEffect() = default;

@@ -2,6 +2,7 @@
 
 #include "actors/MonsterBase.h"
 #include "items/GoodsDetailBox.h"
+#include "monsters/MonsterElementRow.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
@@ -21,8 +22,6 @@ const Color3B kXpColour(252, 179, 0);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
-std::array<int, 5> attacksOf(const MonsterBase* m) { return {m->atk_fire, m->atk_water, m->atk_wood, m->atk_light, m->atk_dark}; }
-std::array<int, 5> defencesOf(const MonsterBase* m) { return {m->def_fire, m->def_water, m->def_wood, m->def_light, m->def_dark}; }
 
 std::string nameOf(const __String* value) { return value ? value->getCString() : std::string(); }
 
@@ -44,11 +43,7 @@ MonsterBoxLayer::~MonsterBoxLayer()
   if (_monster) _monster->release();
 }
 
-const char* MonsterBoxLayer::elementWord(int element)
-{
-  static const char* const kWords[] = {"fire", "water", "wood", "light", "dark"};
-  return element >= 1 && element <= 5 ? kWords[element - 1] : "";
-}
+const char* MonsterBoxLayer::elementWord(int element) { return MonsterElementRow::elementWord(element); }
 
 float MonsterBoxLayer::nameScale(float widthAtScaleOne)
 {
@@ -68,31 +63,7 @@ bool MonsterBoxLayer::init(MonsterBase* monster)
 Node* MonsterBoxLayer::createElementRow(int element, const MonsterBase* monster, const std::string& font, const Color3B& valueColour,
                                         const Color3B& mutedColour, bool notMet, int mutedOpacity)
 {
-  Node* row = Node::create();
-  const std::string word = elementWord(element);
-  const int index = element - 1;
-  const std::array<int, 2> values = {monster && index >= 0 && index < 5 ? attacksOf(monster)[static_cast<size_t>(index)] : 0,
-                                     monster && index >= 0 && index < 5 ? defencesOf(monster)[static_cast<size_t>(index)] : 0};
-  for (int side = 0; side < 2; ++side) {
-    Sprite* icon = Sprite::createWithSpriteFrameName("symbol_monsterattribute_" + word + "_" + std::to_string(side + 1) + ".png");
-    icon->setName(side == 0 ? "ElementAttackIcon" : "ElementDefenceIcon");
-    icon->setPosition(-70 + 110 * side, 0);
-    row->addChild(icon);
-    std::string shown = std::to_string(values[static_cast<size_t>(side)]);
-    if (notMet || shown == "0") {
-      shown = notMet ? "???" : "--";
-      icon->setColor(mutedColour);
-      icon->setOpacity(static_cast<uint8_t>(mutedOpacity));
-    }
-    Label* value = Label::createWithBMFont(font, shown);
-    value->setName(side == 0 ? "ElementAttackValue" : "ElementDefenceValue");
-    value->setScale(kValueScale);
-    value->setColor(valueColour);
-    value->setAnchorPoint(Vec2(0, 0.5f));
-    value->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 2, 0);
-    row->addChild(value);
-  }
-  return row;
+  return MonsterElementRow::create(element, monster, font, valueColour, mutedColour, notMet, mutedOpacity);
 }
 
 void MonsterBoxLayer::buildPanel()

@@ -1,5 +1,6 @@
 #include "monsters/DocumentMonstersLayer.h"
 
+#include "monsters/MonsterElementRow.h"
 #include "monsters/MonsterMaker.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/MonsterRecord.h"
@@ -31,6 +32,26 @@ Sprite* frameSprite(const std::string& frame)
 }
 
 std::string text(const char* id) { return LocalString::getLocalString(id); }
+
+// The monster's size on the page and its offset from the background's centre.
+struct Pose {
+  float scale;
+  Vec2 offset;
+};
+Pose poseOf(int monsterId)
+{
+  switch (monsterId) {
+    case 5002: return {1.0f, Vec2(0, -90)};
+    case 5003: return {0.85f, Vec2(-20, -50)};
+    case 5004: return {1.1f, Vec2(0, -100)};
+    case 5101: return {0.8f, Vec2(-50, -90)};
+    case 5102: return {0.75f, Vec2(-50, -20)};
+    case 5103:
+    case 5104:
+    case 5105: return {0.75f, Vec2(-50, -80)};
+    default: return {1.3f, Vec2(0, -50)};
+  }
+}
 float width(Node* node) { return node->getBoundingBox().size.width; }
 float height(Node* node) { return node->getBoundingBox().size.height; }
 }  // namespace
@@ -95,11 +116,15 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
 
   Sprite* map = frameSprite(StringUtils::format("ui_monster_banner_monsterbg_map%d.png",
                                                 backgroundNumber(values.monsterId, difficulty)));
+  map->setCascadeOpacityEnabled(true);
   map->setPosition(146, b.height / 2 + 120);
   banner->addChild(map);
   // The skeleton when its files are there, else the monster's icon.
   actor.setTag(TAG_DOCUMENT_MONSTER);
-  actor.setPosition(map->getPositionX(), map->getPositionY() - 50);
+  actor.setCascadeOpacityEnabled(true);
+  const Pose pose = poseOf(values.monsterId);
+  maker.recordOf(*monster).modelScale = pose.scale;
+  actor.setPosition(map->getPosition() + pose.offset);
   if (!maker.showSkeleton(*monster) && values.getMonsterIcon()) {
     Sprite* icon = frameSprite(values.getMonsterIcon()->getCString());
     icon->setScale(2.0f);
@@ -163,45 +188,34 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   Label* defence = textLabel(_met ? StringUtils::format("%s %d", text("511003").c_str(), values.defence)
                                   : StringUtils::format("%s ???", text("511003").c_str()));
   defence->setName("defence");
-  defence->setPosition(b.width - 62 - width(defence) / 2, health->getPositionY() - height(health));
+  defence->setPosition(speed->getPositionX() + width(speed) / 2 - width(defence) / 2,
+                       speed->getPositionY() - height(speed) / 2 - height(defence) / 2);
   banner->addChild(defence);
 
-  const int attacks[] = {values.atk_fire, values.atk_water, values.atk_wood, values.atk_light, values.atk_dark};
-  const int defences[] = {values.def_fire, values.def_water, values.def_wood, values.def_light, values.def_dark};
+  // Five element rows, 38 apart from the first beside the name.
+  Node* previous = nullptr;
   for (int k = 0; k < 5; ++k) {
-    Node* row = Node::create();
+    Node* row = MonsterElementRow::create(k + 1, &values, "font_text_content.fnt", kText, Color3B(255, 227, 153), !_met, 50);
     row->setTag(k);
-    Sprite* icon = frameSprite(StringUtils::format("symbol_monsterattribute_%s_0.png", kElements[k]));
-    if (!_met) {
-      icon->setColor(Color3B(255, 227, 153));
-      icon->setOpacity(50);
-    }
-    row->addChild(icon);
-    Label* values = textLabel(_met ? StringUtils::format("%d / %d", attacks[k], defences[k]) : "??? / ???");
-    values->setPosition(24 + width(values) / 2, 0);
-    row->addChild(values);
-    row->setPosition(b.width / 2 + 20, defence->getPositionY() - 40 - 32 * static_cast<float>(k));
+    row->setPosition(previous ? previous->getPosition() - Vec2(0, 38) : Vec2(name->getPositionX() + 5, b.height / 2 + 127));
     banner->addChild(row);
+    previous = row;
   }
   const std::string weakWord = text("511004");
   Label* weakness = textLabel(weakWord);
   weakness->setName("weakness");
-  const float weakY = defence->getPositionY() - 40 - 32 * 5;
+  weakness->setPosition(name->getPositionX(), b.height / 2 - 73);
+  banner->addChild(weakness);
   if (!_met) {
     weakness->setString(weakWord + "???");
-  } else if (values.weakPoint < 1 || values.weakPoint > 5) {
+  } else if (values.weakPoint == 0) {
     weakness->setString(weakWord + "--");
-  } else {
+  } else if (values.weakPoint >= 1 && values.weakPoint <= 5) {
     Sprite* icon = frameSprite(StringUtils::format("symbol_monsterattribute_%s_0.png", kElements[values.weakPoint - 1]));
     icon->setName("weakIcon");
-    const float total = width(weakness) + width(icon);
-    weakness->setPosition(name->getPositionX() - total / 2 + width(weakness) / 2, weakY);
-    icon->setPosition(weakness->getPositionX() + width(weakness) / 2 + width(icon) / 2, weakY);
+    weakness->setPositionX(name->getPositionX() - width(icon) / 2);
+    icon->setPosition(weakness->getPositionX() + width(weakness) / 2 + icon->getContentSize().width / 2, weakness->getPositionY());
     banner->addChild(icon);
-  }
-  if (!weakness->getParent()) {
-    if (weakness->getPosition() == Vec2::ZERO) weakness->setPosition(name->getPositionX(), weakY);
-    banner->addChild(weakness);
   }
 
   auto* container = Node::create();

@@ -20,7 +20,8 @@ class MonsterMaker {
   // The record an actor holds, and the node it is drawn as.
   virtual MonsterRecord& recordOf(MonsterBase& monster) = 0;
   virtual cocos2d::Node& nodeOf(MonsterBase& monster) = 0;
-  // Builds the actor's skeleton once; false when its files are missing.
+  // Builds the actor's skeleton once for a display outside the dungeon, facing right; false when
+  // its files are missing.
   virtual bool showSkeleton(MonsterBase& monster) = 0;
 
   // Not owned; null removes it.

@@ -110,6 +110,33 @@ TEST_F(RunningSkills, AnIconSitsInTheActorsBarWhileItsSkillRunsAndLeavesWithIt)
   icon->release();
 }
 
+// The effect record decides a skill's effect nodes: an icon in the buff bar for ids from 200 but
+// 207, and a body effect by the record's node: 1 or 3 at the centre, 2 at the icon mount, 5 at the
+// bottom, any other value none.
+TEST_F(RunningSkills, TheEffectsIdAndNodeChooseTheEffectNodes)
+{
+  placeActors(5000, 1, 1);
+  struct NodeCase {
+    int id;
+    int roleNode;
+    std::vector<int> kinds;
+  };
+  const NodeCase cases[] = {{199, 0, {}},  {200, 0, {4}}, {207, 1, {2}}, {208, 3, {4, 2}},
+                            {150, 2, {3}}, {151, 5, {1}}, {152, 4, {}},  {153, 1, {2}}};
+  cocos2d::ValueMap table;
+  for (const NodeCase& c : cases) table[std::to_string(c.id)] = cocos2d::ValueMap{{"role_node", cocos2d::Value(c.roleNode)}};
+  SkillManager::getInstance()->overridePlist("skillEffect.plist", table);
+  for (const NodeCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    Skill* skill = skillOf(2007);
+    monster->attachSkillEffect(skill, SkillEffectData::create(c.id));
+    std::vector<int> kinds;
+    for (SkillEffect* effect : skill->getEffects()) kinds.push_back(effect->getEffectKind());
+    EXPECT_EQ(kinds, c.kinds);
+    monster->removeSkillEffects(skill);
+  }
+}
+
 // A skill whose effects find nothing to hang on ends by itself: without the fight view the icon
 // of 2011 is done at once.
 TEST_F(RunningSkills, AnEffectWithNowhereToHangEndsItsSkill)

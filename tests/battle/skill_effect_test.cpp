@@ -2,6 +2,7 @@
 #include "battle/SkillEffect.h"
 #include "battle/SkillManager.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/PlainApplication.h"
 
 #include "cocos2d.h"
 #include "cocos2d/label/Label.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 USING_NS_CC;
 
@@ -42,6 +45,9 @@ TEST_F(SkillEffects, OneShotEffectFinishesAfterItsTriggerAndHides)
   // Effect 107 plays "fx_skill_slash" once; its trigger lasts 0.5 s.
   SkillEffect* effect = SkillEffect::create(SkillEffectData::create(107), 2);
   ASSERT_NE(effect->getSkeleton(), nullptr);
+  spine::spTrackEntry* trigger = effect->getSkeleton()->getCurrent(0);
+  ASSERT_NE(trigger, nullptr);
+  EXPECT_FALSE(trigger->loop) << "a one-shot trigger plays once";
   scene->addChild(effect);
   const int frames = framesUntilFinished(effect, 120);
   EXPECT_GE(frames, 29);
@@ -89,6 +95,7 @@ TEST_F(SkillEffects, OnlyCountingEffectsShowTheirCounter)
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionX(), iconSize.width * 0.4f * 0.4875f);
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getPositionY(), iconSize.height * 0.4f * 0.4875f);
   EXPECT_FLOAT_EQ(counting->getCounterLabel()->getScale(), 0.4f);
+  EXPECT_FLOAT_EQ(counting->getCounterLabel()->getAdditionalKerning(), 1.0f);
   // An id without an entry: only its id, no icon and no skeleton; it ends as soon as asked.
   SkillEffectData* missing = SkillEffectData::create(205);
   EXPECT_EQ(missing->getEffectId(), 205);
@@ -141,6 +148,64 @@ TEST_F(SkillEffects, CounterShowsForTheCountingIdsOnly)
     EXPECT_EQ(effect->getCounterLabel()->isVisible(), counts) << id;
   }
   SkillManager::getInstance()->clearPlistOverrides();
+}
+
+// In simplified Chinese effect 203 plays its own animations and the icon 301 has its own frame;
+// every other effect and every other language keeps the plain ones.
+TEST_F(SkillEffects, SimplifiedChineseSwapsOnlyEffect203AndIcon301)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  ValueMap table;
+  for (const char* id : {"203", "209"}) {
+    table[id] = ValueMap{{"spine", Value("fx_skill_shield")}, {"repeat", Value(2)}, {"icon", Value("icon_effect_301.png")}};
+  }
+  table["210"] = ValueMap{{"icon", Value("icon_effect_302.png")}};
+  SkillManager::getInstance()->overridePlist("skillEffect.plist", table);
+  const auto playing = [](SkillEffect* effect) {
+    spine::spTrackEntry* entry = effect->getSkeleton()->getCurrent(0);
+    return entry && entry->animation ? std::string(entry->animation->name) : std::string();
+  };
+  // A sprite shows a frame when it draws that frame's rectangle of that frame's texture.
+  const auto showsFrame = [](Sprite* sprite, const char* name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    return frame && sprite->getTexture() == frame->getTexture() && sprite->getTextureRect().equals(frame->getRect());
+  };
+  struct Case {
+    const char* language;
+    int id;
+    const char* suffix;
+    const char* icon;
+  };
+  const Case cases[] = {{"zh", 203, "_harmonious", "icon_effect_301_cn.png"}, {"zh", 209, "", "icon_effect_301_cn.png"},
+                        {"zh-Hant", 203, "", "icon_effect_301.png"},          {"en", 203, "", "icon_effect_301.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.id));
+    setenv("VORN_LANGUAGE", c.language, 1);
+    SkillEffect* effect = SkillEffect::create(SkillEffectData::create(c.id), 1);
+    ASSERT_NE(effect->getSkeleton(), nullptr);
+    scene->addChild(effect);
+    EXPECT_EQ(playing(effect), std::string("trigger") + c.suffix);
+    driver.step(30);  // past the 0.4 s trigger
+    EXPECT_EQ(playing(effect), std::string("idle") + c.suffix);
+    effect->prepareRemove();
+    EXPECT_EQ(playing(effect), std::string("end") + c.suffix);
+    effect->removeFromParent();
+
+    SkillEffect* icon = SkillEffect::create(SkillEffectData::create(c.id), 4);
+    ASSERT_NE(icon->getIconSprite(), nullptr);
+    EXPECT_TRUE(showsFrame(icon->getIconSprite(), c.icon)) << c.icon;
+  }
+  // Other icons keep their frame in Chinese too.
+  setenv("VORN_LANGUAGE", "zh", 1);
+  SkillEffect* other = SkillEffect::create(SkillEffectData::create(210), 4);
+  ASSERT_NE(other->getIconSprite(), nullptr);
+  EXPECT_TRUE(showsFrame(other->getIconSprite(), "icon_effect_302.png"));
+  SkillManager::getInstance()->clearPlistOverrides();
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 }  // namespace

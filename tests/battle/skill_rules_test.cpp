@@ -55,6 +55,37 @@ TEST_F(SkillRules, CostFromHeroLevelRunesAndSuits)
   EXPECT_EQ(skills().getSkillData(2010)->getCost(), 5);
 }
 
+// The last suit effect of kind 405 takes its value off, only while the dungeon has a hero; a level
+// whose base cost is below 1 leaves the cost as it was; level 0 shows the values of level 1.
+TEST_F(SkillRules, CostKeepsItsValueBelowABaseOfOneAndTakesTheLastSuitReduction)
+{
+  class SuitSource : public EquipmentBuffSource {
+   public:
+    std::vector<SuitEffect> effects;
+    std::vector<SuitEffect> getActiveSuits() const override { return effects; }
+  } suits;
+  manager().setSources({&suits, &hero, nullptr});
+  testHero.level = 5;  // (5 - 1) / 2 = 2 onto the base cost
+  install({{2010, 11, 0, 0, 3, 1, {{10, 5, 10}, {20, 6, 0}}}}, {});
+  SkillData* skill = skills().getSkillData(2010);
+  suits.effects = {{405, 5, 0, 0, 0}, {405, 2, 0, 0, 0}};
+  skill->setLevel(1);
+  EXPECT_EQ(skill->getCost(), 12 - 2) << "the last effect's 2, not the first's 5";
+  port.hero = false;
+  skill->refreshCost();
+  EXPECT_EQ(skill->getCost(), 12) << "no dungeon hero, no suit reduction";
+  port.hero = true;
+  skill->refreshCost();
+  ASSERT_EQ(skill->getCost(), 10);
+  skill->setLevel(2);
+  EXPECT_EQ(skill->getAttribute1(), 20);
+  EXPECT_EQ(skill->getCost(), 10) << "a base cost of 0 keeps the cost it had";
+  skill->setLevel(0);
+  EXPECT_EQ(skill->getAttribute1(), 10) << "an unlearned skill shows level 1";
+  EXPECT_EQ(skill->getCost(), 10);
+  manager().setSources({nullptr, &hero, nullptr});
+}
+
 TEST_F(SkillRules, UnlearnedSkillShowsItsFirstLevelAndCannotBeUsed)
 {
   port.status = 0;

@@ -10,6 +10,8 @@
 #include "hero/NagaSkillData.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
 USING_NS_CC;
 
 namespace {
@@ -55,8 +57,17 @@ bool greyed(BattleLayer* view, Sprite* slot)
 TEST_F(BattleScreenTest, MonsterBannerHealthBarAndBarsStandWhereTheirRulesPutThem)
 {
   learn({2001, 2010, 2006});
+  // The view loads the skill icons' sheet itself.
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("general_icon_skill.plist");
   BattleLayer* view = show(makeMonster(640, 1000));
   ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    auto* icon = dynamic_cast<Sprite*>(view->getSkillSlots().at(i)->getChildByTag(4));
+    ASSERT_NE(icon, nullptr) << i;
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(port.skills.at(i)->getIcon());
+    ASSERT_NE(frame, nullptr) << port.skills.at(i)->getIcon();
+    EXPECT_EQ(icon->getSpriteFrame(), frame) << i;
+  }
   EXPECT_EQ(BattleLayer::current(), view);
   EXPECT_EQ(view->getLocalZOrder(), BattleLayer::kZOrder);
 

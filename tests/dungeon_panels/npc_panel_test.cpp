@@ -2,9 +2,11 @@
 #include "PanelsTestSupport.h"
 
 #include "actors/FloorInteractions.h"
+#include "dungeon/model/FloorConstants.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/dialogs/NpcScreens.h"
+#include "state/GameController.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -199,6 +201,28 @@ TEST_F(NpcPanel, ATouchBesideThePanelClosesItAndIsAnOrdinaryTouch)
   EXPECT_TRUE(made.empty());
 }
 
+// The hero setting off on the tavern map or the ghost-island hub closes an open panel; on a
+// dungeon floor the panel stays.
+TEST_F(NpcPanel, WalkingOnTheTavernMapOrTheHubClosesThePanel)
+{
+  GameController* game = GameController::getInstance();
+  const bool writes = game->getWhriteToDb();
+  const int floor = game->getCurrentFloor();
+  game->setWhriteToDb(false);
+  for (const auto& [at, closes] : {std::pair{floor, false}, {FloorConstants::kTavernFloor, true}, {FloorConstants::kGhostIslandFloor, true}}) {
+    SCOPED_TRACE(at);
+    game->setCurrentFloor(at);
+    ui->openNpcOptions(GameUiLayer::kBarKeeperPanel, hero()->getVec() + cocos2d::Vec2(2, 0), nullptr);
+    ASSERT_NE(ui->getNpcPanel(), nullptr);
+    hero()->setStatus(Hero::kMoving);
+    EXPECT_EQ(ui->getNpcPanel() == nullptr, closes);
+    hero()->setStatus(Hero::kReady);
+    ui->closeNpcOptions();
+  }
+  game->setCurrentFloor(floor);
+  game->setWhriteToDb(writes);
+}
+
 TEST_F(NpcPanel, AScriptedMoveWalksTheHeroAsATapAndKeepsTheConfiguredMode)
 {
   for (const int configured : {GameUiLayer::kTapToMove, GameUiLayer::kFloatingPad}) {
@@ -242,8 +266,7 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
   ASSERT_NE(ui->getGuideMarker(), nullptr);
   EXPECT_EQ(ui->getGuideMarker()->getTimeScale(), 0.0f) << "frozen";
   passGuideStep();
-  driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
-  EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the player's touch ends it";
+  EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the guide's end takes the marker away";
   // A completed guide shows nothing.
   DataController::setIsFinishGuide(GameUiLayer::kTapGuide, true);
   ui->translateEnd();
@@ -252,7 +275,7 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
 }
 
 // A new floor clears the map layer the guide marker stands on; the screen still holds the marker
-// until the player's touch ends the guide.
+// until the guide ends.
 TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
 {
   struct Sentinel : cocos2d::Node {
@@ -272,10 +295,9 @@ TEST_F(NpcPanel, TheTapGuideMarkerOutlivesTheFloorItStoodOn)
   driver.step();
   EXPECT_FALSE(gone) << "the marker is still the screen's";
   passGuideStep();
-  driver.tap(ui->cellToScreen(hero()->getVec() + cocos2d::Vec2(-3, -3)));
   EXPECT_EQ(ui->getGuideMarker(), nullptr);
   driver.step();
-  EXPECT_TRUE(gone) << "ended by the touch";
+  EXPECT_TRUE(gone) << "ended with the guide";
 }
 
 }  // namespace

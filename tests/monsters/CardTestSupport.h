@@ -21,6 +21,7 @@ class CardTest : public statetest::SaveTest {
     MonsterCardManager::resetInstance();
     clock = kMonday + 3600;
     cards()->setClock([this] { return clock; });
+    cards()->setDeviceClock([this] { return clock; });
     cards()->createCardTable();
     cards()->refreshCardData();
   }

@@ -23,6 +23,7 @@
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "ui/FilterSprite.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -30,6 +31,7 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +66,13 @@ std::vector<T*> findAll(Node* root)
 }
 
 Vec2 centreOf(Node* node) { return node->convertToWorldSpace(Vec2(node->getContentSize() / 2)); }
+
+// A sprite shows a frame when it draws that frame's rectangle of that frame's texture.
+bool showsFrame(Sprite* sprite, const char* name)
+{
+  SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+  return sprite && frame && sprite->getTexture() == frame->getTexture() && sprite->getTextureRect().equals(frame->getRect());
+}
 
 class CardScreens : public GalleryFixture {
  protected:
@@ -271,7 +280,7 @@ TEST(CardOrders, EachRuleDecidesOnlyOnATieOfTheOnesBefore)
   expectOrder(missing, &MonsterCardLayer::missingBefore);
 }
 
-TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
+TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheClock)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
   ASSERT_NE(castingSlot(1), nullptr);
@@ -308,8 +317,9 @@ TEST_F(CardScreens, CastingSlotsShowTheirStatesAgainstTheServerTime)
   EXPECT_FALSE(findAll<TipsLayer>(scene()).empty()) << "text 560013";
 }
 
-// A collect the rules refuse (the server time is before the end after all) says so and still
-// rebuilds the slots, which then show the casting running.
+// The device clock tells a running casting from an ended one; the rules collect by the server
+// time. A collect they refuse (the server time is before the end after all) says so and still
+// rebuilds the slots, which the device clock keeps showing ended.
 TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
@@ -320,7 +330,17 @@ TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
   run(0.2f);
   EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
-  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kCasting);
+  ASSERT_NE(castingSlot(3), nullptr);
+  EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
+  // A device clock one second before the end shows the casting running, whatever the server says;
+  // at the end itself it has ended.
+  for (const auto& [device, state] : {std::pair{end - 1, MonsterCastingCardCell::kCasting}, {end, MonsterCastingCardCell::kEnded}}) {
+    cards()->setClock([end] { return end + 100; });
+    cards()->setDeviceClock([at = device] { return at; });
+    cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MonsterCardManager::kCastingEvent);
+    ASSERT_NE(castingSlot(3), nullptr);
+    EXPECT_EQ(castingSlot(3)->getState(), state) << "device clock " << device - end;
+  }
 }
 
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
@@ -353,6 +373,72 @@ TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeC
     EXPECT_EQ(findNode(castingSlot(1), "cast") != nullptr, below) << level;
     EXPECT_EQ(findNode(castingSlot(1), "cappedText") != nullptr, !below) << level;
   }
+}
+
+// The casting page: the closed book's skeleton idles where the refine button's row starts, the
+// footer strip stands 10 below the top of its line, a locked row is greyed whole and an open slot
+// shows its frame's inner picture and the plus sign; a tablet shorter than the design shrinks it.
+TEST_F(CardScreens, TheCastingPageDrawsItsBookFooterAndSlotsByTheirRules)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isBuilt());
+  Node* container = page->getContainer();
+  const Size size = container->getContentSize();
+  spine::SkeletonAnimation* book = page->getBookSpine();
+  ASSERT_NE(book, nullptr) << "mostercard_bookclose";
+  EXPECT_EQ(book->getPosition(), Vec2(size.width / 2, size.height - 240));
+  spine::spTrackEntry* entry = book->getCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(entry->animation->name), "idle");
+  EXPECT_TRUE(entry->loop);
+  Node* refine = findNode(container, "refine");
+  ASSERT_NE(refine, nullptr);
+  EXPECT_EQ(refine->getParent()->getPosition(), book->getPosition() + Vec2(186, 0));
+  Sprite* line = nullptr;
+  Sprite* footer = nullptr;
+  for (Node* child : container->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (!sprite) continue;
+    if (showsFrame(sprite, "ui_card_line_02.png")) line = sprite;
+    if (showsFrame(sprite, "ui_card_titlebg.png")) footer = sprite;
+  }
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->getPosition(), Vec2(size.width / 2, line->getContentSize().height - 10));
+
+  const FilterSprite::Matrix grey = GameController::getInstance()->getColorMatrix();
+  ASSERT_NE(grey, FilterSprite::identityMatrix());
+  MonsterCastingCardCell* locked = castingSlot(4);
+  ASSERT_TRUE(locked->isLocked());
+  std::vector<FilterSprite*> parts = findAll<FilterSprite>(locked);
+  EXPECT_EQ(parts.size(), 4u) << "the row and the slot's three pictures";
+  for (FilterSprite* part : parts) EXPECT_EQ(part->getFilterMat(), grey) << part->getName();
+  for (const int slot : {1, 2, 3}) {
+    SCOPED_TRACE(slot);
+    ASSERT_FALSE(castingSlot(slot)->isLocked());
+    EXPECT_NE(findNode(castingSlot(slot), "ui_card_cardslot_03.png"), nullptr);
+    EXPECT_NE(findNode(castingSlot(slot), "ui_card_btn_jia.png"), nullptr);
+  }
+
+  GLView* glView = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(glView, nullptr);
+  const Size frame = glView->getFrameSize();
+  const Size design = glView->getDesignResolutionSize();
+  const ResolutionPolicy policy = glView->getResolutionPolicy();
+  glView->setFrameSize(768, 1024);
+  glView->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+  const float height = Director::getInstance()->getWinSize().height;
+  auto* tablet = MonsterCastingCardLayer::create(1.0f);
+  ASSERT_NE(tablet, nullptr);
+  _scene->addChild(tablet);
+  _driver.step(2);
+  ASSERT_TRUE(tablet->isBuilt());
+  EXPECT_FLOAT_EQ(tablet->getContainer()->getScale(), height / 1136);
+  tablet->removeFromParent();
+  glView->setFrameSize(frame.width, frame.height);
+  glView->setDesignResolutionSize(design.width, design.height, policy);
 }
 
 TEST_F(CardScreens, CastingCountdownAsksForTheServerTimeOnlyOnceItIsPastZero)
@@ -571,6 +657,10 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
   _driver.step();
   // The sample used 3 gold refines and all 10 diamond refines today.
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "goldCount"))->getString(), "7/10");
+  // A side still open counts in brown, a spent one in red.
+  EXPECT_EQ(findNode(panel, "goldCount")->getColor(), Color3B(57, 42, 4));
+  EXPECT_EQ(static_cast<Label*>(findNode(panel, "diamondCount"))->getString(), "0/10");
+  EXPECT_EQ(findNode(panel, "diamondCount")->getColor(), Color3B(255, 20, 20));
   EXPECT_NE(findNode(panel, "diamondRefineGrey"), nullptr);
   EXPECT_EQ(findNode(panel, "diamondRefine"), nullptr);
   // Each side shows its next refine's row: gold 500 x n, diamonds 5 x n for row n, the tenth at most.
@@ -623,9 +713,27 @@ TEST_F(CardScreens, ExperienceAboveTheNeedFillsTheBarAndShowsTheRealNumbers)
   auto* panel = MonsterCardBookRefineLayer::create();
   _scene->addChild(panel, 1000);
   _driver.step();
-  ASSERT_NE(findNode(panel, "expBar"), nullptr);
-  EXPECT_FLOAT_EQ(findNode(panel, "expBar")->getScaleX(), 1.0f);
+  auto* bar = dynamic_cast<ProgressTimer*>(findNode(panel, "expBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 100.0f);
   EXPECT_EQ(static_cast<Label*>(findNode(panel, "expText"))->getString(), std::to_string(exp) + "/" + std::to_string(need));
+  panel->removeFromParent();
+
+  // Below the need the bar shows the share: a quarter of it fills a quarter, from the left.
+  cards()->showState(MonsterCardManager::StoredState{});
+  const int quarterNeed = cards()->expToNextLevel();
+  ASSERT_EQ(quarterNeed % 4, 0) << "the test needs a need that divides by four";
+  cards()->addCardBookExp(quarterNeed / 4);
+  ASSERT_EQ(cards()->getExp(), quarterNeed / 4);
+  panel = MonsterCardBookRefineLayer::create();
+  _scene->addChild(panel, 1000);
+  _driver.step();
+  bar = dynamic_cast<ProgressTimer*>(findNode(panel, "expBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 25.0f);
+  EXPECT_EQ(bar->getType(), ProgressTimer::Type::BAR);
+  EXPECT_EQ(bar->getMidpoint(), Vec2::ZERO);
+  EXPECT_EQ(bar->getBarChangeRate(), Vec2(1.0f, 0.0f));
 }
 
 TEST_F(CardScreens, ARefineFlaresTheBarAndALevelUpAlsoLightsTheBook)
@@ -738,6 +846,50 @@ TEST_F(CardScreens, ClosingClearsTheNewMarks)
   EXPECT_FALSE(cards()->getOwnedCardById(85002)->isNew);
 }
 
+// The tabs 165 apart from W / 2 - 224 at y 63 on a phone (101 on a tablet, whose backdrop keeps
+// its height); the root unloads its card sheet when it goes and loads it again when it comes back.
+TEST_F(CardScreens, TheRootPlacesItsTabsByTheScreenAndLoadsItsCardSheetForItsLife)
+{
+  GLView* glView = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(glView, nullptr);
+  const Size frame = glView->getFrameSize();
+  const Size design = glView->getDesignResolutionSize();
+  const ResolutionPolicy policy = glView->getResolutionPolicy();
+  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+  for (const bool tablet : {false, true}) {
+    SCOPED_TRACE(tablet ? "a tablet" : "a phone");
+    if (tablet) {
+      glView->setFrameSize(768, 1024);
+      glView->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    }
+    const Size win = Director::getInstance()->getWinSize();
+    auto* root = MonsterCardRootLayer::create();
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("card_ui.plist"));
+    const int tabs[] = {MonsterCardRootLayer::kCardTab, MonsterCardRootLayer::kMosaicTab, MonsterCardRootLayer::kCastingTab};
+    for (int i = 0; i < 3; ++i) {
+      const int tab = tabs[i];
+      Node* menu = root->getTabItem(tab)->getParent();
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->getPosition(), Vec2(win.width / 2 - 224 + 165 * static_cast<float>(i), tablet ? 101 : 63)) << tab;
+    }
+    Node* backdrop = nullptr;
+    for (Node* child : root->getChildren()) {
+      auto* sprite = dynamic_cast<Sprite*>(child);
+      if (showsFrame(sprite, "ui_card_bg_0.png")) backdrop = sprite;
+    }
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_FLOAT_EQ(backdrop->getScaleY(), tablet ? 1.0f : win.height / 1136);
+    root->release();
+    _driver.step();  // the autorelease pool lets it go
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("card_ui.plist")) << "unloaded with the root";
+    EXPECT_EQ(cache->getSpriteFrameByName("ui_card_bg_0.png"), nullptr);
+  }
+  glView->setFrameSize(frame.width, frame.height);
+  glView->setDesignResolutionSize(design.width, design.height, policy);
+}
+
 // The collection's layout by its rules: three owned cards fill two rows of two columns (246 and
 // 310 apart) below a divider at depth 31, the missing section's divider at 52 + 2 x 310 + 21;
 // active decks in their keys' numeric order, 229 apart below their title; a list taller than its
@@ -763,6 +915,11 @@ TEST_F(CardScreens, TheCollectionLaysOutItsSectionsAndDecksByTheirPitches)
   EXPECT_FLOAT_EQ(view->getPositionX(), 59);
 
   EXPECT_FLOAT_EQ(findNode(list, "ownedHeader")->getPositionY(), -31);
+  // Header texts stand at the centre of their divider.
+  Node* divider = findNode(list, "ownedHeader");
+  ASSERT_EQ(divider->getChildrenCount(), 1);
+  EXPECT_EQ(divider->getChildren().at(0)->getPosition(),
+            Vec2(divider->getContentSize().width / 2, divider->getContentSize().height / 2));
   std::vector<Vec2> owned;
   for (auto* cell : findAll<MonsterCardDetailsCell>(list)) {
     if (cell->getCard()->isOwned) owned.push_back(cell->getPosition());
@@ -800,6 +957,38 @@ TEST_F(CardScreens, TheCollectionLaysOutItsSectionsAndDecksByTheirPitches)
   }
   // The first group's title follows the three active rows.
   EXPECT_FLOAT_EQ(findNode(list, "title560004")->getPositionY(), -(64 + 3 * 229 + 27));
+}
+
+// On a tablet whose window is shorter than the 1136 design height the panel shrinks to fit; a
+// phone keeps it whole.
+TEST_F(CardScreens, ATabletShorterThanTheDesignShrinksTheCollectionPanel)
+{
+  GLView* glView = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(glView, nullptr);
+  const Size frame = glView->getFrameSize();
+  const Size design = glView->getDesignResolutionSize();
+  const ResolutionPolicy policy = glView->getResolutionPolicy();
+  struct Case {
+    const char* what;
+    Size frame;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"a tablet", Size(768, 1024), true}, Case{"a tall phone", Size(1125, 2436), false}}) {
+    SCOPED_TRACE(c.what);
+    glView->setFrameSize(c.frame.width, c.frame.height);
+    glView->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    auto* page = MonsterCardLayer::create(1.0f);
+    ASSERT_NE(page, nullptr);
+    if (c.shrinks) {
+      ASSERT_LT(height, 1136.0f);
+      EXPECT_FLOAT_EQ(page->getPanel()->getScale(), height / 1136.0f);
+    } else {
+      EXPECT_FLOAT_EQ(page->getPanel()->getScale(), 1.0f);
+    }
+  }
+  glView->setFrameSize(frame.width, frame.height);
+  glView->setDesignResolutionSize(design.width, design.height, policy);
 }
 
 // The mosaic page by its rules: page tabs 60.5 apart from x 156 at y 527, with the lock images
@@ -1321,6 +1510,80 @@ TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShow
   test_support::useLocale(test_support::kEnglish.locale);
   AppDelegate::setResourceSearchPaths();
   LocalString::reset();
+}
+
+// The page's layout by its rules: each element row shows its attack and defence, "???" and faded
+// icons while the monster is not met, the first row beside the name and each next one 38 below;
+// the defence line stands under the speed grade, right-aligned with it; the weakness sits 73 below
+// the banner's middle, with its icon centred with it on the name; a boss takes its own size and
+// offset from the background.
+TEST_F(CodexPage, RowsWeaknessAndTheBossPoseStandByTheirRules)
+{
+  GameController::getInstance()->setChooseVornMode(1);
+  MonsterManager::getInstance()->createMonsterTable();
+  MonsterManager::getInstance()->loadMonsters();
+  for (const bool met : {false, true}) {
+    SCOPED_TRACE(met ? "met" : "not met");
+    if (met) MonsterManager::getInstance()->addKnownMonsterId(1, 1013, 1);
+    DocumentMonstersLayer* page = open(1013, 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->isMet(), met);
+    Sprite* banner = page->banner;
+    const Size b = banner->getContentSize();
+    Node* name = findNode(banner, "name");
+    ASSERT_NE(name, nullptr);
+    for (int k = 0; k < 5; ++k) {
+      Node* row = banner->getChildByTag(k);
+      ASSERT_NE(row, nullptr) << k;
+      EXPECT_EQ(row->getPosition(), Vec2(name->getPositionX() + 5, b.height / 2 + 127 - 38 * static_cast<float>(k))) << k;
+      auto* attack = dynamic_cast<Label*>(findNode(row, "ElementAttackValue"));
+      ASSERT_NE(attack, nullptr) << k;
+      if (!met) {
+        EXPECT_EQ(attack->getString(), "???") << k;
+        EXPECT_EQ(findNode(row, "ElementAttackIcon")->getOpacity(), 50) << k;
+      } else {
+        EXPECT_NE(attack->getString(), "???") << k;
+      }
+    }
+    Node* speed = findNode(banner, "speed");
+    Node* defence = findNode(banner, "defence");
+    ASSERT_TRUE(speed && defence);
+    EXPECT_FLOAT_EQ(defence->getBoundingBox().getMaxX(), b.width - 62);
+    EXPECT_FLOAT_EQ(defence->getPositionY(),
+                    speed->getPositionY() - speed->getBoundingBox().size.height / 2 - defence->getBoundingBox().size.height / 2);
+    Node* weakness = findNode(banner, "weakness");
+    ASSERT_NE(weakness, nullptr);
+    EXPECT_FLOAT_EQ(weakness->getPositionY(), b.height / 2 - 73);
+    Node* icon = findNode(banner, "weakIcon");
+    if (!met) {
+      EXPECT_EQ(icon, nullptr);
+      EXPECT_FLOAT_EQ(weakness->getPositionX(), name->getPositionX());
+    } else {
+      ASSERT_NE(icon, nullptr) << "1013's weak point is fire";
+      const float iconWidth = icon->getBoundingBox().size.width;
+      EXPECT_FLOAT_EQ(weakness->getPositionX(), name->getPositionX() - iconWidth / 2);
+      EXPECT_FLOAT_EQ(icon->getPositionX(),
+                      weakness->getPositionX() + weakness->getBoundingBox().size.width / 2 + icon->getContentSize().width / 2);
+    }
+  }
+  // Boss 5003 is drawn at 0.85, 20 left of and 50 below the background's centre; 1013 at 1.3 and 50 below.
+  const struct {
+    int id;
+    int difficulty;
+    float scale;
+    Vec2 offset;
+  } poses[] = {{5003, 2, 0.85f, Vec2(-20, -50)}, {1013, 1, 1.3f, Vec2(0, -50)}, {5102, 3, 0.75f, Vec2(-50, -20)}};
+  for (const auto& c : poses) {
+    SCOPED_TRACE(c.id);
+    DocumentMonstersLayer* page = open(c.id, c.difficulty);
+    ASSERT_NE(page, nullptr);
+    Node* monster = page->banner->getChildByTag(DocumentMonstersLayer::TAG_DOCUMENT_MONSTER);
+    ASSERT_NE(monster, nullptr);
+    auto* record = dynamic_cast<MonsterBase*>(monster);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->modelScale, c.scale);
+    EXPECT_EQ(monster->getPosition(), Vec2(146, page->banner->getContentSize().height / 2 + 120) + c.offset);
+  }
 }
 
 TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)

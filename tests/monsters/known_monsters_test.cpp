@@ -81,6 +81,16 @@ TEST_F(KnownMonsters, EachDifficultyListsItsIdRangeInCodexOrder)
     sorted.push_back(static_cast<cocos2d::__String*>(id)->getCString());
   }
   EXPECT_EQ(sorted, (std::vector<std::string>{"1013", "5001", "1024", "5002", "1026"}));
+  // Bosses are the ids 5000 to 9999: a boss at position (id mod 100) x 12 + 1, any other id at id mod 100.
+  struct OrderCase {
+    int first;
+    int second;
+    bool before;
+  };
+  const OrderCase edges[] = {{9901, 1050, true}, {1050, 10001, true}, {1050, 5000, false}, {1050, 4901, true}};
+  for (const OrderCase& c : edges) {
+    EXPECT_EQ(compareCodexOrder(c.first, c.second), c.before) << c.first << " before " << c.second;
+  }
 }
 
 TEST_F(KnownMonsters, ATableFromBeforeTheFourthDifficultyGainsItsColumnAtZero)

@@ -2,6 +2,7 @@
 #include "MonsterTestSupport.h"
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
+#include "../support/PlainApplication.h"
 
 #include "actors/MonsterBase.h"
 #include "monsters/MonsterManager.h"
@@ -11,6 +12,8 @@
 #include "cocos2d/base/String.h"
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <set>
 
 using namespace monstertest;
@@ -187,6 +190,62 @@ TEST_F(MonsterCreation, SkeletonFilesFollowTheModelTable)
   EXPECT_FALSE(MonsterManager::isHidingMonster(1016));
   for (int id : {1018, 1034, 1060, 300018, 300034, 300060}) EXPECT_TRUE(MonsterManager::isSpecialMonster(id)) << id;
   for (int id : {1012, 1019, 300019}) EXPECT_FALSE(MonsterManager::isSpecialMonster(id)) << id;
+}
+
+// Each difficulty of the normal mode reads its own file; the fourth is no copy of the third (the
+// second is the fixture's, tested above).
+TEST_F(MonsterCreation, EachNormalDifficultyReadsItsOwnTable)
+{
+  for (const int difficulty : {1, 3, 4}) {
+    SCOPED_TRACE(difficulty);
+    cocos2d::__Dictionary* table = manager()->getMonsterDictionary(1, difficulty);
+    ASSERT_NE(table, nullptr);
+    const std::string file = "monstersAttribute_" + std::to_string(difficulty) + ".plist";
+    cocos2d::__Dictionary* own = cocos2d::__Dictionary::createWithContentsOfFile(file.c_str());
+    ASSERT_NE(own, nullptr);
+    auto hpOf = [](cocos2d::__Dictionary* from) {
+      auto* entry = dynamic_cast<cocos2d::__Dictionary*>(from->objectForKey("1001"));
+      auto* grades = entry ? dynamic_cast<cocos2d::__Array*>(entry->objectForKey("hp")) : nullptr;
+      return grades ? static_cast<cocos2d::__String*>(grades->getObjectAtIndex(0))->intValue() : -1;
+    };
+    EXPECT_EQ(table->count(), own->count());
+    EXPECT_EQ(hpOf(table), hpOf(own));
+    MonsterBase* monster = manager()->createMonster(1, 1001, difficulty, 0);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->maxHp, hpOf(own));
+  }
+  EXPECT_NE(manager()->createMonster(1, 1001, 4, 0)->maxHp, manager()->createMonster(1, 1001, 3, 0)->maxHp);
+}
+
+// In simplified Chinese the walking bird and the eye demon take their own models; nothing else changes.
+TEST_F(MonsterCreation, SimplifiedChineseTakesTheTwoChineseModels)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  struct LanguageCase {
+    const char* language;
+    int id;
+    const char* json;
+  };
+  const LanguageCase cases[] = {
+      {"zh", 1019, "monster_walking_bird_cn.json"},   {"zh", 1041, "monster_eye_demon_cn%s.json"},
+      {"zh", 1018, "monster_wood_elf%s.json"},        {"en", 1019, "monster_walking_bird.json"},
+      {"en", 1041, "monster_eye_demon%s.json"},       {"zh-Hant", 1019, "monster_walking_bird.json"},
+  };
+  for (const LanguageCase& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.id));
+    setenv("VORN_LANGUAGE", c.language, 1);
+    MonsterBase* monster = MonsterBase::create();
+    monster->monsterId = c.id;
+    manager()->setMonsterModel(monster);
+    EXPECT_EQ(textOf(monster->getSkeletonJsonFile()), c.json);
+    const std::string atlas = std::string(c.json).replace(std::string(c.json).rfind(".json"), 5, ".atlas");
+    EXPECT_EQ(textOf(monster->getSkeletonAtlasFile()), atlas);
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 // A skeleton name formatted as the monster view does (a "%s" in it takes the variant).

@@ -2,6 +2,7 @@
 // lifting on the 5 x 5 board, what a board grants, the board check, and the drawings' own rules.
 #include "RuneTestSupport.h"
 
+#include "data/RandomSource.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "runeblocks/TetrisMosaicNode.h"
@@ -77,6 +78,80 @@ TEST_F(RuneRules, ANewBlockDrawsItsColoursOnceAndAReloadKeepsThem)
   EXPECT_EQ(game()->getMaxHaveIdFromDb(), haveId) << "the have-id counter is saved with the block";
 }
 
+// A new block's colours are the random source's draws from 1 to 4, one per filled cell in text
+// order; a stored text gives a colour only to a cell of exactly two pieces; the width is that of
+// the last row.
+TEST_F(RuneRules, ShapesTakeTheirColoursAndTheLastRowsWidth)
+{
+  const uint64_t seed = 23;
+  RandomSource::getInstance()->seed(seed);
+  RandomSource replay(seed);
+  TetrisData fresh;
+  fresh.blockPosition = "1,1,1,1,1|1,0,1,1,1|1,1,1,1,1";
+  fresh.initShape();
+  std::string expected;
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 5; ++c) {
+      const bool filled = !(r == 2 && c == 2);
+      const int colour = filled ? replay.getRandomNum(1, 4) : 0;
+      EXPECT_EQ(fresh.colourAt(r, c), colour) << r << "," << c;
+      if (!expected.empty()) expected += c == 1 ? "|" : ",";
+      expected += filled ? "1;" + std::to_string(colour) : "0";
+    }
+  }
+  EXPECT_EQ(fresh.attributeStr, expected);
+  struct ShapeCase {
+    const char* pattern;
+    const char* stored;
+    int rows, cols;
+    std::map<std::pair<int, int>, int> colours;
+  };
+  const ShapeCase cases[] = {
+      {"1,1|1", "1;2,1;3|1;4", 2, 1, {{{1, 1}, 2}, {{1, 2}, 3}, {{2, 1}, 4}}},
+      {"1|1,1", "1;2|1;3,1;4", 2, 2, {{{1, 1}, 2}, {{2, 1}, 3}, {{2, 2}, 4}}},
+      {"1,1|0,1", "1;2;3,1;4|0,1;1;", 2, 2, {{{1, 1}, 0}, {{1, 2}, 4}, {{2, 1}, 0}, {{2, 2}, 1}}},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TetrisData stored;
+    stored.blockPosition = c.pattern;
+    stored.attributeStr = c.stored;
+    stored.initShape();
+    EXPECT_EQ(stored.rowNum, c.rows);
+    EXPECT_EQ(stored.colNum, c.cols);
+    EXPECT_EQ(stored.blockMap, c.colours);
+    EXPECT_EQ(stored.attributeStr, c.stored) << "a stored block never draws again";
+  }
+}
+
+// The bag holds 500 loose blocks; a block laid on a drawing takes no room.
+TEST_F(RuneRules, TheBagHoldsFiveHundredLooseBlocks)
+{
+  ASSERT_EQ(tetris()->addTetris(std::vector<int>(499, kSingle)).size(), 499u);
+  closeAwardTips();
+  EXPECT_EQ(tetris()->getBagFreeSpace(), 1);
+  TetrisData* last = block(kSingle);
+  EXPECT_EQ(tetris()->getBagTetrisCount(), 500);
+  EXPECT_EQ(tetris()->getBagFreeSpace(), 0);
+  ASSERT_TRUE(drawings()->placeTetris(last, 0, 0));
+  EXPECT_EQ(tetris()->getBagFreeSpace(), 1);
+}
+
+// The colours on the equipped board count the cells that a block covers; with no drawing to
+// work on all four stay 0.
+TEST_F(RuneRules, TheColourCountsAreTheCoveredCellsOfTheWorkedDrawing)
+{
+  setBoard({{{1, 1}, {901, 1}}, {{1, 2}, {901, 1}}, {{2, 2}, {902, 4}}, {{3, 3}, {0, 3}}, {{4, 4}, {903, 0}}});
+  EXPECT_EQ(drawings()->getColorCounts(), (std::map<int, int>{{1, 2}, {2, 0}, {3, 0}, {4, 1}}));
+  drawings()->setDrawingType(DrawingManager::kRacePage);
+  EXPECT_EQ(drawings()->getColorCounts(), (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}))
+      << "the race drawing's board is empty";
+  drawings()->setDrawingType(DrawingManager::kOrdinaryPage);
+  drawings()->equipDrawing(kOrdinary);  // taken off: no ordinary drawing to work on
+  ASSERT_EQ(board(), nullptr);
+  EXPECT_EQ(drawings()->getColorCounts(), (std::map<int, int>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+}
+
 TEST_F(RuneRules, TheBagListsLooseBlocksByRarityAndColour)
 {
   TetrisData* blue = block(kSquare, {2});
@@ -146,6 +221,10 @@ TEST_F(RuneRules, AMoveWhereTheBlockDoesNotFitLiftsItIntoTheBag)
   EXPECT_EQ(square->equipDrawingId, 0);
   EXPECT_EQ(storedDrawingOf(square), 0);
   EXPECT_EQ(tetris()->getBagTetris(7, 5), std::vector<TetrisData*>{square});
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  EXPECT_EQ(buffs->findBuff(kColourBuff[0]), nullptr) << "the lifted block's buffs left with it";
+  ASSERT_NE(buffs->findBuff(kColourBuff[1]), nullptr);
+  EXPECT_EQ(buffs->findBuff(kColourBuff[1])->stackCount, 1);
   // Moved within its own cells: the block may overlap where it was.
   ASSERT_TRUE(drawings()->placeTetris(square, 1, 1));
   EXPECT_TRUE(drawings()->placeTetris(square, 1, 2));
@@ -255,6 +334,19 @@ TEST_F(RuneRules, OneOrdinaryDrawingIsEquippedAndTheRaceDrawingCountsForRaceSeve
   EXPECT_EQ(ids(drawings()->getActiveDrawings()), (std::vector<int>{kOrdinary}));
   EXPECT_EQ(ids(drawings()->getShownDrawings()).size(), 4u);
   drawings()->setDrawingType(DrawingManager::kRacePage);
+  EXPECT_EQ(board()->drawingId, kRace);
+  // The race page works on the race drawing only, and only while it is owned and equipped.
+  DrawingData unowned = *drawings()->getDrawing(kRace);
+  unowned.isActivation = 0;
+  unowned.isEquip = 0;
+  ASSERT_TRUE(DataController::excSqlVec(DrawingData::getUpdateSql(unowned)));
+  drawings()->loadData();
+  EXPECT_EQ(board(), nullptr);
+  unowned.isActivation = 1;
+  unowned.isEquip = 1;
+  ASSERT_TRUE(DataController::excSqlVec(DrawingData::getUpdateSql(unowned)));
+  drawings()->loadData();
+  ASSERT_NE(board(), nullptr);
   EXPECT_EQ(board()->drawingId, kRace);
   races->unlockRace(7);
   races->setRaceInUse(7);

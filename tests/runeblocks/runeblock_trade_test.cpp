@@ -100,6 +100,38 @@ TEST_F(RuneTrade, ARateIsTheChanceOutOfTenThousand)
   }
 }
 
+// At the edge: a rate equal to the draw succeeds, one below it fails.
+TEST_F(RuneTrade, ARateEqualToTheDrawSucceeds)
+{
+  const uint64_t seed = seedDrawingAbove(1);
+  const int d = Replay(seed).draw(1, TetrisManager::kSuccessScale);
+  for (const auto& [rate, outcome] : {std::pair{d, TetrisManager::Outcome::Succeeded}, {d - 1, TetrisManager::Outcome::Failed}}) {
+    SCOPED_TRACE(rate);
+    cocos2d::ValueMap table = fixtureBlocks();
+    table["5"] = blockType(1, "1", rate, 0);
+    tetris()->setTetrisPlist(table);
+    const std::vector<TetrisData*> three = {block(5), block(kSingle), block(kSingle)};
+    RandomSource::getInstance()->seed(seed);
+    EXPECT_EQ(tetris()->compoundTetris(three), outcome);
+    ASSERT_TRUE(tetris()->removeTetris(tetris()->getAllTetris()));
+  }
+}
+
+// A cost written below zero is charged by its size; the first block's cost is the one paid.
+TEST_F(RuneTrade, ANegativeCostIsChargedByItsSize)
+{
+  cocos2d::ValueMap table = fixtureBlocks();
+  table["5"] = blockType(1, "1", 10000, -6);
+  tetris()->setTetrisPlist(table);
+  setBalances(0, 5, 0, 0);
+  const std::vector<TetrisData*> poor = {block(5), block(kHook), block(kSingle)};
+  EXPECT_EQ(tetris()->compoundTetris(poor), TetrisManager::Outcome::CannotPay);
+  EXPECT_EQ(diamonds(), 5);
+  setBalances(0, 10, 0, 0);
+  EXPECT_EQ(tetris()->compoundTetris(poor), TetrisManager::Outcome::Succeeded);
+  EXPECT_EQ(diamonds(), 4) << "6 taken, not the hook's 5";
+}
+
 TEST_F(RuneTrade, ASynthesisThePlayerCannotPayChangesNothing)
 {
   setBalances(0, 4, 0, 0);
@@ -134,6 +166,31 @@ TEST_F(RuneTrade, ATransferTradesTwoBlocksForANewOneOfTheSameRarity)
   EXPECT_EQ(refreshes.count, 1);
   EXPECT_FALSE(tetris()->transTetris({made})) << "one is not two";
   EXPECT_EQ(refreshes.count, 1);
+  // The first block's rarity decides what is made.
+  for (const auto& [firstType, rarity] : {std::pair{kSingle, 1}, {kBar, 2}}) {
+    SCOPED_TRACE(firstType);
+    TetrisData* first = block(firstType);
+    TetrisData* second = block(firstType == kSingle ? kBar : kSingle);
+    const int next = game()->getMaxHaveId() + 1;
+    ASSERT_TRUE(tetris()->transTetris({first, second}));
+    ASSERT_NE(tetris()->getTetrisByHaveId(next), nullptr);
+    EXPECT_EQ(tetris()->getTetrisByHaveId(next)->rare, rarity);
+  }
+}
+
+// Lists longer than the trade takes do nothing at all.
+TEST_F(RuneTrade, TooManyBlocksTradeNothing)
+{
+  setBalances(0, 30, 0, 0);
+  const std::vector<TetrisData*> four = {block(kSquare), block(kSingle), block(kSingle), block(kSingle)};
+  const auto ids = allHaveIds();
+  RefreshCount refreshes;
+  EXPECT_EQ(tetris()->compoundTetris(four), TetrisManager::Outcome::NotActed);
+  EXPECT_FALSE(tetris()->transTetris({four[0], four[1], four[2]}));
+  EXPECT_EQ(allHaveIds(), ids);
+  EXPECT_EQ(storedBlocks(), 4);
+  EXPECT_EQ(diamonds(), 30);
+  EXPECT_EQ(refreshes.count, 0);
 }
 
 TEST_F(RuneTrade, AnItemGrantsARandomBlockOfItsRarity)

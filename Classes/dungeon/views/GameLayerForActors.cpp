@@ -1,11 +1,13 @@
 #include "dungeon/views/GameLayerForActors.h"
 
+#include "dungeon/model/FloorConstants.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
+#include "state/GameController.h"
 
 namespace {
 
@@ -52,6 +54,13 @@ void GameLayerForActors::unfoldTaskNotes()
 {
   GameLayer* layer = GameLayer::getInstance();
   if (DungeonNotesPanel* notes = layer ? layer->getNotesPanel() : nullptr) notes->unfoldPanel();
+}
+
+void GameLayerForActors::heroStartedWalking()
+{
+  const int floor = GameController::getInstance()->getCurrentFloor();
+  if (floor != FloorConstants::kTavernFloor && floor != FloorConstants::kGhostIslandFloor) return;
+  if (GameUiLayer* ui = hud()) ui->closeNpcOptions();
 }
 
 void GameLayerForActors::followHero()

@@ -14,6 +14,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void disableControl() override;
   void refreshItemBar() override;
   void unfoldTaskNotes() override;
+  void heroStartedWalking() override;
 
   void followHero() override;
   void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset) override;

@@ -72,6 +72,7 @@ GameUiLayer* GameUiLayer::create(GameUiInterface* owner)
 
 GameUiLayer::~GameUiLayer()
 {
+  *_alive = false;
   if (itembar::touchControls() == this) itembar::setTouchControls(nullptr);
   removeTapMarker();
   removeGuidePoint();

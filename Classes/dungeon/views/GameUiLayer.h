@@ -6,6 +6,7 @@
 #include "cocos2d/scene/Layer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GameUiInterface;
@@ -126,6 +127,8 @@ class GameUiLayer : public cocos2d::Layer, public itembar::TouchControls {
   cocos2d::Node* _npcAnchor = nullptr;
   spine::SkeletonAnimation* _npcPanel = nullptr;
   spine::SkeletonAnimation* _guideMarker = nullptr;
+  // Cleared when the layer goes: a guide finishing later leaves it alone.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
   GameUiInterface* _owner = nullptr;
   bool _controlEnabled = true;

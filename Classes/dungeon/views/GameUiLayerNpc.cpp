@@ -175,7 +175,12 @@ void GameUiLayer::translateEnd()
   }
   showGuidePoint(guide);
   const Vec2 point = _guideMarker ? guide : Vec2::ZERO;
-  runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([point] { GuideHooks::showNoviceGuide(kTapGuide, point); }),
+  // The guide's end takes the marker away.
+  runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this, point] {
+                               GuideHooks::showNoviceGuide(kTapGuide, point, [this, alive = _alive] {
+                                 if (*alive) removeGuidePoint();
+                               });
+                             }),
                              nullptr));
 }
 

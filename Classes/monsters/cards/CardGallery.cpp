@@ -25,6 +25,7 @@ void useSample()
 {
   MonsterCardManager* cards = MonsterCardManager::getInstance();
   cards->setClock([] { return kSampleTime; });
+  cards->setDeviceClock([] { return kSampleTime; });
   cardui::setTimeRequester([](std::function<void(bool)> answer) { answer(true); });
   MonsterCardManager::StoredState state;
   state.level = 9;

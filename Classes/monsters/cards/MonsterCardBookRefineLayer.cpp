@@ -88,10 +88,14 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
   barBack->setAnchorPoint(Vec2(0, 0.5f));
   barBack->setPosition(badge->getPositionX() - 15, badge->getPositionY());
   _panel->addChild(barBack);
-  Sprite* bar = cardui::sprite("ui_card_splitline_05.png");
+  // Filled from the left by the share of the level's need.
+  auto* bar = ProgressTimer::create(cardui::sprite("ui_card_splitline_05.png"));
   bar->setName("expBar");
+  bar->setType(ProgressTimer::Type::BAR);
   bar->setAnchorPoint(Vec2(0, 0.5f));
-  bar->setScaleX(percent / 100);
+  bar->setMidpoint(Vec2::ZERO);
+  bar->setBarChangeRate(Vec2(1.0f, 0.0f));
+  bar->setPercentage(percent);
   bar->setPosition(barBack->getPositionX() + barBack->getContentSize().width / 2 - bar->getContentSize().width / 2,
                    barBack->getPositionY() - 1.5f);
   _panel->addChild(bar);
@@ -177,6 +181,8 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
     _panel->addChild(price, 1);
     Label* gain = cardui::label("font_text_content.fnt", cardui::formatText(side.expText, cardtables::intOf(row, side.exp)),
                                 0.55f, Color3B(78, 61, 22));
+    gain->setAlignment(TextHAlignment::CENTER);
+    gain->setMaxLineWidth(160 / 0.55f);
     gain->setPosition(side.x, 43);
     _panel->addChild(gain);
   }

@@ -4,6 +4,7 @@
 #include "monsters/cards/MonsterCardDeckCell.h"
 #include "monsters/cards/MonsterCardDetailsCell.h"
 #include "monsters/cards/MonsterCardManager.h"
+#include "net/ScreenKind.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ constexpr float kDeckListWidth = 540;
 constexpr float kCellPitchX = 246;
 constexpr float kCellPitchY = 310;
 constexpr float kDeckPitch = 229;
+constexpr float kDesignHeight = 1136;
 constexpr int kListGuide = 1000071;
 constexpr int kCardTabGuide = 1000066;
 
@@ -57,6 +59,9 @@ void MonsterCardLayer::createView()
   _panel = Node::create();
   _panel->setContentSize(Size(kPanelWidth, 940 * _heightScale));
   setContentSize(_panel->getContentSize());
+  // A tablet's window shorter than the design height shrinks the panel to fit.
+  const float windowHeight = Director::getInstance()->getWinSize().height;
+  if (isIPadScreen() && windowHeight < kDesignHeight) _panel->setScale(windowHeight / kDesignHeight);
   addChild(_panel);
   auto makeTab = [](const char* normal, const char* shown, std::function<void()> onTap) {
     auto* item = MenuItemSprite::create(cardui::sprite(normal), cardui::sprite(normal), cardui::sprite(shown),
@@ -152,7 +157,7 @@ float MonsterCardLayer::addCardSection(std::vector<CardPtr> cards, const std::st
   _listContainer->addChild(divider);
   depth += 21;
   Label* header = cardui::label("font_text_content.fnt", cardui::text(headerId), 0.85f, cardui::kDark);
-  header->setPosition(divider->getContentSize().width / 2, divider->getContentSize().height / 2 + 14);
+  header->setPosition(divider->getContentSize().width / 2, divider->getContentSize().height / 2);
   divider->addChild(header);
   if (cards.size() >= 2) {
     std::stable_sort(cards.begin(), cards.end(), [owned](const CardPtr& a, const CardPtr& b) {

@@ -23,6 +23,7 @@ class MonsterCardLayer : public cocos2d::Node, public cocos2d::extension::Scroll
   void refreshView();
   int getMode() const { return _mode; }
   cocos2d::Layer* getList() const { return _listContainer; }
+  cocos2d::Node* getPanel() const { return _panel; }
   cocos2d::MenuItemSprite* getCardTab() const { return _cardTabButton; }
   cocos2d::MenuItemSprite* getDeckTab() const { return _deckTabButton; }
 

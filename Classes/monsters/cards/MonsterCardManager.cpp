@@ -1,6 +1,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 
 #include "data/DataController.h"
+#include "data/DeviceClock.h"
 #include "monsters/cards/CardBuffSource.h"
 #include "data/RandomSource.h"
 #include "data/TableRange.h"
@@ -51,7 +52,7 @@ void MonsterCardManager::resetInstance()
 }
 
 MonsterCardManager::MonsterCardManager()
-    : _clock([] { return static_cast<long long>(DataController::getNetworkTime()); })
+    : _clock([] { return static_cast<long long>(DataController::getNetworkTime()); }), _deviceClock(deviceClockSeconds)
 {
   loadTables();
   // The collection grants its buffs through the buff manager's features source.
@@ -63,6 +64,11 @@ MonsterCardManager::~MonsterCardManager() = default;
 void MonsterCardManager::setClock(std::function<long long()> clock)
 {
   _clock = clock ? std::move(clock) : [] { return static_cast<long long>(DataController::getNetworkTime()); };
+}
+
+void MonsterCardManager::setDeviceClock(std::function<long long()> clock)
+{
+  _deviceClock = clock ? std::move(clock) : std::function<long long()>(deviceClockSeconds);
 }
 
 void MonsterCardManager::loadTables()

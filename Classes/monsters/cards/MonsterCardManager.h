@@ -30,6 +30,10 @@ class MonsterCardManager : public cocos2d::Node {
   // The clock of the timed rules (seconds of the network clock); the stored network time by default.
   void setClock(std::function<long long()> clock);
   long long now() const { return _clock(); }
+  // The device's clock, which tells a running casting from an ended one on the casting page; the
+  // system clock by default.
+  void setDeviceClock(std::function<long long()> clock);
+  long long deviceNow() const { return _deviceClock(); }
 
   // --- Tables (read-only) ---
   cocos2d::ValueMap refineMap;
@@ -155,6 +159,7 @@ class MonsterCardManager : public cocos2d::Node {
   static void dispatch(const char* event);
 
   std::function<long long()> _clock;
+  std::function<long long()> _deviceClock;
   bool _loaded = false;
   int _level = 1;
   int _exp = 0;

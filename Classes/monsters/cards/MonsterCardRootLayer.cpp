@@ -6,6 +6,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCardMosaicLayer.h"
 #include "monsters/cards/MonsterCastingCardLayer.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "ui/HelperLayer.h"
 
@@ -15,6 +16,7 @@ USING_NS_CC;
 
 namespace {
 constexpr int kHelpPage = 16;
+constexpr const char* kCardSheet = "card_ui.plist";
 
 Label* currencyLabel(int amount)
 {
@@ -38,7 +40,15 @@ MenuItemSprite* scaledButton(const std::string& frame, const std::function<void(
 }
 }  // namespace
 
-MonsterCardRootLayer::MonsterCardRootLayer() { cardui::loadSheets(); }
+MonsterCardRootLayer::MonsterCardRootLayer()
+{
+  // The tab buttons' frames live in the card sheet here.
+  auto* cache = SpriteFrameCache::getInstance();
+  for (const char* sheet : {kCardSheet, "camp_general_iapshop.plist", "ui_tips.plist", "general_ui_symbol.plist"}) {
+    cache->addSpriteFramesWithFile(sheet);
+  }
+  cardui::loadSheets();
+}
 
 MonsterCardRootLayer* MonsterCardRootLayer::create()
 {
@@ -47,6 +57,7 @@ MonsterCardRootLayer* MonsterCardRootLayer::create()
 
 MonsterCardRootLayer::~MonsterCardRootLayer()
 {
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kCardSheet);
   auto* dispatcher = Director::getInstance()->getEventDispatcher();
   if (_diamondListener) dispatcher->removeEventListener(_diamondListener);
   if (_goldListener) dispatcher->removeEventListener(_goldListener);
@@ -77,7 +88,8 @@ void MonsterCardRootLayer::createView()
 
   Sprite* background = cardui::sprite("ui_card_bg_0.png");
   background->setPosition(win.width / 2, win.height / 2);
-  background->setScaleY(win.height / 1136);
+  const bool tablet = isIPadScreen();
+  if (!tablet) background->setScaleY(win.height / 1136);
   addChild(background);
   Sprite* top = cardui::sprite("ui_card_bg_up.png");
   top->setAnchorPoint(Vec2(0.5f, 0));
@@ -130,14 +142,14 @@ void MonsterCardRootLayer::createView()
   bottom->setAnchorPoint(Vec2(0.5f, 0));
   bottom->setPosition(win.width / 2, 0);
   addChild(bottom);
-  float tabX = win.width / 2 - 224 + 59;
+  float tabX = win.width / 2 - 224;
   for (const auto& tab : tabs) {
     const int value = tab.tab;
     *tab.item = MenuItemSprite::create(cardui::sprite(tab.normal), cardui::sprite(tab.normal), cardui::sprite(tab.shown),
                                        [this, value](Ref*) { showTab(value); });
     (*tab.item)->setName(StringUtils::format("tab%d", value));
     auto* menu = Menu::createWithItem(*tab.item);
-    menu->setPosition(tabX, 63 + bottomInset);
+    menu->setPosition(tabX, (tablet ? 101 : 63) + bottomInset);
     addChild(menu, 2);
     tabX += 165;
   }

@@ -48,8 +48,13 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
         break;
       }
     }
+    // The row and its slot are greyed.
+    const auto& grey = GameController::getInstance()->getColorMatrix();
+    background->setFilterMat(grey);
     for (const char* frame : {"ui_card_cardslot_01.png", "ui_card_cardslot_03.png", "ui_home_lock.png"}) {
       auto* part = cardui::filterSprite(frame);
+      part->setName(frame);
+      part->setFilterMat(grey);
       part->setPosition(slotAt);
       addChild(part);
     }
@@ -63,16 +68,20 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
 
   const CardPtr card = cards()->getCardById(_casting->cardId);
   if (card) {
-    // Running and ended castings are told apart by the server time only.
-    _state = _casting->endTime == 0 ? kIdle : (cards()->now() < _casting->endTime ? kCasting : kEnded);
+    // The device clock tells a running casting from an ended one; the countdown and the collect
+    // go by the server time.
+    _state = _casting->endTime == 0 ? kIdle : (cards()->deviceNow() < _casting->endTime ? kCasting : kEnded);
   }
   Menu* slot = cardui::button("ui_card_cardslot_01.png", "slot", [this] { chooseCard(); });
   slot->setPosition(slotAt);
   addChild(slot);
+  for (const char* frame : {"ui_card_cardslot_03.png", "ui_card_btn_jia.png"}) {
+    Sprite* part = cardui::sprite(frame);
+    part->setName(frame);
+    part->setPosition(slotAt);
+    addChild(part, 1);
+  }
   if (!card) {
-    Sprite* plus = cardui::sprite("ui_card_btn_jia.png");
-    plus->setPosition(slotAt);
-    addChild(plus, 1);
     Label* hint = cardui::label("font_text_content.fnt", cardui::text("560014"), 0.6f, cardui::kBrown);
     hint->setName("emptyText");
     cardui::fitLabel(hint, 300, 90, 0.6f);

@@ -4,7 +4,10 @@
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCastingCardCell.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 
@@ -15,6 +18,7 @@ constexpr float kWidth = 612;
 constexpr float kListWidth = 500;
 constexpr float kListHeight = 480;
 constexpr float kRowPitch = 152;
+constexpr float kDesignHeight = 1136;
 constexpr int kRefineGuide = 1000069;
 constexpr int kSlotsGuide = 1000070;
 
@@ -69,6 +73,9 @@ void MonsterCastingCardLayer::showOffline()
 void MonsterCastingCardLayer::createView()
 {
   const Size size = _container->getContentSize();
+  // A tablet's window shorter than the design height shrinks the page to fit.
+  const float windowHeight = Director::getInstance()->getWinSize().height;
+  if (isIPadScreen() && windowHeight < kDesignHeight) _container->setScale(windowHeight / kDesignHeight);
   addChild(_container);
   _slotHolder = Node::create();
   _slotHolder->setAnchorPoint(Vec2::ZERO);
@@ -80,22 +87,26 @@ void MonsterCastingCardLayer::createView()
   _bookTitleLabel->setName("bookTitle");
   _bookTitleLabel->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2);
   strip->addChild(_bookTitleLabel);
-  Sprite* book = cardui::sprite("ui_card_book_01.png");
-  book->setPosition(size.width / 2, size.height - 240);
-  _container->addChild(book);
+  const Vec2 bookAt(size.width / 2, size.height - 240);
+  _bookSpine = spine::SkeletonAnimation::createWithFile("mostercard_bookclose.json", "mostercard_bookclose.atlas", 1.0f);
+  if (_bookSpine) {
+    _bookSpine->setPosition(bookAt);
+    _bookSpine->setAnimation(0, "idle", true);
+    _container->addChild(_bookSpine);
+  }
   Sprite* line = cardui::sprite("ui_card_line_02.png");
   line->setAnchorPoint(Vec2(0.5f, 0));
   line->setPosition(size.width / 2, 0);
   _container->addChild(line);
   Sprite* footer = cardui::sprite("ui_card_titlebg.png");
-  footer->setPosition(size.width / 2, line->getContentSize().height - 10 + footer->getContentSize().height / 2);
+  footer->setPosition(size.width / 2, line->getContentSize().height - 10);
   _container->addChild(footer);
   Label* rule = cardui::label("font_text_content.fnt", cardui::text("560020"), 0.85f, Color3B(255, 240, 204));
   cardui::fitLabel(rule, footer->getContentSize().width - 10, footer->getContentSize().height, 0.85f);
   rule->setPosition(footer->getContentSize().width / 2, footer->getContentSize().height / 2);
   footer->addChild(rule);
   _refineMenu = cardui::button("ui_card_btn_refine.png", "refine", [this] { clickRefine(); });
-  _refineMenu->setPosition(book->getPositionX() + 186, book->getPositionY());
+  _refineMenu->setPosition(bookAt.x + 186, bookAt.y);
   _container->addChild(_refineMenu);
   _listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
       MonsterCardManager::kCastingEvent, [this](EventCustom*) { refreshSlots(); });
