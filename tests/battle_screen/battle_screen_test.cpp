@@ -66,7 +66,10 @@ TEST_F(BattleScreenTest, MonsterBannerHealthBarAndBarsStandWhereTheirRulesPutThe
     ASSERT_NE(icon, nullptr) << i;
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(port.skills.at(i)->getIcon());
     ASSERT_NE(frame, nullptr) << port.skills.at(i)->getIcon();
-    EXPECT_EQ(icon->getSpriteFrame(), frame) << i;
+    // The picture the skill's frame names: the same texture and place (a reloaded sheet makes new
+    // frame objects of the same pictures).
+    EXPECT_EQ(icon->getTexture(), frame->getTexture()) << i;
+    EXPECT_TRUE(icon->getSpriteFrame()->getRect().equals(frame->getRect())) << i;
   }
   EXPECT_EQ(BattleLayer::current(), view);
   EXPECT_EQ(view->getLocalZOrder(), BattleLayer::kZOrder);

@@ -171,6 +171,8 @@ TEST_F(Tavern, ARecruitedRaceIsSetOffFromItsCardAndTrainedWithAStone)
 
 TEST_F(Tavern, TheBoxOpensTheRecruitViewAndOnlyATapOutsideClosesTheTavern)
 {
+  // The naga's price is 50 of home resource 93001, the gold of the main mode.
+  GameController::getInstance()->setGold(1, 0, false);
   BarLayer* tavern = openTavern();
   tavern->retain();
   EXPECT_TRUE(tavern->isReady());
@@ -191,7 +193,7 @@ TEST_F(Tavern, TheBoxOpensTheRecruitViewAndOnlyATapOutsideClosesTheTavern)
   }
   ASSERT_NE(cost, nullptr) << "the naga is bought with a home resource";
   EXPECT_EQ(static_cast<Label*>(cost)->getString(), "50");
-  EXPECT_EQ(cost->getColor(), Color3B(251, 11, 11)) << "none held";
+  EXPECT_EQ(cost->getColor(), Color3B(251, 11, 11)) << "no gold held";
   driver.tap(Vec2(3, 3));
   driver.step(2);
   EXPECT_EQ(view->getParent(), nullptr) << "a tap outside closes the view";
