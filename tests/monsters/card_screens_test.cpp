@@ -430,10 +430,12 @@ TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
   CastingData ended = *cards()->getCasting(3);
   auto* cell = MonsterCastingCardCell::create(3, cards()->getCasting(3));
   _scene->addChild(cell);
+  const size_t dialogs = findAll<TipsLayer>(scene()).size();
   cell->collect();
   _driver.step(2);
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
   EXPECT_EQ(cards()->getCasting(3)->endTime, ended.endTime);
+  EXPECT_EQ(findAll<TipsLayer>(scene()).size(), dialogs) << "a missing time stops silently";
 }
 
 TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
@@ -874,6 +876,30 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
   }
 }
 
+// A short iPad window shrinks the page by its height against 1136; a phone window keeps it whole.
+TEST_F(CardScreens, TheMosaicPageShrinksOnAShortIPadWindowOnly)
+{
+  GLView* view = _driver.getView();
+  struct Case {
+    const char* what;
+    Size frame;
+    bool tablet;
+  };
+  for (const Case& c : {Case{"an iPad", Size(768, 1024), true}, Case{"a phone", Size(640, 1136), false},
+                        Case{"a tall phone", Size(1125, 2436), false}}) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    MonsterCardMosaicLayer* page = MonsterCardMosaicLayer::create(1.0f);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getRoot(), nullptr);
+    EXPECT_FLOAT_EQ(page->getRoot()->getScale(), c.tablet ? height / 1136.0f : 1.0f);
+  }
+  view->setFrameSize(640, 1136);
+  view->setDesignResolutionSize(640, 1136, ResolutionPolicy::EXACT_FIT);
+}
+
 // A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
 // with the deck-completion title; a touch that moves 10 points is no tap.
 TEST_F(CardScreens, ADetailsCellStacksItsRowsByTheirCountAndTakesOnlyTaps)
@@ -969,6 +995,17 @@ TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
   auto* long_ = static_cast<Label*>(wordyRows.front()->getChildByName("desLabel"));
   ASSERT_GT(long_->getContentSize().width * 0.6f, 90.0f) << "text 560020 is a long one";
   EXPECT_NEAR(long_->getContentSize().width * long_->getScale(), 90.0f, 0.01f);
+
+  // One level before the last the brackets show the last level's values.
+  auto nextToLast = std::make_shared<CardData>(*card);
+  nextToLast->level = static_cast<int>(levels.size()) - 1;
+  std::vector<Node*> nextToLastRows;
+  cards()->createCardAttrLabels(nextToLastRows, nextToLast.get(), true);
+  const auto lastValues = GameController::split(levels.back().asString(), ";");
+  ASSERT_EQ(nextToLastRows.size(), lastValues.size());
+  for (size_t i = 0; i < nextToLastRows.size(); ++i) {
+    EXPECT_EQ(static_cast<Label*>(nextToLastRows[i]->getChildByName("nextLabel"))->getString(), "(" + lastValues[i] + ")");
+  }
 
   // At the card's last level the brackets show the value it has.
   auto last = std::make_shared<CardData>(*card);
@@ -1210,6 +1247,24 @@ TEST_P(CardScreenLanguages, EveryTabPassesTheScreenCheck)
     saveShot(StringUtils::format("cards_tab%d_%s", tab, GetParam().code));
     EXPECT_EQ(checkScreen(), "") << "tab " << tab;
   }
+}
+
+// The new-card banner: its own Chinese picture lower and further in, the common one elsewhere.
+TEST_P(CardScreenLanguages, TheNewCardBannerStandsByTheLanguage)
+{
+  const bool chinese = std::string(GetParam().code) == "zh";
+  // The game state reads the language when it is made.
+  GameController::destroyInstance();
+  ASSERT_EQ(GameController::getInstance()->getIsChinese(), chinese);
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card && card->isNew);
+  auto* cell = MonsterCardCell::create(card.get(), true, false);
+  auto* banner = dynamic_cast<Sprite*>(findNode(cell, "newBanner"));
+  ASSERT_NE(banner, nullptr);
+  const float width = cell->getContentSize().width;
+  EXPECT_EQ(banner->getPosition(), chinese ? Vec2(width - 36, 139) : Vec2(width - 10, 165));
+  const char* frame = chinese ? "banner_itemlist_newitem-cn.png" : "banner_itemlist_newitem.png";
+  EXPECT_TRUE(banner->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))) << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));

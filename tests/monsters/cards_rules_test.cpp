@@ -261,6 +261,13 @@ TEST_F(CardRules, DecksActivateWhenAllTheirCardsLieInTheMosaic)
   auto keys = cards()->getActiveDeckKeys();
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "4"}));
+
+  // Only a deck missing exactly one card marks it; a card not owned counts as missing.
+  storeAndLoad("13;1;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_FALSE(cards()->isLastMissingDeckCard(12)) << "decks 1 and 4 miss 11 and 12";
+  EXPECT_FALSE(cards()->isLastMissingDeckCard(11));
+  storeAndLoad("12;1;0;2;1,13;1;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_TRUE(cards()->isLastMissingDeckCard(11)) << "card 11 is not owned and the last one missing";
 }
 
 TEST_F(CardRules, MosaicCardsAndActiveDecksGrantSummedBuffs)
