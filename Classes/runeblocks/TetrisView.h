@@ -26,6 +26,8 @@ class TetrisView : public cocos2d::Node {
   void setCancelVisible(bool visible);
   bool isCancelVisible() const;
   cocos2d::Rect getClipRect() const;
+  // World location where the last claimed touch began.
+  const cocos2d::Vec2& getTouchStart() const { return _touchStart; }
   // The cells drawn, in drawing order (tests read them).
   cocos2d::Node* getCellHolder() const { return _holder; }
 
