@@ -980,6 +980,7 @@ TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
     const float width = des->getContentSize().width;
     EXPECT_NEAR(width * des->getScale(), std::min(90.0f, width * 0.6f), 0.01f) << i;
     const float y = des->getPositionY();
+    EXPECT_FLOAT_EQ(y, des->getContentSize().height / 2 * des->getScale()) << "half the drawn height";
     EXPECT_EQ(rows[i]->getChildByName("attrLabel")->getPosition(), Vec2(110, y));
     auto* nextLabel = static_cast<Label*>(rows[i]->getChildByName("nextLabel"));
     ASSERT_NE(nextLabel, nullptr);

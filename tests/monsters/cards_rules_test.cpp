@@ -175,11 +175,11 @@ TEST_F(CardRules, ACastingStartsErasesAndIsCollectedAgainstTheClock)
   game()->setGold(1, 99, false);
   EXPECT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kNoGold);
   EXPECT_EQ(cards()->getCasting(2)->endTime, 0);
-  game()->setGold(1, 150, false);
+  game()->setGold(1, 100, false);  // exactly the price
   long commits = DBUtil::commitCount();
   ASSERT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kDone);
   EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the running slot are one commit";
-  EXPECT_EQ(gold(), 50);
+  EXPECT_EQ(gold(), 0);
   const long long end = clock + 60;
   EXPECT_EQ(cards()->getCasting(2)->endTime, end);
 
