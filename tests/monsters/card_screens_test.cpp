@@ -856,6 +856,16 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
   EXPECT_EQ(rows[0], std::make_pair(-20.0f, std::string("deck1")));
   EXPECT_EQ(rows[1].second, "deck2");
   EXPECT_EQ(rows[2].second, "deck10");
+  // Each row hangs its name's drawn height and 5 below the one before.
+  const auto drawnName = [decks](const std::string& row) {
+    for (Node* child : decks->getChildByName(row)->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) return label->getContentSize().height * label->getScale();
+    }
+    return 0.0f;
+  };
+  ASSERT_GT(drawnName("deck1"), 0.0f);
+  EXPECT_FLOAT_EQ(rows[1].first, -20 - (drawnName("deck1") + 5));
+  EXPECT_FLOAT_EQ(rows[2].first, rows[1].first - (drawnName("deck2") + 5));
 
   Node* bonuses = mosaic->getBonusList()->getContainer()->getChildren().front();
   ASSERT_GE(bonuses->getChildrenCount(), 2u) << "the sample's mosaic cards grant several bonuses";
@@ -864,6 +874,14 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
     EXPECT_EQ(row->getPosition(), Vec2(30, -20 - 25.0f * static_cast<float>(i))) << i;
     ++i;
   }
+
+  // More decks than the 226 high view holds: the list scrolls and shows its first row.
+  for (int key = 11; key <= 30; ++key) cards()->deckMap[std::to_string(key)] = deck("81002;81003");
+  mosaic->refreshView();
+  extension::ScrollView* list = mosaic->getDeckList();
+  const float content = list->getContentSize().height;
+  ASSERT_GT(content, 226.0f);
+  EXPECT_EQ(list->getContentOffset(), Vec2(0, 226 - content));
 
   // A slot opens at its own level exactly.
   const int opens = opensAt(10);
@@ -898,6 +916,44 @@ TEST_F(CardScreens, TheMosaicPageShrinksOnAShortIPadWindowOnly)
   }
   view->setFrameSize(640, 1136);
   view->setDesignResolutionSize(640, 1136, ResolutionPolicy::EXACT_FIT);
+}
+
+// A slot's frame follows its "type" (1 the first frame, any other value the second) and that type
+// goes to the picker unchanged; a slot opens at exactly its book level; its card is drawn at 0.592.
+TEST_F(CardScreens, AMosaicSlotTakesItsFrameAndPickerTypeFromItsRow)
+{
+  ValueMap& row = cards()->mosaicMap.at("3").asValueMap();
+  struct Case {
+    int type;
+    const char* frame;
+  };
+  for (const Case& c : {Case{1, "ui_card_cardslot_01.png"}, Case{2, "ui_card_cardslot_02.png"},
+                        Case{3, "ui_card_cardslot_02.png"}}) {
+    SCOPED_TRACE(c.type);
+    row["type"] = Value(c.type);
+    row["cardbookLevel"] = Value(cards()->getLevel());
+    auto* cell = MonsterCardMosaicCell::create("3", nullptr);
+    _scene->addChild(cell);
+    ASSERT_FALSE(cell->isLocked()) << "open at exactly its level";
+    auto* item = dynamic_cast<MenuItemSprite*>(findNode(cell, "slot"));
+    ASSERT_NE(item, nullptr);
+    auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_TRUE(normal->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame))) << c.frame;
+    cell->onTap();
+    auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
+    ASSERT_EQ(pickers.size(), 1u);
+    EXPECT_EQ(static_cast<int>(pickers.front()->getSelectType()), c.type);
+    pickers.front()->removeFromParent();
+    cell->removeFromParent();
+  }
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card);
+  auto* filled = MonsterCardMosaicCell::create("3", card);
+  const auto pictures = findAll<MonsterCardCell>(filled);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FLOAT_EQ(pictures.front()->getScale(), 0.592f);
+  EXPECT_EQ(pictures.front()->getPosition(), Vec2(filled->getContentSize() / 2));
 }
 
 // A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
