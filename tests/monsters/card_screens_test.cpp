@@ -1127,7 +1127,7 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   ValueMap& row = cards()->basisMap.at("81005").asValueMap();
   const CardPtr notOwned = cards()->getCardById(81005);
   ASSERT_FALSE(notOwned->isOwned);
-  for (int type : {1, 2}) {
+  for (int type : {1, 2, 3}) {  // any type but 1 looks elite
     for (int quality : {2, 3, 4, 5, 7}) {
       row["type"] = Value(type);
       row["quality"] = Value(quality);
@@ -1137,6 +1137,10 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
       EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "frame"))
                       ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)))
           << type << "/" << quality;
+      const std::string plate = type == 1 ? "ui_card_cardname_01.png" : "ui_card_cardname_02.png";
+      EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "name")->getParent())
+                      ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(plate)))
+          << type;
       EXPECT_EQ(findNode(cell, "badge"), nullptr) << "a card not owned shows no level";
       EXPECT_EQ(static_cast<Label*>(findNode(cell, "name"))->getColor(), Color3B(228, 228, 228));
     }
@@ -1146,6 +1150,15 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   auto* owned = MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
   ASSERT_NE(findNode(owned, "badge"), nullptr);
   EXPECT_EQ(findNode(owned, "badge")->getPosition(), Vec2(12, 164));
+  // The plate at (half the frame's width, 24), the name at the plate's centre, the picture centred.
+  Node* plate = findNode(owned, "name")->getParent();
+  const Size frameSize = findNode(owned, "frame")->getContentSize();
+  EXPECT_EQ(plate->getPosition(), Vec2(frameSize.width / 2, 24));
+  EXPECT_EQ(findNode(owned, "name")->getPosition(), Vec2(plate->getContentSize() / 2));
+  EXPECT_EQ(findNode(owned, "picture")->getPosition(), Vec2(frameSize / 2));
+  Node* badge = findNode(owned, "badge");
+  EXPECT_EQ(findNode(owned, "level")->getPosition(),
+            Vec2(badge->getContentSize().width / 2 + 1, badge->getContentSize().height / 2));
   EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
   Node* banner = findNode(owned, "newBanner");
   ASSERT_NE(banner, nullptr) << "81001 is new";
