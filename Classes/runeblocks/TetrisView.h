@@ -15,7 +15,6 @@ class TetrisView : public cocos2d::Node {
   using TapCallback = std::function<void(TetrisView*)>;
   static constexpr float kSide = 88.0f;
   static constexpr float kCellScale = 0.58f;
-  static constexpr float kInnerSide = 78.0f;
 
   static TetrisView* create(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);
   bool init(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);

@@ -235,6 +235,7 @@ TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsI
     TetrisView* shown = TetrisView::create(block(type, {1}), nullptr, nullptr);
     const auto& cells = shown->getCellHolder()->getChildren();
     ASSERT_EQ(cells.size(), 3u);
+    EXPECT_FLOAT_EQ(shown->getCellHolder()->getScale(), 0.58f) << "cells are drawn at 0.58";
     EXPECT_EQ(cells.at(0)->getPositionY() == cells.at(2)->getPositionY(), flat) << type;
     EXPECT_EQ(cells.at(0)->getPositionX() == cells.at(2)->getPositionX(), !flat) << type;
   }
