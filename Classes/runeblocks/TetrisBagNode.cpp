@@ -124,6 +124,8 @@ bool TetrisBagNode::init(TETRIS_BAG_TYPE type)
                                 _colorSwatch->getContentSize().width / 2,
                             h + 27);
   _background->addChild(_colorSwatch, 12);
+  _colorSwatch->setName("TetrisBagColorSwatch");
+  _colorCaption->setName("TetrisBagColorCaption");
   _colorCaption->setAnchorPoint(Vec2(0, 0.5f));
 
   createFilterNode();

@@ -9,6 +9,7 @@
 #include "runeblocks/TetrisPuzzleNode.h"
 #include "runeblocks/TetrisTransNode.h"
 #include "runeblocks/TetrisView.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -112,9 +113,10 @@ TEST_F(RuneBagScreen, TheGridLaysFiveTilesARowRarestFirstAndOpensAtItsTop)
   refresh();
   const float taller = 8 + 97 * 4 + 6;
   ASSERT_EQ(bag->getList()->getContentSize().height, taller);
-  bag->getList()->setContentOffset(Vec2(0, 262 - taller), false);  // scrolled to the bottom
+  bag->getList()->setContentOffset(Vec2(0, 262 - taller + 50), false);  // scrolled down a little
   refresh();
-  EXPECT_EQ(bag->getList()->getContentOffset(), Vec2(0, 262 - taller)) << "kept across a rebuild";
+  EXPECT_EQ(bag->getList()->getContentOffset(), Vec2(0, 262 - taller + 50)) << "kept across a rebuild";
+  bag->getList()->setContentOffset(Vec2(0, 262 - taller), false);  // back at the top
   // Five leave the bag: the bottom offset lies outside the shorter content, so the top shows.
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(drawings()->placeTetris(singles[static_cast<size_t>(i)], 0, 0));
   refresh();
@@ -199,6 +201,21 @@ TEST_F(RuneBagScreen, EachBoxTogglesItsOwnDropDownAndATapElsewhereClosesThem)
   EXPECT_EQ(DataController::getTetrisFilterRareType(), 2);
   EXPECT_TRUE(bag->getTiles().empty()) << "no block of rarity 2";
   EXPECT_EQ(showBag(TETRIS_BAG_TYPE_TRANSFER)->getRareFilter(), 2);
+
+  // The colour caption: at the swatch's left edge for all colours, 5 right of the shown swatch for one.
+  for (int filter : {5, 3}) {
+    SCOPED_TRACE(filter);
+    DataController::setTetrisFilterColorType(filter);
+    TetrisBagNode* shown = showBag(TETRIS_BAG_TYPE_MOSAIC);
+    auto* swatch = dynamic_cast<cocos2d::Sprite*>(findUnder(shown, "TetrisBagColorSwatch"));
+    auto* caption = dynamic_cast<cocos2d::Label*>(findUnder(shown, "TetrisBagColorCaption"));
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_NE(caption, nullptr);
+    const float half = swatch->getContentSize().width / 2;
+    EXPECT_EQ(swatch->isVisible(), filter != 5);
+    EXPECT_FLOAT_EQ(caption->getPositionX(), filter == 5 ? swatch->getPositionX() - half : swatch->getPositionX() + half + 5);
+    EXPECT_EQ(caption->getString(), LocalString::getLocalString(filter == 5 ? "5193159" : "5193162"));
+  }
 }
 
 TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsIt)
@@ -236,6 +253,15 @@ TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsI
     const auto& cells = shown->getCellHolder()->getChildren();
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_FLOAT_EQ(shown->getCellHolder()->getScale(), 0.58f) << "cells are drawn at 0.58";
+    // The grid of cells is centred on the holder.
+    const cocos2d::Size cell = cells.at(0)->getContentSize();
+    float left = 1e9f, bottom = 1e9f;
+    for (cocos2d::Node* c : cells) {
+      left = std::min(left, c->getPositionX());
+      bottom = std::min(bottom, c->getPositionY());
+    }
+    EXPECT_FLOAT_EQ(left, -(flat ? 3 : 1) * cell.width / 2) << type;
+    EXPECT_FLOAT_EQ(bottom, -(flat ? 1 : 3) * cell.height / 2) << type;
     EXPECT_EQ(cells.at(0)->getPositionY() == cells.at(2)->getPositionY(), flat) << type;
     EXPECT_EQ(cells.at(0)->getPositionX() == cells.at(2)->getPositionX(), !flat) << type;
   }
@@ -279,6 +305,44 @@ TEST_F(RuneBagScreen, ADraggedBlockMarksTheCellsItCannotTakeAndRisesAboveTheOthe
   EXPECT_EQ(cellsOf(square), (std::vector<std::pair<int, int>>{{2, 1}, {2, 2}, {3, 1}, {3, 2}}));
 }
 
+// The bag's guide step: 0.05 s after a rebuild with tiles, at the first tile's origin, again after
+// every rebuild while any of the four rune-block guide flags is unset; never for an empty grid.
+TEST_F(RuneBagScreen, TheGuideStepPointsAtTheFirstTileAfterEveryRebuildUntilAllFourStepsWereShown)
+{
+  std::vector<std::pair<int, Vec2>> steps;
+  GuideHooks::setFinishingGuide([&steps](int id, const Vec2& at, std::function<void()>) { steps.emplace_back(id, at); });
+  const int flags[] = {1000082, 1000083, 1000084, 1000085};
+  for (int id : flags) DataController::setIsFinishGuide(id, false);
+  block(kSingle, {1});
+  block(kBar, {2});
+  TetrisBagNode* bag = showBag(TETRIS_BAG_TYPE_MOSAIC);
+  ASSERT_FALSE(bag->getTiles().empty());
+  EXPECT_TRUE(steps.empty()) << "not before 0.05 s";
+  driver.step(6);
+  ASSERT_EQ(steps.size(), 1u) << "one step 0.05 s after the first grid";
+  EXPECT_EQ(steps.front().first, 1000082);
+  EXPECT_EQ(steps.front().second, bag->getTiles().front()->convertToWorldSpace(Vec2::ZERO)) << "the block sorted first";
+  refresh();
+  driver.step(6);
+  EXPECT_EQ(steps.size(), 2u) << "again after a rebuild";
+  for (int id : {1000083, 1000084}) DataController::setIsFinishGuide(id, true);
+  refresh();
+  driver.step(6);
+  EXPECT_EQ(steps.size(), 3u) << "one of the four is still unset";
+  for (int id : {1000082, 1000085}) DataController::setIsFinishGuide(id, true);
+  refresh();
+  driver.step(6);
+  EXPECT_EQ(steps.size(), 3u) << "all four were shown";
+  for (int id : flags) DataController::setIsFinishGuide(id, false);
+  DataController::setTetrisFilterRareType(6);
+  TetrisBagNode* none = showBag(TETRIS_BAG_TYPE_MOSAIC);
+  driver.step(6);
+  EXPECT_TRUE(none->getTiles().empty());
+  EXPECT_EQ(steps.size(), 3u) << "no step for an empty grid";
+  GuideHooks::setFinishingGuide({});
+  for (int id : flags) DataController::setIsFinishGuide(id, false);
+}
+
 TEST_F(RuneBagScreen, TransferSlotsFillInOrderAndTheButtonNeedsBothOfThem)
 {
   TetrisData* a = block(kSingle, {1});
@@ -292,6 +356,12 @@ TEST_F(RuneBagScreen, TransferSlotsFillInOrderAndTheButtonNeedsBothOfThem)
   ASSERT_NE(page, nullptr);
   TetrisBagNode* bag = page->getBagNode();
   tapAt(boxOf(bagTile(bag, a)));
+  ASSERT_EQ(page->blockIn(0), a);
+  const size_t before = tetris()->getAllTetris().size();
+  ASSERT_TRUE(pressNamed(nullptr, "TetrisTransButton"));
+  EXPECT_EQ(tetris()->getAllTetris().size(), before) << "slot B is empty";
+  EXPECT_TRUE(showsText(scene, LocalString::getLocalString("5193171"))) << "two blocks are needed";
+  EXPECT_EQ(page->blockIn(0), a);
   tapAt(boxOf(bagTile(bag, b)));
   EXPECT_EQ(page->blockIn(0), a);
   EXPECT_EQ(page->blockIn(1), b);
