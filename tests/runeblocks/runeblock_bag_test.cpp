@@ -279,6 +279,18 @@ TEST_F(RuneBagScreen, ADraggedBlockMarksTheCellsItCannotTakeAndRisesAboveTheOthe
   driver.step(1);
   const auto cellAt = [puzzle](int x, int y) { return puzzle->convertToWorldSpace(Vec2(54.0f * x - 27, 54.0f * y - 27)); };
   cocos2d::Node* dragged = puzzle->getBlockNodes().at(square->haveId);
+  // Outlines: a lone cell draws all four sides, each cell of the square only its two outer ones.
+  const auto outline = [](cocos2d::Node* cell) -> ssize_t {
+    for (cocos2d::Node* child : cell->getChildren()) {
+      if (auto* lines = dynamic_cast<cocos2d::DrawNode*>(child)) return lines->getVertexCount();
+    }
+    return -1;
+  };
+  const ssize_t lone = outline(puzzle->getBlockNodes().at(single->haveId)->getChildren().at(0));
+  ASSERT_GT(lone, 0);
+  ASSERT_EQ(lone % 4, 0);
+  ASSERT_EQ(dragged->getChildrenCount(), 4u);
+  for (cocos2d::Node* cell : dragged->getChildren()) EXPECT_EQ(outline(cell), lone / 2) << cell->getTag();
   const auto marked = [dragged] {
     std::vector<int> tags;
     for (cocos2d::Node* cell : dragged->getChildren()) {
