@@ -270,6 +270,20 @@ TEST_F(CardRules, DecksActivateWhenAllTheirCardsLieInTheMosaic)
   EXPECT_TRUE(cards()->isLastMissingDeckCard(11)) << "card 11 is not owned and the last one missing";
 }
 
+// A card is owned once: adding an owned card or an id that is no card changes nothing; a new one
+// is appended as new, at level 1 and not placed.
+TEST_F(CardRules, AddingACardAppendsItOnceAsNew)
+{
+  storeAndLoad("11;2;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_FALSE(cards()->addCard(11));
+  EXPECT_FALSE(cards()->addCard(999));
+  EXPECT_EQ(stored("cardData"), "11;2;0;1;3");
+  EXPECT_TRUE(cards()->addCard(12));
+  EXPECT_EQ(stored("cardData"), "11;2;0;1;3,12;1;1;0;0");
+  EXPECT_FALSE(cards()->addCard(12)) << "no duplicates";
+  EXPECT_EQ(cards()->getCardDataVec().size(), 2u);
+}
+
 TEST_F(CardRules, MosaicCardsAndActiveDecksGrantSummedBuffs)
 {
   CardBuffSource::install();
