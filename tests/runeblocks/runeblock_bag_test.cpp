@@ -355,6 +355,61 @@ TEST_F(RuneBagScreen, TheGuideStepPointsAtTheFirstTileAfterEveryRebuildUntilAllF
   for (int id : flags) DataController::setIsFinishGuide(id, false);
 }
 
+// The bag's header row and drop-down rows, and the transfer page's slots, marks and button, by
+// their stated places.
+TEST_F(RuneBagScreen, TheBagAndTheTransferPageLayOutTheirPartsWhereTheyBelong)
+{
+  TetrisBagNode* bag = showBag(TETRIS_BAG_TYPE_MOSAIC);
+  cocos2d::Node* background = bag->getRareDropDown()->getParent();
+  const float h = background->getContentSize().height;
+  EXPECT_EQ(findUnder(bag, "TetrisBagCount")->getPosition(), Vec2(45, h + 25));
+  for (const auto& [name, x] : {std::pair{"TetrisBagRareBox", 215.0f}, std::pair{"TetrisBagColorBox", 413.5f}}) {
+    cocos2d::Node* box = findUnder(bag, name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_EQ(box->getParent()->getPosition(), Vec2(x, h + 27)) << name;
+    cocos2d::Sprite* list = std::string(name) == "TetrisBagRareBox" ? bag->getRareDropDown() : bag->getColorDropDown();
+    EXPECT_EQ(list->getPosition(), Vec2(x, h + 27 - box->getContentSize().height / 2 + 5)) << name;
+    EXPECT_EQ(list->getAnchorPoint(), Vec2(0.5f, 1));
+  }
+  // Options: rarity rows 25 + 38 (i - 1) below the list's top from x 37; colour rows 28 + 38 (i - 1)
+  // from x 52, the last from x 20.
+  const auto optionAt = [this](cocos2d::Sprite* list, int row) {
+    cocos2d::Node* item = findUnder(list, "TetrisBagOption" + std::to_string(row));
+    const Vec2 centre = item->getParent()->getPosition();
+    return Vec2(centre.x - item->getContentSize().width / 2, list->getContentSize().height - centre.y);
+  };
+  for (int row : {1, 7}) EXPECT_EQ(optionAt(bag->getRareDropDown(), row), Vec2(37, 25 + 38.0f * (row - 1))) << row;
+  for (int row : {1, 4}) EXPECT_EQ(optionAt(bag->getColorDropDown(), row), Vec2(52, 28 + 38.0f * (row - 1))) << row;
+  EXPECT_EQ(optionAt(bag->getColorDropDown(), 5), Vec2(20, 28 + 38.0f * 4));
+
+  TetrisLayer* layer = TetrisLayer::create([] {});
+  scene->addChild(layer, TetrisLayer::kZOrder);
+  driver.step(2);
+  ASSERT_TRUE(pressNamed(nullptr, "TetrisTab4"));
+  auto* page = dynamic_cast<TetrisTransNode*>(layer->getContent()->getChildren().front());
+  ASSERT_NE(page, nullptr);
+  cocos2d::Node* a = findUnder(page, "TetrisSlot1");
+  cocos2d::Node* b = findUnder(page, "TetrisSlot2");
+  cocos2d::Node* result = findUnder(page, "TetrisTransResult");
+  ASSERT_TRUE(a && b && result);
+  const cocos2d::Size paper = a->getParent()->getContentSize();
+  const float half = a->getContentSize().width / 2;
+  EXPECT_EQ(a->getPosition(), Vec2(42 + half, paper.height / 2 + 9));
+  EXPECT_EQ(b->getPosition(), Vec2(paper.width / 2, paper.height / 2 + 9));
+  EXPECT_EQ(result->getPosition(), Vec2(paper.width - 42 - half, paper.height / 2 + 9));
+  EXPECT_EQ(findUnder(page, "TetrisTransPlus")->getPosition(), (a->getPosition() + b->getPosition()) / 2);
+  cocos2d::Node* arrow = findUnder(page, "TetrisTransArrow");
+  EXPECT_EQ(arrow->getPosition(), (b->getPosition() + result->getPosition()) / 2);
+  EXPECT_FLOAT_EQ(arrow->getScaleX(), -1) << "mirrored";
+  cocos2d::Node* header = findUnder(page, "TetrisTransHeader");
+  EXPECT_EQ(header->getPosition(), Vec2(paper.width / 2, paper.height - 44));
+  EXPECT_EQ(header->getAnchorPoint(), Vec2(0.5f, 1));
+  EXPECT_EQ(findUnder(page, "TetrisTransButton")->getParent()->getPosition(), Vec2(paper.width - 102, 46));
+  TetrisBagNode* pageBag = page->getBagNode();
+  EXPECT_FLOAT_EQ(pageBag->getPositionY() - pageBag->getContentSize().height / 2, 97) << "the bag's bottom edge";
+  EXPECT_FLOAT_EQ(pageBag->getPositionX(), page->getContentSize().width / 2);
+}
+
 TEST_F(RuneBagScreen, TransferSlotsFillInOrderAndTheButtonNeedsBothOfThem)
 {
   TetrisData* a = block(kSingle, {1});
