@@ -25,6 +25,7 @@
 #include "data/DataController.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/label/Label.h"
@@ -321,6 +322,64 @@ TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
   EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
   EXPECT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kCasting);
+}
+
+// Finishing now asks with the diamond price; a cancel changes nothing; without the diamonds a
+// second question leads to the purchase shop; with them the casting ends at once.
+TEST_F(CardScreens, FinishingNowAsksWithItsPriceAndEndsTheCastingOnlyOnConfirm)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  ASSERT_EQ(castingSlot(2)->getState(), MonsterCastingCardCell::kCasting);
+  const long long end = cards()->getCasting(2)->endTime;
+  const int cost = cards()->getEraseCastingCDCost(cards()->getCasting(2).get());
+  ASSERT_GT(cost, 0);
+  const auto dialogs = [this] { return findAll<TipsLayer>(scene()); };
+  const auto says = [](TipsLayer* tips, const std::string& words) {
+    for (Label* label : findAll<Label>(tips)) {
+      if (label->getString() == words) return true;
+    }
+    return false;
+  };
+  const auto press = [this](TipsLayer* tips, const char* name) {
+    auto* item = dynamic_cast<MenuItem*>(findNode(tips, name));
+    if (item == nullptr) return false;
+    item->activate();
+    run(0.5f);
+    return true;
+  };
+  int shops = 0;
+  IapShopPresenter::setOpener([&shops](int, const IapShopPresenter::CloseCallback&) { ++shops; });
+
+  GameController::getInstance()->setGems(cost);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_TRUE(says(dialogs().front(), cardui::formatText("560018", cost))) << "the question names the price";
+  ASSERT_TRUE(press(dialogs().front(), "CancelButton"));
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(cards()->getCasting(2)->endTime, end) << "a cancel changes nothing";
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), cost);
+
+  GameController::getInstance()->setGems(cost - 1);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  ASSERT_EQ(dialogs().size(), 1u) << "the diamonds question";
+  EXPECT_TRUE(says(dialogs().front(), cardui::text("700028")));
+  EXPECT_EQ(cards()->getCasting(2)->endTime, end);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  EXPECT_EQ(shops, 1) << "its confirm opens the purchase shop";
+
+  GameController::getInstance()->setGems(cost);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  EXPECT_EQ(cards()->getCasting(2)->endTime, cards()->now()) << "ended at once";
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 0);
+  EXPECT_EQ(castingSlot(2)->getState(), MonsterCastingCardCell::kEnded) << "the slots were rebuilt";
+  IapShopPresenter::setOpener(nullptr);
 }
 
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
