@@ -364,6 +364,12 @@ class BattleForNaga : public NagaServices {
     return NagaRuneInUse{rune->getReplaceEffect(), rune->getAddEffect(), icon};
   }
   void refreshNagaSkillBuffs(bool noSave) override { buffs()->refreshNagaBuffs(noSave); }
+  // A pearl change shows on the dungeon's item bar and on the town's bag button hint.
+  void refreshButtons() override
+  {
+    itembar::onSkillsReset();
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createBagMenu();
+  }
 };
 
 void installItemEffects()

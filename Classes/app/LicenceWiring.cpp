@@ -117,8 +117,8 @@ void install()
                                             if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
                                           }});
   TownScreens::setOpener(TownScreen::AdventureLicence, openScreen);
+  // The competence screen's button has played its sound already.
   CompetenceLayer::setLicenseOpener([] {
-    SoundController::PlaySoundWithType(AdventureLicenseLayer::kSound);
     AdventureLicenseLayer* screen = open();
     if (!screen) return false;
     screen->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kPreviewDelay),

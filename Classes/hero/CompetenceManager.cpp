@@ -4,7 +4,7 @@
 #include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "ui/LocalString.h"
-#include "ui/TextFormats.h"
+#include "state/GameController.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -40,18 +40,6 @@ const cocos2d::Value& valueOf(const cocos2d::ValueMap& entry, const char* key)
   static const cocos2d::Value none;
   const auto found = entry.find(key);
   return found == entry.end() ? none : found->second;
-}
-
-// Days with the day unit, then hours, minutes and seconds.
-std::string durationText(long long seconds)
-{
-  if (seconds < 0) {
-    seconds = 0;
-  }
-  const long long days = seconds / 86400;
-  std::string text = std::to_string(days) + LocalString::getLocalString(kDayUnitText);
-  return days > 0 || seconds == 0 ? text + (seconds % 86400 ? " " + TextFormats::transformationTimeString(static_cast<int>(seconds % 86400)) : "")
-                                  : TextFormats::transformationTimeString(static_cast<int>(seconds));
 }
 
 }  // namespace
@@ -215,5 +203,5 @@ std::string CompetenceManager::getPrivilegeDescription(int functionType) const
     return "0" + LocalString::getLocalString(kDayUnitText);
   }
   const long long reset = std::atoll(source().getResetTime().c_str());
-  return durationText(reset - DataController::getNetworkTime());
+  return GameController::formatDuration(reset - DataController::getNetworkTime());
 }

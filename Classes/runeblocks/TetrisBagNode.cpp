@@ -124,6 +124,8 @@ bool TetrisBagNode::init(TETRIS_BAG_TYPE type)
                                 _colorSwatch->getContentSize().width / 2,
                             h + 27);
   _background->addChild(_colorSwatch, 12);
+  _colorSwatch->setName("TetrisBagColorSwatch");
+  _colorCaption->setName("TetrisBagColorCaption");
   _colorCaption->setAnchorPoint(Vec2(0, 0.5f));
 
   createFilterNode();
@@ -141,14 +143,7 @@ bool TetrisBagNode::init(TETRIS_BAG_TYPE type)
     if (touch->getLocation().distance(_touchStart) >= runeframes::kTapTravel) _tapArmed = false;
   };
   listener->onTouchEnded = [this](Touch* touch, Event*) {
-    for (Sprite* list : {_rareDropDown, _colorDropDown}) {
-      const Vec2 local = list->convertToNodeSpace(touch->getLocation());
-      const Rect inside(0, 0, list->getContentSize().width, list->getContentSize().height);
-      if (!inside.containsPoint(local) && _tapArmed && list->isVisible()) {
-        list->setVisible(false);
-        list == _rareDropDown ? refreshRareArrow() : refreshColorArrow();
-      }
-    }
+    if (_tapArmed) closeDropDownsOutside(touch->getLocation());
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
   _refreshListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
@@ -305,9 +300,25 @@ void TetrisBagNode::selGuide(float /*dt*/)
   (void)GuideHooks::showNoviceGuide(kGuideStep, point, [] { send(kGuideEvent); });
 }
 
+void TetrisBagNode::closeDropDownsOutside(const Vec2& world)
+{
+  for (Sprite* list : {_rareDropDown, _colorDropDown}) {
+    const Vec2 local = list->convertToNodeSpace(world);
+    const Rect inside(0, 0, list->getContentSize().width, list->getContentSize().height);
+    if (!inside.containsPoint(local) && list->isVisible()) {
+      list->setVisible(false);
+      list == _rareDropDown ? refreshRareArrow() : refreshColorArrow();
+    }
+  }
+}
+
 void TetrisBagNode::onTileTapped(TetrisView* tile)
 {
-  if (_rareDropDown->isVisible() || _colorDropDown->isVisible()) return;
+  if (_rareDropDown->isVisible() || _colorDropDown->isVisible()) {
+    // The grid's scroll view keeps its touches from the panel, so the tile's tap closes the lists.
+    closeDropDownsOutside(tile->getTouchStart());
+    return;
+  }
   if (_type == TETRIS_BAG_TYPE_MOSAIC) {
     if (DrawingManager::getInstance()->placeTetris(tile->getTetrisData(), 0, 0)) send(TetrisManager::kRefreshEvent);
     return;

@@ -57,6 +57,8 @@ class TetrisBagNode : public cocos2d::Node, public cocos2d::extension::ScrollVie
   void pickRare(int value);
   void pickColor(int value);
   void onTileTapped(TetrisView* tile);
+  // Hides each open drop-down that the world point lies outside of.
+  void closeDropDownsOutside(const cocos2d::Vec2& world);
   static void send(const char* event, void* data = nullptr);
 
   TETRIS_BAG_TYPE _type = TETRIS_BAG_TYPE_MOSAIC;

@@ -45,13 +45,16 @@ void TetrisTransNode::showView()
   question->setPosition(result);
   _background->addChild(question);
   Sprite* plus = Sprite::createWithSpriteFrameName("ui_runeblock_plus.png");
+  plus->setName("TetrisTransPlus");
   plus->setPosition((a + b) / 2);
   _background->addChild(plus);
   Sprite* arrow = Sprite::createWithSpriteFrameName("ui_runeblock_arrow.png");
+  arrow->setName("TetrisTransArrow");
   arrow->setScaleX(-1);
   arrow->setPosition((b + result) / 2);
   _background->addChild(arrow);
   Label* header = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("5193170"));
+  header->setName("TetrisTransHeader");
   header->setColor(Color3B(77, 60, 18));
   header->setScale(0.6f);
   header->setAnchorPoint(Vec2(0.5f, 1));

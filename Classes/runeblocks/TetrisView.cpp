@@ -4,8 +4,6 @@
 #include "runeblocks/TetrisData.h"
 #include "ui/SoundController.h"
 
-#include <algorithm>
-
 USING_NS_CC;
 
 TetrisView* TetrisView::create(TetrisData* block, TapCallback onTap, extension::ScrollView* clipView)
@@ -49,10 +47,7 @@ void TetrisView::drawBlock()
   _holder->setPosition(middle);
   _box->addChild(_holder);
   if (_block) {
-    // Long blocks are drawn smaller so that they stay inside the box.
-    const float cellSide = Sprite::createWithSpriteFrameName(runeframes::cellFrame(1))->getContentSize().width;
-    const int longest = std::max({_block->rowNum, _block->colNum, 1});
-    _holder->setScale(std::min(kCellScale, kInnerSide / (cellSide * static_cast<float>(longest))));
+    _holder->setScale(kCellScale);
     for (int r = 1; r <= _block->rowNum; ++r) {
       for (int c = 1; c <= _block->colNum; ++c) {
         const std::string frame = runeframes::cellFrame(_block->colourAt(r, c));

@@ -15,7 +15,6 @@ class TetrisView : public cocos2d::Node {
   using TapCallback = std::function<void(TetrisView*)>;
   static constexpr float kSide = 88.0f;
   static constexpr float kCellScale = 0.58f;
-  static constexpr float kInnerSide = 78.0f;
 
   static TetrisView* create(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);
   bool init(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);
@@ -26,6 +25,8 @@ class TetrisView : public cocos2d::Node {
   void setCancelVisible(bool visible);
   bool isCancelVisible() const;
   cocos2d::Rect getClipRect() const;
+  // World location where the last claimed touch began.
+  const cocos2d::Vec2& getTouchStart() const { return _touchStart; }
   // The cells drawn, in drawing order (tests read them).
   cocos2d::Node* getCellHolder() const { return _holder; }
 

@@ -75,8 +75,14 @@ TEST_F(Competences, OtherFunctionTypesAreNeverActiveAndTimeLeftDefaultsToZeroDay
   const std::string zeroDays = "0" + LocalString::getLocalString("521178");
   EXPECT_EQ(other->remainingDays, zeroDays);
   EXPECT_EQ(competences()->getPrivilegeDescription(9), zeroDays);
+  // Time left is the game's duration text: days and hours, or minutes below a day.
+  const auto words = [](const char* id) { return LocalString::getLocalString(id); };
   track.resetTime = "1000";  // long past
-  EXPECT_EQ(competences()->getPrivilegeDescription(1), zeroDays);
+  EXPECT_EQ(competences()->getPrivilegeDescription(1), "0" + words("700073")) << "a past reset counts as 0 seconds";
+  track.resetTime = std::to_string(DataController::getNetworkTime() + 3 * 86400 + 5 * 3600 + 600);
+  EXPECT_EQ(competences()->getPrivilegeDescription(1), "3" + words("521178") + "5" + words("521179"));
+  track.resetTime = std::to_string(DataController::getNetworkTime() + 2 * 3600 + 1800);
+  EXPECT_EQ(competences()->getPrivilegeDescription(1), "2" + words("521179") + "30" + words("700073"));
 }
 
 TEST_F(Competences, PrivilegeValuesOutOfRangeAreRefusedByNameAndAddNothing)

@@ -129,6 +129,27 @@ TEST_F(Naga, CarriedPearlsDecideWhichSkillsAreOwnedAndActive)
   EXPECT_TRUE(pair.owned);
 }
 
+// The skill bar holds the active skills of kind 1 only, by ascending skill number whatever the
+// order of the skill list.
+TEST_F(Naga, TheSkillBarListsActiveBarSkillsBySkillNumber)
+{
+  const auto& skills = naga()->getSkills();
+  ASSERT_EQ(skills.size(), 5u);
+  const struct {
+    bool active;
+    int type;
+    int number;
+  } looks[] = {{true, 1, 3}, {true, 1, 1}, {true, 2, 0}, {true, 1, 2}, {false, 1, 0}};
+  for (size_t i = 0; i < skills.size(); ++i) {
+    skills[i]->active = looks[i].active;
+    skills[i]->skillType = looks[i].type;
+    skills[i]->skillNumber = looks[i].number;
+  }
+  std::vector<int> bar;
+  for (const NagaSkillData* s : naga()->getActiveSkillArray()) bar.push_back(s->id);
+  EXPECT_EQ(bar, (std::vector<int>{skills[1]->id, skills[3]->id, skills[0]->id}));
+}
+
 TEST_F(Naga, AReplacingSkillPassesItsBuffsOnlyToASkillThatIsActive)
 {
   // Carried types 1 and 2 at level 2: skill 5 (two of 1, 2, 3 at 2) is active and replaces skill 4,

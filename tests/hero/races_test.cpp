@@ -181,6 +181,10 @@ TEST_F(Races, OneRaceAtATimeIsInUseAndIdHundredBringsBackTheDefault)
   EXPECT_EQ(services.heroRaces, (std::vector<int>{104, 106, 0}));
   EXPECT_EQ(services.skillResets, std::vector<int>{1}) << "the naga race resets them with 1";
   EXPECT_EQ(services.raceBuffRefreshes, 2);
+  services.night = true;
+  races()->setRaceInUse(104);
+  EXPECT_EQ(services.raceBuffRefreshes, 3) << "at night the werewolf's race buffs apply at once";
+  races()->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
 
   races()->setSingingRaces({104});
   EXPECT_EQ(queryValue("select setOff from hero_race where id = 104"), "2");
@@ -204,6 +208,15 @@ TEST_F(Races, ShowNamesAndTalentTexts)
   EXPECT_EQ(races()->getRaceShowName(tableRecord(104)),
             "[" + LocalString::getLocalString("530004") + "]" + LocalString::getLocalString("531004"));
   EXPECT_EQ(races()->getRaceShowName(tableRecord(108)), "");
+  // Races 2 to 7 take their bracketed prefix 530000 + race.
+  for (int number : {2, 7}) {
+    RaceData record;
+    record.race = number;
+    record.name = "531004";
+    EXPECT_EQ(races()->getRaceShowName(&record), "[" + LocalString::getLocalString(std::to_string(530000 + number)) + "]" +
+                                                     LocalString::getLocalString("531004"))
+        << number;
+  }
   EXPECT_EQ(races()->getRaceShowName(nullptr), "");
   // Six values: "|value6" is the eleventh placeholder's index 6 and stays empty; seven fill it.
   EXPECT_EQ(races()->getTalentDescription("t1", true), "A1 B C");

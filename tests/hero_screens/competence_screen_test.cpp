@@ -9,6 +9,7 @@
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "../support/FreshGameTables.h"
+#include "../support/HostileTables.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -92,6 +93,30 @@ TEST_F(CompetenceScreenTest, TheTracksStateDecidesTextMarkAndButton)
     layer->removeFromParent();
   }
   Director::getInstance()->getEventDispatcher()->removeEventListener(hints);
+}
+
+// Without a privilege of the paid track the paper shows its help button only; the opened flag is
+// still set and no hint refresh is sent.
+TEST_F(CompetenceScreenTest, WithoutThePaidTracksPrivilegeOnlyThePaperShowsAndNoEventIsSent)
+{
+  const test_support::HostileTables tables("no_paid_privilege");  // one privilege, of function type 2
+  CompetenceManager::resetInstance();
+  CompetenceManager::getInstance()->refreshPrivileges();
+  ASSERT_EQ(CompetenceManager::getInstance()->getPrivilegeData(CompetenceLayer::kFunctionType), nullptr);
+  int refreshes = 0;
+  EventListenerCustom* hints = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      CompetenceLayer::kRefreshEvent, [&refreshes](EventCustom*) { ++refreshes; });
+  DataController::setOpenedPrivilegeView(false);
+  CompetenceLayer* layer = CompetenceLayer::create();
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer, CompetenceLayer::kZOrder);
+  EXPECT_TRUE(DataController::getOpenedPrivilegeView());
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(layer->getStatusLabel(), nullptr);
+  EXPECT_EQ(layer->getExpiredMark(), nullptr);
+  EXPECT_EQ(layer->getGetMenu(), nullptr);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(hints);
+  CompetenceManager::resetInstance();
 }
 
 TEST_F(CompetenceScreenTest, OnlyATapOutsideThePaperClosesIt)

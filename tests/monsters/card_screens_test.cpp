@@ -26,6 +26,7 @@
 #include "ui/FilterSprite.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/label/Label.h"
@@ -343,6 +344,64 @@ TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
   }
 }
 
+// Finishing now asks with the diamond price; a cancel changes nothing; without the diamonds a
+// second question leads to the purchase shop; with them the casting ends at once.
+TEST_F(CardScreens, FinishingNowAsksWithItsPriceAndEndsTheCastingOnlyOnConfirm)
+{
+  showTab(MonsterCardRootLayer::kCastingTab);
+  ASSERT_EQ(castingSlot(2)->getState(), MonsterCastingCardCell::kCasting);
+  const long long end = cards()->getCasting(2)->endTime;
+  const int cost = cards()->getEraseCastingCDCost(cards()->getCasting(2).get());
+  ASSERT_GT(cost, 0);
+  const auto dialogs = [this] { return findAll<TipsLayer>(scene()); };
+  const auto says = [](TipsLayer* tips, const std::string& words) {
+    for (Label* label : findAll<Label>(tips)) {
+      if (label->getString() == words) return true;
+    }
+    return false;
+  };
+  const auto press = [this](TipsLayer* tips, const char* name) {
+    auto* item = dynamic_cast<MenuItem*>(findNode(tips, name));
+    if (item == nullptr) return false;
+    item->activate();
+    run(0.5f);
+    return true;
+  };
+  int shops = 0;
+  IapShopPresenter::setOpener([&shops](int, const IapShopPresenter::CloseCallback&) { ++shops; });
+
+  GameController::getInstance()->setGems(cost);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_TRUE(says(dialogs().front(), cardui::formatText("560018", cost))) << "the question names the price";
+  ASSERT_TRUE(press(dialogs().front(), "CancelButton"));
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(cards()->getCasting(2)->endTime, end) << "a cancel changes nothing";
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), cost);
+
+  GameController::getInstance()->setGems(cost - 1);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  ASSERT_EQ(dialogs().size(), 1u) << "the diamonds question";
+  EXPECT_TRUE(says(dialogs().front(), cardui::text("700028")));
+  EXPECT_EQ(cards()->getCasting(2)->endTime, end);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  EXPECT_EQ(shops, 1) << "its confirm opens the purchase shop";
+
+  GameController::getInstance()->setGems(cost);
+  tapNode(findNode(castingSlot(2), "finish"));
+  run(0.2f);
+  ASSERT_EQ(dialogs().size(), 1u);
+  ASSERT_TRUE(press(dialogs().front(), "ConfirmButton"));
+  EXPECT_EQ(cards()->getCasting(2)->endTime, cards()->now()) << "ended at once";
+  EXPECT_EQ(GameController::getInstance()->getDiamond("VornMaster.db"), 0);
+  EXPECT_EQ(castingSlot(2)->getState(), MonsterCastingCardCell::kEnded) << "the slots were rebuilt";
+  IapShopPresenter::setOpener(nullptr);
+}
+
 TEST_F(CardScreens, LockedSlotsNameTheirBookLevelAndACardAtTheBookLevelCannotBeCast)
 {
   showTab(MonsterCardRootLayer::kCastingTab);
@@ -516,10 +575,12 @@ TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
   CastingData ended = *cards()->getCasting(3);
   auto* cell = MonsterCastingCardCell::create(3, cards()->getCasting(3));
   _scene->addChild(cell);
+  const size_t dialogs = findAll<TipsLayer>(scene()).size();
   cell->collect();
   _driver.step(2);
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
   EXPECT_EQ(cards()->getCasting(3)->endTime, ended.endTime);
+  EXPECT_EQ(findAll<TipsLayer>(scene()).size(), dialogs) << "a missing time stops silently";
 }
 
 TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
@@ -1043,6 +1104,16 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
   EXPECT_EQ(rows[0], std::make_pair(-20.0f, std::string("deck1")));
   EXPECT_EQ(rows[1].second, "deck2");
   EXPECT_EQ(rows[2].second, "deck10");
+  // Each row hangs its name's drawn height and 5 below the one before.
+  const auto drawnName = [decks](const std::string& row) {
+    for (Node* child : decks->getChildByName(row)->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) return label->getContentSize().height * label->getScale();
+    }
+    return 0.0f;
+  };
+  ASSERT_GT(drawnName("deck1"), 0.0f);
+  EXPECT_FLOAT_EQ(rows[1].first, -20 - (drawnName("deck1") + 5));
+  EXPECT_FLOAT_EQ(rows[2].first, rows[1].first - (drawnName("deck2") + 5));
 
   Node* bonuses = mosaic->getBonusList()->getContainer()->getChildren().front();
   ASSERT_GE(bonuses->getChildrenCount(), 2u) << "the sample's mosaic cards grant several bonuses";
@@ -1051,6 +1122,14 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
     EXPECT_EQ(row->getPosition(), Vec2(30, -20 - 25.0f * static_cast<float>(i))) << i;
     ++i;
   }
+
+  // More decks than the 226 high view holds: the list scrolls and shows its first row.
+  for (int key = 11; key <= 30; ++key) cards()->deckMap[std::to_string(key)] = deck("81002;81003");
+  mosaic->refreshView();
+  extension::ScrollView* list = mosaic->getDeckList();
+  const float content = list->getContentSize().height;
+  ASSERT_GT(content, 226.0f);
+  EXPECT_EQ(list->getContentOffset(), Vec2(0, 226 - content));
 
   // A slot opens at its own level exactly.
   const int opens = opensAt(10);
@@ -1061,6 +1140,68 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
     cards()->showState(state);
     EXPECT_EQ(MonsterCardMosaicCell::create("10", nullptr)->isLocked(), locked) << "book level " << level;
   }
+}
+
+// A short iPad window shrinks the page by its height against 1136; a phone window keeps it whole.
+TEST_F(CardScreens, TheMosaicPageShrinksOnAShortIPadWindowOnly)
+{
+  GLView* view = _driver.getView();
+  struct Case {
+    const char* what;
+    Size frame;
+    bool tablet;
+  };
+  for (const Case& c : {Case{"an iPad", Size(768, 1024), true}, Case{"a phone", Size(640, 1136), false},
+                        Case{"a tall phone", Size(1125, 2436), false}}) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    MonsterCardMosaicLayer* page = MonsterCardMosaicLayer::create(1.0f);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getRoot(), nullptr);
+    EXPECT_FLOAT_EQ(page->getRoot()->getScale(), c.tablet ? height / 1136.0f : 1.0f);
+  }
+  view->setFrameSize(640, 1136);
+  view->setDesignResolutionSize(640, 1136, ResolutionPolicy::EXACT_FIT);
+}
+
+// A slot's frame follows its "type" (1 the first frame, any other value the second) and that type
+// goes to the picker unchanged; a slot opens at exactly its book level; its card is drawn at 0.592.
+TEST_F(CardScreens, AMosaicSlotTakesItsFrameAndPickerTypeFromItsRow)
+{
+  ValueMap& row = cards()->mosaicMap.at("3").asValueMap();
+  struct Case {
+    int type;
+    const char* frame;
+  };
+  for (const Case& c : {Case{1, "ui_card_cardslot_01.png"}, Case{2, "ui_card_cardslot_02.png"},
+                        Case{3, "ui_card_cardslot_02.png"}}) {
+    SCOPED_TRACE(c.type);
+    row["type"] = Value(c.type);
+    row["cardbookLevel"] = Value(cards()->getLevel());
+    auto* cell = MonsterCardMosaicCell::create("3", nullptr);
+    _scene->addChild(cell);
+    ASSERT_FALSE(cell->isLocked()) << "open at exactly its level";
+    auto* item = dynamic_cast<MenuItemSprite*>(findNode(cell, "slot"));
+    ASSERT_NE(item, nullptr);
+    auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
+    ASSERT_NE(normal, nullptr);
+    EXPECT_TRUE(normal->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame))) << c.frame;
+    cell->onTap();
+    auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
+    ASSERT_EQ(pickers.size(), 1u);
+    EXPECT_EQ(static_cast<int>(pickers.front()->getSelectType()), c.type);
+    pickers.front()->removeFromParent();
+    cell->removeFromParent();
+  }
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card);
+  auto* filled = MonsterCardMosaicCell::create("3", card);
+  const auto pictures = findAll<MonsterCardCell>(filled);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FLOAT_EQ(pictures.front()->getScale(), 0.592f);
+  EXPECT_EQ(pictures.front()->getPosition(), Vec2(filled->getContentSize() / 2));
 }
 
 // A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
@@ -1143,6 +1284,7 @@ TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
     const float width = des->getContentSize().width;
     EXPECT_NEAR(width * des->getScale(), std::min(90.0f, width * 0.6f), 0.01f) << i;
     const float y = des->getPositionY();
+    EXPECT_FLOAT_EQ(y, des->getContentSize().height / 2 * des->getScale()) << "half the drawn height";
     EXPECT_EQ(rows[i]->getChildByName("attrLabel")->getPosition(), Vec2(110, y));
     auto* nextLabel = static_cast<Label*>(rows[i]->getChildByName("nextLabel"));
     ASSERT_NE(nextLabel, nullptr);
@@ -1158,6 +1300,17 @@ TEST_F(CardScreens, AttributeRowsPlaceTheirLabelsByTheirRules)
   auto* long_ = static_cast<Label*>(wordyRows.front()->getChildByName("desLabel"));
   ASSERT_GT(long_->getContentSize().width * 0.6f, 90.0f) << "text 560020 is a long one";
   EXPECT_NEAR(long_->getContentSize().width * long_->getScale(), 90.0f, 0.01f);
+
+  // One level before the last the brackets show the last level's values.
+  auto nextToLast = std::make_shared<CardData>(*card);
+  nextToLast->level = static_cast<int>(levels.size()) - 1;
+  std::vector<Node*> nextToLastRows;
+  cards()->createCardAttrLabels(nextToLastRows, nextToLast.get(), true);
+  const auto lastValues = GameController::split(levels.back().asString(), ";");
+  ASSERT_EQ(nextToLastRows.size(), lastValues.size());
+  for (size_t i = 0; i < nextToLastRows.size(); ++i) {
+    EXPECT_EQ(static_cast<Label*>(nextToLastRows[i]->getChildByName("nextLabel"))->getString(), "(" + lastValues[i] + ")");
+  }
 
   // At the card's last level the brackets show the value it has.
   auto last = std::make_shared<CardData>(*card);
@@ -1222,7 +1375,7 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   ValueMap& row = cards()->basisMap.at("81005").asValueMap();
   const CardPtr notOwned = cards()->getCardById(81005);
   ASSERT_FALSE(notOwned->isOwned);
-  for (int type : {1, 2}) {
+  for (int type : {1, 2, 3}) {  // any type but 1 looks elite
     for (int quality : {2, 3, 4, 5, 7}) {
       row["type"] = Value(type);
       row["quality"] = Value(quality);
@@ -1232,6 +1385,10 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
       EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "frame"))
                       ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)))
           << type << "/" << quality;
+      const std::string plate = type == 1 ? "ui_card_cardname_01.png" : "ui_card_cardname_02.png";
+      EXPECT_TRUE(static_cast<Sprite*>(findNode(cell, "name")->getParent())
+                      ->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(plate)))
+          << type;
       EXPECT_EQ(findNode(cell, "badge"), nullptr) << "a card not owned shows no level";
       EXPECT_EQ(static_cast<Label*>(findNode(cell, "name"))->getColor(), Color3B(228, 228, 228));
     }
@@ -1241,6 +1398,15 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   auto* owned = MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
   ASSERT_NE(findNode(owned, "badge"), nullptr);
   EXPECT_EQ(findNode(owned, "badge")->getPosition(), Vec2(12, 164));
+  // The plate at (half the frame's width, 24), the name at the plate's centre, the picture centred.
+  Node* plate = findNode(owned, "name")->getParent();
+  const Size frameSize = findNode(owned, "frame")->getContentSize();
+  EXPECT_EQ(plate->getPosition(), Vec2(frameSize.width / 2, 24));
+  EXPECT_EQ(findNode(owned, "name")->getPosition(), Vec2(plate->getContentSize() / 2));
+  EXPECT_EQ(findNode(owned, "picture")->getPosition(), Vec2(frameSize / 2));
+  Node* badge = findNode(owned, "badge");
+  EXPECT_EQ(findNode(owned, "level")->getPosition(),
+            Vec2(badge->getContentSize().width / 2 + 1, badge->getContentSize().height / 2));
   EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
   Node* banner = findNode(owned, "newBanner");
   ASSERT_NE(banner, nullptr) << "81001 is new";
@@ -1399,6 +1565,24 @@ TEST_P(CardScreenLanguages, EveryTabPassesTheScreenCheck)
     saveShot(StringUtils::format("cards_tab%d_%s", tab, GetParam().code));
     EXPECT_EQ(checkScreen(), "") << "tab " << tab;
   }
+}
+
+// The new-card banner: its own Chinese picture lower and further in, the common one elsewhere.
+TEST_P(CardScreenLanguages, TheNewCardBannerStandsByTheLanguage)
+{
+  const bool chinese = std::string(GetParam().code) == "zh";
+  // The game state reads the language when it is made.
+  GameController::destroyInstance();
+  ASSERT_EQ(GameController::getInstance()->getIsChinese(), chinese);
+  const CardPtr card = cards()->getOwnedCardById(81001);
+  ASSERT_TRUE(card && card->isNew);
+  auto* cell = MonsterCardCell::create(card.get(), true, false);
+  auto* banner = dynamic_cast<Sprite*>(findNode(cell, "newBanner"));
+  ASSERT_NE(banner, nullptr);
+  const float width = cell->getContentSize().width;
+  EXPECT_EQ(banner->getPosition(), chinese ? Vec2(width - 36, 139) : Vec2(width - 10, 165));
+  const char* frame = chinese ? "banner_itemlist_newitem-cn.png" : "banner_itemlist_newitem.png";
+  EXPECT_TRUE(banner->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))) << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));

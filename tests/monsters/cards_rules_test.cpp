@@ -175,11 +175,11 @@ TEST_F(CardRules, ACastingStartsErasesAndIsCollectedAgainstTheClock)
   game()->setGold(1, 99, false);
   EXPECT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kNoGold);
   EXPECT_EQ(cards()->getCasting(2)->endTime, 0);
-  game()->setGold(1, 150, false);
+  game()->setGold(1, 100, false);  // exactly the price
   long commits = DBUtil::commitCount();
   ASSERT_EQ(cards()->startCasting(cards()->getCasting(2).get()), CardResult::kDone);
   EXPECT_EQ(DBUtil::commitCount() - commits, 1) << "the price and the running slot are one commit";
-  EXPECT_EQ(gold(), 50);
+  EXPECT_EQ(gold(), 0);
   const long long end = clock + 60;
   EXPECT_EQ(cards()->getCasting(2)->endTime, end);
 
@@ -261,6 +261,27 @@ TEST_F(CardRules, DecksActivateWhenAllTheirCardsLieInTheMosaic)
   auto keys = cards()->getActiveDeckKeys();
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{"1", "2", "4"}));
+
+  // Only a deck missing exactly one card marks it; a card not owned counts as missing.
+  storeAndLoad("13;1;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_FALSE(cards()->isLastMissingDeckCard(12)) << "decks 1 and 4 miss 11 and 12";
+  EXPECT_FALSE(cards()->isLastMissingDeckCard(11));
+  storeAndLoad("12;1;0;2;1,13;1;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_TRUE(cards()->isLastMissingDeckCard(11)) << "card 11 is not owned and the last one missing";
+}
+
+// A card is owned once: adding an owned card or an id that is no card changes nothing; a new one
+// is appended as new, at level 1 and not placed.
+TEST_F(CardRules, AddingACardAppendsItOnceAsNew)
+{
+  storeAndLoad("11;2;0;1;3", MonsterCardManager::kDefaultCasting);
+  EXPECT_FALSE(cards()->addCard(11));
+  EXPECT_FALSE(cards()->addCard(999));
+  EXPECT_EQ(stored("cardData"), "11;2;0;1;3");
+  EXPECT_TRUE(cards()->addCard(12));
+  EXPECT_EQ(stored("cardData"), "11;2;0;1;3,12;1;1;0;0");
+  EXPECT_FALSE(cards()->addCard(12)) << "no duplicates";
+  EXPECT_EQ(cards()->getCardDataVec().size(), 2u);
 }
 
 TEST_F(CardRules, MosaicCardsAndActiveDecksGrantSummedBuffs)

@@ -194,6 +194,9 @@ TEST_F(TavernFigures, TheFreeRacesDrinkOnTheirSeatsAndThePerformersStandOnTheSta
       EXPECT_EQ(hero->getDirection(), expected->seat % 2 == 0 ? 2 : 3) << name;
       EXPECT_FLOAT_EQ(hero->getHeroScale(), 0.87f);
       EXPECT_TRUE(plays(hero->getSideSkeleton(), "sit_idle")) << name;
+      EXPECT_EQ(std::vector<int>({hero->getEyeId(), hero->getMouthId(), hero->getHelmId()}),
+                (std::vector<int>{1001, 2001, 2983}))
+          << name;
     }
     for (int number = 0; number <= 3; ++number) {
       const std::string name = "songinghero_" + std::to_string(number);
@@ -208,6 +211,9 @@ TEST_F(TavernFigures, TheFreeRacesDrinkOnTheirSeatsAndThePerformersStandOnTheSta
       EXPECT_EQ(hero->getDirection(), 1);
       EXPECT_FLOAT_EQ(hero->getHeroScale(), 1.0f) << name;
       EXPECT_TRUE(plays(hero->getFrontSkeleton(), "dance1")) << name;
+      EXPECT_EQ(std::vector<int>({hero->getEyeId(), hero->getMouthId(), hero->getHelmId()}),
+                (std::vector<int>{1001, 2001, 2983}))
+          << name;
     }
     EXPECT_EQ(map->getChildByName("songlight") != nullptr, !c.performers.empty());
   }

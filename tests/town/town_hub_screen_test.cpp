@@ -6,6 +6,7 @@
 #include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
+#include "hero/NagaSkillManager.h"
 #include "town/TownArrival.h"
 #include "fishing/FishPondLayer.h"
 #include "quests/MailLetter.h"
@@ -697,6 +698,13 @@ TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPoint
   ZevuziDodOrazeru::getInstance()->setRaceInUse(106);
   town->createBagMenu();
   EXPECT_EQ(hints(), 0) << "the naga has no pearl to raise yet";
+  // A pearl change rebuilds the button itself once the points reach a raise.
+  HeroManager::getInstance()->nowLevel = 2;
+  NagaSkillManager::getInstance()->setCarryPearl(true, 3);
+  EXPECT_GT(hints(), 0) << "two points raise a level-1 pearl";
+  HeroManager::getInstance()->nowLevel = 1;
+  NagaSkillManager::getInstance()->setCarryPearl(true, 1);
+  EXPECT_EQ(hints(), 0);
 }
 
 TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOnlyWithTheRunesOpen)

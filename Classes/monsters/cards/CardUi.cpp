@@ -143,14 +143,10 @@ void askServerTime(Node* owner, const std::function<void(bool)>& onAnswer)
   WebRequestController::getInstance()->httpRequestTimeServer(new TimeAnswer(answer));
 }
 
-void withServerTime(Node* owner, const std::function<void()>& onTime, bool tellWhenMissing)
+void withServerTime(Node* owner, const std::function<void()>& onTime)
 {
-  askServerTime(owner, [onTime, tellWhenMissing](bool succeeded) {
-    if (succeeded) {
-      onTime();
-    } else if (tellWhenMissing) {
-      showMessage("560111");
-    }
+  askServerTime(owner, [onTime](bool succeeded) {
+    if (succeeded) onTime();
   });
 }
 

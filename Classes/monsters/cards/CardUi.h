@@ -42,9 +42,9 @@ bool addToRunningScene(cocos2d::Node* popup);
 // A veil that swallows every touch of the layer it is added to.
 void swallowTouches(cocos2d::Node* layer);
 
-// Asks the time server; onTime runs only when a time arrived. Without an answer the player is
-// told that the server time is not available. The owner is kept alive until the answer.
-void withServerTime(cocos2d::Node* owner, const std::function<void()>& onTime, bool tellWhenMissing = true);
+// Asks the time server; onTime runs only when a time arrived, and without one nothing more
+// happens (the player may press again). The owner is kept alive until the answer.
+void withServerTime(cocos2d::Node* owner, const std::function<void()>& onTime);
 // The same with the answer itself: onAnswer(false) when no time arrived.
 void askServerTime(cocos2d::Node* owner, const std::function<void(bool)>& onAnswer);
 // Tests and the gallery answer the request themselves (an empty function restores the server).

@@ -53,7 +53,7 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   _frame->addChild(back, -1);
   auto* picture = cardui::filterSprite(cardtables::textOf(row, "resource"));
   picture->setName("picture");
-  picture->setPosition(size.width / 2, size.height / 2 + 10);
+  picture->setPosition(size.width / 2, size.height / 2);
   _frame->addChild(picture, -1);
   parts.push_back(back);
   parts.push_back(picture);
@@ -85,9 +85,9 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   }
   if (card->isNew) {
     FilterSprite* banner = nullptr;
-    if (GameController::getInstance()->getIsChinese() &&
-        FileUtils::getInstance()->isFileExist("banner_itemlist_newitem-cn.png")) {
-      banner = FilterSprite::create("banner_itemlist_newitem-cn.png");
+    if (GameController::getInstance()->getIsChinese()) {
+      // The Chinese banner is a picture of its own, lower and further in.
+      banner = cardui::filterSprite("banner_itemlist_newitem-cn.png");
       banner->setPosition(size.width - 36, 139);
     } else {
       banner = cardui::filterSprite("banner_itemlist_newitem.png");

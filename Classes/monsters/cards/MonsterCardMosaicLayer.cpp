@@ -4,6 +4,7 @@
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCardMosaicCell.h"
+#include "net/ScreenKind.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -16,6 +17,7 @@ constexpr float kListWidth = 200;
 constexpr float kListHeight = 226;
 const Color3B kRowColour(105, 84, 49);
 constexpr float kSlotY = 426;
+constexpr float kDesignHeight = 1136;
 constexpr int kTabGuide = 1000067;
 constexpr int kSlotGuide = 1000068;
 }  // namespace
@@ -45,6 +47,9 @@ void MonsterCardMosaicLayer::createView()
   _root = Node::create();
   _root->setContentSize(Size(kWidth, height));
   setContentSize(_root->getContentSize());
+  // A short iPad window shrinks the page to fit.
+  const float winHeight = Director::getInstance()->getWinSize().height;
+  if (isIPadScreen() && winHeight < kDesignHeight) _root->setScale(winHeight / kDesignHeight);
   addChild(_root);
   _slotContainer = Node::create();
   _slotContainer->setAnchorPoint(Vec2::ZERO);
@@ -183,7 +188,7 @@ extension::ScrollView* MonsterCardMosaicLayer::createPanel(bool left, const std:
     y += heights[i];
   }
   if (rows.empty()) {
-    Label* none = cardui::label("font_text_content.fnt", cardui::text("540004"), 1.2f, kRowColour);
+    Label* none = cardui::label("font_text_content.fnt", cardui::text("540004"), 2.0f, kRowColour);
     none->setName("none");
     none->setPosition(size.width / 2, size.height / 2 - 24);
     paper->addChild(none);
@@ -215,7 +220,7 @@ void MonsterCardMosaicLayer::createDeckPanel()
                                 cardui::text(cardtables::textOf(cardtables::rowOf(cards->deckMap, key), "name")), 0.6f,
                                 kRowColour);
     name->setAnchorPoint(Vec2(0, 1));
-    name->setMaxLineWidth((kListWidth - 8 - bw) / 0.6f);
+    name->setMaxLineWidth(kListWidth - 8 - bw);
     name->setPosition(bullet->getPositionX() + bw / 2 + 3, 9);
     row->addChild(name);
     rows.push_back(row);

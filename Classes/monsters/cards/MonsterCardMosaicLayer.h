@@ -20,6 +20,7 @@ class MonsterCardMosaicLayer : public cocos2d::Node, public cocos2d::extension::
   void refreshPageButtons();
   void refreshView();
   int getCurrentPage() const { return _currentPage; }
+  cocos2d::Node* getRoot() const { return _root; }
   cocos2d::Node* getSlotContainer() const { return _slotContainer; }
   cocos2d::MenuItemSprite* getTab(int page) const { return _tabItems[page - 1]; }
   cocos2d::extension::ScrollView* getDeckList() const { return _deckList; }

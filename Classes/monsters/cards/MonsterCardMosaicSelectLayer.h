@@ -22,6 +22,7 @@ class MonsterCardMosaicSelectLayer : public cocos2d::Layer, public cocos2d::exte
 
   const std::vector<MonsterCardDetailsCell*>& getTiles() const { return _tiles; }
   cocos2d::Sprite* getPanel() const { return _panel; }
+  MONSTER_CARD_MOSAIC_SELECT_TYPE getSelectType() const { return _type; }
   // Whether tile a ranks before tile b.
   static bool ranksBefore(const MonsterCardDetailsCell* a, const MonsterCardDetailsCell* b);
 

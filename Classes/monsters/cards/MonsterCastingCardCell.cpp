@@ -197,7 +197,7 @@ void MonsterCastingCardCell::tick()
 {
   _remainingSeconds -= 1;
   if (_remainingSeconds < 0) {
-    cardui::withServerTime(this, [] { refresh(); }, false);
+    cardui::withServerTime(this, [] { refresh(); });
     return;
   }
   if (_countdown) _countdown->setString(cardui::formatClock(_remainingSeconds));
