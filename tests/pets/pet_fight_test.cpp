@@ -794,6 +794,20 @@ TEST_F(PetFightTest, AnAttackSpeedBonusShortensThePetsTurns)
   EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 1.6f);
 }
 
+TEST_F(PetFightTest, TheFightingAttackBonusReachesThePetsTotals)
+{
+  placeWithPet(101);
+  PetData* data = pet->getPetData();
+  BuffPtr rage = listedBuff(990105, 236, 0);
+  rage->target_value = {0};
+  rage->target_value2 = {50};
+  VornBuffManager::getInstance()->addBuff(0, rage);
+  // ceil(20 / 100 x 50) on both ends of the fixed attack of 20.
+  EXPECT_EQ(data->getMinAtkWithBuff(), 20);
+  EXPECT_EQ(data->getTotalMinAtk(), 30);
+  EXPECT_EQ(data->getTotalMaxAtk(), 30);
+}
+
 TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
 {
   constexpr int kSpur = 5000911;
