@@ -4,8 +4,10 @@
 #include "../actors/ActorTestSupport.h"
 #include "../support/HostileTables.h"
 
+#include "battle/Skill.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "items/EquipmentSuitData.h"
 #include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
@@ -189,6 +191,21 @@ TEST_F(PetFightTest, NormalHitsFollowThePhysicalElementAndCriticalRules)
     monster->removeFromParent();
     step(1);
   }
+}
+
+TEST_F(PetFightTest, ARunningKind16SuitSkillTakesTheMagicOutOfTheNormalHit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  EquipmentSuitData* silence = EquipmentSuitData::create(501);
+  ASSERT_NE(silence, nullptr);
+  silence->type = 16;
+  silence->heroEffect = 0;
+  silence->monsterEffect = 0;
+  pet->addSkill(Skill::create(Skill::kSuitSource, silence));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(monster->getHp(), before - reduced(20, false)) << "the ice spirit's water 3 is not dealt";
 }
 
 TEST_F(PetFightTest, ASkillCostsBeansHitsAtItsEventAndKillsGiveBeans)
