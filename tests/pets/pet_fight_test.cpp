@@ -1270,6 +1270,36 @@ TEST_F(PetSkillRows, BuffRowsFillTheirBuffsFromTheirValues)
   }
 }
 
+TEST_F(PetSkillRows, TheDollsSprayTopsUpTheRotToFiveOrKeepsItsCount)
+{
+  // n marks of effect 2003: buff 1 gets 5 - n stacks while 2 x n < 5, else n; buff 2 on the hero
+  // takes value 1 x n for value 2 seconds once there is a mark.
+  const struct {
+    int marks, stacks;
+  } cases[] = {{0, 5}, {1, 4}, {2, 3}, {3, 3}, {4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marks);
+    buffs()->clearMonsterBuffs();
+    ASSERT_TRUE(buffs()->clearAll());
+    if (c.marks > 0) {
+      BuffPtr rot = listedBuff(990107, 2003, 0);
+      rot->stackCount = c.marks;
+      buffs()->addMonsterBuff(0, rot);
+    }
+    EXPECT_EQ(hit(1053), 0) << "no damage";
+    ASSERT_NE(monsterBuff(kBuff1), nullptr);
+    EXPECT_EQ(monsterBuff(kBuff1)->stackCount, c.stacks);
+    if (c.marks == 0) {
+      EXPECT_EQ(heroBuff(kBuff2), nullptr);
+    } else {
+      ASSERT_NE(heroBuff(kBuff2), nullptr);
+      EXPECT_EQ(first(heroBuff(kBuff2)), kV1 * c.marks);
+      EXPECT_EQ(heroBuff(kBuff2)->timer_value, kV2);
+    }
+    step(90);
+  }
+}
+
 TEST_F(PetSkillRows, DamageRowsTakeTheirValuesAndTheMonstersMarks)
 {
   // The fox's attack rolls 20; marks of buff 6000010 and of effect 2003 raise 1101 and 1051.
