@@ -183,6 +183,10 @@ TEST_F(CherubScreens, ThePanelOpensTheGrowthPageInTownOnlyAndClosesOnATapOutside
   EXPECT_EQ(panel->getParent(), nullptr);
   panel->release();
 
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(true, 1024), 1024.0f / 1136);
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(true, 1136), 1.0f);
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(false, 960), 1.0f) << "only an iPad window shrinks it";
+
   GameController::getInstance()->setLocation(2);
   CherubLayer* inDungeon = CherubLayer::open(nullptr);
   ASSERT_NE(inDungeon, nullptr);
