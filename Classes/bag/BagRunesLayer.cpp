@@ -4,11 +4,14 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "data/SaveAction.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 
@@ -474,8 +477,12 @@ void BagRunesLayer::pressUse()
     if (canPay(rune)) {
       SoundController::PlaySoundWithType(kPaySound);
       if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-        game->addRunesScore(mode, -rune->getUnlockPrice());
+        // The rune and its price are one commit.
+        SaveAction action;
+        const int price = rune->getUnlockPrice();
         skills->unlockRune(mode, rune);
+        game->addRunesScore(mode, -price);
+        if (!action.commit()) cocos2d::log("runes: the unlock was not saved");
       }
     }
   } else {
@@ -498,8 +505,12 @@ void BagRunesLayer::pressUpgrade()
   if (canPay(rune)) {
     SoundController::PlaySoundWithType(kPaySound);
     if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-      game->addRunesScore(mode, -rune->getUnlockPrice());
+      // The raise and its price are one commit.
+      SaveAction action;
+      const int price = rune->getUnlockPrice();
       skills->upgradeRune(mode, rune);
+      game->addRunesScore(mode, -price);
+      if (!action.commit()) cocos2d::log("runes: the raise was not saved");
     }
   }
   _skill->refreshCost();

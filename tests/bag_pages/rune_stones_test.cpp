@@ -6,6 +6,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "data/SaveAction.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -281,6 +282,59 @@ namespace {
       const char ready = 'r';
       if (write(readyPipe, &ready, 1) != 1) _exit(3);
     }
+  }
+}
+
+// The score a rune of runeId costs raised one level at a time from level 1 up to level.
+int paidUpTo(int runeId, int level)
+{
+  RunesData* record = RunesData::create(runeId);
+  record->setLevel(1);
+  int paid = 0;
+  for (int l = 1; l < level; ++l) {
+    paid += record->getUnlockPrice();
+    record->setLevel(l + 1);
+  }
+  return paid;
+}
+
+constexpr int kRaisedRune = 3002;
+constexpr int kRaiseStartScore = 1000000;
+
+TEST_F(RuneStones, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
+{
+  setScore(kRaiseStartScore);
+  BagRunesLayer* page = open(kTwoRuneSkill);
+  ASSERT_NE(page, nullptr);
+  tapEntry(page, 1);
+  page->pressUse();
+  ASSERT_EQ(savedLevel(kRaisedRune), 1);
+  setScore(kRaiseStartScore);
+  // Child: raises the rune to the top through the page, then takes level and score back in one
+  // commit, forever.
+  auto raiseForever = [page](int readyPipe) {
+    RunesData* raised = rune(kRaisedRune);
+    for (int round = 0;; ++round) {
+      while (raised->getLevel() < 11) page->pressUpgrade();
+      if (round == 0) {
+        const char ready = 'r';
+        if (write(readyPipe, &ready, 1) != 1) _exit(3);
+      }
+      SaveAction back;
+      raised->setLevel(1);
+      if (!skills()->saveRuneRows(1, false)) _exit(2);
+      setScore(kRaiseStartScore);
+      if (!back.commit()) _exit(4);
+    }
+  };
+  for (const int delayMs : {2, 5, 7, 13, 19}) {
+    SCOPED_TRACE(delayMs);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    const int level = savedLevel(kRaisedRune);
+    ASSERT_GE(level, 1);
+    EXPECT_EQ(kRaiseStartScore - game()->getRunesScore(1), paidUpTo(kRaisedRune, level)) << "level " << level;
   }
 }
 
