@@ -592,7 +592,12 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   Sprite* icon = store()->createCherubIcon(best);
   const auto iconStars = childrenNamed(icon, "star");
   ASSERT_EQ(iconStars.size(), 3u);
-  EXPECT_FLOAT_EQ(iconStars[0]->getPositionX() - icon->getContentSize().width / 2, -35);
+  for (size_t i = 0; i < iconStars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(iconStars[i]->getPositionX() - icon->getContentSize().width / 2, -35 + 10.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(iconStars[i]->getPositionY(), icon->getContentSize().height / 2 - 25);
+    EXPECT_EQ(iconStars[i]->getLocalZOrder(), 8 - static_cast<int>(i) + 1) << "the left stars lie on top";
+  }
 
   // A buff id with one number and with two numbers: those are the first target values.
   CherubData* lowest = put(1, 28);  // "atk" = 5941101,30 at level 28
