@@ -486,6 +486,16 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   EXPECT_EQ(findNode(rise, "slot2"), nullptr);
   EXPECT_FLOAT_EQ(findNode(rise, "slot0")->getPositionX(), -50) << "two slots 100 apart about the centre";
   EXPECT_FLOAT_EQ(findNode(rise, "slot1")->getPositionX(), 50);
+  // The stars now and after the rise stand 98 points left and right of the star panel's centre.
+  Node* now = findNode(rise, "starsNow");
+  Node* then = findNode(rise, "starsThen");
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(then, nullptr);
+  const float panelCentre = now->getParent()->getContentSize().width / 2;
+  EXPECT_FLOAT_EQ(now->getPositionX(), panelCentre - 98);
+  EXPECT_FLOAT_EQ(then->getPositionX(), panelCentre + 98);
+  EXPECT_EQ(now->getChildrenCount(), 2);
+  EXPECT_EQ(then->getChildrenCount(), 3);
   EXPECT_EQ(dynamic_cast<Label*>(findNode(rise, "costValue"))->getString(), "10000");
   const long commits = DBUtil::commitCount();
   tap(findNode(rise, "RiseStarButton"));
