@@ -301,6 +301,17 @@ TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfIts
   target->clickCell(-5);
   EXPECT_EQ(target->getChosenCount(), 0);
 
+  // On an equal level the higher quality comes before the higher id.
+  CherubData* low = put(1, 9);
+  low->quality = 4;
+  CherubData* high = put(3, 9);
+  ASSERT_EQ(high->quality, 3);
+  CherubBoxLayer* ties = CherubBoxLayer::create(CherubBoxKind::Battle, nullptr, nullptr);
+  ASSERT_GE(ties->getCells().size(), 2u);
+  EXPECT_EQ(ties->getCells().at(0)->getCherubData(), low);
+  EXPECT_EQ(ties->getCells().at(1)->getCherubData(), high);
+  ASSERT_TRUE(store()->removeCherubs({low, high}));
+
   // Seven listed cherubs make two rows: 2 x 79 + 45 = 203, raised to the view's 251.
   for (int i = 0; i < 3; ++i) put(1, 1);
   CherubBoxLayer* seven = CherubBoxLayer::create(CherubBoxKind::Battle, nullptr, nullptr);
