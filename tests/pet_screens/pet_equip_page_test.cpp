@@ -26,6 +26,9 @@ USING_NS_CC;
 
 namespace {
 
+constexpr int kDestroyGuideId = 1000018;
+constexpr int kCherubGuideId = 1000073;
+
 class Listener : public PetRootLayerListener {
  public:
   void petRootLayerDidClose() override { ++closed; }
@@ -267,32 +270,32 @@ TEST_F(PetEquipPage, AFullBagGuidesToDestroyThenToTheCherubsThenToABagPage)
     driver.step(1);
     shown.clear();
     finish = nullptr;
-    DataController::setIsFinishGuide(PetEquipLayer::kDestroyGuide, destroyDone);
-    DataController::setIsFinishGuide(PetEquipLayer::kCherubGuide, cherubDone);
+    DataController::setIsFinishGuide(kDestroyGuideId, destroyDone);
+    DataController::setIsFinishGuide(kCherubGuideId, cherubDone);
     DataController::setIsFinishGuide(BagBox::kBuyPageGuide, false);
     open();
   };
   openFresh(false, false);
-  EXPECT_EQ(shown, std::vector<int>{PetEquipLayer::kCherubGuide}) << "room in the bag";
+  EXPECT_EQ(shown, std::vector<int>{kCherubGuideId}) << "room in the bag";
 
   // One page owned: the second is the page to buy.
   GameController::getInstance()->setBagPageCount(1);
   for (int i = 0; i < 200 && !goodsModel()->isBagFull(); ++i) add(bagtest::kSword);
   ASSERT_TRUE(goodsModel()->isBagFull());
   openFresh(false, false);
-  ASSERT_EQ(shown, std::vector<int>{PetEquipLayer::kDestroyGuide}) << "one guide at a time";
+  ASSERT_EQ(shown, std::vector<int>{kDestroyGuideId}) << "one guide at a time";
   ASSERT_TRUE(finish);
   std::exchange(finish, nullptr)();
-  ASSERT_EQ(shown, (std::vector<int>{PetEquipLayer::kDestroyGuide, PetEquipLayer::kCherubGuide}));
+  ASSERT_EQ(shown, (std::vector<int>{kDestroyGuideId, kCherubGuideId}));
   ASSERT_TRUE(finish);
   std::exchange(finish, nullptr)();
-  EXPECT_EQ(shown, (std::vector<int>{PetEquipLayer::kDestroyGuide, PetEquipLayer::kCherubGuide, BagBox::kBuyPageGuide}));
+  EXPECT_EQ(shown, (std::vector<int>{kDestroyGuideId, kCherubGuideId, BagBox::kBuyPageGuide}));
 
   openFresh(true, false);
-  ASSERT_EQ(shown, std::vector<int>{PetEquipLayer::kCherubGuide});
+  ASSERT_EQ(shown, std::vector<int>{kCherubGuideId});
   ASSERT_TRUE(finish);
   std::exchange(finish, nullptr)();
-  EXPECT_EQ(shown, (std::vector<int>{PetEquipLayer::kCherubGuide, BagBox::kBuyPageGuide}));
+  EXPECT_EQ(shown, (std::vector<int>{kCherubGuideId, BagBox::kBuyPageGuide}));
 
   openFresh(true, true);
   EXPECT_TRUE(shown.empty()) << "both steps done: not even the page to buy";

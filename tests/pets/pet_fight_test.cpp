@@ -141,7 +141,7 @@ TEST_F(PetFightTest, ThePetJoinsTheFightAndAttacksOnItsOwnTimer)
   // Attack turns: the first 0.2 s after the start, then every 1.2 s (the fox's speed); the hurt
   // event comes 0.3 s into the 0.6 s "attack".
   std::vector<int> expected;
-  int turn = framesToExpiry(Pet::kFirstAttackDelay);
+  int turn = framesToExpiry(0.2f);
   for (int k = 0; k < 3; ++k) {
     expected.push_back(turn);
     turn += framesToExpiry(1.2f);
@@ -1543,7 +1543,7 @@ TEST_F(PetFightTest, ThePetFightsOnTheFloorAndOnBothTripsOnly)
     game()->setIsSpecialFloor(c.specialFloor);
     const int before = monster->getHp();
     hero->handleAttack(fightCell, 2, monster);
-    step(framesToExpiry(Pet::kFirstAttackDelay) + 60);
+    step(framesToExpiry(0.2f) + 60);
     EXPECT_EQ(monster->getHp() < before, c.fights);
     ZevuziDodOrazeru::getInstance()->inBar = false;
     game()->setIsSpecialFloor(false);
