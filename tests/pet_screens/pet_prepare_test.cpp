@@ -17,6 +17,7 @@
 #include "pets/PetWarehouseLayer.h"
 
 #include "cocos2d/app/Application.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -541,12 +542,30 @@ TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAft
     until(1.5f + static_cast<float>(i) + 0.2f);
     EXPECT_GT(line->getOpacity(), 0) << i;
   }
+  // Each line takes 1 s to fade in: the last one is full at 4.5 s.
+  Node* last = driver.findNode("PetPerformLine2");
+  ASSERT_NE(last, nullptr);
+  last->retain();
   until(4.4f);
+  EXPECT_LT(last->getOpacity(), 255);
   EXPECT_EQ(driver.findNode("PetPerformFlash"), nullptr);
   EXPECT_EQ(driver.findNode("PetPerformName"), nullptr);
   until(4.6f);
+  EXPECT_EQ(last->getOpacity(), 255);
+  last->release();
   ASSERT_TRUE(driver.findNode("PetPerformFlash") || driver.findNode("PetPerformName")) << "the reveal has begun";
-  while (!driver.findNode("PetPerformName") && frame < 20 * 60) until(static_cast<float>(frame + 1) / 60.0f);
+  // The pet follows 0.1 s after the flash has played once.
+  auto* flash = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("PetPerformFlash"));
+  ASSERT_NE(flash, nullptr);
+  flash->retain();
+  int played = -1;
+  while (!driver.findNode("PetPerformName") && frame < 20 * 60) {
+    until(static_cast<float>(frame + 1) / 60.0f);
+    if (played < 0 && !flash->getCurrent(0)) played = frame;
+  }
+  flash->release();
+  ASSERT_GE(played, 0);
+  EXPECT_NEAR(frame - played, 6, 1) << "frames from the flash's end to the pet";
   ASSERT_NE(driver.findNode("PetPerformName"), nullptr);
   driver.tap(Vec2(100, 100));
   driver.step(54);
