@@ -652,7 +652,7 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
   CherubHeadCell* top = cellOf(box, cherub);
   ASSERT_NE(top, nullptr);
   const Vec2 centre = top->convertToWorldSpace(Vec2::ZERO);
-  drag(centre, centre + Vec2(0, -12), 3);
+  drag(centre, centre + Vec2(0, -10), 3);
   _driver.step(2);
   EXPECT_EQ(taps, 0) << "a drag of 10 points or more is no tap";
   tapCell(top);
