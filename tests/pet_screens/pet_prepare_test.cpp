@@ -693,9 +693,10 @@ TEST_F(PetPrepare, OnlyATapBegunOutsideTheBoardsAreaAndEndedOffTheBoardClosesThe
   driver.step(20);
   EXPECT_NE(screen->getParent(), nullptr) << "a drag of 10 points";
   driver.tap(outside);
-  driver.step(2);
+  driver.step(1, 0.0f);
+  driver.step(1, 0.19f);
   EXPECT_NE(screen->getParent(), nullptr) << "it shrinks for 0.2 s first";
-  driver.step(20);
+  driver.step(1, 0.02f);
   EXPECT_EQ(screen->getParent(), nullptr);
   screen->release();
 }
