@@ -672,6 +672,10 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
     ASSERT_NE(panel, nullptr) << i;
     EXPECT_EQ(panel->getPosition(), Vec2(66, top - 261 - 132.0f * static_cast<float>(i))) << i;
     EXPECT_EQ(panel->getChildByName("PetDetailsNoCost") != nullptr, i >= 3) << i;
+    // The name is drawn at 0.8, shrunk to 220 points when wider.
+    Node* name = panel->getChildByName("PetDetailsSkillName");
+    ASSERT_NE(name, nullptr) << i;
+    EXPECT_FLOAT_EQ(name->getScale(), std::min(220 / name->getContentSize().width, 0.8f)) << i;
   }
 }
 
