@@ -2,11 +2,15 @@
 // raising runes with rune score, and closing.
 #include "SkillPageSupport.h"
 
+#include "../support/KillChild.h"
+
 #include "bag/BagNagaRuneSkillCell.h"
 #include "bag/BagNagaRunesLayer.h"
 #include "bag/NagaRunesEntry.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
+#include "data/DBUtil.h"
+#include "data/SaveAction.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/FilterSprite.h"
@@ -461,6 +465,51 @@ TEST_F(NagaRunes, ARuneRaisedToItsTopLevelCannotBeRaisedFurther)
   page->clickUpgrade();
   EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
   EXPECT_EQ(score(), 400);
+}
+
+// The score paid for raising rune A from level 1 to a level: reaching level n costs 100 n.
+int paidUpTo(int level)
+{
+  int paid = 0;
+  for (int n = 2; n <= level; ++n) paid += 100 * n;
+  return paid;
+}
+
+TEST_F(NagaRunes, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
+{
+  constexpr int kStartScore = 100000;
+  rune(kRuneA)->setLevel(1);
+  ASSERT_TRUE(skills()->saveRuneRows(1, false));
+  GameController::getInstance()->addRunesScore(1, kStartScore - score());
+  open();
+  tapEntry(1);
+  ASSERT_TRUE(entry(1)->isSelected());
+  // Child: raises the rune to the top through the page, then takes level and score back in one
+  // commit, forever.
+  auto raiseForever = [this](int readyPipe) {
+    RunesData* raised = rune(kRuneA);
+    for (int round = 0;; ++round) {
+      while (raised->getLevel() < 6) page->clickUpgrade();
+      if (round == 0) {
+        const char ready = 'r';
+        if (write(readyPipe, &ready, 1) != 1) _exit(3);
+      }
+      SaveAction back;
+      raised->setLevel(1);
+      if (!skills()->saveRuneRows(1, false)) _exit(2);
+      GameController::getInstance()->addRunesScore(1, kStartScore - score());
+      if (!back.commit()) _exit(4);
+    }
+  };
+  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
+    SCOPED_TRACE(delayMs);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    const int level = savedRuneLevel(kRuneA);
+    ASSERT_GE(level, 1);
+    EXPECT_EQ(kStartScore - score(), paidUpTo(level)) << "level " << level;
+  }
 }
 
 TEST_F(NagaRunes, ASkillThatIsOwnedButNotActiveOffersNoButton)
