@@ -375,7 +375,7 @@ TEST_F(RuneStones, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
       if (!back.commit()) _exit(4);
     }
   };
-  for (const int delayMs : {2, 5, 7, 13, 19}) {
+  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
     SCOPED_TRACE(delayMs);
     DBUtil::closeAll();
     ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
