@@ -350,6 +350,28 @@ TEST_F(NagaRunes, EachChangeIsSavedAndAppliedOnceWhenThePageCloses)
 }
 
 // A touch outside the paper closes the page while it moves less than 10 points.
+// Closing saves and applies the race skill state for the chosen mode as it is, without the rune
+// pages' town adjustment: the dream mode (2) in town does not rewrite the mode-1 row.
+TEST_F(NagaRunes, ClosingAfterAChangeSavesTheRaceSkillsOfTheChosenModeUnadjusted)
+{
+  rune(kRuneA)->setLevel(1);
+  ASSERT_TRUE(skills()->saveRuneRows(1, false));
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    GameController::getInstance()->setChooseVornMode(mode);
+    open();
+    tapEntry(1);
+    page->clickUse();
+    ASSERT_TRUE(page->isDirty());
+    query("delete from skill_naga");
+    services.applies = 0;
+    page->close();
+    EXPECT_EQ(services.applies, 1);
+    EXPECT_EQ(queryInt("select count(*) from skill_naga"), mode == 1 ? 1 : 0);
+  }
+  GameController::getInstance()->setChooseVornMode(1);
+}
+
 TEST_F(NagaRunes, ATouchThatMovesTenPointsIsADrag)
 {
   const Vec2 outside(5.0f, 5.0f);
