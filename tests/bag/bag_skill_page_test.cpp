@@ -279,12 +279,14 @@ TEST_F(SkillPage, InGermanAndRussianThePanelsNameFitsIn120AtMostAt075)
     SCOPED_TRACE(locale);
     test_support::useLocale(locale);
     open();
-    for (int index = 0; index < 6; ++index) {
+    // Six skills, then the two attributes.
+    for (int index = 0; index < 8; ++index) {
       SCOPED_TRACE(index);
-      page->updateInfoForSkillAtIndex(index);
+      if (index < 6) page->updateInfoForSkillAtIndex(index);
+      else page->updateInfoForAttributeAtIndex(index - 6);
       Label* name = page->getNameLabel();
       const float width = name->getContentSize().width;
-      EXPECT_FLOAT_EQ(name->getScale(), width > 120 ? std::min(120 / width, 0.75f) : 0.75f);
+      EXPECT_FLOAT_EQ(name->getScale(), width > 120 ? std::min(120 / width, 0.75f) : 0.75f) << width;
     }
   }
   test_support::useLocale("en_US.UTF-8");
