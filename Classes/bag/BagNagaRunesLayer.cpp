@@ -5,12 +5,15 @@
 #include "bag/SkillLayerRules.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
+#include "data/SaveAction.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 
@@ -533,8 +536,12 @@ void BagNagaRunesLayer::clickUse()
     } else {
       SoundController::PlaySoundWithType(kUnlockSound);
       if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-        game->addRunesScore(mode, -rune->getUnlockPrice());
+        // The rune and its price are one commit.
+        SaveAction action;
+        const int price = rune->getUnlockPrice();
         skills->unlockRune(mode, rune);
+        game->addRunesScore(mode, -price);
+        if (!action.commit()) cocos2d::log("race runes: the unlock was not saved");
         _dirty = true;
       }
     }
@@ -568,8 +575,12 @@ void BagNagaRunesLayer::clickUpgrade()
   } else {
     SoundController::PlaySoundWithType(kUnlockSound);
     if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-      game->addRunesScore(mode, -rune->getUnlockPrice());
+      // The raise and its price are one commit.
+      SaveAction action;
+      const int price = rune->getUnlockPrice();
       skills->upgradeRune(mode, rune);
+      game->addRunesScore(mode, -price);
+      if (!action.commit()) cocos2d::log("race runes: the raise was not saved");
       _dirty = true;
     }
   }
@@ -596,7 +607,7 @@ void BagNagaRunesLayer::touchEnded(const Vec2& point)
 
 void BagNagaRunesLayer::close()
 {
-  if (_dirty) NagaSkillManager::getInstance()->applyChange(GameController::getInstance()->getChooseVornMode());
+  if (_dirty) NagaSkillManager::getInstance()->saveAndApply(GameController::getInstance()->getChooseVornMode());
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kCloseEvent);
   removeFromParent();
 }

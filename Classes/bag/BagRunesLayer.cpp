@@ -1,14 +1,18 @@
 #include "bag/BagRunesLayer.h"
 
 #include "bag/RunesEntry.h"
+#include "bag/SkillLayerRules.h"
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "data/SaveAction.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <algorithm>
 
@@ -102,12 +106,7 @@ bool BagRunesLayer::hidesMpLine(int skillId)
 
 bool BagRunesLayer::isActiveKind(int kind) { return kind == 11 || kind == 12 || kind == 21 || kind == 22; }
 
-int BagRunesLayer::runeMode()
-{
-  GameController* game = GameController::getInstance();
-  const int mode = game->getChooseVornMode();
-  return mode == 2 && game->getLocation() != 2 ? 1 : mode;
-}
+int BagRunesLayer::runeMode() { return SkillLayerRules::saveMode(); }
 
 bool BagRunesLayer::init(SkillData* skill)
 {
@@ -365,7 +364,8 @@ void BagRunesLayer::refreshScore()
   caption->setPosition(0, 0);
   symbol->setPosition(captionWidth + 6, 0);
   _scoreLabel->setPosition(captionWidth + 6 + symbolWidth + 6, 0);
-  const float width = captionWidth + symbolWidth + _scoreLabel->getBoundingBox().size.width + 12;
+  const float width =
+      0.6f * (caption->getContentSize().width + symbol->getContentSize().width + _scoreLabel->getContentSize().width) + 18;
   _scoreNode->setContentSize(Size(width, 50));
   _scoreNode->setPositionX((_paper->getContentSize().width - width) / 2);
 }
@@ -474,8 +474,12 @@ void BagRunesLayer::pressUse()
     if (canPay(rune)) {
       SoundController::PlaySoundWithType(kPaySound);
       if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-        game->addRunesScore(mode, -rune->getUnlockPrice());
+        // The rune and its price are one commit.
+        SaveAction action;
+        const int price = rune->getUnlockPrice();
         skills->unlockRune(mode, rune);
+        game->addRunesScore(mode, -price);
+        if (!action.commit()) cocos2d::log("runes: the unlock was not saved");
       }
     }
   } else {
@@ -498,8 +502,12 @@ void BagRunesLayer::pressUpgrade()
   if (canPay(rune)) {
     SoundController::PlaySoundWithType(kPaySound);
     if (skills->getWhriteToDb() == game->getWhriteToDb()) {
-      game->addRunesScore(mode, -rune->getUnlockPrice());
+      // The raise and its price are one commit.
+      SaveAction action;
+      const int price = rune->getUnlockPrice();
       skills->upgradeRune(mode, rune);
+      game->addRunesScore(mode, -price);
+      if (!action.commit()) cocos2d::log("runes: the raise was not saved");
     }
   }
   _skill->refreshCost();

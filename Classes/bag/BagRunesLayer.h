@@ -52,6 +52,7 @@ class BagRunesLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
   cocos2d::MenuItemSprite* getUpgradeItem() const;
   cocos2d::Label* getDescriptionLabel() const { return _runeDescription; }
   cocos2d::Label* getScoreLabel() const { return _scoreLabel; }
+  cocos2d::Node* getScoreNode() const { return _scoreNode; }
   cocos2d::Node* getMpLine() const { return _mpLine; }
   cocos2d::Label* getNoMpLabel() const { return _noMpLabel; }
   cocos2d::extension::ScrollView* getDescriptionView() const { return _descriptionView; }

@@ -333,7 +333,7 @@ bool NagaSkillManager::resetSkills(int mode)
   if (_rightType == 0) {
     _rightType = 2;
   }
-  applyChange(mode);
+  saveAndApply(mode);
   return true;
 }
 
@@ -342,16 +342,16 @@ void NagaSkillManager::upgradePearl(int pearlType)
   if (pearlType >= 1 && pearlType <= 4 && _levels[static_cast<size_t>(pearlType - 1)] < kTopPearlLevel) {
     ++_levels[static_cast<size_t>(pearlType - 1)];
   }
-  applyChange(GameController::getInstance()->getChooseVornMode());
+  saveAndApply(GameController::getInstance()->getChooseVornMode());
 }
 
 void NagaSkillManager::setCarryPearl(bool left, int pearlType)
 {
   (left ? _leftType : _rightType) = pearlType;
-  applyChange(GameController::getInstance()->getChooseVornMode());
+  saveAndApply(GameController::getInstance()->getChooseVornMode());
 }
 
-void NagaSkillManager::applyChange(int mode)
+void NagaSkillManager::saveAndApply(int mode)
 {
   saveData(mode);
   refreshSkills();

@@ -63,7 +63,7 @@ class NagaSkillManager : public cocos2d::Node {
   bool resetSkills(int mode);
   void upgradePearl(int pearlType);
   void setCarryPearl(bool left, int pearlType);
-  void applyChange(int mode);
+  void saveAndApply(int mode);
   bool canUpgradeSkill(const NagaBallData* pearl) const;
   bool hasUpgradableSkill() const;
   std::vector<NagaSkillData*> getActiveNagaSkills() const;

@@ -1,5 +1,6 @@
 #include "pets/CherubLayer.h"
 
+#include "net/ScreenKind.h"
 #include "pets/CherubGoToBattleLayer.h"
 #include "pets/CherubUi.h"
 #include "pets/CherubUpgradeLayer.h"
@@ -45,6 +46,7 @@ void CherubLayer::createView()
   _background = cherubui::sprite("ui_reward_bg_reward.png");
   _background->setName("background");
   _background->setPosition(win.width / 2, win.height / 2);
+  _background->setScale(backgroundScale(isIPadScreen(), win.height));
   addChild(_background);
   const Size size = _background->getContentSize();
 

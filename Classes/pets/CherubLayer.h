@@ -17,6 +17,8 @@ class CherubLayer : public cocos2d::Layer {
   static constexpr int kZOrder = 999;
 
   static CherubLayer* create(Callback onClosed);
+  // The background's scale: a short iPad window shrinks it to its height over 1136.
+  static float backgroundScale(bool iPad, float windowHeight) { return iPad && windowHeight < 1136 ? windowHeight / 1136 : 1.0f; }
   // Opens the panel on the running scene at z-order 999 (the pet equipment page's cherub button);
   // null without a running scene.
   static CherubLayer* open(Callback onClosed);

@@ -342,14 +342,19 @@ void PetData::setColumnValue(PetData* record, const std::string& column, const s
   }
 }
 
-// Buff totals: the buff manager sums the cherubs' pet bonuses; the plain pet bonuses it does not
-// keep yet count 0.
-int PetData::getMaxHpWithBuff() const { return hp; }
-int PetData::getMinAtkWithBuff() const { return atk_min; }
-int PetData::getTotalMinAtk() const { return getMinAtkWithBuff() + buffs()->getPetCherubMinAtk(); }
-int PetData::getMaxAtkWithBuff() const { return atk_max; }
-int PetData::getTotalMaxAtk() const { return getMaxAtkWithBuff() + buffs()->getPetCherubMaxAtk(); }
-int PetData::getDefWithBuff() const { return defence; }
+// The active buffs' pet bonuses (equipment and the like); the totals add the fighting and cherub ones.
+int PetData::getMaxHpWithBuff() const { return hp + buffs()->getPetMaxHp(); }
+int PetData::getMinAtkWithBuff() const { return atk_min + buffs()->getPetMinAtk(); }
+int PetData::getTotalMinAtk() const
+{
+  return getMinAtkWithBuff() + buffs()->getPetFightingMinAtk() + buffs()->getPetCherubMinAtk();
+}
+int PetData::getMaxAtkWithBuff() const { return atk_max + buffs()->getPetMaxAtk(); }
+int PetData::getTotalMaxAtk() const
+{
+  return getMaxAtkWithBuff() + buffs()->getPetFightingMaxAtk() + buffs()->getPetCherubMaxAtk();
+}
+int PetData::getDefWithBuff() const { return defence + buffs()->getPetDef(); }
 int PetData::getTotalPenetrate() const { return penetrate + buffs()->getPetCherubIgnoreDefence(); }
 
 int PetData::getTotalAtkElement(int element) const

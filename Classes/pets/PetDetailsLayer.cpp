@@ -211,6 +211,7 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     name->setPosition(298, panelTop - 24);
     petfigure::fitWidth(name, 220.0f);
     name->setScale(std::min(name->getScale(), 0.8f));
+    name->setName("PetDetailsSkillName");
     panel->addChild(name);
     const ValueMap* row = PetManager::getInstance()->getSkillRow(skill->getSkillId());
     Label* simple = Label::createWithBMFont("font_text_content.fnt",

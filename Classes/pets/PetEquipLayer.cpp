@@ -6,6 +6,7 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "pets/PetPanel.h"
@@ -21,6 +22,7 @@ USING_NS_CC;
 namespace {
 
 constexpr const char* kLockedText = "5192194";
+constexpr const char* kNoCherubText = "5192221";
 constexpr const char* kBagFullText = "700050";
 const char* const kElementNames[] = {"fire", "water", "wood", "light", "dark"};
 
@@ -201,14 +203,46 @@ void PetEquipLayer::onCherubClicked()
     TipsLayer::createSingle(LocalString::getLocalString(kLockedText), "", nullptr, "CENTER")->show();
     return;
   }
-  PetScreens::get().openCherubs();
+  if (CherubDataManager::getInstance()->getCherubs().empty()) {
+    TipsLayer::createSingle(LocalString::getLocalString(kNoCherubText), "", nullptr, "CENTER")->show();
+    return;
+  }
+  // The panel may change the battle cherubs: the shown pet takes its slot-one cherub again.
+  // Held until then: the back key may close the pet screen under the panel.
+  retain();
+  const bool opened = PetScreens::get().openCherubs([this] {
+    if (_shownPet) {
+      _shownPet->initCherubSide();
+      _shownPet->playCherubIdle();
+    }
+    release();
+  });
+  if (!opened) release();
 }
 
 void PetEquipLayer::showGuides()
 {
-  // A full bag points at the destroy button first; the guide hook shows each step once.
-  EquipPageLayer::showGuides();
-  if (_cherubMenu) GuideHooks::showNoviceGuide(kCherubGuide, convertToWorldSpace(_cherubMenu->getPosition()));
+  Menu* destroy = getDestroyMenu();
+  BagBox* box = getBagBox();
+  if (!_cherubMenu) return;
+  const Vec2 cherub = convertToWorldSpace(_cherubMenu->getPosition());
+  if (!EquipmentManager::getInstance()->isBagFull() || !destroy || !box) {
+    GuideHooks::showNoviceGuide(kCherubGuide, cherub);
+    return;
+  }
+  // A full bag: the destroy button, then the cherub button, then the bag's page to buy; each step
+  // shows once. Held while the guides are up.
+  retain();
+  auto buyPage = [this] {
+    if (BagBox* bag = getBagBox()) bag->showBuyPageGuide();
+    release();
+  };
+  auto cherubThenBuyPage = [this, cherub, buyPage] {
+    if (!GuideHooks::showNoviceGuide(kCherubGuide, cherub, buyPage)) buyPage();
+  };
+  if (GuideHooks::showNoviceGuide(kDestroyGuide, convertToWorldSpace(destroy->getPosition()), cherubThenBuyPage)) return;
+  // The destroy step was done: the cherub step leads to the page to buy, or nothing shows.
+  if (!GuideHooks::showNoviceGuide(kCherubGuide, cherub, buyPage)) release();
 }
 
 void PetEquipLayer::refreshPetEquipment()

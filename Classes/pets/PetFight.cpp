@@ -195,7 +195,8 @@ void Pet::hitMonster()
     dealSkillHit(_currentSkill, monster, crit, physical, magic);
   } else {
     physical = getPhysicalDamage(crit);
-    magic = getMagicDamage(physical);
+    // A running kind-16 suit skill on the pet leaves its normal hits without magic.
+    magic = isSuitKind16Running(false) ? kNo : getMagicDamage(physical);
     applyNormalHitPassives();
     buffs()->triggerPetAttackEffects();
   }

@@ -25,7 +25,7 @@ void PetScreens::showObtainPerformance(int petId, int performType)
 
 void PetScreens::openPetRoot() { notAvailable("pet root screen"); }
 
-void PetScreens::openCherubs() { (void)CherubLayer::open(nullptr); }
+bool PetScreens::openCherubs(std::function<void()> onClosed) { return CherubLayer::open(std::move(onClosed)) != nullptr; }
 
 void PetScreens::openPetPreparation() { notAvailable("pet preparation screen"); }
 

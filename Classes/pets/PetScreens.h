@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Where the game opens the pet screens. Screens not built yet log "not available yet" and open
@@ -14,8 +15,8 @@ class PetScreens {
   virtual void showObtainPerformance(int petId, int performType);
   // The pet root screen (equipment and skill pages), from the dungeon or the town.
   virtual void openPetRoot();
-  // The cherub panel on the running scene.
-  virtual void openCherubs();
+  // The cherub panel on the running scene; onClosed runs when it closes. False when none opened.
+  virtual bool openCherubs(std::function<void()> onClosed);
   // The pet preparation screen (pet list and skins), from the town's endless entrance.
   virtual void openPetPreparation();
   // The details card of any listed pet, owned or not.

@@ -1,5 +1,6 @@
 #include "pets/PetSkillLayer.h"
 
+#include "net/ScreenKind.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "pets/PetSkillRules.h"
@@ -113,6 +114,7 @@ bool PetSkillLayer::init()
   float y = 120.0f;
   if (size.height - topInset - 120.0f > 1136.0f) y = 120.0f + (size.height - topInset - 1136.0f + 60.0f) / 2;
   _root->setPosition(size.width / 2, y);
+  if (isIPadScreen()) _root->setScale(0.9f);
   addChild(_root);
   refreshView(_selectedSlot);
   return true;
@@ -149,7 +151,9 @@ void PetSkillLayer::refreshView(int slot)
     Node* figure = PetManager::getInstance()->createPetFigure(pet->getPetId(), pet->getPetData());
     if (!figure) figure = Node::create();
     figure->setName("PetSkillFigure");
-    figure->setPosition(_root->getPositionX(), _root->getPositionY() + root.height - banner->getContentSize().height + 35);
+    // An iPad's smaller root leaves the figure lower under the banner.
+    const float below = isIPadScreen() ? -44.0f : 35.0f;
+    figure->setPosition(_root->getPositionX(), _root->getPositionY() + root.height - banner->getContentSize().height + below);
     addChild(figure, 1);
     _figure = figure;
   }

@@ -2,11 +2,15 @@
 // raising runes with rune score, and closing.
 #include "SkillPageSupport.h"
 
+#include "../support/KillChild.h"
+
 #include "bag/BagNagaRuneSkillCell.h"
 #include "bag/BagNagaRunesLayer.h"
 #include "bag/NagaRunesEntry.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
+#include "data/DBUtil.h"
+#include "data/SaveAction.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/FilterSprite.h"
@@ -346,6 +350,28 @@ TEST_F(NagaRunes, EachChangeIsSavedAndAppliedOnceWhenThePageCloses)
 }
 
 // A touch outside the paper closes the page while it moves less than 10 points.
+// Closing saves and applies the race skill state for the chosen mode as it is, without the rune
+// pages' town adjustment: the dream mode (2) in town does not rewrite the mode-1 row.
+TEST_F(NagaRunes, ClosingAfterAChangeSavesTheRaceSkillsOfTheChosenModeUnadjusted)
+{
+  rune(kRuneA)->setLevel(1);
+  ASSERT_TRUE(skills()->saveRuneRows(1, false));
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    GameController::getInstance()->setChooseVornMode(mode);
+    open();
+    tapEntry(1);
+    page->clickUse();
+    ASSERT_TRUE(page->isDirty());
+    query("delete from skill_naga");
+    services.applies = 0;
+    page->close();
+    EXPECT_EQ(services.applies, 1);
+    EXPECT_EQ(queryInt("select count(*) from skill_naga"), mode == 1 ? 1 : 0);
+  }
+  GameController::getInstance()->setChooseVornMode(1);
+}
+
 TEST_F(NagaRunes, ATouchThatMovesTenPointsIsADrag)
 {
   const Vec2 outside(5.0f, 5.0f);
@@ -461,6 +487,51 @@ TEST_F(NagaRunes, ARuneRaisedToItsTopLevelCannotBeRaisedFurther)
   page->clickUpgrade();
   EXPECT_EQ(rune(kRuneA)->getLevel(), 6);
   EXPECT_EQ(score(), 400);
+}
+
+// The score paid for raising rune A from level 1 to a level: reaching level n costs 100 n.
+int paidUpTo(int level)
+{
+  int paid = 0;
+  for (int n = 2; n <= level; ++n) paid += 100 * n;
+  return paid;
+}
+
+TEST_F(NagaRunes, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
+{
+  constexpr int kStartScore = 100000;
+  rune(kRuneA)->setLevel(1);
+  ASSERT_TRUE(skills()->saveRuneRows(1, false));
+  GameController::getInstance()->addRunesScore(1, kStartScore - score());
+  open();
+  tapEntry(1);
+  ASSERT_TRUE(entry(1)->isSelected());
+  // Child: raises the rune to the top through the page, then takes level and score back in one
+  // commit, forever.
+  auto raiseForever = [this](int readyPipe) {
+    RunesData* raised = rune(kRuneA);
+    for (int round = 0;; ++round) {
+      while (raised->getLevel() < 6) page->clickUpgrade();
+      if (round == 0) {
+        const char ready = 'r';
+        if (write(readyPipe, &ready, 1) != 1) _exit(3);
+      }
+      SaveAction back;
+      raised->setLevel(1);
+      if (!skills()->saveRuneRows(1, false)) _exit(2);
+      GameController::getInstance()->addRunesScore(1, kStartScore - score());
+      if (!back.commit()) _exit(4);
+    }
+  };
+  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
+    SCOPED_TRACE(delayMs);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    const int level = savedRuneLevel(kRuneA);
+    ASSERT_GE(level, 1);
+    EXPECT_EQ(kStartScore - score(), paidUpTo(level)) << "level " << level;
+  }
 }
 
 TEST_F(NagaRunes, ASkillThatIsOwnedButNotActiveOffersNoButton)

@@ -16,6 +16,9 @@
 #include "ui/SharedApi.h"
 #include "data/DataController.h"
 
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
+
 #include <cmath>
 #include <set>
 
@@ -266,6 +269,27 @@ TEST_F(SkillPage, TheDetailPanelShowsCostsPassivesAndTheFittedRune)
   // Past the end of the list the panel stays.
   page->updateInfoForSkillAtIndex(99);
   EXPECT_EQ(page->getShownSkill(), skill(kFirstActive + 20));
+}
+
+// In German and Russian the panel's name is drawn at 0.75, or smaller to fit 120 points.
+TEST_F(SkillPage, InGermanAndRussianThePanelsNameFitsIn120AtMostAt075)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  for (const char* locale : {"de_DE.UTF-8", "ru_RU.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    test_support::useLocale(locale);
+    open();
+    // Six skills, then the two attributes.
+    for (int index = 0; index < 8; ++index) {
+      SCOPED_TRACE(index);
+      if (index < 6) page->updateInfoForSkillAtIndex(index);
+      else page->updateInfoForAttributeAtIndex(index - 6);
+      Label* name = page->getNameLabel();
+      const float width = name->getContentSize().width;
+      EXPECT_FLOAT_EQ(name->getScale(), width > 120 ? std::min(120 / width, 0.75f) : 0.75f) << width;
+    }
+  }
+  test_support::useLocale("en_US.UTF-8");
 }
 
 TEST_F(SkillPage, TheReplaceButtonOpensTheRuneStonesPageOfTheShownSkill)

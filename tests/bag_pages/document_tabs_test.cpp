@@ -118,4 +118,30 @@ TEST_F(DocumentTabs, TheRowIsCentredOnTheStoryTabAboveTheBottomBanner)
   EXPECT_EQ(centre(documents->getMonsterTab()), Vec2(width / 2 + story.width / 2 + monster.width / 2 + 20, banner + story.height / 2 + 20));
 }
 
+// A screen that shows only part of the design height has a visible origin above 0: the tabs and
+// the page move up by its y.
+TEST_F(DocumentTabs, TheTabsAndThePageRiseByTheVisibleOrigin)
+{
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size design = view->getDesignResolutionSize();
+  const Size frame = view->getFrameSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  view->setFrameSize(design.width, design.height - 136);
+  view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::NO_BORDER);
+  const float oy = Director::getInstance()->getVisibleOrigin().y;
+  auto* page = BagDocumentLayer::create();
+  if (page) scene->addChild(page);
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(oy, 0) << "the case tells the origin from none";
+  const float banner = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
+  const float storyHeight = page->getStoryTab()->getNormalImage()->getContentSize().height;
+  EXPECT_FLOAT_EQ(page->getStoryTab()->getParent()->getPositionY(), banner + storyHeight / 2 + 20 + oy);
+  ASSERT_NE(page->getRewardPage(), nullptr);
+  EXPECT_FLOAT_EQ(page->getRewardPage()->getPositionY(), oy);
+  EXPECT_FLOAT_EQ(page->getRewardPage()->getPositionX(), 0);
+}
+
 }  // namespace

@@ -177,6 +177,14 @@ TEST_F(MonsterDocuments, ADraggedTouchIsNoTap)
   driver.touchUp(at);
   driver.step();
   EXPECT_EQ(openDetail(), nullptr);
+  // Ten points up or down is still a tap.
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, -10));
+  driver.touchUp(at);
+  driver.step();
+  DetailLayer* shown = openDetail();
+  ASSERT_NE(shown, nullptr);
+  shown->removeFromParent();
   // Sideways travel alone keeps the tap.
   driver.touchDown(at);
   driver.touchMove(at + Vec2(40, 0));
@@ -226,6 +234,67 @@ TEST_F(MonsterDocuments, TheBarJumpsToAnAreaTitle)
   EXPECT_EQ(tags, (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
   // The point already highlighted is not highlighted again, so it does not scroll the list again.
   EXPECT_FALSE(page->highlightScrollPoint(area2));
+}
+
+// The list shows 9.2 row pitches (row height + 10), holds every row at that pitch and opens at its
+// top; rows stand 10 points apart and the bar's elements 13.
+TEST_F(MonsterDocuments, TheListAndTheBarKeepTheirPitchAndGaps)
+{
+  Page* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const float rowHeight = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_monster_banner_known.png")->getOriginalSize().height;
+  const float pitch = rowHeight + 10;
+  EXPECT_FLOAT_EQ(page->getRowPitch(), pitch);
+  const int rows = page->getRowCount();
+  ASSERT_GT(rows, 14);
+  EXPECT_FLOAT_EQ(page->getList()->getViewSize().height, 9.2f * pitch);
+  EXPECT_FLOAT_EQ(page->getList()->getContainer()->getContentSize().height, rows * pitch);
+  EXPECT_FLOAT_EQ(page->getList()->getContentOffset().y, -pitch * (rows - 9.2f));
+  for (int i = 1; i < 15; ++i) {
+    SCOPED_TRACE(i);
+    Node* above = row(page, i - 1);
+    Node* below = row(page, i);
+    EXPECT_FLOAT_EQ(above->getPositionY() - above->getContentSize().height / 2 - (below->getPositionY() + below->getContentSize().height / 2), 10);
+  }
+  cocos2d::__Array* points = page->getScrollPoints();
+  ASSERT_EQ(points->count(), 36);
+  for (ssize_t i = 1; i < points->count(); ++i) {
+    SCOPED_TRACE(i);
+    auto* above = static_cast<Node*>(points->getObjectAtIndex(i - 1));
+    auto* below = static_cast<Node*>(points->getObjectAtIndex(i));
+    EXPECT_FLOAT_EQ(above->getPositionY() - above->getBoundingBox().size.height / 2 - (below->getPositionY() + below->getBoundingBox().size.height / 2), 13);
+  }
+}
+
+// A small point turns big at 0.55, grows to 1.3 in 0.1 s and settles at 1.0 in another 0.1 s; a
+// floor label grows from 0.6 to 1.0 and settles at 0.78; highlighting another point resets it.
+TEST_F(MonsterDocuments, AHighlightedPointPulsesInTwoTenthsOfASecond)
+{
+  Page* page = openPage();
+  ASSERT_NE(page, nullptr);
+  cocos2d::__Array* points = page->getScrollPoints();
+  ASSERT_EQ(points->count(), 36);
+  auto* label21 = static_cast<Node*>(points->getObjectAtIndex(7));
+  auto* point = static_cast<Sprite*>(points->getObjectAtIndex(8));
+  ASSERT_EQ(label21->getTag(), 14);
+  ASSERT_EQ(point->getTag(), 16);
+  ASSERT_TRUE(page->highlightScrollPoint(point));
+  EXPECT_TRUE(pagestest::showsFrame(point, "ui_monster_scroll_bigpoint.png"));
+  EXPECT_FLOAT_EQ(point->getScale(), 0.55f);
+  driver.step(1, 0.0f);
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(point->getScale(), 1.3f, 1e-4);
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(point->getScale(), 1.0f, 1e-4);
+
+  ASSERT_TRUE(page->highlightScrollPoint(label21));
+  EXPECT_TRUE(pagestest::showsFrame(point, "ui_monster_scroll_smallpoint.png"));
+  EXPECT_FLOAT_EQ(label21->getScale(), 0.6f);
+  driver.step(1, 0.0f);
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(label21->getScale(), 1.0f, 1e-4);
+  driver.step(1, 0.1f);
+  EXPECT_NEAR(label21->getScale(), 0.78f, 1e-4);
 }
 
 TEST_F(MonsterDocuments, TheVoidTabListsTheUpperDifficulties)

@@ -6,6 +6,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "data/SaveAction.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -103,6 +104,12 @@ TEST_F(RuneStones, TheRowIsHeadedByTheEmptyRuneAndSpacedByTheRowWidth)
   EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(W * 0.82f, 183));
 }
 
+TEST(RuneStonesRules, NineSkillsShowNoManaLine)
+{
+  for (const int id : {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021}) EXPECT_TRUE(BagRunesLayer::hidesMpLine(id)) << id;
+  for (const int id : {2001, 2002, 2005, 2010, 2017, 2020, 2022}) EXPECT_FALSE(BagRunesLayer::hidesMpLine(id)) << id;
+}
+
 TEST_F(RuneStones, ASkillWithItsManaLineShowsTheCurrentCost)
 {
   BagRunesLayer* page = open(kManaSkill);
@@ -131,6 +138,46 @@ TEST_F(RuneStones, UnlockingWithExactlyThePriceSpendsItAllAndSavesTheRune)
   EXPECT_EQ(savedLevel(3002), 1);
   EXPECT_EQ(page->getScoreLabel()->getString(), "0");
   EXPECT_TRUE(pagestest::showsFrame(page->getEntries().at(1)->getIcon(), "icon_rune_3002.png"));
+}
+
+// The dream mode (2) keeps its own tables for the dungeon; in town the page pays and unlocks in
+// those of mode 1.
+TEST_F(RuneStones, TheDreamModeInTownUnlocksInTheTablesOfModeOne)
+{
+  rune(3002)->setLevel(0);
+  ASSERT_TRUE(skills()->saveRuneRows(2, false));
+  game()->setChooseVornMode(2);
+  setScore(100);
+  BagRunesLayer* page = open(kTwoRuneSkill);
+  ASSERT_NE(page, nullptr);
+  tapEntry(page, 1);
+  page->pressUse();
+  EXPECT_EQ(savedLevel(3002), 1);
+  EXPECT_EQ(queryInt("select runes_level from runes_dl where runes_id = 3002"), 0);
+  EXPECT_EQ(game()->getRunesScore(1), 0);
+}
+
+// The score line is 0.6 of its three parts' widths plus 18 wide and centred on the paper, for
+// every score shown.
+TEST_F(RuneStones, TheScoreLineIsCentredByItsRuleForEveryScore)
+{
+  for (const int score : {7, 123456}) {
+    SCOPED_TRACE(score);
+    setScore(score);
+    BagRunesLayer* page = open(kTwoRuneSkill);
+    ASSERT_NE(page, nullptr);
+    Node* line = page->getScoreNode();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(page->getScoreLabel()->getString(), std::to_string(score));
+    float parts = 0;
+    for (Node* part : line->getChildren()) parts += part->getContentSize().width;
+    ASSERT_EQ(line->getChildrenCount(), 3u);
+    const float width = 0.6f * parts + 18;
+    EXPECT_FLOAT_EQ(line->getContentSize().width, width);
+    EXPECT_FLOAT_EQ(line->getContentSize().height, 50);
+    EXPECT_FLOAT_EQ(line->getPositionX(), (page->getPaper()->getContentSize().width - width) / 2);
+    page->removeFromParent();
+  }
 }
 
 TEST_F(RuneStones, TooLittleScoreShowsTheTipAndChangesNothing)
@@ -254,10 +301,12 @@ TEST_F(RuneStones, ATapOutsideThePaperClosesThePageAndTellsTheSkillPage)
   driver.step(20);
   EXPECT_NE(page->getParent(), nullptr);
   driver.tap(Vec2(paper.getMidX(), paper.getMinY() - 40));
-  driver.step(2);
-  EXPECT_NE(page->getParent(), nullptr) << "the paper shrinks away first";
+  driver.step(1, 0.0f);
+  // The paper shrinks away for 0.2 s first.
+  driver.step(1, 0.19f);
+  EXPECT_NE(page->getParent(), nullptr);
   EXPECT_EQ(told, 0);
-  driver.step(20);
+  driver.step(1, 0.02f);
   EXPECT_EQ(page->getParent(), nullptr);
   EXPECT_EQ(told, 1);
   page->release();
@@ -281,6 +330,59 @@ namespace {
       const char ready = 'r';
       if (write(readyPipe, &ready, 1) != 1) _exit(3);
     }
+  }
+}
+
+// The score a rune of runeId costs raised one level at a time from level 1 up to level.
+int paidUpTo(int runeId, int level)
+{
+  RunesData* record = RunesData::create(runeId);
+  record->setLevel(1);
+  int paid = 0;
+  for (int l = 1; l < level; ++l) {
+    paid += record->getUnlockPrice();
+    record->setLevel(l + 1);
+  }
+  return paid;
+}
+
+constexpr int kRaisedRune = 3002;
+constexpr int kRaiseStartScore = 1000000;
+
+TEST_F(RuneStones, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
+{
+  setScore(kRaiseStartScore);
+  BagRunesLayer* page = open(kTwoRuneSkill);
+  ASSERT_NE(page, nullptr);
+  tapEntry(page, 1);
+  page->pressUse();
+  ASSERT_EQ(savedLevel(kRaisedRune), 1);
+  setScore(kRaiseStartScore);
+  // Child: raises the rune to the top through the page, then takes level and score back in one
+  // commit, forever.
+  auto raiseForever = [page](int readyPipe) {
+    RunesData* raised = rune(kRaisedRune);
+    for (int round = 0;; ++round) {
+      while (raised->getLevel() < 11) page->pressUpgrade();
+      if (round == 0) {
+        const char ready = 'r';
+        if (write(readyPipe, &ready, 1) != 1) _exit(3);
+      }
+      SaveAction back;
+      raised->setLevel(1);
+      if (!skills()->saveRuneRows(1, false)) _exit(2);
+      setScore(kRaiseStartScore);
+      if (!back.commit()) _exit(4);
+    }
+  };
+  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
+    SCOPED_TRACE(delayMs);
+    DBUtil::closeAll();
+    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
+    EXPECT_EQ(query("pragma integrity_check"), "ok");
+    const int level = savedLevel(kRaisedRune);
+    ASSERT_GE(level, 1);
+    EXPECT_EQ(kRaiseStartScore - game()->getRunesScore(1), paidUpTo(kRaisedRune, level)) << "level " << level;
   }
 }
 

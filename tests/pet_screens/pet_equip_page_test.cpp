@@ -4,19 +4,30 @@
 
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
+#include "data/DataController.h"
 #include "bag/BagRootLayer.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetPanel.h"
 #include "pets/PetRootLayer.h"
 #include "pets/PetSkillLayer.h"
+#include "state/GameController.h"
+#include "ui/GuideHooks.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
+
+#include <utility>
 
 using namespace pettest;
 USING_NS_CC;
 
 namespace {
+
+constexpr int kDestroyGuideId = 1000018;
+constexpr int kCherubGuideId = 1000073;
 
 class Listener : public PetRootLayerListener {
  public:
@@ -201,6 +212,124 @@ TEST_F(PetEquipPage, DraggingPetEquipmentPutsItOnTheFoxAndBackIntoTheBag)
   EXPECT_FALSE(collar->isWorn());
   EXPECT_EQ(wornByFox(collar->getHaveId()), 0);
   EXPECT_NE(bagView(collar), nullptr);
+}
+
+TEST_F(PetEquipPage, OnlyVerticalTravelDragsAndATouchStaysATapUpToTenPoints)
+{
+  GoodsData* collar = add(kCollar);
+  open();
+  const Vec2 at = pointOf(collar);
+  GoodsView* view = bagView(collar);
+  ASSERT_NE(view, nullptr);
+  const Vec2 home = view->getPosition();
+
+  // Sideways and back: no drag, and the touch ends as a tap.
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(40, 0));
+  EXPECT_EQ(view->getPosition(), home) << "a sideways move never lifts the goods";
+  driver.touchMove(at);
+  driver.touchUp(at);
+  driver.step(1);
+  EXPECT_NE(page->getSelectEffect(), nullptr) << "a tap selects";
+  EXPECT_FALSE(collar->isWorn());
+
+  // 11 points up: still no drag, but no tap either. Held, so a new effect cannot take its address.
+  Node* selected = page->getSelectEffect();
+  ASSERT_NE(selected, nullptr);
+  selected->retain();
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 11));
+  EXPECT_EQ(view->getPosition(), home) << "12 points or less do not drag";
+  driver.touchUp(at + Vec2(0, 11));
+  driver.step(1);
+  EXPECT_EQ(page->getSelectEffect(), selected) << "more than 10 points is no tap";
+  selected->release();
+
+  // 13 points up: the goods follows the finger.
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(0, 13));
+  EXPECT_NE(view->getPosition(), home);
+  driver.touchUp(at + Vec2(0, 13));
+  driver.step(1);
+  EXPECT_FALSE(collar->isWorn());
+}
+
+// A full bag: the destroy button's guide, then the cherub button's, then the bag's page to buy,
+// one after the other; with room only the cherub button's.
+TEST_F(PetEquipPage, AFullBagGuidesToDestroyThenToTheCherubsThenToABagPage)
+{
+  std::vector<int> shown;
+  std::function<void()> finish;
+  GuideHooks::setNoviceGuide([&shown](int id, const Vec2&) { shown.push_back(id); });
+  GuideHooks::setFinishingGuide([&](int id, const Vec2&, std::function<void()> done) {
+    shown.push_back(id);
+    finish = std::move(done);
+  });
+  auto openFresh = [&](bool destroyDone, bool cherubDone) {
+    if (root) root->removeFromParent();
+    driver.step(1);
+    shown.clear();
+    finish = nullptr;
+    DataController::setIsFinishGuide(kDestroyGuideId, destroyDone);
+    DataController::setIsFinishGuide(kCherubGuideId, cherubDone);
+    DataController::setIsFinishGuide(BagBox::kBuyPageGuide, false);
+    open();
+  };
+  openFresh(false, false);
+  EXPECT_EQ(shown, std::vector<int>{kCherubGuideId}) << "room in the bag";
+
+  // One page owned: the second is the page to buy.
+  GameController::getInstance()->setBagPageCount(1);
+  for (int i = 0; i < 200 && !goodsModel()->isBagFull(); ++i) add(bagtest::kSword);
+  ASSERT_TRUE(goodsModel()->isBagFull());
+  openFresh(false, false);
+  ASSERT_EQ(shown, std::vector<int>{kDestroyGuideId}) << "one guide at a time";
+  ASSERT_TRUE(finish);
+  std::exchange(finish, nullptr)();
+  ASSERT_EQ(shown, (std::vector<int>{kDestroyGuideId, kCherubGuideId}));
+  ASSERT_TRUE(finish);
+  std::exchange(finish, nullptr)();
+  EXPECT_EQ(shown, (std::vector<int>{kDestroyGuideId, kCherubGuideId, BagBox::kBuyPageGuide}));
+
+  openFresh(true, false);
+  ASSERT_EQ(shown, std::vector<int>{kCherubGuideId});
+  ASSERT_TRUE(finish);
+  std::exchange(finish, nullptr)();
+  EXPECT_EQ(shown, (std::vector<int>{kCherubGuideId, BagBox::kBuyPageGuide}));
+
+  openFresh(true, true);
+  EXPECT_TRUE(shown.empty()) << "both steps done: not even the page to buy";
+  GuideHooks::setNoviceGuide({});
+  GuideHooks::setFinishingGuide({});
+}
+
+TEST_F(PetEquipPage, TheCherubButtonNeedsACherubAndTheShownPetTakesTheNewBattleCherub)
+{
+  open();
+  ASSERT_NE(page->getCherubMenu(), nullptr);
+  const Vec2 button = worldOf(page->getCherubMenu()->getChildren().at(0));
+  tap(button);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192221"))) << "no cherub owned";
+  EXPECT_EQ(driver.findNode("CherubLayer"), nullptr);
+  for (Node* tips : scene->getChildren()) {
+    if (dynamic_cast<TipsLayer*>(tips)) tips->removeFromParent();
+  }
+  driver.step(1);
+
+  CherubData* cherub = CherubDataManager::getInstance()->addCherub(1);
+  ASSERT_NE(cherub, nullptr);
+  // Below the panel, as the town's own layer holds the pet screen.
+  root->setLocalZOrder(0);
+  tap(button);
+  Node* panel = driver.findNode("CherubLayer");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(CherubDataManager::getInstance()->setGotoWar(cherub->haveId, CherubDataManager::kSendToBattle));
+  Pet* shown = page->getShownPet();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getChildByName("cherub_side"), nullptr) << "not before the panel closes";
+  tap(Vec2(Director::getInstance()->getWinSize().width / 2, 10));
+  EXPECT_EQ(driver.findNode("CherubLayer"), nullptr);
+  EXPECT_NE(shown->getChildByName("cherub_side"), nullptr) << "the slot-one cherub beside the pet";
 }
 
 TEST_F(PetEquipPage, AHeroFightingOrEscapingLocksThePetsEquipment)

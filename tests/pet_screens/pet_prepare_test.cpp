@@ -17,6 +17,7 @@
 #include "pets/PetWarehouseLayer.h"
 
 #include "cocos2d/app/Application.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -541,12 +542,30 @@ TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAft
     until(1.5f + static_cast<float>(i) + 0.2f);
     EXPECT_GT(line->getOpacity(), 0) << i;
   }
+  // Each line takes 1 s to fade in: the last one is full at 4.5 s.
+  Node* last = driver.findNode("PetPerformLine2");
+  ASSERT_NE(last, nullptr);
+  last->retain();
   until(4.4f);
+  EXPECT_LT(last->getOpacity(), 255);
   EXPECT_EQ(driver.findNode("PetPerformFlash"), nullptr);
   EXPECT_EQ(driver.findNode("PetPerformName"), nullptr);
   until(4.6f);
+  EXPECT_EQ(last->getOpacity(), 255);
+  last->release();
   ASSERT_TRUE(driver.findNode("PetPerformFlash") || driver.findNode("PetPerformName")) << "the reveal has begun";
-  while (!driver.findNode("PetPerformName") && frame < 20 * 60) until(static_cast<float>(frame + 1) / 60.0f);
+  // The pet follows 0.1 s after the flash has played once.
+  auto* flash = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("PetPerformFlash"));
+  ASSERT_NE(flash, nullptr);
+  flash->retain();
+  int played = -1;
+  while (!driver.findNode("PetPerformName") && frame < 20 * 60) {
+    until(static_cast<float>(frame + 1) / 60.0f);
+    if (played < 0 && !flash->getCurrent(0)) played = frame;
+  }
+  flash->release();
+  ASSERT_GE(played, 0);
+  EXPECT_NEAR(frame - played, 6, 1) << "frames from the flash's end to the pet";
   ASSERT_NE(driver.findNode("PetPerformName"), nullptr);
   driver.tap(Vec2(100, 100));
   driver.step(54);
@@ -653,6 +672,10 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
     ASSERT_NE(panel, nullptr) << i;
     EXPECT_EQ(panel->getPosition(), Vec2(66, top - 261 - 132.0f * static_cast<float>(i))) << i;
     EXPECT_EQ(panel->getChildByName("PetDetailsNoCost") != nullptr, i >= 3) << i;
+    // The name is drawn at 0.8, shrunk to 220 points when wider.
+    Node* name = panel->getChildByName("PetDetailsSkillName");
+    ASSERT_NE(name, nullptr) << i;
+    EXPECT_FLOAT_EQ(name->getScale(), std::min(220 / name->getContentSize().width, 0.8f)) << i;
   }
 }
 
@@ -674,9 +697,10 @@ TEST_F(PetPrepare, OnlyATapBegunOutsideTheBoardsAreaAndEndedOffTheBoardClosesThe
   driver.step(20);
   EXPECT_NE(screen->getParent(), nullptr) << "a drag of 10 points";
   driver.tap(outside);
-  driver.step(2);
+  driver.step(1, 0.0f);
+  driver.step(1, 0.19f);
   EXPECT_NE(screen->getParent(), nullptr) << "it shrinks for 0.2 s first";
-  driver.step(20);
+  driver.step(1, 0.02f);
   EXPECT_EQ(screen->getParent(), nullptr);
   screen->release();
 }

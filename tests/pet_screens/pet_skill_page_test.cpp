@@ -73,6 +73,32 @@ TEST_F(PetSkillPage, DescriptionsTakeTheAbsoluteValueAtTheFirstPlaceholderOnly)
   EXPECT_EQ(PetSkillLayer::getSkillDescription(nullptr), "");
 }
 
+// The root stands 120 above the bottom; a window more than 1136 + 120 high lifts it by half of the
+// rest plus 30.
+TEST_F(PetSkillPage, ATallWindowLiftsTheRootByHalfOfItsExtraHeight)
+{
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size design = view->getDesignResolutionSize();
+  const Size frame = view->getFrameSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  // 1256 is the edge: 1136 + 120 is not more than 1136 + 120.
+  for (const float frameHeight : {1136.0f, 1256.0f, 1400.0f}) {
+    SCOPED_TRACE(frameHeight);
+    view->setFrameSize(640, frameHeight);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    const Rect safe = Director::getInstance()->getSafeAreaRect();
+    const float top = height - (safe.origin.y + safe.size.height);
+    auto* page = PetSkillLayer::create();
+    view->setFrameSize(frame.width, frame.height);
+    view->setDesignResolutionSize(design.width, design.height, policy);
+    ASSERT_NE(page, nullptr);
+    const float rest = height - top - 120 - 1136;
+    EXPECT_FLOAT_EQ(page->getRoot()->getPositionY(), rest > 0 ? 120 + (rest + 120 + 60) / 2 : 120);
+  }
+}
+
 TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero)
 {
   auto* page = PetSkillLayer::create();

@@ -183,6 +183,10 @@ TEST_F(CherubScreens, ThePanelOpensTheGrowthPageInTownOnlyAndClosesOnATapOutside
   EXPECT_EQ(panel->getParent(), nullptr);
   panel->release();
 
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(true, 1024), 1024.0f / 1136);
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(true, 1136), 1.0f);
+  EXPECT_FLOAT_EQ(CherubLayer::backgroundScale(false, 960), 1.0f) << "only an iPad window shrinks it";
+
   GameController::getInstance()->setLocation(2);
   CherubLayer* inDungeon = CherubLayer::open(nullptr);
   ASSERT_NE(inDungeon, nullptr);
@@ -296,6 +300,17 @@ TEST_F(CherubScreens, TheBoxSortsUsefulCherubsFirstAndAppliesTheChoiceRulesOfIts
   EXPECT_EQ(target->getChosenCherubs(), (std::vector<CherubData*>{l1}));
   target->clickCell(-5);
   EXPECT_EQ(target->getChosenCount(), 0);
+
+  // On an equal level the higher quality comes before the higher id.
+  CherubData* low = put(1, 9);
+  low->quality = 4;
+  CherubData* high = put(3, 9);
+  ASSERT_EQ(high->quality, 3);
+  CherubBoxLayer* ties = CherubBoxLayer::create(CherubBoxKind::Battle, nullptr, nullptr);
+  ASSERT_GE(ties->getCells().size(), 2u);
+  EXPECT_EQ(ties->getCells().at(0)->getCherubData(), low);
+  EXPECT_EQ(ties->getCells().at(1)->getCherubData(), high);
+  ASSERT_TRUE(store()->removeCherubs({low, high}));
 
   // Seven listed cherubs make two rows: 2 x 79 + 45 = 203, raised to the view's 251.
   for (int i = 0; i < 3; ++i) put(1, 1);
@@ -482,6 +497,16 @@ TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)
   EXPECT_EQ(findNode(rise, "slot2"), nullptr);
   EXPECT_FLOAT_EQ(findNode(rise, "slot0")->getPositionX(), -50) << "two slots 100 apart about the centre";
   EXPECT_FLOAT_EQ(findNode(rise, "slot1")->getPositionX(), 50);
+  // The stars now and after the rise stand 98 points left and right of the star panel's centre.
+  Node* now = findNode(rise, "starsNow");
+  Node* then = findNode(rise, "starsThen");
+  ASSERT_NE(now, nullptr);
+  ASSERT_NE(then, nullptr);
+  const float panelCentre = now->getParent()->getContentSize().width / 2;
+  EXPECT_FLOAT_EQ(now->getPositionX(), panelCentre - 98);
+  EXPECT_FLOAT_EQ(then->getPositionX(), panelCentre + 98);
+  EXPECT_EQ(now->getChildrenCount(), 2);
+  EXPECT_EQ(then->getChildrenCount(), 3);
   EXPECT_EQ(dynamic_cast<Label*>(findNode(rise, "costValue"))->getString(), "10000");
   const long commits = DBUtil::commitCount();
   tap(findNode(rise, "RiseStarButton"));
@@ -588,7 +613,12 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   Sprite* icon = store()->createCherubIcon(best);
   const auto iconStars = childrenNamed(icon, "star");
   ASSERT_EQ(iconStars.size(), 3u);
-  EXPECT_FLOAT_EQ(iconStars[0]->getPositionX() - icon->getContentSize().width / 2, -35);
+  for (size_t i = 0; i < iconStars.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(iconStars[i]->getPositionX() - icon->getContentSize().width / 2, -35 + 10.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(iconStars[i]->getPositionY(), icon->getContentSize().height / 2 - 25);
+    EXPECT_EQ(iconStars[i]->getLocalZOrder(), 8 - static_cast<int>(i) + 1) << "the left stars lie on top";
+  }
 
   // A buff id with one number and with two numbers: those are the first target values.
   CherubData* lowest = put(1, 28);  // "atk" = 5941101,30 at level 28
@@ -622,7 +652,7 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
   CherubHeadCell* top = cellOf(box, cherub);
   ASSERT_NE(top, nullptr);
   const Vec2 centre = top->convertToWorldSpace(Vec2::ZERO);
-  drag(centre, centre + Vec2(0, -12), 3);
+  drag(centre, centre + Vec2(0, -10), 3);
   _driver.step(2);
   EXPECT_EQ(taps, 0) << "a drag of 10 points or more is no tap";
   tapCell(top);

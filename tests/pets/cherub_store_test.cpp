@@ -234,7 +234,7 @@ TEST_F(CherubStore, RisingAStarNeedsTheLevelAndEqualStarsAndSpendsBankedExperien
   target->star = 2;
   EXPECT_FALSE(store()->canRiseStar(target)) << "no third star row";
   EXPECT_EQ(store()->getRiseStarConsume(target), 1);
-  EXPECT_EQ(store()->getRiseStarCost(target), CherubDataManager::kNoRiseCost);
+  EXPECT_EQ(store()->getRiseStarCost(target), 9999);
 }
 
 TEST_F(CherubStore, TableValuesOutOfRangeAreRefusedByNameAndNeitherJumpNorOverflow)
@@ -264,7 +264,7 @@ TEST_F(CherubStore, TableValuesOutOfRangeAreRefusedByNameAndNeitherJumpNorOverfl
   EXPECT_FALSE(store()->canRiseStar(target)) << "a condition out of range is out of reach";
   target->star = 1;
   EXPECT_EQ(store()->getRiseStarConsume(target), 1);
-  EXPECT_EQ(store()->getRiseStarCost(target), CherubDataManager::kNoRiseCost);
+  EXPECT_EQ(store()->getRiseStarCost(target), 9999);
   for (const char* refused : {"littleAngelExp.plist, row 2, key expToNextlevel1: -10 is outside 1..100000000",
                               "littleAngelExp.plist, row 3, key expToNextlevel1: \"lots\" is not a whole number",
                               "littleAngelExp.plist, row 1, key expGive1: 2147483647 is outside 0..1000000",
@@ -346,8 +346,20 @@ TEST_F(CherubStore, TheCherubsAtWarGiveThePetTheirLevelsBuffsInListOrder)
     if (buff->source == 9) petBuffs.push_back({buff->id, buff->target_value.at(0)});
   }
   EXPECT_EQ(petBuffs, (std::vector<std::pair<int, int>>{{5941101, 2}, {5941104, 4}, {5941103, 12}}));
-  EXPECT_EQ(store()->getIdleAnimationName(third, true), "center_idle1");
-  EXPECT_EQ(store()->getIdleAnimationName(first, false), "centerdown_idle3");
+  // Idle 1 below quality 3, 2 at quality 3, 3 from quality 4.
+  CherubData* middle = put(2, 1, 0, 0);
+  ASSERT_EQ(middle->quality, 3);
+  const struct {
+    CherubData* cherub;
+    const char* centred;
+    const char* below;
+  } idles[] = {{third, "center_idle1", "centerdown_idle1"}, {middle, "center_idle2", "centerdown_idle2"},
+               {first, "center_idle3", "centerdown_idle3"}};
+  for (const auto& c : idles) {
+    EXPECT_EQ(store()->getIdleAnimationName(c.cherub, true), c.centred);
+    EXPECT_EQ(store()->getIdleAnimationName(c.cherub, false), c.below);
+  }
+  EXPECT_EQ(store()->getIdleAnimationName(nullptr, true), "");
 }
 
 // The child feeds a new cherub to the target again and again; each round is two whole saves.

@@ -4,8 +4,10 @@
 #include "../actors/ActorTestSupport.h"
 #include "../support/HostileTables.h"
 
+#include "battle/Skill.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "items/EquipmentSuitData.h"
 #include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
@@ -139,7 +141,7 @@ TEST_F(PetFightTest, ThePetJoinsTheFightAndAttacksOnItsOwnTimer)
   // Attack turns: the first 0.2 s after the start, then every 1.2 s (the fox's speed); the hurt
   // event comes 0.3 s into the 0.6 s "attack".
   std::vector<int> expected;
-  int turn = framesToExpiry(Pet::kFirstAttackDelay);
+  int turn = framesToExpiry(0.2f);
   for (int k = 0; k < 3; ++k) {
     expected.push_back(turn);
     turn += framesToExpiry(1.2f);
@@ -189,6 +191,21 @@ TEST_F(PetFightTest, NormalHitsFollowThePhysicalElementAndCriticalRules)
     monster->removeFromParent();
     step(1);
   }
+}
+
+TEST_F(PetFightTest, ARunningKind16SuitSkillTakesTheMagicOutOfTheNormalHit)
+{
+  placeWithPet(102);
+  hero->handleAttack(fightCell, 2, monster);
+  EquipmentSuitData* silence = EquipmentSuitData::create(501);
+  ASSERT_NE(silence, nullptr);
+  silence->type = 16;
+  silence->heroEffect = 0;
+  silence->monsterEffect = 0;
+  pet->addSkill(Skill::create(Skill::kSuitSource, silence));
+  const int before = monster->getHp();
+  pet->hitMonster();
+  EXPECT_EQ(monster->getHp(), before - reduced(20, false)) << "the ice spirit's water 3 is not dealt";
 }
 
 TEST_F(PetFightTest, ASkillCostsBeansHitsAtItsEventAndKillsGiveBeans)
@@ -794,6 +811,20 @@ TEST_F(PetFightTest, AnAttackSpeedBonusShortensThePetsTurns)
   EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 1.6f);
 }
 
+TEST_F(PetFightTest, TheFightingAttackBonusReachesThePetsTotals)
+{
+  placeWithPet(101);
+  PetData* data = pet->getPetData();
+  BuffPtr rage = listedBuff(990105, 236, 0);
+  rage->target_value = {0};
+  rage->target_value2 = {50};
+  VornBuffManager::getInstance()->addBuff(0, rage);
+  // ceil(20 / 100 x 50) on both ends of the fixed attack of 20.
+  EXPECT_EQ(data->getMinAtkWithBuff(), 20);
+  EXPECT_EQ(data->getTotalMinAtk(), 30);
+  EXPECT_EQ(data->getTotalMaxAtk(), 30);
+}
+
 TEST_F(PetFightTest, WornLifeStealHealsTheHeroAndEffect235AddsItsFollowUp)
 {
   constexpr int kSpur = 5000911;
@@ -1239,6 +1270,36 @@ TEST_F(PetSkillRows, BuffRowsFillTheirBuffsFromTheirValues)
   }
 }
 
+TEST_F(PetSkillRows, TheDollsSprayTopsUpTheRotToFiveOrKeepsItsCount)
+{
+  // n marks of effect 2003: buff 1 gets 5 - n stacks while 2 x n < 5, else n; buff 2 on the hero
+  // takes value 1 x n for value 2 seconds once there is a mark.
+  const struct {
+    int marks, stacks;
+  } cases[] = {{0, 5}, {1, 4}, {2, 3}, {3, 3}, {4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marks);
+    buffs()->clearMonsterBuffs();
+    ASSERT_TRUE(buffs()->clearAll());
+    if (c.marks > 0) {
+      BuffPtr rot = listedBuff(990107, 2003, 0);
+      rot->stackCount = c.marks;
+      buffs()->addMonsterBuff(0, rot);
+    }
+    EXPECT_EQ(hit(1053), 0) << "no damage";
+    ASSERT_NE(monsterBuff(kBuff1), nullptr);
+    EXPECT_EQ(monsterBuff(kBuff1)->stackCount, c.stacks);
+    if (c.marks == 0) {
+      EXPECT_EQ(heroBuff(kBuff2), nullptr);
+    } else {
+      ASSERT_NE(heroBuff(kBuff2), nullptr);
+      EXPECT_EQ(first(heroBuff(kBuff2)), kV1 * c.marks);
+      EXPECT_EQ(heroBuff(kBuff2)->timer_value, kV2);
+    }
+    step(90);
+  }
+}
+
 TEST_F(PetSkillRows, DamageRowsTakeTheirValuesAndTheMonstersMarks)
 {
   // The fox's attack rolls 20; marks of buff 6000010 and of effect 2003 raise 1101 and 1051.
@@ -1482,7 +1543,7 @@ TEST_F(PetFightTest, ThePetFightsOnTheFloorAndOnBothTripsOnly)
     game()->setIsSpecialFloor(c.specialFloor);
     const int before = monster->getHp();
     hero->handleAttack(fightCell, 2, monster);
-    step(framesToExpiry(Pet::kFirstAttackDelay) + 60);
+    step(framesToExpiry(0.2f) + 60);
     EXPECT_EQ(monster->getHp() < before, c.fights);
     ZevuziDodOrazeru::getInstance()->inBar = false;
     game()->setIsSpecialFloor(false);

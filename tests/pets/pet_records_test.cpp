@@ -15,6 +15,9 @@
 
 namespace {
 
+// The experience a level without a usable row asks for: no experience reaches it.
+constexpr int kNoLevelUp = 1410065408;
+
 using statetest::queryValue;
 
 // The table rules of the pets (tools/tables/pet_tables.py): level L of a pet.
@@ -107,8 +110,8 @@ TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
     EXPECT_EQ(skill->value(1), c.value1);
   }
   EXPECT_EQ(PetData::getLevelUpExp(5), 20 * 4);
-  EXPECT_EQ(PetData::getLevelUpExp(1), PetData::kUnreachableExp) << "no row for level 1";
-  EXPECT_EQ(PetData::getLevelUpExp(31), PetData::kUnreachableExp);
+  EXPECT_EQ(PetData::getLevelUpExp(1), kNoLevelUp) << "no row for level 1";
+  EXPECT_EQ(PetData::getLevelUpExp(31), kNoLevelUp);
 }
 
 TEST_F(PetStore, PetLevelRowsOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
@@ -159,7 +162,7 @@ TEST_F(PetStore, PetLevelRowsOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
 
     EXPECT_EQ(PetData::getLevelUpExp(3), 40);
     for (int level : {4, 5, 6, 7, 1000}) {
-      EXPECT_EQ(PetData::getLevelUpExp(level), PetData::kUnreachableExp) << level;
+      EXPECT_EQ(PetData::getLevelUpExp(level), kNoLevelUp) << level;
     }
     for (const char* refused : {"row 4, key exp: -5 is outside", "row 5, key exp: 10 is no more than",
                                 "row 6, key exp: \"lots\" is not", "row 7, key exp: 2147483647 is outside",
