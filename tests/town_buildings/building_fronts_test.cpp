@@ -135,12 +135,27 @@ TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   int task = 2810003;
+  std::vector<std::string> guideposts;
   TownTaskMarks::install({[&task](int npc) { return npc == TownsShopLayer::kKeeperNpc ? task : 0; },
-                          [](const std::string&) { return std::string("ui_task_new.png"); }, nullptr, nullptr});
+                          [](const std::string&) { return std::string("ui_task_new.png"); },
+                          [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
+  UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
   street->refreshTaskMarks();
+  // The keeper's mark hangs 210 points over his name bone, the tiger's 160 over the third one.
+  const auto bone = [street](const char* name) {
+    const spine::spBone* found = street->getSkeleton()->findBone(name);
+    return found ? Vec2(found->worldX, found->worldY) : Vec2(-1, -1);
+  };
+  Node* keeperMark = street->getChildByTag(TownsShopLayer::kKeeperMarkTag);
+  ASSERT_NE(keeperMark, nullptr);
+  EXPECT_EQ(keeperMark->getPosition(), bone("npc_name_node_1") + Vec2(0, 210));
+  Node* tigerMark = street->getChildByTag(TownsShopLayer::kThirdMarkTag);
+  ASSERT_NE(tigerMark, nullptr);
+  EXPECT_EQ(tigerMark->getPosition(), bone("npc_name_node_3") + Vec2(0, 160));
+  EXPECT_EQ(guideposts, (std::vector<std::string>{"1|receive", "1|complete"}));
   road.driver().tap(boxCentre(street, "bound_1"));
   road.driver().step(2);
   EXPECT_EQ(street->getPopup(), nullptr);
