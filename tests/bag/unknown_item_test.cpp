@@ -353,6 +353,41 @@ TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
   LocalString::reset();
 }
 
+TEST_F(UnknownItem, ALongTitleShrinksToTwoHundredTenPointsExceptInChineseAndKoreanWhichTakeAFixedSize)
+{
+  struct Case {
+    const char* code;
+    const char* name;
+    bool shrunk;
+    float scale;  // 0 where the width decides
+  };
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* longName = "An Unusually Long And Winding Name Of A Blade";
+  for (const Case& c : {Case{"en", longName, true, 0}, Case{"en", "Axe", false, 0.7f}, Case{"zh", longName, false, 0.85f},
+                        Case{"zh-Hant", longName, false, 0.85f}, Case{"ko", longName, false, 0.85f},
+                        Case{"de", longName, true, 0}}) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.name);
+    setenv("VORN_LANGUAGE", c.code, 1);
+    LocalString::reset();
+    GoodsData* goods = goodsModel()->createGoodsData(1, 210005, true, false);
+    ASSERT_NE(goods, nullptr);
+    goods->setName(c.name);
+    UnknownItemPanelLayer* panel = show(goods, false);
+    auto* title = dynamic_cast<Label*>(panel->getBackground()->getChildByName("UnknownItemTitle"));
+    ASSERT_NE(title, nullptr);
+    if (c.shrunk) {
+      EXPECT_NEAR(title->getBoundingBox().size.width, 210, 0.01);
+      EXPECT_LT(title->getScale(), 0.7f);
+    } else {
+      EXPECT_FLOAT_EQ(title->getScale(), c.scale);
+    }
+    panel->removeFromParent();
+  }
+  unsetenv("VORN_LANGUAGE");
+  LocalString::reset();
+}
+
 TEST_F(UnknownItem, ACodexItemTakesItsSkillAndSuitFromItsCodexEntryAndKeepsThem)
 {
   // Codex entry 1: special skill 503, suit 4 of two pieces titled 620090.
