@@ -204,4 +204,17 @@ TEST_F(ShopRowTest, ADreamRowRebuildSlidesOnlyTheGoodsNearTheVisiblePart)
   EXPECT_LT(fresh->getPositionX(), 37 + 2000 - 0.5f);
 }
 
+TEST_F(ShopRowTest, ADreamRowScrolledFarLetsTheGoodsLeftOfItsViewGoAtOnce)
+{
+  // Forty goods, the row at x -2036 (left 1956, right 2756): a goods slides out when it reaches
+  // into 720 points right of left and starts before right + 80, so 1237 to 2757 slide.
+  const Vector<GoodsView*> old = restingRow(901, 40, SHOP_REFRESH_POINT, -2036);
+  row->refreshShow(goodsList(1001, 1), SHOP_REFRESH_POINT_SLIDE);
+  for (int i = 0; i < 40; ++i) {
+    const float x = 37.0f + 80.0f * static_cast<float>(i);
+    const bool near = x > 1236 && x < 2836;
+    EXPECT_EQ(old.at(i)->getParent() != nullptr, near) << "old goods at " << x;
+  }
+}
+
 }  // namespace
