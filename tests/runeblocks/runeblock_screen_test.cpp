@@ -229,6 +229,71 @@ TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)
   EXPECT_TRUE(dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000301"))->isSelected());
 }
 
+TEST_F(RuneScreen, TheDetailsGridHasFourCardsARowAndOpensScrolledToItsTop)
+{
+  // Five more drawings for nine cards; 8000501 (rarity 7, two colour buffs, a relic reward: a tap
+  // selects it) sorts right after the owned 8000301.
+  cocos2d::ValueMap table = fixtureDrawings();
+  for (int id = 8000501; id <= 8000505; ++id) table[std::to_string(id)] = drawingEntry(id == 8000501 ? 7 : 1, 1, 10);
+  table["8000501"].asValueMap()["blockBuffId"] = cocos2d::Value("5941711;5941712");
+  drawings()->setDrawingPlist(table);
+  drawings()->loadData();
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  const auto& cards = details->getCards();
+  ASSERT_EQ(cards.size(), 9u);
+  for (size_t n = 0; n < cards.size(); ++n) {
+    EXPECT_EQ(cards[n]->getPosition(), Vec2(121 + 120.0f * static_cast<float>(n % 4), -120.0f * static_cast<float>(n / 4)))
+        << "card " << n;
+  }
+  // 8 + 120 x 2 + 120 + 6 = 374 points over a 262-point view: offset 262 - 374 shows the first row.
+  EXPECT_EQ(details->getCardList()->getContentSize().height, 374);
+  EXPECT_EQ(details->getCardList()->getContentOffset().y, 262 - 374);
+  // Three talent rows: 2 + 82 x 3 = 248, raised to the 258-point view.
+  EXPECT_EQ(details->getTalentList()->getContentSize().height, 258);
+  EXPECT_EQ(details->getValueLabel(3)->getString(), "0.45%") << "colour 4's buff, first value 45";
+  ASSERT_EQ(cards[1]->getDrawing()->drawingId, 8000501);
+  tapAt(cards[1]->convertToWorldSpace(Vec2(0, 10)));
+  EXPECT_EQ(details->getSelected()->drawingId, 8000501);
+  const char* shown[] = {"0.30%", "0.35%", "0", "0"};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(details->getValueLabel(row)->getString(), shown[row]) << row;
+  EXPECT_TRUE(details->getCards()[1]->isSelected());
+  EXPECT_FALSE(details->getCards()[0]->isSelected());
+}
+
+TEST_F(RuneScreen, AnAttributeIconShowsItsBubbleWhileTheFingerStaysDown)
+{
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    cocos2d::Sprite* icon = details->getAttributeIcon(row);
+    const Vec2 at = icon->convertToWorldSpace(Vec2(1, 1));
+    driver.touchDown(at);
+    driver.step(1);
+    cocos2d::Node* bubble = driver.findNode("TetrisDetailsBubble");
+    ASSERT_NE(bubble, nullptr);
+    const Vec2 expected = bubble->getParent()->convertToNodeSpace(at) + Vec2(0, 35);
+    EXPECT_NEAR(bubble->getPositionX(), expected.x, 0.01);
+    EXPECT_NEAR(bubble->getPositionY(), expected.y, 0.01);
+    EXPECT_EQ(bubble->getLocalZOrder(), 999);
+    driver.touchUp(at);
+    driver.step(1);
+    EXPECT_EQ(driver.findNode("TetrisDetailsBubble"), nullptr);
+  }
+  // Just left of the first icon's box: no bubble.
+  const Vec2 beside = details->getAttributeIcon(0)->convertToWorldSpace(Vec2(-2, 1));
+  driver.touchDown(beside);
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("TetrisDetailsBubble"), nullptr);
+  driver.touchUp(beside);
+  driver.step(1);
+}
+
 TEST_F(RuneScreen, TheTalentSheetShowsTheReachedAndTheNextLevel)
 {
   struct Case {
@@ -447,6 +512,78 @@ TEST(RuneCardFrame, ARarityOutsideOneToSevenShowsTheFirstFrame)
                                                {2, "box_quality_2.png"}, {7, "box_quality_7.png"},
                                                {8, "box_quality_1.png"}, {-3, "box_quality_1.png"}};
   for (const auto& [rare, frame] : cases) EXPECT_EQ(TetrisDrawingView::qualityFrame(rare), frame) << rare;
+}
+
+TEST_F(RuneScreen, TheTalentSheetShowsTheEntriesOfTheShownLevelAndTheNext)
+{
+  struct Case {
+    int level;
+    const char* conditions;
+    const char* descriptions;
+    int shownEntry;  // the entry of the shown level
+    bool next;       // whether entry shownEntry + 1 follows as the next level
+  };
+  const Case cases[] = {
+      {0, "5;10;15", "5197111;5197112;5197113", 0, true},  {1, "5;10;15", "5197111;5197112;5197113", 0, true},
+      {2, "5;10;15", "5197111;5197112;5197113", 1, true},  {3, "5;10;15", "5197111;5197112;5197113", 2, false},
+      {0, "7", "5197112", 0, false},                       {1, "7", "5197112", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.conditions);
+    DrawingData drawing = *board();
+    drawing.talentLevel = c.level;
+    drawing.talentActivationCondition = c.conditions;
+    drawing.talentDescription = c.descriptions;
+    const auto conditions = split(c.conditions, ';');
+    const auto descriptions = split(c.descriptions, ';');
+    TetrisTalentLayer* sheet = TetrisTalentLayer::create(&drawing);
+    ASSERT_NE(sheet, nullptr);
+    cocos2d::Node* paper = sheet->getPaper();
+    const auto textOf = [paper](const char* name) {
+      auto* label = dynamic_cast<cocos2d::Label*>(paper->getChildByName(name));
+      return label ? label->getString() : std::string("(none)");
+    };
+    const auto effect = [&descriptions](int entry) {
+      return SafeFormat::fill(text(5193175), {LocalString::getLocalString(descriptions[entry])});
+    };
+    const auto condition = [&conditions](int entry) { return SafeFormat::fill(text(5193176), {conditions[entry]}); };
+    EXPECT_EQ(textOf("TetrisTalentTitle"), SafeFormat::fill(text(5193174), {std::to_string(c.shownEntry + 1)}));
+    EXPECT_EQ(textOf("TetrisTalentState"), text(c.level > 0 ? 5193173 : 5193172));
+    EXPECT_EQ(textOf("TetrisTalentEffect"), effect(c.shownEntry));
+    EXPECT_EQ(textOf("TetrisTalentCondition"), condition(c.shownEntry));
+    if (c.next) {
+      EXPECT_EQ(textOf("TetrisTalentNextTitle"), SafeFormat::fill(text(5193174), {std::to_string(c.shownEntry + 2)}));
+      EXPECT_EQ(textOf("TetrisTalentNextEffect"), effect(c.shownEntry + 1));
+      EXPECT_EQ(textOf("TetrisTalentNextCondition"), condition(c.shownEntry + 1));
+      EXPECT_EQ(textOf("TetrisTalentTop"), "(none)");
+    } else {
+      EXPECT_EQ(textOf("TetrisTalentNextTitle"), "(none)");
+      EXPECT_EQ(textOf("TetrisTalentTop"), text(5193177));
+    }
+  }
+}
+
+TEST_F(RuneScreen, ADragThatEndsOutsideThePaperLeavesTheTalentSheetOpen)
+{
+  TetrisTalentLayer* sheet = TetrisTalentLayer::create(board());
+  sheet->retain();
+  scene->addChild(sheet);
+  driver.step(1);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 outside(win.width / 2 - 300, win.height / 2);
+  const auto dragBy = [&](float travel) {
+    driver.touchDown(outside + Vec2(0, travel));
+    driver.step(1);
+    driver.touchMove(outside);
+    driver.step(1);
+    driver.touchUp(outside);
+    driver.step(1);
+  };
+  dragBy(10);
+  EXPECT_NE(sheet->getParent(), nullptr) << "a move of 10 points is a drag";
+  dragBy(9.9f);
+  EXPECT_EQ(sheet->getParent(), nullptr) << "under 10 points it is still a tap";
+  sheet->release();
 }
 
 class RuneScreenLanguages : public RuneScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
