@@ -118,7 +118,9 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
 TEST_F(ShopStockTest, WithoutKeptGoodsAReloadMakesEachRowAnewWithItsId)
 {
   game()->setChooseVornMode(4);
+  const size_t keptBefore = bag()->getShopGoodsList(shop::kDungeonLocation).size();
   shops()->loadShop(kShopkeeper);
+  EXPECT_EQ(bag()->getShopGoodsList(shop::kDungeonLocation).size(), keptBefore) << "mode 4 keeps no goods";
   std::map<int, std::pair<int, int>> rows;  // id -> goods id, count
   for (GoodsData* goods : shops()->getGoodsList().goods) rows[goods->getHaveId()] = {goods->getGoodsId(), goods->getHaveNum()};
   ASSERT_FALSE(rows.empty());
@@ -214,6 +216,44 @@ TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
   ASSERT_NE(camp.findPrice(*reloaded), nullptr);
   EXPECT_EQ(camp.findPrice(*reloaded)->discount, 9);
   EXPECT_EQ(camp.findPrice(*reloaded)->perDPrice, 101);
+}
+
+TEST_F(ShopStockTest, ASaleWithoutACampTableLeavesTheCampStockAsItIs)
+{
+  shops()->createCampShop();
+  const std::vector<int> before = idsOf(shops()->getCampGoodsList());
+  ASSERT_FALSE(before.empty());
+  std::vector<int> prices;
+  for (GoodsData* goods : shops()->getCampGoodsList().goods) prices.push_back(goods->price);
+  ASSERT_TRUE(DataController::excSqlVecNoUseTransaction({{"drop table camp_shop", {}}}));
+  shops()->applyCampDiscount(5);
+  EXPECT_EQ(idsOf(shops()->getCampGoodsList()), before);
+  std::vector<int> after;
+  for (GoodsData* goods : shops()->getCampGoodsList().goods) after.push_back(goods->price);
+  EXPECT_EQ(after, prices) << "no goods went on sale";
+  EXPECT_FALSE(DataController::tableIsExist("camp_shop"));
+}
+
+TEST_F(ShopStockTest, ACountLeftAfterASaleReachesOnlyItsOwnRowAndComesBackOnReload)
+{
+  shops()->loadShop(kShopkeeper);
+  GoodsData* sold = nullptr;
+  for (GoodsData* goods : shops()->getGoodsList().goods) {
+    if (goods->getGoodsKind() != 0 && goods->getHaveNum() > 1) sold = goods;
+  }
+  ASSERT_NE(sold, nullptr);
+  std::map<int, int> counts;  // goods id -> stored count
+  for (GoodsData* goods : shops()->getGoodsList().goods) counts[goods->getGoodsId()] = goods->getHaveNum();
+  ASSERT_EQ(counts.size(), shops()->getGoodsList().goods.size()) << "one row per goods id";
+  sold->changeHaveNum(sold->getHaveNum() - 1);
+  counts[sold->getGoodsId()] -= 1;
+  ASSERT_TRUE(DataController::excSqlVec(shops()->updateGoodsSql(sold)));
+  for (const auto& [goodsId, count] : counts) {
+    EXPECT_EQ(queryInt("select have_num from vorn_shop where goods_id = " + std::to_string(goodsId)), count) << goodsId;
+  }
+  shops()->loadShopFromTable();
+  for (GoodsData* goods : shops()->getGoodsList().goods) EXPECT_EQ(goods->getHaveNum(), counts[goods->getGoodsId()]);
+  shops()->loadShop(-1);
 }
 
 TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollowsTheStages)
