@@ -528,6 +528,40 @@ Node* taggedBelow(Node* root, int tag)
   return nullptr;
 }
 
+TEST_F(ShopScreenTest, AnAmountDialogShowsTheSoulFireIconForItsListedItemTypesOnly)
+{
+  struct Case {
+    int goodsId;
+    const char* given;  // the icon the screen passes
+    const char* shown;
+  };
+  const Case cases[] = {{kStone, "symbol_gaming_money.png", "symbol_soulfire.png"},
+                        {kStone, "symbol_gaming_diamond.png", "symbol_soulfire.png"},
+                        {kPotion, "symbol_gaming_money.png", "symbol_gaming_money.png"},
+                        {kPotion, "symbol_gaming_diamond.png", "symbol_gaming_diamond.png"}};
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.goodsId << " " << c.given);
+    GoodsData* goods = add(c.goodsId, 3);
+    ASSERT_NE(goods, nullptr);
+    GoodsView* view = GoodsView::create(goods, nullptr);
+    scene->addChild(view);
+    DialogAnswers answers;
+    auto* dialog = ShopDialogLayer::create(view, true, ShopDialogLayer::kAmountDialog, &answers, 7, c.given);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 999);
+    driver.step(1);
+    auto* icon = dynamic_cast<Sprite*>(taggedBelow(dialog, 222));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.shown)));
+    EXPECT_EQ(dynamic_cast<Label*>(taggedBelow(dialog, 223))->getString(), "-7") << "the icon leaves the price alone";
+    dialog->retain();
+    dialog->clickCancel();
+    dialog->release();
+    view->removeFromParent();
+  }
+}
+
 TEST_F(ShopScreenTest, TheAmountDialogMovesFromNearItsLineOnlyAndAnswersOnce)
 {
   GoodsData* potions = add(kPotion, 5);
