@@ -5,6 +5,7 @@
 #include "items/GoodsView.h"
 #include "shop/ShopScrollLayer.h"
 
+#include <cmath>
 #include <map>
 
 using namespace shoptest;
@@ -175,6 +176,30 @@ TEST_F(ShopRowTest, AGoldRowRedrawSlidesTheOldGoodsOutOneByOneBeforeTheNewComeIn
   EXPECT_FLOAT_EQ(priceOf(802)->getPositionY(), 128 - 50);
   for (GoodsView* view : old) EXPECT_EQ(view->getParent(), nullptr);
   EXPECT_EQ(priceOf(601), nullptr);
+}
+
+TEST_F(ShopRowTest, ASlideTakesFortyFiveHundredthsEasedInBySine)
+{
+  // One old goods leaves at 0 s; the row snaps back at 0.1 s and the new goods starts at 0.2 s.
+  const Vector<GoodsView*> old = restingRow(841, 1, SHOP_REFRESH_GOLD_FIRST, 0);  // held: read after removal
+  GoodsView* leaving = old.at(0);
+  row->refreshShow(goodsList(851, 1), SHOP_REFRESH_GOLD_FIRST_SLIDE);
+  GoodsView* view = row->getGoodsViews().at(0);
+  const float place = 37.0f;
+  // Half-way through an ease-in by sine a goods has made 1 - cos(pi / 4) of its 2000 points; the
+  // allowance is about one frame of its speed there (49 points), a straight slide is 414 off.
+  const float eased = 2000.0f * (1 - std::cos(static_cast<float>(M_PI) / 4));
+  advance(0.45f / 2);
+  EXPECT_NEAR(leaving->getPositionX(), place - eased, 60);
+  advance(0.2f);  // 0.425 s: the new goods is half-way
+  EXPECT_NEAR(view->getPositionX(), place + 2000 - eased, 60);
+  EXPECT_NEAR(priceOf(851)->getPositionX(), place + 2000 - eased, 60);
+  advance(0.05f);
+  EXPECT_EQ(leaving->getParent(), nullptr) << "gone after its slide";
+  advance(0.14f);
+  EXPECT_GT(view->getPositionX(), place + 0.5f) << "still sliding at 0.62 s";
+  advance(0.06f);
+  EXPECT_FLOAT_EQ(view->getPositionX(), place) << "at rest by 0.68 s";
 }
 
 TEST_F(ShopRowTest, ADreamRowRebuildSlidesOnlyTheGoodsNearTheVisiblePart)
