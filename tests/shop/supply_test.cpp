@@ -75,6 +75,25 @@ TEST_F(SupplyTest, NothingIsClaimableBeforePaymentAndTheRowKeepsTheState)
   EXPECT_FALSE(supply()->hasClaimableSupply()) << "the one reached entry is claimed";
 }
 
+TEST_F(SupplyTest, AClaimMovesTheEntryBehindTheUnclaimedAndAFreshListIsBuiltOnDemand)
+{
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  game()->setMaxFloor(1, 12, 1);
+  supply()->refreshSupplyList();
+  ASSERT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5})) << "entry 1 alone is reached";
+  supply()->markRewardClaimed(1);
+  EXPECT_EQ(order(), (std::vector<int>{2, 3, 4, 5, 1}));
+  // A fresh manager builds its list when asked, before any refresh.
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  ASSERT_TRUE(supply()->getSupplyList().empty());
+  EXPECT_FALSE(supply()->isAllClaimed());
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  EXPECT_TRUE(supply()->hasClaimableSupply());
+  EXPECT_EQ(supply()->getSupplyList().size(), 5u);
+}
+
 TEST_F(SupplyTest, TheEntrysOwnFloorIsEnough)
 {
   ASSERT_TRUE(supply()->setUnlockValue(1));
