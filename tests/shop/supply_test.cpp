@@ -251,4 +251,29 @@ TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
   EXPECT_EQ(rowsOf(screen)[1]->getProgressLabel()->getString(), "(10/10)");
 }
 
+TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  game()->setMaxFloor(1, 12, 1);  // entry 1 (floor 10) is met
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  for (const auto& [travel, opens] : {std::pair{10.0f, false}, std::pair{9.9f, true}}) {
+    SCOPED_TRACE(travel);
+    auto rows = rowsOf(screen);
+    ASSERT_EQ(rows.count(1), 1u);
+    const cocos2d::Vec2 chest = rows[1]->getChest()->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    driver.touchDown(chest);
+    driver.step(1);
+    driver.touchMove(chest + cocos2d::Vec2(0, travel));
+    driver.step(1);
+    driver.touchUp(chest + cocos2d::Vec2(0, travel));
+    driver.step(80, 0.01f);  // past the chest's 0.6 s opening
+    EXPECT_EQ(supply()->getRewardRecord(), opens ? "1" : "");
+  }
+}
+
 }  // namespace
