@@ -253,7 +253,7 @@ TEST_F(ShopScreenTest, TheDreamShopShowsItsEmptyNoteOnlyForAnEmptyStock)
   for (const Case& c : {Case{1, true}, Case{3, false}}) {
     SCOPED_TRACE(c.difficulty);
     game()->setUnlockDifficulty(1, c.difficulty);
-    game()->setMaxFloor(1, c.difficulty, 0);
+    game()->setMaxFloor(1, 0, c.difficulty);
     shops()->createPointShop();
     ASSERT_EQ(shops()->getPointGoodsList().goods.empty(), c.empty);
     DLShopLayer* shop = DLShopLayer::create();
@@ -269,7 +269,7 @@ TEST_F(ShopScreenTest, TheDreamShopShowsItsEmptyNoteOnlyForAnEmptyStock)
 TEST_F(ShopScreenTest, ADreamStockGoodsWithNoneLeftIsNotPickedUp)
 {
   game()->setUnlockDifficulty(1, 3);
-  game()->setMaxFloor(1, 3, 0);
+  game()->setMaxFloor(1, 0, 3);
   shops()->createPointShop();
   DLShopLayer* shop = DLShopLayer::create();
   show(shop);
