@@ -5,6 +5,7 @@
 
 #include "../support/TestLanguages.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "home/HomeManager.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -127,6 +128,31 @@ TEST(ShopStreetRulesTest, TheTigersMarkWaitsForHisTaskThenForAFireworksTaskAndHi
   dialog->removeFromParent();
   TownsShopLayer::setFireworks({});
   TownTaskMarks::install({});
+}
+
+TEST(ShopStreetRulesTest, AStreetBuiltWithTheHouseRunsFiveLevelPartsAndAnUpgradeLeavesThree)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  TownsShopLayer::setHouseSource([] { return true; });
+  TownsShopLayer* street = TownsShopLayer::create(nullptr);
+  ASSERT_NE(street, nullptr);
+  street->retain();
+  spine::SkeletonAnimation* skeleton = street->getSkeleton();
+  ASSERT_NE(skeleton, nullptr);
+  const auto endsWith = [](const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  // Parts on tracks 11 to 10 + n, the decorations from track n + 12.
+  EXPECT_TRUE(endsWith(animationOn(skeleton, 15), "_5")) << animationOn(skeleton, 15);
+  EXPECT_EQ(animationOn(skeleton, 16), "");
+  EXPECT_NE(animationOn(skeleton, 17).find("ludeng"), std::string::npos) << animationOn(skeleton, 17);
+  street->refreshHomeLevel();
+  EXPECT_TRUE(endsWith(animationOn(skeleton, 13), "_3")) << animationOn(skeleton, 13);
+  EXPECT_EQ(animationOn(skeleton, 14), "");
+  EXPECT_NE(animationOn(skeleton, 15).find("ludeng"), std::string::npos) << animationOn(skeleton, 15);
+  street->release();
+  TownsShopLayer::setHouseSource([] { return HomeManager::getInstance()->isUnlockHouse(); });
 }
 
 TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
