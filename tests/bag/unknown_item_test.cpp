@@ -41,6 +41,22 @@ TEST_F(UnknownItem, APreviewShowsOneUnknownLinePerRandomAttributeOfTheRarity)
   }
 }
 
+TEST_F(UnknownItem, TheDescriptionsBottomSitsEightyTwoPointsUpInThePreviewAndThirtyInTheDetailedView)
+{
+  for (const bool detailed : {false, true}) {
+    SCOPED_TRACE(detailed ? "detailed" : "preview");
+    GoodsData* potion = goodsModel()->createGoodsData(1, kPotion, true, false);
+    ASSERT_NE(potion, nullptr);
+    if (potion->getDes1().empty()) potion->setDes1("5197111");
+    UnknownItemPanelLayer* panel = show(potion, detailed);
+    auto* words = dynamic_cast<Label*>(driver.findNode("UnknownItemDescription"));
+    ASSERT_NE(words, nullptr);
+    const float bottom = words->getPositionY() - words->getContentSize().height * words->getAnchorPoint().y;
+    EXPECT_FLOAT_EQ(bottom, detailed ? 30 : 82);
+    panel->removeFromParent();
+  }
+}
+
 TEST_F(UnknownItem, AnOwnedGoodsShowsItsOwnLinesAndValues)
 {
   GoodsData* sword = add(kSword);
