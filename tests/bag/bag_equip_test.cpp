@@ -431,6 +431,37 @@ TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsA
   EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(bagView(helmet))) << "a tap selects the helmet";
 }
 
+TEST_F(EquipPage, ADragStartsPastTwelvePointsUpOrDownAndATapEndsAtTenPoints)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  open();
+  GoodsView* view = bagView(sword);
+  const Vec2 from = pointOf(sword);
+  const Vec2 saved = view->getPosition();
+  struct Case {
+    float travel;
+    bool drags;
+  };
+  for (const Case& c : {Case{12, false}, Case{-12, false}, Case{12.5f, true}, Case{-12.5f, true}}) {
+    SCOPED_TRACE(c.travel);
+    driver.touchDown(from);
+    driver.touchMove(from + Vec2(0, c.travel));
+    EXPECT_EQ(view->getPosition() != saved, c.drags) << "the icon follows the finger only in a drag";
+    driver.touchUp(from);
+    driver.step(1);
+    EXPECT_EQ(view->getPosition(), saved);
+  }
+  // A largest vertical distance of 10.5 points is no tap: the helmet is not selected.
+  const Vec2 other = pointOf(helmet);
+  driver.touchDown(other);
+  driver.touchMove(other + Vec2(0, 10.5f));
+  driver.touchUp(other);
+  driver.step(1);
+  Node* effect = page->getSelectEffect();
+  EXPECT_TRUE(!effect || effect->getPosition() != worldOf(bagView(helmet))) << "a touch that went 10.5 points is no tap";
+}
+
 TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
 {
   GoodsData* scroll = add(kUnlockScroll, 3);
