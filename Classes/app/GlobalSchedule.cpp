@@ -100,7 +100,7 @@ void GlobalSchedule::update(float dt)
 {
   _check.step(dt);
   TipsFlutterManager::getInstance()->updateTime(dt);
-  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->updateBackgroundSlide(dt);
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->updateRightTopColumn(dt);
   WeatherSystemManager::getInstance()->updateTime(dt);
   _check.addCheckTime(dt);
 }

@@ -35,6 +35,7 @@ class TetrisDrawingDetailsNode : public cocos2d::Node, public cocos2d::extension
   DrawingData* getSelected() const { return _selected; }
   const std::vector<TetrisDrawingView*>& getCards() const { return _cards; }
   cocos2d::Label* getValueLabel(int row) const { return _valueLabels[row]; }
+  cocos2d::Sprite* getAttributeIcon(int row) const { return _icons[row]; }
   cocos2d::extension::ScrollView* getCardList() const { return _cardList; }
   cocos2d::extension::ScrollView* getTalentList() const { return _talentList; }
 

@@ -178,7 +178,7 @@ class TownsRootLayer : public BaseLayer {
   void createFishMenu();
   void createRightTopNode();
   // The column's slide while it folds or unfolds; driven by the game's one per-frame tick.
-  void updateBackgroundSlide(float dt);
+  void updateRightTopColumn(float dt);
   void updateGuidepost();
   bool isColumnCollapsed() const { return _columnCollapsed; }
   void foldColumn(bool fold);

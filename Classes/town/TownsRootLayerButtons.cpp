@@ -427,7 +427,7 @@ void TownsRootLayer::foldColumn(bool fold)
   if (Node* shrink = _rightTopNode->getChildByName("isShrinkAgain")) shrink->setVisible(!fold);
 }
 
-void TownsRootLayer::updateBackgroundSlide(float dt)
+void TownsRootLayer::updateRightTopColumn(float dt)
 {
   if (!_columnAnimating || !_rightTopNode) return;
   auto* background = _rightTopNode->getChildByName("scBg");

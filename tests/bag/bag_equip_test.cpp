@@ -287,6 +287,16 @@ TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
   const int lockedId = locked->getHaveId();
   open();
   EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyOff);
+  // The button stands 10 points inside the bag box's top-right corner.
+  ASSERT_NE(page->getDestroyMenu(), nullptr);
+  const auto* button = dynamic_cast<MenuItemSprite*>(page->getDestroyMenu()->getChildren().front());
+  ASSERT_NE(button, nullptr);
+  const Size face = button->getNormalImage()->getContentSize();
+  const BagBox* box = page->getBagBox();
+  EXPECT_FLOAT_EQ(page->getDestroyMenu()->getPositionX(),
+                  box->getPositionX() + box->getContentSize().width / 2 - face.width / 2 - 10);
+  EXPECT_FLOAT_EQ(page->getDestroyMenu()->getPositionY(),
+                  box->getPositionY() + box->getContentSize().height / 2 - face.height / 2 - 10);
   page->onDestroyClicked();
   ASSERT_TRUE(page->isDestroyMode());
   EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
@@ -375,6 +385,14 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   Label* low = page->attributeLabel("atk_min");
   Label* high = page->attributeLabel("atk_max");
   EXPECT_LT(low->getBoundingBox().getMaxX(), high->getBoundingBox().getMinX());
+  Label* dash = nullptr;
+  for (Node* child : page->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == "-") dash = label;
+  }
+  ASSERT_NE(dash, nullptr);
+  EXPECT_NEAR(low->getBoundingBox().getMaxX(), dash->getBoundingBox().getMinX(), 0.01);
+  EXPECT_NEAR(high->getBoundingBox().getMinX(), dash->getBoundingBox().getMaxX(), 0.01);
 }
 
 TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
@@ -411,6 +429,37 @@ TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsA
   driver.step(1);
   ASSERT_NE(page->getSelectEffect(), nullptr);
   EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(bagView(helmet))) << "a tap selects the helmet";
+}
+
+TEST_F(EquipPage, ADragStartsPastTwelvePointsUpOrDownAndATapEndsAtTenPoints)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  open();
+  GoodsView* view = bagView(sword);
+  const Vec2 from = pointOf(sword);
+  const Vec2 saved = view->getPosition();
+  struct Case {
+    float travel;
+    bool drags;
+  };
+  for (const Case& c : {Case{12, false}, Case{-12, false}, Case{12.5f, true}, Case{-12.5f, true}}) {
+    SCOPED_TRACE(c.travel);
+    driver.touchDown(from);
+    driver.touchMove(from + Vec2(0, c.travel));
+    EXPECT_EQ(view->getPosition() != saved, c.drags) << "the icon follows the finger only in a drag";
+    driver.touchUp(from);
+    driver.step(1);
+    EXPECT_EQ(view->getPosition(), saved);
+  }
+  // A largest vertical distance of 10.5 points is no tap: the helmet is not selected.
+  const Vec2 other = pointOf(helmet);
+  driver.touchDown(other);
+  driver.touchMove(other + Vec2(0, 10.5f));
+  driver.touchUp(other);
+  driver.step(1);
+  Node* effect = page->getSelectEffect();
+  EXPECT_TRUE(!effect || effect->getPosition() != worldOf(bagView(helmet))) << "a touch that went 10.5 points is no tap";
 }
 
 TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)

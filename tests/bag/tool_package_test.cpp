@@ -147,6 +147,10 @@ TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)
   EXPECT_FLOAT_EQ(list->getContentSize().height, ToolPackageSelectLayer::kViewHeight);
   ToolPackageCell* row = choice->getRows().at(0);
   EXPECT_FLOAT_EQ(row->getPositionY() + ToolPackageCell::kHeight / 2, ToolPackageSelectLayer::kViewHeight - 8);
+  // Each row hangs 95 + 8 points below the one above.
+  ASSERT_EQ(choice->getRows().size(), 3);
+  EXPECT_FLOAT_EQ(choice->getRows().at(1)->getPositionY(), row->getPositionY() - 103);
+  EXPECT_FLOAT_EQ(choice->getRows().at(2)->getPositionY(), row->getPositionY() - 206);
 }
 
 TEST_F(ToolPackages, APlusCountsUnderTenPointsOfDragAndAnythingLongerIsAScroll)

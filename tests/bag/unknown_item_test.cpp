@@ -41,6 +41,22 @@ TEST_F(UnknownItem, APreviewShowsOneUnknownLinePerRandomAttributeOfTheRarity)
   }
 }
 
+TEST_F(UnknownItem, TheDescriptionsBottomSitsEightyTwoPointsUpInThePreviewAndThirtyInTheDetailedView)
+{
+  for (const bool detailed : {false, true}) {
+    SCOPED_TRACE(detailed ? "detailed" : "preview");
+    GoodsData* potion = goodsModel()->createGoodsData(1, kPotion, true, false);
+    ASSERT_NE(potion, nullptr);
+    if (potion->getDes1().empty()) potion->setDes1("5197111");
+    UnknownItemPanelLayer* panel = show(potion, detailed);
+    auto* words = dynamic_cast<Label*>(driver.findNode("UnknownItemDescription"));
+    ASSERT_NE(words, nullptr);
+    const float bottom = words->getPositionY() - words->getContentSize().height * words->getAnchorPoint().y;
+    EXPECT_FLOAT_EQ(bottom, detailed ? 30 : 82);
+    panel->removeFromParent();
+  }
+}
+
 TEST_F(UnknownItem, AnOwnedGoodsShowsItsOwnLinesAndValues)
 {
   GoodsData* sword = add(kSword);
@@ -348,6 +364,41 @@ TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
       EXPECT_EQ(panel->lineTexts(), std::vector<std::string>{expected});
       panel->removeFromParent();
     }
+  }
+  unsetenv("VORN_LANGUAGE");
+  LocalString::reset();
+}
+
+TEST_F(UnknownItem, ALongTitleShrinksToTwoHundredTenPointsExceptInChineseAndKoreanWhichTakeAFixedSize)
+{
+  struct Case {
+    const char* code;
+    const char* name;
+    bool shrunk;
+    float scale;  // 0 where the width decides
+  };
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* longName = "An Unusually Long And Winding Name Of A Blade";
+  for (const Case& c : {Case{"en", longName, true, 0}, Case{"en", "Axe", false, 0.7f}, Case{"zh", longName, false, 0.85f},
+                        Case{"zh-Hant", longName, false, 0.85f}, Case{"ko", longName, false, 0.85f},
+                        Case{"de", longName, true, 0}}) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.name);
+    setenv("VORN_LANGUAGE", c.code, 1);
+    LocalString::reset();
+    GoodsData* goods = goodsModel()->createGoodsData(1, 210005, true, false);
+    ASSERT_NE(goods, nullptr);
+    goods->setName(c.name);
+    UnknownItemPanelLayer* panel = show(goods, false);
+    auto* title = dynamic_cast<Label*>(panel->getBackground()->getChildByName("UnknownItemTitle"));
+    ASSERT_NE(title, nullptr);
+    if (c.shrunk) {
+      EXPECT_NEAR(title->getBoundingBox().size.width, 210, 0.01);
+      EXPECT_LT(title->getScale(), 0.7f);
+    } else {
+      EXPECT_FLOAT_EQ(title->getScale(), c.scale);
+    }
+    panel->removeFromParent();
   }
   unsetenv("VORN_LANGUAGE");
   LocalString::reset();

@@ -6,6 +6,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "runeblocks/TetrisBagNode.h"
 #include "runeblocks/TetrisDrawingDetailsNode.h"
@@ -17,8 +18,10 @@
 #include "runeblocks/TetrisTalentLayer.h"
 #include "runeblocks/TetrisTransNode.h"
 #include "runeblocks/TetrisView.h"
+#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 using namespace runetest;
@@ -226,6 +229,71 @@ TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)
   EXPECT_TRUE(dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000301"))->isSelected());
 }
 
+TEST_F(RuneScreen, TheDetailsGridHasFourCardsARowAndOpensScrolledToItsTop)
+{
+  // Five more drawings for nine cards; 8000501 (rarity 7, two colour buffs, a relic reward: a tap
+  // selects it) sorts right after the owned 8000301.
+  cocos2d::ValueMap table = fixtureDrawings();
+  for (int id = 8000501; id <= 8000505; ++id) table[std::to_string(id)] = drawingEntry(id == 8000501 ? 7 : 1, 1, 10);
+  table["8000501"].asValueMap()["blockBuffId"] = cocos2d::Value("5941711;5941712");
+  drawings()->setDrawingPlist(table);
+  drawings()->loadData();
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  const auto& cards = details->getCards();
+  ASSERT_EQ(cards.size(), 9u);
+  for (size_t n = 0; n < cards.size(); ++n) {
+    EXPECT_EQ(cards[n]->getPosition(), Vec2(121 + 120.0f * static_cast<float>(n % 4), -120.0f * static_cast<float>(n / 4)))
+        << "card " << n;
+  }
+  // 8 + 120 x 2 + 120 + 6 = 374 points over a 262-point view: offset 262 - 374 shows the first row.
+  EXPECT_EQ(details->getCardList()->getContentSize().height, 374);
+  EXPECT_EQ(details->getCardList()->getContentOffset().y, 262 - 374);
+  // Three talent rows: 2 + 82 x 3 = 248, raised to the 258-point view.
+  EXPECT_EQ(details->getTalentList()->getContentSize().height, 258);
+  EXPECT_EQ(details->getValueLabel(3)->getString(), "0.45%") << "colour 4's buff, first value 45";
+  ASSERT_EQ(cards[1]->getDrawing()->drawingId, 8000501);
+  tapAt(cards[1]->convertToWorldSpace(Vec2(0, 10)));
+  EXPECT_EQ(details->getSelected()->drawingId, 8000501);
+  const char* shown[] = {"0.30%", "0.35%", "0", "0"};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(details->getValueLabel(row)->getString(), shown[row]) << row;
+  EXPECT_TRUE(details->getCards()[1]->isSelected());
+  EXPECT_FALSE(details->getCards()[0]->isSelected());
+}
+
+TEST_F(RuneScreen, AnAttributeIconShowsItsBubbleWhileTheFingerStaysDown)
+{
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    cocos2d::Sprite* icon = details->getAttributeIcon(row);
+    const Vec2 at = icon->convertToWorldSpace(Vec2(1, 1));
+    driver.touchDown(at);
+    driver.step(1);
+    cocos2d::Node* bubble = driver.findNode("TetrisDetailsBubble");
+    ASSERT_NE(bubble, nullptr);
+    const Vec2 expected = bubble->getParent()->convertToNodeSpace(at) + Vec2(0, 35);
+    EXPECT_NEAR(bubble->getPositionX(), expected.x, 0.01);
+    EXPECT_NEAR(bubble->getPositionY(), expected.y, 0.01);
+    EXPECT_EQ(bubble->getLocalZOrder(), 999);
+    driver.touchUp(at);
+    driver.step(1);
+    EXPECT_EQ(driver.findNode("TetrisDetailsBubble"), nullptr);
+  }
+  // Just left of the first icon's box: no bubble.
+  const Vec2 beside = details->getAttributeIcon(0)->convertToWorldSpace(Vec2(-2, 1));
+  driver.touchDown(beside);
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("TetrisDetailsBubble"), nullptr);
+  driver.touchUp(beside);
+  driver.step(1);
+}
+
 TEST_F(RuneScreen, TheTalentSheetShowsTheReachedAndTheNextLevel)
 {
   struct Case {
@@ -255,6 +323,267 @@ TEST_F(RuneScreen, TheTalentSheetShowsTheReachedAndTheNextLevel)
     EXPECT_EQ(sheet->getParent(), nullptr);
     sheet->release();
   }
+}
+
+// A card of its own in the scene at (300, 300), counting the taps that reach its callback and the
+// click sounds.
+class RuneCard : public RuneScreen {
+ protected:
+  void SetUp() override
+  {
+    RuneScreen::SetUp();
+    SoundController::setRequestListener([this](int sound) {
+      if (sound == runeframes::kClickSound) ++clicks;
+    });
+    IapShopPresenter::setOpener([this](int tab, const IapShopPresenter::CloseCallback&) { shopTabs.push_back(tab); });
+  }
+  void TearDown() override
+  {
+    IapShopPresenter::setOpener({});
+    SoundController::setRequestListener({});
+    RuneScreen::TearDown();
+  }
+  TetrisDrawingView* card(DrawingData* drawing, bool withCallback = true,
+                          cocos2d::extension::ScrollView* clip = nullptr)
+  {
+    TetrisDrawingView::TapCallback onTap;
+    if (withCallback) onTap = [this](TetrisDrawingView*) { ++taps; };
+    TetrisDrawingView* made = TetrisDrawingView::create(drawing, onTap, clip);
+    made->setPosition(300, 300);
+    scene->addChild(made);
+    driver.step(1);
+    return made;
+  }
+  // A touch at a point of the card's picture (its origin is the picture's centre) that moves by
+  // travel points to the right before it ends.
+  void touch(TetrisDrawingView* on, const Vec2& local, float travel = 0)
+  {
+    const Vec2 start = on->convertToWorldSpace(local);
+    driver.touchDown(start);
+    driver.step(1);
+    if (travel > 0) {
+      driver.touchMove(start + Vec2(travel, 0));
+      driver.step(1);
+    }
+    driver.touchUp(start + Vec2(travel, 0));
+    driver.step(1);
+  }
+  // The text of the dialog on the scene, or "" without one.
+  std::string dialogText() const
+  {
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) return tips->content;
+    }
+    return "";
+  }
+  int taps = 0;
+  int clicks = 0;
+  std::vector<int> shopTabs;
+};
+
+TEST_F(RuneCard, ATapCountsInTheBandFromTheMiddleLineUpAndOnlyUnderTenPointsOfTravel)
+{
+  TetrisDrawingView* owned = card(drawings()->getDrawing(kOrdinary));
+  ASSERT_NE(owned->getDrawing()->isActivation, 0);
+  struct Case {
+    Vec2 at;  // on the picture, its centre the origin; the picture is 110 points square
+    float travel;
+    int taps;
+    int clicks;
+  };
+  const Case cases[] = {
+      {Vec2(0, 1), 0, 1, 1},     {Vec2(-54, 29), 0, 1, 1}, {Vec2(54, 15), 0, 1, 1},
+      {Vec2(0, -1), 0, 0, 1},    // on the card, under the band
+      {Vec2(0, 31), 0, 0, 1},    // on the card, over the 30-point band
+      {Vec2(0, -54), 0, 0, 1},   {Vec2(56, 10), 0, 0, 0},  // right of the card
+      {Vec2(0, 10), 9.9f, 1, 1}, {Vec2(0, 10), 10, 0, 0},  // a drag of the list
+      {Vec2(0, -20), 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << " travel " << c.travel);
+    taps = 0;
+    clicks = 0;
+    touch(owned, c.at, c.travel);
+    EXPECT_EQ(taps, c.taps);
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST_F(RuneCard, ACardClaimsNoTouchOutsideItsListsViewNorWithoutACallback)
+{
+  auto* list = cocos2d::extension::ScrollView::create(cocos2d::Size(100, 100));
+  list->setPosition(0, 0);
+  scene->addChild(list);
+  TetrisDrawingView* clipped = card(drawings()->getDrawing(kOrdinary), true, list);
+  touch(clipped, Vec2(0, 10));
+  EXPECT_EQ(taps, 0) << "the card lies outside the 100-point view at the origin";
+  EXPECT_EQ(clicks, 0);
+  // The view's origin is the list's position in world space: 150 + 100 covers the card's picture.
+  auto* holder = cocos2d::Node::create();
+  holder->setPosition(150, 150);
+  scene->addChild(holder);
+  list->removeFromParent();
+  list = cocos2d::extension::ScrollView::create(cocos2d::Size(200, 200));
+  list->setPosition(80, 80);
+  holder->addChild(list);
+  clipped->removeFromParent();
+  clipped = card(drawings()->getDrawing(kOrdinary), true, list);
+  touch(clipped, Vec2(0, 10));
+  EXPECT_EQ(taps, 1);
+  clipped->removeFromParent();
+  // Without a callback no touch is claimed, not even that of a card sold for diamonds.
+  setBalances(0, 500, 0, 0);
+  clicks = 0;
+  TetrisDrawingView* mute = card(drawings()->getDrawing(kBought), false);
+  touch(mute, Vec2(0, 10));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(dialogText(), "");
+}
+
+TEST_F(RuneCard, ALockedCardOpensTheDialogOfItsWayOfUnlockingAndOthersSelect)
+{
+  DrawingData* forDiamonds = drawings()->getDrawing(kBought);  // 100 diamonds
+  ASSERT_EQ(forDiamonds->unlockType, 2);
+  ASSERT_EQ(forDiamonds->isActivation, 0);
+  DrawingData other = *forDiamonds;
+  other.unlockType = 4;
+  DrawingData ownedForDiamonds = *forDiamonds;
+  ownedForDiamonds.isActivation = 1;
+  struct Case {
+    const char* name;
+    DrawingData* drawing;
+    int balance;
+    std::string dialog;  // "" for a tap that selects
+    int shopTab;         // the shop page the confirm opens, 0 for none
+  };
+  const std::string buying = SafeFormat::fill(text(5193183), {"100"});
+  const Case cases[] = {
+      {"one diamond short", forDiamonds, 99, text(700028), IapShopPresenter::kDiamondTab},
+      {"balance equals price", forDiamonds, 100, buying, 0},
+      {"shop drawing", drawings()->getDrawing(8000304), 0, text(5193184), IapShopPresenter::kGiftTab},
+      {"relic drawing", drawings()->getDrawing(kRare5), 0, "", 0},
+      {"unknown way", &other, 0, "", 0},
+      {"owned diamond drawing", &ownedForDiamonds, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.drawing, nullptr);
+    setBalances(0, c.balance, 0, 0);
+    taps = 0;
+    shopTabs.clear();
+    TetrisDrawingView* shown = card(c.drawing);
+    EXPECT_EQ(shown->getLockCover()->isVisible(), c.drawing->isActivation == 0);
+    touch(shown, Vec2(0, 10));
+    EXPECT_EQ(taps, c.dialog.empty() ? 1 : 0);
+    EXPECT_EQ(dialogText(), c.dialog);
+    if (!c.dialog.empty()) {
+      ASSERT_TRUE(press(c.shopTab || c.dialog != buying ? "ConfirmButton" : "CancelButton"));
+      driver.step(2);
+      EXPECT_EQ(shopTabs, c.shopTab ? std::vector<int>{c.shopTab} : std::vector<int>{});
+      EXPECT_EQ(diamonds(), c.balance) << "nothing is spent";
+      EXPECT_EQ(c.drawing->isActivation, 0);
+    }
+    shown->removeFromParent();
+  }
+}
+
+TEST_F(RuneCard, BuyingSpendsThePriceOnceAndAnnouncesItOnce)
+{
+  setBalances(0, 150, 0, 0);
+  int announced = 0;
+  auto* listener = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      TetrisDrawingView::kBoughtEvent, [&announced](cocos2d::EventCustom*) { ++announced; });
+  TetrisDrawingView* shown = card(drawings()->getDrawing(kBought));
+  touch(shown, Vec2(0, 10));
+  ASSERT_EQ(dialogText(), SafeFormat::fill(text(5193183), {"100"}));
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(diamonds(), 50);
+  EXPECT_EQ(announced, 1);
+  EXPECT_NE(drawings()->getDrawing(kBought)->isActivation, 0);
+  EXPECT_EQ(dialogText(), "");
+  EXPECT_EQ(taps, 0) << "the buying tap does not select";
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST(RuneCardFrame, ARarityOutsideOneToSevenShowsTheFirstFrame)
+{
+  const std::pair<int, const char*> cases[] = {{0, "box_quality_1.png"}, {1, "box_quality_1.png"},
+                                               {2, "box_quality_2.png"}, {7, "box_quality_7.png"},
+                                               {8, "box_quality_1.png"}, {-3, "box_quality_1.png"}};
+  for (const auto& [rare, frame] : cases) EXPECT_EQ(TetrisDrawingView::qualityFrame(rare), frame) << rare;
+}
+
+TEST_F(RuneScreen, TheTalentSheetShowsTheEntriesOfTheShownLevelAndTheNext)
+{
+  struct Case {
+    int level;
+    const char* conditions;
+    const char* descriptions;
+    int shownEntry;  // the entry of the shown level
+    bool next;       // whether entry shownEntry + 1 follows as the next level
+  };
+  const Case cases[] = {
+      {0, "5;10;15", "5197111;5197112;5197113", 0, true},  {1, "5;10;15", "5197111;5197112;5197113", 0, true},
+      {2, "5;10;15", "5197111;5197112;5197113", 1, true},  {3, "5;10;15", "5197111;5197112;5197113", 2, false},
+      {0, "7", "5197112", 0, false},                       {1, "7", "5197112", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " of " << c.conditions);
+    DrawingData drawing = *board();
+    drawing.talentLevel = c.level;
+    drawing.talentActivationCondition = c.conditions;
+    drawing.talentDescription = c.descriptions;
+    const auto conditions = split(c.conditions, ';');
+    const auto descriptions = split(c.descriptions, ';');
+    TetrisTalentLayer* sheet = TetrisTalentLayer::create(&drawing);
+    ASSERT_NE(sheet, nullptr);
+    cocos2d::Node* paper = sheet->getPaper();
+    const auto textOf = [paper](const char* name) {
+      auto* label = dynamic_cast<cocos2d::Label*>(paper->getChildByName(name));
+      return label ? label->getString() : std::string("(none)");
+    };
+    const auto effect = [&descriptions](int entry) {
+      return SafeFormat::fill(text(5193175), {LocalString::getLocalString(descriptions[entry])});
+    };
+    const auto condition = [&conditions](int entry) { return SafeFormat::fill(text(5193176), {conditions[entry]}); };
+    EXPECT_EQ(textOf("TetrisTalentTitle"), SafeFormat::fill(text(5193174), {std::to_string(c.shownEntry + 1)}));
+    EXPECT_EQ(textOf("TetrisTalentState"), text(c.level > 0 ? 5193173 : 5193172));
+    EXPECT_EQ(textOf("TetrisTalentEffect"), effect(c.shownEntry));
+    EXPECT_EQ(textOf("TetrisTalentCondition"), condition(c.shownEntry));
+    if (c.next) {
+      EXPECT_EQ(textOf("TetrisTalentNextTitle"), SafeFormat::fill(text(5193174), {std::to_string(c.shownEntry + 2)}));
+      EXPECT_EQ(textOf("TetrisTalentNextEffect"), effect(c.shownEntry + 1));
+      EXPECT_EQ(textOf("TetrisTalentNextCondition"), condition(c.shownEntry + 1));
+      EXPECT_EQ(textOf("TetrisTalentTop"), "(none)");
+    } else {
+      EXPECT_EQ(textOf("TetrisTalentNextTitle"), "(none)");
+      EXPECT_EQ(textOf("TetrisTalentTop"), text(5193177));
+    }
+  }
+}
+
+TEST_F(RuneScreen, ADragThatEndsOutsideThePaperLeavesTheTalentSheetOpen)
+{
+  TetrisTalentLayer* sheet = TetrisTalentLayer::create(board());
+  sheet->retain();
+  scene->addChild(sheet);
+  driver.step(1);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 outside(win.width / 2 - 300, win.height / 2);
+  const auto dragBy = [&](float travel) {
+    driver.touchDown(outside + Vec2(0, travel));
+    driver.step(1);
+    driver.touchMove(outside);
+    driver.step(1);
+    driver.touchUp(outside);
+    driver.step(1);
+  };
+  dragBy(10);
+  EXPECT_NE(sheet->getParent(), nullptr) << "a move of 10 points is a drag";
+  dragBy(9.9f);
+  EXPECT_EQ(sheet->getParent(), nullptr) << "under 10 points it is still a tap";
+  sheet->release();
 }
 
 class RuneScreenLanguages : public RuneScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {

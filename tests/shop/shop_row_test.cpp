@@ -5,6 +5,7 @@
 #include "items/GoodsView.h"
 #include "shop/ShopScrollLayer.h"
 
+#include <cmath>
 #include <map>
 
 using namespace shoptest;
@@ -177,6 +178,30 @@ TEST_F(ShopRowTest, AGoldRowRedrawSlidesTheOldGoodsOutOneByOneBeforeTheNewComeIn
   EXPECT_EQ(priceOf(601), nullptr);
 }
 
+TEST_F(ShopRowTest, ASlideTakesFortyFiveHundredthsEasedInBySine)
+{
+  // One old goods leaves at 0 s; the row snaps back at 0.1 s and the new goods starts at 0.2 s.
+  const Vector<GoodsView*> old = restingRow(841, 1, SHOP_REFRESH_GOLD_FIRST, 0);  // held: read after removal
+  GoodsView* leaving = old.at(0);
+  row->refreshShow(goodsList(851, 1), SHOP_REFRESH_GOLD_FIRST_SLIDE);
+  GoodsView* view = row->getGoodsViews().at(0);
+  const float place = 37.0f;
+  // Half-way through an ease-in by sine a goods has made 1 - cos(pi / 4) of its 2000 points; the
+  // allowance is about one frame of its speed there (49 points), a straight slide is 414 off.
+  const float eased = 2000.0f * (1 - std::cos(static_cast<float>(M_PI) / 4));
+  advance(0.45f / 2);
+  EXPECT_NEAR(leaving->getPositionX(), place - eased, 60);
+  advance(0.2f);  // 0.425 s: the new goods is half-way
+  EXPECT_NEAR(view->getPositionX(), place + 2000 - eased, 60);
+  EXPECT_NEAR(priceOf(851)->getPositionX(), place + 2000 - eased, 60);
+  advance(0.05f);
+  EXPECT_EQ(leaving->getParent(), nullptr) << "gone after its slide";
+  advance(0.14f);
+  EXPECT_GT(view->getPositionX(), place + 0.5f) << "still sliding at 0.62 s";
+  advance(0.06f);
+  EXPECT_FLOAT_EQ(view->getPositionX(), place) << "at rest by 0.68 s";
+}
+
 TEST_F(ShopRowTest, ADreamRowRebuildSlidesOnlyTheGoodsNearTheVisiblePart)
 {
   // Sixteen goods: x 37 to 1237. With the row at x -400, goods below 1200 slide out.
@@ -202,6 +227,19 @@ TEST_F(ShopRowTest, ADreamRowRebuildSlidesOnlyTheGoodsNearTheVisiblePart)
   EXPECT_FLOAT_EQ(fresh->getPositionX(), 37 + 2000);
   advance(0.05f);
   EXPECT_LT(fresh->getPositionX(), 37 + 2000 - 0.5f);
+}
+
+TEST_F(ShopRowTest, ADreamRowScrolledFarLetsTheGoodsLeftOfItsViewGoAtOnce)
+{
+  // Forty goods, the row at x -2036 (left 1956, right 2756): a goods slides out when it reaches
+  // into 720 points right of left and starts before right + 80, so 1237 to 2757 slide.
+  const Vector<GoodsView*> old = restingRow(901, 40, SHOP_REFRESH_POINT, -2036);
+  row->refreshShow(goodsList(1001, 1), SHOP_REFRESH_POINT_SLIDE);
+  for (int i = 0; i < 40; ++i) {
+    const float x = 37.0f + 80.0f * static_cast<float>(i);
+    const bool near = x > 1236 && x < 2836;
+    EXPECT_EQ(old.at(i)->getParent() != nullptr, near) << "old goods at " << x;
+  }
 }
 
 }  // namespace

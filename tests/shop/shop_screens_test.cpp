@@ -244,6 +244,60 @@ TEST_F(ShopScreenTest, AStockGoodsIsPickedUpOnlyPastTwelvePointsOfVerticalTravel
   EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7) << "dropped back on the stock";
 }
 
+TEST_F(ShopScreenTest, TheDreamShopShowsItsEmptyNoteOnlyForAnEmptyStock)
+{
+  struct Case {
+    int difficulty;  // 1 with deepest floor 0 opens no stage, 3 opens six
+    bool empty;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.difficulty);
+    game()->setUnlockDifficulty(1, c.difficulty);
+    game()->setMaxFloor(1, 0, c.difficulty);
+    shops()->createPointShop();
+    ASSERT_EQ(shops()->getPointGoodsList().goods.empty(), c.empty);
+    DLShopLayer* shop = DLShopLayer::create();
+    show(shop);
+    auto* note = dynamic_cast<Label*>(driver.findNode("emptyLabel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getString(), LocalString::getLocalString("521067"));
+    EXPECT_EQ(note->isVisible(), c.empty);
+    clearScene();
+  }
+}
+
+TEST_F(ShopScreenTest, ADreamStockGoodsWithNoneLeftIsNotPickedUp)
+{
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  DLShopLayer* shop = DLShopLayer::create();
+  show(shop);
+  ASSERT_GE(shop->getGoodsList()->getGoodsViews().size(), 2u);
+  GoodsView* none = shop->getGoodsList()->getGoodsViews().at(0);
+  GoodsView* one = shop->getGoodsList()->getGoodsViews().at(1);
+  none->getGoodsData()->setHaveNumRaw(0);
+  ASSERT_EQ(one->getGoodsData()->getHaveNum(), 1);
+  for (GoodsView* view : {none, one}) {
+    const bool left = view->getGoodsData()->getHaveNum() > 0;
+    SCOPED_TRACE(left ? "one left" : "none left");
+    const Vec2 start = worldOf(view);
+    driver.touchDown(start);
+    driver.step(1);
+    driver.touchMove(start + Vec2(0, ShopFrameLayer::kPickTravel + 5));
+    driver.step(1);
+    EXPECT_EQ(view->raised, left) << "by vertical travel";
+    driver.touchUp(start + Vec2(0, ShopFrameLayer::kPickTravel + 5));
+    driver.step(2);
+    // And by the long press.
+    driver.touchDown(start);
+    driver.step(40);
+    EXPECT_EQ(view->raised, left) << "by a long press";
+    driver.touchUp(start);
+    driver.step(2);
+  }
+}
+
 TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)
 {
   setBalances(0, 0, 0, 0);
@@ -526,6 +580,40 @@ Node* taggedBelow(Node* root, int tag)
     if (Node* found = taggedBelow(child, tag)) return found;
   }
   return nullptr;
+}
+
+TEST_F(ShopScreenTest, AnAmountDialogShowsTheSoulFireIconForItsListedItemTypesOnly)
+{
+  struct Case {
+    int goodsId;
+    const char* given;  // the icon the screen passes
+    const char* shown;
+  };
+  const Case cases[] = {{kStone, "symbol_gaming_money.png", "symbol_soulfire.png"},
+                        {kStone, "symbol_gaming_diamond.png", "symbol_soulfire.png"},
+                        {kPotion, "symbol_gaming_money.png", "symbol_gaming_money.png"},
+                        {kPotion, "symbol_gaming_diamond.png", "symbol_gaming_diamond.png"}};
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.goodsId << " " << c.given);
+    GoodsData* goods = add(c.goodsId, 3);
+    ASSERT_NE(goods, nullptr);
+    GoodsView* view = GoodsView::create(goods, nullptr);
+    scene->addChild(view);
+    DialogAnswers answers;
+    auto* dialog = ShopDialogLayer::create(view, true, ShopDialogLayer::kAmountDialog, &answers, 7, c.given);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 999);
+    driver.step(1);
+    auto* icon = dynamic_cast<Sprite*>(taggedBelow(dialog, 222));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.shown)));
+    EXPECT_EQ(dynamic_cast<Label*>(taggedBelow(dialog, 223))->getString(), "-7") << "the icon leaves the price alone";
+    dialog->retain();
+    dialog->clickCancel();
+    dialog->release();
+    view->removeFromParent();
+  }
 }
 
 TEST_F(ShopScreenTest, TheAmountDialogMovesFromNearItsLineOnlyAndAnswersOnce)

@@ -40,6 +40,55 @@ TEST(ShopStockRules, CampBucketsAndPointStagesFollowTheDeepestFloor)
   }
 }
 
+TEST_F(ShopStockTest, EachStockSortsByItsOwnKeys)
+{
+  struct Made {
+    int goodsId, price, diamond, stage;
+  };
+  // Fills a stock with fresh goods and answers them in the order made.
+  const auto fill = [](ShopStock& stock, const std::vector<Made>& list) {
+    stock.clear();
+    std::vector<GoodsData*> made;
+    for (const Made& m : list) {
+      GoodsData* goods = bag()->createGoodsData(1, m.goodsId, true, false);
+      EXPECT_NE(goods, nullptr) << m.goodsId;
+      if (!goods) continue;
+      goods->price = m.price;
+      stock.goods.pushBack(goods);
+      stock.priceOf(goods).diamond = m.diamond;
+      stock.priceOf(goods).stage = m.stage;
+      made.push_back(goods);
+    }
+    return made;
+  };
+  const auto order = [](const ShopStock& stock) {
+    return std::vector<GoodsData*>(stock.goods.begin(), stock.goods.end());
+  };
+  // Dungeon: goods type (equipment first), then id, then diamonds, then gold.
+  std::vector<GoodsData*> d = fill(shops()->getGoodsList(), {{90002, 0, 5, 0}, {90001, 0, 9, 0}, {90001, 7, 3, 0},
+                                                             {90001, 2, 3, 0}, {210005, 0, 0, 0}});
+  ASSERT_EQ(d.size(), 5u);
+  ASSERT_EQ(d[4]->getGoodsKind(), 0);
+  ASSERT_NE(d[0]->getGoodsKind(), 0);
+  shops()->sortShop();
+  EXPECT_EQ(order(shops()->getGoodsList()), (std::vector<GoodsData*>{d[4], d[3], d[2], d[1], d[0]}));
+  // Camp: the diamond-only goods (gold price 0 or less) first, then by id; a price of 1 is gold.
+  std::vector<GoodsData*> c = fill(shops()->getCampGoodsList(), {{90004, 1, 0, 0}, {90001, 10, 0, 0}, {90003, -1, 5, 0},
+                                                                 {90002, 0, 5, 0}});
+  ASSERT_EQ(c.size(), 4u);
+  shops()->sortCampShop();
+  EXPECT_EQ(order(shops()->getCampGoodsList()), (std::vector<GoodsData*>{c[3], c[2], c[1], c[0]}));
+  // Point: the stage first, then the diamond-only goods, then by id.
+  std::vector<GoodsData*> p = fill(shops()->getPointGoodsList(), {{90001, 0, 0, 2}, {90001, 5, 0, 1}, {90003, 0, 0, 1},
+                                                                  {90002, 0, 0, 1}});
+  ASSERT_EQ(p.size(), 4u);
+  shops()->sortPointShop();
+  EXPECT_EQ(order(shops()->getPointGoodsList()), (std::vector<GoodsData*>{p[3], p[2], p[1], p[0]}));
+  for (ShopStock* stock : {&shops()->getGoodsList(), &shops()->getCampGoodsList(), &shops()->getPointGoodsList()}) {
+    stock->clear();
+  }
+}
+
 TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKeepers)
 {
   shops()->loadShop(kShopkeeper);
@@ -69,7 +118,9 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
 TEST_F(ShopStockTest, WithoutKeptGoodsAReloadMakesEachRowAnewWithItsId)
 {
   game()->setChooseVornMode(4);
+  const size_t keptBefore = bag()->getShopGoodsList(shop::kDungeonLocation).size();
   shops()->loadShop(kShopkeeper);
+  EXPECT_EQ(bag()->getShopGoodsList(shop::kDungeonLocation).size(), keptBefore) << "mode 4 keeps no goods";
   std::map<int, std::pair<int, int>> rows;  // id -> goods id, count
   for (GoodsData* goods : shops()->getGoodsList().goods) rows[goods->getHaveId()] = {goods->getGoodsId(), goods->getHaveNum()};
   ASSERT_FALSE(rows.empty());
@@ -165,6 +216,44 @@ TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
   ASSERT_NE(camp.findPrice(*reloaded), nullptr);
   EXPECT_EQ(camp.findPrice(*reloaded)->discount, 9);
   EXPECT_EQ(camp.findPrice(*reloaded)->perDPrice, 101);
+}
+
+TEST_F(ShopStockTest, ASaleWithoutACampTableLeavesTheCampStockAsItIs)
+{
+  shops()->createCampShop();
+  const std::vector<int> before = idsOf(shops()->getCampGoodsList());
+  ASSERT_FALSE(before.empty());
+  std::vector<int> prices;
+  for (GoodsData* goods : shops()->getCampGoodsList().goods) prices.push_back(goods->price);
+  ASSERT_TRUE(DataController::excSqlVecNoUseTransaction({{"drop table camp_shop", {}}}));
+  shops()->applyCampDiscount(5);
+  EXPECT_EQ(idsOf(shops()->getCampGoodsList()), before);
+  std::vector<int> after;
+  for (GoodsData* goods : shops()->getCampGoodsList().goods) after.push_back(goods->price);
+  EXPECT_EQ(after, prices) << "no goods went on sale";
+  EXPECT_FALSE(DataController::tableIsExist("camp_shop"));
+}
+
+TEST_F(ShopStockTest, ACountLeftAfterASaleReachesOnlyItsOwnRowAndComesBackOnReload)
+{
+  shops()->loadShop(kShopkeeper);
+  GoodsData* sold = nullptr;
+  for (GoodsData* goods : shops()->getGoodsList().goods) {
+    if (goods->getGoodsKind() != 0 && goods->getHaveNum() > 1) sold = goods;
+  }
+  ASSERT_NE(sold, nullptr);
+  std::map<int, int> counts;  // goods id -> stored count
+  for (GoodsData* goods : shops()->getGoodsList().goods) counts[goods->getGoodsId()] = goods->getHaveNum();
+  ASSERT_EQ(counts.size(), shops()->getGoodsList().goods.size()) << "one row per goods id";
+  sold->changeHaveNum(sold->getHaveNum() - 1);
+  counts[sold->getGoodsId()] -= 1;
+  ASSERT_TRUE(DataController::excSqlVec(shops()->updateGoodsSql(sold)));
+  for (const auto& [goodsId, count] : counts) {
+    EXPECT_EQ(queryInt("select have_num from vorn_shop where goods_id = " + std::to_string(goodsId)), count) << goodsId;
+  }
+  shops()->loadShopFromTable();
+  for (GoodsData* goods : shops()->getGoodsList().goods) EXPECT_EQ(goods->getHaveNum(), counts[goods->getGoodsId()]);
+  shops()->loadShop(-1);
 }
 
 TEST_F(ShopStockTest, TheGhostStockIsFullAndMarkedEachTimeAndThePointStockFollowsTheStages)

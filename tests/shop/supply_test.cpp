@@ -75,6 +75,25 @@ TEST_F(SupplyTest, NothingIsClaimableBeforePaymentAndTheRowKeepsTheState)
   EXPECT_FALSE(supply()->hasClaimableSupply()) << "the one reached entry is claimed";
 }
 
+TEST_F(SupplyTest, AClaimMovesTheEntryBehindTheUnclaimedAndAFreshListIsBuiltOnDemand)
+{
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  game()->setMaxFloor(1, 12, 1);
+  supply()->refreshSupplyList();
+  ASSERT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5})) << "entry 1 alone is reached";
+  supply()->markRewardClaimed(1);
+  EXPECT_EQ(order(), (std::vector<int>{2, 3, 4, 5, 1}));
+  // A fresh manager builds its list when asked, before any refresh.
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  ASSERT_TRUE(supply()->getSupplyList().empty());
+  EXPECT_FALSE(supply()->isAllClaimed());
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  EXPECT_TRUE(supply()->hasClaimableSupply());
+  EXPECT_EQ(supply()->getSupplyList().size(), 5u);
+}
+
 TEST_F(SupplyTest, TheEntrysOwnFloorIsEnough)
 {
   ASSERT_TRUE(supply()->setUnlockValue(1));
@@ -230,6 +249,31 @@ TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
   driver.step(80, 0.01f);
   EXPECT_EQ(chestPose(rowsOf(screen)[1]), "end");
   EXPECT_EQ(rowsOf(screen)[1]->getProgressLabel()->getString(), "(10/10)");
+}
+
+TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  game()->setMaxFloor(1, 12, 1);  // entry 1 (floor 10) is met
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  for (const auto& [travel, opens] : {std::pair{10.0f, false}, std::pair{9.9f, true}}) {
+    SCOPED_TRACE(travel);
+    auto rows = rowsOf(screen);
+    ASSERT_EQ(rows.count(1), 1u);
+    const cocos2d::Vec2 chest = rows[1]->getChest()->convertToWorldSpace(cocos2d::Vec2::ZERO);
+    driver.touchDown(chest);
+    driver.step(1);
+    driver.touchMove(chest + cocos2d::Vec2(0, travel));
+    driver.step(1);
+    driver.touchUp(chest + cocos2d::Vec2(0, travel));
+    driver.step(80, 0.01f);  // past the chest's 0.6 s opening
+    EXPECT_EQ(supply()->getRewardRecord(), opens ? "1" : "");
+  }
 }
 
 }  // namespace

@@ -180,6 +180,27 @@ TEST_F(NpcTrigger, ThePresenterFramesEachNpcTurnsTheHeroAndZoomsBack)
   }
 }
 
+TEST_F(NpcTrigger, AShopkeeperMirrorsOnlyWhenTurnedSidewaysAgainstItsOriginalSide)
+{
+  NPCNode* keeper = npcAt(6001, Vec2(1, 0));
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_NE(keeper->getSkeleton(), nullptr);
+  keeper->setOriginalDirection(2);
+  struct Step {
+    int direction;
+    float scaleX;  // after the turn
+  };
+  // Directions 0 and 1 leave the mirror as the last sideways turn set it.
+  const Step steps[] = {{3, -1}, {0, -1}, {1, -1}, {2, 1}, {0, 1}, {1, 1}, {3, -1}, {2, 1}};
+  for (const Step& step : steps) {
+    keeper->setDirection(step.direction);
+    EXPECT_EQ(keeper->getSkeleton()->getScaleX(), step.scaleX) << "turned to " << step.direction;
+  }
+  // The trigger turns it by the hero's side.
+  keeper->trigger(3);
+  EXPECT_EQ(keeper->getSkeleton()->getScaleX(), -1);
+}
+
 TEST_F(NpcTrigger, AViewZoomedWithinAHundredthOfItsScaleIsNotZoomedAgain)
 {
   for (const float scale : {1.49f, 1.48f}) {

@@ -12,6 +12,7 @@
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
+#include "story/NoviceGuideLayer.h"
 #include "story/SubCartoonData.h"
 
 #include <filesystem>
@@ -727,8 +728,20 @@ TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOn
   road.driver().step(27);  // 0.45 s
   EXPECT_EQ(guides(), 0) << "the guide waits half a second";
   road.driver().step(6);
-  EXPECT_EQ(guides(), 1);
+  ASSERT_EQ(guides(), 1);
   EXPECT_TRUE(DataController::getIsFinishGuide(TownsRootLayer::kBagGuide)) << "shown once for good";
+  // It points 73 points in from the right edge, 70 above the visible bottom.
+  NoviceGuideLayer* guide = nullptr;
+  std::function<void(Node*)> find = [&](Node* node) {
+    if (!guide) guide = dynamic_cast<NoviceGuideLayer*>(node);
+    for (Node* child : node->getChildren()) find(child);
+  };
+  find(Director::getInstance()->getRunningScene());
+  ASSERT_TRUE(guide && guide->getFrame());
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 aimed = guide->getFrame()->getParent()->convertToWorldSpace(guide->getFrame()->getPosition());
+  EXPECT_FLOAT_EQ(aimed.x, win.width - 73);
+  EXPECT_FLOAT_EQ(aimed.y, 70 + Director::getInstance()->getVisibleOrigin().y);
 }
 
 TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsForLevelTwoOutsideTheDream)

@@ -1,11 +1,13 @@
 // The town's rules that need no screen: the ring's turns, the sky's phases, the task arrow, the
 // arrival steps and the unlock awards.
+#include "quests/MailBoxCell.h"
 #include "town/TownArrival.h"
 #include "town/TownGuidepost.h"
 #include "town/TownRing.h"
 #include "town/TownSky.h"
 #include "town/TownsMissionLayer.h"
 #include "town/TownsNPCManager.h"
+#include "web/WebRequestController.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,26 @@ TEST(TownGuidepostTest, TheNearestTaskBuildingDecidesTheArrow)
     if (!c.shown) continue;
     EXPECT_EQ(pick.right, c.right) << testing::PrintToString(c.entries);
     EXPECT_EQ(pick.icon, c.icon) << testing::PrintToString(c.entries);
+  }
+}
+
+TEST(TownMailLetterTest, TheLettersIconFollowsItsAttachmentsAndItsReadFlag)
+{
+  struct Case {
+    bool attachments, taken, read;
+    const char* icon;
+  };
+  const Case cases[] = {
+      {true, false, false, "ui_mailbox_icon_letter2.png"}, {true, false, true, "ui_mailbox_icon_letter2.png"},
+      {false, false, false, "ui_mailbox_icon_letter1.png"}, {false, false, true, "ui_mailbox_icon_letter3.png"},
+      {true, true, false, "ui_mailbox_icon_letter3.png"},  {true, true, true, "ui_mailbox_icon_letter3.png"},
+  };
+  for (const Case& c : cases) {
+    WebMail mail;
+    if (c.attachments) mail.rewards.push_back(MailRewardData{});
+    mail.hasReceivedReward = c.taken;
+    mail.hasRead = c.read;
+    EXPECT_STREQ(MailBoxCell::letterFrame(mail), c.icon) << c.attachments << c.taken << c.read;
   }
 }
 

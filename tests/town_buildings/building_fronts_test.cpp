@@ -5,6 +5,7 @@
 
 #include "../support/TestLanguages.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "home/HomeManager.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -129,18 +130,58 @@ TEST(ShopStreetRulesTest, TheTigersMarkWaitsForHisTaskThenForAFireworksTaskAndHi
   TownTaskMarks::install({});
 }
 
+TEST(ShopStreetRulesTest, AStreetBuiltWithTheHouseRunsFiveLevelPartsAndAnUpgradeLeavesThree)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  TownsShopLayer::setHouseSource([] { return true; });
+  TownsShopLayer* street = TownsShopLayer::create(nullptr);
+  ASSERT_NE(street, nullptr);
+  street->retain();
+  spine::SkeletonAnimation* skeleton = street->getSkeleton();
+  ASSERT_NE(skeleton, nullptr);
+  const auto endsWith = [](const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  // Parts on tracks 11 to 10 + n, the decorations from track n + 12.
+  EXPECT_TRUE(endsWith(animationOn(skeleton, 15), "_5")) << animationOn(skeleton, 15);
+  EXPECT_EQ(animationOn(skeleton, 16), "");
+  EXPECT_NE(animationOn(skeleton, 17).find("ludeng"), std::string::npos) << animationOn(skeleton, 17);
+  street->refreshHomeLevel();
+  EXPECT_TRUE(endsWith(animationOn(skeleton, 13), "_3")) << animationOn(skeleton, 13);
+  EXPECT_EQ(animationOn(skeleton, 14), "");
+  EXPECT_NE(animationOn(skeleton, 15).find("ludeng"), std::string::npos) << animationOn(skeleton, 15);
+  street->release();
+  TownsShopLayer::setHouseSource([] { return HomeManager::getInstance()->isUnlockHouse(); });
+}
+
 TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
 {
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   int task = 2810003;
+  std::vector<std::string> guideposts;
   TownTaskMarks::install({[&task](int npc) { return npc == TownsShopLayer::kKeeperNpc ? task : 0; },
-                          [](const std::string&) { return std::string("ui_task_new.png"); }, nullptr, nullptr});
+                          [](const std::string&) { return std::string("ui_task_new.png"); },
+                          [&](const std::string& entry) { guideposts.push_back(entry); }, nullptr});
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
+  UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
   street->refreshTaskMarks();
+  // The keeper's mark hangs 210 points over his name bone, the tiger's 160 over the third one.
+  const auto bone = [street](const char* name) {
+    const spine::spBone* found = street->getSkeleton()->findBone(name);
+    return found ? Vec2(found->worldX, found->worldY) : Vec2(-1, -1);
+  };
+  Node* keeperMark = street->getChildByTag(TownsShopLayer::kKeeperMarkTag);
+  ASSERT_NE(keeperMark, nullptr);
+  EXPECT_EQ(keeperMark->getPosition(), bone("npc_name_node_1") + Vec2(0, 210));
+  Node* tigerMark = street->getChildByTag(TownsShopLayer::kThirdMarkTag);
+  ASSERT_NE(tigerMark, nullptr);
+  EXPECT_EQ(tigerMark->getPosition(), bone("npc_name_node_3") + Vec2(0, 160));
+  EXPECT_EQ(guideposts, (std::vector<std::string>{"1|receive", "1|complete"}));
   road.driver().tap(boxCentre(street, "bound_1"));
   road.driver().step(2);
   EXPECT_EQ(street->getPopup(), nullptr);

@@ -82,6 +82,13 @@ TEST(DungeonEntranceScreenTest, TapsBeforeHalfASecondAndDragsOpenNothing)
   road.driver().touchUp(at + Vec2(0, 8));
   road.driver().step(2);
   EXPECT_EQ(entrance->getStagePanel(), nullptr) << "a drag of more than 5 points is no tap";
+  for (const Vec2& travel : {Vec2(5.5f, 0), Vec2(-5.5f, 0), Vec2(0, -5.5f)}) {
+    road.driver().touchDown(at);
+    road.driver().touchMove(at + travel);
+    road.driver().touchUp(at + travel);
+    road.driver().step(2);
+    EXPECT_EQ(entrance->getStagePanel(), nullptr) << "a drag of " << travel.x << "," << travel.y;
+  }
   // An unfinished run blocks the areas.
   DataController::setIsCrash(true);
   road.driver().tap(at);

@@ -280,6 +280,25 @@ TEST(WarehouseScreenTest, TheDoorAndTheSpaceAboveOpenThePanelAndTheBarWaitsForFl
   TownsWarehouseLayer::setPanelOpener(nullptr);
 }
 
+TEST(WarehouseScreenTest, TheBarDoorOpensAtFloor31OfTheFirstDifficulty)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsWarehouseLayer::setPanelOpener([](TownsWarehouseLayer::CloseCallback) {});
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_NE(warehouse, nullptr);
+  face(road, town, 3);
+  GameController* game = GameController::getInstance();
+  game->setUnlockDifficulty(1, 1);
+  game->setMaxFloor(1, 31, 1);
+  road.driver().tap(boxCentre(warehouse, "bound_3"));
+  road.driver().step(10);
+  EXPECT_FALSE(dialogShown()) << "31 floors are enough";
+  EXPECT_NE(road.driver().findNode("DoorLight"), nullptr);
+  TownsWarehouseLayer::setPanelOpener(nullptr);
+}
+
 TEST(CrackScreenTest, TheKeepersDailyTaskMarksTheCrackAndAFinishedEventMarksItComplete)
 {
   std::vector<std::string> guideposts;
