@@ -118,6 +118,30 @@ TEST_F(ContentCheck, EveryPlistLoadsAsANonEmptyMap)
   EXPECT_GT(count, 0u);
 }
 
+// A button's baked word is the word of its action: a cancel or confirm button's text id reads
+// "Cancel" or "OK" in English (a shared text id once changed under them).
+TEST_F(ContentCheck, ButtonWordsAreTheirActionsWords)
+{
+  const ValueMap english =
+      FileUtils::getInstance()->getValueMapFromFile((generatedRoot() / "ResourcesEN/LocalString_en.plist").string());
+  ASSERT_FALSE(english.empty());
+  const std::regex line(R"(^(\S*_(cancel|ok)\.png)\s.*\btext=(\d+))", std::regex::icase);
+  size_t checked = 0;
+  for (const fs::path& path : filesUnder(sourceRoot() / "manifests" / "sheets", ".sheet")) {
+    std::ifstream in(path);
+    for (std::string text; std::getline(in, text);) {
+      std::smatch found;
+      if (!std::regex_search(text, found, line)) continue;
+      const auto word = english.find(found[3].str());
+      ASSERT_NE(word, english.end()) << path << ": " << text;
+      const std::string action = found[2].str() == "ok" || found[2].str() == "OK" ? "OK" : "Cancel";
+      EXPECT_EQ(word->second.asString(), action) << path << ": " << found[1];
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 3u) << "the dialog buttons are checked";
+}
+
 TEST_F(ContentCheck, EverySheetLoadsWithTheFramesItsManifestNames)
 {
   auto* cache = SpriteFrameCache::getInstance();
