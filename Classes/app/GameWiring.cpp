@@ -59,6 +59,7 @@
 #include "ui/GuideHooks.h"
 #include "hero/AttributeStoneManager.h"
 #include "home/HomeManager.h"
+#include "home/HomePayment.h"
 #include "home/HomeWiring.h"
 #include "hero/BarLayer.h"
 #include "hero/CompetenceManager.h"
@@ -339,9 +340,9 @@ class RacesForBuffs : public RaceServices {
  public:
   // Races bought with a home resource count and pay it as the home does.
   int getHomeResourceCount(int resourceId) const override { return HomeManager::getInstance()->getResourceCount(resourceId); }
-  bool consumeHomeResource(int resourceId, int amount) override
+  bool consumeHomeResource(int resourceId, int amount, const SqlBatch& alsoWrite) override
   {
-    return HomeManager::getInstance()->consumeResource(resourceId, amount);
+    return HomePayment::pay(resourceId, amount, alsoWrite);
   }
   bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
   void refreshRaceBuffs() override { buffs()->refreshRaceBuffs(); }

@@ -339,11 +339,13 @@ void ZevuziDodOrazeru::checkRaceUnlock(RaceData* race, const std::function<void(
       }
       return;
     }
-    if (!services().consumeHomeResource(first, second)) {
+    // The race is saved in the payment's own transaction: nothing is paid for a race not kept.
+    const int raceNumber = race->race;
+    const RaceData fresh = unlockedRecord(race->id);
+    if (!services().consumeHomeResource(first, second, getSaveSql(fresh))) {
       return;
     }
-    const int raceNumber = race->race;
-    unlockRace(race->id);
+    finishUnlock(fresh);
     if (raceNumber == kNagaRace) {
       NagaSkillManager::getInstance()->resetSkills(1);
     }
@@ -381,14 +383,25 @@ bool ZevuziDodOrazeru::saveAll() const
   return saveRaces(std::vector<const RaceData*>(races.begin(), races.end()));
 }
 
-void ZevuziDodOrazeru::unlockRace(int id)
+RaceData ZevuziDodOrazeru::unlockedRecord(int id)
 {
   RaceData fresh;
   initRaceData(id, &fresh);
   fresh.raceLevel = 1;
   fresh.raceExp = 0;
   fresh.setOff = 0;
+  return fresh;
+}
+
+void ZevuziDodOrazeru::unlockRace(int id)
+{
+  const RaceData fresh = unlockedRecord(id);
   (void)saveRaces({&fresh});
+  finishUnlock(fresh);
+}
+
+void ZevuziDodOrazeru::finishUnlock(const RaceData& fresh)
+{
   loadRaces();
   refreshDrinkingHero();
   services().showUnlockedPopup(fresh);

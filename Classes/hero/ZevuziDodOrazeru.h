@@ -42,7 +42,8 @@ class RaceServices {
  public:
   virtual ~RaceServices() = default;
   virtual int getHomeResourceCount(int /*resourceId*/) const { return 0; }
-  virtual bool consumeHomeResource(int /*resourceId*/, int /*amount*/) { return false; }
+  // Pays the amount in the same transaction as alsoWrite; false (nothing paid or written) otherwise.
+  virtual bool consumeHomeResource(int /*resourceId*/, int /*amount*/, const SqlBatch& /*alsoWrite*/) { return false; }
   virtual bool isNight() const { return false; }
   // The dungeon hero takes the race (0 the default look); nothing without a hero.
   virtual void changeHeroRace(int /*raceId*/) {}
@@ -91,6 +92,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   bool isUnlockConditionMet(const RaceData& race) const;
   int getHomeResourceCount(int resourceId) const { return services().getHomeResourceCount(resourceId); }
   void unlockRace(int id);
+  // The row of a race as unlocking makes it: level 1, no experience, in the tavern.
+  RaceData unlockedRecord(int id);
   void setRaceInUse(int id);
   // The own race performs while the song venue holds its song (code "100").
   static bool defaultRacePerforms();
@@ -112,6 +115,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   ZevuziDodOrazeru();
   RaceData* keep(std::unique_ptr<RaceData> record);
   static SqlBatch getSaveSql(const RaceData& race);
+  // After the unlocked race was saved: the races read again, the tavern figures, the popup.
+  void finishUnlock(const RaceData& fresh);
   [[nodiscard]] bool saveRaces(const std::vector<const RaceData*>& list) const;
   [[nodiscard]] bool saveAll() const;
   static RaceServices& services();

@@ -18,11 +18,13 @@ namespace {
 class RecordingServices : public RaceServices {
  public:
   int getHomeResourceCount(int id) const override { return id == 93001 ? wood : 0; }
-  bool consumeHomeResource(int id, int amount) override
+  bool consumeHomeResource(int id, int amount, const SqlBatch& alsoWrite) override
   {
     consumed.emplace_back(id, amount);
+    paidWith = alsoWrite;
+    if (refuse) return false;
     wood -= amount;
-    return true;
+    return DataController::excSqlVec(alsoWrite);
   }
   bool isNight() const override { return night; }
   void changeHeroRace(int id) override { heroRaces.push_back(id); }
@@ -32,6 +34,8 @@ class RecordingServices : public RaceServices {
 
   int wood = 0;
   bool night = false;
+  bool refuse = false;
+  SqlBatch paidWith;
   std::vector<std::pair<int, int>> consumed;
   std::vector<int> heroRaces;
   std::vector<int> popups;
@@ -108,8 +112,20 @@ TEST_F(Races, AHomeResourceUnlockPaysExactlyOnceAndResetsTheNagaPearls)
   NagaSkillManager::getInstance()->updateData(1, false);
   NagaSkillManager::getInstance()->upgradePearl(3);
   ASSERT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 2);
+  services.refuse = true;
+  races()->checkRaceUnlock(naga, nullptr);
+  EXPECT_EQ(races()->getRaceById(106), nullptr) << "a payment that fails unlocks nothing";
+  EXPECT_EQ(queryValue("select count(*) from hero_race where id = 106"), "0");
+  services.refuse = false;
+  services.consumed.clear();
   races()->checkRaceUnlock(naga, nullptr);
   EXPECT_EQ(services.consumed, (std::vector<std::pair<int, int>>{{93001, 50}}));
+  bool rowWithPayment = false;
+  for (const SqlStatement& statement : services.paidWith) {
+    rowWithPayment = rowWithPayment || (statement.sql.rfind("insert into hero_race", 0) == 0 &&
+                                        statement.values.at(0) == SqlValue(106LL) && statement.values.at(1) == SqlValue(1LL));
+  }
+  EXPECT_TRUE(rowWithPayment) << "the race's row, level 1, is written in the payment's own transaction";
   EXPECT_NE(races()->getRaceById(106), nullptr);
   EXPECT_EQ(NagaSkillManager::getInstance()->getPearlLevel(3), 1);
 }
