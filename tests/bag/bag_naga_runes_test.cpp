@@ -10,6 +10,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
 #include "data/DBUtil.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
@@ -516,10 +517,15 @@ TEST_F(NagaRunes, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
         const char ready = 'r';
         if (write(readyPipe, &ready, 1) != 1) _exit(3);
       }
+      // The take-back writes the score itself, so a read the child's game state missed cannot
+      // leave its level reset without its score.
       SaveAction back;
       raised->setLevel(1);
       if (!skills()->saveRuneRows(1, false)) _exit(2);
-      GameController::getInstance()->addRunesScore(1, kStartScore - score());
+      if (!DataController::excSqlVec({{"update table_GameController set COL_NAME_RUNES_SCORE = ? where _id = 1",
+                                       {static_cast<long long>(kStartScore)}}})) {
+        _exit(5);
+      }
       if (!back.commit()) _exit(4);
     }
   };

@@ -6,6 +6,7 @@
 #include "battle/RunesData.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "data/DataController.h"
 #include "data/SaveAction.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -368,10 +369,15 @@ TEST_F(RuneStones, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
         const char ready = 'r';
         if (write(readyPipe, &ready, 1) != 1) _exit(3);
       }
+      // The take-back writes the score itself, so a read the child's game state missed cannot
+      // leave its level reset without its score.
       SaveAction back;
       raised->setLevel(1);
       if (!skills()->saveRuneRows(1, false)) _exit(2);
-      setScore(kRaiseStartScore);
+      if (!DataController::excSqlVec({{"update table_GameController set COL_NAME_RUNES_SCORE = ? where _id = 1",
+                                       {static_cast<long long>(kRaiseStartScore)}}})) {
+        _exit(5);
+      }
       if (!back.commit()) _exit(4);
     }
   };
