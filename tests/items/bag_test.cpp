@@ -554,6 +554,73 @@ TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
   manager()->setSuitStateLink(nullptr);
 }
 
+TEST_F(Bag, TwoCopiesOfASuitPieceCountOnceAndTheOwnedCountReadsTheWholeBag)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  ASSERT_TRUE(add(210005));
+  ASSERT_TRUE(add(210005));
+  const cocos2d::Vector<GoodsData*> bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 2);
+  auto* blade = dynamic_cast<EquipmentData*>(bag.at(0));
+  ASSERT_NE(blade, nullptr);
+  ASSERT_EQ(blade->getSuitNum(), 3);
+  cocos2d::Vector<EquipmentData*> copies;
+  for (GoodsData* goods : bag) copies.pushBack(dynamic_cast<EquipmentData*>(goods));
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, copies), 1) << "the same goods id counts once";
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 1);
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, {}), 0);
+  EXPECT_EQ(manager()->getSuitPieceCount(nullptr, copies), 0);
+  EXPECT_EQ(manager()->countSuitPieces(nullptr, false), 0);
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 0) << "nothing worn yet";
+  ASSERT_TRUE(add(230005));
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 2) << "owned, worn or not";
+  link.decreased = true;
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 3);
+  manager()->wearEquipment(blade, 0);
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 1) << "the worn count takes no extra piece";
+  manager()->setSuitStateLink(nullptr);
+}
+
+TEST_F(Bag, TheWornScoreAndTheWearTableFollowTheWornList)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(20001));
+  ASSERT_TRUE(add(30010));
+  const cocos2d::Vector<GoodsData*> bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 3);
+  auto* blade = dynamic_cast<EquipmentData*>(bag.at(0));
+  auto* cap = dynamic_cast<EquipmentData*>(bag.at(1));
+  auto* mail = dynamic_cast<EquipmentData*>(bag.at(2));
+  ASSERT_TRUE(blade && cap && mail);
+  const int hero = game()->getChooseEquipID(1);
+  const int otherHero = hero + 1;
+  EXPECT_FALSE(manager()->wearEquipment(nullptr, 0));
+  ASSERT_TRUE(manager()->wearEquipment(mail, 0));
+  ASSERT_TRUE(manager()->wearEquipment(cap, otherHero));
+  ASSERT_TRUE(manager()->wearEquipment(blade, hero));
+  EXPECT_EQ(manager()->getWornEquipmentScore(), mail->getScore() + blade->getScore()) << "the current hero's only";
+
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  ASSERT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  EXPECT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(cap->getHaveId())), otherHero);
+  EXPECT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(mail->getHaveId())), hero);
+  // Taking off changes memory only; without the write-through flag the table keeps its rows.
+  EXPECT_FALSE(manager()->takeOffEquipment(nullptr));
+  ASSERT_TRUE(manager()->takeOffEquipment(mail));
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  manager()->setWhriteToDb(false);
+  manager()->saveWornEquipment(1);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 2);
+  manager()->updateData(1, false);
+  ASSERT_NE(manager()->findBagEquipmentByHaveId(cap->getHaveId()), nullptr);
+  EXPECT_EQ(manager()->findBagEquipmentByHaveId(cap->getHaveId())->getWearerId(), otherHero);
+  EXPECT_FALSE(manager()->findBagEquipmentByHaveId(mail->getHaveId())->isWorn());
+}
+
 }  // namespace
 
 namespace {
