@@ -579,6 +579,10 @@ TEST_F(Bag, TwoCopiesOfASuitPieceCountOnceAndTheOwnedCountReadsTheWholeBag)
   EXPECT_EQ(manager()->countSuitPieces(blade, false), 3);
   manager()->wearEquipment(blade, 0);
   EXPECT_EQ(manager()->countSuitPieces(blade, true), 1) << "the worn count takes no extra piece";
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 230005) manager()->wearEquipment(dynamic_cast<EquipmentData*>(goods), game()->getChooseEquipID(1) + 1);
+  }
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 1) << "a piece another hero wears is not counted";
   manager()->setSuitStateLink(nullptr);
 }
 
