@@ -128,6 +128,20 @@ TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
   EXPECT_EQ(queryInt("select count(*) from item_base2 where goods_id = 90001"), 1) << "one stack";
 }
 
+TEST_F(Bag, AnItemMovedOntoAWarehouseStackAddsItsCountAndLeavesNoRowBehind)
+{
+  ASSERT_TRUE(add(90001, 2));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  ASSERT_TRUE(add(90001, 3));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  EXPECT_EQ(manager()->findBagItem(90001, false), nullptr);
+  ASSERT_EQ(manager()->getGoodsVec(1004).size(), 1u);
+  EXPECT_EQ(manager()->findWarehouseGoods(90001)->getHaveNum(), 2 + 3);
+  EXPECT_EQ(queryInt("select count(*) from item_base2"), 0) << "the moving stack's row is deleted";
+  EXPECT_EQ(queryInt("select count(*) from item_base1"), 1);
+  EXPECT_EQ(queryInt("select have_num from item_base1 where goods_id = 90001"), 5);
+}
+
 TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
 {
   game()->setWarehousePageCount(1);
@@ -665,6 +679,15 @@ TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
   EXPECT_EQ(queryInt("select count(*) from item_base5") + queryInt("select count(*) from equip_base5"), 1);
   EXPECT_FALSE(manager()->addShopGoods(8, next));
   EXPECT_TRUE(manager()->getShopGoodsList(8).empty());
+  cocos2d::Vector<GoodsData*> offer;
+  offer.pushBack(goodsOf(90001, 2));
+  offer.pushBack(goodsOf(90002, 1));
+  ASSERT_TRUE(manager()->addShopGoods(3, offer));
+  manager()->removeFromLocationList(nullptr);
+  manager()->removeFromLocationList(offer.at(0));
+  ASSERT_EQ(manager()->getShopGoodsList(3).size(), 1);
+  EXPECT_EQ(manager()->getShopGoodsList(3).at(0), offer.at(1));
+  EXPECT_EQ(queryInt("select count(*) from item_base3"), 1);
   ASSERT_TRUE(manager()->clearShopGoods(5));
   EXPECT_EQ(queryInt("select count(*) from item_base5"), 0);
   EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
