@@ -693,6 +693,91 @@ TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
   EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
 }
 
+TEST_F(Places, StartEquipmentIsSeededOnlyWhileTheBagTableHoldsFewerRowsThanStartPieces)
+{
+  const int pieces = static_cast<int>(manager()->getInitialGoodsIds(1).size());
+  ASSERT_GT(pieces, 1);
+  ASSERT_EQ(queryInt("select count(*) from equip_base2"), pieces);
+  manager()->seedInitialEquipment(1);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), pieces) << "as many rows as start pieces: no seeding";
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from equip_base2 where have_id = (select min(have_id) from equip_base2) ;", {}}}));
+  manager()->seedInitialEquipment(1);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), pieces - 1 + pieces);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear where wear_number = 1"), pieces + pieces)
+      << "each seeded piece has a wear row of the start wearer";
+}
+
+TEST_F(Places, ThePlusRowNamesUpToThreePlusesInOrderAndSkipsEmptyPlaces)
+{
+  const std::string table = EquipmentManager::itemPlusTableName();
+  ASSERT_EQ(table, "item_plus_temp");
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from " + table + " ;", {}},
+                                         {"insert into " + table + " (id, one, two, three) values (0, ?, 0, ?) ;",
+                                          {110010LL, 110020LL}}}));
+  manager()->loadItemPlusUse(1);
+  const auto inUse = manager()->getGoodsVec(3);
+  ASSERT_EQ(inUse.size(), 2u) << "an empty second place does not end the row";
+  EXPECT_EQ(inUse.at(0)->getGoodsId(), 110010);
+  EXPECT_EQ(inUse.at(1)->getGoodsId(), 110020);
+  EXPECT_EQ(inUse.at(1)->getHaveNum(), 1);
+  SqlBatch statements = manager()->getItemPlusSql();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0].sql, "delete from item_plus_temp ;");
+  EXPECT_EQ(statements[1].values, (std::vector<SqlValue>{0LL, 110010LL, 110020LL}));
+  ASSERT_TRUE(manager()->saveItemPlusUse());
+  EXPECT_EQ(queryInt("select two from " + table + " where id = 0"), 110020);
+  EXPECT_EQ(queryInt("select three from " + table + " where id = 0"), 0) << "left at its default";
+
+  ASSERT_TRUE(DataController::excSqlVec({{"update " + table + " set two = ?, three = ? ;", {110030LL, 110040LL}}}));
+  manager()->loadItemPlusUse(1);
+  ASSERT_EQ(manager()->getGoodsVec(3).size(), 3u);
+  statements = manager()->getItemPlusSql();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[1].values, (std::vector<SqlValue>{0LL, 110010LL, 110030LL, 110040LL})) << "three is no error";
+}
+
+TEST_F(Places, AFullSaveOfTheDreamModeOutsideARunRewritesOnlyItsWearChoiceAndPlusTables)
+{
+  const std::string plus = EquipmentManager::itemPlusTableName();
+  ASSERT_TRUE(DataController::excSqlVec({{"insert into equip_base8 (have_id, goods_id) values (9990, 10000) ;", {}},
+                                         {"insert into item_base8 (have_id, goods_id) values (9991, 90001) ;", {}},
+                                         {"insert or replace into equip_wear_dl values (9992, 7) ;", {}},
+                                         {"insert or replace into " + plus + " (id, one) values (0, 110010) ;", {}}}));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(90001, 2));
+  EquipmentData* blade = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) blade = dynamic_cast<EquipmentData*>(goods);
+  }
+  ASSERT_NE(blade, nullptr);
+  manager()->wearEquipment(blade, 0);
+  ASSERT_TRUE(manager()->saveAllGoods(2));
+  EXPECT_EQ(queryInt("select count(*) from equip_base8"), 1) << "the dream bag's main tables are not emptied";
+  EXPECT_EQ(queryInt("select count(*) from item_base8"), 1);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where have_id = 9992"), 0) << "its wear table is rewritten";
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where have_id = " + std::to_string(blade->getHaveId())), 1);
+  EXPECT_EQ(queryInt("select count(*) from " + plus), 0) << "outside a run the plus table is left empty";
+}
+
+TEST_F(Places, DroppingTheTablesEmptiesTheWarehouseAndDisplaysButNotTheBag)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(90001, 2));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  auto* shown = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  ASSERT_TRUE(manager()->switchHomeDisplay(shown, true));
+  const size_t bag = manager()->getGoodsVec(1000).size();
+  ASSERT_GT(bag, 0u);
+  ASSERT_TRUE(manager()->dropTables());
+  EXPECT_EQ(manager()->getGoodsVec(1000).size(), bag);
+  EXPECT_TRUE(manager()->getGoodsVec(1004).empty());
+  EXPECT_TRUE(manager()->getGoodsVec(1006).empty());
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'equip_base2'"), "");
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'equip_wear'"), "");
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'item_plus_temp'"), "");
+}
+
 TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
 {
   manager()->updateData(2, false);
