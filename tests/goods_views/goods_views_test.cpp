@@ -11,6 +11,7 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/SoundController.h"
 #include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
@@ -451,6 +452,11 @@ TEST_F(GoodsViewsTest, TheLevelBadgeSitsBottomLeftInGoldAndReadsMaxOrPlusFifteen
       ASSERT_NE(view->getNewMark(), nullptr) << "the new mark of the language";
       EXPECT_EQ(view->getNewMark()->getLocalZOrder(), 999);
     }
+    ItemData* page = ItemData::create(1, 90011);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getItemType(), 300);
+    page->setHaveNumRaw(2);
+    EXPECT_EQ(GoodsView::create(page, nullptr)->getCountLabel(), nullptr) << "the items that never stack show no count";
     potion->setHaveNumRaw(2);
     GoodsView* item = GoodsView::create(potion, nullptr);
     ASSERT_NE(item->getCountLabel(), nullptr);
@@ -487,9 +493,13 @@ TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
   driver.touchMove(Vec2(110, 300));
   driver.touchUp(Vec2(110, 300));
   EXPECT_TRUE(opened.empty()) << "moved 10 points";
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   driver.touchDown(Vec2(100, 300));
   driver.touchMove(Vec2(109.9f, 300));
   driver.touchUp(Vec2(109.9f, 300));
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140}) << "the tap sound, once";
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, sword);
   EXPECT_TRUE(opened[0].second);
