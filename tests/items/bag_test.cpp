@@ -142,6 +142,23 @@ TEST_F(Bag, AnItemMovedOntoAWarehouseStackAddsItsCountAndLeavesNoRowBehind)
   EXPECT_EQ(queryInt("select have_num from item_base1 where goods_id = 90001"), 5);
 }
 
+TEST_F(Bag, AWornPieceIsTakenOffWhenItIsStoredOrDisplayed)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(20001));
+  auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  auto* cap = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(1));
+  ASSERT_TRUE(blade && cap);
+  manager()->wearEquipment(blade, 0);
+  manager()->wearEquipment(cap, 0);
+  ASSERT_EQ(manager()->getWearEquipments(0).size(), 2);
+  ASSERT_TRUE(manager()->switchWarehouse(1, blade));
+  EXPECT_FALSE(blade->isWorn());
+  ASSERT_TRUE(manager()->switchHomeDisplay(cap, false));
+  EXPECT_FALSE(cap->isWorn());
+  EXPECT_TRUE(manager()->getWearEquipments(0).empty()) << "a stored piece is worn by nobody";
+}
+
 TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
 {
   game()->setWarehousePageCount(1);
