@@ -7,6 +7,7 @@
 #include "battle/Skill.h"
 #include "battle/SkillEffect.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace battletest;
@@ -311,6 +312,94 @@ TEST_F(SkillTables, KilledSaveLeavesOneWholeState)
     for (SkillData* skill : skills().getSkills()) EXPECT_EQ(skill->getLevel(), level) << skill->getSkillId();
     for (RunesData* rune : skills().getRunes()) EXPECT_EQ(rune->getLevel(), level) << rune->getRuneId();
   }
+}
+
+}  // namespace
+
+namespace {
+
+class NagaHero : public TestHero {
+ public:
+  std::vector<int> nagaSkills;
+  bool isActiveNagaSkill(int skillId) const override
+  {
+    return std::find(nagaSkills.begin(), nagaSkills.end(), skillId) != nagaSkills.end();
+  }
+};
+
+class RuneRecord : public SkillTest {};
+
+TEST_F(RuneRecord, ARuneIsActiveOnlyAboveLevelZeroOnALearnedSkillOrAnActiveNagaSkill)
+{
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {{3001, 2010, 1, {{{1}, {1}}, {{1}, {2}}}}});
+  RunesData* rune = skills().getRunes().at(0);
+  SkillData* skill = skills().getSkillData(2010);
+  ASSERT_TRUE(rune && skill);
+  struct Case {
+    int runeLevel, skillLevel;
+    bool inUse, ignoreInUse, active;
+  };
+  for (const Case& c : std::vector<Case>{{0, 1, true, true, false},
+                                         {1, 0, true, true, false},
+                                         {1, 1, false, false, false},
+                                         {1, 1, true, false, true},
+                                         {1, 1, false, true, true},
+                                         {2, 3, true, false, true}}) {
+    SCOPED_TRACE(testing::Message() << "rune " << c.runeLevel << ", skill " << c.skillLevel << ", in use " << c.inUse
+                                    << ", ignoring it " << c.ignoreInUse);
+    rune->setLevel(c.runeLevel);
+    rune->setInUse(c.inUse);
+    skill->setLevel(c.skillLevel);
+    EXPECT_EQ(rune->isActive(c.ignoreInUse), c.active);
+  }
+  // The naga race asks its own skill list and not the skill's level.
+  NagaHero naga;
+  naga.race = 6;
+  skills().setHeroSource(&naga);
+  skill->setLevel(0);
+  rune->setLevel(1);
+  rune->setInUse(true);
+  EXPECT_FALSE(rune->isActive(true)) << "not among the active naga skills";
+  naga.nagaSkills = {2010};
+  EXPECT_TRUE(rune->isActive(false));
+  rune->setInUse(false);
+  EXPECT_FALSE(rune->isActive(false));
+  EXPECT_TRUE(rune->isActive(true));
+  rune->setLevel(0);
+  EXPECT_FALSE(rune->isActive(true));
+  naga.race = 5;
+  rune->setLevel(1);
+  EXPECT_FALSE(rune->isActive(true)) << "another race reads the skill's level";
+  skills().setHeroSource(&testHero);
+}
+
+TEST_F(RuneRecord, ARuneWithoutAFirstLevelKeepsThePriceOfNineHundredNinetyNineAndSavesItsFlagAsOne)
+{
+  install({{2010, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, {});
+  const cocos2d::ValueMap second{{"unlock_price", cocos2d::Value("40")},
+                                 {"value_type", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(1)})},
+                                 {"value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(8)})}};
+  skills().overridePlist("rune.plist", {{"3001", cocos2d::Value(cocos2d::ValueMap{{"skill_id", cocos2d::Value("2010")},
+                                                                                  {"2", cocos2d::Value(second)}})}});
+  skills().reloadForMode(1, false);
+  ASSERT_EQ(skills().getRunes().size(), 1u);
+  RunesData* rune = skills().getRunes().at(0);
+  EXPECT_EQ(rune->getUnlockPrice(), 999);
+  EXPECT_TRUE(rune->getValues().empty());
+  rune->setLevel(1);
+  EXPECT_EQ(rune->getLevel(), 1) << "the level is stored without its table";
+  EXPECT_EQ(rune->getUnlockPrice(), 999);
+  EXPECT_TRUE(rune->getValues().empty());
+  rune->setInUse(true);
+  const SqlBatch save = rune->getSaveSql(1, false);
+  ASSERT_EQ(save.size(), 2u);
+  EXPECT_EQ(save[0].values, std::vector<SqlValue>{3001LL});
+  EXPECT_EQ(save[1].values, (std::vector<SqlValue>{3001LL, 1LL, 1LL}));
+  rune->setInUse(false);
+  EXPECT_EQ(rune->getSaveSql(3, true)[1].values, (std::vector<SqlValue>{3001LL, 1LL, 0LL}));
+  EXPECT_EQ(rune->getSaveSql(3, true)[1].sql, "insert into runes_temp values (?,?,?) ;");
+  for (int mode : {0, 6, 7}) EXPECT_TRUE(rune->getSaveSql(mode, true).empty()) << mode;
+  for (int mode : {1, 2, 3, 4, 5}) EXPECT_TRUE(RunesData::getCopyTableSql(mode, true, true).empty()) << mode;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/SoundController.h"
 #include "../support/FreshGameTables.h"
+#include "../support/TestLanguages.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -424,6 +426,52 @@ TEST_F(GoodsViewsTest, BadgesFollowTheGoodsAndSurviveARefresh)
   EXPECT_EQ(icons, 1);
 }
 
+TEST_F(GoodsViewsTest, TheLevelBadgeSitsBottomLeftInGoldAndReadsMaxOrPlusFifteenByLanguage)
+{
+  EquipmentData* sword = equipment(kSword);
+  ItemData* potion = ItemData::create(1, kPotion);
+  ASSERT_TRUE(sword && potion);
+  AppDelegate app;  // the language is read through the application
+  for (const auto& [language, top] : std::vector<std::pair<test_support::TestLanguage, std::string>>{
+           {test_support::kEnglish, "MAX"}, {test_support::kChinese, "+15"}}) {
+    SCOPED_TRACE(language.code);
+    test_support::useLocale(language.locale);
+    LocalString::reset();
+    ASSERT_EQ(LocalString::getSuffixPath(), language.code);
+    for (const auto& [level, shown] : std::vector<std::pair<int, std::string>>{{14, "+14"}, {15, top}, {20, top}}) {
+      sword->setStrengthenLevel(level);
+      sword->setStoredMarks(false, false, true, true);
+      GoodsView* view = GoodsView::create(sword, nullptr);
+      ASSERT_NE(view->getLevelLabel(), nullptr) << level;
+      EXPECT_EQ(view->getLevelLabel()->getString(), shown) << level;
+      EXPECT_EQ(view->getLevelLabel()->getColor(), Color3B(255, 195, 35));
+      const Size icon = view->getIcon()->getContentSize();
+      const Rect badge = view->getLevelLabel()->getBoundingBox();
+      EXPECT_FLOAT_EQ(badge.getMinX(), -icon.width / 2 + 19) << "19 in from the left";
+      EXPECT_FLOAT_EQ(badge.getMinY(), -icon.height / 2 + 13) << "13 up from the bottom";
+      ASSERT_NE(view->getNewMark(), nullptr) << "the new mark of the language";
+      EXPECT_EQ(view->getNewMark()->getLocalZOrder(), 999);
+    }
+    ItemData* page = ItemData::create(1, 90011);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->getItemType(), 300);
+    page->setHaveNumRaw(2);
+    EXPECT_EQ(GoodsView::create(page, nullptr)->getCountLabel(), nullptr) << "the items that never stack show no count";
+    potion->setHaveNumRaw(2);
+    GoodsView* item = GoodsView::create(potion, nullptr);
+    ASSERT_NE(item->getCountLabel(), nullptr);
+    EXPECT_EQ(item->getCountLabel()->getColor(), Color3B(255, 255, 255));
+    item->setDisable(true);
+    ASSERT_NE(item->getDisabledVeil(), nullptr);
+    EXPECT_EQ(item->getDisabledVeil()->getLocalZOrder(), 999);
+    item->setDisable(false);
+    EXPECT_FALSE(item->isDisable());
+    EXPECT_EQ(item->getDisabledVeil(), nullptr);
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  LocalString::reset();
+}
+
 TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
 {
   std::vector<std::pair<GoodsData*, bool>> opened;
@@ -445,9 +493,13 @@ TEST_F(GoodsViewsTest, ATapOpensThePanelOnTheOtherSideAndASlideOpensNothing)
   driver.touchMove(Vec2(110, 300));
   driver.touchUp(Vec2(110, 300));
   EXPECT_TRUE(opened.empty()) << "moved 10 points";
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   driver.touchDown(Vec2(100, 300));
   driver.touchMove(Vec2(109.9f, 300));
   driver.touchUp(Vec2(109.9f, 300));
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140}) << "the tap sound, once";
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].first, sword);
   EXPECT_TRUE(opened[0].second);

@@ -128,6 +128,37 @@ TEST_F(Bag, WarehouseRoomIsPagesOfTenAndStacksByGoodsId)
   EXPECT_EQ(queryInt("select count(*) from item_base2 where goods_id = 90001"), 1) << "one stack";
 }
 
+TEST_F(Bag, AnItemMovedOntoAWarehouseStackAddsItsCountAndLeavesNoRowBehind)
+{
+  ASSERT_TRUE(add(90001, 2));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  ASSERT_TRUE(add(90001, 3));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  EXPECT_EQ(manager()->findBagItem(90001, false), nullptr);
+  ASSERT_EQ(manager()->getGoodsVec(1004).size(), 1u);
+  EXPECT_EQ(manager()->findWarehouseGoods(90001)->getHaveNum(), 2 + 3);
+  EXPECT_EQ(queryInt("select count(*) from item_base2"), 0) << "the moving stack's row is deleted";
+  EXPECT_EQ(queryInt("select count(*) from item_base1"), 1);
+  EXPECT_EQ(queryInt("select have_num from item_base1 where goods_id = 90001"), 5);
+}
+
+TEST_F(Bag, AWornPieceIsTakenOffWhenItIsStoredOrDisplayed)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(20001));
+  auto* blade = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  auto* cap = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(1));
+  ASSERT_TRUE(blade && cap);
+  manager()->wearEquipment(blade, 0);
+  manager()->wearEquipment(cap, 0);
+  ASSERT_EQ(manager()->getWearEquipments(0).size(), 2);
+  ASSERT_TRUE(manager()->switchWarehouse(1, blade));
+  EXPECT_FALSE(blade->isWorn());
+  ASSERT_TRUE(manager()->switchHomeDisplay(cap, false));
+  EXPECT_FALSE(cap->isWorn());
+  EXPECT_TRUE(manager()->getWearEquipments(0).empty()) << "a stored piece is worn by nobody";
+}
+
 TEST_F(Bag, ACodexPageNeverStacksInTheWarehouse)
 {
   game()->setWarehousePageCount(1);
@@ -554,6 +585,77 @@ TEST_F(Bag, ThreePieceSuitsCountDistinctPiecesAndTheDecreasedEffect)
   manager()->setSuitStateLink(nullptr);
 }
 
+TEST_F(Bag, TwoCopiesOfASuitPieceCountOnceAndTheOwnedCountReadsTheWholeBag)
+{
+  RecordingLink link;
+  manager()->setSuitStateLink(&link);
+  ASSERT_TRUE(add(210005));
+  ASSERT_TRUE(add(210005));
+  const cocos2d::Vector<GoodsData*> bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 2);
+  auto* blade = dynamic_cast<EquipmentData*>(bag.at(0));
+  ASSERT_NE(blade, nullptr);
+  ASSERT_EQ(blade->getSuitNum(), 3);
+  cocos2d::Vector<EquipmentData*> copies;
+  for (GoodsData* goods : bag) copies.pushBack(dynamic_cast<EquipmentData*>(goods));
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, copies), 1) << "the same goods id counts once";
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 1);
+  EXPECT_EQ(manager()->getSuitPieceCount(blade, {}), 0);
+  EXPECT_EQ(manager()->getSuitPieceCount(nullptr, copies), 0);
+  EXPECT_EQ(manager()->countSuitPieces(nullptr, false), 0);
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 0) << "nothing worn yet";
+  ASSERT_TRUE(add(230005));
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 2) << "owned, worn or not";
+  link.decreased = true;
+  EXPECT_EQ(manager()->countSuitPieces(blade, false), 3);
+  manager()->wearEquipment(blade, 0);
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 1) << "the worn count takes no extra piece";
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 230005) manager()->wearEquipment(dynamic_cast<EquipmentData*>(goods), game()->getChooseEquipID(1) + 1);
+  }
+  EXPECT_EQ(manager()->countSuitPieces(blade, true), 1) << "a piece another hero wears is not counted";
+  manager()->setSuitStateLink(nullptr);
+}
+
+TEST_F(Bag, TheWornScoreAndTheWearTableFollowTheWornList)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(20001));
+  ASSERT_TRUE(add(30010));
+  const cocos2d::Vector<GoodsData*> bag = manager()->getGoodsVec(0);
+  ASSERT_EQ(bag.size(), 3);
+  auto* blade = dynamic_cast<EquipmentData*>(bag.at(0));
+  auto* cap = dynamic_cast<EquipmentData*>(bag.at(1));
+  auto* mail = dynamic_cast<EquipmentData*>(bag.at(2));
+  ASSERT_TRUE(blade && cap && mail);
+  const int hero = game()->getChooseEquipID(1);
+  const int otherHero = hero + 1;
+  EXPECT_FALSE(manager()->wearEquipment(nullptr, 0));
+  ASSERT_TRUE(manager()->wearEquipment(mail, 0));
+  ASSERT_TRUE(manager()->wearEquipment(cap, otherHero));
+  ASSERT_TRUE(manager()->wearEquipment(blade, hero));
+  EXPECT_EQ(manager()->getWornEquipmentScore(), mail->getScore() + blade->getScore()) << "the current hero's only";
+
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  ASSERT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  EXPECT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(cap->getHaveId())), otherHero);
+  EXPECT_EQ(queryInt("select wear_number from equip_wear where have_id = " + std::to_string(mail->getHaveId())), hero);
+  // Taking off changes memory only; without the write-through flag the table keeps its rows.
+  EXPECT_FALSE(manager()->takeOffEquipment(nullptr));
+  ASSERT_TRUE(manager()->takeOffEquipment(mail));
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  manager()->setWhriteToDb(false);
+  manager()->saveWornEquipment(1);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 3);
+  ASSERT_TRUE(manager()->saveWornEquipment(1));
+  EXPECT_EQ(queryInt("select count(*) from equip_wear"), 2);
+  manager()->updateData(1, false);
+  ASSERT_NE(manager()->findBagEquipmentByHaveId(cap->getHaveId()), nullptr);
+  EXPECT_EQ(manager()->findBagEquipmentByHaveId(cap->getHaveId())->getWearerId(), otherHero);
+  EXPECT_FALSE(manager()->findBagEquipmentByHaveId(mail->getHaveId())->isWorn());
+}
+
 }  // namespace
 
 namespace {
@@ -594,9 +696,103 @@ TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
   EXPECT_EQ(queryInt("select count(*) from item_base5") + queryInt("select count(*) from equip_base5"), 1);
   EXPECT_FALSE(manager()->addShopGoods(8, next));
   EXPECT_TRUE(manager()->getShopGoodsList(8).empty());
+  cocos2d::Vector<GoodsData*> offer;
+  offer.pushBack(goodsOf(90001, 2));
+  offer.pushBack(goodsOf(90002, 1));
+  ASSERT_TRUE(manager()->addShopGoods(3, offer));
+  manager()->removeFromLocationList(nullptr);
+  manager()->removeFromLocationList(offer.at(0));
+  ASSERT_EQ(manager()->getShopGoodsList(3).size(), 1);
+  EXPECT_EQ(manager()->getShopGoodsList(3).at(0), offer.at(1));
+  EXPECT_EQ(queryInt("select count(*) from item_base3"), 1);
   ASSERT_TRUE(manager()->clearShopGoods(5));
   EXPECT_EQ(queryInt("select count(*) from item_base5"), 0);
   EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
+}
+
+TEST_F(Places, StartEquipmentIsSeededOnlyWhileTheBagTableHoldsFewerRowsThanStartPieces)
+{
+  const int pieces = static_cast<int>(manager()->getInitialGoodsIds(1).size());
+  ASSERT_GT(pieces, 1);
+  ASSERT_EQ(queryInt("select count(*) from equip_base2"), pieces);
+  manager()->seedInitialEquipment(1);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), pieces) << "as many rows as start pieces: no seeding";
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from equip_base2 where have_id = (select min(have_id) from equip_base2) ;", {}}}));
+  manager()->seedInitialEquipment(1);
+  EXPECT_EQ(queryInt("select count(*) from equip_base2"), pieces - 1 + pieces);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear where wear_number = 1"), pieces + pieces)
+      << "each seeded piece has a wear row of the start wearer";
+}
+
+TEST_F(Places, ThePlusRowNamesUpToThreePlusesInOrderAndSkipsEmptyPlaces)
+{
+  const std::string table = EquipmentManager::itemPlusTableName();
+  ASSERT_EQ(table, "item_plus_temp");
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from " + table + " ;", {}},
+                                         {"insert into " + table + " (id, one, two, three) values (0, ?, 0, ?) ;",
+                                          {110010LL, 110020LL}}}));
+  manager()->loadItemPlusUse(1);
+  const auto inUse = manager()->getGoodsVec(3);
+  ASSERT_EQ(inUse.size(), 2u) << "an empty second place does not end the row";
+  EXPECT_EQ(inUse.at(0)->getGoodsId(), 110010);
+  EXPECT_EQ(inUse.at(1)->getGoodsId(), 110020);
+  EXPECT_EQ(inUse.at(1)->getHaveNum(), 1);
+  SqlBatch statements = manager()->getItemPlusSql();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[0].sql, "delete from item_plus_temp ;");
+  EXPECT_EQ(statements[1].values, (std::vector<SqlValue>{0LL, 110010LL, 110020LL}));
+  ASSERT_TRUE(manager()->saveItemPlusUse());
+  EXPECT_EQ(queryInt("select two from " + table + " where id = 0"), 110020);
+  EXPECT_EQ(queryInt("select three from " + table + " where id = 0"), 0) << "left at its default";
+
+  ASSERT_TRUE(DataController::excSqlVec({{"update " + table + " set two = ?, three = ? ;", {110030LL, 110040LL}}}));
+  manager()->loadItemPlusUse(1);
+  ASSERT_EQ(manager()->getGoodsVec(3).size(), 3u);
+  statements = manager()->getItemPlusSql();
+  ASSERT_EQ(statements.size(), 2u);
+  EXPECT_EQ(statements[1].values, (std::vector<SqlValue>{0LL, 110010LL, 110030LL, 110040LL})) << "three is no error";
+}
+
+TEST_F(Places, AFullSaveOfTheDreamModeOutsideARunRewritesOnlyItsWearChoiceAndPlusTables)
+{
+  const std::string plus = EquipmentManager::itemPlusTableName();
+  ASSERT_TRUE(DataController::excSqlVec({{"insert into equip_base8 (have_id, goods_id) values (9990, 10000) ;", {}},
+                                         {"insert into item_base8 (have_id, goods_id) values (9991, 90001) ;", {}},
+                                         {"insert or replace into equip_wear_dl values (9992, 7) ;", {}},
+                                         {"insert or replace into " + plus + " (id, one) values (0, 110010) ;", {}}}));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(90001, 2));
+  EquipmentData* blade = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) blade = dynamic_cast<EquipmentData*>(goods);
+  }
+  ASSERT_NE(blade, nullptr);
+  manager()->wearEquipment(blade, 0);
+  ASSERT_TRUE(manager()->saveAllGoods(2));
+  EXPECT_EQ(queryInt("select count(*) from equip_base8"), 1) << "the dream bag's main tables are not emptied";
+  EXPECT_EQ(queryInt("select count(*) from item_base8"), 1);
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where have_id = 9992"), 0) << "its wear table is rewritten";
+  EXPECT_EQ(queryInt("select count(*) from equip_wear_dl where have_id = " + std::to_string(blade->getHaveId())), 1);
+  EXPECT_EQ(queryInt("select count(*) from " + plus), 0) << "outside a run the plus table is left empty";
+}
+
+TEST_F(Places, DroppingTheTablesEmptiesTheWarehouseAndDisplaysButNotTheBag)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(90001, 2));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  auto* shown = dynamic_cast<EquipmentData*>(manager()->getGoodsVec(0).at(0));
+  ASSERT_TRUE(manager()->switchHomeDisplay(shown, true));
+  const size_t bag = manager()->getGoodsVec(1000).size();
+  ASSERT_GT(bag, 0u);
+  ASSERT_TRUE(manager()->dropTables());
+  EXPECT_EQ(manager()->getGoodsVec(1000).size(), bag);
+  EXPECT_TRUE(manager()->getGoodsVec(1004).empty());
+  EXPECT_TRUE(manager()->getGoodsVec(1006).empty());
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'equip_base2'"), "");
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'equip_wear'"), "");
+  EXPECT_EQ(queryValue("select name from sqlite_master where name = 'item_plus_temp'"), "");
 }
 
 TEST_F(Places, TheDreamBagStartsWithItsOwnStartEquipmentWornByTheHero)
