@@ -659,4 +659,71 @@ TEST_F(GoodsRecords, LoadingItemsDropsTheRowsOfCountZeroInOneGo)
   EXPECT_EQ(ItemData::loadByGoodsId(1, goods::kBag, 90007, false), nullptr) << "a row of count 0 is none";
 }
 
+TEST_F(GoodsRecords, StrengtheningMovesTheBaseRecordFromTheOldLevelsBonusToTheNewOnes)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 10001, true, false));
+  ASSERT_NE(sword, nullptr);
+  BaseData* base = sword->getBaseAttr();
+  ASSERT_NE(base, nullptr);
+  const std::pair<const char*, int BaseData::*> fields[] = {
+      {"hp", &BaseData::hp},           {"mp", &BaseData::mp},           {"atk", &BaseData::atk},
+      {"atk_min", &BaseData::atk_min}, {"atk_max", &BaseData::atk_max}, {"defence", &BaseData::defence},
+      {"mage", &BaseData::mage},       {"crit", &BaseData::crit},       {"dodge", &BaseData::dodge}};
+  // Old bonus out, then the new one in, each only on attributes the base record holds above 0.
+  auto expected = [&](int BaseData::*field, int value, int from, int to) {
+    if (BaseData* old = manager()->getStrengthenBaseBonus(from, sword->level, false); old && value > 0) {
+      value -= old->*field;
+    }
+    if (BaseData* now = manager()->getStrengthenBaseBonus(to, sword->level, false); now && value > 0) {
+      value += now->*field;
+    }
+    return value;
+  };
+  ASSERT_NE(manager()->getStrengthenBaseBonus(3, sword->level, false), nullptr);
+  bool moved = false;
+  int from = 0;
+  for (const int to : {3, 1, 0}) {
+    SCOPED_TRACE("strengthen " + std::to_string(from) + " to " + std::to_string(to));
+    std::vector<int> want;
+    for (const auto& [name, field] : fields) want.push_back(expected(field, base->*field, from, to));
+    std::vector<int> before;
+    for (const auto& [name, field] : fields) before.push_back(base->*field);
+    sword->setStrengthenLevel(to);
+    EXPECT_EQ(sword->getStrengthenLevel(), to);
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(base->*fields[i].second, want[i]) << fields[i].first;
+      moved = moved || want[i] != before[i];
+    }
+    from = to;
+  }
+  EXPECT_TRUE(moved) << "the bonus rows change some attribute of the sword";
+  auto* potion = manager()->createGoodsData(1, 90001, true, false);
+  potion->setStrengthenLevel(2);
+  EXPECT_EQ(potion->getStrengthenLevel(), 2) << "an item keeps the level and has no record to move";
+}
+
+TEST_F(GoodsRecords, TheEnchantMarkWritesTheEnchantRowOnlyWhenItChanges)
+{
+  ASSERT_TRUE(add(10001));
+  EquipmentData* sword = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) sword = dynamic_cast<EquipmentData*>(goods);
+  }
+  ASSERT_NE(sword, nullptr);
+  const std::string rows =
+      "select count(*) from equip_add2 where attr_type = 1 and have_id = " + std::to_string(sword->getHaveId());
+  BaseData* enchant = BaseData::create();
+  enchant->mage = 7;
+  sword->setEnchantRecord(enchant);
+  sword->updateEnchant(true);
+  ASSERT_EQ(queryInt(rows), 1);
+  // Dropped in memory only: an update to the value held must not write the row again.
+  sword->setEnchantAttr(nullptr);
+  sword->updateEnchant(true);
+  EXPECT_EQ(queryInt(rows), 1) << "an unchanged mark writes nothing";
+  sword->updateEnchant(false);
+  EXPECT_EQ(queryInt(rows), 0);
+  EXPECT_FALSE(sword->getEnchant());
+}
+
 }  // namespace
