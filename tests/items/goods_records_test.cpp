@@ -582,6 +582,14 @@ TEST_F(GoodsRecords, ACodexDrawTakesTheIdWhereTheRunningWeightFirstReachesTheRol
       EXPECT_EQ(shortList->getNewSuitId(), r <= 10 ? 11 : 0) << "a roll past the id list takes none, roll " << r;
     }
     EXPECT_EQ(seen, (std::set<int>{11, 13})) << "weight 0 is never taken";
+    auto* none = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90015, true, false));
+    ASSERT_NE(none, nullptr);
+    none->rollCodexEntry(1);
+    EXPECT_EQ(none->getNewSuitId(), 0) << "weights that sum to 0 take no id";
+    // Codex 11 and 13 name suit 0: no suit lines.
+    draw->loadCodexSuit();
+    EXPECT_EQ(draw->getSuitId(), 0);
+    EXPECT_FALSE(draw->getSuitLines({}).has_value());
   }
   manager()->reloadTables();
 }
@@ -601,6 +609,14 @@ TEST_F(GoodsRecords, ImbuesWithoutAKeyStayAndTheDreamBagHasNoPlainRows)
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->markers, std::vector<std::string>{"0"});
     EXPECT_EQ(lines->lines, std::vector<std::string>{""}) << "any other type shows the description alone";
+    // A potion's line fills its level into the description; a life imbue on another type fills nothing.
+    auto* potion = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90013, true, false));
+    ASSERT_NE(potion, nullptr);
+    EXPECT_EQ(potion->getExtraAttributeLines()->lines, std::vector<std::string>{"heals 30"});
+    EXPECT_EQ(potion->getDes2(), "gives 30");
+    auto* other = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90014, true, false));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getDes2(), "stays %d");
   }
   manager()->reloadTables();
   auto* dream = dynamic_cast<ItemData*>(manager()->createGoodsData(2, 90001, true, false));
@@ -724,6 +740,23 @@ TEST_F(GoodsRecords, TheEnchantMarkWritesTheEnchantRowOnlyWhenItChanges)
   sword->updateEnchant(false);
   EXPECT_EQ(queryInt(rows), 0);
   EXPECT_FALSE(sword->getEnchant());
+}
+
+TEST_F(GoodsRecords, AnItemUpdateWritesEachMarkInItsOwnColumn)
+{
+  ASSERT_TRUE(add(90001, 2));
+  ItemData* potion = manager()->findBagItem(90001, false);
+  ASSERT_NE(potion, nullptr);
+  const std::string row = " from item_base2 where have_id = " + std::to_string(potion->getHaveId());
+  const bool wasNew = potion->getWasNew();
+  potion->updateLock(true);
+  EXPECT_EQ(queryInt("select lock" + row), 1);
+  EXPECT_EQ(queryInt("select gold_point" + row), 0);
+  EXPECT_EQ(queryInt("select have_num" + row), 2);
+  EXPECT_EQ(queryInt("select in_ware_house" + row), goods::kBag);
+  potion->updateWasNew(!wasNew);
+  EXPECT_EQ(queryInt("select new_goods" + row), wasNew ? 0 : 1);
+  EXPECT_EQ(queryInt("select lock" + row), 1);
 }
 
 }  // namespace
