@@ -102,9 +102,11 @@
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/TownsShopLayer.h"
+#include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -123,6 +125,8 @@ constexpr int kFirstPetItemType = 101;
 constexpr int kLastPetItemType = 115;
 constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
+constexpr int kSupplyItemType = 24;
+constexpr const char* kUnlockNoticeText = "513078";
 // Buff ids of the item types 7, 8 and 9.
 constexpr int kBuffOfItemType[] = {5090001, 5090002, 5090003};
 
@@ -408,6 +412,29 @@ void installItemEffects()
                                                if (!reset) cocos2d::log("wiring: the skill reset was not saved");
                                                SoundController::PlaySoundWithType(kUseSound);
                                              }});
+  // The supply item unlocks the paid supplies as their purchase does; the item is spent in the same
+  // transaction, and not at all once they are unlocked.
+  ItemEffects::installAimed(
+      kSupplyItemType,
+      {[](ItemData*) {
+         return ExploreSupplyManager::getInstance()->getUnlockValue() != 0 ? std::string("the supplies are already unlocked")
+                                                                           : std::string();
+       },
+       [](ItemData* item, std::function<void(bool)> done) {
+         ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+         if (!goods()->reduceItemWith(item, 1, supply->purchaseSqlVec())) {
+           done(false);
+           return;
+         }
+         SoundController::PlaySoundWithType(kUseSound);
+         supply->notePurchaseSaved();
+         if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString(kUnlockNoticeText), "", nullptr, "CENTER")) {
+           note->setName("UnlockItemNote");
+           note->show();
+         }
+         done(true);
+       },
+       true});
   ItemEffects::install(kRuneResetItemType, {always, [](ItemData*) {
                                               SoundController::PlaySoundWithType(kUseSound);
                                               const int refund = skills()->resetRunes(EquipmentManager::adjustedMode());

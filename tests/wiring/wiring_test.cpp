@@ -29,6 +29,8 @@
 #include "town/TownsNPCManager.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
+#include "shop/ExploreSupplyManager.h"
+#include "../support/HostileTables.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -314,6 +316,40 @@ TEST_F(Wiring, TheLowerAreasReadTheGameThroughWhatTheWiringInstalled)
   auto* heroPanel = dynamic_cast<HeroPanel*>(panel->panelNode());
   ASSERT_NE(heroPanel, nullptr);
   EXPECT_EQ(heroPanel->getHero(), figure->figureNode());
+}
+
+// Type 24: the supply item unlocks the paid supplies as their purchase does, the item spent in the
+// same save; once they are unlocked it is refused and kept.
+TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)
+{
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  ASSERT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 0);
+  {
+    test_support::HostileTables table("supply_item");
+    goods()->reloadTables();
+    ItemData* supplyItem = addItem(90025, 2);
+    ASSERT_NE(supplyItem, nullptr);
+    int refreshes = 0;
+    auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+    auto* listener = dispatcher->addCustomEventListener("EXPLORER_SUPPLY_LAYER_REFRESH",
+                                                        [&refreshes](cocos2d::EventCustom*) { ++refreshes; });
+    EXPECT_EQ(use(supplyItem), std::make_pair(1, true));
+    dispatcher->removeEventListener(listener);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1);
+    EXPECT_EQ(goods()->getItemCount(90025), 1);
+    ExploreSupplyManager::resetData();
+    ASSERT_TRUE(ExploreSupplyManager::getInstance()->loadSavedRow(1));
+    EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1) << "the unlock was saved";
+    ItemData* stored = ItemData::loadByGoodsId(1, 2, 90025, false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getHaveNum(), 1) << "the item was spent in the save";
+    EXPECT_EQ(use(supplyItem), std::make_pair(1, false));
+    EXPECT_EQ(goods()->getItemCount(90025), 1) << "refused once unlocked, nothing spent";
+  }
+  goods()->reloadTables();
+  ExploreSupplyManager::resetData();
 }
 
 }  // namespace
