@@ -13,6 +13,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/ValueLookup.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
@@ -30,6 +31,7 @@
 #include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 #include "shop/ExploreSupplyManager.h"
+#include "hero/FashionManager.h"
 #include "../support/HostileTables.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -350,6 +352,37 @@ TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)
   }
   goods()->reloadTables();
   ExploreSupplyManager::resetData();
+}
+
+// Type 28: the costume of the item's goods id is owned, saved with the item spent; an owned costume
+// refuses the item and keeps it.
+TEST_F(Wiring, ACostumeItemAddsItsCostumeSavedWithTheItemSpent)
+{
+  FashionManager::resetData();
+  FashionManager::createTable();
+  ItemData* costume = addItem(90017, 2);
+  ASSERT_NE(costume, nullptr);
+  ASSERT_EQ(costume->getItemType(), 28);
+  const std::string id = std::to_string(costume->getGoodsId());
+  const auto owns = [&id] {
+    for (const std::string& owned : ValueLookup::fields(FashionManager::getInstance()->getOwnedIds(), ';')) {
+      if (owned == id) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(owns());
+  EXPECT_EQ(use(costume), std::make_pair(1, true));
+  EXPECT_TRUE(owns());
+  EXPECT_EQ(goods()->getItemCount(90017), 1);
+  FashionManager::resetData();
+  ASSERT_TRUE(FashionManager::loadSavedRow(1));
+  EXPECT_TRUE(owns()) << "the costume was saved";
+  ItemData* stored = ItemData::loadByGoodsId(1, 2, 90017, false);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->getHaveNum(), 1) << "the item was spent in the save";
+  EXPECT_EQ(use(costume), std::make_pair(1, false));
+  EXPECT_EQ(goods()->getItemCount(90017), 1) << "an owned costume refuses, nothing spent";
+  FashionManager::resetData();
 }
 
 }  // namespace
