@@ -74,6 +74,7 @@
 #include "hero/TrainerScreens.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
+#include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
@@ -102,9 +103,11 @@
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/TownsShopLayer.h"
+#include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -123,6 +126,9 @@ constexpr int kFirstPetItemType = 101;
 constexpr int kLastPetItemType = 115;
 constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
+constexpr int kSupplyItemType = 24;
+constexpr int kCostumeItemType = 28;
+constexpr const char* kUnlockNoticeText = "513078";
 // Buff ids of the item types 7, 8 and 9.
 constexpr int kBuffOfItemType[] = {5090001, 5090002, 5090003};
 
@@ -373,6 +379,14 @@ class BattleForNaga : public NagaServices {
   }
 };
 
+void showUnlockNotice()
+{
+  if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString(kUnlockNoticeText), "", nullptr, "CENTER")) {
+    note->setName("UnlockItemNote");
+    note->show();
+  }
+}
+
 void installItemEffects()
 {
   for (int type = kFirstBuffItemType; type <= kLastBuffItemType; ++type) {
@@ -408,6 +422,56 @@ void installItemEffects()
                                                if (!reset) cocos2d::log("wiring: the skill reset was not saved");
                                                SoundController::PlaySoundWithType(kUseSound);
                                              }});
+  // A costume item adds the costume of its goods id to the owned ones, saved with the item spent.
+  ItemEffects::installAimed(
+      kCostumeItemType,
+      {[](ItemData* item) {
+         const std::string id = std::to_string(item->getGoodsId());
+         for (const std::string& owned : ValueLookup::fields(FashionManager::getInstance()->getOwnedIds(), ';')) {
+           if (owned == id) return std::string("the costume is already owned");
+         }
+         return std::string();
+       },
+       [](ItemData* item, std::function<void(bool)> done) {
+         FashionManager* fashions = FashionManager::getInstance();
+         const std::string kept = fashions->getOwnedIds();
+         const std::string id = std::to_string(item->getGoodsId());
+         fashions->setColumnValue("fashionIds", kept.empty() ? id : kept + ";" + id);
+         SqlBatch write{FashionManager::getCreateTableSql(1)};
+         const SqlBatch row = fashions->getSaveSql(1);
+         write.insert(write.end(), row.begin(), row.end());
+         if (!goods()->reduceItemWith(item, 1, write)) {
+           fashions->setColumnValue("fashionIds", kept);
+           done(false);
+           return;
+         }
+         SoundController::PlaySoundWithType(kUseSound);
+         fashions->recomputeFlags();
+         buffs()->refreshFashionBuffs();
+         showUnlockNotice();
+         done(true);
+       },
+       true});
+  // The supply item unlocks the paid supplies as their purchase does; the item is spent in the same
+  // transaction, and not at all once they are unlocked.
+  ItemEffects::installAimed(
+      kSupplyItemType,
+      {[](ItemData*) {
+         return ExploreSupplyManager::getInstance()->getUnlockValue() != 0 ? std::string("the supplies are already unlocked")
+                                                                           : std::string();
+       },
+       [](ItemData* item, std::function<void(bool)> done) {
+         ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+         if (!goods()->reduceItemWith(item, 1, supply->purchaseSqlVec())) {
+           done(false);
+           return;
+         }
+         SoundController::PlaySoundWithType(kUseSound);
+         supply->notePurchaseSaved();
+         showUnlockNotice();
+         done(true);
+       },
+       true});
   ItemEffects::install(kRuneResetItemType, {always, [](ItemData*) {
                                               SoundController::PlaySoundWithType(kUseSound);
                                               const int refund = skills()->resetRunes(EquipmentManager::adjustedMode());

@@ -3,6 +3,9 @@
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
+#include "ui/LocalString.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -99,20 +102,40 @@ void ItemEffects::setLastRefusal(const std::string& reason)
   if (!reason.empty()) cocos2d::log("item use refused: %s", reason.c_str());
 }
 
+namespace {
+
+constexpr int kUseSound = 111;
+constexpr const char* kUnlockNoticeText = "513078";
+
+// The use sound, the unlock, then the notice that it was unlocked.
+std::function<void(ItemData*)> unlockWithNotice(std::function<void()> unlock)
+{
+  return [unlock = std::move(unlock)](ItemData*) {
+    SoundController::PlaySoundWithType(kUseSound);
+    unlock();
+    if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString(kUnlockNoticeText), "", nullptr, "CENTER")) {
+      note->setName("UnlockItemNote");
+      note->show();
+    }
+  };
+}
+
+}  // namespace
+
 void ItemEffects::installBuiltIns()
 {
   auto* game = GameController::getInstance();
   const auto always = [](ItemData*) { return std::string(); };
-  install(14, {always, [game](ItemData*) {
+  install(14, {always, unlockWithNotice([game] {
                  game->setUnlockVornMode(2);
                  game->setUnlockDifficulty(2, 1);
-               }});
-  install(15, {always, [game](ItemData*) { game->setUnlockDifficulty(2, 2); }});
+               })});
+  install(15, {always, unlockWithNotice([game] { game->setUnlockDifficulty(2, 2); })});
   for (int type = 16; type <= 18; ++type) {
-    install(type, {always, [game, type](ItemData*) {
+    install(type, {always, unlockWithNotice([game, type] {
                      game->updateFinishDifficulty(1, type - 15);
                      game->setUnlockDifficulty(1, type - 14);
-                   }});
+                   })});
   }
   // A potion outside the dungeon is simply drunk; inside, the hero restores and consumes it.
   install(4, {[](ItemData*) {

@@ -7,6 +7,7 @@
 #include "bag/ToolPackageLayer.h"
 #include "bag/ToolPackageSelectLayer.h"
 #include "items/ItemData.h"
+#include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
 
@@ -227,6 +228,41 @@ TEST_F(ToolPackages, TheDialogReportsTheOpenedCountToItsOwner)
   // Three packages of 90001 x3 and 90002 x2.
   EXPECT_EQ(goodsModel()->getItemCount(90001), 9);
   EXPECT_EQ(goodsModel()->getItemCount(90002), 6);
+}
+
+// The mode and difficulty keys (item types 14 to 18): the key is spent, its unlock saved, and the
+// unlock notice shown on the running scene.
+using UnlockItems = BagTest;
+
+TEST_F(UnlockItems, AModeOrDifficultyKeyUnlocksAndShowsTheUnlockNotice)
+{
+  struct Case {
+    int goodsId;
+    int mode;
+    int difficulty;
+  };
+  // 90021 (type 14) opens the dream mode's first difficulty, 90020 (type 16) the second of mode 1.
+  for (const Case c : {Case{90021, 2, 1}, Case{90020, 1, 2}}) {
+    SCOPED_TRACE(c.goodsId);
+    auto* key = dynamic_cast<ItemData*>(add(c.goodsId, 1));
+    ASSERT_NE(key, nullptr);
+    int reports = 0;
+    bool value = false;
+    key->use(
+        [&](bool ok) {
+          ++reports;
+          value = ok;
+        },
+        false);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(value);
+    EXPECT_GE(game()->getUnlockDifficulty(c.mode), c.difficulty);
+    EXPECT_EQ(goodsModel()->getItemCount(c.goodsId), 0);
+    cocos2d::Node* note = scene->getChildByName("UnlockItemNote");
+    ASSERT_NE(note, nullptr) << "the unlock notice";
+    EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("513078")));
+    note->removeFromParent();
+  }
 }
 
 }  // namespace

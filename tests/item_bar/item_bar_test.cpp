@@ -97,6 +97,26 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   driver.step(40);
 }
 
+// Item type 6 opens the fog over the whole floor at once and is spent.
+TEST_F(ItemBarTest, TheRevealingItemOpensTheWholeFloorAndIsSpent)
+{
+  ItemData* scroll = addItem(90004, 2);
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_EQ(scroll->getItemType(), 6);
+  int reports = 0;
+  bool value = false;
+  scroll->use(
+      [&](bool ok) {
+        ++reports;
+        value = ok;
+      },
+      false);
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(value) << ItemEffects::lastRefusal();
+  EXPECT_EQ(goods()->getItemCount(90004), 1);
+  EXPECT_EQ(GameLogic::getInstance()->getSight().revealFloor(), 0) << "nothing left to open";
+}
+
 }  // namespace
 
 // The bar over the floor, closed with a selection-free band and folded out with an entry chosen.

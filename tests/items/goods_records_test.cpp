@@ -2,11 +2,14 @@
 #include "ItemsTestSupport.h"
 
 #include <algorithm>
+#include <set>
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
 #include "items/EquipmentData.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsStore.h"
+#include "items/ItemChoiceData.h"
 #include "items/ItemData.h"
 
 #include "ui/LocalString.h"
@@ -554,6 +557,206 @@ TEST_F(GoodsRecords, AGoodsTableThatCannotBeReadIsReadAgainOnTheNextCall)
   EXPECT_FALSE(manager()->getItemsAttributeDict(1).empty());
   EXPECT_FALSE(manager()->getEquipmentZoneDict().empty());
   manager()->reloadTables();
+}
+
+TEST_F(GoodsRecords, ACodexDrawTakesTheIdWhereTheRunningWeightFirstReachesTheRoll)
+{
+  // Codex drop "draw": ids 11, 12, 13 weighing 10, 0, 30; "short": id 11 alone under weights 10, 30.
+  {
+    test_support::HostileTables table("item_texts");
+    manager()->reloadTables();
+    auto* draw = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90009, true, false));
+    auto* shortList = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90010, true, false));
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NE(shortList, nullptr);
+    std::set<int> seen;
+    for (uint64_t seed = 1; seed <= 80; ++seed) {
+      RandomSource::getInstance()->seed(seed);
+      const int r = RandomSource::getInstance()->getRandomNum(1, 40);
+      RandomSource::getInstance()->seed(seed);
+      draw->rollCodexEntry(1);
+      EXPECT_EQ(draw->getNewSuitId(), r <= 10 ? 11 : 13) << "roll " << r;
+      seen.insert(draw->getNewSuitId());
+      RandomSource::getInstance()->seed(seed);
+      shortList->rollCodexEntry(1);
+      EXPECT_EQ(shortList->getNewSuitId(), r <= 10 ? 11 : 0) << "a roll past the id list takes none, roll " << r;
+    }
+    EXPECT_EQ(seen, (std::set<int>{11, 13})) << "weight 0 is never taken";
+    auto* none = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90015, true, false));
+    ASSERT_NE(none, nullptr);
+    none->rollCodexEntry(1);
+    EXPECT_EQ(none->getNewSuitId(), 0) << "weights that sum to 0 take no id";
+    // Codex 11 and 13 name suit 0: no suit lines.
+    draw->loadCodexSuit();
+    EXPECT_EQ(draw->getSuitId(), 0);
+    EXPECT_FALSE(draw->getSuitLines({}).has_value());
+  }
+  manager()->reloadTables();
+}
+
+TEST_F(GoodsRecords, ImbuesWithoutAKeyStayAndTheDreamBagHasNoPlainRows)
+{
+  {
+    test_support::HostileTables table("item_texts");
+    manager()->reloadTables();
+    auto* plain = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90012, true, false));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->getImbue1(), nullptr) << "an imbue without a key is still one";
+    EXPECT_FALSE(plain->getImbue1()->hasIm());
+    EXPECT_EQ(plain->getImbue1()->level, 6);
+    EXPECT_EQ(plain->getImbue1()->rate, 40);
+    const auto lines = plain->getExtraAttributeLines();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->markers, std::vector<std::string>{"0"});
+    EXPECT_EQ(lines->lines, std::vector<std::string>{""}) << "any other type shows the description alone";
+    // A potion's line fills its level into the description; a life imbue on another type fills nothing.
+    auto* potion = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90013, true, false));
+    ASSERT_NE(potion, nullptr);
+    EXPECT_EQ(potion->getExtraAttributeLines()->lines, std::vector<std::string>{"heals 30"});
+    EXPECT_EQ(potion->getDes2(), "gives 30");
+    auto* other = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90014, true, false));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getDes2(), "stays %d");
+  }
+  manager()->reloadTables();
+  auto* dream = dynamic_cast<ItemData*>(manager()->createGoodsData(2, 90001, true, false));
+  ASSERT_NE(dream, nullptr);
+  ASSERT_EQ(dream->getLocation(), goods::kDreamBag);
+  EXPECT_TRUE(dream->getInsertSql(false).empty());
+  ASSERT_EQ(dream->getInsertSql(true).size(), 1u);
+  EXPECT_NE(dream->getInsertSql(true)[0].sql.find("item_base8_temp"), std::string::npos);
+  struct Clear {
+    bool temp;
+    int table;
+    bool statements;
+  };
+  const Clear clears[] = {{false, 8, false}, {true, 8, true}, {false, 11, false}, {true, 11, true},
+                          {false, 2, true},  {false, 1, true}};
+  for (const Clear& c : clears) {
+    EXPECT_EQ(!ItemData::getDeleteAllSql(c.temp, c.table).empty(), c.statements) << c.table << " temp " << c.temp;
+  }
+  const SqlBatch clean = ItemData::getCleanSql(false, 3);
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].values, std::vector<SqlValue>{SqlValue(3LL)});
+  // Choice slots: both tables are dropped; a mode without goods names no table.
+  const SqlBatch drops = ItemChoiceData::getDropTableSql(true);
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_NE(drops[0].sql.find(" item_choice_temp "), std::string::npos);
+  EXPECT_NE(drops[1].sql.find(" item_choice_dl_temp "), std::string::npos);
+  EXPECT_NE(ItemChoiceData::getCreateTableSql(6, false).find("exists  ("), std::string::npos);
+  EXPECT_NE(ItemChoiceData::getCreateTableSql(2, false).find(" item_choice_dl "), std::string::npos);
+}
+
+TEST_F(GoodsRecords, LoadingItemsDropsTheRowsOfCountZeroInOneGo)
+{
+  auto stored = [](int goodsId, int count) {
+    auto* item = dynamic_cast<ItemData*>(manager()->createGoodsData(1, goodsId, true, false));
+    EXPECT_NE(item, nullptr) << goodsId;
+    if (!item) return 0;
+    item->setHaveNumRaw(count);
+    EXPECT_TRUE(goodsstore::runBatch(item->getInsertSql(false)));
+    return item->getHaveId();
+  };
+  const int empty = stored(90001, 0);
+  const int three = stored(90005, 3);
+  const int one = stored(90003, 1);
+  std::vector<int> loaded;
+  for (ItemData* item : ItemData::loadAll(1, false, goods::kBag)) {
+    if (item->getHaveId() == empty || item->getHaveId() == three || item->getHaveId() == one) {
+      loaded.push_back(item->getHaveNum());
+    }
+  }
+  EXPECT_EQ(loaded, (std::vector<int>{3, 1}));
+  EXPECT_EQ(queryInt("select count(*) from item_base2 where have_id = " + std::to_string(empty)), 0);
+  EXPECT_EQ(queryInt("select count(*) from item_base2 where have_id = " + std::to_string(three)), 1);
+  ASSERT_NE(ItemData::loadByGoodsId(1, goods::kBag, 90003, false), nullptr);
+  EXPECT_EQ(ItemData::loadByGoodsId(1, goods::kBag, 90003, false)->getHaveNum(), 1);
+  stored(90007, 0);
+  EXPECT_EQ(ItemData::loadByGoodsId(1, goods::kBag, 90007, false), nullptr) << "a row of count 0 is none";
+}
+
+TEST_F(GoodsRecords, StrengtheningMovesTheBaseRecordFromTheOldLevelsBonusToTheNewOnes)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(manager()->createGoodsData(1, 10001, true, false));
+  ASSERT_NE(sword, nullptr);
+  BaseData* base = sword->getBaseAttr();
+  ASSERT_NE(base, nullptr);
+  const std::pair<const char*, int BaseData::*> fields[] = {
+      {"hp", &BaseData::hp},           {"mp", &BaseData::mp},           {"atk", &BaseData::atk},
+      {"atk_min", &BaseData::atk_min}, {"atk_max", &BaseData::atk_max}, {"defence", &BaseData::defence},
+      {"mage", &BaseData::mage},       {"crit", &BaseData::crit},       {"dodge", &BaseData::dodge}};
+  // Old bonus out, then the new one in, each only on attributes the base record holds above 0.
+  auto expected = [&](int BaseData::*field, int value, int from, int to) {
+    if (BaseData* old = manager()->getStrengthenBaseBonus(from, sword->level, false); old && value > 0) {
+      value -= old->*field;
+    }
+    if (BaseData* now = manager()->getStrengthenBaseBonus(to, sword->level, false); now && value > 0) {
+      value += now->*field;
+    }
+    return value;
+  };
+  ASSERT_NE(manager()->getStrengthenBaseBonus(3, sword->level, false), nullptr);
+  bool moved = false;
+  int from = 0;
+  for (const int to : {3, 1, 0}) {
+    SCOPED_TRACE("strengthen " + std::to_string(from) + " to " + std::to_string(to));
+    std::vector<int> want;
+    for (const auto& [name, field] : fields) want.push_back(expected(field, base->*field, from, to));
+    std::vector<int> before;
+    for (const auto& [name, field] : fields) before.push_back(base->*field);
+    sword->setStrengthenLevel(to);
+    EXPECT_EQ(sword->getStrengthenLevel(), to);
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(base->*fields[i].second, want[i]) << fields[i].first;
+      moved = moved || want[i] != before[i];
+    }
+    from = to;
+  }
+  EXPECT_TRUE(moved) << "the bonus rows change some attribute of the sword";
+  auto* potion = manager()->createGoodsData(1, 90001, true, false);
+  potion->setStrengthenLevel(2);
+  EXPECT_EQ(potion->getStrengthenLevel(), 2) << "an item keeps the level and has no record to move";
+}
+
+TEST_F(GoodsRecords, TheEnchantMarkWritesTheEnchantRowOnlyWhenItChanges)
+{
+  ASSERT_TRUE(add(10001));
+  EquipmentData* sword = nullptr;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) sword = dynamic_cast<EquipmentData*>(goods);
+  }
+  ASSERT_NE(sword, nullptr);
+  const std::string rows =
+      "select count(*) from equip_add2 where attr_type = 1 and have_id = " + std::to_string(sword->getHaveId());
+  BaseData* enchant = BaseData::create();
+  enchant->mage = 7;
+  sword->setEnchantRecord(enchant);
+  sword->updateEnchant(true);
+  ASSERT_EQ(queryInt(rows), 1);
+  // Dropped in memory only: an update to the value held must not write the row again.
+  sword->setEnchantAttr(nullptr);
+  sword->updateEnchant(true);
+  EXPECT_EQ(queryInt(rows), 1) << "an unchanged mark writes nothing";
+  sword->updateEnchant(false);
+  EXPECT_EQ(queryInt(rows), 0);
+  EXPECT_FALSE(sword->getEnchant());
+}
+
+TEST_F(GoodsRecords, AnItemUpdateWritesEachMarkInItsOwnColumn)
+{
+  ASSERT_TRUE(add(90001, 2));
+  ItemData* potion = manager()->findBagItem(90001, false);
+  ASSERT_NE(potion, nullptr);
+  const std::string row = " from item_base2 where have_id = " + std::to_string(potion->getHaveId());
+  const bool wasNew = potion->getWasNew();
+  potion->updateLock(true);
+  EXPECT_EQ(queryInt("select lock" + row), 1);
+  EXPECT_EQ(queryInt("select gold_point" + row), 0);
+  EXPECT_EQ(queryInt("select have_num" + row), 2);
+  EXPECT_EQ(queryInt("select in_ware_house" + row), goods::kBag);
+  potion->updateWasNew(!wasNew);
+  EXPECT_EQ(queryInt("select new_goods" + row), wasNew ? 0 : 1);
+  EXPECT_EQ(queryInt("select lock" + row), 1);
 }
 
 }  // namespace

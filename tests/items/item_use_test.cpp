@@ -167,4 +167,51 @@ TEST_F(ItemUse, InTheDungeonThePotionWaitsForAHeroInPlayThatIsFree)
   game()->setLocation(kTownScene);
 }
 
+// Item types by scene with a hero in play on an ordinary floor: what town allows, what the dungeon
+// allows while the hero is free and while it fights.
+TEST_F(ItemUse, EachItemTypeIsUsableWhereItsSceneAndTheFightAllow)
+{
+  class HeroInPlay : public CombatPort {
+   public:
+    bool hasHero() const override { return true; }
+    int heroStatus() const override { return status; }
+    int status = 0;
+  } hero;
+  VornBuffManager::getInstance()->setCombatPort(&hero);
+  const int keptFloor = game()->getCurrentFloor();
+  game()->setCurrentFloor(5);
+  struct Case {
+    int goodsId;
+    int type;
+    bool town;
+    bool dungeon;
+    bool fighting;
+  };
+  const Case cases[] = {
+      {90030, 1, false, true, false},   {90003, 2, false, true, false},   {90022, 3, false, true, false},
+      {90001, 4, false, true, true},    {90004, 6, false, true, false},   {90005, 7, true, true, false},
+      {90008, 10, true, true, false},   {110050, 11, true, true, false},  {90021, 14, true, false, false},
+      {90020, 16, true, false, false},  {90010, 19, false, false, false},  {90320, 20, false, false, false},
+      {90323, 21, false, true, false},  {90018, 25, true, false, false},  {90017, 28, true, false, false},
+      {90019, 29, true, false, false},  {90023, 30, true, false, false},  {90012, 101, true, false, false},
+      {90013, 500, true, false, false}, {90014, 600, true, false, false}, {90015, 800, true, false, false},
+      {90016, 900, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId);
+    auto* item = dynamic_cast<ItemData*>(manager()->createGoodsData(1, c.goodsId, true, false));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->getItemType(), c.type);
+    hero.status = 0;
+    game()->setLocation(kTownScene);
+    EXPECT_EQ(item->isUsable(), c.town) << "town";
+    game()->setLocation(goods::kDungeonScene);
+    EXPECT_EQ(item->isUsable(), c.dungeon) << "dungeon";
+    hero.status = 3;
+    EXPECT_EQ(item->isUsable(), c.fighting) << "fighting";
+  }
+  game()->setCurrentFloor(keptFloor);
+  VornBuffManager::getInstance()->setCombatPort(nullptr);
+  game()->setLocation(kTownScene);
+}
+
 }  // namespace

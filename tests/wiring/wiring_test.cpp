@@ -13,6 +13,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
+#include "data/ValueLookup.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
@@ -29,6 +30,9 @@
 #include "town/TownsNPCManager.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
+#include "shop/ExploreSupplyManager.h"
+#include "hero/FashionManager.h"
+#include "../support/HostileTables.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -314,6 +318,71 @@ TEST_F(Wiring, TheLowerAreasReadTheGameThroughWhatTheWiringInstalled)
   auto* heroPanel = dynamic_cast<HeroPanel*>(panel->panelNode());
   ASSERT_NE(heroPanel, nullptr);
   EXPECT_EQ(heroPanel->getHero(), figure->figureNode());
+}
+
+// Type 24: the supply item unlocks the paid supplies as their purchase does, the item spent in the
+// same save; once they are unlocked it is refused and kept.
+TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)
+{
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  ASSERT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 0);
+  {
+    test_support::HostileTables table("supply_item");
+    goods()->reloadTables();
+    ItemData* supplyItem = addItem(90025, 2);
+    ASSERT_NE(supplyItem, nullptr);
+    int refreshes = 0;
+    auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+    auto* listener = dispatcher->addCustomEventListener("EXPLORER_SUPPLY_LAYER_REFRESH",
+                                                        [&refreshes](cocos2d::EventCustom*) { ++refreshes; });
+    EXPECT_EQ(use(supplyItem), std::make_pair(1, true));
+    dispatcher->removeEventListener(listener);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1);
+    EXPECT_EQ(goods()->getItemCount(90025), 1);
+    ExploreSupplyManager::resetData();
+    ASSERT_TRUE(ExploreSupplyManager::getInstance()->loadSavedRow(1));
+    EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1) << "the unlock was saved";
+    ItemData* stored = ItemData::loadByGoodsId(1, 2, 90025, false);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getHaveNum(), 1) << "the item was spent in the save";
+    EXPECT_EQ(use(supplyItem), std::make_pair(1, false));
+    EXPECT_EQ(goods()->getItemCount(90025), 1) << "refused once unlocked, nothing spent";
+  }
+  goods()->reloadTables();
+  ExploreSupplyManager::resetData();
+}
+
+// Type 28: the costume of the item's goods id is owned, saved with the item spent; an owned costume
+// refuses the item and keeps it.
+TEST_F(Wiring, ACostumeItemAddsItsCostumeSavedWithTheItemSpent)
+{
+  FashionManager::resetData();
+  FashionManager::createTable();
+  ItemData* costume = addItem(90017, 2);
+  ASSERT_NE(costume, nullptr);
+  ASSERT_EQ(costume->getItemType(), 28);
+  const std::string id = std::to_string(costume->getGoodsId());
+  const auto owns = [&id] {
+    for (const std::string& owned : ValueLookup::fields(FashionManager::getInstance()->getOwnedIds(), ';')) {
+      if (owned == id) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(owns());
+  EXPECT_EQ(use(costume), std::make_pair(1, true));
+  EXPECT_TRUE(owns());
+  EXPECT_EQ(goods()->getItemCount(90017), 1);
+  FashionManager::resetData();
+  ASSERT_TRUE(FashionManager::loadSavedRow(1));
+  EXPECT_TRUE(owns()) << "the costume was saved";
+  ItemData* stored = ItemData::loadByGoodsId(1, 2, 90017, false);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->getHaveNum(), 1) << "the item was spent in the save";
+  EXPECT_EQ(use(costume), std::make_pair(1, false));
+  EXPECT_EQ(goods()->getItemCount(90017), 1) << "an owned costume refuses, nothing spent";
+  FashionManager::resetData();
 }
 
 }  // namespace

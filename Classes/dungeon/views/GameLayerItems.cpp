@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kWallBreakItemType = 3;
 constexpr int kPotionItemType = 4;
+constexpr int kRevealItemType = 6;
 
 // The chest search and trap removal effects on the hero's mount icon.
 const char* const kMountIcon = "mount_icon";
@@ -108,6 +109,16 @@ void installDungeonItemEffects()
     scene->useItemSkill(ItemSkillUsageLayer::kBreakWall, std::move(done));
   };
   ItemEffects::installAimed(kWallBreakItemType, wallBreak);
+  // The revealing item opens the fog over the whole floor; the hero's effect plays its sound.
+  ItemEffects::install(kRevealItemType, {[](ItemData*) {
+                                           return EquipmentManager::inDungeon() && GameLogic::getInstance()->getHero()
+                                                      ? std::string()
+                                                      : std::string("only with the dungeon hero");
+                                         },
+                                         [](ItemData*) {
+                                           (void)GameLogic::getInstance()->getSight().revealFloor();
+                                           if (Hero* hero = GameLogic::getInstance()->getHero()) hero->runISeeDeadPeople();
+                                         }});
 }
 
 }  // namespace
