@@ -8,6 +8,7 @@
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -184,6 +185,21 @@ TEST_F(EquipPage, AttributeIconsHaveTheirNamesBetweenThemAndTheirValues)
   // The magic pair on the defence row starts after the defence value.
   EXPECT_GE(page->getChildByName("BagMagicIcon")->getBoundingBox().getMinX(),
             page->getChildByName("BagValue_defence")->getBoundingBox().getMaxX());
+}
+
+TEST_F(EquipPage, TheAttributeRowHangsFromTheTopAndThePanelStandsNinetyPointsIn)
+{
+  open();
+  const Size win = Director::getInstance()->getWinSize();
+  Node* attack = page->getChildByName("BagAttackIcon");
+  Node* defence = page->getChildByName("BagDefenceIcon");
+  ASSERT_TRUE(attack && defence);
+  // No notch on this screen: the row starts 170 points below the top, 30 from the left.
+  EXPECT_FLOAT_EQ(attack->getPositionX(), 30 + attack->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(attack->getPositionY(), win.height - 170);
+  EXPECT_FLOAT_EQ(defence->getPositionX(), attack->getPositionX());
+  EXPECT_FLOAT_EQ(attack->getBoundingBox().getMinY() - defence->getBoundingBox().getMaxY(), 5);
+  EXPECT_FLOAT_EQ(page->getHeroPanel()->getPositionX(), page->getHeroPanel()->getContentSize().width / 2 + 90);
 }
 
 // The three names are written at one size: the longest does not come out smaller than the others.
@@ -393,6 +409,67 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   ASSERT_NE(dash, nullptr);
   EXPECT_NEAR(low->getBoundingBox().getMaxX(), dash->getBoundingBox().getMinX(), 0.01);
   EXPECT_NEAR(high->getBoundingBox().getMinX(), dash->getBoundingBox().getMaxX(), 0.01);
+}
+
+TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
+{
+  // The dungeon screen holds the HUD in its own look.
+  Node* dungeon = Node::create();
+  scene->addChild(dungeon);
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  if (status->getParent()) status->removeFromParentAndCleanup(false);
+  status->setDisplayMode(GameStatusLayer::kDungeonLook);
+  dungeon->addChild(status, 997);
+  open();
+  EXPECT_EQ(status->getParent(), page);
+  EXPECT_EQ(status->getLocalZOrder(), BagEquipLayer::kStatusZ);
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kBagLook);
+  EXPECT_EQ(status->getPosition(), Vec2(32, -12));
+  page->removeFromParent();
+  page = nullptr;
+  driver.step(1);
+  ASSERT_EQ(status->getParent(), dungeon) << "the HUD goes back once the bag is gone";
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kDungeonLook);
+  status->removeFromParentAndCleanup(false);
+}
+
+TEST_F(EquipPage, PetGearAndGoodsThatAreNoEquipmentPreviewTheHerosOwnValues)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* potion = add(kPotion);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && potion && sword);
+  ASSERT_TRUE(collar->isPetEquipment());
+  // Gear strong enough to move every value if it counted.
+  for (GoodsData* goods : {collar, sword}) {
+    goods->atk_min += 40;
+    goods->atk_max += 40;
+    goods->defence += 40;
+    goods->mage += 40;
+  }
+  open();
+  const char* const shown[] = {"atk_min", "atk_max", "defence", "mage"};
+  std::vector<std::string> own;
+  for (const char* name : shown) {
+    ASSERT_NE(page->attributeLabel(name), nullptr) << name;
+    own.push_back(page->attributeLabel(name)->getString());
+  }
+  const auto values = [&] {
+    std::vector<std::string> now;
+    for (const char* name : shown) now.push_back(page->attributeLabel(name)->getString());
+    return now;
+  };
+  page->previewGoodsAttributes(bagView(sword));
+  ASSERT_NE(values(), own) << "the sword's preview moves the values";
+  for (GoodsData* goods : {collar, potion}) {
+    page->previewGoodsAttributes(bagView(goods));
+    EXPECT_EQ(values(), own) << goods->getGoodsId();
+    for (const char* name : shown) EXPECT_EQ(page->attributeLabel(name)->getColor(), Color3B(57, 42, 0)) << name;
+  }
+  page->previewGoodsAttributes(bagView(sword));
+  page->previewGoodsAttributes(nullptr);
+  EXPECT_EQ(values(), own) << "no view: the hero's own values";
 }
 
 TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
