@@ -130,7 +130,7 @@ bool BagEquipLayer::init()
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
   for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist",
-                            "game_ui_package_equip.plist", "general_icon_skill.plist"}) {
+                            "game_ui_package_equip.plist", "general_icon_skill.plist", "ui_angel_icon.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
