@@ -26,7 +26,7 @@ USING_NS_CC;
 namespace {
 
 // The full-bag refusal of a take-off.
-constexpr const char* kBagFullText = "905020";
+constexpr const char* kBagFullText = "700050";
 // The names written beside the attack, defence and magic icons, and the room each takes.
 constexpr const char* kAttackText = "511001";
 constexpr const char* kDefenceText = "511003";

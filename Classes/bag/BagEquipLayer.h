@@ -29,6 +29,10 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr int kRuneBlockGuide = 1000081;
   static constexpr int kStatusZ = 999;
 
+  // What a double tap on an item does, by its item type.
+  enum class TapUse { Nothing, UseAndClose, Potion, AskSkillReset, AskRuneReset, Use };
+  static TapUse tapUseOf(int itemType);
+
   static BagEquipLayer* create();
   // Opens the rune-block puzzle over the running scene; its argument runs when the puzzle closes.
   using RuneBlockOpener = std::function<void(std::function<void()> onClosed)>;

@@ -19,6 +19,7 @@
 #include "items/GoodsDetailBox.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
+#include "ui/SoundController.h"
 
 #include <vector>
 
@@ -153,7 +154,7 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
         EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
       }
     }
-    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.fill >= 21);
+    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("700050")), c.fill >= 21);
     page->removeFromParent();
     for (Node* child : scene->getChildren()) child->removeFromParent();
     driver.step(1);
@@ -472,6 +473,66 @@ TEST_F(EquipPage, PetGearAndGoodsThatAreNoEquipmentPreviewTheHerosOwnValues)
   EXPECT_EQ(values(), own) << "no view: the hero's own values";
 }
 
+TEST_F(EquipPage, ATouchRaisesTheIconAndItsContainerAndARefusedDropClicksAndRestoresItsOrder)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  ASSERT_TRUE(sword && helmet);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(helmet), 0));
+  open();
+  GoodsView* inBag = bagView(sword);
+  GoodsView* worn = panelView(helmet);
+  ASSERT_TRUE(inBag && worn);
+  const int bagOrder = inBag->getLocalZOrder();
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  // From the bag: the icon at 999, the grid above the hero panel.
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  EXPECT_EQ(inBag->getLocalZOrder(), 999);
+  EXPECT_EQ(page->getBagBox()->getLocalZOrder(), 2);
+  EXPECT_EQ(page->getHeroPanel()->getLocalZOrder(), 1);
+  // Dragged onto empty screen: refused, with the drop's click, back at its own order.
+  driver.touchMove(from + Vec2(0, 20));
+  driver.touchMove(Vec2(560, 1080));
+  driver.touchUp(Vec2(560, 1080));
+  driver.step(1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 112), 1);
+  ASSERT_NE(bagView(sword), nullptr);
+  EXPECT_EQ(bagView(sword)->getLocalZOrder(), bagOrder);
+  SoundController::setRequestListener({});
+  // From the hero panel: the panel above the grid.
+  driver.touchDown(worldOf(worn));
+  EXPECT_EQ(worn->getLocalZOrder(), 999);
+  EXPECT_EQ(page->getBagBox()->getLocalZOrder(), 1);
+  EXPECT_EQ(page->getHeroPanel()->getLocalZOrder(), 2);
+  driver.touchUp(worldOf(worn));
+  driver.step(1);
+}
+
+TEST_F(EquipPage, ThePointerArrowBobsTenPointsUpAndDownEveryQuarterSecond)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  open();
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  for (int frame = 0; frame < 30 && !page->getPointArrow(); ++frame) driver.step(1);
+  Node* arrow = page->getPointArrow();
+  ASSERT_NE(arrow, nullptr);
+  arrow->retain();
+  Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
+  const float start = worldOf(slot).y + slot->getContentSize().height / 2 + 10;
+  EXPECT_FLOAT_EQ(arrow->getPositionY(), start);
+  driver.step(16);  // the action's first frame, then 0.25 s up
+  EXPECT_NEAR(arrow->getPositionY(), start + 10, 0.5f);
+  driver.step(15);  // 0.25 s down to 10 under the start
+  EXPECT_NEAR(arrow->getPositionY(), start - 10, 0.5f);
+  driver.touchUp(from);
+  driver.step(1);
+  arrow->release();
+}
+
 TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
 {
   GoodsData* sword = add(kSword);
@@ -556,6 +617,27 @@ TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
   EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
 }
 
+
+TEST(EquipPageTapUse, EachItemTypeIsRoutedAsItsRangeSays)
+{
+  using Use = BagEquipLayer::TapUse;
+  struct Case {
+    int type;
+    Use use;
+  };
+  // Each range with its first and last type and the types just outside it.
+  const Case cases[] = {
+      {0, Use::Nothing},   {1, Use::Nothing},   {2, Use::UseAndClose}, {3, Use::UseAndClose}, {4, Use::Potion},
+      {5, Use::Nothing},   {6, Use::UseAndClose}, {7, Use::Use},     {9, Use::Use},          {10, Use::AskSkillReset},
+      {11, Use::AskRuneReset}, {12, Use::Use},  {18, Use::Use},        {19, Use::Nothing},     {23, Use::Nothing},
+      {24, Use::Use},      {25, Use::Use},      {26, Use::Nothing},    {27, Use::Nothing},     {28, Use::Use},
+      {30, Use::Use},      {31, Use::Nothing},  {100, Use::Nothing},   {101, Use::Use},        {106, Use::Use},
+      {107, Use::Nothing}, {108, Use::Use},     {115, Use::Use},       {116, Use::Nothing},    {300, Use::Nothing},
+      {499, Use::Nothing}, {500, Use::Use},     {501, Use::Nothing},   {600, Use::Use},        {700, Use::Nothing},
+      {800, Use::Use},     {900, Use::Use},     {901, Use::Nothing},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BagEquipLayer::tapUseOf(c.type), c.use) << c.type;
+}
 
 TEST_F(EquipPage, PetGearIsGreyedAndATypeTenItemAsksBeforeItIsUsed)
 {
