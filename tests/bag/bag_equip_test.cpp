@@ -21,6 +21,8 @@
 #include "ui/LockViewLayer.h"
 #include "ui/SoundController.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <vector>
 
 using namespace bagtest;
@@ -345,6 +347,36 @@ TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected) << "the save lost the two marked goods and nothing else";
   EXPECT_EQ(goodsModel()->getItemCount(kPotion), 0);
+}
+
+TEST_F(EquipPage, DestroyModeFreesTheGreyedIconsAndTheDetailBoxTakesNoTapUntilItEnds)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && sword);
+  open();
+  auto* detail = dynamic_cast<GoodsDetailBox*>(page->getChildByName("BagDetailBox"));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(bagView(collar)->isDisable());
+  page->onDestroyClicked();
+  ASSERT_TRUE(page->isDestroyMode());
+  EXPECT_FALSE(detail->isClickEnabled());
+  EXPECT_FALSE(bagView(collar)->isDisable()) << "pet gear can be marked";
+  tap(pointOf(sword));
+  ASSERT_EQ(page->getDestroyMarks().size(), 1u);
+  auto* mark = dynamic_cast<spine::SkeletonAnimation*>(page->getDestroyMarks().at(0));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->getTag(), sword->getHaveId());
+  ASSERT_NE(mark->getCurrent(0), nullptr);
+  ASSERT_NE(mark->getCurrent(0)->animation, nullptr);
+  EXPECT_EQ(mark->getCurrent(0)->animation->name, "mutiselect");
+  EXPECT_TRUE(mark->getCurrent(0)->loop) << "a mark stays until it is taken off";
+  EXPECT_EQ(mark->getLocalZOrder(), 999);
+  tap(pointOf(sword));  // unmarked: the button is back to leaving the mode
+  page->onDestroyClicked();
+  ASSERT_FALSE(page->isDestroyMode());
+  EXPECT_TRUE(detail->isClickEnabled());
+  EXPECT_TRUE(bagView(collar)->isDisable()) << "the usual greyed marks come back";
 }
 
 TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
