@@ -373,6 +373,7 @@ TEST_F(EquipPage, DestroyModeFreesTheGreyedIconsAndTheDetailBoxTakesNoTapUntilIt
   EXPECT_TRUE(mark->getCurrent(0)->loop) << "a mark stays until it is taken off";
   EXPECT_EQ(mark->getLocalZOrder(), 999);
   tap(pointOf(sword));  // unmarked: the button is back to leaving the mode
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
   page->onDestroyClicked();
   ASSERT_FALSE(page->isDestroyMode());
   EXPECT_TRUE(detail->isClickEnabled());
