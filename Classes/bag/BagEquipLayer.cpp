@@ -5,6 +5,7 @@
 #include "bag/HeroPanel.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroDetailedAttributesLayer.h"
@@ -25,7 +26,7 @@ USING_NS_CC;
 namespace {
 
 // The full-bag refusal of a take-off.
-constexpr const char* kBagFullText = "905020";
+constexpr const char* kBagFullText = "700050";
 // The names written beside the attack, defence and magic icons, and the room each takes.
 constexpr const char* kAttackText = "511001";
 constexpr const char* kDefenceText = "511003";
@@ -87,6 +88,39 @@ BagEquipLayer::~BagEquipLayer()
 {
   if (_bagUpdateListener) _eventDispatcher->removeEventListener(_bagUpdateListener);
   if (_shownData) _shownData->release();
+  returnStatusHud();
+}
+
+void BagEquipLayer::takeStatusHud()
+{
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  if (Node* home = status->getParent()) {
+    _statusHome = home;
+    _statusHome->retain();
+    _statusHomeZ = status->getLocalZOrder();
+    _statusHomeMode = status->getDisplayMode();
+    _statusHomePosition = status->getPosition();
+    status->removeFromParentAndCleanup(false);
+  }
+  addChild(status, kStatusZ);
+  status->setDisplayMode(GameStatusLayer::kBagLook);
+  status->setPosition(32, -12);
+}
+
+// The dungeon keeps its HUD once the bag closes.
+void BagEquipLayer::returnStatusHud()
+{
+  GameStatusLayer* status = GameStatusLayer::existingInstance();
+  if (status && status->getParent() == this) {
+    status->removeFromParentAndCleanup(false);
+    if (_statusHome) {
+      _statusHome->addChild(status, _statusHomeZ);
+      status->setDisplayMode(_statusHomeMode);
+      status->setPosition(_statusHomePosition);
+    }
+  }
+  if (_statusHome) _statusHome->release();
+  _statusHome = nullptr;
 }
 
 bool BagEquipLayer::init()
@@ -96,7 +130,7 @@ bool BagEquipLayer::init()
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
   for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist",
-                            "game_ui_package_equip.plist", "general_icon_skill.plist"}) {
+                            "game_ui_package_equip.plist", "general_icon_skill.plist", "ui_angel_icon.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
@@ -120,6 +154,7 @@ void BagEquipLayer::createView()
   const float topInset = size.height - (safe.origin.y + safe.size.height);
   const float scale = valueScale();
 
+  takeStatusHud();
   // The hidden table of secondary and elemental values: written on every refresh, never shown.
   for (const ShownValue& value : kSecondaryValues) {
     Label* label = makeValueText("0", scale);
@@ -204,7 +239,7 @@ void BagEquipLayer::createView()
     _displayHero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
   }
   _heroPanel = HeroPanel::create({}, _displayHero, this);
-  _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 60, banner->getPositionY() - gap / 2 - 11);
+  _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 90, banner->getPositionY() - gap / 2 - 11);
   addChild(_heroPanel, 1);
   placeDropHighlight(_heroPanel->getPosition(), _heroPanel->getScale());
 }
@@ -249,7 +284,10 @@ void BagEquipLayer::showAttributes(HeroData* shown)
 void BagEquipLayer::refreshEquipments()
 {
   HeroManager* heroes = HeroManager::getInstance();
-  if (heroes->getUseData()) showAttributes(heroes->getUseData());
+  if (heroes->getUseData()) {
+    showAttributes(heroes->getUseData());
+    GameStatusLayer::existingInstance()->showRoleStatus(heroes->getUseData(), nullptr);
+  }
   _heroPanel->updateEquipments(EquipmentManager::getInstance()->getGoodsVec(kWornList));
   for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(locked());
   refreshExclusiveSlots();
@@ -273,9 +311,13 @@ void BagEquipLayer::previewGoodsAttributes(GoodsView* view)
     const HeroWornPiece piece = EquipmentHeroSource::pieceOf(equipment);
     heroes->calcAttributes(preview, &piece);
     showAttributes(preview);
+    GameStatusLayer::existingInstance()->showRoleStatus(preview, nullptr);
     return;
   }
-  if (heroes->getUseData()) showAttributes(heroes->getUseData());
+  if (heroes->getUseData()) {
+    showAttributes(heroes->getUseData());
+    GameStatusLayer::existingInstance()->showRoleStatus(heroes->getUseData(), nullptr);
+  }
 }
 
 void BagEquipLayer::onFaceliftChanged()

@@ -27,6 +27,11 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr int kExclusiveList = 1008;
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
   static constexpr int kRuneBlockGuide = 1000081;
+  static constexpr int kStatusZ = 999;
+
+  // What a double tap on an item does, by its item type.
+  enum class TapUse { Nothing, UseAndClose, Potion, AskSkillReset, AskRuneReset, Use };
+  static TapUse tapUseOf(int itemType);
 
   static BagEquipLayer* create();
   // Opens the rune-block puzzle over the running scene; its argument runs when the puzzle closes.
@@ -76,6 +81,9 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   // the rune-block button when it is there.
   void showGuides() override;
   void createView();
+  // Takes the status HUD into the page; the destructor gives it back to the screen it came from.
+  void takeStatusHud();
+  void returnStatusHud();
   // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
   void createRaceView();
   void useTapped(GoodsView* view);
@@ -91,6 +99,11 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
 
   cocos2d::EventListenerCustom* _bagUpdateListener = nullptr;
   HeroData* _shownData = nullptr;
+  // The screen the status HUD was taken from (retained), with its place there.
+  cocos2d::Node* _statusHome = nullptr;
+  int _statusHomeZ = 0;
+  int _statusHomeMode = 0;
+  cocos2d::Vec2 _statusHomePosition;
   HeroPanel* _heroPanel = nullptr;
   BagBox* _bagBox = nullptr;
   GoodsDetailBox* _detailBox = nullptr;

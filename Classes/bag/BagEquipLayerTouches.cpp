@@ -19,10 +19,9 @@ Rect centredRect(const Vec2& centre, const Size& size)
   return Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
 }
 
-// What a double tap on an item does, by its item type.
-enum class TapUse { Nothing, UseAndClose, Potion, AskSkillReset, AskRuneReset, Use };
+}  // namespace
 
-TapUse tapUseOf(int type)
+BagEquipLayer::TapUse BagEquipLayer::tapUseOf(int type)
 {
   if (type == 2 || type == 3 || type == 6) return TapUse::UseAndClose;
   if (type == 4) return TapUse::Potion;
@@ -35,8 +34,6 @@ TapUse tapUseOf(int type)
   }
   return TapUse::Nothing;
 }
-
-}  // namespace
 
 GoodsView* BagEquipLayer::findPanelViewAt(const Vec2& point) const
 {

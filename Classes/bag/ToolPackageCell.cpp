@@ -3,6 +3,7 @@
 #include "bag/ToolPackageGrant.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "state/GameController.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -11,8 +12,9 @@ USING_NS_CC;
 
 namespace {
 
-const Color3B kCountColour(246, 223, 206);
-const Color3B kNameColour(57, 42, 4);
+const Color3B kCountColour(236, 230, 200);
+const Color3B kNameColour(54, 41, 10);
+constexpr float kIconScale = 0.7f;
 constexpr float kScrollSlop = 10.0f;
 
 }  // namespace
@@ -42,10 +44,10 @@ bool ToolPackageCell::init(const std::string& entry, Change change, extension::S
   auto* frame = Sprite::createWithSpriteFrameName("ui_toolpackage_frame.png");
   frame->setPosition(kWidth - 88, kHeight / 2);
   addChild(frame);
-  _plus = Sprite::createWithSpriteFrameName("ui_toolpackage_btn_plus.png");
+  _plus = Sprite::createWithSpriteFrameName("ui_toolpackage_plus.png");
   _plus->setPosition(kWidth - 38, kHeight / 2);
   addChild(_plus);
-  _minus = Sprite::createWithSpriteFrameName("ui_toolpackage_btn_minus.png");
+  _minus = Sprite::createWithSpriteFrameName("ui_toolpackage_less.png");
   _minus->setPosition(kWidth - 142, kHeight / 2);
   addChild(_minus);
   _countLabel = Label::createWithBMFont("font_title.fnt", "0", TextHAlignment::CENTER);
@@ -64,14 +66,18 @@ bool ToolPackageCell::init(const std::string& entry, Change change, extension::S
         goods->setGoldPoint(true);
       }
       if (GoodsView* view = GoodsView::create(goods, scroll)) {
-        view->setScale(0.7f);
+        view->setScale(kIconScale);
         view->setPosition(50, back->getContentSize().height / 2);
         back->addChild(view);
+        view->registerTouchListener();
       }
-      Label* name = Label::createWithBMFont("font_text_content.fnt", goods->getName(), TextHAlignment::CENTER, 190);
+      Label* name = Label::createWithBMFont("font_text_content.fnt", goods->getName(), TextHAlignment::CENTER);
+      name->setName("ToolPackageRowName");
       name->setColor(kNameColour);
-      name->setScale(0.7f);
+      name->setScale(kIconScale);
       name->setPosition(152, back->getContentSize().height / 2);
+      GameController::adapterLabelView(name, Size(134, 42));
+      name->setScale(std::min(name->getScale(), kIconScale));
       back->addChild(name);
     }
   }

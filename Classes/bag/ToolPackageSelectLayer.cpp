@@ -8,13 +8,16 @@
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
+#include "state/GameController.h"
 
 USING_NS_CC;
 
 namespace {
 
-const Color3B kDialogColour(57, 42, 4);
+const Color3B kDialogColour(50, 36, 3);
 constexpr float kRowHalfHeight = 47.5f;
+constexpr float kNameScale = 0.9f;
+const char* const kSheets[] = {"toolpackage.plist", "toolpackage_btn.plist"};
 
 }  // namespace
 
@@ -32,13 +35,14 @@ ToolPackageSelectLayer* ToolPackageSelectLayer::create(GoodsData* packageCopy, C
 ToolPackageSelectLayer::~ToolPackageSelectLayer()
 {
   if (_package) _package->release();
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
 }
 
 bool ToolPackageSelectLayer::init(GoodsData* packageCopy, Callback callback)
 {
   if (!Layer::init() || !packageCopy) return false;
   setName("ToolPackageSelectLayer");
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("toolpackage_btn.plist");
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   _package = packageCopy;
   _package->retain();
   _total = packageCopy->getHaveNum();
@@ -49,7 +53,7 @@ bool ToolPackageSelectLayer::init(GoodsData* packageCopy, Callback callback)
   _background = Sprite::createWithSpriteFrameName("ui_toolpackage_bg.png");
   _background->setPosition(size.width / 2, size.height / 2);
   addChild(_background);
-  frame->closeOnTapOutside(ModalFrameLayer::boundsOf(_background), [this] { removeFromParent(); });
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background), [this] { removeFromParent(); });
   refreshView();
   return true;
 }
@@ -57,16 +61,21 @@ bool ToolPackageSelectLayer::init(GoodsData* packageCopy, Callback callback)
 void ToolPackageSelectLayer::refreshView()
 {
   const Size box = _background->getContentSize();
+  const Vec2 iconAt(box.width / 2 - 90, box.height - 83);
   if (GoodsView* icon = GoodsView::create(_package, nullptr)) {
     // The count line below names the packages opened.
     icon->setCountVisible(false);
-    icon->setPosition(box.width / 2 - 90, box.height - 83);
+    icon->setPosition(iconAt);
     _background->addChild(icon);
+    icon->registerTouchListener();
   }
-  Label* name = Label::createWithBMFont("font_text_content.fnt", _package->getName(), TextHAlignment::CENTER, 200);
+  Label* name = Label::createWithBMFont("font_text_content.fnt", _package->getName(), TextHAlignment::CENTER);
+  name->setName("ToolPackageName");
   name->setColor(kDialogColour);
-  name->setScale(0.9f);
-  name->setPosition(box.width / 2 + 33, box.height - 83);
+  name->setScale(kNameScale);
+  name->setPosition(iconAt.x + 123, iconAt.y);
+  GameController::adapterLabelView(name, Size(145, 42));
+  name->setScale(std::min(name->getScale(), kNameScale));
   _background->addChild(name);
   Label* count = Label::createWithBMFont("font_text_content.fnt",
                                          SafeFormat::fill(LocalString::getLocalString("700164"), {std::to_string(_total)}),
@@ -107,11 +116,8 @@ void ToolPackageSelectLayer::refreshView()
   auto* laterMenu = Menu::create(later, nullptr);
   laterMenu->setPosition(box.width / 2 - 110, 52);
   _background->addChild(laterMenu);
-  auto* pressed = Sprite::createWithSpriteFrameName("ui_toolpackage_btn_determine.png");
-  pressed->setScale(1.1f);
-  _determine = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_toolpackage_btn_determine.png"), pressed,
-                                      Sprite::createWithSpriteFrameName("ui_toolpackage_btn_determine_gray.png"),
-                                      [this](Ref*) { receiveAward(); });
+  _determine = FrameButton::create("ui_toolpackage_btn_determine.png", [this](Ref*) { receiveAward(); });
+  _determine->setDisabledImage(Sprite::createWithSpriteFrameName("ui_toolpackage_btn_determine_gray.png"));
   _determine->setName("ToolPackageDetermine");
   auto* determineMenu = Menu::create(_determine, nullptr);
   determineMenu->setPosition(box.width / 2 + 110, 52);

@@ -279,6 +279,7 @@ void UnknownItemPanelLayer::buildView(GoodsData* goods, bool detailed)
     auto* badge = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
     const float iconBottom = _icon->getPositionY() - _icon->getBoundingBox().size.height / 2;
     badge->setPosition(box.width / 2 + 80, iconBottom + badge->getContentSize().height / 2 + 4);
+    badge->setName("UnknownItemScoreBadge");
     _background->addChild(badge);
     Label* score = Label::createWithBMFont("font_text_content.fnt", std::to_string(goods->getScore()), TextHAlignment::LEFT);
     score->setScale(0.6f);

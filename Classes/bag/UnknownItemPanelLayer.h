@@ -37,6 +37,7 @@ class UnknownItemPanelLayer : public cocos2d::Node, public cocos2d::extension::S
   // --- Read back ---
   // The panel's frame; hosts may add their buttons to it.
   cocos2d::Sprite* getBackground() const { return _background; }
+  cocos2d::Sprite* getIcon() const { return _icon; }
   cocos2d::Sprite* getUpArrow() const { return _upArrow; }
   cocos2d::Sprite* getDownArrow() const { return _downArrow; }
   cocos2d::extension::ScrollView* getScrollView() const { return _scroll; }

@@ -8,6 +8,7 @@
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -18,6 +19,9 @@
 #include "items/GoodsDetailBox.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
+#include "ui/SoundController.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <vector>
 
@@ -152,7 +156,7 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
         EXPECT_EQ(bagView(goods)->getPosition(), bagView(goods)->savedPosition) << "a refused drop goes back";
       }
     }
-    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("905020")), c.fill >= 21);
+    EXPECT_EQ(sceneShowsText(LocalString::getLocalString("700050")), c.fill >= 21);
     page->removeFromParent();
     for (Node* child : scene->getChildren()) child->removeFromParent();
     driver.step(1);
@@ -184,6 +188,21 @@ TEST_F(EquipPage, AttributeIconsHaveTheirNamesBetweenThemAndTheirValues)
   // The magic pair on the defence row starts after the defence value.
   EXPECT_GE(page->getChildByName("BagMagicIcon")->getBoundingBox().getMinX(),
             page->getChildByName("BagValue_defence")->getBoundingBox().getMaxX());
+}
+
+TEST_F(EquipPage, TheAttributeRowHangsFromTheTopAndThePanelStandsNinetyPointsIn)
+{
+  open();
+  const Size win = Director::getInstance()->getWinSize();
+  Node* attack = page->getChildByName("BagAttackIcon");
+  Node* defence = page->getChildByName("BagDefenceIcon");
+  ASSERT_TRUE(attack && defence);
+  // No notch on this screen: the row starts 170 points below the top, 30 from the left.
+  EXPECT_FLOAT_EQ(attack->getPositionX(), 30 + attack->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(attack->getPositionY(), win.height - 170);
+  EXPECT_FLOAT_EQ(defence->getPositionX(), attack->getPositionX());
+  EXPECT_FLOAT_EQ(attack->getBoundingBox().getMinY() - defence->getBoundingBox().getMaxY(), 5);
+  EXPECT_FLOAT_EQ(page->getHeroPanel()->getPositionX(), page->getHeroPanel()->getContentSize().width / 2 + 90);
 }
 
 // The three names are written at one size: the longest does not come out smaller than the others.
@@ -330,6 +349,37 @@ TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
   EXPECT_EQ(goodsModel()->getItemCount(kPotion), 0);
 }
 
+TEST_F(EquipPage, DestroyModeFreesTheGreyedIconsAndTheDetailBoxTakesNoTapUntilItEnds)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && sword);
+  open();
+  auto* detail = dynamic_cast<GoodsDetailBox*>(page->getChildByName("BagDetailBox"));
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(bagView(collar)->isDisable());
+  page->onDestroyClicked();
+  ASSERT_TRUE(page->isDestroyMode());
+  EXPECT_FALSE(detail->isClickEnabled());
+  EXPECT_FALSE(bagView(collar)->isDisable()) << "pet gear can be marked";
+  tap(pointOf(sword));
+  ASSERT_EQ(page->getDestroyMarks().size(), 1u);
+  auto* mark = dynamic_cast<spine::SkeletonAnimation*>(page->getDestroyMarks().at(0));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->getTag(), sword->getHaveId());
+  ASSERT_NE(mark->getCurrent(0), nullptr);
+  ASSERT_NE(mark->getCurrent(0)->animation, nullptr);
+  EXPECT_EQ(mark->getCurrent(0)->animation->name, "mutiselect");
+  EXPECT_TRUE(mark->getCurrent(0)->loop) << "a mark stays until it is taken off";
+  EXPECT_EQ(mark->getLocalZOrder(), 999);
+  tap(pointOf(sword));  // unmarked: the button is back to leaving the mode
+  EXPECT_EQ(page->getDestroyState(), BagEquipLayer::kDestroyEmpty);
+  page->onDestroyClicked();
+  ASSERT_FALSE(page->isDestroyMode());
+  EXPECT_TRUE(detail->isClickEnabled());
+  EXPECT_TRUE(bagView(collar)->isDisable()) << "the usual greyed marks come back";
+}
+
 TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
 {
   std::vector<GoodsData*> swords;
@@ -393,6 +443,127 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   ASSERT_NE(dash, nullptr);
   EXPECT_NEAR(low->getBoundingBox().getMaxX(), dash->getBoundingBox().getMinX(), 0.01);
   EXPECT_NEAR(high->getBoundingBox().getMinX(), dash->getBoundingBox().getMaxX(), 0.01);
+}
+
+TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
+{
+  // The dungeon screen holds the HUD in its own look.
+  Node* dungeon = Node::create();
+  scene->addChild(dungeon);
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  if (status->getParent()) status->removeFromParentAndCleanup(false);
+  status->setDisplayMode(GameStatusLayer::kDungeonLook);
+  dungeon->addChild(status, 997);
+  open();
+  EXPECT_EQ(status->getParent(), page);
+  EXPECT_EQ(status->getLocalZOrder(), BagEquipLayer::kStatusZ);
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kBagLook);
+  EXPECT_EQ(status->getPosition(), Vec2(32, -12));
+  page->removeFromParent();
+  page = nullptr;
+  driver.step(1);
+  ASSERT_EQ(status->getParent(), dungeon) << "the HUD goes back once the bag is gone";
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kDungeonLook);
+  status->removeFromParentAndCleanup(false);
+}
+
+TEST_F(EquipPage, PetGearAndGoodsThatAreNoEquipmentPreviewTheHerosOwnValues)
+{
+  GoodsData* collar = add(120001);
+  GoodsData* potion = add(kPotion);
+  GoodsData* sword = add(kSword);
+  ASSERT_TRUE(collar && potion && sword);
+  ASSERT_TRUE(collar->isPetEquipment());
+  // Gear strong enough to move every value if it counted.
+  for (GoodsData* goods : {collar, sword}) {
+    goods->atk_min += 40;
+    goods->atk_max += 40;
+    goods->defence += 40;
+    goods->mage += 40;
+  }
+  open();
+  const char* const shown[] = {"atk_min", "atk_max", "defence", "mage"};
+  std::vector<std::string> own;
+  for (const char* name : shown) {
+    ASSERT_NE(page->attributeLabel(name), nullptr) << name;
+    own.push_back(page->attributeLabel(name)->getString());
+  }
+  const auto values = [&] {
+    std::vector<std::string> now;
+    for (const char* name : shown) now.push_back(page->attributeLabel(name)->getString());
+    return now;
+  };
+  page->previewGoodsAttributes(bagView(sword));
+  ASSERT_NE(values(), own) << "the sword's preview moves the values";
+  for (GoodsData* goods : {collar, potion}) {
+    page->previewGoodsAttributes(bagView(goods));
+    EXPECT_EQ(values(), own) << goods->getGoodsId();
+    for (const char* name : shown) EXPECT_EQ(page->attributeLabel(name)->getColor(), Color3B(57, 42, 0)) << name;
+  }
+  page->previewGoodsAttributes(bagView(sword));
+  page->previewGoodsAttributes(nullptr);
+  EXPECT_EQ(values(), own) << "no view: the hero's own values";
+}
+
+TEST_F(EquipPage, ATouchRaisesTheIconAndItsContainerAndARefusedDropClicksAndRestoresItsOrder)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  ASSERT_TRUE(sword && helmet);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(helmet), 0));
+  open();
+  GoodsView* inBag = bagView(sword);
+  GoodsView* worn = panelView(helmet);
+  ASSERT_TRUE(inBag && worn);
+  const int bagOrder = inBag->getLocalZOrder();
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  // From the bag: the icon at 999, the grid above the hero panel.
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  EXPECT_EQ(inBag->getLocalZOrder(), 999);
+  EXPECT_EQ(page->getBagBox()->getLocalZOrder(), 2);
+  EXPECT_EQ(page->getHeroPanel()->getLocalZOrder(), 1);
+  // Dragged onto empty screen: refused, with the drop's click, back at its own order.
+  driver.touchMove(from + Vec2(0, 20));
+  driver.touchMove(Vec2(560, 1080));
+  driver.touchUp(Vec2(560, 1080));
+  driver.step(1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 112), 1);
+  ASSERT_NE(bagView(sword), nullptr);
+  EXPECT_EQ(bagView(sword)->getLocalZOrder(), bagOrder);
+  SoundController::setRequestListener({});
+  // From the hero panel: the panel above the grid.
+  driver.touchDown(worldOf(worn));
+  EXPECT_EQ(worn->getLocalZOrder(), 999);
+  EXPECT_EQ(page->getBagBox()->getLocalZOrder(), 1);
+  EXPECT_EQ(page->getHeroPanel()->getLocalZOrder(), 2);
+  driver.touchUp(worldOf(worn));
+  driver.step(1);
+}
+
+TEST_F(EquipPage, ThePointerArrowBobsTenPointsUpAndDownEveryQuarterSecond)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  open();
+  const Vec2 from = pointOf(sword);
+  driver.touchDown(from);
+  for (int frame = 0; frame < 30 && !page->getPointArrow(); ++frame) driver.step(1);
+  Node* arrow = page->getPointArrow();
+  ASSERT_NE(arrow, nullptr);
+  arrow->retain();
+  Node* slot = page->getHeroPanel()->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()));
+  const float start = worldOf(slot).y + slot->getContentSize().height / 2 + 10;
+  EXPECT_FLOAT_EQ(arrow->getPositionY(), start);
+  driver.step(16);  // the action's first frame, then 0.25 s up
+  EXPECT_NEAR(arrow->getPositionY(), start + 10, 0.5f);
+  driver.step(15);  // 0.25 s down to 10 under the start
+  EXPECT_NEAR(arrow->getPositionY(), start - 10, 0.5f);
+  driver.touchUp(from);
+  driver.step(1);
+  arrow->release();
 }
 
 TEST_F(EquipPage, AStillHoldLiftsAfterAFifthOfASecondAndATouchWithinTenPointsIsATap)
@@ -479,6 +650,27 @@ TEST_F(EquipPage, TheDoubleTapWindowClosesHalfASecondAfterTheFirstTap)
   EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
 }
 
+
+TEST(EquipPageTapUse, EachItemTypeIsRoutedAsItsRangeSays)
+{
+  using Use = BagEquipLayer::TapUse;
+  struct Case {
+    int type;
+    Use use;
+  };
+  // Each range with its first and last type and the types just outside it.
+  const Case cases[] = {
+      {0, Use::Nothing},   {1, Use::Nothing},   {2, Use::UseAndClose}, {3, Use::UseAndClose}, {4, Use::Potion},
+      {5, Use::Nothing},   {6, Use::UseAndClose}, {7, Use::Use},     {9, Use::Use},          {10, Use::AskSkillReset},
+      {11, Use::AskRuneReset}, {12, Use::Use},  {18, Use::Use},        {19, Use::Nothing},     {23, Use::Nothing},
+      {24, Use::Use},      {25, Use::Use},      {26, Use::Nothing},    {27, Use::Nothing},     {28, Use::Use},
+      {30, Use::Use},      {31, Use::Nothing},  {100, Use::Nothing},   {101, Use::Use},        {106, Use::Use},
+      {107, Use::Nothing}, {108, Use::Use},     {115, Use::Use},       {116, Use::Nothing},    {300, Use::Nothing},
+      {499, Use::Nothing}, {500, Use::Use},     {501, Use::Nothing},   {600, Use::Use},        {700, Use::Nothing},
+      {800, Use::Use},     {900, Use::Use},     {901, Use::Nothing},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BagEquipLayer::tapUseOf(c.type), c.use) << c.type;
+}
 
 TEST_F(EquipPage, PetGearIsGreyedAndATypeTenItemAsksBeforeItIsUsed)
 {

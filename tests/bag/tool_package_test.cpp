@@ -9,12 +9,25 @@
 #include "items/ItemData.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 using namespace bagtest;
 USING_NS_CC;
 
 namespace {
+
+// A choice package of the test's own reward list, N packages opened.
+struct ListedPackage : GoodsData {
+  static GoodsData* make(const std::string& rewards, int opened)
+  {
+    GoodsData* package = EquipmentManager::getInstance()->createGoodsData(1, kChoicePackage, true, false);
+    if (!package) return nullptr;
+    (package->*(&ListedPackage::setItemFields))(toolpackage::kChoicePackage, 0, rewards);
+    package->setHaveNumRaw(opened);
+    return package;
+  }
+};
 
 class ToolPackages : public BagTest {
  protected:
@@ -152,6 +165,69 @@ TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)
   ASSERT_EQ(choice->getRows().size(), 3);
   EXPECT_FLOAT_EQ(choice->getRows().at(1)->getPositionY(), row->getPositionY() - 103);
   EXPECT_FLOAT_EQ(choice->getRows().at(2)->getPositionY(), row->getPositionY() - 206);
+}
+
+TEST_F(ToolPackages, AListOfFourRowsStartsAtItsTopAndARowBelowTheWindowDoesNotCount)
+{
+  GoodsData* copy = ListedPackage::make("90001,5;90002,3;90003,1;90001,2", 2);
+  ASSERT_NE(copy, nullptr);
+  auto* choice = ToolPackageSelectLayer::create(copy, nullptr);
+  ASSERT_NE(choice, nullptr);
+  scene->addChild(choice);
+  driver.step(1);
+  ASSERT_EQ(choice->getRows().size(), 4u);
+  // 4 + 4 x 103 points, scrolled so that the first row hangs 8 points below the window's top.
+  const float height = 4 + 4 * 103.0f;
+  EXPECT_FLOAT_EQ(choice->getList()->getContentSize().height, height);
+  EXPECT_FLOAT_EQ(choice->getList()->getPositionY(), ToolPackageSelectLayer::kViewHeight - height);
+  ToolPackageCell* first = choice->getRows().at(0);
+  EXPECT_FLOAT_EQ(choice->getList()->getPositionY() + first->getPositionY() + ToolPackageCell::kHeight / 2,
+                  ToolPackageSelectLayer::kViewHeight - 8);
+
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  const auto tap = [&](Node* button) {
+    const Vec2 at = worldOf(button);
+    driver.touchDown(at);
+    driver.touchUp(at);
+  };
+  // The fourth row's centre lies 51.5 points above the list's bottom, 88 points scrolled below the window.
+  ToolPackageCell* last = choice->getRows().at(3);
+  tap(last->getPlus());
+  EXPECT_EQ(last->getCount(), 0);
+  EXPECT_TRUE(sounds.empty());
+  tap(first->getMinus());  // a minus at 0 keeps the row at 0, with its click
+  EXPECT_EQ(first->getCount(), 0);
+  tap(first->getPlus());
+  tap(first->getPlus());
+  tap(choice->getRows().at(1)->getPlus());  // refused: both picks are made, but it clicks
+  EXPECT_EQ(choice->getSelectedTotal(), 2);
+  EXPECT_EQ(choice->getRows().at(1)->getCount(), 0);
+  EXPECT_EQ(sounds, std::vector<int>(4, ToolPackageCell::kClickSound));
+  SoundController::setRequestListener({});
+}
+
+TEST_F(ToolPackages, TheChoiceDialogClosesOnATapOutsideItsPanelButNotOnADrag)
+{
+  GoodsData* copy = goodsModel()->createGoodsData(1, kChoicePackage, true, false);
+  ASSERT_NE(copy, nullptr);
+  copy->setHaveNumRaw(1);
+  std::vector<int> reports;
+  auto* choice = ToolPackageSelectLayer::create(copy, [&reports](int opened) { reports.push_back(opened); });
+  ASSERT_NE(choice, nullptr);
+  scene->addChild(choice);
+  driver.step(1);
+  const Vec2 outside(5, 5);
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(10, 0));
+  driver.touchUp(outside + Vec2(10, 0));
+  ASSERT_NE(driver.findNode("ToolPackageSelectLayer"), nullptr) << "a drag of 10 points is no tap";
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(9.5f, 0));
+  driver.touchUp(outside + Vec2(9.5f, 0));
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ToolPackages, APlusCountsUnderTenPointsOfDragAndAnythingLongerIsAScroll)

@@ -111,6 +111,46 @@ TEST_F(UnknownItem, APreviewedWeaponShowsTheFixedAttackOfItsTableEntry)
   EXPECT_EQ(base[4]->getString(), GoodsDetailBox::getRateGradeText(sword->speed));
 }
 
+TEST_F(UnknownItem, APreviewedWeaponOfTheCategoriesFromTwentyOneTakesTheLevelTablesRange)
+{
+  // 210001 is a hero weapon of category 21: its table entry's fixed attack is not used.
+  GoodsData* sword = goodsModel()->createGoodsData(1, 210001, true, false);
+  ASSERT_NE(sword, nullptr);
+  ASSERT_EQ(sword->getPart(), 1);
+  sword->level = 1;
+  const ValueMap& zone = goodsModel()->getEquipmentZoneDict().at("1").asValueMap();
+  UnknownItemPanelLayer* panel = show(sword, false);
+  const std::vector<Label*> base = panel->baseValueLabels();
+  ASSERT_GE(base.size(), 5u);
+  EXPECT_EQ(base[1]->getString(), zone.at("base_atk_min").asValueMap().at("min").asString());
+  EXPECT_EQ(base[3]->getString(), zone.at("base_atk_max").asValueMap().at("max").asString());
+  // The first name starts 4 points right of the icon, its centre half its height above the icon's.
+  Sprite* icon = panel->getIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FLOAT_EQ(base[0]->getBoundingBox().getMinX(), icon->getPositionX() + icon->getBoundingBox().size.width / 2 + 4);
+  EXPECT_FLOAT_EQ(base[0]->getPositionY(), icon->getPositionY() + base[0]->getBoundingBox().size.height / 2);
+  // The grade word starts the second row under the name.
+  EXPECT_FLOAT_EQ(base[4]->getBoundingBox().getMinX(), base[0]->getBoundingBox().getMinX());
+  EXPECT_FLOAT_EQ(base[4]->getBoundingBox().getMaxY(), base[0]->getBoundingBox().getMinY());
+}
+
+TEST_F(UnknownItem, TheScoreBadgeStandsEightyPointsRightOfTheCentreFourAboveTheIconsBottom)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  UnknownItemPanelLayer* panel = show(sword, true);
+  Node* badge = panel->getBackground()->getChildByName("UnknownItemScoreBadge");
+  Node* score = panel->getBackground()->getChildByName("UnknownItemScore");
+  Sprite* icon = panel->getIcon();
+  ASSERT_TRUE(badge && score && icon);
+  const float iconBottom = icon->getPositionY() - icon->getBoundingBox().size.height / 2;
+  EXPECT_FLOAT_EQ(badge->getPositionX(), panel->getBackground()->getContentSize().width / 2 + 80);
+  EXPECT_FLOAT_EQ(badge->getBoundingBox().getMinY(), iconBottom + 4);
+  EXPECT_FLOAT_EQ(score->getBoundingBox().getMinX(), badge->getBoundingBox().getMaxX());
+  EXPECT_FLOAT_EQ(score->getPositionY(), badge->getPositionY());
+  EXPECT_EQ(dynamic_cast<Label*>(score)->getString(), std::to_string(sword->getScore()));
+}
+
 TEST_F(UnknownItem, LinesHangOneUnderAnotherFromTheTopAndTheContentIsTheirSpanPlusTwenty)
 {
   ASSERT_EQ(GameSettings::language(), 0) << "English: line height 32, text raise 13";
