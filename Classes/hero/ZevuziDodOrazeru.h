@@ -92,8 +92,6 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   bool isUnlockConditionMet(const RaceData& race) const;
   int getHomeResourceCount(int resourceId) const { return services().getHomeResourceCount(resourceId); }
   void unlockRace(int id);
-  // The row of a race as unlocking makes it: level 1, no experience, in the tavern.
-  RaceData unlockedRecord(int id);
   void setRaceInUse(int id);
   // The own race performs while the song venue holds its song (code "100").
   static bool defaultRacePerforms();
@@ -115,6 +113,8 @@ class ZevuziDodOrazeru : public cocos2d::Node {
   ZevuziDodOrazeru();
   RaceData* keep(std::unique_ptr<RaceData> record);
   static SqlBatch getSaveSql(const RaceData& race);
+  // The row of a race as unlocking makes it: level 1, no experience, in the tavern.
+  RaceData unlockedRecord(int id);
   // After the unlocked race was saved: the races read again, the tavern figures, the popup.
   void finishUnlock(const RaceData& fresh);
   [[nodiscard]] bool saveRaces(const std::vector<const RaceData*>& list) const;
