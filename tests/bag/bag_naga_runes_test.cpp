@@ -3,6 +3,7 @@
 #include "SkillPageSupport.h"
 
 #include "../support/KillChild.h"
+#include "../support/RuneRaiseKill.h"
 
 #include "bag/BagNagaRuneSkillCell.h"
 #include "bag/BagNagaRunesLayer.h"
@@ -507,37 +508,16 @@ TEST_F(NagaRunes, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
   open();
   tapEntry(1);
   ASSERT_TRUE(entry(1)->isSelected());
-  // Child: raises the rune to the top through the page, then takes level and score back in one
-  // commit, forever.
-  auto raiseForever = [this](int readyPipe) {
-    RunesData* raised = rune(kRuneA);
-    for (int round = 0;; ++round) {
-      while (raised->getLevel() < 6) page->clickUpgrade();
-      if (round == 0) {
-        const char ready = 'r';
-        if (write(readyPipe, &ready, 1) != 1) _exit(3);
-      }
-      // The take-back writes the score itself, so a read the child's game state missed cannot
-      // leave its level reset without its score.
-      SaveAction back;
-      raised->setLevel(1);
-      if (!skills()->saveRuneRows(1, false)) _exit(2);
-      if (!DataController::excSqlVec({{"update table_GameController set COL_NAME_RUNES_SCORE = ? where _id = 1",
-                                       {static_cast<long long>(kStartScore)}}})) {
-        _exit(5);
-      }
-      if (!back.commit()) _exit(4);
-    }
-  };
-  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
-    SCOPED_TRACE(delayMs);
-    DBUtil::closeAll();
-    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
-    EXPECT_EQ(query("pragma integrity_check"), "ok");
-    const int level = savedRuneLevel(kRuneA);
-    ASSERT_GE(level, 1);
-    EXPECT_EQ(kStartScore - score(), paidUpTo(level)) << "level " << level;
-  }
+  RuneRaiseKill test;
+  test.rune = rune(kRuneA);
+  test.topLevel = 6;
+  test.startScore = kStartScore;
+  test.raiseOnce = [this] { page->clickUpgrade(); };
+  test.savedLevel = [] { return savedRuneLevel(kRuneA); };
+  test.score = score;
+  test.paidUpTo = paidUpTo;
+  test.query = query;
+  expectKilledRaisesPayForTheirLevels(test);
 }
 
 TEST_F(NagaRunes, ASkillThatIsOwnedButNotActiveOffersNoButton)

@@ -12,6 +12,7 @@
 #include "ui/TipsLayer.h"
 
 #include "../support/KillChild.h"
+#include "../support/RuneRaiseKill.h"
 #include "PagesTestSupport.h"
 
 using namespace bagtest;
@@ -359,37 +360,16 @@ TEST_F(RuneStones, AKilledRaiseLeavesTheScorePaidForExactlyTheLevelsSaved)
   page->pressUse();
   ASSERT_EQ(savedLevel(kRaisedRune), 1);
   setScore(kRaiseStartScore);
-  // Child: raises the rune to the top through the page, then takes level and score back in one
-  // commit, forever.
-  auto raiseForever = [page](int readyPipe) {
-    RunesData* raised = rune(kRaisedRune);
-    for (int round = 0;; ++round) {
-      while (raised->getLevel() < 11) page->pressUpgrade();
-      if (round == 0) {
-        const char ready = 'r';
-        if (write(readyPipe, &ready, 1) != 1) _exit(3);
-      }
-      // The take-back writes the score itself, so a read the child's game state missed cannot
-      // leave its level reset without its score.
-      SaveAction back;
-      raised->setLevel(1);
-      if (!skills()->saveRuneRows(1, false)) _exit(2);
-      if (!DataController::excSqlVec({{"update table_GameController set COL_NAME_RUNES_SCORE = ? where _id = 1",
-                                       {static_cast<long long>(kRaiseStartScore)}}})) {
-        _exit(5);
-      }
-      if (!back.commit()) _exit(4);
-    }
-  };
-  for (int delayMs = 1; delayMs <= 40; ++delayMs) {  // many moments, so some land between writes
-    SCOPED_TRACE(delayMs);
-    DBUtil::closeAll();
-    ASSERT_TRUE(killWriterAfter(delayMs, raiseForever));
-    EXPECT_EQ(query("pragma integrity_check"), "ok");
-    const int level = savedLevel(kRaisedRune);
-    ASSERT_GE(level, 1);
-    EXPECT_EQ(kRaiseStartScore - game()->getRunesScore(1), paidUpTo(kRaisedRune, level)) << "level " << level;
-  }
+  RuneRaiseKill test;
+  test.rune = rune(kRaisedRune);
+  test.topLevel = 11;
+  test.startScore = kRaiseStartScore;
+  test.raiseOnce = [page] { page->pressUpgrade(); };
+  test.savedLevel = [] { return savedLevel(kRaisedRune); };
+  test.score = [] { return game()->getRunesScore(1); };
+  test.paidUpTo = [](int level) { return paidUpTo(kRaisedRune, level); };
+  test.query = query;
+  expectKilledRaisesPayForTheirLevels(test);
 }
 
 TEST_F(RuneStones, AKilledSwitchLeavesExactlyOneRuneInUse)
