@@ -112,40 +112,6 @@ Colour shaded(Colour c, float factor)
   return Colour{scale(c.r), scale(c.g), scale(c.b), c.a};
 }
 
-uint8_t towards(uint8_t from, uint8_t to, float amount)
-{
-  return uint8_t(std::lround(from + (to - from) * std::clamp(amount, 0.0f, 1.0f)));
-}
-
-Colour towards(Colour from, Colour to, float amount)
-{
-  return Colour{towards(from.r, to.r, amount), towards(from.g, to.g, amount), towards(from.b, to.b, amount), from.a};
-}
-
-// A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
-// bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
-void paintSky(Canvas& canvas, Colour colour)
-{
-  // A night sky pales and clouds over less than a day sky.
-  const float light = (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b) / 255.0f;
-  const Colour top = shaded(towards(colour, Colour{40, 50, 110, colour.a}, 0.35f), 0.75f);
-  const Colour horizon = towards(colour, Colour{255, 246, 226, colour.a}, 0.15f + 0.35f * light);
-  const Colour cloud{255, 255, 255, colour.a};
-  const float w = std::max(1, canvas.width() - 1), h = std::max(1, canvas.height() - 1);
-  for (int y = 0; y < canvas.height(); ++y) {
-    const float v = y / h;
-    const Colour base = towards(top, horizon, std::pow(v, 1.4f));
-    for (int x = 0; x < canvas.width(); ++x) {
-      const float u = x / w;
-      const float puff = 0.5f + 0.3f * std::sin(u * 9.0f + v * 4.0f) + 0.2f * std::sin(u * 19.0f - v * 7.0f + 1.3f);
-      const float band = std::exp(-std::pow((v - 0.16f) / 0.05f, 2.0f)) +
-                         0.8f * std::exp(-std::pow((v - 0.38f) / 0.06f, 2.0f));
-      const float amount = std::clamp((puff - 0.5f) * 2.5f, 0.0f, 1.0f) * std::min(band, 1.0f) * (0.15f + 0.45f * light);
-      canvas.fillRect(x, y, 1, 1, towards(base, cloud, amount));
-    }
-  }
-}
-
 }  // namespace
 
 FramePainter::FramePainter(const std::string& captionFont) : _captionFont(captionFont) {}
@@ -158,6 +124,29 @@ bool FramePainter::isKnownShape(const std::string& shape)
     }
   }
   return false;
+}
+
+bool FramePainter::readPaint(const std::string& paint, const std::string& side, const std::string& corners,
+                             const std::string& why, FrameLook& look, std::string& error)
+{
+  look.paint = paint;
+  look.side = side.empty() ? "edges" : side;
+  look.corners = corners.empty() ? "1111" : corners;
+  if (paint.empty()) {
+    return side.empty() && corners.empty() && why.empty() ? true : (error = "side=, corners= and why= go with a paint=", false);
+  }
+  ArtLook art{look.width, look.height, look.colour, look.paint, look.side, look.corners};
+  if (!ArtPainter::validSettings(art)) {
+    error = "unknown paint '" + paint + "' or a malformed side=/corners=";
+    return false;
+  }
+  // A picture meant to show nothing says why, so a forgotten picture cannot pass as one.
+  if (paint == "clear" && why.find_first_not_of(' ') == std::string::npos) {
+    error = "paint=clear needs why=\"what the clear picture is for\"";
+    return false;
+  }
+  look.caption.clear();
+  return true;
 }
 
 bool FramePainter::parseMargin(const std::string& text, FrameLook& look)
@@ -183,8 +172,10 @@ Canvas FramePainter::paint(const FrameLook& look) const
   const int innerHeight = look.height - look.margin[1] - look.margin[3];
   const float cx = look.margin[0] + innerWidth / 2.0f, cy = look.margin[1] + innerHeight / 2.0f;
   const float hw = std::max(1.0f, innerWidth / 2.0f), hh = std::max(1.0f, innerHeight / 2.0f);
-  if (look.shape == "sky") {
-    paintSky(canvas, look.colour);
+  if (!look.paint.empty() || look.shape == "sky") {
+    const ArtLook art{innerWidth, innerHeight, look.colour, look.paint.empty() ? look.shape : look.paint, look.side, look.corners};
+    canvas.draw(ArtPainter::paint(art), look.margin[0], look.margin[1]);
+    if (!look.paint.empty()) return canvas;
   } else if (look.shape == "box") {
     // A darker rim two pixels wide (as shown) marks where the frame ends.
     const float rim = 2.0f * look.detail;

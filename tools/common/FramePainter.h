@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArtPainter.h"
 #include "Canvas.h"
 #include "TextRenderer.h"
 
@@ -18,6 +19,10 @@ struct FrameLook {
   int margin[4] = {0, 0, 0, 0};
   // A picture drawn smaller than it is shown: a box's rim and corners shrink by this factor too.
   float detail = 1.0f;
+  // Drawn art in place of the shape when set (see ArtPainter): its kind and settings.
+  std::string paint;
+  std::string side = "edges";
+  std::string corners = "1111";
 };
 
 // Draws placeholder pictures; captions use the given face.
@@ -28,6 +33,10 @@ class FramePainter {
   static bool isKnownShape(const std::string& shape);
   // "N" or "left,top,right,bottom"; false when malformed or wider than the picture.
   static bool parseMargin(const std::string& text, FrameLook& look);
+  // Takes a picture's paint=, side=, corners= and why= options into the look; false with the
+  // fault in error on an unknown kind, a malformed setting or a clear picture without its why=.
+  static bool readPaint(const std::string& paint, const std::string& side, const std::string& corners,
+                        const std::string& why, FrameLook& look, std::string& error);
   Canvas paint(const FrameLook& look) const;
   // Writes the look's caption centred over the canvas, a few points clear of its sides: a word a
   // little too wide is narrowed, a longer one also made smaller.

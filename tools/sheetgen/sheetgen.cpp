@@ -9,6 +9,9 @@
 //                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
+//   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
+// paint= draws art of that kind in the colour (a glow, a bevelled frame, a bar's fill, fog; see
+// ArtPainter) in place of the shape, without a caption; paint=clear draws nothing and says why=.
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
 // --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
 // tile shows along its open sides. Without --tiles the placeholder is drawn.
@@ -150,6 +153,14 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   }
   if (!FramePainter::isKnownShape(look.shape)) {
     return manifest.fail(line, "unknown shape '" + look.shape + "'");
+  }
+  std::string paintFault;
+  if (!FramePainter::readPaint(line.option("paint"), line.option("side"), line.option("corners"), line.option("why"), look,
+                               paintFault)) {
+    return manifest.fail(line, paintFault);
+  }
+  if (!look.paint.empty() && !textId.empty()) {
+    return manifest.fail(line, "a painted frame has no text");
   }
   if (!names.insert(head).second) {
     return manifest.fail(line, "frame '" + head + "' listed twice");

@@ -99,6 +99,14 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
     if (!parseColour(line.word(5), attachment.look.colour) || !FramePainter::isKnownShape(attachment.look.shape)) {
       return _manifest.fail(line, "a region needs a colour and a known shape");
     }
+    std::string paintFault;
+    if (!FramePainter::readPaint(line.option("paint"), line.option("side"), line.option("corners"), line.option("why"),
+                                 attachment.look, paintFault)) {
+      return _manifest.fail(line, paintFault);
+    }
+    if (!attachment.look.paint.empty() && !attachment.textId.empty()) {
+      return _manifest.fail(line, "a painted region has no text");
+    }
     const std::string scale = line.option("scale", "1");
     attachment.scale = std::atoi(scale.c_str());
     if (scale.find_first_not_of("0123456789") != std::string::npos || attachment.scale < 1 ||

@@ -59,7 +59,7 @@ struct SkeletonClip {
 //   naming this page into one picture <name>.png, so they draw in one batch; not with shared or text=)
 //   bone <name> [parent=<bone>] [x=] [y=] [rotation=]        (the first bone is the root)
 //   slot <name> bone=<bone> [attachment=<name>]
-//   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>]
+//   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>] [paint=<kind> side= corners= why=]
 //                              [tile=<sheet.png:col,row|sheet.png@x,y,w,h>, layers joined by +,
 //                               or [CxR]cell;cell;... a grid of them]   (a caption is written over the tiles)
 //   box <skin> <slot> <name> <WxH>                           (bounding box)

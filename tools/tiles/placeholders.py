@@ -7,13 +7,17 @@ names them, so the art a player meets on a floor, in a fight or in the bag can b
 
 Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero,
 map object and floor NPC skeletons and the icon sheets. --all lists every placeholder of every manifest.
+A picture drawn from a tile (tile=) or painted as art (paint=<kind> of the painter's kinds) is no
+placeholder; paint=clear, a picture meant to show nothing, is one only when it says why= it is clear.
 --check compares every placeholder with the allowed ones of placeholders_allowed.txt beside the
 manifests ("<manifest> <picture> <reason>" a line): it names each placeholder that is not allowed, each
-allowed one that is no longer a placeholder and each without a reason, and ends with status 1 when
-there is any. --manifests reads another folder of manifests (and its allowed list).
+allowed one that is no longer a placeholder and each without a reason, says when there are more than
+MOST_ALLOWED, and ends with status 1 when there is any. --manifests reads another folder of manifests
+(and its allowed list).
 """
 import os
 import re
+import shlex
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -26,11 +30,34 @@ DUNGEON_SHEETS = ('general_icon_equipment', 'general_icon_item', 'general_icon_m
 
 
 ALLOWED = 'placeholders_allowed.txt'
+MOST_ALLOWED = 150
+PAINTER = os.path.join(ROOT, 'tools', 'common', 'ArtPainter.cpp')
+
+
+def painted_kinds():
+    """The kinds the art painter draws, read from its own list so the two cannot drift apart."""
+    with open(PAINTER, encoding='utf-8') as source:
+        found = re.search(r'kKinds\[\]\s*=\s*\{([^}]*)\}', source.read())
+    if not found:
+        raise SystemExit('%s: no kKinds list' % PAINTER)
+    return set(re.findall(r'"([a-z]+)"', found.group(1)))
+
+
+def drawn(words, kinds):
+    """True when the line's picture is a tile or painted art rather than a placeholder."""
+    options = dict(w.split('=', 1) for w in words[1:] if '=' in w and not w.startswith('='))
+    if options.get('tile'):
+        return True
+    paint = options.get('paint', '')
+    if paint == 'clear':
+        return bool(options.get('why', '').strip())
+    return paint in kinds
 
 
 def placeholders(select, manifests=MANIFESTS):
     """(manifest, picture) pairs without a tile; a skeleton picture is "skeleton:skin/slot/name"."""
     out = []
+    kinds = painted_kinds()
     for kind in ('sheets', 'skeletons'):
         folder = os.path.join(manifests, kind)
         for name in sorted(os.listdir(folder)):
@@ -39,8 +66,10 @@ def placeholders(select, manifests=MANIFESTS):
                 continue
             with open(os.path.join(folder, name), encoding='utf-8') as manifest:
                 for line in manifest:
-                    words = line.split()
-                    if not words or words[0].startswith('#') or 'tile=' in line:
+                    if not line.split() or line.split()[0].startswith('#'):
+                        continue
+                    words = shlex.split(line, posix=True)
+                    if drawn(words, kinds):
                         continue
                     if ext == '.sheet' and words[0].endswith('.png'):
                         out.append((stem, words[0]))
@@ -86,6 +115,8 @@ def check(manifests):
     present = set(found)
     faults += ['no longer a placeholder, drop it: %s %s' % pair for pair in allowed if pair not in present]
     faults += ['no reason: %s %s' % pair for pair, reason in allowed.items() if pair in present and not reason]
+    if len(found) > MOST_ALLOWED:
+        faults.append('%d placeholders, more than %d' % (len(found), MOST_ALLOWED))
     for fault in faults:
         print(fault)
     print('%d placeholders, %d allowed, %d faults' % (len(found), len(allowed), len(faults)), file=sys.stderr)

@@ -1,0 +1,239 @@
+// Painted pictures: each kind draws what it is for, from its colour, the same bytes on every run;
+// the manifests' fog pieces darken exactly the corners the fog leaves closed.
+#include "ArtPainter.h"
+#include "FramePainter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using tools::ArtLook;
+using tools::ArtPainter;
+using tools::Canvas;
+using tools::Colour;
+
+namespace {
+
+Canvas paintArt(const std::string& kind, int w, int h, Colour colour, const std::string& side = "edges",
+           const std::string& corners = "1111")
+{
+  return ArtPainter::paint(ArtLook{w, h, colour, kind, side, corners});
+}
+
+float brightness(Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+std::string fileText(const fs::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// No kind is one flat fill: across the pixels it shows, colour or coverage varies.
+TEST(ArtPainter, NoKindIsAFlatFill)
+{
+  for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade",
+                           "mask", "splat", "corners", "sky"}) {
+    SCOPED_TRACE(kind);
+    const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
+    std::set<uint32_t> seen;
+    for (int y = 0; y < c.height(); ++y) {
+      for (int x = 0; x < c.width(); ++x) {
+        const Colour p = c.pixel(x, y);
+        if (p.a > 0) seen.insert(uint32_t(p.r) << 24 | uint32_t(p.g) << 16 | uint32_t(p.b) << 8 | p.a);
+      }
+    }
+    EXPECT_GT(seen.size(), 8u);
+  }
+  const Canvas clear = paintArt("clear", 20, 20, Colour{255, 255, 255, 255});
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(clear.pixel(x, y).a, 0) << x << "," << y;
+  }
+}
+
+TEST(ArtPainter, LightsFallOffFromTheirMiddle)
+{
+  for (const char* kind : {"glow", "rays", "glint"}) {
+    SCOPED_TRACE(kind);
+    const Canvas c = paintArt(kind, 64, 64, Colour{255, 213, 79, 255});
+    EXPECT_GT(c.pixel(32, 32).a, c.pixel(32, 48).a);
+    EXPECT_GT(c.pixel(32, 48).a, c.pixel(32, 62).a);
+    EXPECT_EQ(c.pixel(0, 0).a, 0) << "the corner is outside the light";
+  }
+  // A halo is brightest on its ring, fainter in the middle and clear outside.
+  const Canvas halo = paintArt("halo", 100, 100, Colour{128, 222, 234, 255});
+  EXPECT_GT(halo.pixel(50, 50 + 36).a, halo.pixel(50, 50).a);
+  EXPECT_EQ(halo.pixel(1, 1).a, 0);
+}
+
+// Frames and panels: an outline, a band lit along the top and shaded along the bottom; a frame
+// is open in the middle, a panel filled.
+TEST(ArtPainter, FramesAreBevelled)
+{
+  const Colour gold{255, 179, 0, 64};
+  const Canvas frame = paintArt("frame", 124, 160, gold), panel = paintArt("panel", 124, 160, Colour{141, 110, 99, 255});
+  for (const Canvas* c : {&frame, &panel}) {
+    const int band = 10 / 2;  // inside the bevel band, clear of the outline
+    EXPECT_GE(c->pixel(62, band).a, 200);
+    EXPECT_GT(brightness(c->pixel(62, band)), brightness(c->pixel(62, c->height() - 1 - band))) << "lit top, shaded bottom";
+    EXPECT_GT(brightness(c->pixel(band, 80)), brightness(c->pixel(c->width() - 1 - band, 80))) << "lit left, shaded right";
+  }
+  EXPECT_LE(frame.pixel(62, 80).a, gold.a) << "a frame shows what it lies over";
+  EXPECT_EQ(panel.pixel(62, 80).a, 255);
+}
+
+TEST(ArtPainter, BarsAndLinesAreShadedAcrossAndLinesFadeAtTheirEnds)
+{
+  const Canvas bar = paintArt("bar", 200, 20, Colour{229, 57, 53, 255});
+  EXPECT_GT(brightness(bar.pixel(100, 3)), brightness(bar.pixel(100, 17)));
+  EXPECT_EQ(bar.pixel(100, 10).a, 255);
+  EXPECT_LT(bar.pixel(0, 0).a, 255) << "a long bar's ends are rounded";
+  // A fill one pixel wide that the code stretches keeps its rows' shading and every pixel.
+  const Canvas fill = paintArt("bar", 1, 14, Colour{229, 57, 53, 255});
+  EXPECT_GT(brightness(fill.pixel(0, 2)), brightness(fill.pixel(0, 12)));
+  for (int y = 0; y < 14; ++y) EXPECT_EQ(fill.pixel(0, y).a, 255);
+  const Canvas tall = paintArt("bar", 8, 75, Colour{30, 136, 229, 255});
+  EXPECT_GT(brightness(tall.pixel(1, 37)), brightness(tall.pixel(6, 37))) << "a standing bar is shaded across its width";
+
+  const Canvas line = paintArt("line", 300, 6, Colour{141, 110, 99, 255});
+  EXPECT_EQ(line.pixel(150, 1).a, 255);
+  EXPECT_LT(line.pixel(3, 1).a, 64);
+  EXPECT_LT(line.pixel(296, 1).a, 64);
+  EXPECT_GT(brightness(line.pixel(150, 1)), brightness(line.pixel(150, 4))) << "lit above, dark below";
+}
+
+TEST(ArtPainter, ShadowsFallFromTheirSide)
+{
+  const Colour dusk{10, 10, 20, 112};
+  const Canvas top = paintArt("shade", 64, 40, dusk, "top"), left = paintArt("shade", 40, 64, dusk, "left");
+  const Canvas bottom = paintArt("shade", 64, 40, dusk, "bottom"), right = paintArt("shade", 40, 64, dusk, "right");
+  EXPECT_GT(top.pixel(30, 0).a, top.pixel(30, 39).a);
+  EXPECT_GT(bottom.pixel(30, 39).a, bottom.pixel(30, 0).a);
+  EXPECT_GT(left.pixel(0, 30).a, left.pixel(39, 30).a);
+  EXPECT_GT(right.pixel(39, 30).a, right.pixel(0, 30).a);
+  const Canvas edges = paintArt("shade", 64, 64, dusk, "edges");
+  EXPECT_GT(edges.pixel(0, 0).a, edges.pixel(32, 32).a) << "a vignette is darker at its edges";
+  EXPECT_GT(edges.pixel(32, 32).a, 0) << "and still dims the middle";
+  // An opaque curtain stays opaque everywhere.
+  const Canvas curtain = paintArt("mask", 64, 114, Colour{16, 16, 24, 255});
+  for (int y = 0; y < 114; y += 7) EXPECT_EQ(curtain.pixel(32, y).a, 255) << y;
+}
+
+// A fog piece is dark at its closed corners and clear at its open ones, and two pieces sharing
+// two cells meet without a seam.
+TEST(ArtPainter, FogCornersMeetTheirNeighbours)
+{
+  const Colour black{0, 0, 0, 255};
+  const Canvas piece = paintArt("corners", 20, 20, black, "edges", "1001");
+  EXPECT_GE(piece.pixel(0, 0).a, 250);
+  EXPECT_LE(piece.pixel(19, 0).a, 5);
+  EXPECT_LE(piece.pixel(0, 19).a, 5);
+  EXPECT_GE(piece.pixel(19, 19).a, 250);
+  // The right neighbour's left cells are this piece's right cells (top-right 0, bottom-right 1).
+  const Canvas right = paintArt("corners", 20, 20, black, "edges", "0110");
+  for (int y = 0; y < 20; ++y) EXPECT_NEAR(piece.pixel(19, y).a, right.pixel(0, y).a, 8) << y;
+}
+
+TEST(ArtPainter, ManifestOptionsAreChecked)
+{
+  struct Case {
+    const char *paint, *side, *corners, *why;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"glow", "", "", "", true},
+      {"clear", "", "", "the code writes its text here", true},
+      {"clear", "", "", "", false},
+      {"clear", "", "", "   ", false},
+      {"fill", "", "", "", false},
+      {"shade", "top", "", "", true},
+      {"shade", "up", "", "", false},
+      {"corners", "", "1010", "", true},
+      {"corners", "", "10102", "", false},
+      {"corners", "", "10x0", "", false},
+      {"", "top", "", "", false},
+  };
+  for (const Case& c : cases) {
+    tools::FrameLook look;
+    look.width = look.height = 16;
+    look.caption = "name";
+    std::string error;
+    EXPECT_EQ(tools::FramePainter::readPaint(c.paint, c.side, c.corners, c.why, look, error), c.ok)
+        << c.paint << " side=" << c.side << " corners=" << c.corners << " why=" << c.why;
+    EXPECT_EQ(error.empty(), c.ok) << error;
+    if (c.ok && *c.paint) {
+      EXPECT_EQ(look.caption, "") << "painted art carries no placeholder caption";
+    }
+  }
+}
+
+// The generator writes the same bytes for the same painted manifest on every run.
+TEST(ArtPainter, GeneratedSheetsAreTheSameOnEveryRun)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "art";
+  fs::create_directories(folder);
+  const fs::path manifest = folder / "art.sheet";
+  {
+    std::ofstream out(manifest);
+    out << "glow.png 40x40 #ffd54f paint=glow\nfog.png 90x40 #eceff1d0 paint=fog\nframe.png 50x60 #ffb30040 paint=frame\n"
+           "splat.png 30x20 #b71c1c paint=splat\nsky.png 20x36 #8ec5f0 paint=sky\n"
+           "clear.png 8x8 #00000000 paint=clear why=\"a holder\"\n";
+  }
+  std::string pictures[2];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path into = folder / ("run" + std::to_string(run));
+    const std::string command =
+        std::string(VORN_SHEETGEN) + " '" + manifest.string() + "' '" + into.string() + "' '" VORN_CAPTION_FONT "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    pictures[run] = fileText(into / "art.png");
+    ASSERT_FALSE(pictures[run].empty());
+  }
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+  // A clear picture without its why is refused.
+  {
+    std::ofstream out(manifest);
+    out << "clear.png 8x8 #00000000 paint=clear\n";
+  }
+  const std::string refused = std::string(VORN_SHEETGEN) + " '" + manifest.string() + "' '" + (folder / "refused").string() +
+                              "' '" VORN_CAPTION_FONT "' 2>/dev/null";
+  EXPECT_NE(std::system(refused.c_str()), 0);
+}
+
+// Fog frame k shows piece 4 * (k % 4) + k / 4; a piece's open bits are 8 top-left, 4 top-right,
+// 2 bottom-left, 1 bottom-right, and a corner is painted dark exactly when it is not open.
+TEST(ArtPainter, FogPiecesOfTheManifestsDarkenTheirClosedCorners)
+{
+  for (const char* sheet : {"war_shadow_big", "war_shadow_small"}) {
+    SCOPED_TRACE(sheet);
+    std::istringstream lines(fileText(fs::path(VORN_SOURCE_DIR) / "Resources/manifests/sheets" / (std::string(sheet) + ".sheet")));
+    const std::regex piece(std::string(sheet) + "_(\\d+)\\.png .*");
+    const std::regex pattern("corners=([01]{4})");
+    std::string line;
+    int checked = 0;
+    while (std::getline(lines, line)) {
+      std::smatch frame, corners;
+      if (!std::regex_match(line, frame, piece)) continue;
+      const int k = std::stoi(frame[1]), total = 4 * (k % 4) + k / 4;
+      if (total == 15) {
+        EXPECT_NE(line.find("paint=clear"), std::string::npos) << line << ": nothing closed, nothing drawn";
+        ++checked;
+        continue;
+      }
+      ASSERT_TRUE(std::regex_search(line, corners, pattern)) << line;
+      std::string expected;
+      for (int bit : {8, 4, 2, 1}) expected += (total & bit) ? '0' : '1';
+      EXPECT_EQ(corners[1].str(), expected) << line;
+      ++checked;
+    }
+    EXPECT_EQ(checked, 16);
+  }
+}

@@ -1,0 +1,365 @@
+#include "ArtPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace tools {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Colour kWhite{255, 255, 255, 255};
+const Colour kNone{0, 0, 0, 0};
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+float smooth(float v)
+{
+  v = clamp01(v);
+  return v * v * (3.0f - 2.0f * v);
+}
+
+uint8_t mixByte(uint8_t from, uint8_t to, float amount)
+{
+  return uint8_t(std::lround(from + (to - from) * clamp01(amount)));
+}
+
+Colour towards(Colour from, Colour to, float amount)
+{
+  return Colour{mixByte(from.r, to.r, amount), mixByte(from.g, to.g, amount), mixByte(from.b, to.b, amount), from.a};
+}
+
+Colour shaded(Colour c, float factor)
+{
+  auto scale = [&](uint8_t v) { return uint8_t(std::clamp(std::lround(v * factor), 0L, 255L)); };
+  return Colour{scale(c.r), scale(c.g), scale(c.b), c.a};
+}
+
+// Lighter (amount > 0, towards white) or darker (amount < 0) by the amount.
+Colour lit(Colour c, float amount) { return amount >= 0.0f ? towards(c, kWhite, amount) : shaded(c, 1.0f + amount); }
+
+Colour withAlpha(Colour c, float alpha)
+{
+  c.a = uint8_t(std::lround(std::clamp(alpha, 0.0f, 255.0f)));
+  return c;
+}
+
+// Value noise on a lattice, hashed from whole numbers only, so every run gives the same field.
+float lattice(int x, int y, uint32_t seed)
+{
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+float valueNoise(float x, float y, uint32_t seed)
+{
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = smooth(x - static_cast<float>(x0)), fy = smooth(y - static_cast<float>(y0));
+  const float top = lattice(x0, y0, seed) + (lattice(x0 + 1, y0, seed) - lattice(x0, y0, seed)) * fx;
+  const float bottom = lattice(x0, y0 + 1, seed) + (lattice(x0 + 1, y0 + 1, seed) - lattice(x0, y0 + 1, seed)) * fx;
+  return top + (bottom - top) * fy;
+}
+
+// Three octaves, 0..1.
+float cloudNoise(float x, float y)
+{
+  return (valueNoise(x, y, 1) * 0.57f + valueNoise(x * 2.0f, y * 2.0f, 2) * 0.29f + valueNoise(x * 4.0f, y * 4.0f, 3) * 0.14f);
+}
+
+// Where a pixel lies: u, v from -1 to 1 across the picture, d its distance from the centre with
+// the picture's sides at 1, r the half of the shorter side in pixels.
+struct Spot {
+  float x, y;  // pixel centre
+  float u, v, d, r;
+  float w, h;
+};
+
+using PixelArt = std::function<Colour(const Spot&)>;
+
+void paintEach(Canvas& canvas, const PixelArt& art)
+{
+  const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      Spot s;
+      s.x = static_cast<float>(x) + 0.5f;
+      s.y = static_cast<float>(y) + 0.5f;
+      s.u = s.x / w * 2.0f - 1.0f;
+      s.v = s.y / h * 2.0f - 1.0f;
+      s.d = std::hypot(s.u, s.v);
+      s.r = std::min(w, h) / 2.0f;
+      s.w = w;
+      s.h = h;
+      const Colour c = art(s);
+      if (c.a > 0) canvas.blend(x, y, c);
+    }
+  }
+}
+
+// Distance in pixels from the pixel centre to the outline of a rectangle with rounded corners
+// (positive inside).
+float insideRounded(const Spot& s, float corner)
+{
+  const float hw = s.w / 2.0f, hh = s.h / 2.0f;
+  const float ax = std::fabs(s.x - hw), ay = std::fabs(s.y - hh);
+  const float dx = std::max(ax - (hw - corner), 0.0f), dy = std::max(ay - (hh - corner), 0.0f);
+  if (dx > 0.0f && dy > 0.0f) return corner - std::hypot(dx, dy);
+  return std::min(hw - ax, hh - ay);
+}
+
+float coverage(float insidePixels) { return clamp01(insidePixels + 0.5f); }
+
+Colour glow(const Spot& s, Colour c)
+{
+  const float fall = clamp01(1.0f - s.d);
+  return withAlpha(towards(c, kWhite, 0.6f * fall * fall * fall), c.a * std::pow(fall, 1.6f));
+}
+
+Colour halo(const Spot& s, Colour c)
+{
+  const float band = std::exp(-std::pow((s.d - 0.72f) / 0.15f, 2.0f));
+  const float inner = 0.2f * std::pow(clamp01(1.0f - s.d), 2.0f);
+  const float fade = clamp01((1.0f - s.d) * 10.0f);
+  const Colour col = towards(c, kWhite, 0.5f * std::exp(-std::pow((s.d - 0.72f) / 0.06f, 2.0f)));
+  return withAlpha(col, c.a * std::min(1.0f, band + inner) * fade);
+}
+
+Colour rays(const Spot& s, Colour c)
+{
+  const float angle = std::atan2(s.v, s.u);
+  const float beam = std::pow(std::fabs(std::cos(angle * 6.0f)), 6.0f);
+  const float fall = clamp01(1.0f - s.d);
+  const float core = std::pow(clamp01(1.0f - s.d * 2.5f), 2.0f);
+  const float alpha = std::min(1.0f, std::pow(fall, 1.3f) * (0.15f + 0.85f * beam) + core);
+  return withAlpha(towards(c, kWhite, 0.7f * core), c.a * alpha);
+}
+
+// A four-pointed sparkle: two thin crossed beams over a small soft core.
+Colour glint(const Spot& s, Colour c)
+{
+  const float across = std::exp(-std::pow(s.v / 0.09f, 2.0f)) * std::pow(clamp01(1.0f - std::fabs(s.u)), 1.5f);
+  const float down = std::exp(-std::pow(s.u / 0.09f, 2.0f)) * std::pow(clamp01(1.0f - std::fabs(s.v)), 1.5f);
+  const float core = std::pow(clamp01(1.0f - s.d * 1.8f), 2.0f);
+  const float alpha = std::min(1.0f, std::max(across, down) + 0.7f * core);
+  return withAlpha(towards(c, kWhite, 0.65f * std::max(core, std::max(across, down) * 0.5f)), c.a * alpha);
+}
+
+// A ring a few pixels thick, lit from above, with a bright line along its middle.
+Colour ring(const Spot& s, Colour c)
+{
+  const float thickness = std::max(2.5f, s.r * 0.16f);
+  const float outer = (1.0f - s.d) * s.r, inner = outer - thickness;
+  const float cover = std::min(coverage(outer), coverage(-inner));
+  if (cover <= 0.0f) return kNone;
+  const float across = clamp01(outer / thickness);  // 0 at the outside, 1 at the inside
+  Colour col = lit(c, 0.3f * -s.v);
+  col = towards(col, kWhite, 0.45f * std::exp(-std::pow((across - 0.45f) / 0.18f, 2.0f)));
+  if (across < 0.12f || across > 0.88f) col = shaded(col, 0.7f);
+  return withAlpha(col, c.a * cover);
+}
+
+// A bevelled border: a dark outline, a band lit on its top and left sides and shaded on the
+// others, an inner dark line; inside, the colour's own tint (filled says how strong).
+Colour bevel(const Spot& s, Colour c, bool filled)
+{
+  const float band = std::clamp(std::round(std::min(s.w, s.h) * 0.08f), 2.0f, 10.0f);
+  const float inside = insideRounded(s, band);
+  if (inside <= -0.5f) return kNone;
+  const float edgeAlpha = std::max<float>(c.a, 200.0f) * coverage(inside);
+  if (inside < 1.0f) return withAlpha(shaded(c, 0.45f), edgeAlpha);
+  if (inside < band) {
+    const bool litSide = (s.y < s.h - s.x * s.h / s.w);  // above the diagonal from bottom-left to top-right
+    const float depth = (inside - 1.0f) / std::max(1.0f, band - 1.0f);
+    Colour col = litSide ? lit(c, 0.35f - 0.2f * depth) : lit(c, -0.3f + 0.1f * depth);
+    if (inside > band - 1.0f) col = shaded(c, 0.6f);
+    return withAlpha(col, edgeAlpha);
+  }
+  if (!filled) return withAlpha(c, c.a < 255 ? c.a * 0.45f : 0.0f);
+  const float down = (s.y - band) / std::max(1.0f, s.h - 2.0f * band);
+  return withAlpha(lit(c, 0.08f - 0.16f * down), c.a);
+}
+
+// A bar's fill: rows lit near the top, a highlight line, shaded rows at the bottom; ends rounded
+// when the bar is long and thick enough to show it. A slice under three pixels across is what
+// the code stretches into a bar: it is shaded along its length, which is the bar's thickness.
+Colour bar(const Spot& s, Colour c)
+{
+  const bool wide = std::min(s.w, s.h) < 3.0f ? s.w < s.h : s.w >= s.h;
+  const float shortSide = wide ? s.h : s.w, longSide = wide ? s.w : s.h;
+  const float t = (wide ? s.y : s.x) / shortSide;
+  Colour col = lit(c, 0.3f - 0.55f * t);
+  col = towards(col, kWhite, 0.4f * std::exp(-std::pow((t - 0.22f) / 0.1f, 2.0f)));
+  float cover = 1.0f;
+  if (longSide >= 3.0f * shortSide && shortSide >= 4.0f) cover = coverage(insideRounded(s, shortSide / 2.0f));
+  return withAlpha(col, c.a * cover);
+}
+
+// A divider: an engraved line (lit above, dark below) that fades out towards both ends.
+Colour line(const Spot& s, Colour c)
+{
+  const bool wide = s.w >= s.h;
+  const float along = (wide ? s.x / s.w : s.y / s.h), across = (wide ? s.y / s.h : s.x / s.w);
+  const float fade = smooth(std::min(along, 1.0f - along) / 0.15f);
+  const Colour col = across < 0.5f ? lit(c, 0.25f) : lit(c, -0.35f);
+  return withAlpha(col, c.a * fade);
+}
+
+// A bead lit from the top left.
+Colour dot(const Spot& s, Colour c)
+{
+  const float cover = coverage((1.0f - s.d) * s.r);
+  if (cover <= 0.0f) return kNone;
+  Colour col = lit(c, -0.35f * s.d);
+  const float shine = std::exp(-(std::pow(s.u + 0.35f, 2.0f) + std::pow(s.v + 0.4f, 2.0f)) / 0.06f);
+  col = towards(col, kWhite, 0.7f * shine);
+  return withAlpha(col, c.a * cover);
+}
+
+// Wisps: cloud noise, thinning towards the edges of the picture.
+Colour fog(const Spot& s, Colour c)
+{
+  const float scale = std::max(8.0f, std::min(s.w, s.h) / 2.5f);
+  const float n = cloudNoise(s.x / scale, s.y / scale);
+  const float edge = smooth((1.0f - std::max(std::fabs(s.u), std::fabs(s.v))) * 3.0f) * smooth((1.0f - s.d * 0.75f) * 2.0f);
+  const float alpha = clamp01((n - 0.28f) * 2.2f) * edge;
+  return withAlpha(towards(c, kWhite, 0.3f * n), c.a * alpha);
+}
+
+// A shadow falling from a side, or from every edge (a vignette).
+Colour shade(const Spot& s, Colour c, const std::string& side)
+{
+  float from = 0.0f;
+  if (side == "top") from = s.y / s.h;
+  else if (side == "bottom") from = 1.0f - s.y / s.h;
+  else if (side == "left") from = s.x / s.w;
+  else if (side == "right") from = 1.0f - s.x / s.w;
+  if (side == "edges") {
+    const float reach = std::max(std::fabs(s.u), std::fabs(s.v)) * 0.5f + s.d * 0.35f;
+    return withAlpha(c, c.a * (0.6f + 0.4f * smooth((reach - 0.2f) / 0.7f)));
+  }
+  return withAlpha(c, c.a * std::pow(1.0f - clamp01(from), 1.7f));
+}
+
+// A dimmer over a panel or a slot: thicker towards the bottom, a faint lit line along its top
+// and a darker rim, so it reads as glass laid over what it covers. An opaque one (a curtain)
+// covers every pixel and is shaded from a lit top to a dark bottom instead.
+Colour mask(const Spot& s, Colour c)
+{
+  const float down = s.y / s.h;
+  if (c.a == 255) return lit(c, 0.12f - 0.24f * down);
+  float alpha = c.a * (0.84f + 0.16f * down);
+  Colour col = c;
+  const float inside = insideRounded(s, std::min(6.0f, s.r * 0.2f));
+  if (inside <= -0.5f) return kNone;
+  if (inside < 1.0f) alpha = std::min(255.0f, alpha * 1.25f);
+  if (s.y < 1.5f + 0.02f * s.h && inside >= 1.0f) col = towards(c, kWhite, 0.22f);
+  return withAlpha(col, alpha * coverage(inside));
+}
+
+// A splash with a ragged edge, dark at its rim and wet in its middle.
+Colour splat(const Spot& s, Colour c)
+{
+  const float angle = std::atan2(s.v, s.u);
+  const float reach = 0.74f + 0.26f * valueNoise((angle + kPi) * 1.6f, 0.5f, 7);
+  const float cover = coverage((reach - s.d) * s.r);
+  if (cover <= 0.0f) return kNone;
+  Colour col = lit(c, -0.35f * (s.d / reach));
+  col = towards(col, kWhite, 0.35f * std::exp(-(std::pow(s.u + 0.3f, 2.0f) + std::pow(s.v + 0.35f, 2.0f)) / 0.04f));
+  return withAlpha(col, c.a * cover);
+}
+
+// Four quarters, each dark or clear, blended smoothly across the piece so that neighbours
+// sharing a quarter's cell meet without a seam.
+Colour corners(const Spot& s, Colour c, const std::string& pattern)
+{
+  const auto dark = [&](size_t i) { return pattern[i] == '1' ? 1.0f : 0.0f; };
+  const float sx = smooth(s.x / s.w), sy = smooth(s.y / s.h);
+  const float top = dark(0) + (dark(1) - dark(0)) * sx;
+  const float bottom = dark(2) + (dark(3) - dark(2)) * sx;
+  return withAlpha(c, c.a * (top + (bottom - top) * sy));
+}
+
+// A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
+// bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
+void paintSky(Canvas& canvas, Colour colour)
+{
+  // A night sky pales and clouds over less than a day sky.
+  const float light = (0.3f * colour.r + 0.59f * colour.g + 0.11f * colour.b) / 255.0f;
+  const Colour top = shaded(towards(colour, Colour{40, 50, 110, colour.a}, 0.35f), 0.75f);
+  const Colour horizon = towards(colour, Colour{255, 246, 226, colour.a}, 0.15f + 0.35f * light);
+  const Colour cloud{255, 255, 255, colour.a};
+  const float w = static_cast<float>(std::max(1, canvas.width() - 1)), h = static_cast<float>(std::max(1, canvas.height() - 1));
+  for (int y = 0; y < canvas.height(); ++y) {
+    const float v = static_cast<float>(y) / h;
+    const Colour base = towards(top, horizon, std::pow(v, 1.4f));
+    for (int x = 0; x < canvas.width(); ++x) {
+      const float u = static_cast<float>(x) / w;
+      const float puff = 0.5f + 0.3f * std::sin(u * 9.0f + v * 4.0f) + 0.2f * std::sin(u * 19.0f - v * 7.0f + 1.3f);
+      const float band = std::exp(-std::pow((v - 0.16f) / 0.05f, 2.0f)) +
+                         0.8f * std::exp(-std::pow((v - 0.38f) / 0.06f, 2.0f));
+      const float amount = clamp01((puff - 0.5f) * 2.5f) * std::min(band, 1.0f) * (0.15f + 0.45f * light);
+      canvas.fillRect(x, y, 1, 1, towards(base, cloud, amount));
+    }
+  }
+}
+
+const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
+                              "dot",  "fog",  "shade", "mask",  "splat",   "corners", "sky", "clear"};
+
+}  // namespace
+
+bool ArtPainter::isKnownKind(const std::string& kind)
+{
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
+bool ArtPainter::validSettings(const ArtLook& look)
+{
+  if (!isKnownKind(look.kind)) return false;
+  if (look.kind == "shade") {
+    for (const char* side : {"top", "bottom", "left", "right", "edges"}) {
+      if (look.side == side) return true;
+    }
+    return false;
+  }
+  if (look.kind == "corners") {
+    return look.corners.size() == 4 && look.corners.find_first_not_of("01") == std::string::npos;
+  }
+  return true;
+}
+
+Canvas ArtPainter::paint(const ArtLook& look)
+{
+  Canvas canvas(look.width, look.height);
+  const Colour c = look.colour;
+  const std::string& k = look.kind;
+  if (k == "clear") return canvas;
+  if (k == "sky") {
+    paintSky(canvas, c);
+    return canvas;
+  }
+  PixelArt art;
+  if (k == "glow") art = [&](const Spot& s) { return glow(s, c); };
+  else if (k == "halo") art = [&](const Spot& s) { return halo(s, c); };
+  else if (k == "rays") art = [&](const Spot& s) { return rays(s, c); };
+  else if (k == "glint") art = [&](const Spot& s) { return glint(s, c); };
+  else if (k == "ring") art = [&](const Spot& s) { return ring(s, c); };
+  else if (k == "frame") art = [&](const Spot& s) { return bevel(s, c, false); };
+  else if (k == "panel") art = [&](const Spot& s) { return bevel(s, c, true); };
+  else if (k == "bar") art = [&](const Spot& s) { return bar(s, c); };
+  else if (k == "line") art = [&](const Spot& s) { return line(s, c); };
+  else if (k == "dot") art = [&](const Spot& s) { return dot(s, c); };
+  else if (k == "fog") art = [&](const Spot& s) { return fog(s, c); };
+  else if (k == "shade") art = [&](const Spot& s) { return shade(s, c, look.side); };
+  else if (k == "mask") art = [&](const Spot& s) { return mask(s, c); };
+  else if (k == "splat") art = [&](const Spot& s) { return splat(s, c); };
+  else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
+  if (art) paintEach(canvas, art);
+  return canvas;
+}
+
+}  // namespace tools

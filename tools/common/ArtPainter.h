@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <string>
+
+namespace tools {
+
+// How a drawn picture is painted: the kind, its colour and the few settings a kind reads.
+struct ArtLook {
+  int width = 0;
+  int height = 0;
+  Colour colour;
+  // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, sky, clear
+  std::string kind;
+  // shade: the side the shadow falls from (top, bottom, left, right, edges).
+  std::string side = "edges";
+  // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
+  // bottom-left, bottom-right.
+  std::string corners = "1111";
+};
+
+// Paints lights, frames, bars, fog and shadows from one colour: shaded towards light and dark
+// from it, with soft edges and falloff. The same look gives the same pixels on every run.
+class ArtPainter {
+ public:
+  static bool isKnownKind(const std::string& kind);
+  // False when the kind's setting is malformed (a shade's side, the corners' pattern).
+  static bool validSettings(const ArtLook& look);
+  static Canvas paint(const ArtLook& look);
+};
+
+}  // namespace tools
