@@ -41,7 +41,7 @@ std::string fileText(const fs::path& path)
 // No kind is one flat fill: across the pixels it shows, colour or coverage varies.
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
-  for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade",
+  for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
                            "mask", "splat", "corners", "sky"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");

@@ -283,6 +283,17 @@ Colour corners(const Spot& s, Colour c, const std::string& pattern)
   return withAlpha(c, c.a * (top + (bottom - top) * sy));
 }
 
+// A swipe's streak: faint at its left end, thickening to a bright round head at its right.
+Colour trail(const Spot& s, Colour c)
+{
+  const float along = s.x / s.w;
+  const float body = std::pow(smooth(along / 0.8f), 1.5f) * std::exp(-std::pow(s.v / (0.25f + 0.3f * along), 2.0f));
+  const float hx = (s.x - s.w * 0.8f) / s.r, hy = (s.y - s.h / 2.0f) / s.r;
+  const float head = std::pow(clamp01(1.0f - std::hypot(hx, hy) / 0.9f), 0.7f);
+  const float tail = along > 0.8f ? clamp01(1.0f - hx / 0.9f) : 1.0f;
+  return withAlpha(towards(c, kWhite, 0.5f * head), c.a * std::min(1.0f, std::max(body * tail, head)));
+}
+
 // A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
 // bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
 void paintSky(Canvas& canvas, Colour colour)
@@ -308,7 +319,7 @@ void paintSky(Canvas& canvas, Colour colour)
 }
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
-                              "dot",  "fog",  "shade", "mask",  "splat",   "corners", "sky", "clear"};
+                              "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear"};
 
 }  // namespace
 
@@ -357,6 +368,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "shade") art = [&](const Spot& s) { return shade(s, c, look.side); };
   else if (k == "mask") art = [&](const Spot& s) { return mask(s, c); };
   else if (k == "splat") art = [&](const Spot& s) { return splat(s, c); };
+  else if (k == "trail") art = [&](const Spot& s) { return trail(s, c); };
   else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
   if (art) paintEach(canvas, art);
   return canvas;
