@@ -128,7 +128,9 @@ def album_sheet():
                        ("ui_picturealbum_up2.png", "440x16"), ("ui_picturealbum_up3.png", "473x16"),
                        ("ui_picturealbum_up4.png", "494x12"), ("ui_picturealbum_splitline.png", "120x8"),
                        ("ui_picturealbum_splitline_2.png", "400x6")):
-        lines.append('%s %s #8d6e6380 shape=plain caption=""' % (name, size))
+        # The frame is painted as a bevelled border, the strips as engraved lines.
+        paint = "frame" if name == "ui_picturealbum_frame.png" else "line"
+        lines.append('%s %s #8d6e6380 shape=plain caption="" paint=%s' % (name, size, paint))
     for i, (aid, _, figures, chain) in enumerate(ALBUM):
         lines.append(tiled("ui_picturealbum_picture_%d.png" % aid, "461x169", "#a1887f", grid(8, 3, PICTURE_TILES[i % 4])))
         for ftype, fid in figures:
@@ -161,7 +163,7 @@ def fashion_sheets():
     main.append(tiled("ui_transmogrify_icon_orange.png", "28x28", "#8e24aa", "wall.png:27,12", "circle"))
     main.append(tiled("ui_transmogrify_icon_fashion.png", "28x28", "#f06292", "gui.png@308,389,28,28", "circle"))
     main.append(tiled("box_quality_transmogrify.png", "80x80", "#f06292", "floor.png:26,16"))
-    main.append('ui_transmogrify_gradient.png 490x30 #4e342e80 shape=plain caption=""')
+    main.append('ui_transmogrify_gradient.png 490x30 #4e342e80 shape=plain caption="" paint=shade side=left')
     for fid, tile in FASHION_TILES.items():
         main.append(tiled("icon_fashion_%d.png" % fid, "64x64", "#ffe082", tile))
     buttons = ["# The costume screen's buttons (written by tools/tables/collection_tables.py)."]
@@ -179,7 +181,7 @@ def fashion_sheets():
             ("ui_transmogrify_btn_armor01.png", "60x40", "#6d4c41", "main.png@411,288,30,30", "box"),
             ("ui_transmogrify_btn_armor02.png", "60x40", "#ffb300", "main.png@411,288,30,30", "box")):
         buttons.append(tiled(name, size, colour, tile, shape))
-    buttons.append('ui_transmogrify_hook02.png 30x30 #5d4037 shape=ring caption=""')
+    buttons.append('ui_transmogrify_hook02.png 30x30 #5d4037 shape=ring caption="" paint=ring')
     for name, colour in (("ui_btn_buy_01.png", "#43a047"), ("ui_btn_buy_02.png", "#9e9e9e"),
                          ("ui_btn_wear_01.png", "#1e88e5"), ("ui_btn_wear_02.png", "#9e9e9e")):
         text = 524201 if "buy" in name else 524202

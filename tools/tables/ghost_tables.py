@@ -158,7 +158,7 @@ def relic_sheets():
     ui.append('ui_ghostislandrelic_box.png 84x84 #6d4c41 shape=box caption="" tile=wall.png:31,10')
     ui.append('ui_ghostislandrelic_icon.png 56x56 #ffb300 shape=box caption="" tile=gui.png@643,540,17,17')
     ui.append('ui_ghostislandrelic_received.png 56x56 #546e7a shape=box caption="" tile=icons.png:16,0')
-    ui.append('ui_ghostislandrelic_list_up.png 472x139 #263238a0 shape=box caption=""')
+    ui.append('ui_ghostislandrelic_list_up.png 472x139 #263238a0 shape=box caption="" paint=frame')
     ui.append('ui_ghostislandrelic_lock.png 36x44 #9e9e9e shape=box caption="" tile=wall.png:25,10')
     border = ";".join("wall.png:30,10" if r in (0, 8) or c in (0, 29) else "." for r in range(9) for c in range(30))
     ui.append('ui_ghostislandrelic_selected.png 480x147 #ffca28 caption="" tile=[30x9]%s' % border)
@@ -176,7 +176,7 @@ def relic_sheets():
             out.write("\n".join(lines) + "\n")
     glow = ["# The glow of a relic's claimable reward box (written by tools/tables/ghost_tables.py).", "size 96x96",
             "bone root", "slot glow bone=root attachment=glow",
-            'region default glow glow 90x90 #ffeb3b66 shape=ring caption=""', "animation idle 1.0"]
+            'region default glow glow 90x90 #ffeb3b66 shape=ring caption="" paint=halo', "animation idle 1.0"]
     with open(os.path.join(ROOT, "manifests", "skeletons", "effect_remains.skel"), "w") as out:
         out.write("\n".join(glow) + "\n")
 

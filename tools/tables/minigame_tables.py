@@ -177,12 +177,12 @@ def sheets():
         "ui_minigame_lower.png 600x110 #6d4c41 shape=box caption=\"\" tile=" + grid(9, 2, DARK),
         "ui_minigame_yellow.png 220x100 #d7c39a shape=box caption=\"\" tile=" + grid(4, 2, LIGHT),
         "ui_minigame_box.png 84x84 #8d6e63 shape=box caption=\"\" tile=wall.png:10,10",
-        "ui_minigame_selection.png 186x186 #ffd54f shape=ring caption=\"\"",
+        "ui_minigame_selection.png 186x186 #ffd54f shape=ring caption=\"\" paint=ring",
     ])
     sheet("ui_minigame", "The flip-card game's cards and prize icons", [
         "ui_minigame_cardback.png 110x150 #1565c0 shape=box caption=\"\" tile=" + grid(2, 3, ["wall.png:12,7", "wall.png:28,7"]),
         "ui_minigame_cardface1.png 110x150 #fff8e1 shape=box caption=\"\" tile=" + grid(2, 3, LIGHT),
-        "ui_minigame_cardback2.png 110x150 #ffb30040 shape=ring caption=\"\"",
+        "ui_minigame_cardback2.png 110x150 #ffb30040 shape=ring caption=\"\" paint=frame",
     ] + ["%s 64x64 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(FLIP_ICONS)])
     sheet("ui_turn_table", "The event wheel: frame, disc, hub, pointer and sector icons", [
         "ui_minigame_turntable_wall.png 600x600 #4e342e shape=circle caption=\"\" tile=" + grid(6, 6, DARK),
@@ -201,8 +201,8 @@ def sheets():
         "ui_spin_title.png 420x80 #ffb300 text=907230 tile=" + grid(6, 1, WOOD),
         "ui_spin_title_andriod2.png 380x80 #ffb300 text=907231 tile=" + grid(6, 1, WOOD),
         "ui_spin_btn_tips2.png 420x50 #6d4c41 text=907232 tile=" + grid(6, 1, DARK),
-        "ui_spin_cover.png 540x540 #ffb30070 shape=ring caption=\"\"",
-        "ui_spin_bg_black.png 500x500 #00000090 shape=circle caption=\"\"",
+        "ui_spin_cover.png 540x540 #ffb30070 shape=ring caption=\"\" paint=halo",
+        "ui_spin_bg_black.png 500x500 #00000090 shape=circle caption=\"\" paint=dot",
         "ui_spin_pointer.png 50x80 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
         "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\"",
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
@@ -231,16 +231,16 @@ def sheets():
 
 SKELETONS = {
     "spell_anime": ("The jigsaw's end flash", "size 590x578\nbone root\nslot flash bone=root attachment=flash\n"
-                    "region default flash flash 560x560 #fff59d60 shape=ring caption=\"\"\nanimation spell_complete 1.0\n"),
+                    "region default flash flash 560x560 #fff59d60 shape=ring caption=\"\" paint=halo\nanimation spell_complete 1.0\n"),
     "flipcard_anime": ("The flip-card game's turn, match and prize flashes", "size 130x170\nbone root\nslot flash bone=root attachment=flash\n"
-                       "region default flash flash 120x160 #fff59d60 shape=ring caption=\"\"\nanimation flipcard_back_front 0.33\n"
+                       "region default flash flash 120x160 #fff59d60 shape=ring caption=\"\" paint=halo\nanimation flipcard_back_front 0.33\n"
                        "animation flipcard_front_back 0.28\nanimation flipcard_match 0.6\nanimation flipcard_prize 0.5\n"),
     "fx_goldenfinger": ("The golden touch's flash on the slot", "size 200x200\nbone root\nslot flash bone=root attachment=flash\n"
-                        "region default flash flash 180x180 #ffd54f80 shape=star caption=\"\"\nevent result string=showresult\n"
+                        "region default flash flash 180x180 #ffd54f80 shape=star caption=\"\" paint=rays\nevent result string=showresult\n"
                         "animation animation 1.2 events=result@0.6\n"),
     "fx_spinresult": ("The camp spinner's result: a glowing frame that holds the prize", "size 300x300\nbone root\nbone item parent=root\n"
                       "slot glow bone=root attachment=glow\nslot item bone=item attachment=\n"
-                      "region default glow glow 280x280 #ffd54f80 shape=star caption=\"\"\nanimation show 0.5\nanimation loop 1.0\n"),
+                      "region default glow glow 280x280 #ffd54f80 shape=star caption=\"\" paint=rays\nanimation show 0.5\nanimation loop 1.0\n"),
 }
 
 

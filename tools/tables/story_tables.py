@@ -184,8 +184,8 @@ def carpet_sheet():
 def guide_sheet():
     out = ["# The novice guide's frames round a control and the cut-outs of the cover, by picture set."]
     for n, size in PICTURES.items():
-        out.append("ui_guide_line_%d.png %s #ffd54f shape=ring caption=\"\"" % (n, size))
-        out.append("ui_guide_cover_%d.png %s #ffffff shape=circle caption=\"\"" % (n, size))
+        out.append("ui_guide_line_%d.png %s #ffd54f shape=ring caption=\"\" paint=ring" % (n, size))
+        out.append("ui_guide_cover_%d.png %s #ffffff shape=circle caption=\"\" paint=dot" % (n, size))
     out.append("ui_guide_icon_point.png 60x60 #ffd54f shape=arrow caption=\"\" tile=gui.png@704,32,28,28")
     return "\n".join(out) + "\n"
 
