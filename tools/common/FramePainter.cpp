@@ -1,5 +1,7 @@
 #include "FramePainter.h"
 
+#include "ArtPainter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ArtPainter.h"
 #include "Canvas.h"
 #include "TextRenderer.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lists the manifest pictures that still draw a generated placeholder (no tile=) and where the game
+"""Lists the manifest pictures that still draw a generated placeholder (no tile=, no paint=) and where the game
 names them, so the art a player meets on a floor, in a fight or in the bag can be checked.
 
   python3 tools/tiles/placeholders.py [--all] [NAME-PREFIX ...]
