@@ -751,7 +751,7 @@ TEST_F(ContentCheck, TownSkeletonsHoldWhatTheHubPlaysAndTaps)
   checkSkeleton("fx_package_skillpoint", {{"animation", "", 0}});
 
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
+  for (const char* sheet : {"general_ui_btn_package.plist", "ui_fish_arrow.plist", "ui_task.plist",
                             "camp_general_right_btn.plist", "signin_ui.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
