@@ -46,7 +46,7 @@ using Kind = TownsBuildingLayer::Kind;
 constexpr int kBillHintZ = 100;
 
 // Sheets the town's frames come from.
-const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
+const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish_arrow.plist", "ui_task.plist",
                                "camp_general_right_btn.plist", "signin_ui.plist"};
 
 // Ring sectors 1-5 and the order they are added to the ring.

@@ -570,6 +570,37 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
   }
 }
 
+// Text without CJK reads one small page of each font: every glyph before the CJK blocks sits on
+// the first page and no CJK glyph does, and that page is cropped to the rows its glyphs use,
+// with the spacing below them, rounded up to a power of two of at least 64.
+TEST_F(ContentCheck, TextWithoutCjkReadsOneSmallPageOfEachFont)
+{
+  constexpr uint32_t kFirstCjk = 0x2e80;
+  for (const char* font : kFonts) {
+    BMFontConfiguration* config = BMFontConfiguration::create(font);
+    ASSERT_NE(config, nullptr) << font;
+    int bottom = 0;
+    int latin = 0;
+    for (const auto& [codePoint, glyph] : config->getData().glyphs) {
+      EXPECT_EQ(glyph.page == 0, codePoint < kFirstCjk) << font << " glyph " << codePoint << " page " << glyph.page;
+      if (glyph.page == 0) {
+        bottom = std::max(bottom, glyph.y + glyph.height);
+        ++latin;
+      }
+    }
+    EXPECT_GE(latin, 0x7f - 0x20) << font;  // all of ASCII at least
+    Texture2D* page = config->getPageTexture(0);
+    ASSERT_NE(page, nullptr) << font;
+    const int height = page->getPixelsHigh();
+    EXPECT_EQ(page->getPixelsWide(), config->getData().scaleW) << font;
+    EXPECT_GE(height, 64) << font;
+    EXPECT_EQ(height & (height - 1), 0) << font << " height " << height;
+    EXPECT_GT(height, bottom) << font;
+    // Half the height would not hold them with the two-pixel spacing below the last row.
+    EXPECT_TRUE(height == 64 || height / 2 < bottom + 2) << font << " height " << height << " rows used " << bottom;
+  }
+}
+
 TEST_F(ContentCheck, TheFirstScreensSoundsPlayUnderTheirMp3Names)
 {
   tools::Manifest manifest;
@@ -751,7 +782,7 @@ TEST_F(ContentCheck, TownSkeletonsHoldWhatTheHubPlaysAndTaps)
   checkSkeleton("fx_package_skillpoint", {{"animation", "", 0}});
 
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist",
+  for (const char* sheet : {"general_ui_btn_package.plist", "ui_fish_arrow.plist", "ui_task.plist",
                             "camp_general_right_btn.plist", "signin_ui.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }

@@ -25,6 +25,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/TextureCache.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -92,9 +93,11 @@ class DungeonHud : public ::testing::Test {
     data = MapManager::getInstance()->enterFloor(0);
     ASSERT_NE(data, nullptr);
     small = layer->getSmallMiniMap();
-    big = layer->getBigMiniMap();
     ASSERT_NE(small, nullptr);
-    ASSERT_NE(big, nullptr);
+    if (makeBigMap) {
+      big = layer->getBigMiniMap();
+      ASSERT_NE(big, nullptr);
+    }
   }
   void TearDown() override
   {
@@ -114,6 +117,13 @@ class DungeonHud : public ::testing::Test {
   MapData* data = nullptr;
   MiniMap* small = nullptr;
   MiniMap* big = nullptr;
+  bool makeBigMap = true;
+};
+
+// The big map left to be made when a test asks for it.
+class DungeonHudBigMapLater : public DungeonHud {
+ protected:
+  DungeonHudBigMapLater() { makeBigMap = false; }
 };
 
 }  // namespace
@@ -394,6 +404,53 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   driver.step();
   EXPECT_FALSE(big->isVisible());
   EXPECT_TRUE(small->isVisible());
+}
+
+// Nothing draws the big map before the player opens it, so it is made when first asked for; made
+// then, it shows the fog opened and the show-all set since the floor began, and stays the one map.
+TEST_F(DungeonHudBigMapLater, TheBigMapIsMadeWhenAskedForWithWhatTheFloorOpenedAndShowsBefore)
+{
+  cocos2d::TextureCache* cache = cocos2d::Director::getInstance()->getTextureCache();
+  const std::string paper = cocos2d::FileUtils::getInstance()->fullPathForFilename("banner_paper.png");
+  ASSERT_FALSE(paper.empty());
+  EXPECT_EQ(cache->getTextureForKey(paper), nullptr) << "its frame's picture is not loaded before";
+
+  const TileData* dark = nullptr;
+  TileData* door = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (!dark && tile->type == TILE_GROUND && !data->exploredCells.isExplored(tile->getCell())) dark = tile;
+    if (tile->type == TILE_WALL && !tile->terrainIds.empty()) door = tile;
+  }
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(door, nullptr);
+  ASSERT_TRUE(GameLogic::getInstance()->getSight().openFog(dark->getCell(), 1));
+  const Vec2 savedEntrance = data->backRoomEntrance;
+  const int savedType = door->backRoomType;
+  data->backRoomEntrance = door->getCell();
+  door->backRoomType = 1;
+  layer->setMiniMapsShowAll(true);
+
+  big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  EXPECT_NE(cache->getTextureForKey(paper), nullptr);
+  EXPECT_FALSE(big->isVisible());
+  EXPECT_EQ(layer->getBigMiniMap(), big);
+  EXPECT_TRUE(fogOpenAt(big, dark->getCell()));
+  for (TileData* tile : data->tiles) {
+    EXPECT_EQ(fogOpenAt(big, tile->getCell()), data->exploredCells.isExplored(tile->getCell()))
+        << tile->getCell().x << "," << tile->getCell().y;
+  }
+  cocos2d::Sprite* icon = big->getMapLayer()->getBackRoomIcon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->isVisible()) << "show all was set before the map was made";
+
+  layer->openBigMap();
+  EXPECT_TRUE(big->isVisible());
+  layer->updateMiniMap();
+  EXPECT_FALSE(big->isVisible());
+  layer->setMiniMapsShowAll(false);
+  data->backRoomEntrance = savedEntrance;
+  door->backRoomType = savedType;
 }
 
 TEST_F(DungeonHud, AChangedCellIsDrawnAgainOnBothMaps)

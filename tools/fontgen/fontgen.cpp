@@ -96,21 +96,47 @@ class FontBuilder {
   int _lineHeight = 0;
 };
 
-// Shelf-packs the glyphs onto pages; returns the number of pages.
-int packPages(std::vector<Glyph>& glyphs, int& lastPageHeight)
+// The first code point of the CJK blocks: the glyphs before it (ASCII, Latin, Greek, Cyrillic,
+// punctuation and symbols) get a page of their own, so text without CJK reads one small page.
+constexpr uint32_t kFirstCjkCodePoint = 0x2e80;
+
+int pageHeightFor(int usedRows)
 {
+  int height = 64;
+  while (height < usedRows && height < kPageSide) {
+    height *= 2;
+  }
+  return height;
+}
+
+// Shelf-packs the glyphs (sorted by code point) onto pages; returns each page's height, the
+// rows it uses rounded up to a power of two.
+std::vector<int> packPages(std::vector<Glyph>& glyphs)
+{
+  std::vector<int> heights;
   int page = 0, x = kPadding, y = kPadding, shelf = 0;
+  bool cjk = false;
+  const auto nextPage = [&] {
+    heights.push_back(pageHeightFor(y + shelf + kPadding));
+    ++page;
+    x = y = kPadding;
+    shelf = 0;
+  };
   for (Glyph& glyph : glyphs) {
     const int w = glyph.picture.width(), h = glyph.picture.height();
+    if (!cjk && glyph.codePoint >= kFirstCjkCodePoint) {
+      cjk = true;
+      if (x > kPadding || y > kPadding) {
+        nextPage();
+      }
+    }
     if (x + w + kPadding > kPageSide) {
       x = kPadding;
       y += shelf + kPadding;
       shelf = 0;
     }
     if (y + h + kPadding > kPageSide) {
-      ++page;
-      x = y = kPadding;
-      shelf = 0;
+      nextPage();
     }
     glyph.page = page;
     glyph.x = x;
@@ -118,22 +144,19 @@ int packPages(std::vector<Glyph>& glyphs, int& lastPageHeight)
     x += w + kPadding;
     shelf = std::max(shelf, h);
   }
-  lastPageHeight = 64;
-  while (lastPageHeight < y + shelf + kPadding) {
-    lastPageHeight *= 2;
-  }
-  return page + 1;
+  heights.push_back(pageHeightFor(y + shelf + kPadding));
+  return heights;
 }
 
 std::string fntText(const std::string& face, int size, const FontBuilder& builder, const std::vector<Glyph>& glyphs,
-                    const std::vector<std::string>& pages, int pageHeight)
+                    const std::vector<std::string>& pages)
 {
   std::ostringstream out;
   out << "info face=\"" << face << "\" size=" << size
       << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kPadding
       << "," << kPadding << "\n";
   out << "common lineHeight=" << builder.lineHeight() << " base=" << builder.base() << " scaleW=" << kPageSide
-      << " scaleH=" << pageHeight << " pages=" << pages.size() << " packed=0\n";
+      << " scaleH=" << kPageSide << " pages=" << pages.size() << " packed=0\n";
   for (size_t i = 0; i < pages.size(); ++i) {
     out << "page id=" << i << " file=\"" << pages[i] << "\"\n";
   }
@@ -212,14 +235,13 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "%s: characters in neither face: %s\n", name.c_str(), missing.c_str());
     return 1;
   }
-  int lastPageHeight = 0;
-  const int pageCount = packPages(glyphs, lastPageHeight);
-  const int pageHeight = pageCount > 1 ? kPageSide : lastPageHeight;
+  const std::vector<int> pageHeights = packPages(glyphs);
+  const int pageCount = int(pageHeights.size());
   const fs::path folder = argv[3];
   const std::string stem = fs::path(name).stem().string();
   std::vector<std::string> pageFiles;
   for (int page = 0; page < pageCount; ++page) {
-    Canvas picture(kPageSide, pageHeight);
+    Canvas picture(kPageSide, pageHeights[size_t(page)]);
     for (const Glyph& glyph : glyphs) {
       if (glyph.page == page) {
         picture.copy(glyph.picture, glyph.x, glyph.y);
@@ -231,7 +253,7 @@ int main(int argc, char** argv)
       return 1;
     }
   }
-  const bool ok = writeTextFile((folder / name).string(), fntText(stem, size, builder, glyphs, pageFiles, pageHeight)) &&
+  const bool ok = writeTextFile((folder / name).string(), fntText(stem, size, builder, glyphs, pageFiles)) &&
                   writeTextFile(argv[4], name + "\n");
   return ok ? 0 : 1;
 }

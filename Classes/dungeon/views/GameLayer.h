@@ -180,7 +180,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void initMiniMaps();
   void initStatusLayer();
   MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
-  MiniMap* getBigMiniMap() const { return _bigMiniMap; }
+  // The big minimap is made the first time it is asked for: until the player opens it nothing
+  // draws it, and it holds a sheet picture and a fog piece per cell.
+  MiniMap* getBigMiniMap();
   void openBigMap();
   void updateMiniMap();
   // The obtained-goods card at the upper left, one at a time: a new card replaces the old one.
@@ -233,4 +235,5 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   long long _dialogClosedFrame = -1;
   MiniMap* _smallMiniMap = nullptr;
   MiniMap* _bigMiniMap = nullptr;
+  bool _miniMapsShowAll = false;
 };

@@ -54,18 +54,6 @@ void GameLayer::initMiniMaps()
       _smallMiniMap->setHeroCell(heroCell);
     }
   }
-  if (!_bigMiniMap) {
-    _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
-    if (_bigMiniMap) {
-      _bigMiniMap->ignoreAnchorPointForPosition(false);
-      _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
-      _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-      addChild(_bigMiniMap, kBigMiniMapZ);
-      _bigMiniMap->refreshMap(data, true);
-      _bigMiniMap->setHeroCell(heroCell);
-      _bigMiniMap->hide();
-    }
-  }
   model->setViewHost(&viewHost());
   // Cells whose occupant changed are drawn again on both maps.
   if (_smallMiniMap) {
@@ -78,6 +66,27 @@ void GameLayer::initMiniMaps()
   }
 }
 
+MiniMap* GameLayer::getBigMiniMap()
+{
+  if (_bigMiniMap) return _bigMiniMap;
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  if (!data) return nullptr;
+  _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
+  if (!_bigMiniMap) return nullptr;
+  _bigMiniMap->ignoreAnchorPointForPosition(false);
+  _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+  _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  addChild(_bigMiniMap, kBigMiniMapZ);
+  // The floor's openings so far come from its records; what changed since the floor began is
+  // in the floor's data it draws from.
+  _bigMiniMap->refreshMap(data, true);
+  _bigMiniMap->setHeroCell(model->getHeroCoord());
+  _bigMiniMap->setShowAll(_miniMapsShowAll);
+  _bigMiniMap->hide();
+  return _bigMiniMap;
+}
+
 void GameLayer::initStatusLayer()
 {
   GameStatusLayer* status = GameStatusLayer::getInstance();
@@ -88,7 +97,7 @@ void GameLayer::initStatusLayer()
 
 void GameLayer::openBigMap()
 {
-  if (_bigMiniMap) _bigMiniMap->show();
+  if (MiniMap* big = getBigMiniMap()) big->show();
   if (_smallMiniMap) _smallMiniMap->hide();
   (void)SoundController::PlaySoundWithType(kOpenSound);
 }
@@ -105,6 +114,7 @@ void GameLayer::updateMiniMap()
 
 void GameLayer::setMiniMapsShowAll(bool force)
 {
+  _miniMapsShowAll = force;
   for (MiniMap* map : {_bigMiniMap, _smallMiniMap}) {
     if (map) map->setShowAll(force);
   }
@@ -112,6 +122,7 @@ void GameLayer::setMiniMapsShowAll(bool force)
 
 void GameLayer::refreshMiniMaps(MapData* data)
 {
+  _miniMapsShowAll = false;
   for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
     if (!map) continue;
     map->refreshMap(data, true);

@@ -225,6 +225,18 @@ std::string soundFileFor(const std::string& filePath)
   return filePath;
 }
 
+// A loaded chunk keeps the buffer its conversion to the device's format worked in, several
+// times the samples it holds; the samples alone are kept.
+void fitChunkBuffer(Mix_Chunk& chunk)
+{
+  if (!chunk.allocated || !chunk.abuf || chunk.alen == 0) {
+    return;
+  }
+  if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk.abuf, chunk.alen))) {
+    chunk.abuf = fitted;
+  }
+}
+
 Mix_Chunk* loadChunk(const std::string& filePath)
 {
   MixerState& state = audio();
@@ -244,6 +256,7 @@ Mix_Chunk* loadChunk(const std::string& filePath)
     reportOnce(filePath, Mix_GetError());
     return nullptr;
   }
+  fitChunkBuffer(*chunk);
   state.chunks[fullPath] = chunk;
   return chunk;
 }
