@@ -126,7 +126,7 @@ class QueuedPackage : public CloudPackage {
 class RecordPort : public CloudPlayerPort {
  public:
   int fills = 0;
-  GamePlayer* playerFromCloudUser(const AVGameUser& user) override
+  GamePlayer* playerFromCloudUser(const CloudObject& user) override
   {
     GamePlayer* player = GamePlayer::create();
     fillPlayerFromCloudUser(user, player);
