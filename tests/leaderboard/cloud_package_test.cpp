@@ -155,6 +155,18 @@ TEST_F(CloudPackageTest, LogInFetchesTheWornEquipmentAndTheUserSavesItFirst)
   EXPECT_EQ(first->number("gameId"), 1001);
   EXPECT_EQ(first->text("key1"), "atk");
   EXPECT_EQ(worn[1]->number("gameId"), 8001);
+
+  // load fetches only an object whose fields are not there yet.
+  const std::size_t fetches = server.requestsTo(cloud_wire::kFetchPath).size();
+  again->load(cloud);
+  auto stub = std::make_shared<AVGameUser>();
+  stub->set("objectId", cocos2d::Value(annId));
+  stub->setDataAvailable(false);
+  stub->load(cloud);
+  drain();
+  EXPECT_EQ(server.requestsTo(cloud_wire::kFetchPath).size(), fetches + 1);
+  EXPECT_TRUE(stub->isDataAvailable());
+  EXPECT_EQ(stub->text("nickName"), "Ann");
 }
 
 TEST_F(CloudPackageTest, FailedEquipmentSaveLeavesTheUserUnsavedAndOthersCannotWrite)
