@@ -2,6 +2,7 @@
 
 #include "net/CloudJson.h"
 
+#include "cocos2d/io/JsonReader.h"
 #include "cocos2d/network/HttpClient.h"
 #include "cocos2d/network/HttpRequest.h"
 #include "cocos2d/network/HttpResponse.h"
@@ -97,13 +98,15 @@ void HttpCloudPackage::post(const char* path, const std::string& body, ReplyHand
     if (state.expired()) return;
     Reply reply;
     const long code = response ? response->getResponseCode() : 0;
+    bool read = false;
     if (code > 0) {
       const std::vector<char>* data = response->getResponseData();
-      reply.body.Parse(data->data(), data->size());
+      read = cocos2d::JsonReader::readObject(std::string_view(data->data(), data->size()), reply.body, "cloud store reply") ==
+             cocos2d::JsonReader::Result::Read;
     }
-    if (code == 200 && !reply.body.HasParseError() && reply.body.IsObject()) {
+    if (code == 200 && read) {
       reply.reached = true;
-    } else if (code > 0 && code < 500 && !reply.body.HasParseError() && reply.body.IsObject()) {
+    } else if (code > 0 && code < 500 && read) {
       reply.reached = true;
       auto number = reply.body.FindMember("code");
       reply.error.code = number != reply.body.MemberEnd() && number->value.IsInt() ? number->value.GetInt() : cloud_wire::kBadRequest;

@@ -3,6 +3,8 @@
 #include "Listen.h"
 #include "net/CloudJson.h"
 
+#include "cocos2d/io/JsonReader.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -86,8 +88,7 @@ std::shared_ptr<CloudObject> copyOf(const CloudObject& object)
 
 bool parseObjectBody(const std::string& body, rapidjson::Document& json)
 {
-  json.Parse(body.data(), body.size());
-  return !json.HasParseError() && json.IsObject();
+  return cocos2d::JsonReader::readObject(body, json, "cloud store request") == cocos2d::JsonReader::Result::Read;
 }
 
 }  // namespace
