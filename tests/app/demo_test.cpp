@@ -422,6 +422,7 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
       {"--port 80x", "--port '80x'"},
       {"--port ''", "--port ''"},
       {"--ad-port 65536", "--ad-port '65536'"},
+      {"--cloud-port 65536", "--cloud-port '65536'"},
       {"--fail sideways", "--fail 'sideways' needs MODE[:VALUE][@PATH]"},
       {"--fail http:x", "--fail 'http:x'"},
       {"--port", "--port needs a value"},
@@ -435,7 +436,7 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
     EXPECT_EQ(output.find("listening"), std::string::npos) << arguments;
   }
   const auto [status, output] =
-      runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
+      runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --cloud-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("usage: vorn-services-server"), std::string::npos) << output;
 }
