@@ -260,6 +260,21 @@ TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
   EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
 }
 
+// The launch reads the cloud store's address: a malformed one is told on standard error and the
+// game plays on without a store; a well-formed one (or none) says nothing.
+TEST(VornBinaryTest, TheLaunchReportsAMalformedCloudStoreAddress)
+{
+  const std::string run = std::string(VORN_BINARY) + " --headless --frames 3";
+  const std::pair<const char*, bool> cases[] = {
+      {"VORN_CLOUD_URL=127.0.0.1:8190 ", true}, {"VORN_CLOUD_URL='http://127.0.0.1:8190/x' ", true},
+      {"VORN_CLOUD_URL=http://127.0.0.1:8190 ", false}, {"", false}};
+  for (const auto& [environment, told] : cases) {
+    const auto [status, output] = runCommand(std::string(environment) + run);
+    EXPECT_EQ(status, 0) << environment << output;
+    EXPECT_EQ(output.find("VORN_CLOUD_URL is not an address") != std::string::npos, told) << environment << output;
+  }
+}
+
 // --gallery PAGE opens that page: the reward page's light sand-stone panel fills the left margin,
 // which the first page leaves in the gallery's dark grey.
 TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
