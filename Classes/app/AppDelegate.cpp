@@ -3,7 +3,10 @@
 #include "shop/IapStoreBridge.h"
 #include "shop/PayUtil.h"
 
+#include "net/AVCloudManager.h"
 #include "net/AVCloudManagerC.h"
+#include "net/CloudSettings.h"
+#include "net/HttpCloudPackage.h"
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
 #include "services/PelmoraADBridge.h"
@@ -56,6 +59,9 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate()
 {
+  if (_cloudPackage && AVCloudManager::sharedInstance()->getPackage() == _cloudPackage.get()) {
+    AVCloudManager::sharedInstance()->setPackage(nullptr);
+  }
   if (DBUtil::writeWatch() == &_saveWriteNotice) {
     DBUtil::setWriteWatch(nullptr);
   }
@@ -143,9 +149,19 @@ bool AppDelegate::applyTextureSheetKey(const char* hex)
   return true;
 }
 
-void AppDelegate::loadTopPlayerCache()
+std::unique_ptr<CloudPackage> AppDelegate::installCloudBridge(const CloudSettings& settings, AVCloudManager& cloud)
 {
   AVCloudManagerC::getInstance()->setPlayerPort(&CloudPlayerFill::shared());
+  std::unique_ptr<CloudPackage> package;
+  if (settings.hasStore()) {
+    package = std::make_unique<HttpCloudPackage>(settings.url);
+  }
+  cloud.setPackage(package.get());
+  return package;
+}
+
+void AppDelegate::loadTopPlayerCache()
+{
   CloudStorageManager* cloud = CloudStorageManager::getInstance();
   cloud->setCommunityCheck([] { return RAVazuDedozav::getInstance()->isLoggedIn(); });
   cloud->setTopPlayers(cloud->loadTopPlayers());
@@ -232,6 +248,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     migrateOldSave(getAppVersion());
     GameController::getInstance()->initRootTable();
   }
+  _cloudPackage = installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
   loadTopPlayerCache();
   startLeaderboardSession();
   setResourceSearchPaths();

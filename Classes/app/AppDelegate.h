@@ -5,7 +5,12 @@
 #include "cocos2d/app/ResolutionPolicy.h"
 #include "cocos2d/math/Size.h"
 
+#include <memory>
 #include <string>
+
+class AVCloudManager;
+class CloudPackage;
+struct CloudSettings;
 
 // The game's application: prepares the view, the save and the search paths, then runs the logo
 // screen (or the engine demo scene when asked for).
@@ -42,6 +47,9 @@ class AppDelegate : public cocos2d::Application {
   static void installReplyHandlers();
   // Sets the key of encrypted texture sheets from 32 hexadecimal digits; false (and no key) otherwise.
   static bool applyTextureSheetKey(const char* hex);
+  // The cloud bridge's player records, and the package of cloud: one for the cloud store when the
+  // settings name it, none otherwise (the default). The caller keeps the package while cloud may use it.
+  static std::unique_ptr<CloudPackage> installCloudBridge(const CloudSettings& settings, AVCloudManager& cloud);
   // Names of the custom events sent on the way to the background and back.
   static constexpr const char* kDidEnterBackground = "AppDidEnterBackground";
   static constexpr const char* kDidEnterForeground = "AppDidEnterForeground";
@@ -57,4 +65,5 @@ class AppDelegate : public cocos2d::Application {
 
   bool _demo = false;
   SaveWriteNotice _saveWriteNotice;  // told by the save when a change cannot be written
+  std::unique_ptr<CloudPackage> _cloudPackage;
 };

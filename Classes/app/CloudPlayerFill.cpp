@@ -20,7 +20,7 @@ CloudPlayerFill& CloudPlayerFill::shared()
   return *fill;
 }
 
-GamePlayer* CloudPlayerFill::playerFromCloudUser(const AVGameUser& user)
+GamePlayer* CloudPlayerFill::playerFromCloudUser(const CloudObject& user)
 {
   GamePlayer* player = GamePlayer::create();
   fillPlayerFromCloudUser(user, player);

@@ -8,7 +8,7 @@ class GamePlayer;
 class CloudPlayerFill : public CloudPlayerPort {
  public:
   static CloudPlayerFill& shared();
-  GamePlayer* playerFromCloudUser(const AVGameUser& user) override;
+  GamePlayer* playerFromCloudUser(const CloudObject& user) override;
   void fillCloudPlayer(GamePlayer& player) override;
   std::string usernameOf(const GamePlayer& player) override;
   void writeCloudUser(const GamePlayer& player, AVGameUser& user) override;

@@ -441,6 +441,7 @@ void LoadingLayer::selReplaceScene(float /*dt*/)
   const int mode = game->getChooseVornMode();
   // Callbacks of the screens left behind are not called into the next scene.
   RAVazuDedozav::getInstance()->clearCallback();
+  CloudStorageManager::getInstance()->clearPendingCallback();
   game->setIsBarFloor(_loadingType == 7);
   ZevuziDodOrazeru::getInstance()->inBar = _loadingType == 7;
   game->setIsSpecialFloor(_loadingType == 9);

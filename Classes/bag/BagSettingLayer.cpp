@@ -9,6 +9,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "net/CloudStorageManager.h"
 #include "services/ShareLayer.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -467,7 +468,8 @@ void BagSettingLayer::confirmLoad(bool foreign)
     showMessage(LocalString::getLocalString("700108"));
     return;
   }
-  if (foreign) cocos2d::log("not available yet: re-binding the cloud player record to the loaded account");
+  // Another account's save: the cloud player follows the loaded account.
+  if (foreign) CloudStorageManager::getInstance()->reload();
   state->removeVornArchivePoint();
   state->setIcloudDownloadTime(DataController::getNetworkTime());
   DataController::setWebUserID("");

@@ -3,7 +3,7 @@
 #include "hero/GamePlayer.h"
 #include "net/AVGameUser.h"
 
-void fillPlayerFromCloudUser(const AVGameUser& user, GamePlayer* player)
+void fillPlayerFromCloudUser(const CloudObject& user, GamePlayer* player)
 {
   if (!player) return;
   player->setAttachedUserId(user.text("attachedUserId"));

@@ -42,9 +42,8 @@ void AVCloudManagerC::getPlayers(const std::vector<std::string>& names, PlayersC
     if (!_playersCallback) return;
     std::vector<GamePlayer*> players;
     for (const auto& object : users) {
-      const auto* user = dynamic_cast<const AVGameUser*>(object.get());
-      if (!user || !_port) continue;
-      if (GamePlayer* player = _port->playerFromCloudUser(*user)) players.push_back(player);
+      if (!object || !_port) continue;
+      if (GamePlayer* player = _port->playerFromCloudUser(*object)) players.push_back(player);
     }
     _playersCallback(players);
   });

@@ -7,6 +7,7 @@
 
 class AVCloudManager;
 class AVGameUser;
+class CloudObject;
 class GamePlayer;
 
 // What the bridge needs of the game's player records, installed by the game.
@@ -14,7 +15,7 @@ class CloudPlayerPort {
  public:
   virtual ~CloudPlayerPort() = default;
   // A new record (autoreleased) filled from a cloud user.
-  virtual GamePlayer* playerFromCloudUser(const AVGameUser& user) = 0;
+  virtual GamePlayer* playerFromCloudUser(const CloudObject& user) = 0;
   // Fills the record from the game state.
   virtual void fillCloudPlayer(GamePlayer& player) = 0;
   virtual std::string usernameOf(const GamePlayer& player) = 0;

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 class GamePlayer;
-#include <string>
 
 // The player's online identity and the saving of the current player record: to the leaderboard
 // server in online mode 2, else to the cloud user bridge (nobody logged in: nothing is saved). Also
@@ -17,6 +18,7 @@ class CloudStorageManager {
   static constexpr int kLeaderboardMode = 2;
   static constexpr const char* kSaveStampKey = "prevSaveCurrentPlayerTime";
   static constexpr const char* kAccountPrefix = "ZEMBRA_";
+  using PlayersCallback = std::function<void(const std::vector<GamePlayer*>&)>;
 
   static CloudStorageManager* getInstance();
 
@@ -32,7 +34,12 @@ class CloudStorageManager {
   void fillCloudPlayer(GamePlayer* player);
   // Whether the community service has a player; a cloud save runs only then (none: never).
   void setCommunityCheck(std::function<bool()> check) { _communityLoggedIn = std::move(check); }
+  // Reads the cached top players again, then logs the cloud user out and in again.
   void reload();
+  // A player-list callback slot; the loading screen empties it so no left screen is called.
+  void setPendingCallback(PlayersCallback callback) { _pendingCallback = std::move(callback); }
+  bool hasPendingCallback() const { return static_cast<bool>(_pendingCallback); }
+  void clearPendingCallback() { _pendingCallback = nullptr; }
 
   TopPlayersCache::Rows loadTopPlayers() const { return TopPlayersCache::read(TopPlayersCache::defaultPath()); }
   void setTopPlayers(TopPlayersCache::Rows rows) { _topPlayers = std::move(rows); }
@@ -43,4 +50,5 @@ class CloudStorageManager {
   TopPlayersCache::Rows _topPlayers;
   int _saveRequests = 0;
   std::function<bool()> _communityLoggedIn;
+  PlayersCallback _pendingCallback;
 };

@@ -260,6 +260,21 @@ TEST(VornBinaryTest, WithoutADisplayItSuggestsHeadlessAndFails)
   EXPECT_EQ(runVorn("--headless --frames 2"), 0) << "headless needs no display";
 }
 
+// The launch reads the cloud store's address: a malformed one is told on standard error and the
+// game plays on without a store; a well-formed one (or none) says nothing.
+TEST(VornBinaryTest, TheLaunchReportsAMalformedCloudStoreAddress)
+{
+  const std::string run = std::string(VORN_BINARY) + " --headless --frames 3";
+  const std::pair<const char*, bool> cases[] = {
+      {"VORN_CLOUD_URL=127.0.0.1:8190 ", true}, {"VORN_CLOUD_URL='http://127.0.0.1:8190/x' ", true},
+      {"VORN_CLOUD_URL=http://127.0.0.1:8190 ", false}, {"", false}};
+  for (const auto& [environment, told] : cases) {
+    const auto [status, output] = runCommand(std::string(environment) + run);
+    EXPECT_EQ(status, 0) << environment << output;
+    EXPECT_EQ(output.find("VORN_CLOUD_URL is not an address") != std::string::npos, told) << environment << output;
+  }
+}
+
 // --gallery PAGE opens that page: the reward page's light sand-stone panel fills the left margin,
 // which the first page leaves in the gallery's dark grey.
 TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
@@ -422,6 +437,7 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
       {"--port 80x", "--port '80x'"},
       {"--port ''", "--port ''"},
       {"--ad-port 65536", "--ad-port '65536'"},
+      {"--cloud-port 65536", "--cloud-port '65536'"},
       {"--fail sideways", "--fail 'sideways' needs MODE[:VALUE][@PATH]"},
       {"--fail http:x", "--fail 'http:x'"},
       {"--port", "--port needs a value"},
@@ -435,7 +451,7 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
     EXPECT_EQ(output.find("listening"), std::string::npos) << arguments;
   }
   const auto [status, output] =
-      runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
+      runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --cloud-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("usage: vorn-services-server"), std::string::npos) << output;
 }

@@ -19,6 +19,7 @@
 #include "shop/MonthlyRecharge.h"
 #include "quests/NotesTaskManager.h"
 #include "data/SignDataManage.h"
+#include "net/CloudStorageManager.h"
 #include "state/GameReset.h"
 #include "pets/PetExploreManager.h"
 #include "ui/MyUtil.h"
@@ -180,6 +181,7 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   setGold(7);
   ASSERT_TRUE(goodsModel()->removeGoods(sword));
   UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
+  CloudStorageManager::getInstance()->setTopPlayers({{{{"username", "kept"}}}, {}});
   page->clickTag(BagSettingLayer::kCloudLoad);
   ASSERT_TRUE(press("ConfirmButton"));
   // Offline the server time fails and the device clock's hour rule lets the load go.
@@ -191,6 +193,29 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath())) << "the download became the save";
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 1u) << "the backed-up sword is back";
+  EXPECT_EQ(CloudStorageManager::getInstance()->getTopPlayers().players.size(), 1u) << "the own account's load keeps the cloud player";
+}
+
+TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
+{
+  BagSettingLayer* page = open();
+  page->clickTag(BagSettingLayer::kCloudSave);
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  dismissMessages();
+  game()->setAccountId("ZEMBRA_another-device");
+  UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
+  // No cache file in the data folder: a reload leaves no cached players.
+  std::filesystem::remove(TopPlayersCache::defaultPath());
+  CloudStorageManager::getInstance()->setTopPlayers({{{{"username", "before"}}}, {}});
+  page->clickTag(BagSettingLayer::kCloudLoad);
+  ASSERT_TRUE(press("ConfirmButton"));
+  ASSERT_TRUE(waitFor("BagLoadConfirm"));
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700055")));
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
+  EXPECT_TRUE(CloudStorageManager::getInstance()->getTopPlayers().players.empty()) << "the cached players were read again";
 }
 
 TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)

@@ -69,6 +69,7 @@ class QueuedPackage : public CloudPackage {
   }
   void fetchIfNeeded(std::shared_ptr<CloudObject> object, Fetched done) override
   {
+    events.push_back("fetchIfNeeded");
     _pending.push_back([object, done] { done(object, {}); });
   }
   std::shared_ptr<CloudTask> find(const CloudQuery& query, Found done) override
@@ -126,7 +127,7 @@ class QueuedPackage : public CloudPackage {
 class RecordPort : public CloudPlayerPort {
  public:
   int fills = 0;
-  GamePlayer* playerFromCloudUser(const AVGameUser& user) override
+  GamePlayer* playerFromCloudUser(const CloudObject& user) override
   {
     GamePlayer* player = GamePlayer::create();
     fillPlayerFromCloudUser(user, player);
@@ -263,6 +264,13 @@ TEST(CloudManager, UserSavesItsEquipmentFirstAndEquipmentResets)
   package.run();
   EXPECT_TRUE(package.saved.empty()) << "a failed equipment save leaves the user unsaved";
 
+  user->load(cloud);
+  EXPECT_TRUE(package.events.empty()) << "a loaded user is not fetched";
+  auto stub = std::make_shared<AVGameUser>();
+  stub->setDataAvailable(false);
+  stub->load(cloud);
+  EXPECT_EQ(package.events, std::vector<std::string>{"fetchIfNeeded"});
+
   sword->set("name-not-stored", cocos2d::Value(5));
   sword->reset();
   for (const char* key : {"type", "gameId", "haveId", "rarity", "reformedCount", "strengthenLevel", "goldened",
@@ -271,8 +279,17 @@ TEST(CloudManager, UserSavesItsEquipmentFirstAndEquipmentResets)
   }
   EXPECT_TRUE(sword->has("name-not-stored")) << "only the stored keys go";
 
-  EXPECT_EQ(AVCloudManager::MD5(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(AVCloudManager::MD5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  // The test suite of RFC 1321: the 62- and 80-byte texts pad into a second block.
+  const std::pair<std::string, const char*> digests[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const auto& [text, digest] : digests) EXPECT_EQ(AVCloudManager::MD5(text), digest) << text.size() << " bytes";
   EXPECT_EQ(AVCloudManager::MD5("勇"), "de046142418e213db4d1080ef0be8101") << "the UTF-8 bytes";
 }
 

@@ -11,6 +11,7 @@
 #include "hero/HeroUserNode.h"
 #include "state/GameController.h"
 #include "hero/GamePlayer.h"
+#include "net/CloudStorageManager.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 
@@ -27,6 +28,8 @@ TownsRootLayer* reachTown(RoadDriver& road)
   TownsNPCManager::getInstance()->reset();
   DataController::setIsCrash(false);
   DataController::setNeedShowBlackText(false);  // the opening story has its own test
+  // A player-list callback left by the screen before must not reach the town.
+  CloudStorageManager::getInstance()->setPendingCallback([](const std::vector<GamePlayer*>&) {});
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(40);
@@ -98,6 +101,7 @@ class TownPlayers : public ::testing::Test {
 
 TEST_F(TownPlayers, TheTownShowsOneNodePerRecordOnItsRing)
 {
+  EXPECT_FALSE(CloudStorageManager::getInstance()->hasPendingCallback()) << "the loading screen empties the slot";
   const auto nodes = playerNodes();
   ASSERT_EQ(nodes.size(), 4u) << "one per record of the players' table";
   for (HeroUserNode* node : nodes) {

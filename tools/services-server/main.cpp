@@ -1,5 +1,6 @@
 // The local services server: the maker's function, manage, time and switch servers on one port.
 #include "AdServer.h"
+#include "CloudStoreServer.h"
 #include "ServicesServer.h"
 
 #include <csignal>
@@ -19,9 +20,10 @@ void printUsage(FILE* out)
 {
   std::fprintf(out,
                "usage: vorn-services-server [--host ADDRESS] [--port N] [--db FILE] [--fail MODE[:VALUE][@PATH]]...\n"
-               "                            [--ad-port N --ad-videos FOLDER] [--help]\n"
+               "                            [--ad-port N --ad-videos FOLDER] [--cloud-port N] [--help]\n"
                "  --ad-port: the ad and log-monitor servers, handing out sandbox_ad.mp4 of FOLDER;\n"
                "  their salts come from VORN_AD_SALT and VORN_AD_SIGN_SALT\n"
+               "  --cloud-port: the cloud user store, kept in memory\n"
                "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
                "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n"
                "  port 0 or none picks a free one; bad options end with status 2\n");
@@ -52,6 +54,7 @@ int main(int argc, char** argv)
   int port = 0;
   std::vector<services::Fault> faults;
   int adPort = -1;
+  int cloudPort = -1;
   std::string adVideos;
   bool help = false;
   for (int i = 1; i < argc; ++i) {
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
       help = true;
       continue;
     }
-    const bool known = flag == "--host" || flag == "--port" || flag == "--db" || flag == "--ad-port" ||
+    const bool known = flag == "--host" || flag == "--port" || flag == "--db" || flag == "--ad-port" || flag == "--cloud-port" ||
                        flag == "--ad-videos" || flag == "--fail";
     if (!known) return refuse("unknown option '" + flag + "'");
     if (i + 1 >= argc) return refuse(flag + " needs a value");
@@ -73,6 +76,8 @@ int main(int argc, char** argv)
       settings.databasePath = value;
     } else if (flag == "--ad-port") {
       if (!portOf(value, adPort)) return refuse("--ad-port '" + value + "' needs a port number from 0 to 65535");
+    } else if (flag == "--cloud-port") {
+      if (!portOf(value, cloudPort)) return refuse("--cloud-port '" + value + "' needs a port number from 0 to 65535");
     } else if (flag == "--ad-videos") {
       adVideos = value;
     } else {
@@ -109,10 +114,19 @@ int main(int argc, char** argv)
     ads.setAds("[" + ad + "]");
     std::printf("ad server listening on %s/\n", ads.baseUrl().c_str());
   }
+  services::CloudStoreServer cloud;
+  if (cloudPort >= 0) {
+    if (!cloud.start(host, cloudPort)) {
+      std::fprintf(stderr, "vorn-services-server: cannot listen for the cloud store on %s:%d\n", host.c_str(), cloudPort);
+      return 1;
+    }
+    std::printf("cloud store listening on %s/\n", cloud.baseUrl().c_str());
+  }
   std::fflush(stdout);
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   while (!stopRequested) pause();
+  cloud.stop();
   ads.stop();
   server.stop();
   return 0;
