@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -494,6 +495,41 @@ TEST_F(ContentCheck, EveryTextIdTheCodeUsesExistsInEnglishAndEveryLanguageHasEve
       EXPECT_TRUE(found != texts.end() && !found->second.asString().empty()) << table << " " << id;
     }
   }
+}
+
+// A Chinese word of two to four characters never follows itself (a doubled "服务服务器" in the legal
+// texts); the one text that means it is listed.
+TEST_F(ContentCheck, ChineseTextsRepeatNoWordBackToBack)
+{
+  const ValueMap chinese = FileUtils::getInstance()->getValueMapFromFile(kTextTables[1]);
+  ASSERT_FALSE(chinese.empty());
+  const std::set<std::string> meant{"5213023"};  // "一层一层": layer by layer
+  const auto codePoints = [](const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      char32_t point = length == 1 ? byte : byte & (0xFF >> (length + 1));
+      for (size_t k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      out.push_back(point);
+      i += length;
+    }
+    return out;
+  };
+  const auto han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+  int checked = 0;
+  for (const auto& [id, text] : chinese) {
+    const std::vector<char32_t> points = codePoints(text.asString());
+    for (size_t n = 2; n <= 4; ++n) {
+      for (size_t i = 0; i + 2 * n <= points.size(); ++i) {
+        bool doubled = true;
+        for (size_t k = 0; k < n && doubled; ++k) doubled = han(points[i + k]) && points[i + k] == points[i + n + k];
+        EXPECT_FALSE(doubled && !meant.count(id)) << "text id " << id << " repeats a word: " << text.asString();
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 // English texts hold no Chinese, and words drawn over tiles alike in every language are signs and
