@@ -120,27 +120,43 @@ TEST_F(ContentCheck, EveryPlistLoadsAsANonEmptyMap)
 }
 
 // A button's baked word is the word of its action: a cancel or confirm button's text id reads
-// "Cancel" or "OK" in English (a shared text id once changed under them).
+// "Cancel" or "OK" in English (a shared text id once changed under them), and a return button is
+// worded "Back" (a bare tile read as a question mark).
 TEST_F(ContentCheck, ButtonWordsAreTheirActionsWords)
 {
   const ValueMap english =
       FileUtils::getInstance()->getValueMapFromFile((generatedRoot() / "ResourcesEN/LocalString_en.plist").string());
   ASSERT_FALSE(english.empty());
-  const std::regex line(R"(^(\S*_(cancel|ok)\.png)\s.*\btext=(\d+))", std::regex::icase);
+  const std::regex worded(R"(^(\S*_(cancel|ok|back)\.png)\s.*\btext=(\d+))", std::regex::icase);
+  const std::regex returnButton(R"(^(\S*_btn_return\.png)\s)");
+  const std::regex textId(R"(\btext=(\d+))");
   size_t checked = 0;
+  size_t returns = 0;
   for (const fs::path& path : filesUnder(sourceRoot() / "manifests" / "sheets", ".sheet")) {
     std::ifstream in(path);
     for (std::string text; std::getline(in, text);) {
       std::smatch found;
-      if (!std::regex_search(text, found, line)) continue;
+      if (std::regex_search(text, found, returnButton)) {
+        ++returns;
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(text, id, textId)) << path << ": " << found[1] << " carries no word";
+        const auto word = english.find(id[1].str());
+        ASSERT_NE(word, english.end()) << path << ": " << text;
+        EXPECT_EQ(word->second.asString(), "Back") << path << ": " << found[1];
+        continue;
+      }
+      if (!std::regex_search(text, found, worded)) continue;
       const auto word = english.find(found[3].str());
       ASSERT_NE(word, english.end()) << path << ": " << text;
-      const std::string action = found[2].str() == "ok" || found[2].str() == "OK" ? "OK" : "Cancel";
+      std::string kind = found[2].str();
+      std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      const std::string action = kind == "ok" ? "OK" : kind == "back" ? "Back" : "Cancel";
       EXPECT_EQ(word->second.asString(), action) << path << ": " << found[1];
       ++checked;
     }
   }
   EXPECT_GE(checked, 3u) << "the dialog buttons are checked";
+  EXPECT_GE(returns, 1u) << "the return buttons are checked";
 }
 
 TEST_F(ContentCheck, EverySheetLoadsWithTheFramesItsManifestNames)
