@@ -136,6 +136,19 @@ std::string tileCountdownText(int seconds) { return text(kEndsInText) + " " + cl
 
 std::string headerCountdownText(int seconds) { return clockText(seconds) + text(kLeftCaptionText); }
 
+const char* currencySymbol(int goodsId)
+{
+  switch (goodsId) {
+    case 93001: return "symbol_gaming_money.png";
+    case 93002: return "symbol_gaming_diamond.png";
+    case 93003: return "symbol_gaming_daily.png";
+    case 93004: return "symbol_gaming_ordinary.png";
+    case 93005: return "symbol_gaming_senior.png";
+    case 93027: return "symbol_gachacoin.png";
+    default: return nullptr;
+  }
+}
+
 float addGoodsGrid(Node* parent, const std::string& rewardText, int perRow, float cw, float ch, float scale, int firstCell)
 {
   int cell = firstCell;
@@ -150,6 +163,23 @@ float addGoodsGrid(Node* parent, const std::string& rewardText, int perRow, floa
     if (comma == std::string::npos) continue;
     const int id = std::atoi(entry.substr(0, comma).c_str());
     const int count = std::atoi(entry.substr(comma + 1).c_str());
+    const Vec2 at((static_cast<float>(cell % perRow) + 0.5f) * cw + 3, -3 - static_cast<float>(cell / perRow) * ch - ch / 2);
+    if (const char* symbol = currencySymbol(id)) {
+      // A currency is no goods: its symbol and the amount.
+      Sprite* icon = Sprite::createWithSpriteFrameName(symbol);
+      if (!icon) continue;
+      icon->setName("CurrencyReward");
+      icon->setScale(std::min(1.0f, 0.6f * cw / std::max(1.0f, icon->getContentSize().width)));
+      icon->setPosition(at + Vec2(0, 6));
+      Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(count), TextHAlignment::CENTER, 0, Vec2::ZERO);
+      number->setAdditionalKerning(1);
+      number->setScale(0.7f * scale);
+      number->setPosition(at + Vec2(0, -ch * 0.3f));
+      parent->addChild(icon);
+      parent->addChild(number);
+      ++cell;
+      continue;
+    }
     GoodsData* goods = equipment->createGoodsData(1, id, true, false);
     if (!goods) continue;
     goods->changeHaveNum(count);
@@ -157,7 +187,7 @@ float addGoodsGrid(Node* parent, const std::string& rewardText, int perRow, floa
     GoodsView* view = GoodsView::create(goods, nullptr);
     if (!view) continue;
     view->setScale(scale);
-    view->setPosition((static_cast<float>(cell % perRow) + 0.5f) * cw + 3, -3 - static_cast<float>(cell / perRow) * ch - ch / 2);
+    view->setPosition(at);
     view->registerTouchListener();
     if (goods->isEquipment() && count > 1) {
       Label* number = Label::createWithBMFont("font-gaming.fnt", std::to_string(count), TextHAlignment::RIGHT, 0, Vec2::ZERO);

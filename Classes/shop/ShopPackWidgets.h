@@ -43,6 +43,9 @@ std::string clockText(int seconds);
 std::string tileCountdownText(int seconds);
 // The clock + "260015": a section header's countdown.
 std::string headerCountdownText(int seconds);
+// The symbol frame of a currency reward id (gold, diamonds, tickets, materials, gacha coins); null
+// for goods.
+const char* currencySymbol(int goodsId);
 // The goods of "id,count;..." in rows of perRow cells of cw x ch hanging down from (0, 0).
 // Returns the rows' height.
 float addGoodsGrid(cocos2d::Node* parent, const std::string& rewardText, int perRow, float cw, float ch, float scale,

@@ -12,6 +12,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/InputInjection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -38,6 +39,7 @@ const std::map<std::string, Shape>& shapes()
       {"tap-hero", {2, false, false}},
       {"tap-node", {0, true, false}},   {"press", {3, false, false}},    {"press-cell", {3, false, false}},
       {"key", {0, true, false}},        {"wait-node", {0, true, true}},  {"hero", {0, false, false}},
+      {"swipe", {5, false, false}},
   };
   return table;
 }
@@ -152,7 +154,7 @@ std::string InputScript::describeStop() const
 
 bool InputScript::resolvePoint(const Step& step, cocos2d::Vec2& point)
 {
-  if (step.command == "tap" || step.command == "press") {
+  if (step.command == "tap" || step.command == "press" || step.command == "swipe") {
     point = cocos2d::Vec2(step.numbers[0], step.numbers[1]);
     return true;
   }
@@ -217,6 +219,17 @@ bool InputScript::runFrame(const Step& step)
       return true;
     }
     return false;
+  }
+  if (c == "swipe") {
+    // From the first point to the second in equal moves, lifted at the second.
+    const int frames = std::max(1, static_cast<int>(step.numbers[4]));
+    const float t = static_cast<float>(std::min(++_frame, frames)) / static_cast<float>(frames);
+    const cocos2d::Vec2 from(step.numbers[0], step.numbers[1]);
+    const cocos2d::Vec2 to(step.numbers[2], step.numbers[3]);
+    cocos2d::testing::injectTouch(view(), TouchPhase::Move, from + (to - from) * t);
+    if (_frame < frames) return false;
+    cocos2d::testing::injectTouch(view(), TouchPhase::Up, to);
+    return true;
   }
   const int hold = (c == "press" || c == "press-cell") ? static_cast<int>(step.numbers[2]) : 1;
   if (++_frame < hold) return false;

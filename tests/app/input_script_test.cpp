@@ -136,6 +136,7 @@ TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheR
     int exitCode;
   } cases[] = {
       {"wait 10\ntap 1\n", 2},            // too few values
+      {"swipe 1 2 3 4\n", 2},             // a swipe takes its frames too
       {"wait ten\n", 2},                  // not a number
       {"hop 1 2\n", 2},                   // unknown command
       {"key sideways\n", 2},              // unknown key
@@ -178,6 +179,21 @@ TEST(InputScriptTest, ATapOnAMenuTapsItsItem)
   int status = 0;
   (void)runScript(writeScript("menu.txt", "wait-node MainScene 900\nwait 30\ntap-node StartMenu\nwait-node CreateCharacter 60\n"), 450,
                   0, &status);
+  EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
+}
+
+// A swipe drags the town's ring: one flick to the right turns it from the gate to the crack, whose
+// first tap opens the first camp event.
+TEST(InputScriptTest, ASwipeTurnsTheTownRing)
+{
+  clearDataDir();
+  const std::string walk =
+      "wait-node MainScene 900\ntap-node StartButton\nwait-node CreateCharacter\ntap-node ConfirmButton\n"
+      "wait-node BlackTextHint 900\nwait 80\ntap-node BlackTextLayer\nwait-node TownsRootLayer 900\n"
+      "wait-node DungeonEntrance 900\nwait 60\nswipe 200 600 320 600 3\nwait 150\ntap 365 600\n"
+      "wait-node EventLayer 120\n";
+  int status = 0;
+  (void)runScript(writeScript("swipe.txt", walk), 1500, 0, &status);
   EXPECT_TRUE(exitedWith(status, 0)) << status << readFile(errorLog());
 }
 

@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 USING_NS_CC;
 namespace fs = std::filesystem;
@@ -119,27 +120,43 @@ TEST_F(ContentCheck, EveryPlistLoadsAsANonEmptyMap)
 }
 
 // A button's baked word is the word of its action: a cancel or confirm button's text id reads
-// "Cancel" or "OK" in English (a shared text id once changed under them).
+// "Cancel" or "OK" in English (a shared text id once changed under them), and a return button is
+// worded "Back" (a bare tile read as a question mark).
 TEST_F(ContentCheck, ButtonWordsAreTheirActionsWords)
 {
   const ValueMap english =
       FileUtils::getInstance()->getValueMapFromFile((generatedRoot() / "ResourcesEN/LocalString_en.plist").string());
   ASSERT_FALSE(english.empty());
-  const std::regex line(R"(^(\S*_(cancel|ok)\.png)\s.*\btext=(\d+))", std::regex::icase);
+  const std::regex worded(R"(^(\S*_(cancel|ok|back)\.png)\s.*\btext=(\d+))", std::regex::icase);
+  const std::regex returnButton(R"(^(\S*_btn_return\.png)\s)");
+  const std::regex textId(R"(\btext=(\d+))");
   size_t checked = 0;
+  size_t returns = 0;
   for (const fs::path& path : filesUnder(sourceRoot() / "manifests" / "sheets", ".sheet")) {
     std::ifstream in(path);
     for (std::string text; std::getline(in, text);) {
       std::smatch found;
-      if (!std::regex_search(text, found, line)) continue;
+      if (std::regex_search(text, found, returnButton)) {
+        ++returns;
+        std::smatch id;
+        ASSERT_TRUE(std::regex_search(text, id, textId)) << path << ": " << found[1] << " carries no word";
+        const auto word = english.find(id[1].str());
+        ASSERT_NE(word, english.end()) << path << ": " << text;
+        EXPECT_EQ(word->second.asString(), "Back") << path << ": " << found[1];
+        continue;
+      }
+      if (!std::regex_search(text, found, worded)) continue;
       const auto word = english.find(found[3].str());
       ASSERT_NE(word, english.end()) << path << ": " << text;
-      const std::string action = found[2].str() == "ok" || found[2].str() == "OK" ? "OK" : "Cancel";
+      std::string kind = found[2].str();
+      std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      const std::string action = kind == "ok" ? "OK" : kind == "back" ? "Back" : "Cancel";
       EXPECT_EQ(word->second.asString(), action) << path << ": " << found[1];
       ++checked;
     }
   }
   EXPECT_GE(checked, 3u) << "the dialog buttons are checked";
+  EXPECT_GE(returns, 1u) << "the return buttons are checked";
 }
 
 TEST_F(ContentCheck, EverySheetLoadsWithTheFramesItsManifestNames)
@@ -494,6 +511,41 @@ TEST_F(ContentCheck, EveryTextIdTheCodeUsesExistsInEnglishAndEveryLanguageHasEve
       EXPECT_TRUE(found != texts.end() && !found->second.asString().empty()) << table << " " << id;
     }
   }
+}
+
+// A Chinese word of two to four characters never follows itself (a doubled "服务服务器" in the legal
+// texts); the one text that means it is listed.
+TEST_F(ContentCheck, ChineseTextsRepeatNoWordBackToBack)
+{
+  const ValueMap chinese = FileUtils::getInstance()->getValueMapFromFile(kTextTables[1]);
+  ASSERT_FALSE(chinese.empty());
+  const std::set<std::string> meant{"5213023"};  // "一层一层": layer by layer
+  const auto codePoints = [](const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      char32_t point = length == 1 ? byte : byte & (0xFF >> (length + 1));
+      for (size_t k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      out.push_back(point);
+      i += length;
+    }
+    return out;
+  };
+  const auto han = [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+  int checked = 0;
+  for (const auto& [id, text] : chinese) {
+    const std::vector<char32_t> points = codePoints(text.asString());
+    for (size_t n = 2; n <= 4; ++n) {
+      for (size_t i = 0; i + 2 * n <= points.size(); ++i) {
+        bool doubled = true;
+        for (size_t k = 0; k < n && doubled; ++k) doubled = han(points[i + k]) && points[i + k] == points[i + n + k];
+        EXPECT_FALSE(doubled && !meant.count(id)) << "text id " << id << " repeats a word: " << text.asString();
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 // English texts hold no Chinese, and words drawn over tiles alike in every language are signs and

@@ -2,6 +2,7 @@
 // floor has its dialog, every option its weighted results, and every result names texts, buffs,
 // monsters and award indexes that exist.
 #include "cocos2d/testing/TestDriver.h"
+#include "dungeon/events/VornEventManager.h"
 
 #include "cocos2d.h"
 
@@ -182,4 +183,28 @@ TEST_F(EventContent, EveryCampMissionHasItsTestsAndTheDialogsOfItsTwoEvents)
     }
   }
   EXPECT_GE(missions, 4);
+}
+
+// Events the game opens by their own id, not by a draw: the camp's first crack event and the dock's.
+TEST_F(EventContent, TheEventsOpenedByTheirOwnIdSayWhatTheyAreInEnglishAndChinese)
+{
+  const ValueMap zh = load("ResourcesCN/LocalString_zh.plist");
+  const auto said = [&](const Value* id) {
+    return hasText(id) && zh.count(id->asString()) && !zh.at(id->asString()).asString().empty();
+  };
+  for (const int id : {VornEventManager::kFirstCampEvent, 2990391}) {
+    const ValueMap* event = mapAt(events, std::to_string(id));
+    ASSERT_NE(event, nullptr) << "event " << id << " opens an empty dialog";
+    EXPECT_TRUE(said(at(*event, "description"))) << id;
+    for (int option : ints(*event, "option_list")) {
+      const ValueMap* trend = mapAt(trends, std::to_string(option));
+      ASSERT_NE(trend, nullptr) << "option " << option;
+      EXPECT_TRUE(said(at(*trend, "description"))) << option;
+      for (int result : ints(*trend, "result_list")) {
+        const ValueMap* row = mapAt(results, std::to_string(result));
+        ASSERT_NE(row, nullptr) << "option " << option << " leads to " << result;
+        EXPECT_TRUE(said(at(*row, "description"))) << result;
+      }
+    }
+  }
 }

@@ -468,6 +468,36 @@ TEST_F(ShopScreenTest, TheFirstPurchasePanelClaimsOnceAfterAPurchaseAndOtherwise
   EXPECT_FALSE(panel->isClaimButton());
 }
 
+// Every reward of the gift shows in its box: goods as their views, a currency as its symbol and amount.
+TEST_F(ShopScreenTest, TheFirstPurchasePanelShowsEveryRewardInItsBoxDiamondsToo)
+{
+  cocos2d::ValueMap gift = pack(6, 3, 0, 0, 1, 526008).asValueMap();
+  gift["item"] = ints({kPotion, shoptest::kSword, 93002});
+  gift["num"] = ints({3, 1, 200});
+  shop()->payConfig["106001"] = cocos2d::Value(gift);
+  NewFirstPayLayer* panel = NewFirstPayLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel);
+  Node* background = driver.findNode("GiftPanel");
+  ASSERT_NE(background, nullptr);
+  int boxes = 0;
+  for (Node* child : background->getChildren()) {
+    if (child->getChildren().size() != 1 || dynamic_cast<Sprite*>(child) == nullptr) continue;
+    Node* goods = child->getChildren().front();
+    if (dynamic_cast<Sprite*>(goods) != nullptr) continue;  // the gift picture's own parts
+    ++boxes;
+    EXPECT_FALSE(goods->getChildren().empty()) << "box " << boxes << " is empty";
+  }
+  EXPECT_EQ(boxes, 3);
+  Node* diamonds = driver.findNode("CurrencyReward");
+  ASSERT_NE(diamonds, nullptr);
+  bool amount = false;
+  for (Node* sibling : diamonds->getParent()->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(sibling)) amount = amount || label->getString() == "200";
+  }
+  EXPECT_TRUE(amount) << "the diamonds' amount stands by their symbol";
+}
+
 TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)
 {
   game()->setAllPackagesId("105001");

@@ -287,4 +287,15 @@ TEST(CrackKeepersTest, OneTapOnTheCrackReachedByTurningTheRingOpensItsEvent)
   EventLayer* dialog = eventDialog();
   ASSERT_NE(dialog, nullptr) << "the first tap opens the crack's event";
   EXPECT_EQ(dialog->getEventId(), 2990001);
+  EXPECT_FALSE(dialog->getDescriptionText().empty()) << "the first event says what it is";
+  ASSERT_EQ(dialog->getShownOptions().size(), 1u);
+  // Its one option, then the leave button, ends the pending event: the crack is free again.
+  road.driver().step(60);
+  ASSERT_TRUE(dialog->chooseOption(dialog->getShownOptions().front()));
+  road.driver().step(60);
+  EXPECT_NE(DataController::getTownsEventObjectID(), 2990001) << "the result waits for the leave button";
+  dialog->close();
+  road.driver().step(60);
+  EXPECT_EQ(DataController::getTownsEventObjectID(), 0);
+  EXPECT_EQ(eventDialog(), nullptr);
 }

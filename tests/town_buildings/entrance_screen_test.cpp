@@ -9,6 +9,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/math/AffineTransform.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -239,6 +241,13 @@ TEST(DungeonEntranceScreenTest, TheGuardChattersAfterFiveSecondsNeverTheSameLine
     // Each line stays inside its bubble.
     road.driver().step(30);
     road.expectCleanScreen("the guard's line " + std::to_string(text));
+    // The bubble stands inside the window and clear of the gate the player taps.
+    const Mat4 toWorld = entrance->getNodeToWorldTransform();
+    const Rect bubble = RectApplyTransform(entrance->getGuardBubble()->getBoundingBox(), toWorld);
+    const Rect gate = RectApplyTransform(entrance->getSkeleton()->getAttachmentBoundingBox("bound_1"), toWorld);
+    ASSERT_GT(bubble.size.width, 0);
+    EXPECT_FALSE(bubble.intersectsRect(gate)) << "bubble " << bubble.getMinX() << "-" << bubble.getMaxX() << ", gate from " << gate.getMinX();
+    EXPECT_GE(bubble.getMinX(), 0);
   }
   TownsVornLayer::setAnnouncementsSeenSource([] { return false; });
   entrance->showGuardDialog(false);

@@ -17,8 +17,11 @@ Rules:
   (step 11 takes the NPC off its cell), or is left alone;
 - the hero home's dock event 2990391 (the pier walk once the dock house is built) tells of the dock;
   its leave button walks the hero back;
-- text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event), 907093-907097 (pool) and
-  907098 (dock).
+- the camp's first crack event 2990001 (the first tap on the crack) tells of the endless halls; its
+  one option (2990011, result 3990011) ends the pending camp event (step 12), so the crack goes on
+  to the day's events or its countdown;
+- text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event), 907093-907097 (pool),
+  907098 (dock) and 907060-907062 (first crack event).
 Run from the project root: python3 tools/tables/mission_tables.py (--texts prints the text rows).
 """
 import os
@@ -75,6 +78,12 @@ POOL = dict(event=2800501, options=(2820501, 2820502), results=(3820501, 3820502
             zh=["一汪清水泛着柔光。", "沐浴", "离开", "你恢复如初。泉水干涸了。", "你继续前行。"])
 DOCK = dict(event=2990391, en="Your boat rocks gently at the dock. The sea is calm today.",
             zh="你的小船在码头边轻轻摇晃。今天的海面很平静。")
+FIRST_CRACK = dict(event=2990001, option=2990011, result=3990011,
+                   en=["The crack at the camp's heart breathes fire. Far below, endless halls echo with footsteps.",
+                       "Listen", "The echoes fade. The crack stirs again each day, and its keepers can lead you below."],
+                   zh=["营地中央的裂隙吐着火焰。在遥远的深处，无尽的殿堂回荡着脚步声。", "倾听",
+                       "回声渐渐消散。裂隙每天都会再次苏醒，守在一旁的人能带你下去。"])
+STEP_CLOSE_CAMP_EVENT = 12
 STEP_REMOVE_NPC = 11
 STEP_FULL_RESTORE = 58
 
@@ -89,6 +98,8 @@ def text_rows():
     for k, (en, zh) in enumerate(zip(POOL["en"], POOL["zh"])):
         rows.append((907093 + k, en, zh))
     rows.append((907098, DOCK["en"], DOCK["zh"]))
+    for k, (en, zh) in enumerate(zip(FIRST_CRACK["en"], FIRST_CRACK["zh"])):
+        rows.append((907060 + k, en, zh))
     return rows
 
 
@@ -143,6 +154,11 @@ def main():
                                             "result_type_list": [t for t, _ in steps],
                                             "result_value_list": [v for _, v in steps]}
     events[str(DOCK["event"])] = {"description": "907098", "option_list": []}
+    events[str(FIRST_CRACK["event"])] = {"description": "907060", "option_list": [FIRST_CRACK["option"]]}
+    trends[str(FIRST_CRACK["option"])] = {"description": "907061", "probability_list": [100],
+                                          "result_list": [FIRST_CRACK["result"]], "trigger": 0, "trigger_value": 0}
+    results[str(FIRST_CRACK["result"])] = {"button_type": 1, "description": "907062", "refresh_type": 1,
+                                           "result_type_list": [STEP_CLOSE_CAMP_EVENT], "result_value_list": [0]}
     save("missionIndex.plist", index)
     save("vornEvent.plist", events)
     save("vornPlotTrend.plist", trends)
