@@ -18,7 +18,6 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
-#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,7 +91,6 @@ VornEventManager::VornEventManager()
       eventBuffIndexMap(eventtables::checkedBuffIndex(kBuffIndexTable, readTable(kBuffIndexTable))),
       defaultHost(std::make_unique<PlotStepHost>())
 {
-  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("comic.plist");
 }
 
 void VornEventManager::setHost(PlotStepHost* replacement) { installedHost = replacement; }
