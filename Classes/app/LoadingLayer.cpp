@@ -42,6 +42,7 @@
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
 
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <random>
@@ -150,6 +151,8 @@ LoadingLayer* LoadingLayer::create(int type)
   return cocos2d::autoreleaseIfInit(new (std::nothrow) LoadingLayer(), [&](LoadingLayer* object) { return object->init(type); });
 }
 
+LoadingLayer::~LoadingLayer() = default;
+
 bool LoadingLayer::init(int type)
 {
   if (!Layer::init()) {
@@ -239,6 +242,7 @@ void LoadingLayer::dofunc(float /*dt*/)
   if (_step == 0) {
     // The engine keeps no frame-animation cache; textures nothing holds go.
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
+    prefetchNextScreen();
   }
   const int mode = _loadingType >= 1 && _loadingType <= 4 ? GameController::getInstance()->getChooseVornMode() : 0;
   switch (_loadingType) {
@@ -255,6 +259,20 @@ void LoadingLayer::dofunc(float /*dt*/)
     unschedule(CC_SCHEDULE_SELECTOR(LoadingLayer::selReplaceScene));
     scheduleOnce(CC_SCHEDULE_SELECTOR(LoadingLayer::selReplaceScene), 2.0f);
   }
+}
+
+void LoadingLayer::prefetchNextScreen()
+{
+  if (_loadingType != 0 && _loadingType != 5) return;  // the start screen's
+  if (!_textureLoader) {
+    _textureLoader = std::make_unique<TextureLoader>(Director::getInstance()->getTextureCache());
+  }
+  MainScene::prefetchTextures(*_textureLoader);
+}
+
+size_t LoadingLayer::getPicturesPending() const
+{
+  return _textureLoader ? _textureLoader->pending() : 0;
 }
 
 void LoadingLayer::runTableSetUp(int step, int /*mode*/)

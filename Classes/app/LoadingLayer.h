@@ -3,6 +3,7 @@
 #include "app/NpcPlayers.h"
 #include "cocos2d.h"
 
+#include <memory>
 #include <vector>
 
 // Every change between the start screen, the town and the dungeon: an animation with a random
@@ -18,6 +19,7 @@ class LoadingLayer : public cocos2d::Layer {
   static LoadingLayer* create(int type);
 
   bool init(int type);
+  ~LoadingLayer() override;
   void onEnterTransitionDidFinish() override;
   void dofunc(float dt);
   void selReplaceScene(float dt);
@@ -25,6 +27,8 @@ class LoadingLayer : public cocos2d::Layer {
 
   int getLoadingType() const { return _loadingType; }
   int getStep() const { return _step; }
+  // The next screen's pictures asked for and not yet in the texture cache.
+  size_t getPicturesPending() const;
   // Seconds between the start of the steps and the routing.
   static float stepPace(int type);
 
@@ -39,6 +43,8 @@ class LoadingLayer : public cocos2d::Layer {
   void goToTown(int mode);
   void goToTownAfterStory();
   void loadNpcPlayers();
+  // Decodes the next screen's pictures on a worker while the steps run.
+  void prefetchNextScreen();
 
   int _loadingType = 0;
   int _firstTipId = 710001;
@@ -46,4 +52,5 @@ class LoadingLayer : public cocos2d::Layer {
   float _musicVolume = 1.0f;
   int _step = 0;
   bool _firstGame = false;
+  std::unique_ptr<cocos2d::TextureLoader> _textureLoader;
 };

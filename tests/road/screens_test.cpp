@@ -31,10 +31,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -404,6 +407,50 @@ TEST(LoadingLayerTest, TheLaunchLoadingHandsOverAfterItsStepsAndTwoSeconds)
   // 0.125 s to the first step, seven more 0.0625 s apart, then 2 s.
   EXPECT_NEAR(frames / 60.0f, 0.125f + 7 * 0.0625f + 2.0f, 0.1f);
 }
+
+std::set<std::string> cachedTextureKeys()
+{
+  std::set<std::string> keys;
+  std::istringstream lines(Director::getInstance()->getTextureCache()->getCachedTextureInfo());
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() > 1 && line[0] == '"') keys.insert(line.substr(1, line.find('"', 1) - 1));
+  }
+  return keys;
+}
+
+class LaunchPicturesTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+// The launch loading decodes the start screen's pictures on its worker: once they are handed over,
+// neither the loading's steps nor the start screen's creation and first frame load another one.
+TEST_P(LaunchPicturesTest, TheStartScreenFindsEveryPictureItDrawsLoaded)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(loading, nullptr);
+  while (loading->getStep() < 0) road.driver().step();
+  ASSERT_EQ(loading->getStep(), 0);
+  EXPECT_GT(loading->getPicturesPending(), 0u);
+  // The steps and the routing wait while the worker decodes; its hand-over runs on.
+  Scheduler* scheduler = Director::getInstance()->getScheduler();
+  scheduler->pauseTarget(loading);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (loading->getPicturesPending() > 0 && std::chrono::steady_clock::now() < deadline) road.driver().step();
+  ASSERT_EQ(loading->getPicturesPending(), 0u);
+  const std::set<std::string> handedOver = cachedTextureKeys();
+  scheduler->resumeTarget(loading);
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  Director::getInstance()->redraw();
+  std::vector<std::string> loadedLater;
+  for (const std::string& key : cachedTextureKeys()) {
+    if (!handedOver.count(key)) loadedLater.push_back(key);
+  }
+  EXPECT_TRUE(loadedLater.empty()) << "loaded after the hand-over: " << ::testing::PrintToString(loadedLater);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LaunchPicturesTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 // The end of a run by loading type and mode: what the town shows next, the flags the next screens
 // read, and the floor let go.
