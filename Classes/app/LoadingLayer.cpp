@@ -42,6 +42,7 @@
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
 
+#include "cocos2d/label/BMFontPages.h"
 #include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -61,6 +62,10 @@ constexpr int kStoryCoverZ = 999;
 const char* const kDungeonSheets[] = {"game_ui_item.plist",       "general_icon_item.plist", "general_icon_skill.plist",
                                       "general_icon_misc.plist",  "game_ui_playerstate.plist",
                                       "general_ui_symbol.plist",  "game_ui_mission.plist"};
+
+constexpr const char* kBackdropSkeleton = "fx_loading";
+constexpr const char* kPointSkeleton = "fx_loading_point";
+constexpr const char* kTipFont = "font_text_content.fnt";
 
 bool fadesMusic(int type)
 {
@@ -177,20 +182,29 @@ bool LoadingLayer::init(int type)
   return true;
 }
 
+void LoadingLayer::prefetchTextures(TextureLoader& loader)
+{
+  // Each animation's atlas has one page of its name.
+  for (const std::string skeleton : {kBackdropSkeleton, kPointSkeleton}) (void)loader.prefetch(skeleton + ".png");
+  std::string tips;
+  for (int tipId = kFirstTipId; tipId <= kLastTipId; ++tipId) tips += LocalString::getLocalString(std::to_string(tipId));
+  for (const std::string& page : BMFontPages::pathsFor(kTipFont, tips)) (void)loader.prefetch(page);
+}
+
 void LoadingLayer::initView()
 {
   const Size size = Director::getInstance()->getWinSize();
-  if (auto* backdrop = loopingSkeleton("fx_loading", Vec2(size.width / 2, size.height / 2))) {
+  if (auto* backdrop = loopingSkeleton(kBackdropSkeleton, Vec2(size.width / 2, size.height / 2))) {
     addChild(backdrop);
   }
   const Vec2 pointPosition(size.width / 2, 220);
-  if (auto* point = loopingSkeleton("fx_loading_point", pointPosition)) {
+  if (auto* point = loopingSkeleton(kPointSkeleton, pointPosition)) {
     addChild(point);
   }
   std::random_device device;
-  const unsigned span = static_cast<unsigned>(_lastTipId - _firstTipId + 1);
-  const int tipId = _firstTipId + static_cast<int>(device() % span);
-  auto* tip = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(tipId)));
+  const unsigned span = static_cast<unsigned>(kLastTipId - kFirstTipId + 1);
+  const int tipId = kFirstTipId + static_cast<int>(device() % span);
+  auto* tip = Label::createWithBMFont(kTipFont, LocalString::getLocalString(std::to_string(tipId)));
   tip->setName("LoadingTip");
   tip->setTag(tipId);
   tip->setAlignment(TextHAlignment::CENTER);

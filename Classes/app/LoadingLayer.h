@@ -17,6 +17,8 @@ class LoadingLayer : public cocos2d::Layer {
 
   static cocos2d::Scene* createScene(int type);
   static LoadingLayer* create(int type);
+  // Queues the pictures the screen draws: its two animations and the tip font's pages of every tip.
+  static void prefetchTextures(cocos2d::TextureLoader& loader);
 
   bool init(int type);
   ~LoadingLayer() override;
@@ -47,8 +49,8 @@ class LoadingLayer : public cocos2d::Layer {
   void prefetchNextScreen();
 
   int _loadingType = 0;
-  int _firstTipId = 710001;
-  int _lastTipId = 710024;
+  static constexpr int kFirstTipId = 710001;
+  static constexpr int kLastTipId = 710024;
   float _musicVolume = 1.0f;
   int _step = 0;
   bool _firstGame = false;
