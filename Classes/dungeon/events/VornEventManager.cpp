@@ -89,9 +89,7 @@ VornEventManager::VornEventManager()
       plotTrendMap(eventtables::checkedOptions(kPlotTrendTable, readTable(kPlotTrendTable))),
       plotResultMap(eventtables::checkedPlotResults(kPlotResultTable, readTable(kPlotResultTable))),
       eventBuffIndexMap(eventtables::checkedBuffIndex(kBuffIndexTable, readTable(kBuffIndexTable))),
-      defaultHost(std::make_unique<PlotStepHost>())
-{
-}
+      defaultHost(std::make_unique<PlotStepHost>()) {}
 
 void VornEventManager::setHost(PlotStepHost* replacement) { installedHost = replacement; }
 
