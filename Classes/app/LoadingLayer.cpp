@@ -42,6 +42,8 @@
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
 
+#include "cocos2d/label/BMFontPages.h"
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <random>
@@ -60,6 +62,10 @@ constexpr int kStoryCoverZ = 999;
 const char* const kDungeonSheets[] = {"game_ui_item.plist",       "general_icon_item.plist", "general_icon_skill.plist",
                                       "general_icon_misc.plist",  "game_ui_playerstate.plist",
                                       "general_ui_symbol.plist",  "game_ui_mission.plist"};
+
+constexpr const char* kBackdropSkeleton = "fx_loading";
+constexpr const char* kPointSkeleton = "fx_loading_point";
+constexpr const char* kTipFont = "font_text_content.fnt";
 
 bool fadesMusic(int type)
 {
@@ -150,6 +156,8 @@ LoadingLayer* LoadingLayer::create(int type)
   return cocos2d::autoreleaseIfInit(new (std::nothrow) LoadingLayer(), [&](LoadingLayer* object) { return object->init(type); });
 }
 
+LoadingLayer::~LoadingLayer() = default;
+
 bool LoadingLayer::init(int type)
 {
   if (!Layer::init()) {
@@ -174,20 +182,29 @@ bool LoadingLayer::init(int type)
   return true;
 }
 
+void LoadingLayer::prefetchTextures(TextureLoader& loader)
+{
+  // Each animation's atlas has one page of its name.
+  for (const std::string skeleton : {kBackdropSkeleton, kPointSkeleton}) (void)loader.prefetch(skeleton + ".png");
+  std::string tips;
+  for (int tipId = kFirstTipId; tipId <= kLastTipId; ++tipId) tips += LocalString::getLocalString(std::to_string(tipId));
+  for (const std::string& page : BMFontPages::pathsFor(kTipFont, tips)) (void)loader.prefetch(page);
+}
+
 void LoadingLayer::initView()
 {
   const Size size = Director::getInstance()->getWinSize();
-  if (auto* backdrop = loopingSkeleton("fx_loading", Vec2(size.width / 2, size.height / 2))) {
+  if (auto* backdrop = loopingSkeleton(kBackdropSkeleton, Vec2(size.width / 2, size.height / 2))) {
     addChild(backdrop);
   }
   const Vec2 pointPosition(size.width / 2, 220);
-  if (auto* point = loopingSkeleton("fx_loading_point", pointPosition)) {
+  if (auto* point = loopingSkeleton(kPointSkeleton, pointPosition)) {
     addChild(point);
   }
   std::random_device device;
-  const unsigned span = static_cast<unsigned>(_lastTipId - _firstTipId + 1);
-  const int tipId = _firstTipId + static_cast<int>(device() % span);
-  auto* tip = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(tipId)));
+  const unsigned span = static_cast<unsigned>(kLastTipId - kFirstTipId + 1);
+  const int tipId = kFirstTipId + static_cast<int>(device() % span);
+  auto* tip = Label::createWithBMFont(kTipFont, LocalString::getLocalString(std::to_string(tipId)));
   tip->setName("LoadingTip");
   tip->setTag(tipId);
   tip->setAlignment(TextHAlignment::CENTER);
@@ -239,6 +256,7 @@ void LoadingLayer::dofunc(float /*dt*/)
   if (_step == 0) {
     // The engine keeps no frame-animation cache; textures nothing holds go.
     Director::getInstance()->getTextureCache()->removeUnusedTextures();
+    prefetchNextScreen();
   }
   const int mode = _loadingType >= 1 && _loadingType <= 4 ? GameController::getInstance()->getChooseVornMode() : 0;
   switch (_loadingType) {
@@ -255,6 +273,20 @@ void LoadingLayer::dofunc(float /*dt*/)
     unschedule(CC_SCHEDULE_SELECTOR(LoadingLayer::selReplaceScene));
     scheduleOnce(CC_SCHEDULE_SELECTOR(LoadingLayer::selReplaceScene), 2.0f);
   }
+}
+
+void LoadingLayer::prefetchNextScreen()
+{
+  if (_loadingType != 0 && _loadingType != 5) return;  // the start screen's
+  if (!_textureLoader) {
+    _textureLoader = std::make_unique<TextureLoader>(Director::getInstance()->getTextureCache());
+  }
+  MainScene::prefetchTextures(*_textureLoader);
+}
+
+size_t LoadingLayer::getPicturesPending() const
+{
+  return _textureLoader ? _textureLoader->pending() : 0;
 }
 
 void LoadingLayer::runTableSetUp(int step, int /*mode*/)

@@ -3,6 +3,7 @@
 #include "app/NpcPlayers.h"
 #include "cocos2d.h"
 
+#include <memory>
 #include <vector>
 
 // Every change between the start screen, the town and the dungeon: an animation with a random
@@ -16,8 +17,11 @@ class LoadingLayer : public cocos2d::Layer {
 
   static cocos2d::Scene* createScene(int type);
   static LoadingLayer* create(int type);
+  // Queues the pictures the screen draws: its two animations and the tip font's pages of every tip.
+  static void prefetchTextures(cocos2d::TextureLoader& loader);
 
   bool init(int type);
+  ~LoadingLayer() override;
   void onEnterTransitionDidFinish() override;
   void dofunc(float dt);
   void selReplaceScene(float dt);
@@ -25,6 +29,8 @@ class LoadingLayer : public cocos2d::Layer {
 
   int getLoadingType() const { return _loadingType; }
   int getStep() const { return _step; }
+  // The next screen's pictures asked for and not yet in the texture cache.
+  size_t getPicturesPending() const;
   // Seconds between the start of the steps and the routing.
   static float stepPace(int type);
 
@@ -39,11 +45,14 @@ class LoadingLayer : public cocos2d::Layer {
   void goToTown(int mode);
   void goToTownAfterStory();
   void loadNpcPlayers();
+  // Decodes the next screen's pictures on a worker while the steps run.
+  void prefetchNextScreen();
 
   int _loadingType = 0;
-  int _firstTipId = 710001;
-  int _lastTipId = 710024;
+  static constexpr int kFirstTipId = 710001;
+  static constexpr int kLastTipId = 710024;
   float _musicVolume = 1.0f;
   int _step = 0;
   bool _firstGame = false;
+  std::unique_ptr<cocos2d::TextureLoader> _textureLoader;
 };

@@ -4,6 +4,7 @@
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
 #include "app/VideoPlayManager.h"
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/video/VideoPlayer.h"
 #include "services/PublisherReports.h"
 #include "state/GameController.h"
@@ -32,8 +33,15 @@ bool LogoVideoLayer::init()
     createPlainLogo("Default-logo1.png");
   }
   playLogoMovie();
+  _textureLoader = std::make_unique<TextureLoader>(Director::getInstance()->getTextureCache());
+  LoadingLayer::prefetchTextures(*_textureLoader);
   scheduleOnce(CC_SCHEDULE_SELECTOR(LogoVideoLayer::enterGame), 2.0f);
   return true;
+}
+
+size_t LogoVideoLayer::getPicturesPending() const
+{
+  return _textureLoader ? _textureLoader->pending() : 0;
 }
 
 void LogoVideoLayer::playLogoMovie()

@@ -4,6 +4,7 @@
 
 #include "cocos2d.h"
 
+#include <memory>
 #include <string>
 
 // First scene of every launch: the logo on white for 2 s (its movie, as long, plays over it),
@@ -17,6 +18,8 @@ class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
   void onPlayVideoFinished() override;
   void enterGame(float dt);
   void enterLoading(float dt);
+  // The loading screen's pictures asked for and not yet in the texture cache.
+  size_t getPicturesPending() const;
 
  private:
   void createLogo(const std::string& picture);
@@ -26,6 +29,8 @@ class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
 
   static constexpr const char* kLogoMovie = "logo.mp4";
 
+  // Decodes the loading screen's pictures while the logo shows.
+  std::unique_ptr<cocos2d::TextureLoader> _textureLoader;
   cocos2d::LayerColor* _background = nullptr;
   bool _leaving = false;
   bool _moviePlaying = false;

@@ -33,6 +33,8 @@
 #include "web/UserAgreementLayer.h"
 #include "web/WebRequestController.h"
 
+#include "cocos2d/label/BMFontPages.h"
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <set>
@@ -47,6 +49,7 @@ const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_shee
                                "ui_main_btn_startgame.plist", "ui_main_btn_logout.plist"};
 
 const char* const kTitleText = "730020";
+const char* const kTitleFont = "font_title.fnt";
 constexpr int kConsentZOrder = 1000;
 constexpr float kConsentFollowDelay = 0.1f;
 constexpr float kTitleScale = 3.0f;
@@ -56,6 +59,12 @@ constexpr int kShareFromStartScreen = 1;
 // The publisher's answers to a returning player's report: another name, or a name it masks.
 constexpr int kPublisherRenamed = 2;
 constexpr const char* kMaskedNickName = "***";
+
+// The background skeleton of a layer (1 behind, 2 in front) in the language.
+std::string backgroundName(int layer, int language)
+{
+  return "main_bg_" + std::to_string(layer) + (language == 1 ? "_cn" : "");
+}
 
 int skinForLanguage(int language)
 {
@@ -78,6 +87,19 @@ MenuItemSprite* frameButton(const char* frame, const ccMenuCallback& callback)
 }
 
 }  // namespace
+
+void MainScene::prefetchTextures(TextureLoader& loader)
+{
+  // Each sheet's picture is named after it; each background's atlas has one page of its name.
+  for (const std::string sheet : kSheets) (void)loader.prefetch(sheet.substr(0, sheet.rfind('.')) + ".png");
+  const int language = GameController::getLanguage();
+  for (int layer : {1, 2}) (void)loader.prefetch(backgroundName(layer, language) + ".png");
+  for (const std::string& page : BMFontPages::pathsFor(kTitleFont, LocalString::getLocalString(kTitleText))) {
+    (void)loader.prefetch(page);
+  }
+  // The privacy consent opens over the first frame until the player agrees.
+  if (language == 1 && !DataController::getPrivacyAgree()) PrivacyLayer::prefetchTextures(loader);
+}
 
 Scene* MainScene::createScene()
 {
@@ -151,10 +173,9 @@ void MainScene::createMainBg()
   }
   const Size size = Director::getInstance()->getWinSize();
   const int language = GameController::getLanguage();
-  const std::string suffix = language == 1 ? "_cn" : "";
   const int skin = skinForLanguage(language);
 
-  Node* back = createBackground("main_bg_1" + suffix, skin);
+  Node* back = createBackground(backgroundName(1, language), skin);
   back->setName("BackBackground");
   addChild(back, 1);
   _bgMask = Sprite::createWithSpriteFrameName("main_bg_mask.png");
@@ -166,7 +187,7 @@ void MainScene::createMainBg()
   addChild(_bgMaskEdge, 999);
 
   _bgClipper = ClippingNode::create();
-  Node* front = createBackground("main_bg_2" + suffix, skin);
+  Node* front = createBackground(backgroundName(2, language), skin);
   front->setName("FrontBackground");
   _bgClipper->addChild(front);
   _bgClipper->setStencil(_bgMask);
@@ -276,7 +297,7 @@ void MainScene::addVersionLabel()
 void MainScene::addTitle()
 {
   const Size size = Director::getInstance()->getWinSize();
-  auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(kTitleText));
+  auto* title = Label::createWithBMFont(kTitleFont, LocalString::getLocalString(kTitleText));
   if (!title) {
     log("start screen: the title font cannot be read; the title stays out");
     return;

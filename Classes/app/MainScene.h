@@ -14,6 +14,9 @@ class MainScene : public BaseLayer {
  public:
   static cocos2d::Scene* createScene();
   CREATE_FUNC(MainScene);
+  // Queues the pictures the screen draws on its first frame: sheets, backgrounds, title pages and,
+  // until the player agrees, the privacy consent's.
+  static void prefetchTextures(cocos2d::TextureLoader& loader);
 
   bool init() override;
   void onEnterTransitionDidFinish() override;

@@ -1060,6 +1060,23 @@ bool DBUtil::checkColumnExist(const std::string& tableName, const std::string& c
                        {tableName, columnName}}) > 0;
 }
 
+std::set<std::string> DBUtil::lowerColumnNames(const std::string& tableName)
+{
+  std::set<std::string> names;
+  for (const SqlRow& row : searchData({"select name from pragma_table_info(?)", {tableName}})) {
+    if (auto name = row.find("name"); name != row.end()) names.insert(asciiLower(name->second));
+  }
+  return names;
+}
+
+std::string DBUtil::asciiLower(std::string name)
+{
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
 bool DBUtil::isPlainIdentifier(const std::string& name)
 {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) {

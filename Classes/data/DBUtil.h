@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -92,6 +93,9 @@ class DBUtil {
   // SQLite's quick check of every page of the open database; false (logged) when one is damaged.
   [[nodiscard]] static bool pagesAreWhole();
   static bool checkColumnExist(const std::string& tableName, const std::string& columnName);
+  // The table's column names in ASCII lower case (SQLite matches column names ignoring it).
+  static std::set<std::string> lowerColumnNames(const std::string& tableName);
+  static std::string asciiLower(std::string name);
   // Names the game builds statements from: letters, digits and '_', not starting with a digit.
   static bool isPlainIdentifier(const std::string& name);
 

@@ -140,12 +140,13 @@ bool DataController::alterColumnVec(const std::vector<AlterData>& columns, const
   }
   SqlBatch batch;
   bool ok = true;
+  const std::set<std::string> existing = DBUtil::lowerColumnNames(tableName);
   for (const auto& column : columns) {
     if (!DBUtil::isPlainIdentifier(column.columnName) || !DBUtil::isPlainIdentifier(column.columnType) ||
         !isSqlLiteral(column.defaultValue)) {
       cocos2d::log("alterColumnVec: refused column %s of %s", column.columnName.c_str(), tableName.c_str());
       ok = false;
-    } else if (!DBUtil::checkColumnExist(tableName, column.columnName)) {
+    } else if (!existing.count(DBUtil::asciiLower(column.columnName))) {
       batch.push_back({"alter table " + tableName + " add " + column.columnName + " " + column.columnType +
                            " default " + column.defaultValue + " ;",
                        {}});

@@ -6,6 +6,8 @@
 #include "web/ConsentPanel.h"
 #include "web/PrivacyDetailedLayer.h"
 
+#include "cocos2d/render/TextureLoader.h"
+
 USING_NS_CC;
 
 namespace {
@@ -25,6 +27,11 @@ PrivacyLayer::PushRegistration& pushRegistration()
 void PrivacyLayer::setPushRegistration(PushRegistration registration)
 {
   pushRegistration() = std::move(registration);
+}
+
+void PrivacyLayer::prefetchTextures(TextureLoader& loader)
+{
+  for (const std::string sheet : kSheets) (void)loader.prefetch(sheet.substr(0, sheet.rfind('.')) + ".png");
 }
 
 PrivacyLayer::PrivacyLayer()

@@ -21,6 +21,8 @@ class PrivacyLayer : public BaseLayer, public cocos2d::extension::ScrollViewDele
   static void setPushRegistration(PushRegistration registration);
 
   static PrivacyLayer* create();
+  // Queues the pictures of the layer's sheets.
+  static void prefetchTextures(cocos2d::TextureLoader& loader);
   bool init() override;
   void refreshPanel();
   void setExitCallback(std::function<void()> callback) { _exitCallback = std::move(callback); }

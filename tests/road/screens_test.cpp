@@ -3,6 +3,7 @@
 
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
+#include "app/LogoVideoLayer.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
@@ -31,10 +32,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 
 USING_NS_CC;
 
@@ -404,6 +408,78 @@ TEST(LoadingLayerTest, TheLaunchLoadingHandsOverAfterItsStepsAndTwoSeconds)
   // 0.125 s to the first step, seven more 0.0625 s apart, then 2 s.
   EXPECT_NEAR(frames / 60.0f, 0.125f + 7 * 0.0625f + 2.0f, 0.1f);
 }
+
+std::set<std::string> cachedTextureKeys()
+{
+  std::set<std::string> keys;
+  std::istringstream lines(Director::getInstance()->getTextureCache()->getCachedTextureInfo());
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() > 1 && line[0] == '"') keys.insert(line.substr(1, line.find('"', 1) - 1));
+  }
+  return keys;
+}
+
+// Steps frames that take no game time (the screen's timers, actions and movie stand still) while
+// its worker's pictures are decoded and handed over; the cache's keys then.
+template <typename Screen>
+std::set<std::string> keysOnceHandedOver(RoadDriver& road, const char* name)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    auto* screen = dynamic_cast<Screen*>(road.driver().findNode(name));
+    if (!screen) {
+      ADD_FAILURE() << name << " left before its pictures were handed over";
+      return {};
+    }
+    if (screen->getPicturesPending() == 0) return cachedTextureKeys();
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << name << ": pictures still pending after a minute";
+      return {};
+    }
+    road.driver().step(1, 0.0f);
+  }
+}
+
+std::vector<std::string> keysSince(const std::set<std::string>& before)
+{
+  std::vector<std::string> added;
+  for (const std::string& key : cachedTextureKeys()) {
+    if (!before.count(key)) added.push_back(key);
+  }
+  return added;
+}
+
+class LaunchPicturesTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+// The logo decodes the loading screen's pictures on a worker, the launch loading the start screen's:
+// once they are handed over, neither screen's creation and first frame loads another one, nor do
+// the loading's steps.
+TEST_P(LaunchPicturesTest, TheLoadingAndStartScreensFindEveryPictureTheyDrawLoaded)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 1));
+  auto* logo = dynamic_cast<LogoVideoLayer*>(road.driver().findNode("LogoVideoLayer"));
+  ASSERT_NE(logo, nullptr);
+  EXPECT_GT(logo->getPicturesPending(), 0u);
+  const std::set<std::string> beforeLoading = keysOnceHandedOver<LogoVideoLayer>(road, "LogoVideoLayer");
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  Director::getInstance()->redraw();
+  EXPECT_EQ(keysSince(beforeLoading), std::vector<std::string>{}) << "the loading screen";
+
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(loading, nullptr);
+  while (loading->getStep() < 0) road.driver().step();
+  ASSERT_EQ(loading->getStep(), 0);
+  EXPECT_GT(loading->getPicturesPending(), 0u);
+  const std::set<std::string> beforeStart = keysOnceHandedOver<LoadingLayer>(road, "LoadingLayer");
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  Director::getInstance()->redraw();
+  EXPECT_EQ(keysSince(beforeStart), std::vector<std::string>{}) << "the loading's steps and the start screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LaunchPicturesTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 // The end of a run by loading type and mode: what the town shows next, the flags the next screens
 // read, and the floor let go.

@@ -74,7 +74,9 @@ TEST_F(TableUtilities, TransferCopiesByColumnName)
 
 TEST_F(TableUtilities, AlterAddsOnlyMissingColumnsOnce)
 {
-  const std::vector<AlterData> columns = {{"X_IDS", "text", "''"}, {"X", "integer", "300"}, {"name", "text", "''"}};
+  // "Name" is the table's "name": SQLite's column names ignore ASCII case.
+  const std::vector<AlterData> columns = {
+      {"X_IDS", "text", "''"}, {"X", "integer", "300"}, {"name", "text", "''"}, {"Name", "text", "''"}};
   EXPECT_TRUE(DataController::alterColumnVec(columns, "pet"));
   EXPECT_EQ(columnCount("pet"), 4);
   EXPECT_EQ(queryValue("select X from pet where id = 1"), "300") << "existing rows get the default";

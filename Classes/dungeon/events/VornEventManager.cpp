@@ -18,7 +18,6 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
-#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,10 +89,7 @@ VornEventManager::VornEventManager()
       plotTrendMap(eventtables::checkedOptions(kPlotTrendTable, readTable(kPlotTrendTable))),
       plotResultMap(eventtables::checkedPlotResults(kPlotResultTable, readTable(kPlotResultTable))),
       eventBuffIndexMap(eventtables::checkedBuffIndex(kBuffIndexTable, readTable(kBuffIndexTable))),
-      defaultHost(std::make_unique<PlotStepHost>())
-{
-  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("comic.plist");
-}
+      defaultHost(std::make_unique<PlotStepHost>()) {}
 
 void VornEventManager::setHost(PlotStepHost* replacement) { installedHost = replacement; }
 
