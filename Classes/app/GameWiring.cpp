@@ -126,6 +126,7 @@ constexpr int kFirstPetItemType = 101;
 constexpr int kLastPetItemType = 115;
 constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
+constexpr int kRuneRefundGoodsId = 5;  // the rune currency of the goods dialogs
 constexpr int kSupplyItemType = 24;
 constexpr int kCostumeItemType = 28;
 constexpr const char* kUnlockNoticeText = "513078";
@@ -478,6 +479,12 @@ void installItemEffects()
                                               if (refund >= 1) {
                                                 auto* game = GameController::getInstance();
                                                 game->addRunesScore(game->getChooseVornMode(), refund);
+                                                // The refunded amount shown with the rune currency.
+                                                if (TipsLayer* shown = TipsLayer::createNewProductShotNotFull(
+                                                        {}, {kRuneRefundGoodsId}, {refund}, nullptr)) {
+                                                  shown->setName("RuneRefundTips");
+                                                  shown->show();
+                                                }
                                               }
                                             }});
 }

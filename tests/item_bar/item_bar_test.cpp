@@ -430,6 +430,18 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   driver.step();
   EXPECT_EQ(heroes()->nowHp, maxHp) << "healing stops at the maximum";
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+
+  // At full health the potion restores nothing: it is kept and the use reports false.
+  seconds(1.1f);
+  ASSERT_TRUE(slot(1)->isReady());
+  std::vector<bool> reports;
+  owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
+  EXPECT_EQ(reports, std::vector<bool>{false});
+  EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+  heroes()->nowHp = maxHp - 1;
+  owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
+  EXPECT_EQ(reports, (std::vector<bool>{false, true})) << "one point short of the maximum is restored";
+  EXPECT_EQ(goods()->getItemCount(kPotion), 0);
 }
 
 // Item types 7 to 9 cool down for 1.0 s, as the potions of type 4 do.
@@ -542,6 +554,8 @@ TEST_F(ItemBarTest, ATapInTheBandBetweenSlotsUsesTheNearerAndATieTheEarlier)
 {
   addItem(kPotion, 5);
   slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = 1;  // room for every potion the taps drink
+  bar->refreshItems();
   const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
   // Slot 1 stands at x 153 and slot 2 (empty) at 253; the gap between their boxes is 197 to 209.
   struct Tap {

@@ -868,7 +868,7 @@ TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
         std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
     const ItemEffects::Effect* effect = ItemEffects::find(itemType);
     ASSERT_NE(effect, nullptr) << itemType;
-    EXPECT_EQ(effect->check(nullptr), "");
+    EXPECT_EQ(effect->check(nullptr).reason, "");
     EXPECT_FALSE(isOpen());
     effect->apply(nullptr);
     EXPECT_TRUE(isOpen()) << itemType;
