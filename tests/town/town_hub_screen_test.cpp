@@ -9,6 +9,7 @@
 #include "hero/AttributeStoneManager.h"
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
@@ -876,7 +877,11 @@ TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
     ASSERT_NE(effect, nullptr) << itemType;
     EXPECT_EQ(effect->check(nullptr).reason, "");
     EXPECT_FALSE(isOpen());
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
     effect->apply(nullptr);
+    SoundController::setRequestListener(nullptr);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 111), sounds.end()) << "the use sound";
     EXPECT_TRUE(isOpen()) << itemType;
     EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
   }
