@@ -534,6 +534,82 @@ TEST_F(Bag, TheDreamSnapshotReadsTheDreamBag)
   manager()->updateData(1, false);
 }
 
+// What a template passes on: equipment takes the goods id and the gold-point mark (count 1, no
+// lock); a new item also the count and the lock; both the new mark from the caller. Quality 3 and
+// 4 templates report their quality; a goods of a class the bag does not keep is taken as nothing.
+TEST_F(Bag, ATemplatePassesOnlyItsStatedValues)
+{
+  std::vector<int> qualities;
+  EquipmentManager::AchievementReports reports;
+  reports.equipmentAdded = [&](int quality) { qualities.push_back(quality); };
+  manager()->setAchievementReports(reports);
+  for (const int quality : {2, 3, 4}) {
+    GoodsData* blade = goodsOf(10001, 3, true);
+    blade->setRare(quality);
+    blade->setStoredMarks(true, false, true, false);
+    ASSERT_TRUE(blade->getLock());
+    ASSERT_TRUE(manager()->addGoods(1, blade, quality != 3));
+  }
+  manager()->setAchievementReports({});
+  EXPECT_EQ(qualities, (std::vector<int>{3, 4}));
+  ASSERT_EQ(manager()->getGoodsVec(0).size(), 3u);
+  int fresh = 0;
+  for (GoodsData* piece : manager()->getGoodsVec(0)) {
+    EXPECT_EQ(piece->getHaveNum(), 1);
+    EXPECT_TRUE(piece->wasGoldPoint());
+    EXPECT_FALSE(piece->getLock()) << "equipment takes no lock";
+    fresh += piece->getWasNew() ? 1 : 0;
+  }
+  EXPECT_EQ(fresh, 2) << "the new mark is the caller's";
+
+  GoodsData* potions = goodsOf(90001, 2);
+  potions->setStoredMarks(false, false, true, false);
+  ASSERT_TRUE(manager()->addGoods(1, potions, true));
+  ItemData* potion = manager()->findBagItem(90001, false);
+  ASSERT_NE(potion, nullptr);
+  EXPECT_NE(potion, potions);
+  EXPECT_EQ(potion->getHaveNum(), 2);
+  EXPECT_TRUE(potion->getLock());
+  EXPECT_TRUE(potion->getWasNew());
+
+  const int bag = bagSize();
+  GoodsData* other = goodsOf(90001);
+  other->setGoodsId(100001);  // id class 10
+  EXPECT_TRUE(manager()->addGoods(1, other, true));
+  EXPECT_EQ(bagSize(), bag);
+}
+
+// A split-off part keeps its source's place; the new mark is written to the run's copy and the
+// plain row; a choice slot is written only while the write-through flag is set.
+TEST_F(Bag, SplitsKeepThePlaceAndMarksAndSlotsWriteWhereStated)
+{
+  ASSERT_TRUE(add(90001, 3));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  GoodsData* stored = manager()->findWarehouseGoods(90001);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->getLocation(), goods::kWarehouse);
+  GoodsData* part = manager()->splitGoods(stored, 1);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->getLocation(), goods::kWarehouse);
+  EXPECT_EQ(part->getHaveNum(), 1);
+  EXPECT_EQ(stored->getHaveNum(), 2);
+
+  ASSERT_TRUE(add(90002, 1));
+  ItemData* potion = manager()->findBagItem(90002, false);
+  ASSERT_TRUE(DataController::excSqlVec(ItemData::getCreateTableSql(true, goods::kBag)));
+  ASSERT_TRUE(DataController::excSqlVec(potion->getInsertSql(true)));
+  const std::string row = " where have_id = " + std::to_string(potion->getHaveId());
+  const bool wasNew = potion->getWasNew();
+  potion->updateWasNew(!wasNew);
+  EXPECT_EQ(queryInt("select new_goods from item_base2_temp" + row), wasNew ? 0 : 1);
+  EXPECT_EQ(queryInt("select new_goods from item_base2" + row), wasNew ? 0 : 1);
+
+  manager()->setWhriteToDb(false);
+  manager()->setItemChoice(4, 90002, 1);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryInt("select goods_id from item_choice where choice = 4"), 0) << "kept in memory";
+}
+
 TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)
 {
   ASSERT_TRUE(add(90001, 5));
