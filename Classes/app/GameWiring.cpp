@@ -475,10 +475,12 @@ void installItemEffects()
        true});
   ItemEffects::install(kRuneResetItemType, {always, [](ItemData*) {
                                               SoundController::PlaySoundWithType(kUseSound);
-                                              const int refund = skills()->resetRunes(EquipmentManager::adjustedMode());
+                                              const int mode = EquipmentManager::adjustedMode();
+                                              const int refund = skills()->resetRunes(mode);
                                               if (refund >= 1) {
-                                                auto* game = GameController::getInstance();
-                                                game->addRunesScore(game->getChooseVornMode(), refund);
+                                                // Refunded to the mode whose runes were reset: the dream
+                                                // mode keeps no score outside a run.
+                                                GameController::getInstance()->addRunesScore(mode, refund);
                                                 // The refunded amount shown with the rune currency.
                                                 if (TipsLayer* shown = TipsLayer::createNewProductShotNotFull(
                                                         {}, {kRuneRefundGoodsId}, {refund}, nullptr)) {

@@ -957,6 +957,18 @@ TEST(TownItemUseScreenTest, TheRuneResetShowsItsRefundAndRefusedUsesTheirNotices
   EXPECT_EQ(tips->goodsContent.amounts[5], refund) << "as the rune currency";
   tips->removeFromParent();
 
+  // With the dream mode chosen in town the runes of mode 1 are reset and refunded to mode 1 (the
+  // dream mode stores no score outside a run, so a refund there would be lost).
+  game->setChooseVornMode(2);
+  skills->upgradeRune(1, raised);
+  skills->upgradeRune(1, raised);
+  const int normalScore = game->getRunesScore(1);
+  EXPECT_EQ(use(add(90009)), std::vector<bool>{true});
+  game->setChooseVornMode(1);
+  EXPECT_EQ(raised->getLevel(), 0);
+  EXPECT_EQ(game->getRunesScore(1), normalScore + refund);
+  EXPECT_EQ(shown("RuneRefundTips") != "<none>", true);
+
   struct Case {
     const char* what;
     int goodsId;
