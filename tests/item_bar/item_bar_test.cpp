@@ -2,6 +2,7 @@
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
 #include "items/ItemEffects.h"
+#include "ui/SoundController.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
@@ -105,15 +106,19 @@ TEST_F(ItemBarTest, TheRevealingItemOpensTheWholeFloorAndIsSpent)
   ASSERT_EQ(scroll->getItemType(), 6);
   int reports = 0;
   bool value = false;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   scroll->use(
       [&](bool ok) {
         ++reports;
         value = ok;
       },
       false);
+  SoundController::setRequestListener(nullptr);
   EXPECT_EQ(reports, 1);
   EXPECT_TRUE(value) << ItemEffects::lastRefusal();
   EXPECT_EQ(goods()->getItemCount(90004), 1);
+  EXPECT_EQ(sounds, (std::vector<int>{101, 100})) << "the hero's reveal, then the floor's";
   EXPECT_EQ(GameLogic::getInstance()->getSight().revealFloor(), 0) << "nothing left to open";
 }
 

@@ -131,7 +131,8 @@ void installDungeonItemEffects()
     });
   };
   ItemEffects::installAimed(kWallBreakItemType, wallBreak);
-  // The revealing item opens the fog over the whole floor; the hero's effect plays its sound.
+  // The revealing item opens the fog over the whole floor; the hero's effect plays its own sound,
+  // the floor's follows.
   ItemEffects::install(kRevealItemType, {[](ItemData*) {
                                            return EquipmentManager::inDungeon() && GameLogic::getInstance()->getHero()
                                                       ? std::string()
@@ -140,6 +141,7 @@ void installDungeonItemEffects()
                                          [](ItemData*) {
                                            (void)GameLogic::getInstance()->getSight().revealFloor();
                                            if (Hero* hero = GameLogic::getInstance()->getHero()) hero->runISeeDeadPeople();
+                                           SoundController::PlaySoundWithType(kFloorEffectSound);
                                          }});
 }
 
