@@ -151,5 +151,5 @@ void ItemEffects::installBuiltIns()
   install(4, {[](ItemData*) {
                 return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
               },
-              [](ItemData*) {}});
+              [](ItemData*) { SoundController::PlaySoundWithType(kUseSound); }});
 }

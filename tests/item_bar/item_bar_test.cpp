@@ -436,16 +436,21 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   EXPECT_EQ(heroes()->nowHp, maxHp) << "healing stops at the maximum";
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
 
-  // At full health the potion restores nothing: it is kept and the use reports false.
+  // At full health the potion restores nothing: it is kept, the use reports false and is silent.
   seconds(1.1f);
   ASSERT_TRUE(slot(1)->isReady());
   std::vector<bool> reports;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
   EXPECT_EQ(reports, std::vector<bool>{false});
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 111), 0);
   heroes()->nowHp = maxHp - 1;
   owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
+  SoundController::setRequestListener(nullptr);
   EXPECT_EQ(reports, (std::vector<bool>{false, true})) << "one point short of the maximum is restored";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 111), 1) << "the use sound";
   EXPECT_EQ(goods()->getItemCount(kPotion), 0);
 }
 

@@ -50,6 +50,7 @@ const char* const kTrapsBrokenEvent = "remove_trap";
 const char* const kDisarmTrapKey = "DisarmTrap";
 constexpr int kEffectTrack = 0;
 constexpr int kFloorEffectSound = 100;
+constexpr int kItemUseSound = 111;
 constexpr int kChestMarkerSound = 101;
 constexpr int kTrapBreakSound = 102;
 constexpr int kTrapBreakZ = 1001;
@@ -74,6 +75,7 @@ void removeAfter(cocos2d::Node* holder, cocos2d::Node* effect, const spine::spTr
 // What a potion restores: the levels of its "hp" and "mp" imbues.
 void drinkPotion(ItemData* potion)
 {
+  SoundController::PlaySoundWithType(kItemUseSound);
   if (!EquipmentManager::inDungeon()) return;
   HeroManager* heroes = HeroManager::getInstance();
   // The floor hero shows the gain and refreshes its panel; without one the record changes alone.
