@@ -872,7 +872,8 @@ TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
   GameController* game = GameController::getInstance();
   for (const auto& [itemType, isOpen] :
        {std::pair<int, std::function<bool()>>{12, [game] { return game->getUnlockDailyDuplicate(); }},
-        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
+        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }},
+        std::pair<int, std::function<bool()>>{25, [] { return AdventureLicenseManager::getInstance()->getUnlockState() != 0; }}}) {
     const ItemEffects::Effect* effect = ItemEffects::find(itemType);
     ASSERT_NE(effect, nullptr) << itemType;
     EXPECT_EQ(effect->check(nullptr).reason, "");
@@ -883,7 +884,10 @@ TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
     SoundController::setRequestListener(nullptr);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 111), sounds.end()) << "the use sound";
     EXPECT_TRUE(isOpen()) << itemType;
-    EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
+    road.driver().step();
+    Node* note = road.driver().findNode("UnlockItemNote");
+    ASSERT_NE(note, nullptr);
+    note->removeFromParent();
   }
 }
 
