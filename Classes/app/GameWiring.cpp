@@ -126,6 +126,7 @@ constexpr int kFirstPetItemType = 101;
 constexpr int kLastPetItemType = 115;
 constexpr int kNoPetItemType = 107;
 constexpr int kRuneResetItemType = 11;
+constexpr int kRuneRefundGoodsId = 5;  // the rune currency of the goods dialogs
 constexpr int kSupplyItemType = 24;
 constexpr int kCostumeItemType = 28;
 constexpr const char* kUnlockNoticeText = "513078";
@@ -474,10 +475,18 @@ void installItemEffects()
        true});
   ItemEffects::install(kRuneResetItemType, {always, [](ItemData*) {
                                               SoundController::PlaySoundWithType(kUseSound);
-                                              const int refund = skills()->resetRunes(EquipmentManager::adjustedMode());
+                                              const int mode = EquipmentManager::adjustedMode();
+                                              const int refund = skills()->resetRunes(mode);
                                               if (refund >= 1) {
-                                                auto* game = GameController::getInstance();
-                                                game->addRunesScore(game->getChooseVornMode(), refund);
+                                                // Refunded to the mode whose runes were reset: the dream
+                                                // mode keeps no score outside a run.
+                                                GameController::getInstance()->addRunesScore(mode, refund);
+                                                // The refunded amount shown with the rune currency.
+                                                if (TipsLayer* shown = TipsLayer::createNewProductShotNotFull(
+                                                        {}, {kRuneRefundGoodsId}, {refund}, nullptr)) {
+                                                  shown->setName("RuneRefundTips");
+                                                  shown->show();
+                                                }
                                               }
                                             }});
 }

@@ -11,7 +11,9 @@
 #include "state/GameReset.h"
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
+#include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
 
@@ -21,6 +23,8 @@ constexpr int kNewGameOrder = 21;
 constexpr int kResetOrder = GameReset::kSecondGroup + 26;
 constexpr float kPreviewDelay = 0.3f;
 constexpr int kLicenceItemType = 25;
+constexpr int kItemUseSound = 111;
+constexpr const char* kUnlockNoticeText = "513078";
 
 // The manager whose row was loaded; a forgotten one is loaded again.
 const AdventureLicenseManager* loadedFor = nullptr;
@@ -112,9 +116,15 @@ void install()
                                                                                     : std::string();
                                           },
                                           [](ItemData*) {
+                                            SoundController::PlaySoundWithType(kItemUseSound);
                                             if (!licence()->setAdvancedUnlock(1)) cocos2d::log("licence: the unlock was not saved");
                                             licence()->loadLicenseState();
                                             if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+                                            if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString(kUnlockNoticeText),
+                                                                                          "", nullptr, "CENTER")) {
+                                              note->setName("UnlockItemNote");
+                                              note->show();
+                                            }
                                           }});
   TownScreens::setOpener(TownScreen::AdventureLicence, openScreen);
   // The competence screen's button has played its sound already.

@@ -27,11 +27,12 @@ constexpr const char* kInDungeonText = "5192191";
 constexpr const char* kLockedText = "5193323";
 constexpr const char* kBagFullText = "5193150";
 
-std::string refusal(bool needsRoom)
+// A locked puzzle and a full store only say so; in the dungeon the use is refused.
+ItemEffects::Refusal refusal(bool needsRoom)
 {
-  if (!GameController::getInstance()->getUnlockTetris()) return LocalString::getLocalString(kLockedText);
-  if (EquipmentManager::inDungeon()) return LocalString::getLocalString(kInDungeonText);
-  if (needsRoom && TetrisManager::getInstance()->getBagFreeSpace() < 1) return LocalString::getLocalString(kBagFullText);
+  if (!GameController::getInstance()->getUnlockTetris()) return ItemEffects::notice(kLockedText, false);
+  if (EquipmentManager::inDungeon()) return ItemEffects::notice(kInDungeonText, true);
+  if (needsRoom && TetrisManager::getInstance()->getBagFreeSpace() < 1) return ItemEffects::notice(kBagFullText, false);
   return {};
 }
 

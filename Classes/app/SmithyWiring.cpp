@@ -22,6 +22,7 @@ namespace {
 constexpr int kStrengthenTaskEvent = 3;
 constexpr int kScreenZ = 999;
 constexpr float kZoomSeconds = 0.3f;
+constexpr int kTopStrengthenCount = 14;  // a strengthen above it also counts the top-level achievements
 
 void openTask(int taskId)
 {
@@ -41,6 +42,7 @@ void install()
 {
   CampSmithLayer::setHooks({[](int newLevel) {
     AchievementManager::getInstance()->updateAchievementGroup218(newLevel);
+    if (newLevel > kTopStrengthenCount) AchievementManager::getInstance()->countAchievementGroup218005();
     NewTaskManager::getInstance()->handleTaskEvent(kStrengthenTaskEvent, nullptr, nullptr);
   }});
   // The dungeon smith's menu: its first entry reforms, its second strengthens.

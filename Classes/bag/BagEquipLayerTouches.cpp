@@ -10,6 +10,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -129,8 +131,13 @@ void BagEquipLayer::useTappedItem(GoodsView* view)
   if (!item) return;
   retain();
   view->retain();
+  // Held until the use reports, or until it drops its callback without a report.
+  const std::shared_ptr<void> held(nullptr, [this, view](void*) {
+    view->release();
+    release();
+  });
   item->use(
-      [this, view](bool used) {
+      [this, view, held](bool used) {
         if (used) {
           view->refreshView();
           playUseEffect(view, false);
@@ -138,8 +145,6 @@ void BagEquipLayer::useTappedItem(GoodsView* view)
           refreshEquipments();
           refreshBag();
         }
-        view->release();
-        release();
       },
       false);
 }

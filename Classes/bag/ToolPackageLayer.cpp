@@ -7,6 +7,7 @@
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SharedWidgets.h"
@@ -27,19 +28,25 @@ Label* makeLabel(const std::string& text, const Color3B& colour, float scale)
   return label;
 }
 
-// The dialog of a package of the bag, on the running scene over everything.
-void openFor(ItemData* item, std::function<void(bool)> done)
+constexpr int kSecondRefillPack = 93026;  // opening it marks the second refill gift pack as taken
+
+// The dialog of a package of the bag, on the running scene over everything. The use reports
+// nothing: the bag follows the update event.
+void openFor(ItemData* item, ItemEffects::AimDone done)
 {
   Scene* scene = Director::getInstance()->getRunningScene();
-  ToolPackageLayer* dialog = scene ? ToolPackageLayer::create(item, [done](int opened) {
+  const int goodsId = item->getGoodsId();
+  ToolPackageLayer* dialog = scene ? ToolPackageLayer::create(item, [done, goodsId](int opened) {
     // The grant consumed the opened packages in its own transaction.
-    done(opened > 0);
-    if (opened <= 0) return;
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagEquipLayer::kBagUpdateEvent);
+    if (opened > 0) {
+      if (goodsId == kSecondRefillPack) GameController::getInstance()->setIsRefillGiftPackTwo(1);
+      Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BagEquipLayer::kBagUpdateEvent);
+    }
+    done(std::nullopt);
   })
                                    : nullptr;
   if (!dialog) {
-    done(false);
+    done(std::nullopt);
     return;
   }
   scene->addChild(dialog, ToolPackageLayer::kZOrder);

@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int kUseSound = 111;
+constexpr const char* kInDungeonNoticeText = "5192191";
+constexpr const char* kBagFullNoticeText = "5193022";
 constexpr int kRaceFactor = 10000;
 constexpr int kGroupFactor = 100;
 
@@ -81,11 +84,13 @@ void AttributeStoneManager::installItemEffect()
 {
   ItemEffects::install(kStoneItemType,
                        {[](ItemData*) {
-                          if (EquipmentManager::inDungeon()) return LocalString::getLocalString("5192191");
-                          if (getInstance()->getBagFreeSpace() < 1) return LocalString::getLocalString("5193022");
-                          return std::string();
+                          if (EquipmentManager::inDungeon()) return ItemEffects::notice(kInDungeonNoticeText, true);
+                          // A full stone bag only says so.
+                          if (getInstance()->getBagFreeSpace() < 1) return ItemEffects::notice(kBagFullNoticeText, false);
+                          return ItemEffects::Refusal();
                         },
                         [](ItemData* item) {
+                          SoundController::PlaySoundWithType(kUseSound);
                           const int stoneId = item ? std::atoi(item->getRewardValue().c_str()) : 0;
                           (void)getInstance()->addStones({stoneId});
                         }});

@@ -102,6 +102,16 @@ void ItemEffects::setLastRefusal(const std::string& reason)
   if (!reason.empty()) cocos2d::log("item use refused: %s", reason.c_str());
 }
 
+ItemEffects::Refusal ItemEffects::notice(const char* textId, bool reported)
+{
+  const std::string text = LocalString::getLocalString(textId);
+  if (TipsLayer* note = TipsLayer::createSingle(text, "", nullptr, "CENTER")) {
+    note->setName("ItemUseNotice");
+    note->show();
+  }
+  return {text.empty() ? std::string(textId) : text, reported};
+}
+
 namespace {
 
 constexpr int kUseSound = 111;
@@ -141,5 +151,5 @@ void ItemEffects::installBuiltIns()
   install(4, {[](ItemData*) {
                 return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
               },
-              [](ItemData*) {}});
+              [](ItemData*) { SoundController::PlaySoundWithType(kUseSound); }});
 }

@@ -12,15 +12,29 @@ class ItemData;
 // installed and refuse with the owner's name; their subsystems install theirs with install().
 class ItemEffects {
  public:
+  // Why a use is refused (empty: it may go on). Some refusals only show their notice and leave
+  // the use's callback uncalled.
+  struct Refusal {
+    std::string reason;
+    bool reported = true;
+    Refusal() = default;
+    Refusal(std::string text) : reason(std::move(text)) {}
+    Refusal(const char* text) : reason(text) {}
+    Refusal(std::string text, bool report) : reason(std::move(text)), reported(report) {}
+  };
+  using Check = std::function<Refusal(ItemData*)>;
+  // An aimed effect's outcome: whether it happened, or none when the use reports nothing.
+  using AimDone = std::function<void(std::optional<bool>)>;
+
   struct Effect {
-    std::function<std::string(ItemData*)> check;
+    Check check;
     std::function<void(ItemData*)> apply;
   };
   // An effect that needs the player's aim first: it reports later whether it happened, and the
   // item is consumed only then.
   struct AimedEffect {
-    std::function<std::string(ItemData*)> check;
-    std::function<void(ItemData*, std::function<void(bool)>)> aim;
+    Check check;
+    std::function<void(ItemData*, AimDone)> aim;
     // The effect consumes the items it used in its own transaction.
     bool consumesItself = false;
   };
@@ -36,6 +50,8 @@ class ItemEffects {
   // The reason of the last refusal, for the screens and the tests.
   static const std::string& lastRefusal();
   static void setLastRefusal(const std::string& reason);
+  // Shows the notice of a text id (a message with its confirm button) and refuses with its text.
+  static Refusal notice(const char* textId, bool reported);
   // The dungeon hero's fight status, or none while no hero is in play (the battle rules install
   // the reader; without one there is no hero).
   static void setHeroStatusReader(std::function<std::optional<int>()> reader);

@@ -59,9 +59,10 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
     return;
   }
   // Every check that can refuse runs before the item is consumed.
-  if (const std::string reason = effect->check ? effect->check(this) : std::string(); !reason.empty()) {
-    ItemEffects::setLastRefusal(reason);
-    report(callback, false);
+  if (const ItemEffects::Refusal refusal = effect->check ? effect->check(this) : ItemEffects::Refusal();
+      !refusal.reason.empty()) {
+    ItemEffects::setLastRefusal(refusal.reason);
+    if (refusal.reported) report(callback, false);
     return;
   }
   retain();
@@ -84,22 +85,25 @@ void ItemData::useAimed(const ItemEffects::AimedEffect& effect, UseCallback call
     report(callback, false);
     return;
   }
-  if (const std::string reason = effect.check ? effect.check(this) : std::string(); !reason.empty()) {
-    ItemEffects::setLastRefusal(reason);
-    report(callback, false);
+  if (const ItemEffects::Refusal refusal = effect.check ? effect.check(this) : ItemEffects::Refusal();
+      !refusal.reason.empty()) {
+    ItemEffects::setLastRefusal(refusal.reason);
+    if (refusal.reported) report(callback, false);
     return;
   }
   // Consumed only once the aimed effect happened; a cancel costs nothing.
   retain();
   const bool consumed = effect.consumesItself;
   const int type = getItemType();
-  effect.aim(this, [this, callback, consumed, type](bool done) {
+  effect.aim(this, [this, callback, consumed, type](std::optional<bool> outcome) {
+    bool done = outcome.value_or(false);
     if (done && !consumed && !EquipmentManager::getInstance()->reduceItem(this, 1)) {
       ItemEffects::setLastRefusal("none left");
       done = false;
     }
     if (done) EquipmentManager::getInstance()->reportItemUsed(type);
-    report(callback, done);
+    // No outcome: the effect's own dialog closed the use without a report.
+    if (outcome) report(callback, done);
     release();
   });
 }

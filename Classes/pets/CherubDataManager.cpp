@@ -6,6 +6,7 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kCherubItemType = 500;
 constexpr int kDungeon = 2;
+constexpr int kUseSound = 111;
+constexpr const char* kInDungeonNoticeText = "5192191";
 
 cocos2d::ValueMap readTable(const char* file)
 {
@@ -558,10 +561,13 @@ void CherubDataManager::installItemEffect()
 {
   ItemEffects::install(kCherubItemType,
                        {[](ItemData*) {
-                          return GameController::getInstance()->getLocation() == kDungeon ? std::string("cherubs hatch outside the dungeon")
-                                                                                           : std::string();
+                          // Cherubs hatch outside the dungeon only.
+                          return GameController::getInstance()->getLocation() == kDungeon
+                                     ? ItemEffects::notice(kInDungeonNoticeText, true)
+                                     : ItemEffects::Refusal();
                         },
                         [](ItemData* item) {
+                          SoundController::PlaySoundWithType(kUseSound);
                           const int id = item ? toInt(item->getRewardValue()) : 0;
                           if (!getInstance()->addCherub(id)) {
                             cocos2d::log("cherubs: the hatched cherub %d was not saved", id);

@@ -29,6 +29,7 @@ constexpr int kUserActionBackToCamp = 1;
 constexpr int kUserActionGiveUpAfterDeath = 2;
 constexpr int kUserActionResumeCrashedRun = 3;
 constexpr int kUserActionDropCrashedRun = 4;
+constexpr int kUserActionItemSkill = 11;
 constexpr int kUserActionComment = 12;
 constexpr int kUserActionFirstPayGift = 13;
 constexpr int kRewardChatShare = 0;

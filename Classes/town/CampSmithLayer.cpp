@@ -95,6 +95,8 @@ void layRow(Node* row, const std::vector<Node*>& parts)
 
 void CampSmithLayer::setHooks(Hooks installed) { hooks() = std::move(installed); }
 
+const CampSmithLayer::Hooks& CampSmithLayer::installedHooks() { return hooks(); }
+
 CampSmithLayer* CampSmithLayer::create(SmithType type)
 {
   auto* layer = new (std::nothrow) CampSmithLayer();

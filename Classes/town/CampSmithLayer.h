@@ -28,6 +28,7 @@ class CampSmithLayer : public SlideInUILayer, public GoodsDetailBoxListener, pub
     std::function<void(int newLevel)> strengthened;  // a strengthen succeeded (saved)
   };
   static void setHooks(Hooks hooks);
+  static const Hooks& installedHooks();
 
   static constexpr int kShownLines = 3;
   static constexpr int kSmithyBagList = 1005;

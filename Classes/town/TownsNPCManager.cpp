@@ -5,6 +5,7 @@
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
@@ -25,6 +26,7 @@ const FeatureRow kFeatures[] = {
     {514030, nullptr, nullptr}, {560032, nullptr, nullptr}, {5193321, nullptr, nullptr},
 };
 
+constexpr int kItemUseSound = 111;
 constexpr float kMaxTextWidth = 340;
 
 }  // namespace
@@ -116,6 +118,7 @@ void TownsNPCManager::installUnlockItems()
   const auto always = [](ItemData*) { return std::string(); };
   for (const auto& [itemType, feature] : {std::pair{12, UNLOCK_DAILY_DUPLICATE}, std::pair{13, UNLOCK_RUNES}}) {
     ItemEffects::install(itemType, {always, [feature = feature](ItemData*) {
+                                      SoundController::PlaySoundWithType(kItemUseSound);
                                       getInstance()->unlockFeature(feature);
                                       TipsLayer* note =
                                           TipsLayer::createSingle(LocalString::getLocalString("513078"), "", nullptr, "CENTER");

@@ -8,6 +8,7 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "items/EquipmentData.h"
 #include "items/ItemData.h"
+#include "town/CampSmithLayer.h"
 
 
 #include <functional>
@@ -124,6 +125,9 @@ const std::vector<Hook>& hooks()
       {"hero dies", [] { ActorDeeds::get().heroDied(); }, 217002, 1, Gate::A, Rule::W2},
       {"strengthened to 12", [] { m()->updateAchievementGroup218(12); }, 218004, 12, Gate::A, Rule::W1},
       {"strengthened above 14", [] { m()->countAchievementGroup218005(); }, 218009, 1, Gate::A, Rule::W1},
+      {"the smithy strengthens to 15", [] { CampSmithLayer::installedHooks().strengthened(15); }, 218009, 1, Gate::A, Rule::W1},
+      {"the smithy strengthens to 14", [] { CampSmithLayer::installedHooks().strengthened(14); }, 218009, 0, Gate::A, Rule::W1},
+      {"the smithy strengthens to 14, its level", [] { CampSmithLayer::installedHooks().strengthened(14); }, 218004, 14, Gate::A, Rule::W1},
       {"enchanted", [] { m()->countAchievementGroup219(); }, 219001, 1, Gate::A, Rule::W1},
       {"gilded", [] { m()->countAchievementGroup220(); }, 220005, 1, Gate::A, Rule::W1},
       {"dream cleared on 1", [] { m()->countAchievement221001(); }, 221001, 1, Gate::Always, Rule::W1},

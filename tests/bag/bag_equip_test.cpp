@@ -914,3 +914,40 @@ TEST(EquipPageScale, GermanAndRussianShrinkByTheirScreensFactor)
   }
 }
 
+
+namespace {
+
+class DelayedGoods : public BagTest {};
+
+// Goods handed out with delays arrive one by one, 0.1 s apart on the scheduler's clock, as the
+// goods of mode 1 marked gold point outside the dungeon (in it, unmarked).
+TEST_F(DelayedGoods, ArriveATenthOfASecondApartMarkedOutsideTheDungeon)
+{
+  for (const int location : {kTown, 2}) {
+    SCOPED_TRACE(location);
+    for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) ASSERT_TRUE(goodsModel()->removeGoods(goods));
+    game()->setLocation(location);
+    cocos2d::Vector<GoodsData*> list;
+    for (const auto& [goodsId, count] : {std::pair{90001, 2}, std::pair{90002, 1}}) {
+      GoodsData* made = goodsModel()->createGoodsData(1, goodsId, true, false);
+      ASSERT_NE(made, nullptr);
+      made->setHaveNumRaw(count);
+      list.pushBack(made);
+    }
+    goodsModel()->addDelayEquipmentOrItemVec(1, list, true);
+    game()->setLocation(kTown);  // the mark follows the scene at the call
+    const bool marked = location == kTown;
+    driver.step(5);  // 0.083 s
+    EXPECT_EQ(goodsModel()->getItemCount(90001), 0);
+    driver.step(2);  // 0.117 s
+    EXPECT_EQ(goodsModel()->getItemCount(90001), 2);
+    ASSERT_NE(goodsModel()->findBagItem(90001, marked), nullptr);
+    EXPECT_EQ(goodsModel()->getItemCount(90002), 0);
+    driver.step(5);  // 0.2 s
+    EXPECT_EQ(goodsModel()->getItemCount(90002), 0);
+    driver.step(2);  // 0.233 s
+    EXPECT_EQ(goodsModel()->getItemCount(90002), 1);
+  }
+}
+
+}  // namespace

@@ -68,12 +68,36 @@ TEST_F(ToolPackages, AFixedPackageOpensTheChosenCountAndConsumesIt)
   EXPECT_EQ(goodsModel()->getItemCount(90001), 6);
   EXPECT_EQ(goodsModel()->getItemCount(90002), 4);
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
-  EXPECT_EQ(uses, std::vector<bool>{true});
+  EXPECT_TRUE(uses.empty()) << "a package's use never reports: the bag follows the update event";
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
   EXPECT_NE(driver.findNode("RewardDialog"), nullptr);
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getItemCount(90001), 6) << "the grant is in the save";
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
+}
+
+// Opening the second refill gift pack marks that pack as taken; closing its dialog does not, nor
+// does opening another package.
+TEST_F(ToolPackages, OpeningTheSecondRefillPackMarksItTaken)
+{
+  constexpr int kSecondRefillPack = 93026;
+  for (const int goodsId : {kFixedPackage, kSecondRefillPack}) {
+    SCOPED_TRACE(goodsId);
+    game()->setIsRefillGiftPackTwo(0);
+    ItemData* item = package(goodsId, 2);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(use(item), nullptr);
+    driver.tap(Vec2(20, 20));
+    driver.step(1);
+    EXPECT_FALSE(game()->getIsRefillGiftPackTwo()) << "closed without opening";
+    ToolPackageLayer* dialog = use(item);
+    ASSERT_NE(dialog, nullptr);
+    dialog->clickDetermine();
+    driver.step(1);
+    EXPECT_EQ(goodsModel()->getItemCount(goodsId), 1);
+    EXPECT_EQ(game()->getIsRefillGiftPackTwo(), goodsId == kSecondRefillPack);
+  }
+  game()->setIsRefillGiftPackTwo(0);
 }
 
 TEST_F(ToolPackages, OnePackageTakesTheSliderToItsEndAndATouchOutsideOpensNothing)
@@ -87,7 +111,7 @@ TEST_F(ToolPackages, OnePackageTakesTheSliderToItsEndAndATouchOutsideOpensNothin
   driver.tap(Vec2(20, 20));
   driver.step(1);
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
-  EXPECT_EQ(uses, std::vector<bool>{false});
+  EXPECT_TRUE(uses.empty());
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
   EXPECT_EQ(goodsModel()->getItemCount(90001), 0);
 }
@@ -143,7 +167,7 @@ TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
   EXPECT_EQ(goodsModel()->getItemCount(90002), 3);
   EXPECT_EQ(goodsModel()->getItemCount(90003), 0);
   EXPECT_EQ(goodsModel()->getItemCount(kChoicePackage), 1);
-  EXPECT_EQ(uses, std::vector<bool>{true});
+  EXPECT_TRUE(uses.empty());
   EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
   auto* reward = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
   ASSERT_NE(reward, nullptr) << "the grant shows what it gave";

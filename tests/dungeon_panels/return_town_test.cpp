@@ -1,10 +1,17 @@
-// The return to town: a return scroll is spent exactly once whatever the game mode, a busy hero
-// refuses it without spending it, and each mode leaves the dungeon its own way.
+// The return to town: the scroll asks first, is spent exactly once whatever the game mode, a busy
+// hero refuses it without spending it, and each mode leaves the dungeon its own way.
 #include "PanelsTestSupport.h"
 
 #include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "hero/HeroManager.h"
 #include "items/ItemEffects.h"
+#include "services/AnalyticsManager.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 #include "ui/TotalLayer.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -18,15 +25,26 @@ class ReturnToTown : public PanelsTest {
     GameController::getInstance()->setChooseVornMode(1);
     PanelsTest::TearDown();
   }
-  // Uses one scroll: the return's effect starts, the mode's way out follows it.
-  bool useScroll()
+  // Uses one scroll and answers its question: the return's effect starts, the mode's way out
+  // follows it. Nothing when no report came.
+  std::optional<bool> useScroll(const char* answer = "ConfirmButton")
   {
     ItemData* scroll = goods()->findBagItem(kScroll, false);
-    if (!scroll) return false;
-    bool used = false;
+    if (!scroll) return std::nullopt;
+    std::optional<bool> used;
     scroll->use([&used](bool done) { used = done; }, false);
     driver.step();
+    if (driver.findNode("ReturnItemQuestion")) {
+      EXPECT_FALSE(used.has_value()) << "nothing is reported before the answer";
+      EXPECT_TRUE(tapNamed(answer));
+      driver.step();
+    }
     return used;
+  }
+  std::string questionText()
+  {
+    auto* ask = dynamic_cast<TipsLayer*>(driver.findNode("ReturnItemQuestion"));
+    return ask ? ask->content : std::string();
   }
 };
 
@@ -55,7 +73,7 @@ TEST_F(ReturnToTown, TheScrollIsSpentOnceInEveryMode)
     ASSERT_NE(scroll, nullptr);
     const int before = goods()->getItemCount(kScroll);
     GameController::getInstance()->setChooseVornMode(c.mode);
-    ASSERT_TRUE(useScroll()) << ItemEffects::lastRefusal();
+    ASSERT_EQ(useScroll(), std::optional<bool>(true)) << ItemEffects::lastRefusal();
     EXPECT_EQ(goods()->getItemCount(kScroll), before - 1) << "spent when the return starts";
     EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
     for (int frame = 0; frame < 120 && !driver.findNode(c.wayOut); ++frame) driver.step();
@@ -78,7 +96,8 @@ TEST_F(ReturnToTown, AFightingHeroRefusesTheScrollAndKeepsIt)
   addItem(kScroll, 1);
   hero()->setStatus(Hero::kFighting);
   EXPECT_FALSE(hero()->canReturnToTown());
-  EXPECT_FALSE(useScroll());
+  EXPECT_EQ(useScroll(), std::optional<bool>(false));
+  EXPECT_EQ(driver.findNode("ReturnItemQuestion"), nullptr) << "a busy hero is not asked";
   EXPECT_EQ(goods()->getItemCount(kScroll), 1);
   EXPECT_EQ(driver.findNode("HeroReturnEffect"), nullptr);
   for (const int status : {Hero::kEscaping, Hero::kLeaving, Hero::kDead}) {
@@ -87,6 +106,67 @@ TEST_F(ReturnToTown, AFightingHeroRefusesTheScrollAndKeepsIt)
   }
   hero()->setStatus(Hero::kReady);
   EXPECT_TRUE(hero()->canReturnToTown());
+}
+
+TEST_F(ReturnToTown, TheQuestionCancelledReportsFalseAndConfirmedStartsTheReturnWithItsSound)
+{
+  DungeonNpcInteractions::install();
+  addItem(kScroll, 2);
+  HeroManager::getInstance()->wasExplorer = false;
+  std::optional<bool> used;
+  goods()->findBagItem(kScroll, false)->use([&used](bool done) { used = done; }, false);
+  driver.step();
+  EXPECT_EQ(questionText(), LocalString::getLocalString("700015"));
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  EXPECT_EQ(used, std::optional<bool>(false));
+  EXPECT_EQ(goods()->getItemCount(kScroll), 2);
+  EXPECT_EQ(driver.findNode("HeroReturnEffect"), nullptr);
+
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  AnalyticsManager::getInstance()->exitKind = 1;
+  EXPECT_EQ(useScroll(), std::optional<bool>(true));
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(AnalyticsManager::getInstance()->exitKind, 3) << "the return by an item";
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), 103), sounds.end());
+  EXPECT_EQ(goods()->getItemCount(kScroll), 1);
+  EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
+}
+
+// A hired explorer whose find needs a bag place warns when the bag is full; the return then skips
+// the find. A full bag without the explorer, or the diamond explorer, asks the plain question.
+TEST_F(ReturnToTown, AFullBagWithAnExplorerWarnsAndTheReturnSkipsTheFind)
+{
+  DungeonNpcInteractions::install();
+  addItem(kScroll, 1);
+  for (int piece = 0; piece < 200 && !goods()->isBagFull(); ++piece) {
+    ASSERT_TRUE(goods()->addGoods(1, goods()->createGoodsData(1, 10000, true, false), true));  // one place each
+  }
+  ASSERT_TRUE(goods()->isBagFull());
+  HeroManager* heroes = HeroManager::getInstance();
+  struct Case {
+    bool explorer;
+    int level;
+    const char* text;
+  };
+  const Case cases[] = {{true, 1, "1200006"}, {true, 3, "700015"}, {false, 1, "700015"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    heroes->wasExplorer = c.explorer;
+    heroes->explorerLevel = c.level;
+    goods()->findBagItem(kScroll, false)->use(nullptr, false);
+    driver.step();
+    EXPECT_EQ(questionText(), LocalString::getLocalString(c.text));
+    ASSERT_TRUE(tapNamed("CancelButton"));
+  }
+  heroes->wasExplorer = true;
+  heroes->explorerLevel = 1;
+  heroes->explorerRewardHaveId = 77;  // the find's reckoning starts by clearing it
+  ASSERT_EQ(useScroll(), std::optional<bool>(true));
+  for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+  ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
+  EXPECT_EQ(heroes->explorerRewardHaveId, 77) << "no find reckoned for the full bag";
+  heroes->wasExplorer = false;
 }
 
 }  // namespace

@@ -288,14 +288,14 @@ TEST_F(Stones, TheStoneItemGainsItsStoneWhileTheBagHasRoom)
   auto* item = dynamic_cast<ItemData*>(EquipmentManager::getInstance()->createGoodsData(1, 90014, false, true));
   ASSERT_NE(item, nullptr);
   item->retain();
-  EXPECT_EQ(effect->check(item), "");
+  EXPECT_EQ(effect->check(item).reason, "");
   effect->apply(item);
   ASSERT_EQ(stones()->getStones().size(), 1u);
   EXPECT_EQ(stones()->getStones()[0]->id, std::atoi(item->getRewardValue().c_str()));
   std::vector<Saved> full;
   for (int i = 0; i < 100; ++i) full.push_back({i + 1, 1, 1, 0, 0});
   seed(full);
-  EXPECT_EQ(effect->check(item), LocalString::getLocalString("5193022")) << "no room: refused before the item is used";
+  EXPECT_EQ(effect->check(item).reason, LocalString::getLocalString("5193022")) << "no room: refused before the item is used";
   item->release();
   ItemEffects::uninstall(AttributeStoneManager::kStoneItemType);
 }

@@ -2,6 +2,7 @@
 // cool-downs and the mana rule, skills that find nothing, and the slots across a restart.
 #include "ItemBarTestSupport.h"
 #include "items/ItemEffects.h"
+#include "ui/SoundController.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
@@ -105,15 +106,19 @@ TEST_F(ItemBarTest, TheRevealingItemOpensTheWholeFloorAndIsSpent)
   ASSERT_EQ(scroll->getItemType(), 6);
   int reports = 0;
   bool value = false;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   scroll->use(
       [&](bool ok) {
         ++reports;
         value = ok;
       },
       false);
+  SoundController::setRequestListener(nullptr);
   EXPECT_EQ(reports, 1);
   EXPECT_TRUE(value) << ItemEffects::lastRefusal();
   EXPECT_EQ(goods()->getItemCount(90004), 1);
+  EXPECT_EQ(sounds, (std::vector<int>{101, 100})) << "the hero's reveal, then the floor's";
   EXPECT_EQ(GameLogic::getInstance()->getSight().revealFloor(), 0) << "nothing left to open";
 }
 
@@ -430,6 +435,23 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   driver.step();
   EXPECT_EQ(heroes()->nowHp, maxHp) << "healing stops at the maximum";
   EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+
+  // At full health the potion restores nothing: it is kept, the use reports false and is silent.
+  seconds(1.1f);
+  ASSERT_TRUE(slot(1)->isReady());
+  std::vector<bool> reports;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
+  EXPECT_EQ(reports, std::vector<bool>{false});
+  EXPECT_EQ(goods()->getItemCount(kPotion), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 111), 0);
+  heroes()->nowHp = maxHp - 1;
+  owned(kPotion)->use([&reports](bool used) { reports.push_back(used); }, false);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(reports, (std::vector<bool>{false, true})) << "one point short of the maximum is restored";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 111), 1) << "the use sound";
+  EXPECT_EQ(goods()->getItemCount(kPotion), 0);
 }
 
 // Item types 7 to 9 cool down for 1.0 s, as the potions of type 4 do.
@@ -542,6 +564,8 @@ TEST_F(ItemBarTest, ATapInTheBandBetweenSlotsUsesTheNearerAndATieTheEarlier)
 {
   addItem(kPotion, 5);
   slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  heroes()->nowHp = 1;  // room for every potion the taps drink
+  bar->refreshItems();
   const float oy = cocos2d::Director::getInstance()->getVisibleOrigin().y;
   // Slot 1 stands at x 153 and slot 2 (empty) at 253; the gap between their boxes is 197 to 209.
   struct Tap {

@@ -6,10 +6,14 @@
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
 #include "dungeon/model/MapData.h"
+#include "services/AnalyticsSink.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/AnimationState.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <filesystem>
+#include <fstream>
 
 using namespace itembartest;
 using cocos2d::Vec2;
@@ -134,6 +138,8 @@ TEST_F(ItemTargeting, TheWallBreakerBreaksAWallAndTheSeededDrawDecidesTheHiddenT
   slot(1)->setItem(owned(kWallBreaker), ItemGame::kKindGoods);
   bar->refreshItems();
   ASSERT_TRUE(slot(1)->getUseStatus());
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
   for (bool hidden : {true, false}) {
     SCOPED_TRACE(hidden ? "treasure" : "no treasure");
     const Vec2 wall = hidden ? walls[0] : walls[1];
@@ -179,6 +185,12 @@ TEST_F(ItemTargeting, TheWallBreakerBreaksAWallAndTheSeededDrawDecidesTheHiddenT
     seconds(2.1f);
     EXPECT_TRUE(slot(1)->isReady());
   }
+  // Each broken wall logs the item-skill user action once (none for the rejected taps).
+  AnalyticsSink::setEnabled(false);
+  int logged = 0;
+  std::ifstream sink(AnalyticsSink::filePath());
+  for (std::string line; std::getline(sink, line);) logged += line.find("\"useact_tiegao\"") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(logged, 2);
 }
 
 TEST_F(ItemTargeting, CancellingTheWallBreakerKeepsTheItemAndStartsNoCoolDown)

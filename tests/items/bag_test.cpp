@@ -378,8 +378,8 @@ TEST_F(Bag, TheBagSortsEachKeyInItsOwnDirection)
 
   // Items: goods kind first, then the same keys without the part.
   const Row items[] = {{'a', 0, 4, 1, 90002, 20}, {'b', 0, 3, 5, 90001, 21}, {'c', 0, 3, 1, 90001, 22},
-                       {'d', 0, 3, 1, 90002, 23}};
-  for (int i : {3, 1, 0, 2}) {
+                       {'d', 0, 3, 1, 90002, 23}, {'e', 0, 5, 9, 90030, 24}};
+  for (int i : {3, 1, 4, 0, 2}) {
     const Row& row = items[i];
     const auto before = manager()->getGoodsVec(1002);
     ASSERT_TRUE(add(row.goodsId, 1, i % 2 == 1));
@@ -393,7 +393,221 @@ TEST_F(Bag, TheBagSortsEachKeyInItsOwnDirection)
   manager()->sortBagItems();
   order.clear();
   for (GoodsData* goods : manager()->getGoodsVec(1002)) order += nameOfHaveId[goods->getHaveId()];
-  EXPECT_EQ(order, "abcd");
+  EXPECT_EQ(order, "abcde") << "goods kind 2 (item type 1) after kind 1 whatever its quality";
+}
+
+// The warehouse sorts by goods kind, part, quality down, level down, goods id up, have id down.
+TEST_F(Bag, TheWarehouseSortsEachKeyInItsOwnDirection)
+{
+  struct Row {
+    char name;
+    int goodsId, rare, level, haveId;
+  };
+  // In the expected order: each row differs from the one before it in its first differing key.
+  const Row rows[] = {{'A', 10001, 4, 1, 50}, {'B', 10001, 3, 9, 60}, {'C', 10001, 3, 2, 80}, {'D', 10001, 3, 2, 30},
+                      {'E', 10010, 3, 2, 90}, {'F', 20001, 5, 1, 70}, {'G', 90001, 5, 1, 10}, {'H', 90030, 5, 1, 20}};
+  std::map<int, char> nameOfHaveId;
+  for (int i : {7, 3, 0, 5, 1, 6, 4, 2}) {
+    const Row& row = rows[i];
+    const auto before = manager()->getGoodsVec(1000);
+    ASSERT_TRUE(add(row.goodsId)) << row.name;
+    GoodsData* goods = newcomer<GoodsData>(before, manager()->getGoodsVec(1000));
+    ASSERT_NE(goods, nullptr) << row.name;
+    goods->setRare(row.rare);
+    goods->level = row.level;
+    goods->setHaveId(row.haveId);
+    nameOfHaveId[row.haveId] = row.name;
+    ASSERT_TRUE(manager()->switchWarehouse(1, goods)) << row.name;
+  }
+  manager()->sortWarehouseGoods();
+  std::string order;
+  for (GoodsData* goods : manager()->getGoodsVec(1004)) order += nameOfHaveId[goods->getHaveId()];
+  EXPECT_EQ(order, "ABCDEFGH") << "kind up, part up, quality down, level down, goods id up, have id down";
+}
+
+// Score setter of the test's own, for goods whose attribute score would be worked out elsewhere.
+struct ScoredGoods : GoodsData {
+  static void set(GoodsData* goods, int score) { (goods->*(&ScoredGoods::setScore))(score); }
+};
+
+// Kinds 1 and 2 part the bag items by goods kind; kind 1008 holds what wearer 9999 wears; the score
+// sum counts equipment only; a warehouse page holds ten.
+TEST_F(Bag, KindsOfTheGoodsListsScoreSumAndWarehousePages)
+{
+  ASSERT_TRUE(add(90001));  // goods kind 1
+  ASSERT_TRUE(add(90030));  // item type 1: goods kind 2
+  const auto ids = [](int kind) {
+    std::vector<int> out;
+    for (GoodsData* goods : manager()->getGoodsVec(kind)) out.push_back(goods->getGoodsId());
+    return out;
+  };
+  EXPECT_EQ(ids(1), std::vector<int>{90001});
+  EXPECT_EQ(ids(2), std::vector<int>{90030});
+
+  auto before = manager()->getGoodsVec(0);
+  ASSERT_TRUE(add(10001));
+  auto* extra = newcomer<EquipmentData>(before, manager()->getGoodsVec(0));
+  before = manager()->getGoodsVec(0);
+  ASSERT_TRUE(add(20001));
+  auto* own = newcomer<EquipmentData>(before, manager()->getGoodsVec(0));
+  ASSERT_TRUE(extra && own);
+  ASSERT_TRUE(manager()->wearEquipment(extra, goods::kPetWearer));
+  ASSERT_TRUE(manager()->wearEquipment(own, 0));
+  EXPECT_EQ(ids(1008), std::vector<int>{10001});
+
+  cocos2d::Vector<GoodsData*> scored;
+  ScoredGoods::set(extra, 40);
+  ScoredGoods::set(own, 2);
+  ItemData* potion = manager()->findBagItem(90001, false);
+  ScoredGoods::set(potion, 1000);
+  scored.pushBack(extra);
+  scored.pushBack(potion);
+  scored.pushBack(own);
+  EXPECT_EQ(EquipmentManager::getGoodsScoreSum(scored), 42);
+
+  // Two pages: the 20th goods fits, the 21st does not.
+  game()->setWarehousePageCount(2);
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->switchWarehouse(1, goods));
+  while (manager()->getGoodsVec(1004).size() < 19u) {
+    ASSERT_TRUE(add(10001));
+    ASSERT_TRUE(manager()->switchWarehouse(1, manager()->getGoodsVec(0).at(0)));
+  }
+  EXPECT_TRUE(manager()->hasWarehouseSpaceFor(goodsOf(10001))) << "19 of 20 places";
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->getGoodsVec(0).at(0)));
+  EXPECT_FALSE(manager()->hasWarehouseSpaceFor(goodsOf(10001))) << "20 of 20 places";
+}
+
+// The usable stack is the unmarked one wherever it stands; with marked stacks only, the last one.
+// A codex page always needs a place of its own, even beside an owned page.
+TEST_F(Bag, TheUsableStackIsTheUnmarkedOneAndACodexPageAlwaysNeedsAPlace)
+{
+  for (const bool markedFirst : {true, false}) {
+    SCOPED_TRACE(markedFirst);
+    for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+    ASSERT_TRUE(add(90001, 1, true));
+    ASSERT_TRUE(add(90001, 1, false));
+    ASSERT_EQ(manager()->getGoodsVec(1002).size(), 2u);
+    // The higher have id sorts first (the mark raises the quality: made equal here).
+    manager()->findBagItem(90001, false)->setRare(manager()->findBagItem(90001, true)->getRare());
+    manager()->findBagItem(90001, true)->setHaveId(markedFirst ? 600 : 500);
+    manager()->findBagItem(90001, false)->setHaveId(markedFirst ? 500 : 600);
+    manager()->sortBagItems();
+    ASSERT_EQ(manager()->getGoodsVec(1002).at(0)->wasGoldPoint(), markedFirst) << "the order the case needs";
+    ItemData* usable = manager()->findUsableItem(90001);
+    ASSERT_NE(usable, nullptr);
+    EXPECT_FALSE(usable->wasGoldPoint());
+  }
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+  ASSERT_TRUE(add(90011, 1, true));
+  ASSERT_TRUE(add(90011, 1, true));
+  ASSERT_EQ(manager()->getGoodsVec(1002).size(), 2u);
+  EXPECT_EQ(manager()->findUsableItem(90011), manager()->getGoodsVec(1002).at(1)) << "the last marked page";
+
+  // A bag with one free place: an owned potion stacks, a codex page takes the place, two do not fit.
+  ASSERT_TRUE(add(90001));
+  fillWithEquipment(42 - 4);
+  ASSERT_EQ(bagSize(), 41) << "one free place";
+  cocos2d::Vector<GoodsData*> pages;
+  pages.pushBack(goodsOf(90011, 1, true));
+  pages.pushBack(goodsOf(90001));
+  EXPECT_TRUE(manager()->hasBagSpaceFor(pages));
+  pages.pushBack(goodsOf(90011, 1, true));
+  EXPECT_FALSE(manager()->hasBagSpaceFor(pages)) << "each codex page needs its own place";
+}
+
+// The run's snapshot of the dream mode reads the dream bag (location 8): its stored piece is known.
+TEST_F(Bag, TheDreamSnapshotReadsTheDreamBag)
+{
+  manager()->updateData(2, false);
+  for (GoodsData* goods : manager()->getGoodsVec(1000)) ASSERT_TRUE(manager()->removeGoods(goods));
+  ASSERT_TRUE(manager()->addGoods(2, goodsOf(10001), true));
+  ASSERT_EQ(manager()->getGoodsVec(0).size(), 1u);
+  GoodsData* held = manager()->getGoodsVec(0).at(0);
+  held->setRare(3);
+  // The dream bag's rows, as a run's tables hold them.
+  const SqlBatch insert = held->getInsertSql(true);
+  ASSERT_FALSE(insert.empty());
+  ASSERT_TRUE(DataController::excSqlVec(insert));
+  manager()->snapshotBagGoods(2, true);
+  EXPECT_TRUE(manager()->getGoodsVec(1003).empty()) << "the held piece is known";
+  manager()->updateData(1, false);
+}
+
+// What a template passes on: equipment takes the goods id and the gold-point mark (count 1, no
+// lock); a new item also the count and the lock; both the new mark from the caller. Quality 3 and
+// 4 templates report their quality; a goods of a class the bag does not keep is taken as nothing.
+TEST_F(Bag, ATemplatePassesOnlyItsStatedValues)
+{
+  std::vector<int> qualities;
+  EquipmentManager::AchievementReports reports;
+  reports.equipmentAdded = [&](int quality) { qualities.push_back(quality); };
+  manager()->setAchievementReports(reports);
+  for (const int quality : {2, 3, 4}) {
+    GoodsData* blade = goodsOf(10001, 3, true);
+    blade->setRare(quality);
+    blade->setStoredMarks(true, false, true, false);
+    ASSERT_TRUE(blade->getLock());
+    ASSERT_TRUE(manager()->addGoods(1, blade, quality != 3));
+  }
+  manager()->setAchievementReports({});
+  EXPECT_EQ(qualities, (std::vector<int>{3, 4}));
+  ASSERT_EQ(manager()->getGoodsVec(0).size(), 3u);
+  int fresh = 0;
+  for (GoodsData* piece : manager()->getGoodsVec(0)) {
+    EXPECT_EQ(piece->getHaveNum(), 1);
+    EXPECT_TRUE(piece->wasGoldPoint());
+    EXPECT_FALSE(piece->getLock()) << "equipment takes no lock";
+    fresh += piece->getWasNew() ? 1 : 0;
+  }
+  EXPECT_EQ(fresh, 2) << "the new mark is the caller's";
+
+  GoodsData* potions = goodsOf(90001, 2);
+  potions->setStoredMarks(false, false, true, false);
+  ASSERT_TRUE(manager()->addGoods(1, potions, true));
+  ItemData* potion = manager()->findBagItem(90001, false);
+  ASSERT_NE(potion, nullptr);
+  EXPECT_NE(potion, potions);
+  EXPECT_EQ(potion->getHaveNum(), 2);
+  EXPECT_TRUE(potion->getLock());
+  EXPECT_TRUE(potion->getWasNew());
+
+  const int bag = bagSize();
+  GoodsData* other = goodsOf(90001);
+  other->setGoodsId(100001);  // id class 10
+  EXPECT_TRUE(manager()->addGoods(1, other, true));
+  EXPECT_EQ(bagSize(), bag);
+}
+
+// A split-off part keeps its source's place; the new mark is written to the run's copy and the
+// plain row; a choice slot is written only while the write-through flag is set.
+TEST_F(Bag, SplitsKeepThePlaceAndMarksAndSlotsWriteWhereStated)
+{
+  ASSERT_TRUE(add(90001, 3));
+  ASSERT_TRUE(manager()->switchWarehouse(1, manager()->findBagItem(90001, false)));
+  GoodsData* stored = manager()->findWarehouseGoods(90001);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->getLocation(), goods::kWarehouse);
+  GoodsData* part = manager()->splitGoods(stored, 1);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->getLocation(), goods::kWarehouse);
+  EXPECT_EQ(part->getHaveNum(), 1);
+  EXPECT_EQ(stored->getHaveNum(), 2);
+
+  ASSERT_TRUE(add(90002, 1));
+  ItemData* potion = manager()->findBagItem(90002, false);
+  ASSERT_TRUE(DataController::excSqlVec(ItemData::getCreateTableSql(true, goods::kBag)));
+  ASSERT_TRUE(DataController::excSqlVec(potion->getInsertSql(true)));
+  const std::string row = " where have_id = " + std::to_string(potion->getHaveId());
+  const bool wasNew = potion->getWasNew();
+  potion->updateWasNew(!wasNew);
+  EXPECT_EQ(queryInt("select new_goods from item_base2_temp" + row), wasNew ? 0 : 1);
+  EXPECT_EQ(queryInt("select new_goods from item_base2" + row), wasNew ? 0 : 1);
+
+  manager()->setWhriteToDb(false);
+  manager()->setItemChoice(4, 90002, 1);
+  manager()->setWhriteToDb(true);
+  EXPECT_EQ(queryInt("select goods_id from item_choice where choice = 4"), 0) << "kept in memory";
 }
 
 TEST_F(Bag, SplittingGivesANewUniqueIdAndReducingAndDeletingKeepTheTablesInStep)

@@ -1,9 +1,71 @@
 // Strengthening, reforming and forging equipment, with their prices and refunds.
 #include "ItemsTestSupport.h"
 
+#include "data/BaseData.h"
+#include "data/RandomSource.h"
+
+#include <utility>
+#include <vector>
+
 using namespace itemstest;
 
 namespace {
+
+// The attributes a strengthen bonus can touch, by name.
+std::vector<std::pair<const char*, int BaseData::*>> bonusFields()
+{
+  return {{"hp", &BaseData::hp},
+          {"mp", &BaseData::mp},
+          {"atk", &BaseData::atk},
+          {"atk_min", &BaseData::atk_min},
+          {"atk_max", &BaseData::atk_max},
+          {"defence", &BaseData::defence},
+          {"dodge", &BaseData::dodge},
+          {"mage", &BaseData::mage},
+          {"reply_hp", &BaseData::reply_hp},
+          {"reply_mp", &BaseData::reply_mp},
+          {"atk_fire", &BaseData::atk_fire},
+          {"atk_water", &BaseData::atk_water},
+          {"atk_wood", &BaseData::atk_wood},
+          {"atk_light", &BaseData::atk_light},
+          {"atk_dark", &BaseData::atk_dark},
+          {"def_fire", &BaseData::def_fire},
+          {"def_water", &BaseData::def_water},
+          {"def_wood", &BaseData::def_wood},
+          {"def_light", &BaseData::def_light},
+          {"def_dark", &BaseData::def_dark},
+          {"crit", &BaseData::crit},
+          {"penetrate", &BaseData::penetrate},
+          {"luck", &BaseData::luck},
+          {"exp_extra", &BaseData::exp_extra},
+          {"coin_extra", &BaseData::coin_extra},
+          {"exp_percent", &BaseData::exp_percent},
+          {"coin_percent", &BaseData::coin_percent},
+          {"steal_hp", &BaseData::steal_hp},
+          {"atk_speed", &BaseData::atk_speed}};
+}
+
+// The bonus fields of a record, in the order of bonusFields().
+std::vector<int> fieldsOf(const BaseData* record)
+{
+  std::vector<int> values;
+  for (const auto& field : bonusFields()) values.push_back(record->*field.second);
+  return values;
+}
+
+// Expects record == rolled plus the bonus on the attributes rolled holds (those above 0).
+void expectRolledPlusBonus(const BaseData* record, const std::vector<int>& rolled, const BaseData* bonus)
+{
+  ASSERT_NE(bonus, nullptr);
+  int touched = 0;
+  size_t i = 0;
+  for (const auto& [name, field] : bonusFields()) {
+    const int was = rolled.at(i++);
+    EXPECT_EQ(record->*field, was + (was > 0 ? bonus->*field : 0)) << name;
+    if (was > 0 && bonus->*field > 0) ++touched;
+  }
+  EXPECT_GT(touched, 0) << "the fixture must roll an attribute the bonus raises";
+}
 
 class Smithy : public ItemsTest {
  protected:
@@ -114,6 +176,73 @@ TEST_F(Smithy, StrengthenSpendsTheMaterialAndGrowsOnlyHeldAttributes)
   ASSERT_TRUE(add(10000));
   manager()->strengthenEquipment(piece, bagPiece(10000), true);
   EXPECT_EQ(materials(), startMaterials - 1) << "at the top level the material is kept";
+}
+
+// A bonus row scaled by the strengthen level: attack and its ends s times, crit and dodge a tenth
+// of the row times s, rounded up; a refund whose 0.7 share has a fraction below a half rounds up.
+TEST_F(Smithy, ScaledBonusesAndARefundThatRoundsUp)
+{
+  BaseData* row = BaseData::create();
+  row->hp = 3;
+  row->atk = 4;
+  row->atk_min = 2;
+  row->atk_max = 6;
+  row->crit = 5;
+  row->dodge = 1;
+  BaseData* scaled = EquipmentManager::scaleBonusRecord(row, 3);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(std::vector<int>({scaled->hp, scaled->atk, scaled->atk_min, scaled->atk_max, scaled->crit, scaled->dodge}),
+            std::vector<int>({9, 12, 6, 18, 2, 1}));
+
+  auto* piece = manager()->createGoodsData(1, 10001, true, false);
+  piece->level = 2;
+  piece->setStrengthenLevel(2);
+  // Steps 14 and 21, half of 14 is 7: t = 42, 0.7 * 42 = 29.4, up to 30.
+  EXPECT_EQ(EquipmentManager::getStrengthenRefund(piece), 30);
+}
+
+// Rolled with the same seed, a reformed record and a new record of a raised quality carry the
+// bonus of the strengthen level on the attributes they rolled; unstrengthened ones carry none.
+TEST_F(Smithy, RerolledAndAddedRecordsCarryTheStrengthenBonus)
+{
+  constexpr unsigned kSeed = 10;  // rolls an attribute the bonus raises in both records
+  ASSERT_TRUE(add(10001));
+  EquipmentData* piece = bagPiece(10001);
+  ASSERT_EQ(piece->getRandAttrs().size(), 2);
+  RandomSource::getInstance()->seed(kSeed);
+  manager()->reformAttribute(piece, 1, true);
+  const std::vector<int> rolled = fieldsOf(piece->getRandAttrs().at(1));
+  piece->setStrengthenLevel(2);
+  RandomSource::getInstance()->seed(kSeed);
+  manager()->reformAttribute(piece, 1, true);
+  expectRolledPlusBonus(piece->getRandAttrs().at(1), rolled, manager()->getStrengthenBonus(2, piece->level, false));
+
+  ASSERT_TRUE(add(10010));
+  ASSERT_TRUE(add(10010));
+  cocos2d::Vector<EquipmentData*> pair;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10010) pair.pushBack(dynamic_cast<EquipmentData*>(goods));
+  }
+  ASSERT_EQ(pair.size(), 2);
+  pair.at(1)->setStrengthenLevel(3);
+  RandomSource::getInstance()->seed(kSeed);
+  manager()->upgradeEquipmentQuality(pair.at(0)->getHaveId());
+  RandomSource::getInstance()->seed(kSeed);
+  manager()->upgradeEquipmentQuality(pair.at(1)->getHaveId());
+  ASSERT_EQ(pair.at(0)->getRandAttrs().size(), 3);
+  ASSERT_EQ(pair.at(1)->getRandAttrs().size(), 3);
+  expectRolledPlusBonus(pair.at(1)->getRandAttrs().back(), fieldsOf(pair.at(0)->getRandAttrs().back()),
+                        manager()->getStrengthenBonus(3, pair.at(1)->level, false));
+
+  // A codex entry id of 0 gives no suit; the flag says whether the pet step is below 6.
+  const int suit = pair.at(0)->getSuit();
+  manager()->changeEquipmentSuit(pair.at(0)->getHaveId(), 0);
+  EXPECT_EQ(pair.at(0)->getSuit(), suit);
+  bool below6 = false;
+  (void)manager()->getPetUpgradePrice(2, 5, below6);
+  EXPECT_TRUE(below6);
+  (void)manager()->getPetUpgradePrice(2, 6, below6);
+  EXPECT_FALSE(below6);
 }
 
 TEST_F(Smithy, ReformRerollsOneRecordAndCountsUnlessKept)

@@ -4,6 +4,13 @@
 
 #include "app/GlobalSchedule.h"
 #include "battle/BuffLayer.h"
+#include "battle/RunesData.h"
+#include "battle/SkillManager.h"
+#include "hero/AttributeStoneManager.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 #include "battle/VornBuffManager.h"
 #include "fishing/FishManager.h"
 #include "hero/NagaSkillManager.h"
@@ -865,15 +872,142 @@ TEST(TownUnlockScreenTest, UnlockItemsOpenTheDailyDuplicateAndTheRunes)
   GameController* game = GameController::getInstance();
   for (const auto& [itemType, isOpen] :
        {std::pair<int, std::function<bool()>>{12, [game] { return game->getUnlockDailyDuplicate(); }},
-        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }}}) {
+        std::pair<int, std::function<bool()>>{13, [game] { return game->getUnlockRunes(); }},
+        std::pair<int, std::function<bool()>>{25, [] { return AdventureLicenseManager::getInstance()->getUnlockState() != 0; }}}) {
     const ItemEffects::Effect* effect = ItemEffects::find(itemType);
     ASSERT_NE(effect, nullptr) << itemType;
-    EXPECT_EQ(effect->check(nullptr), "");
+    EXPECT_EQ(effect->check(nullptr).reason, "");
     EXPECT_FALSE(isOpen());
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
     effect->apply(nullptr);
+    SoundController::setRequestListener(nullptr);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 111), sounds.end()) << "the use sound";
     EXPECT_TRUE(isOpen()) << itemType;
-    EXPECT_NE(road.driver().findNode("UnlockItemNote"), nullptr);
+    road.driver().step();
+    Node* note = road.driver().findNode("UnlockItemNote");
+    ASSERT_NE(note, nullptr);
+    note->removeFromParent();
   }
+}
+
+// Item uses in town that answer with a dialog: the rune reset shows what it refunds (nothing when
+// no rune was raised); a refused use shows its notice, and a notice that only says so leaves the
+// use unreported. Refused uses keep the item.
+TEST(TownItemUseScreenTest, TheRuneResetShowsItsRefundAndRefusedUsesTheirNotices)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  SkillManager* skills = SkillManager::getInstance();
+  const auto add = [goods](int goodsId) {
+    GoodsData* made = goods->createGoodsData(1, goodsId, true, false);
+    EXPECT_NE(made, nullptr) << goodsId;
+    if (!made) return static_cast<ItemData*>(nullptr);
+    made->setHaveNumRaw(1);
+    EXPECT_TRUE(goods->addGoods(1, made, true)) << goodsId;
+    return goods->findBagItem(goodsId, false);
+  };
+  const auto use = [](ItemData* item) {
+    std::vector<bool> reports;
+    if (item) item->use([&reports](bool used) { reports.push_back(used); }, false);
+    return reports;
+  };
+  const auto shown = [&road](const char* name) {
+    road.driver().step();
+    auto* dialog = dynamic_cast<TipsLayer*>(road.driver().findNode(name));
+    if (!dialog) return std::string("<none>");
+    std::string text = dialog->content;
+    dialog->removeFromParent();
+    return text;
+  };
+
+  // No raised rune: the reset is spent and reports true, with no refund dialog.
+  (void)skills->resetRunes(1);
+  EXPECT_EQ(use(add(90009)), std::vector<bool>{true});
+  EXPECT_EQ(shown("RuneRefundTips"), "<none>");
+  EXPECT_EQ(goods->getItemCount(90009), 0);
+
+  // A rune of the race in use at level 2: its two unlock prices come back as rune currency.
+  RunesData* raised = nullptr;
+  int refund = 0;
+  for (RunesData* rune : skills->getRunes()) {
+    const cocos2d::ValueMap& table = skills->getRunePlist();
+    const auto entry = table.find(std::to_string(rune->getRuneId()));
+    if (rune->getRuneId() >= 4000 || rune->getSkillId() == 0 || entry == table.end()) continue;
+    const cocos2d::ValueMap& levels = entry->second.asValueMap();
+    int price = 0;
+    for (const char* level : {"1", "2"}) {
+      if (levels.count(level)) price += levels.at(level).asValueMap().at("unlock_price").asInt();
+    }
+    if (price > 0) {
+      raised = rune;
+      refund = price;
+      break;
+    }
+  }
+  ASSERT_NE(raised, nullptr) << "a rune with unlock prices";
+  skills->upgradeRune(1, raised);
+  skills->upgradeRune(1, raised);
+  const int score = game->getRunesScore(1);
+  EXPECT_EQ(use(add(90009)), std::vector<bool>{true});
+  EXPECT_EQ(raised->getLevel(), 0);
+  EXPECT_EQ(game->getRunesScore(1), score + refund);
+  road.driver().step();
+  auto* tips = dynamic_cast<TipsLayer*>(road.driver().findNode("RuneRefundTips"));
+  ASSERT_NE(tips, nullptr) << "the refund is shown";
+  EXPECT_TRUE(tips->goodsContent.goods.empty());
+  EXPECT_EQ(tips->goodsContent.amounts[5], refund) << "as the rune currency";
+  tips->removeFromParent();
+
+  // With the dream mode chosen in town the runes of mode 1 are reset and refunded to mode 1 (the
+  // dream mode stores no score outside a run, so a refund there would be lost).
+  game->setChooseVornMode(2);
+  skills->upgradeRune(1, raised);
+  skills->upgradeRune(1, raised);
+  const int normalScore = game->getRunesScore(1);
+  EXPECT_EQ(use(add(90009)), std::vector<bool>{true});
+  game->setChooseVornMode(1);
+  EXPECT_EQ(raised->getLevel(), 0);
+  EXPECT_EQ(game->getRunesScore(1), normalScore + refund);
+  EXPECT_EQ(shown("RuneRefundTips") != "<none>", true);
+
+  struct Case {
+    const char* what;
+    int goodsId;
+    int location;
+    bool tetrisUnlocked;
+    bool stoneBagFull;
+    const char* notice;
+    std::vector<bool> reports;
+  };
+  const Case cases[] = {
+      {"cherub in the dungeon", 90013, 2, true, false, "5192191", {false}},
+      {"stone in the dungeon", 90014, 2, true, false, "5192191", {false}},
+      {"rune block while locked", 90015, 1, false, false, "5193323", {}},
+      {"drawing while locked", 90016, 1, false, false, "5193323", {}},
+      {"rune block in the dungeon", 90015, 2, true, false, "5192191", {false}},
+      {"stone with a full bag", 90014, 1, true, true, "5193022", {}},  // last: the bag stays full
+  };
+  AttributeStoneManager* stones = AttributeStoneManager::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game->setLocation(c.location);
+    game->setUnlockTetris(c.tetrisUnlocked);
+    std::vector<int> filler;
+    if (c.stoneBagFull) filler.assign(static_cast<size_t>(std::max(0, stones->getBagFreeSpace())), 1);
+    if (!filler.empty()) (void)stones->addStones(filler);
+    ASSERT_EQ(stones->getBagFreeSpace() < 1, c.stoneBagFull);
+    ItemData* item = add(c.goodsId);
+    EXPECT_EQ(use(item), c.reports);
+    EXPECT_EQ(shown("ItemUseNotice"), LocalString::getLocalString(c.notice));
+    EXPECT_EQ(goods->getItemCount(c.goodsId), 1) << "refused before it was spent";
+    if (item) {
+      ASSERT_TRUE(goods->reduceItem(item, 1));
+    }
+  }
+  game->setLocation(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,

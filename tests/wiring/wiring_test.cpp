@@ -226,6 +226,41 @@ TEST_F(Wiring, BuffResetAndCherubItemsApplyAndAreConsumed)
   EXPECT_EQ(CherubDataManager::getInstance()->getCherubs().size(), 1u) << "the hatched cherub was saved";
 }
 
+// Items 7, 8 and 9 each add their own buff (5090001-5090003), and are refused, unspent, while an
+// item plus of the same type is in use.
+TEST_F(Wiring, EachBuffItemAddsItsOwnBuffUnlessAPlusOfItsTypeIsInUse)
+{
+  struct Case {
+    int goodsId;
+    int plusId;  // the item plus of the same item type
+    int buffId;
+  };
+  const Case cases[] = {{90005, 110010, 5090001}, {90006, 110020, 5090002}, {90007, 110030, 5090003}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goodsId);
+    buffs()->resetForTests();
+    ItemData* item = addItem(c.goodsId, 2);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from " + EquipmentManager::itemPlusTableName() + " ;", {}},
+                                           {"insert into " + EquipmentManager::itemPlusTableName() +
+                                                " (one, two, three) values (?, 0, 0) ;",
+                                            {std::to_string(c.plusId)}}}));
+    goods()->loadItemPlusUse(1);
+    ASSERT_EQ(goods()->getGoodsVec(3).size(), 1u);
+    EXPECT_EQ(use(item), std::make_pair(1, false));
+    EXPECT_EQ(goods()->getItemCount(c.goodsId), 2) << "refused before it was spent";
+    EXPECT_EQ(buffs()->findBuff(c.buffId), nullptr);
+    ASSERT_TRUE(goods()->clearItemPlusUse());
+    goods()->loadItemPlusUse(1);
+    EXPECT_EQ(use(item), std::make_pair(1, true));
+    EXPECT_EQ(goods()->getItemCount(c.goodsId), 1);
+    for (const int other : {5090001, 5090002, 5090003}) {
+      EXPECT_EQ(buffs()->findBuff(other) != nullptr, other == c.buffId) << other;
+    }
+  }
+  buffs()->resetForTests();
+}
+
 TEST_F(Wiring, APetEggGivesThePetOfItsTypeWhichGoesToWarAsTheFirstPet)
 {
   PetManager::dropTables();

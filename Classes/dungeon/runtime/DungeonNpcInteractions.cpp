@@ -9,7 +9,14 @@
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
+#include "actors/ExplorerReward.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+#include "items/ItemData.h"
 #include "items/ItemEffects.h"
+#include "services/AnalyticsManager.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 #include "ui/GuideHooks.h"
 #include "ui/SlideInUILayer.h"
 #include "ui/SoundController.h"
@@ -20,10 +27,42 @@ namespace {
 
 constexpr int kPanelZ = 999;
 constexpr int kReturnSound = 103;
+constexpr int kExitByItem = 3;
+constexpr const char* kReturnQuestionText = "700015";
+constexpr const char* kExplorerBagFullText = "1200006";
 
 bool inRange(int id, int from, int to) { return id >= from && id <= to; }
 
 Hero* playHero() { return GameLogic::getInstance()->getHero(); }
+
+// The return item asks first; a hired explorer whose find needs the full bag warns that it is lost.
+void askToReturn(ItemData* item, ItemEffects::AimDone done)
+{
+  const HeroManager* heroes = HeroManager::getInstance();
+  const bool findLost = heroes->wasExplorer && heroes->explorerLevel != ExplorerReward::kDiamondKind &&
+                        EquipmentManager::getInstance()->isBagFull();
+  // The use holds the item until done is called.
+  auto* ask = TipsLayer::createNormal(
+      LocalString::getLocalString(findLost ? kExplorerBagFullText : kReturnQuestionText), "",
+      [item, done, findLost] {
+        AnalyticsManager::getInstance()->exitKind = kExitByItem;
+        Hero* hero = playHero();
+        // The return spends the item once it has started; one that does not start reports nothing.
+        if (hero && hero->backTown(item, findLost)) {
+          SoundController::PlaySoundWithType(kReturnSound);
+          done(true);
+        } else {
+          done(std::nullopt);
+        }
+      },
+      [done] { done(false); }, "CENTER");
+  if (!ask) {
+    done(false);
+    return;
+  }
+  ask->setName("ReturnItemQuestion");
+  ask->show();
+}
 
 }  // namespace
 
@@ -37,12 +76,7 @@ void DungeonNpcInteractions::install()
                                if (!hero || !GameLayer::getInstance()) return std::string("not in the dungeon");
                                return hero->canReturnToTown() ? std::string() : std::string("the hero is busy");
                              },
-                             [](ItemData* item, std::function<void(bool)> done) {
-                               Hero* hero = playHero();
-                               cocos2d::log("analytics: return reason 3");
-                               // The item is spent by its use once the return has started, in every mode.
-                               done(hero && hero->backTown(item, false));
-                             }});
+                             askToReturn});
 }
 
 ExplorerLayer* DungeonNpcInteractions::openExplorer()

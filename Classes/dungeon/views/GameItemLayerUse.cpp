@@ -11,6 +11,8 @@
 
 #include "cocos2d.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -69,8 +71,13 @@ void GameItemLayer::useGoods(ItemGame* node)
   if (ItemData* stack = EquipmentManager::getInstance()->findUsableItem(held->getGoodsId())) {
     node->retain();
     retain();
+    // Held until the use reports, or until it drops its callback without a report.
+    const std::shared_ptr<void> held(nullptr, [this, node](void*) {
+      node->release();
+      release();
+    });
     stack->use(
-        [this, node, type](bool used) {
+        [this, node, type, held](bool used) {
           if (!used) {
             node->updateState();
           } else {
@@ -83,8 +90,6 @@ void GameItemLayer::useGoods(ItemGame* node)
             if (ItemGame* twin = findTwin(node)) twin->startCoolDown(seconds);
           }
           if (type == 3) showControls();
-          node->release();
-          release();
         },
         true);
   }

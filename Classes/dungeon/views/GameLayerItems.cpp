@@ -26,6 +26,8 @@
 #include "items/ItemEffects.h"
 #include "actors/PetCompanion.h"
 
+#include "services/EventAnalytics.h"
+
 #include "cocos2d/base/Log.h"
 
 #include <memory>
@@ -48,6 +50,7 @@ const char* const kTrapsBrokenEvent = "remove_trap";
 const char* const kDisarmTrapKey = "DisarmTrap";
 constexpr int kEffectTrack = 0;
 constexpr int kFloorEffectSound = 100;
+constexpr int kItemUseSound = 111;
 constexpr int kChestMarkerSound = 101;
 constexpr int kTrapBreakSound = 102;
 constexpr int kTrapBreakZ = 1001;
@@ -72,6 +75,7 @@ void removeAfter(cocos2d::Node* holder, cocos2d::Node* effect, const spine::spTr
 // What a potion restores: the levels of its "hp" and "mp" imbues.
 void drinkPotion(ItemData* potion)
 {
+  SoundController::PlaySoundWithType(kItemUseSound);
   if (!EquipmentManager::inDungeon()) return;
   HeroManager* heroes = HeroManager::getInstance();
   // The floor hero shows the gain and refreshes its panel; without one the record changes alone.
@@ -92,24 +96,45 @@ void drinkPotion(ItemData* potion)
   }
 }
 
+// In the dungeon a potion is drunk only when it restores something: hit points or mana below
+// their maximum for the imbues it has.
+ItemEffects::Refusal potionRefusal(ItemData* potion)
+{
+  if (!EquipmentManager::inDungeon()) return {};
+  const HeroManager* heroes = HeroManager::getInstance();
+  const Hero* hero = GameLogic::getInstance()->getHero();
+  const int maxHp = hero ? hero->getMaxHp() : heroes->getMaxHp();
+  const int maxMp = hero ? hero->getMaxMp() : heroes->getMaxMp();
+  for (const Imbue* imbue : {potion->getImbue1(), potion->getImbue2()}) {
+    if (!imbue || !imbue->hasIm() || imbue->level <= 0) continue;
+    if (imbue->getIm() == "hp" && heroes->nowHp < maxHp) return {};
+    if (imbue->getIm() == "mp" && heroes->nowMp < maxMp) return {};
+  }
+  return "nothing to restore";
+}
+
 // The dungeon's item effects: potions restore the hero, the wall-break item aims at a wall.
 void installDungeonItemEffects()
 {
-  ItemEffects::install(kPotionItemType, {[](ItemData*) { return std::string(); }, drinkPotion});
+  ItemEffects::install(kPotionItemType, {potionRefusal, drinkPotion});
   ItemEffects::AimedEffect wallBreak;
   wallBreak.check = [](ItemData*) {
     return GameLayer::getInstance() && EquipmentManager::inDungeon() ? std::string() : std::string("only in the dungeon");
   };
-  wallBreak.aim = [](ItemData*, std::function<void(bool)> done) {
+  wallBreak.aim = [](ItemData*, ItemEffects::AimDone done) {
     GameLayer* scene = GameLayer::getInstance();
     if (!scene) {
       done(false);
       return;
     }
-    scene->useItemSkill(ItemSkillUsageLayer::kBreakWall, std::move(done));
+    scene->useItemSkill(ItemSkillUsageLayer::kBreakWall, [done](bool ok) {
+      if (ok) logUserAction(AnalyticsCodes::kUserActionItemSkill);
+      done(ok);
+    });
   };
   ItemEffects::installAimed(kWallBreakItemType, wallBreak);
-  // The revealing item opens the fog over the whole floor; the hero's effect plays its sound.
+  // The revealing item opens the fog over the whole floor; the hero's effect plays its own sound,
+  // the floor's follows.
   ItemEffects::install(kRevealItemType, {[](ItemData*) {
                                            return EquipmentManager::inDungeon() && GameLogic::getInstance()->getHero()
                                                       ? std::string()
@@ -118,6 +143,7 @@ void installDungeonItemEffects()
                                          [](ItemData*) {
                                            (void)GameLogic::getInstance()->getSight().revealFloor();
                                            if (Hero* hero = GameLogic::getInstance()->getHero()) hero->runISeeDeadPeople();
+                                           SoundController::PlaySoundWithType(kFloorEffectSound);
                                          }});
 }
 
