@@ -236,7 +236,7 @@ void BagEquipLayer::toggleExclusivePanel()
   if (!_exclusivePanel) return;
   if (_exclusivePanel->isVisible()) {
     _exclusivePanel->setVisible(false);
-    previewGoodsAttributes(nullptr);
+    showHeroAttributes(nullptr);
     if (detailBox()) detailBox()->showGoods(nullptr, 0);
     removeSelectEffect();
   } else {
@@ -278,7 +278,7 @@ void BagEquipLayer::createRuneBlockButton()
     BagEquipLayer* page = this;
     page->retain();
     runeBlockOpener()([page] {
-      if (page->getParent()) page->refreshEquipments();
+      if (page->getParent()) page->refreshHeroEquipment();
       page->release();
     });
   });

@@ -1,6 +1,8 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/HeroPanel.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "hero/HeroManager.h"
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
@@ -135,7 +137,7 @@ void BagEquipLayer::useTappedItem(GoodsView* view)
           view->refreshView();
           playUseEffect(view, false);
           // The count the bag shows comes from the goods model, after the use is saved.
-          refreshEquipments();
+          if (GameLogic::getInstance()->getHero()) updateAttributeLabels(HeroManager::getInstance()->getUseData());
           refreshBag();
         }
         view->release();
