@@ -82,6 +82,7 @@ TEST_P(SmithyTown, TheSmithyMenuOpensItsFourScreensOnTheTown)
     EXPECT_FALSE(smithy->pressAt(boxCentre(menu, button.area) + menu->getPosition()));
     road.driver().step(40);
     EXPECT_EQ(smithy->getOptionMenu(), nullptr) << "the button's animation closes the menu";
+    road.driver().saveFrame(output(std::string("smithy_open_") + button.area, GetParam().code));
     int reforms = 0;
     int strengthens = 0;
     for (Node* child : town->getChildren()) {
