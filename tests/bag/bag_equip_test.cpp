@@ -912,6 +912,27 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
 }
 
+TEST_F(EquipPage, TheSheetOpensOnTheShownRecordAPreviewIncluded)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  sword->crit += 3;
+  open();
+  page->showHeroAttributes(bagView(sword));
+  ASSERT_NE(page->getShownData(), HeroManager::getInstance()->getUseData());
+  ASSERT_TRUE(press("BagRace_detailed attributes"));
+  HeroDetailedAttributesLayer* sheet = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* found = dynamic_cast<HeroDetailedAttributesLayer*>(child)) sheet = found;
+  }
+  ASSERT_NE(sheet, nullptr);
+  auto* crit = dynamic_cast<Label*>(sheet->getPanel()->getChildByName("Value511015"));
+  ASSERT_NE(crit, nullptr);
+  EXPECT_EQ(crit->getString(), page->attributeLabel("crit")->getString()) << "the previewed crit";
+  EXPECT_EQ(crit->getColor(), panel::kCurrentSmaller);
+  sheet->removeFromParent();
+}
+
 TEST_F(EquipPage, RaceTrainingShowsFromATotalDeepestFloorOf31OverTheUnlockedDifficulty)
 {
   GameController* game = GameController::getInstance();
