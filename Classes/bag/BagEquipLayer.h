@@ -28,6 +28,7 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
   static constexpr int kRuneBlockGuide = 1000081;
   static constexpr int kStatusZ = 999;
+  static constexpr const char* kUseEffectName = "BagUseEffect";
 
   // What a double tap on an item does, by its item type.
   enum class TapUse { Nothing, UseAndClose, Potion, AskSkillReset, AskRuneReset, Use };
@@ -93,6 +94,8 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   void createRaceView();
   void useTapped(GoodsView* view);
   void useTappedItem(GoodsView* view);
+  // A used item's badges, its effect and, once the effect is over, the grid; a failed use changes nothing.
+  void useItem(GoodsView* view, bool showOwnValues);
   void playUseEffect(GoodsView* view, bool refreshAfter);
   HeroData* currentRecord() const;
   void placeAttackRange();

@@ -17,6 +17,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "items/ItemEffects.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 #include "ui/SoundController.h"
@@ -298,6 +299,96 @@ TEST_F(EquipPage, TwoTapsWithinHalfASecondUseTheItemOnce)
   // The use is in the save.
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+}
+
+// The grid keeps the used icon until the use effect has played to its end, then is rebuilt.
+TEST_F(EquipPage, AUsedItemLeavesTheGridOnlyWhenItsUseEffectEnds)
+{
+  GoodsData* scroll = add(kUnlockScroll, 1);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  GoodsView* used = bagView(scroll);
+  ASSERT_NE(used, nullptr);
+  used->retain();  // a rebuilt grid drops it
+  const Vec2 usedAt = worldOf(used);
+  const Vec2 at = pointOf(scroll);
+  tap(at);
+  tap(at);
+  ASSERT_EQ(goodsModel()->getItemCount(kUnlockScroll), 0) << "the double tap used the last scroll";
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(page->getChildByName(BagEquipLayer::kUseEffectName));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getPosition(), usedAt);
+  EXPECT_EQ(effect->getLocalZOrder(), 999);
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  const auto* entry = effect->getCurrent(0);
+  ASSERT_NE(entry->animation, nullptr);
+  EXPECT_EQ(entry->animation->name, "animation");
+  EXPECT_FALSE(entry->loop);
+  const float length = entry->animation->duration;
+  ASSERT_GT(length, 0.1f);
+  effect->retain();
+  int frames = 0;
+  bool ended = false;
+  while (!ended && frames < 600) {
+    if (bagView(scroll) != used) {
+      ADD_FAILURE() << "rebuilt " << frames << " frames into the effect";
+      break;
+    }
+    driver.step(1);
+    ++frames;
+    ended = effect->getCurrent(0) && effect->getCurrent(0)->time >= length;
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_GE(frames / 60.0f + 3 / 60.0f, length) << "the effect ran its whole length";
+  EXPECT_EQ(bagView(scroll), nullptr) << "rebuilt in the frame the effect ended";
+  driver.step(2);
+  EXPECT_EQ(effect->getParent(), nullptr) << "the effect removes itself";
+  effect->release();
+  used->release();
+  goodsModel()->updateData(1, false);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 0);
+}
+
+TEST_F(EquipPage, AFailedUseOrAPageClosedDuringTheEffectLosesNothing)
+{
+  constexpr int kScrollType = 16;
+  ASSERT_EQ(ItemEffects::findAimed(kScrollType), nullptr);
+  const ItemEffects::Effect* installed = ItemEffects::find(kScrollType);
+  ASSERT_NE(installed, nullptr);
+  struct Restore {
+    ItemEffects::Effect effect;
+    ~Restore() { ItemEffects::install(kScrollType, effect); }
+  } restore{*installed};
+  GoodsData* scroll = add(kUnlockScroll, 2);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  {
+    SCOPED_TRACE("a refused use");
+    ItemEffects::install(kScrollType, {[](ItemData*) { return std::string("refused"); }, nullptr});
+    GoodsView* shown = bagView(scroll);
+    const Vec2 at = pointOf(scroll);
+    tap(at);
+    tap(at);
+    EXPECT_EQ(ItemEffects::lastRefusal(), "refused");
+    EXPECT_EQ(page->getChildByName(BagEquipLayer::kUseEffectName), nullptr);
+    driver.step(60);
+    EXPECT_EQ(bagView(scroll), shown) << "the grid was not rebuilt";
+    EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  }
+  {
+    SCOPED_TRACE("the page closed while the effect plays");
+    ItemEffects::install(kScrollType, restore.effect);
+    driver.step(40);  // past the double-tap window
+    const Vec2 at = pointOf(scroll);
+    tap(at);
+    tap(at);
+    ASSERT_NE(page->getChildByName(BagEquipLayer::kUseEffectName), nullptr);
+    page->removeFromParent();
+    page = nullptr;
+    driver.step(60);
+    goodsModel()->updateData(1, false);
+    EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 1) << "the use is in the save";
+  }
 }
 
 TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
