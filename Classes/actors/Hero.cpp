@@ -21,6 +21,7 @@
 #include "battle/Skill.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -754,6 +755,18 @@ void Hero::updateAttributes(bool adjustCurrent)
     use->mage = static_cast<int>(static_cast<double>(use->mage) * (1.5 + sum));
   }
   buffs->updateBuffAttribute(false, nullptr);
+}
+
+HeroData* Hero::createPreviewData(GoodsData* goods) const
+{
+  auto* equipment = dynamic_cast<EquipmentData*>(goods);
+  if (!equipment) return nullptr;
+  HeroManager* heroes = HeroManager::getInstance();
+  HeroData* preview = HeroData::create();
+  if (HeroData* base = heroes->getBaseData()) preview->level = base->level;
+  const HeroWornPiece piece = EquipmentHeroSource::pieceOf(equipment);
+  heroes->calcAttributes(preview, &piece);
+  return preview;
 }
 
 // --- Health, mana, gold, experience ---

@@ -18,6 +18,7 @@ class ActorCombatPort;
 class DamageLayer;
 struct BuffData;
 class EquipmentSuitData;
+class HeroData;
 class ItemData;
 class MonsterBase;
 class NagaSkillData;
@@ -148,6 +149,9 @@ class Hero : public RoleBase, public HeroFigure {
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
   // again; adjustCurrent keeps health and mana in step with their new maxima.
   void updateAttributes(bool adjustCurrent);
+  // The hero's values as if the equipment were worn (a new autoreleased record); null for null and
+  // for goods that are no equipment.
+  HeroData* createPreviewData(GoodsData* goods) const;
 
   // --- Movement and collisions (HeroMovement.cpp) ---
   // Step results: 0 nothing moved, 1 stepped, 2 a fight started (or the stairs were reached).

@@ -6,7 +6,6 @@
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameStatusLayer.h"
-#include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/HeroManager.h"
@@ -139,8 +138,8 @@ bool BagEquipLayer::init()
   }
   createView();
   createRaceView();
-  refreshEquipments();
-  previewGoodsAttributes(nullptr);
+  refreshHeroEquipment();
+  showHeroAttributes(nullptr);
 
   createDetailBox();
   listenToTouches();
@@ -202,6 +201,7 @@ void BagEquipLayer::createView()
   }
   _attackDash = makeValueText("0", scale);
   _attackDash->setString("-");
+  _attackDash->setName("BagAttackDash");
   _attackDash->setPosition(attack->getPositionX() + 90 + kWordRoom, attack->getPositionY());
   addChild(_attackDash);
   for (const char* name : {"atk_min", "atk_max"}) {
@@ -210,6 +210,7 @@ void BagEquipLayer::createView()
     addChild(label);
     _labels[name] = label;
   }
+  placeAttackRange();
   _labels["defence"] = makeValueText("0", scale);
   _labels["defence"]->setPosition(defence->getPositionX() + 50 + kWordRoom, defence->getPositionY());
   addChild(_labels["defence"]);
@@ -250,16 +251,19 @@ Label* BagEquipLayer::attributeLabel(const std::string& name) const
   return found == _labels.end() ? nullptr : found->second;
 }
 
-HeroData* BagEquipLayer::currentRecord() const { return HeroManager::getInstance()->getUseData(); }
+HeroData* BagEquipLayer::currentRecord() const
+{
+  return GameLogic::getInstance()->getHero() ? HeroManager::getInstance()->getUseData() : nullptr;
+}
 
-void BagEquipLayer::showAttributes(HeroData* shown)
+void BagEquipLayer::updateAttributeLabels(HeroData* shown)
 {
   if (!shown) return;
+  HeroData* current = currentRecord();
   shown->retain();
   if (_shownData) _shownData->release();
   _shownData = shown;
   const VornBuffManager* buffs = VornBuffManager::getInstance();
-  HeroData* current = currentRecord();
   auto write = [&](const ShownValue& value) {
     Label* label = _labels[value.name];
     int number = shown->*value.field;
@@ -267,13 +271,19 @@ void BagEquipLayer::showAttributes(HeroData* shown)
     if (value.field == &BaseData::coin_extra) number = HeroDetailedAttributesLayer::bonusValue(shown->coin_extra, buffs->getGold(), static_cast<int>(buffs->getAbsGold()));
     if (value.field == &BaseData::exp_extra) number = HeroDetailedAttributesLayer::bonusValue(shown->exp_extra, buffs->getExp(), static_cast<int>(buffs->getAbsExp()));
     label->setString(std::to_string(number) + (value.percent ? "%" : ""));
+    // The raw fields are compared: bonuses and factors are the same on both sides.
     if (current) {
       label->setColor(getCompareColor(static_cast<float>(current->*value.field), static_cast<float>(shown->*value.field)));
     }
   };
   for (const ShownValue& value : kSecondaryValues) write(value);
   for (const ShownValue& value : kMainValues) write(value);
-  // The attack range always touches its dash.
+  placeAttackRange();
+}
+
+// The attack range always touches its dash.
+void BagEquipLayer::placeAttackRange()
+{
   Label* low = _labels["atk_min"];
   Label* high = _labels["atk_max"];
   const float dashHalf = _attackDash->getBoundingBox().size.width / 2;
@@ -281,12 +291,14 @@ void BagEquipLayer::showAttributes(HeroData* shown)
   high->setPositionX(_attackDash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2);
 }
 
-void BagEquipLayer::refreshEquipments()
+void BagEquipLayer::refreshHeroEquipment()
 {
-  HeroManager* heroes = HeroManager::getInstance();
-  if (heroes->getUseData()) {
-    showAttributes(heroes->getUseData());
-    GameStatusLayer::existingInstance()->showRoleStatus(heroes->getUseData(), nullptr);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero) return;
+  hero->updateAttributes(false);
+  if (HeroData* own = HeroManager::getInstance()->getUseData()) {
+    updateAttributeLabels(own);
+    GameStatusLayer::getInstance()->showRoleStatus(own, nullptr);
   }
   _heroPanel->updateEquipments(EquipmentManager::getInstance()->getGoodsVec(kWornList));
   for (GoodsView* view : _heroPanel->getAdapter()) view->setDisable(locked());
@@ -301,30 +313,24 @@ void BagEquipLayer::refreshBagDisabled()
   }
 }
 
-void BagEquipLayer::previewGoodsAttributes(GoodsView* view)
+void BagEquipLayer::showHeroAttributes(GoodsView* view)
 {
-  HeroManager* heroes = HeroManager::getInstance();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero) return;
   GoodsData* goods = view ? view->getGoodsData() : nullptr;
-  auto* equipment = dynamic_cast<EquipmentData*>(goods);
-  if (equipment && !equipment->isPetEquipment() && heroes->getUseData()) {
-    HeroData* preview = HeroData::create();
-    const HeroWornPiece piece = EquipmentHeroSource::pieceOf(equipment);
-    heroes->calcAttributes(preview, &piece);
-    showAttributes(preview);
-    GameStatusLayer::existingInstance()->showRoleStatus(preview, nullptr);
-    return;
-  }
-  if (heroes->getUseData()) {
-    showAttributes(heroes->getUseData());
-    GameStatusLayer::existingInstance()->showRoleStatus(heroes->getUseData(), nullptr);
-  }
+  HeroData* shown = nullptr;
+  if (goods && goods->isEquipment() && !goods->isPetEquipment()) shown = hero->createPreviewData(goods);
+  if (!shown) shown = HeroManager::getInstance()->getUseData();
+  if (!shown) return;
+  updateAttributeLabels(shown);
+  GameStatusLayer::getInstance()->showRoleStatus(shown, nullptr);
 }
 
 void BagEquipLayer::onFaceliftChanged()
 {
   // Both sets are in the worn list under their own wearer id; the hero sums the new one.
   if (HeroManager::getInstance()->getUseData()) HeroManager::getInstance()->updateHeroAttribute(true);
-  refreshEquipments();
+  refreshHeroEquipment();
   refreshBag();
 }
 

@@ -28,6 +28,7 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
   static constexpr int kRuneBlockGuide = 1000081;
   static constexpr int kStatusZ = 999;
+  static constexpr const char* kUseEffectName = "BagUseEffect";
 
   // What a double tap on an item does, by its item type.
   enum class TapUse { Nothing, UseAndClose, Potion, AskSkillReset, AskRuneReset, Use };
@@ -42,10 +43,15 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
 
   void onFaceliftChanged() override;
 
-  void refreshEquipments();
+  // Without a hero in the dungeon rules object these two do nothing.
+  // Recomputes the hero, shows its own values and its worn equipment on the panel.
+  void refreshHeroEquipment();
+  // Shows what wearing the view's equipment would give (the hero's own values for anything else).
+  void showHeroAttributes(GoodsView* view);
   void refreshBagDisabled() override;
-  void previewGoodsAttributes(GoodsView* view);
-  void showAttributes(HeroData* shown);
+  // Writes every value label from the record; colours them against the hero's own values when
+  // the dungeon rules object holds a hero.
+  void updateAttributeLabels(HeroData* shown);
 
   // --- Read back ---
   HeroPanel* getHeroPanel() const { return _heroPanel; }
@@ -67,8 +73,8 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   const cocos2d::Vector<GoodsView*>& panelViews() const override;
   cocos2d::Sprite* slotFrameFor(const GoodsData* goods) const override;
   cocos2d::Rect panelRect() const override;
-  void previewGoods(GoodsView* view) override { previewGoodsAttributes(view); }
-  void refreshWorn() override { refreshEquipments(); }
+  void previewGoods(GoodsView* view) override { showHeroAttributes(view); }
+  void refreshWorn() override { refreshHeroEquipment(); }
   bagtouch::Drop decideDrop(GoodsData* goods, bagtouch::DropCase at) const override;
   void wear(EquipmentData* equipment, bagtouch::Drop drop) override;
   const cocos2d::Vector<GoodsView*>& wornViewsOf(bagtouch::Drop drop) const override;
@@ -88,8 +94,11 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   void createRaceView();
   void useTapped(GoodsView* view);
   void useTappedItem(GoodsView* view);
+  // A used item's badges, its effect and, once the effect is over, the grid; a failed use changes nothing.
+  void useItem(GoodsView* view, bool showOwnValues);
   void playUseEffect(GoodsView* view, bool refreshAfter);
   HeroData* currentRecord() const;
+  void placeAttackRange();
   void closeBag();
   void createExclusivePanel();
   void refreshExclusiveSlots();

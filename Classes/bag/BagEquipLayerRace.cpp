@@ -5,7 +5,6 @@
 #include "hero/PicturealbumManager.h"
 #include "hero/SealDetailedAttributesLayer.h"
 #include "hero/HeroDetailedAttributesLayer.h"
-#include "hero/HeroManager.h"
 #include "hero/RaceAttributesDetailsLayer.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsDetailBox.h"
@@ -132,7 +131,7 @@ void BagEquipLayer::createRaceView()
     const Button& button = buttons[i];
     if (!button.shown) continue;
     const std::string what = button.what;
-    auto* item = FrameButton::create(button.frame, [what](Ref*) {
+    auto* item = FrameButton::create(button.frame, [this, what](Ref*) {
       SoundController::PlaySoundWithType(kClickSound);
       if (what == "race training") {
         (void)RaceAttributesDetailsLayer::openForRaceInUse();
@@ -140,8 +139,9 @@ void BagEquipLayer::createRaceView()
       }
       if (what == "detailed attributes") {
         Scene* running = Director::getInstance()->getRunningScene();
-        // The run's record while a dungeon hero exists; in town the sheet shows no record.
-        HeroData* shown = GameLogic::getInstance()->getHero() ? HeroManager::getInstance()->getUseData() : nullptr;
+        // The record the panel shows (a preview while one is shown) while the rules object holds a
+        // hero; without one the sheet shows no record.
+        HeroData* shown = GameLogic::getInstance()->getHero() ? getShownData() : nullptr;
         auto* sheet = HeroDetailedAttributesLayer::create(shown);
         if (running && sheet) running->addChild(sheet, HeroDetailedAttributesLayer::kZOrder);
         return;
@@ -236,7 +236,7 @@ void BagEquipLayer::toggleExclusivePanel()
   if (!_exclusivePanel) return;
   if (_exclusivePanel->isVisible()) {
     _exclusivePanel->setVisible(false);
-    previewGoodsAttributes(nullptr);
+    showHeroAttributes(nullptr);
     if (detailBox()) detailBox()->showGoods(nullptr, 0);
     removeSelectEffect();
   } else {
@@ -278,7 +278,7 @@ void BagEquipLayer::createRuneBlockButton()
     BagEquipLayer* page = this;
     page->retain();
     runeBlockOpener()([page] {
-      if (page->getParent()) page->refreshEquipments();
+      if (page->getParent()) page->refreshHeroEquipment();
       page->release();
     });
   });

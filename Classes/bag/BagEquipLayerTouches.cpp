@@ -1,6 +1,8 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
 #include "bag/HeroPanel.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "hero/HeroManager.h"
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
@@ -108,7 +110,7 @@ void BagEquipLayer::useTapped(GoodsView* view)
       item->use([](bool) {}, false);
       closeBag();
       break;
-    case TapUse::Potion:
+    case TapUse::Potion: useItem(view, false); break;
     case TapUse::Use: useTappedItem(view); break;
     case TapUse::AskSkillReset:
     case TapUse::AskRuneReset: {
@@ -125,7 +127,9 @@ void BagEquipLayer::useTapped(GoodsView* view)
   }
 }
 
-void BagEquipLayer::useTappedItem(GoodsView* view)
+void BagEquipLayer::useTappedItem(GoodsView* view) { useItem(view, true); }
+
+void BagEquipLayer::useItem(GoodsView* view, bool showOwnValues)
 {
   auto* item = dynamic_cast<ItemData*>(view->getGoodsData());
   if (!item) return;
@@ -137,26 +141,37 @@ void BagEquipLayer::useTappedItem(GoodsView* view)
     release();
   });
   item->use(
-      [this, view, held](bool used) {
+      [this, view, held, showOwnValues](bool used) {
         if (used) {
           view->refreshView();
-          playUseEffect(view, false);
-          // The count the bag shows comes from the goods model, after the use is saved.
-          refreshEquipments();
-          refreshBag();
+          // The grid is rebuilt once the effect is over (the use is saved already).
+          playUseEffect(view, true);
+          if (showOwnValues && GameLogic::getInstance()->getHero()) {
+            updateAttributeLabels(HeroManager::getInstance()->getUseData());
+          }
         }
       },
       false);
 }
 
-void BagEquipLayer::playUseEffect(GoodsView* view, bool /*refreshAfter*/)
+void BagEquipLayer::playUseEffect(GoodsView* view, bool refreshAfter)
 {
-  if (!view->getParent()) return;
-  auto* effect = spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json", "fx_gaming_itemuse.atlas", 1.0f);
-  if (!effect) return;
+  // A view the grid dropped meanwhile has no place for the effect: the grid is rebuilt at once.
+  auto* effect = view->getParent() ? spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json",
+                                                                               "fx_gaming_itemuse.atlas", 1.0f)
+                                   : nullptr;
+  if (!effect) {
+    if (refreshAfter) refreshBag();
+    return;
+  }
+  effect->setName(kUseEffectName);
   effect->setAnimation(0, "animation", false);
   effect->setPosition(view->getParent()->convertToWorldSpace(view->getPosition()));
-  effect->setCompleteListener([effect](int, int) { effect->runAction(RemoveSelf::create()); });
+  // A child of the page: a page closed first takes the effect with it and nothing is called.
+  effect->setCompleteListener([this, effect, refreshAfter](int, int) {
+    if (refreshAfter) refreshBag();
+    effect->runAction(RemoveSelf::create());
+  });
   addChild(effect, kEffectZOrder);
 }
 

@@ -35,6 +35,21 @@ Vec2 CampDragLayer::topPanelOffset()
   return Vec2(0, kTopRaise - above);
 }
 
+Sprite* CampDragLayer::hangWorkshop(Node* topPanel)
+{
+  if (!topPanel) return nullptr;
+  auto* wall = Sprite::createWithSpriteFrameName(kWorkshopFrame);
+  if (!wall) return nullptr;
+  wall->setName("SmithyWorkshop");
+  wall->setScale(kWorkshopScale);
+  wall->setAnchorPoint(Vec2(0.5f, 1));
+  wall->setPosition(topPanel->getContentSize().width / 2, 0);
+  // A shade darker than the panels, so they stay in front.
+  wall->setColor(Color3B(190, 175, 160));
+  topPanel->addChild(wall, -1);
+  return wall;
+}
+
 Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, wealthType, &_bagBox); }
 
 Node* CampDragLayer::createDetailPanel(int mode) { return makeDetailPanel(this, mode, &_detailBox); }

@@ -40,6 +40,11 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   static void listenTouches(cocos2d::Layer* layer);
   // Where the top panel rests: 127 points higher, less the strip above the visible area.
   static cocos2d::Vec2 topPanelOffset();
+  // The town smithy's workshop wall, hung under a top panel's bottom edge and behind the other
+  // panels, so the screen shows the workshop down to the bag instead of the darkened town.
+  static constexpr const char* kWorkshopFrame = "ui_smithy_workshop.png";
+  static constexpr float kWorkshopScale = 2;
+  static cocos2d::Sprite* hangWorkshop(cocos2d::Node* topPanel);
 
  protected:
   CampDragLayer() = default;

@@ -107,6 +107,7 @@ Node* CampEquipSmeltingLayer::createFurnacePanel()
   _banner = Sprite::createWithSpriteFrameName("ui_decompose_banner_3.png");
   _banner->setPosition(win.width / 2, 224);
   panel->addChild(_banner);
+  hangWorkshop(panel);
   const Size banner = _banner->getContentSize();
 
   auto* title = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(kTitleText)),

@@ -1,4 +1,5 @@
 #include "town/CampSmithLayer.h"
+#include "town/CampDragLayer.h"
 
 #include "actors/Hero.h"
 #include "data/BaseData.h"
@@ -290,6 +291,8 @@ Node* CampSmithLayer::createBannerPanel()
   menu->setPosition(Vec2::ZERO);
   menu->setContentSize(banner);
   _banner->addChild(menu, 3);
+  // The dungeon's smith and hero stay in sight below the banner; the town shows its workshop.
+  if (!inDungeon()) CampDragLayer::hangWorkshop(_banner);
   return _banner;
 }
 

@@ -17,6 +17,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "items/ItemEffects.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 #include "ui/SoundController.h"
@@ -36,7 +37,12 @@ class EquipPage : public BagTest {
   {
     BagTest::SetUp();
     if (HasFatalFailure()) return;
+    // The town holds its display hero in the dungeon rules object, as the dungeon holds its own.
+    townHero = Hero::createForDisplay(nullptr, 1.2f);
+    ASSERT_NE(townHero, nullptr);
+    GameLogic::getInstance()->setHero(townHero);
   }
+  void TearDown() override { GameLogic::getInstance()->removeHero(); }
   void open()
   {
     page = BagEquipLayer::create();
@@ -94,6 +100,7 @@ class EquipPage : public BagTest {
   }
 
   BagEquipLayer* page = nullptr;
+  Hero* townHero = nullptr;
 };
 
 TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
@@ -294,6 +301,96 @@ TEST_F(EquipPage, TwoTapsWithinHalfASecondUseTheItemOnce)
   EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
 }
 
+// The grid keeps the used icon until the use effect has played to its end, then is rebuilt.
+TEST_F(EquipPage, AUsedItemLeavesTheGridOnlyWhenItsUseEffectEnds)
+{
+  GoodsData* scroll = add(kUnlockScroll, 1);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  GoodsView* used = bagView(scroll);
+  ASSERT_NE(used, nullptr);
+  used->retain();  // a rebuilt grid drops it
+  const Vec2 usedAt = worldOf(used);
+  const Vec2 at = pointOf(scroll);
+  tap(at);
+  tap(at);
+  ASSERT_EQ(goodsModel()->getItemCount(kUnlockScroll), 0) << "the double tap used the last scroll";
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(page->getChildByName(BagEquipLayer::kUseEffectName));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getPosition(), usedAt);
+  EXPECT_EQ(effect->getLocalZOrder(), 999);
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  const auto* entry = effect->getCurrent(0);
+  ASSERT_NE(entry->animation, nullptr);
+  EXPECT_EQ(entry->animation->name, "animation");
+  EXPECT_FALSE(entry->loop);
+  const float length = entry->animation->duration;
+  ASSERT_GT(length, 0.1f);
+  effect->retain();
+  int frames = 0;
+  bool ended = false;
+  while (!ended && frames < 600) {
+    if (bagView(scroll) != used) {
+      ADD_FAILURE() << "rebuilt " << frames << " frames into the effect";
+      break;
+    }
+    driver.step(1);
+    ++frames;
+    ended = effect->getCurrent(0) && effect->getCurrent(0)->time >= length;
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_GE(frames / 60.0f + 3 / 60.0f, length) << "the effect ran its whole length";
+  EXPECT_EQ(bagView(scroll), nullptr) << "rebuilt in the frame the effect ended";
+  driver.step(2);
+  EXPECT_EQ(effect->getParent(), nullptr) << "the effect removes itself";
+  effect->release();
+  used->release();
+  goodsModel()->updateData(1, false);
+  EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 0);
+}
+
+TEST_F(EquipPage, AFailedUseOrAPageClosedDuringTheEffectLosesNothing)
+{
+  constexpr int kScrollType = 16;
+  ASSERT_EQ(ItemEffects::findAimed(kScrollType), nullptr);
+  const ItemEffects::Effect* installed = ItemEffects::find(kScrollType);
+  ASSERT_NE(installed, nullptr);
+  struct Restore {
+    ItemEffects::Effect effect;
+    ~Restore() { ItemEffects::install(kScrollType, effect); }
+  } restore{*installed};
+  GoodsData* scroll = add(kUnlockScroll, 2);
+  ASSERT_NE(scroll, nullptr);
+  open();
+  {
+    SCOPED_TRACE("a refused use");
+    ItemEffects::install(kScrollType, {[](ItemData*) { return std::string("refused"); }, nullptr});
+    GoodsView* shown = bagView(scroll);
+    const Vec2 at = pointOf(scroll);
+    tap(at);
+    tap(at);
+    EXPECT_EQ(ItemEffects::lastRefusal(), "refused");
+    EXPECT_EQ(page->getChildByName(BagEquipLayer::kUseEffectName), nullptr);
+    driver.step(60);
+    EXPECT_EQ(bagView(scroll), shown) << "the grid was not rebuilt";
+    EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 2);
+  }
+  {
+    SCOPED_TRACE("the page closed while the effect plays");
+    ItemEffects::install(kScrollType, restore.effect);
+    driver.step(40);  // past the double-tap window
+    const Vec2 at = pointOf(scroll);
+    tap(at);
+    tap(at);
+    ASSERT_NE(page->getChildByName(BagEquipLayer::kUseEffectName), nullptr);
+    page->removeFromParent();
+    page = nullptr;
+    driver.step(60);
+    goodsModel()->updateData(1, false);
+    EXPECT_EQ(goodsModel()->getItemCount(kUnlockScroll), 1) << "the use is in the save";
+  }
+}
+
 TEST_F(EquipPage, DestroyModeRemovesExactlyTheMarkedGoodsButNeverALockedOne)
 {
   GoodsData* a = add(kSword);
@@ -408,7 +505,7 @@ TEST_F(EquipPage, TheCoinAndExperienceBonusesShowWithTheirBuffs)
   shown->coin_extra = 100;
   shown->exp_extra = 40;
   VornBuffManager::getInstance()->addBuff(5060105);  // gold +5 %
-  page->showAttributes(shown);
+  page->updateAttributeLabels(shown);
   ASSERT_NE(page->attributeLabel("coin_extra"), nullptr);
   ASSERT_NE(page->attributeLabel("exp_extra"), nullptr);
   EXPECT_EQ(page->attributeLabel("coin_extra")->getString(), "105") << "100 x (1 + 5 / 100)";
@@ -443,6 +540,183 @@ TEST_F(EquipPage, APreviewedSwordColoursTheValuesItRaises)
   ASSERT_NE(dash, nullptr);
   EXPECT_NEAR(low->getBoundingBox().getMaxX(), dash->getBoundingBox().getMinX(), 0.01);
   EXPECT_NEAR(high->getBoundingBox().getMinX(), dash->getBoundingBox().getMaxX(), 0.01);
+}
+
+namespace panel {
+
+const Color3B kPlain(57, 42, 0);
+const Color3B kCurrentGreater(125, 26, 0);
+const Color3B kCurrentSmaller(27, 127, 0);
+
+// A value label: its record field, the buff bonus added to it (none for the two factor values)
+// and whether it ends in "%".
+struct Value {
+  const char* name;
+  int BaseData::*field;
+  int (VornBuffManager::*bonus)() const;
+  bool percent;
+};
+
+const Value kValues[] = {
+    {"crit", &BaseData::crit, &VornBuffManager::getCritical, true},
+    {"dodge", &BaseData::dodge, &VornBuffManager::getDodge, true},
+    {"reply_hp", &BaseData::reply_hp, &VornBuffManager::getHpReply, false},
+    {"coin_extra", &BaseData::coin_extra, nullptr, false},
+    {"penetrate", &BaseData::penetrate, &VornBuffManager::getIgnoreDefence, false},
+    {"luck", &BaseData::luck, &VornBuffManager::getLucky, false},
+    {"reply_mp", &BaseData::reply_mp, &VornBuffManager::getMageReply, false},
+    {"exp_extra", &BaseData::exp_extra, nullptr, false},
+    {"atk_min", &BaseData::atk_min, &VornBuffManager::getMinAtk, false},
+    {"atk_max", &BaseData::atk_max, &VornBuffManager::getMaxAtk, false},
+    {"defence", &BaseData::defence, &VornBuffManager::getDef, false},
+    {"mage", &BaseData::mage, &VornBuffManager::getMgc, false},
+    {"atk_fire", &BaseData::atk_fire, &VornBuffManager::getMageAtkFireAttr, false},
+    {"atk_water", &BaseData::atk_water, &VornBuffManager::getMageAtkWaterAttr, false},
+    {"atk_wood", &BaseData::atk_wood, &VornBuffManager::getMageAtkWoodAttr, false},
+    {"atk_light", &BaseData::atk_light, &VornBuffManager::getMageAtkOpticalAttr, false},
+    {"atk_dark", &BaseData::atk_dark, &VornBuffManager::getMageAtkDarkAttr, false},
+    {"def_fire", &BaseData::def_fire, &VornBuffManager::getMageDefenceFireAttr, false},
+    {"def_water", &BaseData::def_water, &VornBuffManager::getMageDefenceWaterAttr, false},
+    {"def_wood", &BaseData::def_wood, &VornBuffManager::getMageDefenceWoodAttr, false},
+    {"def_light", &BaseData::def_light, &VornBuffManager::getMageDefenceOpticalAttr, false},
+    {"def_dark", &BaseData::def_dark, &VornBuffManager::getMageDefenceDarkAttr, false},
+};
+
+// The text a label shows for the record: field + bonus; the coin and experience values are
+// field x (1 + percent / 100, or 0 when that is not above 0) + the absolute bonus.
+std::string textOf(const Value& value, const HeroData* record)
+{
+  const VornBuffManager* buffs = VornBuffManager::getInstance();
+  const int field = record->*value.field;
+  int number = 0;
+  if (value.field == &BaseData::coin_extra || value.field == &BaseData::exp_extra) {
+    const bool coin = value.field == &BaseData::coin_extra;
+    const double scaled = 1.0 + (coin ? buffs->getGold() : buffs->getExp()) / 100.0;
+    number = static_cast<int>(field * (scaled > 0 ? scaled : 0.0) + (coin ? buffs->getAbsGold() : buffs->getAbsExp()));
+  } else {
+    number = field + (buffs->*value.bonus)();
+  }
+  return std::to_string(number) + (value.percent ? "%" : "");
+}
+
+}  // namespace panel
+
+TEST_F(EquipPage, EveryLabelShowsItsOwnFieldAndTakesTheColourOfItsOwnComparison)
+{
+  open();
+  HeroData* own = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(own, nullptr);
+  HeroData* shown = HeroData::create();
+  // Each field moves its own way: up 3 + its place, down 2, or not at all.
+  const int deltas[] = {3, -2, 0};
+  for (size_t i = 0; i < std::size(panel::kValues); ++i) {
+    const panel::Value& value = panel::kValues[i];
+    shown->*value.field = own->*value.field + (deltas[i % 3] > 0 ? deltas[i % 3] + static_cast<int>(i) : deltas[i % 3]);
+  }
+  page->updateAttributeLabels(shown);
+  EXPECT_EQ(page->getShownData(), shown);
+  for (size_t i = 0; i < std::size(panel::kValues); ++i) {
+    const panel::Value& value = panel::kValues[i];
+    Label* label = page->attributeLabel(value.name);
+    ASSERT_NE(label, nullptr) << value.name;
+    EXPECT_EQ(label->getString(), panel::textOf(value, shown)) << value.name;
+    const Color3B expected = deltas[i % 3] > 0 ? panel::kCurrentSmaller : deltas[i % 3] < 0 ? panel::kCurrentGreater : panel::kPlain;
+    EXPECT_EQ(label->getColor(), expected) << value.name;
+  }
+}
+
+TEST_F(EquipPage, TheHerosOwnRecordIsPlainEvenWhereABonusMovesTheValue)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  open();
+  HeroData* own = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(own, nullptr);
+  tap(pointOf(sword));
+  ASSERT_EQ(page->attributeLabel("atk_max")->getColor(), panel::kCurrentSmaller) << "the preview colours first";
+  VornBuffManager::getInstance()->setCritical(7);
+  page->updateAttributeLabels(own);
+  EXPECT_EQ(page->attributeLabel("crit")->getString(), std::to_string(own->crit + 7) + "%");
+  for (const panel::Value& value : panel::kValues) {
+    EXPECT_EQ(page->attributeLabel(value.name)->getColor(), panel::kPlain) << value.name;
+  }
+  VornBuffManager::getInstance()->resetForTests();
+}
+
+TEST_F(EquipPage, WithoutAHeroInTheRulesObjectLabelsAreWrittenButKeepTheirColours)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  open();
+  HeroData* own = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(own, nullptr);
+  page->showHeroAttributes(bagView(sword));
+  HeroData* preview = page->getShownData();
+  ASSERT_NE(preview, own);
+  ASSERT_EQ(page->attributeLabel("atk_max")->getColor(), panel::kCurrentSmaller);
+  GameLogic::getInstance()->removeHero();
+  page->updateAttributeLabels(own);
+  EXPECT_EQ(page->getShownData(), own);
+  EXPECT_EQ(page->attributeLabel("atk_max")->getString(), panel::textOf(panel::kValues[9], own)) << "written";
+  EXPECT_EQ(page->attributeLabel("atk_max")->getColor(), panel::kCurrentSmaller) << "no hero, no new colour";
+  // Previews and refreshes wait for a hero.
+  page->showHeroAttributes(bagView(sword));
+  EXPECT_EQ(page->getShownData(), own);
+  own->atk_max += 500;
+  page->refreshHeroEquipment();
+  EXPECT_EQ(page->attributeLabel("atk_max")->getString(), std::to_string(own->atk_max - 500));
+}
+
+TEST_F(EquipPage, ARefreshRecomputesTheHeroBeforeItShowsItsOwnValues)
+{
+  open();
+  HeroData* own = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(own, nullptr);
+  const int computed = own->atk_max;
+  own->atk_max = computed + 500;  // stale until the hero is recomputed
+  page->refreshHeroEquipment();
+  EXPECT_EQ(HeroManager::getInstance()->getUseData()->atk_max, computed);
+  EXPECT_EQ(page->attributeLabel("atk_max")->getString(), std::to_string(computed));
+}
+
+TEST_F(EquipPage, APreviewRaisingCritByThreeShowsItThreeHigherInGreenAndTheDashStaysTouched)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  sword->crit += 3;
+  open();
+  HeroData* own = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(own, nullptr);
+  page->showHeroAttributes(bagView(sword));
+  EXPECT_EQ(page->attributeLabel("crit")->getString(), std::to_string(own->crit + 3) + "%");
+  EXPECT_EQ(page->attributeLabel("crit")->getColor(), panel::kCurrentSmaller);
+  // Narrow and wide numbers both touch the dash.
+  Label* low = page->attributeLabel("atk_min");
+  Label* high = page->attributeLabel("atk_max");
+  Node* dash = page->getChildByName("BagAttackDash");
+  ASSERT_NE(dash, nullptr);
+  for (const int width : {1, 123456}) {
+    HeroData* shown = HeroData::create();
+    shown->atk_min = width;
+    shown->atk_max = width * 7;
+    page->updateAttributeLabels(shown);
+    EXPECT_NEAR(low->getBoundingBox().getMaxX(), dash->getBoundingBox().getMinX(), 0.01) << width;
+    EXPECT_NEAR(high->getBoundingBox().getMinX(), dash->getBoundingBox().getMaxX(), 0.01) << width;
+    EXPECT_NEAR(low->getPositionY(), dash->getPositionY(), 0.01);
+  }
+}
+
+TEST_F(EquipPage, OnlyTheAttackDefenceAndMagicValuesShowTheOthersAreStillWritten)
+{
+  open();
+  for (const panel::Value& value : panel::kValues) {
+    Label* label = page->attributeLabel(value.name);
+    ASSERT_NE(label, nullptr) << value.name;
+    const std::string name = value.name;
+    const bool shown = name == "atk_min" || name == "atk_max" || name == "defence" || name == "mage";
+    EXPECT_EQ(label->isVisible(), shown) << name;
+    EXPECT_EQ(label->getString(), panel::textOf(value, HeroManager::getInstance()->getUseData())) << name;
+  }
 }
 
 TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
@@ -494,15 +768,15 @@ TEST_F(EquipPage, PetGearAndGoodsThatAreNoEquipmentPreviewTheHerosOwnValues)
     for (const char* name : shown) now.push_back(page->attributeLabel(name)->getString());
     return now;
   };
-  page->previewGoodsAttributes(bagView(sword));
+  page->showHeroAttributes(bagView(sword));
   ASSERT_NE(values(), own) << "the sword's preview moves the values";
   for (GoodsData* goods : {collar, potion}) {
-    page->previewGoodsAttributes(bagView(goods));
+    page->showHeroAttributes(bagView(goods));
     EXPECT_EQ(values(), own) << goods->getGoodsId();
     for (const char* name : shown) EXPECT_EQ(page->attributeLabel(name)->getColor(), Color3B(57, 42, 0)) << name;
   }
-  page->previewGoodsAttributes(bagView(sword));
-  page->previewGoodsAttributes(nullptr);
+  page->showHeroAttributes(bagView(sword));
+  page->showHeroAttributes(nullptr);
   EXPECT_EQ(values(), own) << "no view: the hero's own values";
 }
 
@@ -713,6 +987,7 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
     }
     return found;
   };
+  GameLogic::getInstance()->removeHero();
   HeroDetailedAttributesLayer* townSheet = openSheet();
   ASSERT_NE(townSheet, nullptr);
   EXPECT_TRUE(townSheet->getPanel()->getChildren().empty()) << "no run values in town";
@@ -726,6 +1001,27 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   runSheet->removeFromParent();
   EXPECT_EQ(page->getExclusivePanel(), nullptr) << "only goblins have the exclusive row";
   EXPECT_EQ(driver.findNode("BagRuneBlockButton"), nullptr) << "the puzzle is locked";
+}
+
+TEST_F(EquipPage, TheSheetOpensOnTheShownRecordAPreviewIncluded)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  sword->crit += 3;
+  open();
+  page->showHeroAttributes(bagView(sword));
+  ASSERT_NE(page->getShownData(), HeroManager::getInstance()->getUseData());
+  ASSERT_TRUE(press("BagRace_detailed attributes"));
+  HeroDetailedAttributesLayer* sheet = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* found = dynamic_cast<HeroDetailedAttributesLayer*>(child)) sheet = found;
+  }
+  ASSERT_NE(sheet, nullptr);
+  auto* crit = dynamic_cast<Label*>(sheet->getPanel()->getChildByName("Value511015"));
+  ASSERT_NE(crit, nullptr);
+  EXPECT_EQ(crit->getString(), page->attributeLabel("crit")->getString()) << "the previewed crit";
+  EXPECT_EQ(crit->getColor(), panel::kCurrentSmaller);
+  sheet->removeFromParent();
 }
 
 TEST_F(EquipPage, RaceTrainingShowsFromATotalDeepestFloorOf31OverTheUnlockedDifficulty)
@@ -780,6 +1076,7 @@ class GoblinPage : public EquipPage {
     game()->setUnlockTetris(false);
     ZevuziDodOrazeru::getInstance()->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
     ZevuziDodOrazeru::resetInstance();
+    EquipPage::TearDown();
   }
   Vec2 panelCentre() const
   {

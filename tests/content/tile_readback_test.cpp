@@ -51,6 +51,8 @@ const Part kParts[] = {
     {"camp_shop", "default", "body", "body", "body"},        // a street of four shops (a grid)
     {"camp_vorn", "default", "body", "body", "body"},        // the gate over its floor (layers)
     {"camp_vorn", "default", "guard", "guard", "guard"},
+    {"camp_vorn", "default", "spot1", "spot1", "spot1"},    // the stones on the lawn
+    {"camp_vorn", "default", "spot2", "spot2", "spot2"},
     {"pet_demon_apostle_side", "default", "body", "body", "body"},
     {"pet_ice_spirit_front", "default", "head", "head", "head"},
     {"camp_shop", "default", "tiger", "tiger", "tiger"},            // a figure

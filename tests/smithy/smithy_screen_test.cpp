@@ -485,6 +485,43 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
+TEST_F(SmithyScreen, TheTownScreensShowTheWorkshopFromUnderTheBannerDownBehindTheBag)
+{
+  const auto check = [this](SlideInUILayer* screen, BagBox* bag, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(screen, nullptr);
+    Node* wall = driver.findNode("SmithyWorkshop");
+    ASSERT_NE(wall, nullptr);
+    Node* top = wall->getParent();
+    const float panelBottom = top->convertToWorldSpace(Vec2::ZERO).y;
+    const Rect box = CampDragLayer::worldBox(wall);
+    EXPECT_NEAR(box.getMaxY(), panelBottom, 0.5) << "it hangs from the top panel's edge";
+    EXPECT_NEAR(box.getMidX(), Director::getInstance()->getWinSize().width / 2, 0.5);
+    EXPECT_GE(box.size.width, Director::getInstance()->getWinSize().width - 0.5f);
+    const Rect bagPanel = CampDragLayer::worldBox(bag->getParent());
+    EXPECT_LT(box.getMinY(), bagPanel.getMaxY()) << "no gap above the bag";
+    EXPECT_LT(wall->getLocalZOrder(), 0) << "behind the panel's own pictures";
+    screen->removeFromParent();
+    driver.step(1);
+  };
+  CampSmithLayer* strengthen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  check(strengthen, strengthen->getBagBox(), "strengthen");
+  CampSmithLayer* reform = show(CampSmithLayer::create(SMITH_REFORM));
+  check(reform, reform->getBagBox(), "reform");
+  CampEquipAnalyzeLayer* analysis = show(CampEquipAnalyzeLayer::create());
+  check(analysis, analysis->getBagBox(), "analysis");
+  CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
+  check(smelting, smelting->getBagBox(), "smelting");
+  // In the dungeon the smith and the hero stay in sight under the banner.
+  const int location = game()->getLocation();
+  game()->setLocation(2);
+  CampSmithLayer* dungeon = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(dungeon, nullptr);
+  EXPECT_EQ(driver.findNode("SmithyWorkshop"), nullptr);
+  dungeon->removeFromParent();
+  game()->setLocation(location);
+}
+
 TEST_F(SmithyScreen, AGoodsLiftsOnAHoldOfAFifthOfASecondOrMoreThanTwelvePointsUpOrDown)
 {
   add(kBlade);

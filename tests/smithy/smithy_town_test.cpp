@@ -3,6 +3,7 @@
 #include "../town/TownScreenSupport.h"
 
 #include "monsters/cards/MonsterCardRootLayer.h"
+#include "story/NoviceGuideLayer.h"
 #include "ui/TipsLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
@@ -82,6 +83,7 @@ TEST_P(SmithyTown, TheSmithyMenuOpensItsFourScreensOnTheTown)
     EXPECT_FALSE(smithy->pressAt(boxCentre(menu, button.area) + menu->getPosition()));
     road.driver().step(40);
     EXPECT_EQ(smithy->getOptionMenu(), nullptr) << "the button's animation closes the menu";
+    road.driver().saveFrame(output(std::string("smithy_open_") + button.area, GetParam().code));
     int reforms = 0;
     int strengthens = 0;
     for (Node* child : town->getChildren()) {
@@ -97,6 +99,48 @@ TEST_P(SmithyTown, TheSmithyMenuOpensItsFourScreensOnTheTown)
   ASSERT_NE(smithy->getOptionMenu(), nullptr);
   EXPECT_TRUE(smithy->pressAt(menuArea + Vec2(0, 2000)));
   EXPECT_EQ(smithy->getOptionMenu(), nullptr);
+}
+
+TEST_P(SmithyTown, EachSmithyScreenTeachesWithItsOwnGuideText)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  town->showPage(2);
+  road.driver().step(120);
+  auto* smithy = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
+  ASSERT_NE(smithy, nullptr);
+  const Vec2 menuArea = boxCentre(smithy->getSkeleton(), "bound_1") + smithy->getPosition();
+  struct Screen {
+    const char* area;
+    int guide;
+  } const screens[] = {{"toucharea_left02", 1000005}, {"toucharea_left01", 1000004},
+                       {"toucharea_right01", 1000039}, {"toucharea_right02", 1000040}};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.area);
+    DataController::setIsFinishGuide(screen.guide, false);
+    smithy->tapAreas(menuArea);
+    spine::SkeletonAnimation* menu = smithy->getOptionMenu();
+    ASSERT_NE(menu, nullptr);
+    road.driver().step(30);
+    smithy->pressAt(boxCentre(menu, screen.area) + menu->getPosition());
+    road.driver().step(60);
+    NoviceGuideLayer* guide = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* found = dynamic_cast<NoviceGuideLayer*>(child)) guide = found;
+    }
+    ASSERT_NE(guide, nullptr) << "the first visit shows the screen's guide";
+    ASSERT_NE(guide->getTextLabel(), nullptr);
+    EXPECT_EQ(guide->getTextLabel()->getString(), LocalString::getLocalString(std::to_string(screen.guide)));
+    guide->callbackFun(nullptr);
+    road.driver().step(30);
+    const Vector<Node*> shown = town->getChildren();
+    for (Node* child : shown) {
+      if (dynamic_cast<SlideInUILayer*>(child)) child->removeFromParent();
+    }
+    road.driver().step(2);
+  }
 }
 
 TEST_P(SmithyTown, TheWarehouseDoorOpensTheWarehouse)
