@@ -1,0 +1,258 @@
+// One back key over every screen the town, the bag and the dungeon open: the screen on top closes
+// and nothing else happens. Each case opens its screen as the player does, presses back once and
+// compares the screens standing with those before it opened.
+#include "TownScreenSupport.h"
+
+#include "bag/BagRootLayer.h"
+#include "shop/IapShopLayer.h"
+#include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameLayer.h"
+#include "quests/NewTaskManager.h"
+#include "town/TownsSmithyLayer.h"
+#include "ui/TipsLayer.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+USING_NS_CC;
+using namespace townscreen;
+
+namespace {
+
+using Key = EventKeyboard::KeyCode;
+
+// A screen standing: a visible child of the scene or of the layer the player is on (the town or
+// the dungeon screen), by class and name. Floating notes come and go on their own.
+using Screens = std::map<std::string, int>;
+
+std::string screenId(Node* node)
+{
+  std::string id = typeid(*node).name();
+  if (!node->getName().empty()) id += " '" + node->getName() + "'";
+  return id;
+}
+
+Screens screensOf(Node* layer)
+{
+  Screens standing;
+  Scene* scene = Director::getInstance()->getRunningScene();
+  for (Node* holder : {static_cast<Node*>(scene), layer}) {
+    if (!holder) continue;
+    for (Node* child : holder->getChildren()) {
+      if (child == layer || !child->isVisible() || child->getName() == TipsFlutterManager::kNodeName) continue;
+      ++standing[screenId(child)];
+    }
+  }
+  return standing;
+}
+
+std::string differences(const Screens& before, const Screens& after)
+{
+  std::ostringstream out;
+  for (const auto& [id, count] : after) {
+    auto it = before.find(id);
+    const int was = it == before.end() ? 0 : it->second;
+    if (count > was) out << "\n  opened: " << id << " x" << (count - was);
+  }
+  for (const auto& [id, count] : before) {
+    auto it = after.find(id);
+    const int now = it == after.end() ? 0 : it->second;
+    if (count > now) out << "\n  closed: " << id << " x" << (count - now);
+  }
+  return out.str();
+}
+
+Node* anyDialog()
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  Node* found = nullptr;
+  std::function<void(Node*)> look = [&](Node* node) {
+    if (found) return;
+    if (dynamic_cast<TipsLayer*>(node) && node->isVisible()) {
+      found = node;
+      return;
+    }
+    for (Node* child : node->getChildren()) look(child);
+  };
+  if (scene) look(scene);
+  return found;
+}
+
+// One screen of the walk and how the player opens it.
+struct WalkCase {
+  const char* what;
+  std::function<void()> open;
+  // A screen whose rule is to ignore the key: it stays, and nothing under it sees the key.
+  bool keepsKey = false;
+  // A pop-up that hangs on a building rather than on the town: found by its name.
+  const char* popup = nullptr;
+};
+
+bool popupShown(const WalkCase& c, RoadDriver& road)
+{
+  Node* popup = c.popup ? road.driver().findNode(c.popup) : nullptr;
+  return popup && popup->isVisible();
+}
+
+std::set<Node*> childrenOf(Node* layer)
+{
+  std::set<Node*> found;
+  Scene* scene = Director::getInstance()->getRunningScene();
+  for (Node* holder : {static_cast<Node*>(scene), layer}) {
+    if (!holder) continue;
+    for (Node* child : holder->getChildren()) found.insert(child);
+  }
+  return found;
+}
+
+class BackKeyWalk : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
+
+  // Opens the case's screen on the layer, presses back once and checks what stands after it. A
+  // message with only an OK button on top (an offline note) keeps the key, and is then tapped
+  // away before the key is tried on the screen under it.
+  static void walk(RoadDriver& road, Node* layer, const WalkCase& c, const std::function<void()>& checkLayer)
+  {
+    auto& driver = road.driver();
+    const Screens before = screensOf(layer);
+    const std::set<Node*> beforeNodes = childrenOf(layer);
+    c.open();
+    driver.step(60);
+    Screens open = screensOf(layer);
+    const bool popup = popupShown(c, road);
+    EXPECT_TRUE(open != before || popup) << c.what << ": nothing opened";
+    for (int messages = 0; messages < 3 && open != before; ++messages) {
+      auto* note = dynamic_cast<TipsLayer*>(anyDialog());
+      if (!note || note->hasCancel) break;
+      driver.pressKey(Key::KEY_BACK);
+      driver.step(60);
+      const Screens kept = screensOf(layer);
+      EXPECT_EQ(kept, open) << c.what << ": an OK-only message let the key through" << differences(open, kept);
+      if (!road.tap("ConfirmButton")) note->removeFromParent();
+      driver.step(60);
+      open = screensOf(layer);
+    }
+    if (c.keepsKey && open != before) {
+      driver.pressKey(Key::KEY_BACK);
+      driver.step(60);
+      const Screens kept = screensOf(layer);
+      EXPECT_EQ(kept, open) << c.what << " let the key through" << differences(open, kept);
+    } else if (open != before || popup) {
+      const std::string opened = differences(before, open);
+      driver.pressKey(Key::KEY_BACK);
+      driver.step(60);
+      const Screens after = screensOf(layer);
+      EXPECT_FALSE(popupShown(c, road)) << c.what << " stays open";
+      EXPECT_EQ(after, before) << c.what << " (" << opened << "\n): one back key left" << differences(before, after);
+      if (Node* dialog = anyDialog()) ADD_FAILURE() << c.what << ": a dialog opened: " << screenId(dialog);
+      EXPECT_FALSE(GameController::getInstance()->isLockViewShown()) << c.what << " left the lock view";
+      EXPECT_FALSE(NewTaskManager::getInstance()->openedInDungeon) << c.what << " left the board's dungeon lock";
+      if (checkLayer) checkLayer();
+    }
+    // Whatever the case left open goes, so that one fault does not hide the next cases.
+    for (Node* child : childrenOf(layer)) {
+      if (!beforeNodes.count(child) && dynamic_cast<Layer*>(child) && !dynamic_cast<Menu*>(child)) child->removeFromParent();
+    }
+    GameController::getInstance()->removeLockView();
+    NewTaskManager::getInstance()->openedInDungeon = false;
+    driver.step(30);
+  }
+};
+
+// The point of a building's tap area, the ring turned to the building first.
+std::function<void()> tapBuilding(RoadDriver& road, Kind kind, const char* bound)
+{
+  return [&road, kind, bound] {
+    TownsRootLayer* town = TownsRootLayer::getInstance();
+    if (!town) return;
+    town->setBuildingIndex(static_cast<int>(kind));
+    road.driver().step(10);
+    TownsBuildingLayer* building = town->getBuilding(kind);
+    if (!building || !building->getSkeleton()) return;
+    road.driver().tap(boundCentre(building, bound));
+    road.driver().step(2);
+  };
+}
+
+// A tap on an area of a building's pop-up menu, once the menu has come up.
+std::function<void()> tapMenuArea(RoadDriver& road, Kind kind, const char* bound, const char* menu, const char* area)
+{
+  return [&road, kind, bound, menu, area] {
+    tapBuilding(road, kind, bound)();
+    road.driver().step(40);
+    auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(road.driver().findNode(menu));
+    if (!skeleton) return;
+    const Rect box = skeleton->getAttachmentBoundingBox(area);
+    road.driver().tap(skeleton->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY())));
+    road.driver().step(2);
+  };
+}
+
+std::function<void()> openScreen(TownScreen screen)
+{
+  return [screen] { TownScreens::open(screen); };
+}
+
+TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // The user agreement follows the first closing of the notices in Chinese, however it closes.
+  DataController::setAgreeAgreement(true);
+  const auto townCheck = [&road] {
+    EXPECT_NE(TownsRootLayer::getInstance(), nullptr);
+    EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+  };
+  const std::vector<WalkCase> cases = {
+      {"the bag button", [&road] { road.tap("TownBagButton"); }},
+      // The shop's key waits for a tab's answer from the server; offline the answer is a failure.
+      {"the purchase shop before an answer", [&road] { road.tap("ui_left_btn_iapshop.png"); }, true},
+      {"the purchase shop after an answer", [&road] {
+         road.tap("ui_left_btn_iapshop.png");
+         if (auto* shop = dynamic_cast<IapShopLayer*>(road.driver().findNode("IapShopLayer"))) shop->showCouponTab();
+       }},
+      {"the first-purchase gift", [&road] { road.tap("ui_left_btn_gift.png"); }},
+      {"the mail box", openScreen(TownScreen::Mail)},
+      {"the pets", openScreen(TownScreen::Pets)},
+      {"the hero home", openScreen(TownScreen::HeroHome)},
+      {"the explorer fund", openScreen(TownScreen::ExplorerFund)},
+      {"the refill gift pack", openScreen(TownScreen::RefillGiftPack)},
+      {"the adventure licence", openScreen(TownScreen::AdventureLicence)},
+      {"the turntable", openScreen(TownScreen::Turntable)},
+      {"the fishing pond", openScreen(TownScreen::Fishing)},
+      {"the sign-in", openScreen(TownScreen::SignIn)},
+      {"the tasks", openScreen(TownScreen::Tasks)},
+      {"the activity", openScreen(TownScreen::Activity)},
+      {"the bingo spinner", openScreen(TownScreen::BingoSpinner)},
+      {"the capsule gacha", openScreen(TownScreen::CapsuleGacha)},
+      {"the difficulty panel", tapBuilding(road, Kind::Vorn, "bound_2")},
+      {"the notice board", tapBuilding(road, Kind::Mission, "bound_2")},
+      {"the spinner", tapBuilding(road, Kind::Mission, "bound_05")},
+      {"the costumes", tapBuilding(road, Kind::Warehouse, "bound_4")},
+      {"the warehouse", tapBuilding(road, Kind::Warehouse, "bound_1")},
+      {"the smithy's menu", tapBuilding(road, Kind::Smithy, "bound_1"), false, "SmithyOptionMenu"},
+      {"the shop keeper", tapBuilding(road, Kind::Shop, "bound_1"), false, TownsShopLayer::kPopupName},
+      {"the camp shop", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_left")},
+      {"the camp shop's second page", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_middle")},
+      {"the face page", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_right")},
+      {"the smithy's reform", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_left02")},
+      {"the smithy's enhance", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_left01")},
+      {"the smithy's smelting", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_right01")},
+      {"the smithy's analysis", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_right02")},
+      {"the card book", [&road] { road.tap("CardBookButton"); }},
+      {"the gate's notices", tapBuilding(road, Kind::Vorn, "bound_3")},
+      {"the capsule machine", tapBuilding(road, Kind::Mission, "bound_06")},
+      {"the endless crack", tapBuilding(road, Kind::InfiniteVorn, "bound_3")},
+  };
+  for (const WalkCase& c : cases) walk(road, town, c, townCheck);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Languages, BackKeyWalk, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
