@@ -153,7 +153,9 @@ class BackKeyWalk : public ::testing::TestWithParam<test_support::TestLanguage> 
       EXPECT_FALSE(NewTaskManager::getInstance()->openedInDungeon) << c.what << " left the board's dungeon lock";
       if (checkLayer) checkLayer();
     }
-    // Whatever the case left open goes, so that one fault does not hide the next cases.
+    // Whatever the case left open goes, so that one fault does not hide the next cases; a question
+    // is cancelled, so that what it paused goes on.
+    while (anyDialog() && road.tap("CancelButton")) driver.step(10);
     for (Node* child : childrenOf(layer)) {
       if (!beforeNodes.count(child) && dynamic_cast<Layer*>(child) && !dynamic_cast<Menu*>(child)) child->removeFromParent();
     }
@@ -250,6 +252,66 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the endless crack", tapBuilding(road, Kind::InfiniteVorn, "bound_3")},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
+}
+
+// A tap on a menu's button; the menu itself spans the window.
+std::function<void()> tapItem(RoadDriver& road, const char* name)
+{
+  return [&road, name] {
+    Node* node = road.driver().findNode(name);
+    if (auto* menu = dynamic_cast<Menu*>(node); menu && !menu->getChildren().empty()) node = menu->getChildren().at(0);
+    if (!node) return;
+    road.driver().tap(node->convertToWorldSpace(Vec2(node->getContentSize() / 2)));
+    road.driver().step(2);
+  };
+}
+
+// The bag on each of its tabs, from the town: one back key closes the whole bag.
+std::function<void()> bagOnTab(RoadDriver& road, const char* bagButton, const char* tab)
+{
+  return [&road, bagButton, tab] {
+    tapItem(road, bagButton)();
+    road.driver().step(40);
+    road.tap(tab);
+  };
+}
+
+const char* const kBagTabs[] = {"BagTab_equipment", "BagTab_skill", "BagTab_document", "BagTab_option"};
+
+TEST_P(BackKeyWalk, TheBagClosesAloneOnOneBackKeyOnEveryTab)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const auto townCheck = [&road] { EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr); };
+  for (const char* tab : kBagTabs) walk(road, town, {tab, bagOnTab(road, "TownBagButton", tab)}, townCheck);
+}
+
+TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_TRUE(road.enterDungeon());
+  ASSERT_TRUE(road.waitFor("GameLayer", 12));
+  // The floor's banner and story screens go before the walk begins.
+  for (int frame = 0; frame < 600 && road.driver().findNode("CheckPointBanner"); ++frame) {
+    if (!test_support::passStoryScreens(road.driver())) road.driver().step();
+  }
+  road.driver().step(30);
+  GameLayer* dungeon = GameLayer::getInstance();
+  ASSERT_NE(dungeon, nullptr);
+  const auto dungeonCheck = [&road] {
+    GameLayer* layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isRunning()) << "the dungeon stays paused";
+    EXPECT_EQ(road.driver().findNode("LeaveDialog"), nullptr);
+  };
+  std::vector<WalkCase> cases = {
+      {"the bag", tapItem(road, "ItemBarBag")},
+      {"the leave question", [&road] { road.driver().pressKey(Key::KEY_BACK); }},
+  };
+  for (const char* tab : kBagTabs) cases.push_back({tab, bagOnTab(road, "ItemBarBag", tab)});
+  for (const WalkCase& c : cases) walk(road, dungeon, c, dungeonCheck);
 }
 
 }  // namespace
