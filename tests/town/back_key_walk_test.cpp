@@ -7,6 +7,7 @@
 #include "shop/IapShopLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MiniMap.h"
 #include "quests/NewTaskManager.h"
 #include "town/TownsSmithyLayer.h"
 #include "ui/TipsLayer.h"
@@ -25,14 +26,15 @@ namespace {
 using Key = EventKeyboard::KeyCode;
 
 // A screen standing: a visible child of the scene or of the layer the player is on (the town or
-// the dungeon screen), by class and name. Floating notes come and go on their own.
+// the dungeon screen), by class, name and depth. Floating notes come and go on their own.
 using Screens = std::map<std::string, int>;
 
 std::string screenId(Node* node)
 {
   std::string id = typeid(*node).name();
   if (!node->getName().empty()) id += " '" + node->getName() + "'";
-  return id;
+  // Two of a kind (the small and the big map) differ by their depth.
+  return id + " z" + std::to_string(node->getLocalZOrder());
 }
 
 Screens screensOf(Node* layer)
@@ -307,6 +309,13 @@ TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
     EXPECT_EQ(road.driver().findNode("LeaveDialog"), nullptr);
   };
   std::vector<WalkCase> cases = {
+      {"the big map", [&road, dungeon] {
+         MiniMap* small = dungeon->getSmallMiniMap();
+         if (!small || !small->getFrame()) return;
+         road.driver().tap(small->getFrame()->convertToWorldSpace(Vec2(small->getFrame()->getContentSize() / 2)));
+       }},
+      {"the item list", tapItem(road, "ItemListFoldout"), false, "ItemListFold"},
+      {"the task board", tapItem(road, "NotesMagnifier")},
       {"the bag", tapItem(road, "ItemBarBag")},
       {"the leave question", [&road] { road.driver().pressKey(Key::KEY_BACK); }},
   };
