@@ -9,7 +9,9 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MiniMap.h"
 #include "quests/NewTaskManager.h"
+#include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsSmithyLayer.h"
+#include "town/TownsVornLayer.h"
 #include "ui/TipsLayer.h"
 
 #include <algorithm>
@@ -252,6 +254,37 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the gate's notices", tapBuilding(road, Kind::Vorn, "bound_3")},
       {"the capsule machine", tapBuilding(road, Kind::Mission, "bound_06")},
       {"the endless crack", tapBuilding(road, Kind::InfiniteVorn, "bound_3")},
+  };
+  for (const WalkCase& c : cases) walk(road, town, c, townCheck);
+}
+
+// The screens behind unlocks: pets, the crack's keepers, the hero home's door, the stage select.
+TEST_P(BackKeyWalk, TheUnlockedTownsScreensCloseAloneOnOneBackKey)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  DataController::setAgreeAgreement(true);
+  GameController* game = GameController::getInstance();
+  game->setUnlockPet(true);
+  game->setUnlockPetExplore(true);
+  game->setUnlockDailyDuplicate(true);
+  game->setUnlockHome(true);
+  const auto townCheck = [&road] { EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr); };
+  const char* const endless = TownsInfiniteVornLayer::kEndlessPopupName;
+  const char* const pets = TownsInfiniteVornLayer::kPetPopupName;
+  const std::vector<WalkCase> cases = {
+      {"the pets", openScreen(TownScreen::Pets)},
+      {"the capsule gacha", tapBuilding(road, Kind::Mission, "bound_06")},
+      {"the endless keeper", tapBuilding(road, Kind::InfiniteVorn, "bound_1"), false, endless},
+      {"the endless entry", tapMenuArea(road, Kind::InfiniteVorn, "bound_1", endless, "toucharea_left")},
+      {"the pet keeper", tapBuilding(road, Kind::InfiniteVorn, "bound_2"), false, pets},
+      {"the pet preparation", tapMenuArea(road, Kind::InfiniteVorn, "bound_2", pets, "toucharea_left02")},
+      {"the pet expedition", tapMenuArea(road, Kind::InfiniteVorn, "bound_2", pets, "toucharea_left01")},
+      {"the shop keeper's house", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_soleft")},
+      {"the stage select", [town] {
+         if (auto* gate = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn))) gate->showSelectStageNode(2, 1);
+       }},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
