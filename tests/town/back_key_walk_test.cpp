@@ -3,7 +3,15 @@
 // compares the screens standing with those before it opened.
 #include "TownScreenSupport.h"
 
+#include "bag/BagNagaSkillIllustratedBook.h"
 #include "bag/BagRootLayer.h"
+#include "hero/HeroDetailedAttributesLayer.h"
+#include "hero/RaceAttributesDetailsLayer.h"
+#include "hero/RecruitHeroLayer.h"
+#include "hero/UnlockHeroesLayer.h"
+#include "monsters/cards/MonsterCardBookRefineLayer.h"
+#include "pets/CherubLayer.h"
+#include "ui/HelperLayer.h"
 #include "shop/IapShopLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -285,6 +293,40 @@ TEST_P(BackKeyWalk, TheUnlockedTownsScreensCloseAloneOnOneBackKey)
       {"the stage select", [town] {
          if (auto* gate = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn))) gate->showSelectStageNode(2, 1);
        }},
+  };
+  for (const WalkCase& c : cases) walk(road, town, c, townCheck);
+}
+
+// Screens opened from inside other screens (help pages, details, the card book's refining, the
+// cherubs), each by its own open call over the town.
+TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const auto townCheck = [&road] { EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr); };
+  const auto onTown = [town](const std::function<Node*()>& make) {
+    return [town, make] {
+      if (Node* screen = make()) town->addChild(screen, TownsRootLayer::kScreenZ);
+    };
+  };
+  // A race as the table makes it: the first race's record.
+  std::unique_ptr<RaceData> first(ZevuziDodOrazeru::getInstance()->initRaceData(1, nullptr));
+  ASSERT_NE(first, nullptr);
+  RaceData* race = first.get();
+  const std::vector<WalkCase> cases = {
+      {"a help page", onTown([] { return HelperLayer::create(HELPER_FASHION); })},
+      {"the naga skill book", onTown([] { return BagNagaSkillIllustratedBook::create(); })},
+      {"the card refining", onTown([] { return MonsterCardBookRefineLayer::create(); })},
+      {"the race's attributes", [] { (void)RaceAttributesDetailsLayer::openForRaceInUse(); }},
+      {"the hero's attributes", onTown([] { return HeroDetailedAttributesLayer::create(HeroManager::getInstance()->getUseData()); })},
+      {"the recruiting", onTown([race] { return RecruitHeroLayer::create(race, nullptr); })},
+      // The key waits, as a tap does, until the unlock's animation lifts the lock view.
+      {"the race unlocked", [&road, onTown, race] {
+         onTown([race] { return UnlockHeroesLayer::create(race); })();
+         for (int frame = 0; frame < 600 && GameController::getInstance()->isLockViewShown(); ++frame) road.driver().step();
+       }},
+      {"the cherubs", [] { (void)CherubLayer::open(nullptr); }},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
