@@ -10,7 +10,21 @@
 #include "hero/RecruitHeroLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "monsters/cards/MonsterCardBookRefineLayer.h"
+#include "chance/OneArmBanditRewardPreviewLayer.h"
+#include "hero/SealDetailedAttributesLayer.h"
+#include "hero/StoneAwardTipsLayer.h"
+#include "home/HeroHomeInTheRoomRootLayer.h"
+#include "home/HomeListViewLayer.h"
+#include "home/RecordLayer.h"
+#include "home/SongStageLayer.h"
+#include "modes/AdventureRewardPreviewLayer.h"
+#include "modes/EndlessLoginInformLayer.h"
+#include "modes/LoginInformLayer.h"
 #include "pets/CherubLayer.h"
+#include "pets/PetExploreLayer.h"
+#include "pets/PetWarehouseLayer.h"
+#include "runeblocks/TetrisLayer.h"
+#include "town/CampSmithSliderLayer.h"
 #include "ui/HelperLayer.h"
 #include "shop/IapShopLayer.h"
 #include "dungeon/views/GameItemLayer.h"
@@ -327,6 +341,20 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
          for (int frame = 0; frame < 600 && GameController::getInstance()->isLockViewShown(); ++frame) road.driver().step();
        }},
       {"the cherubs", [] { (void)CherubLayer::open(nullptr); }},
+      {"the pet warehouse", onTown([] { return PetWarehouseLayer::create(); })},
+      {"the pet explore board", onTown([] { return PetExploreLayer::create(); })},
+      {"the rune blocks", onTown([] { return TetrisLayer::create(nullptr); })},
+      {"the record player", onTown([] { return RecordLayer::create(); })},
+      {"the house's levels", onTown([] { return HomeListViewLayer::create(1); })},
+      {"the home's stage", onTown([] { return SongStageLayer::create(nullptr); })},
+      {"the display racks", onTown([] { return HeroHomeInTheRoomRootLayer::create(1); })},
+      {"the seals' attributes", onTown([] { return SealDetailedAttributesLayer::create(); })},
+      {"the turntable's box preview", onTown([] { return OneArmBanditRewardPreviewLayer::create("1"); })},
+      {"the licence's reward preview", onTown([] { return AdventureRewardPreviewLayer::create("1,1"); })},
+      {"the dream stage select", onTown([] { return LoginInformLayer::create(); })},
+      {"the endless board", onTown([] { return EndlessLoginInformLayer::create(); })},
+      {"the blessing slider", onTown([] { return CampSmithSliderLayer::create(10, nullptr, nullptr); })},
+      {"the stones' award", onTown([] { return StoneAwardTipsLayer::create({}); }), true},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
