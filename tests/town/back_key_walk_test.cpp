@@ -27,6 +27,9 @@
 #include "town/CampSmithSliderLayer.h"
 #include "ui/HelperLayer.h"
 #include "shop/IapShopLayer.h"
+#include "shop/VornShopLayer.h"
+#include "dungeon/dialogs/ItemSkillUsageLayer.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MiniMap.h"
@@ -263,6 +266,11 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the spinner", tapBuilding(road, Kind::Mission, "bound_05")},
       {"the costumes", tapBuilding(road, Kind::Warehouse, "bound_4")},
       {"the warehouse", tapBuilding(road, Kind::Warehouse, "bound_1")},
+      // A key while the panels slide in is kept unanswered: the town does not ask about leaving.
+      {"the warehouse, a key as it slides in", [&road] {
+         tapBuilding(road, Kind::Warehouse, "bound_1")();
+         road.driver().pressKey(Key::KEY_BACK);
+       }},
       {"the smithy's menu", tapBuilding(road, Kind::Smithy, "bound_1"), false, "SmithyOptionMenu"},
       {"the shop keeper", tapBuilding(road, Kind::Shop, "bound_1"), false, TownsShopLayer::kPopupName},
       {"the camp shop", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_left")},
@@ -392,6 +400,9 @@ TEST_P(BackKeyWalk, TheBagClosesAloneOnOneBackKeyOnEveryTab)
   for (const char* tab : kBagTabs) walk(road, town, {tab, bagOnTab(road, "TownBagButton", tab)}, townCheck);
 }
 
+// A keeper of the floor shop's table.
+constexpr int kShopKeeper = 6001;
+
 TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
 {
   RoadDriver road;
@@ -421,6 +432,9 @@ TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
       {"the task board", tapItem(road, "NotesMagnifier")},
       {"the bag", tapItem(road, "ItemBarBag")},
       {"the leave question", [&road] { road.driver().pressKey(Key::KEY_BACK); }},
+      {"the explorer", [] { (void)DungeonNpcInteractions::openExplorer(); }},
+      {"the floor shop", [] { (void)VornShopLayer::openForNpc(kShopKeeper, nullptr); }},
+      {"the item skill's aim", [dungeon] { dungeon->useItemSkill(ItemSkillUsageLayer::kBreakWall, nullptr); }},
   };
   for (const char* tab : kBagTabs) cases.push_back({tab, bagOnTab(road, "ItemBarBag", tab)});
   for (const WalkCase& c : cases) walk(road, dungeon, c, dungeonCheck);

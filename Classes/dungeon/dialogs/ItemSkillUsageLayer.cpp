@@ -87,8 +87,8 @@ bool ItemSkillUsageLayer::init()
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   listener->onTouchEnded = [this](Touch* touch, Event*) { onTargetTouch(touch->getLocation()); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  // The back key stops the aiming; the dungeon screen does not see it.
-  BackKey::bind(this, [this] { close(); });
+  // The back key cancels the aiming as its cancel button does; the dungeon screen does not see it.
+  BackKey::bind(this, [this] { cancel(); });
   return true;
 }
 
