@@ -20,7 +20,10 @@
 #include "modes/AdventureRewardPreviewLayer.h"
 #include "modes/EndlessLoginInformLayer.h"
 #include "modes/LoginInformLayer.h"
+#include "ghost/GhostRewardPreviewLayer.h"
 #include "pets/CherubLayer.h"
+#include "pets/CherubSelectLayer.h"
+#include "pets/PetDetailsLayer.h"
 #include "pets/PetExploreLayer.h"
 #include "pets/PetWarehouseLayer.h"
 #include "runeblocks/TetrisLayer.h"
@@ -319,6 +322,9 @@ TEST_P(BackKeyWalk, TheUnlockedTownsScreensCloseAloneOnOneBackKey)
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
 
+// The licence's gift pet, whose details its magnifier opens.
+constexpr int kLicencePet = 111;
+
 // Screens opened from inside other screens (help pages, details, the card book's refining, the
 // cherubs), each by its own open call over the town.
 TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
@@ -363,6 +369,9 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
       {"the endless board", onTown([] { return EndlessLoginInformLayer::create(); })},
       {"the blessing slider", onTown([] { return CampSmithSliderLayer::create(10, nullptr, nullptr); })},
       {"the stones' award", onTown([] { return StoneAwardTipsLayer::create({}); }), true},
+      {"the island's reward preview", onTown([] { return GhostRewardPreviewLayer::create("10001;20001,3"); })},
+      {"a pet's details", onTown([] { return PetDetailsLayer::create(kLicencePet); })},
+      {"the cherub picker", onTown([] { return CherubSelectLayer::create(nullptr, nullptr); })},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
