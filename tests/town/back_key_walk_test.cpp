@@ -121,6 +121,9 @@ struct WalkCase {
   bool keepsKey = false;
   // A pop-up that hangs on a building rather than on the town: found by its name.
   const char* popup = nullptr;
+  // The screens the case's screen opens over (the bag for its dialogs), opened first and closed
+  // after the case.
+  std::function<void()> under = nullptr;
 };
 
 bool popupShown(const WalkCase& c, RoadDriver& road)
@@ -150,8 +153,12 @@ class BackKeyWalk : public ::testing::TestWithParam<test_support::TestLanguage> 
   static void walk(RoadDriver& road, Node* layer, const WalkCase& c, const std::function<void()>& checkLayer)
   {
     auto& driver = road.driver();
-    const Screens before = screensOf(layer);
     const std::set<Node*> beforeNodes = childrenOf(layer);
+    if (c.under) {
+      c.under();
+      driver.step(60);
+    }
+    const Screens before = screensOf(layer);
     c.open();
     driver.step(60);
     Screens open = screensOf(layer);
@@ -405,8 +412,11 @@ TEST_P(BackKeyWalk, TheBagClosesAloneOnOneBackKeyOnEveryTab)
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  const auto townCheck = [&road] { EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr); };
-  for (const char* tab : kBagTabs) walk(road, town, {tab, bagOnTab(road, "TownBagButton", tab)}, townCheck);
+  for (const char* tab : kBagTabs) {
+    walk(road, town, {tab, bagOnTab(road, "TownBagButton", tab)}, [&road] {
+      EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+    });
+  }
 }
 
 // A keeper of the floor shop's table.
@@ -447,6 +457,14 @@ TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
   };
   for (const char* tab : kBagTabs) cases.push_back({tab, bagOnTab(road, "ItemBarBag", tab)});
   for (const WalkCase& c : cases) walk(road, dungeon, c, dungeonCheck);
+  // The option page's leave question over the bag: one key closes the question alone.
+  walk(road, dungeon,
+       {"the bag's leave question", [&road] { road.tap("BagLeave"); }, false, nullptr,
+        bagOnTab(road, "ItemBarBag", "BagTab_option")},
+       [&road] {
+         EXPECT_NE(road.driver().findNode("BagRootLayer"), nullptr) << "the bag under the question closed too";
+         EXPECT_EQ(road.driver().findNode("LeaveDialog"), nullptr);
+       });
 }
 
 }  // namespace
