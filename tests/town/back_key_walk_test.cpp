@@ -4,15 +4,18 @@
 #include "TownScreenSupport.h"
 
 #include "bag/BagNagaSkillIllustratedBook.h"
-#include "bag/BagRootLayer.h"
+#include "chance/OneArmBanditRewardPreviewLayer.h"
+#include "dungeon/dialogs/ItemSkillUsageLayer.h"
+#include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MiniMap.h"
+#include "ghost/GhostRewardPreviewLayer.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/RaceAttributesDetailsLayer.h"
 #include "hero/RecruitHeroLayer.h"
-#include "hero/UnlockHeroesLayer.h"
-#include "monsters/cards/MonsterCardBookRefineLayer.h"
-#include "chance/OneArmBanditRewardPreviewLayer.h"
 #include "hero/SealDetailedAttributesLayer.h"
 #include "hero/StoneAwardTipsLayer.h"
+#include "hero/UnlockHeroesLayer.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
 #include "home/HomeListViewLayer.h"
 #include "home/RecordLayer.h"
@@ -20,29 +23,22 @@
 #include "modes/AdventureRewardPreviewLayer.h"
 #include "modes/EndlessLoginInformLayer.h"
 #include "modes/LoginInformLayer.h"
-#include "ghost/GhostRewardPreviewLayer.h"
+#include "monsters/cards/MonsterCardBookRefineLayer.h"
 #include "pets/CherubLayer.h"
 #include "pets/CherubSelectLayer.h"
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetExploreLayer.h"
 #include "pets/PetWarehouseLayer.h"
+#include "quests/NewTaskManager.h"
 #include "runeblocks/TetrisLayer.h"
-#include "town/CampSmithSliderLayer.h"
-#include "ui/HelperLayer.h"
 #include "shop/IapShopLayer.h"
 #include "shop/VornShopLayer.h"
-#include "dungeon/dialogs/ItemSkillUsageLayer.h"
-#include "dungeon/runtime/DungeonNpcInteractions.h"
-#include "dungeon/views/GameItemLayer.h"
-#include "dungeon/views/GameLayer.h"
-#include "dungeon/views/MiniMap.h"
-#include "quests/NewTaskManager.h"
+#include "town/CampSmithSliderLayer.h"
 #include "town/TownsInfiniteVornLayer.h"
-#include "town/TownsSmithyLayer.h"
 #include "town/TownsVornLayer.h"
+#include "ui/HelperLayer.h"
 #include "ui/TipsLayer.h"
 
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -395,7 +391,7 @@ std::function<void()> tapItem(RoadDriver& road, const char* name)
   };
 }
 
-// The bag on each of its tabs, from the town: one back key closes the whole bag.
+// The bag opened by its button and turned to a tab: one back key closes the whole bag.
 std::function<void()> bagOnTab(RoadDriver& road, const char* bagButton, const char* tab)
 {
   return [&road, bagButton, tab] {
