@@ -67,12 +67,12 @@ bool HelperLayer::init(HELPER_LAYER_TYPE type)
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 128));
   Sprite* overlay = Sprite::create("ui_tips_help_up.png");
   // A tap that begins and ends off the help's text area shrinks the panel away.
-  const auto close = [this] {
+  frame->closeOnTapOutside([this](const Vec2& point) { return !isOutsidePanel(point); }, [this] {
     if (!_panel) return;
     _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }), nullptr));
-  };
-  frame->closeOnTapOutside([this](const Vec2& point) { return !isOutsidePanel(point); }, close);
-  BackKey::bind(this, close);
+  });
+  // Only a tap outside closes the help; the back key goes no further than the help either.
+  BackKey::bind(this, nullptr);
 
   addChild(LayerColor::create(Color4B(30, 30, 30, 170), getContentSize().width, getContentSize().height));
   _panel = Sprite::createWithSpriteFrameName("ui_tips_help_bg.png");

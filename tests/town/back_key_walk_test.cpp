@@ -346,7 +346,8 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
   ASSERT_NE(first, nullptr);
   RaceData* race = first.get();
   const std::vector<WalkCase> cases = {
-      {"a help page", onTown([] { return HelperLayer::create(HELPER_FASHION); })},
+      // Only a tap outside closes a help page; the key stops there.
+      {"a help page", onTown([] { return HelperLayer::create(HELPER_FASHION); }), true},
       {"the naga skill book", onTown([] { return BagNagaSkillIllustratedBook::create(); })},
       {"the card refining", onTown([] { return MonsterCardBookRefineLayer::create(); })},
       {"the race's attributes", [] { (void)RaceAttributesDetailsLayer::openForRaceInUse(); }},
