@@ -17,6 +17,7 @@
 #include "hero/StoneAwardTipsLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
+#include "home/HeroHomeLayer.h"
 #include "home/HomeListViewLayer.h"
 #include "home/RecordLayer.h"
 #include "home/SongStageLayer.h"
@@ -180,6 +181,8 @@ class BackKeyWalk : public ::testing::TestWithParam<test_support::TestLanguage> 
       const std::string opened = differences(before, open);
       driver.pressKey(Key::KEY_BACK);
       driver.step(60);
+      // A closing that plays out under the lock view (the home's door light) is waited for.
+      for (int frame = 0; frame < 600 && GameController::getInstance()->isLockViewShown(); ++frame) driver.step();
       const Screens after = screensOf(layer);
       EXPECT_FALSE(popupShown(c, road)) << c.what << " stays open";
       EXPECT_EQ(after, before) << c.what << " (" << opened << "\n): one back key left" << differences(before, after);
@@ -376,6 +379,7 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
       {"the island's reward preview", onTown([] { return GhostRewardPreviewLayer::create("10001;20001,3"); })},
       {"a pet's details", onTown([] { return PetDetailsLayer::create(kLicencePet); })},
       {"the cherub picker", onTown([] { return CherubSelectLayer::create(nullptr, nullptr); })},
+      {"the home's inside", onTown([] { return HeroHomeLayer::create(nullptr); })},
   };
   for (const WalkCase& c : cases) walk(road, town, c, townCheck);
 }
