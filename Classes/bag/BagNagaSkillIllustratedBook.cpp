@@ -4,6 +4,7 @@
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -82,6 +83,7 @@ bool BagNagaSkillIllustratedBook::init()
   }
 
   // A tap that begins off the book's content and ends off its panel closes it.
+  const auto close = [this] { removeFromParent(); };
   _frame->closeOnTapOutside(
       [this](const Vec2& point) {
         const Size win = Director::getInstance()->getWinSize();
@@ -89,7 +91,8 @@ bool BagNagaSkillIllustratedBook::init()
         return Rect((win.width - size.width) / 2 + 30.0f, (win.height - size.height) / 2 + 30.0f, 514.0f, 544.0f)
             .containsPoint(point);
       },
-      ModalFrameLayer::centredInWindow(_panel, false), [this] { removeFromParent(); });
+      ModalFrameLayer::centredInWindow(_panel, false), close);
+  BackKey::bind(this, close);
   selectPage(1);
   return true;
 }

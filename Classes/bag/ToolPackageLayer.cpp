@@ -8,6 +8,7 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SharedWidgets.h"
@@ -88,7 +89,9 @@ bool ToolPackageLayer::init(GoodsData* item, Callback callback)
   _background = Sprite::createWithSpriteFrameName("ui_outer_build_bg.png");
   _background->setPosition(size.width / 2, size.height / 2);
   addChild(_background);
-  frame->closeOnReleaseOutside(ModalFrameLayer::boundsOf(_background), [this] { closeWithCount(0); });
+  const auto close = [this] { closeWithCount(0); };
+  frame->closeOnReleaseOutside(ModalFrameLayer::boundsOf(_background), close);
+  BackKey::bind(this, close);
   refreshView();
   return true;
 }

@@ -4,6 +4,7 @@
 #include "bag/ToolPackageGrant.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
@@ -53,7 +54,9 @@ bool ToolPackageSelectLayer::init(GoodsData* packageCopy, Callback callback)
   _background = Sprite::createWithSpriteFrameName("ui_toolpackage_bg.png");
   _background->setPosition(size.width / 2, size.height / 2);
   addChild(_background);
-  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background), close);
+  BackKey::bind(this, close);
   refreshView();
   return true;
 }

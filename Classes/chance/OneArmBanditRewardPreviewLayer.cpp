@@ -6,6 +6,7 @@
 #include "items/GoodsData.h"
 #include "items/MultifunctionControlManager.h"
 #include "chance/PrizeIcon.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -78,6 +79,7 @@ bool OneArmBanditRewardPreviewLayer::init(const std::string& boxId)
   listener->onTouchMoved = CC_CALLBACK_2(OneArmBanditRewardPreviewLayer::onTouchMoved, this);
   listener->onTouchEnded = CC_CALLBACK_2(OneArmBanditRewardPreviewLayer::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
   // The bandit's own paper: the grid of 450 points needs its width.

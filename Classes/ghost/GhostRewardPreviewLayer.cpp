@@ -4,6 +4,7 @@
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ bool GhostRewardPreviewLayer::init(std::string goodsList)
   listener->onTouchMoved = CC_CALLBACK_2(GhostRewardPreviewLayer::onTouchMoved, this);
   listener->onTouchEnded = CC_CALLBACK_2(GhostRewardPreviewLayer::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
   _paper = Sprite::createWithSpriteFrameName("ui_tips_paper_01.png");

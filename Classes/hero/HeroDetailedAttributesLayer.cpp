@@ -5,6 +5,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SharedApi.h"
@@ -64,7 +65,9 @@ bool HeroDetailedAttributesLayer::init(HeroData* shown)
   panel->setPosition(win.width / 2, win.height / 2);
   addChild(panel);
   createAttributeView();
-  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(panel), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(panel), close);
+  BackKey::bind(this, close);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "hero/SealCell.h"
 #include "hero/SealDetailsCell.h"
 #include "hero/StandBabyCell.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -91,6 +92,10 @@ bool PictureDetailsLayer::init(PictureAlbumData* given, std::function<void()> cl
     removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] {
+    if (onClose) onClose();
+    removeFromParent();
+  });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "hero/RaceAttributeTrainLayer.h"
 #include "hero/RaceFigurePanel.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -52,7 +53,9 @@ bool RaceAttributesDetailsLayer::init(RaceData* shown)
   background->setPosition(win.width / 2, win.height / 2);
   addChild(background);
   refreshPanel();
-  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(background), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(background), close);
+  BackKey::bind(this, close);
   return true;
 }
 

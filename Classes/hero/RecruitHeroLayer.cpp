@@ -5,6 +5,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "ui/BackKey.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
@@ -67,7 +68,9 @@ bool RecruitHeroLayer::init(RaceData* shown, std::function<void()> onClosed)
   board->setPosition(win.width / 2, win.height / 2);
   addChild(board);
   showView();
-  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(board), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(board), close);
+  BackKey::bind(this, close);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "hero/SealDetailedAttributesLayer.h"
 
 #include "hero/PicturealbumManager.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -72,5 +73,6 @@ bool SealDetailedAttributesLayer::init()
     if (!inside.containsPoint(point) && tap) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "hero/AttributeStoneData.h"
 #include "hero/StoneView.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -40,6 +41,8 @@ bool StoneAwardTipsLayer::init(const std::vector<int>& stoneIds)
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // Only its OK button closes it; the back key goes no further.
+  BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
   Sprite* banner = Sprite::createWithSpriteFrameName("ui_stone_award_banner.png");

@@ -3,6 +3,7 @@
 #include "hero/HeroFigure.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
 
@@ -45,6 +46,10 @@ bool UnlockHeroesLayer::init(const RaceData* race, bool lockScreen)
   // Any tap closes the popup once its animation idles.
   frame->closeOnTapOutside([this](const Vec2&) { return !_ready; }, [](const Vec2&) { return false; },
                            [this] { removeFromParent(); });
+  // The back key closes it as a tap does; before that it goes nowhere else.
+  BackKey::bind(this, [this] {
+    if (_ready) removeFromParent();
+  });
   return true;
 }
 

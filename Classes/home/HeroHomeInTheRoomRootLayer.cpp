@@ -12,6 +12,7 @@
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
 #include "net/ScreenKind.h"
+#include "ui/BackKey.h"
 #include "ui/HelperLayer.h"
 #include "ui/SoundController.h"
 
@@ -84,6 +85,7 @@ bool HeroHomeInTheRoomRootLayer::init(int tab)
     }
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { clickClose(); });
   createView();
   return true;
 }

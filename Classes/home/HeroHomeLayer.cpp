@@ -1,5 +1,6 @@
 #include "home/HeroHomeLayer.h"
 
+#include "ui/BackKey.h"
 #include "ui/GuideHooks.h"
 
 #include "actors/Hero.h"
@@ -102,6 +103,10 @@ bool HeroHomeLayer::init(std::function<void()> onExit)
     tapAt(_homeSkeleton->convertToNodeSpace(touch->getLocation()));
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  // The back key leaves the home as its door does, once.
+  BackKey::bind(this, [this] {
+    if (!GameController::getInstance()->isLockViewShown()) startLeaving();
+  });
 
   _lightSkeleton = spine::SkeletonAnimation::createWithFile("effect_opendoor_light.json", "effect_opendoor_light.atlas", 1);
   if (_lightSkeleton) {

@@ -5,6 +5,7 @@
 #include "town/TownScreens.h"
 #include "ui/HelperLayer.h"
 #include "ui/SoundController.h"
+#include "ui/BackKey.h"
 
 using namespace cocos2d;
 
@@ -71,6 +72,7 @@ bool HeroHomeOutSideRoomRootLayer::init(int viewType, int itemType, std::functio
 
   createView();
   _exitListener = _eventDispatcher->addCustomEventListener(HomeIds::kExitEvent, [this](EventCustom*) { removeFromParent(); });
+  BackKey::bind(this, [this] { close(); });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "home/HomeManager.h"
 #include "home/HomeScreenKit.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 
 #include <algorithm>
 
@@ -59,6 +60,7 @@ bool HomeDonateLayer::init(std::shared_ptr<HomeUnlockDeliverData> record, int bu
     if (!rect.containsPoint(at)) closeView();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { closeView(); });
   refreshView();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "home/HomeIds.h"
 #include "home/HomeManager.h"
+#include "ui/BackKey.h"
 #include "ui/SafeFormat.h"
 
 using namespace cocos2d;
@@ -119,5 +120,6 @@ bool HomeListViewLayer::init(int kind)
     if (_tap.end() && !kept.containsPoint(at)) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   return true;
 }

@@ -4,6 +4,7 @@
 #include "home/RecordListCell.h"
 #include "home/RecordPickLayer.h"
 #include "home/RecordSetUpCell.h"
+#include "ui/BackKey.h"
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -84,6 +85,7 @@ bool RecordLayer::init()
     if (isTouchValid && !panel.containsPoint(convertToNodeSpace(touch->getLocation()))) closeLayer();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { closeLayer(); });
   recordEventListener = _eventDispatcher->addCustomEventListener(RecordPickLayer::kRecordEvent, [this](EventCustom*) {
     for (RecordSetUpCell* cell : setupCells) {
       if (cell->isPlaying()) cell->stopSound();

@@ -2,6 +2,7 @@
 
 #include "home/HomeScreenKit.h"
 #include "home/RecordPickCell.h"
+#include "ui/BackKey.h"
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -51,6 +52,8 @@ bool RecordPickLayer::init(RecordData* scene, std::function<void()> picked)
     if (isTouchValid && !panel.containsPoint(convertToNodeSpace(touch->getLocation()))) closeLayer();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  // As a tap outside: closes without storing.
+  BackKey::bind(this, [this] { closeLayer(); });
   return true;
 }
 

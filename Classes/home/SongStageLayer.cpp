@@ -4,6 +4,7 @@
 #include "home/HomeIds.h"
 #include "home/HomeManager.h"
 #include "hero/StoneTrainingPanels.h"
+#include "ui/BackKey.h"
 
 #include <new>
 
@@ -54,6 +55,7 @@ bool SongStageLayer::init()
     if (_tap && !innerArea().containsPoint(convertToNodeSpace(touch->getLocation()))) closeWithCallback();
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { closeWithCallback(); });
   createView();
   _exitListener = getEventDispatcher()->addCustomEventListener(HomeIds::kExitEvent, [this](EventCustom*) { removeFromParent(); });
   return true;

@@ -176,6 +176,8 @@ void SpinnerGameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* even
 {
   if (_spinning) {
     log("BaseLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+    // The wheel turns on; the key goes no further.
+    if (keyCode == EventKeyboard::KeyCode::KEY_BACK && event) event->stopPropagation();
     return;
   }
   BaseLayer::onKeyReleased(keyCode, event);

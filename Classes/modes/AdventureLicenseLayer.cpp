@@ -21,6 +21,7 @@
 #include "cocos2d/effects/ProgressTimer.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/ui/Scale9Sprite.h"
+#include "ui/BackKey.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,7 +142,16 @@ bool AdventureLicenseLayer::init()
   bgSprite->setPosition(win.width / 2, win.height / 2);
   addChild(bgSprite);
   initView();
+  BackKey::bind(this, [this] { close(); });
   return true;
+}
+
+void AdventureLicenseLayer::close()
+{
+  retain();
+  removeFromParent();
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+  release();
 }
 
 Node* AdventureLicenseLayer::getTabItem(int tab) const
@@ -597,6 +607,5 @@ void AdventureLicenseLayer::onTouchEnded(Touch* touch, Event* /*event*/)
 {
   const Rect area = panelArea(Director::getInstance()->getWinSize(), bgSprite->getContentSize().height);
   if (!isTouchOutside || area.containsPoint(convertToNodeSpace(touch->getLocation()))) return;
-  removeFromParent();
-  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+  close();
 }

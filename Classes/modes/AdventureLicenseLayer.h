@@ -35,6 +35,8 @@ class AdventureLicenseLayer : public cocos2d::Layer,
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  // Closes the screen; the town rebuilds its offers column.
+  void close();
 
   // The track's parts for n rows, the first locked row f (n when none), and the progress p of d
   // into that row: full segments and the partial bar's percentage (negative: no bar).

@@ -7,6 +7,7 @@
 #include "shop/IapShopDataManage.h"
 #include "shop/PayStatusLayer.h"
 #include "shop/ShopPackWidgets.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -74,6 +75,7 @@ bool AdventureRewardPreviewLayer::init(const std::string& rewards)
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   const Size win = Director::getInstance()->getWinSize();
   paperSprite = Sprite::createWithSpriteFrameName("ui_tips_paper_01.png");

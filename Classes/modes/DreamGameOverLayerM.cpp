@@ -11,6 +11,7 @@
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/AUtils.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -192,6 +193,8 @@ bool DreamGameOverLayerM::init()
   touches->onTouchBegan = [](Touch*, Event*) { return true; };
   touches->onTouchEnded = [this](Touch* touch, Event*) { tapAt(convertToNodeSpace(touch->getLocation())); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  // The rewards are taken before it closes: the back key goes no further.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

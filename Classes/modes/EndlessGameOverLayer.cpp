@@ -9,6 +9,7 @@
 #include "modes/EndlessRules.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
@@ -132,6 +133,8 @@ bool EndlessGameOverLayer::init()
     rewardBox->setAnimation(kOpenTrack, "disappear", false);
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  // The rewards are taken before it closes: the back key goes no further.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
+#include "ui/BackKey.h"
 
 USING_NS_CC;
 using cocos2d::extension::ScrollView;
@@ -80,6 +81,7 @@ bool EndlessLoginInformLayer::init()
   touches->onTouchMoved = CC_CALLBACK_2(EndlessLoginInformLayer::onTouchMoved, this);
   touches->onTouchEnded = CC_CALLBACK_2(EndlessLoginInformLayer::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { onBackKey(); });
 
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
@@ -287,6 +289,25 @@ void EndlessLoginInformLayer::onTouchEnded(Touch* touch, Event*)
   const Size size = board->getContentSize();
   if (Rect(at.x + 61 - size.width / 2, at.y + 75 - size.height / 2, 518, 911).containsPoint(p)) return;
   closeArmed = false;
+  shrinkAway();
+}
+
+void EndlessLoginInformLayer::shrinkAway()
+{
   board->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }),
                                     nullptr));
+}
+
+void EndlessLoginInformLayer::onBackKey()
+{
+  // The stage panel over the board closes first, as a tap outside it does.
+  if (stageNode) {
+    Node* panel = stageNode;
+    stageNode = nullptr;
+    stageView = nullptr;
+    stageRows = nullptr;
+    panel->removeFromParent();
+    return;
+  }
+  if (board) shrinkAway();
 }

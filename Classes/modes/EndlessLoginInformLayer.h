@@ -41,6 +41,8 @@ class EndlessLoginInformLayer : public cocos2d::Layer, public cocos2d::extension
   std::vector<cocos2d::Node*> getEntries() const;
 
  private:
+  void shrinkAway();
+  void onBackKey();
   EndlessLoginInformLayer() = default;
   void showGuide();
 

@@ -5,6 +5,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "shop/IapShopLayer.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SceneRoute.h"
@@ -97,6 +98,7 @@ bool LoginInformLayer::init()
   touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { closeSoon(); });
 
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_dream_stageselect_bg.png");
@@ -210,6 +212,11 @@ void LoginInformLayer::touchEndedAt(const Vec2& worldPoint)
   if (!background || !background->getParent()) return;
   const Vec2 point = background->getParent()->convertToNodeSpace(worldPoint);
   if (background->getBoundingBox().containsPoint(point)) return;
+  closeSoon();
+}
+
+void LoginInformLayer::closeSoon()
+{
   runAction(Sequence::create(DelayTime::create(kCloseDelay), CallFunc::create([this] {
                                if (background && background->getParent()) background->getParent()->removeFromParent();
                              }),

@@ -54,6 +54,8 @@ class LoginInformLayer : public cocos2d::Layer {
   cocos2d::Label* getDescriptionLabel() const { return descriptionLabel; }
 
  private:
+  // Closes after the short delay a tap outside waits (the back key too).
+  void closeSoon();
   LoginInformLayer();
   void initTitleLabels();
   void initDifficultyIcon();

@@ -5,6 +5,7 @@
 #include "pets/CherubUi.h"
 #include "pets/CherubUpgradeLayer.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/ModalFrameLayer.h"
 
 USING_NS_CC;
@@ -72,12 +73,14 @@ void CherubLayer::createView()
   refreshView();
 
   // A tap that begins and ends off the panel closes it and tells the opener.
-  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] {
+  const auto close = [this] {
     retain();
     if (_onClosed) _onClosed();
     removeFromParent();
     release();
-  });
+  };
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), close);
+  BackKey::bind(this, close);
 }
 
 void CherubLayer::selectTab(int tab)

@@ -5,6 +5,7 @@
 #include "pets/CherubData.h"
 #include "pets/CherubHeadCell.h"
 #include "pets/CherubUi.h"
+#include "ui/BackKey.h"
 #include "ui/ModalFrameLayer.h"
 
 USING_NS_CC;
@@ -38,7 +39,9 @@ void CherubSelectLayer::createView()
   createCherubBoxNode();
 
   // A tap that begins and ends off the panel closes it.
-  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnTapOutside(ModalFrameLayer::centredInWindow(_background, false), close);
+  BackKey::bind(this, close);
 }
 
 void CherubSelectLayer::craeteAttributeNode()

@@ -5,6 +5,7 @@
 #include "pets/PetFigures.h"
 #include "pets/PetManager.h"
 #include "pets/PetSkillRules.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -89,9 +90,10 @@ bool PetDetailsLayer::initWithPetId(int petId)
   if (!Layer::init()) return false;
   setName("PetDetailsLayer");
   // A tap that begins and ends off the card closes it; the card is made below.
+  const auto close = [this] { removeFromParent(); };
   ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150))
-      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); },
-                          [this] { removeFromParent(); });
+      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); }, close);
+  BackKey::bind(this, close);
 
   PetManager* pets = PetManager::getInstance();
   Pet* pet = pets->getPetById(petId);

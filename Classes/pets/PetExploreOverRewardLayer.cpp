@@ -4,6 +4,7 @@
 #include "pets/PetExploreManager.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/BackKey.h"
 
 USING_NS_CC;
 
@@ -35,6 +36,8 @@ bool PetExploreOverRewardLayer::init(const PetExploreData& record)
   touches->onTouchBegan = [](Touch*, Event*) { return true; };
   touches->onTouchEnded = [this](Touch* touch, Event*) { (void)openAt(convertToNodeSpace(touch->getLocation())); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  // The chests are opened before the screen goes: the back key does nothing here, nor beneath.
+  BackKey::bind(this, nullptr);
   addChild(LayerColor::create(Color4B(0, 0, 0, 157)), -1);
 
   PetExploreManager* explore = PetExploreManager::getInstance();

@@ -7,6 +7,7 @@
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/TipsLayer.h"
+#include "ui/BackKey.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +50,7 @@ void closeOutside(Node* screen, Node* frame, const Color4B& dim, std::function<R
   const auto began = [area](const Vec2& world) { return area().containsPoint(world); };
   const auto ended = [endArea](const Vec2& world) { return endArea().containsPoint(world); };
   backdrop->closeOnTapOutside(began, ended, [screen, frame] { closeScreen(screen, frame); });
+  BackKey::bind(screen, [screen, frame] { closeScreen(screen, frame); });
 }
 
 Rect centredArea(const Size& frame, float margin, const Size& area)

@@ -12,6 +12,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/BackKey.h"
 
 #include <algorithm>
 
@@ -95,6 +96,11 @@ PetWarehouseLayer* PetWarehouseLayer::create()
   return nullptr;
 }
 
+void PetWarehouseLayer::shrinkAway()
+{
+  _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFunc::create([this] { removeFromParent(); }), nullptr));
+}
+
 bool PetWarehouseLayer::init()
 {
   if (!Layer::init()) return false;
@@ -112,7 +118,8 @@ bool PetWarehouseLayer::init()
         return Rect(win.width / 2 - 259, win.height / 2 - 424, 518, 911).containsPoint(convertToNodeSpace(point));
       },
       ModalFrameLayer::boundsOf(_panel),
-      [this] { _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFunc::create([this] { removeFromParent(); }), nullptr)); });
+      [this] { shrinkAway(); });
+  BackKey::bind(this, [this] { shrinkAway(); });
   const Size panel = _panel->getContentSize();
   auto* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");
   stone->setPosition(panel.width / 2, panel.height / 2 + 30);

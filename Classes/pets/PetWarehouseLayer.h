@@ -49,6 +49,8 @@ class PetWarehouseLayer : public cocos2d::Layer, public cocos2d::extension::Scro
 
  private:
   PetWarehouseLayer();
+  // The board shrinks away, then the screen leaves (a tap outside or the back key).
+  void shrinkAway();
   void createPetList();
   void createSkinList();
   void onPetDetails(int petId);

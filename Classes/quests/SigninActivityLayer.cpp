@@ -21,6 +21,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "ui/BackKey.h"
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ bool SigninActivityLayer::init()
             .containsPoint(at);
       },
       [this] { closeLayer(); });
+  BackKey::bind(this, [this] { closeLayer(); });
   return true;
 }
 

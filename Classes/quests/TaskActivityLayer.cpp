@@ -13,6 +13,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "ui/BackKey.h"
 
 using namespace cocos2d;
 
@@ -62,6 +63,7 @@ bool TaskActivityLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   return true;
 }
 

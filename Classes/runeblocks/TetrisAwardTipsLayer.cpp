@@ -2,6 +2,7 @@
 
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisView.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -37,6 +38,8 @@ bool TetrisAwardTipsLayer::init(std::vector<TetrisData*> blocks, std::string tit
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  // Only its OK button closes it; the back key goes no further.
+  BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
   Sprite* banner = Sprite::createWithSpriteFrameName("ui_tips_banner.png");

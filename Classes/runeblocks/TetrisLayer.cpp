@@ -5,6 +5,7 @@
 #include "runeblocks/TetrisMosaicNode.h"
 #include "runeblocks/TetrisSynthesisNode.h"
 #include "runeblocks/TetrisTransNode.h"
+#include "ui/BackKey.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -74,13 +75,10 @@ bool TetrisLayer::init(std::function<void()> onClose)
     const float height = _panel->getContentSize().height;
     const Rect band(size.width / 2 - kBand / 2, size.height / 2 - height / 2, kBand, height);
     if (band.containsPoint(convertToNodeSpace(touch->getLocation())) || !_tap) return;
-    std::function<void()> onClose = _onClose;
-    retain();
-    if (onClose) onClose();
-    removeFromParent();
-    release();
+    close();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { close(); });
 
   const Size panel = _panel->getContentSize();
   Sprite* line = Sprite::createWithSpriteFrameName("ui_runeblock_line.png");
@@ -122,6 +120,15 @@ bool TetrisLayer::init(std::function<void()> onClose)
   helpMenu->setPosition(panel.width - 52, panel.height - 45);
   _panel->addChild(helpMenu, 5);
   return true;
+}
+
+void TetrisLayer::close()
+{
+  std::function<void()> onClose = _onClose;
+  retain();
+  if (onClose) onClose();
+  removeFromParent();
+  release();
 }
 
 void TetrisLayer::selectTab(int tab)

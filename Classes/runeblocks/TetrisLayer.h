@@ -24,6 +24,8 @@ class TetrisLayer : public cocos2d::Layer {
   cocos2d::Sprite* getPanel() const { return _panel; }
 
  private:
+  // Tells the opener and closes (a tap outside or the back key).
+  void close();
   TetrisLayer();
 
   std::function<void()> _onClose;

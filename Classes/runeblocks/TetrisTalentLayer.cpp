@@ -3,6 +3,7 @@
 #include "runeblocks/DrawingData.h"
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/RuneText.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 
@@ -59,6 +60,7 @@ bool TetrisTalentLayer::init(DrawingData* drawing)
     if (_tap) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
   Sprite* line = Sprite::createWithSpriteFrameName("ui_runeblock_line_3.png");
   line->setPosition(_paper->getContentSize() / 2);
   _paper->addChild(line);

@@ -2,6 +2,7 @@
 
 #include "services/QFADAlertView.h"
 #include "services/QFADHTTPRequest.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/app/AppEvents.h"
@@ -76,6 +77,8 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
   swallow->setSwallowTouches(true);
   swallow->onTouchBegan = [](Touch*, Event*) { return true; };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
+  // The ad closes by its own button: the back key goes no further.
+  BackKey::bind(this, nullptr);
   startTimer();
   listenTo(AppEvents::kWillResignActive, [this] { applicationWillResignActive(); });
   listenTo(AppEvents::kDidBecomeActive, [this] { applicationDidBecomeActive(); });

@@ -87,7 +87,7 @@ std::string ExplorerSupplyLayer::priceText()
 
 bool ExplorerSupplyLayer::init()
 {
-  if (!Layer::init()) return false;
+  if (!BaseLayer::init()) return false;
   _LAYER_ID = "ExplorerSupplyLayer";
   const Size win = Director::getInstance()->getWinSize();
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));

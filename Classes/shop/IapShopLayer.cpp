@@ -608,6 +608,8 @@ void IapShopLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   cocos2d::log("IapShopLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
   if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
+    // The shop keeps the key, whether it closes or not: the screen beneath must not act on it.
+    if (event) event->stopPropagation();
     if (!backKeyEnabled) return;
     if (closeCallback) closeCallback();
     removeFromParent();

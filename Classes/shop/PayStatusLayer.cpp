@@ -319,6 +319,10 @@ void PayStatusLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   cocos2d::log("PayStatusLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode),
                _LAYER_ID.c_str());
-  if (static_cast<int>(keyCode) == kBackKey) return;
+  // The payment's dialog cannot be closed with the back key, and what lies beneath does not see it.
+  if (static_cast<int>(keyCode) == kBackKey) {
+    if (event) event->stopPropagation();
+    return;
+  }
   BaseLayer::onKeyReleased(keyCode, event);
 }

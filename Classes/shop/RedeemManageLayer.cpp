@@ -7,6 +7,7 @@
 #include "items/MultifunctionControlManager.h"
 #include "services/EventAnalytics.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/MD5.h"
@@ -181,6 +182,7 @@ bool RedeemManageLayer::init()
     if (!_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+  BackKey::bind(this, [this] { removeFromParent(); });
 
   Label* hint = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(kHintText)));
   if (hint) {

@@ -7,6 +7,7 @@
 #include "items/MultifunctionControlManager.h"
 #include "songvenue/SongVenueData.h"
 #include "songvenue/SongVenueManager.h"
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -95,6 +96,10 @@ bool SelectSongLayer::init(SongVenueData* song, std::function<void()> callback)
     removeFromParent();
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] {
+    if (_callback) _callback();
+    removeFromParent();
+  });
 
   // Slides down to rest, a little past it and back, then may be closed.
   const float lift = Director::getInstance()->getSafeAreaRect().origin.y > 30 ? 0 : 127;

@@ -5,6 +5,7 @@
 #include "items/ItemData.h"
 #include "state/GameController.h"
 #include "town/SmithRules.h"
+#include "ui/BackKey.h"
 #include "ui/CommonControlSliderCell.h"
 #include "ui/LocalString.h"
 
@@ -70,6 +71,7 @@ bool CampSmithSliderLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+  BackKey::bind(this, [this] { cancel(); });
 
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
@@ -155,6 +157,11 @@ void CampSmithSliderLayer::onTouchEnded(Touch* touch, Event*)
 {
   if (!_closePending) return;
   if (panelRect().containsPoint(convertTouchToNodeSpace(touch))) return;
+  cancel();
+}
+
+void CampSmithSliderLayer::cancel()
+{
   retain();
   if (_onCancel) _onCancel();
   removeFromParent();

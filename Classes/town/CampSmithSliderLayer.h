@@ -33,6 +33,8 @@ class CampSmithSliderLayer : public BaseLayer {
   cocos2d::Label* getBonusLabel() const { return _bonusLabel; }
   void onCountChanged(int count);
   void confirm();
+  // Tells the opener of the cancel and closes (a tap outside or the back key).
+  void cancel();
 
  private:
   CampSmithSliderLayer();

@@ -309,8 +309,7 @@ void TownsInfiniteVornLayer::removePopups()
 
 bool TownsInfiniteVornLayer::closePopup()
 {
-  if (!_endlessPopup) return false;
-  _endlessPopup->removeFromParent();
-  _endlessPopup = nullptr;
+  if (!_endlessPopup && !_petPopup) return false;
+  removePopups();
   return true;
 }

@@ -431,6 +431,10 @@ void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*even
   for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
     if (dynamic_cast<TipsLayer*>(child)) return;
   }
+  // A building's pop-up menu is the top screen: the key closes it alone.
+  for (TownsBuildingLayer* building : _buildings) {
+    if (building && building->closePopup()) return;
+  }
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700101"), "",
       [] { SceneRoute::goToLoading(SceneRoute::kBackToStart); }, nullptr, "CENTER");

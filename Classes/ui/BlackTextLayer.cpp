@@ -175,7 +175,11 @@ void BlackTextLayer::close()
 void BlackTextLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   log("BlackTextLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
-  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) return;
+  // The text plays out whatever is pressed; the back key goes no further either.
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK) {
+    if (event) event->stopPropagation();
+    return;
+  }
   BaseLayer::onKeyReleased(keyCode, event);
 }
 

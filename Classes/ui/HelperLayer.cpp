@@ -1,5 +1,6 @@
 #include "ui/HelperLayer.h"
 
+#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -70,6 +71,8 @@ bool HelperLayer::init(HELPER_LAYER_TYPE type)
     if (!_panel) return;
     _panel->runAction(Sequence::create(ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); }), nullptr));
   });
+  // Only a tap outside closes the help; the back key goes no further than the help either.
+  BackKey::bind(this, nullptr);
 
   addChild(LayerColor::create(Color4B(30, 30, 30, 170), getContentSize().width, getContentSize().height));
   _panel = Sprite::createWithSpriteFrameName("ui_tips_help_bg.png");

@@ -75,9 +75,10 @@ void SlideInUILayer::onExit() { BaseLayer::onExit(); }
 
 void SlideInUILayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
-  if (keyCode != EventKeyboard::KeyCode::KEY_BACK || !_isShown) return;
-  // Only the top panel screen answers the key.
-  if (event) event->stopPropagation();
+  if (keyCode != EventKeyboard::KeyCode::KEY_BACK) return;
+  // Only the top panel screen answers the key; while it slides in it keeps the key unanswered.
+  if ((_isShown || _sliding) && event) event->stopPropagation();
+  if (!_isShown) return;
   hide();
   if (_closeCallback) _closeCallback();
 }
@@ -108,7 +109,9 @@ void SlideInUILayer::show()
   if (_isShown) return;
   nodeWillShow();
   if (_backdrop) _backdrop->runAction(FadeIn::create(0.3f));
+  _sliding = true;
   runPanelMoves(true, [this]() {
+    _sliding = false;
     _isShown = true;
     if (_showCallback) _showCallback();
     nodeDidShow();
@@ -121,6 +124,7 @@ void SlideInUILayer::hide()
   if (_backdrop) _backdrop->runAction(FadeOut::create(0.3f));
   clearIndicatorNodes();
   _isShown = false;
+  _sliding = false;
   if (_hideCallback) _hideCallback();
   nodeWillHide();
   runPanelMoves(false, [this]() {

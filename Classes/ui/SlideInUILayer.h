@@ -63,6 +63,8 @@ class SlideInUILayer : public BaseLayer {
   bool _autoShow = true;
   bool _removeOnHide = false;
   bool _isShown = false;
+  // Between show() and the end of the slide in.
+  bool _sliding = false;
   bool _touchable = false;
   bool _touchBeganInPanel = false;
   bool _selectionFlag = false;

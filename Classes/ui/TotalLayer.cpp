@@ -93,7 +93,9 @@ void TotalLayer::clickFunction(Ref* sender)
   current->autorelease();
 }
 
-void TotalLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+void TotalLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 {
   log("TotalLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+  // The summary stays on the back key, and the screen beneath does not see it either.
+  if (keyCode == EventKeyboard::KeyCode::KEY_BACK && event) event->stopPropagation();
 }

@@ -12,6 +12,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -86,6 +87,8 @@ bool ItemSkillUsageLayer::init()
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   listener->onTouchEnded = [this](Touch* touch, Event*) { onTargetTouch(touch->getLocation()); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // The back key cancels the aiming as its cancel button does; the dungeon screen does not see it.
+  BackKey::bind(this, [this] { cancel(); });
   return true;
 }
 

@@ -222,9 +222,11 @@ void MiniMap::setUpTouches()
   cocos2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 }
 
-void MiniMap::onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* /*event*/)
+void MiniMap::onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event)
 {
   if (_type != MINIMAP_BIG || keyCode != cocos2d::EventKeyboard::KeyCode::KEY_BACK) return;
+  // The open map takes the key: the dungeon screen must not ask about leaving as well.
+  if (event) event->stopPropagation();
   if (GameLayer* layer = GameLayer::getInstance()) layer->updateMiniMap();
 }
 

@@ -5,6 +5,7 @@
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "state/GameController.h"
+#include "ui/BackKey.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -41,7 +42,9 @@ bool MonsterCardBookRefineLayer::initView()
   addChild(_panel);
   _shownLevel = MonsterCardManager::getInstance()->getLevel();
   refreshView(false);
-  frame->closeOnReleaseOutside(ModalFrameLayer::centredInWindow(_panel), [this] { removeFromParent(); });
+  const auto close = [this] { removeFromParent(); };
+  frame->closeOnReleaseOutside(ModalFrameLayer::centredInWindow(_panel), close);
+  BackKey::bind(this, close);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardDetailsCell.h"
 #include "monsters/cards/MonsterCardManager.h"
+#include "ui/BackKey.h"
 #include "ui/ModalFrameLayer.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Ch
   title->setPosition(panel.width / 2, panel.height - 48);
   _panel->addChild(title);
   showView();
+  const auto close = [this] { removeFromParent(); };
   frame->closeOnTapEndingOutside(
       [this](const Vec2& world) {
         const Vec2 point = _panel->getParent()->convertToNodeSpace(world);
@@ -48,7 +50,8 @@ bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Ch
         return Rect(_panel->getPositionX() - size.width / 2, _panel->getPositionY() - size.height / 2, size.width, size.height)
             .containsPoint(point);
       },
-      [this] { removeFromParent(); });
+      close);
+  BackKey::bind(this, close);
   return true;
 }
 
