@@ -174,6 +174,16 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   driver.step(60);
   EXPECT_LT(firstSlotRed(jar), 0.6f);
   EXPECT_EQ(bodyShows(woodBox), "open");
+  // Beside the hero, in the light, so the saved frame shows them.
+  for (TreasureItem* shown : {jar, woodBox}) {
+    shown->retain();
+    shown->removeFromParent();
+    hero->getParent()->addChild(shown, hero->getLocalZOrder());
+    shown->release();
+  }
+  jar->setPosition(hero->getPosition() + Vec2(-64, 0));
+  woodBox->setPosition(hero->getPosition() + Vec2(64, 0));
+  driver.step(2);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/opened_box.png");
 }
