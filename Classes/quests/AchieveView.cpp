@@ -6,8 +6,10 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,11 @@ constexpr const char* kNormalFrame = "ui_noticeboard_banner_achievement_normal.p
 constexpr float kIconInset = 6.0f;
 constexpr int kIconZOrder = 999;
 const cocos2d::Color3B kTitleColour(248, 239, 205);
+// The kind's icon stands in the top band of the tile, the title under it.
+constexpr float kKindIconTop = 19.0f;
+constexpr float kTitleDrop = 15.0f;
+
+std::string kindIconFrame(int type) { return "ui_noticeboard_achievement_kind_" + std::to_string(type) + ".png"; }
 
 }  // namespace
 
@@ -62,6 +69,14 @@ void AchieveView::setAchieveEntity(AchieveEntity* e)
     icon->setPosition(cocos2d::Vec2(size.width - kIconInset, size.height - kIconInset));
     banner->addChild(icon, kIconZOrder);
   }
+  const std::string kindFrame = kindIconFrame(e->type);
+  const bool hasKindIcon = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(kindFrame) != nullptr;
+  if (hasKindIcon) {
+    auto* kind = cocos2d::Sprite::createWithSpriteFrameName(kindFrame);
+    kind->setName("AchieveKindIcon");
+    kind->setPosition(cocos2d::Vec2(size.width / 2, size.height - kKindIconTop));
+    banner->addChild(kind);
+  }
   auto* title = cocos2d::Label::createWithBMFont("font_text_content.fnt", e->getName(), cocos2d::TextHAlignment::CENTER);
   const int language = GameController::getLanguage();
   if (language == 0) {
@@ -75,7 +90,7 @@ void AchieveView::setAchieveEntity(AchieveEntity* e)
   // 0.84 of the banner as drawn: the width is in the label's own, unscaled points.
   title->setWidth(cocos2d::Sprite::createWithSpriteFrameName(kNormalFrame)->getContentSize().width * 0.84f / title->getScaleX());
   title->setColor(kTitleColour);
-  title->setPosition(cocos2d::Vec2(size.width / 2, size.height / 2));
+  title->setPosition(cocos2d::Vec2(size.width / 2, size.height / 2 - (hasKindIcon ? kTitleDrop : 0.0f)));
   title->setName("AchieveTitle");
   banner->addChild(title);
 }

@@ -14,6 +14,10 @@
 
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <map>
+#include <set>
+#include <utility>
+
 using namespace achievetest;
 USING_NS_CC;
 
@@ -222,6 +226,43 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
   EXPECT_EQ(view->getBanner(), nullptr);
   EXPECT_EQ(view->getChildrenCount(), 0u);
   EXPECT_EQ(view->getContentSize().width, size.width);
+}
+
+// Every kind of goal the table holds has its own icon on its tiles, above the title; a kind
+// without an icon keeps the title in the middle.
+TEST_P(AchievementScreen, EachKindShowsItsOwnIconAboveTheTitle)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
+  std::map<int, Rect> iconOfKind;
+  for (const auto& [id, e] : achievements()->getAchievementDict(false)) {
+    SCOPED_TRACE(id);
+    AchieveView* view = AchieveView::create();
+    scene->addChild(view);
+    view->setAchieveEntity(e);
+    ASSERT_NE(view->getBanner(), nullptr);
+    auto* icon = dynamic_cast<Sprite*>(view->getBanner()->getChildByName("AchieveKindIcon"));
+    const Node* title = view->getBanner()->getChildByName("AchieveTitle");
+    ASSERT_NE(icon, nullptr) << "kind " << e->type;
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(icon->getPositionY(), title->getPositionY());
+    EXPECT_LT(title->getPositionY(), view->getBanner()->getContentSize().height / 2);
+    iconOfKind.emplace(e->type, icon->getSpriteFrame()->getRect());
+    view->removeFromParent();
+  }
+  std::set<std::pair<float, float>> places;
+  for (const auto& [kind, rect] : iconOfKind) places.insert({rect.origin.x, rect.origin.y});
+  EXPECT_EQ(places.size(), iconOfKind.size()) << "no two kinds share an icon";
+  AchieveEntity* unknown = AchieveEntity::create();
+  unknown->type = 0;
+  unknown->setName("Tile");
+  AchieveView* view = AchieveView::create();
+  scene->addChild(view);
+  view->setAchieveEntity(unknown);
+  ASSERT_NE(view->getBanner(), nullptr);
+  EXPECT_EQ(view->getBanner()->getChildByName("AchieveKindIcon"), nullptr);
+  const Node* title = view->getBanner()->getChildByName("AchieveTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FLOAT_EQ(title->getPositionY(), view->getBanner()->getContentSize().height / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -77,6 +78,37 @@ TEST(ArtPainter, LightsFallOffFromTheirMiddle)
 
 // Frames and panels: an outline, a band lit along the top and shaded along the bottom; a frame
 // is open in the middle, a panel filled.
+// A wheel's sector runs from its point at the bottom middle to an arc through the top middle,
+// ten of them (160x250 each) closing a wheel; an opened box shows a dark opening between its
+// raised lid and its front, with the goods lit in the middle of it.
+TEST(ArtPainter, WedgesCloseAWheelAndChestsShowTheirOpening)
+{
+  const Colour white{255, 255, 255, 255};
+  const Canvas wedge = paintArt("wedge", 160, 250, white);
+  EXPECT_GT(wedge.pixel(80, 245).a, 200) << "the point";
+  EXPECT_GT(wedge.pixel(80, 2).a, 200) << "the arc's middle";
+  EXPECT_EQ(wedge.pixel(1, 1).a, 0) << "outside the arc at a top corner";
+  EXPECT_EQ(wedge.pixel(5, 200).a, 0) << "beside the point";
+  EXPECT_EQ(wedge.pixel(154, 200).a, 0);
+  // A cut side leans at atan(80/250), a tenth of the wheel's half turn to within a degree, so
+  // ten sectors meet without gaps or overlaps.
+  const float half = std::atan2(80.0f, 250.0f) * 180.0f / 3.14159265f;
+  EXPECT_NEAR(2.0f * half, 36.0f, 1.0f);
+  const int sideX = 80 - int(std::lround(std::tan(half * 3.14159265f / 180.0f) * 125.0f));
+  EXPECT_GT(wedge.pixel(sideX + 3, 125).a, 200) << "just inside the cut side";
+  EXPECT_EQ(wedge.pixel(sideX - 3, 125).a, 0) << "just outside it";
+  EXPECT_LT(brightness(wedge.pixel(sideX + 1, 125)), brightness(wedge.pixel(80, 125))) << "its cut sides are darkened";
+
+  const Colour wood{141, 110, 99, 255};
+  const Canvas chest = paintArt("chest", 56, 44, wood);
+  const Colour lid = chest.pixel(28, 8), opening = chest.pixel(8, 19), goods = chest.pixel(28, 20), front = chest.pixel(6, 33);
+  for (const Colour p : {lid, opening, goods, front}) EXPECT_EQ(p.a, 255);
+  EXPECT_LT(brightness(opening), brightness(lid)) << "the opening is darker than the lid's underside";
+  EXPECT_LT(brightness(lid), brightness(front)) << "the lid's underside is in shade";
+  EXPECT_GT(brightness(goods), brightness(opening) + 60.0f) << "the goods shine in the opening";
+  EXPECT_GT(goods.r, goods.b + 60) << "golden";
+}
+
 TEST(ArtPainter, FramesAreBevelled)
 {
   const Colour gold{255, 179, 0, 64};

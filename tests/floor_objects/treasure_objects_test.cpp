@@ -84,6 +84,13 @@ class TreasureObjects : public FloorObjectsTest {
     if (!skeleton || skeleton->getSkeleton()->slots.empty()) return -1.0f;
     return skeleton->getSkeleton()->slots.front()->r;
   }
+  // The name of the attachment the treasure's body slot shows (empty when it shows none).
+  static std::string bodyShows(TreasureItem* treasure)
+  {
+    spine::SkeletonAnimation* skeleton = treasure->getSkeleton();
+    spine::spSlot* slot = skeleton ? skeleton->findSlot("body") : nullptr;
+    return slot && slot->attachment ? slot->attachment->name : std::string();
+  }
   // Gold boxes the saved floor holds as opened.
   static int savedOpenedBoxes()
   {
@@ -144,20 +151,41 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   EXPECT_EQ(calls, 1) << "an opened box neither opens again nor calls back";
   EXPECT_EQ(bagCount(), before + 1);
 
-  // Opened, it looks opened (dimmed), and so does a box the floor brings back opened; the fog
-  // stills what it hides, so both are shown here.
+  // Opened, a box shows its open picture (a jar dims), and so does one the floor brings back
+  // opened; the fog stills what it hides, so they are shown here.
   box->setVisible(true);
+  EXPECT_EQ(bodyShows(box), "body") << "closed until its clip plays";
   driver.step(60);
-  EXPECT_LT(firstSlotRed(box), 0.6f);
-  // A box made as opened (a floor brought back) starts opened.
-  TreasureItem* restored = TreasureItem::create();
-  restored->setType(TreasureItem::BOX);
-  restored->setImageId("1");
-  restored->initShow(true);
-  ASSERT_NE(restored->getSkeleton(), nullptr);
-  box->getParent()->addChild(restored);
+  EXPECT_EQ(bodyShows(box), "open");
+  EXPECT_GT(firstSlotRed(box), 0.9f) << "shown open, not dimmed";
+  // Treasures made as opened (a floor brought back) start opened.
+  const auto restore = [&](const char* look) {
+    TreasureItem* restored = TreasureItem::create();
+    restored->setType(TreasureItem::BOX);
+    restored->setImageId(look);
+    restored->initShow(true);
+    if (restored->getSkeleton()) box->getParent()->addChild(restored);
+    return restored;
+  };
+  TreasureItem* jar = restore("1");
+  TreasureItem* woodBox = restore("3");
+  ASSERT_NE(jar->getSkeleton(), nullptr);
+  ASSERT_NE(woodBox->getSkeleton(), nullptr);
   driver.step(60);
-  EXPECT_LT(firstSlotRed(restored), 0.6f);
+  EXPECT_LT(firstSlotRed(jar), 0.6f);
+  EXPECT_EQ(bodyShows(woodBox), "open");
+  // Beside the hero, in the light, so the saved frame shows them.
+  for (TreasureItem* shown : {jar, woodBox}) {
+    shown->retain();
+    shown->removeFromParent();
+    hero->getParent()->addChild(shown, hero->getLocalZOrder());
+    shown->release();
+  }
+  jar->setPosition(hero->getPosition() + Vec2(-64, 0));
+  woodBox->setPosition(hero->getPosition() + Vec2(64, 0));
+  driver.step(2);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/opened_box.png");
 }
 
 // The key box: the stored key flag gives the key item whatever else holds and is spent by it;

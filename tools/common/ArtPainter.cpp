@@ -294,6 +294,59 @@ Colour trail(const Spot& s, Colour c)
   return withAlpha(towards(c, kWhite, 0.5f * head), c.a * std::min(1.0f, std::max(body * tail, head)));
 }
 
+// A wheel's sector: a wedge from its point at the middle of the bottom edge towards the top
+// corners, closed by an arc through the middle of the top edge, lit along its arc and darkened along both cut sides, so sectors set side by side
+// read as one wheel.
+Colour wedge(const Spot& s, Colour c)
+{
+  const float px = s.x - s.w / 2.0f, py = s.h - s.y;  // from the point, y upwards
+  const float radius = s.h;
+  const float half = std::atan2(s.w / 2.0f, s.h);
+  const float reach = std::hypot(px, py), angle = std::atan2(px, py);
+  const float sideIn = (half - std::fabs(angle)) * reach;  // pixels inside the nearer cut side
+  const float rimIn = radius - reach;
+  const float cover = std::min(coverage(sideIn), coverage(rimIn));
+  if (cover <= 0.0f) return kNone;
+  const float rim = std::max(3.0f, radius * 0.07f);
+  Colour col = lit(c, -0.18f * (1.0f - reach / radius));
+  if (rimIn < rim) col = towards(lit(c, 0.25f), Colour{255, 236, 179, c.a}, 0.5f * std::exp(-std::pow((rimIn / rim - 0.4f) / 0.3f, 2.0f)));
+  if (rimIn < 1.2f) col = shaded(c, 0.55f);
+  if (sideIn < 1.5f) col = shaded(col, 0.6f);
+  else if (sideIn < 3.0f) col = shaded(col, 0.85f);
+  return withAlpha(col, c.a * cover);
+}
+
+// An opened box seen from the front: the lid tipped back showing its dark underside, the lit
+// goods in the opening, and the front of planks with two iron bands and a lock plate.
+Colour openChest(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const Colour iron{120, 124, 130, c.a}, gold{255, 213, 79, c.a};
+  const float lidX = 0.08f + 0.04f * (0.36f - std::min(y, 0.36f)) / 0.36f;
+  if (y < 0.36f) {
+    if (x < lidX - 0.06f || x > 1.06f - lidX) return kNone;
+    const float edge = std::min({x - (lidX - 0.06f), (1.06f - lidX) - x, y}) * s.h;
+    if (edge < 1.5f) return withAlpha(shaded(c, 0.35f), c.a);
+    if (edge < 3.5f) return withAlpha(lit(c, -0.15f), c.a);
+    Colour col = lit(c, -0.45f + 0.15f * y / 0.36f);
+    if (std::fmod(y * s.h, 6.0f) < 1.0f) col = shaded(col, 0.75f);
+    return withAlpha(col, c.a);
+  }
+  if (x < 0.03f || x > 0.97f) return kNone;
+  if (y < 0.5f) {
+    const float glowAt = std::exp(-(std::pow((x - 0.5f) / 0.22f, 2.0f) + std::pow((y - 0.47f) / 0.06f, 2.0f)));
+    return withAlpha(towards(shaded(c, 0.22f), lit(gold, 0.3f * glowAt), glowAt), c.a);
+  }
+  const float edge = std::min({x - 0.03f, 0.97f - x, 1.0f - y}) * s.w;
+  if (edge < 1.5f || y < 0.5f + 1.5f / s.h) return withAlpha(shaded(c, 0.4f), c.a);
+  const float t = (y - 0.5f) / 0.5f;
+  Colour col = lit(c, 0.06f - 0.36f * t);
+  if (std::fmod((y - 0.5f) * s.h, std::max(4.0f, s.h * 0.17f)) < 1.0f) col = shaded(col, 0.7f);
+  if (std::fabs(x - 0.22f) < 0.045f || std::fabs(x - 0.78f) < 0.045f) col = lit(iron, 0.25f - 0.45f * t);
+  if (std::fabs(x - 0.5f) < 0.08f && t < 0.45f) col = lit(gold, std::fabs(x - 0.5f) < 0.025f && t > 0.15f && t < 0.35f ? -0.7f : -0.1f * t);
+  return withAlpha(col, c.a);
+}
+
 // A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
 // bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
 void paintSky(Canvas& canvas, Colour colour)
@@ -319,7 +372,8 @@ void paintSky(Canvas& canvas, Colour colour)
 }
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
-                              "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear"};
+                              "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
+                              "wedge", "chest"};
 
 }  // namespace
 
@@ -370,6 +424,8 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "splat") art = [&](const Spot& s) { return splat(s, c); };
   else if (k == "trail") art = [&](const Spot& s) { return trail(s, c); };
   else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
+  else if (k == "wedge") art = [&](const Spot& s) { return wedge(s, c); };
+  else if (k == "chest") art = [&](const Spot& s) { return openChest(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -11,7 +11,8 @@ struct ArtLook {
   int width = 0;
   int height = 0;
   Colour colour;
-  // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear
+  // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
+  // wedge (a wheel's sector), chest (an opened box)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges).
   std::string side = "edges";

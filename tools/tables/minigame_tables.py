@@ -204,7 +204,7 @@ def sheets():
         "ui_spin_cover.png 540x540 #ffb30070 shape=ring caption=\"\" paint=halo",
         "ui_spin_bg_black.png 500x500 #00000090 shape=circle caption=\"\" paint=dot",
         "ui_spin_pointer.png 50x80 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
-        "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\"",
+        "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\" paint=wedge",
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
     ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffffff shape=plain caption=\"%d\"" % (d, d) for d in range(10)])
     sheet("camp_shop_spin_btn", "The camp spinner's buy and video buttons", [
