@@ -92,6 +92,11 @@ class DescentBot {
   bool readReturnScroll()
   {
     if (!useGoods(kReturnScroll)) return false;
+    // The scroll asks first; the player confirms.
+    for (int i = 0; i < 120 && !_driver.findNode("ReturnItemQuestion"); ++i) _driver.step();
+    if (!_driver.findNode("ReturnItemQuestion")) return false;
+    _driver.step(30);
+    if (!tapDialogButton("ReturnItemQuestion")) return false;
     // The run's summary comes up in the dungeon; its button leads to town.
     for (int i = 0; i < 600 && !_driver.findNode("TapToReturnButton"); ++i) _driver.step();
     cocos2d::Node* button = _driver.findNode("TapToReturnButton");

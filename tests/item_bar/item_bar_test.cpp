@@ -503,6 +503,39 @@ TEST_F(ItemBarTest, TheReturnScrollCoolsDownForTwoSeconds)
   ItemEffects::installAimed(kReturnType, game);
 }
 
+// The bar's return scroll asks first: nothing is spent or cooled down before the answer, and a
+// cancelled question leaves the scroll and the slot as they were.
+TEST_F(ItemBarTest, TheReturnScrollsQuestionCancelledKeepsTheScrollAndTheSlotReady)
+{
+  constexpr int kReturnScroll = 90003;  // item type 2
+  addItem(kReturnScroll, 2);
+  slot(1)->setItem(owned(kReturnScroll), ItemGame::kKindGoods);
+  bar->refreshItems();
+  ASSERT_TRUE(slot(1)->getUseStatus());
+  bar->useItem(slot(1));
+  driver.step();
+  cocos2d::Node* ask = driver.findNode("ReturnItemQuestion");
+  ASSERT_NE(ask, nullptr) << ItemEffects::lastRefusal();
+  EXPECT_EQ(goods()->getItemCount(kReturnScroll), 2) << "nothing is spent before the answer";
+  EXPECT_TRUE(slot(1)->isReady()) << "no cool-down before the answer";
+  driver.step(30);
+  cocos2d::Node* cancel = driver.findNodeWhere([ask](cocos2d::Node* node) {
+    if (node->getName() != "CancelButton") return false;
+    for (cocos2d::Node* up = node->getParent(); up; up = up->getParent()) {
+      if (up == ask) return true;
+    }
+    return false;
+  });
+  ASSERT_NE(cancel, nullptr);
+  driver.tap(cancel->getParent()->convertToWorldSpace(cancel->getPosition()));
+  driver.step(2);
+  EXPECT_EQ(driver.findNode("ReturnItemQuestion"), nullptr);
+  EXPECT_EQ(goods()->getItemCount(kReturnScroll), 2);
+  EXPECT_EQ(driver.findNode("HeroReturnEffect"), nullptr);
+  EXPECT_TRUE(slot(1)->isReady());
+  EXPECT_TRUE(slot(1)->getUseStatus()) << "the scroll can be read again";
+}
+
 // With the list closed the bar claims a touch only below 101 points over the visible bottom;
 // higher ones go on to the dungeon's controls.
 TEST_F(ItemBarTest, TheClosedBarClaimsTouchesBelowOneHundredAndOnePoints)
