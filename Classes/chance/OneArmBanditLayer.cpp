@@ -109,7 +109,8 @@ bool OneArmBanditLayer::init()
   touch->onTouchMoved = CC_CALLBACK_2(OneArmBanditLayer::onTouchMoved, this);
   touch->onTouchEnded = CC_CALLBACK_2(OneArmBanditLayer::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touch, this);
-  BackKey::bind(this, [this] { onBackKey(); });
+  // Only a tap outside closes the wheel; the back key stops here.
+  BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
@@ -520,12 +521,6 @@ void OneArmBanditLayer::onTouchEnded(Touch* touch, Event*)
   if (_closeArmed && _state == kIdle && !_paying && !panelRect().containsPoint(convertToNodeSpace(touch->getLocation()))) {
     removeFromParent();
   }
-}
-
-void OneArmBanditLayer::onBackKey()
-{
-  // As a tap outside: only while the wheel stands and no payment is on its way.
-  if (_state == kIdle && !_paying) removeFromParent();
 }
 
 bool OneArmBanditLayer::tapBoxes(const Vec2& world)

@@ -66,7 +66,6 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  void onBackKey();
   bool tapBoxes(const cocos2d::Vec2& world);
   void claimBox(const std::string& id, spine::SkeletonAnimation* box);
   void buildRing(float top);

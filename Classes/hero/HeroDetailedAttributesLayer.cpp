@@ -67,7 +67,8 @@ bool HeroDetailedAttributesLayer::init(HeroData* shown)
   createAttributeView();
   const auto close = [this] { removeFromParent(); };
   frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(panel), close);
-  BackKey::bind(this, close);
+  // Only a tap outside closes it; the back key stops here.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

@@ -92,10 +92,8 @@ bool PictureDetailsLayer::init(PictureAlbumData* given, std::function<void()> cl
     removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] {
-    if (onClose) onClose();
-    removeFromParent();
-  });
+  // Only a tap outside closes it; the back key stops here.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

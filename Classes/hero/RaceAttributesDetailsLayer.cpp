@@ -55,7 +55,8 @@ bool RaceAttributesDetailsLayer::init(RaceData* shown)
   refreshPanel();
   const auto close = [this] { removeFromParent(); };
   frame->closeOnTapEndingOutside(ModalFrameLayer::centredInWindow(background), close);
-  BackKey::bind(this, close);
+  // Only a tap outside closes it; the back key stops here.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

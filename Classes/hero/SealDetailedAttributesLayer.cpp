@@ -73,6 +73,7 @@ bool SealDetailedAttributesLayer::init()
     if (!inside.containsPoint(point) && tap) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { removeFromParent(); });
+  // Only a tap outside closes it; the back key stops here.
+  BackKey::bind(this, nullptr);
   return true;
 }

@@ -85,7 +85,8 @@ bool HeroHomeInTheRoomRootLayer::init(int tab)
     }
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  BackKey::bind(this, [this] { clickClose(); });
+  // The door light is the only way out; the back key stops here.
+  BackKey::bind(this, nullptr);
   createView();
   return true;
 }

@@ -55,7 +55,8 @@ bool SongStageLayer::init()
     if (_tap && !innerArea().containsPoint(convertToNodeSpace(touch->getLocation()))) closeWithCallback();
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { closeWithCallback(); });
+  // The back key does not close the stage; it goes no further either.
+  BackKey::bind(this, nullptr);
   createView();
   _exitListener = getEventDispatcher()->addCustomEventListener(HomeIds::kExitEvent, [this](EventCustom*) { removeFromParent(); });
   return true;

@@ -142,7 +142,8 @@ bool AdventureLicenseLayer::init()
   bgSprite->setPosition(win.width / 2, win.height / 2);
   addChild(bgSprite);
   initView();
-  BackKey::bind(this, [this] { close(); });
+  // The back key does nothing here; it goes no further either.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

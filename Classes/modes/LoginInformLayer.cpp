@@ -98,7 +98,8 @@ bool LoginInformLayer::init()
   touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  BackKey::bind(this, [this] { closeSoon(); });
+  // The back key does nothing here; it goes no further either.
+  BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_dream_stageselect_bg.png");

@@ -119,7 +119,8 @@ bool PetWarehouseLayer::init()
       },
       ModalFrameLayer::boundsOf(_panel),
       [this] { shrinkAway(); });
-  BackKey::bind(this, [this] { shrinkAway(); });
+  // Only a tap outside closes it; the back key stops here.
+  BackKey::bind(this, nullptr);
   const Size panel = _panel->getContentSize();
   auto* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");
   stone->setPosition(panel.width / 2, panel.height / 2 + 30);

@@ -78,7 +78,8 @@ bool TetrisLayer::init(std::function<void()> onClose)
     close();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { close(); });
+  // The back key does nothing here; it goes no further either.
+  BackKey::bind(this, nullptr);
 
   const Size panel = _panel->getContentSize();
   Sprite* line = Sprite::createWithSpriteFrameName("ui_runeblock_line.png");

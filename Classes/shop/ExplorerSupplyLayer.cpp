@@ -8,6 +8,7 @@
 #include "shop/ShopPurchases.h"
 #include "shop/ShopRefresh.h"
 #include "shop/SupplyInfoCell.h"
+#include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
@@ -87,7 +88,10 @@ std::string ExplorerSupplyLayer::priceText()
 
 bool ExplorerSupplyLayer::init()
 {
-  if (!BaseLayer::init()) return false;
+  // The engine layer's init: no key listener of the base, the back key does nothing here and
+  // goes no further either.
+  if (!Layer::init()) return false;
+  BackKey::bind(this, nullptr);
   _LAYER_ID = "ExplorerSupplyLayer";
   const Size win = Director::getInstance()->getWinSize();
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));

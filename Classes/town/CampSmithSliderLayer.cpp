@@ -71,7 +71,8 @@ bool CampSmithSliderLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { cancel(); });
+  // The back key does not close the slider; it goes no further either.
+  BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));

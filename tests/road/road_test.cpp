@@ -46,7 +46,15 @@ TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
     EXPECT_FALSE(created.empty());
     EXPECT_EQ(DataController::getKTPlayUserNickName(), created);
     EXPECT_NE(road.driver().findNode("TownWealth"), nullptr);
-    // The back key asks before it leaves the camp.
+    // The chapter's story text comes over the town first: it keeps the back key, and the town
+    // does not ask beneath it.
+    ASSERT_TRUE(road.waitFor("BlackTextLayer", 3));
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(30);
+    EXPECT_NE(road.driver().findNode("BlackTextLayer"), nullptr);
+    EXPECT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+    EXPECT_TRUE(test_support::passStoryScreens(road.driver()));
+    // Read through, the back key asks before it leaves the camp.
     road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
     ASSERT_TRUE(road.waitFor("TownExitQuestion", 1));
     ASSERT_TRUE(road.tap("ConfirmButton"));
