@@ -74,7 +74,8 @@ bool MailBoxLayer::init()
   _board->setPosition(win.width / 2, win.height / 2);
   addChild(_board);
   addFrame();
-  BackKey::bind(this, [this] { closeOrBack(); });
+  // The back key neither closes the box nor leaves a letter; it stops here.
+  BackKey::bind(this, nullptr);
   web()->httpRequestMailData();
   _refreshListener =
       _eventDispatcher->addCustomEventListener(WebRequestController::kMailRefreshEvent, [this](EventCustom*) { refreshMailBox(); });

@@ -11,8 +11,8 @@ struct WebMail;
 // The mailbox: the server mail as a list of rows, or one mail opened with its lines, its rewards
 // and a receive or delete button. It redraws from the mail store on every "MAIL_BOX_LAYER_REFRESH"
 // (the list replies post it); claims and deletions go through the web controller, whose replies
-// bring the new list. A tap outside the panel, the close button or the back key goes back from
-// an opened mail, else closes.
+// bring the new list. A tap outside the panel or the close button goes back from an opened mail,
+// else closes; the back key does neither.
 class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   static constexpr int kZOrder = 999;
@@ -44,7 +44,7 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void deleteMail(int mailId);
   void deleteAll();
 
-  // What a tap outside the panel, the close button and the back key do: from an opened mail back
+  // What a tap outside the panel and the close button do: from an opened mail back
   // to the list, else close.
   void closeOrBack();
 

@@ -46,8 +46,8 @@ bool GiftOfferPanel::build(const Look& look)
   listener->onTouchMoved = CC_CALLBACK_2(GiftOfferPanel::onTouchMoved, this);
   listener->onTouchEnded = CC_CALLBACK_2(GiftOfferPanel::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  // The back key closes the panel as a tap outside it does.
-  BackKey::bind(this, [this] { removeFromParent(); });
+  // Only a tap outside, the buy button or a granted claim closes the panel; the back key stops here.
+  BackKey::bind(this, nullptr);
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   _bgSprite = Sprite::createWithSpriteFrameName("ui_first_bg.png");

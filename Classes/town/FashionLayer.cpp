@@ -92,7 +92,8 @@ bool FashionLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { close(); });
+  // Only a tap outside closes the screen; the back key stops here.
+  BackKey::bind(this, nullptr);
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_transmogrify_bg.png");

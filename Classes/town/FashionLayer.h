@@ -60,7 +60,7 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
-  // What a tap outside the panel and the back key do: drop the try-ons and shrink away.
+  // What a tap outside the panel does: drop the try-ons and shrink away.
   void close();
   cocos2d::Rect panelRect() const;
 

@@ -256,12 +256,12 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
          road.tap("ui_left_btn_iapshop.png");
          if (auto* shop = dynamic_cast<IapShopLayer*>(road.driver().findNode("IapShopLayer"))) shop->showCouponTab();
        }},
-      {"the first-purchase gift", [&road] { road.tap("ui_left_btn_gift.png"); }},
-      {"the mail box", openScreen(TownScreen::Mail)},
+      {"the first-purchase gift", [&road] { road.tap("ui_left_btn_gift.png"); }, true},
+      {"the mail box", openScreen(TownScreen::Mail), true},
       {"the pets", openScreen(TownScreen::Pets)},
       {"the hero home", openScreen(TownScreen::HeroHome)},
       {"the explorer fund", openScreen(TownScreen::ExplorerFund), true},
-      {"the refill gift pack", openScreen(TownScreen::RefillGiftPack)},
+      {"the refill gift pack", openScreen(TownScreen::RefillGiftPack), true},
       {"the adventure licence", openScreen(TownScreen::AdventureLicence), true},
       {"the turntable", openScreen(TownScreen::Turntable), true},
       {"the fishing pond", openScreen(TownScreen::Fishing)},
@@ -273,7 +273,7 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the difficulty panel", tapBuilding(road, Kind::Vorn, "bound_2")},
       {"the notice board", tapBuilding(road, Kind::Mission, "bound_2")},
       {"the spinner", tapBuilding(road, Kind::Mission, "bound_05")},
-      {"the costumes", tapBuilding(road, Kind::Warehouse, "bound_4")},
+      {"the costumes", tapBuilding(road, Kind::Warehouse, "bound_4"), true},
       {"the warehouse", tapBuilding(road, Kind::Warehouse, "bound_1")},
       // A key while the panels slide in is kept unanswered: the town does not ask about leaving.
       {"the warehouse, a key as it slides in", [&road] {

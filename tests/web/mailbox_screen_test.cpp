@@ -141,8 +141,9 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
 }
 
-// The board's panel carries the title and the close button; the close button and the back key
-// each close the box once, and with a mail open they first go back to the list.
+// The board's panel carries the title and the close button; the close button closes the box once,
+// and with a mail open it first goes back to the list. The back key does neither: the opened mail
+// and the box stay.
 TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
 {
   const int letter = services->addMail(pk, title("A letter", "一封信"), "[]", "[]");
@@ -152,46 +153,49 @@ TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
                                                                                      [&closed](EventCustom*) { ++closed; });
   const Size win = Director::getInstance()->getWinSize();
   const Rect screen(0, 0, win.width, win.height);
-  const std::vector<std::function<void()>> closers = {
-      [this] { driver->pressKey(EventKeyboard::KeyCode::KEY_BACK); },
-      [this] {
-        if (auto* close = dynamic_cast<MenuItem*>(driver->findNode("MailBoxClose"))) close->activate();
-      },
-  };
-  for (size_t way = 0; way < closers.size(); ++way) {
-    MailBoxLayer* box = open();
-    ASSERT_NE(box, nullptr);
-    auto* words = dynamic_cast<Label*>(driver->findNode("MailBoxTitleText"));
-    ASSERT_NE(words, nullptr);
-    EXPECT_EQ(words->getString(), LocalString::getLocalString("521191"));
-    Node* plate = driver->findNode("MailBoxTitle");
-    Node* close = driver->findNode("MailBoxClose");
-    ASSERT_TRUE(plate && close);
-    for (Node* node : {static_cast<Node*>(words), plate, close}) {
-      const Rect box = RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
-      EXPECT_TRUE(screen.containsPoint(box.origin) && screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
-          << node->getName() << " leaves the screen";
-    }
-    const Rect label = RectApplyTransform(Rect(Vec2::ZERO, words->getContentSize()), words->getNodeToWorldTransform());
-    const Rect wood = RectApplyTransform(Rect(Vec2::ZERO, plate->getContentSize()), plate->getNodeToWorldTransform());
-    EXPECT_TRUE(wood.containsPoint(label.origin) && wood.containsPoint(Vec2(label.getMaxX(), label.getMaxY())))
-        << "the title lies on its plate";
-    // With the letter open, the first press goes back to the list.
-    std::vector<MailBoxCell*> list = rows();
-    ASSERT_EQ(list.size(), 1u);
-    driver->tap(centreOf(list[0]->getBackground()));
-    driver->step(3);
-    ASSERT_TRUE(box->isContentShown());
-    closers[way]();
-    driver->step(30);
-    EXPECT_FALSE(box->isContentShown()) << way;
-    EXPECT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << way;
-    EXPECT_EQ(closed, static_cast<int>(way));
-    closers[way]();
-    driver->step(30);
-    EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr) << way;
-    EXPECT_EQ(closed, static_cast<int>(way) + 1);
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  auto* words = dynamic_cast<Label*>(driver->findNode("MailBoxTitleText"));
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words->getString(), LocalString::getLocalString("521191"));
+  Node* plate = driver->findNode("MailBoxTitle");
+  auto* close = dynamic_cast<MenuItem*>(driver->findNode("MailBoxClose"));
+  ASSERT_TRUE(plate && close);
+  for (Node* node : {static_cast<Node*>(words), plate, static_cast<Node*>(close)}) {
+    const Rect area = RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
+    EXPECT_TRUE(screen.containsPoint(area.origin) && screen.containsPoint(Vec2(area.getMaxX(), area.getMaxY())))
+        << node->getName() << " leaves the screen";
   }
+  const Rect label = RectApplyTransform(Rect(Vec2::ZERO, words->getContentSize()), words->getNodeToWorldTransform());
+  const Rect wood = RectApplyTransform(Rect(Vec2::ZERO, plate->getContentSize()), plate->getNodeToWorldTransform());
+  EXPECT_TRUE(wood.containsPoint(label.origin) && wood.containsPoint(Vec2(label.getMaxX(), label.getMaxY())))
+      << "the title lies on its plate";
+
+  // The back key on the list and on an opened mail changes nothing.
+  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver->step(30);
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "the key closed the list";
+  std::vector<MailBoxCell*> list = rows();
+  ASSERT_EQ(list.size(), 1u);
+  driver->tap(centreOf(list[0]->getBackground()));
+  driver->step(3);
+  ASSERT_TRUE(box->isContentShown());
+  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver->step(30);
+  EXPECT_TRUE(box->isContentShown()) << "the key left the opened mail";
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
+  EXPECT_EQ(closed, 0);
+
+  // The close button: first back to the list, then the box closes once.
+  close->activate();
+  driver->step(30);
+  EXPECT_FALSE(box->isContentShown());
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
+  EXPECT_EQ(closed, 0);
+  close->activate();
+  driver->step(30);
+  EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
+  EXPECT_EQ(closed, 1);
   Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
 }
 
