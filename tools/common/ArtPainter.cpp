@@ -316,6 +316,34 @@ Colour wedge(const Spot& s, Colour c)
   return withAlpha(col, c.a * cover);
 }
 
+// An arrow pointing towards side (right when "edges"): a shaft and a head, lit along its upper
+// half, darker below and rimmed dark, so it reads as a raised mark on any ground.
+Colour arrow(const Spot& s, Colour c, const std::string& side)
+{
+  // Turn the spot so the arrow always points along +x in a box of length len and breadth wide.
+  float x = s.x, y = s.y, len = s.w, wide = s.h;
+  if (side == "left") x = s.w - s.x;
+  else if (side == "top" || side == "bottom") {
+    x = side == "bottom" ? s.y : s.h - s.y;
+    y = s.x;
+    len = s.h;
+    wide = s.w;
+  }
+  const float mid = wide / 2.0f, off = y - mid;
+  const float headStart = len * 0.45f;
+  const float shaftHalf = wide * 0.15f;
+  // Inside distances: the shaft box and the head triangle (tip at len, base at headStart).
+  const float shaftIn = std::min({x, headStart + 1.0f - x, shaftHalf - std::fabs(off)});
+  const float slope = (len - headStart) / mid;
+  const float headIn = std::min(x - headStart, ((len - x) / slope - std::fabs(off)) * slope / std::hypot(1.0f, slope));
+  const float inside = std::max(shaftIn, headIn);
+  const float cover = coverage(inside);
+  if (cover <= 0.0f) return kNone;
+  Colour col = lit(c, off < 0.0f ? 0.35f * (-off / mid) : -0.3f * (off / mid));
+  if (inside < 1.5f) col = shaded(c, 0.4f);
+  return withAlpha(col, c.a * cover);
+}
+
 // An opened box seen from the front: the lid tipped back showing its dark underside, the lit
 // goods in the opening, and the front of planks with two iron bands and a lock plate.
 Colour openChest(const Spot& s, Colour c)
@@ -373,7 +401,7 @@ void paintSky(Canvas& canvas, Colour colour)
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest"};
+                              "wedge", "chest", "arrow", "glyph"};
 
 }  // namespace
 
@@ -391,6 +419,12 @@ bool ArtPainter::validSettings(const ArtLook& look)
     }
     return false;
   }
+  if (look.kind == "arrow") {
+    for (const char* side : {"left", "right", "top", "bottom", "edges"}) {
+      if (look.side == side) return true;
+    }
+    return false;
+  }
   if (look.kind == "corners") {
     return look.corners.size() == 4 && look.corners.find_first_not_of("01") == std::string::npos;
   }
@@ -402,7 +436,8 @@ Canvas ArtPainter::paint(const ArtLook& look)
   Canvas canvas(look.width, look.height);
   const Colour c = look.colour;
   const std::string& k = look.kind;
-  if (k == "clear") return canvas;
+  // A glyph picture is its caption alone, which the frame painter writes.
+  if (k == "clear" || k == "glyph") return canvas;
   if (k == "sky") {
     paintSky(canvas, c);
     return canvas;
@@ -426,6 +461,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
   else if (k == "wedge") art = [&](const Spot& s) { return wedge(s, c); };
   else if (k == "chest") art = [&](const Spot& s) { return openChest(s, c); };
+  else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
   if (art) paintEach(canvas, art);
   return canvas;
 }
