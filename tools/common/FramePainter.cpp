@@ -18,6 +18,8 @@ using Coverage = std::function<float(float x, float y)>;
 constexpr int kCaptionPad = 6;
 constexpr int kCaptionMinSize = 8;
 constexpr int kCaptionNarrowest = 75;
+// The narrowest a glyph picture's letters may be drawn, in percent of their width.
+constexpr int kGlyphNarrowest = 50;
 
 // The picture squeezed across to width columns, each the coverage-weighted mean of the source columns
 // it spans (colours weighted by alpha).
@@ -212,8 +214,12 @@ void FramePainter::writeGlyph(Canvas& canvas, const FrameLook& look) const
     Canvas probe = text;
     int x = 0, y = 0, w = 0, h = 0;
     probe.opaqueBounds(x, y, w, h);
-    if (w <= innerWidth && h <= innerHeight) {
-      text = probe.crop(x, y, w, h);
+    if (h > innerHeight) continue;
+    text = probe.crop(x, y, w, h);
+    // A tall narrow room takes the letters narrowed (down to half their width) before smaller.
+    if (w <= innerWidth) break;
+    if (w * kGlyphNarrowest <= innerWidth * 100) {
+      text = narrowed(text, innerWidth);
       break;
     }
   }

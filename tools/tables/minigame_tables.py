@@ -206,7 +206,7 @@ def sheets():
         "ui_spin_pointer.png 50x80 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
         "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\" paint=wedge",
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
-    ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffc107 paint=glyph caption=\"%d\"" % (d, d) for d in range(10)])
+    ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffc107 paint=glyph margin=7,2,7,2 caption=\"%d\"" % (d, d) for d in range(10)])
     sheet("camp_shop_spin_btn", "The camp spinner's buy and video buttons", [
         "ui_spin_btn_again.png 300x80 #2e7d32 caption=\"\" tile=" + grid(4, 1, ["wall.png:12,7"]),
         "ui_spin_btn_again_disable.png 300x80 #757575 caption=\"\" tile=" + grid(4, 1, ["wall.png:28,7"]),
