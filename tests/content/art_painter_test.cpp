@@ -43,7 +43,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -107,6 +107,26 @@ TEST(ArtPainter, WedgesCloseAWheelAndChestsShowTheirOpening)
   EXPECT_LT(brightness(lid), brightness(front)) << "the lid's underside is in shade";
   EXPECT_GT(brightness(goods), brightness(opening) + 60.0f) << "the goods shine in the opening";
   EXPECT_GT(goods.r, goods.b + 60) << "golden";
+}
+
+// A wheel's disc: round, ten sectors light and dark in turn with the first centred straight up,
+// so the prizes the code sets every 36 degrees from the top each stand on one.
+TEST(ArtPainter, WheelsShowTenSectorsCentredOnTheTop)
+{
+  const Canvas disc = paintArt("wheel", 200, 200, Colour{161, 136, 127, 255});
+  EXPECT_EQ(disc.pixel(2, 2).a, 0) << "round";
+  EXPECT_EQ(disc.pixel(100, 100).a, 255);
+  const float pi = 3.14159265f;
+  auto at = [&](float degrees) {  // clockwise from the top, 60 pixels out
+    return disc.pixel(int(100 + 60 * std::sin(degrees * pi / 180)), int(100 - 60 * std::cos(degrees * pi / 180)));
+  };
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const float centre = 36.0f * k;
+    EXPECT_NEAR(brightness(at(centre - 10)), brightness(at(centre + 10)), 12.0f) << "one sector each side of its middle";
+    EXPECT_GT(std::fabs(brightness(at(centre)) - brightness(at(centre + 36))), 10.0f) << "neighbours differ";
+    EXPECT_LT(brightness(at(centre + 18)), brightness(at(centre + 9))) << "a dark spoke halfway to the next";
+  }
 }
 
 // An arrow's head is at the side it points to: broad across there, a narrow shaft at the tail.
