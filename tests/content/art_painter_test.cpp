@@ -43,7 +43,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -107,6 +107,80 @@ TEST(ArtPainter, WedgesCloseAWheelAndChestsShowTheirOpening)
   EXPECT_LT(brightness(lid), brightness(front)) << "the lid's underside is in shade";
   EXPECT_GT(brightness(goods), brightness(opening) + 60.0f) << "the goods shine in the opening";
   EXPECT_GT(goods.r, goods.b + 60) << "golden";
+}
+
+// A wheel's disc: round, ten sectors light and dark in turn with the first centred straight up,
+// so the prizes the code sets every 36 degrees from the top each stand on one.
+TEST(ArtPainter, WheelsShowTenSectorsCentredOnTheTop)
+{
+  const Canvas disc = paintArt("wheel", 200, 200, Colour{161, 136, 127, 255});
+  EXPECT_EQ(disc.pixel(2, 2).a, 0) << "round";
+  EXPECT_EQ(disc.pixel(100, 100).a, 255);
+  const float pi = 3.14159265f;
+  auto at = [&](float degrees) {  // clockwise from the top, 60 pixels out
+    return disc.pixel(int(100 + 60 * std::sin(degrees * pi / 180)), int(100 - 60 * std::cos(degrees * pi / 180)));
+  };
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const float centre = 36.0f * k;
+    EXPECT_NEAR(brightness(at(centre - 10)), brightness(at(centre + 10)), 12.0f) << "one sector each side of its middle";
+    EXPECT_GT(std::fabs(brightness(at(centre)) - brightness(at(centre + 36))), 10.0f) << "neighbours differ";
+    EXPECT_LT(brightness(at(centre + 18)), brightness(at(centre + 9))) << "a dark spoke halfway to the next";
+  }
+}
+
+// An arrow's head is at the side it points to: broad across there, a narrow shaft at the tail.
+TEST(ArtPainter, ArrowsPointTheirWay)
+{
+  const Colour gold{255, 224, 130, 255};
+  auto across = [](const Canvas& c, int x) {
+    int n = 0;
+    for (int y = 0; y < c.height(); ++y) n += c.pixel(x, y).a > 128;
+    return n;
+  };
+  const Canvas right = paintArt("arrow", 60, 40, gold), left = paintArt("arrow", 60, 40, gold, "left");
+  EXPECT_GT(across(right, 34), 2 * across(right, 5)) << "head on the right, shaft on the left";
+  EXPECT_GT(across(left, 25), 2 * across(left, 54)) << "head on the left, shaft on the right";
+  EXPECT_GT(right.pixel(57, 20).a, 100) << "the tip reaches the side";
+  EXPECT_EQ(right.pixel(57, 3).a, 0) << "beside the tip";
+  EXPECT_GT(brightness(right.pixel(40, 14)), brightness(right.pixel(40, 26))) << "lit above, shaded below";
+  const Canvas down = paintArt("arrow", 40, 60, gold, "bottom");
+  EXPECT_GT(across(down, 20), 0);
+  EXPECT_GT(down.pixel(20, 57).a, 100) << "pointing down, the tip is at the bottom";
+  EXPECT_EQ(down.pixel(20, 2).a > 0 && down.pixel(3, 2).a > 0, false) << "the tail is a narrow shaft";
+}
+
+// A glyph picture is its caption in its colour with a dark rim, as large as fits; without a
+// caption it is refused.
+TEST(ArtPainter, GlyphsWriteTheirCaptionLarge)
+{
+  static const tools::ToolRuntime runtime;  // SDL2_ttf stays up until the program ends
+  ASSERT_TRUE(runtime.ok());
+  tools::FrameLook look;
+  look.width = 24;
+  look.height = 32;
+  look.colour = Colour{255, 193, 7, 255};
+  std::string error;
+  EXPECT_FALSE(tools::FramePainter::readPaint("glyph", "", "", "", look, error)) << "no caption to write";
+  look.caption = "8";
+  ASSERT_TRUE(tools::FramePainter::readPaint("glyph", "", "", "", look, error)) << error;
+  const Canvas c = tools::FramePainter(VORN_CAPTION_FONT).paint(look);
+  int x = 0, y = 0, w = 0, h = 0;
+  c.opaqueBounds(x, y, w, h);
+  EXPECT_GE(h, 32 * 3 / 4) << "the digit fills most of the height";
+  EXPECT_LE(x + w, 24);
+  int gold = 0, dark = 0;
+  for (int py = 0; py < c.height(); ++py) {
+    for (int px = 0; px < c.width(); ++px) {
+      const Colour p = c.pixel(px, py);
+      if (p.a < 200) continue;
+      if (p.r > 200 && p.g > 120 && p.b < 120) ++gold;
+      if (brightness(p) < 60.0f) ++dark;
+    }
+  }
+  EXPECT_GT(gold, 20) << "written in its colour";
+  EXPECT_GT(dark, 20) << "with a dark rim";
+  EXPECT_EQ(c.pixel(0, 0).a, 0) << "on a clear ground, not a filled square";
 }
 
 TEST(ArtPainter, FramesAreBevelled)
@@ -193,6 +267,9 @@ TEST(ArtPainter, ManifestOptionsAreChecked)
       {"corners", "", "10102", "", false},
       {"corners", "", "10x0", "", false},
       {"", "top", "", "", false},
+      {"arrow", "left", "", "", true},
+      {"arrow", "up", "", "", false},
+      {"glyph", "", "", "", true},
   };
   for (const Case& c : cases) {
     tools::FrameLook look;
@@ -202,7 +279,7 @@ TEST(ArtPainter, ManifestOptionsAreChecked)
     EXPECT_EQ(tools::FramePainter::readPaint(c.paint, c.side, c.corners, c.why, look, error), c.ok)
         << c.paint << " side=" << c.side << " corners=" << c.corners << " why=" << c.why;
     EXPECT_EQ(error.empty(), c.ok) << error;
-    if (c.ok && *c.paint) {
+    if (c.ok && *c.paint && std::string(c.paint) != "glyph") {
       EXPECT_EQ(look.caption, "") << "painted art carries no placeholder caption";
     }
   }

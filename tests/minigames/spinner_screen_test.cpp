@@ -19,6 +19,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include <filesystem>
 #include <set>
 
 using namespace minigametest;
@@ -420,6 +421,8 @@ TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
   ASSERT_EQ(tens->getChildrenCount(), 1u);
   EXPECT_TRUE(shows(tens->getChildren().at(0), "ui_spin_title_andriod2_0.png"));
   EXPECT_FLOAT_EQ(tens->getRotation(), 27);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/spinner_count_zh.png"));
   screen->removeFromParent();
 
   for (const int bought : {9, 10}) {

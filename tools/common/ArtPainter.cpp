@@ -316,6 +316,68 @@ Colour wedge(const Spot& s, Colour c)
   return withAlpha(col, c.a * cover);
 }
 
+// An arrow pointing towards side (right when "edges"): a shaft and a head, lit along its upper
+// half, darker below and rimmed dark, so it reads as a raised mark on any ground.
+Colour arrow(const Spot& s, Colour c, const std::string& side)
+{
+  // Turn the spot so the arrow always points along +x in a box of length len and breadth wide.
+  float x = s.x, y = s.y, len = s.w, wide = s.h;
+  if (side == "left") x = s.w - s.x;
+  else if (side == "top" || side == "bottom") {
+    x = side == "bottom" ? s.y : s.h - s.y;
+    y = s.x;
+    len = s.h;
+    wide = s.w;
+  }
+  const float mid = wide / 2.0f, off = y - mid;
+  const float headStart = len * 0.45f;
+  const float shaftHalf = wide * 0.15f;
+  // Inside distances: the shaft box and the head triangle (tip at len, base at headStart).
+  const float shaftIn = std::min({x, headStart + 1.0f - x, shaftHalf - std::fabs(off)});
+  const float slope = (len - headStart) / mid;
+  const float headIn = std::min(x - headStart, ((len - x) / slope - std::fabs(off)) * slope / std::hypot(1.0f, slope));
+  const float inside = std::max(shaftIn, headIn);
+  const float cover = coverage(inside);
+  if (cover <= 0.0f) return kNone;
+  Colour col = lit(c, off < 0.0f ? 0.35f * (-off / mid) : -0.3f * (off / mid));
+  if (inside < 1.5f) col = shaded(c, 0.4f);
+  return withAlpha(col, c.a * cover);
+}
+
+// A wheel's disc of kWheelSectors sectors, one centred straight up and the rest following round,
+// shaded light and dark in turn and parted by dark spokes, inside a lit rim with studs.
+constexpr int kWheelSectors = 10;
+
+Colour wheel(const Spot& s, Colour c)
+{
+  const float px = s.x - s.w / 2.0f, py = s.h / 2.0f - s.y;  // from the centre, y upwards
+  const float radius = std::min(s.w, s.h) / 2.0f;
+  const float reach = std::hypot(px, py);
+  const float cover = coverage(radius - reach);
+  if (cover <= 0.0f) return kNone;
+  const float step = 2.0f * 3.14159265f / kWheelSectors;
+  // The angle from straight up, clockwise, moved by half a sector so sector 0 is centred up.
+  float angle = std::atan2(px, py) + step / 2.0f;
+  if (angle < 0.0f) angle += 2.0f * 3.14159265f;
+  const int sector = static_cast<int>(angle / step) % kWheelSectors;
+  const float within = angle - sector * step;
+  const float toSpoke = std::min(within, step - within) * reach;  // pixels to the nearer spoke
+  const float rim = std::max(4.0f, radius * 0.06f);
+  const float rimIn = radius - reach;
+  if (rimIn < rim) {
+    // The rim: a lit band with a stud on each spoke.
+    if (toSpoke < rim * 0.45f && std::fabs(rimIn - rim / 2.0f) < rim * 0.3f) return withAlpha(Colour{255, 236, 179, 255}, c.a * cover);
+    Colour band = lit(c, 0.3f * (1.0f - std::fabs(rimIn - rim / 2.0f) / (rim / 2.0f)) - 0.1f);
+    if (rimIn < 1.2f || rimIn > rim - 1.2f) band = shaded(c, 0.45f);
+    return withAlpha(band, c.a * cover);
+  }
+  Colour col = sector % 2 == 0 ? lit(c, 0.22f) : shaded(c, 0.8f);
+  col = lit(col, -0.15f * (reach / radius));  // deeper towards the rim
+  if (toSpoke < 1.5f) col = shaded(c, 0.5f);
+  if (reach < radius * 0.12f) col = towards(shaded(c, 0.6f), lit(c, 0.3f), 1.0f - reach / (radius * 0.12f));
+  return withAlpha(col, c.a * cover);
+}
+
 // An opened box seen from the front: the lid tipped back showing its dark underside, the lit
 // goods in the opening, and the front of planks with two iron bands and a lock plate.
 Colour openChest(const Spot& s, Colour c)
@@ -373,7 +435,7 @@ void paintSky(Canvas& canvas, Colour colour)
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest"};
+                              "wedge", "chest", "arrow", "glyph", "wheel"};
 
 }  // namespace
 
@@ -391,6 +453,12 @@ bool ArtPainter::validSettings(const ArtLook& look)
     }
     return false;
   }
+  if (look.kind == "arrow") {
+    for (const char* side : {"left", "right", "top", "bottom", "edges"}) {
+      if (look.side == side) return true;
+    }
+    return false;
+  }
   if (look.kind == "corners") {
     return look.corners.size() == 4 && look.corners.find_first_not_of("01") == std::string::npos;
   }
@@ -402,7 +470,8 @@ Canvas ArtPainter::paint(const ArtLook& look)
   Canvas canvas(look.width, look.height);
   const Colour c = look.colour;
   const std::string& k = look.kind;
-  if (k == "clear") return canvas;
+  // A glyph picture is its caption alone, which the frame painter writes.
+  if (k == "clear" || k == "glyph") return canvas;
   if (k == "sky") {
     paintSky(canvas, c);
     return canvas;
@@ -426,6 +495,8 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
   else if (k == "wedge") art = [&](const Spot& s) { return wedge(s, c); };
   else if (k == "chest") art = [&](const Spot& s) { return openChest(s, c); };
+  else if (k == "wheel") art = [&](const Spot& s) { return wheel(s, c); };
+  else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -14,7 +14,8 @@ struct ArtLook {
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
   // wedge (a wheel's sector), chest (an opened box)
   std::string kind;
-  // shade: the side the shadow falls from (top, bottom, left, right, edges).
+  // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
+  // points to (edges: right).
   std::string side = "edges";
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.

@@ -18,6 +18,8 @@ using Coverage = std::function<float(float x, float y)>;
 constexpr int kCaptionPad = 6;
 constexpr int kCaptionMinSize = 8;
 constexpr int kCaptionNarrowest = 75;
+// The narrowest a glyph picture's letters may be drawn, in percent of their width.
+constexpr int kGlyphNarrowest = 50;
 
 // The picture squeezed across to width columns, each the coverage-weighted mean of the source columns
 // it spans (colours weighted by alpha).
@@ -147,6 +149,14 @@ bool FramePainter::readPaint(const std::string& paint, const std::string& side, 
     error = "paint=clear needs why=\"what the clear picture is for\"";
     return false;
   }
+  // A glyph picture is its caption written as art; the other kinds show no words.
+  if (paint == "glyph") {
+    if (look.caption.empty()) {
+      error = "paint=glyph writes its caption=, which is missing";
+      return false;
+    }
+    return true;
+  }
   look.caption.clear();
   return true;
 }
@@ -177,6 +187,7 @@ Canvas FramePainter::paint(const FrameLook& look) const
   if (!look.paint.empty() || look.shape == "sky") {
     const ArtLook art{innerWidth, innerHeight, look.colour, look.paint.empty() ? look.shape : look.paint, look.side, look.corners};
     canvas.draw(ArtPainter::paint(art), look.margin[0], look.margin[1]);
+    if (look.paint == "glyph") writeGlyph(canvas, look);
     if (!look.paint.empty()) return canvas;
   } else if (look.shape == "box") {
     // A darker rim two pixels wide (as shown) marks where the frame ends.
@@ -188,6 +199,49 @@ Canvas FramePainter::paint(const FrameLook& look) const
   }
   writeCaption(canvas, look);
   return canvas;
+}
+
+void FramePainter::writeGlyph(Canvas& canvas, const FrameLook& look) const
+{
+  const int innerWidth = look.width - look.margin[0] - look.margin[2];
+  const int innerHeight = look.height - look.margin[1] - look.margin[3];
+  const int outline = std::max(1, innerHeight / 12);
+  // The largest size whose outlined text fits the picture.
+  Canvas text;
+  for (int size = innerHeight; size >= kCaptionMinSize; --size) {
+    TextRenderer font(_captionFont, size);
+    text = font.renderText(look.caption, look.colour, outline);
+    Canvas probe = text;
+    int x = 0, y = 0, w = 0, h = 0;
+    probe.opaqueBounds(x, y, w, h);
+    if (h > innerHeight) continue;
+    text = probe.crop(x, y, w, h);
+    // A tall narrow room takes the letters narrowed (down to half their width) before smaller.
+    if (w <= innerWidth) break;
+    if (w * kGlyphNarrowest <= innerWidth * 100) {
+      text = narrowed(text, innerWidth);
+      break;
+    }
+  }
+  // Lit towards the top, deeper towards the bottom; the dark rim keeps its colour.
+  Canvas lit(text.width(), text.height());
+  for (int y = 0; y < text.height(); ++y) {
+    const float v = text.height() > 1 ? static_cast<float>(y) / (text.height() - 1) : 0.5f;
+    for (int x = 0; x < text.width(); ++x) {
+      Colour p = text.pixel(x, y);
+      if (p.a == 0) continue;
+      if (p.r + p.g + p.b < 150) {
+        lit.blend(x, y, p);
+        continue;
+      }
+      const float k = 1.25f - 0.5f * v;
+      p.r = static_cast<uint8_t>(std::min(255.0f, p.r * k));
+      p.g = static_cast<uint8_t>(std::min(255.0f, p.g * k));
+      p.b = static_cast<uint8_t>(std::min(255.0f, p.b * k));
+      lit.blend(x, y, p);
+    }
+  }
+  canvas.draw(lit, look.margin[0] + (innerWidth - text.width()) / 2, look.margin[1] + (innerHeight - text.height()) / 2);
 }
 
 void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const

@@ -42,6 +42,9 @@ class FramePainter {
   void writeCaption(Canvas& canvas, const FrameLook& look) const;
 
  private:
+  // Writes a paint=glyph picture's caption as large as fits, in the look's colour with a dark rim.
+  void writeGlyph(Canvas& canvas, const FrameLook& look) const;
+
   std::string _captionFont;
 };
 

@@ -186,7 +186,7 @@ def sheets():
     ] + ["%s 64x64 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(FLIP_ICONS)])
     sheet("ui_turn_table", "The event wheel: frame, disc, hub, pointer and sector icons", [
         "ui_minigame_turntable_wall.png 600x600 #4e342e shape=circle caption=\"\" tile=" + grid(6, 6, DARK),
-        "ui_minigame_turntable_circular3.png 540x540 #a1887f shape=circle caption=\"\"",
+        "ui_minigame_turntable_circular3.png 540x540 #a1887f paint=wheel",
         "ui_minigame_turntable_circular2.png 120x120 #ffb300 shape=circle caption=\"\" tile=wall.png:25,10",
         "ui_minigame_turntable_circular1.png 60x60 #ffe082 shape=circle caption=\"\" tile=main.png@884,595,28,30",
         "ui_minigame_turntable_pointer.png 60x90 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
@@ -206,7 +206,7 @@ def sheets():
         "ui_spin_pointer.png 50x80 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
         "ui_spin_block.png 160x250 #ffffff shape=diamond caption=\"\" paint=wedge",
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
-    ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffffff shape=plain caption=\"%d\"" % (d, d) for d in range(10)])
+    ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffc107 paint=glyph margin=7,2,7,2 caption=\"%d\"" % (d, d) for d in range(10)])
     sheet("camp_shop_spin_btn", "The camp spinner's buy and video buttons", [
         "ui_spin_btn_again.png 300x80 #2e7d32 caption=\"\" tile=" + grid(4, 1, ["wall.png:12,7"]),
         "ui_spin_btn_again_disable.png 300x80 #757575 caption=\"\" tile=" + grid(4, 1, ["wall.png:28,7"]),
