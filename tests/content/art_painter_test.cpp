@@ -43,7 +43,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -127,6 +127,20 @@ TEST(ArtPainter, WheelsShowTenSectorsCentredOnTheTop)
     EXPECT_GT(std::fabs(brightness(at(centre)) - brightness(at(centre + 36))), 10.0f) << "neighbours differ";
     EXPECT_LT(brightness(at(centre + 18)), brightness(at(centre + 9))) << "a dark spoke halfway to the next";
   }
+}
+
+// A fish faces right: its eye near the head, its tail forked at the left with a gap in the fork,
+// its back darker than its belly.
+TEST(ArtPainter, AFishFacesRightWithAForkedTail)
+{
+  const Canvas f = paintArt("fish", 60, 34, Colour{255, 183, 77, 255});
+  EXPECT_GT(f.pixel(30, 17).a, 200) << "the body";
+  EXPECT_GT(f.pixel(4, 5).a, 0) << "the upper fork";
+  EXPECT_GT(f.pixel(4, 28).a, 0) << "the lower fork";
+  EXPECT_EQ(f.pixel(2, 17).a, 0) << "the gap between the forks";
+  EXPECT_EQ(f.pixel(58, 2).a, 0) << "round in front";
+  EXPECT_LT(brightness(f.pixel(30, 8)), brightness(f.pixel(30, 26))) << "darker back, pale belly";
+  EXPECT_LT(brightness(f.pixel(45, 15)), brightness(f.pixel(40, 15))) << "the dark eye";
 }
 
 // An arrow's head is at the side it points to: broad across there, a narrow shaft at the tail.

@@ -433,9 +433,27 @@ void paintSky(Canvas& canvas, Colour colour)
   }
 }
 
+// A fish seen from the side, facing right: a round body, darker along its back and pale at its
+// belly, a forked tail and a dark eye.
+Colour fish(const Spot& s, Colour c)
+{
+  const float bu = (s.u - 0.12f) / 0.66f, bv = s.v / 0.62f;
+  const float body = (1.0f - (bu * bu + bv * bv)) * std::min(s.w, s.h) * 0.3f;
+  const float back = -0.42f - s.u;  // past the body's rear, towards the tail's end
+  const float spread = back * 1.8f, notch = (back - 0.36f) * 1.6f;
+  const bool tail = back > 0.0f && back < 0.54f && std::fabs(s.v) < spread && std::fabs(s.v) > notch;
+  const float cover = std::max(coverage(body), tail ? 1.0f : 0.0f);
+  if (cover <= 0.0f) return Colour{0, 0, 0, 0};
+  Colour col = s.v < 0.0f ? shaded(c, 1.0f - 0.45f * clamp01(-s.v * 1.4f)) : towards(c, kWhite, 0.4f * clamp01(s.v * 1.6f));
+  if (tail) col = shaded(col, 0.8f);
+  const float eyeX = (s.u - 0.52f) * s.w / 2.0f, eyeY = (s.v + 0.12f) * s.h / 2.0f;
+  if (std::hypot(eyeX, eyeY) < std::max(1.0f, s.h * 0.07f)) col = Colour{25, 30, 40, c.a};
+  return withAlpha(col, c.a * cover);
+}
+
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest", "arrow", "glyph", "wheel"};
+                              "wedge", "chest", "arrow", "glyph", "wheel", "fish"};
 
 }  // namespace
 
@@ -497,6 +515,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "chest") art = [&](const Spot& s) { return openChest(s, c); };
   else if (k == "wheel") art = [&](const Spot& s) { return wheel(s, c); };
   else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
+  else if (k == "fish") art = [&](const Spot& s) { return fish(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -12,7 +12,7 @@ struct ArtLook {
   int height = 0;
   Colour colour;
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
-  // wedge (a wheel's sector), chest (an opened box)
+  // wedge (a wheel's sector), chest (an opened box), fish (facing right)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right).
