@@ -165,6 +165,21 @@ class CloudLaunchTest : public ::testing::Test {
     package.logOutCurrentUser();
   }
 
+  // The launch's install with the store's address, and a cloud user logged in by the test: the game
+  // logs none in, and the bridge asks the store only behind a log-in.
+  std::unique_ptr<CloudPackage> installAndLogIn()
+  {
+    UrlSetting address(server.baseUrl().c_str());
+    std::unique_ptr<CloudPackage> package =
+        AppDelegate::installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
+    me = GamePlayer::create();
+    me->retain();
+    me->setUsername("me");
+    AVCloudManagerC::getInstance()->setLoggedInPlayer(me);
+    GameController::getInstance()->setOnlineMode(0);
+    return package;
+  }
+
   cocos2d::testing::TestDriver driver;
   Scene* scene = nullptr;
   services::CloudStoreServer server;
@@ -184,17 +199,8 @@ TEST_F(CloudLaunchTest, TheDetailScreenAsksTheConfiguredStoreAndShowsItsAnswer)
                                           {"achievementPoint", Value(88)}}));
   const std::size_t findsBefore = server.requestsTo(cloud_wire::kFindPath).size();
 
-  UrlSetting address(server.baseUrl().c_str());
-  const std::unique_ptr<CloudPackage> package =
-      AppDelegate::installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
+  const std::unique_ptr<CloudPackage> package = installAndLogIn();
   ASSERT_NE(package, nullptr);
-
-  // The game logs no cloud user in; the bridge asks the store only behind a log-in.
-  me = GamePlayer::create();
-  me->retain();
-  me->setUsername("me");
-  AVCloudManagerC::getInstance()->setLoggedInPlayer(me);
-  GameController::getInstance()->setOnlineMode(0);
 
   GamePlayer* shown = GamePlayer::create();
   shown->setUsername("bob");
@@ -237,15 +243,8 @@ TEST_F(CloudLaunchTest, TheDetailScreenAsksTheConfiguredStoreAndShowsItsAnswer)
 TEST_F(CloudLaunchTest, AScreenClosedBeforeTheAnswerIsLeftAlone)
 {
   ASSERT_NO_FATAL_FAILURE(addUser("cy", {{"nickName", Value("Cy")}}));
-  UrlSetting address(server.baseUrl().c_str());
-  const std::unique_ptr<CloudPackage> package =
-      AppDelegate::installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
+  const std::unique_ptr<CloudPackage> package = installAndLogIn();
   ASSERT_NE(package, nullptr);
-  me = GamePlayer::create();
-  me->retain();
-  me->setUsername("me");
-  AVCloudManagerC::getInstance()->setLoggedInPlayer(me);
-  GameController::getInstance()->setOnlineMode(0);
 
   GamePlayer* shown = GamePlayer::create();
   shown->setUsername("cy");
