@@ -148,7 +148,6 @@ bool GhostRelicManager::saveRelicTable() { return DataController::excSqlVec(reli
 void GhostRelicManager::activateRelic(int id)
 {
   if (GhostRelicData* relic = getRelic(id)) relic->isActivation = 1;
-  if (!saveRelicTable()) cocos2d::log("relic ruins: relic %d was not saved open", id);
 }
 
 // --- The day's runs ---
@@ -290,7 +289,7 @@ void GhostRelicManager::giveRewards(std::function<void(bool)> done)
   const int wonId = won && matched ? matched->id : 0;
   if (wonId > 0) {
     matched->isSuccess = 1;
-    if (GhostRelicData* next = matched->nextId > 0 ? getRelic(matched->nextId) : nullptr) next->isActivation = 1;
+    if (matched->nextId > 0) activateRelic(matched->nextId);
   }
   gameOver = 0;
   // The relics, the run's end and its pieces in one transaction: a run is settled once.

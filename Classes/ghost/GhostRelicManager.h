@@ -51,6 +51,7 @@ class GhostRelicManager {
   // Counts a started run, saved with the run's own writes in one transaction; false changes nothing.
   [[nodiscard]] bool addPlayTimes(const SqlBatch& alsoWrite);
   void setGameOverFlag(int value);
+  // Opens the first relic of that id; the settlement writes it with the rest of the run.
   void activateRelic(int id);
   [[nodiscard]] bool saveRelicTable();
 

@@ -25,6 +25,7 @@
 #include "items/ItemEffects.h"
 #include "pets/CherubDataManager.h"
 #include "town/TownScreens.h"
+#include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
@@ -468,6 +469,48 @@ TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
   driver.step(1);
   EXPECT_EQ(gacha->getParent(), nullptr);
   gacha->release();
+}
+
+TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
+{
+  setGachaCoins(50);
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  ASSERT_TRUE(TownScreens::open(TownScreen::CapsuleGacha));
+  auto* gacha = dynamic_cast<GachaLayer*>(town->getChildByName("GachaLayer"));
+  ASSERT_NE(gacha, nullptr) << "the machine opens on the town";
+  ASSERT_TRUE(allAnswered());
+  // One goods of the top grade is all the single draw holds.
+  gacha->setEntry({{"singleDrawNum", Value(1)},     {"multipleDrawNum", Value(10)}, {"containGoods", Value("90001")},
+                   {"goodNum", Value("1")},         {"odds", Value("1")},           {"singleRareMark", Value("2")},
+                   {"isSingelAngel", Value("0")}});
+  press("drawOnce");
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(gacha->getDrawn().size(), 1u);
+  GachaShowItemLayer* show = nullptr;
+  ASSERT_TRUE(stepUntil([&] { return (show = dynamic_cast<GachaShowItemLayer*>(town->getChildByName("GachaShowItemLayer"))); }))
+      << "the display opens on the town after the drop";
+  // Faded in, the prize stands alone in the middle; the board waits.
+  ASSERT_TRUE(stepUntil([show] { return show->getCentreNode()->getChildrenCount() > 0 || show->getBoardNode()->getChildrenCount() > 0; }));
+  const auto goodsIn = [](Node* node) {
+    for (Node* child : node->getChildren()) {
+      if (auto* view = dynamic_cast<GoodsView*>(child)) return view;
+    }
+    return static_cast<GoodsView*>(nullptr);
+  };
+  ASSERT_NE(goodsIn(show->getCentreNode()), nullptr) << "a grade-2 goods is special";
+  EXPECT_EQ(goodsIn(show->getCentreNode())->getGoodsData()->getGoodsId(), 90001);
+  EXPECT_EQ(show->getBoardNode()->getChildrenCount(), 0u);
+  // Presented for 2 s after its entrance, then the board, with the prize at the first place.
+  driver.step(60);
+  EXPECT_EQ(show->getBoardNode()->getChildrenCount(), 0u);
+  ASSERT_TRUE(stepUntil([&] { return goodsIn(show->getBoardNode()) != nullptr; }));
+  EXPECT_EQ(show->getCentreNode()->getChildrenCount(), 0u);
+  GoodsView* onBoard = goodsIn(show->getBoardNode());
+  ASSERT_NE(onBoard, nullptr);
+  EXPECT_EQ(onBoard->getPosition(), Vec2(0, -100));
+  EXPECT_NE(driver.findNode("again"), nullptr);
 }
 
 TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)

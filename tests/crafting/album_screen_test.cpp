@@ -7,6 +7,8 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "battle/BuffData.h"
+#include "data/BuffTableNames.h"
 #include "hero/PictureAlbumCell.h"
 #include "hero/PictureAlbumLayer.h"
 #include "hero/PictureDetailsLayer.h"
@@ -183,6 +185,53 @@ TEST_F(AlbumScreens, ASealCellGrowsWithItsLinesAndNamesItsLevel)
   EXPECT_EQ(dynamic_cast<Label*>(plain->getChildByName("SealName"))->getColor(), Color3B(82, 68, 33));
   EXPECT_TRUE(SealCell::create(record(2), false, Color3B::WHITE, 453)->getChildren().empty()) << "no current seal";
   EXPECT_EQ(SealCell::nameText("Seal", 3), "Seal Lv.3");
+}
+
+TEST_F(AlbumScreens, TheAlbumsSealCellHangsEachEffectLineBelowThePreviousOne)
+{
+  // Seal 11's buff with two effects: a long one that wraps over several rows, then a short one.
+  std::string longText;
+  for (int i = 0; i < 12; ++i) longText += "Health rises by ten points ";
+  const auto list = [](std::initializer_list<Value> values) { return Value(ValueVector(values)); };
+  BuffTables::overrideTable(bufftables::tableForBuffId(kSealBuff11),
+                            {{std::to_string(kSealBuff11),
+                              Value(ValueMap{{"des_type", list({Value(0), Value(0)})},
+                                             {"target_des", list({Value(longText), Value("Attack +2")})},
+                                             {"target_type", list({Value(97), Value(81)})},
+                                             {"target_value", list({Value(10), Value(2)})},
+                                             {"target_value2", list({Value(0), Value(0)})},
+                                             {"target_value3", list({Value(0), Value(0)})}})}});
+  album()->unlockSeal("11");
+  PictureAlbumLayer* screen = PictureAlbumLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(2);
+  SealCell* cell = nullptr;
+  std::function<void(Node*)> find = [&](Node* node) {
+    if (auto* found = dynamic_cast<SealCell*>(node)) cell = found;
+    for (Node* child : node->getChildren()) find(child);
+  };
+  find(screen);
+  BuffTables::clearOverrides();
+  ASSERT_NE(cell, nullptr) << "the seal list shows seal 11";
+  auto* name = dynamic_cast<Label*>(cell->getChildByName("SealName"));
+  auto* first = dynamic_cast<Label*>(cell->getChildByTag(0));
+  auto* second = dynamic_cast<Label*>(cell->getChildByTag(1));
+  ASSERT_TRUE(name && first && second);
+  EXPECT_EQ(cell->getChildByTag(2), nullptr);
+  EXPECT_EQ(second->getString(), "Attack +2");
+  const float h0 = first->getContentSize().height;
+  const float h1 = second->getContentSize().height;
+  EXPECT_GT(h0, 2 * h1) << "the long line wraps at the cell's width less 95";
+  EXPECT_LE(first->getContentSize().width, cell->getContentSize().width - 95);
+  // The title bar and 14 points, then both lines; the name 12 below the top.
+  const float bar = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_picturealbum_bg_2.png")->getOriginalSize().height;
+  const float height = std::max(58.0f, bar + 14 + h0 + h1);
+  EXPECT_FLOAT_EQ(cell->getContentSize().height, height);
+  EXPECT_FLOAT_EQ(name->getPositionY(), height - 12);
+  EXPECT_FLOAT_EQ(first->getPositionY(), height - 12 - 30);
+  EXPECT_FLOAT_EQ(second->getPositionY(), height - 12 - 30 - h0) << "directly below the first line";
+  EXPECT_FLOAT_EQ(second->getPositionX(), 101);
 }
 
 TEST_F(AlbumScreens, ASealLooksReadyOnlyWhenReachedAndItsPrerequisiteIsUnlocked)

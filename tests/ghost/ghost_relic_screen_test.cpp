@@ -40,6 +40,7 @@ class RelicScreen : public web_test::ServicesFixture {
     relics()->setConfig(table);
     relics()->initData();
     relics()->activateRelic(2);
+    ASSERT_TRUE(relics()->saveRelicTable());
     GhostWiring::install();
     scene = cocos2d::Scene::create();
     driver.runWithScene(scene);

@@ -227,6 +227,23 @@ TEST_F(RelicTest, AWonRunIsSettledOnceWithItsPiecesTheNextRelicAndItsDrawing)
   EXPECT_EQ(relics()->getRelic(3)->nextId, 0);
 }
 
+// The town's entry after a won run opens the relic after it, saved with the settlement, so the
+// next load finds it open; a lost run opens nothing.
+TEST_F(RelicTest, TheTownsEntryAfterAWinOpensTheNextRelicForTheNextLoad)
+{
+  ASSERT_EQ(relics()->getRelic(2)->isActivation, 0);
+  finishRun(2, false);
+  GhostRelicWiring::settle(GhostRelicManager::kMode);
+  EXPECT_EQ(relics()->getRelic(3)->isActivation, 0) << "a lost run";
+  finishRun(1, true);
+  GhostRelicWiring::settle(GhostRelicManager::kMode);
+  EXPECT_EQ(relics()->getRelic(2)->isActivation, 1);
+  EXPECT_EQ(savedInt("select ghost_relic_is_activation from ghost_relic_table where ghost_relic_id = 2"), 1);
+  reload();
+  EXPECT_EQ(relics()->getRelic(2)->isActivation, 1) << "reloaded open";
+  EXPECT_EQ(relics()->getRelic(3)->isActivation, 0);
+}
+
 TEST_F(RelicTest, ALostRunPaysItsLossListOpensNothingAndIsNotSettledAgain)
 {
   finishRun(2, false);

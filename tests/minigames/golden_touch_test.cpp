@@ -7,12 +7,14 @@
 
 #include "app/AppDelegate.h"
 #include "items/BagBox.h"
+#include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
 
 using namespace minigametest;
 using namespace craftingtest;
 using shoptest::kDagger;
+constexpr int kRareTwoEquipment = 70001;  // an equipment of rarity 2
 USING_NS_CC;
 
 namespace {
@@ -103,6 +105,31 @@ TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
   seconds(1.5f);
   EXPECT_TRUE(dagger->wasGoldPoint());
   EXPECT_EQ(queryInt("select gold_point from equip_base2 where have_id = " + std::to_string(dagger->getHaveId())), 1);
+}
+
+TEST_F(GoldenTouch, EquipmentUpToRarityTwoIsLaidAndRarityThreeIsNot)
+{
+  struct Case {
+    int goodsId;
+    int rare;
+    bool laid;
+  };
+  for (const Case& c : {Case{kDagger, 1, true}, Case{kRareTwoEquipment, 2, true}, Case{kSword, 3, false}}) {
+    SCOPED_TRACE(c.goodsId);
+    GoodsData* owned = add(c.goodsId);
+    ASSERT_NE(owned, nullptr);
+    ASSERT_EQ(owned->getGoodsKind(), goods::kKindEquipment);
+    ASSERT_EQ(owned->getRare(), c.rare);
+    GoldenTouchLayer* panel = open();
+    ASSERT_NE(panel, nullptr);
+    GoodsView* view = bagView(panel, c.goodsId);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isDisable(), !c.laid);
+    lay(panel, c.goodsId);
+    EXPECT_EQ(panel->getSlotView() != nullptr, c.laid);
+    EXPECT_EQ(panel->getTouchButton()->isEnabled(), c.laid);
+    panel->removeFromParent();
+  }
 }
 
 TEST_F(GoldenTouch, IneligibleGoodsCannotBeLaid)

@@ -5,6 +5,7 @@
 
 #include "hero/BarCell.h"
 #include "songvenue/SelectSongLayer.h"
+#include "songvenue/SongVenueDetailBox.h"
 #include "songvenue/SongVenueBottomView.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
@@ -621,6 +622,44 @@ TEST_F(SongPerformerPanel, ThePerformButtonAsksForPerformancesLeftThenForAChoice
   EXPECT_EQ(takeTips(), std::vector<std::string>{text("5193021")}) << "no race chosen";
   EXPECT_EQ(panel->getParent(), scene);
   EXPECT_EQ(closed, 0);
+}
+
+// The detail box's select button opens the performers' panel while a performance is left today,
+// else says none is left.
+TEST_F(SongPerformerPanel, TheDetailBoxSelectsPerformersOnlyWhileAPerformanceIsLeft)
+{
+  SongVenueManager* shared = SongVenueManager::getInstance();
+  ASSERT_EQ(shared->playTimes(), 0);
+  for (const int performances : {1, 0}) {
+    SCOPED_TRACE(performances);
+    shared->setConfig(config(performances));
+    SongVenueDetailBox* box = SongVenueDetailBox::create(&song);
+    ASSERT_NE(box, nullptr);
+    box->setPosition(cocos2d::Director::getInstance()->getWinSize() / 2);
+    scene->addChild(box);
+    driver.step(1);
+    cocos2d::Node* select = nullptr;
+    std::function<void(cocos2d::Node*)> find = [&](cocos2d::Node* node) {
+      if (node->getName() == "SongSelect") select = node;
+      for (cocos2d::Node* child : node->getChildren()) find(child);
+    };
+    find(box);
+    ASSERT_NE(select, nullptr);
+    cocos2d::Node* button = select->getChildren().at(0);
+    driver.tap(button->convertToWorldSpace(button->getContentSize() / 2));
+    driver.step(1);
+    SelectSongLayer* opened = nullptr;
+    for (cocos2d::Node* child : scene->getChildren()) {
+      if (auto* found = dynamic_cast<SelectSongLayer*>(child)) opened = found;
+    }
+    EXPECT_EQ(opened != nullptr, performances > 0);
+    if (opened) {
+      EXPECT_EQ(opened->getLocalZOrder(), 999);
+      opened->removeFromParent();
+    }
+    EXPECT_EQ(takeTips(), performances > 0 ? std::vector<std::string>{} : std::vector<std::string>{text("5193017")});
+    box->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
 
+#include "app/StoryWiring.h"
 #include "story/CartoonManager.h"
 #include "story/MainCartoonData.h"
 #include "story/DramaManager.h"
@@ -173,6 +174,27 @@ TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
   EXPECT_EQ(flags("drama_temp", kFirstSide), "0,0");
   EXPECT_EQ(flags("drama", kFirstMain), "1,1");
   EXPECT_EQ(query("select count(*) from drama_temp"), "20");
+}
+
+// The launch's table step gives the comics a save lacks a row in each table they miss, and leaves
+// the rows it has, collected or not in the file any more, as they are.
+TEST_F(StoryStore, TheLaunchAddsTheMissingComicRowsToEachTableAndKeepsTheRest)
+{
+  const int comicCount = static_cast<int>(cocos2d::FileUtils::getInstance()->getValueMapFromFile("comic_lines.plist").size());
+  ASSERT_GT(comicCount, 3);
+  comics()->unlockCartoon(90101);
+  ASSERT_TRUE(comics()->saveAll());
+  ASSERT_EQ(flags("cartoon", 90101), "1,1");
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from cartoon where id = 90102", {}},
+                                         {"delete from cartoon_temp where id = 90103", {}},
+                                         {"insert into cartoon (id, collected, isNew) values (99999, 1, 0)", {}}}));
+  StoryWiring::setUpTables(false);
+  EXPECT_EQ(flags("cartoon", 90102), "0,0") << "missing from the main table";
+  EXPECT_EQ(flags("cartoon_temp", 90103), "0,0") << "missing from the copy";
+  EXPECT_EQ(flags("cartoon", 90101), "1,1") << "a row there keeps its flags";
+  EXPECT_EQ(flags("cartoon", 99999), "1,0") << "a comic the file lost keeps its row";
+  EXPECT_EQ(queryInt("select count(*) from cartoon"), comicCount + 1);
+  EXPECT_EQ(queryInt("select count(*) from cartoon_temp"), comicCount);
 }
 
 // The tables are made only on a fresh save; an empty table loads nothing over what is in memory;

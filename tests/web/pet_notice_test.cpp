@@ -9,6 +9,7 @@
 #include "quests/PetsnoticeLayer.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
@@ -103,6 +104,41 @@ TEST_P(PetNotice, TheBoxStopsTheBoardAndATapAboveTheAreaCloses)
   driver->tap(top);
   driver->step(2);
   EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
+}
+
+// An entry whose jump path is not 1 leads nowhere: the link and the get button only sound, and
+// the get button still closes the board.
+TEST_P(PetNotice, AnEntryWithoutTheJumpPathLeadsNowhere)
+{
+  board->removeFromParent();
+  FileUtils* files = FileUtils::getInstance();
+  ValueMap notices = files->getValueMapFromFile("Notice.plist");
+  const std::string id = PetsnoticeLayer::configuredNoticeId();
+  ASSERT_NE(PetsnoticeLayer::entryOf(notices, id), nullptr);
+  notices[id].asValueMap()["jumpPath"] = Value(0);
+  const std::string folder = files->getWritablePath() + "notice_fixture/";
+  ASSERT_TRUE(files->createDirectory(folder));
+  ASSERT_TRUE(files->writeValueMapToFile(notices, folder + "Notice.plist"));
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(folder, true);
+  files->purgeCachedEntries();
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  board = PetsnoticeLayer::create();
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  ASSERT_NE(board, nullptr);
+  scene->addChild(board, PetsnoticeLayer::kZOrder);
+  driver->step(2);
+  ASSERT_TRUE(board->hasContent());
+  activate("PetsnoticeLink");
+  EXPECT_EQ(scene->getChildByName("PetDetailsLayer"), nullptr) << "no pet's details";
+  EXPECT_NE(scene->getChildByName("PetsnoticeLayer"), nullptr);
+  activate("PetsnoticeGet");
+  SoundController::setRequestListener({});
+  EXPECT_EQ(shops, 0) << "no shop";
+  EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr) << "the board closes";
+  EXPECT_EQ(sounds, (std::vector<int>{PetsnoticeLayer::kSound, PetsnoticeLayer::kSound}));
 }
 
 // The town's arrival opens the board only at a server time the game has, before the display time.
