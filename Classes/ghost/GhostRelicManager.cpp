@@ -117,14 +117,6 @@ GhostRelicData* GhostRelicManager::getRelic(int id) const
   return nullptr;
 }
 
-cocos2d::ValueMap GhostRelicManager::getRelicConfig(int id) const
-{
-  if (id == 0) return {};
-  const auto it = configuration.find(std::to_string(id));
-  if (it == configuration.end() || it->second.getType() != cocos2d::Value::Type::MAP) return {};
-  return it->second.asValueMap();
-}
-
 SqlBatch GhostRelicManager::stateSql() const
 {
   return {{stateCreateSql(), {}},

@@ -40,7 +40,6 @@ class GhostRelicManager {
   // The relics in id order.
   const std::vector<std::unique_ptr<GhostRelicData>>& getRelics() const { return relics; }
   GhostRelicData* getRelic(int id) const;
-  cocos2d::ValueMap getRelicConfig(int id) const;
   // The configuration in place of the plist (tests); initData afterwards.
   void setConfig(cocos2d::ValueMap config) { configuration = std::move(config); }
 

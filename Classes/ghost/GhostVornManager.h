@@ -73,7 +73,6 @@ class GhostVornManager {
   std::string previewList(const GhostVornData& level) const;
 
   const std::vector<std::unique_ptr<GhostVornData>>& getLevels() const { return levels; }
-  const cocos2d::ValueMap& getDropConfig() const { return dropConfig; }
   // Tables given in place of the plists (tests).
   void setConfigs(cocos2d::ValueMap levels, cocos2d::ValueMap drops);
 

@@ -58,7 +58,6 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static void setRefreshTime(long long time);
   static int getAreaType(int area);
   static int getAreaValue(int area);
-  static void setAreaData(int area, int kind, int value);
   static std::string getAreaColumn(int area);
 
   // --- Rules ---
@@ -111,11 +110,8 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   // The simplified-Chinese count of the day's purchases left; null in other languages.
   cocos2d::Node* getCountNode() const { return _countNode; }
   cocos2d::MenuItem* getAgainItem() const { return _againItem; }
-  cocos2d::MenuItem* getAdItem() const { return _adItem; }
-  LampLayer* getLampLayer() const { return _lampLayer; }
   const cocos2d::Vec2& getCenterPos() const { return _centerPos; }
   float getWheelRadius() const;
-  float getTargetAngle() const { return _targetAngle; }
   float getRotateSpeed() const { return _rotateSpeed; }
   GoodsData* getPendingGoods() const { return _pendingGoods; }
 

@@ -118,11 +118,6 @@ int SpinnerLayer::getAreaType(int area) { return read(getAreaColumn(area), kRowT
 
 int SpinnerLayer::getAreaValue(int area) { return read(getAreaColumn(area), kRowOne); }
 
-void SpinnerLayer::setAreaData(int area, int kind, int value)
-{
-  write({rowUpdate(getAreaColumn(area), value, kRowOne), rowUpdate(getAreaColumn(area), kind, kRowTwo)});
-}
-
 int SpinnerLayer::kindOfRoll(int roll)
 {
   const int index = WheelSpin::firstAtLeast(kKindThresholds, roll);

@@ -90,10 +90,9 @@ class ActivityManager {
   // The game reset's drop of the task table.
   static void dropTables();
 
-  // Tests: the configurations, the device's UTC offset (seconds) and the grant path.
+  // Tests: the configurations and the device's UTC offset (seconds).
   void setConfigs(cocos2d::ValueMap activities, cocos2d::ValueMap tasks);
   void setUtcOffset(std::function<long long()> offset) { _utcOffset = std::move(offset); }
-  void setGrant(ActivityGrant grant) { _grant = std::move(grant); }
   const std::vector<ActivityNewData*>& taskList() const { return _taskList; }
   long long serverTime() const { return _serverTime; }
 

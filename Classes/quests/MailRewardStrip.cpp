@@ -42,8 +42,6 @@ Label* countLabel(int count)
 
 }  // namespace
 
-bool isCurrency(int id) { return symbolOf(id) != nullptr; }
-
 Node* create(const std::vector<MailRewardData>& rewards)
 {
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();

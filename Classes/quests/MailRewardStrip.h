@@ -14,8 +14,6 @@ namespace MailRewardStrip {
 constexpr float kStep = 83;
 constexpr float kHeight = 88;
 
-// Whether the id is one of the currencies the strip draws with a symbol.
-bool isCurrency(int id);
 cocos2d::Node* create(const std::vector<MailRewardData>& rewards);
 
 }  // namespace MailRewardStrip
