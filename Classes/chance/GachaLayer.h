@@ -50,8 +50,6 @@ class GachaLayer : public BaseLayer {
   const GachaPrizes& getDrawn() const { return _drawn; }
   cocos2d::Label* getBalanceLabel() const { return _balanceLabel; }
   spine::SkeletonAnimation* getMachine() const { return _machine; }
-  cocos2d::Menu* getOnceMenu() const { return _onceMenu; }
-  cocos2d::Menu* getTenMenu() const { return _tenMenu; }
   void setEntry(cocos2d::ValueMap entry) { _configuration = std::move(entry); }
   cocos2d::Rect panelRect() const;
 

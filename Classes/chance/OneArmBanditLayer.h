@@ -54,7 +54,6 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   const std::map<std::string, spine::SkeletonAnimation*>& getBoxes() const { return _boxAnimations; }
   spine::SkeletonAnimation* getLuckyCoin() const { return _luckyCoin; }
   cocos2d::Label* getCouponLabel() const { return _couponLabel; }
-  cocos2d::Label* getMoneyLabel() const { return _moneyLabel; }
   cocos2d::Sprite* getPanel() const { return _panel; }
   cocos2d::Rect panelRect() const;
 

@@ -16,7 +16,6 @@ class OneArmBanditShopCell : public cocos2d::Node {
 
   const std::string& getKey() const { return _key; }
   int getItemId() const { return _itemId; }
-  int getAmount() const { return _amount; }
   int getPrice() const { return _price; }
   GoodsData* getGoods() const { return _goods; }
   // The huge gold coin symbol at coinAt and the price 38 points to its right.

@@ -26,8 +26,6 @@ class GhostBossCell : public cocos2d::Node {
   cocos2d::Rect getVisibleRect() const;
   // The window rectangle a list shows (the whole window without a list).
   static cocos2d::Rect visibleRectOf(const cocos2d::extension::ScrollView* scrollView);
-  // Whether the cell takes touches (its boss is known and it has a callback).
-  bool isTappable() const { return _listener != nullptr; }
 
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
   void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);

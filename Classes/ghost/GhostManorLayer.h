@@ -39,8 +39,6 @@ class GhostManorLayer : public BaseLayer, public cocos2d::extension::ScrollViewD
   void refreshContentView();
   void refreshBottomBtn();
 
-  int getDifficultyMode() const { return _difficultyMode; }
-  bool isDropDownOpen() const { return _open; }
   cocos2d::extension::ScrollView* getScrollView() const { return _scrollView; }
   // The challenge's server write and what follows it (the button's action).
   void challenge();

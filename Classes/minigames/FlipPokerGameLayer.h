@@ -37,7 +37,6 @@ class FlipPokerGameLayer : public BaseLayer {
   int getMatchedPairs() const { return _matchedPairs; }
   int getCardCount() const { return static_cast<int>(_cardAwards.size()); }
   const std::vector<int>& getCardAwards() const { return _cardAwards; }
-  const std::vector<int>& getWonAwards() const { return _wonAwards; }
   bool isCardAvailable(int i) const { return i >= 0 && i < getCardCount() && _cardAvailable[i]; }
   cocos2d::Sprite* getBoard() const { return _board; }
   // World point of card i.

@@ -38,10 +38,8 @@ class JigsawPuzzleGameLayer : public BaseLayer {
   int getTries() const { return _tries; }
   bool isOver() const { return _over; }
   int getFirst() const { return _first; }
-  const cocos2d::ValueMap& getPuzzle() const { return _puzzle; }
   // World point of a cell's centre.
   cocos2d::Vec2 cellWorldCentre(int cell) const;
-  cocos2d::Sprite* getBoardSprite() const { return _boardSprite; }
 
  protected:
   JigsawPuzzleGameLayer();

@@ -42,8 +42,6 @@ class LampLayer : public cocos2d::Node {
   bool drawGoodsLogic();
 
   bool isGetable() const { return _getable; }
-  cocos2d::Node* getRewardNode() const { return _rewardNode; }
-  spine::SkeletonAnimation* getItemSpine() const { return _itemSpine; }
   // The touch area of the item (world space).
   cocos2d::Rect itemArea() const;
 

@@ -29,7 +29,6 @@ class SpinnerGameLayer : public BaseLayer {
   bool isSpinning() const { return _spinning; }
   int getSector() const { return _sector; }
   float getSpeed() const { return _speed; }
-  float getTargetAngle() const { return _targetAngle; }
   const WheelSpin::Drag& getDrag() const { return _drag; }
   cocos2d::Node* getWheel() const { return _wheel; }
   const cocos2d::Vec2& getCentre() const { return _centre; }

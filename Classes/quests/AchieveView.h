@@ -19,7 +19,6 @@ class AchieveView : public cocos2d::Node {
   const cocos2d::Size& getContentSize() const override;
   void setAchieveEntity(AchieveEntity* entity);
   void setSelected(bool on);
-  AchieveEntity* getAchieveEntity() const { return entity; }
   cocos2d::Sprite* getBanner() const { return banner; }
   spine::SkeletonAnimation* getSelectEffect() const { return selectEffect; }
 

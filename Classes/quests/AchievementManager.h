@@ -87,7 +87,6 @@ class AchievementManager {
   int getAchievement212005Value() { return counterValue(212005); }
   int getTotalAchievementPoints();
   bool hasRewardToCollect() const;
-  bool hasRewardToReceive() const { return hasRewardToCollect(); }
   bool isAchievementGot(int id) const;
 
   // The counting operations, each called from the game's own place for it.

@@ -59,7 +59,6 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   bool isContentShown() const { return _contentShown; }
   cocos2d::Sprite* getBoard() const { return _board; }
   cocos2d::Node* getContentNode() const { return _contentNode; }
-  cocos2d::extension::ScrollView* getListScrollView() const { return _listScrollView; }
   cocos2d::Node* getWaitingNode() const { return _waitingNode; }
 
  private:

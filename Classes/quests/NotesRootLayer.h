@@ -36,7 +36,6 @@ class NotesRootLayer : public BaseLayer {
   void close();
   void refreshTabBadge(bool mission);
 
-  int getCurrentMenu() const { return currentMenu; }
   NewTaskLayer* getTaskLayer() const { return taskLayer; }
   AchievementLayer* getAchievementLayer() const { return achievementLayer; }
   cocos2d::Node* getRankPage() const { return rankPage; }

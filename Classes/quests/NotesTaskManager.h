@@ -39,7 +39,6 @@ class NotesTaskManager {
   void setUseTempTable(bool use) { _useTempTable = use; }
   void setReadFromDatabase(bool read) { _readFromDatabase = read; }
   bool usesTempTable() const { return _useTempTable; }
-  bool readsFromDatabase() const { return _readFromDatabase; }
 
   // The rows of the last refresh: the active tasks and the markers, in the table's order.
   const std::vector<NotesTaskEntity>& taskEntities() const { return _taskEntities; }

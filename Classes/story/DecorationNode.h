@@ -36,7 +36,6 @@ class DecorationNode : public cocos2d::Node {
   void showDrama();
 
   int getType() const { return _type; }
-  int getVariant() const { return _variant; }
   int getDramaId() const { return _dramaId; }
   const std::string& getFileName() const { return _name; }
   bool isSkeletal() const { return _skeletal; }

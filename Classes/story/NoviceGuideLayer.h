@@ -31,7 +31,6 @@ class NoviceGuideLayer : public BaseLayer {
   cocos2d::Sprite* getPointer() const { return _pointer; }
   cocos2d::Sprite* getStencil() const { return _stencil; }
   cocos2d::Node* getBackground() const { return _background; }
-  bool isClosing() const { return _closing; }
 
  private:
   NoviceGuideLayer() = default;
