@@ -213,12 +213,6 @@ LevelRewardData* LevelRewardManager::getNextReward(int difficulty) const
   return nullptr;
 }
 
-bool LevelRewardManager::saveReward(const LevelRewardData* reward)
-{
-  if (!reward) return false;
-  return DataController::excSqlVec({saveSql(*reward, reward->received)});
-}
-
 SqlStatement LevelRewardManager::saveSql(const LevelRewardData& reward, bool received)
 {
   return {std::string("update ") + kTable + " set difficulty = ?, targetLevel = ?, received = ? where rewardId = ?",

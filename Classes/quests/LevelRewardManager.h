@@ -28,8 +28,6 @@ class LevelRewardManager {
   void loadConfigFromDatabase();
   void dropTables();
   LevelRewardData* getNextReward(int difficulty) const;
-  // Writes the reward's row; false when not stored.
-  [[nodiscard]] bool saveReward(const LevelRewardData* reward);
   // The row's write with the received flag given, for a caller's own transaction.
   static SqlStatement saveSql(const LevelRewardData& reward, bool received);
   void sortRewards();
