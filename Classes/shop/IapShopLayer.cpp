@@ -36,6 +36,8 @@ constexpr int kNoticeText = 521072;
 constexpr int kDailyCaption = 260012;
 constexpr int kWeeklyCaption = 260013;
 constexpr const char* kSectionTitleName = "sectionTitle";
+constexpr const char* kTitleFont = "font_title.fnt";
+constexpr const char* kTextFont = "font_text_content.fnt";
 constexpr float kCellBoxWidth = 237;
 constexpr float kCellBoxHeight = 282;
 
@@ -421,15 +423,14 @@ void IapShopLayer::httpRequestTimeServerCallback(bool succeeded)
 }
 
 float IapShopLayer::addSection(Node* list, float top, const std::string& title, const std::string& caption, const char* icon,
-                               bool countdown, Label** countdownLabel)
+                               bool countdown, Label** countdownLabel, const char* titleFont)
 {
   Sprite* header = Sprite::createWithSpriteFrameName("ui_iapshop_categorize_02.png");
   const Size size = header->getContentSize();
   header->setPosition(kListWidth / 2, -size.height / 2 - 5 - top);
   header->setName("sectionHeader");
   list->addChild(header);
-  const bool chineseTitle = GameSettings::language() == 1;
-  Label* first = ShopPackWidgets::bmLabel(countdown || !chineseTitle ? "font_title.fnt" : "font_text_content.fnt", title);
+  Label* first = ShopPackWidgets::bmLabel(titleFont, title);
   first->setColor(Color3B(255, 248, 218));
   first->setName(kSectionTitleName);
   header->addChild(first);
@@ -474,13 +475,14 @@ void IapShopLayer::createGiftPackList()
     }
     return cells;
   };
-  const auto section = [&](int tag, int titleText, const char* icon) {
+  const auto section = [&](int tag, int titleText, const char* icon, const char* font) {
     std::vector<Node*> cells = catalogueCells(tag);
     if (cells.empty()) return;
-    height += addSection(list, height, text(titleText), "", icon, false, nullptr);
+    height += addSection(list, height, text(titleText), "", icon, false, nullptr, font);
     placeCells(cells);
   };
-  section(3, 260017, "ui_icon_giftbag_01.png");
+  // Only the hot picks' title takes the text font in simplified Chinese.
+  section(3, 260017, "ui_icon_giftbag_01.png", GameSettings::language() == 1 ? kTextFont : kTitleFont);
   // Web packages the player's progress has unlocked and whose sale has not ended.
   std::vector<Node*> webCells;
   const long long now = DataController::getNetworkTime();
@@ -495,8 +497,8 @@ void IapShopLayer::createGiftPackList()
     height += addSection(list, height, text(260011), "", "ui_icon_giftbag_02.png", false, nullptr);
     placeCells(webCells);
   }
-  section(4, 260011, "ui_icon_giftbag_02.png");
-  section(5, 260014, "ui_icon_giftbag_01.png");
+  section(4, 260011, "ui_icon_giftbag_02.png", kTitleFont);
+  section(5, 260014, "ui_icon_giftbag_01.png", kTitleFont);
   // The countdown sections: to the end of the UTC day and of the week since the last full rebuild.
   const long long network = DataController::getNetworkTime();
   const long long elapsed = std::max(0LL, static_cast<long long>(std::time(nullptr)) - DataController::getNetworkLocalTime());

@@ -85,7 +85,8 @@ class IapShopLayer : public BaseLayer,
   void onRefresh(cocos2d::EventCustom* event);
   void grantDuePacks();
   float addSection(cocos2d::Node* list, float top, const std::string& title, const std::string& caption,
-                   const char* icon, bool countdown, cocos2d::Label** countdownLabel);
+                   const char* icon, bool countdown, cocos2d::Label** countdownLabel,
+                   const char* titleFont = "font_title.fnt");
 
   int currentTab = kDiamondTab;
   bool initialising = true;

@@ -37,3 +37,12 @@ void WebPrompter::tip(int textId, bool twoButtons)
                                 : TipsLayer::createSingle(text, "", nullptr, "CENTER");
   layer->show();
 }
+
+void WebPrompter::offer(int textId, std::function<void()> onConfirm)
+{
+  if (!Director::getInstance()->getRunningScene()) {
+    return;
+  }
+  TipsLayer::createNormal(LocalString::getLocalString(std::to_string(textId)), "", std::move(onConfirm), nullptr, "CENTER")
+      ->show();
+}

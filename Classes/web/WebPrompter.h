@@ -14,4 +14,6 @@ class WebPrompter {
   virtual void confirm(const std::string& message, std::function<void()> onConfirm, std::function<void()> onCancel);
   // A tip dialog with one button, or with two when twoButtons is set; the text is a text-table id.
   virtual void tip(int textId, bool twoButtons);
+  // A two-button tip whose confirm runs the offer (the cancel only closes it).
+  virtual void offer(int textId, std::function<void()> onConfirm);
 };

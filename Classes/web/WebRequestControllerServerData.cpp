@@ -2,6 +2,7 @@
 #include "data/ValueLookup.h"
 #include "web/WebRequestController.h"
 
+#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "web/WebJsonWriter.h"
 #include "web/WebRequestFrame.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kGashapon = "GASHAPON";
 constexpr const char* kReason = WebSignature::kReason;
+constexpr int kNotEnoughCouponsText = 700145;
 
 // A text-table entry with its "%d" filled in; the table's text is never used as a format.
 std::string textWithNumber(int textId, int number)
@@ -87,14 +89,18 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
     }
     if (reply.status() != 0) {
       // Only a refusal the server gave shows the dialog; a reply without "status" is a plain failure.
-      if (reply.hasStatus()) prompter().tip(700145, true);
+      if (reply.hasStatus()) {
+        prompter().offer(kNotEnoughCouponsText, [] { IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr); });
+      }
       if (onResult) onResult(false);
       return;
     }
     int balance = 0;
     if (intOfValue(reply.data(), balance)) {
-      // Told with the balance held before the confirmed one is stored.
-      if (_onCouponChange) _onCouponChange(amount, _coupon);
+      // Told with the balance held before the confirmed one is stored; reading it asks the
+      // server once more, whose answer announces the balance a second time.
+      const int held = getCoupon();
+      if (_onCouponChange) _onCouponChange(amount, held);
       _coupon = balance;
       dispatchValue(kSetCouponEvent, _coupon);
     }

@@ -321,6 +321,52 @@ TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTook
   EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
 }
 
+// A spending the server refuses (the balance held was stale) offers the coupon tab: the game's own
+// dialogs, tapped, lead from the confirmation to the refusal and on to the shop.
+TEST_F(ShopScreenTest, ACouponSpendingTheServerRefusesOffersTheCouponTab)
+{
+  logIn();
+  web()->addCoupon(2000, "", nullptr, nullptr);
+  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 2000; }));
+  settle();
+  web()->setPrompter(nullptr);
+  IapCrystalCell* top = IapCrystalCell::create(6);
+  scene->addChild(top);
+  auto tapConfirm = [this] {
+    TipsLayer* tips = findTips();
+    if (!tips) return false;
+    auto* item = dynamic_cast<MenuItem*>(driver.findNodeWhere([tips](Node* node) {
+      return node->getName() == "ConfirmButton" && node->getParent() && node->getParent()->getParent() == tips;
+    }));
+    if (!item) return false;
+    driver.tap(item->getParent()->convertToWorldSpace(item->getPosition()));
+    driver.step(2);
+    return true;
+  };
+  top->buy();
+  settle();
+  ASSERT_NE(findTips(), nullptr);
+  EXPECT_EQ(findTips()->content, StringUtils::format(LocalString::getLocalString("700149").c_str(), 2000));
+  // Meanwhile the balance was spent elsewhere: the server refuses the change.
+  services->addFault({services::FaultMode::Refused, "vorn/v1/client/coupon", 1, 1});
+  ASSERT_TRUE(tapConfirm());
+  ASSERT_TRUE(runUntil([this] { return findTips() && findTips()->content == LocalString::getLocalString("700145"); }));
+  settle();
+  EXPECT_EQ(storedDiamonds(), 0);
+  ASSERT_TRUE(tapConfirm());
+  IapShopLayer* shop = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (auto* layer = dynamic_cast<IapShopLayer*>(child)) shop = layer;
+  }
+  ASSERT_NE(shop, nullptr) << "the confirm opens the shop";
+  EXPECT_EQ(shop->getLocalZOrder(), IapShopLayer::kZOrder);
+  EXPECT_EQ(shop->getCurrentTab(), IapShopLayer::kCouponTab);
+  EXPECT_EQ(findTips(), nullptr);
+  ASSERT_TRUE(runUntil([shop] { return !shop->isLoading(); }));
+  shop->removeFromParent();
+  settle();
+}
+
 // The purchase-bonus activity adds (rate / 100 - 1) times the diamonds of an offer while it is
 // open, and the diamond tab shows its banner over the offers.
 TEST_F(ShopScreenTest, AnOpenPurchaseBonusActivityRaisesTheDiamondBonusByWholeHundreds)
@@ -796,6 +842,29 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
   scene->addChild(RefillGiftPackLayer::create(11), 1000);
   check("refill_gift");
+}
+
+// The gift tab's plain titles are in the title font; in simplified Chinese the hot picks' title
+// alone takes the text font.
+TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
+{
+  GiftPackageManager::getInstance()->addPackage(webPackage(601, "diamond", 1, ""));
+  IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  std::vector<std::string> fonts;
+  for (Node* child : layer->getList()->getContainer()->getChildren()) {
+    if (child->getName() != "sectionHeader") continue;
+    if (auto* title = dynamic_cast<Label*>(child->getChildByName("sectionTitle"))) fonts.push_back(title->getBMFontFilePath());
+  }
+  const bool chinese = std::string(GetParam().code) == test_support::kChinese.code;
+  const std::string first = chinese ? "font_text_content.fnt" : "font_title.fnt";
+  // Hot picks, web packages, listed packs of tags 4 and 5; the countdown titles follow.
+  ASSERT_GE(fonts.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(fonts.begin(), fonts.begin() + 4),
+            (std::vector<std::string>{first, "font_title.fnt", "font_title.fnt", "font_title.fnt"}));
+  for (size_t i = 4; i < fonts.size(); ++i) EXPECT_EQ(fonts[i], "font_title.fnt") << i;
+  layer->removeFromParent();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -55,6 +55,11 @@ class RecordingPrompter : public WebPrompter {
     }
   }
   void tip(int textId, bool twoButtons) override { tips.push_back(textId * (twoButtons ? -1 : 1)); }
+  void offer(int textId, std::function<void()> onConfirm) override
+  {
+    tips.push_back(-textId);
+    offered = std::move(onConfirm);
+  }
   bool lockUp() const { return lockShown > lockRemoved; }
 
   int lockShown = 0;
@@ -62,6 +67,7 @@ class RecordingPrompter : public WebPrompter {
   bool confirmAnswer = true;
   std::vector<std::string> confirmations;
   std::vector<int> tips;  // negative ids: two-button tips
+  std::function<void()> offered;  // the last offer's confirm
 };
 
 // Points every web service at the server with the test keys, starts the controller afresh and

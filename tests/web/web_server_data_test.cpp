@@ -3,6 +3,7 @@
 
 #include "data/DataController.h"
 #include "state/GameController.h"
+#include "ui/IapShopPresenter.h"
 #include "cocos2d/event/EventCustom.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
@@ -66,7 +67,10 @@ TEST_F(WebServerDataTest, CouponCreditIsSignedAndTheBalanceIsAnnounced)
     const bool valid = body["sign"].GetString() == serverSign("42" + std::to_string(body["change"].GetInt()) + payId, payId);
     return valid ? CannedReply{200, R"({"status":0,"data":130})"} : CannedReply{200, R"({"status":3})"};
   });
+  server.on("GET /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0,"data":131})"});
   std::vector<bool> results;
+  std::vector<std::pair<int, int>> reported;
+  web()->setCouponChangeHandler([&](int change, int held) { reported.emplace_back(change, held); });
   web()->addCoupon(30, "order-7Z", [&](bool ok) { results.push_back(ok); }, nullptr);
   EXPECT_TRUE(prompter->lockUp());
   ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
@@ -74,7 +78,14 @@ TEST_F(WebServerDataTest, CouponCreditIsSignedAndTheBalanceIsAnnounced)
   EXPECT_FALSE(prompter->lockUp());
   EXPECT_TRUE(prompter->confirmations.empty());
   EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{"SET_COUPON_EVENT", 130}}));
-  EXPECT_EQ(web()->getCoupon(), 130);
+  EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{30, 0}})) << "the change with the balance held before it";
+  // The report read the balance from the server too: its answer is announced once more.
+  ASSERT_TRUE(allAnswered());
+  web()->setCouponChangeHandler(nullptr);
+  EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{"SET_COUPON_EVENT", 130}, {"SET_COUPON_EVENT", 131}}));
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[1].target, "/vorn/v1/client/coupon/pk/42");
+  EXPECT_EQ(web()->getCoupon(), 131);
   const SeenRequest sent = server.requests()[0];
   EXPECT_EQ(sent.contentType, "application/json; charset=utf-8");
   EXPECT_EQ(sent.body.rfind(R"({"change":30,"payId":"order-7Z","sign":")", 0), 0u) << sent.body;
@@ -135,6 +146,13 @@ TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
     EXPECT_FALSE(prompter->lockUp());
   }
   EXPECT_TRUE(announced.empty());
+  // The refusal's confirm opens the shop on its coupon tab.
+  std::vector<int> opened;
+  IapShopPresenter::setOpener([&opened](int tab, const IapShopPresenter::CloseCallback&) { opened.push_back(tab); });
+  ASSERT_TRUE(prompter->offered);
+  prompter->offered();
+  IapShopPresenter::setOpener(nullptr);
+  EXPECT_EQ(opened, std::vector<int>{IapShopPresenter::kCouponTab});
 }
 
 TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
