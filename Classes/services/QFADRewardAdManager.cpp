@@ -1,6 +1,7 @@
 #include "services/QFADRewardAdManager.h"
 
 #include "services/QFADAlertView.h"
+#include "services/QFADMobileUtil.h"
 #include "services/QFADReachability.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
@@ -158,13 +159,13 @@ std::map<std::string, std::string> QFADRewardAdManager::adLogRecord(int action, 
           {"adPosition", _adPosition},
           {"actionTime", time},
           {"recordTime", time},
-          {"terminInfo", QFADUserDefaultManage::getModel()},
-          {"clickid", QFADUserDefaultManage::getClickId()},
+          {"terminInfo", QFADMobileUtil::getModel()},
+          {"clickid", QFADMobileUtil::getClickId()},
           {"os", "1"},
-          {"imei", QFADUserDefaultManage::getPhoneSerial()},
-          {"mac", QFADUserDefaultManage::getMAC()},
+          {"imei", QFADMobileUtil::getPhoneSerial()},
+          {"mac", QFADMobileUtil::getMAC()},
           {"ua", _ua},
-          {"osVer", QFADUserDefaultManage::getOsVersion()},
+          {"osVer", QFADMobileUtil::getOsVersion()},
           {"sign", encryptUseMDfive(actionId + time + _settings.signSalt)}};
 }
 
@@ -199,7 +200,7 @@ std::map<std::string, std::string> QFADRewardAdManager::mdshowRecord(const std::
           {"advertcode", values[1]},
           {"source", values[2]},
           {"subid", _gameName},
-          {"idfa", QFADUserDefaultManage::getPhoneSerial()},
+          {"idfa", QFADMobileUtil::getPhoneSerial()},
           {"clickId", _clickId},
           {"ua", _ua},
           {"extendfir", std::to_string(_adId)},

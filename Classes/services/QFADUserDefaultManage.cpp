@@ -1,8 +1,5 @@
 #include "services/QFADUserDefaultManage.h"
 
-#include "services/QFADHTTPRequest.h"
-#include "ui/DeviceFunctions.h"
-
 #include "cocos2d/io/JsonReader.h"
 #include "cocos2d/io/UserDefault.h"
 
@@ -11,15 +8,19 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <random>
 
 using cocos2d::UserDefault;
 
-
 long long QFADUserDefaultManage::getLastSortId()
 {
-  return std::stoll(UserDefault::getInstance()->getStringForKey(kLastSortIdKey, "-1"));
+  const std::string stored = UserDefault::getInstance()->getStringForKey(kLastSortIdKey, "");
+  errno = 0;
+  char* end = nullptr;
+  const long long sortId = std::strtoll(stored.c_str(), &end, 10);
+  if (stored.empty() || *end != '\0' || errno == ERANGE) return kNoSortId;
+  return sortId;
 }
 
 void QFADUserDefaultManage::setLastSortId(long long sortId)
@@ -62,37 +63,10 @@ bool QFADUserDefaultManage::addToList(const char* key, const std::string& text)
   return true;
 }
 
-std::string QFADUserDefaultManage::getMAC()
-{
-  auto* settings = UserDefault::getInstance();
-  std::string id = settings->getStringForKey(kUuidKey, "");
-  if (id.empty()) {
-    id = randomUuid();
-    settings->setStringForKey(kUuidKey, id);
-    settings->flush();
-  }
-  return id;
-}
+std::string QFADUserDefaultManage::getStoredDeviceId() { return UserDefault::getInstance()->getStringForKey(kUuidKey, ""); }
 
-std::string QFADUserDefaultManage::getPhoneSerial() { return getMAC(); }
-std::string QFADUserDefaultManage::getModel() { return "desktop"; }
-std::string QFADUserDefaultManage::clickIdFrom(const std::string& digest, std::uint32_t random, std::uint32_t fallback)
+void QFADUserDefaultManage::setStoredDeviceId(const std::string& id)
 {
-  static constexpr char kAlphabet[] = "23456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
-  std::string id;
-  for (size_t at = 0; at + 4 <= digest.size() && at < 32; at += 4) {
-    const unsigned long group = std::strtoul(digest.substr(at, 4).c_str(), nullptr, 16);
-    id += kAlphabet[group % (sizeof kAlphabet - 1)];
-  }
-  id += std::to_string(random % 100000);
-  return id.size() >= 12 ? id : std::to_string(static_cast<std::int32_t>(fallback));
+  UserDefault::getInstance()->setStringForKey(kUuidKey, id);
+  UserDefault::getInstance()->flush();
 }
-
-std::string QFADUserDefaultManage::getClickId()
-{
-  std::random_device device;
-  const std::uint32_t random = device();
-  const std::uint32_t fallback = device();
-  return clickIdFrom(encryptUseMDfive(randomUuid()), random, fallback);
-}
-std::string QFADUserDefaultManage::getOsVersion() { return "linux"; }

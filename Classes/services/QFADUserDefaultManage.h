@@ -1,20 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-// The ad module's saved values (user settings). No hardware or advertising identifier is read:
-// the device id is a random one of ours, made once and gone with the data folder.
+// The ad module's saved values (user settings).
 class QFADUserDefaultManage {
  public:
   static constexpr const char* kLastSortIdKey = "LAST_SORTID";
   static constexpr const char* kFailAdLogKey = "FAILADLOGKEY";
   static constexpr const char* kFailMdshowKey = "FAILMDSHOWKEY";
   static constexpr const char* kUuidKey = "UUID";
+  static constexpr long long kNoSortId = -1;
   // Stored failures kept per list; the oldest go first past it.
   static constexpr size_t kMaxStoredReports = 50;
 
+  // -1 when nothing, or no whole number, is stored.
   static long long getLastSortId();
   static void setLastSortId(long long sortId);
 
@@ -23,13 +23,7 @@ class QFADUserDefaultManage {
   // Appends a text the list does not hold yet, within the bound; false when it was there.
   static bool addToList(const char* key, const std::string& text);
 
-  static std::string getMAC();          // the persistent random device id
-  static std::string getPhoneSerial();  // stands for the advertising id: the same random id
-  static std::string getModel();
-  // A new click id per call: 8 characters of the 33-letter alphabet (no "0", "1" or "O") from the
-  // MD5 of a fresh UUID, then a random number below 100000; under 12 characters it is a signed
-  // 32-bit random number instead.
-  static std::string getClickId();
-  static std::string clickIdFrom(const std::string& digest, std::uint32_t random, std::uint32_t fallback);
-  static std::string getOsVersion();
+  // The settings' copy of the device id, kept only when the device-id store did not take it.
+  static std::string getStoredDeviceId();
+  static void setStoredDeviceId(const std::string& id);
 };

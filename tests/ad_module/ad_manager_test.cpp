@@ -8,6 +8,7 @@
 #include "services/PelmoraADBridge.h"
 #include "services/QFADAlertView.h"
 #include "services/QFADConfigManager.h"
+#include "services/QFADMobileUtil.h"
 #include "services/QFADRewardAdManager.h"
 #include "services/QFADUserDefaultManage.h"
 #include "services/QFADVideoPlayerLayer.h"
@@ -530,7 +531,7 @@ TEST(AdRecords, AdLogSignDependsOnActionAndTimeOnly)
   EXPECT_NE(first.at("clickid"), again.at("clickid"));
   EXPECT_NE(manager.adLogRecord(3, kNow).at("sign"), first.at("sign"));
   EXPECT_NE(manager.adLogRecord(2, kNow + 1).at("sign"), first.at("sign"));
-  EXPECT_EQ(first.at("mac"), first.at("imei")) << "one random id of ours, no hardware id";
+  EXPECT_EQ(first.at("imei"), QFADMobileUtil::kNoAdvertisingId) << "no advertising id on the desktop";
   EXPECT_EQ(first.at("mac").size(), 36u);
   EXPECT_EQ(first.at("adId"), "-1");
 }

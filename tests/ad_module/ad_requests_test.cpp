@@ -5,6 +5,7 @@
 #include "services/QFADConfigManager.h"
 #include "services/QFADDownloadManager.h"
 #include "services/QFADLogManage.h"
+#include "services/QFADMobileUtil.h"
 #include "services/QFADReachability.h"
 #include "services/QFADRewardAdService.h"
 #include "services/QFADUserDefaultManage.h"
@@ -347,11 +348,11 @@ TEST(AdClickId, GroupsPickFromTheAlphabetAndShortIdsFallBack)
       {mixed, 55555, 7, std::string("2") + "Z" + std::string(6, '2') + "55555"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(QFADUserDefaultManage::clickIdFrom(c.digest, c.random, c.fallback), c.id) << c.digest << " " << c.random;
+    EXPECT_EQ(QFADMobileUtil::clickIdFrom(c.digest, c.random, c.fallback), c.id) << c.digest << " " << c.random;
   }
   ad_test::installDigest();
   for (int i = 0; i < 20; ++i) {
-    const std::string id = QFADUserDefaultManage::getClickId();
+    const std::string id = QFADMobileUtil::getClickId();
     if (id.size() < 12) continue;  // the rare fallback
     EXPECT_EQ(id.substr(0, 8).find_first_of("01O"), std::string::npos) << id;
   }
