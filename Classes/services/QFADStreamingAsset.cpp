@@ -137,7 +137,10 @@ long QFADStreamingAsset::read(std::uint64_t offset, std::uint8_t* bytes, std::si
       return static_cast<long>(count);
     }
     if (!onItsWay(offset)) ask(lock, offset, _length - offset, false);
-    if (!_arrived.wait_for(lock, kReadWait, [&] { return _stopped || _arrivals != seen; })) return -1;
+    ++_waiting;
+    const bool arrived = _arrived.wait_for(lock, kReadWait, [&] { return _stopped || _arrivals != seen; });
+    --_waiting;
+    if (!arrived) return -1;
     seen = _arrivals;
   }
 }

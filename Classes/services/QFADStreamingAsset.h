@@ -4,6 +4,7 @@
 
 #include "cocos2d/video/MovieDecoder.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -51,6 +52,8 @@ class QFADStreamingAsset : public cocos2d::MovieDecoder::Reader,
   std::uint64_t contentLength() const;
   std::uint64_t loadedFromStart() const;
   bool loadedWhole() const;
+  // True while a read waits for bytes that have not arrived: the player's buffer ran empty.
+  bool isWaitingForBytes() const { return _waiting.load() > 0; }
   // Every request made so far, oldest first.
   std::vector<std::shared_ptr<QFADLoadingRequest>> requests() const;
 
@@ -82,4 +85,5 @@ class QFADStreamingAsset : public cocos2d::MovieDecoder::Reader,
   std::map<std::uint64_t, std::uint64_t> _covered;
   std::uint64_t _arrivals = 0;
   bool _stopped = false;
+  std::atomic<int> _waiting{0};
 };

@@ -1,6 +1,7 @@
 #include "services/QFADVideoPlayManager.h"
 
 #include "services/QFADAlertView.h"
+#include "services/QFADHTTPRequest.h"
 #include "services/QFADResourceLoadingRequestTask.h"
 #include "services/QFADStreamingAsset.h"
 #include "services/QFADUserDefaultManage.h"
@@ -82,4 +83,49 @@ bool QFADVideoPlayManager::startPlayOnlineVideo(const QFADAdvertModel& ad, cocos
   asset->setResourceLoaderDelegate(_loader, kLoaderQueue);
   screen->playAsset(std::move(asset));
   return true;
+}
+
+QFADVideoPlayerLayer* QFADVideoPlayManager::playVideo(const QFADAdvertModel& ad, cocos2d::Node* parent)
+{
+  parent = parent ? parent : QFADAlertView::activityViewController();
+  if (!parent) return nullptr;
+  _ad = ad;
+  std::weak_ptr<bool> alive = _alive;
+  QFADVideoPlayerLayer::Events events;
+  events.closed = [this, alive] {
+    if (alive.expired() || !_directLoader) return;
+    _directLoader->stopDownload();
+    _directLoader->setDelegate(nullptr);
+    _directLoader.reset();
+  };
+  auto* screen = QFADVideoPlayerLayer::create(ad, ad.seconds(), std::move(events), true);
+  parent->addChild(screen, QFADAlertView::kZOrder - 1);
+  if (qfadHostOf(ad.videoUrl).empty()) {
+    screen->playFile(ad.videoUrl);
+    return screen;
+  }
+  // The engine plays no remote address itself: its bytes come through a loader that keeps nothing.
+  _directLoader = QFADResourceLoadingRequestTask::initWithAdvertModel(ad);
+  _directLoader->setDelegate(screen);
+  auto asset = QFADStreamingAsset::create(QFADResourceLoadingRequestTask::streamingAddress(ad.videoUrl));
+  asset->setResourceLoaderDelegate(_directLoader, kLoaderQueue);
+  screen->playAsset(std::move(asset));
+  return screen;
+}
+
+bool QFADVideoPlayManager::clearVideoCache(const std::optional<std::string>& url)
+{
+  if (!url) return QFADVideoFileManager::clearCache(std::nullopt);
+  std::string path = *url;
+  const size_t scheme = path.find("://");
+  if (scheme != std::string::npos) {
+    const size_t slash = path.find('/', scheme + 3);
+    path = slash == std::string::npos ? std::string() : path.substr(slash);
+  }
+  path = path.substr(0, path.find_first_of("?#"));
+  const size_t last = path.rfind('/');
+  const std::string name = last == std::string::npos ? path : path.substr(last + 1);
+  // A name that would leave the cache folder names nothing in it.
+  if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos) return false;
+  return QFADVideoFileManager::clearCache(name);
 }

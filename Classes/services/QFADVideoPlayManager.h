@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cocos2d {
@@ -36,6 +37,11 @@ class QFADVideoPlayManager {
   bool startPlayLocalVideo(const QFADAdvertModel& ad, cocos2d::Node* parent = nullptr);
   bool startPlayOnlineVideo(const QFADAdvertModel& ad, cocos2d::Node* parent = nullptr);
 
+  // A plain play of the ad's video address: no flag, no state, no message and no end card.
+  QFADVideoPlayerLayer* playVideo(const QFADAdvertModel& ad, cocos2d::Node* parent = nullptr);
+  // Without an address the whole cache goes; with one, the file named by its path's last part.
+  static bool clearVideoCache(const std::optional<std::string>& url);
+
   bool isPlaying() const { return _isPlaying; }
   QFADVideoPlayerLayer* screen() const { return _screen; }
   // The loader of the online play under way; null otherwise.
@@ -52,5 +58,6 @@ class QFADVideoPlayManager {
   QFADAdvertModel _ad;
   QFADVideoPlayerLayer* _screen = nullptr;
   std::shared_ptr<QFADResourceLoadingRequestTask> _loader;
+  std::shared_ptr<QFADResourceLoadingRequestTask> _directLoader;
   std::shared_ptr<bool> _alive;
 };

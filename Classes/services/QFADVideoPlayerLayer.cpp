@@ -2,11 +2,15 @@
 
 #include "services/QFADAlertView.h"
 #include "services/QFADHTTPRequest.h"
+#include "services/QFADStreamingAsset.h"
 #include "ui/BackKey.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/app/AppEvents.h"
 #include "cocos2d/video/VideoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace cocos2d;
 using cocos2d::experimental::ui::VideoPlayer;
@@ -15,20 +19,22 @@ namespace {
 
 constexpr const char* kFont = "font_text_content.fnt";
 constexpr const char* kTimerKey = "QFADTimer";
+constexpr const char* kBufferKey = "QFADBuffer";
+constexpr const char* kLoadedKey = "QFADLoaded";
 constexpr float kRadius = 15.0f;
-constexpr float kCardHudSeconds = 20.0f;
+constexpr float kHudSeconds = 20.0f;
+constexpr int kCardZ = 4;
+constexpr int kCloseZ = 5;
 
-// A white circle of radius 15 whose top-left corner sits 50 points from the right and 20 from the top.
-Node* circleAtCorner(const Size& win)
+// A white circle of radius 15: the countdown's and the close button's.
+Node* circleAt(const Vec2& at)
 {
   auto* circle = DrawNode::create();
   circle->drawDot(Vec2::ZERO, kRadius, Color4F::WHITE);
   circle->setContentSize(Size(2 * kRadius, 2 * kRadius));
-  circle->setPosition(win.width - 50 + kRadius, win.height - 20 - kRadius);
+  circle->setPosition(at);
   return circle;
 }
-
-std::string text(const char* id) { return LocalString::getLocalString(id); }
 
 }  // namespace
 
@@ -37,10 +43,24 @@ bool QFADVideoPlayerLayer::isOpenableAddress(const std::string& url)
   return !qfadHostOf(url).empty() && url.find_first_of(" \t\r\n\"'<>") == std::string::npos;
 }
 
-QFADVideoPlayerLayer* QFADVideoPlayerLayer::create(const QFADAdvertModel& ad, int seconds, Events events)
+int QFADVideoPlayerLayer::getTransformArc(long long adOrientation, int interfaceOrientation)
+{
+  const bool landscape = interfaceOrientation == kLandscapeRight || interfaceOrientation == kLandscapeLeft;
+  if (adOrientation == kLandscapeVideo && !landscape) return interfaceOrientation == kPortrait ? 90 : -90;
+  if (adOrientation == kPortraitVideo && landscape) return interfaceOrientation == kLandscapeLeft ? 90 : -90;
+  return 0;
+}
+
+int QFADVideoPlayerLayer::interfaceOrientation()
+{
+  const Size win = Director::getInstance()->getWinSize();
+  return win.width > win.height ? kLandscapeRight : kPortrait;
+}
+
+QFADVideoPlayerLayer* QFADVideoPlayerLayer::create(const QFADAdvertModel& ad, int seconds, Events events, bool direct)
 {
   auto* layer = new QFADVideoPlayerLayer();
-  if (layer->init(ad, seconds, std::move(events))) {
+  if (layer->init(ad, seconds, std::move(events), direct)) {
     layer->autorelease();
     return layer;
   }
@@ -48,21 +68,21 @@ QFADVideoPlayerLayer* QFADVideoPlayerLayer::create(const QFADAdvertModel& ad, in
   return nullptr;
 }
 
-bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events events)
+bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events events, bool direct)
 {
-  if (!LayerColor::initWithColor(Color4B::BLACK)) return false;
+  if (!LayerColor::initWithColor(direct ? Color4B::WHITE : Color4B::BLACK)) return false;
   setName(kName);
   _ad = ad;
   _events = std::move(events);
   _currentSecond = seconds;
-  const Size win = Director::getInstance()->getWinSize();
+  // Set straight away: no notice, no spinner until the first tick.
+  if (!direct) _state = kPreparing;
 
   _player = VideoPlayer::create();
-  _player->setContentSize(win);
   _player->setKeepAspectRatioEnabled(true);
   _player->addEventListener([this](Ref*, VideoPlayer::EventType event) {
     if (event == VideoPlayer::EventType::PLAYING) {
-      QFADAlertView::hideHud(this);
+      setState(kPlaying);
     } else if (event == VideoPlayer::EventType::COMPLETED) {
       playBackFinished();
     } else if (event == VideoPlayer::EventType::ERROR) {
@@ -70,7 +90,7 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
     }
   });
   addChild(_player);
-
+  layOut(direct);
   showCountdown();
 
   auto* swallow = EventListenerTouchOneByOne::create();
@@ -79,13 +99,36 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
   _eventDispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
   // The ad closes by its own button: the back key goes no further.
   BackKey::bind(this, nullptr);
-  startTimer();
   listenTo(AppEvents::kWillResignActive, [this] { applicationWillResignActive(); });
   listenTo(AppEvents::kDidBecomeActive, [this] { applicationDidBecomeActive(); });
   listenTo(AppEvents::kAudioInterruptionBegan, [this] { audioInterruption(true); });
   listenTo(AppEvents::kAudioInterruptionEnded, [this] { audioInterruption(false); });
-  QFADAlertView::showHud(this, kCardHudSeconds);
+  // Loaded hidden from the start, so that the page is ready when the movie ends.
+  if (!direct) buildEndCard();
+  startTimer();
   return true;
+}
+
+// The root is W x H, or H x W turned about the window's centre when the ad's orientation is not
+// the interface's.
+void QFADVideoPlayerLayer::layOut(bool direct)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const int arc = direct ? 0 : getTransformArc(_ad.orientation.value_or(0), interfaceOrientation());
+  const Size root = arc != 0 ? Size(win.height, win.width) : win;
+  setContentSize(root);
+  ignoreAnchorPointForPosition(false);
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  setPosition(win.width / 2, win.height / 2);
+  setRotation(static_cast<float>(arc));
+  _player->setContentSize(root);
+}
+
+// 50 points from the right edge and 20 from the top of the root.
+Vec2 QFADVideoPlayerLayer::cornerPosition() const
+{
+  const Size root = getContentSize();
+  return Vec2(root.width - 50 + kRadius, root.height - 20 - kRadius);
 }
 
 void QFADVideoPlayerLayer::startTimer() { schedule([this](float) { handleTimer(); }, 1.0f, kTimerKey); }
@@ -96,6 +139,30 @@ void QFADVideoPlayerLayer::listenTo(const char* event, std::function<void()> han
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+void QFADVideoPlayerLayer::setState(long long state)
+{
+  if (state == _state || _closed) return;
+  retain();
+  Director::getInstance()->getScheduler()->performFunctionInCocosThread([this] {
+    if (!_closed) spinnerRule();
+    release();
+  });
+  _state = state;
+  long long value = state;
+  _eventDispatcher->dispatchCustomEvent(kStateChangedNotification, &value);
+}
+
+void QFADVideoPlayerLayer::spinnerRule()
+{
+  if (_state != kPlaying && !_isShowHud) {
+    _isShowHud = true;
+    QFADAlertView::showHud(this, kHudSeconds);
+  } else if (_state == kPlaying && _isShowHud) {
+    _isShowHud = false;
+    QFADAlertView::hideHud(this);
+  }
+}
+
 void QFADVideoPlayerLayer::applicationWillResignActive()
 {
   if (_closed || _inactive) return;
@@ -103,6 +170,7 @@ void QFADVideoPlayerLayer::applicationWillResignActive()
   // The countdown waits while the close button is not there yet.
   if (!_close) unschedule(kTimerKey);
   _player->pause();
+  setState(kSuspended);
 }
 
 void QFADVideoPlayerLayer::applicationDidBecomeActive()
@@ -114,6 +182,7 @@ void QFADVideoPlayerLayer::applicationDidBecomeActive()
     handleTimer();
   }
   if (!_interrupted) _player->resume();
+  setState(kPlaying);
 }
 
 void QFADVideoPlayerLayer::audioInterruption(bool began)
@@ -129,8 +198,7 @@ void QFADVideoPlayerLayer::audioInterruption(bool began)
 
 void QFADVideoPlayerLayer::showCountdown()
 {
-  const Size win = Director::getInstance()->getWinSize();
-  _countdown = circleAtCorner(win);
+  _countdown = circleAt(cornerPosition());
   _countdown->setName(kCountdownName);
   _countdownLabel = Label::createWithBMFont(kFont, std::to_string(_currentSecond), TextHAlignment::CENTER);
   _countdownLabel->setColor(Color3B(128, 128, 128));
@@ -146,7 +214,6 @@ void QFADVideoPlayerLayer::playFile(const std::string& path)
   _player->play();
   // A stream that finished while the game was away waits for its return.
   if (isSuspended()) _player->pause();
-  QFADAlertView::hideHud(this);
 }
 
 void QFADVideoPlayerLayer::playAsset(std::shared_ptr<QFADStreamingAsset> asset)
@@ -162,18 +229,30 @@ void QFADVideoPlayerLayer::playAsset(std::shared_ptr<QFADStreamingAsset> asset)
       [this](float) {
         // Only bytes that showed a picture make a video worth keeping.
         if (!_asset || _player->getPicturesShown() == 0 || !_asset->loadedWhole()) return;
-        unschedule("QFADLoaded");
+        unschedule(kLoadedKey);
         if (_events.loadedWhole) _events.loadedWhole();
       },
-      0.0f, "QFADLoaded");
+      0.0f, kLoadedKey);
+  schedule([this](float) { watchBuffer(); }, 0.0f, kBufferKey);
+}
+
+// A playing stream whose reads wait for bytes pauses until they come.
+void QFADVideoPlayerLayer::watchBuffer()
+{
+  if (!_asset || _closed || isSuspended()) return;
+  const bool empty = _asset->isWaitingForBytes();
+  if (empty && _state == kPlaying) {
+    _player->pause();
+    setState(kBuffering);
+  } else if (!empty && _state == kBuffering) {
+    setState(kPlaying);
+    _player->resume();
+  }
 }
 
 void QFADVideoPlayerLayer::playFailed()
 {
-  if (_failed || _isPlayFinish) return;
-  _failed = true;
-  QFADAlertView::hideHud(this);
-  showCloseButton();
+  // The screen stays: it closes by the close button once the countdown has offered it.
   if (_events.message) _events.message(QFADMessage::kFailed);
 }
 
@@ -182,16 +261,21 @@ void QFADVideoPlayerLayer::handleTimer()
   if (_currentSecond <= 0) {
     _currentSecond = 0;
     showCloseButton();
-    return;
+  } else {
+    --_currentSecond;
   }
-  --_currentSecond;
+  retain();
+  Director::getInstance()->getScheduler()->performFunctionInCocosThread([this] {
+    if (!_closed) spinnerRule();
+    release();
+  });
   if (_countdownLabel) _countdownLabel->setString(std::to_string(_currentSecond));
 }
 
 void QFADVideoPlayerLayer::showCloseButton()
 {
   if (_close) {
-    _close->setLocalZOrder(5);
+    _close->setLocalZOrder(kCloseZ);
     return;
   }
   unschedule(kTimerKey);
@@ -200,8 +284,7 @@ void QFADVideoPlayerLayer::showCloseButton()
     _countdown = nullptr;
     _countdownLabel = nullptr;
   }
-  const Size win = Director::getInstance()->getWinSize();
-  auto* circle = circleAtCorner(win);
+  auto* circle = circleAt(cornerPosition());
   auto* cross = DrawNode::create();
   const float arm = 6.0f;
   cross->drawSegment(Vec2(-arm, -arm), Vec2(arm, arm), 1.5f, Color4F(0.4f, 0.4f, 0.4f, 1));
@@ -217,74 +300,96 @@ void QFADVideoPlayerLayer::showCloseButton()
   _close = Node::create();
   _close->addChild(circle);
   _close->addChild(menu);
-  addChild(_close, 5);
+  addChild(_close, kCloseZ);
 }
 
 void QFADVideoPlayerLayer::playBackFinished()
 {
   if (_isPlayFinish) return;
   _isPlayFinish = true;
-  buildEndCard();
+  if (_endCard) _endCard->setVisible(true);
   showCloseButton();
   if (_events.message) _events.message(QFADMessage::kFinished);
 }
 
+// A landscape ad's card is as wide as the longer side of the window, any other as the shorter.
 void QFADVideoPlayerLayer::buildEndCard()
 {
   const Size win = Director::getInstance()->getWinSize();
-  _endCard = LayerColor::create(Color4B(250, 250, 250, 255), win.width, win.height);
+  const float longer = std::floor(std::max(win.width, win.height));
+  const float shorter = std::floor(std::min(win.width, win.height));
+  const Size card = _ad.orientation.value_or(0) == kLandscapeVideo ? Size(longer, shorter) : Size(shorter, longer);
+  _endCard = LayerColor::create(Color4B(250, 250, 250, 255), card.width, card.height);
   _endCard->setName(kEndCardName);
-  addChild(_endCard, 4);
+  _endCard->setPosition(0, getContentSize().height - card.height);
+  _endCard->setVisible(false);
+  addChild(_endCard, kCardZ);
   reloadWebView();
 }
 
 void QFADVideoPlayerLayer::reloadWebView()
 {
-  if (!_endCard) return;
+  if (!_endCard || _closed) return;
   const int load = ++_cardLoads;
-  if (!isOpenableAddress(_ad.bannerUrl)) return showEndCardPage(false);
-  QFADAlertView::showHud(_endCard, kCardHudSeconds);
+  if (!isOpenableAddress(_ad.bannerUrl)) return loadErrorPage();
   retain();
   QFADHTTPRequest::get(_ad.bannerUrl, {}, [this, load](const QFADReply& reply) {
     if (load == _cardLoads && !_closed && _endCard) {
-      QFADAlertView::hideHud(_endCard);
-      showEndCardPage(reply.ok && reply.status == 200);
+      if (reply.ok && reply.status == 200) {
+        loadEndCardPage(reply.body);
+      } else {
+        loadErrorPage();
+      }
     }
     release();
   });
 }
 
-void QFADVideoPlayerLayer::showEndCardPage(bool loaded)
+void QFADVideoPlayerLayer::loadErrorPage()
 {
+  loadEndCardPage(FileUtils::getInstance()->getStringFromFile(kErrorPage));
+}
+
+// The page's title and text, and a button for each element that calls one of the two functions.
+void QFADVideoPlayerLayer::loadEndCardPage(const std::string& html)
+{
+  _page = QFADEndCardPage::read(html, [](const std::string& id) { return LocalString::getLocalString(id); });
   _endCard->removeAllChildren();
-  const Size win = _endCard->getContentSize();
+  const Size card = _endCard->getContentSize();
+  float y = card.height * 0.75f;
+  auto addText = [&](const std::string& text, float scale) {
+    auto* label = Label::createWithBMFont(kFont, text, TextHAlignment::CENTER, static_cast<int>(card.width * 0.8f / scale));
+    label->setColor(Color3B(30, 30, 30));
+    label->setScale(scale);
+    label->setPosition(card.width / 2, y);
+    _endCard->addChild(label);
+    y -= label->getContentSize().height * scale + 16;
+  };
+  if (!_page.title.empty()) addText(_page.title, 1.1f);
+  for (const std::string& line : _page.lines) addText(line, 0.8f);
   auto* menu = Menu::create();
   menu->setPosition(Vec2::ZERO);
   _endCard->addChild(menu);
-  auto button = [menu](const std::string& title, const char* name, const Vec2& at, std::function<void()> action) {
-    auto* label = Label::createWithBMFont(kFont, title, TextHAlignment::CENTER);
+  y = std::min(y, card.height * 0.4f);
+  for (const QFADEndCardPage::Button& button : _page.buttons) {
+    const bool download = button.action == QFADEndCardPage::Action::Download;
+    auto* label = Label::createWithBMFont(kFont, button.label, TextHAlignment::CENTER);
     label->setColor(Color3B::WHITE);
     auto* back = LayerColor::create(Color4B(40, 120, 220, 255), label->getContentSize().width + 48, 52);
     label->setPosition(back->getContentSize().width / 2, back->getContentSize().height / 2);
     back->addChild(label);
-    auto* item = MenuItemSprite::create(back, nullptr, [action](Ref*) { action(); });
+    auto* item = MenuItemSprite::create(back, nullptr, [this, download](Ref*) {
+      if (download) {
+        downLoad();
+      } else {
+        reloadWebView();
+      }
+    });
     item->setContentSize(back->getContentSize());
-    item->setName(name);
-    item->setPosition(at);
+    item->setName(download ? kDownloadName : kReloadName);
+    item->setPosition(card.width / 2, y);
     menu->addChild(item);
-  };
-  if (loaded) {
-    auto* title = Label::createWithBMFont(kFont, _ad.game, TextHAlignment::CENTER);
-    title->setColor(Color3B(30, 30, 30));
-    title->setPosition(win.width / 2, win.height * 0.62f);
-    _endCard->addChild(title);
-    button(text("710107"), kDownloadName, Vec2(win.width / 2, win.height * 0.38f), [this] { downLoad(); });
-  } else {
-    auto* note = Label::createWithBMFont(kFont, text("710109"), TextHAlignment::CENTER);
-    note->setColor(Color3B(30, 30, 30));
-    note->setPosition(win.width / 2, win.height * 0.62f);
-    _endCard->addChild(note);
-    button(text("710108"), kReloadName, Vec2(win.width / 2, win.height * 0.38f), [this] { reloadWebView(); });
+    y -= 72;
   }
 }
 
@@ -299,7 +404,9 @@ void QFADVideoPlayerLayer::closeVideo()
   if (_closed) return;
   _closed = true;
   unschedule(kTimerKey);
+  unschedule(kBufferKey);
   _player->stop();
+  if (_isShowHud) QFADAlertView::hideHud(this);
   auto closed = std::move(_events.closed);
   _events = {};
   retain();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/QFADAdvertModel.h"
+#include "services/QFADEndCardPage.h"
 #include "services/QFADResourceLoadingRequestTask.h"
 
 #include "cocos2d.h"
@@ -14,8 +15,10 @@ class VideoPlayer;
 }
 
 // The ad's full-screen player: the movie through the engine's video player, the countdown circle
-// that turns into the close button, and the end card the game draws itself when the movie ends.
-// Nothing skips the movie: the close button comes when the countdown reaches 0 or the movie ends.
+// that turns into the close button, and the end card page loaded from the ad's banner address at
+// the start and shown when the movie ends. Nothing skips the movie: the close button comes when
+// the countdown reaches 0 or the movie ends. The root turns so that the movie keeps its own
+// orientation on the window.
 class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoadingDelegate {
  public:
   static constexpr const char* kName = "QFADVideoPlayer";
@@ -24,6 +27,22 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
   static constexpr const char* kEndCardName = "QFADEndCard";
   static constexpr const char* kDownloadName = "QFADDownload";
   static constexpr const char* kReloadName = "QFADReload";
+  static constexpr const char* kStateChangedNotification = "QFADPlayerStateChangedNotification";
+  // The end card's stand-in when its page cannot be loaded.
+  static constexpr const char* kErrorPage = "ad/error.html";
+
+  // Playback states.
+  static constexpr long long kBuffering = 1;
+  static constexpr long long kPlaying = 2;
+  static constexpr long long kPreparing = 3;
+  static constexpr long long kSuspended = 4;
+  // Interface orientations: portrait, upside down, landscape right and left.
+  static constexpr int kPortrait = 1;
+  static constexpr int kPortraitUpsideDown = 2;
+  static constexpr int kLandscapeRight = 3;
+  static constexpr int kLandscapeLeft = 4;
+  static constexpr long long kLandscapeVideo = 1;
+  static constexpr long long kPortraitVideo = 2;
 
   struct Events {
     std::function<void(int code)> message;  // delegate codes 2, 4 and 6
@@ -34,11 +53,12 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
     std::function<void()> loadedWhole;
   };
 
-  static QFADVideoPlayerLayer* create(const QFADAdvertModel& ad, int seconds, Events events);
+  // A direct play has a white backdrop, no turn and no end card.
+  static QFADVideoPlayerLayer* create(const QFADAdvertModel& ad, int seconds, Events events, bool direct = false);
 
-  // Plays a local movie; until then (and while it waits) the spinner shows.
+  // Plays a local movie.
   void playFile(const std::string& path);
-  // Plays a streamed movie as its bytes arrive; the spinner shows until its first picture can come.
+  // Plays a streamed movie as its bytes arrive.
   void playAsset(std::shared_ptr<QFADStreamingAsset> asset);
   void loaderCacheProgress(QFADResourceLoadingRequestTask& /*loader*/, double /*progress*/) override {}
   void loaderFailLoadingWithError(QFADResourceLoadingRequestTask& /*loader*/, const std::string& /*error*/) override {}
@@ -55,27 +75,44 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
   void audioInterruption(bool began);
   bool isSuspended() const { return _inactive || _interrupted; }
 
+  // A new state queues the spinner rule for the next frame and posts the state notice.
+  void setState(long long state);
+  long long state() const { return _state; }
+  bool isShowHud() const { return _isShowHud; }
+  // The turn in degrees that keeps an ad of that orientation upright on the interface.
+  static int getTransformArc(long long adOrientation, int interfaceOrientation);
+  // The window's: landscape right when it is wider than high, else portrait.
+  static int interfaceOrientation();
+
   int currentSecond() const { return _currentSecond; }
   bool isPlayFinish() const { return _isPlayFinish; }
   cocos2d::experimental::ui::VideoPlayer* player() const { return _player; }
+  cocos2d::Node* endCard() const { return _endCard; }
+  const QFADEndCardPage& endCardPage() const { return _page; }
 
   // True for an http or https address with a host.
   static bool isOpenableAddress(const std::string& url);
 
  private:
-  bool init(const QFADAdvertModel& ad, int seconds, Events events);
+  bool init(const QFADAdvertModel& ad, int seconds, Events events, bool direct);
+  void layOut(bool direct);
   void showCloseButton();
   void showCountdown();
   void buildEndCard();
-  void showEndCardPage(bool loaded);
+  void loadEndCardPage(const std::string& html);
+  void loadErrorPage();
   void startTimer();
+  void spinnerRule();
+  void watchBuffer();
   void listenTo(const char* event, std::function<void()> handler);
+  cocos2d::Vec2 cornerPosition() const;
 
   QFADAdvertModel _ad;
   Events _events;
   int _currentSecond = 0;
+  long long _state = 0;
+  bool _isShowHud = false;
   bool _isPlayFinish = false;
-  bool _failed = false;
   bool _closed = false;
   bool _inactive = false;
   bool _interrupted = false;
@@ -85,5 +122,6 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
   cocos2d::Label* _countdownLabel = nullptr;
   cocos2d::Node* _close = nullptr;
   cocos2d::LayerColor* _endCard = nullptr;
+  QFADEndCardPage _page;
   std::shared_ptr<QFADStreamingAsset> _asset;
 };

@@ -17,11 +17,14 @@
 #include "ui/LocalString.h"
 
 #include "cocos2d/io/JsonReader.h"
+#include "cocos2d/app/AppEvents.h"
+#include "services/QFADEndCardPage.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 #include <SDL.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace ad_test;
@@ -270,7 +273,13 @@ TEST_F(AdManager, StreamThatCannotBeStoredFailsThePlay)
   ASSERT_TRUE(stepUntil([&] { return recorder.messages.size() == 2; }));
   EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFailed}));
   EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?bad"))));
-  EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+  // The screen stays; its close button comes only when the countdown offers it.
+  auto* screen = manager->player().screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kCloseName), nullptr);
+  EXPECT_GT(screen->currentSecond(), 0);
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kCloseName) != nullptr; }));
+  EXPECT_EQ(screen->currentSecond(), 0);
   ASSERT_TRUE(stepUntil([&] { return manager->logs().inFlight() == 0; }));
   EXPECT_EQ(logActions(), (std::vector<std::string>{"1", "2"})) << "a failure is passed on, not reported";
 }
@@ -287,6 +296,213 @@ TEST_F(AdManager, CountdownTurnsIntoTheCloseButton)
   EXPECT_EQ(shown, (std::vector<int>{3, 2, 1, 0})) << "local: sec + 1 down to 0, the button on the next tick";
   EXPECT_NE(find(QFADVideoPlayerLayer::kCloseName), nullptr);
   EXPECT_EQ(find(QFADVideoPlayerLayer::kCountdownName), nullptr);
+}
+
+// States: a start prepares without a notice; the first picture plays; leaving the foreground
+// suspends and coming back plays. Every change is posted; the spinner follows the state at every
+// change and every tick.
+TEST_F(AdManager, PlaybackStatesArePostedAndTheSpinnerFollowsThem)
+{
+  std::vector<long long> posted;
+  auto* listener = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      QFADVideoPlayerLayer::kStateChangedNotification,
+      [&posted](cocos2d::EventCustom* event) { posted.push_back(*static_cast<long long*>(event->getUserData())); });
+  // A stream whose bytes take longer than a second: not ready at the first tick.
+  const std::string url = videoUrl("sandbox_ad.mp4?states");
+  std::string data = adData(url);
+  data.replace(data.find("BANNER"), 6, server->baseUrl() + "/card/1");
+  data.replace(data.find(R"("sec":"2")"), 9, R"("sec":"9")");
+  server->setAd(data);
+  server->queue("video", {200, "", false, false, 0});
+  server->queue("video", {200, "", false, false, 100});
+  manager->showVideo();
+  ASSERT_TRUE(stepUntil([&] { return manager->player().screen() != nullptr; }));
+  auto* screen = manager->player().screen();
+  EXPECT_EQ(screen->state(), QFADVideoPlayerLayer::kPreparing);
+  EXPECT_TRUE(posted.empty()) << "a start sets its state without a notice";
+  EXPECT_FALSE(QFADAlertView::isHudShown(screen)) << "and without the spinner";
+  ASSERT_TRUE(stepUntil([&] { return screen->currentSecond() < 9; }));
+  step(1);
+  ASSERT_EQ(screen->state(), QFADVideoPlayerLayer::kPreparing) << "the movie came within a second";
+  EXPECT_TRUE(QFADAlertView::isHudShown(screen)) << "the first tick shows the spinner";
+  EXPECT_TRUE(screen->isShowHud());
+  ASSERT_TRUE(stepUntil([&] { return screen->state() == QFADVideoPlayerLayer::kPlaying; }));
+  step(1);
+  EXPECT_FALSE(QFADAlertView::isHudShown(screen)) << "playing: the spinner goes";
+  EXPECT_FALSE(screen->isShowHud());
+
+  auto* events = cocos2d::Director::getInstance()->getEventDispatcher();
+  events->dispatchCustomEvent(cocos2d::AppEvents::kWillResignActive);
+  EXPECT_EQ(screen->state(), QFADVideoPlayerLayer::kSuspended);
+  step(1);
+  EXPECT_TRUE(QFADAlertView::isHudShown(screen));
+  const int frozen = screen->currentSecond();
+  events->dispatchCustomEvent(cocos2d::AppEvents::kDidBecomeActive);
+  EXPECT_EQ(screen->state(), QFADVideoPlayerLayer::kPlaying);
+  EXPECT_EQ(screen->currentSecond(), frozen - 1) << "the return ticks at once";
+  step(1);
+  EXPECT_FALSE(QFADAlertView::isHudShown(screen));
+  EXPECT_EQ(posted, (std::vector<long long>{QFADVideoPlayerLayer::kPlaying, QFADVideoPlayerLayer::kSuspended,
+                                            QFADVideoPlayerLayer::kPlaying}));
+  // The same state again posts nothing.
+  screen->setState(QFADVideoPlayerLayer::kPlaying);
+  EXPECT_EQ(posted.size(), 3u);
+  events->removeEventListener(listener);
+}
+
+TEST_F(AdManager, TheRootTurnsAnAdOfTheOtherOrientation)
+{
+  using Layer = QFADVideoPlayerLayer;
+  struct Arc {
+    long long ad;
+    int interface;
+    int degrees;
+  };
+  for (const Arc& c : {Arc{1, Layer::kPortrait, 90}, Arc{1, Layer::kPortraitUpsideDown, -90}, Arc{1, Layer::kLandscapeLeft, 0},
+                       Arc{1, Layer::kLandscapeRight, 0}, Arc{2, Layer::kLandscapeLeft, 90}, Arc{2, Layer::kLandscapeRight, -90},
+                       Arc{2, Layer::kPortrait, 0}, Arc{2, Layer::kPortraitUpsideDown, 0}, Arc{0, Layer::kLandscapeLeft, 0}}) {
+    EXPECT_EQ(Layer::getTransformArc(c.ad, c.interface), c.degrees) << c.ad << " on " << c.interface;
+  }
+  // The window is 1136 x 640: landscape right.
+  ASSERT_EQ(Layer::interfaceOrientation(), Layer::kLandscapeRight);
+  struct Look {
+    long long orientation;
+    float rotation;
+    cocos2d::Size root;
+    cocos2d::Size card;
+  };
+  for (const Look& look : {Look{2, -90, {640, 1136}, {640, 1136}}, Look{1, 0, {1136, 640}, {1136, 640}}}) {
+    QFADAdvertModel ad;
+    ad.sec = "3";
+    ad.orientation = look.orientation;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?turn");
+    cache(ad.videoUrl);
+    ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+    auto* screen = manager->player().screen();
+    EXPECT_FLOAT_EQ(screen->getRotation(), look.rotation) << look.orientation;
+    EXPECT_EQ(screen->getContentSize(), look.root) << look.orientation;
+    EXPECT_EQ(screen->player()->getContentSize(), look.root) << look.orientation;
+    EXPECT_EQ(screen->endCard()->getContentSize(), look.card) << look.orientation;
+    // The countdown: 50 from the right edge of the root, 20 from its top.
+    const cocos2d::Vec2 corner = find(QFADVideoPlayerLayer::kCountdownName)->getPosition();
+    EXPECT_FLOAT_EQ(corner.x, look.root.width - 50 + 15) << look.orientation;
+    EXPECT_FLOAT_EQ(corner.y, look.root.height - 20 - 15) << look.orientation;
+    // Turned about the window's centre, the root covers the window.
+    const cocos2d::Rect box = screen->getBoundingBox();
+    EXPECT_NEAR(box.size.width, 1136, 0.5) << look.orientation;
+    EXPECT_NEAR(box.size.height, 640, 0.5) << look.orientation;
+    screen->closeVideo();
+  }
+}
+
+// The end card page is asked for at the start and shown hidden until the movie ends; its own
+// elements that call the download function are its buttons. A page that fails gives the error
+// page, whose reload asks for the page again.
+TEST_F(AdManager, TheEndCardIsTheBannerPageLoadedAtTheStartWithItsBridge)
+{
+  std::vector<std::string> opened;
+  manager->player().setOpener([&](const std::string& url) { opened.push_back(url); });
+  QFADAdvertModel ad;
+  ad.adId = 8;
+  ad.sec = "9";
+  ad.bannerUrl = server->baseUrl() + "/card/8";
+  ad.iosDownloadUrl = "https://example.invalid/app";
+  ad.videoUrl = videoUrl("sandbox_ad.mp4?page");
+  cache(ad.videoUrl);
+  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+  auto* screen = manager->player().screen();
+  ASSERT_TRUE(stepUntil([&] { return !screen->endCardPage().buttons.empty(); }));
+  EXPECT_EQ(server->requestsTo("card").size(), 1u);
+  EXPECT_FALSE(screen->endCard()->isVisible()) << "hidden until the movie ends";
+  EXPECT_EQ(screen->endCardPage().title, "Vorn Card");
+  EXPECT_EQ(screen->endCardPage().lines, std::vector<std::string>{"card"});
+  ASSERT_EQ(screen->endCardPage().buttons.size(), 1u);
+  EXPECT_EQ(screen->endCardPage().buttons[0].label, "Get it");
+  ASSERT_TRUE(stepUntil([&] { return screen->isPlayFinish(); }));
+  EXPECT_TRUE(screen->endCard()->isVisible());
+  auto* download = dynamic_cast<cocos2d::MenuItem*>(find(QFADVideoPlayerLayer::kDownloadName));
+  ASSERT_NE(download, nullptr);
+  download->activate();
+  EXPECT_EQ(recorder.types(), (std::vector<int>{QFADMessage::kStarted, QFADMessage::kFinished, QFADMessage::kDownload}));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/app"});
+  screen->closeVideo();
+
+  server->queue("card", {404, "gone"});
+  ad.videoUrl = videoUrl("sandbox_ad.mp4?page2");
+  cache(ad.videoUrl);
+  ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+  screen = manager->player().screen();
+  ASSERT_TRUE(stepUntil([&] { return !screen->endCardPage().buttons.empty(); }));
+  ASSERT_EQ(screen->endCardPage().buttons.size(), 1u);
+  EXPECT_EQ(screen->endCardPage().buttons[0].action, QFADEndCardPage::Action::Reload);
+  EXPECT_EQ(screen->endCardPage().buttons[0].label, LocalString::getLocalString("710108"));
+  EXPECT_EQ(screen->endCardPage().lines, std::vector<std::string>{LocalString::getLocalString("710109")});
+  auto* reload = dynamic_cast<cocos2d::MenuItem*>(find(QFADVideoPlayerLayer::kReloadName));
+  ASSERT_NE(reload, nullptr);
+  reload->activate();
+  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }));
+  EXPECT_EQ(server->requestsTo("card").size(), 3u);
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kReloadName), nullptr);
+}
+
+TEST(AdEndCardPage, ReadsTitleTextAndTheBridgeCallsOnly)
+{
+  const std::string html =
+      "<html><head><title> A &amp; B </title><script>iOSDownload()</script><style>p{}</style></head>"
+      "<body><h1>Big  news</h1><!-- <a onclick=\"iOSReload()\">no</a> --><p>Line <b>two</b></p>"
+      "<div onclick='iOSReload();'>Try <i>again</i></div><a href=\"javascript:iOSDownload()\" data-text=\"710107\">x</a>"
+      "<a href=\"https://example.invalid\">plain link</a> <button onclick=\"other()\">Other</button></body></html>";
+  const QFADEndCardPage page = QFADEndCardPage::read(html, [](const std::string& id) { return id == "710107" ? "Download" : ""; });
+  EXPECT_EQ(page.title, "A & B");
+  EXPECT_EQ(page.lines, (std::vector<std::string>{"Big news", "Line two", "plain link Other"}));
+  ASSERT_EQ(page.buttons.size(), 2u);
+  EXPECT_EQ(page.buttons[0].action, QFADEndCardPage::Action::Reload);
+  EXPECT_EQ(page.buttons[0].label, "Try again");
+  EXPECT_EQ(page.buttons[1].action, QFADEndCardPage::Action::Download);
+  EXPECT_EQ(page.buttons[1].label, "Download");
+  EXPECT_TRUE(QFADEndCardPage::read("", nullptr).buttons.empty());
+  EXPECT_TRUE(QFADEndCardPage::read("<p onclick=\"iOSDownload()\">never closed", nullptr).buttons.empty());
+}
+
+// A direct play: the video straight from its address, no flag, no state, no message, no end card.
+TEST_F(AdManager, DirectPlayShowsTheVideoWithoutMessagesOrEndCard)
+{
+  QFADAdvertModel ad;
+  ad.adId = 5;
+  ad.sec = "1";
+  ad.videoUrl = videoUrl("sandbox_ad.mp4?direct");
+  auto* screen = manager->player().playVideo(ad);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(manager->player().isPlaying());
+  EXPECT_EQ(screen->endCard(), nullptr);
+  EXPECT_EQ(screen->getColor(), cocos2d::Color3B::WHITE);
+  EXPECT_FLOAT_EQ(screen->getRotation(), 0);
+  EXPECT_EQ(screen->currentSecond(), 1);
+  ASSERT_TRUE(stepUntil([&] { return screen->player()->getPicturesShown() > 10; }));
+  ASSERT_TRUE(stepUntil([&] { return screen->isPlayFinish(); }));
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(ad.videoUrl))) << "a direct play keeps nothing";
+  screen->closeVideo();
+  EXPECT_EQ(find(QFADVideoPlayerLayer::kName), nullptr);
+}
+
+TEST_F(AdManager, ClearingTheVideoCacheTakesOneNamedFileOrAll)
+{
+  const std::string first = videoUrl("sandbox_ad.mp4?one");
+  const std::string second = videoUrl("sandbox_ad.mp4?two");
+  cache(first);
+  cache(second);
+  const std::string firstName = QFADVideoFileManager::cacheName(first);
+  EXPECT_FALSE(QFADVideoPlayManager::clearVideoCache("http://example.invalid/"));
+  EXPECT_FALSE(QFADVideoPlayManager::clearVideoCache("http://example.invalid/a/.."));
+  EXPECT_EQ(QFADVideoFileManager::getVideoCount(), 2);
+  EXPECT_TRUE(QFADVideoPlayManager::clearVideoCache("http://example.invalid/videos/" + firstName + "?x=1"));
+  EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(first)));
+  EXPECT_TRUE(exists(QFADVideoFileManager::cachePath(second)));
+  EXPECT_TRUE(QFADVideoPlayManager::clearVideoCache(std::nullopt));
+  EXPECT_EQ(QFADVideoFileManager::getVideoCount(), 0);
+  EXPECT_FALSE(exists(QFADVideoFileManager::folder("tmp")));
+  for (const char* name : {"tmp", "video"}) QFADVideoFileManager::createPath(QFADVideoFileManager::folder(name));
 }
 
 TEST_F(AdManager, EndCardOpensOnlyTheAdsOwnWebAddress)
@@ -743,14 +959,18 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
   ad.bannerUrl = server->baseUrl() + "/card/1";
   ad.iosDownloadUrl = "https://example.invalid/app";
   ad.videoUrl = videoUrl("sandbox_ad.mp4?screen");
+  ad.orientation = QFADVideoPlayerLayer::kLandscapeVideo;
   cache(ad.videoUrl);
   ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
   step(30);
   EXPECT_TRUE(driver->saveFrame(out + "/ad_player.png"));
-  ASSERT_TRUE(stepUntil([&] { return find(QFADVideoPlayerLayer::kDownloadName) != nullptr; }));
+  ASSERT_TRUE(stepUntil([&] {
+    return manager->player().screen()->isPlayFinish() && find(QFADVideoPlayerLayer::kDownloadName) != nullptr;
+  }));
   step(2);
   cocos2d::testing::ScreenCheck::Expect card;
-  card.foreignTexts = {ad.game};  // the advertised game's name, as the server gives it
+  // The page as the ad server gives it, in its own language.
+  card.foreignTexts = {"Vorn Card", "card", "Get it"};
   EXPECT_EQ(driver->checkScreen(card), std::vector<std::string>{});
   EXPECT_TRUE(driver->saveFrame(out + "/ad_end_card.png"));
   manager->player().screen()->closeVideo();

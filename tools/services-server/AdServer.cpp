@@ -189,7 +189,15 @@ void AdServer::route(const httplib::Request& request, httplib::Response& respons
     return;
   }
   if (name == "card") {
-    response.set_content("<html><body>card</body></html>", "text/html");
+    // An end card page that calls the player's download function from its button.
+    if (queued) {
+      response.status = answer.http;
+      response.set_content(answer.body, "text/html");
+      return;
+    }
+    response.set_content("<html><head><title>Vorn Card</title></head><body><p>card</p>"
+                         "<a href=\"javascript:iOSDownload()\">Get it</a></body></html>",
+                         "text/html");
     return;
   }
   if (queued) {
