@@ -25,6 +25,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 using namespace ad_test;
@@ -55,6 +56,53 @@ std::string adData(const std::string& videoUrl, const std::string& extra = "")
   return "{\"adId\":17,\"sortId\":4,\"videoUrl\":\"" + videoUrl +
          "\",\"bannerUrl\":\"BANNER\",\"iosDownloadUrl\":\"https://example.invalid/app\",\"game\":\"Sky Farm\",\"sec\":\"2\","
          "\"orientation\":2" + extra + "}";
+}
+
+// The movie with its index moved before its pictures, so that it can start before it has loaded
+// whole: every chunk offset grows by the index's size.
+std::string indexFirst(const std::string& movie)
+{
+  auto size32 = [](const std::string& bytes, size_t at) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  auto put32 = [](std::string& bytes, size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+  };
+  std::vector<std::pair<std::string, std::string>> boxes;
+  for (size_t at = 0; at + 8 <= movie.size();) {
+    const std::uint32_t size = size32(movie, at);
+    if (size < 8 || at + size > movie.size()) return {};
+    boxes.emplace_back(movie.substr(at + 4, 4), movie.substr(at, size));
+    at += size;
+  }
+  auto moov = std::find_if(boxes.begin(), boxes.end(), [](const auto& box) { return box.first == "moov"; });
+  if (moov == boxes.end()) return {};
+  std::string index = moov->second;
+  const std::uint32_t shift = static_cast<std::uint32_t>(index.size());
+  // Walk the containers down to every chunk offset table.
+  std::function<void(size_t, size_t)> walk = [&](size_t from, size_t to) {
+    for (size_t at = from; at + 8 <= to;) {
+      const std::uint32_t size = size32(index, at);
+      if (size < 8 || at + size > to) return;
+      const std::string type = index.substr(at + 4, 4);
+      if (type == "trak" || type == "mdia" || type == "minf" || type == "stbl") walk(at + 8, at + size);
+      if (type == "stco") {
+        const std::uint32_t count = size32(index, at + 12);
+        for (std::uint32_t i = 0; i < count; ++i) put32(index, at + 16 + 4 * i, size32(index, at + 16 + 4 * i) + shift);
+      }
+      at += size;
+    }
+  };
+  walk(8, index.size());
+  std::string out;
+  for (const auto& box : boxes) {
+    if (box.first == "mdat") out += index;
+    if (box.first != "moov") out += box.second;
+  }
+  return out;
 }
 
 class AdManager : public AdModuleFixture {
@@ -348,6 +396,45 @@ TEST_F(AdManager, PlaybackStatesArePostedAndTheSpinnerFollowsThem)
   screen->setState(QFADVideoPlayerLayer::kPlaying);
   EXPECT_EQ(posted.size(), 3u);
   events->removeEventListener(listener);
+}
+
+// A stream whose bytes come slower than it plays runs dry: paused, buffering, the spinner; then on.
+TEST_F(AdManager, AStreamThatRunsDryBuffersWithTheSpinnerAndPlaysOn)
+{
+  std::vector<long long> posted;
+  auto* listener = cocos2d::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      QFADVideoPlayerLayer::kStateChangedNotification,
+      [&posted](cocos2d::EventCustom* event) { posted.push_back(*static_cast<long long*>(event->getUserData())); });
+  // A second ad server holds the movie that can start early.
+  const std::string folder = QFADVideoFileManager::folder("fast");
+  QFADVideoFileManager::createPath(folder);
+  const std::string fast = indexFirst(movieBytes());
+  ASSERT_FALSE(fast.empty());
+  std::ofstream(folder + "/fast.mp4", std::ios::binary) << fast;
+  services::AdServer videos(services::AdServer::Settings{kAdSalt, kSignSalt, folder});
+  ASSERT_TRUE(videos.start("127.0.0.1", 0));
+  const std::string url = videos.baseUrl() + "/video/fast.mp4";
+  setAd(url);
+  videos.queue("video", {200, "", false, false, 0});
+  videos.queue("video", {200, "", false, false, 200});
+  manager->showVideo();
+  bool spinnerWhileDry = false;
+  ASSERT_TRUE(stepUntil([&] {
+    auto* screen = manager->player().screen();
+    if (screen && screen->state() == QFADVideoPlayerLayer::kBuffering && QFADAlertView::isHudShown(screen)) {
+      spinnerWhileDry = true;
+    }
+    return recorder.messages.size() >= 2;
+  }));
+  EXPECT_EQ(recorder.types()[1], QFADMessage::kFinished);
+  const auto dry = std::find(posted.begin(), posted.end(), QFADVideoPlayerLayer::kBuffering);
+  ASSERT_NE(dry, posted.end()) << "the stream ran dry at least once";
+  EXPECT_NE(std::find(dry, posted.end(), QFADVideoPlayerLayer::kPlaying), posted.end()) << "and played on";
+  EXPECT_TRUE(spinnerWhileDry);
+  EXPECT_EQ(readBytes(QFADVideoFileManager::cachePath(url)), fast);
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  manager->player().screen()->closeVideo();
+  videos.stop();
 }
 
 TEST_F(AdManager, TheRootTurnsAnAdOfTheOtherOrientation)
