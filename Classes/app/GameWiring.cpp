@@ -660,6 +660,10 @@ void install()
   installManagerCacheSteps();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
+  // Broken award data is told to the player in a dialog of its own.
+  TreasureItemManager::getInstance()->setMessageSink([](const std::string& message) {
+    if (TipsLayer* tips = TipsLayer::createSingle(message, "", nullptr, "CENTER")) tips->show();
+  });
   EquipmentManager::getInstance()->setPoolRoller(
       [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();
