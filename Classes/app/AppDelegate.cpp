@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "data/HeaderStringConstants.h"
 #include "shop/IapStoreBridge.h"
 #include "shop/PayUtil.h"
 
@@ -114,7 +115,7 @@ void AppDelegate::migrateOldSave(const std::string& app)
   if (DataController::getIsFirstPlayGame() || !FileUtils::getInstance()->isFileExist(savePath)) {
     return;
   }
-  const std::string stored = GameController::getInstance()->getVersion("VornMaster.db");
+  const std::string stored = GameController::getInstance()->getVersion(kSaveDatabaseName);
   if (MyUtil::checkToUpdataTable(stored, "1.2.0") && !MyUtil::checkToUpdataTable(app, "1.2.0")) {
     FileUtils* files = FileUtils::getInstance();
     for (const char* cache : {"analytics_events.cache", "analytics_envelopes.cache"}) {
@@ -265,7 +266,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::applicationDidEnterBackground()
 {
   Director* director = Director::getInstance();
-  director->getEventDispatcher()->dispatchCustomEvent(kDidEnterBackground);
+  director->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
   if (!_demo) {
     PlatformServices::getInstance()->scheduleReminder(DataController::getKTPlayUserNickName() +
                                                       LocalString::getLocalString("700065"));
@@ -291,7 +292,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
   log("applicationWillEnterForeground run judgeUpdateVersion");
   Director* director = Director::getInstance();
-  director->getEventDispatcher()->dispatchCustomEvent(kDidEnterForeground);
+  director->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   if (!_demo) {
     PlatformServices::getInstance()->cancelReminders();
   }

@@ -50,9 +50,6 @@ class AppDelegate : public cocos2d::Application {
   // The cloud bridge's player records, and the package of cloud: one for the cloud store when the
   // settings name it, none otherwise (the default). The caller keeps the package while cloud may use it.
   static std::unique_ptr<CloudPackage> installCloudBridge(const CloudSettings& settings, AVCloudManager& cloud);
-  // Names of the custom events sent on the way to the background and back.
-  static constexpr const char* kDidEnterBackground = "AppDidEnterBackground";
-  static constexpr const char* kDidEnterForeground = "AppDidEnterForeground";
 
  private:
   static void loadTopPlayerCache();

@@ -1,6 +1,7 @@
 #include "app/CloudPlayerFill.h"
 
 #include "app/LeaderboardPlayerFill.h"
+#include "data/HeaderStringConstants.h"
 #include "hero/CloudPlayerRecords.h"
 #include "hero/GamePlayer.h"
 #include "items/EquipmentManager.h"
@@ -43,7 +44,7 @@ void CloudPlayerFill::fill(GamePlayer& player, bool leaderboardFirstSave)
   player.setMaxDreamFloor2(game->getMaxFloor(kDreamMode, 2));
   player.setMaxDreamScore(game->getMaxDreamScore());
   player.setAchievementStat(AchievementManager::getInstance()->getAchievement212005Value());
-  player.setDiamond(game->getDiamond("VornMaster.db"));
+  player.setDiamond(game->getDiamond(kSaveDatabaseName));
   player.setPurchasedGems(game->getPurchasedGems());
 }
 

@@ -380,6 +380,12 @@ class BattleForNaga : public NagaServices {
   }
 };
 
+// Broken award data is told to the player in a dialog of its own.
+void showAwardDataMessage(const std::string& message)
+{
+  if (TipsLayer* tips = TipsLayer::createSingle(message, "", nullptr, "CENTER")) tips->show();
+}
+
 void showUnlockNotice()
 {
   if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString(kUnlockNoticeText), "", nullptr, "CENTER")) {
@@ -660,6 +666,7 @@ void install()
   installManagerCacheSteps();
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
+  TreasureItemManager::getInstance()->setMessageSink(showAwardDataMessage);
   EquipmentManager::getInstance()->setPoolRoller(
       [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();

@@ -1,6 +1,7 @@
 #include "app/LeaderboardPlayerFill.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "hero/LeaderboardPlayers.h"
@@ -74,7 +75,7 @@ void LeaderboardPlayerFill::fill(GamePlayer& player, bool hasLoginAccount)
   player.setMaxDreamScore(game->getMaxDreamScore());
   player.setScore(GamePlayer::kBoardDreamScore, player.getMaxDreamScore());
   player.setAchievementStat(achievements->getAchievement212005Value());
-  player.setDiamond(game->getDiamond("VornMaster.db"));
+  player.setDiamond(game->getDiamond(kSaveDatabaseName));
   player.setPurchasedGems(game->getPurchasedGems());
 }
 

@@ -25,6 +25,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"
@@ -423,6 +424,7 @@ void LoadingLayer::runTownWork(int step, int mode)
   }
   if (step == 5) {
     HeroRecords::loadForTown();
+    TreasureItemManager::getInstance()->updateWingsData(mode);
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
   }

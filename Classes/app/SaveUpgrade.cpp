@@ -1,7 +1,9 @@
 #include "app/SaveUpgrade.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
+#include "data/SignDataManage.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "shop/ExploreSupplyManager.h"
@@ -13,7 +15,6 @@
 #include "cocos2d.h"
 
 namespace {
-const char* const kSaveFile = "VornMaster.db";
 // Network times at or below this were never received from the time server.
 constexpr long long kNetworkTimeKnown = 1400000000;
 
@@ -44,6 +45,9 @@ void SaveUpgrade::createFirstGameTables(int step)
   GameController* game = GameController::getInstance();
   switch (step) {
     case 1: {
+      // Before the game-state tables, whose presence ends the first game: a kill in between
+      // leaves a first game, which makes it again.
+      SignDataManage::getInstance()->initTable();
       // Both game-state tables, at their current layout, in one transaction.
       SaveAction tables;
       game->dropGameControllerTable();
@@ -62,7 +66,7 @@ void SaveUpgrade::createFirstGameTables(int step)
 
 void SaveUpgrade::upgradeFloorTilesBeforeReset(const std::string& appVersion)
 {
-  const std::string stored = GameController::getInstance()->getVersion(kSaveFile);
+  const std::string stored = GameController::getInstance()->getVersion(kSaveDatabaseName);
   if (MyUtil::checkToUpdataTable(stored, appVersion)) {
     MapManager::updateTileDataForVersion188(stored, appVersion);
   }
@@ -71,7 +75,7 @@ void SaveUpgrade::upgradeFloorTilesBeforeReset(const std::string& appVersion)
 void SaveUpgrade::upgradeSave(const std::string& appVersion)
 {
   GameController* game = GameController::getInstance();
-  const std::string stored = game->getVersion(kSaveFile);
+  const std::string stored = game->getVersion(kSaveDatabaseName);
   if (MyUtil::checkToUpdataTable(stored, appVersion)) {
     MapManager::updateTileDataForVersion102(stored, appVersion);
     if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {

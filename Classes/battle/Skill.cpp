@@ -3,6 +3,7 @@
 #include "battle/SkillData.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 
 #include <map>
 
@@ -99,7 +100,7 @@ cocos2d::Vector<Skill*> Skill::loadFromTable(int mode)
   cocos2d::Vector<Skill*> skills;
   const std::string table = tableFor(mode);
   if (table.empty()) return skills;
-  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, "VornMaster.db")) {
+  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, kSaveDatabaseName)) {
     if (Skill* skill = createFromRow(row)) skills.pushBack(skill);
   }
   return skills;

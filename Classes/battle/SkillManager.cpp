@@ -4,6 +4,7 @@
 #include "battle/VornBuffManager.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
 #include "cocos2d/io/FileUtils.h"
 
@@ -137,7 +138,7 @@ void SkillManager::loadSkillLevels(int mode, bool temp)
   for (SkillData* skill : _skills) skill->level = 0;
   const std::string table = SkillTables::tableFor("skill", mode, temp);
   if (table.empty()) return;
-  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, "VornMaster.db")) {
+  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, kSaveDatabaseName)) {
     const auto id = row.find("skill_id");
     const auto level = row.find("skill_level");
     if (id == row.end() || level == row.end()) continue;
@@ -152,7 +153,7 @@ void SkillManager::loadRuneLevels(int mode, bool temp)
   for (RunesData* rune : _runes) rune->level = 0;
   const std::string table = SkillTables::tableFor("runes", mode, temp);
   if (table.empty()) return;
-  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, "VornMaster.db")) {
+  for (const SqlRow& row : DataController::selectExc({"select * from " + table + " ;", {}}, kSaveDatabaseName)) {
     const int id = std::atoi(row.count("runes_id") ? row.at("runes_id").c_str() : "0");
     for (RunesData* rune : _runes) {
       if (rune->getRuneId() != id) continue;

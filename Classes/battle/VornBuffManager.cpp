@@ -2,13 +2,13 @@
 
 #include "data/BaseData.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "items/ItemEffects.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kSaveDatabase = "VornMaster.db";
 
 CombatPort& noCombat()
 {
@@ -163,7 +163,7 @@ void VornBuffManager::loadFromTable()
 {
   _heroBuffs.clear();
   _secondsBuffs.clear();
-  const auto rows = DataController::selectExc({"select * from table_Vorn_Buff", {}}, kSaveDatabase);
+  const auto rows = DataController::selectExc({"select * from table_Vorn_Buff", {}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     const auto column = [&](const char* name) {
       const auto found = row.find(name);

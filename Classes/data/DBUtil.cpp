@@ -216,35 +216,6 @@ int rowsCallback(void* context, int columnCount, char** values, char** names)
   return 0;
 }
 
-// The table a statement works on, for the log: the name after from/into/update/table/exists.
-std::string tableOf(const std::string& sql)
-{
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : sql + " ") {
-    const bool part = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (part) {
-      word += c;
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  for (size_t i = 0; i + 1 < words.size(); ++i) {
-    std::string lower = words[i];
-    for (char& c : lower) {
-      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (lower == "from" || lower == "into" || lower == "update" || lower == "table" || lower == "exists") {
-      std::string next = words[i + 1];
-      if (next != "if" && next != "IF") {
-        return next;
-      }
-    }
-  }
-  return words.empty() ? std::string("-") : words.front();
-}
-
 bool isQuery(const std::string& sql)
 {
   const size_t start = sql.find_first_not_of(" \t\r\n");
@@ -1144,15 +1115,15 @@ std::vector<SqlRow> DBUtil::searchData(const SqlStatement& query, int* resultCod
   return rows;
 }
 
-// One line a failure: the table and the library's message; never bound values or the key.
+// One line a failure: the library's code and message, and a write's statement text (its values
+// are bound, so neither they nor the key appear).
 void DBUtil::logFailure(int rc, const std::string& sql)
 {
   const char* message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-  const std::string table = tableOf(sql);
   if (isQuery(sql)) {
-    cocos2d::log("DBUtil: query failed, error code %d: %s (table %s)", rc, message, table.c_str());
+    cocos2d::log("查询失败，错误码:%d，错误原因:%s\n", rc, message);
   } else {
-    cocos2d::log("DBUtil: write failed, error code %d: %s (table %s)", rc, message, table.c_str());
+    cocos2d::log("插入记录失败，错误码:%d ，错误原因:%s sql=%s\n", rc, message, sql.c_str());
   }
 }
 

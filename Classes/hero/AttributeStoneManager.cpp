@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
@@ -101,7 +102,7 @@ void AttributeStoneManager::loadFromDb()
   stones.clear();
   // A save that never held a stone has no table yet.
   const auto rows = DataController::tableIsExist("attribute_stone_table")
-                        ? DataController::selectExc({"select * from attribute_stone_table", {}}, "VornMaster.db")
+                        ? DataController::selectExc({"select * from attribute_stone_table", {}}, kSaveDatabaseName)
                         : std::vector<SqlRow>();
   const auto column = [](const SqlRow& row, const char* name) {
     const auto found = row.find(name);

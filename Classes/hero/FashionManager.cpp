@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/ValueLookup.h"
 #include "hero/CollectionBuffSource.h"
 #include "hero/HeroFigure.h"
@@ -83,7 +84,7 @@ bool FashionManager::loadSavedRow(int /*rowId*/)
   FashionManager* manager = getInstance();
   if (!DataController::tableIsExist(kTable)) return true;
   const auto rows =
-      DataController::selectExc({std::string("select * from ") + kTable + " where id = ?", {1LL}}, "VornMaster.db");
+      DataController::selectExc({std::string("select * from ") + kTable + " where id = ?", {1LL}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     for (const auto& [column, value] : row) manager->setColumnValue(column, value);
   }

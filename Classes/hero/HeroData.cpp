@@ -1,6 +1,7 @@
 #include "hero/HeroData.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
 #include "state/GameController.h"
 
@@ -162,7 +163,7 @@ HeroData* HeroData::loadFromTable(int mode, bool temp)
   if (table.empty()) {
     return nullptr;
   }
-  const auto rows = DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+  const auto rows = DataController::selectExc({"select * from " + table, {}}, kSaveDatabaseName);
   if (rows.empty()) {
     return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "hero/HeroManager.h"
+#include "data/HeaderStringConstants.h"
 #include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
 
@@ -272,7 +273,7 @@ void HeroManager::loadHeroAttr(int mode, bool temp)
 {
   const std::string table = attrTable(mode, temp);
   const auto rows = table.empty() ? std::vector<SqlRow>()
-                                  : DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+                                  : DataController::selectExc({"select * from " + table, {}}, kSaveDatabaseName);
   if (rows.empty()) {
     nowHp = nowMp = nowExp = 0;
     nowLevel = 1;
@@ -288,7 +289,7 @@ void HeroManager::readSavedHeroAttr(int mode, bool temp)
 {
   const std::string table = attrTable(mode, temp);
   const auto rows = table.empty() ? std::vector<SqlRow>()
-                                  : DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+                                  : DataController::selectExc({"select * from " + table, {}}, kSaveDatabaseName);
   if (rows.empty()) {
     savedHp = savedMp = savedExp = 0;
     savedLevel = 1;
@@ -309,7 +310,7 @@ int HeroManager::readHeroLevel(const std::string& databaseFileName)
 
 void HeroManager::loadHeroModel()
 {
-  const auto rows = DataController::selectExc({"select * from hero_model", {}}, "VornMaster.db");
+  const auto rows = DataController::selectExc({"select * from hero_model", {}}, kSaveDatabaseName);
   if (rows.empty()) {
     modelEye = modelHelm = modelMouth = 0;
     equipSwitch = true;
@@ -364,7 +365,7 @@ void HeroManager::loadHeroExplorer(int mode, bool temp)
     return;
   }
   const auto rows = DataController::selectExc(
-      {"select * from " + DataController::makeTableName("hero_explorer", temp), {}}, "VornMaster.db");
+      {"select * from " + DataController::makeTableName("hero_explorer", temp), {}}, kSaveDatabaseName);
   if (rows.empty()) {
     return;
   }
@@ -881,7 +882,7 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
   const int mode = chosenMode();
   const std::string table = attrTable(mode, false);
   const auto rows = table.empty() ? std::vector<SqlRow>()
-                                  : DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+                                  : DataController::selectExc({"select * from " + table, {}}, kSaveDatabaseName);
   const int startExp = rows.empty() ? nowExp : toInt(rows.front(), "now_exp", 0);
   const int startLevel = rows.empty() ? nowLevel : toInt(rows.front(), "now_level", 1);
   run.experienceGained = nowExp - startExp;

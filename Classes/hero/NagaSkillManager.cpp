@@ -1,6 +1,7 @@
 #include "hero/NagaSkillManager.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "hero/HeroManager.h"
@@ -206,7 +207,7 @@ void NagaSkillManager::loadFromTable(int mode, bool temp)
   _rightType = 2;
   const std::string table = getTableName(mode, temp);
   const auto rows =
-      table.empty() ? std::vector<SqlRow>() : DataController::selectExc({"select * from " + table, {}}, "VornMaster.db");
+      table.empty() ? std::vector<SqlRow>() : DataController::selectExc({"select * from " + table, {}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     auto number = [&](const char* column) {
       const auto found = row.find(column);

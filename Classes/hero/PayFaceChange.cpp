@@ -1,5 +1,6 @@
 #include "hero/PayFaceChange.h"
 
+#include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
 #include "hero/CreateCharacterCell.h"
 #include "hero/HeroFigure.h"
@@ -220,7 +221,7 @@ void PayFaceChange::getStartCallTest()
     applyAndClose();
     return;
   }
-  if (game->getDiamond("VornMaster.db") >= kDiamondPrice) {
+  if (game->getDiamond(kSaveDatabaseName) >= kDiamondPrice) {
     saveAndClose([game] { game->addDiamond(-kDiamondPrice); });
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/ValueLookup.h"
 #include "hero/CollectionBuffSource.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -88,7 +89,7 @@ bool PicturealbumManager::loadSavedRow(int /*rowId*/)
   PicturealbumManager* manager = getInstance();
   if (DataController::tableIsExist(kTable)) {
     const auto rows =
-        DataController::selectExc({std::string("select * from ") + kTable + " where id = ?", {1LL}}, "VornMaster.db");
+        DataController::selectExc({std::string("select * from ") + kTable + " where id = ?", {1LL}}, kSaveDatabaseName);
     for (const SqlRow& row : rows) {
       const auto found = row.find("sealId");
       if (found != row.end()) manager->unlockedSeals = found->second;

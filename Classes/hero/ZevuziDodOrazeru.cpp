@@ -1,6 +1,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
 #include "data/ValueLookup.h"
 #include "hero/NagaSkillManager.h"
@@ -169,7 +170,7 @@ bool ZevuziDodOrazeru::createTables()
 bool ZevuziDodOrazeru::loadRaces()
 {
   races.clear();
-  const auto rows = DataController::selectExc({"select * from hero_race", {}}, "VornMaster.db");
+  const auto rows = DataController::selectExc({"select * from hero_race", {}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     auto record = std::make_unique<RaceData>();
     const std::pair<const char*, int RaceData::*> columns[] = {

@@ -1,6 +1,7 @@
 #include "minigames/GoldenTouchLayer.h"
 
 #include "actors/Hero.h"
+#include "data/HeaderStringConstants.h"
 #include "items/BagBox.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsIds.h"
@@ -67,11 +68,11 @@ bool GoldenTouchLayer::initWithHooks(Hooks hooks)
   setRemoveOnHide(true);
   minigame::listenTouches(this);
   // Leaving the app puts the goods back in the bag; coming back lays the same kind again.
-  _backgroundListener = _eventDispatcher->addCustomEventListener("AppDidEnterBackground", [this](EventCustom*) {
+  _backgroundListener = _eventDispatcher->addCustomEventListener(AppDidEnterBackground, [this](EventCustom*) {
     cancelDrag();
     takeGoodsOutOfSlot(false);
   });
-  _foregroundListener = _eventDispatcher->addCustomEventListener("AppDidEnterForeground", [this](EventCustom*) {
+  _foregroundListener = _eventDispatcher->addCustomEventListener(AppDidEnterForeground, [this](EventCustom*) {
     if (_rememberedId == 0 || _slotSource || _used) return;
     if ((_draggedView = findGoodsViewForGoods(_rememberedId, _rememberedGoldPoint))) putGoodsIntoSlot();
   });

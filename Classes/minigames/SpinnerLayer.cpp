@@ -3,6 +3,7 @@
 #include "bag/BagRootLayer.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsIcon.h"
@@ -367,7 +368,7 @@ SpinnerLayer::Purchase SpinnerLayer::buySpin(bool chinese)
   GameController* state = game();
   const int mode = state->getChooseVornMode();
   if (price.gold && state->getGold(mode) < price.amount) return Purchase::NoGold;
-  if (!price.gold && price.tickets == 0 && state->getDiamond("VornMaster.db") < price.amount) return Purchase::NoDiamonds;
+  if (!price.gold && price.tickets == 0 && state->getDiamond(kSaveDatabaseName) < price.amount) return Purchase::NoDiamonds;
   DBUtil::beginAction(DataController::getSavePath());
   bool charged = true;
   if (price.tickets > 0) {

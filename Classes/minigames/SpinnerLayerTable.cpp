@@ -1,6 +1,7 @@
 #include "minigames/SpinnerLayer.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
@@ -15,7 +16,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSaveFile = "VornMaster.db";
 constexpr int kMainMode = 1;
 constexpr int kRowOne = 1;
 constexpr int kRowTwo = 2;
@@ -50,7 +50,7 @@ int read(const std::string& column, int category)
 {
   const auto rows = DataController::selectExc(
       {"select " + column + " from " + SpinnerLayer::kTable + " where _spinner_category = ?", {static_cast<long long>(category)}},
-      kSaveFile);
+      kSaveDatabaseName);
   if (rows.empty() || rows.front().empty()) return 0;
   return static_cast<int>(std::strtoll(rows.front().begin()->second.c_str(), nullptr, 10));
 }

@@ -2,6 +2,7 @@
 
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/SaveDatabaseSession.h"
 #include "data/TableRange.h"
 #include "monsters/MonsterAIData.h"
@@ -760,7 +761,7 @@ void MonsterManager::loadMonsters()
 {
   _knownMonsters->removeAllObjects();
   const auto rows = DataController::selectExc({"select * from table_Monsters order by _monsterId asc", {}},
-                                              "VornMaster.db");
+                                              kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     auto number = [&](const char* column) {
       const auto found = row.find(column);

@@ -1,5 +1,6 @@
 #include "net/CloudStorageManager.h"
 
+#include "data/HeaderStringConstants.h"
 #include "net/AVCloudManagerC.h"
 #include "net/NetworkManager.h"
 #include "state/GameController.h"
@@ -18,7 +19,7 @@ CloudStorageManager* CloudStorageManager::getInstance()
 std::string CloudStorageManager::getAccountName()
 {
   GameController* game = GameController::getInstance();
-  std::string account = game->getAccountId("VornMaster.db");
+  std::string account = game->getAccountId(kSaveDatabaseName);
   if (account.empty()) {
     account = std::string(kAccountPrefix) + getDeviceId();
     game->setAccountId(account);

@@ -1,6 +1,7 @@
 #include "pets/PetExploreLayer.h"
 
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "monsters/cards/CardUi.h"
 #include "pets/PetExploreBoxLayer.h"
 #include "pets/PetExploreDetailsLayer.h"
@@ -364,7 +365,7 @@ void PetExploreLayer::pressRefresh()
       const std::vector<int> prices = explore->payPrices();
       const int paid = explore->explore_pay_refresh_number;
       if (prices.empty() || paid < 0) return;
-      if (GameController::getInstance()->getDiamond("VornMaster.db") < std::abs(prices[paid])) {
+      if (GameController::getInstance()->getDiamond(kSaveDatabaseName) < std::abs(prices[paid])) {
         TipsLayer::createNormal(exploreui::text(kNoDiamonds), "", [] { IapShopPresenter::open(nullptr); }, nullptr, "CENTER")->show();
         return;
       }

@@ -2,6 +2,7 @@
 
 #include "actors/ActorDeeds.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "data/SaveAction.h"
 #include "items/MultifunctionControlManager.h"
@@ -112,7 +113,7 @@ bool PetExploreManager::loadExploreData()
 bool PetExploreManager::loadRecord()
 {
   for (const SqlRow& row : DataController::selectExc({std::string("select * from ") + kRecordTable + " where id = 1", {}},
-                                                     "VornMaster.db")) {
+                                                     kSaveDatabaseName)) {
     for (const auto& [column, value] : row) setRecordColumn(column, value);
   }
   return true;
@@ -565,7 +566,7 @@ bool PetExploreManager::manualRefresh(bool paid, int price)
   const int cost = paid ? std::abs(price) : 0;
   if (paid && explore_pay_refresh_number >= static_cast<int>(payPrices().size())) return false;
   GameController* game = GameController::getInstance();
-  if (cost > 0 && game->getDiamond("VornMaster.db") < cost) return false;
+  if (cost > 0 && game->getDiamond(kSaveDatabaseName) < cost) return false;
   bool saved = false;
   {
     SaveAction refresh;  // the diamonds, the new board and the counts: one commit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/HeaderStringConstants.h"
+
 #include <functional>
 #include <string>
 
@@ -13,13 +15,13 @@ class iCloudListener {
 };
 
 // The document backup of the save. On this machine the cloud is a backup folder inside the data
-// folder: an upload copies the save there and a download copies it back as "VornMaster_temp.db".
-// Every copy goes to a temporary name, is synced and opened as a keyed save, and only then renamed
-// into place, so neither the backup nor the live save is ever a half-written file.
+// folder: an upload copies the save there and a download copies it back as the temporary save
+// database. Every copy goes to a temporary name, is synced and opened as a keyed save, and only
+// then renamed into place, so neither the backup nor the live save is ever a half-written file.
 class ICloudBridge {
  public:
   static constexpr const char* kFolderName = "cloud_backup/";
-  static constexpr const char* kDownloadName = "VornMaster_temp.db";
+  static inline const std::string& kDownloadName = kTempDatabaseName;
   // Texts sent to the listeners.
   static constexpr const char* kUploadFailedText = "700011";
   // Not exactly one backup; the backup found does not open as a save.

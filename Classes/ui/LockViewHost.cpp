@@ -13,6 +13,7 @@ void LockViewHost::show(bool dimmed, bool withCircle)
   }
   view->setName("LockViewLayer");
   scene->addChild(view, kLockViewZOrder);
+  view->lock();
   _view = view;
   _alive = view->getHandle();
 }
@@ -21,6 +22,7 @@ void LockViewHost::remove()
 {
   // The view may have gone with its scene; the handle tells.
   if (isShown()) {
+    _view->unLock();
     _view->removeFromParent();
   }
   _view = nullptr;

@@ -2,16 +2,12 @@
 
 #include "ui/LockViewLayer.h"
 
-namespace cocos2d {
-class Node;
-}
-
-// Holds the one full-screen lock view of the running scene. The view may go with its scene;
-// the host tells that from the view's handle and never touches a destroyed view.
+// Holds the one full-screen lock view of the running scene, locked while shown. The view may go
+// with its scene; the host tells that from the view's handle and never touches a destroyed view.
 class LockViewHost {
  public:
-  // Above every screen and dialog of the running scene.
-  static constexpr int kLockViewZOrder = 10001;
+  // Above the screens and dialogs of the running scene.
+  static constexpr int kLockViewZOrder = 3996;
 
   // A fresh lock view on the running scene; the earlier one, if any, goes.
   void show(bool dimmed, bool withCircle);
@@ -19,6 +15,6 @@ class LockViewHost {
   bool isShown() const;
 
  private:
-  cocos2d::Node* _view = nullptr;
+  LockViewLayer* _view = nullptr;
   LockViewLayer::Handle _alive;
 };

@@ -6,6 +6,7 @@
 #include "../support/ScreenCheck.h"
 
 #include "app/AppDelegate.h"
+#include "data/HeaderStringConstants.h"
 #include "items/BagBox.h"
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
@@ -151,11 +152,11 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   ASSERT_NE(panel, nullptr);
   lay(panel, kFireEssence);
   ASSERT_NE(panel->getSlotView(), nullptr);
-  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterBackground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
   driver.step(1);
   EXPECT_EQ(panel->getSlotView(), nullptr);
   EXPECT_EQ(shownCount(panel, kFireEssence), 2);
-  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterForeground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);
   ASSERT_NE(panel->getSlotView(), nullptr);
   EXPECT_EQ(panel->getSlotSource()->getGoodsId(), kFireEssence);
@@ -174,8 +175,8 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   // Taken back by hand, the goods is forgotten: the foreground lays nothing.
   drag(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
   EXPECT_EQ(panel->getSlotView(), nullptr);
-  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterBackground);
-  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDelegate::kDidEnterForeground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);
   EXPECT_EQ(panel->getSlotView(), nullptr);
 }

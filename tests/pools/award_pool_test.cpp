@@ -1,6 +1,7 @@
 #include "PoolsTestSupport.h"
 #include "../support/LogCapture.h"
 
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/TreasureItemManager.h"
@@ -370,4 +371,24 @@ TEST_F(AwardPoolTest, WingsTable)
   manager()->dropTable();
   EXPECT_FALSE(DataController::tableIsExist("table_treasure"));
   EXPECT_FALSE(manager()->getIsFirstPlayGetWings());
+}
+
+// The wings flag starts set in a new process; a run of the main descent takes the stored flag
+// before it saves, so a flag spent before a relaunch stays spent, new run or resumed.
+TEST_F(AwardPoolTest, ARunOfTheMainDescentTakesTheStoredWingsFlagBeforeItSaves)
+{
+  manager()->initTreasureWingsTable();
+  GameLogic* logic = GameLogic::getInstance();
+  game()->setChooseVornMode(1);
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "resumed run" : "new run");
+    ASSERT_TRUE(execute("update table_treasure set _treasure_canget_wings = 0"));
+    manager()->setCanGetWings(true);  // as every launch starts
+    DataController::setIsCrash(resumed);
+    EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+    EXPECT_FALSE(manager()->getCanGetWings());
+    (void)logic->reloadAllData(2);
+    EXPECT_EQ(queryValue("select _treasure_canget_wings from table_treasure"), "0");
+  }
+  logic->finishRun();
 }

@@ -188,6 +188,28 @@ TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt
   EXPECT_TRUE(LockViewLayer::isWildPointer(handle));
 }
 
+// The game state's wait overlay: one at a time, locked over the screens, unlocked as it goes.
+TEST_F(NoticeTest, TheGameStatesLockViewIsLockedOverTheScreensAndUnlockedAsItGoes)
+{
+  GameController* game = GameController::getInstance();
+  game->showLockView(true, true);
+  game->showLockView(true, true);
+  ASSERT_EQ(countNamed("LockViewLayer"), 1);
+  auto* view = dynamic_cast<LockViewLayer*>(Director::getInstance()->getRunningScene()->getChildByName("LockViewLayer"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getLocalZOrder(), 3996);
+  EXPECT_FALSE(view->isReleased());
+  EXPECT_TRUE(view->getChildByName("LoadingCircle")->isVisible());
+  EXPECT_TRUE(view->onTouchBegan(nullptr, nullptr));
+  view->retain();
+  game->removeLockView();
+  EXPECT_EQ(view->getParent(), nullptr);
+  EXPECT_TRUE(view->isReleased()) << "unlocked before it leaves the scene";
+  EXPECT_FALSE(view->getChildByName("LoadingCircle")->isVisible());
+  view->release();
+  EXPECT_FALSE(game->isLockViewShown());
+}
+
 // Each notice as a player sees it, over the start screen, in both languages.
 class NoticeScreenTest : public ::testing::TestWithParam<test_support::TestLanguage> {};
 

@@ -7,6 +7,7 @@
 #include "actors/MonsterBase.h"
 #include "data/SaveLog.h"
 #include "data/DBUtil.h"
+#include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "dungeon/model/MapData.h"
@@ -206,7 +207,7 @@ TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
     createHero(road);
     std::vector<std::string> events;
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    for (const char* name : {AppDelegate::kDidEnterBackground, AppDelegate::kDidEnterForeground}) {
+    for (const std::string& name : {AppDidEnterBackground, AppDidEnterForeground}) {
       dispatcher->addCustomEventListener(name, [&events, name](EventCustom*) { events.push_back(name); });
     }
     const int floor = descend(road, 1);
@@ -214,7 +215,7 @@ TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
     EXPECT_FALSE(Director::getInstance()->isAnimationRunning());
     road.app().applicationWillEnterForeground();
     EXPECT_TRUE(Director::getInstance()->isAnimationRunning());
-    EXPECT_EQ(events, (std::vector<std::string>{AppDelegate::kDidEnterBackground, AppDelegate::kDidEnterForeground}));
+    EXPECT_EQ(events, (std::vector<std::string>{AppDidEnterBackground, AppDidEnterForeground}));
     // The dungeon's values were already in the run's copy when the game went to the background.
     EXPECT_EQ(GameController::getInstance()->getCurrentFloorFromDb(true), floor);
 

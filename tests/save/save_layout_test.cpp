@@ -88,12 +88,15 @@ TEST(SaveLayout, ANewSaveIsMadeAtTheLayoutAnOldOneIsUpgradedTo)
   game->initRootTable();
   ASSERT_TRUE(SaveUpgrade::isFirstGame());
   for (int step = 1; step <= 3; ++step) SaveUpgrade::createFirstGameTables(step);
+  // The daily lamp's table is there, unlit, before its screen ever opens.
+  EXPECT_EQ(queryValue("select count(*) || '/' || max(_lampSignNum) || '/' || max(_lampType) from lamp_Task"), "1/0/0");
   const long commits = DBUtil::commitCount();
   EXPECT_TRUE(game->updateTable());
   EXPECT_EQ(DBUtil::commitCount(), commits) << "a new save needs no column upgrade: not one write";
   SaveUpgrade::upgradeSave("9.0.0");
   for (const std::string& line : log.lines) {
-    EXPECT_EQ(line.find("DBUtil:"), std::string::npos) << "a fresh launch logs a database failure: " << line;
+    EXPECT_EQ(line.find("插入记录失败"), std::string::npos) << "a fresh launch logs a database failure: " << line;
+    EXPECT_EQ(line.find("查询失败"), std::string::npos) << "a fresh launch logs a database failure: " << line;
   }
   const auto root = layoutOf(TABLE_ROOT);
   const auto main = layoutOf(TABLE_GAME_CONTROLLER);

@@ -109,7 +109,18 @@ TEST_F(KeyedDatabase, ReadersCountStopAndReportFailure)
   cocos2d::setLogSink(nullptr);
   EXPECT_EQ(rc, SQLITE_ERROR);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("DBUtil: query failed, error code 1: no such table: missing"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("查询失败，错误码:1，错误原因:no such table: missing"), std::string::npos) << lines[0];
+
+  // A failed write names its statement, whose values stay bound and out of the log.
+  lines.clear();
+  cocos2d::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  EXPECT_FALSE(DBUtil::excSql({"insert into missing values(?)", {std::string("secret")}}));
+  cocos2d::setLogSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("插入记录失败，错误码:1 ，错误原因:no such table: missing sql=insert into missing values(?)"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[0].find("secret"), std::string::npos);
   DBUtil::closeDB();
 }
 

@@ -1,4 +1,5 @@
 #include "dungeon/dialogs/GameReviveLayer.h"
+#include "data/HeaderStringConstants.h"
 #include "services/EventAnalytics.h"
 
 #include "actors/Hero.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr int kCountdownTrack = 1;
 constexpr float kPriceRise = 62.0f;
 constexpr int kDreamMode = 2;
-constexpr const char* kArchiveFile = "Archive_Point_VornMaster_temp.db";
-constexpr const char* kSaveFile = "VornMaster.db";
 
 std::unique_ptr<GameReviveLayer::Payments>& installedPayments()
 {
@@ -355,8 +354,8 @@ std::string GameReviveLayer::deathTextId(int floor, bool hard, bool killerInSeco
 std::string GameReviveLayer::secondTextId() const
 {
   auto* files = FileUtils::getInstance();
-  const bool archive = files->isFileExist(DataController::getWritableFilePath(kArchiveFile)) &&
-                       files->isFileExist(DataController::getWritableFilePath(kSaveFile));
+  const bool archive = files->isFileExist(DataController::getWritableFilePath(kArchivePointName)) &&
+                       files->isFileExist(DataController::getWritableFilePath(kSaveDatabaseName));
   return archive && MapManager::getInstance()->getVornMode() == 1 ? "521185" : "521022";
 }
 

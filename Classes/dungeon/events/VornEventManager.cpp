@@ -1,5 +1,6 @@
 #include "dungeon/events/VornEventManager.h"
 
+#include "data/HeaderStringConstants.h"
 #include "dungeon/events/EventTableRanges.h"
 
 #include "data/DataController.h"
@@ -214,7 +215,7 @@ bool VornEventManager::saveToTable(int /*mode*/) { return saveToCopy(useTempTabl
 
 std::vector<SqlRow> VornEventManager::readRows(bool temp) const
 {
-  return DataController::selectExc({"select * from " + tableName(temp), {}}, "VornMaster.db");
+  return DataController::selectExc({"select * from " + tableName(temp), {}}, kSaveDatabaseName);
 }
 
 void VornEventManager::loadEventTable(int mode, bool temp)

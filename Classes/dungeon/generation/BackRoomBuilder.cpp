@@ -1,5 +1,6 @@
 #include "dungeon/generation/BackRoomBuilder.h"
 
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "dungeon/generation/FloorGeometry.h"
 #include "dungeon/generation/FloorTemplates.h"
@@ -90,9 +91,9 @@ void BackRoomBuilder::retileArea(const std::vector<TileData*>& changed)
 void BackRoomBuilder::postEvents(std::vector<TileData*>& changed, std::vector<TileData*>& placed)
 {
   manager.getMapData()->refreshExitCells();  // the room may hold a second exit
-  manager.postFloorEvent("MapUpdate", &changed, true, 1.0f);
-  manager.postFloorEvent("TileOccupyUpdate", &placed, true, 1.0f);
-  manager.postFloorEvent("AtlasMapUpdate", &changed, false, 0.0f);
+  manager.postFloorEvent(MapUpdate, &changed, true, 1.0f);
+  manager.postFloorEvent(TileOccupyUpdate, &placed, true, 1.0f);
+  manager.postFloorEvent(AtlasMapUpdate, &changed, false, 0.0f);
 }
 
 void BackRoomBuilder::openPlainRoom()

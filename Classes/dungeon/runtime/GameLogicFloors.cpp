@@ -3,6 +3,7 @@
 
 #include "actors/Hero.h"
 #include "actors/TaskEvents.h"
+#include "data/HeaderStringConstants.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/MapLayer.h"
@@ -184,7 +185,7 @@ bool GameLogic::setupMap(int floor)
 
   model->removeFloorEventListener(this);
   model->addFloorEventListener(
-      "TileOccupyUpdate",
+      TileOccupyUpdate,
       [this](MapEventUserData* event) {
         if (event && event->tiles) {
           const std::vector<TileData*> tiles = *event->tiles;

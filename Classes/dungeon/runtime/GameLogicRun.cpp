@@ -99,6 +99,7 @@ void GameLogic::resumeRunTables()
   petrun::enterRun(mode, true);
   // After the goods: the hero's sum reads what it wears in the run's bag.
   HeroRecords::enterRun(mode, true);
+  TreasureItemManager::getInstance()->updateWingsData(mode);
   MapManager::getInstance()->restoreFloor();
   VornEventManager* events = VornEventManager::getInstance();
   events->loadEventTable(mode, true);
@@ -127,6 +128,7 @@ void GameLogic::startRunTables()
     cocos2d::log("run: the bag's copy could not be taken");
   }
   HeroRecords::enterRun(mode, false);
+  TreasureItemManager::getInstance()->updateWingsData(mode);
   VornEventManager* events = VornEventManager::getInstance();
   if (events->ensureTables()) {
     events->loadFromTable(mode, false);

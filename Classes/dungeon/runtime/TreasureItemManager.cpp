@@ -5,6 +5,7 @@
 #include "data/RandomSource.h"
 #include "data/SaveDatabaseSession.h"
 #include "data/TableRange.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/TreasureItem.h"
 #include "data/ValueLookup.h"
 #include "state/GameController.h"
@@ -33,18 +34,6 @@ const char* const kAwardPoolFile = "newAwardPoolList.plist";
 const char* const kAwardListFile = "newAwardList.plist";
 const char* const kEventAwardFile = "vornEventAwardIndex.plist";
 const char* const kTreasureTable = "table_treasure";
-
-// The floor number shown for an encoded floor value.
-int displayFloor(int floor)
-{
-  if (floor >= 1000 && floor <= 1999) {
-    return (floor % 1000) * 20;
-  }
-  if (floor >= 2000 && floor <= 3999) {
-    return std::max(1, (floor % 2000) * 10 - 10);
-  }
-  return floor;
-}
 
 // A drawn table cell as a goods id: a whole positive number, else 0 (no goods).
 int goodsIdOf(const cocos2d::Value* cell)
@@ -531,7 +520,7 @@ int TreasureItemManager::readTreasureInt(const char* column)
 
 bool TreasureItemManager::isWingsBox(int floor)
 {
-  int position = displayFloor(floor) % 10;
+  int position = GameLogic::getDisplayFloor(floor) % 10;
   if (position == 0) {
     position = 10;
   }

@@ -2,6 +2,7 @@
 
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
+#include "data/HeaderStringConstants.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/MiniMap.h"
@@ -238,7 +239,7 @@ void GameLayer::setUpEventHandlers()
   MapManager* model = MapManager::getInstance();
   model->removeFloorEventListener(this);
   model->addFloorEventListener(
-      "MapUpdate",
+      MapUpdate,
       [this](MapEventUserData* event) {
         if (_mapLayer && event && event->tiles) {
           _mapLayer->updateTiles(*event->tiles, event->fadeIn, event->fadeDuration, false);

@@ -1,5 +1,6 @@
 // The dungeon screen's minimaps and its status panel.
 #include "dungeon/views/GameLayer.h"
+#include "data/HeaderStringConstants.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/MiniMap.h"
@@ -58,7 +59,7 @@ void GameLayer::initMiniMaps()
   // Cells whose occupant changed are drawn again on both maps.
   if (_smallMiniMap) {
     model->addFloorEventListener(
-        "AtlasMapUpdate",
+        AtlasMapUpdate,
         [this](MapEventUserData* event) {
           if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
         },
