@@ -3,7 +3,7 @@
 # root), and the pkg-config packages it links; an optional IGNORELIST (from the root) lifts sanitizer
 # checks from third-party headers, INCLUDES adds include folders (from the root) and ARGS are
 # extra fuzzer options (a -max_len past libFuzzer's default input size, for instance).
-set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr web_reply http_reply)
+set(VORN_FUZZ_TARGETS plist bmfont atlas skeleton_json pvr web_reply http_reply picture)
 
 set(VORN_FUZZ_plist_SOURCES
   tests/fuzz/plist_fuzz.cpp engine/cocos2d/io/PlistReader.cpp engine/cocos2d/base/Value.cpp
@@ -41,6 +41,14 @@ set(VORN_FUZZ_http_reply_SOURCES
   engine/cocos2d/base/Log.cpp)
 set(VORN_FUZZ_http_reply_PACKAGES libcurl)
 set(VORN_FUZZ_http_reply_ARGS -max_len=262144)
+
+# The picture path under a memory limit: a picture past the size limit or an inflation bomb that
+# claimed its memory would stop the run.
+set(VORN_FUZZ_picture_SOURCES
+  tests/fuzz/picture_fuzz.cpp engine/cocos2d/render/PictureDecoder.cpp engine/cocos2d/render/Inflate.cpp
+  engine/cocos2d/base/Log.cpp)
+set(VORN_FUZZ_picture_PACKAGES "libpng;libjpeg;zlib")
+set(VORN_FUZZ_picture_ARGS -max_len=262144 -rss_limit_mb=768 -malloc_limit_mb=160)
 
 # Sets <out> to the targets whose files all exist under <root>; logs the ones skipped and why.
 function(vorn_fuzz_available root out)

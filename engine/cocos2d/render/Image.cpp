@@ -1,6 +1,7 @@
 #include "cocos2d/render/Image.h"
 
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/PictureDecoder.h"
 #include "cocos2d/render/PvrDecoder.h"
 #include "cocos2d/render/ZipUtils.h"
 
@@ -71,6 +72,32 @@ void ensureImageLibrary()
   (void)initialized;
 }
 
+// WebP, BMP, GIF and TGA, converted to tightly packed RGBA or RGB rows.
+bool decodeThroughSdl(const unsigned char* data, ssize_t dataLen, bool tga, PictureDecoder::Pixels& out,
+                      std::string& error)
+{
+  ensureImageLibrary();
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(dataLen));
+  SurfacePtr decoded(tga ? IMG_LoadTyped_RW(stream, 1, "TGA") : IMG_Load_RW(stream, 1));
+  if (!decoded) {
+    error = IMG_GetError();
+    return false;
+  }
+  const bool alpha = surfaceHasAlpha(decoded.get());
+  SurfacePtr converted(
+      SDL_ConvertSurfaceFormat(decoded.get(), alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
+  if (!converted) {
+    error = std::string("pixel conversion failed: ") + SDL_GetError();
+    return false;
+  }
+  decoded.reset();
+  out.width = converted->w;
+  out.height = converted->h;
+  out.hasAlpha = alpha;
+  out.data = packRows(converted.get(), alpha ? 4 : 3);
+  return true;
+}
+
 }  // namespace
 
 Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
@@ -135,35 +162,46 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
   return inflatedLength > 0 && decodeWithSDL(inflated, inflatedLength);
 }
 
+// Every decode of encoded bytes comes here (MyImage too): the size check first, PNG and JPEG
+// straight into the buffer, the other formats through SDL2_image.
 bool Image::decodeWithSDL(const unsigned char* data, ssize_t dataLen)
 {
   _fileType = detectFormat(data, dataLen);
   if (_fileType == Format::PVR) {
     return decodePvr(data, dataLen);
   }
-  ensureImageLibrary();
-  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(dataLen));
-  SurfacePtr decoded(_fileType == Format::UNKNOWN ? IMG_LoadTyped_RW(stream, 1, "TGA") : IMG_Load_RW(stream, 1));
+  PictureDecoder::Size size;
+  if (!PictureDecoder::readSize(data, dataLen, _fileType == Format::UNKNOWN, size)) {
+    log("Image: refused a picture whose size its header does not give");
+    return false;
+  }
+  if (const std::string why = PictureDecoder::refusal(size); !why.empty()) {
+    log("Image: refused %s", why.c_str());
+    return false;
+  }
+  PictureDecoder::Pixels pixels;
+  std::string error;
+  bool decoded = false;
+  if (_fileType == Format::PNG) {
+    decoded = PictureDecoder::decodePng(data, dataLen, pixels, error);
+  } else if (_fileType == Format::JPG) {
+    decoded = PictureDecoder::decodeJpeg(data, dataLen, pixels, error);
+  } else {
+    decoded = decodeThroughSdl(data, dataLen, _fileType == Format::UNKNOWN, pixels, error);
+    if (decoded && _fileType == Format::UNKNOWN) {
+      _fileType = Format::TGA;
+    }
+  }
   if (!decoded) {
-    log("Image: decoding failed: %s", IMG_GetError());
+    log("Image: decoding failed: %s", error.c_str());
     return false;
   }
-  if (_fileType == Format::UNKNOWN) {
-    _fileType = Format::TGA;
-  }
-  const bool alpha = surfaceHasAlpha(decoded.get());
-  SurfacePtr converted(
-      SDL_ConvertSurfaceFormat(decoded.get(), alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
-  if (!converted) {
-    log("Image: pixel conversion failed: %s", SDL_GetError());
-    return false;
-  }
-  _width = converted->w;
-  _height = converted->h;
-  _data = packRows(converted.get(), alpha ? 4 : 3);
-  _renderFormat = alpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
+  _width = pixels.width;
+  _height = pixels.height;
+  _data = std::move(pixels.data);
+  _renderFormat = pixels.hasAlpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
   _hasPremultipliedAlpha = false;
-  if (alpha) {
+  if (pixels.hasAlpha) {
     premultiplyAlpha();
   }
   return true;

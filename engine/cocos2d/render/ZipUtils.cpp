@@ -2,7 +2,9 @@
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/Inflate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -77,39 +79,10 @@ ssize_t ZipUtils::inflateMemoryWithHint(unsigned char* in, ssize_t inLength, uns
   if (!in || inLength <= 0) {
     return -1;
   }
-  z_stream stream{};
-  // 15 window bits + 32: zlib or gzip, detected from the header.
-  if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-    log("ZipUtils: inflateInit2 failed");
-    return -1;
-  }
-  std::vector<unsigned char> buffer(static_cast<size_t>(std::max<ssize_t>(outLengthHint, 1024)));
-  stream.next_in = in;
-  stream.avail_in = static_cast<uInt>(inLength);
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (stream.total_out == buffer.size()) {
-      buffer.resize(buffer.size() * 2);
-    }
-    stream.next_out = buffer.data() + stream.total_out;
-    stream.avail_out = static_cast<uInt>(buffer.size() - stream.total_out);
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status == Z_BUF_ERROR && stream.avail_out > 0) {
-      break;  // input ended before the stream did
-    }
-    if (status == Z_BUF_ERROR) {
-      status = Z_OK;
-    }
-  }
-  const auto length = static_cast<ssize_t>(stream.total_out);
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    log("ZipUtils: cannot inflate %zd bytes (zlib status %d)", inLength, status);
-    return -1;
-  }
-  *out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(std::max<ssize_t>(length, 1))));
-  std::memcpy(*out, buffer.data(), static_cast<size_t>(length));
-  return length;
+  size_t length = 0;
+  *out = Inflate::inflateCapped(in, static_cast<size_t>(inLength), static_cast<size_t>(std::max<ssize_t>(outLengthHint, 0)),
+                                length);
+  return *out ? static_cast<ssize_t>(length) : -1;
 }
 
 int ZipUtils::inflateGZipFile(const char* filename, unsigned char** out)
@@ -191,6 +164,10 @@ int ZipUtils::inflateCCZBuffer(const unsigned char* buffer, ssize_t len, unsigne
     std::memcpy(body.data() + 12, words.data(), words.size() * 4);
   }
   const unsigned int inflatedLength = readBigEndian32(body.data() + 12);
+  if (inflatedLength > Inflate::kMaxLength) {
+    log("ZipUtils: refused a CCZ buffer of %u inflated bytes", inflatedLength);
+    return -1;
+  }
   auto* inflated = static_cast<unsigned char*>(std::malloc(std::max(inflatedLength, 1u)));
   uLongf destLength = inflatedLength;
   const int status = uncompress(inflated, &destLength, body.data() + kCCZHeaderSize,
