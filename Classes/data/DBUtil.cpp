@@ -66,6 +66,9 @@ KeptConnection kept;
 // The current connection's file and whether it hit a failure that makes it unfit to keep.
 KeptConnection current;
 bool currentFailed = false;
+// The save the launch could not make (no room, no right): no later open creates it behind the
+// player's back, so the next launch meets the same missing save and says the same.
+std::string notMadeAtLaunch;
 SaveWriteWatch* installedWriteWatch = nullptr;
 
 // The open player action. Its connection (null until its first operation) holds the action's
@@ -568,6 +571,7 @@ DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
 int DBUtil::setUpDB(const std::string& path)
 {
   closeAll();
+  notMadeAtLaunch.clear();
   const std::string copy = keyingCopyPath(path);
   // A copy left by an interrupted keying: the original beside it is still whole.
   removeCopy(copy);
@@ -587,6 +591,7 @@ int DBUtil::setUpDB(const std::string& path)
         // No room or no right for it: what the attempt left (an empty file) goes, as nothing was there.
         std::remove(path.c_str());
         SaveLog::removeSideFiles(path);
+        notMadeAtLaunch = path;
       }
       return rc;
     }
@@ -762,7 +767,13 @@ int DBUtil::initPlain(const std::string& path)
   // The connection lives in DBUtil's unguarded state and is used on one thread: no mutex of its own.
   // A file that is there but cannot take writes beside it is read without making side files.
   struct stat info {};
-  const bool readOnly = stat(path.c_str(), &info) == 0 && info.st_size > 0 && opensReadOnly(path);
+  const bool there = stat(path.c_str(), &info) == 0;
+  if (!there && path == notMadeAtLaunch) {
+    current.path = path;
+    currentFailed = true;
+    return SQLITE_CANTOPEN;
+  }
+  const bool readOnly = there && info.st_size > 0 && opensReadOnly(path);
   const int rc = readOnly ? openReadOnly(path, &_db)
                           : sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                             nullptr);

@@ -316,6 +316,15 @@ TEST_P(NothingOpens, IsSaidAndNothingIsSetAside)
     EXPECT_EQ(keptAs, "");
     EXPECT_EQ(std::filesystem::exists(save), c.saveThere);
     EXPECT_FALSE(std::filesystem::exists(save + ".unreadable"));
+    // What the rest of the launch opens makes no file either, and the next launch says the same.
+    EXPECT_NE(DBUtil::initDB(save), DBUtil::OK);
+    DBUtil::closeAll();
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+      EXPECT_EQ(std::filesystem::exists(save + suffix), c.saveThere && *suffix == '\0') << suffix;
+    }
+    EXPECT_FALSE(SaveAtLaunch::setUp());
+    EXPECT_EQ(SaveAtLaunch::writeProblem(), c.problem);
+    EXPECT_STREQ(SaveWriteNotice::quitTextIdOf(SaveAtLaunch::writeProblem(), SaveAtLaunch::saveWasThere()), c.text);
   });
 }
 
