@@ -407,9 +407,12 @@ void MainScene::showUnreadableSave()
           GameController::getInstance()->initRootTable();  // as the launch does before the loading
           Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
         } else {
-          TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0,
-                                                      LocalString::getLocalString("730102"));
-          Director::getInstance()->end();
+          // Said in a dialog the player closes: the game ends only once it was read.
+          auto* notSetAside = TipsLayer::createSingle(LocalString::getLocalString("730102"), "",
+                                                      [] { Director::getInstance()->end(); }, "CENTER");
+          notSetAside->setName("UnreadableSaveNotSetAside");
+          notSetAside->setShieldBackStatus(true);
+          notSetAside->show();
         }
       },
       [] { Director::getInstance()->end(); }, "CENTER");

@@ -392,3 +392,38 @@ INSTANTIATE_TEST_SUITE_P(Disks, WriteNotice,
                          [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// An unreadable save on a read-only mount: the new save is asked for, the old file cannot be set
+// aside, and the player reads why in a dialog before the game ends, not after.
+TEST(UnwritableDisk, AFailedSettingAsideIsReadBeforeTheGameEnds)
+{
+  onMemoryDisk("size=16m", [](const std::string& folder) {
+    writeForeignSave();
+    cocos2d::UserDefault::destroyInstance();
+    breakDisk(Disk::ReadOnlyMount, folder);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_TRUE(road.waitFor("UnreadableSave", 2));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    ASSERT_TRUE(road.waitFor("UnreadableSaveNotSetAside", 2));
+    road.driver().step(120);
+    ASSERT_NE(cocos2d::Director::getInstance()->getRunningScene(), nullptr) << "the game ended unread";
+    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
+      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
+      for (cocos2d::Node* child : node->getChildren()) {
+        if (cocos2d::Label* label = content(child)) return label;
+      }
+      return nullptr;
+    };
+    cocos2d::Label* label = content(road.driver().findNode("UnreadableSaveNotSetAside"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), LocalString::getLocalString("730102"));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    road.driver().step(5);
+    EXPECT_EQ(cocos2d::Director::getInstance()->getRunningScene(), nullptr) << "the confirm ends the game";
+  });
+}
+
+}  // namespace
