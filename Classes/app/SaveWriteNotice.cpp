@@ -31,6 +31,9 @@ const char* SaveWriteNotice::textIdOf(Problem problem)
 
 const char* SaveWriteNotice::quitTextIdOf(Problem problem, bool saveWasThere)
 {
+  if (problem == Problem::Unreachable) {
+    return "730114";
+  }
   if (saveWasThere) {
     return "730113";
   }

@@ -69,6 +69,23 @@ bool currentFailed = false;
 // The save the launch could not make (no room, no right): no later open creates it behind the
 // player's back, so the next launch meets the same missing save and says the same.
 std::string notMadeAtLaunch;
+
+bool isLink(const std::string& path)
+{
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The file a link leads to, so that a save kept elsewhere is replaced where it is and the link
+// stays; the path itself when it is no link or leads nowhere.
+std::string followLink(const std::string& path)
+{
+  if (!isLink(path)) {
+    return path;
+  }
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : path;
+}
 SaveWriteWatch* installedWriteWatch = nullptr;
 
 // The open player action. Its connection (null until its first operation) holds the action's
@@ -568,10 +585,17 @@ DBUtil::FileKind DBUtil::inspectFile(const std::string& path)
   return kind;
 }
 
-int DBUtil::setUpDB(const std::string& path)
+int DBUtil::setUpDB(const std::string& given)
 {
   closeAll();
   notMadeAtLaunch.clear();
+  if (isLink(given) && followLink(given) == given) {
+    // A link to a place that is not there: never removed nor replaced by a new save.
+    cocos2d::log("save database: %s is a link to a place that cannot be reached; it is left as it is", given.c_str());
+    notMadeAtLaunch = given;
+    return SQLITE_CANTOPEN;
+  }
+  const std::string path = followLink(given);
   const std::string copy = keyingCopyPath(path);
   // A copy left by an interrupted keying: the original beside it is still whole.
   removeCopy(copy);
@@ -687,15 +711,16 @@ int DBUtil::keyPlainFile(const std::string& path)
   return SQLITE_OK;
 }
 
-bool DBUtil::replaceFile(const std::string& from, const std::string& to)
+bool DBUtil::replaceFile(const std::string& from, const std::string& destination)
 {
   closeAll();
-  for (const std::string& file : {from, to}) {
+  for (const std::string& file : {from, followLink(destination)}) {
     if (inspectJournal(file + "-journal") != JournalKind::None) {
       cocos2d::log("save database: %s has a hot journal; it is not replaced", file.c_str());
       return false;
     }
   }
+  const std::string to = followLink(destination);
   // What the source's log holds goes into the source first: only the file is renamed.
   if (!SaveLog::settleFile(from)) {
     cocos2d::log("save database: the log of %s could not be written into it; it is not renamed", from.c_str());

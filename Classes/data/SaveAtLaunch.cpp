@@ -39,7 +39,10 @@ bool SaveAtLaunch::setUp()
   if ((readOnly || _cannotPlay) && _writeProblem == SaveWriteWatch::Problem::None) {
     _writeProblem = (rc & 0xff) == DBUtil::FULL ? SaveWriteWatch::Problem::DiskFull : SaveWriteWatch::Problem::Other;
   }
-  if (_cannotPlay && !_saveWasThere) {
+  if (_cannotPlay && _writeProblem == SaveWriteWatch::Problem::Unreachable) {
+    cocos2d::log("save: %s leads to a place that cannot be reached; it is left as it is and the game cannot start",
+                 save.c_str());
+  } else if (_cannotPlay && !_saveWasThere) {
     cocos2d::log("save: no save can be made at %s (code %d); the game cannot start", save.c_str(), rc);
   } else if (_cannotPlay) {
     cocos2d::log("save: %s cannot be opened (code %d); it is left as it is", save.c_str(), rc);

@@ -7,6 +7,11 @@
 
 SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
 {
+  struct stat link {};
+  struct stat target {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(path.c_str(), &target) != 0) {
+    return Problem::Unreachable;
+  }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
   struct stat info {};

@@ -6,7 +6,8 @@
 // The application installs one with DBUtil::setWriteWatch.
 class SaveWriteWatch {
  public:
-  enum class Problem { None, ReadOnlyFile, ReadOnlyFolder, MissingFolder, DiskFull, Other };
+  // Unreachable: the save is a link to a place that is not there (a drive not mounted).
+  enum class Problem { None, ReadOnlyFile, ReadOnlyFolder, MissingFolder, DiskFull, Other, Unreachable };
 
   virtual ~SaveWriteWatch() = default;
   virtual void saveCannotBeWritten(Problem problem) = 0;

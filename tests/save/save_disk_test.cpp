@@ -427,3 +427,113 @@ TEST(UnwritableDisk, AFailedSettingAsideIsReadBeforeTheGameEnds)
 }
 
 }  // namespace
+
+namespace {
+
+class LinkedSave : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    removeSaveFiles();
+    elsewhere = std::filesystem::path(DataController::getSavePath()).parent_path() / "elsewhere";
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(elsewhere);
+  }
+  void TearDown() override
+  {
+    DBUtil::closeAll();
+    removeSaveFiles();
+    std::filesystem::remove_all(elsewhere);
+  }
+  std::filesystem::path elsewhere;
+};
+
+// A save kept elsewhere behind a link is played where it is: its changes and its keying land in
+// the file the link leads to, and the link stays a link.
+TEST_F(LinkedSave, IsUsedWhereTheLinkLeads)
+{
+  const std::string save = DataController::getSavePath();
+  for (const bool plain : {false, true}) {
+    SCOPED_TRACE(plain ? "a plain save" : "a keyed save");
+    const std::string real = (elsewhere / "VornMaster.db").string();
+    if (plain) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(real.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "create table kept(v integer); insert into kept values (5)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    } else {
+      const int gold = makeSave(false);
+      std::filesystem::rename(save, real);
+      ASSERT_GT(gold, 0);
+    }
+    std::filesystem::create_symlink(real, save);
+    ASSERT_TRUE(SaveAtLaunch::setUp());
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    EXPECT_EQ(DBUtil::inspectFile(real), DBUtil::FileKind::Keyed);
+    if (plain) {
+      EXPECT_EQ(queryValue("select v from kept"), "5");
+    }
+    ASSERT_TRUE(runLaunch());
+    game()->addGold(1, 3);
+    const int gold = game()->getGold(1);
+    DBUtil::closeAll();
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    std::filesystem::remove(save);
+    std::filesystem::rename(real, save);  // the file itself, read without the link
+    ASSERT_TRUE(SaveAtLaunch::setUp());
+    EXPECT_EQ(game()->getGold(1), gold);
+    DBUtil::closeAll();
+    removeSaveFiles();
+  }
+}
+
+// A link to a place that is not there (a drive not mounted) is never removed nor replaced: the
+// player is told the place cannot be reached, and nothing is written anywhere.
+TEST_F(LinkedSave, ToAPlaceThatIsNotThereIsToldAndLeftAlone)
+{
+  const std::string save = DataController::getSavePath();
+  const std::filesystem::path target = elsewhere / "unmounted" / "VornMaster.db";
+  std::filesystem::create_symlink(target, save);
+  EXPECT_FALSE(SaveAtLaunch::setUp());
+  EXPECT_TRUE(SaveAtLaunch::cannotPlay());
+  EXPECT_EQ(SaveAtLaunch::writeProblem(), Problem::Unreachable);
+  EXPECT_STREQ(SaveWriteNotice::quitTextIdOf(SaveAtLaunch::writeProblem(), SaveAtLaunch::saveWasThere()), "730114");
+  EXPECT_NE(DBUtil::initDB(save), DBUtil::OK);
+  DBUtil::closeAll();
+  EXPECT_FALSE(SaveAtLaunch::setAsideAndStartNew(nullptr));
+  ASSERT_TRUE(std::filesystem::is_symlink(save));
+  EXPECT_EQ(std::filesystem::read_symlink(save), target);
+  EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+  for (const char* suffix : {"-journal", "-wal", ".unreadable"}) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(save + suffix))) << suffix;
+  }
+}
+
+// The launch says so on the start screen, and the link is still there after it.
+TEST_F(LinkedSave, ToAPlaceThatIsNotThereIsSaidOnTheStartScreen)
+{
+  const std::string save = DataController::getSavePath();
+  const std::filesystem::path target = elsewhere / "unmounted" / "VornMaster.db";
+  std::filesystem::create_symlink(target, save);
+  {
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_TRUE(road.waitFor("UnreadableSave", 2));
+    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
+      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
+      for (cocos2d::Node* child : node->getChildren()) {
+        if (cocos2d::Label* label = content(child)) return label;
+      }
+      return nullptr;
+    };
+    cocos2d::Label* label = content(road.driver().findNode("UnreadableSave"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), LocalString::getLocalString("730114"));
+  }
+  DBUtil::closeAll();
+  EXPECT_EQ(std::filesystem::read_symlink(save), target);
+  EXPECT_FALSE(std::filesystem::exists(target.parent_path()));
+}
+
+}  // namespace
