@@ -24,6 +24,7 @@
 #include "app/VideoPlayManager.h"
 #include "data/DataController.h"
 #include "data/DBUtil.h"
+#include "data/LaunchLeftovers.h"
 #include "data/SaveAtLaunch.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
@@ -245,6 +246,7 @@ bool AppDelegate::applicationDidFinishLaunching()
   // The keying step settles what the save file is before anything else reads it; an unreadable
   // save is left untouched for the start screen to ask about.
   DBUtil::setWriteWatch(&_saveWriteNotice);
+  LaunchLeftovers::remove(FileUtils::getInstance()->getWritablePath());
   if (SaveAtLaunch::setUp()) {
     migrateOldSave(getAppVersion());
     GameController::getInstance()->initRootTable();

@@ -1,0 +1,63 @@
+#include "data/LaunchLeftovers.h"
+
+#include "cocos2d/base/Log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kAtomicMark = ".tmp-";
+constexpr size_t kAtomicSuffixLength = 6;  // mkstemp's XXXXXX
+constexpr const char* kRestoreCopy = "VornMaster.db.restore";
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool LaunchLeftovers::isLeftover(const std::string& name)
+{
+  const size_t mark = name.rfind(kAtomicMark);
+  if (mark != std::string::npos && mark > 0 && name.size() == mark + std::char_traits<char>::length(kAtomicMark) + kAtomicSuffixLength) {
+    return true;
+  }
+  for (const char* side : {"", "-journal", "-wal", "-shm"}) {
+    if (endsWith(name, std::string(".part") + side) || name == std::string(kRestoreCopy) + side) {
+      return name.size() > std::char_traits<char>::length(".part") + std::char_traits<char>::length(side);
+    }
+  }
+  return false;
+}
+
+int LaunchLeftovers::remove(const std::string& folder)
+{
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    return 0;
+  }
+  const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const time_t now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!isLeftover(name)) {
+      continue;
+    }
+    const std::string path = base + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || now - info.st_mtime < kMinAgeSeconds) {
+      continue;
+    }
+    if (std::remove(path.c_str()) == 0) {
+      ++removed;
+      cocos2d::log("launch: removed %s, left by an interrupted write", name.c_str());
+    }
+  }
+  ::closedir(dir);
+  return removed;
+}
