@@ -14,6 +14,15 @@ using network::HttpResponse;
 
 namespace {
 
+// The transfer's own reason (a refused redirect, a time-out, a refused connection) under the line.
+void printReason(const HttpResponse* response)
+{
+  const char* reason = response->getErrorBuffer();
+  if (reason && *reason) {
+    std::printf("  reason: %s\n", reason);
+  }
+}
+
 WebReply replyOf(HttpResponse* response)
 {
   if (!response) {
@@ -23,6 +32,7 @@ WebReply replyOf(HttpResponse* response)
   const long code = response->getResponseCode();
   if (code == 0) {
     std::printf("no response!\n");
+    printReason(response);
     return WebReply::none();
   }
   std::vector<char>* data = response->getResponseData();
@@ -32,6 +42,7 @@ WebReply replyOf(HttpResponse* response)
   }
   if (!response->isSucceed()) {
     std::printf("response failed! code %ld\n", code);
+    printReason(response);
   }
   return WebReply::of(response->isSucceed(), code, std::string(data->begin(), data->end()),
                       WebSettings::getInstance()->getMaxReplyBytes());

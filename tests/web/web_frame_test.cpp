@@ -93,6 +93,26 @@ TEST_F(WebFrameTest, OfflineRequestsFailWithoutBlocking)
   EXPECT_TRUE(server.requests().empty());
 }
 
+// A redirect the transfer refuses fails the request, and the log says why beside the code.
+TEST_F(WebFrameTest, ARefusedRedirectIsLoggedWithItsReason)
+{
+  network_test::LocalHttpServer redirecting;
+  bool answered = false;
+  bool ok = true;
+  ::testing::internal::CaptureStdout();
+  WebRequestFrame::fetch(redirecting.url("/redirect/file"), [&](const WebReply& reply) {
+    answered = true;
+    ok = reply.succeeded();
+  });
+  const bool done = stepUntil([&] { return answered; });
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(ok);
+  EXPECT_NE(printed.find("response failed! code 302\n  reason: redirect to a protocol other than http or https refused"),
+            std::string::npos)
+      << printed;
+}
+
 TEST_F(WebFrameTest, ServerThatNeverAnswersEndsInFailureAndLiftsTheLockView)
 {
   network_test::SilentServer silent;
