@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <fstream>
+#include <sys/stat.h>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -52,12 +54,18 @@ const std::map<std::string, cocos2d::EventKeyboard::KeyCode>& keys()
   return table;
 }
 
+// A finite number, nothing around it.
 bool parseNumber(const std::string& text, float& value)
 {
   char* end = nullptr;
   value = std::strtof(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0';
+  return !text.empty() && end && *end == '\0' && std::isfinite(value);
 }
+
+// Frame counts (wait, wait-node, swipe) are whole numbers a frame counter holds.
+constexpr float kMaxFrames = 1000000.0f;
+
+bool isFrameCount(float value) { return value >= 0 && value <= kMaxFrames && value == std::floor(value); }
 
 cocos2d::Node* findNode(cocos2d::Node* node, const std::string& name)
 {
@@ -86,6 +94,11 @@ cocos2d::GLView* view() { return cocos2d::Director::getInstance()->getOpenGLView
 
 bool InputScript::load(const std::string& path, std::string& error)
 {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = "the input script '" + path + "' is not a file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot read the input script '" + path + "'";
@@ -126,6 +139,11 @@ bool InputScript::load(const std::string& path, std::string& error)
         return false;
       }
       step.numbers.push_back(value);
+    }
+    const bool counted = step.command == "wait" || step.command == "wait-node" || step.command == "swipe";
+    if (counted && !step.numbers.empty() && !isFrameCount(step.numbers.back())) {
+      error = where + "'" + parts.back() + "' is not a frame count from 0 to " + std::to_string(int(kMaxFrames));
+      return false;
     }
     if (step.command == "key" && !keys().count(step.name)) {
       error = where + "unknown key '" + step.name + "'";

@@ -142,6 +142,13 @@ TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheR
       {"key sideways\n", 2},              // unknown key
       {"tap-node NoSuchNode\nwait 2\n", 1},  // runs, but the node is not there
       {"# only a comment\nwait 2\n", 0},
+      {"wait 3000000000\n", 2},          // past any frame count
+      {"wait 1000000.5\n", 2},           // frames are whole
+      {"wait -1\n", 2},
+      {"wait-node MainScene nan\n", 2},
+      {"tap inf 3\n", 2},
+      {"swipe 1 2 3 4 2.5\n", 2},
+      {"wait 1000000\n", 1},             // the largest count is taken; the run ends unfinished
   };
   for (const auto& c : cases) {
     int status = 0;
@@ -149,6 +156,10 @@ TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheR
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.text;
   }
+  // A folder is no script.
+  int status = 0;
+  const std::vector<std::string> printed = runScript(dataDir(), 20, 0, &status);
+  EXPECT_TRUE(exitedWith(status, 2)) << status;
 }
 
 TEST(InputScriptTest, AFailingStepEndsTheRunAtOnceAndUnfinishedScriptsFail)

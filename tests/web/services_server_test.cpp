@@ -599,6 +599,36 @@ TEST(ServicesFaults, CommandLineFaultsParse)
   EXPECT_TRUE(services::parseFault("abort").has_value());
   EXPECT_FALSE(services::parseFault("explode").has_value());
   EXPECT_FALSE(services::parseFault("http:x").has_value());
+  // Each value within its mode's range, its edges included; nothing read past the digits.
+  const std::pair<const char*, bool> values[] = {
+      {"http:100", true},  {"http:599", true},        {"http:99", false},    {"http:600", false},
+      {"http:99999", false}, {"slow:0", true},        {"slow:600000", true}, {"slow:600001", false},
+      {"hang:-1", false},  {"status:-7", true},       {"status:2147483647", true}, {"status:2147483648", false},
+      {"abort:3", false},  {"lost:1", false},         {"http:99999999999999999999", false},
+  };
+  for (const auto& [text, accepted] : values) EXPECT_EQ(services::parseFault(text).has_value(), accepted) << text;
+}
+
+// The program refuses a bad value by name with status 2, before it listens.
+TEST(ServicesFaults, TheProgramRefusesBadValuesByName)
+{
+  const std::string program = VORN_SERVICES_SERVER;
+  const std::pair<std::string, std::string> cases[] = {
+      {"--fail http:99999", "--fail 'http:99999'"},
+      {"--db /nonexistent-folder/x.db", "--db '/nonexistent-folder/x.db' is in a folder that does not exist"},
+      {"--port 70000", "--port '70000'"},
+  };
+  for (const auto& [arguments, named] : cases) {
+    const std::string command = program + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << ": " << status;
+    EXPECT_NE(printed.find(named), std::string::npos) << printed;
+  }
 }
 
 // What the product list brings: grades as texts, store tiers, styled lines, rewards, end dates.

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <charconv>
+#include <limits>
 #include <regex>
 
 namespace services {
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* kFunction = "vorn/v1/client/";
 constexpr int kRefusedStatus = 1;
+constexpr long long kMaxFaultHoldMilliseconds = 600000;
 constexpr int kBadSignatureStatus = 3;
 constexpr int kNotFoundHttp = 404;
 constexpr int kNoCardStatus = 1004;
@@ -135,7 +138,29 @@ std::optional<Fault> parseFault(const std::string& text)
   if (!mode) return std::nullopt;
   Fault fault;
   fault.mode = *mode;
-  fault.value = parts[2].matched ? std::atoi(parts[2].str().c_str()) : 0;
+  long long value = 0;
+  if (parts[2].matched) {
+    const std::string digits = parts[2].str();
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  }
+  // What each mode's value means: an HTTP status, a wait in milliseconds, a reply's status field.
+  switch (fault.mode) {
+    case FaultMode::HttpError:
+      if (parts[2].matched && (value < 100 || value > 599)) return std::nullopt;
+      break;
+    case FaultMode::Slow:
+    case FaultMode::Hang:
+      if (value < 0 || value > kMaxFaultHoldMilliseconds) return std::nullopt;
+      break;
+    case FaultMode::Refused:
+      if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+      break;
+    default:
+      if (parts[2].matched) return std::nullopt;  // these modes take no value
+      break;
+  }
+  fault.value = static_cast<int>(value);
   fault.pathPrefix = parts[3].matched ? parts[3].str() : std::string();
   return fault;
 }

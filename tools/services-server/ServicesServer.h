@@ -38,7 +38,8 @@ struct Fault {
 
 // "hang", "abort", "http", "not-json", "no-status", "status", "slow", "lost"; nullopt for anything else.
 std::optional<FaultMode> faultModeOf(const std::string& name);
-// A command-line fault: MODE[:VALUE][@PATH_PREFIX].
+// A command-line fault: MODE[:VALUE][@PATH_PREFIX]; nullopt when the value is out of its mode's
+// range (http: a status 100..599; slow, hang: 0..600000 ms; status: an int; the others take none).
 std::optional<Fault> parseFault(const std::string& text);
 
 // What a request brought, as the tests read it.

@@ -25,7 +25,8 @@ void printUsage(FILE* out)
                "  their salts come from VORN_AD_SALT and VORN_AD_SIGN_SALT\n"
                "  --cloud-port: the cloud user store, kept in memory\n"
                "  the keys and salt come from VORN_WEB_SIGNING_KEYS and VORN_WEB_LOGIN_SALT\n"
-               "  MODE: hang, abort, http, not-json, no-status, status, slow, lost\n"
+               "  MODE: hang, abort, http, not-json, no-status, status, slow, lost; VALUE: http a status\n"
+               "  100..599, slow and hang 0..600000 ms, status a whole number, the others none\n"
                "  port 0 or none picks a free one; bad options end with status 2\n");
 }
 
@@ -73,6 +74,11 @@ int main(int argc, char** argv)
     } else if (flag == "--port") {
       if (!portOf(value, port)) return refuse("--port '" + value + "' needs a port number from 0 to 65535");
     } else if (flag == "--db") {
+      const size_t slash = value.find_last_of('/');
+      const std::string folder = slash == std::string::npos ? "." : value.substr(0, slash + 1);
+      if (value.empty() || access(folder.c_str(), F_OK) != 0) {
+        return refuse("--db '" + value + "' is in a folder that does not exist");
+      }
       settings.databasePath = value;
     } else if (flag == "--ad-port") {
       if (!portOf(value, adPort)) return refuse("--ad-port '" + value + "' needs a port number from 0 to 65535");
@@ -82,7 +88,7 @@ int main(int argc, char** argv)
       adVideos = value;
     } else {
       const auto fault = services::parseFault(value);
-      if (!fault) return refuse("--fail '" + value + "' needs MODE[:VALUE][@PATH], MODE one of hang, abort, http, not-json, no-status, status, slow, lost");
+      if (!fault) return refuse("--fail '" + value + "' needs MODE[:VALUE][@PATH], MODE one of hang, abort, http, not-json, no-status, status, slow, lost, and VALUE in its range");
       faults.push_back(*fault);
     }
   }
