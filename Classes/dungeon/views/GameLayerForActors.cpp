@@ -9,6 +9,8 @@
 #include "dungeon/views/GameUiLayer.h"
 #include "state/GameController.h"
 
+#include "cocos2d/menu/Menu.h"
+
 namespace {
 
 GameUiLayer* hud()
@@ -48,6 +50,13 @@ void GameLayerForActors::refreshItemBar()
 {
   GameLayer* layer = GameLayer::getInstance();
   if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
+}
+
+void GameLayerForActors::showItemBarMenu(bool shown)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr;
+  if (cocos2d::Menu* menu = bar ? bar->getBagMenu() : nullptr) menu->setVisible(shown);
 }
 
 void GameLayerForActors::unfoldTaskNotes()

@@ -13,6 +13,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void enableControl() override;
   void disableControl() override;
   void refreshItemBar() override;
+  void showItemBarMenu(bool shown) override;
   void unfoldTaskNotes() override;
   void heroStartedWalking() override;
 
