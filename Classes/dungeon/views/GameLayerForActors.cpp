@@ -98,6 +98,11 @@ void GameLayerForActors::showCinemaBars()
   if (CameraLayer* camera = CameraLayer::getInstance()) camera->showUpBottomBlackBar();
 }
 
+void GameLayerForActors::dismissCinemaBars()
+{
+  if (CameraLayer* camera = CameraLayer::getInstance()) camera->dismissUpBottomBlackBar();
+}
+
 void GameLayerForActors::showSceneSwitch()
 {
   if (GameLayer* layer = GameLayer::getInstance()) layer->showSceneSwitch();

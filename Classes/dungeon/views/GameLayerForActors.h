@@ -22,6 +22,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void flashHaze() override;
   void shakeCamera(float seconds, float amplitude) override;
   void showCinemaBars() override;
+  void dismissCinemaBars() override;
   void showSceneSwitch() override;
   void leaveScreen() override;
 
