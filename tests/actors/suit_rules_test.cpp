@@ -261,3 +261,26 @@ TEST_F(SuitRules, TheHerosAttributesNeverGoBelowZeroWhateverTheSuitsTakeOff)
   hero->addSkill(Skill::create(3, suit(201, 1000, 0)));
   EXPECT_EQ(hero->getAttackByType(1), 0);
 }
+
+// A free-cast suit that fires on a blow marks the battle view's skills as free while its effect
+// runs; one that does not fire leaves them priced.
+TEST_F(SuitRules, AFreeCastSuitFiringOnABlowMarksTheBattleViewsSkillsFree)
+{
+  for (const int chance : {0, 100}) {
+    SCOPED_TRACE(chance);
+    placeActors(1000000, 1, 1);
+    hero->handleAttack(fightCell, 2, monster);
+    hero->setSuits(suits({{13, chance, 0}}));
+    BattleLayer* view = BattleLayer::current();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->isFreeCast());
+    const int before = monster->getHp();
+    for (int frame = 0; frame < 300 && monster->getHp() == before; ++frame) step(1);
+    ASSERT_LT(monster->getHp(), before) << "the hero's blow landed";
+    EXPECT_EQ(hero->isSuitKind13Running(), chance == 100);
+    EXPECT_EQ(view->isFreeCast(), chance == 100);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    BattleLayer::removeShown();
+  }
+}
