@@ -712,6 +712,8 @@ TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
   }
   for (int frame = 0; frame < 600 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("GameReviveLayer"), nullptr) << "facing " << facing;
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/death_facing_" + std::to_string(facing) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFacing, HeroDeathFacing, ::testing::Values(0, 1, 2, 3));
