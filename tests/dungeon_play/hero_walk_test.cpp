@@ -193,10 +193,16 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   const int gold = GameController::getInstance()->getGold(1);
   cocos2d::Node* bag = layer->getGameItemLayer()->getBagMenu();
   ASSERT_TRUE(bag && bag->isVisible());
+  // The floor-exit button: its image and its menu.
+  cocos2d::Node* exitImage = layer->getExitNode()->getChildByName("exitShadowSp");
+  cocos2d::Node* exitMenu = driver.findNode("ExitButton") ? driver.findNode("ExitButton")->getParent() : nullptr;
+  ASSERT_TRUE(exitImage && exitMenu);
 
   tapCell(cell);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "the step into the monster's cell starts the fight";
   EXPECT_FALSE(bag->isVisible()) << "no bag in a fight";
+  EXPECT_FALSE(exitImage->isVisible()) << "no way down in a fight";
+  EXPECT_FALSE(exitMenu->isVisible());
   EXPECT_EQ(hero->getFightMonster(), monster);
   EXPECT_TRUE(ui->getPath().empty()) << "a step that became a fight drops the path";
   EXPECT_EQ(hero->getVec(), before) << "the hero fights from its own cell";
@@ -219,6 +225,9 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
   EXPECT_EQ(GameController::getInstance()->getGold(1), gold + monster->gold);
   EXPECT_TRUE(bag->isVisible()) << "the won fight gives the bag back";
+  EXPECT_TRUE(exitImage->isVisible());
+  EXPECT_TRUE(exitMenu->isVisible());
+  EXPECT_TRUE(static_cast<cocos2d::Menu*>(exitMenu)->isEnabled());
   // The dead monster plays its death where it fell, then leaves the floor.
   EXPECT_EQ(monster->getParent(), layer->getMapLayer());
   monster->release();

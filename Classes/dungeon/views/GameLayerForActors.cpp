@@ -59,6 +59,11 @@ void GameLayerForActors::showItemBarMenu(bool shown)
   if (cocos2d::Menu* menu = bar ? bar->getBagMenu() : nullptr) menu->setVisible(shown);
 }
 
+void GameLayerForActors::showExitButton(bool shown)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->showExitButton(shown);
+}
+
 void GameLayerForActors::unfoldTaskNotes()
 {
   GameLayer* layer = GameLayer::getInstance();
