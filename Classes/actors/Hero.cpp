@@ -151,7 +151,8 @@ void Hero::releaseFightMonster()
 
 void Hero::grantBossSuitBuffs()
 {
-  if (!_fightMonster || !_fightMonster->isBoss()) return;
+  // Elites (grade 1 and up) and bosses.
+  if (!_fightMonster || !(_fightMonster->isBoss() || _fightMonster->grade >= 1)) return;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   for (EquipmentSuitData* suit : _suits) {
     if (suit->type != 558 || suit->buffId == 0) continue;

@@ -1,5 +1,6 @@
 // Suit effects an actor owns: the tests, rolls and attribute operations, as a table of cases.
 #include "ActorTestSupport.h"
+#include "../battle/BattleTestSupport.h"
 
 #include "battle/Skill.h"
 #include "items/EquipmentSuitData.h"
@@ -283,4 +284,51 @@ TEST_F(SuitRules, AFreeCastSuitFiringOnABlowMarksTheBattleViewsSkillsFree)
     monster->removeFromParent();
     BattleLayer::removeShown();
   }
+}
+
+// A worn suit effect of kind 558 grants its buff when a fight with an elite or a boss starts,
+// never against an ordinary monster.
+TEST_F(SuitRules, TheEliteAndBossSuitGrantsItsBuffAtTheStartOfSuchAFight)
+{
+  constexpr int kBuff = 5000440;
+  battletest::putRows({{kBuff, battletest::Row(0, 0, 0, 0, {47}, {50})}});
+  class SuitWorn : public HeroEquipmentSource {
+   public:
+    std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+    {
+      if (wearerKind != kHeroWorn || !record) return {};
+      HeroWornPiece piece;
+      piece.part = 1;
+      piece.ownSuit = HeroSuitEffect{record->type, record->value1, record};
+      return {piece};
+    }
+    EquipmentSuitData* record = nullptr;
+  } worn558;
+  EquipmentSuitData* record = suit(558, 0, 0);
+  ASSERT_NE(record, nullptr);
+  record->retain();
+  record->buffId = kBuff;
+  worn558.record = record;
+  HeroSources sources;
+  sources.equipment = &worn558;
+  HeroManager::getInstance()->setSources(sources);
+  const struct {
+    bool boss;
+    int grade;
+    bool granted;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {true, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.boss) + "/" + std::to_string(c.grade));
+    VornBuffManager::getInstance()->resetForTests();
+    placeActors(1000000, 1, 1);
+    monster->setBoss(c.boss);
+    monster->grade = c.grade;
+    hero->handleAttack(fightCell, 2, monster);
+    EXPECT_EQ(VornBuffManager::getInstance()->findBuff(kBuff) != nullptr, c.granted);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    BattleLayer::removeShown();
+  }
+  HeroManager::getInstance()->setSources({});
+  record->release();
 }
