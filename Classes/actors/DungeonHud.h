@@ -15,6 +15,10 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   virtual void enableControl() {}
   virtual void disableControl() {}
   virtual void refreshItemBar() {}
+  // The item bar's bag button: hidden while the hero fights.
+  virtual void showItemBarMenu(bool /*shown*/) {}
+  // The floor-exit button's image and menu: hidden while the hero fights, back when it is ready.
+  virtual void showExitButton(bool /*shown*/) {}
   virtual void unfoldTaskNotes() {}
   // The hero set off walking: on the tavern map and the ghost-island hub an open NPC panel closes.
   virtual void heroStartedWalking() {}

@@ -19,6 +19,7 @@ class FloorView : public InstalledPort<FloorView> {
   virtual void shakeCamera(float /*seconds*/, float /*amplitude*/) {}
   // The black bars above and below of a boss's end.
   virtual void showCinemaBars() {}
+  virtual void dismissCinemaBars() {}
   // The floor change's curtain.
   virtual void showSceneSwitch() {}
   // The screen stops taking part (the return to town leaves it before the next scene).

@@ -151,7 +151,8 @@ void Hero::releaseFightMonster()
 
 void Hero::grantBossSuitBuffs()
 {
-  if (!_fightMonster || !_fightMonster->isBoss()) return;
+  // Elites (grade 1 and up) and bosses.
+  if (!_fightMonster || !(_fightMonster->isBoss() || _fightMonster->grade >= 1)) return;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   for (EquipmentSuitData* suit : _suits) {
     if (suit->type != 558 || suit->buffId == 0) continue;
@@ -306,6 +307,7 @@ void Hero::startFight(MonsterBase* monster, int direction)
     _fightMonster = monster;
   }
   setStatus(kFighting);
+  if (_isPlayHero) DungeonHud::get().showItemBarMenu(false);
 }
 
 void Hero::updateRole(float dt)
@@ -531,6 +533,8 @@ void Hero::handleMonsterDead()
   ++_bloodLevel;
   endFight();
   DungeonHud::get().showTouchControls();
+  // A won fight gives the bag button back, as a fled one does.
+  DungeonHud::get().showItemBarMenu(true);
   refreshBlood(true);
   PetCompanion::get().fightWon();
   cancelSkillDataSkills(3);
@@ -613,6 +617,7 @@ bool Hero::finishEscape()
   PetCompanion::get().fightLeft();
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
+  DungeonHud::get().showItemBarMenu(true);
   VornBuffManager::getInstance()->onTrigger(2);
   DungeonHud::get().refreshItemBar();
   updateAttributes(false);
@@ -642,15 +647,17 @@ void Hero::die()
   // A step cut short by the death still ends on its cell: the run resumes where the hero fell.
   if (_isPlayHero) FightScene::get().heroTookCell(_vec);
   (void)SoundController::PlaySoundWithType(106);
+  SoundController::PauseBGM();
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   removeTriggerSkills();
   stopAllActions();
+  // The fall plays on the side view, shown whichever way the hero faced.
+  if (_sideSkeleton) showSkeleton(_sideSkeleton);
   if (_isPlayHero) ActorDeeds::get().heroDied();
   if (_isPlayHero) FloorView::get().focusOnCell(_vec, deathCameraOffset(_direction));
   FightScene::get().removeBattleLayer();
   if (_sideSkeleton) {
-    setCurrentSkeleton(_sideSkeleton);
     _sideSkeleton->stopAllActions();
     _sideSkeleton->clearTracks();
     _sideSkeleton->setTimeScale(1.0f);

@@ -145,6 +145,7 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
   DungeonHud::get().enableControl();
+  DungeonHud::get().showItemBarMenu(true);
   DungeonHud::get().refreshItemBar();
   // The run's data is saved with the revival; the floor stays as it is (no floor reload).
   if (!DungeonRun::get().saveRun()) cocos2d::log("hero: the revival was not saved");

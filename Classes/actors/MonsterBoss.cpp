@@ -789,6 +789,9 @@ void MonsterBase::runFinalBossEnding()
 
 void MonsterBase::finishFinalBoss(int mode, int difficulty)
 {
+  // The bars lift and the hero is free again.
+  FloorView::get().dismissCinemaBars();
+  if (Hero* hero = FightScene::hero()) hero->resumeAfterEvent();
   GameController* game = GameController::getInstance();
   const int unlocked = game->getUnlockDifficulty(mode);
   if (mode == 1 && monsterId == 5005) {
@@ -816,6 +819,7 @@ void MonsterBase::finishFinalBoss(int mode, int difficulty)
   } else if (mode != 1) {
     if ((monsterId == 5005 && difficulty == 1 && unlocked <= 1) || (monsterId == 5105 && difficulty == 2 && unlocked <= 2)) {
       game->updateFinishDifficulty(mode, difficulty);
+      game->setCompleteDreamLand(true);
     }
   }
 }

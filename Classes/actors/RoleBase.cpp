@@ -6,6 +6,7 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "actors/TriggerEffect.h"
+#include "battle/BattleLayer.h"
 #include "battle/Skill.h"
 #include "battle/SkillEffect.h"
 #include "battle/VornBuffManager.h"
@@ -239,7 +240,11 @@ void RoleBase::applyHitSuitEffects(int damage, RoleBase* target, int targetCoin,
         }
         break;
       case 13:
-        if (r100(suit->value1) && !isSuitKind13Running()) addSkill(newSuitSkill(suit, true));
+        if (r100(suit->value1) && !isSuitKind13Running()) {
+          addSkill(newSuitSkill(suit, true));
+          // The battle view shows its skills as free to cast.
+          if (BattleLayer* view = BattleLayer::current()) view->showNotCostManaAnim();
+        }
         break;
       case 14:
         if (r100(suit->value1)) {

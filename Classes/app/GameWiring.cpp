@@ -352,7 +352,13 @@ class RacesForBuffs : public RaceServices {
     return HomePayment::pay(resourceId, amount, alsoWrite);
   }
   bool isNight() const override { return WeatherSystemManager::getInstance()->isNight(); }
+  // The dungeon's hero takes the race's look at once.
+  void changeHeroRace(int raceId) override
+  {
+    if (Hero* hero = GameLogic::getInstance()->getHero()) hero->changeRace(raceId);
+  }
   void refreshRaceBuffs() override { buffs()->refreshRaceBuffs(); }
+  void resetHeroSkills(int mode) override { (void)skills()->resetSkills(mode); }
   void refreshRaceDependentBuffs() override
   {
     buffs()->refreshNagaBuffs(false);

@@ -3,6 +3,7 @@
 #include "SkillFightSupport.h"
 
 #include "actors/ActorDeeds.h"
+#include "actors/FloorView.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -245,6 +246,58 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   EXPECT_EQ(game->getUnlockDifficulty(1), 2);
   EXPECT_EQ(game->getUnlockDifficulty(2), 1);
   EXPECT_GE(game->getUnlockVornMode(), 2);
+}
+
+// The last boss of the first form's second life: its death animation ends the boss's end, the
+// black bars lift and the hero is free again. Outside the first mode the dream land is complete
+// when the boss is its mode's last at the chosen difficulty and that difficulty is the unlocked
+// one or below.
+TEST_F(BossFightTest, TheLastBossEndsItsBarsFreesTheHeroAndOutsideTheFirstModeCompletesTheDreamLand)
+{
+  class CountedBars : public FloorView {
+   public:
+    void showCinemaBars() override { ++shown; }
+    void dismissCinemaBars() override { ++dismissed; }
+    int shown = 0;
+    int dismissed = 0;
+  };
+  GameController* game = GameController::getInstance();
+  const struct {
+    int mode, difficulty, unlocked;
+    bool complete;
+  } cases[] = {{2, 1, 0, true}, {2, 1, 1, true}, {2, 1, 2, false}, {2, 2, 0, false}, {1, 1, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.difficulty) + "/" + std::to_string(c.unlocked));
+    CountedBars bars;
+    FloorView::install(&bars);
+    game->setChooseVornMode(c.mode);
+    game->setChooseDifficulty(c.mode, c.difficulty);
+    game->setUnlockDifficulty(c.mode, c.unlocked);
+    game->setCompleteDreamLand(false);
+    if (monster) monster->release();
+    placeBoss(5005, "monster_boss_nobody", 20, 100000);
+    hero->handleAttack(fightCell, 2, monster);
+    hero->setStatus(Hero::kPaused);  // the test deals every blow itself
+    EXPECT_EQ(monster->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
+    screen.closeStoryText();
+    ASSERT_TRUE(monster->isEnraged());
+    screen.storyTexts.clear();
+    EXPECT_EQ(monster->beAttack(monster->getHp(), RoleBase::kNoDamage, 2, 0, false), 1);
+    EXPECT_EQ(bars.shown, 1);
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused) << "the hero waits behind the bars";
+    stepUntil([&] { return bars.dismissed > 0 || !screen.storyTexts.empty(); }, 300);
+    if (c.mode == 1) {
+      EXPECT_EQ(bars.dismissed, 0) << "the story text is read first";
+      screen.closeStoryText();
+    }
+    EXPECT_EQ(bars.dismissed, 1);
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+    EXPECT_EQ(game->getCompleteDreamLand(), c.complete);
+    if (c.complete) {
+      EXPECT_GE(game->getFinishDifficulty(c.mode), c.difficulty);
+    }
+    FloorView::install(nullptr);
+  }
 }
 
 // A boss's own achievement at its death follows its fight marks: 5003 only enraged, 5103 with the

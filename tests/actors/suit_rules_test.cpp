@@ -1,5 +1,6 @@
 // Suit effects an actor owns: the tests, rolls and attribute operations, as a table of cases.
 #include "ActorTestSupport.h"
+#include "../battle/BattleTestSupport.h"
 
 #include "battle/Skill.h"
 #include "items/EquipmentSuitData.h"
@@ -260,4 +261,74 @@ TEST_F(SuitRules, TheHerosAttributesNeverGoBelowZeroWhateverTheSuitsTakeOff)
   EXPECT_EQ(hero->getAttackByType(2), 0);
   hero->addSkill(Skill::create(3, suit(201, 1000, 0)));
   EXPECT_EQ(hero->getAttackByType(1), 0);
+}
+
+// A free-cast suit that fires on a blow marks the battle view's skills as free while its effect
+// runs; one that does not fire leaves them priced.
+TEST_F(SuitRules, AFreeCastSuitFiringOnABlowMarksTheBattleViewsSkillsFree)
+{
+  for (const int chance : {0, 100}) {
+    SCOPED_TRACE(chance);
+    placeActors(1000000, 1, 1);
+    hero->handleAttack(fightCell, 2, monster);
+    hero->setSuits(suits({{13, chance, 0}}));
+    BattleLayer* view = BattleLayer::current();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->isFreeCast());
+    const int before = monster->getHp();
+    for (int frame = 0; frame < 300 && monster->getHp() == before; ++frame) step(1);
+    ASSERT_LT(monster->getHp(), before) << "the hero's blow landed";
+    EXPECT_EQ(hero->isSuitKind13Running(), chance == 100);
+    EXPECT_EQ(view->isFreeCast(), chance == 100);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    BattleLayer::removeShown();
+  }
+}
+
+// A worn suit effect of kind 558 grants its buff when a fight with an elite or a boss starts,
+// never against an ordinary monster.
+TEST_F(SuitRules, TheEliteAndBossSuitGrantsItsBuffAtTheStartOfSuchAFight)
+{
+  constexpr int kBuff = 5000440;
+  battletest::putRows({{kBuff, battletest::Row(0, 0, 0, 0, {47}, {50})}});
+  class SuitWorn : public HeroEquipmentSource {
+   public:
+    std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+    {
+      if (wearerKind != kHeroWorn || !record) return {};
+      HeroWornPiece piece;
+      piece.part = 1;
+      piece.ownSuit = HeroSuitEffect{record->type, record->value1, record};
+      return {piece};
+    }
+    EquipmentSuitData* record = nullptr;
+  } worn558;
+  EquipmentSuitData* record = suit(558, 0, 0);
+  ASSERT_NE(record, nullptr);
+  record->retain();
+  record->buffId = kBuff;
+  worn558.record = record;
+  HeroSources sources;
+  sources.equipment = &worn558;
+  HeroManager::getInstance()->setSources(sources);
+  const struct {
+    bool boss;
+    int grade;
+    bool granted;
+  } cases[] = {{false, 0, false}, {false, 1, true}, {true, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.boss) + "/" + std::to_string(c.grade));
+    VornBuffManager::getInstance()->resetForTests();
+    placeActors(1000000, 1, 1);
+    monster->setBoss(c.boss);
+    monster->grade = c.grade;
+    hero->handleAttack(fightCell, 2, monster);
+    EXPECT_EQ(VornBuffManager::getInstance()->findBuff(kBuff) != nullptr, c.granted);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    BattleLayer::removeShown();
+  }
+  HeroManager::getInstance()->setSources({});
+  record->release();
 }

@@ -6,11 +6,13 @@
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "app/GhostWiring.h"
+#include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -18,14 +20,20 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
+#include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
+#include "battle/BattleLayer.h"
+#include "battle/BattlePort.h"
 #include "battle/Skill.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
+#include "cocos2d/audio/AudioEngine.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/label/Label.h"
+#include "cocos2d/menu/Menu.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -183,9 +191,18 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   // One blow ends it: any landed blow takes at least 1.
   monster->hp = monster->maxHp = monster->baseHp = 1;
   const int gold = GameController::getInstance()->getGold(1);
+  cocos2d::Node* bag = layer->getGameItemLayer()->getBagMenu();
+  ASSERT_TRUE(bag && bag->isVisible());
+  // The floor-exit button: its image and its menu.
+  cocos2d::Node* exitImage = layer->getExitNode()->getChildByName("exitShadowSp");
+  cocos2d::Node* exitMenu = driver.findNode("ExitButton") ? driver.findNode("ExitButton")->getParent() : nullptr;
+  ASSERT_TRUE(exitImage && exitMenu);
 
   tapCell(cell);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "the step into the monster's cell starts the fight";
+  EXPECT_FALSE(bag->isVisible()) << "no bag in a fight";
+  EXPECT_FALSE(exitImage->isVisible()) << "no way down in a fight";
+  EXPECT_FALSE(exitMenu->isVisible());
   EXPECT_EQ(hero->getFightMonster(), monster);
   EXPECT_TRUE(ui->getPath().empty()) << "a step that became a fight drops the path";
   EXPECT_EQ(hero->getVec(), before) << "the hero fights from its own cell";
@@ -207,6 +224,10 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   EXPECT_EQ(logic->getMonsterAtCell(cell), nullptr);
   EXPECT_EQ(model->getTileData(cell)->occupyType, OCCUPY_NONE);
   EXPECT_EQ(GameController::getInstance()->getGold(1), gold + monster->gold);
+  EXPECT_TRUE(bag->isVisible()) << "the won fight gives the bag back";
+  EXPECT_TRUE(exitImage->isVisible());
+  EXPECT_TRUE(exitMenu->isVisible());
+  EXPECT_TRUE(static_cast<cocos2d::Menu*>(exitMenu)->isEnabled());
   // The dead monster plays its death where it fell, then leaves the floor.
   EXPECT_EQ(monster->getParent(), layer->getMapLayer());
   monster->release();
@@ -634,6 +655,78 @@ TEST_F(HeroWalk, TheHeroDiesOnTheFloorAndWithoutARevivalTheRunEnds)
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
 }
 
+// The bag button leaves with the fight and comes back when the hero has fled through the battle
+// view's escape.
+TEST_F(HeroWalk, TheBagButtonIsHiddenInAFightAndBackAfterTheEscape)
+{
+  Vec2 cell;
+  MonsterBase* monster = nearestMonster(cell);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_TRUE(walkBeside(cell));
+  monster->hp = monster->maxHp = monster->baseHp = 100000000;
+  HeroManager::getInstance()->getUseData()->hp = HeroManager::getInstance()->nowHp = 100000000;
+  cocos2d::Node* bag = layer->getGameItemLayer()->getBagMenu();
+  // The battle view reaches the hero as the launch wires it.
+  BattlePort* before = BattlePort::installed();
+  PortWiring::install();
+  tapCell(cell);
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  EXPECT_FALSE(bag->isVisible());
+  driver.step();
+  BattleLayer* view = BattleLayer::current();
+  ASSERT_NE(view, nullptr) << "the fight shows the battle view";
+  driver.tap(view->getEscapeMenu()->getParent()->convertToWorldSpace(view->getEscapeMenu()->getPosition()));
+  ASSERT_TRUE(view->isEscaping());
+  EXPECT_FALSE(bag->isVisible()) << "still hidden while the gauge runs";
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
+  for (int frame = 0; frame < 600 && BattleLayer::current(); ++frame) driver.step();
+  EXPECT_EQ(BattleLayer::current(), nullptr);
+  EXPECT_NE(hero->getHeroStatus(), Hero::kFighting);
+  EXPECT_TRUE(bag->isVisible());
+  BattlePort::install(before);
+}
+
+// A wound ticking on the floor kills the hero whichever way it faces: the fall plays on the side
+// view, shown in place of the front or back one, its ghost counts down and the revive dialog
+// opens; the music pauses with the death.
+class HeroDeathFacing : public HeroWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
+{
+  const int facing = GetParam();
+  hero->setDirection(facing);
+  cocos2d::Node* faced = facing == 0 ? hero->getBackSkeleton() : facing == 1 ? hero->getFrontSkeleton() : hero->getSideSkeleton();
+  ASSERT_TRUE(faced && faced->isVisible()) << "the hero shows the view it faces";
+  const int music = SoundController::getMusicTrack();
+  // A wound of ten times the hero's health, every half second.
+  auto* wound = new TriggerObjectData();
+  wound->autorelease();
+  wound->type = 2;
+  wound->effect_type = 2;
+  wound->damage_type = 7;
+  wound->value1 = static_cast<float>(10 * hero->getMaxHp());
+  wound->value2 = 0.5f;
+  hero->addSkill(Skill::create(Skill::kTriggerObjectSource, wound));
+  for (int frame = 0; frame < 120 && hero->getHeroStatus() != Hero::kDead; ++frame) driver.step();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(hero->getCurrentSkeleton(), hero->getSideSkeleton());
+  EXPECT_TRUE(hero->getSideSkeleton()->isVisible());
+  for (cocos2d::Node* view : {static_cast<cocos2d::Node*>(hero->getFrontSkeleton()), static_cast<cocos2d::Node*>(hero->getBackSkeleton())}) {
+    if (view) {
+      EXPECT_FALSE(view->isVisible());
+    }
+  }
+  if (music != cocos2d::experimental::AudioEngine::INVALID_AUDIO_ID && cocos2d::experimental::AudioEngine::getState(music) != cocos2d::experimental::AudioEngine::AudioState::ERROR) {
+    EXPECT_EQ(cocos2d::experimental::AudioEngine::getState(music), cocos2d::experimental::AudioEngine::AudioState::PAUSED);
+  }
+  for (int frame = 0; frame < 600 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("GameReviveLayer"), nullptr) << "facing " << facing;
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/death_facing_" + std::to_string(facing) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFacing, HeroDeathFacing, ::testing::Values(0, 1, 2, 3));
+
 // A hero killed in a fight and revived steps back to the cell it fought from, and only then may
 // act: taps on the monster while it comes back start nothing, and the next tap fights again.
 TEST_F(HeroWalk, AHeroRevivedInAFightStepsBackAndFightsAgain)
@@ -659,12 +752,15 @@ TEST_F(HeroWalk, AHeroRevivedInAFightStepsBackAndFightsAgain)
       button->getPosition() + Vec2(size.width * (0.5f - button->getAnchorPoint().x), size.height * (0.5f - button->getAnchorPoint().y))));
   // A player tapping on while the hero comes back: the taps wait for its way back to end.
   int frames = 0;
+  bool bagWithHealth = false;  // the bag button is back when the revival heals
   for (; frames < 240 && hero->getHeroStatus() == Hero::kDead; ++frames) {
     if (frames % 4 == 0) tapCell(cell);
     driver.step();
+    if (!bagWithHealth && hero->getHp() == hero->getMaxHp()) bagWithHealth = layer->getGameItemLayer()->getBagMenu()->isVisible();
   }
   ASSERT_NE(hero->getHeroStatus(), Hero::kDead);
   EXPECT_EQ(hero->getHp(), hero->getMaxHp());
+  EXPECT_TRUE(bagWithHealth) << "the revival gives the bag back";
   EXPECT_EQ(hero->getVec(), own) << "back on the cell it fought from";
   EXPECT_EQ(logic->getMonsterAtCell(cell), monster);
   monster->hp = monster->maxHp = monster->baseHp = 1;

@@ -15,6 +15,7 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameStatusLayer.h"
+#include "actors/Hero.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
@@ -425,6 +426,43 @@ TEST_F(TreasureObjects, ARuneRaisesTheMaximumAtOnceAndTheBarShowsIt)
     EXPECT_EQ(heroes->getMaxMp(), maxMp + r.mpGain) << r.objectId;
     EXPECT_EQ(status->getHpMaxLabel()->getString(), std::to_string(maxHp + r.hpGain)) << r.objectId;
     EXPECT_EQ(status->getMpMaxLabel()->getString(), std::to_string(maxMp + r.mpGain)) << r.objectId;
+  }
+}
+
+// Essences on the floor, taken by stepping on them: the first two give back a fifth of the
+// maximum health or mana, the other three put their glow on the hero, each replacing the last;
+// the red one doubles the hero's blows on monsters.
+TEST_F(TreasureObjects, AnEssenceSteppedOnHealsOrPutsItsGlowOnTheHero)
+{
+  HeroManager* heroes = HeroManager::getInstance();
+  const struct {
+    int objectId;
+    int state;
+    float factor;
+  } essences[] = {{4101, 0, 1.0f}, {4102, 0, 1.0f}, {4103, 3, 2.0f}, {4104, 4, 1.0f}, {4105, 5, 1.0f}, {4103, 3, 2.0f}};
+  for (const auto& e : essences) {
+    SCOPED_TRACE(e.objectId);
+    heroes->nowHp = 1;
+    heroes->nowMp = 0;
+    const int maxHp = heroes->getMaxHp();
+    const int maxMp = heroes->getMaxMp();
+    const int stateBefore = hero->getDreamEssenceState();
+    int direction = -1;
+    TileData* tile = besideHero(direction);
+    ASSERT_NE(tile, nullptr);
+    tile->occupyType = OCCUPY_ESSENCE;
+    tile->objectID = e.objectId;
+    tile->isTriggered = false;
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    TreasureItem* essence = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+    ASSERT_NE(essence, nullptr);
+    stepHero(direction);
+    ASSERT_TRUE(essence->isOpened());
+    EXPECT_EQ(heroes->nowHp, e.objectId == 4101 ? 1 + static_cast<int>(maxHp * 0.2) : 1);
+    EXPECT_EQ(heroes->nowMp, e.objectId == 4102 ? static_cast<int>(maxMp * 0.2) : 0);
+    EXPECT_EQ(hero->getDreamEssenceState(), e.state == 0 ? stateBefore : e.state);
+    EXPECT_FLOAT_EQ(hero->getDamageFactor(), e.state == 0 ? (stateBefore == 3 ? 2.0f : 1.0f) : e.factor);
   }
 }
 

@@ -7,13 +7,16 @@
 #include "battle/Skill.h"
 #include "actors/ActorDeeds.h"
 #include "actors/DayCycle.h"
+#include "actors/FightScene.h"
 #include "battle/BattleRules.h"
+#include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/ValueLookup.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "hero/HeroData.h"
 #include "hero/EquipmentHeroSource.h"
@@ -34,6 +37,7 @@
 #include "hero/FashionManager.h"
 #include "../support/HostileTables.h"
 
+#include "cocos2d/base/AutoreleasePool.h"
 #include "cocos2d/io/FileUtils.h"
 
 #include <gtest/gtest.h>
@@ -315,13 +319,29 @@ TEST_F(Wiring, TheRaceInUseGrantsItsTalentsAndTheWerewolfFlagComesOnlyAtNight)
   EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
   EXPECT_EQ(buffs()->findBuff(talentBuff("4001")), nullptr);
 
-  // Another race's talents come at once, by day, and set no wolf.
+  // Another race's talents come at once, by day, and set no wolf. The dungeon's hero takes the
+  // naga's look and its learned skills go back to level 0.
+  Hero* hero = Hero::create();
+  ASSERT_NE(hero, nullptr);
+  GameLogic::getInstance()->setHero(hero);
+  SkillData* learned = skills()->getSkillData(2001);
+  ASSERT_NE(learned, nullptr);
+  learned->setLevel(1);
   races->unlockRace(106);
   races->setRaceInUse(106);
+  ASSERT_NE(hero->getRaceData(), nullptr);
+  EXPECT_EQ(hero->getRaceData()->id, 106);
+  EXPECT_EQ(skills()->getSkillData(2001)->getLevel(), 0);
   const BuffPtr pearl = buffs()->findBuff(talentBuff("6001"));
   ASSERT_NE(pearl, nullptr);
   EXPECT_EQ(pearl->target_value, (std::vector<int>{15, 3}));
   EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
+  // Back to the player's own race: the default look.
+  races->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+  EXPECT_EQ(hero->getRaceData(), nullptr);
+  GameLogic::getInstance()->removeHero();
+  cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();  // no play hero stays behind
+  ASSERT_EQ(FightScene::hero(), nullptr);
 }
 
 }  // namespace

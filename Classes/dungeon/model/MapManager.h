@@ -173,8 +173,6 @@ class MapManager {
   static void createTables();
   static void dropTables();
   bool saveMapData(bool skipUnbeatenBossFloor);
-  bool saveBaseMapData();
-  bool saveBackRoomData();
   bool saveHeroCoordData(const cocos2d::Vec2& heroCoord);
   // Stores one fog opening at once (its cell's earlier row replaced), in one transaction.
   bool saveFogOpening(const cocos2d::Vec2& cell, int radius);

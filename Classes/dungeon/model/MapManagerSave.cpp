@@ -194,19 +194,6 @@ bool MapManager::saveMapData(bool skipUnbeatenBossFloor)
   return false;
 }
 
-bool MapManager::saveBaseMapData()
-{
-  forgetSavedRows();
-  return current.mapData &&
-         runInTransaction(getBaseMapDataSql(gameState().getCurrentFloor(), floorTablesAreCurrent()), DataController::getSavePath()) < 0;
-}
-
-bool MapManager::saveBackRoomData()
-{
-  forgetSavedRows();
-  return current.mapData && runInTransaction(getBackRoomDataSql(), DataController::getSavePath()) < 0;
-}
-
 // A step keeps the saved rows: the same change is made to them.
 bool MapManager::saveFogOpening(const cocos2d::Vec2& cell, int radius)
 {

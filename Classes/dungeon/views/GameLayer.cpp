@@ -376,6 +376,16 @@ void GameLayer::refreshExitNode()
   showExitNode();
 }
 
+void GameLayer::showExitButton(bool shown)
+{
+  if (!_exitNode || !_exitItem) return;
+  if (_exitShadow) _exitShadow->setVisible(shown);
+  if (auto* menu = dynamic_cast<Menu*>(_exitItem->getParent())) {
+    menu->setVisible(shown);
+    if (shown) menu->setEnabled(true);
+  }
+}
+
 void GameLayer::showExitNode()
 {
   if (!_exitNode) {

@@ -153,6 +153,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // Shows or hides the exit button by the exit checks as they stand.
   void showExitNode();
   cocos2d::Node* getExitNode() const { return _exitNode; }
+  // The button's image and menu, hidden while the hero fights; shown again they take taps.
+  void showExitButton(bool shown);
   void onExitClicked();
   // The banner of a new check point of the main descent.
   void showCheckPoint();

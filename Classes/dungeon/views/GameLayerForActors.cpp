@@ -9,6 +9,8 @@
 #include "dungeon/views/GameUiLayer.h"
 #include "state/GameController.h"
 
+#include "cocos2d/menu/Menu.h"
+
 namespace {
 
 GameUiLayer* hud()
@@ -50,6 +52,18 @@ void GameLayerForActors::refreshItemBar()
   if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
 }
 
+void GameLayerForActors::showItemBarMenu(bool shown)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr;
+  if (cocos2d::Menu* menu = bar ? bar->getBagMenu() : nullptr) menu->setVisible(shown);
+}
+
+void GameLayerForActors::showExitButton(bool shown)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->showExitButton(shown);
+}
+
 void GameLayerForActors::unfoldTaskNotes()
 {
   GameLayer* layer = GameLayer::getInstance();
@@ -87,6 +101,11 @@ void GameLayerForActors::shakeCamera(float seconds, float amplitude)
 void GameLayerForActors::showCinemaBars()
 {
   if (CameraLayer* camera = CameraLayer::getInstance()) camera->showUpBottomBlackBar();
+}
+
+void GameLayerForActors::dismissCinemaBars()
+{
+  if (CameraLayer* camera = CameraLayer::getInstance()) camera->dismissUpBottomBlackBar();
 }
 
 void GameLayerForActors::showSceneSwitch()

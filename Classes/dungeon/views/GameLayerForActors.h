@@ -13,6 +13,8 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void enableControl() override;
   void disableControl() override;
   void refreshItemBar() override;
+  void showItemBarMenu(bool shown) override;
+  void showExitButton(bool shown) override;
   void unfoldTaskNotes() override;
   void heroStartedWalking() override;
 
@@ -21,6 +23,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void flashHaze() override;
   void shakeCamera(float seconds, float amplitude) override;
   void showCinemaBars() override;
+  void dismissCinemaBars() override;
   void showSceneSwitch() override;
   void leaveScreen() override;
 

@@ -69,7 +69,6 @@ const std::vector<const char*> kAllSheets{"general_icon_item.plist", "general_ic
 
 const char* const kRuneSkins[] = {"rune-life", "rune-mp", "rune-atk", "rune-def", "rune-int"};
 const char* const kRuneEffectSkins[] = {"1", "2", "3", "4", "5"};
-const char* const kRuneEffectLooks[] = {"effect_runes_red", "effect_runes_yellow", "effect_runes_purple"};
 
 std::string goodsName(GoodsData* goods)
 {
@@ -101,29 +100,6 @@ int currentMode() { return GameController::getInstance()->getChooseVornMode(); }
 void playSound(int sound)
 {
   if (sound > 0) SoundController::PlaySoundWithType(sound);
-}
-
-// The hero's instant rune effects: health, mana, or a coloured rune glow on the hero.
-void applyRuneEffect(Hero* hero, int effect)
-{
-  if (!hero) {
-    return;
-  }
-  HeroManager* heroes = HeroManager::getInstance();
-  if (effect == 1) {
-    (void)hero->changeHp(static_cast<float>(heroes->getMaxHp()) / 5.0f, true, true);
-  } else if (effect == 2) {
-    (void)hero->changeMp(heroes->getMaxMp() / 5, true, true);
-  } else if (effect >= 3 && effect <= 5) {
-    const std::string name = kRuneEffectLooks[effect - 3];
-    if (auto* glow = loadSkeleton(name + ".json", name + ".atlas", 1.0f)) {
-      hero->addChild(glow, 1);
-      glow->setAnimation(0, "trigger", false);
-      glow->setCompleteListener([glow](int track, int) {
-        if (track == 0) glow->runAction(cocos2d::RemoveSelf::create());
-      });
-    }
-  }
 }
 
 }  // namespace
@@ -478,8 +454,8 @@ void TreasureItem::openContents()
         } else {
           (void)HeroManager::getInstance()->addHeroPlus(runeIndex, runeGain(runeIndex));
         }
-      } else {
-        applyRuneEffect(hero, runeEffectIndex);
+      } else if (hero) {
+        (void)hero->addDreamEssence(runeEffectIndex);
       }
       playOnce("open");
       playRuneCover();
