@@ -162,7 +162,6 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   void buildSky(int index);
   void changeSkyOfWeather();
   void updateSkyOpacity(float dt);
-  cocos2d::Node* getSky(int which) const { return _skies[which]; }
   spine::SkeletonAnimation* getSunMoon(int building) const { return _sunMoon[building]; }
 
   // The fish pond and the pier.
