@@ -430,6 +430,11 @@ void TownsRootLayer::enterDungeon()
   SceneRoute::goToLoading(SceneRoute::kEnterRun);
 }
 
+void TownsRootLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("TownsRootLayer Key with onKeyPressed %d pressed, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
+}
+
 void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 {
   log("TownsRootLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());

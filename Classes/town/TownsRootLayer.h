@@ -127,6 +127,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   ~TownsRootLayer() override;
   bool init() override;
   void onEnterTransitionDidFinish() override;
+  void onKeyPressed(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   // The loading screen's start sector (0, 3 or 5).

@@ -153,8 +153,13 @@ TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
 {
   RoadDriver road;
   ASSERT_NE(reachTown(road), nullptr);
-  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
-  road.driver().step(2);
+  {
+    test_support::LogCapture log;
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    EXPECT_TRUE(log.contains("TownsRootLayer Key with onKeyPressed 6 pressed, _LAYER_ID : TownsRootLayer"));
+    EXPECT_TRUE(log.contains("TownsRootLayer Key with onKeyReleased 6 released, _LAYER_ID : TownsRootLayer"));
+  }
   ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr);
   road.expectCleanScreen("exit question");
   ASSERT_TRUE(road.tap("CancelButton"));

@@ -214,6 +214,10 @@ TEST(MoneyBannerScreenTest, TheFreePackPromptGoesWithAPressATakenPackOrAPurchase
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->getIconPrompt(), nullptr) << "a free pack waits";
     EXPECT_EQ(banner->getIconPrompt()->getParent(), road.driver().findNode("WealthDiamondStrip"));
+    if (way == Way::Press) {
+      std::filesystem::create_directories(VORN_TEST_OUTPUT);
+      road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/banner_free_pack_prompt.png");
+    }
     switch (way) {
       case Way::Press:
         ASSERT_TRUE(road.tap("WealthDiamondStripButton"));
