@@ -35,7 +35,6 @@
 #include "app/PetScreenSet.h"
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagOpeners.h"
-#include "bag/BagRootLayer.h"
 #include "bag/ToolPackageLayer.h"
 #include "bag/UnknownItemPanelLayer.h"
 #include "battle/BuffSources.h"
@@ -295,12 +294,6 @@ class BuffsForHero : public HeroBuffSource {
 class DungeonBagForFloor : public FloorBag {
  public:
   bool openBag(std::function<void()> onClose) override { return BagOpeners::openFromDungeon(std::move(onClose)) != nullptr; }
-};
-
-// The town keeps what the bag changed: the worn equipment is saved with each change on the page.
-class TownBagListener : public BagRootLayerListener {
- public:
-  void onBagRootLayerClosed() override {}
 };
 
 // The hero's day cycle: the weather's, made when first asked.
@@ -685,11 +678,6 @@ void install()
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);
   DownstairsChoiceLayer::setBagOpener([](std::function<void()> onClosed) { return BagOpeners::openFromDungeon(std::move(onClosed)) != nullptr; });
-  // The town hub's bag button.
-  TownScreens::setOpener(TownScreen::Bag, [] {
-    static TownBagListener townBag;
-    if (TownsRootLayer* hub = TownsRootLayer::getInstance()) (void)BagRootLayer::openOn(hub, &townBag, BagRootLayer::kTownZOrder);
-  });
   UnknownItemPanelLayer::installAsGoodsPanel();
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.

@@ -47,7 +47,6 @@ class BagNagaSkillLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   void openUpgrade(NagaBallData* pearl);
   void openBallSelection(int slot);
 
-  cocos2d::Node* getSkillsNode() const { return _skillsNode; }
   cocos2d::Node* getPearlContainer() const { return _pearlContainer; }
   cocos2d::extension::ScrollView* getSkillList() const { return _skillList; }
   const std::vector<BagNagaSkillCell*>& getCells() const { return _cells; }

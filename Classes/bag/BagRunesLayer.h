@@ -55,7 +55,6 @@ class BagRunesLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
   cocos2d::Node* getScoreNode() const { return _scoreNode; }
   cocos2d::Node* getMpLine() const { return _mpLine; }
   cocos2d::Label* getNoMpLabel() const { return _noMpLabel; }
-  cocos2d::extension::ScrollView* getDescriptionView() const { return _descriptionView; }
   SkillData* getSkill() const { return _skill; }
 
  protected:

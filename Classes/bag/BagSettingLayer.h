@@ -49,11 +49,9 @@ class BagSettingLayer : public cocos2d::Layer, public iCloudListener, public Htt
 
   // --- Read back ---
   bool isCloudAvailable() const { return _cloudAvailable; }
-  bool isInDungeon() const { return _inDungeon; }
   cocos2d::Sprite* getTick(int tag) const { return _ticks[static_cast<size_t>(tag - kMusic)]; }
   cocos2d::MenuItemSprite* getTapTab() const { return _tapTab; }
   cocos2d::MenuItemSprite* getJoystickTab() const { return _joystickTab; }
-  int getPendingRequest() const { return _pending; }
 
  private:
   BagSettingLayer();

@@ -74,7 +74,6 @@ class BagSkillLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
   cocos2d::Sprite* getRuneBox() const { return _runeBox; }
   cocos2d::Sprite* getInfoIcon() const { return _infoIcon; }
   cocos2d::Label* getDescriptionLabel() const { return _descriptionLabel; }
-  cocos2d::extension::ScrollView* getDescriptionView() const { return _descriptionView; }
   SkillData* getShownSkill() const { return _shownSkill; }
   int getSelectedSkillIndex() const { return _selectedSkillIndex; }
   spine::SkeletonAnimation* getStartPointEffect() const { return _startPointEffect; }

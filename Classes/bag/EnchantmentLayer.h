@@ -76,7 +76,6 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   cocos2d::Sprite* getEquipmentSlot() const { return _equipmentSlot; }
   cocos2d::Sprite* getMaterialSlot(int slot) const { return _materialSlots.at(slot); }
   // The goods the bag box shows: owned goods, stacks less the units on the table.
-  const cocos2d::Vector<GoodsData*>& getBagList() const { return _bagList; }
   // The owned goods a bag box view stands for.
   GoodsData* ownedGoodsOf(GoodsData* shown) const;
   GoodsView* getSelectedView() const { return _selectedView; }

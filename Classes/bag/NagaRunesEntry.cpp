@@ -92,7 +92,7 @@ void NagaRunesEntry::setData(RunesData* rune)
     _icon->setSpriteFrame(Sprite::createWithSpriteFrameName(frame)->getSpriteFrame());
   }
   // RunesData keeps its name already in the player's language.
-  _nameLabel->setString(rune->getRuneName());
+  setRuneName(rune->getRuneName());
   if (rune->getLevel() > 1) _levelLabel->setString("+" + std::to_string(rune->getLevel() - 1));
 }
 

@@ -29,7 +29,6 @@ SubTitleEntry* SubTitleEntry::create(const DocumentChapter* chapter, int pageInd
 
 const DocumentPage& SubTitleEntry::getPage() const { return _chapter->pages[static_cast<size_t>(_pageIndex)]; }
 
-bool SubTitleEntry::isComic() const { return _chapter->kind == DocumentChapter::Kind::Comic; }
 
 std::string SubTitleEntry::titleFor(const DocumentChapter& chapter, const DocumentPage& page)
 {

@@ -20,7 +20,6 @@ class SubTitleEntry : public cocos2d::Node {
   void setNewVisible(bool visible);
   bool isNewVisible() const;
   const DocumentPage& getPage() const;
-  bool isComic() const;
 
   // The title a row shows: the paper's title, the comic's "crosshead" text, or "??????".
   static std::string titleFor(const DocumentChapter& chapter, const DocumentPage& page);

@@ -27,7 +27,6 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
 
   BagBox* getBagBox() const { return _bagBox; }
   GoodsDetailBox* getDetailBox() const { return _detailBox; }
-  GoodsView* getTouchedView() const { return _touchedView; }
   // The first view whose icon, centred on the view's world position, contains the point.
   static GoodsView* viewAt(const cocos2d::Vector<GoodsView*>& views, const cocos2d::Vec2& world, bool wholePoints);
   static cocos2d::Rect worldBox(cocos2d::Node* node);

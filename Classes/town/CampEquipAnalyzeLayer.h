@@ -30,7 +30,6 @@ class CampEquipAnalyzeLayer : public CampDragLayer {
   cocos2d::Label* getInfoLabel() const { return _infoLabel; }
   cocos2d::Label* getErmnCostLabel() const { return _ermnCostLabel; }
   cocos2d::Label* getErmsCostLabel() const { return _ermsCostLabel; }
-  cocos2d::Sprite* getAnalyzeSlot() const { return _analyzeSlot; }
   const EquipAnalysis::Result& getLastResult() const { return _lastResult; }
 
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;

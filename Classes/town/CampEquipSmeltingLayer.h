@@ -27,7 +27,6 @@ class CampEquipSmeltingLayer : public CampDragLayer, public cocos2d::extension::
   const cocos2d::Vector<GoodsView*>& getRowViews() const { return _rowViews; }
   cocos2d::MenuItemSprite* getDecomposeButton() const { return _decomposeButton; }
   ShopScrollView* getRowScrollView() const { return _scrollView; }
-  const SmeltingYield::Totals& getLastTotals() const { return _lastTotals; }
 
   void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
   void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;

@@ -93,7 +93,6 @@ class CampSmithLayer : public SlideInUILayer, public GoodsDetailBoxListener, pub
   GoodsView* getTargetView() const { return _targetView; }
   GoodsView* getMaterialView() const { return _materialView; }
   GoodsView* getBlessingView() const { return _blessingView; }
-  GoodsView* getDragView() const { return _dragView; }
   cocos2d::Sprite* getTargetSlot() const { return _targetSlot; }
   cocos2d::Sprite* getMaterialSlot() const { return _materialSlot; }
   cocos2d::Sprite* getBlessingSlot() const { return _blessingSlot; }
@@ -101,19 +100,13 @@ class CampSmithLayer : public SlideInUILayer, public GoodsDetailBoxListener, pub
   cocos2d::Label* getHintLabel() const { return _hintLabel; }
   cocos2d::Label* getCostLabel() const { return _costLabel; }
   cocos2d::Label* getRateLabel() const { return _rateLabel; }
-  cocos2d::Node* getCostRow() const { return _costRow; }
-  cocos2d::Node* getRateRow() const { return _rateRow; }
-  cocos2d::Sprite* getCostIcon() const { return _costIcon; }
   cocos2d::MenuItemSprite* getActionButton() const { return _actionButton; }
   BagBox* getBagBox() const { return _bagBox; }
   GoodsDetailBox* getDetailBox() const { return _detailBox; }
   const cocos2d::Vector<cocos2d::Sprite*>& getAttributeBanners() const { return _attributeBanners; }
-  const cocos2d::Vector<cocos2d::Label*>& getAttributeLabels() const { return _attributeLabels; }
   const cocos2d::Vector<GoodsData*>& getBagGoods() const { return _bagGoods; }
   int getSelectedLine() const { return _selectedLine; }
-  int getLastLine() const { return _lastLine; }
   int getShownSuccessRate() const { return _successRate; }
-  int getShownPrice() const { return _price; }
   bool isEffectPlaying() const { return _effectPlaying; }
   static cocos2d::Rect dropZone();
   cocos2d::Rect slotWorldRect(cocos2d::Sprite* slot) const;

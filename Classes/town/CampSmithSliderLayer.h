@@ -27,7 +27,6 @@ class CampSmithSliderLayer : public BaseLayer {
   // The panel's rectangle in window coordinates.
   static cocos2d::Rect panelRect();
   int getMaximumCount() const { return _maximumCount; }
-  int getMinimumCount() const { return _minimumCount; }
   cocos2d::extension::ControlSlider* getSlider() const { return _slider; }
   cocos2d::Label* getCountLabel() const { return _countLabel; }
   cocos2d::Label* getBonusLabel() const { return _bonusLabel; }

@@ -76,7 +76,6 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   cocos2d::MenuItemSprite* getTab(int slot) const { return tabItems[slot - 1]; }
   cocos2d::Node* getActionNode() const { return actionNode; }
   cocos2d::Label* getCouponLabel() const { return couponLabel; }
-  HeroFigure* getPreviewHero() const { return previewHero; }
   cocos2d::Sprite* getBackground() const { return background; }
 
  protected:

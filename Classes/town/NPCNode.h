@@ -84,7 +84,6 @@ class NPCNode : public FloorNpc {
   // Shows a screen the NPC opened on the dungeon screen, framed by the camera, with the closing hooks.
   void presentLayer(SlideInUILayer* screen);
   bool isBusy() const { return _busy; }
-  void setBusy(bool busy) { _busy = busy; }
   NPCMenuLayer* getNpcMenu() const { return _npcMenu; }
   NPCTrainMenuLayer* getTrainMenu() const { return _trainMenu; }
 

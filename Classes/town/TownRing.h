@@ -42,10 +42,8 @@ class TownRing {
   void setRotation(float r) { _rotation = r; }
   float target() const { return _target; }
   int index() const { return _index; }
-  int previousIndex() const { return _previous; }
   bool settled() const { return _settled; }
   bool springing() const { return _springing; }
-  bool quickFlick() const { return _quickFlick; }
   float touchTime() const { return _touchTime; }
   float dragAngle() const { return _dragAngle; }
   bool indexChanged() const { return _indexChanged; }

@@ -21,7 +21,7 @@ std::array<TownScreens::Opener, static_cast<size_t>(TownScreen::Count)>& openers
 const char* TownScreens::nameOf(TownScreen screen)
 {
   static const char* const kNames[] = {
-      "bag",     "pets",       "sign-in",      "mail",    "tasks",    "fishing",      "hero home",   "purchase shop",
+      "pets",       "sign-in",      "mail",    "tasks",    "fishing",      "hero home",   "purchase shop",
       "explorer fund", "first-purchase gift", "refill gift pack", "adventure licence", "turntable", "activity",
       "smithy",  "shop street", "warehouse",   "mission", "endless crack", "dream gate", "game over", "comics",
       "bingo spinner", "capsule gacha", "second refill gift pack", "pets notice", "ghost comics",

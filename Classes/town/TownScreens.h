@@ -5,7 +5,6 @@
 // The screens the town's buttons and buildings lead to. Each owner installs its opener; until it
 // does, opening a screen floats "not available yet" and logs which screen was asked for.
 enum class TownScreen {
-  Bag,
   Pets,
   SignIn,
   Mail,

@@ -54,7 +54,6 @@ class TownsBaseLayer : public cocos2d::Layer {
   bool hasTapAreaAt(const cocos2d::Vec2& worldPoint) const;
   bool isMoved() const { return _moved; }
   void setMoved(bool moved) { _moved = moved; }
-  const std::string& getLayerName() const { return _layerName; }
 
  protected:
   TownsBaseLayer() = default;

@@ -34,7 +34,6 @@ class TownsBuildingLayer : public TownsBaseLayer {
 
  protected:
   TownsBuildingLayer(Kind kind, ClickHandler onClick);
-  const ClickHandler& clickHandler() const { return _onClick; }
 
  private:
   Kind _kind;

@@ -55,9 +55,8 @@ class TownsNPCManager {
   void unlockFunction(int feature);
 
   // --- NPC tasks (each change is saved in one transaction) ---
-  void refreshNpcTask(int npc);
+  // Each NPC's list afresh, then the completion events in front, in one transaction.
   void refreshAllNpcTasks();
-  void checkMissionConditions();
   // Refreshes every NPC and posts "NPC_TASK_UPDATE"; the argument is not used.
   void updateNpcTask(int reason);
   void changeMissionState(const std::string& missionKey, bool accepted, int feature);

@@ -135,28 +135,12 @@ void TownsNPCManager::completionsInto(Saved& saved, const NpcTaskFacts& facts)
   std::copy(lists.begin(), lists.end(), saved.lists.begin());
 }
 
-void TownsNPCManager::refreshNpcTask(int npc)
-{
-  const Saved before = load();
-  Saved after = before;
-  refreshInto(after, npc, facts());
-  store(before, after);
-}
-
 void TownsNPCManager::refreshAllNpcTasks()
 {
   const Saved before = load();
   Saved after = before;
   const NpcTaskFacts now = facts();
   for (int npc = 1; npc <= NpcTaskRules::kNpcCount; ++npc) refreshInto(after, npc, now);
-  store(before, after);
-}
-
-void TownsNPCManager::checkMissionConditions()
-{
-  const Saved before = load();
-  Saved after = before;
-  completionsInto(after, facts());
   store(before, after);
 }
 

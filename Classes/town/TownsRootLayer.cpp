@@ -2,6 +2,7 @@
 
 #include "actors/ActorDeeds.h"
 #include "actors/Hero.h"
+#include "bag/BagRootLayer.h"
 #include "battle/BuffLayer.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
@@ -148,7 +149,6 @@ bool TownsRootLayer::init()
 
   if (_campRole) {
     createHero();
-    addPlayerNodes();
     SoundController::StopBGM();
     RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, false);
   }
@@ -347,6 +347,8 @@ void TownsRootLayer::createVornScene(int mode, bool withEffect)
   const bool dream = !(mode == 1 || mode == 3 || mode == 4 || mode == 5);
   const Kind wanted = dream ? Kind::DreamVorn : Kind::Vorn;
   const Kind other = dream ? Kind::Vorn : Kind::DreamVorn;
+  // No other player walks the dream's town.
+  if (dream) setPlayerNodesVisible(false);
   if (dream && _slideGuide) {
     _slideGuide->removeFromParent();
     _slideGuide = nullptr;
@@ -364,7 +366,12 @@ void TownsRootLayer::createVornScene(int mode, bool withEffect)
     old->removeFromParent();
     _buildings[static_cast<int>(other)] = nullptr;
   }
-  if (!withEffect) return;
+  if (withEffect) playTranslateEffect();
+  if (!dream) setPlayerNodesVisible(true);
+}
+
+void TownsRootLayer::playTranslateEffect()
+{
   const Size size = Director::getInstance()->getWinSize();
   if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_translate.json", "fx_translate.atlas", 1)) {
     effect->setName("TownTranslateEffect");
@@ -421,6 +428,11 @@ void TownsRootLayer::enterDungeon()
 {
   SoundController::PlaySoundWithType(140);
   SceneRoute::goToLoading(SceneRoute::kEnterRun);
+}
+
+void TownsRootLayer::onKeyPressed(EventKeyboard::KeyCode keyCode, Event* /*event*/)
+{
+  log("TownsRootLayer Key with onKeyPressed %d pressed, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
 }
 
 void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
@@ -488,7 +500,7 @@ void TownsRootLayer::runArrival()
   facts.heroLevel = HeroManager::getInstance()->nowLevel;
   facts.totalMaxFloor = GameController::getInstance()->getCompleteMaxVornLevel();
   facts.tetrisUnlocked = game->getUnlockTetris();
-  facts.bagGuideDone = DataController::getIsFinishGuide(1000041);
+  facts.bagGuideDone = DataController::getIsFinishGuide(kBagOptionGuide);
   facts.payFailureMark = DataController::getPaysuccess();
   facts.petUnlocked = game->getUnlockPet();
   facts.announcementSwitchedOff = DataController::getOnlineAnnouncement();
@@ -508,6 +520,10 @@ void TownsRootLayer::runArrival()
         runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { showCrashDialog(); }), nullptr));
         break;
       case TownArrival::Step::BuffBar: VornBuffManager::getInstance()->showBuffBar(); break;
+      case TownArrival::Step::PlaceNpcs:
+        // The other players join the ring on the next frame.
+        if (_campRole) scheduleOnce([this](float) { addPlayerNodes(); }, 0, "addNpcsToRing");
+        break;
       case TownArrival::Step::HeroLevelAchievement: ActorDeeds::get().heroLevelReached(TownArrival::kAchievementLevel); break;
       case TownArrival::Step::PetsNotice:
         // The opener shows the board only while its notice is due at the server's time.
@@ -518,8 +534,16 @@ void TownsRootLayer::runArrival()
       case TownArrival::Step::MinorPlayTime: runNotice(arrivalNotices().minorPlayTime, "the play-time note"); break;
       case TownArrival::Step::BagGuideDialog: {
         TipsLayer* ask = TipsLayer::createNormal(
-            LocalString::getLocalString("700140"), "", [] { TownScreens::open(TownScreen::Bag); },
-            [] { DataController::setIsFinishGuide(1000041, true); }, "CENTER");
+            LocalString::getLocalString(std::to_string(kBagOptionText)), "",
+            [] {
+              BagRootLayer::setOpenOnOptionTab(true);
+              if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->openBag();
+            },
+            [] {
+              BagRootLayer::setOpenOnOptionTab(false);
+              DataController::setIsFinishGuide(kBagOptionGuide, true);
+            },
+            "CENTER");
         if (ask) {
           ask->setName("TownBagGuideQuestion");
           ask->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bag/BagRootLayerListener.h"
 #include "town/TownRing.h"
 #include "town/TownsBuildingLayer.h"
 #include "ui/BaseLayer.h"
@@ -19,7 +20,7 @@ class SkeletonAnimation;
 // The camp between runs: a ring of six buildings turned by drags, the hero walking on it, the sky
 // of the day cycle, the fish pond and the pier below, and the buttons at the screen's edges. Built
 // bare (no ring, hero or sky) as the overlay of the greedy bar and the hero home.
-class TownsRootLayer : public BaseLayer {
+class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
  public:
   static constexpr int kTag = 1;
   static constexpr float kRingY = -450;
@@ -98,6 +99,9 @@ class TownsRootLayer : public BaseLayer {
   // A column entry's badge is named after its button's frame with this suffix.
   static constexpr const char* kBadgeSuffix = "#badge";
   static constexpr int kSignInText = 700171;
+  // The arrival's question whether to open the bag on its option tab, asked above this hero level.
+  static constexpr int kBagOptionGuide = 1000041;
+  static constexpr int kBagOptionText = 700140;
   // The guide that points at the bag once a dungeon event asks for it (runes unlocked).
   static constexpr int kBagGuide = 1000030;
   // The guide that points at the pier's arrow once the rune-block puzzle is open.
@@ -123,6 +127,7 @@ class TownsRootLayer : public BaseLayer {
   ~TownsRootLayer() override;
   bool init() override;
   void onEnterTransitionDidFinish() override;
+  void onKeyPressed(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   // The loading screen's start sector (0, 3 or 5).
@@ -158,7 +163,6 @@ class TownsRootLayer : public BaseLayer {
   void buildSky(int index);
   void changeSkyOfWeather();
   void updateSkyOpacity(float dt);
-  cocos2d::Node* getSky(int which) const { return _skies[which]; }
   spine::SkeletonAnimation* getSunMoon(int building) const { return _sunMoon[building]; }
 
   // The fish pond and the pier.
@@ -172,6 +176,10 @@ class TownsRootLayer : public BaseLayer {
   int getHeroPlace() const { return _heroPlace; }
 
   // The buttons.
+  // The bag over the town, with the town as its listener.
+  void openBag();
+  // The bag closed: its button is rebuilt, the worn equipment saved and the hero dressed again.
+  void onBagRootLayerClosed() override;
   void createBagMenu();
   void createPetsMenu();
   void signActivityNode();
@@ -202,6 +210,8 @@ class TownsRootLayer : public BaseLayer {
   void createHero();
   // The battle pet on its own pivot, 5 degrees behind the hero; nothing without one.
   void createTownPet();
+  // The veil of a mode switch over the ring: no touch reaches the town while it plays.
+  void playTranslateEffect();
   void updatePetWalk(float target, int heroTurn);
   void onBuildingClick(TownsBuildingLayer::Kind kind, const std::string& bound);
   void updateWalk(float dt);

@@ -1,7 +1,10 @@
 // The town's edge buttons: bag, pets, sign-in, the fish arrow, the offers column and the task arrow.
 #include "town/TownsRootLayer.h"
 
+#include "actors/Hero.h"
+#include "bag/BagOpeners.h"
 #include "battle/SkillManager.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/events/EventDialogEvents.h"
 #include "hero/HeroManager.h"
 #include "hero/NagaSkillManager.h"
@@ -112,15 +115,35 @@ bool TownsRootLayer::noFishCaughtToday()
 }
 
 
+void TownsRootLayer::openBag()
+{
+  if (!BagOpeners::openFromTown(this)) log("town: the bag could not be opened");
+}
+
+void TownsRootLayer::onBagRootLayerClosed()
+{
+  createBagMenu();
+  // The mode whose worn list is loaded: the dream mode keeps its own.
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  if (!goods->saveWornEquipment(goods->getCurrentMode())) log("town: the worn equipment was not saved");
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero) return;
+  hero->updateAttributes(false);
+  hero->updateEquipView(goods->getGoodsVec(1001));
+  const HeroManager* heroes = HeroManager::getInstance();
+  hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+  hero->reloadEquipSkills();
+}
+
 void TownsRootLayer::createBagMenu()
 {
   if (_bagMenu) {
     _bagMenu->removeFromParent();
     _bagMenu = nullptr;
   }
-  MenuItemSprite* item = frameButton("ui_icon_package.png", [] {
+  MenuItemSprite* item = frameButton("ui_icon_package.png", [this] {
     SoundController::PlaySoundWithType(140);
-    TownScreens::open(TownScreen::Bag);
+    openBag();
   });
   item->setName("TownBagButton");
   RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();

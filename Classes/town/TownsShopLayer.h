@@ -91,7 +91,6 @@ class TownsShopLayer : public TownsBuildingLayer {
 
   spine::SkeletonAnimation* getPopup() const { return _popup; }
   bool isHouseUnlocked() const { return _houseUnlocked; }
-  int getKeeperTaskId() const { return _keeperTaskId; }
   int getFireworksOutcome() const { return _fireworksOutcome; }
   // The scene skeleton's "boom": the display of the last outcome, over the running scene.
   void showFireworksDisplay();

@@ -28,7 +28,6 @@ class WareHouseLayer : public CampDragLayer, public WareHouseBoxListener {
   cocos2d::Menu* getDestroyMenu() const { return _destroyMenu; }
   WareHouseBox* getWareHouseBox() const { return _wareHouseBox; }
   const cocos2d::Vector<GoodsData*>& getSelectedGoods() const { return _selectedGoods; }
-  const cocos2d::Vector<cocos2d::Node*>& getMarks() const { return _marks; }
   bool isGoodsSelected(GoodsData* goods) const;
   void closeAction();
 

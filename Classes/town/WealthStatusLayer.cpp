@@ -4,6 +4,8 @@
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "hero/CompetenceLayer.h"
+#include "shop/GiftPackActions.h"
+#include "shop/IapShopDataManage.h"
 #include "state/GameController.h"
 #include "town/TownScreens.h"
 #include "ui/ExtendedRectMenuItemSprite.h"
@@ -28,6 +30,9 @@ constexpr float kGap = 5;
 constexpr int kIdleTrack = 0;
 constexpr int kOpenTrack = 1;
 const Color3B kCaptionColour(238, 233, 210);
+constexpr const char* kBannerSheet = "ui_camp_banner_money.plist";
+// Banners alive: the last one to go takes the sheet's frames with it.
+int s_liveBanners = 0;
 
 const char* freeGemText(int language)
 {
@@ -77,27 +82,32 @@ WealthStatusLayer* WealthStatusLayer::create(Type type)
 
 WealthStatusLayer::~WealthStatusLayer()
 {
+  *_self = nullptr;
   for (EventListenerCustom* listener : _listeners) _eventDispatcher->removeEventListener(listener);
+  _eventDispatcher->removeEventListenersForTarget(this);
+  if (--s_liveBanners == 0) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kBannerSheet);
 }
 
 bool WealthStatusLayer::init(Type type)
 {
+  // Counted before anything can fail: the destructor counts every banner out.
+  ++s_liveBanners;
   if (!Layer::init()) return false;
   setName("WealthStatusLayer");
   _type = type;
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_camp_banner_money.plist", "general_ui_symbol.plist", "camp_general_right_btn.plist"}) {
+  for (const char* sheet : {kBannerSheet, "general_ui_symbol.plist", "camp_general_right_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   Director* director = Director::getInstance();
   const float top = director->getVisibleOrigin().y + director->getVisibleSize().height - kGap;
   Sprite* gold = addStrip("WealthGoldStrip", "symbol_gaming_money.png", top, _goldLabel);
   if (!gold) return true;
-  Sprite* diamond = addStrip("WealthDiamondStrip", "symbol_gaming_diamond.png", gold->getBoundingBox().getMinY() - kGap, _diamondLabel);
-  _couponStrip = addStrip("WealthCouponStrip", "symbol_gaming_reel.png", diamond->getBoundingBox().getMinY() - kGap, _couponLabel);
+  _diamondStrip = addStrip("WealthDiamondStrip", "symbol_gaming_diamond.png", gold->getBoundingBox().getMinY() - kGap, _diamondLabel);
+  _couponStrip = addStrip("WealthCouponStrip", "symbol_gaming_reel.png", _diamondStrip->getBoundingBox().getMinY() - kGap, _couponLabel);
   _dreamStrip = addStrip("WealthDreamStrip", "symbol_gaming_dreamcrystal.png", _couponStrip->getBoundingBox().getMinY() - kGap, _dreamLabel);
   _dreamStrip->setVisible(_type == kDreamType);
-  addStripButton(diamond, [](Ref* sender) {
+  addStripButton(_diamondStrip, [this](Ref* sender) {
     auto* item = static_cast<MenuItem*>(sender);
     item->setEnabled(false);
     item->retain();
@@ -106,11 +116,18 @@ bool WealthStatusLayer::init(Type type)
       item->release();
     });
     SoundController::PlaySoundWithType(kClickSound);
+    removeIconPrompt();
+    drawIconPromptCallBackLogic();
   });
   addStripButton(_couponStrip, [](Ref*) {
     IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr);
     SoundController::PlaySoundWithType(kClickSound);
   });
+
+  _listeners.push_back(_eventDispatcher->addCustomEventListener(GiftPackActions::kRefreshIconPromptEvent, [this](EventCustom*) { removeIconPrompt(); }));
+  removeIconPrompt();
+  drawIconPromptCallBackLogic();
+  showIconPrompt();
 
   buildFreeDiamondButton();
   GameController* game = GameController::getInstance();
@@ -299,7 +316,7 @@ void WealthStatusLayer::buildMailNode()
   _mailNode->addChild(menu);
   if (auto* pin = Sprite::createWithSpriteFrameName("ui_mail_icon_pin.png")) {
     pin->setName("WealthMailPin");
-    pin->setPosition(icon.width / 2 - 8, icon.height / 2 - 8);
+    pin->setPosition(Vec2::ZERO);
     pin->setVisible(false);
     _mailNode->addChild(pin, 1);
   }
@@ -360,4 +377,35 @@ void WealthStatusLayer::refreshTaskNote()
   _taskNote->setName("TownTaskNote");
   _taskNote->setPosition(kStripX, y);
   addChild(_taskNote);
+}
+
+void WealthStatusLayer::showIconPrompt()
+{
+  if (_iconPrompt || !_diamondStrip || !GameController::getInstance()->isRedMarket()) return;
+  auto* prompt = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+  if (!prompt) return;
+  prompt->setName("WealthIconPrompt");
+  prompt->setScale(0.8f);
+  const Size strip = _diamondStrip->getContentSize();
+  prompt->setPosition(strip.width - kGap, strip.height - kGap);
+  _diamondStrip->addChild(prompt, 5);
+  _iconPrompt = prompt;
+}
+
+void WealthStatusLayer::removeIconPrompt()
+{
+  if (!_iconPrompt) return;
+  _iconPrompt->removeFromParent();
+  _iconPrompt = nullptr;
+}
+
+void WealthStatusLayer::drawIconPromptCallBackLogic()
+{
+  std::shared_ptr<WealthStatusLayer*> self = _self;
+  IapShopDataManage::getInstance()->setIconPromptCallback([self](bool) {
+    WealthStatusLayer* banner = *self;
+    if (!banner || !banner->_diamondStrip) return;
+    if (GameController::getInstance()->getLocation() == kDungeonLocation) return;
+    banner->removeIconPrompt();
+  });
 }

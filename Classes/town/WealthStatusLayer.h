@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 
+#include <memory>
 #include <vector>
 
 class DungeonNotesPanel;
@@ -47,6 +48,12 @@ class WealthStatusLayer : public cocos2d::Layer {
   // A tap of the banner's listener at a design point: the free-diamond button's test.
   void tapFreeDiamond(const cocos2d::Vec2& point);
   void playVideo();
+  // The prompt on the diamond strip while a free pack waits in the purchase shop; a press of the
+  // strip, a taken pack ("REFRESH_ICON_PROMPT") and a delivered purchase take it away.
+  void removeIconPrompt();
+  // Hands the purchase shop the call it makes after a delivered purchase: outside the dungeon it
+  // takes the prompt away.
+  void drawIconPromptCallBackLogic();
 
   Type getType() const { return _type; }
   cocos2d::Label* getGoldLabel() const { return _goldLabel; }
@@ -57,6 +64,7 @@ class WealthStatusLayer : public cocos2d::Layer {
   spine::SkeletonAnimation* getFreeDiamondButton() const { return _freeDiamond; }
   cocos2d::Node* getMailNode() const { return _mailNode; }
   DungeonNotesPanel* getTaskNote() const { return _taskNote; }
+  cocos2d::Node* getIconPrompt() const { return _iconPrompt; }
 
  private:
   WealthStatusLayer() = default;
@@ -66,16 +74,21 @@ class WealthStatusLayer : public cocos2d::Layer {
   void buildMailNode();
   void placeFreeDiamondButton();
   void rewardVideo();
+  void showIconPrompt();
 
   Type _type = 1;
   cocos2d::Label* _goldLabel = nullptr;
   cocos2d::Label* _diamondLabel = nullptr;
   cocos2d::Label* _couponLabel = nullptr;
   cocos2d::Label* _dreamLabel = nullptr;
+  cocos2d::Sprite* _diamondStrip = nullptr;
   cocos2d::Sprite* _couponStrip = nullptr;
   cocos2d::Sprite* _dreamStrip = nullptr;
   spine::SkeletonAnimation* _freeDiamond = nullptr;
   cocos2d::Node* _mailNode = nullptr;
   DungeonNotesPanel* _taskNote = nullptr;
+  cocos2d::Node* _iconPrompt = nullptr;
+  // The purchase shop's call reaches the banner through this; cleared when the banner goes.
+  std::shared_ptr<WealthStatusLayer*> _self = std::make_shared<WealthStatusLayer*>(this);
   std::vector<cocos2d::EventListenerCustom*> _listeners;
 };

@@ -5,6 +5,9 @@
 #include "app/GlobalSchedule.h"
 #include "battle/BuffLayer.h"
 #include "battle/RunesData.h"
+#include "actors/Hero.h"
+#include "bag/BagRootLayer.h"
+#include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "hero/AttributeStoneManager.h"
 #include "items/EquipmentManager.h"
@@ -150,8 +153,13 @@ TEST(TownKeyScreenTest, TheBackKeyAsksBeforeLeaving)
 {
   RoadDriver road;
   ASSERT_NE(reachTown(road), nullptr);
-  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
-  road.driver().step(2);
+  {
+    test_support::LogCapture log;
+    road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    road.driver().step(2);
+    EXPECT_TRUE(log.contains("TownsRootLayer Key with onKeyPressed 6 pressed, _LAYER_ID : TownsRootLayer"));
+    EXPECT_TRUE(log.contains("TownsRootLayer Key with onKeyReleased 6 released, _LAYER_ID : TownsRootLayer"));
+  }
   ASSERT_NE(road.driver().findNode("TownExitQuestion"), nullptr);
   road.expectCleanScreen("exit question");
   ASSERT_TRUE(road.tap("CancelButton"));
@@ -320,6 +328,85 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
     EXPECT_EQ(loading->getLoadingType(), 1) << "the run resumes";
     EXPECT_TRUE(DataController::getIsCrash()) << "the resumed run keeps its mark";
   }
+}
+
+// From level 6 each arrival asks whether to open the bag on its options until the player answered:
+// declining ends the guide, accepting opens the bag on the option tab over the town; closing the
+// bag rebuilds its button, saves the worn equipment and dresses the hero again.
+TEST(TownArrivalScreenTest, TheBagQuestionOpensTheOptionTabAndTheClosedBagRefreshesTheTown)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  HeroManager* heroes = HeroManager::getInstance();
+  const int keptLevel = heroes->nowLevel;
+  // A screen pushed over the town and popped again: the town arrives once more.
+  const auto arriveAgain = [&road] {
+    Director::getInstance()->pushScene(Scene::create());
+    road.driver().step(2);
+    Director::getInstance()->popScene();
+    road.driver().step(3);
+  };
+  const auto asked = [&road] { return road.driver().findNode("TownBagGuideQuestion") != nullptr; };
+  constexpr int kGuide = 1000041;
+  DataController::setIsFinishGuide(kGuide, false);
+  heroes->nowLevel = 5;
+  arriveAgain();
+  EXPECT_FALSE(asked()) << "level 5 is not above 5";
+
+  heroes->nowLevel = 6;
+  BagRootLayer::setOpenOnOptionTab(true);
+  arriveAgain();
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(road.tap("CancelButton"));
+  EXPECT_FALSE(BagRootLayer::getOpenOnOptionTab()) << "declining clears the request";
+  EXPECT_TRUE(DataController::getIsFinishGuide(kGuide));
+  arriveAgain();
+  EXPECT_FALSE(asked()) << "answered for good";
+
+  DataController::setIsFinishGuide(kGuide, false);
+  BagRootLayer::setOpenOnOptionTab(false);
+  arriveAgain();
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  road.driver().step(5);
+  BagRootLayer* bag = nullptr;
+  for (Node* child : town->getChildren()) {
+    if (auto* found = dynamic_cast<BagRootLayer*>(child)) bag = found;
+  }
+  ASSERT_NE(bag, nullptr) << "the bag opens over the town";
+  EXPECT_EQ(bag->getLocalZOrder(), 1000);
+  EXPECT_EQ(bag->getSelectedTab(), BagRootLayer::kTabOption) << "on its option tab";
+
+  // While the bag is open the hero spends his skill points, takes off a worn piece and picks
+  // another helm.
+  SkillManager* skills = SkillManager::getInstance();
+  const int mode = GameController::getInstance()->getChooseVornMode();
+  ASSERT_TRUE(skills->hasSkillPoints());
+  ASSERT_GT(countNamed(road.driver().findNode("TownBagButton"), "SkillPointHint"), 0);
+  for (SkillData* skill : skills->getSkills()) {
+    while (skills->hasSkillPoints() && (skill->getKind() == 10 || skill->getKind() == 20) && skills->upgradeSkill(mode, skill)) {
+    }
+  }
+  ASSERT_FALSE(skills->hasSkillPoints());
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  const auto worn = goods->getWearEquipments(0);
+  ASSERT_FALSE(worn.empty());
+  ASSERT_TRUE(goods->takeOffEquipment(worn.at(0)));
+  Hero* hero = dynamic_cast<Hero*>(road.driver().findNode("TownHero"));
+  ASSERT_NE(hero, nullptr);
+  const int keptHelm = heroes->modelHelm;
+  heroes->modelHelm = hero->getHelmId() + 1;
+
+  ASSERT_TRUE(road.tap("BagBackButton"));
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(countNamed(road.driver().findNode("TownBagButton"), "SkillPointHint"), 0) << "the button is rebuilt";
+  EXPECT_EQ(hero->getHelmId(), heroes->modelHelm) << "the hero is dressed again";
+  goods->loadWornEquipment(goods->getCurrentMode(), false);
+  EXPECT_EQ(goods->getWearEquipments(0).size(), worn.size() - 1) << "the worn equipment is saved";
+  heroes->modelHelm = keptHelm;
+  heroes->nowLevel = keptLevel;
 }
 
 // Each arrival switches the buff of an open buff activity on and that of a closed one off, and
@@ -581,11 +668,11 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  int bag = 0;
-  TownScreens::setOpener(TownScreen::Bag, [&] { ++bag; });
   ASSERT_TRUE(road.tap("TownBagButton"));
-  EXPECT_EQ(bag, 1);
-  TownScreens::setOpener(TownScreen::Bag, nullptr);
+  auto* bag = dynamic_cast<BagRootLayer*>(road.driver().findNode("BagRootLayer"));
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->getParent(), town) << "the bag opens over the town";
+  bag->removeFromParent();
 
   // The pets' button arrives with the pet feature; without a pet at war it says so.
   EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);

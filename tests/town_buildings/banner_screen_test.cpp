@@ -6,7 +6,9 @@
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "shop/IapShopDataManage.h"
 #include "town/WealthStatusLayer.h"
+#include "web/GiftPackageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +172,75 @@ TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTh
   EXPECT_FALSE(button->isVisible()) << "no video left today";
   EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(0, 5));
   RewardVideoPort::install(nullptr);
+}
+
+// The mail's pin sits on the mail icon's centre; the banner's sheet leaves the frame cache with the
+// town that held it.
+TEST(MoneyBannerScreenTest, TheMailPinSitsOnTheIconsCentreAndTheSheetLeavesWithTheBanner)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  Node* pin = banner->getMailNode()->getChildByName("WealthMailPin");
+  ASSERT_NE(pin, nullptr);
+  EXPECT_EQ(pin->getPosition(), Vec2::ZERO);
+  EXPECT_EQ(banner->getIconPrompt(), nullptr) << "no free pack waits";
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  ASSERT_NE(frames->getSpriteFrameByName("ui_camp_banner_money.png"), nullptr);
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  ASSERT_EQ(TownsRootLayer::getInstance(), nullptr);
+  EXPECT_EQ(frames->getSpriteFrameByName("ui_camp_banner_money.png"), nullptr) << "the strips' frames went with it";
+  EXPECT_EQ(frames->getSpriteFrameByName("ui_camp_banner_money_plus.png"), nullptr);
+}
+
+// While a free pack waits in the purchase shop the diamond strip carries a prompt; a press of the
+// strip, a taken pack or a delivered purchase outside the dungeon takes it away.
+TEST(MoneyBannerScreenTest, TheFreePackPromptGoesWithAPressATakenPackOrAPurchase)
+{
+  enum class Way { Press, TakenPack, Purchase };
+  for (Way way : {Way::Press, Way::TakenPack, Way::Purchase}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    GiftPackageManager::getInstance()->clearPackages();
+    GiftPackageData free;
+    free.id = 77;
+    free.soldtype = "free";
+    free.limitnum = 1;
+    GiftPackageManager::getInstance()->addPackage(free);
+    RoadDriver road;
+    ASSERT_NE(reachTown(road), nullptr);
+    WealthStatusLayer* banner = bannerOf(road);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->getIconPrompt(), nullptr) << "a free pack waits";
+    EXPECT_EQ(banner->getIconPrompt()->getParent(), road.driver().findNode("WealthDiamondStrip"));
+    if (way == Way::Press) {
+      std::filesystem::create_directories(VORN_TEST_OUTPUT);
+      road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/banner_free_pack_prompt.png");
+    }
+    switch (way) {
+      case Way::Press:
+        ASSERT_TRUE(road.tap("WealthDiamondStripButton"));
+        break;
+      case Way::TakenPack:
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("REFRESH_ICON_PROMPT");
+        break;
+      case Way::Purchase: {
+        // What the purchase delivery calls once a purchase was granted and saved; in the dungeon
+        // the banner keeps its prompt.
+        IapShopDataManage* shop = IapShopDataManage::getInstance();
+        ASSERT_TRUE(shop->iconPromptCallback);
+        GameController* game = GameController::getInstance();
+        game->setLocation(2);
+        shop->iconPromptCallback(true);
+        EXPECT_NE(banner->getIconPrompt(), nullptr);
+        game->setLocation(1);
+        shop->iconPromptCallback(true);
+        break;
+      }
+    }
+    EXPECT_EQ(banner->getIconPrompt(), nullptr);
+    EXPECT_EQ(road.driver().findNode("WealthIconPrompt"), nullptr);
+    GiftPackageManager::getInstance()->clearPackages();
+  }
 }

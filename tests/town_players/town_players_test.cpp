@@ -15,6 +15,8 @@
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <filesystem>
 
 USING_NS_CC;
@@ -236,6 +238,39 @@ TEST_F(TownPlayers, AHeroInFrontOfTheGateLetsTheGateTakeItsTaps)
   road.driver().tap(Vec2(hero.getMidX(), gate.getMinY() + 10));
   EXPECT_EQ(openDetails(town), nullptr) << "a tap on the gate opens no player";
   EXPECT_TRUE(road.waitFor("LoadingLayer", 3)) << "the gate leaves for the dungeon";
+}
+
+// The portal to the dream mode takes the other players' heroes off the ring with the normal gate,
+// and the dream gate's portal back brings them again.
+TEST_F(TownPlayers, TheDreamModeHidesThemAndTheWayBackShowsThemAgain)
+{
+  const auto nodes = playerNodes();
+  ASSERT_FALSE(nodes.empty());
+  // Out of the way of the gates' tap areas.
+  for (HeroUserNode* node : nodes) placeAt(town, node, -40);
+  GameController* game = GameController::getInstance();
+  game->setUnlockVornMode(1);
+  game->setUnlockDifficulty(1, 2);  // the portal opens the dream mode from the second difficulty
+  const auto boxCentre = [](TownsBuildingLayer* building, const char* box) {
+    const Rect rect = building->getSkeleton()->getAttachmentBoundingBox(box);
+    return building->convertToWorldSpace(Vec2(rect.getMidX(), rect.getMidY()));
+  };
+  TownsBuildingLayer* gate = town->getBuilding(TownsBuildingLayer::Kind::Vorn);
+  ASSERT_NE(gate, nullptr);
+  road.driver().tap(boxCentre(gate, "bound_5"));
+  road.driver().step(90);
+  ASSERT_EQ(game->getChooseVornMode(), 2);
+  for (HeroUserNode* node : nodes) EXPECT_FALSE(node->isVisible()) << "no other player in the dream";
+
+  TownsBuildingLayer* dream = town->getBuilding(TownsBuildingLayer::Kind::DreamVorn);
+  ASSERT_NE(dream, nullptr);
+  // The switch's veil keeps every touch until it has played.
+  for (int frame = 0; frame < 600 && road.driver().findNode("TownTranslateEffect"); ++frame) road.driver().step(1);
+  ASSERT_EQ(road.driver().findNode("TownTranslateEffect"), nullptr);
+  road.driver().tap(boxCentre(dream, "bound_01"));
+  road.driver().step(90);
+  ASSERT_EQ(game->getChooseVornMode(), 1);
+  for (HeroUserNode* node : nodes) EXPECT_TRUE(node->isVisible()) << "back with the normal descent";
 }
 
 }  // namespace
