@@ -294,5 +294,4 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int _skinNumber = 0;
   int _skinIndex = 1;
   int _skinTarget = 1;
-  std::string _chosenSkill;
 };

@@ -414,24 +414,28 @@ bool MonsterBase::conditionQualifies(const std::string& condition)
 void MonsterBase::startAiAttack()
 {
   _isAttacking = true;
-  _chosenSkill.clear();
-  const std::vector<int>& chances = _aiData->attackSequence;
+  // The turn's pick lives on the AI record, cleared at the start of every turn.
+  MonsterAIData& record = *_aiData;
+  record.skillChosen = 0;
+  record.chosenSkill.clear();
+  const std::vector<int>& chances = record.attackSequence;
   if (!chances.empty()) {
     const int p = chances[static_cast<size_t>(_aiTurnIndex) % chances.size()];
     if (p >= fightrandom::roll100()) {
-      for (size_t i = 0; i < _aiData->skillIds.size(); ++i) {
-        const auto skill = _monsterSkills.find(_aiData->skillIds[i]);
+      for (size_t i = 0; i < record.skillIds.size(); ++i) {
+        const auto skill = _monsterSkills.find(record.skillIds[i]);
         if (skill == _monsterSkills.end() || skill->second.cd > FLT_EPSILON) continue;
-        if (i < _aiData->conditions.size() && conditionQualifies(_aiData->conditions[i])) {
-          _chosenSkill = skill->first;
+        if (i < record.conditions.size() && conditionQualifies(record.conditions[i])) {
+          record.chosenSkill = skill->first;
+          record.skillChosen = 1;
         }
       }
     }
   }
   spine::spTrackEntry* entry = nullptr;
-  if (!_chosenSkill.empty()) {
+  if (record.skillChosen == 1) {
     _attackState = 13;
-    MonsterSkillData& skill = _monsterSkills[_chosenSkill];
+    MonsterSkillData& skill = _monsterSkills[record.chosenSkill];
     if (_skeleton) entry = _skeleton->addAnimation(kAttackTrack, skill.animation, false);
     skill.setSkillCD();
   } else {
@@ -528,7 +532,8 @@ void MonsterBase::hitHero()
 
 void MonsterBase::applySkillTurn()
 {
-  const auto found = _monsterSkills.find(_chosenSkill);
+  if (!_aiData) return;
+  const auto found = _monsterSkills.find(_aiData->chosenSkill);
   if (found == _monsterSkills.end()) return;
   VornBuffManager* buffs = VornBuffManager::getInstance();
   const MonsterSkillData& skill = found->second;

@@ -1,5 +1,6 @@
 #include "monsters/DocumentMonstersLayer.h"
 
+#include "items/GoodsDetailBox.h"
 #include "monsters/MonsterElementRow.h"
 #include "monsters/MonsterMaker.h"
 #include "monsters/MonsterManager.h"
@@ -173,9 +174,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   attack->setName("attack");
   attack->setPosition(b.width / 2 + width(attack) / 2, b.height / 2 + 200);
   banner->addChild(attack);
-  std::string grade;
-  if (_met) grade = text(values.speed <= 0.75f ? "512004" : values.speed <= 1.2f ? "512005" : "512006");
-  Label* speed = textLabel(grade);
+  Label* speed = textLabel(_met ? GoodsDetailBox::getRateGradeText(values.speed) : "");
   speed->setName("speed");
   speed->setPosition(b.width - 62 - width(speed) / 2, attack->getPositionY());
   banner->addChild(speed);
@@ -223,7 +222,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
                                ? LocalString::getLocalString(values.getMonsterDescription()->getCString())
                                : "");
   about->setName("description");
-  about->setWidth(b.width * (language == 0 ? 0.86f : 0.7f) / kSmall);
+  about->setWidth(b.width * (language == 0 ? 0.86f : 0.7f));
   about->setAnchorPoint(Vec2::ZERO);
   about->setLineHeight(about->getLineHeight() + 3);
   container->addChild(about);

@@ -13,7 +13,6 @@
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
-#include "monsters/cards/TownCardEntry.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "services/EventAnalytics.h"
@@ -188,16 +187,6 @@ bool TownsRootLayer::init()
                                                                   if (!ZevuziDodOrazeru::getInstance()->inBar) changeSkyOfWeather();
                                                                 });
   }
-
-  // The card book, until the smithy's own screens carry it.
-  auto* cards = MenuItemLabel::create(Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("904017")),
-                                      [](Ref*) { TownCardEntry::open(); });
-  cards->setName("CardBookButton");
-  cards->setScale(0.8f);
-  auto* cardsMenu = Menu::createWithItem(cards);
-  cardsMenu->setName("CardBookMenu");
-  cardsMenu->setPosition(110, 60 + Director::getInstance()->getVisibleOrigin().y);
-  addChild(cardsMenu, kHudZ);
   return true;
 }
 
@@ -405,14 +394,7 @@ void TownsRootLayer::onBuildingClick(Kind kind, const std::string& bound)
       if (bound == "bound_1") enterDungeon();
       break;
     case Kind::Shop: TownScreens::open(TownScreen::ShopStreet); break;
-    case Kind::Smithy:
-      // The card book lives in the smithy.
-      if (bound == "bound_2") {
-        TownCardEntry::open();
-      } else {
-        TownScreens::open(TownScreen::Smithy);
-      }
-      break;
+    case Kind::Smithy: TownScreens::open(TownScreen::Smithy); break;
     case Kind::Warehouse: TownScreens::open(TownScreen::Warehouse); break;
     case Kind::Mission: TownScreens::open(bound == "bound_2" ? TownScreen::Tasks : TownScreen::Mission); break;
     case Kind::InfiniteVorn: break;  // the crack acts on its own boxes

@@ -839,6 +839,10 @@ TEST_F(FightTest, AnAiTurnTriesItsSkillsAtItsChanceAndTakesTheLastThatQualifies)
     ai->conditions = {"1", "1"};
     ai->skillIds = {"7901", "7902"};
     monster->setMonsterData(std::move(ai));
+    // The record keeps the last turn's pick: a stale one must be cleared by a turn that picks none.
+    MonsterAIData* record = monster->getMonsterData();
+    record->skillChosen = 1;
+    record->chosenSkill = "7901";
     hero->handleAttack(fightCell, 2, monster);
     hero->pauseForEvent();
     FightScene::setHero(hero);
@@ -847,6 +851,8 @@ TEST_F(FightTest, AnAiTurnTriesItsSkillsAtItsChanceAndTakesTheLastThatQualifies)
     EXPECT_EQ(monster->getAttackState(), c.skill ? 13 : 0);
     EXPECT_EQ(monster->getMonsterSkills().at("7901").cd, 0.0f) << "an earlier qualifying skill gives way";
     EXPECT_EQ(monster->getMonsterSkills().at("7902").cd > 0.0f, c.skill);
+    EXPECT_EQ(record->skillChosen, c.skill ? 1 : 0);
+    EXPECT_EQ(record->chosenSkill, c.skill ? "7902" : "");
   }
 }
 

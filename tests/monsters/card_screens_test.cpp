@@ -592,9 +592,13 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
   auto* slot = dynamic_cast<MonsterCardMosaicCell*>(findNode(mosaic->getSlotContainer(), "slot3"));
   ASSERT_NE(slot, nullptr);
   EXPECT_FALSE(slot->isLocked());
+  // The picker brings the record sheets into the frame cache and leaves them there.
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"record_ui.plist", "record_btn_ui.plist"}) frames->removeSpriteFramesFromFile(sheet);
   tapNode(findNode(slot, "slot"));
   auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
   ASSERT_EQ(pickers.size(), 1u);
+  for (const char* sheet : {"record_ui.plist", "record_btn_ui.plist"}) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
   const auto& tiles = pickers.front()->getTiles();
   ASSERT_FALSE(tiles.empty());
   for (const MonsterCardDetailsCell* tile : tiles) {
@@ -608,6 +612,7 @@ TEST_F(CardScreens, MosaicSlotPicksACardOfItsTypeAndThePageRebuilds)
   // Scroll views only take taps inside their viewport; the first tile lies at its top left.
   tapNode(tiles.front());
   EXPECT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+  for (const char* sheet : {"record_ui.plist", "record_btn_ui.plist"}) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
   const CardPtr placed = cards()->getOwnedCardById(chosen);
   EXPECT_EQ(placed->mosaicPage, 1);
   EXPECT_EQ(placed->mosaicPosition, 3);
@@ -728,6 +733,29 @@ TEST_F(CardScreens, RefineSpendsOneOfTheDaysTenAndGreysASpentSide)
   const auto shown = [panel](const char* name) { return static_cast<Label*>(findNode(panel, name))->getString(); };
   EXPECT_EQ(shown("goldPrice"), "2000");
   EXPECT_EQ(shown("diamondPrice"), "50");
+  // The description and the two gains wrap at 350 and 160 before their small scales.
+  for (const auto& [name, width] : {std::pair{"about", 350.0f}, std::pair{"goldGain", 160.0f}, std::pair{"diamondGain", 160.0f}}) {
+    auto* text = dynamic_cast<Label*>(findNode(panel, name));
+    ASSERT_NE(text, nullptr) << name;
+    EXPECT_FLOAT_EQ(text->getMaxLineWidth(), width) << name;
+    EXPECT_LE(text->getBoundingBox().size.width, width * text->getScale() + 0.01f) << name;
+  }
+  // Each price sits 13 left of its button's centre, on its height, the panel's only word on the button.
+  for (const auto& [price, button] : {std::pair{"goldPrice", "goldRefine"}, std::pair{"diamondPrice", "diamondRefineGrey"}}) {
+    SCOPED_TRACE(price);
+    Node* label = findNode(panel, price);
+    Node* side = findNode(panel, button);
+    ASSERT_TRUE(label && side);
+    const Vec2 at = side->getParent()->convertToWorldSpace(side->getPosition());
+    EXPECT_EQ(label->getParent()->convertToWorldSpace(label->getPosition()), at - Vec2(13, 0));
+    const Rect box = side->getBoundingBox();
+    const Rect area(side->getParent()->convertToWorldSpace(box.origin), box.size);
+    for (Node* other : label->getParent()->getChildren()) {
+      if (other == label || other == side || !dynamic_cast<Sprite*>(other)) continue;
+      const Vec2 centre = other->getParent()->convertToWorldSpace(other->getPosition());
+      EXPECT_FALSE(area.containsPoint(centre)) << "a picture on the button";
+    }
+  }
   const int exp = cards()->getExp();
   tapNode(findNode(panel, "goldRefine"));
   EXPECT_EQ(cards()->getOrdinaryNumber(), 4);
@@ -1690,6 +1718,47 @@ TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShow
         EXPECT_EQ(word->getString(), "XP");
       }
     }
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  AppDelegate::setResourceSearchPaths();
+  LocalString::reset();
+}
+
+// The description wraps at 0.86 of the banner in English and 0.7 in other languages, and is then
+// drawn at the small scale, so its scroll view is that share times 0.6 wide; the speed grade word
+// follows the monster's speed.
+TEST_F(CodexPage, TheDescriptionWrapsAtItsShareOfTheBannerDrawnSmall)
+{
+  const struct {
+    const char* locale;
+    float share;
+  } cases[] = {{"en_US.UTF-8", 0.86f}, {"zh_CN.UTF-8", 0.7f}};
+  AppDelegate app;
+  GameController::getInstance()->setChooseVornMode(1);
+  MonsterManager::getInstance()->createMonsterTable();
+  MonsterManager::getInstance()->loadMonsters();
+  MonsterManager::getInstance()->addKnownMonsterId(1, 1013, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    test_support::useLocale(c.locale);
+    AppDelegate::setResourceSearchPaths();
+    LocalString::reset();
+    DocumentMonstersLayer* page = open(1013, 1);
+    ASSERT_NE(page, nullptr);
+    const Size b = page->banner->getContentSize();
+    auto* about = dynamic_cast<Label*>(findNode(page->banner, "description"));
+    ASSERT_NE(about, nullptr);
+    ASSERT_FALSE(about->getString().empty());
+    EXPECT_FLOAT_EQ(about->getWidth(), b.width * c.share);
+    EXPECT_FLOAT_EQ(about->getScale(), 0.6f);
+    auto* view = dynamic_cast<extension::ScrollView*>(page->banner->getChildByTag(123));
+    ASSERT_NE(view, nullptr);
+    EXPECT_FLOAT_EQ(view->getViewSize().width, about->getBoundingBox().size.width);
+    EXPECT_LE(view->getViewSize().width, b.width * c.share * 0.6f + 0.01f);
+    EXPECT_FLOAT_EQ(view->getPositionX(), b.width / 2 - view->getViewSize().width / 2);
+    MonsterBase* sample = MonsterManager::getInstance()->createMonster(1, 1013, 1, 0);
+    const char* word = sample->speed <= 0.75f ? "512004" : sample->speed <= 1.2f ? "512005" : "512006";
+    EXPECT_EQ(textOf(page, "speed"), LocalString::getLocalString(word));
   }
   test_support::useLocale(test_support::kEnglish.locale);
   AppDelegate::setResourceSearchPaths();

@@ -185,6 +185,36 @@ TEST(SmithyTaskArea, WithoutATaskItOpensTheCardBookOnlyOnceTheCardsAreUnlocked)
   EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 1);
 }
 
+// The smithy's task area is the one way into the card book: with the cards unlocked, the town
+// shows no button of its own for it and the smithy's other areas open something else or nothing.
+TEST(SmithyTaskArea, NoOtherPartOfTheTownOpensTheCardBook)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController::getInstance()->setUnlockCard(true);
+  town->showPage(2);
+  road.driver().step(120);
+  auto* smithy = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
+  ASSERT_NE(smithy, nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_FALSE(showsText(scene, LocalString::getLocalString("904017"))) << "a card book button on the town";
+  const Rect taskArea = smithy->getSkeleton()->getAttachmentBoundingBox("bound_6");
+  for (const char* area : {"bound_2", "bound_3", "bound_4", "bound_5", "bound_01", "bound_02"}) {
+    SCOPED_TRACE(area);
+    const Rect box = smithy->getSkeleton()->getAttachmentBoundingBox(area);
+    ASSERT_GT(box.size.width, 0.0f);
+    const Vec2 centre(box.getMidX(), box.getMidY());
+    ASSERT_FALSE(taskArea.containsPoint(centre));
+    road.driver().tap(smithy->convertToWorldSpace(centre));
+    road.driver().step(10);
+    EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 0);
+  }
+  road.driver().tap(boundCentre(smithy, "bound_6"));
+  road.driver().step(10);
+  EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 1) << "the task area itself opens it";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SmithyTown, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace

@@ -289,7 +289,6 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the smithy's enhance", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_left01")},
       {"the smithy's smelting", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_right01")},
       {"the smithy's analysis", tapMenuArea(road, Kind::Smithy, "bound_1", "SmithyOptionMenu", "toucharea_right02")},
-      {"the card book", [&road] { road.tap("CardBookButton"); }},
       {"the gate's notices", tapBuilding(road, Kind::Vorn, "bound_3")},
       {"the capsule machine", tapBuilding(road, Kind::Mission, "bound_06")},
       {"the endless crack", tapBuilding(road, Kind::InfiniteVorn, "bound_3")},

@@ -108,7 +108,8 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
   _panel->addChild(expText, 3);
   Label* about = cardui::label("font_text_content.fnt", cardui::text("560023"), 0.6f, kText);
   about->setAlignment(TextHAlignment::CENTER);
-  about->setMaxLineWidth(350 / 0.6f);
+  about->setName("about");
+  about->setMaxLineWidth(350);
   about->setPosition(pw / 2, 304);
   _panel->addChild(about);
   Sprite* strip = cardui::sprite("ui_card_line_03.png");
@@ -173,19 +174,17 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
     }
     buttonNode->setPosition(side.x, 86);
     _panel->addChild(buttonNode);
-    Sprite* symbol = cardui::sprite(side.kind == kGold ? "symbol_gaming_money.png" : "symbol_gaming_diamond.png");
-    symbol->setScale(0.6f);
-    symbol->setPosition(side.x - 48, 86);
-    _panel->addChild(symbol, 1);
     Label* price = cardui::label("font-gaming.fnt", std::to_string(cardtables::intOf(row, side.price)), 0.7f,
                                  available ? cardui::kLight : Color3B(180, 180, 180));
     price->setName(side.kind == kGold ? "goldPrice" : "diamondPrice");
-    price->setPosition(side.x - 13 + 12, 86);
+    // Left of the currency the button's picture carries.
+    price->setPosition(side.x - 13, 86);
     _panel->addChild(price, 1);
     Label* gain = cardui::label("font_text_content.fnt", cardui::formatText(side.expText, cardtables::intOf(row, side.exp)),
                                 0.55f, Color3B(78, 61, 22));
     gain->setAlignment(TextHAlignment::CENTER);
-    gain->setMaxLineWidth(160 / 0.55f);
+    gain->setName(side.kind == kGold ? "goldGain" : "diamondGain");
+    gain->setMaxLineWidth(160);
     gain->setPosition(side.x, 43);
     _panel->addChild(gain);
   }

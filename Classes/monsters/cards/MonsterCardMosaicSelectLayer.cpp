@@ -27,6 +27,11 @@ bool MonsterCardMosaicSelectLayer::init(MONSTER_CARD_MOSAIC_SELECT_TYPE type, Ch
 {
   if (!Layer::init()) return false;
   cardui::loadSheets();
+  // Kept loaded after the picker closes.
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const char* sheet : {"record_ui.plist", "record_btn_ui.plist"}) {
+    if (!frames->isSpriteFramesWithFileLoaded(sheet)) frames->addSpriteFramesWithFile(sheet);
+  }
   _type = type;
   _onChosen = std::move(onChosen);
   _showDeckCompletion = showDeckCompletion;

@@ -136,6 +136,9 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
     grey->setPosition(right, 38);
     addChild(grey);
   } else if (_state == kCasting) {
+    // The panel is 110 high and the finish button 52: centred 22 up, with the countdown at the
+    // panel's middle and the caption 18 below the top, the button would run over the texts. So the
+    // button sits at the foot, the countdown just above it and the caption in the top band.
     Sprite* panel = cardui::sprite("ui_card_listbg_02.png");
     const Size ps = panel->getContentSize();
     panel->setPosition(size.width - 14 - ps.width / 2, size.height - 19 - ps.height / 2);
