@@ -6,6 +6,11 @@
 #include "cocos2d/base/AutoreleasePool.h"
 #include "cocos2d/base/Dictionary.h"
 #include "cocos2d/base/String.h"
+#include "cocos2d/io/UserDefault.h"
+
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace statetest;
 
@@ -100,6 +105,39 @@ TEST_F(Settings, StampsAndIdKeysRoundTrip)
   cocos2d::UserDefault::destroyInstance();
   EXPECT_TRUE(DataController::getIsFinishGuide(1000041));
   EXPECT_EQ(DataController::getLastSaveTime(), 9876543210LL);
+}
+
+// A game killed right after a setting changed keeps it, whether or not its setter flushes: the
+// settings the store writes later on its own, an id-keyed flag and a key written by a feature.
+TEST_F(Settings, EverySettingIsOnDiskWhenTheGameIsKilled)
+{
+  DataController::setNeedShowBlackText(true);
+  DataController::setIsFirstPlayGame(true);
+  const pid_t child = fork();
+  if (child == 0) {
+    DataController::setNeedShowBlackText(false);
+    DataController::setIsFirstPlayGame(false);
+    DataController::setAgreeAgreement(true);
+    DataController::setIsPlayingBossBGM(true);
+    DataController::setRaceCurrentHour(13.5f);
+    DataController::setMoreGameInNetwork(true);
+    DataController::setIsFinishGuide(1000007, true);
+    cocos2d::UserDefault::getInstance()->setStringForKey("KEY_FEATURE_OWN", "kept");
+    _exit(0);  // as killed: no destructor, no flush
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  cocos2d::UserDefault::destroyInstance();
+  // The parent's own instance is dropped without writing: what the next launch reads is the file.
+  EXPECT_FALSE(DataController::getNeedShowBlackText());
+  EXPECT_FALSE(DataController::getIsFirstPlayGame());
+  EXPECT_TRUE(DataController::getAgreeAgreement());
+  EXPECT_TRUE(DataController::getIsPlayingBossBGM());
+  EXPECT_FLOAT_EQ(DataController::getRaceCurrentHour(), 13.5f);
+  EXPECT_TRUE(DataController::getMoreGameInNetwork());
+  EXPECT_TRUE(DataController::getIsFinishGuide(1000007));
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getStringForKey("KEY_FEATURE_OWN"), "kept");
 }
 
 TEST_F(Settings, MoreGamesListLivesInTheWritableFolder)

@@ -165,14 +165,22 @@ void UserDefault::setValue(const char* key, std::string value)
     log("UserDefault: ignoring a value set with a null key");
     return;
   }
-  _values.insert_or_assign(key, std::move(value));
+  auto [entry, added] = _values.try_emplace(key);
+  if (!added && entry->second == value) {
+    return;
+  }
+  entry->second = std::move(value);
   _dirty = true;
+  // The store writes a change at once, so a killed game keeps every setting it made; a flush
+  // after it finds nothing left to write.
+  flush();
 }
 
 void UserDefault::deleteValueForKey(const char* key)
 {
   if (key && _values.erase(key) > 0) {
     _dirty = true;
+    flush();
   }
 }
 
