@@ -10,12 +10,15 @@
 #include "quests/NewTaskLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/ScreenCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 
 using namespace tasktest;
@@ -303,7 +306,55 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_EQ(lines, 2);
   EXPECT_FLOAT_EQ(panel->getBackground()->getContentSize().height,
                   std::max(NotesTaskVorn::kMinListHeight, panel->getScrollView()->getViewSize().height) + NotesTaskVorn::kTitleHeight);
+  // The title: centred at x 80, 21 below the top in the narrow-script languages, else 18.
+  const int language = GameController::getLanguage();
+  auto* title = dynamic_cast<Label*>(panel->getChildByName("NotesTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), LocalString::getLocalString("521053"));
+  EXPECT_EQ(title->getColor(), Color3B(151, 126, 63));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.8f);
+  EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(title->getPosition(), Vec2(80, language == 1 || language == 9 || language == 2 ? -21 : -18));
+  // Lines and statuses at 0.55 in the text colour; each line is its wrapped lines at that scale plus 8.
+  Node* list = panel->getScrollView()->getContainer()->getChildren().at(0);
+  const float wrap = language == 1 || language == 9 || language == 2 ? 160 : 155;
+  float top = 0;
+  for (Node* child : list->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getColor(), Color3B(151, 126, 63)) << label->getString();
+    EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << label->getString();
+    if (label->getName() != "NotesLine") continue;
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), wrap);
+    EXPECT_FLOAT_EQ(label->getPositionY(), -top);
+    top += label->getStringNumLines() * label->getLineHeight() * 0.55f + 8;
+  }
+  EXPECT_FLOAT_EQ(list->getPositionY(), top) << "the list is as tall as its lines";
   check("notes_panel");
+  // Taken camp tasks follow a divider: a finished one darker, with the finished text.
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setMaxFloor(1, 10, 1);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->addNewTask("1001");  // reach floor 10
+  npcs->addNewTask("1002");  // reach floor 25
+  panel->refreshTaskList();
+  // Each line with its colour and the status beside it.
+  std::map<std::string, std::pair<Color3B, std::string>> shown;
+  list = panel->getScrollView()->getContainer()->getChildren().at(0);
+  const Label* line = nullptr;
+  for (Node* child : list->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getName() == "NotesLine") line = label;
+    if (label && label->getName() == "NotesStatus" && line) shown[line->getString()] = {line->getColor(), label->getString()};
+  }
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[LocalString::getLocalString("907010")], std::make_pair(Color3B(113, 92, 44), LocalString::getLocalString("521068")));
+  EXPECT_EQ(shown[LocalString::getLocalString("907020")], std::make_pair(Color3B(151, 126, 63), LocalString::getLocalString("521052")));
+  check("notes_panel_camp");
+  npcs->removeNewTask("1001");
+  npcs->removeNewTask("1002");
+  panel->refreshTaskList();
   panel->foldPanel();
   EXPECT_FALSE(panel->isShown());
   EXPECT_TRUE(panel->isAutoFolded());
@@ -377,6 +428,8 @@ TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
   EXPECT_EQ(shownStatuses(panel)[2].text, "(2/3)");
   daily->progress = daily->quantity;
   EXPECT_TRUE(refreshed()) << "finished";
+  ASSERT_EQ(shownStatuses(panel).size(), 3u) << "a finished daily task stays listed until it is received";
+  EXPECT_EQ(shownStatuses(panel)[1].text, LocalString::getLocalString("521068")) << "first of the daily tasks, as finished";
   daily->received = true;
   EXPECT_TRUE(refreshed()) << "received";
   EXPECT_EQ(shownStatuses(panel).size(), 2u) << "a received daily task leaves the list";
