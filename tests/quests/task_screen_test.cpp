@@ -226,12 +226,28 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
   tasks()->dailyTasks = "2003;3;0";
   tasks()->completedMainTasks = "1002;1010";
   tasks()->refreshAllTasks();
+  // A rank page the board could open, as the game modes install one.
+  int rankPagesMade = 0;
+  NotesRootLayer::setRankPageMaker([&rankPagesMade]() -> Node* {
+    ++rankPagesMade;
+    return Node::create();
+  });
   NotesRootLayer* board = openBoard(true);
   ASSERT_EQ(cells().size(), 1u);
   EXPECT_EQ(driver.findNode("TaskRerollButton"), nullptr) << "no re-roll in read-only mode";
-  board->switchMenu(NotesRootLayer::kAchievementTab);
-  board->switchMenu(NotesRootLayer::kRankTab);
-  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner()) << "the mission page stays";
+  for (int tab : {NotesRootLayer::kAchievementTab, NotesRootLayer::kRankTab}) {
+    MenuItemSprite* item = board->getTabItem(tab);
+    driver.tap(item->getParent()->convertToWorldSpace(item->getPosition()));
+    driver.step();
+    EXPECT_EQ(board->getCurrentMenu(), tab) << "the tap is taken, the page is not";
+  }
+  EXPECT_EQ(rankPagesMade, 0);
+  EXPECT_EQ(board->getRankPage(), nullptr);
+  EXPECT_EQ(board->getAchievementLayer(), nullptr);
+  NotesRootLayer::setRankPageMaker(nullptr);
+  ASSERT_NE(board->getTaskLayer(), nullptr) << "the mission page stays";
+  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
+  EXPECT_FALSE(board->getTabItem(NotesRootLayer::kMissionTab)->isEnabled());
   const int gemsBefore = game()->getDiamond(kSaveDatabaseName);
   driver.tap(cells()[0]->getParent()->convertToWorldSpace(cells()[0]->getPosition()));
   driver.step(90);
@@ -266,6 +282,20 @@ TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
   const Node* tab = board->getTabItem(NotesRootLayer::kAchievementTab)->getParent();
   EXPECT_NEAR(guides[0].second.x, tab->getPositionX(), 0.5f) << "the guide points at the achievement tab";
   EXPECT_NEAR(guides[0].second.y, tab->getPositionY(), 0.5f);
+  // The pressed images: the mission tab's by its active image, 10 left and 3 down; the others centred.
+  for (int tab : {NotesRootLayer::kMissionTab, NotesRootLayer::kAchievementTab, NotesRootLayer::kRankTab}) {
+    MenuItemSprite* item = board->getTabItem(tab);
+    Node* pressed = item->getSelectedImage();
+    EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+    const Size own = pressed->getContentSize();
+    const Size bounds = pressed->getBoundingBox().size;
+    const Size active = item->getDisabledImage()->getBoundingBox().size;
+    const Vec2 expected = tab == NotesRootLayer::kMissionTab
+                              ? Vec2((own.width - active.width) / 2 - 10, (own.height - active.height) / 2 - 3)
+                              : Vec2((own.width - bounds.width) / 2, (own.height - bounds.height) / 2);
+    EXPECT_FLOAT_EQ(pressed->getPositionX(), expected.x) << tab;
+    EXPECT_FLOAT_EQ(pressed->getPositionY(), expected.y) << tab;
+  }
   // The task page hangs on the banner, the achievement page on the board.
   EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
   board->switchMenu(NotesRootLayer::kAchievementTab);
