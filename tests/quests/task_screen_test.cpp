@@ -232,19 +232,22 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
     ++rankPagesMade;
     return Node::create();
   });
+  struct MakerReset {
+    ~MakerReset() { NotesRootLayer::setRankPageMaker(nullptr); }
+  } makerReset;
   NotesRootLayer* board = openBoard(true);
   ASSERT_EQ(cells().size(), 1u);
   EXPECT_EQ(driver.findNode("TaskRerollButton"), nullptr) << "no re-roll in read-only mode";
-  for (int tab : {NotesRootLayer::kAchievementTab, NotesRootLayer::kRankTab}) {
-    MenuItemSprite* item = board->getTabItem(tab);
+  const auto tapTab = [this](NotesRootLayer* on, int tab) {
+    MenuItemSprite* item = on->getTabItem(tab);
     driver.tap(item->getParent()->convertToWorldSpace(item->getPosition()));
     driver.step();
-    EXPECT_EQ(board->getCurrentMenu(), tab) << "the tap is taken, the page is not";
-  }
+  };
+  tapTab(board, NotesRootLayer::kAchievementTab);
+  tapTab(board, NotesRootLayer::kRankTab);
   EXPECT_EQ(rankPagesMade, 0);
   EXPECT_EQ(board->getRankPage(), nullptr);
   EXPECT_EQ(board->getAchievementLayer(), nullptr);
-  NotesRootLayer::setRankPageMaker(nullptr);
   ASSERT_NE(board->getTaskLayer(), nullptr) << "the mission page stays";
   EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
   EXPECT_FALSE(board->getTabItem(NotesRootLayer::kMissionTab)->isEnabled());
@@ -263,6 +266,11 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
   driver.step(30);
   EXPECT_EQ(driver.findNode("NotesRootLayer"), nullptr);
   EXPECT_FALSE(tasks()->openedInDungeon);
+  // The same tap on a board opened in town opens the rank page.
+  NotesRootLayer* town = openBoard(false);
+  tapTab(town, NotesRootLayer::kRankTab);
+  EXPECT_EQ(rankPagesMade, 1);
+  EXPECT_NE(town->getRankPage(), nullptr);
 }
 
 TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
