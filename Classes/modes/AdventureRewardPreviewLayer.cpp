@@ -13,7 +13,6 @@
 
 #include "cocos2d/ui/RichText.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -92,23 +91,18 @@ void AdventureRewardPreviewLayer::initView()
   heading->pushBackElement(ui::RichElementText::create(1, Color3B(0, 0, 0), 255, text(521216), "Helvetica", 24));
   heading->pushBackElement(ui::RichElementText::create(2, Color3B(201, 0, 0), 255, text(521217), "Helvetica", 24));
   heading->pushBackElement(ui::RichElementText::create(3, Color3B(0, 0, 0), 255, text(521218), "Helvetica", 24));
-  // Wrapped to the paper, which is narrower than the heading.
-  heading->ignoreContentAdaptWithSize(false);
-  heading->setContentSize(Size(panel.width - 40, 64));
-  heading->setPosition(Vec2(panel.width / 2, panel.height - 60));
+  heading->setPosition(Vec2(panel.width / 2, panel.height - 72));
   paperSprite->addChild(heading);
 
   if (!rewardText.empty()) {
     auto* layer = Layer::create();
-    layer->setContentSize(Size(450, kWindowHeight));
+    layer->setContentSize(Size(kListWidth, kWindowHeight));
     content = layer;
-    const float listWidth = std::min(kListWidth, panel.width - 30);
-    layer->setContentSize(Size(listWidth, kWindowHeight));
-    auto* scroll = extension::ScrollView::create(Size(listWidth, kWindowHeight));
+    auto* scroll = extension::ScrollView::create(Size(kListWidth, kWindowHeight));
     scroll->getContainer()->addChild(layer);
     scroll->setDirection(extension::ScrollView::Direction::VERTICAL);
     scroll->setAnchorPoint(Vec2::ZERO);
-    scroll->setPosition((panel.width - listWidth) / 2, 107);
+    scroll->setPosition(kListX, kListY);
     scroll->setDelegate(this);
     paperSprite->addChild(scroll);
     const auto items = LicenseGoods::parse(rewardText, ",", ";");

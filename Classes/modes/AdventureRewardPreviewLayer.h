@@ -16,6 +16,8 @@ class AdventureRewardPreviewLayer : public cocos2d::Layer, public cocos2d::exten
   static constexpr int kIconsPerRow = 5;
   static constexpr float kWindowHeight = 220;
   static constexpr float kListWidth = 450;
+  static constexpr float kListX = 72;
+  static constexpr float kListY = 107;
   static constexpr int kPrivilegeCaptionText = 5192257;
 
   static AdventureRewardPreviewLayer* create(const std::string& rewards);

@@ -99,10 +99,6 @@ bool SelectModeLayer::initSelectMode()
   shownMode = shownModeOf(game->getChooseVornMode());
   chosenDifficulty = game->getChooseDifficulty(shownMode);
   language = GameController::getLanguage();
-  // A veil over the town while the panel is up: the town's buttons do not read as part of it.
-  auto* veil = LayerColor::create(Color4B(0, 0, 0, 150));
-  veil->setName("SelectModeVeil");
-  addChild(veil, -1);
   showSelectModeNode(shownMode);
   return true;
 }
@@ -220,7 +216,8 @@ void SelectModeLayer::addEntry(int number, const Entries& entries)
   item->setTag(number);
   items[index] = item;
   if (!entries.tappable[index]) item->setEnabled(false);
-  if (number == chosenDifficulty && !locked) item->setEnabled(false);
+  // The chosen difficulty wears the chosen look, even where it is covered now.
+  if (number == chosenDifficulty) item->setEnabled(false);
 
   Node* background = selectModeNode->getChildByTag(kBackgroundTag);
   const Vec2 centre = background->getPosition();

@@ -84,9 +84,12 @@ void NewTaskManager::receiveNewTaskRewards(NewTaskData* task, Records list, std:
   const std::string keptText = textOf(type) ? *textOf(type) : std::string();
   const std::string keptMain = completedMainTasks;
   const std::string keptBranch = completedBranchTasks;
+  const bool alreadyReceived = task->received;
   std::string rewards;
   if (!closeTask(taskID, type, list, rewards)) {
     refreshAllTasks();
+    // An unfinished claim still counts toward the task-reward achievements; a received one is refused.
+    if (!alreadyReceived) countTaskRewardAchievements();
     return;
   }
   const SqlBatch closing = saveBatch();

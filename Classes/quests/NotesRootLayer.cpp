@@ -10,6 +10,7 @@
 #include "ui/SoundController.h"
 
 #include <cstdio>
+#include <map>
 
 USING_NS_CC;
 
@@ -22,6 +23,7 @@ constexpr float kOpenTime = 0.19f;
 constexpr float kCloseTime = 0.15f;
 constexpr float kGuideDelay = 0.01f;
 constexpr int kFirstVisitGuide = 1000001;
+constexpr int kTabZOrder = 999;
 
 }  // namespace
 
@@ -82,6 +84,7 @@ bool NotesRootLayer::init()
     float offset;
   } tabs[] = {{kMissionTab, "mission", -kTabSpacing}, {kAchievementTab, "achievement", 0}, {kRankTab, "rank", kTabSpacing}};
   const float rowY = banner->getPositionY() - banner->getContentSize().height / 2 + kTabRowLift;
+  std::map<int, Menu*> menus;
   for (const auto& tab : tabs) {
     char normalName[64];
     char activeName[64];
@@ -92,16 +95,24 @@ bool NotesRootLayer::init()
                     Sprite::createWithSpriteFrameName(activeName)};
     Sprite* pressed = parts.images[1];
     pressed->setScale(1.1f);
-    const Size normal = parts.images[0]->getContentSize();
-    const Size bounds = pressed->getBoundingBox().size;
-    pressed->setPosition(Vec2((normal.width - bounds.width) / 2, (normal.height - bounds.height) / 2));
+    if (tab.tab == kMissionTab) {
+      // The mission tab's pressed image sits by the active image's size, a little to the lower left.
+      const Size own = pressed->getContentSize();
+      const Size active = parts.images[2]->getBoundingBox().size;
+      pressed->setPosition(Vec2((own.width - active.width) / 2 - 10, (own.height - active.height) / 2 - 3));
+    } else {
+      const Size normal = parts.images[0]->getContentSize();
+      const Size bounds = pressed->getBoundingBox().size;
+      pressed->setPosition(Vec2((normal.width - bounds.width) / 2, (normal.height - bounds.height) / 2));
+    }
     const int id = tab.tab;
     parts.item = MenuItemSprite::create(parts.images[0], pressed, parts.images[2], [this, id](Ref*) { onTab(id); });
     parts.item->setName(std::string("NoticeTab_") + tab.name);
     Menu* menu = Menu::create(parts.item, nullptr);
     menu->setPosition(Vec2(banner->getPositionX() + tab.offset, rowY));
-    addChild(menu, 999);
+    menus[tab.tab] = menu;
   }
+  for (int tab : {kAchievementTab, kMissionTab, kRankTab}) addChild(menus[tab], kTabZOrder);
   refreshTabBadge(false);
   refreshTabBadge(true);
   onTab(kMissionTab);

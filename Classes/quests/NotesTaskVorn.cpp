@@ -16,12 +16,11 @@ USING_NS_CC;
 
 namespace {
 
-// Light on the panel's dark floor tiles; a finished camp task in green.
-const Color3B kTextColour(250, 236, 200);
-const Color3B kTitleColour(255, 214, 110);
-const Color3B kDoneNpcColour(170, 230, 140);
-constexpr float kLineScale = 0.7f;
-constexpr float kTitleScale = 1.0f;
+const Color3B kTextColour(151, 126, 63);
+const Color3B kDoneNpcColour(113, 92, 44);
+constexpr float kLineScale = 0.55f;
+constexpr float kTitleScale = 0.8f;
+constexpr float kTitleX = 80;
 constexpr float kFoldTime = 0.1f;
 constexpr float kStatusWidth = 85;
 
@@ -118,11 +117,10 @@ void NotesTaskVorn::taskVornShow()
   magnifierButton->setName("NotesMagnifier");
   addChild(magnifierButton);
   titleLabel = Label::createWithBMFont("font_text_content.fnt", text(kTitleText));
-  titleLabel->setColor(kTitleColour);
+  titleLabel->setColor(kTextColour);
   titleLabel->setScale(kTitleScale);
-  // Left-aligned just past the magnifier, so a longer or larger title never runs under it.
-  titleLabel->setAnchorPoint(Vec2(0, 0.5f));
-  titleLabel->setPosition(Vec2(44, narrowLanguage() ? -21 : -18));
+  titleLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+  titleLabel->setPosition(Vec2(kTitleX, narrowLanguage() ? -21 : -18));
   titleLabel->setName("NotesTitle");
   addChild(titleLabel);
   titleHeight = kTitleHeight;
@@ -135,10 +133,8 @@ void NotesTaskVorn::taskVornShow()
 
 float NotesTaskVorn::addLine(Node* list, float y, Line& line)
 {
-  // The wrap width is the shown width: the line is drawn at its scale.
-  const float shownWidth = narrowLanguage() ? 160 : 155;
   Label* description = Label::createWithBMFont("font_text_content.fnt", line.words, TextHAlignment::LEFT,
-                                               static_cast<int>(shownWidth / kLineScale));
+                                               narrowLanguage() ? 160 : 155);
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));

@@ -16,6 +16,8 @@
 #include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace activitytest;
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -152,6 +154,10 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
 TEST_P(TaskActivityScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
 {
   TaskActivityLayer* panel = open();
+  // Kept alive whatever closes it, so a wrong close fails the checks below rather than the program.
+  panel->retain();
+  const auto release = std::unique_ptr<TaskActivityLayer, void (*)(TaskActivityLayer*)>(
+      panel, [](TaskActivityLayer* kept) { kept->release(); });
   EXPECT_EQ(panel->getScrollView()->getContainer()->getChildByName("TaskActivityGroup"), nullptr)
       << "no task activity: an empty list";
   EXPECT_EQ(panel->getScrollView()->getContentSize().height, TaskActivityLayer::kListHeight);
@@ -161,10 +167,8 @@ TEST_P(TaskActivityScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
   EXPECT_NE(panel->getParent(), nullptr) << "a tap inside stays";
   drag(outside, outside + Vec2(0, 10));
   EXPECT_NE(panel->getParent(), nullptr) << "a drag of 10 points is no tap";
-  panel->retain();
   drag(outside, outside + Vec2(0, 9));
   EXPECT_EQ(panel->getParent(), nullptr);
-  panel->release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TaskActivityScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -11,6 +11,8 @@
 #include "ui/LocalString.h"
 #include "state/GameReset.h"
 
+#include "cocos2d/ui/RichText.h"
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -300,6 +302,20 @@ TEST_F(LicenceTest, ThePreviewListsFiveIconsARowAndThePrivilegeWhileItIsNotActiv
   ASSERT_NE(preview, nullptr);
   scene->addChild(preview, 999);
   ASSERT_NE(preview->getContent(), nullptr);
+  // The heading 72 below the paper's top, the list's window of 450 x 220 at (72, 107) on the paper.
+  const cocos2d::Size paper = preview->getPanel()->getContentSize();
+  cocos2d::ui::RichText* heading = nullptr;
+  for (cocos2d::Node* child : preview->getPanel()->getChildren()) {
+    heading = heading ? heading : dynamic_cast<cocos2d::ui::RichText*>(child);
+  }
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->getPosition(), cocos2d::Vec2(paper.width / 2, paper.height - 72));
+  auto* window = dynamic_cast<cocos2d::extension::ScrollView*>(preview->getContent()->getParent()->getParent());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->getParent(), preview->getPanel());
+  EXPECT_EQ(window->getPosition(), cocos2d::Vec2(72, 107));
+  EXPECT_EQ(window->getViewSize(), cocos2d::Size(450, 220));
+  EXPECT_GE(paper.width, 72 + 450.0f) << "the list lies on the paper";
   driver.step(1);
   EXPECT_EQ(icons(preview).size(), 1u) << "the second icon waits 0.05 s";
   driver.step(30);

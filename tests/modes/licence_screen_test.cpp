@@ -181,6 +181,17 @@ TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
   closeRewardDialog();
   EXPECT_EQ(storedGold(), normalGold(1) + normalGold(2));
   EXPECT_EQ(storedDiamonds(), 2 * kPaidDiamonds);
+
+  // Exactly a level's experience reaches it; one short of the next does not.
+  licence()->exp = kLevelExp * 3;
+  ASSERT_TRUE(licence()->save());
+  screen->switchTab(AdventureLicenseLayer::kRewards);
+  driver.step(40);
+  ASSERT_NE(rewardCell(screen, 3, false), nullptr);
+  ASSERT_EQ(rewardCell(screen, 3, false)->getData()->exp, kLevelExp * 3);
+  EXPECT_TRUE(rewardCell(screen, 3, false)->receivable()) << "at its level's experience";
+  ASSERT_NE(rewardCell(screen, 4, false), nullptr);
+  EXPECT_FALSE(rewardCell(screen, 4, false)->receivable());
 }
 
 TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysItsExperience)

@@ -111,6 +111,16 @@ TEST_F(SelectMode, LockedAndRefusedEntriesStoreNothing)
   EXPECT_TRUE(modes_test::tipShown());
   EXPECT_EQ(GameController::getInstance()->getChooseDifficulty(2), 1);
   EXPECT_EQ(entrance.calls, 0);
+
+  // A chosen difficulty that is covered now still wears the chosen look and cannot be tapped.
+  dream->dismissSelectModeNode();
+  driver.step(20);
+  progress(2, 4, 2, 1);
+  GameController::getInstance()->setChooseDifficulty(2, 2);
+  SelectModeLayer* covered = openKept();
+  EXPECT_NE(covered->getCover(2), nullptr);
+  EXPECT_FALSE(covered->getItem(2)->isEnabled());
+  EXPECT_TRUE(covered->getItem(1)->isEnabled());
 }
 
 TEST_F(SelectMode, TheDreamsNightmareOpensOnceTheNormalInfernalIsFinished)

@@ -4,6 +4,7 @@
 
 #include "actors/MonsterBase.h"
 #include "dungeon/views/TreasureItem.h"
+#include "quests/AchievementManager.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 
@@ -238,6 +239,39 @@ TEST_F(Tasks, DescriptionsFillTheFormatByTarget)
   kills.targetID = "2";
   kills.taskMode = 101;
   EXPECT_EQ(tasks()->getTaskDescription(&kills), SafeFormat::fill(format(521244) + format(5214101), {"6", format(521247), format(521223)}));
+  // The other targets: each fills its own values in its own order (quality 3 here).
+  struct Case {
+    int target;
+    int mode;
+    const char* targetID;
+    const char* des;
+    std::vector<std::string> values;
+  };
+  const std::string monster1001 = LocalString::getLocalString("600001");
+  ASSERT_FALSE(monster1001.empty());
+  const Case cases[] = {
+      {2, 1, "1001", "5214102", {"7", format(521220), monster1001}},
+      {2, 0, "1001", "5214102", {"7", format(521219), ""}},
+      {2, 101, "1001", "5214102", {"7", format(521247), ""}},
+      {5, 1, "0", "5214105", {format(521220), "7"}},
+      {7, 0, "12", "5214101", {"7", "12"}},
+      {12, 0, "3", "5214112", {format(521219), "7", format(521228)}},
+      {12, 0, "9", "5214112", {format(521219), "7", ""}},
+      {11, 0, "0", "5214111", {"7"}},
+      {14, 0, "0", "5214104", {}},
+  };
+  for (const Case& c : cases) {
+    NewTaskData task;
+    task.quality = 3;
+    task.taskTarget = c.target;
+    task.taskMode = c.mode;
+    task.targetID = c.targetID;
+    task.quantity = 7;
+    task.des = c.des;
+    const std::string shown = format(521245) + format(std::atoi(c.des));
+    EXPECT_EQ(tasks()->getTaskDescription(&task), c.values.empty() ? shown : SafeFormat::fill(shown, c.values))
+        << "target " << c.target << " mode " << c.mode << " id " << c.targetID;
+  }
 }
 
 // Kills count by the mode rule and the monster's class; mode 2 counts nothing but still tells the town.
@@ -359,6 +393,36 @@ TEST_F(Tasks, ClaimingClosesTheTaskWithItsGrantedRewardAndOffersTheNext)
   EXPECT_EQ(called, 1);
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), gemsBefore);
   EXPECT_EQ(tasks()->dailyTasks, "2002;5;0,2003;3;1") << "the text keeps its stored progress";
+}
+
+TEST_F(Tasks, EveryClaimButARefusedOneCountsTowardTheTaskRewardAchievements)
+{
+  game()->setChooseVornMode(1);
+  AchievementManager::destroyInstance();
+  AchievementManager* achievements = AchievementManager::getInstance();
+  achievements->dropTables();
+  ASSERT_TRUE(achievements->initDatabase());
+  achievements->setUseTempTable(false);
+  achievements->setReadFromDatabase(true);
+  achievements->reloadData(false);
+  const auto count = [achievements] {
+    const AchieveEntity* entity = achievements->findAchievement(215001);
+    return entity ? entity->curValue : -1;
+  };
+  ASSERT_EQ(count(), 0);
+  DataController::setNetWorkTime(utc(2026, 12, 22, 10, 0, 0));
+  tasks()->dailyTaskResetTime = std::to_string(utc(2026, 12, 22, 9, 0, 0));
+  tasks()->dailyTasks = "2001;3;0,2002;1;0";
+  tasks()->refreshAllTasks();
+  tasks()->receiveNewTaskRewards(find(3, "2001"), tasks()->dailyTaskList(), nullptr);
+  EXPECT_EQ(count(), 1) << "a granted claim";
+  tasks()->receiveNewTaskRewards(find(3, "2002"), tasks()->dailyTaskList(), nullptr);
+  EXPECT_EQ(count(), 2) << "an unfinished claim grants nothing but still counts";
+  EXPECT_EQ(tasks()->dailyTasks, "2001;3;1,2002;1;0");
+  EXPECT_EQ(stored("dailyTasks"), "2001;3;1,2002;1;0");
+  tasks()->receiveNewTaskRewards(find(3, "2001"), tasks()->dailyTaskList(), nullptr);
+  EXPECT_EQ(count(), 2) << "a claim of a received task is refused";
+  AchievementManager::destroyInstance();
 }
 
 TEST_F(Tasks, AClaimWithAFullBagStaysOpenUntilTheRewardIsGranted)

@@ -10,12 +10,15 @@
 #include "quests/NewTaskLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "state/GameController.h"
+#include "town/TownsNPCManager.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "../support/ScreenCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 
 using namespace tasktest;
@@ -223,12 +226,31 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
   tasks()->dailyTasks = "2003;3;0";
   tasks()->completedMainTasks = "1002;1010";
   tasks()->refreshAllTasks();
+  // A rank page the board could open, as the game modes install one.
+  int rankPagesMade = 0;
+  NotesRootLayer::setRankPageMaker([&rankPagesMade]() -> Node* {
+    ++rankPagesMade;
+    return Node::create();
+  });
+  struct MakerReset {
+    ~MakerReset() { NotesRootLayer::setRankPageMaker(nullptr); }
+  } makerReset;
   NotesRootLayer* board = openBoard(true);
   ASSERT_EQ(cells().size(), 1u);
   EXPECT_EQ(driver.findNode("TaskRerollButton"), nullptr) << "no re-roll in read-only mode";
-  board->switchMenu(NotesRootLayer::kAchievementTab);
-  board->switchMenu(NotesRootLayer::kRankTab);
-  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner()) << "the mission page stays";
+  const auto tapTab = [this](NotesRootLayer* on, int tab) {
+    MenuItemSprite* item = on->getTabItem(tab);
+    driver.tap(item->getParent()->convertToWorldSpace(item->getPosition()));
+    driver.step();
+  };
+  tapTab(board, NotesRootLayer::kAchievementTab);
+  tapTab(board, NotesRootLayer::kRankTab);
+  EXPECT_EQ(rankPagesMade, 0);
+  EXPECT_EQ(board->getRankPage(), nullptr);
+  EXPECT_EQ(board->getAchievementLayer(), nullptr);
+  ASSERT_NE(board->getTaskLayer(), nullptr) << "the mission page stays";
+  EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
+  EXPECT_FALSE(board->getTabItem(NotesRootLayer::kMissionTab)->isEnabled());
   const int gemsBefore = game()->getDiamond(kSaveDatabaseName);
   driver.tap(cells()[0]->getParent()->convertToWorldSpace(cells()[0]->getPosition()));
   driver.step(90);
@@ -244,6 +266,11 @@ TEST_P(TaskScreens, OpenedFromTheDungeonOnlyTheMissionPageWorksAndCardsAreReadOn
   driver.step(30);
   EXPECT_EQ(driver.findNode("NotesRootLayer"), nullptr);
   EXPECT_FALSE(tasks()->openedInDungeon);
+  // The same tap on a board opened in town opens the rank page.
+  NotesRootLayer* town = openBoard(false);
+  tapTab(town, NotesRootLayer::kRankTab);
+  EXPECT_EQ(rankPagesMade, 1);
+  EXPECT_NE(town->getRankPage(), nullptr);
 }
 
 TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
@@ -263,6 +290,20 @@ TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
   const Node* tab = board->getTabItem(NotesRootLayer::kAchievementTab)->getParent();
   EXPECT_NEAR(guides[0].second.x, tab->getPositionX(), 0.5f) << "the guide points at the achievement tab";
   EXPECT_NEAR(guides[0].second.y, tab->getPositionY(), 0.5f);
+  // The pressed images: the mission tab's by its active image, 10 left and 3 down; the others centred.
+  for (int tab : {NotesRootLayer::kMissionTab, NotesRootLayer::kAchievementTab, NotesRootLayer::kRankTab}) {
+    MenuItemSprite* item = board->getTabItem(tab);
+    Node* pressed = item->getSelectedImage();
+    EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+    const Size own = pressed->getContentSize();
+    const Size bounds = pressed->getBoundingBox().size;
+    const Size active = item->getDisabledImage()->getBoundingBox().size;
+    const Vec2 expected = tab == NotesRootLayer::kMissionTab
+                              ? Vec2((own.width - active.width) / 2 - 10, (own.height - active.height) / 2 - 3)
+                              : Vec2((own.width - bounds.width) / 2, (own.height - bounds.height) / 2);
+    EXPECT_FLOAT_EQ(pressed->getPositionX(), expected.x) << tab;
+    EXPECT_FLOAT_EQ(pressed->getPositionY(), expected.y) << tab;
+  }
   // The task page hangs on the banner, the achievement page on the board.
   EXPECT_EQ(board->getTaskLayer()->getParent(), board->getBanner());
   board->switchMenu(NotesRootLayer::kAchievementTab);
@@ -303,7 +344,55 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_EQ(lines, 2);
   EXPECT_FLOAT_EQ(panel->getBackground()->getContentSize().height,
                   std::max(NotesTaskVorn::kMinListHeight, panel->getScrollView()->getViewSize().height) + NotesTaskVorn::kTitleHeight);
+  // The title: centred at x 80, 21 below the top in the narrow-script languages, else 18.
+  const int language = GameController::getLanguage();
+  auto* title = dynamic_cast<Label*>(panel->getChildByName("NotesTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), LocalString::getLocalString("521053"));
+  EXPECT_EQ(title->getColor(), Color3B(151, 126, 63));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.8f);
+  EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(title->getPosition(), Vec2(80, language == 1 || language == 9 || language == 2 ? -21 : -18));
+  // Lines and statuses at 0.55 in the text colour; each line is its wrapped lines at that scale plus 8.
+  Node* list = panel->getScrollView()->getContainer()->getChildren().at(0);
+  const float wrap = language == 1 || language == 9 || language == 2 ? 160 : 155;
+  float top = 0;
+  for (Node* child : list->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getColor(), Color3B(151, 126, 63)) << label->getString();
+    EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << label->getString();
+    if (label->getName() != "NotesLine") continue;
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), wrap);
+    EXPECT_FLOAT_EQ(label->getPositionY(), -top);
+    top += label->getStringNumLines() * label->getLineHeight() * 0.55f + 8;
+  }
+  EXPECT_FLOAT_EQ(list->getPositionY(), top) << "the list is as tall as its lines";
   check("notes_panel");
+  // Taken camp tasks follow a divider: a finished one darker, with the finished text.
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setMaxFloor(1, 10, 1);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->addNewTask("1001");  // reach floor 10
+  npcs->addNewTask("1002");  // reach floor 25
+  panel->refreshTaskList();
+  // Each line with its colour and the status beside it.
+  std::map<std::string, std::pair<Color3B, std::string>> shown;
+  list = panel->getScrollView()->getContainer()->getChildren().at(0);
+  const Label* line = nullptr;
+  for (Node* child : list->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getName() == "NotesLine") line = label;
+    if (label && label->getName() == "NotesStatus" && line) shown[line->getString()] = {line->getColor(), label->getString()};
+  }
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[LocalString::getLocalString("907010")], std::make_pair(Color3B(113, 92, 44), LocalString::getLocalString("521068")));
+  EXPECT_EQ(shown[LocalString::getLocalString("907020")], std::make_pair(Color3B(151, 126, 63), LocalString::getLocalString("521052")));
+  check("notes_panel_camp");
+  npcs->removeNewTask("1001");
+  npcs->removeNewTask("1002");
+  panel->refreshTaskList();
   panel->foldPanel();
   EXPECT_FALSE(panel->isShown());
   EXPECT_TRUE(panel->isAutoFolded());
@@ -377,6 +466,8 @@ TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
   EXPECT_EQ(shownStatuses(panel)[2].text, "(2/3)");
   daily->progress = daily->quantity;
   EXPECT_TRUE(refreshed()) << "finished";
+  ASSERT_EQ(shownStatuses(panel).size(), 3u) << "a finished daily task stays listed until it is received";
+  EXPECT_EQ(shownStatuses(panel)[1].text, LocalString::getLocalString("521068")) << "first of the daily tasks, as finished";
   daily->received = true;
   EXPECT_TRUE(refreshed()) << "received";
   EXPECT_EQ(shownStatuses(panel).size(), 2u) << "a received daily task leaves the list";
