@@ -50,6 +50,7 @@
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/model/MapManager.h"
@@ -76,6 +77,7 @@
 #include "items/EquipmentData.h"
 #include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
@@ -92,6 +94,7 @@
 #include "quests/ActivityManager.h"
 #include "shop/CampShopLayer.h"
 #include "shop/MonthlyRecharge.h"
+#include "state/DropListManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/NpcTriggerScreens.h"
@@ -749,6 +752,16 @@ void install()
   ChanceWiring::install();
   GhostWiring::install();
   StoryWiring::install();
+
+  // A boss's relic goes onto the floor the dungeon screen shows; goods ids are named by their goods.
+  DropListManager* drops = DropListManager::getInstance();
+  drops->setRelicPlacer([](const cocos2d::Vec2& cell, const std::string& record) {
+    if (GameLayer* layer = GameLayer::getInstance()) layer->placeRelic(cell, record);
+  });
+  drops->setGoodsNameSource([](int goodsId) {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+    return goods ? goods->getName() : std::string();
+  });
 }
 
 bool isInstalled() { return installedFlag(); }
