@@ -57,6 +57,7 @@
 #include "dungeon/dialogs/NpcScreens.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
+#include "ui/GoodsDialogLayout.h"
 #include "ui/GuideHooks.h"
 #include "hero/AttributeStoneManager.h"
 #include "home/HomeManager.h"
@@ -78,6 +79,7 @@
 #include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
@@ -688,6 +690,13 @@ void install()
     if (TownsRootLayer* hub = TownsRootLayer::getInstance()) (void)BagRootLayer::openOn(hub, &townBag, BagRootLayer::kTownZOrder);
   });
   UnknownItemPanelLayer::installAsGoodsPanel();
+  // The goods dialogs show each goods as its widget: quality frame, picture and badges.
+  GoodsDialogLayout::installGoodsViewMaker([](int goodsId) -> GoodsDialogLayout::GoodsViewPiece {
+    GoodsData* shown = goods()->createGoodsData(1, goodsId, false, true);
+    GoodsView* view = shown ? GoodsView::create(shown, nullptr) : nullptr;
+    if (!view || !view->getIcon()) return {view, 0};
+    return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};
+  });
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
