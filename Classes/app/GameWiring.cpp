@@ -120,6 +120,29 @@
 
 namespace {
 
+// The goods dialogs show each goods as its widget: quality frame, picture and badges.
+GoodsDialogLayout::GoodsViewPiece dialogGoodsView(int goodsId)
+{
+  GoodsData* shown = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+  GoodsView* view = shown ? GoodsView::create(shown, nullptr) : nullptr;
+  if (!view || !view->getIcon()) return {view, 0};
+  return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};
+}
+
+// A boss's relic goes onto the floor the dungeon screen shows.
+void placeRelicOnFloor(const cocos2d::Vec2& cell, const std::string& record)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->placeRelic(cell, record);
+}
+
+// A goods id among the buff ids is named by its goods.
+std::string goodsNameOf(int goodsId)
+{
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+  return goods ? goods->getName() : std::string();
+}
+
+
 constexpr int kPetWearer = 9999;
 constexpr int kNagaRace = 6;
 constexpr int kUseSound = 111;
@@ -690,13 +713,7 @@ void install()
     if (TownsRootLayer* hub = TownsRootLayer::getInstance()) (void)BagRootLayer::openOn(hub, &townBag, BagRootLayer::kTownZOrder);
   });
   UnknownItemPanelLayer::installAsGoodsPanel();
-  // The goods dialogs show each goods as its widget: quality frame, picture and badges.
-  GoodsDialogLayout::installGoodsViewMaker([](int goodsId) -> GoodsDialogLayout::GoodsViewPiece {
-    GoodsData* shown = goods()->createGoodsData(1, goodsId, false, true);
-    GoodsView* view = shown ? GoodsView::create(shown, nullptr) : nullptr;
-    if (!view || !view->getIcon()) return {view, 0};
-    return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};
-  });
+  GoodsDialogLayout::installGoodsViewMaker(dialogGoodsView);
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
@@ -762,15 +779,9 @@ void install()
   GhostWiring::install();
   StoryWiring::install();
 
-  // A boss's relic goes onto the floor the dungeon screen shows; goods ids are named by their goods.
   DropListManager* drops = DropListManager::getInstance();
-  drops->setRelicPlacer([](const cocos2d::Vec2& cell, const std::string& record) {
-    if (GameLayer* layer = GameLayer::getInstance()) layer->placeRelic(cell, record);
-  });
-  drops->setGoodsNameSource([](int goodsId) {
-    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
-    return goods ? goods->getName() : std::string();
-  });
+  drops->setRelicPlacer(placeRelicOnFloor);
+  drops->setGoodsNameSource(goodsNameOf);
 }
 
 bool isInstalled() { return installedFlag(); }

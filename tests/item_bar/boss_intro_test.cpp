@@ -11,6 +11,8 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/RecordManager.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace itembartest;
@@ -166,6 +168,14 @@ TEST_F(BossIntroTest, ABossOfTheMainDescentLeavesItsRelicOncePerDifficultyAndFlo
   const int bossId = fighter->monsterId;
   const Vec2 relicCell = fighter->getVec() + Vec2(1, 1);
   const std::string record = "1;" + std::to_string(kBossFloor) + ";" + std::to_string(bossId);
+  const auto exits = [] {
+    const MapData* floor = MapManager::getInstance()->getMapData();
+    return std::count_if(floor->tiles.begin(), floor->tiles.end(), [](const TileData* t) { return t->type == TILE_EXIT; });
+  };
+  const long exitsBefore = exits();
+  const TileData* before = MapManager::getInstance()->getTileData(relicCell);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->type, TILE_GROUND) << "the relic stands on open ground";
   fighter->actDead();
   driver.step(30);
   EXPECT_EQ(game->getFindRelicIds(), record);
@@ -174,6 +184,7 @@ TEST_F(BossIntroTest, ABossOfTheMainDescentLeavesItsRelicOncePerDifficultyAndFlo
   EXPECT_EQ(tile->occupyType, OCCUPY_RELICT);
   EXPECT_EQ(tile->objectID, 9300);
   EXPECT_EQ(tile->expandField, record);
+  EXPECT_EQ(exits(), exitsBefore) << "the way down stays";
   EXPECT_NE(GameLogic::getInstance()->getNpcAtCell(relicCell), nullptr) << "the relict is shown on the floor";
   RelicLayer* offer = RelicLayer::create(tile->expandField, [](bool) {});
   ASSERT_NE(offer, nullptr);
