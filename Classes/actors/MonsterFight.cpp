@@ -16,6 +16,7 @@
 #include "monsters/MonsterAIData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/CardDrops.h"
+#include "state/DropListManager.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
@@ -611,6 +612,8 @@ void MonsterBase::actDead()
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
   buffs->clearMonsterBuffs();
+  // A boss of the main descent leaves its relic once per difficulty and floor.
+  if (isBoss()) DropListManager::getInstance()->refreshRelicBox(getVec(), monsterId);
   // The fight's end changes what the hero's sums read (kill effects, fight-long buffs gone).
   if (Hero* hero = FightScene::hero()) {
     hero->updateAttributes(true);

@@ -49,12 +49,14 @@
 #include "dungeon/runtime/FloorBag.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/dialogs/NpcScreens.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
+#include "ui/GoodsDialogLayout.h"
 #include "ui/GuideHooks.h"
 #include "hero/AttributeStoneManager.h"
 #include "home/HomeManager.h"
@@ -75,6 +77,8 @@
 #include "items/EquipmentData.h"
 #include "data/ValueLookup.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "items/EquipmentSuitData.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
@@ -91,6 +95,7 @@
 #include "quests/ActivityManager.h"
 #include "shop/CampShopLayer.h"
 #include "shop/MonthlyRecharge.h"
+#include "state/DropListManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/NpcTriggerScreens.h"
@@ -113,6 +118,29 @@
 #include <algorithm>
 
 namespace {
+
+// The goods dialogs show each goods as its widget: quality frame, picture and badges.
+GoodsDialogLayout::GoodsViewPiece dialogGoodsView(int goodsId)
+{
+  GoodsData* shown = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+  GoodsView* view = shown ? GoodsView::create(shown, nullptr) : nullptr;
+  if (!view || !view->getIcon()) return {view, 0};
+  return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};
+}
+
+// A boss's relic goes onto the floor the dungeon screen shows.
+void placeRelicOnFloor(const cocos2d::Vec2& cell, const std::string& record)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->placeRelic(cell, record);
+}
+
+// A goods id among the buff ids is named by its goods.
+std::string goodsNameOf(int goodsId)
+{
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+  return goods ? goods->getName() : std::string();
+}
+
 
 constexpr int kPetWearer = 9999;
 constexpr int kNagaRace = 6;
@@ -679,6 +707,7 @@ void install()
   FloorBag::install(&floorBag);
   DownstairsChoiceLayer::setBagOpener([](std::function<void()> onClosed) { return BagOpeners::openFromDungeon(std::move(onClosed)) != nullptr; });
   UnknownItemPanelLayer::installAsGoodsPanel();
+  GoodsDialogLayout::installGoodsViewMaker(dialogGoodsView);
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
@@ -743,6 +772,10 @@ void install()
   ChanceWiring::install();
   GhostWiring::install();
   StoryWiring::install();
+
+  DropListManager* drops = DropListManager::getInstance();
+  drops->setRelicPlacer(placeRelicOnFloor);
+  drops->setGoodsNameSource(goodsNameOf);
 }
 
 bool isInstalled() { return installedFlag(); }

@@ -66,9 +66,7 @@ TestConfig* TestConfig::getInstance()
 {
   static TestConfig* instance = [] {
     auto* config = new TestConfig(GameController::getInstance()->getLocation());
-    if (isDeveloperBuild()) {
-      config->init();
-    }
+    config->init();
     return config;
   }();
   return instance;
@@ -132,8 +130,9 @@ void TestConfig::init()
 {
   auto* files = FileUtils::getInstance();
   const std::string writable = getWritableConfigPath();
-  // The writable copy replaces every other copy whole; nothing is merged.
-  _values = files->getValueMapFromFile(files->isFileExist(writable) ? writable : _fileName);
+  // Only a developer's own copy in the data folder counts: one on the search path (the bundle)
+  // would change every player's floors.
+  _values = files->isFileExist(writable) ? files->getValueMapFromFile(writable) : ValueMap();
   rareMonsterCount = intValue(_values, "rareMonsterCount", rareMonsterCount);
   rareMonsterRare = intValue(_values, "rareMonsterRare", rareMonsterRare);
 }

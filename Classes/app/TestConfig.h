@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// Developer overrides read once from "TestConfig_Vorn.plist" (in the dungeon) or
-// "TestConfig_Town.plist" (elsewhere); a copy in the writable folder replaces the others whole.
-// Only developer builds (no NDEBUG) read a file: in a release build the configuration is empty.
+// Developer overrides read once, on first use, from "TestConfig_Vorn.plist" (in the dungeon) or
+// "TestConfig_Town.plist" (elsewhere) in the writable data folder, in every build; no other copy
+// is read. The developer menu opens only in developer builds (no NDEBUG).
 class TestConfig {
  public:
   static TestConfig* getInstance();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 USING_NS_CC;
 using cocos2d::extension::ScrollView;
@@ -28,28 +29,15 @@ constexpr float kCell = 77;
 constexpr float kListWidth = 470;
 constexpr float kListHeight = 175;
 
-constexpr float kNameScale = 0.5f;
-constexpr float kNameGap = 2;
-
 Label* amountLabel(int amount)
 {
   return Label::createWithBMFont(kFont, "x" + std::to_string(amount));
 }
 
-// The goods' name under its view, wrapped to the view's width; null for a goods without a name.
-Label* nameLabel(int goodsId, const Node* view)
+GoodsDialogLayout::GoodsViewMaker& installedMaker()
 {
-  const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
-  if (!goods || goods->name.empty()) return nullptr;
-  Label* label = Label::createWithBMFont(kFont, goods->name, TextHAlignment::CENTER);
-  if (!label) return nullptr;
-  const Rect box = view->getBoundingBox();
-  label->setScale(kNameScale);
-  if (label->getContentSize().width * kNameScale > box.size.width) label->setMaxLineWidth(box.size.width / kNameScale);
-  label->setAnchorPoint(Vec2(0.5f, 1));
-  label->setPosition(box.getMidX(), box.getMinY() - kNameGap);
-  label->setName("goodsName");
-  return label;
+  static GoodsDialogLayout::GoodsViewMaker maker;
+  return maker;
 }
 
 }  // namespace
@@ -59,11 +47,15 @@ const char* GoodsDialogLayout::currencyIcon(int kind)
   return kind >= 0 && kind < 13 ? kCurrencyIcons[kind] : "";
 }
 
-Node* GoodsDialogLayout::defaultGoodsView(int goodsId)
+void GoodsDialogLayout::installGoodsViewMaker(GoodsViewMaker maker) { installedMaker() = std::move(maker); }
+
+GoodsDialogLayout::GoodsViewPiece GoodsDialogLayout::defaultGoodsView(int goodsId)
 {
+  if (installedMaker()) return installedMaker()(goodsId);
   const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
   IconSprite::loadGoodsSheets();
-  return IconSprite::create(goods ? goods->iconFrame : "");
+  Node* icon = IconSprite::create(goods ? goods->iconFrame : "");
+  return {icon, icon ? icon->getBoundingBox().size.width : 0};
 }
 
 GoodsDialogLayout::GoodsDialogLayout(Layer* dialog, const GoodsDialogContent& content, const GoodsViewMaker& makeView)
@@ -251,24 +243,20 @@ void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a
   const int n = static_cast<int>(goods.size());
   if (n <= 6) {
     for (int i = 0; i < n; ++i) {
-      Node* view = _makeView(goods[i]);
+      const GoodsViewPiece piece = _makeView(goods[i]);
+      Node* view = piece.view;
       if (!view) {
         continue;
       }
       view->setAnchorPoint(Vec2(0.5f, 0.5f));
-      const float w = view->getBoundingBox().size.width;
-      view->setPosition(_window.width / 2 + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * w,
+      view->setPosition(_window.width / 2 + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * piece.frameWidth,
                         _window.height / 2 + c + a - 10);
       view->setName("goods");
-      // A gain is named under its picture.
-      Label* name = nameLabel(goods[i], view);
       // Odd rows go above every other part of the layout.
       if (n % 2 == 0) {
         _result.goodsContainer->addChild(view);
-        if (name) _result.goodsContainer->addChild(name);
       } else {
         _dialog->addChild(view, 100);
-        if (name) _dialog->addChild(name, 100);
       }
     }
     return;
@@ -284,7 +272,7 @@ void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a
   list->setName("goodsList");
   _result.goodsContainer->addChild(list);
   for (int i = 0; i < n; ++i) {
-    if (Node* view = _makeView(goods[i])) {
+    if (Node* view = _makeView(goods[i]).view) {
       view->setAnchorPoint(Vec2(0.5f, 0.5f));
       view->setPosition(kCell * static_cast<float>(i % 6) + 3 + kCell / 2,
                         -3 - kCell * static_cast<float>(i / 6) - kCell / 2);

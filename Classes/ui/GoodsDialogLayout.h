@@ -29,8 +29,12 @@ struct GoodsDialogContent {
 // scroll list of six per row from seven goods on), the panel, the buttons and the title.
 class GoodsDialogLayout {
  public:
-  // The icon widget of one goods id; the default shows the goods' icon frame.
-  using GoodsViewMaker = std::function<cocos2d::Node*(int goodsId)>;
+  // The icon widget of one goods id and the width of its quality-frame icon, which spaces a row.
+  struct GoodsViewPiece {
+    cocos2d::Node* view = nullptr;
+    float frameWidth = 0;
+  };
+  using GoodsViewMaker = std::function<GoodsViewPiece(int goodsId)>;
 
   struct Result {
     cocos2d::Layer* goodsContainer = nullptr;
@@ -43,7 +47,9 @@ class GoodsDialogLayout {
   // Lays the content out in the dialog; the buttons (menus) are placed and added when shown.
   static Result build(cocos2d::Layer* dialog, const GoodsDialogContent& content, cocos2d::Menu* confirm,
                       cocos2d::Menu* cancel, const GoodsViewMaker& makeView = defaultGoodsView);
-  static cocos2d::Node* defaultGoodsView(int goodsId);
+  // The goods widgets install their maker at start; until then a goods shows its bare icon.
+  static void installGoodsViewMaker(GoodsViewMaker maker);
+  static GoodsViewPiece defaultGoodsView(int goodsId);
   static const char* currencyIcon(int kind);
 
  private:

@@ -1,5 +1,6 @@
 #include "AppController.h"
 
+#include "AppLinks.h"
 #include "DesktopNotifications.h"
 #include "SandboxAdClient.h"
 #include "SandboxStore.h"
@@ -82,7 +83,10 @@ void AppController::didFinishLaunching()
   const char* appKey = std::getenv("VORN_EVENT_ANALYTICS_KEY");
   eventAnalyticsStart(appKey ? appKey : "", "app store");
   cocos2d::log("didFinishLaunchingWithOptions");
+  AppLinks::listenForActivation();
 }
+
+bool AppController::openUrl(const std::string& url) { return AppLinks::openUrl(url); }
 
 void AppController::willTerminate()
 {

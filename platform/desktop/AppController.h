@@ -2,6 +2,7 @@
 
 #include "PartnerService.h"
 
+#include <string>
 #include <vector>
 
 // The desktop application controller: starts the partner-service stand-ins in the launch order
@@ -12,6 +13,8 @@ class AppController {
 
   void didFinishLaunching();
   void willTerminate();
+  // A URL handed to the game: routed to the client of the last share's channel.
+  bool openUrl(const std::string& url);
   const std::vector<PartnerService>& getServices() const { return _services; }
 
  private:

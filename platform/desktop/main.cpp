@@ -33,6 +33,7 @@ struct Options {
   int frames = 0;
   std::string screenshot;
   std::string input;
+  std::string openUrl;
   std::string error;
   // A request that is well formed but cannot be built (exit status 1).
   std::string unbuildable;
@@ -42,7 +43,7 @@ void printUsage(FILE* out)
 {
   std::fputs(
       "usage: vorn [--headless] [--demo] [--gallery [PAGE]] [--floor M:D:F:S] [--frames N] [--screenshot FILE] [--input FILE]\n"
-      "            [--pet ID] [--help]\n"
+      "            [--pet ID] [--open-url URL] [--help]\n"
       "  --headless         no window: offscreen video and silent audio\n"
       "  --demo             the engine demo scene in place of the game\n"
       "  --gallery [PAGE]   the widget gallery in place of the game, at page PAGE (1..N or its name)\n"
@@ -51,6 +52,7 @@ void printUsage(FILE* out)
       "  --screenshot FILE  save the last frame as PNG (needs --frames)\n"
       "  --input FILE       replay a script of taps, presses, keys and waits (see README)\n"
       "  --pet ID           a save without pets obtains pet ID when its tables are opened\n"
+      "  --open-url URL     hand URL to the game as the platform would (a chat-app answer)\n"
       "  --help             show this text\n",
       out);
 }
@@ -97,6 +99,8 @@ Options parseOptions(int argc, char** argv)
       options.screenshot = std::filesystem::absolute(argv[++i]).string();
     } else if (arg == "--input" && hasValue) {
       options.input = argv[++i];
+    } else if (arg == "--open-url" && hasValue) {
+      options.openUrl = argv[++i];
     } else if (arg == "--pet" && hasValue) {
       char* end = nullptr;
       const long pet = std::strtol(argv[++i], &end, 10);
@@ -223,6 +227,12 @@ int main(int argc, char** argv)
   }
   if (!options.demo) {
     AppController::getInstance()->didFinishLaunching();
+    if (!options.openUrl.empty()) {
+      // The platform hands the URL over once the game runs.
+      const std::string url = options.openUrl;
+      cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread(
+          [url] { (void)AppController::getInstance()->openUrl(url); });
+    }
   }
   const int code = app.run();
   if (!options.demo) {

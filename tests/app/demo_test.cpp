@@ -225,6 +225,20 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
   EXPECT_FALSE(std::filesystem::exists(dataDir + "/partner_services.log")) << "the demo starts no partner service";
 }
 
+// A URL given at launch reaches the chat app's client once the game runs; with no message sent to
+// the chat app its answer is refused.
+TEST(VornBinaryTest, AUrlGivenAtLaunchIsHandedToTheChatAppsClient)
+{
+  const std::string dataDir = std::getenv("VORN_DATA_DIR");
+  std::filesystem::remove(dataDir + "/partner_services.log");
+  ASSERT_EQ(runVorn("--headless --frames 5 --open-url 'vornchat://sendmessage?errCode=0'"), 0);
+  std::ifstream log(dataDir + "/partner_services.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  std::filesystem::remove(dataDir + "/partner_services.log");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "chat-app: open URL: answer 0 to no message sent, ignored"), lines.end());
+}
+
 // A transaction the store still holds from an earlier run reaches the game at the start-up step;
 // with no order of it in this save nothing is credited, and the store keeps it.
 TEST(VornBinaryTest, TheLaunchHandsTheStoresUnfinishedTransactionToTheGame)

@@ -27,9 +27,9 @@ USING_NS_CC;
 
 namespace {
 
-// Difficulty 1, floor 20: iron dust, clover, 2 life potions, 2 mana potions, a return scroll and
-// a fire essence for 20 + 10 x 1 + 20 / 10 = 32 coupons.
-constexpr const char* kKey = "1;20;7";
+// Difficulty 1, the boss floor of depth 20 (floor number 1001), boss 5001: iron dust, clover, 2 life
+// potions, 2 mana potions, a return scroll and a fire essence for 20 + 10 x 1 + 20 / 10 = 32 coupons.
+constexpr const char* kKey = "1;1001;5001";
 constexpr int kPrice = 32;
 constexpr const char* kCouponPath = "vorn/v1/client/coupon";
 

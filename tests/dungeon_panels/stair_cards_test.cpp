@@ -6,6 +6,8 @@
 #include "state/DropListManager.h"
 #include "battle/BuffData.h"
 #include "data/BuffTableNames.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/label/Label.h"
@@ -300,7 +302,8 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
   DataController::setNextVornRewardIDs("");
 }
 
-// What the free card gave, with a goods besides the gold: the panel holds its title and names.
+// What the free card gave, with a goods besides the gold: the panel holds its title and shows the
+// goods as its widget (quality frame with the picture), no name under it.
 TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
 {
   openCards("90001,1;93001,50");
@@ -308,10 +311,12 @@ TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
   driver.step(20);
   ASSERT_NE(driver.findNode("DownstairsRewardDialog"), nullptr);
   EXPECT_EQ(screenFaults("stair_received"), "");
-  // The goods is named in the player's language (its row of the text table).
-  auto* name = dynamic_cast<cocos2d::Label*>(driver.findNode("goodsName"));
-  ASSERT_NE(name, nullptr) << "the gain is named";
-  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "生命药水" : "Life potion");
+  auto* shown = dynamic_cast<GoodsView*>(driver.findNode("goods"));
+  ASSERT_NE(shown, nullptr) << "the gain is shown as a goods widget";
+  ASSERT_NE(shown->getGoodsData(), nullptr);
+  EXPECT_EQ(shown->getGoodsData()->getGoodsId(), 90001);
+  EXPECT_NE(shown->getIcon(), nullptr);
+  EXPECT_EQ(driver.findNode("goodsName"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -1,7 +1,9 @@
 #include "FloorModelTestSupport.h"
 
+#include "dungeon/generation/FloorContentPlanner.h"
 #include "dungeon/model/FloorTables.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -213,6 +215,40 @@ TEST_F(FloorEntryTest, SpecialFloorsHaveTheirRowsInEveryModeAndDifficulty)
   }
 }
 
+// The fixed and special floors of the daily dungeon and the ruins count as the style's boss floors:
+// no style monsters are drawn for them, so their rows name monsters of their own, and the style's
+// boss rule (one boss) is the one the row already holds.
+TEST_F(FloorEntryTest, TheFixedAndSpecialFloorsOfTheStyledModesHoldMonstersAndTheStylesBoss)
+{
+  for (int mode : {3, 5}) {
+    for (int style : {1, 7}) {
+      state.mode = mode;
+      state.difficulty = 1;
+      state.dailyStyleIndex = style;
+      manager = std::make_unique<MapManager>(&state);
+      manager->loadModeTables();
+      const int boss = 5000 + (style - 1) % 5 + 1;
+      for (int floor = 9999; floor <= 10004; ++floor) {
+        SCOPED_TRACE(std::to_string(mode) + ":" + std::to_string(style) + ":" + std::to_string(floor));
+        MapData* data = manager->enterFloor(floor);
+        ASSERT_NE(data, nullptr);
+        const MapConfig& config = manager->getFloorConfigs().at(floor);
+        bool bossRule = false;
+        for (const auto& [type, rules] : config.elementRules) {
+          for (const OccupyConfig& rule : rules) {
+            if (rule.id == boss) bossRule = rule.min == 1 && rule.max == 1;
+            EXPECT_FALSE(rule.id > 5000 && rule.id < 5006 && rule.id != boss) << "another style's boss " << rule.id;
+          }
+        }
+        EXPECT_TRUE(bossRule) << "the style's boss " << boss;
+        const long monsters = std::count_if(data->tiles.begin(), data->tiles.end(),
+                                            [](const TileData* tile) { return tile->occupyType == OCCUPY_MONSTER; });
+        EXPECT_GT(monsters, 0);
+      }
+    }
+  }
+}
+
 // Every difficulty's map elements reach every band of 20 floors: a golden touch, a fish pond, an
 // explorer, side stories and, over the 100 floors, the five main stories with their back rooms.
 TEST(FloorContent, MapElementsCoverEveryBandOfEveryDifficulty)
@@ -237,10 +273,40 @@ TEST(FloorContent, MapElementsCoverEveryBandOfEveryDifficulty)
     size_t mainRows = 0;
     for (const cocos2d::Value& row : rows->at("mainDrama").asValueVector()) {
       ++mainRows;
-      for (const cocos2d::Value& entry : row.asValueMap().at("elements").asValueVector()) stories.insert(entry.asString());
+      for (const cocos2d::Value& entry : row.asValueMap().at("elements").asValueVector()) {
+        if (!entry.asString().empty()) stories.insert(entry.asString());  // an empty entry leaves its segment without
+      }
     }
     EXPECT_EQ(stories.size(), 5u) << difficulty;
     EXPECT_EQ(rows->at("backRoom").asValueVector().size(), mainRows) << difficulty << ": a back-room row per main row";
+  }
+}
+
+// The main stories of every difficulty reach every band of 20 floors over a few runs, the deepest
+// band too, never two on one floor.
+TEST(FloorContent, MainStoriesOfEveryDifficultyReachEveryBandOfTheDescent)
+{
+  const cocos2d::ValueMap elements = FloorTables::load("mapElement.plist");
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    std::set<int> bands;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      RandomSource random(seed);
+      FloorContentPlanner planner(random);
+      planner.makeElementMakers(elements, difficulty);
+      std::set<int> floors;
+      size_t stories = 0;
+      for (const MapElementMaker& maker : planner.getElementMakers()) {
+        if (maker.name != "mainDrama") continue;
+        ASSERT_EQ(maker.levels.size(), maker.elements.size()) << difficulty;
+        for (int floor : maker.levels) {
+          EXPECT_TRUE(floors.insert(floor).second) << difficulty << ": two stories on floor " << floor;
+          bands.insert((floor - 1) / 20);
+          ++stories;
+        }
+      }
+      EXPECT_EQ(stories, 5u) << difficulty << " seed " << seed;
+    }
+    EXPECT_EQ(bands, (std::set<int>{0, 1, 2, 3, 4})) << difficulty;
   }
 }
 

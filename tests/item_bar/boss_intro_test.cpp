@@ -3,10 +3,15 @@
 #include "ItemBarTestSupport.h"
 
 #include "actors/MonsterBase.h"
+#include "bag/RelicLayer.h"
+#include "dungeon/model/TileData.h"
+#include "state/DropListManager.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/RecordManager.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -149,3 +154,51 @@ TEST_F(FloorMusicTest, AFloorStartPlaysTheTavernTheHubOrItsModesRecord)
 }
 
 }  // namespace
+
+// A boss of the main descent leaves its relic: the record of difficulty, floor number and boss id is
+// saved, and the relict carrying it stands one cell right and one up of the boss's cell, once. Its
+// offer is the one of that difficulty and floor.
+TEST_F(BossIntroTest, ABossOfTheMainDescentLeavesItsRelicOncePerDifficultyAndFloor)
+{
+  GameController* game = GameController::getInstance();
+  game->setLocation(2);
+  game->setFindRelicIds("");
+  MonsterBase* fighter = boss();
+  ASSERT_NE(fighter, nullptr);
+  const int bossId = fighter->monsterId;
+  const Vec2 relicCell = fighter->getVec() + Vec2(1, 1);
+  const std::string record = "1;" + std::to_string(kBossFloor) + ";" + std::to_string(bossId);
+  const auto exits = [] {
+    const MapData* floor = MapManager::getInstance()->getMapData();
+    return std::count_if(floor->tiles.begin(), floor->tiles.end(), [](const TileData* t) { return t->type == TILE_EXIT; });
+  };
+  const long exitsBefore = exits();
+  const TileData* before = MapManager::getInstance()->getTileData(relicCell);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->type, TILE_GROUND) << "the relic stands on open ground";
+  fighter->actDead();
+  driver.step(30);
+  EXPECT_EQ(game->getFindRelicIds(), record);
+  const TileData* tile = MapManager::getInstance()->getTileData(relicCell);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->occupyType, OCCUPY_RELICT);
+  EXPECT_EQ(tile->objectID, 9300);
+  EXPECT_EQ(tile->expandField, record);
+  EXPECT_EQ(exits(), exitsBefore) << "the way down stays";
+  EXPECT_NE(GameLogic::getInstance()->getNpcAtCell(relicCell), nullptr) << "the relict is shown on the floor";
+  RelicLayer* offer = RelicLayer::create(tile->expandField, [](bool) {});
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->getOffer().rewards.empty()) << "the relic table holds an offer for " << record;
+
+  // A goods id among the buff ids is named by its goods.
+  GoodsData* potion = goods()->createGoodsData(1, kPotion, false, true);
+  ASSERT_NE(potion, nullptr);
+  EXPECT_FALSE(potion->getName().empty());
+  EXPECT_EQ(DropListManager::getInstance()->getItemOrBuffName(kPotion), potion->getName());
+
+  // Its second death (a reloaded floor, a resumed run) leaves nothing more.
+  DropListManager::getInstance()->refreshRelicBox(fighter->getVec(), bossId);
+  EXPECT_EQ(game->getFindRelicIds(), record);
+  game->setChooseDifficulty(1, 1);
+  game->setLocation(1);
+}

@@ -2,6 +2,9 @@
 // reward on a success a scripted platform reports; the rating prompt's buttons and flag.
 #include "../state/StateTestSupport.h"
 
+#include "AppLinks.h"
+#include "PartnerService.h"
+
 #include "services/GiveAMarkUtil.h"
 
 #include "cocos2d/base/String.h"
@@ -12,10 +15,14 @@
 #include "data/SaveAction.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/app/AppEvents.h"
 #include "cocos2d/base/Director.h"
+#include "cocos2d/event/EventDispatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -250,6 +257,68 @@ TEST_F(Sharing, OnlyTheLastPromptsRatingButtonOpensTheStoreAndSetsTheFlagOnce)
   EXPECT_TRUE(GiveAMarkUtil::isRated());
   EXPECT_TRUE(cocos2d::UserDefault::getInstance()->getBoolForKey("GIVEAMARK_KEY_1.0.4", false));
   util->setStoreId(0);
+}
+
+std::vector<std::string> partnerLog()
+{
+  std::vector<std::string> lines;
+  std::ifstream log(PartnerService::logPath());
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+// A URL handed to the game goes to the client of the last share's channel: the chat app's answer
+// to a message it was asked to send reaches the share rules once; answers to nothing, other URLs
+// of the chat app and every URL after a social-network share change nothing.
+TEST_F(Sharing, AUrlHandOffReachesTheShareRulesOnlyAsTheAnswerToAMessageSent)
+{
+  ScriptedPlatform::Calls calls;
+  share()->setPlatform(std::make_unique<ScriptedPlatform>(&calls));
+  std::filesystem::remove(PartnerService::logPath());
+  const int start = diamonds();
+  const std::string app = ChatAppUrlClient::kDefaultAppId;
+  share()->shareGame(ShareManager::kChatApp, 0);
+  ASSERT_EQ(calls.chat.size(), 1u);
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=0")) << "no message was sent: refused";
+  EXPECT_EQ(diamonds(), start);
+  AppLinks::chatApp().messageSent();
+  EXPECT_FALSE(AppLinks::openUrl("other://sendmessage?errCode=0"));
+  EXPECT_TRUE(AppLinks::openUrl(app + "://pay?errCode=0"));
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=0x"));
+  EXPECT_EQ(diamonds(), start);
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?from=chat&errCode=0"));
+  EXPECT_EQ(diamonds(), start + ShareManager::kShareDiamonds);
+  EXPECT_EQ(tips, (std::vector<std::string>{rewardTip()}));
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=0")) << "the same answer again";
+  EXPECT_EQ(diamonds(), start + ShareManager::kShareDiamonds);
+  // A failed send shows the failure tip; a cancel nothing.
+  tips.clear();
+  AppLinks::chatApp().messageSent();
+  AppLinks::chatApp().messageSent();
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=-3"));
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=-2"));
+  EXPECT_EQ(tips, (std::vector<std::string>{text(ShareManager::kFailedTip)}));
+  // After a social-network share the URL is the social network's: not handled here.
+  share()->shareGame(ShareManager::kSocialNetwork, 0);
+  AppLinks::chatApp().messageSent();
+  EXPECT_FALSE(AppLinks::openUrl(app + "://sendmessage?errCode=0"));
+  EXPECT_EQ(AppLinks::chatApp().outstanding(), 1);
+  EXPECT_EQ(partnerLog().back(), "social-network: open URL: no social-network app here, not handled");
+  share()->shareGame(ShareManager::kChatApp, 0);
+  EXPECT_TRUE(AppLinks::openUrl(app + "://sendmessage?errCode=-2"));
+  EXPECT_EQ(AppLinks::chatApp().outstanding(), 0);
+}
+
+// Leaving the foreground resets the icon's badge; coming back is the social network's activation.
+TEST(AppActivation, TheWindowLeavingAndRegainingTheForegroundAreHandedToThePlatform)
+{
+  std::filesystem::remove(PartnerService::logPath());
+  AppLinks::listenForActivation();
+  AppLinks::listenForActivation();  // listens once
+  cocos2d::EventDispatcher* events = cocos2d::Director::getInstance()->getEventDispatcher();
+  events->dispatchCustomEvent(cocos2d::AppEvents::kWillResignActive);
+  events->dispatchCustomEvent(cocos2d::AppEvents::kDidBecomeActive);
+  EXPECT_EQ(partnerLog(), (std::vector<std::string>{"app-icon: badge 0", "social-network: app activated"}));
 }
 
 TEST(StoreUrl, TheAppPageFromSystemSevenOnAndTheReviewPageBefore)

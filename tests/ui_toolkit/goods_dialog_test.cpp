@@ -32,7 +32,7 @@ class GoodsDialogTest : public ToolkitSceneTest {
     return GoodsDialogLayout::build(dialog, content, confirm, cancel, [](int) {
       Sprite* view = Sprite::create();
       view->setTextureRect(Rect(0, 0, kViewWidth, kViewWidth));
-      return view;
+      return GoodsDialogLayout::GoodsViewPiece{view, kViewWidth};
     });
   }
 

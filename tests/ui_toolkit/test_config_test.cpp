@@ -46,9 +46,8 @@ TEST_F(TestConfigTest, NoFileAnywhereLeavesNoOverride)
 
 TEST_F(TestConfigTest, LocationChoosesTheFile)
 {
-  writeBundle("TestConfig_Town.plist", {{"addGold", Value("100")}});
-  writeBundle("TestConfig_Vorn.plist", {{"addGold", Value("200")}, {"rareMonsterCount", Value("3")},
-                                        {"rareMonsterRare", Value("4")}});
+  writeWritable(TestConfig(1), {{"addGold", Value("100")}});
+  writeWritable(TestConfig(2), {{"addGold", Value("200")}, {"rareMonsterCount", Value("3")}, {"rareMonsterRare", Value("4")}});
   for (int location : {0, 1, 3}) {
     TestConfig town(location);
     town.init();
@@ -60,34 +59,42 @@ TEST_F(TestConfigTest, LocationChoosesTheFile)
   EXPECT_EQ(dungeon.rareMonsterCount, 3);
   EXPECT_EQ(dungeon.rareMonsterRare, 4);
   EXPECT_TRUE(dungeon.hasRareMonsterOverride());
+  std::filesystem::remove(TestConfig(1).getWritableConfigPath());
+  std::filesystem::remove(TestConfig(2).getWritableConfigPath());
 }
 
-TEST_F(TestConfigTest, WritableCopyReplacesTheBundleCopyWhole)
+// Only the data folder's copy counts: a copy on the search path (the bundle) is never read, and
+// the data folder's copy is taken whole.
+TEST_F(TestConfigTest, OnlyTheDataFoldersCopyIsRead)
 {
-  writeBundle("TestConfig_Town.plist", {{"addGold", Value("100")}});
-  TestConfig config(1);
-  writeWritable(config, {});
-  config.init();
-  EXPECT_TRUE(config.getValues().empty());
+  writeBundle("TestConfig_Town.plist", {{"addGold", Value("100")}, {"rareMonsterCount", Value("5")}});
+  TestConfig none(1);
+  none.init();
+  EXPECT_TRUE(none.getValues().empty());
+  EXPECT_EQ(none.rareMonsterCount, 0);
 
+  TestConfig config(1);
   writeWritable(config, {{"rareMonsterCount", Value("3")}, {"rareMonsterRare", Value("0")}});
-  TestConfig again(1);
-  again.init();
-  EXPECT_EQ(again.getValueText("addGold"), "");
-  EXPECT_EQ(again.rareMonsterCount, 3);
-  EXPECT_FALSE(again.hasRareMonsterOverride()) << "rarity 0 is no override";
+  config.init();
+  EXPECT_EQ(config.getValueText("addGold"), "");
+  EXPECT_EQ(config.rareMonsterCount, 3);
+  EXPECT_FALSE(config.hasRareMonsterOverride()) << "rarity 0 is no override";
+  std::filesystem::remove(config.getWritableConfigPath());
+  std::filesystem::remove(bundle / "TestConfig_Town.plist");
 }
 
-TEST_F(TestConfigTest, InstanceReadsAFileOnlyInDeveloperBuilds)
+// The game as built reads the data folder's copy on first use, whatever the build.
+TEST_F(TestConfigTest, TheInstanceReadsTheDataFoldersCopyOnFirstUseInEveryBuild)
 {
   GameController::getInstance()->setLocation(1);
   TestConfig probe(1);
   writeWritable(probe, {{"addDiamond", Value("999")}});
   TestConfig* config = TestConfig::getInstance();
-  EXPECT_EQ(config->getValueText("addDiamond"), TestConfig::isDeveloperBuild() ? "999" : "");
+  EXPECT_EQ(config->getValueText("addDiamond"), "999");
   // Chosen once: entering the dungeon later does not switch files.
   GameController::getInstance()->setLocation(2);
   EXPECT_EQ(TestConfig::getInstance(), config);
+  std::filesystem::remove(probe.getWritableConfigPath());
 }
 
 TEST(TestConfigKeys, TablesInDisplayOrder)

@@ -30,11 +30,12 @@ Rules:
   "2001-2010") lets crystals be made up to hero level 99;
 - the fixed floor 9999 and the special random floors 10000-10004 have level rows in every mode
   that builds them (modes 1, 2, 3 and 5): 9999 that of depth 100, 10000 + k that of depth
-  20k + 1 (modes 3 and 5: their own floors' row); the fixed floor's guard 1034 is drawn like
+  20k + 1 (modes 3 and 5: their own floors' row, with two or three of each style monster and a
+  rule for every style boss, which the style sets to one); the fixed floor's guard 1034 is drawn like
   monster 1017 at ladder level 20 and 1.3 times as tough;
 - map elements: difficulty 1 keeps its hand-tuned rows (floors 1-20) and gets the generated
-  bands of floors 21-100, with main stories 150003-150005 over floors 21-100 (two back rooms
-  each); difficulties 2-4 get, for each band of 20 floors, one golden touch and one fish pond in each half of the band, one
+  bands of floors 21-100, with main stories 150003-150005 one in each of the last three quarters
+  of the descent (floors 26-49, 51-74 and 76-99; two back rooms each); difficulties 2-4 get, for each band of 20 floors, one golden touch and one fish pond in each half of the band, one
   explorer and three side stories (two in the first half, one in the second), and one main story
   every 20 floors (main stories 150001-150005, never on
   a floor that closes a band of 20), each with a back room and one more back room in its band;
@@ -73,6 +74,7 @@ SPECIAL_FLOORS = list(range(10000, 10005))
 FIXED_FLOOR_GUARD = 1034
 FIXED_FLOOR_TRAP = {"97101": {"heroeffect": 1, "monsterseffect": 0, "type": 2, "value1": 40, "value2": 3}}
 EVENT_MONSTERS = [300001, 300002, 300003, 300004, 300005]
+SPECIAL_FLOOR_MONSTERS = (2, 3)  # each style monster on the fixed and special floors of modes 3 and 5
 STYLES = range(1, 11)
 ENDLESS_LEVELS = range(1, 31)
 BAND = 20  # floors of one band of map elements
@@ -285,9 +287,14 @@ def role_level_table(floors):
     block = map_block(20)
     block.update({"extendingTime": 6, "max": 50, "min": 30})
     table["1001"] = {"element": boss, "map": block}
+    # The fixed and special floors count as boss floors of the style: no style monsters are drawn
+    # for them, so their rows name the style's monsters and hold every style boss for the style to set.
     last = str(max(floors))
     for floor in [FIXED_FLOOR] + SPECIAL_FLOORS:
-        table[str(floor)] = copy.deepcopy(table[last])
+        row = copy.deepcopy(table[last])
+        row["element"].update({str(m): count(*SPECIAL_FLOOR_MONSTERS) for m in EVENT_MONSTERS})
+        row["element"].update({str(5000 + k): count(0, 0) for k in range(1, 6)})
+        table[str(floor)] = row
     return table
 
 
@@ -361,9 +368,11 @@ def first_set_elements(kept):
     rows["backRoom"] = rows["backRoom"][:1]
     for name, generated in element_rows(1).items():
         rows[name] += generated
+    # A story row spreads its entries over equal segments counted from floor 1, so the later stories
+    # take the last three quarters of the descent and the first quarter's entry stays empty.
     later = MAIN_STORIES[2:]
-    rows["mainDrama"].append({"startLevel": BAND + 1, "endLevel": 100, "elements": [str(s) for s in later]})
-    rows["backRoom"].append({"elementCounts": [2] * len(later)})
+    rows["mainDrama"].append({"startLevel": 1, "endLevel": 100, "elements": [""] + [str(s) for s in later]})
+    rows["backRoom"].append({"elementCounts": [0] + [2] * len(later)})
     return rows
 
 

@@ -4,8 +4,9 @@
 Rules:
 - one offer per difficulty 1 to 4 and per boss floor 20, 40, 60, 80 and 100; its key is
   "<difficulty>_<floor>", which the game does not read;
-- "mode" is the difficulty and "layerLimit" the floor, both as text: a relic's key
-  "<difficulty>;<floor>;<relic id>" picks the offer whose two texts equal its first two pieces;
+- "mode" is the difficulty and "layerLimit" the boss floor's number as the game counts it (1001 for
+  floor 20 up to 1005 for floor 100), both as text: a relic's key "<difficulty>;<floor number>;<relic id>"
+  picks the offer whose two texts equal its first two pieces;
 - "Rewards" lists six goods as "id,count" joined by ";": two enchant materials that change with the
   floor, a life and a mana potion (two each, three from floor 60), a return scroll and, from floor 40,
   a third enchant material (else a fire essence);
@@ -21,6 +22,7 @@ FIRE_ESSENCE, IRON_DUST, MOON_SHARD, LUCKY_CLOVER, GIANTS_TOOTH = 90030, 90031, 
 LIFE_POTION, MANA_POTION, RETURN_SCROLL = 90001, 90002, 90003
 MATERIALS = [IRON_DUST, LUCKY_CLOVER, MOON_SHARD, GIANTS_TOOTH, FIRE_ESSENCE]
 FLOORS = [20, 40, 60, 80, 100]
+BOSS_FLOOR_BASE = 1000  # the boss floor of depth 20 x n is floor number 1000 + n
 
 
 def offer(difficulty, floor):
@@ -30,7 +32,7 @@ def offer(difficulty, floor):
              (RETURN_SCROLL, 1), (MATERIALS[(step + 2) % 5] if floor >= 40 else FIRE_ESSENCE, 1)]
     return {
         "mode": str(difficulty),
-        "layerLimit": str(floor),
+        "layerLimit": str(BOSS_FLOOR_BASE + step + 1),
         "Rewards": ";".join("%d,%d" % pair for pair in goods),
         "Coupon": 20 + 10 * difficulty + floor // 10,
     }

@@ -71,13 +71,15 @@ std::vector<std::string> sortedKeys(const ValueMap& map)
   return keys;
 }
 
+// The ids of a text joined by ","; empty pieces name nothing.
 std::vector<std::string> splitIds(const std::string& text)
 {
   std::vector<std::string> ids;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find(',', start);
-    ids.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    const std::string id = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!id.empty()) ids.push_back(id);
     if (end == std::string::npos) {
       break;
     }

@@ -302,6 +302,8 @@ void MapManager::applyStyleToLevelRow(ValueMap& row, int floor)
     if (boss > 5000 && rule != elements.end() && rule->second.getType() == Value::Type::MAP) {
       rule->second.asValueMap()["min"] = Value("1");
       rule->second.asValueMap()["max"] = Value("1");
+    } else if (boss > 5000) {
+      cocos2d::log("style rules: the level row of floor %d has no rule for the style's boss %d", floor, boss);
     }
     return;
   }

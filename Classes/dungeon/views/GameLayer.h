@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace cocos2d {
@@ -132,6 +133,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   KilledTile killedTile(const cocos2d::Vec2& cell) const override;
   void leaveNpcObject(const cocos2d::Vec2& cell, int objectId) override;
   void leaveEventObject(const cocos2d::Vec2& cell, int eventId) override;
+  // A boss's relic: the cover effect plays at the cell and the relict carrying the record stands there.
+  void placeRelic(const cocos2d::Vec2& cell, const std::string& record);
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;
   void heroTookCell(const cocos2d::Vec2& cell) override;
   bool hasTile(const cocos2d::Vec2& cell) const override;

@@ -13,6 +13,7 @@
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -221,6 +222,12 @@ void GameLayer::leaveNpcObject(const Vec2& cell, int objectId)
 void GameLayer::leaveEventObject(const Vec2& cell, int eventId)
 {
   if (!killPlacer().makeEventMonsterTransmitEventObject(cell, eventId)) log("dungeon: the killed monster's event %d was not placed", eventId);
+}
+
+void GameLayer::placeRelic(const Vec2& cell, const std::string& record)
+{
+  VornEventManager::getInstance()->showCommonCoverLoopOne(cell);
+  if (!killPlacer().makeRelict(cell, record)) log("dungeon: the relic %s was not placed", record.c_str());
 }
 
 Vec2 GameLayer::cellStandPosition(const Vec2& cell) const
