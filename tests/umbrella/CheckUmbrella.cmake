@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # reached from engine/cocos2d.h, directly or through the headers it includes.
 # Header paths are relative to ENGINE_DIR, the engine's include root; the checks match their endings
 # so they hold whether the areas sit at the root or under a prefix folder.
-set(internal network/HttpTransfer.h network/HttpClientEngine.h)
+# The picture decoders are the image loader's own helpers.
+set(internal network/HttpTransfer.h network/HttpClientEngine.h render/PictureDecoder.h render/Inflate.h)
 
 function(quoted_includes file out)
   file(STRINGS ${file} lines REGEX "^#include \"[^\"]+\"")
