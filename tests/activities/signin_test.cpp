@@ -179,8 +179,17 @@ TEST_F(SignIn, AReissueInCouponsIsTakenByTheServerAfterItsYes)
   EXPECT_EQ(game()->getGold(1), gold + 200);
   const std::vector<SeenRequest> all = server.requests();
   ASSERT_GE(all.size(), 4u);
-  EXPECT_EQ(all[all.size() - 2].path, "/vorn/v1/client/treasure/signin") << "the sign-in goes first";
-  EXPECT_EQ(all.back().path, "/vorn/v1/client/coupon/pk/345");
+  // The claim's own two requests, then the balance read a confirmed change leads to.
+  size_t signIn = all.size();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].path == "/vorn/v1/client/treasure/signin") signIn = i;
+  }
+  ASSERT_LT(signIn + 1, all.size()) << "the sign-in goes first";
+  EXPECT_EQ(all[signIn + 1].method, "POST");
+  EXPECT_EQ(all[signIn + 1].path, "/vorn/v1/client/coupon/pk/345");
+  for (size_t i = signIn + 2; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].method, "GET") << all[i].path << ": only the balance is read after the change";
+  }
 
   announce("gold", 5);
   EXPECT_EQ(claim(1, true), Outcome::UnknownCurrency);
