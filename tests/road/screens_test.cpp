@@ -616,7 +616,7 @@ TEST(TipsLayerTest, TheGoodsKindLaysOutGoodsWithWorkingButtons)
   TipsLayer* dialog = TipsLayer::createNormal("", "", [&] { ++confirmed; }, [&] { ++cancelled; }, "CENTER");
   dialog->setName("Goods");
   dialog->layoutKind = 2;
-  dialog->goodsContent.goods = {1001, 1002, 1003};
+  dialog->goodsContent.goods = {90001, 90002, 90003};  // three items of the goods tables
   dialog->show();
   road.driver().step();
   EXPECT_EQ(dialog->getChildByName("Content"), nullptr) << "no message layout";
