@@ -104,7 +104,10 @@ TEST_P(TownScreenTest, TheDifficultyPanelIsCleanAndEveryDifficultyAnswers)
   vorn->showSelectMode();
   ASSERT_TRUE(road.waitFor(SelectModeLayer::kPanelName, 3));
   road.driver().step(60);
-  road.expectCleanScreen("difficulty panel");
+  // The panel is modal over the town: the town's buttons showing at its edges take no tap.
+  cocos2d::testing::ScreenCheck::Expect overTown;
+  overTown.overlays = {SelectModeLayer::kPanelName};
+  road.expectCleanScreen("difficulty panel", overTown);
   SelectModeLayer* panel = nullptr;
   for (Node* child : town->getChildren()) panel = panel ? panel : dynamic_cast<SelectModeLayer*>(child);
   ASSERT_NE(panel, nullptr);
