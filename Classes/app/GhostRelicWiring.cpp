@@ -33,11 +33,24 @@ void runEnded(int mode)
   if (mode == GhostRelicManager::kMode) relics()->setGameOverFlag(1);
 }
 
-void settle(int mode)
+namespace {
+
+void giveRewards(int mode)
 {
   if (mode != GhostRelicManager::kMode || GameController::getInstance()->getChooseVornMode() != GhostRelicManager::kMode) return;
   relics()->giveRewards([](bool pieces) { cocos2d::log("relic ruins: the run was settled%s", pieces ? " with pieces" : ""); });
 }
+
+}  // namespace
+
+void settle(int mode)
+{
+  // Only a run that has ended waits for its settlement.
+  if (relics()->gameOver == 0) return;
+  giveRewards(mode);
+}
+
+void recover(int mode) { giveRewards(mode); }
 
 void arrivedOnIsland()
 {

@@ -11,8 +11,10 @@ void load();
 void bossKilled();
 // A relic run ended on the way back: it waits for its settlement.
 void runEnded(int mode);
-// Back in town after a relic run (or a run cut short): the run is settled once.
+// Back in town after a relic run: the run is settled once, when it has ended.
 void settle(int mode);
+// A crashed relic run dropped in town: settled without waiting for its end.
+void recover(int mode);
 // Back on the island after a relic run: settled once the island is shown.
 void arrivedOnIsland();
 

@@ -127,9 +127,13 @@ void install()
     return level ? level->difficulty : 1;
   });
   GameLayer::setMonsterBoxMaker([](MonsterBase* monster) -> cocos2d::Node* { return MonsterBoxLayer::create(monster); });
-  TownsRootLayer::setGhostRewards([](int mode) {
+  TownsRootLayer::setGhostRewards([](int mode, bool recovery) {
     if (mode == GhostVornManager::kMode) settleGhostRun();
-    GhostRelicWiring::settle(mode);
+    if (recovery) {
+      GhostRelicWiring::recover(mode);
+    } else {
+      GhostRelicWiring::settle(mode);
+    }
   });
   NewGameTables::add(kNewGameOrder, "ghost island", [] {
     GhostVornManager::dropTables();

@@ -52,7 +52,7 @@ bool HomeBuildLayer::init(int kind)
 {
   setName("HomeBuildLayer");
   // Its frames, also where a host did not load them.
-  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist", "home_stage_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   _kind = kind;
   HomeManager* home = HomeManager::getInstance();
   _levelTable = home->getLevelConfig(kind);

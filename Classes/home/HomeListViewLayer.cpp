@@ -40,7 +40,7 @@ bool HomeListViewLayer::init(int kind)
   if (!Layer::init()) return false;
   setName("HomeListViewLayer");
   // Its frames, also where a host did not load them.
-  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist", "home_stage_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   _kind = kind;
   const Size win = Director::getInstance()->getWinSize();
   addChild(kit::veil());

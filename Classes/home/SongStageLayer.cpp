@@ -13,7 +13,7 @@ USING_NS_CC;
 SongStageLayer::SongStageLayer()
 {
   for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "home_inside_ui.plist",
-                            "general_icon_item.plist", "general_ui_symbol.plist"}) {
+                            "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
@@ -67,27 +67,37 @@ void SongStageLayer::createView()
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
   _background = Sprite::createWithSpriteFrameName("ui_home_bg_big.png");
-  _background->setPosition(win.width / 2, win.height / 2);
+  _background->setPosition(visibleMiddle());
   _background->setName("SongStagePanel");
   addChild(_background);
   HomeManager::getInstance()->refreshBuildTask();
   if (HomeBuildLayer* build = HomeBuildLayer::create(HomeIds::kBuildStage)) addChild(build);
-  Sprite* up = Sprite::createWithSpriteFrameName("ui_home_up.png");
-  up->setAnchorPoint(Vec2(0.5f, 0));
-  up->setPosition(win.width / 2, win.height / 2 - 349);
-  addChild(up, 100);
+  // A picture of its own, not a frame of the home's sheets.
+  if (Sprite* up = Sprite::create(kUpPicture)) {
+    up->setName("SongStageUp");
+    up->setAnchorPoint(Vec2(0.5f, 0));
+    up->setPosition(visibleMiddle() - Vec2(0, 349));
+    addChild(up, 100);
+  }
   const Size panel = _background->getContentSize();
   Menu* help = StoneTrainingPanels::helpButton(kHelpType, Vec2(panel.width - 91, panel.height - 108));
   help->setName("SongStageHelp");
   _background->addChild(help, 10);
 }
 
+Vec2 SongStageLayer::visibleMiddle()
+{
+  const Director* director = Director::getInstance();
+  const Size visible = director->getVisibleSize();
+  return director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2);
+}
+
 Rect SongStageLayer::innerArea() const
 {
-  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 middle = visibleMiddle();
   const float height = _background->getContentSize().height;
-  const float bottom = win.height / 2 - height / 2;
-  return Rect(win.width / 2 - 285, bottom + 70, 568, height - 140);
+  const float bottom = middle.y - height / 2;
+  return Rect(middle.x - 285, bottom + 70, 568, height - 140);
 }
 
 void SongStageLayer::closeWithCallback()

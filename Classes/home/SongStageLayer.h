@@ -11,6 +11,8 @@ class SongStageLayer : public cocos2d::Layer {
  public:
   static constexpr int kHelpType = 6;
   static constexpr float kTapSlop = 10.0f;
+  // Loaded from its own file: the strip over the frame's lower edge.
+  static constexpr const char* kUpPicture = "ui_home_up.png";
 
   static SongStageLayer* create(std::function<void()> onClose);
   bool init() override;
@@ -19,6 +21,8 @@ class SongStageLayer : public cocos2d::Layer {
   void closeWithCallback();
   // The frame's inner area in the layer's coordinates.
   cocos2d::Rect innerArea() const;
+  // The middle of the visible screen, where the frame is centred.
+  static cocos2d::Vec2 visibleMiddle();
 
  private:
   SongStageLayer();

@@ -26,7 +26,6 @@ constexpr const char* kItemFile = "fx_dailybonus_item";
 constexpr const char* kItemSlot = "dailybonus_item";
 constexpr const char* kItemBox = "item";
 constexpr int kMainMode = 1;
-constexpr int kBagFullText = 911007;
 constexpr int kLightTrack = 1;
 
 SignDataManage* lamp() { return SignDataManage::getInstance(); }
@@ -127,8 +126,8 @@ void LampLayer::refreshLamp(bool itemOnly)
       _itemSpine = spine::SkeletonAnimation::createWithFile(std::string(kItemFile) + ".json", std::string(kLightFile) + ".atlas", 1);
       if (_itemSpine) {
         _itemSpine->setName("LampItem");
-        // Right of the buy button, below the wheel.
-        _itemSpine->setPosition(230, -340);
+        // Below the wheel, right of its centre.
+        _itemSpine->setPosition(kItemX, kItemY);
         addChild(_itemSpine, 200);
       }
     }
@@ -227,7 +226,15 @@ bool LampLayer::drawGoodsLogic()
   }
   EquipmentManager* goods = EquipmentManager::getInstance();
   if (!goods->hasBagSpaceFor(list)) {
-    if (TipsLayer* tip = TipsLayer::createSingle(minigame::text(kBagFullText), "", nullptr, "CENTER")) tip->show();
+    // What did not fit, with an ok button only; the prize stays in the full lamp.
+    std::vector<int> ids;
+    if (prize.type == kItem) ids.push_back(prize.id);
+    TipsLayer* tip = TipsLayer::createProductShotFull(ids, prize.type == kGold ? prize.number : 0,
+                                                      prize.type == kDiamonds ? prize.number : 0, nullptr, nullptr);
+    if (tip) {
+      tip->setName(kBagFullName);
+      tip->show();
+    }
     return false;
   }
   // The prize, the lights going out and the next prize: one save transaction.

@@ -20,6 +20,9 @@ class LampLayer : public cocos2d::Node {
   static constexpr int kItem = 103;
   static constexpr int kCollectSound = 148;
   static constexpr const char* kPool = "turntableBingoAttribute.plist";
+  // The prize holder's place from the lamp's origin, and the dialog of a prize the bag cannot take.
+  static constexpr float kItemX = 147, kItemY = -340;
+  static constexpr const char* kBagFullName = "LampBagFull";
 
   static LampLayer* create();
   bool init() override;

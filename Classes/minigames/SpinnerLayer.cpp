@@ -98,19 +98,23 @@ void SpinnerLayer::createView()
   _background->setPosition(_centerPos);
   addChild(_background);
   const Rect bg = _background->getBoundingBox();
-  // The titles stand in the band above the wheel.
-  const Vec2 titleAt(bg.getMidX(), bg.getMaxY() - 40);
+  // The titles cover the background; their art holds the words in the band above the wheel.
+  const auto overlay = [this](const char* frame, const char* name, int z) {
+    auto* sprite = Sprite::createWithSpriteFrameName(frame);
+    sprite->setName(name);
+    sprite->setPosition(_background->getPosition());
+    addChild(sprite, z);
+  };
   if (chinese()) {
-    auto* count = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2.png");
-    count->setPosition(titleAt);
-    addChild(count, 2);
+    overlay("ui_spin_title_andriod2.png", kTitleName, kTitleZ);
     auto* tips = Sprite::createWithSpriteFrameName("ui_spin_btn_tips2.png");
+    tips->setName(kTipsName);
     tips->setPosition(bg.getMidX(), bg.getMinY() - 40);
-    addChild(tips, 2);
+    addChild(tips, kTitleZ);
+    // The count's badge stays lit over the black cover.
+    overlay("ui_spin_title_andriod3.png", kCountBadgeName, kCountBadgeZ);
   } else {
-    auto* title = Sprite::createWithSpriteFrameName("ui_spin_title.png");
-    title->setPosition(titleAt);
-    addChild(title, 2);
+    overlay("ui_spin_title.png", kTitleName, kTitleZ);
   }
   _cover = Sprite::createWithSpriteFrameName("ui_spin_cover.png");
   _cover->setPosition(_background->getPosition());
@@ -123,6 +127,7 @@ void SpinnerLayer::createView()
   createRotateButtons(!armed && buttonsEnabledWhenDisarmed());
   _lampLayer = LampLayer::create();
   if (_lampLayer) {
+    _lampLayer->setName("SpinnerLamp");
     _lampLayer->setPosition(_centerPos);
     addChild(_lampLayer, 3);
   }
@@ -253,16 +258,17 @@ void SpinnerLayer::createRotateButtons(bool enabled)
   addChild(_againMenu, kTopZ);
   if (_chineseLanguage) {
     const int r = kChineseDailyBuys - n;
+    const Vec2 at = _background->getPosition();
     _countNode = Node::create();
     if (r < 10) {
       auto* digit = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_" + std::to_string(std::max(r, 0)) + ".png");
-      digit->setPosition(bg.getMidX() + 213, bg.getMaxY() - 40);
+      digit->setPosition(at + Vec2(kCountX, kCountY));
       _countNode->addChild(digit);
     } else {
       auto* tens = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_1.png");
-      tens->setPosition(bg.getMidX() + 206, bg.getMaxY() - 38);
+      tens->setPosition(at + Vec2(kCountTensX, kCountTensY));
       auto* units = Sprite::createWithSpriteFrameName("ui_spin_title_andriod2_0.png");
-      units->setPosition(20.5f, 13.5f);
+      units->setPosition(kCountUnitsX, kCountUnitsY);
       tens->addChild(units);
       _countNode->addChild(tens);
     }

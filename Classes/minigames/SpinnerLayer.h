@@ -33,6 +33,16 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static constexpr int kNoServerText = 700053;
   static constexpr int kHelpType = 32;
   static constexpr const char* kVideoTag = "ad_video_spinner";
+  // The title over the background, and in Chinese the tips under it and the purchases-left badge.
+  static constexpr const char* kTitleName = "SpinnerTitle";
+  static constexpr const char* kTipsName = "SpinnerTips";
+  static constexpr const char* kCountBadgeName = "SpinnerCountBadge";
+  static constexpr int kTitleZ = 2;
+  static constexpr int kCountBadgeZ = 11;
+  // The purchases left, from the background's centre: one digit, or the tens with the units on it.
+  static constexpr float kCountX = 213, kCountY = 303;
+  static constexpr float kCountTensX = 206, kCountTensY = 305;
+  static constexpr float kCountUnitsX = 20.5f, kCountUnitsY = 13.5f;
   // Result kinds with goods, and the strengthening-stone kinds.
   enum Kind { kRare = 1, kGood = 2, kDiamonds = 3, kItem = 4, kAgain = 5, kStonesMore = 6, kStones = 7, kStonesFew = 8,
               kCommon = 9, kCommonSecond = 10 };

@@ -460,15 +460,15 @@ void TownsRootLayer::onEnterTransitionDidFinish()
 
 namespace {
 
-std::function<void(int)>& ghostRewards()
+std::function<void(int, bool)>& ghostRewards()
 {
-  static std::function<void(int)> settle;
+  static std::function<void(int, bool)> settle;
   return settle;
 }
 
 }  // namespace
 
-void TownsRootLayer::setGhostRewards(std::function<void(int mode)> settle) { ghostRewards() = std::move(settle); }
+void TownsRootLayer::setGhostRewards(std::function<void(int mode, bool recovery)> settle) { ghostRewards() = std::move(settle); }
 
 void TownsRootLayer::runArrival()
 {
@@ -548,7 +548,7 @@ void TownsRootLayer::runArrival()
         break;
       case TownArrival::Step::MailLetter: checkMailNeedToView(); break;
       case TownArrival::Step::GhostRewards:
-        if (ghostRewards()) ghostRewards()(facts.mode);
+        if (ghostRewards()) ghostRewards()(facts.mode, false);
         break;
       default: break;                              // steps of areas that do not exist yet
     }
@@ -611,7 +611,7 @@ void TownsRootLayer::showCrashDialog()
           }
         }
         if (mode == 2 || mode == 3) TownScreens::open(TownScreen::GameOver);
-        if ((mode == 4 || mode == 5) && ghostRewards()) ghostRewards()(mode);
+        if ((mode == 4 || mode == 5) && ghostRewards()) ghostRewards()(mode, true);
       },
       "CENTER");
   if (!ask) return;

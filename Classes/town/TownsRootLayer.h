@@ -91,8 +91,9 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
     std::function<bool()> activityRuns;
   };
   static void setFishPondSource(FishPondSource source);
-  // Settles a ghost-island or relic run on arrival in its mode (4 or 5); installed by the island.
-  static void setGhostRewards(std::function<void(int mode)> settle);
+  // Settles a ghost-island or relic run on arrival in its mode (4 or 5), or when a crashed run is
+  // dropped (recovery); installed by the island.
+  static void setGhostRewards(std::function<void(int mode, bool recovery)> settle);
   static const FishPondSource& fishPond();
   // None of the day's catches made yet (the fish arrow's animation shows only then).
   static bool noFishCaughtToday();

@@ -513,6 +513,58 @@ TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
   EXPECT_NE(driver.findNode("again"), nullptr);
 }
 
+// Only a grade above 1 or a cherub never owned is presented alone: a ten-draw of grade-0 and
+// grade-1 goods goes straight to the board; a grade-0 cherub is presented while it is new, and
+// once owned the next draw of it is not.
+TEST_F(ChanceScreen, OnlyTopGradesAndNewCherubsArePresentedBeforeTheBoard)
+{
+  CherubDataManager::resetInstance();
+  (void)CherubDataManager::getInstance()->dropTables();
+  ASSERT_TRUE(CherubDataManager::getInstance()->loadFromDb());
+  constexpr int kCherub = 1;
+  ASSERT_FALSE(CherubDataManager::getInstance()->isOnceOwned(kCherub));
+  setGachaCoins(1000);
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  // The display after a draw: whether its first content was a prize presented in the middle.
+  const auto draw = [&](const char* button, size_t count) -> int {
+    auto* gacha = dynamic_cast<GachaLayer*>(town->getChildByName("GachaLayer"));
+    if (!gacha) return -1;
+    press(button);
+    if (!allAnswered() || gacha->getDrawn().size() != count) return -2;
+    GachaShowItemLayer* show = nullptr;
+    if (!stepUntil([&] { return (show = dynamic_cast<GachaShowItemLayer*>(town->getChildByName("GachaShowItemLayer"))); })) return -3;
+    if (!stepUntil([show] { return show->getCentreNode()->getChildrenCount() > 0 || show->getBoardNode()->getChildrenCount() > 0; })) {
+      return -4;
+    }
+    const int presented = show->getCentreNode()->getChildrenCount() > 0 ? 1 : 0;
+    // The board's confirm closes the display and readies the machine.
+    if (!stepUntil([this] { return driver.findNode("confirm") != nullptr; })) return -5;
+    press("confirm");
+    if (!stepUntil([town] { return town->getChildByName("GachaShowItemLayer") == nullptr; })) return -6;
+    return presented;
+  };
+  ASSERT_TRUE(TownScreens::open(TownScreen::CapsuleGacha));
+  ASSERT_TRUE(allAnswered());
+  auto* gacha = dynamic_cast<GachaLayer*>(town->getChildByName("GachaLayer"));
+  ASSERT_NE(gacha, nullptr);
+  // Nine of grade 0 or 1 and a tenth of grade 1 from the security pool.
+  gacha->setEntry({{"singleDrawNum", Value(1)},         {"multipleDrawNum", Value(10)},     {"containGoods", Value("90001;90002")},
+                   {"goodNum", Value("1;1")},           {"odds", Value("1;1")},             {"singleRareMark", Value("0;1")},
+                   {"isSingelAngel", Value("0;0")},     {"securityGoods", Value("90002")},  {"securitygoodNum", Value("1")},
+                   {"securityodds", Value("1")},        {"multipleRareMark", Value("1")},   {"ismultipleAngel", Value("0")}});
+  EXPECT_EQ(draw("drawTen", 10), 0) << "grades 0 and 1 go straight to the board";
+  EXPECT_EQ(gacha->getDrawn().back()->rareMark, 1);
+
+  gacha->setEntry({{"singleDrawNum", Value(1)},  {"multipleDrawNum", Value(10)},  {"containGoods", Value(std::to_string(kCherub))},
+                   {"goodNum", Value("1")},      {"odds", Value("1")},            {"singleRareMark", Value("0")},
+                   {"isSingelAngel", Value("1")}});
+  EXPECT_EQ(draw("drawOnce", 1), 1) << "a cherub never owned is presented first";
+  ASSERT_TRUE(CherubDataManager::getInstance()->isOnceOwned(kCherub));
+  EXPECT_EQ(draw("drawOnce", 1), 0) << "once owned, it goes to the board";
+}
+
 TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)
 {
   setGachaCoins(100);

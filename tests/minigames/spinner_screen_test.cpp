@@ -292,6 +292,55 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   EXPECT_FALSE(lamp->isGetable());
 }
 
+// A full lamp whose item prize the full bag cannot take shows what did not fit, with an ok button
+// only, and stays full and collectable; a diamond prize needs no room and is collected.
+TEST_F(SpinnerScreen, AFullBagKeepsTheLampsItemPrizeAndShowsWhatDidNotFit)
+{
+  constexpr int kPrizeItem = 90031;
+  std::vector<GoodsData*> filler;
+  while (!bag()->isBagFull()) filler.push_back(add(shoptest::kSword));
+  SignDataManage* signs = SignDataManage::getInstance();
+  signs->initTable();
+  signs->setRewardData(std::to_string(LampLayer::kItem), std::to_string(kPrizeItem), "5");
+  for (int i = 0; i < LampLayer::kLights; ++i) signs->setSignLampNumber();
+  ASSERT_EQ(signs->getSignLampNumber(), LampLayer::kLights);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  auto* lamp = dynamic_cast<LampLayer*>(driver.findNode("SpinnerLamp"));
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->getPosition(), screen->getCenterPos());
+  Node* item = lamp->getChildByName("LampItem");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->getPosition(), Vec2(147, -340));
+  ASSERT_TRUE(lamp->isGetable()) << "full when the screen opened";
+  const size_t owned = bag()->getGoodsVec(1000).size();
+  const Rect area = lamp->itemArea();
+  ASSERT_GT(area.size.width, 0);
+  driver.tap(Vec2(area.getMidX(), area.getMidY()));
+  driver.step(2);
+  auto* shown = dynamic_cast<TipsLayer*>(driver.findNode(LampLayer::kBagFullName));
+  ASSERT_NE(shown, nullptr) << "the goods dialog of the full bag";
+  EXPECT_EQ(shown->title, LocalString::getLocalString("700050"));
+  EXPECT_EQ(shown->goods, std::vector<int>{kPrizeItem});
+  EXPECT_EQ(shown->currencyAmounts[0], 0);
+  EXPECT_EQ(shown->currencyAmounts[1], 0);
+  EXPECT_TRUE(shown->hasConfirm);
+  EXPECT_FALSE(shown->hasCancel) << "no clean and discard pair";
+  EXPECT_EQ(signs->getSignLampNumber(), LampLayer::kLights);
+  EXPECT_EQ(LampLayer::storedPrize().id, kPrizeItem);
+  EXPECT_EQ(bag()->getGoodsVec(1000).size(), owned);
+  EXPECT_TRUE(press("ConfirmButton"));
+  EXPECT_TRUE(lamp->isGetable()) << "still collectable";
+
+  signs->setRewardData(std::to_string(LampLayer::kDiamonds), "0", "30");
+  const int diamonds = ShopTest::storedDiamonds();
+  driver.tap(Vec2(area.getMidX(), area.getMidY()));
+  driver.step(2);
+  EXPECT_EQ(driver.findNode(LampLayer::kBagFullName), nullptr);
+  EXPECT_EQ(ShopTest::storedDiamonds() - diamonds, 30) << "diamonds need no room in the bag";
+  EXPECT_EQ(signs->getSignLampNumber(), 0);
+}
+
 // A goods prize won with a full bag waits behind the bag-full goods dialog: its clean button and a
 // bag closed with room put the prize in; its discard button gives it up and frees the buttons.
 TEST_F(SpinnerScreen, AGoodsPrizeWonWithAFullBagWaitsForRoomOrIsGivenUp)
@@ -421,6 +470,19 @@ TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
   ASSERT_EQ(tens->getChildrenCount(), 1u);
   EXPECT_TRUE(shows(tens->getChildren().at(0), "ui_spin_title_andriod2_0.png"));
   EXPECT_FLOAT_EQ(tens->getRotation(), 27);
+  // The title and the badge cover the background; the digits stand on the badge.
+  const Vec2 bg = screen->getCenterPos();
+  Node* title = screen->getChildByName(SpinnerLayer::kTitleName);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(shows(title, "ui_spin_title_andriod2.png"));
+  EXPECT_EQ(title->getPosition(), bg);
+  Node* badge = screen->getChildByName(SpinnerLayer::kCountBadgeName);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(shows(badge, "ui_spin_title_andriod3.png"));
+  EXPECT_EQ(badge->getPosition(), bg);
+  EXPECT_EQ(badge->getLocalZOrder(), 11) << "over the black cover";
+  EXPECT_EQ(tens->getPosition(), bg + Vec2(206, 305));
+  EXPECT_EQ(tens->getChildren().at(0)->getPosition(), Vec2(20.5f, 13.5f));
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/spinner_count_zh.png"));
   screen->removeFromParent();
@@ -437,6 +499,7 @@ TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
     Node* digit = again->getCountNode()->getChildren().at(0);
     EXPECT_TRUE(shows(digit, bought == 9 ? "ui_spin_title_andriod2_1.png" : "ui_spin_title_andriod2_0.png"));
     EXPECT_EQ(digit->getChildrenCount(), 0u) << "one digit below ten";
+    EXPECT_EQ(digit->getPosition(), again->getCenterPos() + Vec2(213, 303));
     auto* buy = dynamic_cast<MenuItemSprite*>(again->getAgainItem());
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->isEnabled(), bought == 9) << "the tenth purchase is the day's last";

@@ -71,6 +71,34 @@ TEST_F(SongStage, ATapOutsideTheFrameClosesItWithTheCallbackOnce)
   again->release();
 }
 
+// The frame stands in the middle of the visible screen; the strip over its lower edge is a picture
+// of its own file, and the stage's building pictures come from the stage's sheet.
+TEST_F(SongStage, TheFrameIsCentredWithItsStripFromItsOwnPictureAndTheStagesSheetLoaded)
+{
+  SongStageLayer* stage = SongStageLayer::create(nullptr);
+  ASSERT_NE(stage, nullptr);
+  scene->addChild(stage);
+  const Director* director = Director::getInstance();
+  const Vec2 middle = director->getVisibleOrigin() + Vec2(director->getVisibleSize().width / 2, director->getVisibleSize().height / 2);
+  EXPECT_EQ(stage->getChildByName("SongStagePanel")->getPosition(), middle);
+  auto* up = dynamic_cast<Sprite*>(stage->getChildByName("SongStageUp"));
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->getAnchorPoint(), Vec2(0.5f, 0));
+  EXPECT_EQ(up->getPosition(), middle - Vec2(0, 349));
+  EXPECT_EQ(up->getLocalZOrder(), 100);
+  Texture2D* own = director->getTextureCache()->getTextureForKey(FileUtils::getInstance()->fullPathForFilename("ui_home_up.png"));
+  ASSERT_NE(own, nullptr) << "loaded from its file";
+  EXPECT_EQ(up->getTexture(), own);
+  EXPECT_EQ(up->getTextureRect(), Rect(Vec2::ZERO, own->getContentSize())) << "the whole picture";
+  EXPECT_EQ(own->getContentSize(), Size(620, 16)) << "the picture is the strip, unpadded";
+  EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("home_stage_ui.plist"));
+  SpriteFrame* building = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_outer_build_stage01.png");
+  ASSERT_NE(building, nullptr);
+  EXPECT_EQ(building->getTexture(),
+            director->getTextureCache()->getTextureForKey(FileUtils::getInstance()->fullPathForFilename("home_stage_ui.png")));
+  stage->removeFromParent();
+}
+
 TEST_F(SongStage, TheVenueClosesOnATouchThatBeganAndEndedOutsideItsPanelsWhileShown)
 {
   SongVenueManager::resetInstance();

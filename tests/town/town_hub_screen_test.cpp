@@ -19,6 +19,8 @@
 #include "hero/NagaSkillManager.h"
 #include "town/TownArrival.h"
 #include "fishing/FishPondLayer.h"
+#include "ghost/GhostRelicManager.h"
+#include "runeblocks/TetrisManager.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
@@ -407,6 +409,52 @@ TEST(TownArrivalScreenTest, TheBagQuestionOpensTheOptionTabAndTheClosedBagRefres
   EXPECT_EQ(goods->getWearEquipments(0).size(), worn.size() - 1) << "the worn equipment is saved";
   heroes->modelHelm = keptHelm;
   heroes->nowLevel = keptLevel;
+}
+
+// A relic run (mode 5) is settled on a town arrival only once it has ended: before, the arrival
+// grants nothing and keeps the mode; after, its loss pays its piece and ends the run. A crashed
+// run given up in town is settled without waiting for its end.
+TEST(TownArrivalScreenTest, ARelicRunIsSettledOnArrivalOnlyOnceItHasEndedAndAGivenUpCrashAtOnce)
+{
+  constexpr int kRelicMode = 5;
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  GhostRelicManager* relics = GhostRelicManager::getInstance();
+  ASSERT_NE(relics->getRelic(1), nullptr);
+  ASSERT_FALSE(relics->getRelic(1)->failAward.empty()) << "a lost run of relic 1 pays pieces";
+  const auto pieces = [] { return TetrisManager::getInstance()->getAllTetris().size(); };
+  const auto startRun = [&] {
+    game->setChooseVornMode(kRelicMode);
+    game->setEndlessDifficulty(relics->getRelic(1)->difficultId);
+    game->setIsKillBoss(false);
+    relics->setGameOverFlag(0);
+  };
+  const size_t before = pieces();
+  startRun();
+  town->onEnterTransitionDidFinish();
+  road.driver().step(2);
+  EXPECT_EQ(pieces(), before) << "the run has not ended";
+  EXPECT_EQ(game->getChooseVornMode(), kRelicMode);
+
+  relics->setGameOverFlag(1);
+  town->onEnterTransitionDidFinish();
+  road.driver().step(2);
+  EXPECT_GT(pieces(), before) << "the ended run is settled";
+  EXPECT_EQ(game->getChooseVornMode(), 1);
+  EXPECT_EQ(relics->gameOver, 0);
+
+  // A crashed run: the launch brings the town with its question.
+  startRun();
+  DataController::setIsCrash(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+  const size_t settled = pieces();
+  EXPECT_EQ(game->getChooseVornMode(), kRelicMode) << "the arrival settled nothing";
+  ASSERT_TRUE(road.tap("CancelButton"));
+  EXPECT_GT(pieces(), settled) << "the given-up run is settled";
+  EXPECT_EQ(game->getChooseVornMode(), 1);
 }
 
 // Each arrival switches the buff of an open buff activity on and that of a closed one off, and

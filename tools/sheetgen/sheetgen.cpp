@@ -3,18 +3,23 @@
 // Manifest lines:
 //   format 2|3                         plist metadata format (default 2)
 //   texture png|pvr.ccz                texture name the plist gives (default png)
+//   picture                            the sheet's one frame is its whole picture <sheet>.png, as drawn
+//                                      (not trimmed, padded or turned), for code that loads the file
 //   page <name>                        the frames go onto the picture <name>.png shared with the other
 //                                      sheets naming the page, written together by
 //   sheetgen [--tiles <folder>] --page <name> <output folder> <caption font> <stamp> <manifest.sheet>...
 //                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
+//   ... [band=l,t,r,b]
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
 // paint= draws art of that kind in the colour (a glow, a bevelled frame, a bar's fill, fog; see
 // ArtPainter) in place of the shape, without a caption; paint=clear draws nothing and says why=.
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
 // --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
 // tile shows along its open sides. Without --tiles the placeholder is drawn.
+// band= keeps that much of each side clear: the picture and its words fill only the band inside
+// (an overlay of a larger picture, placed at its centre, that shows in one part of it).
 // text=<id> draws the text table's text of that id: the sheet is then also written into every
 // language folder with that language's text (the output folder itself keeps the English one).
 // A tile frame's text= text, or its label= (words every language writes alike: a digit, a sign),
@@ -85,6 +90,7 @@ struct SheetFrame {
   bool wall = false;  // a wall piece over the under tile
   TileRef under;
   bool open[9] = {};
+  int band[4] = {0, 0, 0, 0};  // clear sides around the drawn band
 };
 
 // Reads the tile options of a frame line; false on a malformed one.
@@ -115,6 +121,7 @@ struct SheetSettings {
   int format = 2;
   std::string textureSuffix = ".png";
   std::string page;  // empty: the sheet has a picture of its own
+  bool picture = false;  // one frame drawn as the whole picture
   std::vector<SheetFrame> frames;
 };
 
@@ -126,6 +133,10 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (head == "format") {
     settings.format = std::atoi(line.word(1).c_str());
     return settings.format == 2 || settings.format == 3 || manifest.fail(line, "format must be 2 or 3");
+  }
+  if (head == "picture") {
+    settings.picture = true;
+    return line.word(1).empty() || manifest.fail(line, "expected picture");
   }
   if (head == "page") {
     settings.page = line.word(1);
@@ -166,6 +177,17 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
     return manifest.fail(line, "frame '" + head + "' listed twice");
   }
   SheetFrame frame;
+  FrameLook band = look;
+  if (!FramePainter::parseMargin(line.option("band", "0"), band)) {
+    return manifest.fail(line, "band is N or left,top,right,bottom and leaves room for the picture");
+  }
+  for (int i = 0; i < 4; ++i) {
+    frame.band[i] = band.margin[i];
+    look.margin[i] += band.margin[i];
+  }
+  if (look.margin[0] + look.margin[2] >= look.width || look.margin[1] + look.margin[3] >= look.height) {
+    return manifest.fail(line, "band and margin together leave no room for the picture");
+  }
   frame.name = head;
   frame.look = look;
   frame.textId = textId;
@@ -200,11 +222,17 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
     if (frame.tiled && tiles.installed()) {
       Canvas picture;
       std::string reason;
-      const bool drawn = frame.wall ? tiles.drawWall(frame.tile.cells[0][0], frame.under, frame.open, look.width, look.height, picture, reason)
-                                    : tiles.drawPicture(frame.tile, look.width, look.height, picture, reason);
+      const int width = look.width - frame.band[0] - frame.band[2], height = look.height - frame.band[1] - frame.band[3];
+      const bool drawn = frame.wall ? tiles.drawWall(frame.tile.cells[0][0], frame.under, frame.open, width, height, picture, reason)
+                                    : tiles.drawPicture(frame.tile, width, height, picture, reason);
       if (!drawn) {
         std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), frame.name.c_str(), reason.c_str());
         return false;
+      }
+      if (width != look.width || height != look.height) {
+        Canvas whole(look.width, look.height);
+        whole.draw(picture, frame.band[0], frame.band[1]);
+        picture = std::move(whole);
       }
       // Words over tiles: the language's text or the label; a placeholder caption is not drawn.
       look.caption = frame.textId.empty() ? frame.label : look.caption;
@@ -256,14 +284,46 @@ bool writeFrames(const std::string& sheet, const SheetSettings& settings, const 
          writeTextFile((folder / (sheet + ".captions")).string(), captions);
 }
 
+// A picture sheet: its one frame, untrimmed, is the whole picture and the plist's only frame.
+bool writePicture(const std::string& manifestPath, const SheetSettings& settings, const SheetPacker& packer,
+                  const std::set<std::string>& captioned, const fs::path& folder)
+{
+  if (packer.frames().size() != 1 || !settings.page.empty()) {
+    std::fprintf(stderr, "%s: a picture sheet has one frame and no page\n", manifestPath.c_str());
+    return false;
+  }
+  const PackedFrame& frame = packer.frames().front();
+  const std::string sheet = fs::path(manifestPath).stem().string();
+  PlistValue frames = PlistValue::dict();
+  frames.set(frame.name, frameEntry(frame, settings.format));
+  PlistValue metadata = PlistValue::dict();
+  metadata.set("format", PlistValue::integer(settings.format));
+  metadata.set("realTextureFileName", PlistValue::string(sheet + ".png"));
+  metadata.set("size", PlistValue::string(pair(frame.trimmed.width(), frame.trimmed.height())));
+  metadata.set("textureFileName", PlistValue::string(sheet + ".png"));
+  PlistValue root = PlistValue::dict();
+  root.set("frames", std::move(frames));
+  root.set("metadata", std::move(metadata));
+  std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
+  if (captioned.count(frame.name) > 0) {
+    captions += "0 0 " + std::to_string(frame.trimmed.width()) + " " + std::to_string(frame.trimmed.height()) + " " + frame.name + "\n";
+  }
+  fs::create_directories(folder);
+  return frame.trimmed.savePng((folder / (sheet + ".png")).string()) && writePlist(root, (folder / (sheet + ".plist")).string()) &&
+         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+}
+
 // Paints, packs and writes the sheet with the captions of one language into a folder.
 bool writeSheet(const std::string& manifestPath, const SheetSettings& settings, const FramePainter& painter,
                 const TileSet& tiles, const TextTable* texts, size_t language, const fs::path& folder)
 {
-  SheetPacker packer(true, true);
+  SheetPacker packer(!settings.picture, !settings.picture);
   std::set<std::string> captioned;
   if (!addFrames(manifestPath, settings, painter, tiles, texts, language, "", packer, captioned)) {
     return false;
+  }
+  if (settings.picture) {
+    return writePicture(manifestPath, settings, packer, captioned, folder);
   }
   if (!packer.pack()) {
     std::fprintf(stderr, "%s: frames do not fit one sheet\n", manifestPath.c_str());

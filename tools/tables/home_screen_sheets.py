@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the frame manifests of the hero home's screens: the record player ("record_ui",
-"record_btn_ui"), the room's racks ("home_inside_ui") and the frames the outside's views add to
-"home_global_ui" and "home_btn_ui" (the lines after the marker of each).
+"record_btn_ui"), the room's racks ("home_inside_ui"), the stage's building pictures
+("home_stage_ui"), the strip over the stage frame's lower edge, loaded as its own file ("ui_home_up",
+whose picture is the frame itself) and the frames the outside's views add to "home_global_ui" and
+"home_btn_ui" (the lines after the marker of each).
 
 Rules:
 - panels and cards are tiled with the brown floor tiles, scaled to the frame's size;
@@ -128,7 +130,6 @@ def home_global_extra():
     ]
     for n in range(1, 6):
         lines.append(icon("ui_outer_build_house0%d.png" % n, 160, 160, "wall.png:%d,3" % (n - 1), "#8d6e63"))
-        lines.append(icon("ui_outer_build_stage0%d.png" % n, 160, 160, "wall.png:%d,7" % (n + 3), "#6d4c41"))
     # The game-state counters a home price may name (93001 gold ... 93011 hammers).
     for n, tile in enumerate(COUNTER_TILES):
         lines.append(icon("icon_home_res_%d.png" % (93001 + n), 80, 80, tile, "#ffb300"))
@@ -143,6 +144,14 @@ def home_btn_extra():
         lines.append(icon("ui_home_label_0%d.png" % n, 110, 66, tile, "#8d6e63"))
         lines.append(icon("ui_home_label_0%d_selected.png" % n, 110, 66, "wall.png:16,4", "#ffb300"))
     return lines
+
+
+def home_stage_ui():
+    return [icon("ui_outer_build_stage0%d.png" % n, 160, 160, "wall.png:%d,7" % (n + 3), "#6d4c41") for n in range(1, 6)]
+
+
+def home_up():
+    return ["picture", icon("ui_home_up.png", 620, 16, "[5x1]" + ";".join(["wall.png:0,11"] * 5), "#3e2723")]
 
 
 def write(name, lines, header):
@@ -162,6 +171,8 @@ def main():
     write("record_ui.sheet", record_ui(), "# The record player's panels, discs and covers.")
     write("record_btn_ui.sheet", record_btn_ui(), "# The record player's buttons and tabs.")
     write("home_inside_ui.sheet", home_inside_ui(), "# The room's rack cards, panel, part silhouettes and tabs.")
+    write("home_stage_ui.sheet", home_stage_ui(), "# The song stage's building pictures, one a level.")
+    write("ui_home_up.sheet", home_up(), "# The strip over the lower edge of the stage's frame (the sheet's picture is the frame itself).")
     append("home_global_ui.sheet", home_global_extra())
     append("home_btn_ui.sheet", home_btn_extra())
 

@@ -198,8 +198,11 @@ def sheets():
     sheet("ui_spell", "The jigsaw's two pictures, nine pieces each (a 3x3 block of the feature tiles)", pieces)
     sheet("camp_shop_spin", "The camp spinner: wheel, blocks, cover, pointer, titles and digits", [
         "ui_spin_bg.png 600x810 #4e342e shape=box caption=\"\" tile=" + grid(9, 11, DARK),
-        "ui_spin_title.png 420x80 #ffb300 text=907230 tile=" + grid(6, 1, WOOD),
-        "ui_spin_title_andriod2.png 380x80 #ffb300 text=907231 tile=" + grid(6, 1, WOOD),
+        # The titles and the count's badge cover the background, drawn at its centre: the title
+        # in the band along its top, the badge where the day's purchases left are written.
+        "ui_spin_title.png 600x810 #ffb300 text=907230 band=90,16,90,714 tile=" + grid(6, 1, WOOD),
+        "ui_spin_title_andriod2.png 600x810 #ffb300 text=907231 band=130,16,130,724 tile=" + grid(6, 1, WOOD),
+        "ui_spin_title_andriod3.png 600x810 #c62828 shape=circle caption=\"\" margin=475,64,49,670 paint=dot",
         "ui_spin_btn_tips2.png 420x50 #6d4c41 text=907232 tile=" + grid(6, 1, DARK),
         "ui_spin_cover.png 540x540 #ffb30070 shape=ring caption=\"\" paint=halo",
         "ui_spin_bg_black.png 500x500 #00000090 shape=circle caption=\"\" paint=dot",
@@ -248,10 +251,11 @@ def skeletons():
     for name, (note, body) in SKELETONS.items():
         with open(os.path.join(MAN, "skeletons", name + ".skel"), "w", encoding="utf-8") as f:
             f.write("# %s (written by tools/tables/minigame_tables.py).\n%s" % (note, body))
-    lights = ["bone root"] + ["bone l%d parent=root x=%d y=300" % (k, -210 + 70 * k) for k in range(7)]
+    # The row keeps clear of the spinner's purchases-left badge at its right end (Chinese).
+    lights = ["bone root"] + ["bone l%d parent=root x=%d y=300" % (k, -222 + 58 * k) for k in range(7)]
     lights += ["slot l%d bone=l%d attachment=off" % (k, k) for k in range(7)]
-    lights += ["region default l%d off 56x56 #5d4037 shape=circle caption=\"\" tile=wall.png:25,10" % k for k in range(7)]
-    lights += ["region default l%d on 56x56 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
+    lights += ["region default l%d off 52x52 #5d4037 shape=circle caption=\"\" tile=wall.png:25,10" % k for k in range(7)]
+    lights += ["region default l%d on 52x52 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
     anims = ["animation idle 0.5", "animation disappear 0.5"]
     for c in range(1, 8):
         shown = " ".join("show=l%d:on" % k for k in range(c))
@@ -259,7 +263,8 @@ def skeletons():
         anims.append("animation light%d 0.5 %s" % (c, shown))
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_light.skel"), "w", encoding="utf-8") as f:
         f.write("# The bonus lamp's seven lights (written by tools/tables/minigame_tables.py).\nsize 560x300\n" + "\n".join(lights + anims) + "\n")
-    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root", "slot dailybonus_item bone=holder attachment=",
+    # The holder stands a little above the skeleton's origin, clear of the buy button below it.
+    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=24", "slot dailybonus_item bone=holder attachment=",
             "slot touch bone=holder attachment=item", "box default touch item 140x140", "animation idle 1.0", "animation getable 1.0",
             "animation itemchange 0.5"]
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_item.skel"), "w", encoding="utf-8") as f:
