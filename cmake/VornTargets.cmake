@@ -24,15 +24,13 @@ endfunction()
 
 # Environment every test runs in: headless video, silent audio, a private data folder. The software
 # renderer draws on the calling thread only: a child forked by a test after the parent drew keeps
-# no renderer threads, and would wait for them forever. Languages whose texts are incomplete play
-# in their own language, so that their layout rules stay under test.
+# no renderer threads, and would wait for them forever.
 set(VORN_TEST_ENV
   SDL_VIDEODRIVER=offscreen
   LP_NUM_THREADS=0
   MESA_SHADER_CACHE_DISABLE=true
   SDL_AUDIODRIVER=dummy
   VORN_HEADLESS=1
-  VORN_INCOMPLETE_LANGUAGES=play
   VORN_RESOURCES=${CMAKE_SOURCE_DIR}/Resources
   VORN_GENERATED_RESOURCES=${CMAKE_BINARY_DIR}/Resources
   VORN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data)

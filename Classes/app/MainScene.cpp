@@ -321,7 +321,6 @@ void MainScene::onEnterTransitionDidFinish()
     _connection->start(onlineMode);
   }
   HealthNotices::getInstance()->showViolationTips();
-  StartScreenNotices::tellLanguageInEnglish();
   if (SaveAtLaunch::isUnreadable()) {
     showUnreadableSave();
     return;

@@ -20,7 +20,6 @@ constexpr int kZOrder = 999;
 constexpr int kLinkLayerZOrder = 1000;
 constexpr int kButtonSound = 140;
 // "The game plays in English", told once to a player whose language is not complete.
-constexpr const char* kInEnglishText = "700203";
 // The health notice ends above this height: the start button (lifted in Chinese) is below it.
 constexpr float kNoticeLowestEdge = 120;
 const char* const kFont = "Helvetica";
@@ -102,16 +101,6 @@ Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement
   Sprite* tick = addConsentRow(screen, userAgreement, privacy);
   addFilingLine(screen);
   return tick;
-}
-
-bool StartScreenNotices::tellLanguageInEnglish()
-{
-  if (GameSettings::deviceLanguage() == GameSettings::language() || DataController::getLanguageInEnglishTold()) {
-    return false;
-  }
-  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, LocalString::getLocalString(kInEnglishText));
-  DataController::setLanguageInEnglishTold(true);
-  return true;
 }
 
 void StartScreenNotices::addHealthNotice(Layer* screen)

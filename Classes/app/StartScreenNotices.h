@@ -20,9 +20,6 @@ class StartScreenNotices {
   static cocos2d::Sprite* addConsentRow(cocos2d::Layer* screen, const LayerMaker& userAgreement,
                                         const LayerMaker& privacy);
   static void addFilingLine(cocos2d::Layer* screen);
-  // Once per installation, when the device's language is not complete and the game plays in
-  // English, a floating tip says so (the start screen calls it once it shows); true when told now.
-  static bool tellLanguageInEnglish();
 
   // Where the start screen's background picture is: its design width, centred, the screen's
   // height. Wider screens show bars beside it; the corner texts and buttons stay on the picture.

@@ -5,24 +5,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-// Codes of the languages whose every text is translated, as the text tool wrote them.
-const std::set<std::string>& completeTextCodes()
-{
-  static const std::set<std::string> codes = [] {
-    std::set<std::string> complete;
-    for (const auto& [code, value] : cocos2d::FileUtils::getInstance()->getValueMapFromFile("text_languages.plist")) {
-      if (value.asBool()) {
-        complete.insert(code);
-      }
-    }
-    return complete;
-  }();
-  return codes;
-}
-
-}  // namespace
 
 GameSettings& GameSettings::shared()
 {
@@ -46,27 +28,7 @@ int GameSettings::deviceLanguage()
   return application ? languageOfCode(static_cast<int>(application->getCurrentLanguage())) : kEnglish;
 }
 
-int GameSettings::language()
-{
-  const int device = deviceLanguage();
-  if (device == kEnglish || device == kSimplifiedChinese) {
-    return device;
-  }
-  // Developers may play an incomplete language to check its layouts.
-  const char* incomplete = std::getenv("VORN_INCOMPLETE_LANGUAGES");
-  if (incomplete && std::string(incomplete) == "play") {
-    return device;
-  }
-  return playedLanguage(device, completeTextCodes());
-}
-
-int GameSettings::playedLanguage(int language, const std::set<std::string>& completeCodes)
-{
-  if (language == kEnglish || language == kSimplifiedChinese) {
-    return language;
-  }
-  return completeCodes.count(textCode(language)) ? language : kEnglish;
-}
+int GameSettings::language() { return deviceLanguage(); }
 
 std::string GameSettings::textCode(int language)
 {

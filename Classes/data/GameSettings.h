@@ -24,16 +24,11 @@ class GameSettings {
 
   static GameSettings& shared();
 
-  // The language the game plays in: the device's (deviceLanguage) when its texts are complete,
-  // else English, so that no screen mixes two languages. VORN_INCOMPLETE_LANGUAGES=play keeps the
-  // device's language all the same (developers checking its layouts).
+  // The language the game plays in: the device's (1, 2, 5, 8, 9, 10), any other plays English.
   static int language();
   // The engine's current language when the game has texts for it, else English.
   static int deviceLanguage();
   static int languageOfCode(int engineCode);
-  // English and simplified Chinese always play; another language only when its text code is in
-  // the complete set (the content's "text_languages.plist").
-  static int playedLanguage(int language, const std::set<std::string>& completeCodes);
   // The language's code in the text tables' file names: "en", "zh", "zh-hant", "de", ...
   static std::string textCode(int language);
 

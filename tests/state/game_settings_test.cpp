@@ -32,19 +32,8 @@ TEST(GameSettingsTest, OnlyLanguagesWithTextsAreKeptTheRestPlayInEnglish)
   }
 }
 
-TEST(GameSettingsTest, ALanguagePlaysOnlyWhenItsTextsAreCompleteElseEnglish)
+TEST(GameSettingsTest, EachLanguageHasTheCodeOfItsTextTables)
 {
-  const std::set<std::string> complete = {"en", "zh", "de"};
-  const struct {
-    int language;
-    int played;
-  } cases[] = {{0, 0}, {1, 1}, {5, 5}, {2, 0}, {8, 0}, {9, 0}, {10, 0}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(GameSettings::playedLanguage(c.language, complete), c.played) << c.language;
-  }
-  EXPECT_EQ(GameSettings::playedLanguage(GameSettings::kSimplifiedChinese, {}), GameSettings::kSimplifiedChinese)
-      << "simplified Chinese always plays";
-  EXPECT_EQ(GameSettings::playedLanguage(9, {"kr"}), 9);
   const std::pair<int, const char*> codes[] = {{0, "en"}, {1, "zh"}, {2, "zh-hant"}, {5, "de"},
                                                {8, "ru"}, {9, "kr"}, {10, "jp"}, {3, "en"}};
   for (const auto& [language, code] : codes) {

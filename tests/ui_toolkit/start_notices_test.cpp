@@ -70,32 +70,20 @@ TEST_F(StartNoticesTest, ChineseShowsTheFilingLine)
   EXPECT_EQ(MenuItemFont::getFontSize(), 18);
 }
 
-// German has too few texts of its own: the game plays wholly in English and says so once.
-TEST_F(StartNoticesTest, AnIncompleteLanguagePlaysInEnglishAndIsToldOnce)
+// Each of the seven languages plays in itself, with its own text table; any other plays English.
+TEST_F(StartNoticesTest, EveryLanguageOfTheGamePlaysInItselfAndAnyOtherInEnglish)
 {
-  const char* tests = std::getenv("VORN_INCOMPLETE_LANGUAGES");
-  const std::string kept = tests ? tests : "";
-  unsetenv("VORN_INCOMPLETE_LANGUAGES");
-  DataController::setLanguageInEnglishTold(false);
-  build("de-DE");
-  EXPECT_EQ(GameSettings::deviceLanguage(), 5);
-  EXPECT_EQ(GameSettings::language(), GameSettings::kEnglish);
-  EXPECT_EQ(LocalString::getSuffixPath(), "en");
-  EXPECT_TRUE(StartScreenNotices::tellLanguageInEnglish());
-  EXPECT_TRUE(DataController::getLanguageInEnglishTold());
-  EXPECT_FALSE(StartScreenNotices::tellLanguageInEnglish()) << "told once only";
-
-  setenv("VORN_LANGUAGE", "en-US", 1);
-  DataController::setLanguageInEnglishTold(false);
-  EXPECT_FALSE(StartScreenNotices::tellLanguageInEnglish()) << "an English player is told nothing";
-  setenv("VORN_LANGUAGE", "zh-CN", 1);
-  EXPECT_EQ(GameSettings::language(), GameSettings::kSimplifiedChinese);
-  EXPECT_FALSE(StartScreenNotices::tellLanguageInEnglish());
-  setenv("VORN_LANGUAGE", "de-DE", 1);
-  setenv("VORN_INCOMPLETE_LANGUAGES", "play", 1);
-  EXPECT_EQ(GameSettings::language(), 5) << "developers may play it";
-  if (tests) setenv("VORN_INCOMPLETE_LANGUAGES", kept.c_str(), 1);
-  else unsetenv("VORN_INCOMPLETE_LANGUAGES");
+  const struct {
+    const char* locale;
+    int language;
+    const char* suffix;
+  } cases[] = {{"en-US", 0, "en"}, {"zh-CN", 1, "zh"}, {"zh-TW", 2, "zh-hant"}, {"de-DE", 5, "de"},
+               {"ru-RU", 8, "ru"},  {"ko-KR", 9, "kr"}, {"ja-JP", 10, "jp"},     {"fr-FR", 0, "en"}};
+  for (const auto& c : cases) {
+    build(c.locale);
+    EXPECT_EQ(GameSettings::language(), c.language) << c.locale;
+    EXPECT_EQ(LocalString::getSuffixPath(), c.suffix) << c.locale;
+  }
 }
 
 // A hand-made links table: a filing number of 200 bytes and a lookup address that is no web page
