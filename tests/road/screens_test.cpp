@@ -895,7 +895,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenshotTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 class FirstScreensTest : public ::testing::TestWithParam<test_support::TestLanguage> {
  protected:

@@ -5,7 +5,8 @@
 
 namespace test_support {
 
-// A language the screens are tried in: the locale the player's system gives and its short code.
+// A language the screens are tried in: the locale the player's system gives and the code of its
+// text table (the game's own: "zh-hant", "kr", "jp").
 struct TestLanguage {
   const char* locale;
   const char* code;
@@ -16,6 +17,14 @@ inline void PrintTo(const TestLanguage& language, std::ostream* out) { *out << l
 
 inline constexpr TestLanguage kEnglish{"en_US.UTF-8", "en"};
 inline constexpr TestLanguage kChinese{"zh_CN.UTF-8", "zh"};
+inline constexpr TestLanguage kTraditionalChinese{"zh_TW.UTF-8", "zh-hant"};
+inline constexpr TestLanguage kGerman{"de_DE.UTF-8", "de"};
+inline constexpr TestLanguage kRussian{"ru_RU.UTF-8", "ru"};
+inline constexpr TestLanguage kKorean{"ko_KR.UTF-8", "kr"};
+inline constexpr TestLanguage kJapanese{"ja_JP.UTF-8", "jp"};
+// The seven languages the game plays in, for the checks that run in every one.
+inline constexpr TestLanguage kAllLanguages[] = {kEnglish, kChinese, kTraditionalChinese, kGerman,
+                                                 kRussian, kKorean, kJapanese};
 
 // The game reads the language from the locale unless VORN_LANGUAGE or LANGUAGE override it.
 inline void useLocale(const char* locale)

@@ -79,7 +79,7 @@ TEST_F(GalleryFixture, FilterPageGreysOneSpriteAndIdentityTurnsItBack)
 
 namespace {
 
-// Every page as a player would see it, in English and in Chinese.
+// Every page as a player would see it, in each of the seven languages.
 class GalleryLanguageTest : public GalleryFixture, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -137,15 +137,14 @@ TEST_P(GalleryLanguageTest, TheFoldedOutItemBarShowsTheSelectedEntrysTexts)
   EXPECT_EQ(bar->getNameLabel()->getString(), LocalString::getLocalString("621001"));
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), LocalString::getLocalString("621501"));
   ASSERT_NE(bar->getUseHintLabel(), nullptr);
-  EXPECT_EQ(bar->getUseHintLabel()->getString(), std::string(GetParam().code) == "zh" ? "再次点击即可使用" : "Tap again to use");
+  EXPECT_EQ(bar->getUseHintLabel()->getString(), LocalString::getLocalString("700201"));
   saveShot(std::string("page_item_bar_open_") + GetParam().code);
   std::string faults;
   for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, GalleryLanguageTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
 
