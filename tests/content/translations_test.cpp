@@ -109,6 +109,12 @@ bool mayStayEnglish(const std::string& english)
 
 const std::vector<std::string> kLanguages = {"en", "zh", "zh-Hant", "de", "ru", "ko", "ja"};
 
+// Texts that are the same words in the language as in English.
+const std::set<std::pair<std::string, std::string>> kSameWords = {
+    {"730009", "de"},  // "Gold: %d": the currency's name is German too
+    {"750012", "de"},  // "Name:"
+};
+
 TEST(Translations, TheTableHasTheSevenLanguagesAndEveryCellIsWritten)
 {
   ASSERT_EQ(table().languages, kLanguages);
@@ -148,6 +154,7 @@ TEST(Translations, EachLanguageIsWrittenInItsOwnScriptAndNotLeftInEnglish)
     }
     if (mayStayEnglish(english)) continue;
     for (const std::string& language : {"zh", "zh-Hant", "de", "ru", "ko", "ja"}) {
+      if (kSameWords.count({row.id, language})) continue;
       EXPECT_NE(t.at(language), english) << row.id << " " << language << " is the English text";
     }
   }
