@@ -109,8 +109,11 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     _gallery->showPage(WidgetGalleryScene::Page(page));
     run(1.0f);
     saveShot(std::string("page_") + names[page] + "_" + code);
+    // Outside simplified Chinese the dodge and the experience are the Latin words in every language.
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.foreignTexts = {"Miss", "XP"};
     std::string faults;
-    for (const std::string& fault : _driver.checkScreen()) {
+    for (const std::string& fault : _driver.checkScreen(expect)) {
       faults += "\n  " + fault;
     }
     EXPECT_TRUE(faults.empty()) << names[page] << ":" << faults;
