@@ -176,13 +176,19 @@ def text_rows():
     return lines
 
 
+def merged(old_line, new_line):
+    """The row's English and Chinese from the tool, its other languages as they stand."""
+    old_cells, new_cells = old_line.split("\t"), new_line.split("\t")
+    return "\t".join(new_cells + old_cells[len(new_cells):])
+
+
 def write_texts(lines):
     """Rows already in the file are replaced where they stand; new ones are appended."""
     given = {line.split("\t", 1)[0]: line for line in lines}
     with open(TEXTS, encoding="utf-8") as source:
         old = [line.rstrip("\n") for line in source]
     have = {line.split("\t", 1)[0] for line in old}
-    kept = [given.get(line.split("\t", 1)[0], line) for line in old]
+    kept = [merged(line, given[line.split("\t", 1)[0]]) if line.split("\t", 1)[0] in given else line for line in old]
     added = [line for line in lines if line.split("\t", 1)[0] not in have]
     with open(TEXTS, "w", encoding="utf-8") as out:
         out.write("\n".join(kept + added) + "\n")
