@@ -122,7 +122,10 @@ namespace {
 // The goods dialogs show each goods as its widget: quality frame, picture and badges.
 GoodsDialogLayout::GoodsViewPiece dialogGoodsView(int goodsId)
 {
-  GoodsData* shown = EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true);
+  // Only shown: an item takes no have id, so the dialog writes nothing to the save.
+  GoodsData* shown = EquipmentManager::isEquipmentId(goodsId)
+                         ? EquipmentManager::getInstance()->createGoodsData(1, goodsId, false, true)
+                         : static_cast<GoodsData*>(ItemData::createPreview(1, goodsId));
   GoodsView* view = shown ? GoodsView::create(shown, nullptr) : nullptr;
   if (!view || !view->getIcon()) return {view, 0};
   return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};

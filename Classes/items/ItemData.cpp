@@ -60,11 +60,21 @@ ItemData* ItemData::create(int mode, int goodsId)
   if (goodsId == 0) {
     return nullptr;
   }
+  const int haveId = EquipmentManager::getInstance()->nextHaveId();
+  ItemData* item = createPreview(mode, goodsId);
+  if (item) item->setHaveId(haveId);
+  return item;
+}
+
+ItemData* ItemData::createPreview(int mode, int goodsId)
+{
+  if (goodsId == 0) {
+    return nullptr;
+  }
   auto* item = new (std::nothrow) ItemData();
   if (!item) return nullptr;
   item->autorelease();
   item->BaseData::init();
-  item->setHaveId(EquipmentManager::getInstance()->nextHaveId());
   item->setGoodsId(goodsId);
   if (!item->loadAttributes(mode, goodsId)) {
     cocos2d::log("没有道具ID=%d 配置文件", goodsId);

@@ -16,6 +16,9 @@ class ItemData : public GoodsData {
  public:
   // Null for goods id 0 or an id without a table entry (a have id is used all the same).
   static ItemData* create(int mode, int goodsId);
+  // The same item to be shown only (a dialog's picture): it takes no have id, so showing it writes
+  // nothing to the save. It never joins a bag.
+  static ItemData* createPreview(int mode, int goodsId);
   bool loadAttributes(int mode, int goodsId);
   // A stored row; a goods id without an entry still loads with empty texts.
   static ItemData* createFromRow(int mode, const SqlRow& row);

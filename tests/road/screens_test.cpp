@@ -7,6 +7,7 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -617,8 +618,10 @@ TEST(TipsLayerTest, TheGoodsKindLaysOutGoodsWithWorkingButtons)
   dialog->setName("Goods");
   dialog->layoutKind = 2;
   dialog->goodsContent.goods = {90001, 90002, 90003};  // three items of the goods tables
+  const long commits = DBUtil::commitCount();
   dialog->show();
   road.driver().step();
+  EXPECT_EQ(DBUtil::commitCount(), commits) << "showing goods writes nothing to the save";
   EXPECT_EQ(dialog->getChildByName("Content"), nullptr) << "no message layout";
   ASSERT_NE(dialog->getChildByName("goodsContainer"), nullptr);
   EXPECT_NE(dialog->getChildByName("background"), nullptr);
