@@ -163,6 +163,17 @@ int makeSave(bool logLeft)
   return gold + 7;
 }
 
+// The message label of a dialog.
+cocos2d::Label* contentOf(cocos2d::Node* node)
+{
+  if (!node) return nullptr;
+  if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
+  for (cocos2d::Node* child : node->getChildren()) {
+    if (cocos2d::Label* label = contentOf(child)) return label;
+  }
+  return nullptr;
+}
+
 void writeForeignSave()
 {
   sqlite3* db = nullptr;
@@ -371,14 +382,7 @@ TEST_P(WriteNotice, IsShownOnceOnTheStartScreen)
     collect(cocos2d::Director::getInstance()->getRunningScene());
     ASSERT_EQ(shown.size(), 1u) << "told once";
     EXPECT_NE(road.driver().findNode("MainScene"), nullptr) << "on the start screen";
-    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
-      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
-      for (cocos2d::Node* child : node->getChildren()) {
-        if (cocos2d::Label* label = content(child)) return label;
-      }
-      return nullptr;
-    };
-    cocos2d::Label* label = content(shown.front());
+    cocos2d::Label* label = contentOf(shown.front());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), LocalString::getLocalString(c.text));
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
@@ -410,14 +414,7 @@ TEST(UnwritableDisk, AFailedSettingAsideIsReadBeforeTheGameEnds)
     ASSERT_TRUE(road.waitFor("UnreadableSaveNotSetAside", 2));
     road.driver().step(120);
     ASSERT_NE(cocos2d::Director::getInstance()->getRunningScene(), nullptr) << "the game ended unread";
-    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
-      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
-      for (cocos2d::Node* child : node->getChildren()) {
-        if (cocos2d::Label* label = content(child)) return label;
-      }
-      return nullptr;
-    };
-    cocos2d::Label* label = content(road.driver().findNode("UnreadableSaveNotSetAside"));
+    cocos2d::Label* label = contentOf(road.driver().findNode("UnreadableSaveNotSetAside"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), LocalString::getLocalString("730102"));
     ASSERT_TRUE(road.tap("ConfirmButton"));
@@ -520,14 +517,7 @@ TEST_F(LinkedSave, ToAPlaceThatIsNotThereIsSaidOnTheStartScreen)
     RoadDriver road;
     ASSERT_TRUE(road.reachStartScreen());
     ASSERT_TRUE(road.waitFor("UnreadableSave", 2));
-    std::function<cocos2d::Label*(cocos2d::Node*)> content = [&](cocos2d::Node* node) -> cocos2d::Label* {
-      if (node->getName() == "Content") return dynamic_cast<cocos2d::Label*>(node);
-      for (cocos2d::Node* child : node->getChildren()) {
-        if (cocos2d::Label* label = content(child)) return label;
-      }
-      return nullptr;
-    };
-    cocos2d::Label* label = content(road.driver().findNode("UnreadableSave"));
+    cocos2d::Label* label = contentOf(road.driver().findNode("UnreadableSave"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), LocalString::getLocalString("730114"));
   }
