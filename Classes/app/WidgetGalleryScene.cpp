@@ -13,6 +13,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsGalleryPage.h"
 #include "items/ItemData.h"
+#include "items/ItemsGoodsSource.h"
 #include "monsters/cards/CardGallery.h"
 #include "pets/CherubGallery.h"
 #include "pets/PetGalleryPage.h"
@@ -164,7 +165,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case BILL_HINT: return BillhintLayer::create(nullptr);
     case GOODS_CARD: {
       auto* screen = Node::create();
-      GetGoodsLayer::showInScreen(screen, kSword, false);
+      if (auto sword = ItemsGoodsSource::getInstance()->findGoods(kSword)) GetGoodsLayer::showInScreen(screen, *sword, false);
       return screen;
     }
     case REWARD: return TotalLayer::create(kPotion, sampleRun(), nullptr);
