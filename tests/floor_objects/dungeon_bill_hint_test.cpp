@@ -3,21 +3,30 @@
 // dialog, and the dialog's close resumes it and reads the count again.
 #include "FloorObjectsSupport.h"
 
+#include "../support/TestLanguages.h"
+
+#include "app/AppDelegate.h"
 #include "ui/BillhintLayer.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/menu/Menu.h"
+
+#include <filesystem>
 
 using namespace floorobjects;
 USING_NS_CC;
 
 namespace {
 
-class DungeonBillHint : public FloorObjectsTest {
+class DungeonBillHint : public FloorObjectsTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
   {
+    paths = FileUtils::getInstance()->getSearchPaths();
+    test_support::useLocale(GetParam().locale);
+    AppDelegate::setResourceSearchPaths();
     FloorObjectsTest::SetUp();
     BillhintLayer::setRestoreCounter([this] { return pending; });
   }
@@ -26,6 +35,18 @@ class DungeonBillHint : public FloorObjectsTest {
     GameLayer::setPayStatusMaker(nullptr);
     BillhintLayer::setRestoreCounter(nullptr);
     FloorObjectsTest::TearDown();
+    FileUtils::getInstance()->setSearchPaths(paths);
+    test_support::useLocale(test_support::kEnglish.locale);
+    LocalString::reset();
+  }
+  // What a player would see wrong, and the frame saved.
+  std::string faultsOf(const std::string& name)
+  {
+    std::string found;
+    for (const std::string& fault : driver.checkScreen()) found += "\n  " + fault;
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + GetParam().code + ".png"));
+    return found;
   }
   void tapHint()
   {
@@ -41,9 +62,11 @@ class DungeonBillHint : public FloorObjectsTest {
   }
 
   int pending = 0;
+  std::vector<std::string> paths;
+  AppDelegate app;
 };
 
-TEST_F(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilItCloses)
+TEST_P(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilItCloses)
 {
   BillhintLayer* hint = layer->getBillhint();
   ASSERT_NE(hint, nullptr);
@@ -54,6 +77,7 @@ TEST_F(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilIt
   driver.step(62);
   ASSERT_TRUE(hint->getMenu()->isVisible()) << "shown within a second";
   EXPECT_EQ(hint->getCountLabel()->getString(), "2");
+  EXPECT_EQ(faultsOf("dungeon_bill_hint"), "");
 
   int made = 0;
   std::function<void()> closed;
@@ -66,6 +90,8 @@ TEST_F(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilIt
   });
   tapHint();
   EXPECT_EQ(askedText(), LocalString::getLocalString("700083")) << "the tap asks first";
+  driver.step(30);
+  EXPECT_EQ(faultsOf("dungeon_bill_hint_asked"), "");
   ASSERT_TRUE(press("CancelButton"));
   EXPECT_EQ(made, 0) << "cancelled: nothing opens";
   EXPECT_TRUE(layer->isRunning());
@@ -84,5 +110,8 @@ TEST_F(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilIt
   EXPECT_TRUE(layer->isRunning());
   EXPECT_FALSE(hint->getMenu()->isVisible()) << "the count is read again at once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DungeonBillHint, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 }  // namespace
