@@ -1,13 +1,34 @@
 #include "items/GoodsGrant.h"
 
 #include "items/EquipmentManager.h"
+#include "items/GoodsView.h"
+
+#include <memory>
 
 namespace goodsgrant {
+
+RunRewardInfo::Goods rewardGoods(GoodsData* goods)
+{
+  goods->retain();
+  std::shared_ptr<GoodsData> held(goods, [](GoodsData* kept) { kept->release(); });
+  return {goods->getGoodsId(), [held]() -> cocos2d::Node* {
+            GoodsView* view = GoodsView::create(held.get(), nullptr);
+            if (view) view->setNewMark(false);
+            return view;
+          }};
+}
+
+std::vector<RunRewardInfo::Goods> gainedGoods()
+{
+  std::vector<RunRewardInfo::Goods> gained;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1003)) gained.push_back(rewardGoods(goods));
+  return gained;
+}
 
 std::vector<int> gainedGoodsIds()
 {
   std::vector<int> ids;
-  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1003)) ids.push_back(goods->getGoodsId());
+  for (const RunRewardInfo::Goods& goods : gainedGoods()) ids.push_back(goods.goodsId);
   return ids;
 }
 

@@ -1,6 +1,10 @@
 #include "GalleryFixture.h"
 
+#include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsGrant.h"
+#include "items/GoodsView.h"
 #include "items/ItemsGoodsSource.h"
 #include "ui/GoodsInfoSource.h"
 
@@ -191,7 +195,7 @@ RunRewardInfo runWithGoods(int count)
 {
   RunRewardInfo run;
   run.inDungeon = true;
-  run.goodsIds.assign(count, WidgetGalleryScene::kSword);
+  run.goods.assign(count, RunRewardInfo::Goods{WidgetGalleryScene::kSword, nullptr});
   return run;
 }
 
@@ -314,12 +318,77 @@ TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
 
   run.inDungeon = true;
   run.explorerLevel = 1;
-  run.goodsIds.push_back(WidgetGalleryScene::kPotion);
+  run.goods.push_back({WidgetGalleryScene::kPotion, nullptr});
   RewardLayer* levelOne = RewardLayer::create(1, run);
   EXPECT_EQ(levelOne->getScrollView()->getContainer()->getChildrenCount(), 4) << "already listed: not added again";
   run.explorerLevel = 2;
   RewardLayer* levelTwo = RewardLayer::create(1, run);
   EXPECT_EQ(levelTwo->getScrollView()->getContainer()->getChildrenCount(), 6) << "added with its effect";
+}
+
+// Each goods of the grid is its goods view, scaled 0.9 with the new mark hidden: the stack count,
+// the strengthen level and the lock show as in the bag. The explorer's goods is made when the
+// grid takes it in, marked gold point, and the explorer reward keeps its have id.
+TEST_F(RewardPopupTest, TheGridShowsEachGoodsAsItsViewWithItsBadges)
+{
+  EquipmentManager* manager = EquipmentManager::getInstance();
+  GoodsData* armour = manager->createGoodsData(1, WidgetGalleryScene::kArmour, true, false);
+  ASSERT_NE(armour, nullptr);
+  armour->setStrengthenLevel(3);
+  armour->setStoredMarks(false, false, true, true);
+  GoodsData* potions = manager->createGoodsData(1, WidgetGalleryScene::kPotion, true, false);
+  ASSERT_NE(potions, nullptr);
+  potions->setHaveNumRaw(7);
+  potions->setStoredMarks(false, false, false, true);
+
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->wasExplorer = true;
+  heroes->explorerLevel = 2;
+  heroes->explorerGoodsId = WidgetGalleryScene::kSword;
+  heroes->explorerRewardHaveId = 0;
+  RunRewardInfo run = heroes->runRewardInfo(false);
+  run.inDungeon = true;
+  run.goods = {goodsgrant::rewardGoods(armour), goodsgrant::rewardGoods(potions)};
+  RewardLayer* layer = RewardLayer::create(0, run);
+  std::vector<GoodsView*> views;
+  for (Node* child : layer->getScrollView()->getContainer()->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) views.push_back(view);
+  }
+  ASSERT_EQ(views.size(), 3u) << "the run's two goods, then the explorer's";
+  for (GoodsView* view : views) {
+    EXPECT_FLOAT_EQ(view->getScale(), 0.9f);
+    EXPECT_TRUE(!view->getNewMark() || !view->getNewMark()->isVisible()) << "no new mark in the grid";
+  }
+  EXPECT_EQ(views[0]->getGoodsData(), armour);
+  ASSERT_NE(views[0]->getLevelLabel(), nullptr);
+  EXPECT_EQ(views[0]->getLevelLabel()->getString(), "+3");
+  EXPECT_NE(views[0]->getLockMark(), nullptr);
+  EXPECT_EQ(views[0]->getCountLabel(), nullptr) << "a piece of equipment has no count";
+  ASSERT_NE(views[1]->getCountLabel(), nullptr);
+  EXPECT_EQ(views[1]->getCountLabel()->getString(), "7");
+  EXPECT_EQ(views[1]->getLockMark(), nullptr);
+  GoodsData* explorerGoods = views[2]->getGoodsData();
+  EXPECT_EQ(explorerGoods->getGoodsId(), WidgetGalleryScene::kSword);
+  EXPECT_TRUE(explorerGoods->wasGoldPoint());
+  EXPECT_NE(heroes->explorerRewardHaveId, 0);
+  EXPECT_EQ(heroes->explorerRewardHaveId, explorerGoods->getHaveId());
+  heroes->wasExplorer = false;
+  heroes->explorerGoodsId = 0;
+  heroes->explorerRewardHaveId = 0;
+}
+
+// The five runes stand s apart around the middle: 96 on the bag's page, 92 in the summary.
+TEST_F(RewardPopupTest, RunesStandAtTheirSpacingByKind)
+{
+  for (const auto& [kind, spacing] : {std::pair<int, float>{0, 96.f}, {1, 92.f}}) {
+    RewardLayer* layer = RewardLayer::create(kind, RunRewardInfo());
+    const int order[] = {3, 4, 1, 2, 5};  // attack, defence, life, mana, intelligence
+    for (int i = 0; i < 5; ++i) {
+      Node* rune = layer->getChildByName("rune" + std::to_string(order[i]));
+      ASSERT_NE(rune, nullptr);
+      EXPECT_FLOAT_EQ(rune->getPositionX(), win().width / 2 + (i - 2) * spacing) << "kind " << kind << " rune " << i;
+    }
+  }
 }
 
 TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
