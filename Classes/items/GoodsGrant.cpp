@@ -25,11 +25,4 @@ std::vector<RunRewardInfo::Goods> gainedGoods()
   return gained;
 }
 
-std::vector<int> gainedGoodsIds()
-{
-  std::vector<int> ids;
-  for (const RunRewardInfo::Goods& goods : gainedGoods()) ids.push_back(goods.goodsId);
-  return ids;
-}
-
 }  // namespace goodsgrant

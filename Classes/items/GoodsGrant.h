@@ -13,7 +13,6 @@ namespace goodsgrant {
 // Goods of rarity above 2 gained since the run began, for the run's reward popup, each with the
 // maker of its goods view.
 std::vector<RunRewardInfo::Goods> gainedGoods();
-std::vector<int> gainedGoodsIds();
 // A goods for the reward grid: its view keeps the goods until the view is made and after.
 RunRewardInfo::Goods rewardGoods(GoodsData* goods);
 

@@ -79,6 +79,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // installs it. It runs `closed` when it closes. Without one the tap is logged as not available.
   using PayStatusMaker = std::function<cocos2d::Node*(std::function<void()> closed)>;
   static void setPayStatusMaker(PayStatusMaker maker);
+  // The installed maker's screen; null without one.
+  static cocos2d::Node* createPayStatus(std::function<void()> closed);
   static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
   static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }

@@ -42,6 +42,11 @@ GameLayer::PayStatusMaker& payStatusMaker()
 
 void GameLayer::setPayStatusMaker(PayStatusMaker maker) { payStatusMaker() = std::move(maker); }
 
+cocos2d::Node* GameLayer::createPayStatus(std::function<void()> closed)
+{
+  return payStatusMaker() ? payStatusMaker()(std::move(closed)) : nullptr;
+}
+
 void GameLayer::initBillhintLayer()
 {
   _billhint = BillhintLayer::create([this] {
@@ -51,7 +56,7 @@ void GameLayer::initBillhintLayer()
       return;
     }
     pauseForDialog();
-    cocos2d::Node* status = payStatusMaker()([this] { onPayStatusClosed(); });
+    cocos2d::Node* status = createPayStatus([this] { onPayStatusClosed(); });
     if (!status) {
       resumeFromDialog();
       return;
