@@ -65,13 +65,13 @@ RunRewardInfo sampleRun()
   // The goods as the bag would hold them: a strengthened, locked armour and a stack of potions.
   auto* manager = EquipmentManager::getInstance();
   for (int i = 0; i < 8; ++i) {
-    GoodsData* piece = manager->createGoodsData(1, i % 2 ? WidgetGalleryScene::kArmour : WidgetGalleryScene::kSword, false, false);
-    if (!piece) continue;
+    GoodsData* gear = manager->createGoodsData(1, i % 2 ? WidgetGalleryScene::kArmour : WidgetGalleryScene::kSword, false, false);
+    if (!gear) continue;
     if (i == 1) {
-      piece->setStrengthenLevel(3);
-      piece->setStoredMarks(false, false, true, false);
+      gear->setStrengthenLevel(3);
+      gear->setStoredMarks(false, false, true, false);
     }
-    run.goods.push_back(goodsgrant::rewardGoods(piece));
+    run.goods.push_back(goodsgrant::rewardGoods(gear));
   }
   if (ItemData* potions = sampleItem(WidgetGalleryScene::kPotion, 5)) run.goods.push_back(goodsgrant::rewardGoods(potions));
   return run;
