@@ -28,8 +28,10 @@
 #include "data/SaveAtLaunch.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
+#include "ui/FileUtil.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "web/DiscoveryDataManager.h"
 #include "web/WebRequestController.h"
 #include "ui/SoundController.h"
 
@@ -97,12 +99,8 @@ void AppDelegate::setResourceSearchPaths()
   std::vector<std::string> paths = files->getSearchPaths();
   paths.insert(paths.begin(), resourceFolderForLanguage(GameController::getLanguage()));
   files->setSearchPaths(paths);
-  const std::string downloads = files->getWritablePath() + "vorn/";
-  // For the player alone: it is searched before the game's own files. An older version made it 0777.
-  if (mkdir(downloads.c_str(), 0700) != 0 && errno != EEXIST) {
-    log("download folder '%s' cannot be made: %s", downloads.c_str(), std::strerror(errno));
-  }
-  chmod(downloads.c_str(), 0700);
+  const std::string downloads = DiscoveryDataManager::getDownFilePath();
+  if (!FileUtil::createDirectory(downloads)) log("download folder '%s' cannot be made", downloads.c_str());
   paths.insert(paths.begin(), downloads);
   files->setSearchPaths(paths);
 }

@@ -13,6 +13,7 @@
 #include "dungeon/views/SceneSwitchHost.h"
 #include "quests/ActivityManager.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/PayStatusLayer.h"
 #include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
 #include "town/EventLayer.h"
@@ -23,6 +24,34 @@
 #include "ui/IapShopPresenter.h"
 #include "ui/SceneRoute.h"
 
+namespace {
+
+// Tells the dungeon screen that the restore dialog closed; the dialog owns it.
+class ClosedNotice : public cocos2d::Ref, public PayStatusListener {
+ public:
+  explicit ClosedNotice(std::function<void()> closed) : _closed(std::move(closed)) {}
+  void onPayStatusLayerClosed() override
+  {
+    if (_closed) _closed();
+  }
+
+ private:
+  std::function<void()> _closed;
+};
+
+cocos2d::Node* restoreDialog(std::function<void()> closed)
+{
+  PayStatusLayer* status = PayStatusLayer::create();
+  if (!status) return nullptr;
+  auto* notice = new ClosedNotice(std::move(closed));
+  notice->autorelease();
+  status->setUserObject(notice);
+  status->setPayStatusListener(notice);
+  return status;
+}
+
+}  // namespace
+
 namespace ScreenWiring {
 
 void install()
@@ -30,6 +59,7 @@ void install()
   SceneRoute::install([](int loadingType) { return LoadingLayer::createScene(loadingType); });
   SceneSwitchTransition::installMaker([]() -> SceneSwitchTransition* { return SceneSwitchNode::create(); });
   GameLayer::setTavernOverlayMaker([]() -> cocos2d::Node* { return TownsRootLayer::create(); });
+  GameLayer::setPayStatusMaker(restoreDialog);
   FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });
   EventDialogOpener::installMaker([](const cocos2d::Vec2& cell) -> SlideInUILayer* { return EventLayer::create(cell, 0); });
   TownsNPCManager::installEventTasks();

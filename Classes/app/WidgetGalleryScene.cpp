@@ -11,8 +11,12 @@
 #include "hero/CompetenceManager.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/GoodsGalleryPage.h"
+#include "items/GoodsGrant.h"
 #include "items/ItemData.h"
+#include "items/ItemsGoodsSource.h"
 #include "monsters/cards/CardGallery.h"
 #include "pets/CherubGallery.h"
 #include "pets/PetGalleryPage.h"
@@ -46,6 +50,8 @@ const char* const kPageNames[WidgetGalleryScene::PAGE_COUNT] = {"tip",        "p
                                                                 "card_refine", "card_obtained", "codex",
                                                                 "cherubs", "cherub_growth", "cherub_choice", "cherub_box", "pets"};
 
+ItemData* sampleItem(int goodsId, int count);
+
 RunRewardInfo sampleRun()
 {
   RunRewardInfo run;
@@ -56,8 +62,18 @@ RunRewardInfo sampleRun()
   run.attack = 3;
   run.life = 12;
   run.mana = 1;
-  for (int i = 0; i < 8; ++i) run.goodsIds.push_back(i % 2 ? WidgetGalleryScene::kArmour : WidgetGalleryScene::kSword);
-  run.goodsIds.push_back(WidgetGalleryScene::kPotion);
+  // The goods as the bag would hold them: a strengthened, locked armour and a stack of potions.
+  auto* manager = EquipmentManager::getInstance();
+  for (int i = 0; i < 8; ++i) {
+    GoodsData* gear = manager->createGoodsData(1, i % 2 ? WidgetGalleryScene::kArmour : WidgetGalleryScene::kSword, false, false);
+    if (!gear) continue;
+    if (i == 1) {
+      gear->setStrengthenLevel(3);
+      gear->setStoredMarks(false, false, true, false);
+    }
+    run.goods.push_back(goodsgrant::rewardGoods(gear));
+  }
+  if (ItemData* potions = sampleItem(WidgetGalleryScene::kPotion, 5)) run.goods.push_back(goodsgrant::rewardGoods(potions));
   return run;
 }
 
@@ -164,7 +180,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case BILL_HINT: return BillhintLayer::create(nullptr);
     case GOODS_CARD: {
       auto* screen = Node::create();
-      GetGoodsLayer::showInScreen(screen, kSword, false);
+      if (auto sword = ItemsGoodsSource::getInstance()->findGoods(kSword)) GetGoodsLayer::showInScreen(screen, *sword, false);
       return screen;
     }
     case REWARD: return TotalLayer::create(kPotion, sampleRun(), nullptr);

@@ -9,6 +9,8 @@
 #include "hero/HeroData.h"
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/GoodsGrant.h"
 #include "items/SuitRules.h"
 #include "state/GameController.h"
@@ -876,6 +878,14 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
   run.explorerLevel = explorerLevel;
   run.explorerGoodsId = explorerGoodsId;
   run.explorerCount = explorerDiamonds;
+  // Made when the grid takes it in: a gold-point goods whose have id the explorer reward keeps.
+  run.makeExplorerGoods = [mode = chosenMode(), goodsId = explorerGoodsId]() -> std::optional<RunRewardInfo::Goods> {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(mode, goodsId, true, false);
+    if (!goods) return std::nullopt;
+    goods->setGoldPoint(true);
+    HeroManager::getInstance()->explorerRewardHaveId = goods->getHaveId();
+    return goodsgrant::rewardGoods(goods);
+  };
   if (!inDungeon) return run;
   // A run writes to its copies: the main tables still hold the hero and gold of its start, also
   // after a killed run resumed.
@@ -896,7 +906,7 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
   run.life = now->hp - before->hp;
   run.mana = now->mp - before->mp;
   run.intelligence = now->mage - before->mage;
-  run.goodsIds = goodsgrant::gainedGoodsIds();
+  run.goods = goodsgrant::gainedGoods();
   return run;
 }
 

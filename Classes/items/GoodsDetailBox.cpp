@@ -7,6 +7,7 @@
 #include "items/GoodsIds.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
+#include "ui/AttackSpeedGrade.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
@@ -112,12 +113,7 @@ const Size& GoodsDetailBox::getContentSize() const
   return _banner ? _banner->getContentSize() : none;
 }
 
-std::string GoodsDetailBox::getRateGradeText(float rate)
-{
-  if (rate <= 0.75f) return text(512004);
-  if (rate <= 1.2f) return text(512005);
-  return text(512006);
-}
+std::string GoodsDetailBox::getRateGradeText(float rate) { return AttackSpeedGrade::text(rate); }
 
 void GoodsDetailBox::showGoods(GoodsData* goods, int priceKind)
 {

@@ -1,14 +1,28 @@
 #include "items/GoodsGrant.h"
 
 #include "items/EquipmentManager.h"
+#include "items/GoodsView.h"
+
+#include <memory>
 
 namespace goodsgrant {
 
-std::vector<int> gainedGoodsIds()
+RunRewardInfo::Goods rewardGoods(GoodsData* goods)
 {
-  std::vector<int> ids;
-  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1003)) ids.push_back(goods->getGoodsId());
-  return ids;
+  goods->retain();
+  std::shared_ptr<GoodsData> held(goods, [](GoodsData* kept) { kept->release(); });
+  return {goods->getGoodsId(), [held]() -> cocos2d::Node* {
+            GoodsView* view = GoodsView::create(held.get(), nullptr);
+            if (view) view->setNewMark(false);
+            return view;
+          }};
+}
+
+std::vector<RunRewardInfo::Goods> gainedGoods()
+{
+  std::vector<RunRewardInfo::Goods> gained;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1003)) gained.push_back(rewardGoods(goods));
+  return gained;
 }
 
 }  // namespace goodsgrant

@@ -22,6 +22,22 @@ void fillAttributes(GoodsInfo& info, const BaseData& record)
 
 }  // namespace
 
+GoodsInfo ItemsGoodsSource::describe(const GoodsData& goods)
+{
+  GoodsInfo info;
+  info.goodsId = goods.getGoodsId();
+  info.name = goods.getName();
+  info.iconFrame = goods.getIcon();
+  info.description = goods.getDes1();
+  info.goodsType = goods.getGoodsKind();
+  info.equipmentPart = goods.getPart();
+  info.itemTableType = goods.isEquipment() ? 0 : goods.getItemType();
+  info.rarity = goods.getRare();
+  info.score = goods.getScore();
+  fillAttributes(info, goods);
+  return info;
+}
+
 ItemsGoodsSource* ItemsGoodsSource::getInstance()
 {
   static ItemsGoodsSource source;
@@ -56,7 +72,9 @@ std::optional<GoodsInfo> ItemsGoodsSource::findGoods(int goodsId) const
     if (auto speed = entry ? goodstables::text(*entry, "speed") : std::nullopt) base->speed = goodstables::toFloat(*speed);
     if (auto des = entry ? goodstables::text(*entry, "des1") : std::nullopt) info.description = shown->getDes1();
     fillAttributes(info, *base);
-    base->level = shown->level;
+    // The score of the table's base values at the table's level: the shown record holds neither.
+    shown->addOneData(base, 1.0f);
+    if (entry) goodstables::readInt(*entry, "level", shown->level);
     info.score = shown->calculateScore();
     return info;
   }

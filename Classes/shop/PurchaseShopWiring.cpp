@@ -40,9 +40,11 @@ void setOnClosed(std::function<void()> onClosed) { onClosedHook() = std::move(on
 
 void shopExited() { closed(); }
 
+static_assert(IapShopPresenter::kShopZOrder == IapShopLayer::kZOrder, "the shop's own order is the default");
+
 void install()
 {
-  IapShopPresenter::setOpener([](int tab, const IapShopPresenter::CloseCallback& onClose) {
+  IapShopPresenter::setOpener([](int tab, int zOrder, const IapShopPresenter::CloseCallback& onClose) {
     Scene* scene = Director::getInstance()->getRunningScene();
     IapShopLayer* shop = scene ? IapShopLayer::createWithType(tab) : nullptr;
     if (!shop) {
@@ -50,7 +52,7 @@ void install()
       return;
     }
     shop->setCloseCallback(onClose);
-    scene->addChild(shop, IapShopLayer::kZOrder);
+    scene->addChild(shop, zOrder);
   });
 }
 

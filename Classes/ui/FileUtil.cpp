@@ -21,11 +21,10 @@ bool FileUtil::createDirectory(const std::string& path)
 {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) {
-    return S_ISDIR(info.st_mode);
+    if (!S_ISDIR(info.st_mode)) return false;
+    // An older version left its folders open to everyone; they are searched before the game's files.
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) ::chmod(path.c_str(), kMode);
+    return true;
   }
-  const mode_t previous = ::umask(0);
-  const int result = ::mkdir(path.c_str(), 0777);
-  const int error = errno;
-  ::umask(previous);
-  return result == 0 || error == EEXIST;
+  return ::mkdir(path.c_str(), kMode) == 0 || errno == EEXIST;
 }

@@ -1,6 +1,6 @@
 #include "ui/GetGoodsLayer.h"
 
-#include "ui/GoodsInfoSource.h"
+#include "ui/AttackSpeedGrade.h"
 #include "ui/GuideHooks.h"
 #include "ui/IconSprite.h"
 #include "ui/LocalString.h"
@@ -39,24 +39,15 @@ std::string lifeLine(const GoodsInfo& goods) { return caption("511002") + " " + 
 
 }  // namespace
 
-std::string GetGoodsLayer::attackSpeedText(float rate)
+GetGoodsLayer* GetGoodsLayer::createWithGoods(const GoodsInfo& goods, bool autoHide)
 {
-  if (rate <= 0.75f) return caption("512004");
-  if (rate <= 1.2f) return caption("512005");
-  return caption("512006");
+  return cocos2d::autoreleaseIfInit(new (std::nothrow) GetGoodsLayer(), [&](GetGoodsLayer* object) { return object->myInit(goods, autoHide); });
 }
 
-GetGoodsLayer* GetGoodsLayer::createWithGoods(int goodsId, bool autoHide)
-{
-  const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
-  if (!goods) return nullptr;
-  return cocos2d::autoreleaseIfInit(new (std::nothrow) GetGoodsLayer(), [&](GetGoodsLayer* object) { return object->myInit(*goods, autoHide); });
-}
-
-GetGoodsLayer* GetGoodsLayer::showInScreen(Node* screen, int goodsId, bool autoHide)
+GetGoodsLayer* GetGoodsLayer::showInScreen(Node* screen, const GoodsInfo& goods, bool autoHide)
 {
   if (Node* previous = screen->getChildByName(kName)) previous->removeFromParentAndCleanup(true);
-  GetGoodsLayer* card = createWithGoods(goodsId, autoHide);
+  GetGoodsLayer* card = createWithGoods(goods, autoHide);
   if (card) {
     card->setName(kName);
     screen->addChild(card, kZOrder);
@@ -98,6 +89,7 @@ void GetGoodsLayer::createView()
 
   auto* rankIcon = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
   auto* score = cardLabel(std::to_string(_goods.score), 0.5f);
+  _score = score;
   const float iconWidth = rankIcon->getContentSize().width;
   const float iconHeight = rankIcon->getContentSize().height;
   const float scoreWidth = score->getBoundingBox().size.width;
@@ -144,7 +136,7 @@ void GetGoodsLayer::buildKindLines(float bannerX, float bannerY)
   switch (_goods.equipmentPart) {
     case 1:
       first = attackLine(_goods);
-      second = attackSpeedText(_goods.speed);
+      second = AttackSpeedGrade::text(_goods.speed);
       break;
     case 11: first = attackLine(_goods); break;
     case 2: case 3: case 4: case 5: case 6: case 12: case 13:

@@ -12,10 +12,9 @@ class GetGoodsLayer : public cocos2d::Node {
   static constexpr int kZOrder = 996;
   static constexpr const char* kName = "GetGoodsLayer";
 
-  // Null when the goods id is unknown.
-  static GetGoodsLayer* createWithGoods(int goodsId, bool autoHide);
+  static GetGoodsLayer* createWithGoods(const GoodsInfo& goods, bool autoHide);
   // Replaces the screen's card (if any) with a new one for the goods.
-  static GetGoodsLayer* showInScreen(cocos2d::Node* screen, int goodsId, bool autoHide);
+  static GetGoodsLayer* showInScreen(cocos2d::Node* screen, const GoodsInfo& goods, bool autoHide);
 
   bool myInit(const GoodsInfo& goods, bool autoHide);
   // Slides out, then leaves the screen.
@@ -24,9 +23,7 @@ class GetGoodsLayer : public cocos2d::Node {
   cocos2d::Node* getContainer() const { return _container; }
   // The two attribute lines of equipment (null for items).
   cocos2d::Label* getLine(int index) const { return _lines[index]; }
-
-  // The grade word of an attack rate.
-  static std::string attackSpeedText(float rate);
+  cocos2d::Label* getScoreLabel() const { return _score; }
 
  protected:
   GetGoodsLayer() = default;
@@ -41,4 +38,5 @@ class GetGoodsLayer : public cocos2d::Node {
   cocos2d::Sprite* _banner = nullptr;
   cocos2d::Node* _container = nullptr;
   cocos2d::Label* _lines[2] = {nullptr, nullptr};
+  cocos2d::Label* _score = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// What the widgets show of one goods kind, looked up by goods id.
+// What the widgets show of one goods: a kind looked up by goods id, or an owned goods as it stands.
 struct GoodsInfo {
   int goodsId = 0;
   std::string name;

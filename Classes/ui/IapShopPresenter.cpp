@@ -12,12 +12,12 @@ IapShopPresenter::Opener& installedOpener()
 
 void IapShopPresenter::setOpener(const Opener& opener) { installedOpener() = opener; }
 
-void IapShopPresenter::open(const CloseCallback& onClose) { openTab(kDiamondTab, onClose); }
+void IapShopPresenter::open(const CloseCallback& onClose, int zOrder) { openTab(kDiamondTab, onClose, zOrder); }
 
-void IapShopPresenter::openTab(int tab, const CloseCallback& onClose)
+void IapShopPresenter::openTab(int tab, const CloseCallback& onClose, int zOrder)
 {
   if (installedOpener()) {
-    installedOpener()(tab, onClose);
+    installedOpener()(tab, zOrder, onClose);
     return;
   }
   cocos2d::log("IapShopPresenter: no purchase shop installed");

@@ -11,10 +11,14 @@ class IapShopPresenter {
   static constexpr int kCouponTab = 1;
   static constexpr int kGiftTab = 2;
   static constexpr int kDiamondTab = 3;
-  using Opener = std::function<void(int tab, const CloseCallback& onClose)>;
+  // Where the shop goes on the running scene unless the caller names another order.
+  static constexpr int kShopZOrder = 1000;
+  // The order of the shop a wealth counter's plus button opens.
+  static constexpr int kCounterZOrder = 998;
+  using Opener = std::function<void(int tab, int zOrder, const CloseCallback& onClose)>;
 
   static void setOpener(const Opener& opener);
   // The diamond tab.
-  static void open(const CloseCallback& onClose);
-  static void openTab(int tab, const CloseCallback& onClose);
+  static void open(const CloseCallback& onClose, int zOrder = kShopZOrder);
+  static void openTab(int tab, const CloseCallback& onClose, int zOrder = kShopZOrder);
 };

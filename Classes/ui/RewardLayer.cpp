@@ -27,11 +27,13 @@ constexpr int kRussian = 8;
 
 std::string text(const char* id) { return LocalString::getLocalString(id); }
 
-// The goods icon of a grid cell: its quality frame with the picture inside.
-Node* goodsIcon(const GoodsInfo& goods)
+// The plain icon of a goods kind: its quality frame with the picture inside; null when unknown.
+Node* goodsIcon(int goodsId)
 {
-  auto* frame = Sprite::createWithSpriteFrameName("box_quality_" + std::to_string(goods.rarity) + ".png");
-  auto* picture = IconSprite::create(goods.iconFrame);
+  const auto goods = GoodsInfoSource::getInstance()->findGoods(goodsId);
+  if (!goods) return nullptr;
+  auto* frame = Sprite::createWithSpriteFrameName("box_quality_" + std::to_string(goods->rarity) + ".png");
+  auto* picture = IconSprite::create(goods->iconFrame);
   picture->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
   frame->addChild(picture);
   return frame;
@@ -54,6 +56,7 @@ RewardLayer::RewardLayer(int kind, const RunRewardInfo& run) : _kind(kind), _run
     _run.explorerLevel = explorerOnly.explorerLevel;
     _run.explorerGoodsId = explorerOnly.explorerGoodsId;
     _run.explorerCount = explorerOnly.explorerCount;
+    _run.makeExplorerGoods = explorerOnly.makeExplorerGoods;
   }
 }
 
@@ -298,19 +301,22 @@ Node* RewardLayer::createItem()
 
 Node* RewardLayer::createItemLayer()
 {
-  GoodsInfoSource* source = GoodsInfoSource::getInstance();
-  std::vector<GoodsInfo> goods;
-  for (int id : _run.goodsIds) {
-    if (auto info = source->findGoods(id)) goods.push_back(*info);
-  }
+  std::vector<RunRewardInfo::Goods> goods = _run.goods;
   int explorerIndex = -1;
   if (_run.explorerPending() && _run.explorerGoodsId != 0) {
     const bool alreadyListed = std::any_of(goods.begin(), goods.end(),
-                                           [&](const GoodsInfo& g) { return g.goodsId == _run.explorerGoodsId; });
-    auto explorerGoods = source->findGoods(_run.explorerGoodsId);
-    if (explorerGoods && !(_run.explorerLevel == 1 && alreadyListed)) {
-      explorerIndex = static_cast<int>(goods.size());
-      goods.push_back(*explorerGoods);
+                                           [&](const RunRewardInfo::Goods& g) { return g.goodsId == _run.explorerGoodsId; });
+    if (!(_run.explorerLevel == 1 && alreadyListed)) {
+      std::optional<RunRewardInfo::Goods> explorerGoods;
+      if (_run.makeExplorerGoods) {
+        explorerGoods = _run.makeExplorerGoods();
+      } else if (GoodsInfoSource::getInstance()->findGoods(_run.explorerGoodsId)) {
+        explorerGoods = RunRewardInfo::Goods{_run.explorerGoodsId, nullptr};
+      }
+      if (explorerGoods) {
+        explorerIndex = static_cast<int>(goods.size());
+        goods.push_back(*explorerGoods);
+      }
     }
   }
 
@@ -335,7 +341,8 @@ Node* RewardLayer::createItemLayer()
         grid->addChild(effect);
       }
     }
-    Node* icon = goodsIcon(goods[i]);
+    Node* icon = goods[i].makeView ? goods[i].makeView() : goodsIcon(goods[i].goodsId);
+    if (!icon) continue;
     icon->setScale(0.9f);
     icon->setPosition(at);
     grid->addChild(icon);

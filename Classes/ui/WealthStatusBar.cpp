@@ -206,9 +206,11 @@ void WealthStatusBar::onPlusPressed(Ref* sender)
   auto* item = static_cast<MenuItem*>(sender);
   item->setEnabled(false);
   item->retain();
-  IapShopPresenter::open([item]() {
-    item->setEnabled(true);
-    item->release();
-  });
+  IapShopPresenter::open(
+      [item]() {
+        item->setEnabled(true);
+        item->release();
+      },
+      IapShopPresenter::kCounterZOrder);
   SoundController::PlaySoundWithType(140);
 }

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -187,6 +188,53 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   driver.step(2);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/opened_box.png");
+}
+
+// The card of an opened box describes the goods the box rolled: their own score and rolled
+// values, not those of their kind. With the bag full the box keeps them, so they can be read.
+TEST_F(TreasureObjects, TheCardShowsTheGrantedGoodsOwnScoreAndValues)
+{
+  const std::string attack = LocalString::getLocalString("511001");
+  const std::string defence = LocalString::getLocalString("511003");
+  const std::string life = LocalString::getLocalString("511002");
+  fillBag();
+  int equipmentCards = 0;
+  std::vector<Vec2> used;
+  for (int box = 0; box < 40 && equipmentCards < 3; ++box) {
+    TreasureItem* treasure = placeBox(kGoldBox, used);
+    ASSERT_NE(treasure, nullptr);
+    Vec2 cell;
+    ASSERT_TRUE(GameLogic::getInstance()->getCellOf(treasure, cell));
+    used.push_back(cell);
+    treasure->openIt(nullptr);
+    GoodsData* granted = treasure->getGoods();
+    auto* card = dynamic_cast<GetGoodsLayer*>(layer->getChildByName(GetGoodsLayer::kName));
+    if (!granted || !granted->isEquipment()) continue;
+    ASSERT_NE(card, nullptr) << "box " << box;
+    ++equipmentCards;
+    EXPECT_GT(granted->getScore(), 1) << "a rolled piece scores its values";
+    EXPECT_EQ(card->getScoreLabel()->getString(), std::to_string(granted->getScore())) << granted->getGoodsId();
+    std::string first, second;
+    switch (granted->getPart()) {
+      case 1:
+      case 11:
+        first = granted->atk_min == 0 && granted->atk_max == 0
+                    ? attack + " 0"
+                    : attack + " " + std::to_string(granted->atk_min) + "-" + std::to_string(granted->atk_max);
+        break;
+      case 2: case 3: case 4: case 5: case 6: case 12: case 13:
+        first = defence + " " + std::to_string(granted->defence);
+        second = life + " " + std::to_string(granted->hp);
+        break;
+      default: break;
+    }
+    EXPECT_EQ(card->getLine(0)->getString(), first) << granted->getGoodsId();
+    if (granted->getPart() != 1) {
+      EXPECT_EQ(card->getLine(1)->getString(), second) << granted->getGoodsId();
+    }
+    layer->dismissGoodsLayer();
+  }
+  EXPECT_GT(equipmentCards, 0) << "the seeded boxes gave equipment";
 }
 
 // The key box: the stored key flag gives the key item whatever else holds and is spent by it;

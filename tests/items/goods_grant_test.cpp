@@ -31,7 +31,11 @@ TEST_F(GoodsGrant, RunRewardsListTheGoodGoodsGainedSinceTheRunBegan)
   ASSERT_TRUE(add(10001));   // rarity 3
   ASSERT_TRUE(add(210001));  // rarity 1
   ASSERT_TRUE(add(90011));   // codex page, rarity 4
-  std::vector<int> ids = goodsgrant::gainedGoodsIds();
+  std::vector<int> ids;
+  for (const RunRewardInfo::Goods& goods : goodsgrant::gainedGoods()) {
+    ids.push_back(goods.goodsId);
+    EXPECT_TRUE(goods.makeView) << "shown as its goods view";
+  }
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<int>{10001, 90011}));
 }

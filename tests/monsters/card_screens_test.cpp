@@ -368,7 +368,7 @@ TEST_F(CardScreens, FinishingNowAsksWithItsPriceAndEndsTheCastingOnlyOnConfirm)
     return true;
   };
   int shops = 0;
-  IapShopPresenter::setOpener([&shops](int, const IapShopPresenter::CloseCallback&) { ++shops; });
+  IapShopPresenter::setOpener([&shops](int, int, const IapShopPresenter::CloseCallback&) { ++shops; });
 
   GameController::getInstance()->setGems(cost);
   tapNode(findNode(castingSlot(2), "finish"));

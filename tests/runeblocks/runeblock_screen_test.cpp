@@ -335,7 +335,7 @@ class RuneCard : public RuneScreen {
     SoundController::setRequestListener([this](int sound) {
       if (sound == runeframes::kClickSound) ++clicks;
     });
-    IapShopPresenter::setOpener([this](int tab, const IapShopPresenter::CloseCallback&) { shopTabs.push_back(tab); });
+    IapShopPresenter::setOpener([this](int tab, int, const IapShopPresenter::CloseCallback&) { shopTabs.push_back(tab); });
   }
   void TearDown() override
   {

@@ -232,7 +232,7 @@ TEST(MoneyBannerRulesTest, ThePrivilegeButtonComesAtFloor31AndTheDiamondStripWai
 
   int opened = 0;
   IapShopPresenter::CloseCallback close;
-  IapShopPresenter::setOpener([&](int, const IapShopPresenter::CloseCallback& onClose) {
+  IapShopPresenter::setOpener([&](int, int, const IapShopPresenter::CloseCallback& onClose) {
     ++opened;
     close = onClose;
   });

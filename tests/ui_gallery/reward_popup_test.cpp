@@ -1,11 +1,16 @@
 #include "GalleryFixture.h"
 
+#include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsGrant.h"
+#include "items/GoodsView.h"
 #include "items/ItemsGoodsSource.h"
 #include "ui/GoodsInfoSource.h"
 
 #include "ui/BillhintLayer.h"
 #include "ui/GetGoodsLayer.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/RewardLayer.h"
 #include "ui/TotalLayer.h"
@@ -61,6 +66,14 @@ class RewardPopupTest : public GalleryFixture {
     return goods;
   }
 
+  // A goods kind as the goods tables describe it.
+  static GoodsInfo tableGoods(int id)
+  {
+    auto goods = ItemsGoodsSource::getInstance()->findGoods(id);
+    EXPECT_TRUE(goods.has_value()) << id;
+    return goods.value_or(GoodsInfo());
+  }
+
   int cardsOnScreen() const
   {
     int count = 0;
@@ -74,7 +87,7 @@ class RewardPopupTest : public GalleryFixture {
 
 TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
 {
-  GetGoodsLayer* card = GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kSword, true);
+  GetGoodsLayer* card = GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kSword), true);
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->getLocalZOrder(), 996);
   EXPECT_LT(card->getContainer()->getPositionX(), 0) << "starts off the left edge";
@@ -87,14 +100,13 @@ TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
 
 TEST_F(RewardPopupTest, NewCardReplacesTheOldAndItsPendingSlideOut)
 {
-  GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kSword, true);
+  GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kSword), true);
   run(1.0f);
-  GetGoodsLayer* second = GetGoodsLayer::showInScreen(_screen, WidgetGalleryScene::kArmour, false);
+  GetGoodsLayer* second = GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kArmour), false);
   EXPECT_EQ(cardsOnScreen(), 1);
   run(2.0f);
   ASSERT_EQ(cardsOnScreen(), 1) << "the old card's slide-out does not remove its successor";
   EXPECT_EQ(_screen->getChildByName(GetGoodsLayer::kName), second);
-  EXPECT_EQ(GetGoodsLayer::showInScreen(_screen, 424242, false), nullptr) << "unknown goods";
 }
 
 TEST_F(RewardPopupTest, EquipmentLinesByPart)
@@ -107,8 +119,8 @@ TEST_F(RewardPopupTest, EquipmentLinesByPart)
     std::string first, second;
   };
   const Case cases[] = {
-      {1, 0, 0, attack + " 0", GetGoodsLayer::attackSpeedText(0.f)},
-      {1, 3, 7, attack + " 3-7", GetGoodsLayer::attackSpeedText(0.f)},
+      {1, 0, 0, attack + " 0", LocalString::getLocalString("512004")},
+      {1, 3, 7, attack + " 3-7", LocalString::getLocalString("512004")},
       {11, 3, 7, attack + " 3-7", ""},
       {4, 0, 0, defence + " 4", life + " 9"},
       {13, 0, 0, defence + " 4", life + " 9"},
@@ -117,22 +129,73 @@ TEST_F(RewardPopupTest, EquipmentLinesByPart)
   };
   int id = 30000;
   for (const Case& c : cases) {
-    equipment(++id, c.part, c.atkMin, c.atkMax);
-    GetGoodsLayer* card = GetGoodsLayer::createWithGoods(id, false);
+    GetGoodsLayer* card = GetGoodsLayer::createWithGoods(equipment(++id, c.part, c.atkMin, c.atkMax), false);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getLine(0)->getString(), c.first) << "part " << c.part;
     EXPECT_EQ(card->getLine(1)->getString(), c.second) << "part " << c.part;
   }
-  EXPECT_EQ(GetGoodsLayer::attackSpeedText(0.75f), LocalString::getLocalString("512004"));
-  EXPECT_EQ(GetGoodsLayer::attackSpeedText(1.2f), LocalString::getLocalString("512005"));
-  EXPECT_EQ(GetGoodsLayer::attackSpeedText(1.21f), LocalString::getLocalString("512006"));
+  // The weapon's second line is the grade of its rate.
+  const std::pair<float, const char*> grades[] = {{0.75f, "512004"}, {1.2f, "512005"}, {1.21f, "512006"}};
+  for (const auto& [rate, grade] : grades) {
+    GoodsInfo weapon = equipment(++id, 1, 3, 7);
+    weapon.speed = rate;
+    GetGoodsLayer* card = GetGoodsLayer::createWithGoods(weapon, false);
+    EXPECT_EQ(card->getLine(1)->getString(), LocalString::getLocalString(grade)) << rate;
+  }
+}
+
+// When the card has slid in it asks for the item bar's guide of its goods, or the one-time
+// novice guide for a goods of type 2.
+TEST_F(RewardPopupTest, TheSlidInCardStartsTheGuideOfItsGoods)
+{
+  std::vector<int> barGuides;
+  std::vector<int> noviceGuides;
+  GuideHooks::setItemBarGuide([&](int type) { barGuides.push_back(type); });
+  GuideHooks::setNoviceGuide([&](int id, const Vec2&) { noviceGuides.push_back(id); });
+  constexpr int kItemGuide = 1000025;
+  DataController::setIsFinishGuide(kItemGuide, false);
+  struct Case {
+    int goodsType, itemTableType;
+    std::vector<int> bar, novice;
+  };
+  const Case cases[] = {
+      {0, 0, {2}, {}},
+      {1, 0, {1}, {}},
+      {1, 2, {5}, {}},
+      {2, 2, {5}, {}},
+      {2, 1, {}, {kItemGuide}},
+  };
+  for (const Case& c : cases) {
+    barGuides.clear();
+    noviceGuides.clear();
+    GoodsInfo goods = tableGoods(WidgetGalleryScene::kPotion);
+    goods.goodsType = c.goodsType;
+    goods.itemTableType = c.itemTableType;
+    GetGoodsLayer::showInScreen(_screen, goods, false);
+    EXPECT_TRUE(barGuides.empty() && noviceGuides.empty()) << "not before it has slid in";
+    run(0.3f);
+    EXPECT_EQ(barGuides, c.bar) << "goods type " << c.goodsType << ", table type " << c.itemTableType;
+    EXPECT_EQ(noviceGuides, c.novice) << "goods type " << c.goodsType << ", table type " << c.itemTableType;
+  }
+  // Once its flag is set, the novice guide is not shown again.
+  DataController::setIsFinishGuide(kItemGuide, true);
+  noviceGuides.clear();
+  GoodsInfo goods = tableGoods(WidgetGalleryScene::kPotion);
+  goods.goodsType = 2;
+  goods.itemTableType = 1;
+  GetGoodsLayer::showInScreen(_screen, goods, false);
+  run(0.3f);
+  EXPECT_TRUE(noviceGuides.empty());
+  DataController::setIsFinishGuide(kItemGuide, false);
+  GuideHooks::setItemBarGuide(nullptr);
+  GuideHooks::setNoviceGuide(nullptr);
 }
 
 RunRewardInfo runWithGoods(int count)
 {
   RunRewardInfo run;
   run.inDungeon = true;
-  run.goodsIds.assign(count, WidgetGalleryScene::kSword);
+  run.goods.assign(count, RunRewardInfo::Goods{WidgetGalleryScene::kSword, nullptr});
   return run;
 }
 
@@ -255,12 +318,77 @@ TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
 
   run.inDungeon = true;
   run.explorerLevel = 1;
-  run.goodsIds.push_back(WidgetGalleryScene::kPotion);
+  run.goods.push_back({WidgetGalleryScene::kPotion, nullptr});
   RewardLayer* levelOne = RewardLayer::create(1, run);
   EXPECT_EQ(levelOne->getScrollView()->getContainer()->getChildrenCount(), 4) << "already listed: not added again";
   run.explorerLevel = 2;
   RewardLayer* levelTwo = RewardLayer::create(1, run);
   EXPECT_EQ(levelTwo->getScrollView()->getContainer()->getChildrenCount(), 6) << "added with its effect";
+}
+
+// Each goods of the grid is its goods view, scaled 0.9 with the new mark hidden: the stack count,
+// the strengthen level and the lock show as in the bag. The explorer's goods is made when the
+// grid takes it in, marked gold point, and the explorer reward keeps its have id.
+TEST_F(RewardPopupTest, TheGridShowsEachGoodsAsItsViewWithItsBadges)
+{
+  EquipmentManager* manager = EquipmentManager::getInstance();
+  GoodsData* armour = manager->createGoodsData(1, WidgetGalleryScene::kArmour, true, false);
+  ASSERT_NE(armour, nullptr);
+  armour->setStrengthenLevel(3);
+  armour->setStoredMarks(false, false, true, true);
+  GoodsData* potions = manager->createGoodsData(1, WidgetGalleryScene::kPotion, true, false);
+  ASSERT_NE(potions, nullptr);
+  potions->setHaveNumRaw(7);
+  potions->setStoredMarks(false, false, false, true);
+
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->wasExplorer = true;
+  heroes->explorerLevel = 2;
+  heroes->explorerGoodsId = WidgetGalleryScene::kSword;
+  heroes->explorerRewardHaveId = 0;
+  RunRewardInfo run = heroes->runRewardInfo(false);
+  run.inDungeon = true;
+  run.goods = {goodsgrant::rewardGoods(armour), goodsgrant::rewardGoods(potions)};
+  RewardLayer* layer = RewardLayer::create(0, run);
+  std::vector<GoodsView*> views;
+  for (Node* child : layer->getScrollView()->getContainer()->getChildren()) {
+    if (auto* view = dynamic_cast<GoodsView*>(child)) views.push_back(view);
+  }
+  ASSERT_EQ(views.size(), 3u) << "the run's two goods, then the explorer's";
+  for (GoodsView* view : views) {
+    EXPECT_FLOAT_EQ(view->getScale(), 0.9f);
+    EXPECT_TRUE(!view->getNewMark() || !view->getNewMark()->isVisible()) << "no new mark in the grid";
+  }
+  EXPECT_EQ(views[0]->getGoodsData(), armour);
+  ASSERT_NE(views[0]->getLevelLabel(), nullptr);
+  EXPECT_EQ(views[0]->getLevelLabel()->getString(), "+3");
+  EXPECT_NE(views[0]->getLockMark(), nullptr);
+  EXPECT_EQ(views[0]->getCountLabel(), nullptr) << "a piece of equipment has no count";
+  ASSERT_NE(views[1]->getCountLabel(), nullptr);
+  EXPECT_EQ(views[1]->getCountLabel()->getString(), "7");
+  EXPECT_EQ(views[1]->getLockMark(), nullptr);
+  GoodsData* explorerGoods = views[2]->getGoodsData();
+  EXPECT_EQ(explorerGoods->getGoodsId(), WidgetGalleryScene::kSword);
+  EXPECT_TRUE(explorerGoods->wasGoldPoint());
+  EXPECT_NE(heroes->explorerRewardHaveId, 0);
+  EXPECT_EQ(heroes->explorerRewardHaveId, explorerGoods->getHaveId());
+  heroes->wasExplorer = false;
+  heroes->explorerGoodsId = 0;
+  heroes->explorerRewardHaveId = 0;
+}
+
+// The five runes stand s apart around the middle: 96 on the bag's page, 92 in the summary.
+TEST_F(RewardPopupTest, RunesStandAtTheirSpacingByKind)
+{
+  for (const auto& [kind, spacing] : {std::pair<int, float>{0, 96.f}, {1, 92.f}}) {
+    RewardLayer* layer = RewardLayer::create(kind, RunRewardInfo());
+    const int order[] = {3, 4, 1, 2, 5};  // attack, defence, life, mana, intelligence
+    for (int i = 0; i < 5; ++i) {
+      Node* rune = layer->getChildByName("rune" + std::to_string(order[i]));
+      ASSERT_NE(rune, nullptr);
+      EXPECT_FLOAT_EQ(rune->getPositionX(), win().width / 2 + (i - 2) * spacing) << "kind " << kind << " rune " << i;
+    }
+  }
 }
 
 TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
@@ -323,6 +451,39 @@ TEST_F(RewardPopupTest, BillHintShowsThePendingRestores)
   pending = 0;
   run(1.1f);
   EXPECT_FALSE(hint->getCountLabel()->isVisible());
+  BillhintLayer::setRestoreCounter(nullptr);
+}
+
+// A tap asks first; only the confirmation runs the owner's callback, and an owner without one
+// is asked all the same.
+TEST_F(RewardPopupTest, BillHintRunsItsOwnersCallbackOnlyWhenConfirmed)
+{
+  BillhintLayer::setRestoreCounter([] { return 1; });
+  int runs = 0;
+  BillhintLayer* hint = BillhintLayer::create([&] { ++runs; });
+  _gallery->addChild(hint, 995);
+  _driver.step();
+  const auto tapAndAnswer = [&](BillhintLayer* layer, const char* answer) {
+    Node* button = layer->getMenu()->getChildren().at(0);
+    _driver.tap(button->convertToWorldSpace(Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+    _driver.step(2);
+    auto* content = dynamic_cast<Label*>(_driver.findNode("Content"));
+    EXPECT_TRUE(content && content->getString() == LocalString::getLocalString("700083")) << "asked first";
+    auto* item = dynamic_cast<MenuItem*>(_driver.findNode(answer));
+    ASSERT_NE(item, nullptr) << answer;
+    item->activate();
+    _driver.step(2);
+  };
+  tapAndAnswer(hint, "CancelButton");
+  EXPECT_EQ(runs, 0);
+  tapAndAnswer(hint, "ConfirmButton");
+  EXPECT_EQ(runs, 1);
+  hint->removeFromParent();
+  BillhintLayer* ownerless = BillhintLayer::create(nullptr);
+  _gallery->addChild(ownerless, 995);
+  _driver.step();
+  tapAndAnswer(ownerless, "ConfirmButton");
+  EXPECT_EQ(runs, 1);
   BillhintLayer::setRestoreCounter(nullptr);
 }
 

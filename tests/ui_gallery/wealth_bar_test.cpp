@@ -1,6 +1,7 @@
 #include "GalleryFixture.h"
 
 #include "data/HeaderStringConstants.h"
+#include "shop/PurchaseShopWiring.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/WealthStatusBar.h"
 
@@ -39,6 +40,7 @@ TEST_F(WealthBarTest, FollowsTheGameStateCurrencyEvents)
   EXPECT_EQ(change, "+20");
   EXPECT_EQ(colour, Color3B(172, 198, 53));
   EXPECT_EQ(gold->getString(), std::to_string(GameController::getInstance()->getGold(1)));
+  _driver.step();
   saveShot("wealth_status_bar");
 
   run(0.8f);
@@ -149,12 +151,42 @@ TEST_F(WealthBarTest, EachCounterShowsItsOwnAmountOfTheGameState)
   }
 }
 
+// The mode-dependent amounts are those of the chosen mode while in the dungeon, of mode 1 elsewhere
+// (the dream mode keeps a gold of its own, in the run's copy of the game state).
+TEST_F(WealthBarTest, InTheDungeonTheChosenModesAmountsShow)
+{
+  GameController* game = GameController::getInstance();
+  const int keptMode = game->getChooseVornMode();
+  const bool keptTemp = game->getUseTempTable();
+  game->setUseTempTable(true);
+  game->setChooseVornMode(2);
+  game->addGold(2, 13);
+  game->addGold(1, 2);
+  ASSERT_NE(game->getGold(2), game->getGold(1));
+  struct Case {
+    int location, mode;
+  };
+  for (const Case& c : {Case{2, 2}, Case{1, 1}, Case{3, 1}}) {
+    game->setLocation(c.location);
+    for (auto type : {WealthStatusBar::Type::MODE_1, WealthStatusBar::Type::SOUL_CURRENCY}) {
+      auto* bar = WealthStatusBar::create(type);
+      EXPECT_EQ(bar->getCounterLabel(WealthStatusBar::GOLD)->getString(), std::to_string(game->getGold(c.mode)))
+          << "location " << c.location << " type " << int(type);
+    }
+  }
+  game->setLocation(1);
+  game->setChooseVornMode(keptMode);
+  game->setUseTempTable(keptTemp);
+}
+
 TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)
 {
   int opened = 0;
+  int shopZOrder = 0;
   IapShopPresenter::CloseCallback close;
-  IapShopPresenter::setOpener([&](int, const IapShopPresenter::CloseCallback& onClose) {
+  IapShopPresenter::setOpener([&](int, int zOrder, const IapShopPresenter::CloseCallback& onClose) {
     ++opened;
+    shopZOrder = zOrder;
     close = onClose;
   });
   auto* bar = WealthStatusBar::create(WealthStatusBar::Type::MODE_1);
@@ -168,10 +200,21 @@ TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)
   _driver.tap(onBanner);
   _driver.step();
   EXPECT_EQ(opened, 1);
+  EXPECT_EQ(shopZOrder, 998) << "the counter's shop goes under the floating tips";
   EXPECT_FALSE(bar->getPlusButton()->isEnabled());
   ASSERT_TRUE(close);
   close();
   EXPECT_TRUE(bar->getPlusButton()->isEnabled());
+
+  // The game's shop goes on the running scene at that order.
+  PurchaseShopWiring::install();
+  _driver.tap(onBanner);
+  _driver.step();
+  Node* shop = _driver.findNode("IapShopLayer");
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->getParent(), Director::getInstance()->getRunningScene());
+  EXPECT_EQ(shop->getLocalZOrder(), 998);
+  shop->removeFromParent();
   IapShopPresenter::setOpener(nullptr);
 }
 

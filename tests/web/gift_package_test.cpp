@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,7 +49,14 @@ TEST(FileUtilTest, WritesAndMakesDirectories)
   const std::string root = cocos2d::FileUtils::getInstance()->getWritablePath();
   const std::string folder = root + "made";
   EXPECT_TRUE(FileUtil::createDirectory(folder));
+  const auto modeOf = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0u;
+  };
+  EXPECT_EQ(modeOf(folder), 0700u) << "for the player alone";
+  ::chmod(folder.c_str(), 0777);  // as an older version left it
   EXPECT_TRUE(FileUtil::createDirectory(folder));  // existing
+  EXPECT_EQ(modeOf(folder), 0700u) << "closed to others again";
   EXPECT_FALSE(FileUtil::createDirectory(root + "missing/child"));
   EXPECT_TRUE(FileUtil::writeFile(folder + "/a.bin", {'x', 'y'}));
   EXPECT_TRUE(FileUtil::writeFile(folder + "/a.bin", {'z'}));

@@ -145,6 +145,31 @@ TEST_F(MoreGamesTest, AHostileListKeepsOnlyWellFormedEntriesOneToFive)
   EXPECT_EQ(DataController::getMoreGameData()->count(), 1u);
 }
 
+// Until a downloaded list is complete, four entries of the game's own: each names a picture the
+// game carries; the first is worth 50 and names the game it opens.
+TEST_F(MoreGamesTest, TheBuiltInEntriesNamePicturesTheGameCarries)
+{
+  DataController::setMoreGameInNetwork(false);
+  list()->readMoreGameData();
+  cocos2d::__Array* items = list()->getItems();
+  ASSERT_EQ(ids(items), (std::vector<int>{1, 2, 3, 4}));
+  for (ssize_t i = 0; i < items->count(); ++i) {
+    auto* item = static_cast<MoreGameItemData*>(items->getObjectAtIndex(i));
+    EXPECT_EQ(item->id, static_cast<int>(i) + 1) << "in the order 1 to 4";
+    EXPECT_EQ(item->version, 0);
+    EXPECT_EQ(item->picURL, nullptr) << "nothing to download";
+    EXPECT_EQ(item->value, item->id == 1 ? 50 : 0);
+    ASSERT_NE(item->identify, nullptr);
+    EXPECT_EQ(std::string(item->identify->getCString()).empty(), item->id != 1);
+    ASSERT_NE(item->picname, nullptr);
+    const std::string path = cocos2d::FileUtils::getInstance()->fullPathForFilename(item->picname->getCString());
+    ASSERT_FALSE(path.empty()) << item->picname->getCString();
+    cocos2d::Image picture;
+    EXPECT_TRUE(picture.initWithImageFile(path)) << path;
+    EXPECT_GT(picture.getWidth(), 0);
+  }
+}
+
 TEST_F(MoreGamesTest, CompleteFlagWithoutTheSavedFileFallsBackToTheBuiltInList)
 {
   std::remove((writable() + "moregame.plist").c_str());

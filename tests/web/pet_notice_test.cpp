@@ -32,7 +32,7 @@ class PetNotice : public ::testing::TestWithParam<test_support::TestLanguage> {
     driver = std::make_unique<cocos2d::testing::TestDriver>();
     scene = Scene::create();
     driver->runWithScene(scene);
-    IapShopPresenter::setOpener([this](int tab, const IapShopPresenter::CloseCallback&) {
+    IapShopPresenter::setOpener([this](int tab, int, const IapShopPresenter::CloseCallback&) {
       ++shops;
       shopTab = tab;
     });

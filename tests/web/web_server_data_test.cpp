@@ -148,7 +148,7 @@ TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
   EXPECT_TRUE(announced.empty());
   // The refusal's confirm opens the shop on its coupon tab.
   std::vector<int> opened;
-  IapShopPresenter::setOpener([&opened](int tab, const IapShopPresenter::CloseCallback&) { opened.push_back(tab); });
+  IapShopPresenter::setOpener([&opened](int tab, int, const IapShopPresenter::CloseCallback&) { opened.push_back(tab); });
   ASSERT_TRUE(prompter->offered);
   prompter->offered();
   IapShopPresenter::setOpener(nullptr);

@@ -6,7 +6,9 @@
 #include "app/TestConfig.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/runtime/FloorNpc.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
+#include "shop/PayStatusLayer.h"
 #include "town/NPCNode.h"
 #include "ui/SceneRoute.h"
 
@@ -26,6 +28,7 @@ void uninstallAll()
   SceneSwitchTransition::installMaker(nullptr);
   FloorNpc::installMaker(nullptr);
   GameControllerFloorState::setTestConfigReader(nullptr);
+  GameLayer::setPayStatusMaker(nullptr);
 }
 
 class ScreenWiringTest : public ::testing::Test {
@@ -70,6 +73,16 @@ TEST_F(ScreenWiringTest, FloorNodesOfTheTownAndTheFrameComeOnlyFromTheInstalledM
   EXPECT_EQ(npc->getNpcId(), kShopkeeper);
   EXPECT_EQ(npc->getVec(), Vec2(3, 4));
   EXPECT_NE(dynamic_cast<SceneSwitchNode*>(SceneSwitchTransition::create()), nullptr);
+}
+
+// The dungeon screen's bill hint opens the shop's restore dialog, which tells it when it closes.
+TEST_F(ScreenWiringTest, TheDungeonsRestoreDialogComesFromTheShop)
+{
+  EXPECT_EQ(GameLayer::createPayStatus(nullptr), nullptr);
+  ScreenWiring::install();
+  auto* status = dynamic_cast<PayStatusLayer*>(GameLayer::createPayStatus([] {}));
+  ASSERT_NE(status, nullptr);
+  EXPECT_NE(status->getUserObject(), nullptr) << "the dialog keeps what it tells";
 }
 
 TEST_F(ScreenWiringTest, TheFloorReadsTheDeveloperConfigurationOnlyThroughTheInstalledReader)

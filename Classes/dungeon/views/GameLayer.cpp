@@ -147,6 +147,8 @@ bool GameLayer::myInit()
     _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
     addChild(_notesPanel, kNotesZ);
   }
+  // The town's buttons over the tavern bring their own bill hint.
+  if (!tavern) initBillhintLayer();
   if (mode == kDreamMode) initDreamShadow();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);

@@ -13,11 +13,13 @@ namespace cocos2d {
 class TextureLoader;
 }
 
+class BillhintLayer;
 class CameraLayer;
 class DungeonNotesPanel;
 class GameHazeLayer;
 class GameItemLayer;
 class GameUiLayer;
+class GoodsData;
 class ItemSkillUsageLayer;
 class MapBackgroundLayer;
 class MapData;
@@ -61,6 +63,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static constexpr int kBigMiniMapZ = 998;
   static constexpr int kReviveZ = 998;
   static constexpr int kTownOverlayZ = 999;
+  static constexpr int kBillHintZ = 995;
+  static constexpr const char* kBillHintName = "GameBillHint";
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
@@ -71,6 +75,12 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // The read-only box of a monster's figures after a long press; installed by the ghost island.
   using MonsterBoxMaker = std::function<cocos2d::Node*(MonsterBase* monster)>;
   static void setMonsterBoxMaker(MonsterBoxMaker maker);
+  // The payment status screen the bill hint opens, restoring the purchases still owed; the shop
+  // installs it. It runs `closed` when it closes. Without one the tap is logged as not available.
+  using PayStatusMaker = std::function<cocos2d::Node*(std::function<void()> closed)>;
+  static void setPayStatusMaker(PayStatusMaker maker);
+  // The installed maker's screen; null without one.
+  static cocos2d::Node* createPayStatus(std::function<void()> closed);
   static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
   static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }
@@ -184,6 +194,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // --- Minimaps and the status panel (GameLayerHud.cpp) ---
   void initMiniMaps();
   void initStatusLayer();
+  // The bill hint at the right edge; its confirmed tap pauses the screen for the payment status screen.
+  void initBillhintLayer();
+  void onPayStatusClosed();
+  BillhintLayer* getBillhint() const { return _billhint; }
   MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
   // The big minimap is made the first time it is asked for: until the player opens it nothing
   // draws it, and it holds a sheet picture and a fog piece per cell.
@@ -191,7 +205,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void openBigMap();
   void updateMiniMap();
   // The obtained-goods card at the upper left, one at a time: a new card replaces the old one.
-  void showGoodsLayerWithGoods(int goodsId, bool autoHide);
+  // The card shows the goods as they stand now: its own score and rolled values.
+  void showGoodsLayerWithGoods(const GoodsData* goods, bool autoHide);
   void hideAnimGoodsLayer();
   void dismissGoodsLayer();
   void setMiniMapsShowAll(bool force);
@@ -234,6 +249,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   cocos2d::MenuItemSprite* _exitItem = nullptr;
   GameItemLayer* _gameItemLayer = nullptr;
   DungeonNotesPanel* _notesPanel = nullptr;
+  BillhintLayer* _billhint = nullptr;
   ItemSkillUsageLayer* _itemSkillUsageLayer = nullptr;
   bool _switching = false;
   bool _leaving = false;

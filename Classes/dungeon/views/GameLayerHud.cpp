@@ -4,6 +4,7 @@
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/views/MiniMap.h"
+#include "ui/BillhintLayer.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/base/Director.h"
@@ -31,7 +32,47 @@ MiniMapViewHost& viewHost()
   return host;
 }
 
+GameLayer::PayStatusMaker& payStatusMaker()
+{
+  static GameLayer::PayStatusMaker maker;
+  return maker;
+}
+
 }  // namespace
+
+void GameLayer::setPayStatusMaker(PayStatusMaker maker) { payStatusMaker() = std::move(maker); }
+
+cocos2d::Node* GameLayer::createPayStatus(std::function<void()> closed)
+{
+  return payStatusMaker() ? payStatusMaker()(std::move(closed)) : nullptr;
+}
+
+void GameLayer::initBillhintLayer()
+{
+  _billhint = BillhintLayer::create([this] {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (!payStatusMaker() || !scene) {
+      cocos2d::log("dungeon: restoring purchases is not available");
+      return;
+    }
+    pauseForDialog();
+    cocos2d::Node* status = createPayStatus([this] { onPayStatusClosed(); });
+    if (!status) {
+      resumeFromDialog();
+      return;
+    }
+    scene->addChild(status);
+  });
+  if (!_billhint) return;
+  _billhint->setName(kBillHintName);
+  addChild(_billhint, kBillHintZ);
+}
+
+void GameLayer::onPayStatusClosed()
+{
+  resumeFromDialog();
+  if (_billhint) _billhint->refresh();
+}
 
 void GameLayer::initMiniMaps()
 {

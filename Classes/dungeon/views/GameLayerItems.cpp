@@ -13,6 +13,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/runtime/FloorSkills.h"
 #include "dungeon/views/GameItemLayer.h"
+#include "items/ItemsGoodsSource.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
@@ -149,7 +150,10 @@ void installDungeonItemEffects()
 
 }  // namespace
 
-void GameLayer::showGoodsLayerWithGoods(int goodsId, bool autoHide) { GetGoodsLayer::showInScreen(this, goodsId, autoHide); }
+void GameLayer::showGoodsLayerWithGoods(const GoodsData* goods, bool autoHide)
+{
+  if (goods) GetGoodsLayer::showInScreen(this, ItemsGoodsSource::describe(*goods), autoHide);
+}
 
 void GameLayer::hideAnimGoodsLayer()
 {

@@ -56,9 +56,9 @@ constexpr int kKeyBoxChances = 5;
 constexpr int kOtherKeyBoxCut = 49;
 
 // The dungeon screen shows the card of goods a treasure gave.
-void showGoodsCard(int goodsId, bool autoHide)
+void showGoodsCard(const GoodsData* goods, bool autoHide)
 {
-  if (GameLayer* screen = GameLayer::getInstance()) screen->showGoodsLayerWithGoods(goodsId, autoHide);
+  if (GameLayer* screen = GameLayer::getInstance()) screen->showGoodsLayerWithGoods(goods, autoHide);
 }
 
 const std::vector<const char*> kItemSheets{"general_icon_item.plist", "general_icon_misc.plist"};
@@ -266,8 +266,11 @@ void TreasureItem::openIt(const std::function<void(bool)>& callback)
     // The grant waits: bumping the box again offers its goods again.
     if (goods) {
       if (callback) openCallback = callback;
-      const int id = goods->getGoodsId();
-      if (!addGoodsToBagIfNotFull()) showGoodsCard(id, true);
+      // Going into the bag lets go of the goods: they are held until the card is built.
+      GoodsData* granted = goods;
+      granted->retain();
+      if (!addGoodsToBagIfNotFull()) showGoodsCard(granted, true);
+      granted->release();
     }
     return;
   }
@@ -512,9 +515,11 @@ void TreasureItem::giveGoods(int mode, int goodsId, const std::vector<const char
   goods->retain();
   loadSheets(sheets);
   if (animation) playOnce(animation);
-  const int id = goods->getGoodsId();
+  GoodsData* granted = goods;
+  granted->retain();
   const bool inBag = !addGoodsToBagIfNotFull();
-  showGoodsCard(id, inBag);
+  showGoodsCard(granted, inBag);
+  granted->release();
 }
 
 bool TreasureItem::addGoodsToBagIfNotFull()
