@@ -71,6 +71,11 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // The read-only box of a monster's figures after a long press; installed by the ghost island.
   using MonsterBoxMaker = std::function<cocos2d::Node*(MonsterBase* monster)>;
   static void setMonsterBoxMaker(MonsterBoxMaker maker);
+  // Run last each time the screen has finished entering (and on resuming from a dialog);
+  // installed by the application (the update prompt). None does nothing.
+  using EntryNotice = std::function<void()>;
+  static void setEntryNotice(EntryNotice notice);
+  void onEnterTransitionDidFinish() override;
   static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
   static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }
