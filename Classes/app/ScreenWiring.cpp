@@ -58,6 +58,7 @@ void install()
 {
   SceneRoute::install([](int loadingType) { return LoadingLayer::createScene(loadingType); });
   SceneSwitchTransition::installMaker([]() -> SceneSwitchTransition* { return SceneSwitchNode::create(); });
+  GameLayer::setEntryNotice([] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); });
   GameLayer::setTavernOverlayMaker([]() -> cocos2d::Node* { return TownsRootLayer::create(); });
   GameLayer::setPayStatusMaker(restoreDialog);
   FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });

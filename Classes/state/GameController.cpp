@@ -23,6 +23,15 @@ using namespace GameColumns;
 
 namespace {
 
+// The first column as a 64-bit integer (the row callback form of the integer one).
+int sqlLongCallback(void* output, int columnCount, char** values, char**)
+{
+  if (columnCount > 0) {
+    *static_cast<long long*>(output) = std::strtoll(values[0], nullptr, 10);
+  }
+  return 0;
+}
+
 const char* const kConfigPlists[] = {
     "vornEventBuff.plist", "vornEventBuffTwo.plist", "vornEventBuffThree.plist", "vornEventBuffFour.plist",
     "monsterBuff.plist",   "repair.plist",           "generalConfig.plist",      "dropList.plist",
@@ -176,11 +185,20 @@ bool GameController::endSession()
 std::optional<int> GameController::tryReadInt(const Column& column, int fallback,
                                               const std::string& databaseFileName) const
 {
-  int value = fallback;
+  const std::optional<long long> value = tryReadLong(column, fallback, databaseFileName);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::optional<long long> GameController::tryReadLong(const Column& column, long long fallback,
+                                                     const std::string& databaseFileName) const
+{
+  // A row's NULL arrives as empty text and parses as 0; the fallback stands only when no row comes.
+  long long value = fallback;
   int rc = DBUtil::OK;
   const bool opened = openDatabase(databaseFileName, &rc);
   if (rc == DBUtil::OK) {
-    rc = DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlIntCallback, &value);
+    rc = DBUtil::getDataInfo({selectSql(column.table, column.name, column.byId), {}}, sqlLongCallback, &value);
   }
   closeDatabase(opened);
   const std::string key = column.table + "." + column.name;
@@ -198,6 +216,11 @@ std::optional<int> GameController::tryReadInt(const Column& column, int fallback
 int GameController::readInt(const Column& column, int fallback, const std::string& databaseFileName) const
 {
   return tryReadInt(column, fallback, databaseFileName).value_or(fallback);
+}
+
+long long GameController::readLong(const Column& column, long long fallback) const
+{
+  return tryReadLong(column, fallback).value_or(fallback);
 }
 
 std::string GameController::readText(const Column& column, const std::string& databaseFileName) const

@@ -435,7 +435,10 @@ class GameController : public cocos2d::Node {
   // One access: open, one statement, close. The try-readers answer nothing when the read failed
   // (told apart from a stored value); the others return the fallback on failure or no row.
   std::optional<int> tryReadInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
+  std::optional<long long> tryReadLong(const Column& column, long long fallback,
+                                       const std::string& databaseFileName = {}) const;
   int readInt(const Column& column, int fallback, const std::string& databaseFileName = {}) const;
+  long long readLong(const Column& column, long long fallback) const;
   std::string readText(const Column& column, const std::string& databaseFileName = {}) const;
   long long readTime32(const Column& column) const;
   // False (logged by the save layer) when the write failed.

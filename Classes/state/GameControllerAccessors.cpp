@@ -25,11 +25,7 @@ long long number(long long value) { return value; }
   int GameController::get##Name() { return readInt(column, fallback); }
 #define TIME_ACCESSORS(Name, column, fallback)                                                        \
   void GameController::set##Name(long long time) { write(column, number(time)); }                   \
-  long long GameController::get##Name()                                                             \
-  {                                                                                                 \
-    const std::string text = readText(column);                                                      \
-    return text.empty() ? fallback : std::strtoll(text.c_str(), nullptr, 10);                       \
-  }
+  long long GameController::get##Name() { return readLong(column, fallback); }
 #define TIME32_ACCESSORS(Name, column)                                               \
   void GameController::set##Name(long long time) { writeTime32(column, time); }      \
   long long GameController::get##Name() { return readTime32(column); }

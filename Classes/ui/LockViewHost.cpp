@@ -5,6 +5,8 @@
 
 void LockViewHost::show(bool dimmed, bool withCircle)
 {
+  // A held view that went with its scene is only forgotten; the running scene still gets a fresh
+  // one, or a request begun after the scene changed would run with the screen unlocked.
   remove();
   cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
   LockViewLayer* view = scene ? LockViewLayer::create(dimmed, withCircle) : nullptr;

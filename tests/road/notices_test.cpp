@@ -71,6 +71,11 @@ TEST_F(NoticeTest, AnAnsweredOptionalUpdateWaitsForALaterDayAndARestart)
   EXPECT_GE(DataController::getLastShowUpdate(), MyUtil::getCurrentTimeLong() - 5);
   prompt->judgeUpdateVersion(false);
   EXPECT_EQ(countNamed("OptionalUpdate"), 0);
+  // The answer holds for this launch even once a later day has come.
+  DataController::setLastShowUpdate(MyUtil::getCurrentTimeLong() - 2 * 86400);
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0) << "answered in this launch";
+  DataController::setLastShowUpdate(MyUtil::getCurrentTimeLong());
   prompt->reset();
   prompt->judgeUpdateVersion(false);
   EXPECT_EQ(countNamed("OptionalUpdate"), 0) << "same UTC day after a restart";
@@ -92,6 +97,49 @@ TEST_F(NoticeTest, TheOptionalUpdateStaysOutOfTheDungeonAndEndsTheGameWithoutAnA
   prompt->judgeUpdateVersion(false);
   ASSERT_TRUE(_road->tap("ConfirmButton"));
   EXPECT_EQ(_ended, 1);
+}
+
+// The dungeon asks again each time its screen has come up: a forced update is shown over it, an
+// optional one never.
+TEST_F(NoticeTest, EnteringTheDungeonShowsTheForcedUpdateButNoOptionalOne)
+{
+  ASSERT_TRUE(_road->reachStartScreen());
+  DataController::setIsCrash(false);
+  const bool newHero = !GameController::getInstance()->getIsCreateCharacter();
+  ASSERT_TRUE(_road->tap("StartButton"));
+  if (newHero) {
+    ASSERT_TRUE(_road->waitFor("CreateCharacter", 1));
+    _road->driver().step(30);
+    ASSERT_TRUE(_road->tap("ConfirmButton"));
+  }
+  ASSERT_TRUE(_road->enterDungeon());
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  prompt->setForcedUpdate(true);
+  ASSERT_EQ(countNamed("ForcedUpdate"), 0) << "nothing asked in town since the flag was set";
+  ASSERT_TRUE(_road->waitFor("GameLayer"));
+  EXPECT_TRUE(_road->waitFor("ForcedUpdate"));
+  EXPECT_EQ(countNamed("ForcedUpdate"), 1);
+
+  // Followed (no address to open here), the prompt goes but its flag stays; the leave dialog,
+  // cancelled, resumes the screen, which asks again.
+  const auto followAndResume = [this] {
+    ASSERT_TRUE(_road->tap("ConfirmButton"));
+    ASSERT_EQ(countNamed("ForcedUpdate"), 0);
+    _road->driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    _road->driver().step(2);
+    ASSERT_TRUE(_road->waitFor("LeaveDialog", 1));
+    ASSERT_TRUE(_road->tap("CancelButton"));
+  };
+  prompt->setUpdatePageUrl("");
+  followAndResume();
+  EXPECT_EQ(countNamed("ForcedUpdate"), 1) << "asked again on resuming";
+  // With only an optional update known, nothing is asked in the dungeon.
+  prompt->setForcedUpdate(false);
+  prompt->setUpdateAvailable(true);
+  DataController::setLastShowUpdate(MyUtil::getCurrentTimeLong() - 2 * 86400);
+  followAndResume();
+  EXPECT_EQ(countNamed("ForcedUpdate"), 0);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0);
 }
 
 TEST_F(NoticeTest, AnEmptyDataTableShowsTheDamagedDataNoticeOnEveryScreen)
@@ -208,6 +256,26 @@ TEST_F(NoticeTest, TheGameStatesLockViewIsLockedOverTheScreensAndUnlockedAsItGoe
   EXPECT_FALSE(view->getChildByName("LoadingCircle")->isVisible());
   view->release();
   EXPECT_FALSE(game->isLockViewShown());
+}
+
+// A request started after the screen changed still locks the new screen: the view that went with
+// its scene is forgotten and a fresh one is shown.
+TEST_F(NoticeTest, ALockViewGoneWithItsSceneGivesWayToOneOnTheNewScene)
+{
+  GameController* game = GameController::getInstance();
+  game->showLockView(true, true);
+  auto* first = dynamic_cast<LockViewLayer*>(Director::getInstance()->getRunningScene()->getChildByName("LockViewLayer"));
+  ASSERT_NE(first, nullptr);
+  const LockViewLayer::Handle handle = first->getHandle();
+  Director::getInstance()->replaceScene(Scene::create());
+  _road->driver().step(2);
+  ASSERT_TRUE(LockViewLayer::isWildPointer(handle)) << "the old view went with its scene";
+  EXPECT_FALSE(game->isLockViewShown());
+  game->showLockView(true, true);
+  EXPECT_EQ(countNamed("LockViewLayer"), 1);
+  EXPECT_TRUE(game->isLockViewShown());
+  game->removeLockView();
+  EXPECT_EQ(countNamed("LockViewLayer"), 0);
 }
 
 // Each notice as a player sees it, over the start screen, in both languages.

@@ -10,6 +10,8 @@
 #include "shop/ShopIds.h"
 #include "shop/ShopRefresh.h"
 #include "shop/ShopTrade.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "pets/PetRun.h"
 
 #include <filesystem>
 #include <functional>
@@ -148,6 +150,58 @@ TEST_F(ShopKillTest, ADrunkPotionKeepsItsBuffAndItsPriceTogether)
         EXPECT_TRUE((gems == price && buffs == 0) || (gems == 0 && buffs == 1)) << "diamonds " << gems << " buffs " << buffs;
         return gems == 0;
       });
+}
+
+// A run set up by the dungeon itself works on its copies: the floor shop's price and goods land in
+// them together at each purchase, killed at any write, and the save point leaves the town's gold as
+// it was while the visited floor and the mode go to the main table.
+TEST_F(ShopKillTest, APurchaseInARunTheDungeonPreparedKeepsItsPriceAndGoodsTogetherInTheRunsCopy)
+{
+  setBalances(kStart, 0, 0, 0);
+  GameController* game = GameController::getInstance();
+  DataController::setIsCrash(false);
+  // The pets' tables, as the loading screen opens them before a run.
+  ASSERT_TRUE(petrun::openTables());
+  GameLogic::getInstance()->prepareDungeon(1);
+  EXPECT_TRUE(game->getWhriteToDb()) << "a run writes its changes through";
+  EXPECT_TRUE(game->getUseTempTable()) << "into the run's copy";
+  ASSERT_EQ(queryInt("select _gold from table_GameController_temp where _id = 1"), kStart);
+  const auto runGold = [] { return queryInt("select _gold from table_GameController_temp where _id = 1"); };
+  const auto runUnits = [] {
+    return queryInt("select coalesce(sum(have_num), 0) from item_base2_temp where goods_id = " + std::to_string(kPotion));
+  };
+  ASSERT_EQ(runUnits(), 0);
+  savesafety::killAtEachWrite(
+      [] {
+        GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
+        goods->setHaveNumRaw(10);
+        goods->price = kUnit;
+        if (ShopTrade::buy(goods, 2, {ShopWallet::Kind::Gold, 1, kUnit}, 1, {}) != TradeResult::Done) _exit(2);
+      },
+      [&] {
+        const int gold = runGold();
+        const int units = runUnits();
+        EXPECT_TRUE((gold == kStart && units == 0) || (gold == kStart - 2 * kUnit && units == 2))
+            << "gold " << gold << " units " << units;
+        return units == 2;
+      });
+  // The purchase once more, not killed, then the run's save point.
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
+  goods->setHaveNumRaw(10);
+  goods->price = kUnit;
+  ASSERT_EQ(ShopTrade::buy(goods, 2, {ShopWallet::Kind::Gold, 1, kUnit}, 1, {}), TradeResult::Done);
+  game->setVisitMaxFloor(1, 1, 6);
+  // This save holds the game state's, the bag's and the pets' tables only: the skills' and the
+  // tasks' parts of the save point fail here and are not what is checked.
+  (void)GameLogic::getInstance()->commitAllDataToDb(0);
+  EXPECT_EQ(runGold(), kStart - 2 * kUnit);
+  EXPECT_EQ(runUnits(), 2);
+  EXPECT_EQ(storedGold(), kStart) << "the town's gold waits for the run's end";
+  EXPECT_EQ(queryInt("select COL_NAME_VISIT_MAX_FLOOR from table_GameController where _id = 1"), 6);
+  EXPECT_EQ(queryInt("select COL_NAME_CHOOSE_VORN_MODE from table_GameController where _id = 1"), 1);
+  GameLogic::getInstance()->finishRun();
+  goodsrun::leaveRun(1, false);
+  EXPECT_FALSE(game->getUseTempTable());
 }
 
 }  // namespace

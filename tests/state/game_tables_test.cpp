@@ -166,6 +166,29 @@ TEST_F(GameTables, TablesWithoutARowGiveEachGettersStartValue)
   EXPECT_EQ(g->getVersion("VornMaster.db"), "");
 }
 
+// A row whose value is NULL reads as 0; only a missing row gives the start value.
+TEST_F(GameTables, NullValuesReadAsZero)
+{
+  makeFreshSave();
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"update table_root_table set COL_NAME_TIME_RESET = NULL, _icloud_download_time = NULL, "
+        "COL_NAME_PREVIOUS_PAY_GIFT_TIME = NULL, COL_NAME_CURRENT_PAY_GIFT_TIME = NULL, "
+        "COL_NAME_MOREGAME_FLAG = NULL",
+        {}},
+       {"update table_GameController set COL_NAME_DREAM_SHOP_TIME = NULL, _bagPageCount = NULL", {}}}));
+  GameController* g = game();
+  const std::pair<const char*, long long> cases[] = {
+      {"reset time", g->getTimeReset()},
+      {"backup download time", g->getIcloudDownloadTime()},
+      {"previous gift time", g->getPreviousPayGiftTime()},
+      {"current gift time", g->getCurrentPayGiftTime()},
+      {"dream shop time", g->getDreamShopTime()},
+      {"more games flag", g->getMoreGameFlag()},
+      {"bag pages", g->getBagPageCount()},
+  };
+  for (const auto& [name, value] : cases) EXPECT_EQ(value, 0) << name;
+}
+
 // A save that lacks an equipment-set column gains it, with 1, in the twin and the main table on
 // first use; every set id then reads 1 from its cache.
 TEST_F(GameTables, AMissingEquipmentSetColumnIsAddedOnFirstUse)

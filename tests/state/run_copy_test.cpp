@@ -288,6 +288,13 @@ TEST_F(RunCopy, FloorRulesPerMode)
   game()->setWhriteToDb(false);
   EXPECT_EQ(game()->getVisitMaxFloor(2, 1), 7);
   game()->setWhriteToDb(true);
+  // The main descent keeps one visited floor for difficulties 1 and 2 and one for 3 and 4.
+  game()->setVisitMaxFloor(1, 1, 4);
+  game()->setVisitMaxFloor(1, 3, 9);
+  EXPECT_EQ(stored("COL_NAME_VISIT_MAX_FLOOR_DIFFCULTY3"), 9);
+  EXPECT_EQ(stored("COL_NAME_VISIT_MAX_FLOOR"), 4) << "difficulty 3 leaves the first pair's floor alone";
+  EXPECT_EQ(game()->getVisitMaxFloor(1, 4), 9);
+  EXPECT_EQ(game()->getVisitMaxFloor(1, 2), 4);
 
   game()->setMaxFloor(1, 12, 1);
   game()->setMaxFloor(2, 9, 3);

@@ -139,6 +139,8 @@ void GameLogic::startRunTables()
     cocos2d::log("run: the pets' copy could not be taken");
   }
   TaskEvents::get().enterRun(false);
+  // Every change goes to the run's copy at once, as the bag's does: a price and the goods it buys
+  // are then one commit, and a killed run resumes with neither or both.
   game->setUseTempTable(true);
   game->setWhriteToDb(true);
   RunFeatureTables::get().enterRun(false);

@@ -60,6 +60,12 @@ GameLayer::OverlayMaker& tavernOverlayMaker()
   return maker;
 }
 
+GameLayer::EntryNotice& entryNotice()
+{
+  static GameLayer::EntryNotice notice;
+  return notice;
+}
+
 }  // namespace
 
 GameLayer* GameLayer::s_instance = nullptr;
@@ -90,6 +96,14 @@ GameLayer::~GameLayer()
 }
 
 void GameLayer::setTavernOverlayMaker(OverlayMaker maker) { tavernOverlayMaker() = std::move(maker); }
+
+void GameLayer::setEntryNotice(EntryNotice notice) { entryNotice() = std::move(notice); }
+
+void GameLayer::onEnterTransitionDidFinish()
+{
+  BaseLayer::onEnterTransitionDidFinish();
+  if (entryNotice()) entryNotice()();
+}
 
 Scene* GameLayer::createScene()
 {

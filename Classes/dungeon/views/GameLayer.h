@@ -81,6 +81,11 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   static void setPayStatusMaker(PayStatusMaker maker);
   // The installed maker's screen; null without one.
   static cocos2d::Node* createPayStatus(std::function<void()> closed);
+  // Run last each time the screen has finished entering (and on resuming from a dialog);
+  // installed by the application (the update prompt). None does nothing.
+  using EntryNotice = std::function<void()>;
+  static void setEntryNotice(EntryNotice notice);
+  void onEnterTransitionDidFinish() override;
   static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
   static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }
