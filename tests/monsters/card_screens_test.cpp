@@ -788,6 +788,12 @@ TEST_F(CardScreens, TheGainsNameTheNextLevelItsNewCastingSlotsAndItsNewMosaics)
       shown.push_back(static_cast<Label*>(line)->getString());
     }
     EXPECT_EQ(shown, expected) << "level " << c.level;
+    // The caption sits 8 up its strip, centred across it.
+    auto* caption = static_cast<Label*>(findNode(panel, "gainsCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), cardui::text("560024"));
+    EXPECT_EQ(caption->getPosition(), Vec2(caption->getParent()->getContentSize().width / 2, 8.0f));
+    EXPECT_EQ(caption->getColor(), Color3B(82, 67, 28));
     panel->removeFromParent();
   }
 }
