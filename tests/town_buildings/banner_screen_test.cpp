@@ -3,12 +3,15 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "ServicesFixture.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "shop/IapShopDataManage.h"
 #include "town/WealthStatusLayer.h"
 #include "web/GiftPackageManager.h"
+#include "web/WebRequestController.h"
+#include "web/WebSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,48 @@ int diamonds()
   return GameController::getInstance()->getDiamond(kSaveDatabaseName);
 }
 
+constexpr long long kNoon = 1'790'000'000LL / 86'400 * 86'400 + 43'200;
+
+// A local services server whose switch reply turns the rewarded videos on; the game's services
+// point at it until it goes, then at nothing again, the switches forgotten.
+class VideoSwitchServer {
+ public:
+  VideoSwitchServer() : _services(web_test::startServicesAt(kNoon))
+  {
+    if (_services) _services->setDocument("switches", R"({"VIDEO":1})");
+    WebSettings::getInstance()->reload();
+  }
+  ~VideoSwitchServer()
+  {
+    if (_services) _services->stop();
+    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
+      unsetenv((std::string("VORN_WEB_") + name).c_str());
+    }
+    WebSettings::getInstance()->reload();
+    WebRequestController::getInstance()->reset();
+  }
+  VideoSwitchServer(const VideoSwitchServer&) = delete;
+  VideoSwitchServer& operator=(const VideoSwitchServer&) = delete;
+  bool started() const { return _services != nullptr; }
+
+ private:
+  std::unique_ptr<services::ServicesServer> _services;
+};
+
+// The town once the launch's switch reply has turned the videos on: entered again, so its banner
+// is built with the switch on.
+TownsRootLayer* reachTownWithVideoSwitch(RoadDriver& road)
+{
+  if (!reachTown(road)) return nullptr;
+  WebRequestController* web = WebRequestController::getInstance();
+  for (int i = 0; i < 600 && !web->getSwitches().video; ++i) road.driver().step();
+  if (!web->getSwitches().video) return nullptr;
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("LoadingLayer", 2) || !road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(40);
+  return TownsRootLayer::getInstance();
+}
+
 }  // namespace
 
 TEST(MoneyBannerScreenTest, AmountsFollowTheCurrencyEventsAndLargeOnesReadInBillions)
@@ -80,8 +125,10 @@ TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonM
 {
   RoadDriver::useLanguage(GetParam().locale);
   RewardVideoPort::install(std::make_unique<CountedVideos>(5));
+  VideoSwitchServer server;
+  ASSERT_TRUE(server.started());
   RoadDriver road;
-  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
   WealthStatusLayer* banner = bannerOf(road);
   ASSERT_NE(banner, nullptr);
   auto* button = banner->getFreeDiamondButton();
@@ -137,13 +184,41 @@ TEST(MoneyBannerScreenTest, WithoutAPlayableVideoThereIsNoButtonAndNoDiamonds)
   EXPECT_EQ(diamonds(), before);
 }
 
+// Videos left but the services' video switch off (no switch reply): no button, the mail in its
+// place, and a mode change leaves the hidden button where it was.
+TEST(MoneyBannerScreenTest, WithTheVideoSwitchOffVideosLeftShowNoButton)
+{
+  RewardVideoPort::install(std::make_unique<CountedVideos>(5));
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_FALSE(WebRequestController::getInstance()->getSwitches().video);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  auto* button = banner->getFreeDiamondButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(0, 5));
+  const float y = button->getPositionY();
+  GameController::getInstance()->setChooseVornMode(2);
+  road.driver().step(1);
+  EXPECT_TRUE(banner->getDreamStrip()->isVisible());
+  EXPECT_FLOAT_EQ(button->getPositionY(), y) << "only a switched-on button follows the strips";
+  GameController::getInstance()->setChooseVornMode(1);
+  road.driver().tap(banner->convertToWorldSpace(button->getPosition()));
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
+  RewardVideoPort::install(nullptr);
+}
+
 TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTheButtonAway)
 {
   auto videos = std::make_unique<CountedVideos>(2);
   CountedVideos* port = videos.get();
   RewardVideoPort::install(std::move(videos));
+  VideoSwitchServer server;
+  ASSERT_TRUE(server.started());
   RoadDriver road;
-  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
   WealthStatusLayer* banner = bannerOf(road);
   ASSERT_NE(banner, nullptr);
   auto* button = banner->getFreeDiamondButton();
