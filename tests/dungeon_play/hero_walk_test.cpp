@@ -246,6 +246,15 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
       break;
     }
   }
+  // The exit a fight hid stays hidden through a walk (status 2); only the ready status shows it.
+  hero->setStatus(Hero::kFighting);
+  ASSERT_FALSE(exitImage->isVisible());
+  hero->setStatus(Hero::kMoving);
+  EXPECT_FALSE(exitImage->isVisible()) << "walking after a fight";
+  EXPECT_FALSE(exitMenu->isVisible());
+  hero->setStatus(Hero::kReady);
+  EXPECT_TRUE(exitImage->isVisible());
+  EXPECT_TRUE(exitMenu->isVisible());
 }
 
 // A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the
