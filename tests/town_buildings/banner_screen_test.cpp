@@ -3,7 +3,7 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
-#include "ServicesFixture.h"
+#include "VideoSwitchServer.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
@@ -11,7 +11,6 @@
 #include "town/WealthStatusLayer.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
-#include "web/WebSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,46 +52,6 @@ int diamonds()
 
 constexpr long long kNoon = 1'790'000'000LL / 86'400 * 86'400 + 43'200;
 
-// A local services server whose switch reply turns the rewarded videos on; the game's services
-// point at it until it goes, then at nothing again, the switches forgotten.
-class VideoSwitchServer {
- public:
-  VideoSwitchServer() : _services(web_test::startServicesAt(kNoon))
-  {
-    if (_services) _services->setDocument("switches", R"({"VIDEO":1})");
-    WebSettings::getInstance()->reload();
-  }
-  ~VideoSwitchServer()
-  {
-    if (_services) _services->stop();
-    for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"}) {
-      unsetenv((std::string("VORN_WEB_") + name).c_str());
-    }
-    WebSettings::getInstance()->reload();
-    WebRequestController::getInstance()->reset();
-  }
-  VideoSwitchServer(const VideoSwitchServer&) = delete;
-  VideoSwitchServer& operator=(const VideoSwitchServer&) = delete;
-  bool started() const { return _services != nullptr; }
-
- private:
-  std::unique_ptr<services::ServicesServer> _services;
-};
-
-// The town once the launch's switch reply has turned the videos on: entered again, so its banner
-// is built with the switch on.
-TownsRootLayer* reachTownWithVideoSwitch(RoadDriver& road)
-{
-  if (!reachTown(road)) return nullptr;
-  WebRequestController* web = WebRequestController::getInstance();
-  for (int i = 0; i < 600 && !web->getSwitches().video; ++i) road.driver().step();
-  if (!web->getSwitches().video) return nullptr;
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
-  if (!road.waitFor("LoadingLayer", 2) || !road.waitFor("TownsRootLayer", 12)) return nullptr;
-  road.driver().step(40);
-  return TownsRootLayer::getInstance();
-}
-
 }  // namespace
 
 TEST(MoneyBannerScreenTest, AmountsFollowTheCurrencyEventsAndLargeOnesReadInBillions)
@@ -125,7 +84,7 @@ TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonM
 {
   RoadDriver::useLanguage(GetParam().locale);
   RewardVideoPort::install(std::make_unique<CountedVideos>(5));
-  VideoSwitchServer server;
+  web_test::VideoSwitchServer server(kNoon);
   ASSERT_TRUE(server.started());
   RoadDriver road;
   ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
@@ -215,7 +174,7 @@ TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTh
   auto videos = std::make_unique<CountedVideos>(2);
   CountedVideos* port = videos.get();
   RewardVideoPort::install(std::move(videos));
-  VideoSwitchServer server;
+  web_test::VideoSwitchServer server(kNoon);
   ASSERT_TRUE(server.started());
   RoadDriver road;
   ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
