@@ -722,6 +722,7 @@ void Hero::runDieBuff()
   auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, _heroScale);
   if (!ghost) return;
   _dieEffect = ghost;
+  ghost->setName("HeroGhost");
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
   ghost->setEventListener([this](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "dead_countdown") return;

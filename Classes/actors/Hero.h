@@ -98,10 +98,6 @@ class Hero : public RoleBase, public HeroFigure {
   int getFightDamageTaken() const { return _damageTaken; }
   int getAttackTriggerCount() const { return _attackTriggerCount; }
   bool isReviveBySuit() const { return _reviveBySuit; }
-  // The ghost over the dead hero, or null.
-  cocos2d::Node* getDieEffect() const { return _dieEffect; }
-  // The worn piece a suit revival will spend, or null.
-  EquipmentData* getReviveSuitItem() const { return _reviveSuitItem; }
   // Dies knowing that a worn piece of the suit will be spent to revive the hero.
   void dieWithReviveSuit(EquipmentSuitData* suit) override;
   // The hero loses a worn piece: dressed again, attributes and suits recomputed.

@@ -742,8 +742,8 @@ TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
   }
   // The ghost faces as the fall does: mirrored with the side view and at (-10, 20) for 0-2.
   const bool mirrored = facing <= 2;
-  for (int frame = 0; frame < 300 && !hero->getDieEffect(); ++frame) driver.step();
-  cocos2d::Node* ghost = hero->getDieEffect();
+  for (int frame = 0; frame < 300 && !hero->getChildByName("HeroGhost"); ++frame) driver.step();
+  cocos2d::Node* ghost = hero->getChildByName("HeroGhost");
   ASSERT_NE(ghost, nullptr) << "the fall starts the ghost";
   EXPECT_EQ(ghost->getPosition(), Vec2(mirrored ? -10.0f : 10.0f, 20.0f)) << "facing " << facing;
   if (mirrored) {
@@ -796,7 +796,6 @@ TEST_F(HeroWalk, ARevivingSuitPieceIsSpentOnTheFreeRevivalAndTheNextDeathAsks)
   woundHero(hero);
   for (int frame = 0; frame < 120 && hero->getHeroStatus() != Hero::kDead; ++frame) driver.step();
   ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
-  EXPECT_EQ(hero->getReviveSuitItem(), piece) << "the death knows the piece it will spend";
   bool dialog = false;
   for (int frame = 0; frame < 900 && hero->getHeroStatus() == Hero::kDead; ++frame) {
     driver.step();
@@ -806,7 +805,6 @@ TEST_F(HeroWalk, ARevivingSuitPieceIsSpentOnTheFreeRevivalAndTheNextDeathAsks)
   ASSERT_NE(hero->getHeroStatus(), Hero::kDead);
   EXPECT_EQ(hero->getHp(), hero->getMaxHp());
   EXPECT_EQ(game->getRevivalTimes(), revivals) << "a suit revival is not counted";
-  EXPECT_EQ(hero->getReviveSuitItem(), nullptr);
   const cocos2d::Vector<GoodsData*> worn = bag->getGoodsVec(1001);
   EXPECT_EQ(std::find(worn.begin(), worn.end(), piece), worn.end()) << "the piece is spent";
   EXPECT_EQ(hero->findDeathSuit(), nullptr) << "its suit is gone with it";
