@@ -11,8 +11,9 @@ class DungeonRun : public InstalledPort<DungeonRun> {
  public:
   virtual ~DungeonRun() = default;
 
-  // The run's data saved as at a revival; false when it was not.
-  [[nodiscard]] virtual bool saveRun() { return false; }
+  // The run's data saved (what 1 also saves an unbeaten boss floor after a crash); false when
+  // it was not.
+  [[nodiscard]] virtual bool reloadAllData(int /*what*/) { return false; }
   virtual void leaveDungeon() {}
   // The trigger objects bound to a killed monster leave its cell.
   virtual void removeMonsterTriggers(MonsterBase* /*monster*/) {}

@@ -25,6 +25,7 @@
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
@@ -32,6 +33,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/action/CallFunc.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/action/DelayTime.h"
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/Sequence.h"
@@ -70,11 +72,20 @@ constexpr int kStepLeftSound = 9;
 constexpr int kStepRightSound = 88;
 constexpr int kMoveActionTag = 1;
 constexpr int kWornListKind = 1001;
+constexpr int kPetWornListKind = 1008;
 // Idle loops in town and in the bag vary after more than four loops, three times in ten.
 constexpr int kIdleLoopsBeforeVariation = 4;
 constexpr int kIdleVariationChance = 29;
 
 const HeroData* useData() { return HeroManager::getInstance()->getUseData(); }
+
+// A piece carries a suit effect as its own skill or in its suit's effect list.
+bool carriesSuitEffect(const EquipmentData& piece, int suitId)
+{
+  if (piece.getSpSkill() && piece.getSpSkill()->suitId == suitId) return true;
+  const auto& effects = piece.getSuitDatas();
+  return std::any_of(effects.begin(), effects.end(), [suitId](const EquipmentSuitData* e) { return e && e->suitId == suitId; });
+}
 
 }  // namespace
 
@@ -129,6 +140,7 @@ void Hero::restoreSavedTriggerSkills()
 Hero::~Hero()
 {
   releaseFightMonster();
+  setReviveSuitItem(nullptr);
   if (_damageLayer) _damageLayer->release();
   if (_sideSkeleton) _sideSkeleton->release();
   if (_backSkeleton) _backSkeleton->release();
@@ -680,6 +692,27 @@ void Hero::die()
   VornBuffManager::getInstance()->onTrigger(2);
 }
 
+void Hero::setReviveSuitItem(EquipmentData* item)
+{
+  if (item) item->retain();
+  if (_reviveSuitItem) _reviveSuitItem->release();
+  _reviveSuitItem = item;
+}
+
+void Hero::dieWithReviveSuit(EquipmentSuitData* suit)
+{
+  _reviveBySuit = true;
+  setReviveSuitItem(nullptr);
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  for (int list : {kWornListKind, kPetWornListKind}) {
+    for (GoodsData* goods : bag->getGoodsVec(list)) {
+      auto* piece = dynamic_cast<EquipmentData*>(goods);
+      if (!_reviveSuitItem && suit && piece && carriesSuitEffect(*piece, suit->suitId)) setReviveSuitItem(piece);
+    }
+  }
+  die();
+}
+
 void Hero::runDieBuff()
 {
   if (_dieEffect) {
@@ -689,6 +722,7 @@ void Hero::runDieBuff()
   auto* ghost = spine::SkeletonAnimation::createWithFile(kGhostJson, kGhostAtlas, _heroScale);
   if (!ghost) return;
   _dieEffect = ghost;
+  ghost->setName("HeroGhost");
   ghost->addAnimation(kGhostTrack, "ghost-idle1", false);
   ghost->setEventListener([this](int, spine::spEvent* event) {
     if (!event || !event->data || event->data->name != "dead_countdown") return;
@@ -724,6 +758,16 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+}
+
+void Hero::removeEquipment(EquipmentData* equipment)
+{
+  if (!equipment) return;
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  if (!bag->removeGoods(equipment)) cocos2d::log("hero: a worn piece was not removed");
+  updateEquipView(bag->getGoodsVec(kWornListKind));
+  updateAttributes(false);
+  reloadSuits();
 }
 
 BuffLayer* Hero::getBuffLayer()
@@ -762,6 +806,14 @@ void Hero::updateAttributes(bool adjustCurrent)
     use->mage = static_cast<int>(static_cast<double>(use->mage) * (1.5 + sum));
   }
   buffs->updateBuffAttribute(false, nullptr);
+}
+
+HeroData* Hero::refreshUseData()
+{
+  updateAttributes(false);
+  HeroData* use = HeroManager::getInstance()->getUseData();
+  if (use) _attackTimer = use->speed;
+  return use;
 }
 
 HeroData* Hero::createPreviewData(GoodsData* goods) const

@@ -17,6 +17,7 @@
 class ActorCombatPort;
 class DamageLayer;
 struct BuffData;
+class EquipmentData;
 class EquipmentSuitData;
 class HeroData;
 class ItemData;
@@ -97,6 +98,10 @@ class Hero : public RoleBase, public HeroFigure {
   int getFightDamageTaken() const { return _damageTaken; }
   int getAttackTriggerCount() const { return _attackTriggerCount; }
   bool isReviveBySuit() const { return _reviveBySuit; }
+  // Dies knowing that a worn piece of the suit will be spent to revive the hero.
+  void dieWithReviveSuit(EquipmentSuitData* suit) override;
+  // The hero loses a worn piece: dressed again, attributes and suits recomputed.
+  void removeEquipment(EquipmentData* equipment);
 
   // --- Values ---
   int getHp() const;
@@ -149,6 +154,8 @@ class Hero : public RoleBase, public HeroFigure {
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
   // again; adjustCurrent keeps health and mana in step with their new maxima.
   void updateAttributes(bool adjustCurrent);
+  // Attributes recomputed; the attack timer restarts at the use data's speed.
+  HeroData* refreshUseData();
   // The hero's values as if the equipment were worn (a new autoreleased record); null for null and
   // for goods that are no equipment.
   HeroData* createPreviewData(GoodsData* goods) const;
@@ -439,6 +446,8 @@ class Hero : public RoleBase, public HeroFigure {
   cocos2d::Node* _bloodFadeNode = nullptr;
   int _bloodAlpha = 255;
   bool _reviveBySuit = false;
+  EquipmentData* _reviveSuitItem = nullptr;  // retained
+  void setReviveSuitItem(EquipmentData* item);
 
   // --- Looks ---
   spine::SkeletonAnimation* createView(const char* view, bool allowWolf);

@@ -240,6 +240,7 @@ void Hero::changeRace(int raceId)
     _dieEffect = nullptr;
   }
   initSkeletons();
+  (void)refreshUseData();
   setDirection(direction);
   setFaceParts(1001, 2001, 2983);
   saveFaceParts();

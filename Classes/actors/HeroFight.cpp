@@ -501,7 +501,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     if (magic != kNo && mag > 0) _damageLayer->showDamage(6, mag);
   }
   if (getHp() < 1) {
-    if (findDeathSuit()) _reviveBySuit = true;
+    if (isAlive()) checkDeathSuit();
     if (isAlive()) die();
     return 1;
   }

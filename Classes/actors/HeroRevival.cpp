@@ -8,10 +8,12 @@
 #include "actors/FightScene.h"
 #include "actors/FloorView.h"
 #include "actors/PetCompanion.h"
+#include "battle/BuffSources.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "ui/AUtils.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentData.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
 #include "ui/SoundController.h"
@@ -32,6 +34,7 @@ namespace {
 
 constexpr int kReviveSound = 108;
 constexpr int kTotalLayerZ = 1000;
+constexpr int kRevivalSave = 1;
 
 float animationLength(spine::SkeletonAnimation* skeleton, const char* name)
 {
@@ -129,7 +132,12 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   if (byBuff) {
     if (!VornBuffManager::getInstance()->grantLinkedBuffs(true)) cocos2d::log("hero: the linked buffs were not granted again");
   } else if (bySuit) {
-    // The reviving suit piece is spent by the suit rules of the death countdown.
+    if (EquipmentData* piece = _reviveSuitItem) {
+      piece->retain();
+      setReviveSuitItem(nullptr);
+      removeEquipment(piece);
+      piece->release();
+    }
   } else {
     game->setRevivalTimes(game->getRevivalTimes() + 1);
     if (game->getFreeRevival()) {
@@ -144,11 +152,17 @@ void Hero::finishRevival(bool bySuit, bool byBuff)
   (void)changeMp(getMaxMp(), false, true);
   cancelSkillDataSkills(3);
   cancelSuitSkills(3);
+  removeTriggerSkills();
   DungeonHud::get().enableControl();
   DungeonHud::get().showItemBarMenu(true);
   DungeonHud::get().refreshItemBar();
-  // The run's data is saved with the revival; the floor stays as it is (no floor reload).
-  if (!DungeonRun::get().saveRun()) cocos2d::log("hero: the revival was not saved");
+  if (!DungeonRun::get().reloadAllData(kRevivalSave)) cocos2d::log("hero: the revival was not saved");
+  // The battle pet's skills put their buffs on the hero again, in the pet's order.
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (const PetSkillValues& skill : buffs->features().battlePetSkills()) {
+    buffs->applySkillBuffs(skill);
+    buffs->applySkillBuffsSecondGroup(skill);
+  }
   _reviveHealed = true;
   returnAfterRevival();
 }

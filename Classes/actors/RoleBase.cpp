@@ -322,6 +322,11 @@ EquipmentSuitData* RoleBase::findDeathSuit() const
   return last;
 }
 
+void RoleBase::checkDeathSuit()
+{
+  if (EquipmentSuitData* suit = findDeathSuit()) dieWithReviveSuit(suit);
+}
+
 int RoleBase::getSkillAttributeBonus(int kind, int value, int hp, int maxHp, int magic) const
 {
   int result = 0;

@@ -72,6 +72,9 @@ class RoleBase : public cocos2d::Node {
   float getGoldSuitPercent() const;
   // The last owned kind-26 suit, or null.
   EquipmentSuitData* findDeathSuit() const;
+  // Health gone: with a kind-26 suit owned, the death that a worn piece of it will revive.
+  void checkDeathSuit();
+  virtual void dieWithReviveSuit(EquipmentSuitData* /*suit*/) {}
   // Kind 1 attack bonuses of the running suit skills and of suit kind 27; kinds 2-7 overwrite.
   int getSkillAttributeBonus(int kind, int value, int hp, int maxHp, int magic) const;
   // base / (1 + attack speed + 0.5 per kind-14 step); each call spends one step of every kind-14

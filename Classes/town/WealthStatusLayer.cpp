@@ -34,6 +34,9 @@ constexpr const char* kBannerSheet = "ui_camp_banner_money.plist";
 // Banners alive: the last one to go takes the sheet's frames with it.
 int s_liveBanners = 0;
 
+// The services' rewarded-video switch.
+bool videoSwitchOn() { return WebRequestController::getInstance()->getSwitches().video; }
+
 const char* freeGemText(int language)
 {
   switch (language) {
@@ -237,7 +240,9 @@ void WealthStatusLayer::buildFreeDiamondButton()
   _freeDiamond->setCompleteListener([this](int track, int) {
     if (track == kOpenTrack) _freeDiamond->setAnimation(kIdleTrack, "fx-freegem-normal", true);
   });
-  // Shown only while a video can still be played today.
+  // Shown only with the video switch on and while a video can still be played today.
+  _freeDiamond->setVisible(false);
+  if (!videoSwitchOn()) return;
   _freeDiamond->setVisible(RewardVideoPort::get().canPlay(kVideoAdType));
   _freeDiamond->setAttachment("fx-freegem-text", freeGemText(GameController::getLanguage()));
 }
@@ -253,13 +258,13 @@ void WealthStatusLayer::setType(Type type)
 {
   _type = type;
   if (_dreamStrip) _dreamStrip->setVisible(_type == kDreamType);
-  placeFreeDiamondButton();
+  if (videoSwitchOn()) placeFreeDiamondButton();
   _eventDispatcher->dispatchCustomEvent(CompetenceLayer::kRefreshEvent);
 }
 
 void WealthStatusLayer::tapFreeDiamond(const Vec2& point)
 {
-  if (!_freeDiamond || !_freeDiamond->isVisible()) return;
+  if (!videoSwitchOn() || !_freeDiamond || !_freeDiamond->isVisible()) return;
   const Vec2 centre = convertToWorldSpace(_freeDiamond->getPosition());
   const Rect square(centre.x - kFreeButtonSide / 2, centre.y - kFreeButtonSide / 2, kFreeButtonSide, kFreeButtonSide);
   if (!square.containsPoint(point)) return;

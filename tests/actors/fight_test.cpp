@@ -1,7 +1,9 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
+#include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
@@ -1096,4 +1098,58 @@ TEST_F(FightTest, TheReturnToTownIsRefusedWhileFightingEscapingLeavingOrDead)
   hero->setStatus(Hero::kEscaping);
   EXPECT_FALSE(hero->backTown(nullptr, true));
   EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping) << "a refused return changes nothing";
+}
+
+namespace {
+
+// The run's saves as the revival asks for them.
+class RecordingRun : public DungeonRun {
+ public:
+  bool reloadAllData(int what) override
+  {
+    saves.push_back(what);
+    return true;
+  }
+  std::vector<int> saves;
+};
+
+// A battle pet whose one skill (1091) grants its buff, the skill's sixth value.
+class PetWithSkill : public FeatureBuffSource {
+ public:
+  explicit PetWithSkill(int buff) : skill{1091, 0, 1, {0, 0, 0, 0, 0, buff}} {}
+  std::vector<PetSkillValues> battlePetSkills() const override { return {skill}; }
+  PetSkillValues skill;
+};
+
+}  // namespace
+
+// The dialog's revival: once the light has played the hero is whole again, counted once, the run
+// saved with its boss floor (save kind 1), and the battle pet's skill buffs given again.
+TEST_F(FightTest, TheRevivalSavesTheRunAndGivesThePetsSkillBuffsAgain)
+{
+  constexpr int kPetBuff = 5000436;
+  battletest::putRows({{kPetBuff, battletest::Row(0, 0, 0, 0, {101}, {10}, {5})}});
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  PetWithSkill pet(kPetBuff);
+  const BuffSourceSet sources = buffs->getSources();
+  BuffSourceSet withPet = sources;
+  withPet.features = &pet;
+  buffs->setSources(withPet);
+  RecordingRun run;
+  DungeonRun::install(&run);
+
+  (void)hero->beAttack(10 * hero->getMaxHp(), RoleBase::kNoDamage, 1, 0, false);
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  ASSERT_EQ(buffs->findBuff(kPetBuff), nullptr);
+  const int revivals = game()->getRevivalTimes();
+
+  hero->revive(false, false);
+  for (int frame = 0; frame < 600 && hero->getHp() < hero->getMaxHp(); ++frame) step(1);
+  EXPECT_EQ(hero->getHp(), hero->getMaxHp());
+  EXPECT_EQ(game()->getRevivalTimes(), revivals + 1);
+  EXPECT_EQ(run.saves, std::vector<int>{1});
+  EXPECT_NE(buffs->findBuff(kPetBuff), nullptr) << "the pet's skill buff again";
+  DungeonRun::install(nullptr);
+  buffs->setSources(sources);
 }

@@ -280,6 +280,16 @@ TEST_F(SuitRules, AFreeCastSuitFiringOnABlowMarksTheBattleViewsSkillsFree)
     ASSERT_LT(monster->getHp(), before) << "the hero's blow landed";
     EXPECT_EQ(hero->isSuitKind13Running(), chance == 100);
     EXPECT_EQ(view->isFreeCast(), chance == 100);
+    // A further blow adds none while one runs.
+    const int second = monster->getHp();
+    for (int frame = 0; frame < 300 && monster->getHp() == second; ++frame) step(1);
+    ASSERT_LT(monster->getHp(), second) << "a second blow landed";
+    int running = 0;
+    for (Skill* skill : hero->getSkills()) {
+      const auto* record = dynamic_cast<EquipmentSuitData*>(skill->getSource());
+      if (skill->getSkillType() == Skill::kSuitSource && record && record->type == 13 && !skill->isOver()) ++running;
+    }
+    EXPECT_EQ(running, chance == 100 ? 1 : 0);
     hero->removeFromParent();
     monster->removeFromParent();
     BattleLayer::removeShown();

@@ -1,6 +1,7 @@
 // The play hero on a seeded floor, moved by touches on the dungeon screen's touch control: tap
 // paths, a fight started by a step, walls, the stairs and the long press on a monster.
 #include "DungeonTestSupport.h"
+#include "../support/HostileTables.h"
 #include "../support/StoryScreens.h"
 
 #include "actors/Hero.h"
@@ -20,6 +21,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
+#include "hero/EquipmentHeroSource.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
 #include "state/GameController.h"
@@ -27,6 +29,9 @@
 #include "battle/BattlePort.h"
 #include "battle/Skill.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
+#include "items/EquipmentSuitData.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -45,6 +50,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 using cocos2d::Vec2;
 
@@ -240,6 +246,15 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
       break;
     }
   }
+  // The exit a fight hid stays hidden through a walk (status 2); only the ready status shows it.
+  hero->setStatus(Hero::kFighting);
+  ASSERT_FALSE(exitImage->isVisible());
+  hero->setStatus(Hero::kMoving);
+  EXPECT_FALSE(exitImage->isVisible()) << "walking after a fight";
+  EXPECT_FALSE(exitMenu->isVisible());
+  hero->setStatus(Hero::kReady);
+  EXPECT_TRUE(exitImage->isVisible());
+  EXPECT_TRUE(exitMenu->isVisible());
 }
 
 // A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the
@@ -686,6 +701,19 @@ TEST_F(HeroWalk, TheBagButtonIsHiddenInAFightAndBackAfterTheEscape)
   BattlePort::install(before);
 }
 
+// A wound of ten times the hero's health, every half second: the damage intake kills it.
+void woundHero(Hero* hero)
+{
+  auto* wound = new TriggerObjectData();
+  wound->autorelease();
+  wound->type = 2;
+  wound->effect_type = 2;
+  wound->damage_type = 7;
+  wound->value1 = static_cast<float>(10 * hero->getMaxHp());
+  wound->value2 = 0.5f;
+  hero->addSkill(Skill::create(Skill::kTriggerObjectSource, wound));
+}
+
 // A wound ticking on the floor kills the hero whichever way it faces: the fall plays on the side
 // view, shown in place of the front or back one, its ghost counts down and the revive dialog
 // opens; the music pauses with the death.
@@ -698,15 +726,8 @@ TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
   cocos2d::Node* faced = facing == 0 ? hero->getBackSkeleton() : facing == 1 ? hero->getFrontSkeleton() : hero->getSideSkeleton();
   ASSERT_TRUE(faced && faced->isVisible()) << "the hero shows the view it faces";
   const int music = SoundController::getMusicTrack();
-  // A wound of ten times the hero's health, every half second.
-  auto* wound = new TriggerObjectData();
-  wound->autorelease();
-  wound->type = 2;
-  wound->effect_type = 2;
-  wound->damage_type = 7;
-  wound->value1 = static_cast<float>(10 * hero->getMaxHp());
-  wound->value2 = 0.5f;
-  hero->addSkill(Skill::create(Skill::kTriggerObjectSource, wound));
+  DataController::setFirstRebirth(true);  // the free revival: no coupons asked for
+  woundHero(hero);
   for (int frame = 0; frame < 120 && hero->getHeroStatus() != Hero::kDead; ++frame) driver.step();
   ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
   EXPECT_EQ(hero->getCurrentSkeleton(), hero->getSideSkeleton());
@@ -719,13 +740,86 @@ TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
   if (music != cocos2d::experimental::AudioEngine::INVALID_AUDIO_ID && cocos2d::experimental::AudioEngine::getState(music) != cocos2d::experimental::AudioEngine::AudioState::ERROR) {
     EXPECT_EQ(cocos2d::experimental::AudioEngine::getState(music), cocos2d::experimental::AudioEngine::AudioState::PAUSED);
   }
+  // The ghost faces as the fall does: mirrored with the side view and at (-10, 20) for 0-2.
+  const bool mirrored = facing <= 2;
+  for (int frame = 0; frame < 300 && !hero->getChildByName("HeroGhost"); ++frame) driver.step();
+  cocos2d::Node* ghost = hero->getChildByName("HeroGhost");
+  ASSERT_NE(ghost, nullptr) << "the fall starts the ghost";
+  EXPECT_EQ(ghost->getPosition(), Vec2(mirrored ? -10.0f : 10.0f, 20.0f)) << "facing " << facing;
+  if (mirrored) {
+    EXPECT_EQ(std::signbit(ghost->getScaleX()), std::signbit(hero->getSideSkeleton()->getScaleX())) << "facing " << facing;
+  } else {
+    EXPECT_GT(ghost->getScaleX(), 0.0f);
+  }
   for (int frame = 0; frame < 600 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("GameReviveLayer"), nullptr) << "facing " << facing;
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/death_facing_" + std::to_string(facing) + ".png");
+  // The free revival's light is mirrored at (15, 15) for 0-2 and plain at (-15, 15) for 3.
+  cocos2d::Node* button = driver.findNode("ReviveButton");
+  ASSERT_TRUE(button && button->getParent());
+  const cocos2d::Size size = button->getContentSize();
+  driver.tap(button->getParent()->convertToWorldSpace(
+      button->getPosition() + Vec2(size.width * (0.5f - button->getAnchorPoint().x), size.height * (0.5f - button->getAnchorPoint().y))));
+  cocos2d::Node* light = nullptr;
+  for (int frame = 0; frame < 120 && !(light = hero->getChildByName("HeroRevivalLight")); ++frame) driver.step();
+  ASSERT_NE(light, nullptr) << "the revival shows its light";
+  EXPECT_EQ(light->getPosition(), Vec2(mirrored ? 15.0f : -15.0f, 15.0f)) << "facing " << facing;
+  EXPECT_EQ(light->getScaleX() < 0.0f, mirrored) << "facing " << facing;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFacing, HeroDeathFacing, ::testing::Values(0, 1, 2, 3));
+
+// A worn piece whose own skill revives (codex 2 of the fixture, suit row 2601 of kind 26): the
+// hero killed by a wound comes back at the ghost's countdown without the dialog, the piece is
+// spent and the revival is not counted; the next death, the piece gone, opens the dialog.
+TEST_F(HeroWalk, ARevivingSuitPieceIsSpentOnTheFreeRevivalAndTheNextDeathAsks)
+{
+  auto fixture = std::make_unique<test_support::HostileTables>("reviving_suit");
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  bag->reloadTables();
+  EquipmentData* piece = EquipmentData::create(1, 10001, true, false);
+  ASSERT_NE(piece, nullptr);
+  piece->setRare(4);
+  (void)piece->upgradeQuality();
+  piece->setSuit(2);
+  ASSERT_TRUE(piece->getSpSkill() && piece->getSpSkill()->type == 26) << "the fixture's reviving suit";
+  piece->retain();
+  ASSERT_TRUE(bag->wearEquipment(piece, 0));
+  // The hero's suits come from the worn goods, as the launch wires them.
+  HeroManager::getInstance()->setEquipmentSource(EquipmentHeroSource::getInstance());
+  hero->updateAttributes(false);
+  ASSERT_NE(hero->findDeathSuit(), nullptr);
+  GameController* game = GameController::getInstance();
+  const int revivals = game->getRevivalTimes();
+
+  woundHero(hero);
+  for (int frame = 0; frame < 120 && hero->getHeroStatus() != Hero::kDead; ++frame) driver.step();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  bool dialog = false;
+  for (int frame = 0; frame < 900 && hero->getHeroStatus() == Hero::kDead; ++frame) {
+    driver.step();
+    dialog = dialog || driver.findNode("GameReviveLayer");
+  }
+  EXPECT_FALSE(dialog) << "the suit revives without the dialog";
+  ASSERT_NE(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(hero->getHp(), hero->getMaxHp());
+  EXPECT_EQ(game->getRevivalTimes(), revivals) << "a suit revival is not counted";
+  const cocos2d::Vector<GoodsData*> worn = bag->getGoodsVec(1001);
+  EXPECT_EQ(std::find(worn.begin(), worn.end(), piece), worn.end()) << "the piece is spent";
+  EXPECT_EQ(hero->findDeathSuit(), nullptr) << "its suit is gone with it";
+  EXPECT_FALSE(hero->isReviveBySuit());
+
+  for (int frame = 0; frame < 60 && hero->getHeroStatus() != Hero::kReady; ++frame) driver.step();
+  woundHero(hero);
+  for (int frame = 0; frame < 120 && hero->getHeroStatus() != Hero::kDead; ++frame) driver.step();
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  for (int frame = 0; frame < 600 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("GameReviveLayer"), nullptr) << "without the piece the dialog asks";
+  piece->release();
+  fixture.reset();
+  bag->reloadTables();
+}
 
 // A hero killed in a fight and revived steps back to the cell it fought from, and only then may
 // act: taps on the monster while it comes back start nothing, and the next tap fights again.

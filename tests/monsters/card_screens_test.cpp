@@ -788,6 +788,12 @@ TEST_F(CardScreens, TheGainsNameTheNextLevelItsNewCastingSlotsAndItsNewMosaics)
       shown.push_back(static_cast<Label*>(line)->getString());
     }
     EXPECT_EQ(shown, expected) << "level " << c.level;
+    // The caption sits 8 up its strip, centred across it.
+    auto* caption = static_cast<Label*>(findNode(panel, "gainsCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), cardui::text("560024"));
+    EXPECT_EQ(caption->getPosition(), Vec2(caption->getParent()->getContentSize().width / 2, 8.0f));
+    EXPECT_EQ(caption->getColor(), Color3B(82, 67, 28));
     panel->removeFromParent();
   }
 }
@@ -974,6 +980,23 @@ TEST_F(CardScreens, TheRootPlacesItsTabsByTheScreenAndLoadsItsCardSheetForItsLif
     _driver.step();  // the autorelease pool lets it go
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("card_ui.plist")) << "unloaded with the root";
     EXPECT_EQ(cache->getSpriteFrameByName("ui_card_bg_0.png"), nullptr);
+  }
+  // A phone whose visible rectangle leaves 40 points below (1136 - 1056 high, cropped evenly):
+  // the tabs and the close button rise by the inset, capped at 32.
+  glView->setFrameSize(640, 1056);
+  glView->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+  ASSERT_FLOAT_EQ(Director::getInstance()->getSafeAreaRect().origin.y, 40.0f);
+  {
+    const Size win = Director::getInstance()->getWinSize();
+    auto* root = MonsterCardRootLayer::create();
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    EXPECT_FLOAT_EQ(root->getTabItem(MonsterCardRootLayer::kCardTab)->getParent()->getPositionY(), 63 + 32);
+    Node* close = findNode(root, "close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->getParent()->getPosition(), Vec2(win.width - 60, 60 + 32));
+    root->release();
+    _driver.step();
   }
   glView->setFrameSize(frame.width, frame.height);
   glView->setDesignResolutionSize(design.width, design.height, policy);
@@ -1763,6 +1786,44 @@ TEST_F(CodexPage, TheDescriptionWrapsAtItsShareOfTheBannerDrawnSmall)
   test_support::useLocale(test_support::kEnglish.locale);
   AppDelegate::setResourceSearchPaths();
   LocalString::reset();
+}
+
+// A description taller than its view: the first line shows with only the lower arrow; scrolled
+// part way both show; at its end only the upper one.
+TEST_F(CodexPage, TheArrowsShowWhereTextLiesBeyondTheView)
+{
+  _scene->removeChildByName("codex");
+  MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, 1013, 1, 0);
+  ASSERT_NE(monster, nullptr);
+  MonsterMaker::installed()->recordOf(*monster).setMonsterDescription(__String::create("750007"));
+  auto* page = DocumentMonstersLayer::create(monster, 1);
+  page->setName("codex");
+  _scene->addChild(page, 1000);
+  _driver.step();
+  auto* view = dynamic_cast<extension::ScrollView*>(page->banner->getChildByTag(123));
+  ASSERT_NE(view, nullptr);
+  const float v = view->getViewSize().height;
+  const float h = view->getContentSize().height;
+  ASSERT_GT(h, v) << "the long text overflows";
+  Sprite* up = nullptr;
+  Sprite* down = nullptr;
+  for (Node* child : page->banner->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (showsFrame(sprite, "ui_wordarrow_up.png")) (sprite->getScaleY() < 0 ? down : up) = sprite;
+  }
+  ASSERT_TRUE(up && down);
+  const struct {
+    const char* where;
+    float y;
+    bool up;
+    bool down;
+  } cases[] = {{"the first line", v - h, false, true}, {"part way", (v - h) / 2, true, true}, {"the end", 0, true, false},
+               {"the first line again", v - h, false, true}};
+  for (const auto& c : cases) {
+    view->setContentOffset(Vec2(0, c.y), false);
+    EXPECT_EQ(up->isVisible(), c.up) << c.where;
+    EXPECT_EQ(down->isVisible(), c.down) << c.where;
+  }
 }
 
 // The page's layout by its rules: each element row shows its attack and defence, "???" and faded

@@ -7,6 +7,7 @@
 #include "../town_buildings/BuildingFixture.h"
 
 #include "AdServer.h"
+#include "VideoSwitchServer.h"
 #include "SandboxAdClient.h"
 #include "SandboxVideoLayer.h"
 #include "app/VideoWiring.h"
@@ -244,8 +245,10 @@ TEST_F(VideoFront, TheSandboxScreenSaysWhatItIsInChinese)
 // Each outcome of the sandbox through the money banner: diamonds come only for a watched video.
 TEST_F(VideoFront, TheMoneyBannerPaysOnlyForAWatchedVideo)
 {
+  web_test::VideoSwitchServer switches(kNoonDay1);
+  ASSERT_TRUE(switches.started());
   RoadDriver road;
-  ASSERT_NE(town_buildings::reachTown(road), nullptr);
+  ASSERT_NE(town_buildings::reachTownWithVideoSwitch(road), nullptr);
   auto* banner = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
   ASSERT_NE(banner, nullptr);
   GameController* game = GameController::getInstance();
@@ -301,8 +304,10 @@ TEST_F(VideoFront, TheLastVideoOfTheDayTakesTheButtonAwayUntilTheNextDaysStart)
   // Counted today on the device's clock, whenever the front is made.
   DataController::setLastADUpdate(MyUtil::getCurrentTimeLong());
   DataController::setADTownNum(UPManager::dailyLimit(UPManager::kTypeTown) - 1);
+  web_test::VideoSwitchServer switches(kNoonDay1);
+  ASSERT_TRUE(switches.started());
   RoadDriver road;
-  ASSERT_NE(town_buildings::reachTown(road), nullptr);
+  ASSERT_NE(town_buildings::reachTownWithVideoSwitch(road), nullptr);
   auto* banner = dynamic_cast<WealthStatusLayer*>(road.driver().findNode("TownWealth"));
   ASSERT_NE(banner, nullptr);
   ASSERT_TRUE(banner->getFreeDiamondButton()->isVisible());

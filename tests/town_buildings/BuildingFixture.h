@@ -9,6 +9,7 @@
 #include "town/TownsNPCManager.h"
 #include "town/EventLayer.h"
 #include "town/TownsRootLayer.h"
+#include "web/WebRequestController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -27,6 +28,20 @@ inline TownsRootLayer* reachTown(RoadDriver& road)
   DataController::setNeedShowBlackText(false);  // the opening story has its own test
   cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   if (!road.waitFor("TownsRootLayer", 12)) return nullptr;
+  road.driver().step(40);
+  return TownsRootLayer::getInstance();
+}
+
+// The town once the launch's switch reply has turned the videos on: entered again, so its banner
+// is built with the switch on. Null when no reply came.
+inline TownsRootLayer* reachTownWithVideoSwitch(RoadDriver& road)
+{
+  if (!reachTown(road)) return nullptr;
+  WebRequestController* web = WebRequestController::getInstance();
+  for (int i = 0; i < 600 && !web->getSwitches().video; ++i) road.driver().step();
+  if (!web->getSwitches().video) return nullptr;
+  cocos2d::Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  if (!road.waitFor("LoadingLayer", 2) || !road.waitFor("TownsRootLayer", 12)) return nullptr;
   road.driver().step(40);
   return TownsRootLayer::getInstance();
 }

@@ -3,12 +3,14 @@
 #include "BuildingFixture.h"
 
 #include "../support/TestLanguages.h"
+#include "VideoSwitchServer.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "shop/IapShopDataManage.h"
 #include "town/WealthStatusLayer.h"
 #include "web/GiftPackageManager.h"
+#include "web/WebRequestController.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,8 @@ int diamonds()
   return GameController::getInstance()->getDiamond(kSaveDatabaseName);
 }
 
+constexpr long long kNoon = 1'790'000'000LL / 86'400 * 86'400 + 43'200;
+
 }  // namespace
 
 TEST(MoneyBannerScreenTest, AmountsFollowTheCurrencyEventsAndLargeOnesReadInBillions)
@@ -80,8 +84,10 @@ TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonM
 {
   RoadDriver::useLanguage(GetParam().locale);
   RewardVideoPort::install(std::make_unique<CountedVideos>(5));
+  web_test::VideoSwitchServer server(kNoon);
+  ASSERT_TRUE(server.started());
   RoadDriver road;
-  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
   WealthStatusLayer* banner = bannerOf(road);
   ASSERT_NE(banner, nullptr);
   auto* button = banner->getFreeDiamondButton();
@@ -137,13 +143,41 @@ TEST(MoneyBannerScreenTest, WithoutAPlayableVideoThereIsNoButtonAndNoDiamonds)
   EXPECT_EQ(diamonds(), before);
 }
 
+// Videos left but the services' video switch off (no switch reply): no button, the mail in its
+// place, and a mode change leaves the hidden button where it was.
+TEST(MoneyBannerScreenTest, WithTheVideoSwitchOffVideosLeftShowNoButton)
+{
+  RewardVideoPort::install(std::make_unique<CountedVideos>(5));
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_FALSE(WebRequestController::getInstance()->getSwitches().video);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  auto* button = banner->getFreeDiamondButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(0, 5));
+  const float y = button->getPositionY();
+  GameController::getInstance()->setChooseVornMode(2);
+  road.driver().step(1);
+  EXPECT_TRUE(banner->getDreamStrip()->isVisible());
+  EXPECT_FLOAT_EQ(button->getPositionY(), y) << "only a switched-on button follows the strips";
+  GameController::getInstance()->setChooseVornMode(1);
+  road.driver().tap(banner->convertToWorldSpace(button->getPosition()));
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
+  RewardVideoPort::install(nullptr);
+}
+
 TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTheButtonAway)
 {
   auto videos = std::make_unique<CountedVideos>(2);
   CountedVideos* port = videos.get();
   RewardVideoPort::install(std::move(videos));
+  web_test::VideoSwitchServer server(kNoon);
+  ASSERT_TRUE(server.started());
   RoadDriver road;
-  ASSERT_NE(reachTown(road), nullptr);
+  ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
   WealthStatusLayer* banner = bannerOf(road);
   ASSERT_NE(banner, nullptr);
   auto* button = banner->getFreeDiamondButton();

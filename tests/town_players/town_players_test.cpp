@@ -257,6 +257,7 @@ TEST_F(TownPlayers, TheDreamModeHidesThemAndTheWayBackShowsThemAgain)
   };
   TownsBuildingLayer* gate = town->getBuilding(TownsBuildingLayer::Kind::Vorn);
   ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->getLocalZOrder(), 1) << "the descent's gate on the ring";
   road.driver().tap(boxCentre(gate, "bound_5"));
   road.driver().step(90);
   ASSERT_EQ(game->getChooseVornMode(), 2);
@@ -264,6 +265,8 @@ TEST_F(TownPlayers, TheDreamModeHidesThemAndTheWayBackShowsThemAgain)
 
   TownsBuildingLayer* dream = town->getBuilding(TownsBuildingLayer::Kind::DreamVorn);
   ASSERT_NE(dream, nullptr);
+  EXPECT_EQ(dream->getLocalZOrder(), 3) << "the dream's gate over the ring's other buildings";
+  EXPECT_EQ(town->getBuilding(TownsBuildingLayer::Kind::Vorn), nullptr);
   // The switch's veil keeps every touch until it has played.
   for (int frame = 0; frame < 600 && road.driver().findNode("TownTranslateEffect"); ++frame) road.driver().step(1);
   ASSERT_EQ(road.driver().findNode("TownTranslateEffect"), nullptr);
@@ -271,6 +274,8 @@ TEST_F(TownPlayers, TheDreamModeHidesThemAndTheWayBackShowsThemAgain)
   road.driver().step(90);
   ASSERT_EQ(game->getChooseVornMode(), 1);
   for (HeroUserNode* node : nodes) EXPECT_TRUE(node->isVisible()) << "back with the normal descent";
+  ASSERT_NE(town->getBuilding(TownsBuildingLayer::Kind::Vorn), nullptr);
+  EXPECT_EQ(town->getBuilding(TownsBuildingLayer::Kind::Vorn)->getLocalZOrder(), 1);
 }
 
 }  // namespace

@@ -327,16 +327,35 @@ TEST_F(Wiring, TheRaceInUseGrantsItsTalentsAndTheWerewolfFlagComesOnlyAtNight)
   SkillData* learned = skills()->getSkillData(2001);
   ASSERT_NE(learned, nullptr);
   learned->setLevel(1);
+  // A stale face and stale attributes: the race change puts on the plain face, saves it, and
+  // recomputes the attributes, the attack timer starting again at the use data's speed.
+  ASSERT_TRUE(heroes()->setHeroModel(1002, 2984, 2002));
+  HeroData* use = heroes()->getUseData();
+  ASSERT_NE(use, nullptr);
+  const int staleAttack = -12345;
+  use->atk = staleAttack;
   races->unlockRace(106);
   races->setRaceInUse(106);
   ASSERT_NE(hero->getRaceData(), nullptr);
   EXPECT_EQ(hero->getRaceData()->id, 106);
+  use = heroes()->getUseData();
+  ASSERT_NE(use, nullptr);
+  EXPECT_NE(use->atk, staleAttack) << "the attributes are recomputed";
+  EXPECT_GT(use->speed, 0.0f);
+  EXPECT_FLOAT_EQ(hero->getAttackTimer(), use->speed);
+  heroes()->loadHeroModel();
+  EXPECT_EQ(heroes()->modelEye, 1001);
+  EXPECT_EQ(heroes()->modelMouth, 2001);
+  EXPECT_EQ(heroes()->modelHelm, 2983);
   EXPECT_EQ(skills()->getSkillData(2001)->getLevel(), 0);
   const BuffPtr pearl = buffs()->findBuff(talentBuff("6001"));
   ASSERT_NE(pearl, nullptr);
   EXPECT_EQ(pearl->target_value, (std::vector<int>{15, 3}));
   EXPECT_FALSE(buffs()->getTransformIntoWerewolf());
-  // Back to the player's own race: the default look.
+  // Back to the player's own race, its record in the tavern's list: the default look (race 0).
+  races->unlockRace(ZevuziDodOrazeru::kDefaultRaceId);
+  ASSERT_NE(races->getRaceById(ZevuziDodOrazeru::kDefaultRaceId), nullptr);
+  ASSERT_EQ(races->getRaceById(ZevuziDodOrazeru::kDefaultRaceId)->race, 1);
   races->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
   EXPECT_EQ(hero->getRaceData(), nullptr);
   GameLogic::getInstance()->removeHero();

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kRunSave = 2;
 constexpr int kBackRoomEntrance = 1;
 constexpr int kRevealSound = 101;
 
@@ -27,7 +26,7 @@ MapManager* model() { return MapManager::getInstance(); }
 
 }  // namespace
 
-bool GameLogicForActors::saveRun() { return logic()->reloadAllData(kRunSave); }
+bool GameLogicForActors::reloadAllData(int what) { return logic()->reloadAllData(what); }
 
 void GameLogicForActors::leaveDungeon() { logic()->leaveDungeon(); }
 

@@ -8,7 +8,7 @@
 // to the current rules object and floor model. Installed when the first rules object is made.
 class GameLogicForActors : public DungeonRun, public HeroFloor {
  public:
-  [[nodiscard]] bool saveRun() override;
+  [[nodiscard]] bool reloadAllData(int what) override;
   void leaveDungeon() override;
   void removeMonsterTriggers(MonsterBase* monster) override;
   int rollTreasureGoods(int mode, int poolId) override;

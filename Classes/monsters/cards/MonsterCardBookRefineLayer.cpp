@@ -116,8 +116,9 @@ void MonsterCardBookRefineLayer::refreshView(bool animate)
   strip->setPosition(pw / 2, 258);
   _panel->addChild(strip);
   Label* gains = cardui::label("font_text_content.fnt", cardui::text("560024"), 0.75f, kText);
+  gains->setName("gainsCaption");
   if (gains->getContentSize().width > 0) gains->setScale(std::min(0.75f, 120 / gains->getContentSize().width));
-  gains->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2);
+  gains->setPosition(strip->getContentSize().width / 2, 8);
   strip->addChild(gains);
   std::vector<std::string> lines{cardui::formatText("560025", level + 1)};
   const int barsNow = cardtables::intOf(cardtables::rowOf(cards->bookMap, level), "castingBar");
