@@ -37,6 +37,9 @@ constexpr int kPadding = 2;
 // The first code point of the CJK blocks: the glyphs before it (ASCII, Latin, Greek, Cyrillic,
 // punctuation and symbols) get a page of their own, so text without CJK reads one small page.
 constexpr uint32_t kFirstCjkCodePoint = 0x2e80;
+// CJK glyphs go on pages this high, the most used first, so a screen loads the few pages its
+// characters are on rather than a whole side of every font.
+constexpr int kCjkPageHeight = 256;
 
 struct Glyph {
   uint32_t codePoint = 0;
@@ -71,26 +74,31 @@ std::set<uint32_t> collectCodePoints(int count, char** files)
   return codePoints;
 }
 
-// The characters of each language's font (indexed as kTextLanguages).
-std::vector<std::set<uint32_t>> languageCodePoints(const TextTable& table, const std::set<uint32_t>& shared)
+// The characters of each language's font (indexed as kTextLanguages), each with the number of
+// texts using it (the shared files count as one).
+std::vector<std::map<uint32_t, int>> languageCodePoints(const TextTable& table, const std::set<uint32_t>& shared)
 {
-  std::vector<std::set<uint32_t>> sets(kTextLanguages.size());
+  std::vector<std::map<uint32_t, int>> uses(kTextLanguages.size());
   for (size_t l = 0; l < kTextLanguages.size(); ++l) {
-    std::set<uint32_t>& codePoints = sets[l];
+    std::map<uint32_t, int>& counts = uses[l];
     for (uint32_t c = 0x20; c < 0x7f; ++c) {
-      codePoints.insert(c);
+      counts[c] = 0;
     }
     const bool simplifiedChinese = std::string(kTextLanguages[l].column) == "zh";
     for (uint32_t c : shared) {
       if (c < kFirstCjkCodePoint || simplifiedChinese) {
-        codePoints.insert(c);
+        ++counts[c];
       }
     }
     for (const auto& [id, text] : table.texts(l)) {
+      std::set<uint32_t> codePoints;
       addCodePoints(text, codePoints);
+      for (uint32_t c : codePoints) {
+        ++counts[c];
+      }
     }
   }
-  return sets;
+  return uses;
 }
 
 class FontBuilder {
@@ -143,8 +151,8 @@ int pageHeightFor(int usedRows)
   return height;
 }
 
-// Shelf-packs the glyphs (sorted by code point) onto pages; returns each page's height, the
-// rows it uses rounded up to a power of two.
+// Shelf-packs the glyphs (those before the CJK blocks first) onto pages; returns each page's
+// height, the rows it uses rounded up to a power of two.
 std::vector<int> packPages(std::vector<Glyph>& glyphs)
 {
   std::vector<int> heights;
@@ -169,7 +177,7 @@ std::vector<int> packPages(std::vector<Glyph>& glyphs)
       y += shelf + kPadding;
       shelf = 0;
     }
-    if (y + h + kPadding > kPageSide) {
+    if (y + h + kPadding > (cjk ? kCjkPageHeight : kPageSide)) {
       nextPage();
     }
     glyph.page = page;
@@ -284,11 +292,13 @@ int main(int argc, char** argv)
   if (!builder.ok()) {
     return 1;
   }
-  const std::vector<std::set<uint32_t>> sets = languageCodePoints(table, collectCodePoints(argc - 8, argv + 8));
+  const std::vector<std::map<uint32_t, int>> uses = languageCodePoints(table, collectCodePoints(argc - 8, argv + 8));
   // Each character is drawn once, for every language whose font holds it.
   std::set<uint32_t> all;
-  for (const std::set<uint32_t>& codePoints : sets) {
-    all.insert(codePoints.begin(), codePoints.end());
+  for (const std::map<uint32_t, int>& counts : uses) {
+    for (const auto& [c, count] : counts) {
+      all.insert(c);
+    }
   }
   std::map<uint32_t, Glyph> drawn;
   std::string missing;
@@ -303,9 +313,18 @@ int main(int argc, char** argv)
   const fs::path output = argv[3];
   for (size_t l = 0; l < kTextLanguages.size(); ++l) {
     std::vector<Glyph> glyphs;
-    for (uint32_t c : sets[l]) {
+    for (const auto& [c, count] : uses[l]) {
       glyphs.push_back(drawn.at(c));
     }
+    // Code point order before the CJK blocks; CJK by the texts using them, then code point.
+    const std::map<uint32_t, int>& counts = uses[l];
+    std::stable_sort(glyphs.begin(), glyphs.end(), [&counts](const Glyph& a, const Glyph& b) {
+      const bool cjkA = a.codePoint >= kFirstCjkCodePoint, cjkB = b.codePoint >= kFirstCjkCodePoint;
+      if (cjkA != cjkB || !cjkA) {
+        return cjkA != cjkB ? cjkB : a.codePoint < b.codePoint;
+      }
+      return counts.at(a.codePoint) > counts.at(b.codePoint);
+    });
     // English is the base folder's font, which every other search path falls back on.
     const bool english = std::string(kTextLanguages[l].column) == "en";
     const fs::path folder = english ? output : output / kTextLanguages[l].folder;
