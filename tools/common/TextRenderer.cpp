@@ -11,8 +11,7 @@ namespace tools {
 
 namespace {
 
-// Grey, so white text with its rim is a grey picture the game stores at two bytes a pixel.
-constexpr Colour kRim{16, 16, 16, 255};
+constexpr Colour kRim{16, 16, 24, 255};
 
 Canvas fromSurface(SDL_Surface* surface)
 {
