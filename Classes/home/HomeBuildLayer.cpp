@@ -6,6 +6,7 @@
 #include "home/HomeListRect.h"
 #include "home/HomeListViewLayer.h"
 #include "home/HomeManager.h"
+#include "ui/LabelFit.h"
 #include "ui/SafeFormat.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ bool HomeBuildLayer::init(int kind)
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(28, panel->getContentSize().height - 28);
   // A long text shrinks into the panel.
-  kit::fitInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
+  LabelFit::shrinkInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
   panel->addChild(des);
   if (highest) {
     Label* top = kit::label(kit::kTitleFont, kit::text(514022), Color3B(245, 11, 11), 0.8f);

@@ -30,15 +30,6 @@ void fitWidth(Label* made, float width, float cap)
   made->setScale(natural > 0 ? std::min(cap, width / natural) : cap);
 }
 
-void fitInto(Label* made, const Size& box, float cap)
-{
-  const Size natural = made->getContentSize();
-  float scale = cap;
-  if (natural.width > 0) scale = std::min(scale, box.width / natural.width);
-  if (natural.height > 0) scale = std::min(scale, box.height / natural.height);
-  made->setScale(scale);
-}
-
 std::string text(int textId) { return LocalString::getLocalString(std::to_string(textId)); }
 std::string text(const std::string& textId) { return LocalString::getLocalString(textId); }
 

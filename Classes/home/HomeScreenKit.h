@@ -23,8 +23,6 @@ const cocos2d::Color3B kDark(57, 42, 4);
 cocos2d::Label* label(const char* font, const std::string& text, const cocos2d::Color3B& colour, float scale);
 // Shrinks a one-line label to a width, its scale never above cap.
 void fitWidth(cocos2d::Label* label, float width, float cap);
-// Shrinks a laid-out label into a box, its scale never above cap.
-void fitInto(cocos2d::Label* label, const cocos2d::Size& box, float cap);
 // The text of an id in the player's language.
 std::string text(int textId);
 std::string text(const std::string& textId);

@@ -1,6 +1,7 @@
 #include "home/RecordListCell.h"
 
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -39,7 +40,7 @@ bool RecordListCell::init(RecordData* record, std::function<void(RecordListCell*
   Label* name = kit::label(kit::kTextFont, kit::text(record->name), kPaperText, 0.6f);
   name->setName("RecordName");
   name->setPosition(size.width / 2, size.height - 30);
-  kit::fitInto(name, Size(172, 24), 0.6f);
+  LabelFit::shrinkInto(name, Size(172, 24), 0.6f);
   _background->addChild(name);
   addDisc(_background, Vec2(size.width / 2, 148), Vec2(150, 135));
   Label* below = nullptr;
@@ -49,7 +50,7 @@ bool RecordListCell::init(RecordData* record, std::function<void(RecordListCell*
     below = Label::createWithBMFont(kit::kTextFont, kit::text(record->des), TextHAlignment::CENTER, 160 / 0.55f);
     below->setColor(kHintRed);
     below->setScale(0.55f);
-    kit::fitInto(below, Size(160, 40), 0.55f);
+    LabelFit::shrinkInto(below, Size(160, 40), 0.55f);
   }
   below->setName(record->isUnlock ? "OwnedLabel" : "UnlockHint");
   below->setPosition(size.width / 2, 45);

@@ -1,6 +1,7 @@
 #include "home/RecordPickCell.h"
 
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 #include "ui/RecordManager.h"
 
 using namespace cocos2d;
@@ -41,7 +42,7 @@ bool RecordPickCell::init(RecordData* entry, RecordData* record, std::function<v
   Label* name = kit::label(kit::kTextFont, record ? kit::text(record->name) : kit::text(kNoMusic), kPaperText, 0.6f);
   name->setAnchorPoint(Vec2(0, 0.5f));
   name->setPosition(106, size.height / 2);
-  kit::fitInto(name, Size(180, 40), 0.6f);
+  LabelFit::shrinkInto(name, Size(180, 40), 0.6f);
   _background->addChild(name);
   if (record) {
     Sprite* disc = Sprite::createWithSpriteFrameName("ui_record_cd_02.png");

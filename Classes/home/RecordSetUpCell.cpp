@@ -2,6 +2,7 @@
 
 #include "home/RecordPickLayer.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -42,7 +43,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   title->setName("SceneTitle");
   title->setAnchorPoint(Vec2(0.5f, 1));
   title->setPosition(size.width / 2, size.height - 15.5f);
-  kit::fitInto(title, Size(145, 28), 0.7f);
+  LabelFit::shrinkInto(title, Size(145, 28), 0.7f);
   // Over the paper, which reaches up to the title's line.
   _background->addChild(title, 1);
   Sprite* paper = Sprite::createWithSpriteFrameName("ui_record_bg_paper.png");
@@ -53,7 +54,7 @@ bool RecordSetUpCell::init(RecordData* entry, std::function<void(RecordSetUpCell
   Label* name = kit::label(kit::kTextFont, kit::text(entry->name == "0" ? std::to_string(kNoRecordTitle) : entry->name), kPaperText, 0.6f);
   name->setName("RecordName");
   name->setPosition(paperSize.width / 2, paperSize.height - 30);
-  kit::fitInto(name, Size(172, 24), 0.6f);
+  LabelFit::shrinkInto(name, Size(172, 24), 0.6f);
   paper->addChild(name);
   addDisc(_background, Vec2(size.width / 2, 158), Vec2(163, 149));
   _listButton = Sprite::createWithSpriteFrameName("ui_record_btn_list.png");

@@ -8,6 +8,7 @@
 #include "home/HomeScreenKit.h"
 #include "home/UnlockHeroHomeCell.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 
 #include <algorithm>
 
@@ -89,7 +90,7 @@ bool UnlockHeroHomeLayer::init(int kind)
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(28, panel->getContentSize().height - 28);
   // A long text shrinks into the panel.
-  kit::fitInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
+  LabelFit::shrinkInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
   panel->addChild(des);
   Label* heading = kit::label(kit::kTitleFont, kit::text(dock ? 5010125 : 514034), kit::kWhite, 0.75f);
   heading->setPosition(cx, cy + 106.5f);

@@ -4,6 +4,7 @@
 #include "dungeon/events/VornEventManager.h"
 #include "monsters/cards/CardUi.h"
 #include "town/CampDragLayer.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -28,7 +29,7 @@ Label* boardLabel(const std::string& words, const Color3B& colour, const Size& b
   Label* label = Label::createWithBMFont(kFont, words, TextHAlignment::CENTER);
   if (!label) return nullptr;
   label->setColor(colour);
-  cardui::fitLabel(label, box.width, box.height, 1);
+  LabelFit::shrinkInto(label, cocos2d::Size(box.width, box.height), 1);
   return label;
 }
 

@@ -15,6 +15,7 @@
 #include "services/UPManager.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
+#include "ui/FrameButton.h"
 #include "ui/HelperLayer.h"
 #include "ui/IconSprite.h"
 #include "ui/TipsLayer.h"
@@ -132,14 +133,14 @@ void SpinnerLayer::createView()
     addChild(_lampLayer, 3);
   }
   createTurntable();
-  auto* help = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_btn_help.png"), Sprite::createWithSpriteFrameName("ui_btn_help.png"),
-                                      nullptr, [](Ref*) {
-                                        minigame::playSound(kButtonSound);
-                                        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-                                          if (HelperLayer* helper = HelperLayer::create(HELPER_BINGO)) scene->addChild(helper, kTopZ);
-                                        }
-                                      });
-  help->getSelectedImage()->setScale(1.1f);
+  auto* help = FrameButton::create("ui_btn_help.png", [](Ref*) {
+    minigame::playSound(kButtonSound);
+    if (Scene* scene = Director::getInstance()->getRunningScene()) {
+      if (HelperLayer* helper = HelperLayer::create(HELPER_BINGO)) scene->addChild(helper, kTopZ);
+    }
+  });
+  if (!help) return;
+  help->setName("SpinnerHelp");
   auto* helpMenu = Menu::create(help, nullptr);
   helpMenu->setPosition(bg.getMaxX() - 44, bg.getMaxY() - 280);
   addChild(helpMenu, 1998);
@@ -241,7 +242,7 @@ void SpinnerLayer::createRotateButtons(bool enabled)
     return image;
   };
   Sprite* pressed = face("ui_spin_btn_again.png", false);
-  pressed->setScale(1.1f);
+  FrameButton::scaleCentred(pressed);
   Sprite* disabled = face("ui_spin_btn_again_disable.png", true);
   if (_chineseLanguage && kChineseDailyBuys - n < 1) {
     auto* used = Sprite::createWithSpriteFrameName("ui_spin_btn_again3.png");
@@ -276,7 +277,7 @@ void SpinnerLayer::createRotateButtons(bool enabled)
     addChild(_countNode, kTopZ);
   }
   auto* disabledVideo = Sprite::createWithSpriteFrameName("ui_spin_btn_free_disable.png");
-  disabledVideo->setScale(1.1f);
+  FrameButton::scaleCentred(disabledVideo);
   auto* video = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_spin_btn_free.png"),
                                        Sprite::createWithSpriteFrameName("ui_spin_btn_free.png"), disabledVideo,
                                        [this](Ref*) { adRotateMenuCallback(); });

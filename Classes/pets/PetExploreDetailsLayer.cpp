@@ -7,6 +7,7 @@
 #include "pets/PetManager.h"
 #include "monsters/cards/CardUi.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 #include "ui/SoundController.h"
 #include "web/WebRequestController.h"
 
@@ -123,7 +124,7 @@ void PetExploreDetailsLayer::buildSite()
   _rewardTitleLabel = exploreui::label(exploreui::text(kRewardTitle) + (pair ? std::string(" ") + kDouble : ""), 0.9f, kHeading);
   _rewardTitleLabel->setPosition(w / 2 + 5, h - 197);
   _rewardTitleLabel->setName("SiteRewardTitle");
-  cardui::fitLabel(_rewardTitleLabel, 230, 25, 0.9f);
+  LabelFit::shrinkInto(_rewardTitleLabel, cocos2d::Size(230, 25), 0.9f);
   frame->addChild(_rewardTitleLabel);
   float x = 286;
   for (const auto& [key, icon] : {std::pair<const char*, const char*>{"gold", "symbol_gaming_money.png"},
@@ -169,7 +170,7 @@ void PetExploreDetailsLayer::buildSite()
   }
   boxName->setPosition(165, h - 242);
   boxName->setName("SiteBoxName");
-  cardui::fitLabel(boxName, 140, 36, 0.7f);
+  LabelFit::shrinkInto(boxName, cocos2d::Size(140, 36), 0.7f);
   frame->addChild(boxName);
 
   exploreui::List drops = exploreui::makeList(Size(252, 114), this);

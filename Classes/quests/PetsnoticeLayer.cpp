@@ -6,6 +6,7 @@
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -19,6 +20,8 @@ const char* const kSheets[] = {"petsnotice_ui.plist", "petsnotice_btn_ui.plist"}
 const Color3B kCaptionColour(223, 228, 195);
 constexpr float kTapSlop = 10;
 constexpr float kButtonRoom = 100;
+const Size kTalkBox(130, 60);
+constexpr float kTalkScale = 0.7f;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -32,17 +35,6 @@ int intOf(const ValueMap& entry, const char* key)
 {
   const auto found = entry.find(key);
   return found == entry.end() ? 0 : found->second.asInt();
-}
-
-// Wrapped to the box's width at the cap, then scaled down to fit the box.
-void fitInto(Label* label, const Size& box, float cap)
-{
-  label->setMaxLineWidth(box.width / cap);
-  const Size size = label->getContentSize();
-  float scale = cap;
-  if (size.width > 0) scale = std::min(scale, box.width / size.width);
-  if (size.height > 0) scale = std::min(scale, box.height / size.height);
-  label->setScale(scale);
 }
 
 }  // namespace
@@ -176,7 +168,7 @@ void PetsnoticeLayer::refreshView()
   _board->addChild(bubble);
   Label* talk = Label::createWithBMFont("font_text_content.fnt", text(std::atoi(textOf(entry, "talkContent").c_str())));
   talk->setColor(Color3B::BLACK);
-  fitInto(talk, Size(130, 60), 0.7f);
+  LabelFit::fitInSize(talk, kTalkBox, kTalkScale);
   talk->setPosition(bubble->getContentSize().width / 2 + 17, bubble->getContentSize().height / 2 + 11);
   bubble->addChild(talk);
 

@@ -10,6 +10,7 @@
 #include "ui/IapShopPresenter.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/LabelFit.h"
 
 #include <algorithm>
 
@@ -59,7 +60,7 @@ bool GiftOfferPanel::build(const Look& look)
   gift->setPosition(panel.width / 2, panel.height - 84);
   _bgSprite->addChild(gift);
   Label* title = ShopPackWidgets::bmLabel("font_title.fnt", look.title);
-  ShopPackWidgets::fitLabel(title, Size(panel.width - 60, 40), 0.7f);
+  LabelFit::shrinkInto(title, Size(panel.width - 60, 40), 0.7f);
   title->setPosition(panel.width / 2, panel.height - 145);
   title->setName("GiftTitle");
   _bgSprite->addChild(title);
@@ -82,7 +83,7 @@ bool GiftOfferPanel::build(const Look& look)
   }
   Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER, 190, Vec2::ZERO);
   speech->setColor(Color3B::BLACK);
-  ShopPackWidgets::fitLabel(speech, Size(140, 58), 0.7f);
+  LabelFit::shrinkInto(speech, Size(140, 58), 0.7f);
   // The speech stands over the character's head.
   speech->setPosition(23, look.speechY);
   speech->setName("GiftSpeech");

@@ -11,6 +11,7 @@
 #include "state/GameController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -78,7 +79,7 @@ bool IapGiftPackageLayerCell::init(int id)
     background->addChild(article);
     Label* title = ShopPackWidgets::bmLabel("font_title.fnt", name);
     title->setColor(Color3B(224, 217, 191));
-    ShopPackWidgets::fitLabel(title, Size(200, 28), 0.8f);
+    LabelFit::shrinkInto(title, Size(200, 28), 0.8f);
     title->setPosition(article->getContentSize().width / 2, article->getContentSize().height / 2);
     article->addChild(title);
     auto* grid = Node::create();
@@ -95,7 +96,7 @@ bool IapGiftPackageLayerCell::init(int id)
   } else {
     Label* title = ShopPackWidgets::bmLabel("font_text_content.fnt", name);
     title->setColor(Color3B(12, 12, 10));
-    ShopPackWidgets::fitLabel(title, Size(size.width - 44, 40), 0.7f);
+    LabelFit::shrinkInto(title, Size(size.width - 44, 40), 0.7f);
     title->setPosition(size.width / 2, 238);
     background->addChild(title);
     iconSprite = Sprite::createWithSpriteFrameName(packData["icon"].asString() + ".png");

@@ -17,6 +17,7 @@
 #include "shop/ShopPackWidgets.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/GiftPackageManager.h"
@@ -193,7 +194,7 @@ bool IapShopLayer::init()
     tabButtons[static_cast<size_t>(tab)] = button;
     tabMenus[static_cast<size_t>(tab)] = menu;
     Label* caption = ShopPackWidgets::bmLabel("font_title.fnt", text(kCaptionTexts[tab]));
-    ShopPackWidgets::fitLabel(caption, Size(100, 40), 0.75f);
+    LabelFit::shrinkInto(caption, Size(100, 40), 0.75f);
     caption->setColor(Color3B(211, 218, 201));
     caption->setPosition(menu->getPositionX() + 3, rowY - 35);
     root->addChild(caption, 2);
@@ -379,7 +380,7 @@ void IapShopLayer::showDiamondTab()
     for (auto [line, y] : {std::pair{activity->dateText, 0.65f}, std::pair{activity->title, 0.35f}}) {
       Label* label = ShopPackWidgets::bmLabel("font_title.fnt", line);
       label->setColor(Color3B(255, 248, 218));
-      ShopPackWidgets::fitLabel(label, Size(size.width - 140, size.height * 0.3f), 0.8f);
+      LabelFit::shrinkInto(label, Size(size.width - 140, size.height * 0.3f), 0.8f);
       label->setPosition(size.width / 2, y * size.height);
       banner->addChild(label);
     }
@@ -444,7 +445,7 @@ float IapShopLayer::addSection(Node* list, float top, const std::string& title, 
     header->addChild(second);
     *countdownLabel = first;
   } else {
-    ShopPackWidgets::fitLabel(first, Size(size.width - 140, size.height), 1.0f);
+    LabelFit::shrinkInto(first, Size(size.width - 140, size.height), 1.0f);
     first->setPosition(size.width / 2, size.height / 2);
   }
   Sprite* bag = Sprite::createWithSpriteFrameName(icon);

@@ -4,6 +4,7 @@
 #include "data/GameSettings.h"
 #include "pets/PetManager.h"
 #include "shop/PurchaseDelivery.h"
+#include "ui/LabelFit.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
@@ -137,7 +138,7 @@ void PackDetailsLayer::buildFirstPurchase()
   background->addChild(flag);
   Label* title = ShopPackWidgets::bmLabel("font_title.fnt", details.name);
   title->setColor(Color3B(224, 217, 191));
-  ShopPackWidgets::fitLabel(title, Size(size.width - 80, 40), 1.0f);
+  LabelFit::shrinkInto(title, Size(size.width - 80, 40), 1.0f);
   title->setPosition(size.width / 2, size.height - 13);
   background->addChild(title, 1);
   Label* limit = ShopPackWidgets::bmLabel("font_text_content.fnt", ShopPackWidgets::text(kLimitText) + std::to_string(details.remaining));

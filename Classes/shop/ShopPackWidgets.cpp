@@ -19,15 +19,6 @@ namespace ShopPackWidgets {
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
-void fitLabel(Label* label, const Size& box, float maxScale)
-{
-  const Size size = label->getContentSize();
-  float scale = maxScale;
-  if (size.width > 0) scale = std::min(scale, box.width / size.width);
-  if (size.height > 0) scale = std::min(scale, box.height / size.height);
-  label->setScale(scale);
-}
-
 Label* styledLabel(const WebTextLine& line, float width)
 {
   const float size = static_cast<float>(line.fontSize > 0 ? line.fontSize : 18);

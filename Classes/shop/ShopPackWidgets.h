@@ -24,8 +24,6 @@ const cocos2d::Rect kListArea(58, 153, 524, 834);
 enum class PriceKind { None, Diamond, Money, Video, Free, Coupon, FirstPurchase };
 
 std::string text(int id);
-// Scales the label down to fit the box, never above maxScale.
-void fitLabel(cocos2d::Label* label, const cocos2d::Size& box, float maxScale);
 cocos2d::Label* bmLabel(const std::string& font, const std::string& content);
 // A styled web line in the system font: its size, its colour and, when bold, a one-point outline
 // of that colour. A width above 0 wraps the text.

@@ -47,7 +47,7 @@ bool DramaContentLayer::init(const std::string& title, const std::string& conten
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](Touch* touch, Event*) {
-    if (_ready) _beganOutside = outsideText(touch->getLocation());
+    _beganOutside = _ready && outsideText(touch->getLocation());
     return true;
   };
   listener->onTouchEnded = [this](Touch* touch, Event*) {
@@ -56,7 +56,8 @@ bool DramaContentLayer::init(const std::string& title, const std::string& conten
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
   _paper = spine::SkeletonAnimation::createWithFile("fx_map_storypaper.json", "fx_map_storypaper.atlas", 1);
-  if (!_paper) return false;
+  // Without its animation the paper never becomes ready: only the back key closes the screen.
+  if (!_paper) return true;
   addChild(_paper, kPaperZ);
   _paper->setCompleteListener([this](int track, int /*loops*/) {
     if (track == kPaperTrack) _ready = true;
@@ -86,12 +87,13 @@ bool DramaContentLayer::init(const std::string& title, const std::string& conten
 void DramaContentLayer::setStart(const Vec2& start)
 {
   _start = start;
-  _paper->setPosition(start);
+  if (_paper) _paper->setPosition(start);
 }
 
 bool DramaContentLayer::outsideText(const Vec2& point) const
 {
-  if (!_text || !_text->getParent()) return true;
+  // No text to tap beside yet: the touch is taken and ignored.
+  if (!_text || !_text->getParent()) return false;
   Rect box = _text->getBoundingBox();
   box.origin = _text->getParent()->convertToWorldSpace(box.origin);
   return !box.containsPoint(point);
@@ -103,6 +105,7 @@ void DramaContentLayer::onEnter()
   if (!_firstEnter) return;
   _firstEnter = false;
   if (GameUiLayer* hud = dungeonHud()) hud->disableControl();
+  if (!_paper) return;
   _paper->clearTrack(kPaperTrack);
   _paper->setAnimation(kPaperTrack, "trigger", false);
 }

@@ -13,6 +13,7 @@
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -35,14 +36,6 @@ constexpr int kTapSound = 140;
 constexpr int kDirectResults = 4000000;
 constexpr float kDiffusionSeconds = 0.5f;
 const Color3B kTextColour(42, 28, 11);
-
-// Shrinks a label into the box (never enlarges it).
-void fitLabel(Label* label, const Size& box)
-{
-  const Size size = label->getContentSize();
-  if (size.width <= 0 || size.height <= 0) return;
-  label->setScale(std::min({1.f, box.width / size.width, box.height / size.height}));
-}
 
 // The text of an id with one "%s" replaced.
 std::string formatted(const char* id, const std::string& value)
@@ -182,7 +175,7 @@ void EventLayer::replaceDescription(Label* label)
   if (!banner) return;
   banner->addChild(label);
   const Size size = banner->getContentSize();
-  fitLabel(label, Size(size.width - 90, size.height - 90));
+  LabelFit::shrinkInto(label, Size(size.width - 90, size.height - 90));
 }
 
 Node* EventLayer::createNodeAtDirection(UIDirection direction)
@@ -243,7 +236,7 @@ void EventLayer::addOptionButton(const std::string& textKey, float y, bool enabl
   label->setAnchorPoint(Vec2(0.5f, 0.5f));
   label->setPosition(w / 2, y);
   optionBack->addChild(label, 1);
-  fitLabel(label, Size(normal->getContentSize().width - 28, normal->getContentSize().height - 12));
+  LabelFit::shrinkInto(label, Size(normal->getContentSize().width - 28, normal->getContentSize().height - 12));
 }
 
 void EventLayer::createOrRefreshBottom()

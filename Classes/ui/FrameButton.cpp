@@ -12,9 +12,15 @@ MenuItemSprite* FrameButton::create(const std::string& frameName, const ccMenuCa
     return nullptr;
   }
   for (Sprite* sprite : {normal, pressed, disabled}) sprite->setFlippedX(mirrored);
-  pressed->setScale(pressedScale);
-  const Size base = normal->getContentSize();
-  const Size grown = pressed->getBoundingBox().size;
-  pressed->setPosition((base.width - grown.width) / 2, (base.height - grown.height) / 2);
+  scaleCentred(pressed, pressedScale);
   return MenuItemSprite::create(normal, pressed, disabled, callback);
+}
+
+void FrameButton::scaleCentred(Node* image, float scale)
+{
+  if (!image) return;
+  image->setAnchorPoint(Vec2::ZERO);
+  image->setScale(scale);
+  const Size base = image->getContentSize();
+  image->setPosition(base.width * (1 - scale) / 2, base.height * (1 - scale) / 2);
 }

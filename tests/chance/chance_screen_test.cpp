@@ -541,6 +541,11 @@ TEST_F(ChanceScreen, OnlyTopGradesAndNewCherubsArePresentedBeforeTheBoard)
     const int presented = show->getCentreNode()->getChildrenCount() > 0 ? 1 : 0;
     // The board's confirm closes the display and readies the machine.
     if (!stepUntil([this] { return driver.findNode("confirm") != nullptr; })) return -5;
+    // The draw-again button repeats the draw: ten times after a ten-draw, once after one.
+    auto* again = dynamic_cast<MenuItemSprite*>(driver.findNode("again"));
+    auto* face = again ? dynamic_cast<Sprite*>(again->getNormalImage()) : nullptr;
+    SpriteFrame* expected = SpriteFrameCache::getInstance()->getSpriteFrameByName(count == 10 ? "ui_gacha_btn_tentimes.png" : "ui_gacha_btn_once.png");
+    if (!face || !expected || !face->isFrameDisplayed(expected)) return -7;
     press("confirm");
     if (!stepUntil([town] { return town->getChildByName("GachaShowItemLayer") == nullptr; })) return -6;
     return presented;

@@ -232,6 +232,37 @@ TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
   EXPECT_EQ(find<SpinnerLayer>(), nullptr);
 }
 
+// The help and buy buttons grow by 1.1 when pressed, the video button's disabled image is drawn
+// at 1.1: each grown image keeps the centre of the item's normal image.
+TEST_F(SpinnerScreen, GrownButtonImagesKeepTheNormalImagesCentre)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const auto centreOf = [](Node* image) {
+    const Rect box = image->getBoundingBox();
+    return image->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+  };
+  struct Grown {
+    const char* item;
+    bool pressed;  // else the disabled image
+  };
+  for (const Grown& grown : {Grown{"SpinnerHelp", true}, Grown{"SpinnerBuy", true}, Grown{"SpinnerVideo", false}}) {
+    SCOPED_TRACE(grown.item);
+    auto* item = dynamic_cast<MenuItemSprite*>(driver.findNode(grown.item));
+    ASSERT_NE(item, nullptr);
+    Node* normal = item->getNormalImage();
+    Node* image = grown.pressed ? item->getSelectedImage() : item->getDisabledImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FLOAT_EQ(image->getScale(), 1.1f);
+    const Size size = normal->getContentSize();
+    EXPECT_FLOAT_EQ(image->getBoundingBox().size.width, size.width * 1.1f);
+    const Vec2 at = centreOf(image);
+    const Vec2 expected = centreOf(normal);
+    EXPECT_NEAR(at.x, expected.x, 0.01f);
+    EXPECT_NEAR(at.y, expected.y, 0.01f);
+  }
+}
+
 // The tap area runs from 15 below the background to 75 below its top; a disarmed wheel tapped
 // inside it stays, a drag that ends outside it dismisses nothing and closes nothing.
 TEST_F(SpinnerScreen, APlainTapOnTheDisarmedWheelKeepsTheScreen)

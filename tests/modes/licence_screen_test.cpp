@@ -242,6 +242,30 @@ TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysIt
   shown = cells<AdventureLicenseTaskCell>(screen);
   EXPECT_EQ(shown.back()->getButton(), nullptr) << "the received task sinks to the end";
   EXPECT_NE(shown.back()->getBanner()->getChildByName("CompleteStamp"), nullptr);
+  // A received counted task whose progress ran past its target reads target over target.
+  AdventureLicenseTaskData* counted = nullptr;
+  for (int kind = AdventureLicenseManager::kTaskGoldSpent; kind <= AdventureLicenseManager::kTaskSpinner && !counted; ++kind) {
+    counted = taskOfKind(kind);
+  }
+  ASSERT_NE(counted, nullptr);
+  const auto countsReading = [&](const std::string& text) {
+    int found = 0;
+    for (AdventureLicenseTaskCell* cell : cells<AdventureLicenseTaskCell>(screen)) {
+      for (Node* child : cell->getBanner()->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == text) ++found;
+      }
+    }
+    return found;
+  };
+  const std::string full = std::to_string(counted->num) + "/" + std::to_string(counted->num);
+  const std::string over = std::to_string(counted->num + 7) + "/" + std::to_string(counted->num);
+  const int fullBefore = countsReading(full);
+  counted->progress = counted->num + 7;
+  counted->received = true;
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AdventureLicenseManager::kRefreshEvent);
+  driver.step(2);
+  EXPECT_EQ(countsReading(full), fullBefore + 1);
+  EXPECT_EQ(countsReading(over), 0);
   network->setClient(nullptr);
   UPManager::getInstance()->setMediationClient(nullptr);
 }

@@ -78,6 +78,22 @@ TEST_P(TaskScreens, TheBoardListsOpenTasksWithLuckBarsAndPassesTheScreenCheck)
   NotesRootLayer* board = openBoard(false);
   ASSERT_NE(board->getTaskLayer(), nullptr);
   EXPECT_TRUE(board->hasBadge(true)) << "a finished task waits";
+  {
+    // One badge on each of the tab's images; the active image's is larger and further in.
+    MenuItemSprite* tab = board->getTabItem(NotesRootLayer::kMissionTab);
+    struct Place {
+      Node* image;
+      Vec2 at;
+      float scale;
+    };
+    for (const Place& place : {Place{tab->getNormalImage(), Vec2(125, 55), 1}, Place{tab->getSelectedImage(), Vec2(125, 55), 1},
+                               Place{tab->getDisabledImage(), Vec2(128.5f, 57.5f), 1.1f}}) {
+      Node* badge = place.image->getChildByName("TabBadge");
+      ASSERT_NE(badge, nullptr);
+      EXPECT_EQ(badge->getPosition(), place.at);
+      EXPECT_FLOAT_EQ(badge->getScale(), place.scale);
+    }
+  }
   NewTaskLayer* page = board->getTaskLayer();
   EXPECT_NE(driver.findNode("TaskSection521238"), nullptr);
   EXPECT_EQ(driver.findNode("TaskSection521239"), nullptr) << "no branch task";

@@ -20,6 +20,9 @@
 
 #include "cocos2d/spine/spine-cocos2dx.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using cocos2d::Vec2;
@@ -215,6 +218,7 @@ class PaperScreen : public bagtest::BagTest {
   DramaContentLayer* open(const std::string& content)
   {
     DramaContentLayer* layer = DramaContentLayer::create("A Title", content);
+    if (!layer) return nullptr;
     scene->addChild(layer, 999);
     layer->setDismissHandler([this] { ++dismissed; });
     layer->setStart(Vec2(100, 200));
@@ -286,6 +290,75 @@ TEST_F(PaperScreen, TheBackKeyClosesItDuringTheFlight)
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   driver.step(1);
   EXPECT_EQ(dismissed, 1);
+}
+
+// A paper animation whose "trigger" flies the paper in but never shows its text, first in the
+// search path while the fixture lives.
+class PaperWithoutText : public PaperScreen {
+ protected:
+  void SetUp() override
+  {
+    PaperScreen::SetUp();
+    folder = std::string(VORN_TEST_OUTPUT) + "/paper_without_text/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "fx_map_storypaper.json") << R"({
+ "skeleton": {"hash": "paper_without_text", "spine": "2.1.27", "width": 100, "height": 100, "images": ""},
+ "bones": [{"name": "root"}],
+ "slots": [{"name": "text", "bone": "root"}],
+ "events": {"showpaper": {"string": "showpaper"}},
+ "animations": {"trigger": {
+  "bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.0, "angle": 0}]}},
+  "events": [{"time": 0.1, "name": "showpaper"}]}}
+})";
+    std::ofstream(folder + "fx_map_storypaper.atlas") << "\nfx_map_storypaper_none.png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+    auto* files = cocos2d::FileUtils::getInstance();
+    saved = files->getSearchPaths();
+    files->addSearchPath(folder, true);
+  }
+  void TearDown() override
+  {
+    cocos2d::FileUtils::getInstance()->setSearchPaths(saved);
+    PaperScreen::TearDown();
+  }
+  std::string folder;
+  std::vector<std::string> saved;
+};
+
+TEST_F(PaperWithoutText, ATapNeverClosesAPaperWhoseTextNeverCameButTheBackKeyDoes)
+{
+  DramaContentLayer* layer = open("Text");
+  ASSERT_NE(layer, nullptr);
+  for (int frame = 0; frame < 120 && !layer->isReady(); ++frame) driver.step(1);
+  ASSERT_TRUE(layer->isReady()) << "the trigger animation completed";
+  EXPECT_EQ(layer->getTextNode(), nullptr);
+  EXPECT_EQ(layer->getPaper()->getPosition(), Vec2(320, 568)) << "the paper flew in";
+  for (const Vec2& at : {Vec2(20, 20), Vec2(320, 568), Vec2(600, 1100)}) {
+    driver.tap(at);
+    driver.step(1);
+  }
+  EXPECT_EQ(dismissed, 0) << "taps are taken and ignored";
+  EXPECT_TRUE(inScene(scene, layer));
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(dismissed, 1);
+}
+
+// With a paper animation that cannot be read the screen still opens, takes every tap and closes
+// on the back key.
+TEST_F(PaperWithoutText, WithoutItsAnimationThePaperScreenStillOpensAndClosesOnTheBackKey)
+{
+  std::ofstream(folder + "fx_map_storypaper.json") << "not a skeleton";
+  DramaContentLayer* layer = open("Text");
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getPaper(), nullptr);
+  driver.step(30);
+  driver.tap(Vec2(20, 20));
+  driver.step(1);
+  EXPECT_EQ(dismissed, 0);
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_FALSE(inScene(scene, layer));
 }
 
 TEST_F(PaperScreen, TheArrowsTellWhereMoreTextLies)

@@ -106,6 +106,38 @@ TEST_P(PetNotice, TheBoxStopsTheBoardAndATapAboveTheAreaCloses)
   EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr);
 }
 
+// The area that keeps the board is the board centred on the window, reaching 100 below it for
+// the buttons: a tap 90 below the centred board's bottom keeps it, one 110 below closes it.
+TEST_P(PetNotice, TheButtonBandBelowTheBoardKeepsItForAHundredPoints)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const Size size = board->getBoard()->getContentSize();
+  const float centredBottom = (win.height - size.height) / 2;
+  driver->tap(Vec2(win.width / 2, centredBottom - 90));
+  driver->step(2);
+  EXPECT_NE(scene->getChildByName("PetsnoticeLayer"), nullptr) << "inside the band";
+  driver->tap(Vec2(win.width / 2, centredBottom - 110));
+  driver->step(2);
+  EXPECT_EQ(scene->getChildByName("PetsnoticeLayer"), nullptr) << "below the band";
+}
+
+// The bubble's line wraps at the box's width of 130 and is shown at scale 0.7, its wrapped
+// lines no wider than the box.
+TEST_P(PetNotice, TheBubblesLineWrapsAtTheBoxWidthAtSevenTenths)
+{
+  Node* bubble = driver->findNode("PetsnoticeBubble");
+  ASSERT_NE(bubble, nullptr);
+  Label* line = nullptr;
+  for (Node* child : bubble->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) line = label;
+  }
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->getString().empty());
+  EXPECT_FLOAT_EQ(line->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(line->getMaxLineWidth(), 130);
+  EXPECT_LE(line->getContentSize().width, 130);
+}
+
 // An entry whose jump path is not 1 leads nowhere: the link and the get button only sound, and
 // the get button still closes the board.
 TEST_P(PetNotice, AnEntryWithoutTheJumpPathLeadsNowhere)

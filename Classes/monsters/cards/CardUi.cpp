@@ -73,15 +73,6 @@ Label* label(const std::string& font, const std::string& words, float scale, con
   return made;
 }
 
-void fitLabel(Label* label, float width, float height, float maxScale)
-{
-  const Size size = label->getContentSize();
-  float scale = maxScale;
-  if (size.width > 0) scale = std::min(scale, width / size.width);
-  if (size.height > 0) scale = std::min(scale, height / size.height);
-  label->setScale(scale);
-}
-
 Menu* button(const std::string& frame, const std::string& name, const std::function<void()>& onTap)
 {
   auto* item = MenuItemSprite::create(sprite(frame), sprite(frame), sprite(frame), [onTap](Ref*) { onTap(); });

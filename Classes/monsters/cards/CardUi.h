@@ -25,8 +25,6 @@ std::string formatText(const std::string& id, const std::string& value);
 cocos2d::Sprite* sprite(const std::string& frame);
 FilterSprite* filterSprite(const std::string& frame);
 cocos2d::Label* label(const std::string& font, const std::string& words, float scale, const cocos2d::Color3B& colour);
-// Scales the label down until it fits width x height, and never above maxScale.
-void fitLabel(cocos2d::Label* label, float width, float height, float maxScale);
 // A one-item menu whose item uses the frame for all three images; the item is named name.
 cocos2d::Menu* button(const std::string& frame, const std::string& name, const std::function<void()>& onTap);
 // hh:mm:ss of seconds (0 below 0).

@@ -5,6 +5,7 @@
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -66,7 +67,7 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   Label* name = cardui::label(_eliteLook ? "font_text_content.fnt" : "font_title.fnt",
                               cardui::text(cardtables::textOf(row, "name")), 0.65f, cardui::kLight);
   name->setName("name");
-  cardui::fitLabel(name, 104, 26, 0.65f);
+  LabelFit::shrinkInto(name, cocos2d::Size(104, 26), 0.65f);
   name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
   plate->addChild(name);
   labels.push_back(name);

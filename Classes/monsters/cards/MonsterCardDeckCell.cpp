@@ -6,6 +6,7 @@
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardManager.h"
+#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -42,7 +43,7 @@ bool MonsterCardDeckCell::init(const std::string& deckKey)
   des->setName("des");
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(name->getPositionX(), name->getPositionY() - 15);
-  cardui::fitLabel(des, 480, 50, 0.55f);
+  LabelFit::shrinkInto(des, cocos2d::Size(480, 50), 0.55f);
   _background->addChild(des);
   const auto pieces = ValueLookup::fields(cardtables::textOf(deck, "cardID"), ';');
   _cardCount = static_cast<int>(pieces.size());

@@ -5,6 +5,7 @@
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCardMosaicSelectLayer.h"
+#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -39,7 +40,7 @@ bool MonsterCardMosaicCell::init(const std::string& key, CardPtr card)
     label->setName("lockedText");
     label->setAlignment(TextHAlignment::CENTER);
     label->setMaxLineWidth(120);
-    cardui::fitLabel(label, 70, 60, 0.55f);
+    LabelFit::shrinkInto(label, cocos2d::Size(70, 60), 0.55f);
     label->setPosition(size.width / 2, size.height / 2);
     slot->addChild(label);
     return true;

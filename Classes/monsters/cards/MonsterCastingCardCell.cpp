@@ -8,6 +8,7 @@
 #include "monsters/cards/MonsterCardMosaicSelectLayer.h"
 #include "state/GameController.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -60,7 +61,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
     }
     Label* text = cardui::label("font_text_content.fnt", cardui::formatText("560012", opensAt), 0.6f, Color3B(20, 20, 20));
     text->setName("lockedText");
-    cardui::fitLabel(text, 300, 90, 0.6f);
+    LabelFit::shrinkInto(text, cocos2d::Size(300, 90), 0.6f);
     text->setPosition(size.width / 2 + 50, size.height / 2);
     addChild(text);
     return true;
@@ -84,7 +85,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
   if (!card) {
     Label* hint = cardui::label("font_text_content.fnt", cardui::text("560014"), 0.6f, cardui::kBrown);
     hint->setName("emptyText");
-    cardui::fitLabel(hint, 300, 90, 0.6f);
+    LabelFit::shrinkInto(hint, cocos2d::Size(300, 90), 0.6f);
     hint->setPosition(size.width / 2 + 50, size.height / 2);
     addChild(hint);
     return true;
@@ -97,7 +98,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
   strip->setPosition(217.5f, size.height - 14 - strip->getContentSize().height / 2);
   addChild(strip);
   Label* header = cardui::label("font_text_content.fnt", cardui::text("560015"), 0.75f, cardui::kBrown);
-  cardui::fitLabel(header, strip->getContentSize().width - 8, strip->getContentSize().height, 0.75f);
+  LabelFit::shrinkInto(header, cocos2d::Size(strip->getContentSize().width - 8, strip->getContentSize().height), 0.75f);
   header->setPosition(strip->getContentSize().width / 2, strip->getContentSize().height / 2);
   strip->addChild(header);
   std::vector<Node*> rows;
@@ -128,7 +129,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
     Label* capped = cardui::label("font_text_content.fnt", cardui::text("560016"), 0.55f, Color3B(252, 13, 29));
     capped->setName("cappedText");
     capped->setAnchorPoint(Vec2(0.5f, 0));
-    cardui::fitLabel(capped, 116, 50, 0.55f);
+    LabelFit::shrinkInto(capped, cocos2d::Size(116, 50), 0.55f);
     capped->setPosition(right, 64);
     addChild(capped);
     auto* grey = cardui::filterSprite("ui_card_btn_1_casting.png");

@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "ui/LabelFit.h"
 
 #include <algorithm>
 
@@ -102,7 +103,7 @@ void MonsterCastingCardLayer::createView()
   footer->setPosition(size.width / 2, line->getContentSize().height - 10);
   _container->addChild(footer);
   Label* rule = cardui::label("font_text_content.fnt", cardui::text("560020"), 0.85f, Color3B(255, 240, 204));
-  cardui::fitLabel(rule, footer->getContentSize().width - 10, footer->getContentSize().height, 0.85f);
+  LabelFit::shrinkInto(rule, cocos2d::Size(footer->getContentSize().width - 10, footer->getContentSize().height), 0.85f);
   rule->setPosition(footer->getContentSize().width / 2, footer->getContentSize().height / 2);
   footer->addChild(rule);
   _refineMenu = cardui::button("ui_card_btn_refine.png", "refine", [this] { clickRefine(); });

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cocos2d.h"
+
+// How the screens size a label to a box.
+class LabelFit {
+ public:
+  // Scales the label down until it fits the box, never above maxScale.
+  static void shrinkInto(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
+  // Wraps the label at the box's width and scales it down to fit the box's height, never below
+  // kFloor; then a scale above maxScale is lowered to it.
+  static void fitInSize(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
+
+  static constexpr float kFloor = 0.9f;
+};
