@@ -14,7 +14,7 @@ std::mutex s_guardMutex;
 LogGuard::Handler s_handler;
 std::vector<std::string> s_allowed;
 
-const char* const kFaultWords[] = {"not found", "cannot load", "is outside", "is not a whole number", "error"};
+const char* const kFaultWords[] = {"not found", "no file found", "cannot load", "is outside", "is not a whole number", "error"};
 
 std::string lowered(const std::string& text)
 {
