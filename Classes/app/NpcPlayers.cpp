@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kTable = "npcdate.plist";
 constexpr TableRange kLevelRange{1, 1000, 1};
-constexpr TableRange kBestPlayRange{0, 400, 0};
+// Floors over all difficulties together; beyond 400 every difficulty shows its 100.
+constexpr TableRange kBestPlayRange{0, 2000000000, 0};
 constexpr TableRange kCountRange{0, 2000000000, 0};
 constexpr TableRange kIdRange{0, 99999999, 0};
 

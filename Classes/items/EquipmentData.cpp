@@ -7,6 +7,7 @@
 #include "items/GoodsTables.h"
 #include "items/Retained.h"
 #include "items/SuitRules.h"
+#include "state/FloorDepth.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 
@@ -155,7 +156,7 @@ int EquipmentData::scaledLevel() const
   if (game->getLocation() == goods::kDungeonScene) {
     const int mode = game->getChooseVornMode();
     result = mode == 3 ? game->getEndlessDifficulty()
-                       : (game->getChooseDifficulty(mode) - 1) * 10 + game->getCurrentFloor() / 10;
+                       : (game->getChooseDifficulty(mode) - 1) * 10 + floorDepth(game->getCurrentFloor()) / 10;
   } else {
     const int difficulty = std::max(game->getUnlockDifficulty(1), 1);
     int floor = game->getMaxFloor(1, difficulty);

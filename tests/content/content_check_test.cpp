@@ -429,6 +429,30 @@ TEST_F(ContentCheck, FightSkeletonsHoldTheAnimationsAndEventsTheActorsPlay)
   EXPECT_GT(seen, 20);
 }
 
+// Every boss room idles as its boss enters, the rooms of the bosses 5001-5005 and 5101-5105 are
+// emptied at their boss's death, and every map style from 1 to 10 has its animated backdrop.
+TEST_F(ContentCheck, BossRoomsAndMapBackdropsHoldWhatTheFloorsPlay)
+{
+  int rooms = 0;
+  for (const auto& [key, row] : FileUtils::getInstance()->getValueMapFromFile("vornEventMonster.plist")) {
+    const auto room = row.asValueMap().find("model3");
+    if (room == row.asValueMap().end() || room->second.asString().empty()) continue;
+    const int id = std::atoi(key.c_str());
+    const bool emptied = (id >= 5001 && id <= 5005) || (id >= 5101 && id <= 5105);
+    std::vector<Need> needs{{"idle1", "", 0}, {"obj_idle", "", 0}};
+    if (emptied) needs.push_back({"obj_dead", "", 0});
+    checkSkeleton(room->second.asString(), needs);
+    ++rooms;
+  }
+  EXPECT_GE(rooms, 5);
+  for (int style = 1; style <= 10; ++style) {
+    const std::string name = "fx_map_background" + std::to_string(style);
+    auto* backdrop = spine::SkeletonAnimation::createWithFile(name + ".json", "fx_map_background.atlas");
+    ASSERT_NE(backdrop, nullptr) << name;
+    EXPECT_NE(backdrop->findAnimation("animation"), nullptr) << name;
+  }
+}
+
 // The hero's skill animations with their skill events and blows, and each boss's pattern: the
 // skills its turns play with the blow their attack state lands, its changes and channel.
 TEST_F(ContentCheck, SkillAndBossSkeletonsHoldWhatTheirPatternsPlay)
@@ -689,9 +713,9 @@ TEST_F(ContentCheck, EveryMonsterAttackAndCueHasItsSound)
     }
   }
   EXPECT_GT(monsters, 40);
-  // Steps, level-ups, trades, the revive tick, boss appearances and deaths.
+  // Steps, level-ups, trades, the revive tick, boss appearances and deaths, the story paper's words.
   for (int cue : {9, 88, 110, 142, 107, 61, 65, 69, 74, 149, 160, 169, 176, 183, 2062, 64, 68, 73, 79, 85, 153, 166,
-                  173, 180, 190}) {
+                  173, 180, 190, 127}) {
     EXPECT_TRUE(shipped.count(cue)) << cue;
   }
 }

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -187,8 +190,14 @@ std::vector<Route> routes()
 
 class ReachableFloors : public ::testing::Test {
  protected:
-  // The game installs the monster maker at start.
-  void SetUp() override { MonsterActorMaker::install(); }
+  // The game installs the monster maker and its language folder (the monsters' names) at start.
+  void SetUp() override
+  {
+    MonsterActorMaker::install();
+    if (const char* generated = std::getenv("VORN_GENERATED_RESOURCES")) {
+      cocos2d::FileUtils::getInstance()->addSearchPath(std::string(generated) + "/ResourcesEN", true);
+    }
+  }
 
   // The floors of a route in the order the stairs lead, from floor 1 to the last one.
   std::vector<int> floorSequence(const Route& route, MapManager& model)

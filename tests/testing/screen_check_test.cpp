@@ -1,6 +1,7 @@
 // The screen check on small scenes that show each fault it looks for, and the same scenes mended.
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,7 @@ TEST_F(ScreenCheckTest, AGlyphTheFontLacksIsAFault)
 
 TEST_F(ScreenCheckTest, TheFallbackFrameIsAFaultUnlessTheScreenExpectsIt)
 {
+  const cocos2d::testing::LogAllowance missing("'no_such_frame.png' not found");
   sprite("no_such_frame.png", Vec2(320, 600));
   EXPECT_NE(faults().find("1 sprites show the fallback frame, 0 expected"), std::string::npos);
   EXPECT_EQ(faults(expecting(1)), "");

@@ -62,6 +62,19 @@ TEST(NpcPlayers, BestPlaySplitsIntoHundredsPerDifficulty)
   EXPECT_EQ(NpcPlayers::splitBestPlay(0), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
+TEST(NpcPlayers, BestPlayAboveFourHundredIsKeptFromTheTable)
+{
+  test_support::LogCapture log;
+  const ValueMap table = NpcPlayers::checkedTable(ValueMap{{"1", Value(entry(450))}});
+  std::vector<std::pair<int, int>> windows;
+  std::vector<int> asked;
+  GamePlayer* record = NpcPlayers::buildRecord(table.at("1").asValueMap(), WindowRecorder{&windows}, Pieces{{}, &asked});
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->getMaxGameFloorDevil(), 100);
+  EXPECT_EQ(record->getMaxGameFloorPurgatory(), 100);
+  EXPECT_FALSE(log.contains("bestplay")) << "450 is a whole run of every difficulty, no fault";
+}
+
 TEST(NpcPlayers, RecordTakesTheEntryAndMadeUpFace)
 {
   std::vector<std::pair<int, int>> windows;
@@ -126,7 +139,7 @@ TEST(NpcPlayers, EntryValuesOutOfRangeTakeTheirDefaultsByName)
   EXPECT_EQ(record->getWealth(), 0);
   EXPECT_EQ(record->getMonsterKillCount(), 0);
   EXPECT_TRUE(record->getEquipments().empty());
-  for (const char* refused : {"key level: -5 is outside 1..1000", "key bestplay: 2147483647 is outside 0..400",
+  for (const char* refused : {"key level: -5 is outside 1..1000", "key bestplay: 2147483647 is outside 0..2000000000",
                               "key totalplay: -1 is outside 0..2000000000", "key achievementpoint: \"lots\" is not a whole number",
                               "key gold: 99999999999 is outside 0..2000000000", "key kill: -7 is outside 0..2000000000",
                               "key weapon: -3 is outside 0..99999999"}) {
@@ -136,7 +149,9 @@ TEST(NpcPlayers, EntryValuesOutOfRangeTakeTheirDefaultsByName)
 
 TEST(NpcPlayers, BundleTableGivesFourPlayersInRealEquipmentOutsideTheTown)
 {
+  test_support::LogCapture log;
   const auto records = NpcPlayers::loadNpcPlayers();
+  EXPECT_FALSE(log.contains("npcdate.plist")) << "every row of the bundle's table is in range";
   EXPECT_EQ(records.size(), 4u);
   for (GamePlayer* record : records) {
     EXPECT_GE(record->getModelEye(), 1001);

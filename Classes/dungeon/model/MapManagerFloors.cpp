@@ -5,6 +5,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/generation/FloorGenerator.h"
 #include "dungeon/model/FloorTables.h"
+#include "state/FloorDepth.h"
 
 #include <algorithm>
 
@@ -42,13 +43,7 @@ int MapManager::getMapKind(int floor) const
 
 int MapManager::getFloorDepth(int floor)
 {
-  if (inRange(floor, 1000, 1999)) {
-    return (floor % 1000) * 20;
-  }
-  if (inRange(floor, 2000, 3999)) {
-    return (floor % 2000) * 10 - 9;
-  }
-  return floor;
+  return floorDepth(floor);
 }
 
 int MapManager::getMapStyleForFloor(int floor, int difficulty, int mode) const

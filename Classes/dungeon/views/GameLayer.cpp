@@ -597,7 +597,9 @@ void GameLayer::showSceneSwitch()
     return;
   }
   SoundController::PlaySoundWithType(kSwitchSound);
-  removeChildByName("SceneSwitchNode");
+  if (Node* previous = getChildByName("SceneSwitchNode")) {
+    previous->removeFromParent();
+  }
   _switching = true;
   SceneSwitchTransition* transition = SceneSwitchTransition::create();
   if (transition) {

@@ -1,6 +1,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d/testing/InputInjection.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "cocos2d/app/GLView.h"
 #include "cocos2d/app/Utils.h"
@@ -37,13 +38,22 @@ Node* findDepthFirst(Node* node, const std::function<bool(Node*)>& matches)
   return nullptr;
 }
 
+// Set while the screen check runs: its own look-ups (the fallback frame) are no line of the game's.
+thread_local bool t_checkingScreen = false;
+
 }  // namespace
 
 TestDriver::TestDriver(const Size& frameSize, const Size& designSize, ResolutionPolicy policy)
 {
   setLogSink([this](const std::string& line) {
-    std::lock_guard<std::mutex> lock(_logMutex);
-    _logLines.push_back(line);
+    if (t_checkingScreen) {
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> lock(_logMutex);
+      _logLines.push_back(line);
+    }
+    LogGuard::check(line);
   });
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   _view = GLView::createWithRect("test", Rect(0, 0, frameSize.width, frameSize.height));
@@ -168,7 +178,11 @@ bool TestDriver::saveFrame(const std::string& pngPath) const
 
 std::vector<std::string> TestDriver::checkScreen(const ScreenCheck::Expect& expect) const
 {
-  return _screenCheck.run(logLines(), expect);
+  const std::vector<std::string> lines = logLines();
+  t_checkingScreen = true;
+  std::vector<std::string> faults = _screenCheck.run(lines, expect);
+  t_checkingScreen = false;
+  return faults;
 }
 
 std::vector<std::string> TestDriver::logLines() const
