@@ -153,7 +153,7 @@ TEST(Translations, EachLanguageIsWrittenInItsOwnScriptAndNotLeftInEnglish)
       EXPECT_EQ(simplifiedOnly().count(point), 0u) << row.id << " zh-Hant holds a simplified form: " << t.at("zh-Hant");
     }
     if (mayStayEnglish(english)) continue;
-    for (const std::string& language : {"zh", "zh-Hant", "de", "ru", "ko", "ja"}) {
+    for (const char* language : {"zh", "zh-Hant", "de", "ru", "ko", "ja"}) {
       if (kSameWords.count({row.id, language})) continue;
       EXPECT_NE(t.at(language), english) << row.id << " " << language << " is the English text";
     }
