@@ -29,11 +29,11 @@ TEST(MapBackgroundLayer, BuildsFifteenBlocksOncePerKind)
   layer->setBackgroundType(1);
   EXPECT_EQ(layer->getBlocks().at(14), last);
 
-  // A kind without a skeleton gives still blocks and is not read again.
-  layer->setBackgroundType(7);
+  // A kind without a skeleton (the styles end at 10) gives still blocks and is not read again.
+  layer->setBackgroundType(11);
   ASSERT_EQ(layer->getBlocks().size(), 15);
   EXPECT_EQ(layer->getBlocks().at(0)->getSkeleton(), nullptr);
-  EXPECT_EQ(MapBackgroudBlock::skeletonDataFor(7), nullptr);
+  EXPECT_EQ(MapBackgroudBlock::skeletonDataFor(11), nullptr);
 }
 
 TEST(MapBackgroundLayer, OnlyBlocksUnderTheWindowAnimate)
