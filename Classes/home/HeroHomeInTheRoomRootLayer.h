@@ -20,7 +20,7 @@ class HeroHomeInTheRoomRootLayer : public cocos2d::Layer, public BagBoxListener 
   static constexpr int kEquipmentTab = 2;
   static constexpr int kEquipmentFullTip = 540008;
   static constexpr int kWeaponsFullTip = 540009;
-  static constexpr int kBagFullTip = 700068;
+  static constexpr int kBagFullTip = 700050;
   static constexpr int kMoveRefusedTip = 540014;
   static constexpr int kPlacedSound = 112;
 

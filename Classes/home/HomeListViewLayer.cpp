@@ -90,7 +90,6 @@ bool HomeListViewLayer::init(int kind)
       Sprite* lock = Sprite::createWithSpriteFrameName("ui_outer_build_tips_article02.png");
       lock->setName("Locked");
       lock->setPosition(cardSize.width / 2, cardSize.height / 2);
-      lock->setOpacity(170);
       card->addChild(lock);
       const std::string before = kit::text(rowText(table, level - 1, "name"));
       Label* note = Label::createWithBMFont(kit::kTitleFont, SafeFormat::fill(kit::text(514027), {before}),

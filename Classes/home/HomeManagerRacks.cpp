@@ -21,7 +21,9 @@ void HomeManager::refreshRackData(int kind)
 {
   std::vector<RackPtr>& racks = kind == HomeIds::kWeaponRack ? weaponRackVec : equipmentRackVec;
   racks.clear();
-  const std::string& shown = kind == HomeIds::kEquipmentRack ? _state.suitShowView : _state.weaponShowView;
+  // A rack is hung when either kind's list names it.
+  std::vector<std::string> shown = HomeRow::split(_state.suitShowView, ';');
+  for (std::string& id : HomeRow::split(_state.weaponShowView, ';')) shown.push_back(std::move(id));
   for (const cocos2d::ValueMap& entry : getShowDataByType(kind)) {
     auto rack = std::make_shared<HomeEquipmentDisplayRackData>();
     rack->id = HomeRow::intOf(&entry, "id");
@@ -40,7 +42,7 @@ void HomeManager::refreshRackData(int kind)
       }
     }
     if (complete) rack->showAttribute = HomeRow::textOf(&entry, "showAttribute");
-    for (const std::string& id : HomeRow::split(shown, ';')) {
+    for (const std::string& id : shown) {
       if (HomeRow::leadingInt(id) == rack->id) rack->isShow = true;
     }
     rack->canPlace = hasPlaceableGoods(*rack, kind);

@@ -100,13 +100,11 @@ bool HomeOutSideViewCell::init(int kind, int level, std::function<void()> callba
       if (_upgradable) {
         Sprite* occlude = Sprite::createWithSpriteFrameName("ui_home_occlude.png");
         occlude->setPosition(size.width / 2, size.height / 2);
-        occlude->setOpacity(160);
         overlay->addChild(occlude);
         addPriceRow(overlay, size);
       } else {
         Sprite* locked = Sprite::createWithSpriteFrameName("ui_home_up_03.png");
         locked->setPosition(size.width / 2, size.height / 2);
-        locked->setOpacity(160);
         overlay->addChild(locked);
         std::string houseName;
         const ValueMap& villa = home->tables().villaLevel;

@@ -272,6 +272,29 @@ TEST_F(DisplayViews, EquipmentCardsCountAlwaysAndAddTheBonusWhenComplete)
   check(2, true);
 }
 
+TEST_F(DisplayViews, ACardIsMarkedWhileTheBagHoldsOneOfItsMissingPieces)
+{
+  addGoods(kRackHelmet);
+  home()->refreshRackData(HomeIds::kEquipmentRack);  // as entering the house does
+  HeroHomeInTheRoomRootLayer* room = roomOn(HeroHomeInTheRoomRootLayer::kEquipmentTab);
+  HomeRackViewLayer* suits = gridOf(room);
+  suits->finishPendingCards();
+  const auto marked = [&](int rackId) {
+    const int at = cardIndex(suits, rackId);
+    EXPECT_GE(at, 0) << rackId;
+    return at >= 0 && suits->getCells()[at]->getCardSprite()->getChildByName("NewMark") != nullptr;
+  };
+  EXPECT_TRUE(marked(3)) << "the helmet in the bag fits rack 3";
+  EXPECT_FALSE(marked(4)) << "nothing in the bag fits rack 4";
+
+  // Once the helmet is on the rack, the bag holds none of its missing pieces.
+  const int at = cardIndex(suits, 3);
+  suits->onCard(suits->getCells()[at], at, false);
+  room->putOnDisplay(bagGoods(room, kRackHelmet), false);
+  ASSERT_NE(suits->getCells()[at]->getRack()->equipMap.at(kRackHelmet), 0) << "on the rack";
+  EXPECT_FALSE(marked(3));
+}
+
 TEST_F(DisplayViews, WeaponCardsShowOneWeaponACountOnlyWhenEmptyAndTheBonusOnlyWhenFull)
 {
   addGoods(kBladeLow);
@@ -422,6 +445,45 @@ TEST_F(DisplayViews, ALockedRecordShowsItsHintInRedAndCannotPlay)
   road->driver().step();
   EXPECT_TRUE(owned->isPlaying());
   EXPECT_EQ(musicPlaying(), "1001.mp3");
+}
+
+TEST_F(DisplayViews, StartingAListRecordStopsTheOneThatWasPlaying)
+{
+  game()->setMusicFlag(true);
+  const auto record = [](const char* resource) {
+    return cocos2d::Value(cocos2d::ValueMap{{"resource", cocos2d::Value(resource)},
+                                            {"name", cocos2d::Value("5540101")},
+                                            {"image", cocos2d::Value(std::string("icon_record_") + resource + ".png")},
+                                            {"des", cocos2d::Value("")},
+                                            {"scenes", cocos2d::Value("1")},
+                                            {"unlock", cocos2d::Value("0")}});
+  };
+  RecordManager::getInstance()->setRecordConfig({{"1", record("1001")}, {"2", record("1002")}});
+  auto* player = open(RecordLayer::create());
+  player->onListTab();
+  road->driver().step();
+  ASSERT_EQ(player->getListCells().size(), 2u);
+  RecordListCell* first = player->getListCells()[0];
+  RecordListCell* second = player->getListCells()[1];
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  cocos2d::SpriteFrame* play = frames->getSpriteFrameByName("ui_record_btn_play.png");
+  cocos2d::SpriteFrame* stop = frames->getSpriteFrameByName("ui_record_btn_stop.png");
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(stop, nullptr);
+
+  road->driver().tap(displayWorldOf(first->getCover()));
+  road->driver().step();
+  ASSERT_TRUE(first->isPlaying());
+  EXPECT_TRUE(first->getPlayButton()->isFrameDisplayed(stop));
+
+  road->driver().tap(displayWorldOf(second->getCover()));
+  road->driver().step();
+  EXPECT_TRUE(second->isPlaying());
+  EXPECT_TRUE(second->getPlayButton()->isFrameDisplayed(stop));
+  EXPECT_FALSE(first->isPlaying()) << "only one preview plays";
+  EXPECT_TRUE(first->getPlayButton()->isFrameDisplayed(play));
+  EXPECT_EQ(first->getCover()->getNumberOfRunningActions(), 0) << "its disc no longer spins";
+  EXPECT_EQ(musicPlaying(), "1002.mp3");
 }
 
 TEST_F(DisplayViews, APickerWhoseSceneRecordIsNotAmongItsRowsStartsWithNothingAndStoresNone)

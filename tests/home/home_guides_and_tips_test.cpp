@@ -331,7 +331,7 @@ TEST_F(HomeAnswers, AFullBagKeepsThePieceOnItsRackAndClosingTheRoomSavesTheHome)
   EquipmentManager* bag = EquipmentManager::getInstance();
   while (!bag->isBagFull()) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 10001, true, false), true));
   room->takeOffDisplay(grid->getGoodsViews().front(), false);
-  EXPECT_EQ(takeTip(), text(HeroHomeInTheRoomRootLayer::kBagFullTip));
+  EXPECT_EQ(takeTip(), text(700050)) << "the bag is full";
   EXPECT_EQ(piece->getLocation(), goods::kDisplay) << "still on the rack";
 
   // A choice kept only in memory until the room closes.

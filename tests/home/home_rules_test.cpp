@@ -452,6 +452,30 @@ TEST_F(HomeTest, LoadingRebuildsBothRackListsFromTheSavedChoice)
   }
 }
 
+TEST_F(HomeTest, ARackIsHungWhenEitherKindsListNamesIt)
+{
+  // (equipment list, weapon list): which of weapon rack 1 and equipment racks 2, 3 are hung.
+  struct Case {
+    std::string suits, weapons;
+    bool weapon1, suit2, suit3;
+  };
+  const std::vector<Case> cases = {{"1", "", true, false, false},
+                                   {"", "3", false, false, true},
+                                   {"2;1", "3", true, true, true},
+                                   {"", "", false, false, false}};
+  for (const Case& c : cases) {
+    HomeState row;
+    row.suitShowView = c.suits;
+    row.weaponShowView = c.weapons;
+    loadRow(*home, row);
+    ASSERT_EQ(home->weaponRackVec.size(), 1u);
+    EXPECT_EQ(home->weaponRackVec[0]->isShow, c.weapon1) << c.suits << " | " << c.weapons;
+    for (const auto& rack : home->equipmentRackVec) {
+      EXPECT_EQ(rack->isShow, rack->id == 2 ? c.suit2 : c.suit3) << rack->id << ": " << c.suits << " | " << c.weapons;
+    }
+  }
+}
+
 TEST_F(HomeTest, AFullDisplayRefusesANewEquipmentRackAndEveryWeapon)
 {
   using Room = HeroHomeInTheRoomRootLayer;

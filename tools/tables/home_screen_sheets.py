@@ -9,6 +9,8 @@ Rules:
 - panels and cards are tiled with the brown floor tiles, scaled to the frame's size;
 - buttons and marks take a tile of the interface set, with a digit or sign as their label;
 - a frame with words takes text=<id>, so every language folder gets its own copy;
+- an overlay that dims a card (upgradable, locked) is a see-through painted dimmer, so what it
+  covers still shows through it;
 - the record covers are numbered like the records of "recordPlayer.plist".
 Run from the project root: python3 tools/tables/home_screen_sheets.py
 """
@@ -38,6 +40,10 @@ def icon(name, w, h, tile, colour="#ffb300", label=None, text=None, shape="box")
     extra = (' label="%s"' % label) if label else ""
     words = (" text=%d" % text) if text else ' caption=""'
     return "%s %dx%d %s shape=%s%s tile=%s%s" % (name, w, h, colour, shape, words, tile, extra)
+
+
+def dimmer(name, w, h, colour):
+    return '%s %dx%d %s shape=box caption="" paint=mask' % (name, w, h, colour)
 
 
 def record_ui():
@@ -103,7 +109,7 @@ def home_global_extra():
         panel("ui_outer_build_bg.png", 560, 420, "#d7c39a"),
         panel("ui_outer_build_tips_bg.png", 540, 830, "#d7c39a"),
         panel("ui_outer_build_tips_article01.png", 460, 190, "#efebe9", BROWN),
-        icon("ui_outer_build_tips_article02.png", 460, 190, "wall.png:30,10", "#00000088"),
+        dimmer("ui_outer_build_tips_article02.png", 460, 190, "#00000088"),
         icon("ui_outer_build_boat.png", 160, 120, "wall.png:24,7", "#6d4c41"),
         panel("ui_outer_build_green01.png", 300, 34, "#1b5e20", DARK),
         icon("ui_outer_build_green02.png", 292, 26, "wall.png:10,10", "#43a047"),
@@ -122,8 +128,8 @@ def home_global_extra():
         icon("ui_home_unlock.png", 200, 80, "wall.png:29,7", "#ffb300", label="^"),
         icon("ui_home_finish.png", 90, 56, "gui.png@140,32,28,28", "#43a047", label="v"),
         icon("ui_home_hook.png", 32, 32, "gui.png@140,32,28,28", "#43a047", label="v"),
-        icon("ui_home_occlude.png", 472, 150, "wall.png:30,10", "#00000099"),
-        icon("ui_home_up_03.png", 472, 150, "wall.png:30,10", "#000000aa"),
+        dimmer("ui_home_occlude.png", 472, 150, "#00000099"),
+        dimmer("ui_home_up_03.png", 472, 150, "#000000aa"),
         icon("ui_home_lock.png", 36, 44, "wall.png:25,10", "#9e9e9e"),
         icon("icon_9033_construction.png", 40, 40, "main.png@264,841,24,26", "#8d6e63"),
         icon("ui_btn_help.png", 48, 48, "gui.png@476,389,28,28", "#8d6e63", shape="circle"),
