@@ -99,7 +99,10 @@ bool backRoomIconShown(const MiniMap* map)
 
 class DungeonHud : public ::testing::Test {
  protected:
-  void SetUp() override
+  void SetUp() override { enterSeededFloor(kSeed); }
+
+  // The game's first floor from the random source seeded so, its scene running and its minimaps made.
+  void enterSeededFloor(unsigned long long seed)
   {
     // The English texts, as the game's language folder gives them.
     static const bool english = [] {
@@ -115,7 +118,7 @@ class DungeonHud : public ::testing::Test {
     game->setChooseDifficulty(1, 1);
     game->setCurrentFloor(1);
     MapManager::destroyInstance();
-    RandomSource::getInstance()->seed(kSeed);
+    RandomSource::getInstance()->seed(seed);
     HeroManager* heroes = HeroManager::getInstance();
     heroes->setWhriteToDb(false);
     heroes->resetUseData(1, false);
@@ -159,6 +162,33 @@ class DungeonHud : public ::testing::Test {
 class DungeonHudBigMapLater : public DungeonHud {
  protected:
   DungeonHudBigMapLater() { makeBigMap = false; }
+};
+
+// A floor whose back room's entrance is marked as one and lies under the fog when the hero has
+// arrived, from the first seed that makes such a floor.
+class DungeonHudBackRoom : public DungeonHud {
+ protected:
+  static constexpr unsigned long long kSeedsToTry = 60;
+  void SetUp() override
+  {
+    for (unsigned long long seed = 1; seed <= kSeedsToTry; ++seed) {
+      enterSeededFloor(seed);
+      if (HasFatalFailure()) return;
+      door = data->tileAt(static_cast<int>(data->backRoomEntrance.x), static_cast<int>(data->backRoomEntrance.y));
+      if (door && door->backRoomType == 1 && !data->exploredCells.isExplored(door->getCell())) return;
+      TearDown();
+      // The floor's scene goes before the next one's is made, as its minimaps unload their sheets.
+      driver.runWithScene(cocos2d::Scene::create());
+      driver.step(2);
+    }
+    FAIL() << "none of the first " << kSeedsToTry << " seeds makes a floor whose marked back room entrance is out of sight";
+  }
+  const TileData* door = nullptr;
+};
+
+class DungeonHudBackRoomBigMapLater : public DungeonHudBackRoom {
+ protected:
+  DungeonHudBackRoomBigMapLater() { makeBigMap = false; }
 };
 
 }  // namespace
@@ -566,12 +596,8 @@ TEST_F(DungeonHud, TheHeroMarkerCoversOneAndAHalfCellsOnTheSmallMapAndShowAllRev
 
 // With the smell buff, the hero's arrival on a floor shows the back room's entrance on both maps,
 // without show-all and until the next floor; without the buff it stays hidden.
-TEST_F(DungeonHud, TheSmellShowsTheBackRoomEntranceOnBothMapsWhenTheHeroArrives)
+TEST_F(DungeonHudBackRoom, TheSmellShowsTheBackRoomEntranceOnBothMapsWhenTheHeroArrives)
 {
-  // The seeded floor reserves a back room, out of the hero's first sight.
-  const TileData* door = data->tileAt(static_cast<int>(data->backRoomEntrance.x), static_cast<int>(data->backRoomEntrance.y));
-  ASSERT_NE(door, nullptr);
-  ASSERT_EQ(door->backRoomType, 1);
   ASSERT_FALSE(VornBuffManager::getInstance()->getSensitiveSmell());
   layer->heroEnterFloor();
   for (MiniMap* map : {small, big}) {
@@ -602,12 +628,10 @@ TEST_F(DungeonHud, TheSmellShowsTheBackRoomEntranceOnBothMapsWhenTheHeroArrives)
 }
 
 // The big map made after the smell showed the entrance shows it too.
-TEST_F(DungeonHudBigMapLater, TheBigMapMadeAfterTheSmellShowsTheBackRoomEntrance)
+TEST_F(DungeonHudBackRoomBigMapLater, TheBigMapMadeAfterTheSmellShowsTheBackRoomEntrance)
 {
-  const TileData* door = data->tileAt(static_cast<int>(data->backRoomEntrance.x), static_cast<int>(data->backRoomEntrance.y));
-  ASSERT_NE(door, nullptr);
-  ASSERT_EQ(door->backRoomType, 1);
   SmellBuff smell;
+  EXPECT_FALSE(backRoomIconShown(small)) << "the entrance is out of sight";
   layer->heroEnterFloor();
   EXPECT_TRUE(backRoomIconShown(small));
   big = layer->getBigMiniMap();
