@@ -5,6 +5,9 @@
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
+#include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
+#include "data/BuffTableNames.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -62,9 +65,44 @@ bool fogOpenAt(const MiniMap* map, const Vec2& cell)
   return map->getFogLayer()->isInGrid(fogCell) && map->getFogLayer()->getShadowTileData(fogCell).topRight == 4;
 }
 
+// The smell buff (effect 206) on the hero while it lives, from a row added to the main buff table.
+class SmellBuff {
+ public:
+  static constexpr int kId = 5099901;
+  static constexpr int kEffect = 206;
+  SmellBuff()
+  {
+    const std::string name = bufftables::tableForBuffId(kId);
+    const auto list = [](int value) { return cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(value)}); };
+    cocos2d::ValueMap table = GameController::getInstance()->getConfigTable(name);
+    table[std::to_string(kId)] = cocos2d::Value(cocos2d::ValueMap{{"source", cocos2d::Value(0)}, {"timer_type", cocos2d::Value(0)},
+                                                                  {"stacking_time", cocos2d::Value(0)}, {"target_type", list(kEffect)},
+                                                                  {"target_value", list(0)}, {"target_value2", list(0)},
+                                                                  {"target_value3", list(0)}});
+    BuffTables::overrideTable(name, table);
+    VornBuffManager::getInstance()->addBuff(kId);
+  }
+  ~SmellBuff()
+  {
+    VornBuffManager::getInstance()->removeBuff(kId, 0);
+    BuffTables::clearOverrides();
+  }
+  SmellBuff(const SmellBuff&) = delete;
+  SmellBuff& operator=(const SmellBuff&) = delete;
+};
+
+bool backRoomIconShown(const MiniMap* map)
+{
+  const cocos2d::Sprite* icon = map->getMapLayer()->getBackRoomIcon();
+  return icon && icon->isVisible() && icon->getParent();
+}
+
 class DungeonHud : public ::testing::Test {
  protected:
-  void SetUp() override
+  void SetUp() override { enterSeededFloor(kSeed); }
+
+  // The game's first floor from the random source seeded so, its scene running and its minimaps made.
+  void enterSeededFloor(unsigned long long seed)
   {
     // The English texts, as the game's language folder gives them.
     static const bool english = [] {
@@ -80,7 +118,7 @@ class DungeonHud : public ::testing::Test {
     game->setChooseDifficulty(1, 1);
     game->setCurrentFloor(1);
     MapManager::destroyInstance();
-    RandomSource::getInstance()->seed(kSeed);
+    RandomSource::getInstance()->seed(seed);
     HeroManager* heroes = HeroManager::getInstance();
     heroes->setWhriteToDb(false);
     heroes->resetUseData(1, false);
@@ -124,6 +162,33 @@ class DungeonHud : public ::testing::Test {
 class DungeonHudBigMapLater : public DungeonHud {
  protected:
   DungeonHudBigMapLater() { makeBigMap = false; }
+};
+
+// A floor whose back room's entrance is marked as one and lies under the fog when the hero has
+// arrived, from the first seed that makes such a floor.
+class DungeonHudBackRoom : public DungeonHud {
+ protected:
+  static constexpr unsigned long long kSeedsToTry = 60;
+  void SetUp() override
+  {
+    for (unsigned long long seed = 1; seed <= kSeedsToTry; ++seed) {
+      enterSeededFloor(seed);
+      if (HasFatalFailure()) return;
+      door = data->tileAt(static_cast<int>(data->backRoomEntrance.x), static_cast<int>(data->backRoomEntrance.y));
+      if (door && door->backRoomType == 1 && !data->exploredCells.isExplored(door->getCell())) return;
+      TearDown();
+      // The floor's scene goes before the next one's is made, as its minimaps unload their sheets.
+      driver.runWithScene(cocos2d::Scene::create());
+      driver.step(2);
+    }
+    FAIL() << "none of the first " << kSeedsToTry << " seeds makes a floor whose marked back room entrance is out of sight";
+  }
+  const TileData* door = nullptr;
+};
+
+class DungeonHudBackRoomBigMapLater : public DungeonHudBackRoom {
+ protected:
+  DungeonHudBackRoomBigMapLater() { makeBigMap = false; }
 };
 
 }  // namespace
@@ -527,6 +592,51 @@ TEST_F(DungeonHud, TheHeroMarkerCoversOneAndAHalfCellsOnTheSmallMapAndShowAllRev
   door->type = savedTileType;
   door->backRoomType = savedType;
   data->backRoomEntrance = savedEntrance;
+}
+
+// With the smell buff, the hero's arrival on a floor shows the back room's entrance on both maps,
+// without show-all and until the next floor; without the buff it stays hidden.
+TEST_F(DungeonHudBackRoom, TheSmellShowsTheBackRoomEntranceOnBothMapsWhenTheHeroArrives)
+{
+  ASSERT_FALSE(VornBuffManager::getInstance()->getSensitiveSmell());
+  layer->heroEnterFloor();
+  for (MiniMap* map : {small, big}) {
+    EXPECT_FALSE(backRoomIconShown(map)) << "map " << map->getType();
+    EXPECT_FALSE(fogOpenAt(map, door->getCell())) << "map " << map->getType();
+  }
+
+  SmellBuff smell;
+  ASSERT_TRUE(VornBuffManager::getInstance()->getSensitiveSmell());
+  layer->heroEnterFloor();
+  for (MiniMap* map : {small, big}) {
+    EXPECT_TRUE(fogOpenAt(map, door->getCell())) << "map " << map->getType();
+    ASSERT_TRUE(backRoomIconShown(map)) << "map " << map->getType();
+    cocos2d::Sprite* icon = map->getMapLayer()->getBackRoomIcon();
+    EXPECT_TRUE(showsFrame(icon, "ui_icon_minimap_backroom.png"));
+    const float cell = map == small ? 10.0f : 20.0f;
+    EXPECT_EQ(icon->getPosition(), Vec2(door->x * cell, door->y * cell));
+  }
+  layer->setMiniMapsShowAll(false);
+  EXPECT_TRUE(backRoomIconShown(small) && backRoomIconShown(big)) << "show-all is not what shows it";
+  layer->openBigMap();
+  save("smell_back_room.png");
+  layer->updateMiniMap();
+
+  layer->refreshMiniMaps(data);  // the rebinding of a new floor
+  EXPECT_FALSE(backRoomIconShown(small));
+  EXPECT_FALSE(backRoomIconShown(big));
+}
+
+// The big map made after the smell showed the entrance shows it too.
+TEST_F(DungeonHudBackRoomBigMapLater, TheBigMapMadeAfterTheSmellShowsTheBackRoomEntrance)
+{
+  SmellBuff smell;
+  EXPECT_FALSE(backRoomIconShown(small)) << "the entrance is out of sight";
+  layer->heroEnterFloor();
+  EXPECT_TRUE(backRoomIconShown(small));
+  big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  EXPECT_TRUE(backRoomIconShown(big));
 }
 
 TEST(MiniMapIcons, EachOccupantShowsItsIconWhileItCounts)

@@ -249,3 +249,26 @@ TEST_F(TileGridTest, FloorBusDeliversToCopiesAndNeedsAPayload)
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(TileOccupyUpdate, nullptr);
   EXPECT_EQ(firstCalls, 2);
 }
+
+// Removing a listener drops every callback it holds on each of the three events, and no one else's.
+TEST_F(TileGridTest, RemovingAListenerDropsItFromEveryEvent)
+{
+  makeFloor(3, 3);
+  Listener leaving;
+  Listener staying;
+  EventLog gone;
+  EventLog kept;
+  gone.listen(*manager, &leaving);
+  gone.listen(*manager, &leaving);  // twice on each event
+  kept.listen(*manager, &staying);
+  manager->removeFloorEventListener(&leaving);
+  std::vector<TileData*> tiles(1, &tile(1, 1));
+  for (const std::string& name : {MapUpdate, TileOccupyUpdate, AtlasMapUpdate}) {
+    gone.events.clear();
+    kept.events.clear();
+    manager->postFloorEvent(name, &tiles, false, 0);
+    EXPECT_TRUE(gone.events.empty()) << name;
+    EXPECT_EQ(kept.events, (std::vector<std::pair<std::string, size_t>>{{name, 1}})) << name;
+  }
+  manager->removeFloorEventListener(&staying);
+}

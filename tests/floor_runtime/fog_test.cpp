@@ -205,6 +205,9 @@ TEST(FloorSight, RevealsByObjectAndWholeFloor)
   const std::vector<Case> cases = {
       {{Vec2(2, 2), Vec2(15, 15), Vec2(28, 2)}, {Vec2(2, 2), Vec2(15, 15)}},
       {{Vec2(2, 2), Vec2(6, 6), Vec2(28, 2)}, {Vec2(2, 2), Vec2(28, 2)}},  // the second lies in the first's area
+      {{Vec2(2, 2), Vec2(7, 7), Vec2(28, 2)}, {Vec2(2, 2), Vec2(28, 2)}},  // 5 cells off on both axes: still covered
+      {{Vec2(2, 2), Vec2(8, 2), Vec2(28, 2)}, {Vec2(2, 2), Vec2(8, 2)}},   // 6 cells off: not covered
+      {{Vec2(2, 2), Vec2(7, 8), Vec2(28, 2)}, {Vec2(2, 2), Vec2(7, 8)}},   // 5 across but 6 up: not covered
   };
   for (const auto& c : cases) {
     SightFloor floor;

@@ -10,6 +10,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/views/GameLayer.h"
 #include "dungeon/views/TreasureItem.h"
 #include "ui/SoundController.h"
 
@@ -75,6 +76,7 @@ void GameLogicForActors::applySensitiveSmell()
     return;
   }
   (void)logic->getSight().revealBySmell();
+  if (GameLayer* layer = GameLayer::getInstance()) layer->setMiniMapsBackRoomMarkerVisible(true);
   SoundController::PlaySoundWithType(kRevealSound);
 }
 

@@ -215,7 +215,9 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void hideAnimGoodsLayer();
   void dismissGoodsLayer();
   void setMiniMapsShowAll(bool force);
-  // A new floor: both minimaps rebound, show-all cleared.
+  // The back room's entrance icon on both maps, until the next floor.
+  void setMiniMapsBackRoomMarkerVisible(bool visible);
+  // A new floor: both minimaps rebound, show-all and the back-room icon cleared.
   void refreshMiniMaps(MapData* data);
   void setMiniMapsHeroCell(const cocos2d::Vec2& cell);
   void openMiniMapsFog(const cocos2d::Vec2& cell, int radius);
@@ -262,4 +264,5 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   MiniMap* _smallMiniMap = nullptr;
   MiniMap* _bigMiniMap = nullptr;
   bool _miniMapsShowAll = false;
+  bool _miniMapsBackRoomMarker = false;
 };

@@ -125,6 +125,7 @@ MiniMap* GameLayer::getBigMiniMap()
   _bigMiniMap->refreshMap(data, true);
   _bigMiniMap->setHeroCell(model->getHeroCoord());
   _bigMiniMap->setShowAll(_miniMapsShowAll);
+  _bigMiniMap->setBackRoomMarkerVisible(_miniMapsBackRoomMarker);
   _bigMiniMap->hide();
   return _bigMiniMap;
 }
@@ -162,13 +163,23 @@ void GameLayer::setMiniMapsShowAll(bool force)
   }
 }
 
+void GameLayer::setMiniMapsBackRoomMarkerVisible(bool visible)
+{
+  _miniMapsBackRoomMarker = visible;
+  for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
+    if (map) map->setBackRoomMarkerVisible(visible);
+  }
+}
+
 void GameLayer::refreshMiniMaps(MapData* data)
 {
   _miniMapsShowAll = false;
+  _miniMapsBackRoomMarker = false;
   for (MiniMap* map : {_smallMiniMap, _bigMiniMap}) {
     if (!map) continue;
     map->refreshMap(data, true);
     map->setShowAll(false);
+    map->setBackRoomMarkerVisible(false);
   }
 }
 

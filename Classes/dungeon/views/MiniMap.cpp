@@ -319,6 +319,11 @@ void MiniMap::setShowAll(bool showAll)
   if (_mapLayer) _mapLayer->setShowAll(showAll);
 }
 
+void MiniMap::setBackRoomMarkerVisible(bool visible)
+{
+  if (_mapLayer) _mapLayer->setBackRoomMarkerVisible(visible);
+}
+
 void MiniMap::setScaleState(int state)
 {
   if (_type != MINIMAP_BIG) return;

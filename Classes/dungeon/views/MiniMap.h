@@ -50,6 +50,7 @@ class MiniMap : public cocos2d::Node {
   void refreshTile(TileData* tile);
   void refreshTiles(const std::vector<TileData*>& tiles);
   void setShowAll(bool showAll);
+  void setBackRoomMarkerVisible(bool visible);
   void setScaleState(int state);
   void show();
   void hide();

@@ -282,9 +282,15 @@ void MiniMapLayer::setShowAll(bool showAll)
   refreshBackRoomIcon();
 }
 
+void MiniMapLayer::setBackRoomMarkerVisible(bool visible)
+{
+  _backRoomMarker = visible;
+  refreshBackRoomIcon();
+}
+
 void MiniMapLayer::refreshBackRoomIcon()
 {
-  if (!_showAll) {
+  if (!_showAll && !_backRoomMarker) {
     if (_backRoomIcon) _backRoomIcon->setVisible(false);
     return;
   }

@@ -26,8 +26,8 @@ class HeroIndicator : public cocos2d::Node {
 };
 
 // The drawn floor of one minimap: a terrain sprite and an icon for what lies on each cell, in two
-// sprite batches, the hero's marker and, with show-all, the back room's entrance. Cell (x, y) is
-// centred on (x, y) times the cell size.
+// sprite batches, the hero's marker and, with show-all or its own marker shown, the back room's
+// entrance. Cell (x, y) is centred on (x, y) times the cell size.
 class MiniMapLayer : public cocos2d::LayerColor {
  public:
   static MiniMapLayer* create(MapData* data, const cocos2d::Size& cellSize, MiniMapType type);
@@ -40,6 +40,8 @@ class MiniMapLayer : public cocos2d::LayerColor {
   // Each listed tile once.
   void drawTiles(const std::vector<TileData*>& tiles);
   void setShowAll(bool showAll);
+  // The back room's entrance icon, independent of show-all; kept when the floor is rebound.
+  void setBackRoomMarkerVisible(bool visible);
   void setHeroCell(const cocos2d::Vec2& cell);
   cocos2d::Sprite* getIconAtCell(const cocos2d::Vec2& cell) const;
   cocos2d::Sprite* getTileSpriteAtCell(const cocos2d::Vec2& cell) const;
@@ -74,5 +76,6 @@ class MiniMapLayer : public cocos2d::LayerColor {
   HeroIndicator* _heroIndicator = nullptr;
   cocos2d::Sprite* _backRoomIcon = nullptr;
   bool _showAll = false;
+  bool _backRoomMarker = false;
   std::function<bool(const cocos2d::Vec2& cell)> _coverTest;
 };
