@@ -952,8 +952,8 @@ TEST_F(AdBridgeFlow, NoAdHandsTheSameRequestToTheMediationClient)
   EXPECT_EQ(mediation.shown, std::vector<std::string>{front->placementId(4)}) << "the revive's placement 5";
   step(3);
   EXPECT_TRUE(seen.ends.empty()) << "the request goes on in the front";
-  front->adStarted(front->placementId(4));
-  front->adClosed(front->placementId(4), true);
+  front->adStarted(front->placementId(4), "{}");
+  front->adClosed(front->placementId(4), true, "{}");
   EXPECT_EQ(seen.rewards, 1);
   EXPECT_EQ(seen.ends, std::vector<VideoEnd>{VideoEnd::kRewarded});
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeRevive), counted + 1) << "counted on the revive's counter";
