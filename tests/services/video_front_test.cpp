@@ -252,7 +252,6 @@ TEST_F(VideoFront, InChineseTheOtherPlacementsLoadOneSecondApartFromTheSetUp)
   RoadDriver::useLanguage(test_support::kChinese.locale);
   SandboxAdClient mediation(SandboxAdClient::Mode::kAfterScreen);
   UPManager* front = UPManager::getInstance();
-  Director* director = Director::getInstance();
   const auto readyCount = [front](const RewardedAdClient& client) {
     int ready = 0;
     for (int i = 0; i < UPManager::kPlacementCount; ++i) ready += client.isReady(front->placementId(i)) ? 1 : 0;
@@ -260,6 +259,7 @@ TEST_F(VideoFront, InChineseTheOtherPlacementsLoadOneSecondApartFromTheSetUp)
   };
   {
     RoadDriver road;
+    Director* director = Director::getInstance();
     ASSERT_EQ(director->getRunningScene(), nullptr) << "as at launch: no screen runs yet";
     front->setMediationClient(&mediation);
     const unsigned int setUp = director->getTotalFrames();
