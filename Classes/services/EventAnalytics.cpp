@@ -2,8 +2,6 @@
 
 #include "services/AnalyticsSink.h"
 
-#include "cocos2d/base/Log.h"
-
 #include <cstdio>
 
 namespace {
@@ -86,11 +84,6 @@ void eventAnalyticsBonus(const char* item, int amount, double price, int source)
                  {"amount", static_cast<long long>(amount)},
                  {"price", price},
                  {"source", static_cast<long long>(source)}});
-}
-
-void registerRemotePush(const std::function<void()>& /*done*/)
-{
-  cocos2d::log("push: remote notifications are not available on the desktop; nothing was registered");
 }
 
 std::string AnalyticsCodes::userActionName(int code) { return lookUp(kUserActions, code); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 // The event-analytics client's calls. Each writes one line to the analytics sink and returns
@@ -16,10 +15,6 @@ void eventAnalyticsFailLevel(const char* level);
 void eventAnalyticsPay(double cash, int source, double coin);
 void eventAnalyticsUse(const char* item, int amount, double price);
 void eventAnalyticsBonus(const char* item, int amount, double price, int source);
-
-// Push registration: no push service runs on the desktop; the request is only logged and the
-// callback is not called.
-void registerRemotePush(const std::function<void()>& done);
 
 // The game's analytics vocabulary: small codes turned into event and item names. A code outside
 // its table sends the empty name.

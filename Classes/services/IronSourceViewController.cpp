@@ -58,13 +58,13 @@ void IronSourceViewController::adLoadFailed(const std::string&, const std::strin
   cocos2d::log(" ironSource 广告加载失败: %s", error.c_str());
 }
 
-void IronSourceViewController::adStarted(const std::string&)
+void IronSourceViewController::adStarted(const std::string&, const std::string&)
 {
   cocos2d::log("ironSource 广告开始展示");
   UPManager::getInstance()->muteSoundForVideo();
 }
 
-void IronSourceViewController::adRewarded(const std::string&)
+void IronSourceViewController::adRewarded(const std::string&, const std::string&)
 {
   cocos2d::log("ironSource 用户获得奖励");
   UPManager* front = UPManager::getInstance();
@@ -73,7 +73,7 @@ void IronSourceViewController::adRewarded(const std::string&)
   loadAds();
 }
 
-void IronSourceViewController::adShowFailed(const std::string&, const std::string& error)
+void IronSourceViewController::adShowFailed(const std::string&, const std::string& error, const std::string&)
 {
   cocos2d::log("ironSource show failed: %s", error.c_str());
   UPManager* front = UPManager::getInstance();
@@ -81,9 +81,14 @@ void IronSourceViewController::adShowFailed(const std::string&, const std::strin
   front->failRequest();
 }
 
-void IronSourceViewController::adClosed(const std::string&, bool)
+void IronSourceViewController::adClosed(const std::string&, bool, const std::string&)
 {
   UPManager* front = UPManager::getInstance();
   front->restoreSound();
   front->endRequest();
 }
+
+// The network's play-end and click events carry nothing the game acts on.
+void IronSourceViewController::adPlayEnded(const std::string&, const std::string&) {}
+
+void IronSourceViewController::adClicked(const std::string&, const std::string&) {}

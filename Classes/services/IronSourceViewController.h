@@ -26,10 +26,12 @@ class IronSourceViewController : public RewardedAdClient::Listener {
 
   void adLoaded(const std::string& placement) override;
   void adLoadFailed(const std::string& placement, const std::string& error) override;
-  void adStarted(const std::string& placement) override;
-  void adRewarded(const std::string& placement) override;
-  void adShowFailed(const std::string& placement, const std::string& error) override;
-  void adClosed(const std::string& placement, bool rewarded) override;
+  void adRewarded(const std::string& placement, const std::string& extra) override;
+  void adStarted(const std::string& placement, const std::string& extra) override;
+  void adPlayEnded(const std::string& placement, const std::string& extra) override;
+  void adShowFailed(const std::string& placement, const std::string& error, const std::string& extra) override;
+  void adClosed(const std::string& placement, bool rewarded, const std::string& extra) override;
+  void adClicked(const std::string& placement, const std::string& extra) override;
 
  private:
   IronSourceViewController() = default;

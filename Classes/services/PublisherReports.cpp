@@ -29,7 +29,7 @@ void pelmoraReportActivationOnce()
 void pelmoraReportRegisterOnce()
 {
   cocos2d::UserDefault* settings = cocos2d::UserDefault::getInstance();
-  const std::string key = std::string(kRegisterTag) + getAdvertisingId();
+  const std::string key = std::string(kRegisterTag) + ::getAdvertisingId();
   if (settings->getBoolForKey(key.c_str(), false)) return;
   settings->setBoolForKey(key.c_str(), true);
   settings->flush();
@@ -43,7 +43,5 @@ void pelmoraReportPay(int /*price*/, int /*amount*/, const std::string& /*order*
 
 void pelmoraSetNewRole(bool isNew) { newRole = isNew; }
 bool pelmoraIsNewRole() { return newRole; }
-
-std::string getAdvertisingId() { return {}; }
 
 }  // namespace PublisherReports

@@ -11,7 +11,7 @@ constexpr const char* kRegisterTag = "PELMORA_REGSITER_TAG";
 
 // The first launch's activation report; later launches make none.
 void pelmoraReportActivationOnce();
-// The register report, once per advertising identifier.
+// The register report, once per advertising identifier (the game's own, kept in its settings).
 void pelmoraReportRegisterOnce();
 // The game state reports: an existing character starts the game, or the player goes back to
 // the start screen.
@@ -22,7 +22,5 @@ void pelmoraReportPay(int price, int amount, const std::string& order);
 // Character creation marks the player as new for the publisher (kept for this run only).
 void pelmoraSetNewRole(bool isNew);
 bool pelmoraIsNewRole();
-// The advertising identifier: the desktop has none and records no device identifier.
-std::string getAdvertisingId();
 
 }  // namespace PublisherReports

@@ -8,6 +8,7 @@
 #include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 using cocos2d::Value;
@@ -15,20 +16,6 @@ using cocos2d::ValueMap;
 using cocos2d::ValueVector;
 
 namespace {
-
-Value recordValue(const QFADAdvertModel& ad)
-{
-  ValueMap map;
-  map["adId"] = Value(static_cast<int>(ad.adId));
-  map["sortId"] = Value(static_cast<int>(ad.sortId));
-  map["videoUrl"] = Value(ad.videoUrl);
-  map["bannerUrl"] = Value(ad.bannerUrl);
-  map["iosDownloadUrl"] = Value(ad.iosDownloadUrl);
-  map["game"] = Value(ad.game);
-  map["sec"] = Value(ad.sec.value_or(""));
-  if (ad.orientation) map["orientation"] = Value(static_cast<int>(*ad.orientation));
-  return Value(map);
-}
 
 QFADAdvertModel recordOf(const Value& value)
 {
@@ -41,7 +28,10 @@ QFADAdvertModel recordOf(const Value& value)
   };
   auto number = [&map](const char* name, long long fallback) {
     auto found = map.find(name);
-    return found == map.end() ? fallback : static_cast<long long>(found->second.asDouble());
+    if (found == map.end()) return fallback;
+    const Value& value = found->second;
+    return value.getType() == Value::Type::INTEGER ? static_cast<long long>(value.asInt())
+                                                   : static_cast<long long>(value.asDouble());
   };
   ad.adId = number("adId", -1);
   ad.sortId = number("sortId", -1);
@@ -58,22 +48,90 @@ QFADAdvertModel recordOf(const Value& value)
 
 std::string QFADConfigManager::configPath() { return QFADVideoFileManager::folder("advertconfig") + "/advert_config.json"; }
 
-bool QFADConfigManager::saveConfigFile(const std::vector<QFADAdvertModel>& ads)
+ValueMap QFADConfigManager::storedRecord(const QFADAdvertModel& ad)
+{
+  ValueMap map;
+  const auto id = [](long long value) {
+    return value >= INT32_MIN && value <= INT32_MAX ? Value(static_cast<int>(value)) : Value(static_cast<double>(value));
+  };
+  if (ad.adId != -1) map["adId"] = id(ad.adId);
+  if (ad.sortId != -1) map["sortId"] = id(ad.sortId);
+  map["videoUrl"] = Value(ad.videoUrl);
+  map["bannerUrl"] = Value(ad.bannerUrl);
+  map["iosDownloadUrl"] = Value(ad.iosDownloadUrl);
+  map["game"] = Value(ad.game);
+  map["sec"] = Value(ad.sec.value_or(""));
+  if (ad.orientation) map["orientation"] = id(*ad.orientation);
+  return map;
+}
+
+Value QFADConfigManager::storedValue(const rapidjson::Value& json)
+{
+  if (json.IsString()) return Value(std::string(json.GetString(), json.GetStringLength()));
+  if (json.IsBool()) return Value(json.GetBool());
+  if (json.IsInt()) return Value(json.GetInt());
+  // Ids past 32 bits stay exact as doubles up to 2^53.
+  if (json.IsNumber()) return Value(json.GetDouble());
+  if (json.IsArray()) {
+    ValueVector list;
+    for (const auto& item : json.GetArray()) {
+      if (!item.IsNull()) list.push_back(storedValue(item));
+    }
+    return Value(std::move(list));
+  }
+  if (json.IsObject()) {
+    ValueMap map;
+    for (const auto& member : json.GetObject()) {
+      if (!member.value.IsNull()) map[member.name.GetString()] = storedValue(member.value);
+    }
+    return Value(std::move(map));
+  }
+  return Value();
+}
+
+bool QFADConfigManager::saveConfigFile(const ValueVector& records)
 {
   if (!QFADVideoFileManager::createPath(QFADVideoFileManager::folder("advertconfig"))) return false;
-  ValueVector list;
-  for (const auto& ad : ads) list.push_back(recordValue(ad));
-  return cocos2d::FileUtils::getInstance()->writeValueVectorToFile(list, configPath());
+  return cocos2d::FileUtils::getInstance()->writeValueVectorToFile(records, configPath());
+}
+
+bool QFADConfigManager::saveConfigFile(const std::vector<QFADAdvertModel>& ads)
+{
+  ValueVector records;
+  for (const auto& ad : ads) records.push_back(Value(storedRecord(ad)));
+  return saveConfigFile(records);
+}
+
+std::optional<ValueVector> QFADConfigManager::getConfigRecords()
+{
+  if (!QFADVideoFileManager::isExistFile(configPath())) return std::nullopt;
+  return cocos2d::FileUtils::getInstance()->getValueVectorFromFile(configPath());
 }
 
 std::optional<std::vector<QFADAdvertModel>> QFADConfigManager::getConfigFile()
 {
-  if (!QFADVideoFileManager::isExistFile(configPath())) return std::nullopt;
-  const ValueVector list = cocos2d::FileUtils::getInstance()->getValueVectorFromFile(configPath());
+  const auto records = getConfigRecords();
+  if (!records) return std::nullopt;
   std::vector<QFADAdvertModel> ads;
-  for (const auto& value : list) ads.push_back(recordOf(value));
+  for (const auto& value : *records) ads.push_back(recordOf(value));
   return ads;
 }
+
+bool QFADConfigManager::removeLocalConfigFile()
+{
+  const std::string folder = QFADVideoFileManager::folder("advertconfig");
+  if (!QFADVideoFileManager::isExistFile(folder)) return true;
+  return QFADVideoFileManager::removeFile(folder);
+}
+
+std::vector<long long> QFADConfigManager::getAdIds(const std::vector<QFADAdvertModel>& ads)
+{
+  std::vector<long long> ids;
+  for (const auto& ad : ads) ids.push_back(ad.adId);
+  return ids;
+}
+
+std::optional<std::string> QFADConfigManager::md5WithFilePath(const std::string& path) { return qfadMd5WithFilePath(path); }
 
 std::vector<std::string> QFADConfigManager::getVideoNames(const std::vector<QFADAdvertModel>& ads)
 {
@@ -110,12 +168,16 @@ void QFADConfigManager::getConfigAds(std::function<void()> success, std::functio
       return;
     }
     std::vector<QFADAdvertModel> ads;
+    ValueVector records;
     if (reply.HasMember("data") && reply["data"].IsArray()) {
-      for (const auto& item : reply["data"].GetArray()) ads.push_back(QFADAdvertModel::advertModelWithDict(item));
+      for (const auto& item : reply["data"].GetArray()) {
+        ads.push_back(QFADAdvertModel::advertModelWithDict(item));
+        if (!item.IsNull()) records.push_back(storedValue(item));
+      }
     }
     deleteAndDownloadVideos(ads);
     if (success) {
-      (void)saveConfigFile(ads);
+      (void)saveConfigFile(records);
       _online = ads;
       success();
     }

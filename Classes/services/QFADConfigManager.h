@@ -3,6 +3,8 @@
 #include "services/QFADAdvertModel.h"
 #include "services/QFADHTTPRequest.h"
 
+#include "cocos2d/base/Value.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,8 +12,9 @@
 #include <vector>
 
 // Applies the configuration sync: the ad list is stored as an XML property list
-// ("advertconfig/advert_config.json"), videos of ads that left it are deleted and, on Wi-Fi, at
-// most two missing videos are downloaded per sync.
+// ("advertconfig/advert_config.json"), each record with the members as the server sent them,
+// videos of ads that left it are deleted and, on Wi-Fi, at most two missing videos are downloaded
+// per sync.
 class QFADConfigManager {
  public:
   static constexpr int kDownloadsPerSync = 2;
@@ -27,10 +30,22 @@ class QFADConfigManager {
   void downLoadVideo(const std::string& url, const std::string& path);
 
   static std::string configPath();
+  static bool saveConfigFile(const cocos2d::ValueVector& records);
   static bool saveConfigFile(const std::vector<QFADAdvertModel>& ads);
   // None when there is no readable file.
+  static std::optional<cocos2d::ValueVector> getConfigRecords();
   static std::optional<std::vector<QFADAdvertModel>> getConfigFile();
+  // Deletes the "advertconfig" folder with the file; false when it stays.
+  static bool removeLocalConfigFile();
+  // The stored form of an ad: its eight members, an absent text as the empty text, an absent id
+  // (-1) or orientation left out.
+  static cocos2d::ValueMap storedRecord(const QFADAdvertModel& ad);
+  // A member of a JSON reply as the property list keeps it (nulls are left out).
+  static cocos2d::Value storedValue(const rapidjson::Value& json);
   static std::vector<std::string> getVideoNames(const std::vector<QFADAdvertModel>& ads);
+  static std::vector<long long> getAdIds(const std::vector<QFADAdvertModel>& ads);
+  // The MD5 of a file's content; none when it cannot be opened.
+  static std::optional<std::string> md5WithFilePath(const std::string& path);
   // The first stored ad with that sort id (or ad id); a blank record when none.
   static QFADAdvertModel getLocalAdvertBySortId(long long sortId);
   static QFADAdvertModel getLocalAdvertByAdId(long long adId);

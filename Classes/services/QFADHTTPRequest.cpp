@@ -1,5 +1,7 @@
 #include "services/QFADHTTPRequest.h"
 
+#include "data/MD5.h"
+
 #include "cocos2d/network/HttpClient.h"
 
 #include <rapidjson/prettywriter.h>
@@ -7,8 +9,10 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 using cocos2d::network::HttpClient;
 using cocos2d::network::HttpRequest;
@@ -48,8 +52,9 @@ const std::vector<std::string>& loginHosts()
   return hosts;
 }
 
+// A time-out of 0 leaves the client's own.
 void send(HttpRequest::Type type, const std::string& url, const std::string& body,
-          const std::vector<std::string>& headers, QFADHTTPRequest::Done done)
+          const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
 {
   auto* request = new HttpRequest();
   request->setRequestType(type);
@@ -61,6 +66,7 @@ void send(HttpRequest::Type type, const std::string& url, const std::string& bod
     all.push_back("Content-Type: application/x-www-form-urlencoded");
     request->setHeaders(all);
   } else {
+    if (timeoutSeconds > 0) request->setTimeout(timeoutSeconds);
     request->setHeaders(headers);
   }
   request->setResponseCallback([done = std::move(done)](HttpClient*, HttpResponse* response) {
@@ -117,6 +123,8 @@ std::string QFADHTTPRequest::percentEncode(const std::string& text)
   return out;
 }
 
+// Percent-encoded, unlike the plain key=value form of the publisher's own module: values that come
+// from outside must not be able to add pairs of their own.
 std::string QFADHTTPRequest::formText(const Form& form)
 {
   std::string text;
@@ -132,18 +140,30 @@ void QFADHTTPRequest::post(const std::string& url, const Form& form, Done done)
   send(HttpRequest::Type::POST, url, formText(form), {}, std::move(done));
 }
 
-void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDone done)
+namespace {
+QFADHTTPRequest::Done parsedAsJson(QFADHTTPRequest::JsonDone done)
 {
-  post(url, form, [done = std::move(done)](const QFADReply& reply) {
+  return [done = std::move(done)](const QFADReply& reply) {
     rapidjson::Document document;
     const bool delivered = reply.readJson(document);
     done(delivered, document);
-  });
+  };
+}
+}  // namespace
+
+void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDone done)
+{
+  post(url, form, parsedAsJson(std::move(done)));
 }
 
 void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>& headers, Done done)
 {
   send(HttpRequest::Type::GET, url, {}, headers, std::move(done));
+}
+
+void QFADHTTPRequest::getJson(const std::string& url, const Form& form, JsonDone done)
+{
+  send(HttpRequest::Type::GET, url + "?" + formText(form), {}, {}, parsedAsJson(std::move(done)), kGetTimeoutSeconds);
 }
 
 std::string qfadHostOf(const std::string& url)
@@ -165,13 +185,41 @@ QFADDigest installedDigest = nullptr;
 
 void installQFADDigest(QFADDigest digest) { installedDigest = digest; }
 
-std::string encryptUseMDfive(const std::string& text) { return installedDigest ? installedDigest(text) : std::string(); }
+std::string encryptUseMDfive(const std::string& text)
+{
+  if (!installedDigest) return {};
+  return installedDigest(text.substr(0, text.find('\0')));
+}
+
+std::optional<std::string> qfadMd5WithFilePath(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  MD5 digest;
+  unsigned char block[256];
+  while (file.read(reinterpret_cast<char*>(block), sizeof block) || file.gcount() > 0) {
+    digest.update(block, static_cast<size_t>(file.gcount()));
+  }
+  return digest.toString();
+}
+
+std::string fileMD5(const std::string& path) { return qfadMd5WithFilePath(path).value_or("ERROR GETTING FILE MD5"); }
+
+namespace {
+constexpr long long kShanghaiOffset = 8 * 3600;
+
+std::tm shanghaiParts(long long unixSeconds)
+{
+  const std::time_t shanghai = static_cast<std::time_t>(unixSeconds + kShanghaiOffset);
+  std::tm parts{};
+  gmtime_r(&shanghai, &parts);
+  return parts;
+}
+}  // namespace
 
 std::string getyyyyMMddHHmmssDate(long long unixSeconds)
 {
-  const std::time_t shanghai = static_cast<std::time_t>(unixSeconds + 8 * 3600);
-  std::tm parts{};
-  gmtime_r(&shanghai, &parts);
+  const std::tm parts = shanghaiParts(unixSeconds);
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                 parts.tm_hour, parts.tm_min, parts.tm_sec);
@@ -189,4 +237,60 @@ std::string qfadJsonFromDic(const std::map<std::string, std::string>& dict)
   }
   writer.EndObject();
   return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string getyyyyMMddDate(long long unixSeconds)
+{
+  const std::tm parts = shanghaiParts(unixSeconds);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
+  return text;
+}
+
+std::optional<long long> dateByString(const std::string& text, const std::string& format)
+{
+  struct Field {
+    const char* token;
+    int std::tm::*member;
+    int offset;
+  };
+  static const Field kFields[] = {{"yyyy", &std::tm::tm_year, -1900}, {"MM", &std::tm::tm_mon, -1},
+                                  {"dd", &std::tm::tm_mday, 0},       {"HH", &std::tm::tm_hour, 0},
+                                  {"mm", &std::tm::tm_min, 0},        {"ss", &std::tm::tm_sec, 0}};
+  std::tm parts{};
+  parts.tm_mday = 1;
+  size_t at = 0;
+  size_t i = 0;
+  while (i < format.size()) {
+    const Field* field = nullptr;
+    for (const Field& candidate : kFields) {
+      if (format.compare(i, std::strlen(candidate.token), candidate.token) == 0) field = &candidate;
+    }
+    if (!field) {
+      if (at >= text.size() || text[at] != format[i]) return std::nullopt;
+      ++at;
+      ++i;
+      continue;
+    }
+    const size_t width = std::strlen(field->token);
+    if (at + width > text.size()) return std::nullopt;
+    int value = 0;
+    for (size_t k = 0; k < width; ++k) {
+      const char c = text[at + k];
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    parts.*(field->member) = value + field->offset;
+    at += width;
+    i += width;
+  }
+  if (at != text.size()) return std::nullopt;
+  // Out-of-range fields are no date: timegm would roll them over.
+  std::tm checked = parts;
+  const std::time_t utc = timegm(&checked);
+  if (checked.tm_year != parts.tm_year || checked.tm_mon != parts.tm_mon || checked.tm_mday != parts.tm_mday ||
+      checked.tm_hour != parts.tm_hour || checked.tm_min != parts.tm_min || checked.tm_sec != parts.tm_sec) {
+    return std::nullopt;
+  }
+  return static_cast<long long>(utc) - kShanghaiOffset;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct QFADSettings {
 // Network status as the module reads it: 0 none, 1 Wi-Fi, 2 cellular.
 enum QFADNetworkStatus { kQFADNotReachable = 0, kQFADReachableViaWiFi = 1, kQFADReachableViaWWAN = 2 };
 
-// Form posts and plain gets over the engine's HTTP client; replies reach the callback on the main
-// thread. Form values are percent-encoded.
+// Form posts and gets over the engine's HTTP client; replies reach the callback on the main
+// thread. Form keys and values are percent-encoded: values from outside (addresses of the ad
+// server's monitor links, JSON texts) must not add pairs of their own or break the form.
 class QFADHTTPRequest {
  public:
   using Form = std::vector<std::pair<std::string, std::string>>;
@@ -38,6 +40,9 @@ class QFADHTTPRequest {
   static void post(const std::string& url, const Form& form, Done done);
   static void postJson(const std::string& url, const Form& form, JsonDone done);
   static void get(const std::string& url, const std::vector<std::string>& headers, Done done);
+  // GET of url?form, waiting 6 s for its reply; parsed as postJson parses.
+  static void getJson(const std::string& url, const Form& form, JsonDone done);
+  static constexpr int kGetTimeoutSeconds = 6;
 
   // A post waits 10 s for its reply, 25 s when it goes to one of the publisher's login servers
   // (VORN_AD_LOGIN_HOSTS, comma-separated).
@@ -56,8 +61,17 @@ std::string qfadHostOf(const std::string& url);
 // hexadecimal digits. Until it is installed every digest is the empty text.
 using QFADDigest = std::string (*)(const std::string& text);
 void installQFADDigest(QFADDigest digest);
+// The MD5 of the text up to its first zero byte.
 std::string encryptUseMDfive(const std::string& text);
-// "yyyy-MM-dd HH:mm:ss" in Asia/Shanghai (UTC+8, no summer time) of a Unix time.
+// The MD5 of a file's content, read 256 bytes at a time; none when it cannot be opened.
+std::optional<std::string> qfadMd5WithFilePath(const std::string& path);
+// The same, with "ERROR GETTING FILE MD5" for a file that cannot be opened.
+std::string fileMD5(const std::string& path);
+// Dates in Asia/Shanghai (UTC+8, no summer time) of a Unix time: "yyyy-MM-dd HH:mm:ss" and "yyyyMMdd".
 std::string getyyyyMMddHHmmssDate(long long unixSeconds);
+std::string getyyyyMMddDate(long long unixSeconds);
+// The Unix time of a Shanghai date text read with a format of yyyy, MM, dd, HH, mm, ss and literal
+// characters; none when the text does not match it.
+std::optional<long long> dateByString(const std::string& text, const std::string& format);
 // Pretty-printed JSON of a flat object of texts.
 std::string qfadJsonFromDic(const std::map<std::string, std::string>& dict);

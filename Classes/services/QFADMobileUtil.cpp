@@ -4,6 +4,7 @@
 #include "services/QFADUserDefaultManage.h"
 #include "ui/DeviceFunctions.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 
 #include <cctype>
@@ -172,4 +173,10 @@ bool QFADMobileUtil::checkIdentityCard(const std::string& text)
   int sum = 0;
   for (int i = 0; i < 17; ++i) sum += (card[static_cast<size_t>(i)] - '0') * kWeights[i];
   return static_cast<char>(std::toupper(static_cast<unsigned char>(card[17]))) == kChecks[sum % 11];
+}
+
+std::string QFADMobileUtil::setScreenOrientation(int orientation)
+{
+  cocos2d::log("ad module: orientation %d asked for; %s", orientation, kOneOrientation);
+  return kOneOrientation;
 }

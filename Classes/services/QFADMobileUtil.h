@@ -40,6 +40,11 @@ class QFADMobileUtil {
   // "WIFI" while a network link other than loopback is up, else "未联网" (no status bar to read).
   static std::string getNetworkType();
 
+  // The desktop window keeps the one orientation it was opened with: nothing turns, and the
+  // answer says so.
+  static constexpr const char* kOneOrientation = "the desktop window has one orientation; it does not turn";
+  static std::string setScreenOrientation(int orientation);
+
   static bool checkEmail(const std::string& text);
   static bool checkMobile(const std::string& text);
   static bool checkIdentityCard(const std::string& text);

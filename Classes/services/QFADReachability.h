@@ -23,12 +23,33 @@ class QFADReachability {
   // The flags of a target now; nothing when they cannot be read.
   using FlagSource = std::function<std::optional<uint32_t>(const std::string& target)>;
 
+  // Sent (an engine event, the probe as its data) when a started notifier sees the status change.
+  static constexpr const char* kChangedNotification = "QFADReachabilityChanged";
+  // Seconds between the notifier's reads of the flags.
+  static constexpr float kNotifierSeconds = 1.0f;
+
+  ~QFADReachability();
+  QFADReachability(const QFADReachability&) = delete;
+  QFADReachability& operator=(const QFADReachability&) = delete;
+
+  // A probe of a host name, or of an IPv4 address in dotted form; nothing for an empty name or
+  // an address that is not one.
+  static std::unique_ptr<QFADReachability> reachabilityWithHostName(const std::string& host,
+                                                                    FlagSource source = desktopFlags());
+  static std::unique_ptr<QFADReachability> reachabilityWithAddress(const std::string& ipv4,
+                                                                   FlagSource source = desktopFlags());
   static std::unique_ptr<QFADReachability> reachabilityForInternetConnection(FlagSource source = desktopFlags());
   static std::unique_ptr<QFADReachability> reachabilityForLocalWiFi(FlagSource source = desktopFlags());
 
   QFADNetworkStatus currentReachabilityStatus() const;
   bool connectionRequired() const;
   bool alwaysReturnLocalWiFiStatus() const { return _localWiFi; }
+  const std::string& target() const { return _target; }
+  // Reads the flags on the main loop's clock and sends kChangedNotification when the status
+  // changes; false when it cannot be set up. The probe stops it when it goes.
+  bool startNotifier();
+  void stopNotifier();
+  bool isNotifying() const { return _notifying; }
 
   static QFADNetworkStatus networkStatusForFlags(uint32_t flags);
   static QFADNetworkStatus localWiFiStatusForFlags(uint32_t flags);
@@ -44,7 +65,11 @@ class QFADReachability {
   QFADReachability(std::string target, bool localWiFi, FlagSource source)
       : _target(std::move(target)), _localWiFi(localWiFi), _source(std::move(source)) {}
 
+  void checkForChange();
+
   std::string _target;
   bool _localWiFi;
   FlagSource _source;
+  bool _notifying = false;
+  QFADNetworkStatus _lastStatus = kQFADNotReachable;
 };

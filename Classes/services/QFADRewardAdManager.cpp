@@ -11,6 +11,9 @@
 
 #include "cocos2d/io/JsonReader.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <ctime>
 
@@ -134,19 +137,19 @@ void QFADRewardAdManager::updateLocalConfig(const QFADAdvertModel& ad)
   if (QFADVideoFileManager::getVideoCount() < kRotationThreshold) return;
   const long long last = QFADUserDefaultManage::getLastSortId();
   if (last == -1) return;
-  auto ads = QFADConfigManager::getConfigFile().value_or(std::vector<QFADAdvertModel>{});
+  cocos2d::ValueVector records = QFADConfigManager::getConfigRecords().value_or(cocos2d::ValueVector{});
   const QFADAdvertModel old = QFADConfigManager::getLocalAdvertBySortId(last);
   QFADVideoFileManager::removeFile(QFADVideoFileManager::cachePath(old.videoUrl));
-  for (auto it = ads.begin(); it != ads.end(); ++it) {
-    if (it->adId == old.adId) {
-      ads.erase(it);
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if (it->getType() != cocos2d::Value::Type::MAP) continue;
+    const auto id = it->asValueMap().find("adId");
+    if (id != it->asValueMap().end() && static_cast<long long>(id->second.asDouble()) == old.adId) {
+      records.erase(it);
       break;
     }
   }
-  QFADAdvertModel stored = ad;
-  if (!stored.sec) stored.sec = std::string();
-  ads.push_back(stored);
-  (void)QFADConfigManager::saveConfigFile(ads);
+  records.push_back(cocos2d::Value(QFADConfigManager::storedRecord(ad)));
+  (void)QFADConfigManager::saveConfigFile(records);
 }
 
 std::map<std::string, std::string> QFADRewardAdManager::adLogRecord(int action, long long now) const
@@ -216,6 +219,25 @@ void QFADRewardAdManager::reportMdshow(const std::string& monitorUrl)
     return;
   }
   _logs.postMdshow(record);
+}
+
+std::string QFADRewardAdManager::getJsonResult(const std::optional<std::string>& status,
+                                               const std::optional<std::string>& msg, std::optional<long long> adId)
+{
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  writer.StartObject();
+  const auto text = [&writer](const std::string& value) {
+    writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+  };
+  writer.Key("status");
+  text(getNilValue(status));
+  writer.Key("msg");
+  text(getNilValue(msg));
+  writer.Key("adId");
+  writer.Int64(adId.value_or(-1));
+  writer.EndObject();
+  return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 void QFADRewardAdManager::clearVideoFiles()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The ad module's entry: syncs the configuration at start, answers a show request with the ad the
@@ -44,6 +45,11 @@ class QFADRewardAdManager {
   void reportLog(int action);
   void reportMdshow(const std::string& monitorUrl);
   void clearVideoFiles();
+  static std::string jsonFromDic(const std::map<std::string, std::string>& dict) { return qfadJsonFromDic(dict); }
+  static std::string getNilValue(const std::optional<std::string>& text) { return text.value_or(""); }
+  // Compact {"status","msg","adId"}: absent texts empty, an absent id -1.
+  static std::string getJsonResult(const std::optional<std::string>& status, const std::optional<std::string>& msg,
+                                   std::optional<long long> adId);
 
   // The ad log record of an action at a moment (the click id it carries is new).
   std::map<std::string, std::string> adLogRecord(int action, long long now) const;

@@ -2,6 +2,7 @@
 
 #include "services/QFADHTTPRequest.h"
 
+#include <map>
 #include <string>
 
 // The ad server's two requests, signed with the ad salt: the configuration sync and the ad request.
@@ -17,6 +18,7 @@ class QFADRewardAdService {
   QFADHTTPRequest::Form adForm(const std::string& game, long long sortId) const;
   std::string syncUrl() const { return _settings.adServer + "//terrace/ad!synAds.action"; }
   std::string adUrl() const { return _settings.adServer + "/terrace/ad!getAd.action"; }
+  static std::string jsonFromDic(const std::map<std::string, std::string>& dict) { return qfadJsonFromDic(dict); }
 
  private:
   QFADSettings _settings;

@@ -13,9 +13,45 @@
 
 using cocos2d::UserDefault;
 
+namespace {
+// Two defaults no stored text equals at once: the settings store has no "is there" question.
+constexpr const char* kAbsentA = "\x01" "absent";
+constexpr const char* kAbsentB = "\x02" "absent";
+}  // namespace
+
+std::optional<std::string> QFADUserDefaultManage::getValueForKey(const char* key)
+{
+  UserDefault* settings = UserDefault::getInstance();
+  const std::string value = settings->getStringForKey(key, kAbsentA);
+  if (value == kAbsentA && settings->getStringForKey(key, kAbsentB) == kAbsentB) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> QFADUserDefaultManage::getValueForKey(const char* key,
+                                                                 const std::optional<std::string>& defaultValue)
+{
+  std::optional<std::string> value = getValueForKey(key);
+  if (value || !defaultValue) return value;
+  UserDefault::getInstance()->setStringForKey(key, *defaultValue);
+  return defaultValue;
+}
+
+void QFADUserDefaultManage::setValue(const std::optional<std::string>& value, const char* key)
+{
+  const std::string absent = std::string(key) == kLastSortIdKey ? std::to_string(kNoSortId) : std::string();
+  UserDefault::getInstance()->setStringForKey(key, value.value_or(absent));
+  UserDefault::getInstance()->flush();
+}
+
+void QFADUserDefaultManage::removeValueForKey(const char* key)
+{
+  UserDefault::getInstance()->deleteValueForKey(key);
+  UserDefault::getInstance()->flush();
+}
+
 long long QFADUserDefaultManage::getLastSortId()
 {
-  const std::string stored = UserDefault::getInstance()->getStringForKey(kLastSortIdKey, "");
+  const std::string stored = getValueForKey(kLastSortIdKey).value_or("");
   errno = 0;
   char* end = nullptr;
   const long long sortId = std::strtoll(stored.c_str(), &end, 10);
@@ -23,11 +59,7 @@ long long QFADUserDefaultManage::getLastSortId()
   return sortId;
 }
 
-void QFADUserDefaultManage::setLastSortId(long long sortId)
-{
-  UserDefault::getInstance()->setStringForKey(kLastSortIdKey, std::to_string(sortId));
-  UserDefault::getInstance()->flush();
-}
+void QFADUserDefaultManage::setLastSortId(long long sortId) { setValue(std::to_string(sortId), kLastSortIdKey); }
 
 std::vector<std::string> QFADUserDefaultManage::getList(const char* key)
 {

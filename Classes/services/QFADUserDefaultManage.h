@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@ class QFADUserDefaultManage {
   static constexpr long long kNoSortId = -1;
   // Stored failures kept per list; the oldest go first past it.
   static constexpr size_t kMaxStoredReports = 50;
+
+  // The stored text, or none.
+  static std::optional<std::string> getValueForKey(const char* key);
+  // As above; with nothing stored, the default is stored (flushed later) and answered.
+  static std::optional<std::string> getValueForKey(const char* key, const std::optional<std::string>& defaultValue);
+  // Stores the value and flushes; no value stores "-1" for the last sort id and "" for any other key.
+  static void setValue(const std::optional<std::string>& value, const char* key);
+  static void removeValueForKey(const char* key);
+  // The kit's install hooks: every start counts as both, and the configs do nothing.
+  static bool firstInstall() { return true; }
+  static bool updateInstall() { return true; }
+  static void firstInstallConfig() {}
+  static void updateInstallConfig() {}
 
   // -1 when nothing, or no whole number, is stored.
   static long long getLastSortId();

@@ -48,8 +48,7 @@ bool QFADVideoFileManager::removeFile(const std::string& path)
 bool QFADVideoFileManager::removeAllFilesUnderPath(const std::string& path)
 {
   std::error_code error;
-  // No folder there: nothing was emptied, which is not reported as done.
-  if (!fs::is_directory(path, error)) return false;
+  // Always done: entries that cannot go stay, and a missing folder has nothing to empty.
   std::vector<fs::path> entries;
   for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) entries.push_back(it->path());
   for (const fs::path& entry : entries) removeFile(entry.string());

@@ -22,7 +22,7 @@ class QFADVideoFileManager {
   static bool createPath(const std::string& path);
   // Deletes a file, or a folder with its content.
   static bool removeFile(const std::string& path);
-  // Every entry goes through removeFile, failures ignored; true unless there is no folder. The folder stays.
+  // Every entry goes through removeFile, failures ignored; always true. The folder stays.
   static bool removeAllFilesUnderPath(const std::string& path);
   // Entries of "video"; 0 without the folder.
   static int getVideoCount();

@@ -80,6 +80,8 @@ bool QFADVideoPlayerLayer::init(const QFADAdvertModel& ad, int seconds, Events e
 
   _player = VideoPlayer::create();
   _player->setKeepAspectRatioEnabled(true);
+  // The movie covers the root, whatever its own shape; what overflows is cut off.
+  _player->setAspectFillEnabled(true);
   _player->addEventListener([this](Ref*, VideoPlayer::EventType event) {
     if (event == VideoPlayer::EventType::PLAYING) {
       setState(kPlaying);
@@ -220,6 +222,9 @@ void QFADVideoPlayerLayer::playAsset(std::shared_ptr<QFADStreamingAsset> asset)
 {
   if (_closed || !asset) return;
   _asset = std::move(asset);
+  // A streamed movie starts on white.
+  setColor(Color3B::WHITE);
+  _player->setBackdropColor(Color3B::WHITE);
   _player->setFileName(_asset->address());
   _player->setReader(_asset);
   _player->play();

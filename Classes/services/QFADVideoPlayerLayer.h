@@ -2,6 +2,7 @@
 
 #include "services/QFADAdvertModel.h"
 #include "services/QFADEndCardPage.h"
+#include "services/QFADPlayerWinController.h"
 #include "services/QFADResourceLoadingRequestTask.h"
 
 #include "cocos2d.h"
@@ -89,6 +90,8 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
   cocos2d::experimental::ui::VideoPlayer* player() const { return _player; }
   cocos2d::Node* endCard() const { return _endCard; }
   const QFADEndCardPage& endCardPage() const { return _page; }
+  // Made without a mask: the screen turns its root itself.
+  const QFADPlayerWinController& controller() const { return _controller; }
 
   // True for an http or https address with a host.
   static bool isOpenableAddress(const std::string& url);
@@ -123,5 +126,6 @@ class QFADVideoPlayerLayer : public cocos2d::LayerColor, public QFADResourceLoad
   cocos2d::Node* _close = nullptr;
   cocos2d::LayerColor* _endCard = nullptr;
   QFADEndCardPage _page;
+  QFADPlayerWinController _controller;
   std::shared_ptr<QFADStreamingAsset> _asset;
 };

@@ -3,7 +3,8 @@
 #include <string>
 
 // An ad client that serves rewarded videos by placement: the mediation client and the second
-// network are each one. Events come back on the main thread through the placement's listener.
+// network are each one. Events come back on the main thread through the placement's listener;
+// "extra" is the client's own information on the video, as JSON text.
 class RewardedAdClient {
  public:
   class Listener {
@@ -11,11 +12,14 @@ class RewardedAdClient {
     virtual ~Listener() = default;
     virtual void adLoaded(const std::string& placement) = 0;
     virtual void adLoadFailed(const std::string& placement, const std::string& error) = 0;
-    virtual void adStarted(const std::string& placement) = 0;
     // The player earned the reward; the close follows.
-    virtual void adRewarded(const std::string& placement) = 0;
-    virtual void adShowFailed(const std::string& placement, const std::string& error) = 0;
-    virtual void adClosed(const std::string& placement, bool rewarded) = 0;
+    virtual void adRewarded(const std::string& placement, const std::string& extra) = 0;
+    virtual void adStarted(const std::string& placement, const std::string& extra) = 0;
+    // The video played to its end; the close follows.
+    virtual void adPlayEnded(const std::string& placement, const std::string& extra) = 0;
+    virtual void adShowFailed(const std::string& placement, const std::string& error, const std::string& extra) = 0;
+    virtual void adClosed(const std::string& placement, bool rewarded, const std::string& extra) = 0;
+    virtual void adClicked(const std::string& placement, const std::string& extra) = 0;
   };
 
   virtual ~RewardedAdClient() = default;

@@ -64,9 +64,18 @@ UPManager::UPManager()
 
 void UPManager::setMediationClient(RewardedAdClient* client)
 {
+  stopDelayedLoads();
   _mediation = client;
   _mediationSetUp = false;
   rewardVideoShowCallback();
+}
+
+std::string UPManager::delayedLoadKey(int index) { return "UPManager.load." + std::to_string(index); }
+
+void UPManager::stopDelayedLoads()
+{
+  cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+  for (int i = 1; i < kPlacementCount; ++i) scheduler->unschedule(delayedLoadKey(i), this);
 }
 
 void UPManager::rewardVideoShowCallback()
@@ -75,15 +84,16 @@ void UPManager::rewardVideoShowCallback()
   _mediationSetUp = true;
   for (const std::string& placement : _placementIds) _mediation->setListener(placement, this);
   _mediation->load(_placementIds[0]);
-  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
-  if (!scene) return;
+  // Placement i+1 loads i seconds on. The delays run on the director's clock, not on a scene: the
+  // set-up runs at launch before any scene, and a scene replaced within the 4 s would drop them.
+  cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
   for (int i = 1; i < kPlacementCount; ++i) {
     const std::string placement = _placementIds[i];
-    scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(static_cast<float>(i)),
-                                               cocos2d::CallFunc::create([this, placement] {
-                                                 if (_mediation) _mediation->load(placement);
-                                               }),
-                                               nullptr));
+    scheduler->schedule(
+        [this, placement](float) {
+          if (_mediation) _mediation->load(placement);
+        },
+        this, 0.0f, 0, static_cast<float>(i), false, delayedLoadKey(i));
   }
 }
 
@@ -241,31 +251,42 @@ void UPManager::adLoadFailed(const std::string& placement, const std::string& er
   cocos2d::log("UPManager::onRewardedVideoLoadFailed %s, error:%s", placement.c_str(), error.c_str());
 }
 
-void UPManager::adStarted(const std::string& placement)
+void UPManager::adRewarded(const std::string& placement, const std::string& extra)
 {
-  cocos2d::log("UPManager::onRewardedVideoPlayStartWithExtra %s , %s", placement.c_str(), "{}");
+  // The reward comes with the close.
+  cocos2d::log("UPManager::onRewardedVideoDidRewardSuccessWithExtra %s with extra %s", placement.c_str(), extra.c_str());
+}
+
+void UPManager::adStarted(const std::string& placement, const std::string& extra)
+{
+  cocos2d::log("UPManager::onRewardedVideoPlayStartWithExtra %s , %s", placement.c_str(), extra.c_str());
   muteSoundForVideo();
 }
 
-void UPManager::adRewarded(const std::string& placement)
+void UPManager::adPlayEnded(const std::string& placement, const std::string& extra)
 {
-  // The reward comes with the close.
-  cocos2d::log("UPManager::onRewardedVideoDidRewardSuccessWithExtra %s with extra %s", placement.c_str(), "{}");
+  cocos2d::log("UPManager::onRewardedVideoPlayEnd %s with extra %s", placement.c_str(), extra.c_str());
 }
 
-void UPManager::adShowFailed(const std::string& placement, const std::string& error)
+void UPManager::adShowFailed(const std::string& placement, const std::string& error, const std::string& extra)
 {
-  cocos2d::log("UPManager::onRewardedVideoShowFail %s, error:%s with extra:%s", placement.c_str(), error.c_str(), "{}");
+  cocos2d::log("UPManager::onRewardedVideoShowFail %s, error:%s with extra:%s", placement.c_str(), error.c_str(),
+               extra.c_str());
   if (_mediation) _mediation->load(placement);
   failRequest();
 }
 
-void UPManager::adClosed(const std::string& placement, bool rewarded)
+void UPManager::adClosed(const std::string& placement, bool rewarded, const std::string& extra)
 {
   cocos2d::log("UPManager::onRewardedVideoClose %s, isRewarded:%s , with extra:%s", placement.c_str(),
-               rewarded ? "true" : "false", "{}");
+               rewarded ? "true" : "false", extra.c_str());
   restoreSound();
   if (rewarded) giveReward();
   if (_mediation) _mediation->load(placement);
   endRequest();
+}
+
+void UPManager::adClicked(const std::string& placement, const std::string& extra)
+{
+  cocos2d::log("UPManager::onRewardedVideoClicked %s with extra %s", placement.c_str(), extra.c_str());
 }

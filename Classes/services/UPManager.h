@@ -79,14 +79,18 @@ class UPManager : public RewardedAdClient::Listener {
   // The mediation client's events.
   void adLoaded(const std::string& placement) override;
   void adLoadFailed(const std::string& placement, const std::string& error) override;
-  void adStarted(const std::string& placement) override;
-  void adRewarded(const std::string& placement) override;
-  void adShowFailed(const std::string& placement, const std::string& error) override;
-  void adClosed(const std::string& placement, bool rewarded) override;
+  void adRewarded(const std::string& placement, const std::string& extra) override;
+  void adStarted(const std::string& placement, const std::string& extra) override;
+  void adPlayEnded(const std::string& placement, const std::string& extra) override;
+  void adShowFailed(const std::string& placement, const std::string& error, const std::string& extra) override;
+  void adClosed(const std::string& placement, bool rewarded, const std::string& extra) override;
+  void adClicked(const std::string& placement, const std::string& extra) override;
 
  private:
   UPManager();
   void rewardVideoShowCallback();
+  void stopDelayedLoads();
+  static std::string delayedLoadKey(int index);
   void selectPlacement();
   void addPlayCount(int adType);
   void finish(VideoEnd end);

@@ -6,6 +6,14 @@
 
 #include <cstdlib>
 
+namespace {
+// What the sandbox tells about its videos.
+std::string extraOf(const std::string& placement)
+{
+  return R"({"source":"sandbox","placementId":")" + placement + R"("})";
+}
+}  // namespace
+
 SandboxAdClient::Mode SandboxAdClient::modeFromText(const std::string& text)
 {
   if (text == "at-once") return Mode::kAtOnce;
@@ -51,27 +59,31 @@ void SandboxAdClient::show(const std::string& placement)
   Listener* listener = listenerOf(placement);
   if (!listener) return;
   _ready[placement] = false;
+  const std::string extra = extraOf(placement);
   if (_mode == Mode::kFails) {
-    listener->adShowFailed(placement, "the sandbox ad source is set to fail");
+    listener->adShowFailed(placement, "the sandbox ad source is set to fail", extra);
     return;
   }
   if (_mode == Mode::kAtOnce) {
-    listener->adStarted(placement);
-    listener->adRewarded(placement);
-    listener->adClosed(placement, true);
+    listener->adStarted(placement, extra);
+    listener->adPlayEnded(placement, extra);
+    listener->adRewarded(placement, extra);
+    listener->adClosed(placement, true, extra);
     return;
   }
   cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
   if (!scene) {
-    listener->adShowFailed(placement, "no screen to show the sandbox video on");
+    listener->adShowFailed(placement, "no screen to show the sandbox video on", extra);
     return;
   }
   const bool rewards = _mode == Mode::kAfterScreen;
-  auto* screen = SandboxVideoLayer::create(kVideoSeconds, [listener, placement, rewards](bool watched) {
+  auto* screen = SandboxVideoLayer::create(kVideoSeconds, [listener, placement, extra, rewards](bool watched) {
     const bool earned = rewards && watched;
-    if (earned) listener->adRewarded(placement);
-    listener->adClosed(placement, earned);
+    if (earned) listener->adRewarded(placement, extra);
+    listener->adClosed(placement, earned, extra);
   });
+  screen->setOnEnded([listener, placement, extra] { listener->adPlayEnded(placement, extra); });
+  screen->setOnClicked([listener, placement, extra] { listener->adClicked(placement, extra); });
   scene->addChild(screen, SandboxVideoLayer::kZOrder);
-  listener->adStarted(placement);
+  listener->adStarted(placement, extra);
 }

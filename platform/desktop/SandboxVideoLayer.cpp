@@ -73,6 +73,9 @@ bool SandboxVideoLayer::init(float seconds, Closed onClosed)
   auto* swallow = EventListenerTouchOneByOne::create();
   swallow->setSwallowTouches(true);
   swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+  swallow->onTouchEnded = [this](Touch*, Event*) {
+    if (_onClicked) _onClicked();
+  };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(swallow, this);
   schedule([this](float delta) { tick(delta); }, 0.1f, "SandboxVideoTick");
   return true;
@@ -80,7 +83,9 @@ bool SandboxVideoLayer::init(float seconds, Closed onClosed)
 
 void SandboxVideoLayer::tick(float delta)
 {
+  const bool wasRunning = _left > 0.0f;
   _left = std::max(0.0f, _left - delta);
+  if (wasRunning && _left <= 0.0f && _onEnded) _onEnded();
   const int shown = static_cast<int>(std::ceil(_left));
   const Texts& text = texts();
   _countdown->setString(shown > 0 ? text.secondsLeft + std::to_string(shown) + text.secondsUnit : text.earned);

@@ -9,6 +9,7 @@
 #include "services/QFADAlertView.h"
 #include "services/QFADConfigManager.h"
 #include "services/QFADMobileUtil.h"
+#include "services/QFADPlayerWindow.h"
 #include "services/QFADRewardAdManager.h"
 #include "services/QFADUserDefaultManage.h"
 #include "services/QFADVideoPlayerLayer.h"
@@ -482,6 +483,91 @@ TEST_F(AdManager, TheRootTurnsAnAdOfTheOtherOrientation)
   }
 }
 
+// The movie covers the root in its own aspect ratio and what overflows is cut off, in either turn
+// of the root; a cached movie plays on black, a streamed one starts on white.
+TEST_F(AdManager, TheMovieCoversTheRootAndAStreamStartsOnWhite)
+{
+  for (const long long orientation : {1LL, 2LL}) {
+    SCOPED_TRACE("ad orientation " + std::to_string(orientation));
+    QFADAdvertModel ad;
+    ad.sec = "3";
+    ad.orientation = orientation;
+    ad.videoUrl = videoUrl("sandbox_ad.mp4?fill");
+    cache(ad.videoUrl);
+    ASSERT_TRUE(manager->player().startPlayLocalVideo(ad));
+    auto* screen = manager->player().screen();
+    EXPECT_EQ(screen->getColor(), cocos2d::Color3B::BLACK);
+    ASSERT_TRUE(stepUntil([&] { return screen->player()->getPicturesShown() > 0; }));
+    auto* picture = dynamic_cast<cocos2d::Sprite*>(screen->player()->getChildByName("VideoPicture"));
+    ASSERT_NE(picture, nullptr);
+    const cocos2d::Size movie = screen->player()->getPictureTexture()->getContentSize();
+    const cocos2d::Size root = screen->getContentSize();
+    const float scale = std::max(root.width / movie.width, root.height / movie.height);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), scale);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), scale);
+    // The drawn part is the middle of the movie and exactly the root's size.
+    const cocos2d::Rect shown = picture->getTextureRect();
+    EXPECT_NEAR(shown.size.width * scale, root.width, 0.5);
+    EXPECT_NEAR(shown.size.height * scale, root.height, 0.5);
+    EXPECT_NEAR(shown.getMidX(), movie.width / 2, 0.5);
+    EXPECT_NEAR(shown.getMidY(), movie.height / 2, 0.5);
+    // The portrait movie in the wide root keeps its whole width and loses its top and bottom.
+    if (orientation == 1) {
+      EXPECT_FLOAT_EQ(shown.size.width, movie.width);
+      EXPECT_LT(shown.size.height, movie.height / 2);
+    }
+    screen->closeVideo();
+  }
+  setAd(videoUrl("sandbox_ad.mp4?white"));
+  manager->showVideo();
+  ASSERT_TRUE(stepUntil([&] { return manager->player().screen() != nullptr; }));
+  EXPECT_EQ(manager->player().screen()->getColor(), cocos2d::Color3B::WHITE);
+}
+
+// The separate window: one at a time, its screen presented 0.2 s after it opened, and its
+// dismissal takes the screen down, runs the completion and lets the next window open.
+TEST_F(AdManager, ThePlayerWindowShowsOneScreenAtATimeAfterItsDelay)
+{
+  QFADPlayerWindow* window = QFADPlayerWindow::shareInstance();
+  auto* first = cocos2d::Node::create();
+  first->retain();
+  ASSERT_TRUE(window->showWindow(first, QFADPlayerWinController::kLandscapeMask));
+  EXPECT_FALSE(window->showWindow(cocos2d::Node::create(), 0)) << "a second show while shown does nothing";
+  ASSERT_NE(window->winController(), nullptr);
+  EXPECT_EQ(window->winController()->supportedInterfaceOrientations(), 24u);
+  EXPECT_TRUE(window->winController()->shouldAutorotate());
+  EXPECT_EQ(window->mainWindow(), cocos2d::Director::getInstance()->getRunningScene());
+  ASSERT_NE(find(QFADPlayerWindow::kWindowName), nullptr);
+  const int delay = static_cast<int>(QFADPlayerWindow::kPresentDelay * 60);
+  step(delay - 2);
+  EXPECT_EQ(window->presented(), nullptr) << "not before 0.2 s";
+  step(4);
+  ASSERT_EQ(window->presented(), first);
+  EXPECT_EQ(first->getParent(), window->window());
+
+  bool completed = false;
+  window->disMissCompletion([&] {
+    completed = true;
+    EXPECT_EQ(first->getParent(), nullptr) << "the screen goes before the completion runs";
+  });
+  EXPECT_TRUE(completed);
+  first->release();
+  EXPECT_FALSE(window->isShown());
+  EXPECT_EQ(find(QFADPlayerWindow::kWindowName), nullptr);
+  auto* second = cocos2d::Node::create();
+  second->retain();
+  ASSERT_TRUE(window->showWindow(second, 0));
+  EXPECT_EQ(window->winController()->supportedInterfaceOrientations(), 0u);
+  window->disMissCompletion(nullptr);
+  step(delay + 2);
+  EXPECT_EQ(second->getParent(), nullptr) << "dismissed before its delay: never presented";
+  second->release();
+  // The player screen's own controller has no mask.
+  auto* screen = playCached("3", "controller");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->controller().supportedInterfaceOrientations(), 0u);
+}
+
 // The end card page is asked for at the start and shown hidden until the movie ends; its own
 // elements that call the download function are its buttons. A page that fails gives the error
 // page, whose reload asks for the page again.
@@ -661,6 +747,27 @@ TEST_F(AdManager, RotationEvictsTheLastFinishedAdOnceFourVideosAreCached)
       EXPECT_EQ(now.back().adId, 103);
     }
   }
+  // An ad without ids is appended without them; its absent texts are empty texts.
+  for (int i = 0; i < 4; ++i) cache(stored[static_cast<size_t>(i)].videoUrl);
+  QFADUserDefaultManage::setLastSortId(202);
+  QFADAdvertModel bare;
+  bare.videoUrl = videoUrl("sandbox_ad.mp4?bare");
+  manager->updateLocalConfig(bare);
+  const cocos2d::ValueVector records = QFADConfigManager::getConfigRecords().value();
+  ASSERT_EQ(records.size(), 4u);
+  const cocos2d::ValueMap& appended = records.back().asValueMap();
+  EXPECT_EQ(appended.count("adId"), 0u);
+  EXPECT_EQ(appended.count("sortId"), 0u);
+  EXPECT_EQ(appended.at("videoUrl").asString(), bare.videoUrl);
+  for (const char* text : {"bannerUrl", "iosDownloadUrl", "game", "sec"}) EXPECT_EQ(appended.at(text).asString(), "") << text;
+  EXPECT_EQ(records[2].asValueMap().at("adId").asInt(), 9) << "the ad of sort id 202 left, the others stayed in order";
+}
+
+TEST(AdResults, TheResultTextIsCompactWithEmptyTextsAndMinusOneForWhatIsAbsent)
+{
+  EXPECT_EQ(QFADRewardAdManager::getJsonResult(std::string("1"), std::string("ok \"go\""), 42LL),
+            R"({"status":"1","msg":"ok \"go\"","adId":42})");
+  EXPECT_EQ(QFADRewardAdManager::getJsonResult(std::nullopt, std::nullopt, std::nullopt), R"({"status":"","msg":"","adId":-1})");
 }
 
 // One spinner at a time: a new one replaces the one shown, with its own time to go.
@@ -717,13 +824,16 @@ TEST_F(AdManager, ClearingEmptiesTheVideoFolderAloneAndSaysSo)
   step(int(0.4f * 60));
   EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr) << "the notice goes after 1.5 s";
 
-  // A "video" that is no folder clears nothing and claims nothing.
+  // A "video" that is no folder keeps what is there, and the clearing still answers done.
   std::filesystem::remove_all(video);
   std::ofstream(video) << "not a folder";
+  EXPECT_TRUE(QFADVideoFileManager::removeAllFilesUnderPath(video));
+  EXPECT_TRUE(QFADVideoFileManager::removeAllFilesUnderPath(video + "/missing"));
   manager->clearVideoFiles();
   step(2);
-  EXPECT_EQ(find(QFADAlertView::kNoticeName), nullptr);
+  EXPECT_NE(find(QFADAlertView::kNoticeName), nullptr);
   EXPECT_TRUE(exists(video));
+  step(int(1.7f * 60));
   std::filesystem::remove(video);
   ASSERT_TRUE(QFADVideoFileManager::createPath(video));
 }
@@ -952,8 +1062,8 @@ TEST_F(AdBridgeFlow, NoAdHandsTheSameRequestToTheMediationClient)
   EXPECT_EQ(mediation.shown, std::vector<std::string>{front->placementId(4)}) << "the revive's placement 5";
   step(3);
   EXPECT_TRUE(seen.ends.empty()) << "the request goes on in the front";
-  front->adStarted(front->placementId(4));
-  front->adClosed(front->placementId(4), true);
+  front->adStarted(front->placementId(4), "{}");
+  front->adClosed(front->placementId(4), true, "{}");
   EXPECT_EQ(seen.rewards, 1);
   EXPECT_EQ(seen.ends, std::vector<VideoEnd>{VideoEnd::kRewarded});
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeRevive), counted + 1) << "counted on the revive's counter";

@@ -11,6 +11,8 @@
 #include "services/QFADUserDefaultManage.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 using namespace ad_test;
 using Failure = QFADDownloadManager::Failure;
@@ -125,6 +127,58 @@ TEST_F(AdRequests, SyncDeletesVideosOfAdsThatLeftAndDownloadsAtMostTwoOnWiFi)
   EXPECT_TRUE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?n0"))));
   EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(videoUrl("sandbox_ad.mp4?n2"))));
   EXPECT_FALSE(exists(QFADVideoFileManager::cachePath(b)));
+}
+
+// The stored configuration holds each record with the members the server sent: unknown ones
+// stay, an absent "sec" stays absent and an id past 32 bits keeps its value.
+TEST_F(AdRequests, TheSyncStoresEachRecordAsTheServerSentIt)
+{
+  const std::string url = videoUrl("sandbox_ad.mp4?asis");
+  server->setAds(R"([{"adId":5000000001,"sortId":7,"videoUrl":")" + url +
+                 R"(","game":"g","note":"kept","extra":null,"orientation":1},)" + adJson(8, 9, url) + "]");
+  QFADConfigManager config(settings, probeFn());
+  bool synced = false;
+  config.getConfigAds([&] { synced = true; }, [] {});
+  ASSERT_TRUE(stepUntil([&] { return synced; }));
+  const auto records = QFADConfigManager::getConfigRecords();
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  const cocos2d::ValueMap& first = (*records)[0].asValueMap();
+  EXPECT_EQ(first.at("note").asString(), "kept");
+  EXPECT_EQ(first.count("sec"), 0u) << "not written as an empty text";
+  EXPECT_EQ(first.count("bannerUrl"), 0u);
+  EXPECT_EQ(first.count("extra"), 0u) << "a property list has no null";
+  EXPECT_EQ((*records)[1].asValueMap().at("sec").asString(), "5");
+  EXPECT_EQ(QFADConfigManager::getAdIds(QFADConfigManager::getConfigFile().value()),
+            (std::vector<long long>{5000000001LL, 8}));
+  EXPECT_EQ(QFADConfigManager::getLocalAdvertBySortId(7).adId, 5000000001LL);
+
+  // The folder goes with the file; no stored configuration is left to read.
+  EXPECT_TRUE(QFADConfigManager::removeLocalConfigFile());
+  EXPECT_FALSE(std::filesystem::exists(QFADVideoFileManager::folder("advertconfig")));
+  EXPECT_FALSE(QFADConfigManager::getConfigFile());
+  EXPECT_TRUE(QFADConfigManager::removeLocalConfigFile()) << "nothing to remove is no failure";
+}
+
+// A GET carries its parameters as the query, encoded as the posts are, and its JSON answer.
+TEST_F(AdRequests, AGetSendsItsParametersAsTheQuery)
+{
+  std::optional<bool> delivered;
+  std::string ret;
+  QFADHTTPRequest::getJson(server->baseUrl() + "/monitor", {{"game", "g 1&x=2"}, {"sortId", "-1"}},
+                           [&](bool ok, const rapidjson::Document& reply) {
+                             delivered = ok;
+                             if (ok && reply.HasMember("ret")) ret = reply["ret"].GetString();
+                           });
+  ASSERT_TRUE(stepUntil([&] { return delivered.has_value(); }));
+  EXPECT_TRUE(*delivered);
+  EXPECT_EQ(ret, "0");
+  const auto seen = server->requestsTo("monitor");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].form.at("game"), "g 1&x=2") << "an outside value adds no pair of its own";
+  EXPECT_EQ(seen[0].form.at("sortId"), "-1");
+  EXPECT_EQ(seen[0].form.count("x"), 0u);
 }
 
 TEST_F(AdRequests, SyncThatIsRefusedOrFailsChangesNothing)
@@ -405,6 +459,82 @@ TEST(AdReachability, FlagsGiveTheStatusTheModuleActsOn)
     EXPECT_EQ(R::probeInternet(), status) << setting;
   }
   unsetenv("VORN_AD_NETWORK");
+}
+
+// Probes of a host or an address read the flags of their own target; a started notifier tells
+// each change of the status once, and says nothing once stopped.
+TEST_F(AdRequests, HostAndAddressProbesAndTheNotifierFollowTheirTarget)
+{
+  using R = QFADReachability;
+  std::map<std::string, uint32_t> flags = {{"ads.example", R::kReachable | R::kIsWWAN}, {"10.1.2.3", R::kReachable}};
+  const R::FlagSource source = [&flags](const std::string& target) -> std::optional<uint32_t> {
+    const auto found = flags.find(target);
+    if (found == flags.end()) return std::nullopt;
+    return found->second;
+  };
+  EXPECT_EQ(R::reachabilityWithHostName("", source), nullptr);
+  EXPECT_EQ(R::reachabilityWithAddress("10.1.2", source), nullptr);
+  EXPECT_EQ(R::reachabilityWithAddress("300.1.2.3", source), nullptr);
+  const auto host = R::reachabilityWithHostName("ads.example", source);
+  const auto address = R::reachabilityWithAddress("10.1.2.3", source);
+  ASSERT_TRUE(host && address);
+  EXPECT_EQ(host->currentReachabilityStatus(), kQFADReachableViaWWAN);
+  EXPECT_EQ(address->currentReachabilityStatus(), kQFADReachableViaWiFi);
+  EXPECT_EQ(R::reachabilityWithHostName("127.0.0.1")->currentReachabilityStatus(), kQFADReachableViaWiFi)
+      << "loopback is always there";
+
+  std::vector<const void*> told;
+  auto* listener = cocos2d::EventListenerCustom::create(R::kChangedNotification,
+                                                        [&told](cocos2d::EventCustom* event) { told.push_back(event->getUserData()); });
+  cocos2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+  ASSERT_TRUE(host->startNotifier());
+  const int second = static_cast<int>(R::kNotifierSeconds * 60);
+  step(second + 5);
+  EXPECT_TRUE(told.empty()) << "no change, no notice";
+  flags["ads.example"] = 0;
+  step(second + 5);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], host.get());
+  step(second + 5);
+  EXPECT_EQ(told.size(), 1u) << "told once per change";
+  host->stopNotifier();
+  flags["ads.example"] = R::kReachable;
+  step(second + 5);
+  EXPECT_EQ(told.size(), 1u);
+  cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+// The text digest stops at a zero byte; the file digest reads the whole file in pieces; the
+// Shanghai dates read and write the same wall clock.
+TEST(AdDigestsAndDates, DigestsAndShanghaiDates)
+{
+  const QFADDigest digest = [](const std::string& text) { return MD5(text).toString(); };
+  installQFADDigest(digest);
+  EXPECT_EQ(encryptUseMDfive("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(encryptUseMDfive(std::string("abc\0def", 7)), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(encryptUseMDfive(std::string("\0abc", 4)), "d41d8cd98f00b204e9800998ecf8427e") << "the empty text's digest";
+
+  const std::string path = std::filesystem::temp_directory_path() / "vorn_file_md5.bin";
+  std::string content;
+  for (int i = 0; i < 1000; ++i) content += static_cast<char>(i * 7);  // 3 whole pieces and a partial one
+  std::ofstream(path, std::ios::binary) << content;
+  EXPECT_EQ(fileMD5(path), MD5(content).toString());
+  EXPECT_EQ(QFADConfigManager::md5WithFilePath(path), MD5(content).toString());
+  std::filesystem::remove(path);
+  EXPECT_EQ(fileMD5(path), "ERROR GETTING FILE MD5");
+  EXPECT_FALSE(QFADConfigManager::md5WithFilePath(path));
+
+  // 2026-03-10 12:00:00 UTC is 20:00 in Shanghai; Shanghai's midnight is 16:00 UTC.
+  constexpr long long kNoonUtc = 1773144000;
+  constexpr long long kShanghaiMidnight = kNoonUtc + 4 * 3600;
+  EXPECT_EQ(getyyyyMMddDate(kShanghaiMidnight - 1), "20260310");
+  EXPECT_EQ(getyyyyMMddDate(kShanghaiMidnight), "20260311");
+  EXPECT_EQ(dateByString("2026-03-10 20:00:00", "yyyy-MM-dd HH:mm:ss"), kNoonUtc);
+  EXPECT_EQ(dateByString("20260311", "yyyyMMdd"), kShanghaiMidnight);
+  EXPECT_EQ(dateByString(getyyyyMMddHHmmssDate(kNoonUtc + 61), "yyyy-MM-dd HH:mm:ss"), kNoonUtc + 61);
+  for (const char* wrong : {"2026/03/10 20:00:00", "2026-02-30 20:00:00", "2026-03-10 20:00", "2026-03-10 20:00:00 ", "2026-3-10 20:00:00"}) {
+    EXPECT_FALSE(dateByString(wrong, "yyyy-MM-dd HH:mm:ss")) << wrong;
+  }
 }
 
 // Posts give up after 10 s, or 25 s when they go to one of the publisher's login servers.

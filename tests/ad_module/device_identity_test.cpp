@@ -4,6 +4,7 @@
 #include "../support/PlainApplication.h"
 
 #include "services/QFADDeviceIdStore.h"
+#include "services/QFADKeychainUtil.h"
 #include "services/QFADMobileUtil.h"
 #include "services/QFADRewardAdManager.h"
 #include "services/QFADUserDefaultManage.h"
@@ -170,6 +171,68 @@ TEST_F(DeviceIdentity, TheLastSortIdIsMinusOneUnlessAWholeNumberIsStored)
   }
   QFADUserDefaultManage::setLastSortId(40);
   EXPECT_EQ(QFADUserDefaultManage::getLastSortId(), 40);
+}
+
+// The module's generic settings: an absent value reads as none, a default is kept, a value set
+// without one is "-1" for the last sort id and "" for any other key, and a removed key is gone.
+TEST_F(DeviceIdentity, SettingsWithoutAValueFollowTheirKey)
+{
+  using M = QFADUserDefaultManage;
+  const char* const key = "QFAD_TEST_VALUE";
+  M::removeValueForKey(key);
+  EXPECT_FALSE(M::getValueForKey(key));
+  EXPECT_FALSE(M::getValueForKey(key, std::nullopt));
+  EXPECT_EQ(M::getValueForKey(key, std::string("first")), "first");
+  EXPECT_EQ(M::getValueForKey(key, std::string("second")), "first") << "the default was kept";
+  M::setValue(std::string(""), key);
+  EXPECT_EQ(M::getValueForKey(key), "") << "an empty text is a value";
+  M::removeValueForKey(key);
+  EXPECT_FALSE(M::getValueForKey(key));
+
+  struct Case {
+    const char* key;
+    const char* stored;
+  };
+  for (const Case& c : {Case{M::kLastSortIdKey, "-1"}, Case{M::kFailAdLogKey, ""}, Case{key, ""}}) {
+    M::setValue(std::nullopt, c.key);
+    EXPECT_EQ(M::getValueForKey(c.key), c.stored) << c.key;
+  }
+  EXPECT_EQ(M::getLastSortId(), -1);
+  M::setLastSortId(33);
+  EXPECT_EQ(M::getValueForKey(M::kLastSortIdKey), "33");
+  M::removeValueForKey(M::kLastSortIdKey);
+  EXPECT_EQ(M::getLastSortId(), -1);
+  M::removeValueForKey(M::kFailAdLogKey);
+  M::removeValueForKey(key);
+  EXPECT_TRUE(M::firstInstall());
+  EXPECT_TRUE(M::updateInstall());
+}
+
+// The kit's keyed store keeps archives beside the device id: a new store on the same folder (a
+// new run, wiped game data) reads them back; saving replaces, deleting removes.
+TEST_F(DeviceIdentity, TheKeyedStoreKeepsArchivesWhereTheDeviceIdIs)
+{
+  const std::string folder = QFADDeviceIdStore::defaultFolder();
+  QFADDeviceIdStore store(folder);
+  const std::string key = "session/../key";
+  EXPECT_FALSE(QFADKeychainUtil::load(key, store));
+  ASSERT_TRUE(QFADKeychainUtil::save(key, "archive one", store));
+  ASSERT_TRUE(QFADKeychainUtil::save(key, "archive two", store));
+  EXPECT_EQ(QFADKeychainUtil::load(key), "archive two") << "the default store is the device id's";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().parent_path().string() + "/", folder) << "a key names no path of its own";
+  }
+  EXPECT_FALSE(QFADKeychainUtil::load("other", store));
+  EXPECT_TRUE(QFADKeychainUtil::deleteItem(key, store));
+  EXPECT_FALSE(QFADKeychainUtil::load(key, QFADDeviceIdStore(folder)));
+  EXPECT_TRUE(QFADKeychainUtil::deleteItem(key)) << "nothing left to delete";
+}
+
+TEST(KitOrientation, TheDesktopWindowDoesNotTurn)
+{
+  for (int orientation : {1, 0, 3}) {
+    EXPECT_EQ(QFADMobileUtil::setScreenOrientation(orientation), QFADMobileUtil::kOneOrientation);
+  }
 }
 
 TEST(KitValidators, MailMobileAndIdentityNumbers)

@@ -53,7 +53,9 @@ TEST_F(VideoCache, NamesCountsAndFolderRemoval)
   EXPECT_TRUE(QFADVideoFileManager::removeAllFilesUnderPath(QFADVideoFileManager::folder("video")));
   EXPECT_EQ(QFADVideoFileManager::getVideoCount(), 0);
   EXPECT_TRUE(QFADVideoFileManager::isExistFile(QFADVideoFileManager::folder("video"))) << "the folder stays";
-  EXPECT_FALSE(QFADVideoFileManager::removeAllFilesUnderPath(QFADVideoFileManager::folder("missing"))) << "no folder: no";
+  EXPECT_TRUE(QFADVideoFileManager::removeAllFilesUnderPath(QFADVideoFileManager::folder("missing")))
+      << "always done, also without a folder";
+  EXPECT_FALSE(QFADVideoFileManager::isExistFile(QFADVideoFileManager::folder("missing"))) << "and none is made";
 }
 
 TEST_F(VideoCache, TheTemporaryFileIsCopiedIntoTheCacheAndClearingGoesFolderByFolder)

@@ -6,6 +6,10 @@
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSink.h"
 #include "services/EventAnalytics.h"
+#include "services/PublisherReports.h"
+#include "ui/DeviceFunctions.h"
+
+#include "cocos2d/io/UserDefault.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -154,6 +158,29 @@ TEST_F(AnalyticsLines, APurchaseIsTrackedAfterTheLoginAndItsDeliveryListsTheGood
   ASSERT_EQ(resources.Size(), 2u);
   EXPECT_STREQ(resources[1]["abi_resource_name"].GetString(), "10002");
   EXPECT_EQ(resources[1]["abi_resource_stock"].GetInt64(), 5);
+}
+
+// The register flag is kept per advertising identifier of the game: a new identifier is reported
+// once more, the old one's flag stays.
+TEST(PublisherFlags, TheRegisterReportIsMadeOncePerAdvertisingId)
+{
+  cocos2d::UserDefault* settings = cocos2d::UserDefault::getInstance();
+  const auto registered = [settings](const std::string& id) {
+    return settings->getBoolForKey((std::string(PublisherReports::kRegisterTag) + id).c_str(), false);
+  };
+  const std::string first = getAdvertisingId();
+  ASSERT_FALSE(first.empty());
+  PublisherReports::pelmoraReportRegisterOnce();
+  EXPECT_TRUE(registered(first));
+  EXPECT_FALSE(registered("")) << "not the bare tag";
+  // The game keeps its advertising identifier in this setting; a new installation has a new one.
+  settings->setStringForKey("VORN_ADVERTISING_ID", "5C0FFEE0-0000-4000-8000-000000000001");
+  const std::string second = getAdvertisingId();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(registered(second));
+  PublisherReports::pelmoraReportRegisterOnce();
+  EXPECT_TRUE(registered(second));
+  EXPECT_TRUE(registered(first));
 }
 
 TEST(AnalyticsLocation, LanguagesMapToCountryCodes)

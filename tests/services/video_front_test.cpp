@@ -19,6 +19,8 @@
 #include "services/QFADRewardAdManager.h"
 #include "services/QFADVideoPlayerLayer.h"
 #include "services/UPManager.h"
+#include "shop/CampShopLayer.h"
+#include "shop/VornShopManager.h"
 #include "state/GameController.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -130,8 +132,8 @@ TEST_F(VideoFront, ARewardedCloseRunsTheStoredCallbackEachTime)
   request(front, UPManager::kTypeShop, unpaid);
   EXPECT_EQ(unpaid.end, VideoEnd::kFailed);
   const std::string placement = front->getCurrentPlacement();
-  front->adRewarded(placement);
-  front->adClosed(placement, false);
+  front->adRewarded(placement, "{}");
+  front->adClosed(placement, false, "{}");
   EXPECT_EQ(unpaid.rewards, 0);
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 0);
 
@@ -143,12 +145,12 @@ TEST_F(VideoFront, ARewardedCloseRunsTheStoredCallbackEachTime)
   EXPECT_EQ(paid.end, VideoEnd::kRewarded);
   EXPECT_EQ(unpaid.rewards, 0) << "the new request replaced the old callback";
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 1);
-  front->adClosed(placement, true);
+  front->adClosed(placement, true, "{}");
   EXPECT_EQ(paid.rewards, 2) << "a second close runs the same callback again";
   front->giveReward();
   EXPECT_EQ(paid.rewards, 3);
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 3) << "each reward counts";
-  front->adClosed(placement, false);
+  front->adClosed(placement, false, "{}");
   EXPECT_EQ(paid.rewards, 3);
 
   // Counted after the callback ran: the callback still sees the count before its video.
@@ -159,7 +161,7 @@ TEST_F(VideoFront, ARewardedCloseRunsTheStoredCallbackEachTime)
   int seenCount = -1;
   front->playVideo(UPManager::kTypeShop, "test", [&] { seenCount = UPManager::playCount(UPManager::kTypeShop); }, nullptr);
   ASSERT_EQ(held.shown, 1);
-  network->adRewarded(IronSourceViewController::kPlacementName);
+  network->adRewarded(IronSourceViewController::kPlacementName, "{}");
   EXPECT_EQ(seenCount, 3);
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeShop), 4);
 }
@@ -239,6 +241,66 @@ TEST_F(VideoFront, TheSandboxScreenSaysWhatItIsInChinese)
   dynamic_cast<SandboxVideoLayer*>(road.driver().findNode(SandboxVideoLayer::kName))->close();
   EXPECT_EQ(seen.end, VideoEnd::kNotRewarded);
   UPManager::getInstance()->setMediationClient(nullptr);
+  RoadDriver::useLanguage(test_support::kEnglish.locale);
+}
+
+// In simplified Chinese the front registers the five placements, loads the first at once and the
+// others 1, 2, 3 and 4 s later, also when the set-up runs at launch before any screen: the first
+// camp-shop request then finds its placement ready and shows its video.
+TEST_F(VideoFront, InChineseTheOtherPlacementsLoadOneSecondApartFromTheSetUp)
+{
+  RoadDriver::useLanguage(test_support::kChinese.locale);
+  SandboxAdClient mediation(SandboxAdClient::Mode::kAfterScreen);
+  UPManager* front = UPManager::getInstance();
+  const auto readyCount = [front](const RewardedAdClient& client) {
+    int ready = 0;
+    for (int i = 0; i < UPManager::kPlacementCount; ++i) ready += client.isReady(front->placementId(i)) ? 1 : 0;
+    return ready;
+  };
+  {
+    RoadDriver road;
+    Director* director = Director::getInstance();
+    ASSERT_EQ(director->getRunningScene(), nullptr) << "as at launch: no screen runs yet";
+    front->setMediationClient(&mediation);
+    const unsigned int setUp = director->getTotalFrames();
+    EXPECT_TRUE(mediation.isReady(front->placementId(0)));
+    EXPECT_EQ(readyCount(mediation), 1);
+    ASSERT_NE(town_buildings::reachTown(road), nullptr);
+    while (director->getTotalFrames() - setUp < 4 * 60 + 5) road.driver().step(1);
+    EXPECT_EQ(readyCount(mediation), UPManager::kPlacementCount) << "placements 2 to 5 loaded";
+
+    // The camp shop's video button: its first request shows the video of placement 2.
+    DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+    DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, true);
+    VornShopManager::getInstance()->createCampShop();
+    CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+    ASSERT_NE(shop, nullptr);
+    director->getRunningScene()->addChild(shop, 999);
+    road.driver().step(40);
+    auto* button = road.driver().findNode("adMU");
+    ASSERT_NE(button, nullptr);
+    auto* item = dynamic_cast<MenuItem*>(button->getChildren().at(0));
+    ASSERT_NE(item, nullptr);
+    item->activate();
+    EXPECT_EQ(front->getCurrentPlacement(), front->placementId(1));
+    auto* screen = dynamic_cast<SandboxVideoLayer*>(road.driver().findNode(SandboxVideoLayer::kName));
+    ASSERT_NE(screen, nullptr) << "the video shows at the first request";
+    screen->close();
+
+    // Set up again while a screen runs: each later placement is ready from its second on.
+    SandboxAdClient again(SandboxAdClient::Mode::kAfterScreen);
+    front->setMediationClient(&again);
+    const unsigned int start = director->getTotalFrames();
+    for (int i = 1; i < UPManager::kPlacementCount; ++i) {
+      SCOPED_TRACE("placement " + std::to_string(i + 1));
+      while (director->getTotalFrames() - start < static_cast<unsigned>(60 * i - 3)) road.driver().step(1);
+      EXPECT_FALSE(again.isReady(front->placementId(i)));
+      EXPECT_EQ(readyCount(again), i);
+      while (director->getTotalFrames() - start < static_cast<unsigned>(60 * i + 3)) road.driver().step(1);
+      EXPECT_TRUE(again.isReady(front->placementId(i)));
+    }
+    front->setMediationClient(nullptr);
+  }
   RoadDriver::useLanguage(test_support::kEnglish.locale);
 }
 

@@ -166,6 +166,9 @@ void AdServer::route(const httplib::Request& request, httplib::Response& respons
   seen.method = request.method;
   seen.path = request.path;
   seen.form = decodeForm(request.body);
+  if (request.method == "GET") {
+    for (const auto& [key, value] : request.params) seen.form[key] = value;
+  }
   seen.range = request.get_header_value("Range");
   const std::string name = routeOf(request.path);
   const std::string sortId = seen.form["sortId"];

@@ -15,7 +15,7 @@ namespace services {
 struct AdSeenRequest {
   std::string method;
   std::string path;  // as sent, leading slashes included
-  std::map<std::string, std::string> form;
+  std::map<std::string, std::string> form;  // of the body; of the query for a GET
   std::string range;
   bool signedOk = true;  // the token or sign checked out (requests that carry one)
 };

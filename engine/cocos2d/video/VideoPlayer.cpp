@@ -253,9 +253,18 @@ void VideoPlayer::layoutPicture()
   _backdrop->setContentSize(area);
   float scaleX = area.width / picture.width;
   float scaleY = area.height / picture.height;
-  if (_keepAspectRatio) {
+  Rect shown(0, 0, picture.width, picture.height);
+  if (_aspectFill) {
+    // Cover the area and draw only the middle of the picture that falls inside it.
+    const float scale = std::max(scaleX, scaleY);
+    scaleX = scaleY = scale;
+    const float width = std::min(picture.width, area.width / scale);
+    const float height = std::min(picture.height, area.height / scale);
+    shown = Rect((picture.width - width) / 2, (picture.height - height) / 2, width, height);
+  } else if (_keepAspectRatio) {
     scaleX = scaleY = std::min(scaleX, scaleY);
   }
+  if (!_picture->getTextureRect().equals(shown)) _picture->setTextureRect(shown);
   _picture->setScale(scaleX, scaleY);
   _picture->setPosition(area.width / 2, area.height / 2);
 }

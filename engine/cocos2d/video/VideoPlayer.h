@@ -16,7 +16,7 @@ namespace experimental {
 namespace ui {
 
 // Plays a local movie file inside the scene: its pictures are drawn as a texture over black,
-// fitted to the node's content size (the window's when none is set), its sound goes out through
+// fitted to (or, with aspect fill, covering) the node's content size (the window's when none is set), its sound goes out through
 // the audio engine. The movie runs on the scheduler's clock, so a headless run shows every picture
 // at its time; sound is queued a little ahead of the picture and dropped when the device falls
 // behind, so the two stay in step. A file that cannot be played reports ERROR on the next frame.
@@ -54,6 +54,8 @@ class VideoPlayer : public Node {
   bool isPlaying() const { return _playing; }
 
   void setKeepAspectRatioEnabled(bool enabled) { _keepAspectRatio = enabled; }
+  // Kept in its aspect ratio, the picture covers the whole node and what overflows is cut off.
+  void setAspectFillEnabled(bool enabled) { _aspectFill = enabled; }
   // The colour around a picture kept in its aspect ratio; black by default.
   void setBackdropColor(const Color3B& color) { _backdropColor = color; }
 
@@ -81,6 +83,7 @@ class VideoPlayer : public Node {
   bool _paused = false;
   bool _startReported = false;
   bool _keepAspectRatio = true;
+  bool _aspectFill = false;
   bool _playFailed = false;
   double _clock = 0.0;
   int _picturesShown = 0;
