@@ -611,8 +611,8 @@ std::string fontOfLanguage(const char* table, const char* font)
 constexpr char32_t kFirstCjk = 0x2e80;
 
 // Every language's fonts hold every character of its texts, of the data tables and of the strings
-// the game's code draws, and no CJK character beyond them: the code and the tables write Chinese
-// for simplified Chinese alone, so only its fonts hold their CJK characters.
+// the game's code draws (the code and the tables write Chinese for simplified Chinese alone), on
+// pages before those of the CJK characters only other languages use.
 TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
 {
   std::vector<std::string> shared;
@@ -638,6 +638,18 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
     }
   }
   ASSERT_TRUE(sharedCharacters.count(U'魂'));  // the milder words the code puts into the tables
+  // A name made while one language was played shows in every other: each font holds every
+  // language's characters.
+  std::set<char32_t> everyLanguage = sharedCharacters;
+  for (const char* table : kTextTables) {
+    std::vector<std::string> texts;
+    collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
+    for (const std::string& text : texts) {
+      for (char32_t c : utf8ToCodePoints(text)) {
+        everyLanguage.insert(c);
+      }
+    }
+  }
   for (const char* table : kTextTables) {
     std::vector<std::string> texts;
     collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
@@ -669,13 +681,28 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
         }
       }
       EXPECT_EQ(codePointsToUtf8(missing), "") << font;
-      std::u32string foreign;
-      for (const auto& [codePoint, glyph] : config->getData().glyphs) {
-        if (codePoint >= kFirstCjk && !needed.count(char32_t(codePoint))) {
-          foreign += char32_t(codePoint);
+      std::u32string missingForNames;
+      for (char32_t c : everyLanguage) {
+        if (c >= 0x20 && !config->getData().findGlyph(uint32_t(c))) {
+          missingForNames += c;
         }
       }
-      EXPECT_EQ(codePointsToUtf8(foreign), "") << font;
+      EXPECT_EQ(codePointsToUtf8(missingForNames), "") << font << ": another language's characters";
+      // The other languages' CJK glyphs (for names made in them) sit on pages after the
+      // language's own, never beside them.
+      int lastOwnPage = -1;
+      int firstForeignPage = int(config->getData().pageFiles.size());
+      for (const auto& [codePoint, glyph] : config->getData().glyphs) {
+        if (codePoint < kFirstCjk) {
+          continue;
+        }
+        if (needed.count(char32_t(codePoint))) {
+          lastOwnPage = std::max(lastOwnPage, glyph.page);
+        } else {
+          firstForeignPage = std::min(firstForeignPage, glyph.page);
+        }
+      }
+      EXPECT_LT(lastOwnPage, firstForeignPage) << font;
     }
   }
 }

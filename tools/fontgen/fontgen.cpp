@@ -1,13 +1,14 @@
-// Builds AngelCode BMFonts (text .fnt + page PNGs), one per language, each holding only the
-// characters that language can show.
+// Builds AngelCode BMFonts (text .fnt + page PNGs), one per language, each laid out for the
+// characters that language shows.
 //   fontgen <fonts manifest> <name.fnt> <output folder> <stamp> <latin face> <cjk face> <strings.tsv>
 //           <shared text files...>
 //   fontgen --collect <characters file> <source files...>
 // The English font goes into the output folder, every other language's into its language folder
-// there (which the game searches first). A language's font holds ASCII, its own texts (with the
-// English ones it lacks) and the non-CJK characters of the shared files (the data tables and the
-// code's characters); their CJK characters go into the simplified Chinese font alone, the only
-// language the code and the tables write Chinese for.
+// there (which the game searches first). A language's own characters are ASCII, its texts (with
+// the English ones it lacks) and the non-CJK characters of the shared files (the data tables and
+// the code's characters); their CJK characters count for simplified Chinese alone, the only
+// language the code and the tables write Chinese for. Every font also holds the other languages'
+// characters, the CJK ones on pages after its own.
 // The second form gathers the non-ASCII characters of source files into one text file, rewritten
 // only when they change, so fonts are rebuilt only when the code draws a new character.
 // A character in neither face fails the build: the game would skip it when drawing.
@@ -50,6 +51,8 @@ struct Glyph {
   int page = 0;
   int x = 0;
   int y = 0;
+  // A CJK glyph none of the font's language's texts use (names made in another language).
+  bool foreign = false;
 };
 
 // The drawable non-ASCII characters of a text.
@@ -151,13 +154,14 @@ int pageHeightFor(int usedRows)
   return height;
 }
 
-// Shelf-packs the glyphs (those before the CJK blocks first) onto pages; returns each page's
-// height, the rows it uses rounded up to a power of two.
+// Shelf-packs the glyphs (those before the CJK blocks first, the foreign ones last) onto pages;
+// returns each page's height, the rows it uses rounded up to a power of two. The CJK glyphs and
+// the foreign ones each start a page.
 std::vector<int> packPages(std::vector<Glyph>& glyphs)
 {
   std::vector<int> heights;
   int page = 0, x = kPadding, y = kPadding, shelf = 0;
-  bool cjk = false;
+  bool cjk = false, foreign = false;
   const auto nextPage = [&] {
     heights.push_back(pageHeightFor(y + shelf + kPadding));
     ++page;
@@ -168,6 +172,12 @@ std::vector<int> packPages(std::vector<Glyph>& glyphs)
     const int w = glyph.picture.width(), h = glyph.picture.height();
     if (!cjk && glyph.codePoint >= kFirstCjkCodePoint) {
       cjk = true;
+      if (x > kPadding || y > kPadding) {
+        nextPage();
+      }
+    }
+    if (!foreign && glyph.foreign) {
+      foreign = true;
       if (x > kPadding || y > kPadding) {
         nextPage();
       }
@@ -312,18 +322,24 @@ int main(int argc, char** argv)
   }
   const fs::path output = argv[3];
   for (size_t l = 0; l < kTextLanguages.size(); ++l) {
-    std::vector<Glyph> glyphs;
-    for (const auto& [c, count] : uses[l]) {
-      glyphs.push_back(drawn.at(c));
-    }
-    // Code point order before the CJK blocks; CJK by the texts using them, then code point.
+    // Every font holds every glyph, so a name made while another language was played still
+    // draws; the CJK glyphs the language's texts never use sit on pages of their own after its
+    // own, which a screen loads only when it shows such a name.
     const std::map<uint32_t, int>& counts = uses[l];
+    std::vector<Glyph> glyphs;
+    for (uint32_t c : all) {
+      glyphs.push_back(drawn.at(c));
+      glyphs.back().foreign = c >= kFirstCjkCodePoint && !counts.count(c);
+    }
+    // Code point order before the CJK blocks; the language's CJK by the texts using them, then
+    // code point; the foreign CJK by code point.
     std::stable_sort(glyphs.begin(), glyphs.end(), [&counts](const Glyph& a, const Glyph& b) {
-      const bool cjkA = a.codePoint >= kFirstCjkCodePoint, cjkB = b.codePoint >= kFirstCjkCodePoint;
-      if (cjkA != cjkB || !cjkA) {
-        return cjkA != cjkB ? cjkB : a.codePoint < b.codePoint;
+      const int groupA = a.foreign ? 2 : a.codePoint >= kFirstCjkCodePoint ? 1 : 0;
+      const int groupB = b.foreign ? 2 : b.codePoint >= kFirstCjkCodePoint ? 1 : 0;
+      if (groupA != groupB) {
+        return groupA < groupB;
       }
-      return counts.at(a.codePoint) > counts.at(b.codePoint);
+      return groupA == 1 ? counts.at(a.codePoint) > counts.at(b.codePoint) : a.codePoint < b.codePoint;
     });
     // English is the base folder's font, which every other search path falls back on.
     const bool english = std::string(kTextLanguages[l].column) == "en";
