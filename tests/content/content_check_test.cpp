@@ -708,7 +708,7 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
 }
 
 // Text without CJK reads one small page of each font, in every language: every glyph before the
-// CJK blocks sits on the first page and no CJK glyph does, and that page is cropped to the rows its
+// CJK blocks sits on the first page and no CJK glyph does. Every page is cropped to the rows its
 // glyphs use, with the spacing below them, rounded up to a power of two of at least 64.
 TEST_F(ContentCheck, TextWithoutCjkReadsOneSmallPageOfEachFont)
 {
@@ -717,25 +717,28 @@ TEST_F(ContentCheck, TextWithoutCjkReadsOneSmallPageOfEachFont)
       const std::string font = fontOfLanguage(table, name);
       BMFontConfiguration* config = BMFontConfiguration::create(font);
       ASSERT_NE(config, nullptr) << font;
-      int bottom = 0;
+      std::vector<int> bottoms(config->getData().pageFiles.size(), 0);
       int latin = 0;
       for (const auto& [codePoint, glyph] : config->getData().glyphs) {
         EXPECT_EQ(glyph.page == 0, codePoint < kFirstCjk) << font << " glyph " << codePoint << " page " << glyph.page;
-        if (glyph.page == 0) {
-          bottom = std::max(bottom, glyph.y + glyph.height);
-          ++latin;
-        }
+        ASSERT_LT(size_t(glyph.page), bottoms.size()) << font;
+        bottoms[size_t(glyph.page)] = std::max(bottoms[size_t(glyph.page)], glyph.y + glyph.height);
+        latin += glyph.page == 0;
       }
       EXPECT_GE(latin, 0x7f - 0x20) << font;  // all of ASCII at least
-      Texture2D* page = config->getPageTexture(0);
-      ASSERT_NE(page, nullptr) << font;
-      const int height = page->getPixelsHigh();
-      EXPECT_EQ(page->getPixelsWide(), config->getData().scaleW) << font;
-      EXPECT_GE(height, 64) << font;
-      EXPECT_EQ(height & (height - 1), 0) << font << " height " << height;
-      EXPECT_GT(height, bottom) << font;
-      // Half the height would not hold them with the two-pixel spacing below the last row.
-      EXPECT_TRUE(height == 64 || height / 2 < bottom + 2) << font << " height " << height << " rows used " << bottom;
+      for (size_t index = 0; index < bottoms.size(); ++index) {
+        Texture2D* page = config->getPageTexture(int(index));
+        ASSERT_NE(page, nullptr) << font << " page " << index;
+        const int height = page->getPixelsHigh();
+        const int bottom = bottoms[index];
+        EXPECT_EQ(page->getPixelsWide(), config->getData().scaleW) << font;
+        EXPECT_GE(height, 64) << font;
+        EXPECT_EQ(height & (height - 1), 0) << font << " height " << height;
+        EXPECT_GT(height, bottom) << font;
+        // Half the height would not hold them with the two-pixel spacing below the last row.
+        EXPECT_TRUE(height == 64 || height / 2 < bottom + 2)
+            << font << " page " << index << " height " << height << " rows used " << bottom;
+      }
     }
   }
 }

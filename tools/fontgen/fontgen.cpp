@@ -160,13 +160,14 @@ int pageHeightFor(int usedRows)
 std::vector<int> packPages(std::vector<Glyph>& glyphs)
 {
   std::vector<int> heights;
-  int page = 0, x = kPadding, y = kPadding, shelf = 0;
+  int page = 0, x = kPadding, y = kPadding, shelf = 0, bottom = 0;
   bool cjk = false, foreign = false;
+  // A page is as high as its lowest glyph and the spacing under it (rounded up).
   const auto nextPage = [&] {
-    heights.push_back(pageHeightFor(y + shelf + kPadding));
+    heights.push_back(pageHeightFor(bottom + kPadding));
     ++page;
     x = y = kPadding;
-    shelf = 0;
+    shelf = bottom = 0;
   };
   for (Glyph& glyph : glyphs) {
     const int w = glyph.picture.width(), h = glyph.picture.height();
@@ -195,8 +196,9 @@ std::vector<int> packPages(std::vector<Glyph>& glyphs)
     glyph.y = y;
     x += w + kPadding;
     shelf = std::max(shelf, h);
+    bottom = std::max(bottom, y + h);
   }
-  heights.push_back(pageHeightFor(y + shelf + kPadding));
+  heights.push_back(pageHeightFor(bottom + kPadding));
   return heights;
 }
 
