@@ -231,18 +231,20 @@ void DemoScene::addContentRow()
     circle->setPosition(visible.getMidX() + 160, visible.getMidY() - 160);
     addChild(circle);
   }
-  addTextLabel("ResourcesEN/LocalString_en.plist", ENGLISH_LABEL_NAME, visible.getMaxY() - 220);
-  addTextLabel("ResourcesCN/LocalString_zh.plist", CHINESE_LABEL_NAME, visible.getMaxY() - 280);
+  // Each language's text in its own folder's font (English's is the base folder's).
+  addTextLabel("ResourcesEN/LocalString_en.plist", "font_title.fnt", ENGLISH_LABEL_NAME, visible.getMaxY() - 220);
+  addTextLabel("ResourcesCN/LocalString_zh.plist", "ResourcesCN/font_title.fnt", CHINESE_LABEL_NAME,
+               visible.getMaxY() - 280);
 }
 
-void DemoScene::addTextLabel(const std::string& table, const char* name, float y)
+void DemoScene::addTextLabel(const std::string& table, const std::string& font, const char* name, float y)
 {
   const ValueMap texts = FileUtils::getInstance()->getValueMapFromFile(table);
   const auto found = texts.find(SHOWCASE_TEXT_ID);
   const std::string text = found == texts.end() ? std::string(SHOWCASE_TEXT_ID) : found->second.asString();
-  auto* label = Label::createWithBMFont("font_title.fnt", text);
+  auto* label = Label::createWithBMFont(font, text);
   if (!label) {
-    log("DemoScene: cannot show '%s' with font_title.fnt", text.c_str());
+    log("DemoScene: cannot show '%s' with %s", text.c_str(), font.c_str());
     return;
   }
   label->setName(name);

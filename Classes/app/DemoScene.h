@@ -35,7 +35,7 @@ class DemoScene : public cocos2d::Scene {
   void addLabels();
   void addMenu();
   void addContentRow();
-  void addTextLabel(const std::string& table, const char* name, float y);
+  void addTextLabel(const std::string& table, const std::string& font, const char* name, float y);
   void addBouncer(const cocos2d::Vec2& position);
   void nextBackdropColour();
   void update(float dt) override;

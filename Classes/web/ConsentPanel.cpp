@@ -1,6 +1,7 @@
 #include "web/ConsentPanel.h"
 
 #include "ui/LocalString.h"
+#include "web/LazyTextColumn.h"
 
 #include <algorithm>
 
@@ -105,7 +106,9 @@ std::vector<std::string> linesOf(int firstId, int count)
 extension::ScrollView* addTextColumn(Node* panel, const std::vector<std::string>& lines, const Size& viewSize,
                                      const Vec2& origin, float band, Node* foot)
 {
-  auto* container = Layer::create();
+  auto* container = LazyTextColumn::create(viewSize.height);
+  // One label measures every line, so a line draws its own text only when it scrolls into view.
+  Label* measure = nullptr;
   float height = band;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
     Label* label = Label::createWithSystemFont(*line, "", kLineFontSize);
@@ -114,8 +117,15 @@ extension::ScrollView* addTextColumn(Node* panel, const std::vector<std::string>
     label->setColor(kTextColour);
     label->setAnchorPoint(Vec2::ZERO);
     label->setPosition(0, height);
-    container->addChild(label);
-    height += label->getContentSize().height + kLineGap;
+    if (!measure) {
+      measure = Label::createWithSystemFont(*line, "", kLineFontSize);
+      measure->setHorizontalAlignment(TextHAlignment::LEFT);
+      measure->setMaxLineWidth(viewSize.width);
+    }
+    measure->setString(*line);
+    const float lineHeight = measure->getContentSize().height;
+    container->addLine(label, lineHeight);
+    height += lineHeight + kLineGap;
   }
   if (foot) {
     foot->setPosition(viewSize.width / 2, band / 2);

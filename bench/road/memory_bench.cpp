@@ -13,7 +13,12 @@
 // With VORN_MEMORY_TEXTURES set, every cached texture is listed on stderr on each screen; with
 // VORN_MEMORY_SHOTS naming a folder, each screen's last frame is saved there as <screen>.png.
 // Run with SDL_VIDEODRIVER=offscreen and VORN_DATA_DIR pointing at an empty scratch folder.
+// BM_MemoryInLanguage/<code> walks the same road in a fresh process of this program for each of
+// the game's seven languages (the system locale set to the language, a fresh data folder) and
+// reports its start screen and first floor: "dirty_start_MiB", "dirty_floor1_MiB", "own_start_MiB",
+// "own_floor1_MiB", "live_tex_start_MiB", "live_tex_floor1_MiB". Goals as above, in every language.
 #include "support/BenchRoad.h"
+#include "support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
 #include "app/LogoVideoLayer.h"
@@ -34,8 +39,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -185,5 +195,83 @@ void BM_MemoryOnTheRoad(benchmark::State& state)
   }
 }
 BENCHMARK(BM_MemoryOnTheRoad)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+
+// Runs this program's BM_MemoryOnTheRoad alone in a child process with the language's locale and a
+// fresh data folder; its counters, read from the child's JSON report (empty when it failed).
+std::map<std::string, double> roadInFreshProcess(const test_support::TestLanguage& language, std::string& error)
+{
+  char self[PATH_MAX] = {};
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  char folderTemplate[] = "/tmp/vorn-memory-XXXXXX";
+  if (length <= 0 || !mkdtemp(folderTemplate)) {
+    error = "no scratch folder";
+    return {};
+  }
+  const std::filesystem::path folder = folderTemplate;
+  const std::string report = (folder / "report.json").string();
+  const std::string outArgument = "--benchmark_out=" + report;
+  const pid_t child = fork();
+  if (child == 0) {
+    test_support::useLocale(language.locale);
+    setenv("VORN_DATA_DIR", (folder / "data").c_str(), 1);
+    std::filesystem::create_directories(folder / "data");
+    const int quiet = open((folder / "child.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    execl(self, self, "--benchmark_filter=^BM_MemoryOnTheRoad/", outArgument.c_str(), "--benchmark_out_format=json",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(report);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  const std::string json = text.str();
+  std::smatch found;
+  if (std::regex_search(json, found, std::regex(R"re("error_message": "([^"]*)")re"))) {
+    error = found[1].str();
+    return {};
+  }
+  std::map<std::string, double> counters;
+  const std::regex counter(R"re("([a-z0-9_]+_MiB)": ([-+0-9.eE]+))re");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), counter); it != std::sregex_iterator(); ++it) {
+    counters[(*it)[1].str()] = std::stod((*it)[2].str());
+  }
+  if (!ran || counters.empty()) {
+    error = "the road's process failed";
+    return {};
+  }
+  return counters;
+}
+
+void BM_MemoryInLanguage(benchmark::State& state, test_support::TestLanguage language)
+{
+  for (auto _ : state) {
+    std::string error;
+    const std::map<std::string, double> counters = roadInFreshProcess(language, error);
+    if (counters.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (const char* name : {"dirty_start_MiB", "dirty_floor1_MiB", "own_start_MiB", "own_floor1_MiB",
+                             "live_tex_start_MiB", "live_tex_floor1_MiB"}) {
+      const auto it = counters.find(name);
+      state.counters[name] = it == counters.end() ? -1.0 : it->second;
+    }
+  }
+}
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, en, test_support::kEnglish)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, zh, test_support::kChinese)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, zh_hant, test_support::kTraditionalChinese)
+    ->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, de, test_support::kGerman)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, ru, test_support::kRussian)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, kr, test_support::kKorean)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(BM_MemoryInLanguage, jp, test_support::kJapanese)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace

@@ -35,7 +35,11 @@ inline bool reachTown(cocos2d::testing::TestDriver& driver)
 {
   if (!waitFor(driver, "MainScene")) return false;
   driver.step(5);
-  if (driver.findNode("PrivacyConsent")) (void)tap(driver, "ConfirmButton");
+  if (driver.findNode("PrivacyConsent")) {
+    (void)tap(driver, "ConfirmButton");
+    driver.step(12);
+  }
+  if (driver.findNode("UserAgreement")) (void)tap(driver, "AcceptButton");
   if (driver.findNode("agreeTick")) (void)tap(driver, "agreeTick");
   if (!tap(driver, "StartButton") || !waitFor(driver, "CreateCharacter")) return false;
   driver.step(30);

@@ -2,6 +2,8 @@
 #include "app/DemoScene.h"
 #include "data/DBUtil.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/UnicodeText.h"
 #include "sqlite3.h"
 
 #include <SDL_image.h>
@@ -139,6 +141,14 @@ TEST(DemoSceneTest, ShowsGeneratedFramesAndTheTextInEnglishAndChinese)
   EXPECT_EQ(english->getString(), "Tip: potions restore health.");
   EXPECT_EQ(chinese->getString(), "提示：药水可以恢复生命。");
   EXPECT_GT(chinese->getContentSize().width, 0);
+  // Each is drawn with a font holding all of its characters (the Chinese one its folder's).
+  for (Label* label : {english, chinese}) {
+    const BMFontConfiguration* font = BMFontConfiguration::create(label->getBMFontFilePath());
+    ASSERT_NE(font, nullptr) << label->getBMFontFilePath();
+    for (char32_t c : utf8ToCodePoints(label->getString())) {
+      EXPECT_NE(font->getData().findGlyph(uint32_t(c)), nullptr) << label->getBMFontFilePath() << " lacks " << uint32_t(c);
+    }
+  }
   EXPECT_NE(driver.findNode(DemoScene::SKELETON_NAME), nullptr);
 
   // Each frame comes from its sheet, not from the fallback (which would make them all fork-sized).

@@ -162,6 +162,24 @@ TEST_F(ConsentScreensTest, ThePolicyAndTheAgreementHoldEveryParagraphTitleFirst)
   }
 }
 
+// A long text draws its lines as they scroll into view: opening the policy draws the few lines in
+// its view, not every paragraph; scrolled to its end, its last lines are drawn too.
+TEST_F(ConsentScreensTest, ThePolicyDrawsOnlyTheLinesInItsView)
+{
+  const size_t before = Texture2D::getLiveTextureCount();
+  Node* layer = show(PrivacyLayer::create());
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("PrivacyText"));
+  ASSERT_NE(view, nullptr);
+  const Vector<Node*>& lines = view->getContainer()->getChildren();
+  ASSERT_GE(lines.size(), 173u);
+  const size_t opened = Texture2D::getLiveTextureCount() - before;
+  EXPECT_LT(opened, lines.size() / 2) << "textures made by opening the policy";
+  view->setContentOffset(view->maxContainerOffset(), false);
+  driver.step(2);
+  EXPECT_GT(Texture2D::getLiveTextureCount() - before, opened) << "the last lines are drawn once in view";
+  layer->removeFromParent();
+}
+
 TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)
 {
   const std::string before = settingsFile();

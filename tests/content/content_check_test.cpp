@@ -600,14 +600,24 @@ TEST_F(ContentCheck, EnglishTextsHoldNoChineseAndTileLabelsNoWords)
   }
 }
 
+// The font a language's screens load: its folder's, English the base folder's.
+std::string fontOfLanguage(const char* table, const char* font)
+{
+  const std::string folder = fs::path(table).parent_path().string();
+  return folder == "ResourcesEN" ? std::string(font) : folder + "/" + font;
+}
+
+// The first code point of the CJK blocks, where the pages of CJK glyphs start.
+constexpr char32_t kFirstCjk = 0x2e80;
+
+// Every language's fonts hold every character of its texts, of the data tables and of the strings
+// the game's code draws (the code and the tables write Chinese for simplified Chinese alone), on
+// pages before those of the CJK characters only other languages use.
 TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
 {
-  std::vector<std::string> texts;
-  for (const char* table : kTextTables) {
-    collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
-  }
+  std::vector<std::string> shared;
   for (const ValueMap& table : dataTables()) {
-    collectStrings(Value(table), texts);
+    collectStrings(Value(table), shared);
   }
   // The strings the game's code draws itself: every double-quoted literal of its sources.
   const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
@@ -616,64 +626,120 @@ TEST_F(ContentCheck, EveryFontLoadsAndCoversEveryTextAndTableCharacter)
       for (const fs::path& path : filesUnder(dir, extension)) {
         const std::string text = readFile(path);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
-          texts.push_back((*it)[1].str());
+          shared.push_back((*it)[1].str());
         }
       }
     }
   }
-  std::set<char32_t> needed;
-  for (const std::string& text : texts) {
+  std::set<char32_t> sharedCharacters;
+  for (const std::string& text : shared) {
     for (char32_t c : utf8ToCodePoints(text)) {
-      needed.insert(c);
+      sharedCharacters.insert(c);
     }
   }
-  ASSERT_TRUE(needed.count(U'药'));  // the Chinese texts made it into the tables
-  ASSERT_TRUE(needed.count(U'魂'));  // and the milder words the code puts into them
-  for (const char* font : kFonts) {
-    BMFontConfiguration* config = BMFontConfiguration::create(font);
-    ASSERT_NE(config, nullptr) << font;
-    EXPECT_TRUE(config->getData().isUsable()) << font;
-    for (size_t page = 0; page < config->getData().pageFiles.size(); ++page) {
-      EXPECT_NE(config->getPageTexture(int(page)), nullptr) << font << " page " << page;
-    }
-    std::u32string missing;
-    for (char32_t c : needed) {
-      if (c >= 0x20 && !config->getData().findGlyph(uint32_t(c))) {
-        missing += c;
+  ASSERT_TRUE(sharedCharacters.count(U'魂'));  // the milder words the code puts into the tables
+  // A name made while one language was played shows in every other: each font holds every
+  // language's characters.
+  std::set<char32_t> everyLanguage = sharedCharacters;
+  for (const char* table : kTextTables) {
+    std::vector<std::string> texts;
+    collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
+    for (const std::string& text : texts) {
+      for (char32_t c : utf8ToCodePoints(text)) {
+        everyLanguage.insert(c);
       }
     }
-    EXPECT_EQ(codePointsToUtf8(missing), "") << font;
+  }
+  for (const char* table : kTextTables) {
+    std::vector<std::string> texts;
+    collectStrings(Value(FileUtils::getInstance()->getValueMapFromFile(table)), texts);
+    ASSERT_GT(texts.size(), 1000u) << table;
+    std::set<char32_t> needed;
+    for (const std::string& text : texts) {
+      for (char32_t c : utf8ToCodePoints(text)) {
+        needed.insert(c);
+      }
+    }
+    const bool simplifiedChinese = std::string(table) == kTextTables[1];
+    for (char32_t c : sharedCharacters) {
+      if (c < kFirstCjk || simplifiedChinese) {
+        needed.insert(c);
+      }
+    }
+    for (const char* name : kFonts) {
+      const std::string font = fontOfLanguage(table, name);
+      BMFontConfiguration* config = BMFontConfiguration::create(font);
+      ASSERT_NE(config, nullptr) << font;
+      EXPECT_TRUE(config->getData().isUsable()) << font;
+      for (size_t page = 0; page < config->getData().pageFiles.size(); ++page) {
+        EXPECT_NE(config->getPageTexture(int(page)), nullptr) << font << " page " << page;
+      }
+      std::u32string missing;
+      for (char32_t c : needed) {
+        if (c >= 0x20 && !config->getData().findGlyph(uint32_t(c))) {
+          missing += c;
+        }
+      }
+      EXPECT_EQ(codePointsToUtf8(missing), "") << font;
+      std::u32string missingForNames;
+      for (char32_t c : everyLanguage) {
+        if (c >= 0x20 && !config->getData().findGlyph(uint32_t(c))) {
+          missingForNames += c;
+        }
+      }
+      EXPECT_EQ(codePointsToUtf8(missingForNames), "") << font << ": another language's characters";
+      // The other languages' CJK glyphs (for names made in them) sit on pages after the
+      // language's own, never beside them.
+      int lastOwnPage = -1;
+      int firstForeignPage = int(config->getData().pageFiles.size());
+      for (const auto& [codePoint, glyph] : config->getData().glyphs) {
+        if (codePoint < kFirstCjk) {
+          continue;
+        }
+        if (needed.count(char32_t(codePoint))) {
+          lastOwnPage = std::max(lastOwnPage, glyph.page);
+        } else {
+          firstForeignPage = std::min(firstForeignPage, glyph.page);
+        }
+      }
+      EXPECT_LT(lastOwnPage, firstForeignPage) << font;
+    }
   }
 }
 
-// Text without CJK reads one small page of each font: every glyph before the CJK blocks sits on
-// the first page and no CJK glyph does, and that page is cropped to the rows its glyphs use,
-// with the spacing below them, rounded up to a power of two of at least 64.
+// Text without CJK reads one small page of each font, in every language: every glyph before the
+// CJK blocks sits on the first page and no CJK glyph does. Every page is cropped to the rows its
+// glyphs use, with the spacing below them, rounded up to a power of two of at least 64.
 TEST_F(ContentCheck, TextWithoutCjkReadsOneSmallPageOfEachFont)
 {
-  constexpr uint32_t kFirstCjk = 0x2e80;
-  for (const char* font : kFonts) {
-    BMFontConfiguration* config = BMFontConfiguration::create(font);
-    ASSERT_NE(config, nullptr) << font;
-    int bottom = 0;
-    int latin = 0;
-    for (const auto& [codePoint, glyph] : config->getData().glyphs) {
-      EXPECT_EQ(glyph.page == 0, codePoint < kFirstCjk) << font << " glyph " << codePoint << " page " << glyph.page;
-      if (glyph.page == 0) {
-        bottom = std::max(bottom, glyph.y + glyph.height);
-        ++latin;
+  for (const char* table : kTextTables) {
+    for (const char* name : kFonts) {
+      const std::string font = fontOfLanguage(table, name);
+      BMFontConfiguration* config = BMFontConfiguration::create(font);
+      ASSERT_NE(config, nullptr) << font;
+      std::vector<int> bottoms(config->getData().pageFiles.size(), 0);
+      int latin = 0;
+      for (const auto& [codePoint, glyph] : config->getData().glyphs) {
+        EXPECT_EQ(glyph.page == 0, codePoint < kFirstCjk) << font << " glyph " << codePoint << " page " << glyph.page;
+        ASSERT_LT(size_t(glyph.page), bottoms.size()) << font;
+        bottoms[size_t(glyph.page)] = std::max(bottoms[size_t(glyph.page)], glyph.y + glyph.height);
+        latin += glyph.page == 0;
+      }
+      EXPECT_GE(latin, 0x7f - 0x20) << font;  // all of ASCII at least
+      for (size_t index = 0; index < bottoms.size(); ++index) {
+        Texture2D* page = config->getPageTexture(int(index));
+        ASSERT_NE(page, nullptr) << font << " page " << index;
+        const int height = page->getPixelsHigh();
+        const int bottom = bottoms[index];
+        EXPECT_EQ(page->getPixelsWide(), config->getData().scaleW) << font;
+        EXPECT_GE(height, 64) << font;
+        EXPECT_EQ(height & (height - 1), 0) << font << " height " << height;
+        EXPECT_GT(height, bottom) << font;
+        // Half the height would not hold them with the two-pixel spacing below the last row.
+        EXPECT_TRUE(height == 64 || height / 2 < bottom + 2)
+            << font << " page " << index << " height " << height << " rows used " << bottom;
       }
     }
-    EXPECT_GE(latin, 0x7f - 0x20) << font;  // all of ASCII at least
-    Texture2D* page = config->getPageTexture(0);
-    ASSERT_NE(page, nullptr) << font;
-    const int height = page->getPixelsHigh();
-    EXPECT_EQ(page->getPixelsWide(), config->getData().scaleW) << font;
-    EXPECT_GE(height, 64) << font;
-    EXPECT_EQ(height & (height - 1), 0) << font << " height " << height;
-    EXPECT_GT(height, bottom) << font;
-    // Half the height would not hold them with the two-pixel spacing below the last row.
-    EXPECT_TRUE(height == 64 || height / 2 < bottom + 2) << font << " height " << height << " rows used " << bottom;
   }
 }
 

@@ -149,16 +149,22 @@ TEST(SystemFontRenderer, UnopenableFontIsReported)
 
 }  // namespace
 
-// Each file and size is opened once and stays open until the cache is closed; closing empties it
-// and the next text opens its font again.
+// Each file is opened once, whatever the sizes drawn with it, and stays open until the cache is
+// closed; closing empties it and the next text opens its font again.
 TEST(SystemFontRenderer, ClosingTheCacheClosesEveryOpenFont)
 {
   SystemFontRenderer::closeFonts();
   EXPECT_EQ(SystemFontRenderer::openFontCount(), 0u);
   (void)SystemFontRenderer::render(U"Hi", styleWith(kSans));
   (void)SystemFontRenderer::render(U"Hi", styleWith(kSans));
-  (void)SystemFontRenderer::render(U"中文", styleWith(kCJK, 20));
+  const RenderedText small = SystemFontRenderer::render(U"中文", styleWith(kCJK, 20));
+  const RenderedText large = SystemFontRenderer::render(U"中文", styleWith(kCJK, 40));
+  const RenderedText smallAgain = SystemFontRenderer::render(U"中文", styleWith(kCJK, 20));
   EXPECT_EQ(SystemFontRenderer::openFontCount(), 2u);
+  // The shared face draws each text at its own size.
+  EXPECT_GT(large.contentHeight, small.contentHeight * 3 / 2);
+  EXPECT_EQ(smallAgain.contentHeight, small.contentHeight);
+  EXPECT_EQ(smallAgain.contentWidth, small.contentWidth);
   SystemFontRenderer::closeFonts();
   EXPECT_EQ(SystemFontRenderer::openFontCount(), 0u);
   const RenderedText again = SystemFontRenderer::render(U"Hi", styleWith(kSans));

@@ -1,7 +1,11 @@
 #include "RenderTestSupport.h"
 
+#include "cocos2d/render/Image.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/TestDriver.h"
 
 using namespace cocos2d;
 using render_test::LogCapture;
@@ -110,4 +114,40 @@ TEST(Texture2D, UploadsEachUncompressedFormat)
   EXPECT_FALSE(texture->initWithData(pixels.data(), 64, PF::PVRTC4, 4, 4, Size(4, 4)));
   EXPECT_EQ(logs.lines.size(), 2u);
   texture->release();
+}
+
+// A grey picture with alpha is kept as luminance and alpha (two bytes a pixel) and draws the same
+// pixels; one pixel of colour keeps the picture at four bytes.
+TEST(Texture2D, GreyPicturesKeepTwoBytesAPixelAndDrawTheSame)
+{
+  cocos2d::testing::TestDriver driver(Size(40, 40), Size(40, 40));
+  auto* scene = Scene::create();
+  driver.runWithScene(scene);
+  // 2 x 1: an opaque grey and a half-covered white (premultiplied).
+  const std::vector<unsigned char> grey{90, 90, 90, 255, 128, 128, 128, 128};
+  std::vector<unsigned char> coloured = grey;
+  coloured[2] = 91;
+  struct Case {
+    const std::vector<unsigned char>& pixels;
+    Texture2D::PixelFormat format;
+  } cases[] = {{grey, Texture2D::PixelFormat::AI88}, {coloured, Texture2D::PixelFormat::RGBA8888}};
+  for (const Case& c : cases) {
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(c.pixels.data(), ssize_t(c.pixels.size()), 2, 1, 8, true));
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithImage(image));
+    image->release();
+    EXPECT_EQ(texture->getPixelFormat(), c.format);
+    auto* sprite = Sprite::createWithTexture(texture);
+    texture->release();
+    texture->setAliasTexParameters();
+    sprite->setScale(10);  // 20 x 10 points over x 10..30
+    sprite->setPosition(20, 20);
+    scene->addChild(sprite);
+    driver.step();
+    EXPECT_EQ(driver.readPixel(Vec2(14, 20)), Color4B(90, 90, c.pixels[2], 255));
+    // Half white over the black clear colour.
+    EXPECT_EQ(driver.readPixel(Vec2(26, 20)), Color4B(128, 128, 128, 255));
+    sprite->removeFromParent();
+  }
 }

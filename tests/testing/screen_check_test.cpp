@@ -183,6 +183,9 @@ TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)
   };
   Label* shown = label("", Vec2(320, 600));
   for (const auto& c : cases) {
+    // Drawn in a font holding its letters: the Chinese folder's, the Japanese one's for kana.
+    const bool kana = std::string(c.text).find("\u30b4") != std::string::npos;
+    shown->setBMFontFilePath(kana ? "ResourcesJP/font_text_content.fnt" : "ResourcesCN/font_text_content.fnt");
     shown->setString(c.text);
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.script = c.script;

@@ -11,7 +11,8 @@ namespace tools {
 
 namespace {
 
-constexpr Colour kRim{16, 16, 24, 255};
+// Grey, so white text with its rim is a grey picture the game stores at two bytes a pixel.
+constexpr Colour kRim{16, 16, 16, 255};
 
 Canvas fromSurface(SDL_Surface* surface)
 {

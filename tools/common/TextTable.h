@@ -32,6 +32,8 @@ class TextTable {
   bool isComplete(size_t language) const;
   // The text of an id in a language (index into kTextLanguages); nullptr when the id is unknown.
   const std::string* find(size_t language, const std::string& id) const;
+  // Every text of a language (index into kTextLanguages), by id, with the English ones it lacks.
+  const std::map<std::string, std::string>& texts(size_t language) const { return _texts.at(language); }
 
  private:
   bool readHeader(const std::vector<std::string>& cells, int line);

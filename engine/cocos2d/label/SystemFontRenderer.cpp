@@ -50,15 +50,22 @@ bool ttfReady()
   return ready;
 }
 
-// The open fonts by file and size; each is closed when the cache is emptied or the process ends.
+// The open fonts by file, each at the size it was last set to; each is closed when the cache is
+// emptied or the process ends. One face per file: every open face keeps its own copy of the
+// file's tables, which for a CJK font is about a megabyte.
+struct OpenFont {
+  TTF_Font* font = nullptr;
+  int size = 0;
+};
+
 struct OpenFonts {
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::map<std::string, OpenFont> fonts;
 
   ~OpenFonts() { closeAll(); }
   void closeAll()
   {
-    for (auto& [key, font] : fonts) {
-      TTF_CloseFont(font);
+    for (auto& [file, open] : fonts) {
+      TTF_CloseFont(open.font);
     }
     fonts.clear();
   }
@@ -70,7 +77,7 @@ OpenFonts& openFontCache()
   return cache;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() { return openFontCache().fonts; }
+std::map<std::string, OpenFont>& openFonts() { return openFontCache().fonts; }
 
 TTF_Font* fontFor(const std::string& file, int size)
 {
@@ -78,16 +85,22 @@ TTF_Font* fontFor(const std::string& file, int size)
     return nullptr;
   }
   auto& fonts = openFonts();
-  const auto key = std::make_pair(file, size);
-  if (const auto it = fonts.find(key); it != fonts.end()) {
-    return it->second;
+  if (const auto it = fonts.find(file); it != fonts.end()) {
+    if (it->second.size != size) {
+      if (TTF_SetFontSize(it->second.font, size) != 0) {
+        log("Cannot size font %s to %d: %s", file.c_str(), size, TTF_GetError());
+        return nullptr;
+      }
+      it->second.size = size;
+    }
+    return it->second.font;
   }
   TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, 0);
   if (!font) {
     log("Cannot open font %s: %s", file.c_str(), TTF_GetError());
     return nullptr;
   }
-  fonts[key] = font;
+  fonts[file] = OpenFont{font, size};
   return font;
 }
 

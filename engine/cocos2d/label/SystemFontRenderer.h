@@ -46,8 +46,8 @@ struct RenderedText {
   bool fontFailed = false;     // the font file could not be opened
 };
 
-// Renders text with SDL2_ttf. Fonts stay open, keyed by file and size, until closeFonts() or the
-// end of the process.
+// Renders text with SDL2_ttf. Fonts stay open, one per file (set to each text's size), until
+// closeFonts() or the end of the process.
 class SystemFontRenderer {
  public:
   // The font file for a font name: a name ending in .ttf/.ttc/.otf is a file and is kept; any

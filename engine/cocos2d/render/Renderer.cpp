@@ -58,6 +58,13 @@ Renderer::~Renderer()
 
 namespace {
 
+#ifdef __GLIBC__
+// One heap arena for every thread, set before any thread starts: a thread's own arena (the GL
+// driver's, picture decoding) keeps what it freed at its top, which a heap return does not reach;
+// in the shared one it goes back.
+[[maybe_unused]] const bool kOneHeapArena = mallopt(M_ARENA_MAX, 1) == 1;
+#endif
+
 // A software GL driver allocates and frees vertex storage of a few hundred KB per draw; with the
 // default heap trimming every frame gives those pages back and faults them in again.
 void keepFreedHeap()

@@ -89,6 +89,17 @@ std::vector<unsigned char> convertPixels(const unsigned char* data, size_t pixel
   return out;
 }
 
+// Whether every RGBA pixel is a grey (red, green and blue equal).
+bool isGrey(const unsigned char* rgba, size_t pixelCount)
+{
+  for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+    if (rgba[0] != rgba[1] || rgba[1] != rgba[2]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format)
@@ -317,6 +328,12 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format)
   PixelFormat target = format;
   if (target == PixelFormat::AUTO || target == PixelFormat::NONE) {
     target = image->hasAlpha() ? s_defaultAlphaPixelFormat : PixelFormat::RGB888;
+    // Grey pictures with alpha (glyph pages, rendered text) sample the same from luminance and
+    // alpha, at half the bytes.
+    const auto pixelCount = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    if (target == PixelFormat::RGBA8888 && source == PixelFormat::RGBA8888 && isGrey(image->getData(), pixelCount)) {
+      target = PixelFormat::AI88;
+    }
   }
   const Size size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
   bool ok = false;

@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 NS_CC_BEGIN
 
@@ -189,6 +192,13 @@ void TextureLoader::handOver()
     _scheduled = false;
     Director::getInstance()->getScheduler()->unschedule(kScheduleKey, this);
   }
+  // The decodes' files and pictures were the worker's heap: once all are handed over, its freed
+  // pages go back rather than staying with a thread that has nothing more to do.
+#ifdef __GLIBC__
+  if (!ready.empty() && _keys.empty()) {
+    malloc_trim(0);
+  }
+#endif
 }
 
 NS_CC_END
