@@ -60,7 +60,7 @@ void reckonExplorerReward()
   const int mode = game->getChooseVornMode();
   heroes->explorerRewardHaveId = 0;
   if (!heroes->wasExplorer) return;
-  const int floor = game->getCurrentFloor();
+  const int floor = HeroFloor::get().normalizedFloor(game->getCurrentFloor());
   const int difficulty = game->getChooseDifficulty(mode);
   if (heroes->explorerLevel == ExplorerReward::kDiamondKind) {
     heroes->explorerDiamonds = ExplorerReward::diamonds(floor, difficulty);
