@@ -121,8 +121,7 @@ void Hero::handleSkillEffect(const cocos2d::Vec2& cell, int usageType)
       landSkillMove(cell, usageType);
     } else if (track == kSkillInTrack) {
       effect->runAction(cocos2d::RemoveSelf::create());
-      // A return to town that the landing cell started keeps the hero.
-      if (_heroStatus == kPaused) resumeAfterEvent();
+      resumeAfterEvent();
       DungeonHud::get().refreshItemBar();
     }
   });
