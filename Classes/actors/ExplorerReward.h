@@ -6,12 +6,11 @@ class ExplorerReward {
   // Kind 3 brings diamonds; any other kind a treasure.
   static constexpr int kDiamondKind = 3;
 
-  // The floor 1-100 the rewards are reckoned on: the special floors after every twentieth
-  // floor (1001-1005) count as that floor, everything else is kept within 1 to 100.
-  static int normalizedFloor(int floor);
-  // The treasure pool of a kind on a floor and difficulty (1-4); roll is 1 or 2, the draw between
-  // the two pools of a ten-floor band that kinds other than 1 make.
+  // The rewards are reckoned on the plain floor 1-100 the return started from (a boss or rest
+  // floor counts as the floor it follows).
+  // The treasure pool of a kind on a plain floor and difficulty (1-4); roll is 1 or 2, the draw
+  // between the two pools of a ten-floor band that kinds other than 1 make.
   static int poolId(int kind, int floor, int difficulty, int roll);
-  // The diamonds of kind 3 on a floor and difficulty (1-4); 0 for any other difficulty.
+  // The diamonds of kind 3 on a plain floor and difficulty (1-4); 0 for any other difficulty.
   static int diamonds(int floor, int difficulty);
 };

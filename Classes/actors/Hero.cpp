@@ -141,6 +141,7 @@ Hero::~Hero()
 {
   releaseFightMonster();
   setReviveSuitItem(nullptr);
+  if (_dreamEssenceNode) _dreamEssenceNode->release();
   if (_damageLayer) _damageLayer->release();
   if (_sideSkeleton) _sideSkeleton->release();
   if (_backSkeleton) _backSkeleton->release();

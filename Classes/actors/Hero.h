@@ -71,6 +71,9 @@ class Hero : public RoleBase, public HeroFigure {
   static constexpr int kGhostTrack = 1;
   static constexpr int kReviveTrack = 5;
   static constexpr float kFightStartDelay = 0.15f;
+  // Item skills that carry the hero to a cell.
+  static constexpr int kInstantMoveSkill = 2023;
+  static constexpr int kFreeMoveSkill = 2024;
   static constexpr int kDodgeCap = 42;
 
   // The dungeon hero: ticks in the dungeon, is the hero of the fight rules, and installs the
@@ -198,6 +201,10 @@ class Hero : public RoleBase, public HeroFigure {
   // --- Events and revival (HeroRevival.cpp) ---
   void pauseForEvent();
   void resumeAfterEvent();
+  // An item skill that carries the hero to a cell (instant or free move): paused, faded out with
+  // the effect, put on the cell with its triggers when the effect's first part ends, and ready
+  // again when its second part ends. Any other type does nothing.
+  void handleSkillEffect(const cocos2d::Vec2& cell, int usageType);
   // bySuit: the reviving suit brought the hero back; byBuff: a linked buff did; neither: the
   // revive dialog (counted in the game state, and the free or video revival spent).
   void revive(bool bySuit, bool byBuff);
@@ -373,6 +380,8 @@ class Hero : public RoleBase, public HeroFigure {
   void releaseFightMonster();
   void finishRevival(bool bySuit, bool byBuff);
   void finishReturn(int itemGoodsId);
+  // The item skill's landing on its cell: the cell's triggers and the map follow.
+  void landSkillMove(const cocos2d::Vec2& cell, int usageType);
   // The suit-558 buffs of a fight against a boss.
   void grantBossSuitBuffs();
   void hurtJolt();

@@ -43,6 +43,10 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual bool hasUntriggered(int /*occupant*/) const { return false; }
   virtual bool openBackRoom() { return false; }
 
+  // The plain floor 1-100 (1-5 in mode 3) a floor number counts as: a boss or rest floor as the
+  // depth it follows, the fixed and special random floors as the deepest. Without a floor the
+  // number stands as it is.
+  virtual int normalizedFloor(int floor) const { return floor; }
   // The centre of a cell on the map; without a floor the cell reads as its own point.
   virtual cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const { return cell; }
   virtual MonsterBase* monsterAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }

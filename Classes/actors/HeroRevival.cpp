@@ -7,10 +7,12 @@
 #include "actors/ExplorerReward.h"
 #include "actors/FightScene.h"
 #include "actors/FloorView.h"
+#include "actors/HeroFloor.h"
 #include "actors/PetCompanion.h"
 #include "battle/BuffSources.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "data/SaveAction.h"
 #include "ui/AUtils.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentData.h"
@@ -22,6 +24,7 @@
 #include "cocos2d/action/ActionInterval.h"
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
+#include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -29,12 +32,18 @@
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <string>
+
 
 namespace {
 
 constexpr int kReviveSound = 108;
 constexpr int kTotalLayerZ = 1000;
 constexpr int kRevivalSave = 1;
+constexpr int kSkillEffectZ = 100;
+constexpr float kSkillFade = 0.3f;
+constexpr int kSkillOutTrack = 0;
+constexpr int kSkillInTrack = 1;
 
 float animationLength(spine::SkeletonAnimation* skeleton, const char* name)
 {
@@ -51,7 +60,7 @@ void reckonExplorerReward()
   const int mode = game->getChooseVornMode();
   heroes->explorerRewardHaveId = 0;
   if (!heroes->wasExplorer) return;
-  const int floor = game->getCurrentFloor();
+  const int floor = HeroFloor::get().normalizedFloor(game->getCurrentFloor());
   const int difficulty = game->getChooseDifficulty(mode);
   if (heroes->explorerLevel == ExplorerReward::kDiamondKind) {
     heroes->explorerDiamonds = ExplorerReward::diamonds(floor, difficulty);
@@ -82,6 +91,59 @@ void Hero::resumeAfterEvent()
   runIdle();
   setStatus(kReady);
   DungeonHud::get().refreshItemBar();
+}
+
+// --- Item skills that move the hero ---
+
+void Hero::handleSkillEffect(const cocos2d::Vec2& cell, int usageType)
+{
+  const char* file = usageType == kInstantMoveSkill ? "effect_imove_2023" : usageType == kFreeMoveSkill ? "effect_freemove_2024" : nullptr;
+  if (!file) return;
+  pauseForEvent();
+  const std::string name(file);
+  auto* effect = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
+  if (!effect || !effect->setAnimation(kSkillOutTrack, "trigger", false)) {
+    // Without its effect the move lands at once.
+    landSkillMove(cell, usageType);
+    resumeAfterEvent();
+    return;
+  }
+  effect->setName("HeroSkillMoveEffect");
+  effect->setEventListener([this](int, spine::spEvent* event) {
+    if (!event || !event->data) return;
+    if (event->data->name == "hero_disappear") runAction(cocos2d::FadeOut::create(kSkillFade));
+    else if (event->data->name == "hero_appear") runAction(cocos2d::FadeIn::create(kSkillFade));
+  });
+  effect->setCompleteListener([this, effect, cell, usageType](int track, int) {
+    if (track == kSkillOutTrack) {
+      effect->clearTracks();
+      effect->setAnimation(kSkillInTrack, "trigger2", false);
+      landSkillMove(cell, usageType);
+    } else if (track == kSkillInTrack) {
+      effect->runAction(cocos2d::RemoveSelf::create());
+      resumeAfterEvent();
+      DungeonHud::get().refreshItemBar();
+    }
+  });
+  addChild(effect, kSkillEffectZ);
+}
+
+void Hero::landSkillMove(const cocos2d::Vec2& cell, int usageType)
+{
+  SaveAction landing;  // what the cell sets off and the hero's cell: one commit
+  const cocos2d::Vec2 point = getCellStandPosition(cell);
+  handleTriggerObjects(cell, true);
+  TileData* tile = HeroFloor::get().tileAt(cell);
+  const auto place = [this, &cell, &point] {
+    setVec(cell);
+    setPosition(point);
+  };
+  // The free move sets off the cell before the hero stands on it.
+  if (usageType != kFreeMoveSkill) place();
+  handleCollisionTrigger(tile, _direction, 0.0f);
+  FightScene::get().heroTookCell(cell);
+  if (usageType == kFreeMoveSkill) place();
+  FloorView::get().followHero();
 }
 
 // --- Revival ---

@@ -17,6 +17,8 @@ constexpr const char* kShieldFiles[3] = {"effect_shield", "effect_chimera_rabbit
                                          "effect_chimera_rabbit_buff_attack2_dun"};
 constexpr const char* kEssenceFiles[3] = {"effect_runes_red", "effect_runes_yellow", "effect_runes_purple"};
 constexpr const char* kBuffContainer = "showBuff";
+constexpr const char* kEssenceName = "DreamEssence";
+constexpr int kEssenceEndTrack = 2;
 constexpr int kLastingTimer = 3;
 constexpr int kOnHeroTarget = 341;
 
@@ -116,7 +118,10 @@ bool Hero::addDreamEssence(int type)
     _dreamEssenceState = type;
     spine::SkeletonAnimation* effect = effectFile(kEssenceFiles[type - 3]);
     if (effect) {
+      effect->setName(kEssenceName);
       effect->setAnimation(0, "trigger", true);
+      // Held while it shows: a view change may leave it without a parent for a while.
+      effect->retain();
       _dreamEssenceNode = effect;
       if (cocos2d::Node* mount = getMountNode("mount_bottom")) mount->addChild(effect);
       else addChild(effect);
@@ -131,9 +136,12 @@ void Hero::removeDreamEssence()
   if (!_dreamEssenceNode) return;
   auto* effect = static_cast<spine::SkeletonAnimation*>(_dreamEssenceNode);
   _dreamEssenceNode = nullptr;
-  if (effect->setAnimation(0, "end", false)) {
-    effect->setCompleteListener([effect](int, int) { effect->runAction(cocos2d::RemoveSelf::create()); });
-  } else {
-    effect->removeFromParent();
+  if (effect->getParent()) {
+    effect->setCompleteListener([effect](int track, int) {
+      if (track == kEssenceEndTrack) effect->runAction(cocos2d::RemoveSelf::create());
+    });
+    // Without its "end" nothing would take it away.
+    if (!effect->setAnimation(kEssenceEndTrack, "end", false)) effect->removeFromParent();
   }
+  effect->release();
 }

@@ -114,16 +114,18 @@ bool WealthStatusLayer::init(Type type)
     auto* item = static_cast<MenuItem*>(sender);
     item->setEnabled(false);
     item->retain();
-    IapShopPresenter::open([item] {
-      item->setEnabled(true);
-      item->release();
-    });
+    IapShopPresenter::open(
+        [item] {
+          item->setEnabled(true);
+          item->release();
+        },
+        IapShopPresenter::kBannerZOrder);
     SoundController::PlaySoundWithType(kClickSound);
     removeIconPrompt();
     drawIconPromptCallBackLogic();
   });
   addStripButton(_couponStrip, [](Ref*) {
-    IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr);
+    IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr, IapShopPresenter::kBannerZOrder);
     SoundController::PlaySoundWithType(kClickSound);
   });
 

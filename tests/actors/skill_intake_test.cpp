@@ -4,6 +4,9 @@
 
 #include "items/EquipmentSuitData.h"
 
+#include "cocos2d/spine/AnimationState.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -253,6 +256,41 @@ TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlow
   HeroManager::getInstance()->nowHp = 10;
   EXPECT_TRUE(hero->addDreamEssence(1));
   EXPECT_EQ(heroHp(), 10 + static_cast<int>(hero->getMaxHp() * 0.2));
+}
+
+// An essence on the hero ends with its "end" (0.4 s) on track 2 and leaves when that track
+// completes; one that lost its parent is only forgotten.
+TEST_F(SkillIntakeTest, AnEssenceEndsOnTrackTwoAndLeavesWhenThatTrackCompletes)
+{
+  const auto essence = [this]() -> spine::SkeletonAnimation* {
+    cocos2d::Node* mount = hero->getMountNode("mount_bottom");
+    return dynamic_cast<spine::SkeletonAnimation*>(mount ? mount->getChildByName("DreamEssence") : nullptr);
+  };
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  spine::SkeletonAnimation* shown = essence();
+  ASSERT_NE(shown, nullptr);
+  shown->retain();
+  hero->removeDreamEssence();
+  EXPECT_EQ(hero->getDreamEssenceState(), 0);
+  spine::spTrackEntry* end = shown->getCurrent(2);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->animation->name, "end");
+  EXPECT_FALSE(end->loop);
+  step(18);
+  EXPECT_NE(shown->getParent(), nullptr) << "still ending";
+  step(12);
+  EXPECT_EQ(shown->getParent(), nullptr);
+  shown->release();
+
+  ASSERT_TRUE(hero->addDreamEssence(4));
+  spine::SkeletonAnimation* loose = essence();
+  ASSERT_NE(loose, nullptr);
+  loose->retain();
+  loose->removeFromParent();
+  hero->removeDreamEssence();
+  EXPECT_EQ(hero->getDreamEssenceState(), 0);
+  EXPECT_EQ(loose->getCurrent(2), nullptr) << "no end without a parent";
+  loose->release();
 }
 
 TEST_F(SkillIntakeTest, SuitKind532GrantsItsBuffOnceEnoughManaWasSpent)

@@ -4,6 +4,7 @@
 
 #include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
+#include "dungeon/runtime/FloorChecks.h"
 #include "actors/ExplorerReward.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroData.h"
@@ -49,7 +50,12 @@ TEST(ExplorerReward, PoolsAndDiamondsFollowTheFloorAndTheDifficulty)
   EXPECT_EQ(ExplorerReward::poolId(1, 1, 1, 1), 95001);
   EXPECT_EQ(ExplorerReward::poolId(1, 41, 1, 2), 95003);
   EXPECT_EQ(ExplorerReward::poolId(1, 100, 4, 1), 98005);
-  EXPECT_EQ(ExplorerReward::poolId(1, 1002, 2, 1), 96002) << "the special floor after floor 40 counts as floor 40";
+  // The floor the return started from counts as its plain floor: boss floor 1000 + n as 20 n,
+  // rest floor 2000 + n as 10 n (in modes 1 and 2), as the floor rules give it.
+  EXPECT_EQ(ExplorerReward::poolId(1, FloorChecks::getFloorLevel(1, 1002, 0), 2, 1), 96002) << "1002 counts as floor 40";
+  EXPECT_EQ(ExplorerReward::poolId(1, FloorChecks::getFloorLevel(1, 2001, 0), 1, 1), 95001) << "2001 counts as floor 10";
+  EXPECT_EQ(ExplorerReward::diamonds(FloorChecks::getFloorLevel(1, 2002, 0), 1), 25) << "2002 counts as floor 20";
+  EXPECT_EQ(ExplorerReward::poolId(1, FloorChecks::getFloorLevel(1, 2010, 0), 1, 1), 95005) << "2010 counts as floor 100";
   // Other kinds: one of two pools per ten floors, 91000 + 2k + 1 or + 2.
   EXPECT_EQ(ExplorerReward::poolId(2, 15, 2, 1), 92003);
   EXPECT_EQ(ExplorerReward::poolId(2, 15, 2, 2), 92004);
@@ -179,6 +185,26 @@ TEST_F(ExplorerPanel, TheRunsEndPaysTheExplorersDiamondsOrGoodsOnce)
   }
   heroes->explorerDiamonds = 0;
   heroes->explorerGoodsId = 0;
+}
+
+// The return to town reckons the explorer's find on the plain floor: from rest floor 2002 (after
+// floor 10, counted as floor 20) the diamond explorer brings 25 at difficulty 1, not the 80 of the
+// floors past 70.
+TEST_F(ExplorerPanel, TheReturnFromARestFloorReckonsTheFindOnItsPlainFloor)
+{
+  GameController* game = GameController::getInstance();
+  HeroManager* heroes = HeroManager::getInstance();
+  ASSERT_EQ(game->getChooseDifficulty(1), 1);
+  game->setCurrentFloor(2002);
+  heroes->wasExplorer = true;
+  heroes->explorerLevel = ExplorerReward::kDiamondKind;
+  heroes->explorerDiamonds = 0;
+  ASSERT_TRUE(hero()->backTown(nullptr, false));
+  for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+  ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
+  EXPECT_EQ(heroes->explorerDiamonds, 25);
+  heroes->explorerDiamonds = 0;
+  game->setCurrentFloor(1);
 }
 
 TEST_F(ExplorerPanel, ReopenedAsAnExplorerTheTiersStillTellButNothingIsSoldAgain)

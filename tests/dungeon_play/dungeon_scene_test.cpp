@@ -13,7 +13,7 @@
 #include "dungeon/views/ClippedLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
-#include "dungeon/runtime/ItemBarHero.h"
+#include "../support/HeroPlacement.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/WarShadowLayer.h"
@@ -1107,7 +1107,7 @@ TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
       }
     }
     ASSERT_NE(above, nullptr) << "the seeded floor has a " << c.what << " over a free cell";
-    itembar::moveHeroTo(below);
+    test_support::placeHeroOn(below);
     driver.step(30);
     ASSERT_EQ(hero->getVec(), below);
     cocos2d::testing::ScreenCheck::Expect expect;

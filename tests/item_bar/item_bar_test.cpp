@@ -644,6 +644,9 @@ TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySki
   EXPECT_EQ(slot(3)->getIcon()->getColor(), ItemGame::kUsableColour);
   driver.tap(screenOf(slot(3)));
   driver.step();
+  EXPECT_EQ(GameLogic::getInstance()->getHero()->getHeroStatus(), Hero::kPaused) << "the move's effect holds the hero";
+  EXPECT_EQ(heroCell(), before);
+  seconds(0.6f);  // its first part
   const Vec2 after = heroCell();
   EXPECT_NE(after, before);
   const TileData* landed = MapManager::getInstance()->getTileData(after);
@@ -657,7 +660,7 @@ TEST_F(ItemBarTest, ASkillIsGreyBelowItsManaCostAndAUseChargesItAndCoolsEverySki
   EXPECT_TRUE(slot(1)->isReady());
   ASSERT_NE(slot(2)->getCoolDownOverlay(), nullptr);
   EXPECT_EQ(slot(2)->getCoolDownOverlay()->getOpacity(), 0);
-  seconds(1.9f);
+  seconds(1.3f);  // 1.9 s since the use
   EXPECT_FALSE(slot(3)->isReady());
   heroes()->nowMp = jumpCost - 1;
   seconds(0.2f);

@@ -106,6 +106,31 @@ class ItemTargeting : public ItemBarTest {
     return {};
   }
 
+  Vec2 freeCellAtLeastTwoAway(const Vec2& from) const
+  {
+    for (const Vec2& c : areaAround(from)) {
+      if (freeGround(model()->getTileData(c)) && c.distance(from) >= 2) return c;
+    }
+    return Vec2(-1, -1);
+  }
+  // The short jump from the item bar, aimed at a cell.
+  void jumpTo(const Vec2& cell)
+  {
+    slot(3)->setItem(skill(2023), ItemGame::kKindSkill);
+    bar->refreshItems();
+    driver.tap(screenOf(slot(3)));
+    driver.step();
+    ASSERT_NE(aiming(), nullptr);
+    driver.tap(screenOfCell(cell));
+    driver.step();
+    ASSERT_EQ(aiming(), nullptr);
+  }
+  static std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
+  {
+    spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+    return entry && entry->animation ? entry->animation->name : "";
+  }
+
   RecordingControls controls;
 };
 
@@ -300,10 +325,79 @@ TEST_F(ItemTargeting, AShortJumpLandsOnAFreeReachableCellAndRefusesAMonster)
   driver.tap(screenOfCell(landing));
   driver.step();
   EXPECT_EQ(aiming(), nullptr);
+  seconds(1.1f);  // the jump's effect
   EXPECT_EQ(heroCell(), landing);
   EXPECT_EQ(model()->getHeroCoord(), landing);
   EXPECT_EQ(heroes()->nowMp, mana - skill(2023)->getCost());
   EXPECT_EQ(controls.calls, "reset clear show ");
+}
+
+// The jump's effect: "trigger" (0.5 s) fades the hero out on its cell, its end puts the hero on
+// the target, "trigger2" (0.5 s) fades it in, and only its end frees the hero.
+TEST_F(ItemTargeting, AShortJumpHoldsTheHeroUntilItsEffectEndsAndMovesItWhenTheFirstPartEnds)
+{
+  const Vec2 start = heroCell();
+  const Vec2 landing = freeCellAtLeastTwoAway(start);
+  ASSERT_GE(landing.x, 0);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  jumpTo(landing);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(hero->getChildByName("HeroSkillMoveEffect"));
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getLocalZOrder(), 100);
+  EXPECT_EQ(animationOn(effect, 0), "trigger");
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  seconds(0.4f);
+  EXPECT_EQ(heroCell(), start) << "the cell changes only when the first part ends";
+  EXPECT_EQ(model()->getHeroCoord(), start);
+  seconds(0.2f);
+  EXPECT_EQ(heroCell(), landing);
+  EXPECT_EQ(model()->getHeroCoord(), landing);
+  EXPECT_EQ(hero->getPosition(), model()->cellToPosition(landing) - Vec2(0, 20)) << "the cell's centre lowered by 20";
+  EXPECT_EQ(hero->getOpacity(), 0) << "faded out from hero_disappear (0.2 s) for 0.3 s";
+  EXPECT_EQ(animationOn(effect, 1), "trigger2");
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  seconds(0.3f);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused) << "held until trigger2 ends";
+  seconds(0.2f);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(hero->getChildByName("HeroSkillMoveEffect"), nullptr);
+  EXPECT_EQ(hero->getOpacity(), 255) << "faded in from hero_appear";
+}
+
+// The landing cell's trigger runs: a town portal starts the return as soon as the hero lands.
+TEST_F(ItemTargeting, AJumpOntoTheTownPortalStartsTheReturnAsTheHeroLands)
+{
+  constexpr int kTownPortal = 67;
+  HeroManager::getInstance()->wasExplorer = false;
+  const Vec2 landing = freeCellAtLeastTwoAway(heroCell());
+  ASSERT_GE(landing.x, 0);
+  model()->getTileData(landing)->occupyType = kTownPortal;
+  Hero* hero = GameLogic::getInstance()->getHero();
+  jumpTo(landing);
+  seconds(0.4f);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kPaused);
+  seconds(0.2f);
+  EXPECT_EQ(heroCell(), landing);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReturning);
+  for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+  EXPECT_NE(driver.findNode("TotalLayer"), nullptr) << "mode 1 ends the return on the summary";
+}
+
+// Only the two moving skills take the hero: any other type leaves it as it was.
+TEST_F(ItemTargeting, OtherItemSkillTypesDoNotHoldOrMoveTheHero)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  const Vec2 start = heroCell();
+  const Vec2 target = freeCellAtLeastTwoAway(start);
+  ASSERT_GE(target.x, 0);
+  for (int type : {0, 2019, 2020, 2022, 2025}) {
+    SCOPED_TRACE(type);
+    hero->handleSkillEffect(target, type);
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+    EXPECT_EQ(hero->getChildByName("HeroSkillMoveEffect"), nullptr);
+    seconds(0.6f);
+    EXPECT_EQ(heroCell(), start);
+  }
 }
 
 TEST_F(ItemTargeting, ANewTargetingRequestCancelsTheOpenOneSoItsUserLetsGo)

@@ -11,7 +11,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
 #include "dungeon/runtime/GameLogic.h"
-#include "dungeon/runtime/ItemBarHero.h"
+#include "../support/HeroPlacement.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/views/GameLayer.h"
@@ -106,7 +106,7 @@ class TaskEvents : public statetest::SaveTest {
     Vec2 from;
     int direction = 0;
     ASSERT_TRUE(besideCell(cell, from, direction)) << cell.x << "," << cell.y;
-    itembar::moveHeroTo(from);
+    test_support::placeHeroOn(from);
     driver.step(30);
     EXPECT_GT(layer->moveHero(direction, 0), -1);
     driver.step(240);

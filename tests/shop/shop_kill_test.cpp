@@ -204,4 +204,57 @@ TEST_F(ShopKillTest, APurchaseInARunTheDungeonPreparedKeepsItsPriceAndGoodsToget
   EXPECT_FALSE(game->getUseTempTable());
 }
 
+// A run resumed after a kill works on its copies as a fresh one does: both flags are on again, and
+// a floor-shop purchase killed at any write keeps its price and goods together in the run's copy.
+TEST_F(ShopKillTest, APurchaseInAResumedRunKeepsItsPriceAndGoodsTogetherInTheRunsCopy)
+{
+  setBalances(kStart, 0, 0, 0);
+  GameController* game = GameController::getInstance();
+  DataController::setIsCrash(false);
+  ASSERT_TRUE(petrun::openTables());
+  GameLogic::getInstance()->prepareDungeon(1);
+  const auto runGold = [] { return queryInt("select _gold from table_GameController_temp where _id = 1"); };
+  const auto runUnits = [] {
+    return queryInt("select coalesce(sum(have_num), 0) from item_base2_temp where goods_id = " + std::to_string(kPotion));
+  };
+  const auto buy = [] {
+    GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, kPotion, true, false);
+    goods->setHaveNumRaw(10);
+    goods->price = kUnit;
+    return ShopTrade::buy(goods, 2, {ShopWallet::Kind::Gold, 1, kUnit}, 1, {}) == TradeResult::Done;
+  };
+  ASSERT_TRUE(buy()) << "the first life of the run buys once";
+  const int gold = kStart - 2 * kUnit;
+  ASSERT_EQ(runGold(), gold);
+  ASSERT_EQ(runUnits(), 2);
+
+  // Killed: the next launch starts with the game state's and the bag's town flags and the crash
+  // mark left on, so the dungeon resumes the run.
+  game->setUseTempTable(false);
+  game->setWhriteToDb(true);
+  ASSERT_TRUE(goodsrun::openTables());
+  ASSERT_TRUE(petrun::openTables());
+  ASSERT_TRUE(DataController::getIsCrash());
+  GameLogic::getInstance()->prepareDungeon(1);
+  ASSERT_TRUE(game->getIsResumedRun());
+  EXPECT_TRUE(game->getWhriteToDb()) << "a resumed run writes its changes through";
+  EXPECT_TRUE(game->getUseTempTable()) << "into the run's copy";
+  EXPECT_EQ(game->getGold(1), gold) << "the run's gold comes back";
+  savesafety::killAtEachWrite(
+      [&buy] {
+        if (!buy()) _exit(2);
+      },
+      [&] {
+        const int nowGold = runGold();
+        const int units = runUnits();
+        EXPECT_TRUE((nowGold == gold && units == 2) || (nowGold == gold - 2 * kUnit && units == 4))
+            << "gold " << nowGold << " units " << units;
+        return units == 4;
+      });
+  EXPECT_EQ(storedGold(), kStart) << "the town's gold waits for the run's end";
+  GameLogic::getInstance()->finishRun();
+  goodsrun::leaveRun(1, false);
+  EXPECT_FALSE(game->getUseTempTable());
+}
+
 }  // namespace

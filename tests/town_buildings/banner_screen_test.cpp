@@ -8,6 +8,7 @@
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/IapShopLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
@@ -167,6 +168,49 @@ TEST(MoneyBannerScreenTest, WithTheVideoSwitchOffVideosLeftShowNoButton)
   road.driver().step(2);
   EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
   RewardVideoPort::install(nullptr);
+}
+
+// The switch on but no video left today: the build hides the button again and the mail takes its place.
+TEST(MoneyBannerScreenTest, WithTheVideoSwitchOnAndNoVideoLeftTheButtonHidesAndTheMailTakesItsPlace)
+{
+  RewardVideoPort::install(std::make_unique<CountedVideos>(0));
+  web_test::VideoSwitchServer server(kNoon);
+  ASSERT_TRUE(server.started());
+  RoadDriver road;
+  ASSERT_NE(reachTownWithVideoSwitch(road), nullptr);
+  WealthStatusLayer* banner = bannerOf(road);
+  ASSERT_NE(banner, nullptr);
+  auto* button = banner->getFreeDiamondButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(banner->getMailNode()->getPosition(), button->getPosition() + Vec2(0, 5));
+  road.driver().tap(banner->convertToWorldSpace(button->getPosition()));
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("ConfirmButton"), nullptr);
+  RewardVideoPort::install(nullptr);
+}
+
+// Both strips open the purchase shop on the running scene at order 999, the coupon strip on its tab.
+TEST(MoneyBannerScreenTest, TheDiamondAndCouponStripsOpenTheShopOnTheRunningSceneAt999)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  struct Case {
+    const char* button;
+    int tab;
+  };
+  for (const Case& c : {Case{"WealthDiamondStripButton", IapShopLayer::kDiamondTab}, Case{"WealthCouponStripButton", IapShopLayer::kCouponTab}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(road.tap(c.button));
+    auto* shop = dynamic_cast<IapShopLayer*>(road.driver().findNode("IapShopLayer"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getParent(), Director::getInstance()->getRunningScene());
+    EXPECT_EQ(shop->getLocalZOrder(), 999);
+    EXPECT_EQ(shop->getCurrentTab(), c.tab);
+    shop->close();
+    road.driver().step(30);
+    ASSERT_EQ(road.driver().findNode("IapShopLayer"), nullptr);
+  }
 }
 
 TEST(MoneyBannerScreenTest, AWatchedVideoPaysFifteenDiamondsAndTheLastOneTakesTheButtonAway)

@@ -8,6 +8,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/HighlightGridLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
+#include "actors/Hero.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
@@ -24,6 +25,9 @@
 #include <new>
 
 USING_NS_CC;
+
+static_assert(ItemSkillUsageLayer::kShortJump == Hero::kInstantMoveSkill && ItemSkillUsageLayer::kFreeMove == Hero::kFreeMoveSkill,
+              "the hero knows the moving item skills by the same ids");
 
 namespace {
 
@@ -190,7 +194,9 @@ bool ItemSkillUsageLayer::shortJump(const Vec2& cell)
 {
   const TileData* tile = MapManager::getInstance()->getTileData(cell);
   if (!tile || !tile->reachable() || tile->occupyType == OCCUPY_MONSTER || tile->occupyType == OCCUPY_EVENT_MONSTER) return false;
-  itembar::moveHeroTo(tile->getCell());
+  Hero* hero = GameLogic::getInstance()->getHero();
+  if (!hero) return false;
+  hero->handleSkillEffect(tile->getCell(), kShortJump);
   PetCompanion::get().heroSkillMove(tile->getCell(), kShortJump);
   return true;
 }

@@ -21,6 +21,7 @@ class FloorChecks {
                             const std::function<int()>& readFloor);
   // A path leads from the hero to the floor's first exit (true when the hero stands on it or there is none).
   static bool isExitReachable(const MapData& mapData, const cocos2d::Vec2& heroCell, const HiddenMonsterQuery* monsters);
-  // The depth level of a floor number; ghostDungeonRows counts the boss floors of mode 4.
+  // The plain floor 1-100 (1-5 in mode 3) a floor number counts as; ghostDungeonRows counts the
+  // boss floors of mode 4.
   static int getFloorLevel(int mode, int floor, int ghostDungeonRows);
 };

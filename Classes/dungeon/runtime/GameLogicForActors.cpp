@@ -8,6 +8,7 @@
 #include "dungeon/generation/BackRoomBuilder.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/GameLayer.h"
@@ -84,6 +85,12 @@ bool GameLogicForActors::openBackRoom()
 {
   BackRoomBuilder builder(*model(), *RandomSource::getInstance());
   return builder.openBackRoom();
+}
+
+int GameLogicForActors::normalizedFloor(int floor) const
+{
+  const FloorGameState& state = model()->gameState();
+  return FloorChecks::getFloorLevel(state.getChooseVornMode(), floor, static_cast<int>(state.getGhostDungeonRows().size()));
 }
 
 cocos2d::Vec2 GameLogicForActors::cellCentre(const cocos2d::Vec2& cell) const

@@ -18,6 +18,7 @@ class GameLogicForActors : public DungeonRun, public HeroFloor {
   FloorCell cellOf(const TileData* tile) const override;
   bool hasUntriggered(int occupant) const override;
   bool openBackRoom() override;
+  int normalizedFloor(int floor) const override;
   cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const override;
   MonsterBase* monsterAt(const cocos2d::Vec2& cell) const override;
   bool hasMonsters() const override;

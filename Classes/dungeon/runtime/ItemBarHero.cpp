@@ -10,7 +10,6 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/ItemGame.h"
 #include "dungeon/runtime/GameLogic.h"
-#include "dungeon/model/MapManager.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 
@@ -96,19 +95,6 @@ void triggerGuide(int type)
 {
   GameLayer* scene = GameLayer::getInstance();
   if (GameItemLayer* bar = scene ? scene->getGameItemLayer() : nullptr) bar->triggerGuide(static_cast<GAME_ITEM_GUIDE_TYPE>(type));
-}
-
-void moveHeroTo(const cocos2d::Vec2& cell)
-{
-  auto* hero = GameLogic::getInstance()->getHero();
-  if (!hero) return;
-  MapManager* model = MapManager::getInstance();
-  // The hero keeps its offset from the cell centre.
-  const cocos2d::Vec2 shift = model->cellToPosition(cell) - model->cellToPosition(hero->getVec());
-  hero->setPosition(hero->getPosition() + shift);
-  hero->setVec(cell);
-  GameLogic::getInstance()->updateHeroCell(cell);
-  if (GameLayer* layer = GameLayer::getInstance()) layer->moveMaps();
 }
 
 }  // namespace itembar

@@ -42,7 +42,5 @@ void refreshItems();
 void reloadItems();
 // A guide step over the dungeon screen's item bar (GAME_ITEM_GUIDE_TYPE); nothing without one.
 void triggerGuide(int type);
-// Puts the floor hero on a cell (a jump): node, floor model, fog and exit checks.
-void moveHeroTo(const cocos2d::Vec2& cell);
 
 }  // namespace itembar

@@ -224,11 +224,12 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
     }
     case ItemSkillUsageLayer::kFreeMove: {
       const cocos2d::Vec2 cell = model->findRandomFreeCell();
-      if (cell.x < 0) {
+      Hero* hero = logic->getHero();
+      if (cell.x < 0 || !hero) {
         report(false);
         return;
       }
-      itembar::moveHeroTo(cell);
+      hero->handleSkillEffect(cell, ItemSkillUsageLayer::kFreeMove);
       PetCompanion::get().heroSkillMove(cell, ItemSkillUsageLayer::kFreeMove);
       report(true);
       return;
