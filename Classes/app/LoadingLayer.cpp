@@ -2,6 +2,7 @@
 
 #include "home/HomeManager.h"
 #include "net/CloudStorageManager.h"
+#include "net/LeaderboardClient.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
@@ -26,11 +27,15 @@
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/GamePlayer.h"
+#include "hero/HeroManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"
 #include "services/AnalyticsManager.h"
 #include "services/PublisherReports.h"
+#include "shop/IapShopDataManage.h"
+#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownsNPCManager.h"
@@ -119,6 +124,19 @@ void markRunOver(int mode, bool finished)
   } else if (mode == 5) {
     DataController::setDailyDungeonStyleIndex(-1);
   }
+}
+
+// The community service's boards the main descent reports to after a finished run.
+constexpr int kMainDescent = 1;
+constexpr int kCommunityScoresMode = 1;
+
+void reportRunScores()
+{
+  RAVazuDedozav* community = RAVazuDedozav::getInstance();
+  AchievementManager* achievements = AchievementManager::getInstance();
+  community->reportScore(GamePlayer::kBoardLevel, HeroManager::getInstance()->nowLevel);
+  community->reportScore(GamePlayer::kBoardEquipScore, achievements->getAchievement211005Value());
+  community->reportScore(GamePlayer::kBoardWealth, achievements->getAchievement212005Value());
 }
 
 }  // namespace
@@ -351,6 +369,10 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   if (step == 4) {
     addSheets(kDungeonSheets);
   }
+  // The run plays offline: the leaderboard session is closed until the start screen opens it again.
+  if (step == 5 && game->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
+    LeaderboardClient::getInstance()->closeConnection();
+  }
 }
 
 void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
@@ -388,6 +410,9 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     if (!finished) {
       MapManager::getInstance()->clearFloor();
     }
+    if (finished && mode == kMainDescent && game->getOnlineMode() == kCommunityScoresMode) {
+      reportRunScores();
+    }
     markRunOver(mode, finished);
     GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
@@ -418,6 +443,9 @@ void LoadingLayer::runTownWork(int step, int mode)
     WebRequestController* web = WebRequestController::getInstance();
     web->httpRequestMainProfile();
     web->httpRequestActivity(nullptr);
+    IapShopDataManage::getInstance()->getPackList(false);
+    // What the run or the start changed may bring an NPC's next task or its completion.
+    TownsNPCManager::getInstance()->updateNpcTask(_loadingType);
     game->initPlayerMarkId(getDeviceId());
     web->httpRequestPlayerLogin(_loadingType);
     game->updateCrossDaysLocalData();
