@@ -1121,4 +1121,77 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
+// In simplified Chinese the privacy and age-notice buttons rest on the announcement button, each on
+// the one below with no gap; the age notice shows its own two frames; each opens its page over the
+// start screen at z-order 1000, with no sound.
+TEST(MainSceneTest, TheChineseColumnStacksThePrivacyAndAgeButtonsAndOpensTheirPages)
+{
+  RoadDriver::useLanguage(test_support::kChinese.locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  ASSERT_TRUE(road.acceptConsents());
+  road.driver().step(30);
+  auto worldBox = [&](const char* name) {
+    Node* node = road.driver().findNode(name);
+    return node ? RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()) : Rect();
+  };
+  const Rect news = worldBox("AnnouncementButton");
+  const Rect privacy = worldBox("PrivacyButton");
+  const Rect age = worldBox("AgeNoticeButton");
+  ASSERT_GT(privacy.size.height, 0.0f);
+  ASSERT_GT(age.size.height, 0.0f);
+  EXPECT_NEAR(privacy.getMinY(), news.getMaxY(), 0.5f);
+  EXPECT_NEAR(age.getMinY(), privacy.getMaxY(), 0.5f);
+  EXPECT_NEAR(privacy.getMidX(), news.getMidX(), 0.5f);
+  EXPECT_NEAR(age.getMidX(), news.getMidX(), 0.5f);
+
+  auto* ageButton = dynamic_cast<MenuItemSprite*>(road.driver().findNode("AgeNoticeButton"));
+  ASSERT_NE(ageButton, nullptr);
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  auto* normal = static_cast<Sprite*>(ageButton->getNormalImage());
+  auto* pressed = static_cast<Sprite*>(ageButton->getSelectedImage());
+  EXPECT_TRUE(normal->isFrameDisplayed(frames->getSpriteFrameByName("ui_login_button_prompt_1.png")));
+  EXPECT_TRUE(pressed->isFrameDisplayed(frames->getSpriteFrameByName("ui_login_button_prompt_0.png")));
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.0f);
+
+  Node* screen = road.driver().findNode("MainScene");
+  ASSERT_NE(screen, nullptr);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (const auto& [button, page] : {std::pair{"AgeNoticeButton", "AgeReminder"}, std::pair{"PrivacyButton", "PrivacyConsent"}}) {
+    static_cast<MenuItem*>(road.driver().findNode(button))->activate();
+    road.driver().step();
+    Node* opened = screen->getChildByName(page);
+    ASSERT_NE(opened, nullptr) << button;
+    EXPECT_EQ(opened->getLocalZOrder(), 1000) << button;
+    opened->removeFromParent();
+  }
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, std::vector<int>{}) << "the two buttons play no sound";
+}
+
+// The backgrounds' picture is 1136 points high: a phone's screen stretches it to its height, a
+// tablet's shows it unscaled; the corner buttons keep their window places either way.
+TEST(MainSceneTest, OnlyPhoneScreensScaleTheBackgroundsToTheirHeight)
+{
+  for (const Size frame : {Size(768, 1024), Size(1536, 2048), Size(640, 960), Size(720, 1560)}) {
+    RoadDriver road(frame);
+    ASSERT_TRUE(road.reachStartScreen());
+    const bool tablet = frame.width / frame.height == 0.75f;
+    const float height = Director::getInstance()->getWinSize().height;
+    for (const char* name : {"BackBackground", "FrontBackground"}) {
+      Node* background = road.driver().findNode(name);
+      ASSERT_NE(background, nullptr) << name;
+      EXPECT_FLOAT_EQ(background->getScaleY(), tablet ? 1.0f : height / 1136) << name << " " << frame.width;
+    }
+    Node* news = road.driver().findNode("AnnouncementButton");
+    ASSERT_NE(news, nullptr);
+    // Its centre: half its unscaled height above 20 points from the bottom edge.
+    const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
+    EXPECT_NEAR(box.getMidY(), 20 + news->getContentSize().height / 2, 0.5f) << frame.width;
+  }
+}
+
+
+
 }  // namespace
