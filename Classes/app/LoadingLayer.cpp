@@ -44,6 +44,7 @@
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
+#include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
@@ -129,6 +130,20 @@ void markRunOver(int mode, bool finished)
 // The community service's boards the main descent reports to after a finished run.
 constexpr int kMainDescent = 1;
 constexpr int kCommunityScoresMode = 1;
+
+// Once a launch in simplified Chinese: the card of a player with a web account is read (the age
+// of the start gate), and a card on record is verified again.
+void verifyCardOnRecord()
+{
+  if (GameController::getLanguage() != 1 || DataController::getWebUserID().empty()) return;
+  PlayerCard::getInstance()->getPlayerCardInfo(
+      [](int status) {
+        if (status != 0) return;
+        PlayerCard* card = PlayerCard::getInstance();
+        card->verifyIdentityInformation(card->getName(), card->getIdCard(), nullptr);
+      },
+      false);
+}
 
 void reportRunScores()
 {
@@ -339,6 +354,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     SongVenueWiring::setUpTable();
     GhostWiring::createTables();
     StoryWiring::setUpTables(_firstGame);
+    verifyCardOnRecord();
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);

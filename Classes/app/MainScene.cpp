@@ -29,7 +29,6 @@
 #include "quests/AnnouncementLayer.h"
 #include "web/AgeReminder.h"
 #include "web/AnnouncementDataManager.h"
-#include "web/PlayerCard.h"
 #include "web/PrivacyLayer.h"
 #include "web/UserAgreementLayer.h"
 #include "web/WebRequestController.h"
@@ -346,16 +345,6 @@ void MainScene::onEnterTransitionDidFinish()
     }
   }
   const bool chinese = GameController::getLanguage() == 1;
-  if (chinese && !DataController::getWebUserID().empty()) {
-    // The age of the start gate; a card on record is verified again.
-    PlayerCard::getInstance()->getPlayerCardInfo(
-        [](int status) {
-          if (status != 0) return;
-          PlayerCard* card = PlayerCard::getInstance();
-          card->verifyIdentityInformation(card->getName(), card->getIdCard(), nullptr);
-        },
-        false);
-  }
   if (chinese && !DataController::getPrivacyAgree()) {
     showPrivacyConsent(true);
     return;
