@@ -267,7 +267,8 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
                                     opener([] { return PrivacyLayer::create(); }))) {
       stack(privacy, "PrivacyButton");
     }
-    if (auto* age = pairedFrameButton(kAgeNoticeFrame, kAgeNoticePressedFrame, opener([] { return AgeReminder::create(); }))) {
+    const ccMenuCallback openAgeNotice = opener([] { return AgeReminder::create(); });
+    if (auto* age = pairedFrameButton(kAgeNoticeFrame, kAgeNoticePressedFrame, openAgeNotice)) {
       stack(age, "AgeNoticeButton");
     }
   }
