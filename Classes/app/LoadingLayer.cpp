@@ -2,6 +2,7 @@
 
 #include "home/HomeManager.h"
 #include "net/CloudStorageManager.h"
+#include "net/LeaderboardClient.h"
 #include "net/NetworkManager.h"
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
@@ -26,11 +27,15 @@
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/GamePlayer.h"
+#include "hero/HeroManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsRun.h"
 #include "services/AnalyticsManager.h"
 #include "services/PublisherReports.h"
+#include "shop/IapShopDataManage.h"
+#include "quests/AchievementManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownsNPCManager.h"
@@ -39,6 +44,7 @@
 #include "ui/LocalString.h"
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
+#include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
@@ -119,6 +125,33 @@ void markRunOver(int mode, bool finished)
   } else if (mode == 5) {
     DataController::setDailyDungeonStyleIndex(-1);
   }
+}
+
+// The community service's boards the main descent reports to after a finished run.
+constexpr int kMainDescent = 1;
+constexpr int kCommunityScoresMode = 1;
+
+// Once a launch in simplified Chinese: the card of a player with a web account is read (the age
+// of the start gate), and a card on record is verified again.
+void verifyCardOnRecord()
+{
+  if (GameController::getLanguage() != 1 || DataController::getWebUserID().empty()) return;
+  PlayerCard::getInstance()->getPlayerCardInfo(
+      [](int status) {
+        if (status != 0) return;
+        PlayerCard* card = PlayerCard::getInstance();
+        card->verifyIdentityInformation(card->getName(), card->getIdCard(), nullptr);
+      },
+      false);
+}
+
+void reportRunScores()
+{
+  RAVazuDedozav* community = RAVazuDedozav::getInstance();
+  AchievementManager* achievements = AchievementManager::getInstance();
+  community->reportScore(GamePlayer::kBoardLevel, HeroManager::getInstance()->nowLevel);
+  community->reportScore(GamePlayer::kBoardEquipScore, achievements->getAchievement211005Value());
+  community->reportScore(GamePlayer::kBoardWealth, achievements->getAchievement212005Value());
 }
 
 }  // namespace
@@ -321,6 +354,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     SongVenueWiring::setUpTable();
     GhostWiring::createTables();
     StoryWiring::setUpTables(_firstGame);
+    verifyCardOnRecord();
   }
   if (step == 6) {
     VornEventManager::getInstance()->loadEventTable(1, false);
@@ -350,6 +384,10 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   }
   if (step == 4) {
     addSheets(kDungeonSheets);
+  }
+  // The run plays offline: the leaderboard session is closed until the start screen opens it again.
+  if (step == 5 && game->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {
+    LeaderboardClient::getInstance()->closeConnection();
   }
 }
 
@@ -388,6 +426,9 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     if (!finished) {
       MapManager::getInstance()->clearFloor();
     }
+    if (finished && mode == kMainDescent && game->getOnlineMode() == kCommunityScoresMode) {
+      reportRunScores();
+    }
     markRunOver(mode, finished);
     GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
@@ -418,6 +459,9 @@ void LoadingLayer::runTownWork(int step, int mode)
     WebRequestController* web = WebRequestController::getInstance();
     web->httpRequestMainProfile();
     web->httpRequestActivity(nullptr);
+    IapShopDataManage::getInstance()->getPackList(false);
+    // What the run or the start changed may bring an NPC's next task or its completion.
+    TownsNPCManager::getInstance()->updateNpcTask(_loadingType);
     game->initPlayerMarkId(getDeviceId());
     web->httpRequestPlayerLogin(_loadingType);
     game->updateCrossDaysLocalData();

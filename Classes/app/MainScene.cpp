@@ -16,6 +16,7 @@
 #include "data/DataController.h"
 #include "data/SaveAtLaunch.h"
 #include "hero/CreateCharacter.h"
+#include "net/ScreenKind.h"
 #include "services/PublisherPlayerCheck.h"
 #include "services/PublisherReports.h"
 #include "services/ShareManager.h"
@@ -28,7 +29,6 @@
 #include "quests/AnnouncementLayer.h"
 #include "web/AgeReminder.h"
 #include "web/AnnouncementDataManager.h"
-#include "web/PlayerCard.h"
 #include "web/PrivacyLayer.h"
 #include "web/UserAgreementLayer.h"
 #include "web/WebRequestController.h"
@@ -51,6 +51,9 @@ const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_shee
 const char* const kTitleText = "730020";
 const char* const kTitleFont = "font_title.fnt";
 constexpr int kConsentZOrder = 1000;
+// The age notice's button, on both backgrounds.
+constexpr const char* kAgeNoticeFrame = "ui_login_button_prompt_1.png";
+constexpr const char* kAgeNoticePressedFrame = "ui_login_button_prompt_0.png";
 constexpr float kConsentFollowDelay = 0.1f;
 constexpr float kTitleScale = 3.0f;
 constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
@@ -71,19 +74,30 @@ int skinForLanguage(int language)
   return language == 1 ? 2 : (language == 2 ? 3 : 1);
 }
 
-// A frame button whose pressed image is the same frame at 1.1, kept centred.
-MenuItemSprite* frameButton(const char* frame, const ccMenuCallback& callback)
+// A button whose pressed image is kept centred on its normal one.
+MenuItemSprite* centredButton(Sprite* normal, Sprite* pressed, const ccMenuCallback& callback)
 {
-  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
   if (!normal || !pressed) {
     return nullptr;
   }
-  pressed->setScale(1.1f);
   const Size base = normal->getContentSize();
-  const Size grown = pressed->getBoundingBox().size;
-  pressed->setPosition((base.width - grown.width) / 2, (base.height - grown.height) / 2);
+  const Size other = pressed->getBoundingBox().size;
+  pressed->setPosition((base.width - other.width) / 2, (base.height - other.height) / 2);
   return MenuItemSprite::create(normal, pressed, callback);
+}
+
+// A frame button whose pressed image is the same frame at 1.1.
+MenuItemSprite* frameButton(const char* frame, const ccMenuCallback& callback)
+{
+  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+  if (pressed) pressed->setScale(1.1f);
+  return centredButton(Sprite::createWithSpriteFrameName(frame), pressed, callback);
+}
+
+// A button of two frames, both at scale 1.
+MenuItemSprite* pairedFrameButton(const char* frame, const char* pressedFrame, const ccMenuCallback& callback)
+{
+  return centredButton(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(pressedFrame), callback);
 }
 
 }  // namespace
@@ -161,7 +175,8 @@ Node* MainScene::createBackground(const std::string& name, int skin)
   if (!background) {
     background = Node::create();
   }
-  background->setScaleY(size.height / 1136.0f);
+  // The picture is 1136 points high: phones fit it to their height, tablets show it unscaled.
+  if (!isIPadScreen()) background->setScaleY(size.height / 1136.0f);
   background->setPosition(size.width / 2, size.height / 2);
   return background;
 }
@@ -240,27 +255,22 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
     }
   }
   stack(item, "AnnouncementButton");
-  const Vec2 local = item->getPosition();
   if (GameController::getLanguage() == 1) {
-    // Above the announcement button: the privacy consent, then the age notice.
-    auto addAbove = [&](const char* frame, const char* name, int row, const std::function<Node*()>& make) {
-      MenuItemSprite* button = frameButton(frame, [make](Ref*) {
-        SoundController::PlaySoundWithType(140);
-        Scene* running = Director::getInstance()->getRunningScene();
-        if (Node* layer = running ? make() : nullptr) {
-          running->addChild(layer, kConsentZOrder);
-        }
-      });
-      if (button) {
-        button->setName(name);
-        button->setPosition(local.x, local.y + row * (itemSize.height + 16));
-        menu->addChild(button);
-      }
+    // Above the announcement button: the privacy policy, then the age notice; each opens its page
+    // over the start screen.
+    auto opener = [this](const std::function<Node*()>& make) {
+      return [this, make](Ref*) {
+        if (Node* layer = make()) addChild(layer, kConsentZOrder);
+      };
     };
-    addAbove(front ? "ui_main_btn_privacy2.png" : "ui_main_btn_privacy.png", "PrivacyButton", 1,
-             [] { return PrivacyLayer::create(); });
-    addAbove(front ? "ui_main_btn_agetips2.png" : "ui_main_btn_agetips.png", "AgeNoticeButton", 2,
-             [] { return AgeReminder::create(); });
+    if (auto* privacy = frameButton(front ? "ui_main_btn_privacy2.png" : "ui_main_btn_privacy.png",
+                                    opener([] { return PrivacyLayer::create(); }))) {
+      stack(privacy, "PrivacyButton");
+    }
+    const ccMenuCallback openAgeNotice = opener([] { return AgeReminder::create(); });
+    if (auto* age = pairedFrameButton(kAgeNoticeFrame, kAgeNoticePressedFrame, openAgeNotice)) {
+      stack(age, "AgeNoticeButton");
+    }
   }
   return menu;
 }
@@ -336,16 +346,6 @@ void MainScene::onEnterTransitionDidFinish()
     }
   }
   const bool chinese = GameController::getLanguage() == 1;
-  if (chinese && !DataController::getWebUserID().empty()) {
-    // The age of the start gate; a card on record is verified again.
-    PlayerCard::getInstance()->getPlayerCardInfo(
-        [](int status) {
-          if (status != 0) return;
-          PlayerCard* card = PlayerCard::getInstance();
-          card->verifyIdentityInformation(card->getName(), card->getIdCard(), nullptr);
-        },
-        false);
-  }
   if (chinese && !DataController::getPrivacyAgree()) {
     showPrivacyConsent(true);
     return;

@@ -176,10 +176,7 @@ Sprite* StartScreenNotices::addConsentRow(Layer* screen, const LayerMaker& userA
 
 void StartScreenNotices::addFilingLine(Layer* screen)
 {
-  // A Chinese line for Chinese players only, like the health notice and the consent row.
-  if (GameSettings::language() != 1) {
-    return;
-  }
+  // The same line in every language; it leaves the default item size at 18.
   const Size win = Director::getInstance()->getWinSize();
   MenuItemFont* item = addLink(screen, filingText(), 18, Color3B::WHITE, [] {
     const std::string url = getFilingLookupUrl();

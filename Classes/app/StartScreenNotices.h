@@ -6,8 +6,8 @@
 #include <string>
 
 // The fixed texts of the start screen: the health notice (simplified Chinese), the consent row
-// with its two agreement links (language code 1), the filing line with its lookup link, and
-// the one-time word that an incomplete language plays in English.
+// with its two agreement links (language code 1), the filing line with its lookup link (every
+// language), and the one-time word that an incomplete language plays in English.
 class StartScreenNotices {
  public:
   // Makes the layer a link opens; it is added to the running scene at z-order 1000.
@@ -28,7 +28,7 @@ class StartScreenNotices {
   // The filing number and lookup address: settings of "start_links.plist", keys "filingNumber"
   // and "filingLookupUrl".
   static std::string getFilingNumber();
-  // The filing line as shown (simplified Chinese only).
+  // The filing line as shown, the same in every language.
   static std::string filingText();
   static std::string getFilingLookupUrl();
 };

@@ -17,3 +17,9 @@ void RAVazuDedozav::clearCallback()
   _callback = nullptr;
   _counter = 0;
 }
+
+int RAVazuDedozav::lastReportedScore(int leaderboardId) const
+{
+  const auto found = _lastScores.find(leaderboardId);
+  return found == _lastScores.end() ? -1 : found->second;
+}

@@ -72,9 +72,11 @@ std::string getBundleIdentifier() { return "com.vorn.game"; }
 
 std::string getCachesDirectory() { return cocos2d::FileUtils::getInstance()->getWritablePath() + "Caches/"; }
 
-bool needUpdateVersion(const std::string& version)
+bool needUpdateVersion(const std::string& version) { return needUpdateVersion(version, getAppVersion()); }
+
+bool needUpdateVersion(const std::string& version, const std::string& running)
 {
-  return MyUtil::checkToUpdataTable(getAppVersion(), version);
+  return !version.empty() && MyUtil::checkToUpdataTable(running, version);
 }
 
 bool compareAppVersion(const std::string& version) { return compareAppVersion(version, getAppVersion()); }

@@ -10,6 +10,8 @@ std::string getBundleIdentifier();
 std::string getCachesDirectory();
 // Whether the given version is newer than the installed one (numeric compare).
 bool needUpdateVersion(const std::string& version);
+// The same test against a given running version; an empty text is never newer.
+bool needUpdateVersion(const std::string& version, const std::string& running);
 // false for "-1", true for "1", otherwise whether the text differs from the installed version.
 bool compareAppVersion(const std::string& version);
 // The same rule against a given running version.

@@ -51,12 +51,6 @@ bool isDigits(const std::string& text)
          std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool isNewerVersion(const rapidjson::Value& object, const char* name, const std::string& running)
-{
-  const std::string version = web_json::textOf(object, name);
-  return !version.empty() && MyUtil::checkToUpdataTable(running, version);
-}
-
 // "2026-12-27 10:00:00" as seconds; a text of digits alone is taken as seconds already.
 long long timeOf(const std::string& text)
 {
@@ -304,8 +298,8 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   WebSwitches& s = _switches;
   s.updateUrl = WebSettings::getInstance()->getStoreUrl();
   // The update and binding flags only ever turn on while the game runs.
-  s.hasUpdate = s.hasUpdate || isNewerVersion(*root, "v", appVersion());
-  const bool forced = isNewerVersion(*root, "fv", appVersion());
+  s.hasUpdate = s.hasUpdate || needUpdateVersion(web_json::textOf(*root, "v"), appVersion());
+  const bool forced = needUpdateVersion(web_json::textOf(*root, "fv"), appVersion());
   if (web_json::member(*root, "fv")) {
     s.forceUpdate = forced;
   }

@@ -132,7 +132,7 @@ class RoadDriver {
     return reached && expectCleanScreen("start screen", startScreen);
   }
 
-  // The start screen's filing line, shown to Chinese players only, keeps its registry's Latin letters.
+  // The start screen's filing line, the same in every language, keeps its registry's own letters.
   static cocos2d::testing::ScreenCheck::Expect startScreenExpect()
   {
     cocos2d::testing::ScreenCheck::Expect expect;
@@ -152,7 +152,7 @@ class RoadDriver {
   // The screen check on the running scene; each fault is listed under the screen's name.
   bool expectCleanScreen(const std::string& screen, cocos2d::testing::ScreenCheck::Expect expect = {})
   {
-    // The filing line stays on the Chinese start scene under its dialogs; the floating tip and the
+    // The filing line stays on the start scene under its dialogs; the floating tip and the
     // play-time paper pass over the buttons for a moment.
     expect.foreignTexts.push_back(StartScreenNotices::filingText());
     expect.overlays.insert(expect.overlays.end(), {TipsFlutterManager::kNodeName, "_aboutToExitSp"});

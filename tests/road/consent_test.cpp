@@ -1,8 +1,11 @@
 // The consent screens on the real start in simplified Chinese: their order on the first and later
 // launches, and a refusal that ends the process with the save as it was.
 #include "RoadSessions.h"
+#include "ServicesFixture.h"
 
+#include "app/LoadingLayer.h"
 #include "data/DataController.h"
+#include "web/PlayerCard.h"
 #include "../support/LogCapture.h"
 
 #include <filesystem>
@@ -132,6 +135,59 @@ TEST_F(ConsentRoadTest, RefusingTheAgreementEndsTheGameAndItIsOfferedOnlyOnce)
     road.expectCleanScreen("age notice");
   });
   EXPECT_TRUE(exitedCleanly(later));
+}
+
+// The launch loading reads the card of a player with a web account in simplified Chinese and
+// verifies a card on record again; the start screen itself asks nothing, nor does any other
+// language.
+TEST_F(ConsentRoadTest, TheLaunchLoadingVerifiesACardOnRecordOnceInChinese)
+{
+  constexpr long long kNoon = 1799064000;  // 2027-01-04 12:00:00 UTC
+  std::unique_ptr<services::ServicesServer> services = web_test::startServicesAt(kNoon);
+  ASSERT_TRUE(services);
+  setenv("VORN_WEB_ANTI_ADDICTION_SERVER", services->baseUrl().c_str(), 1);
+  const auto cardReads = [&services] {
+    size_t reads = 0;
+    for (const auto& request : services->requestsTo("vorn/v1/client/player/data")) reads += request.method == "GET";
+    return reads;
+  };
+  const auto verifications = [&services] { return services->requestsTo("t1anti/v1/realName").size(); };
+  const std::string number = "110105199001011234";
+  for (const auto& [locale, checks] : {std::pair{"zh_CN.UTF-8", 1u}, std::pair{"en_US.UTF-8", 0u}}) {
+    RoadDriver::useLanguage(locale);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen()) << locale;
+    ASSERT_TRUE(road.acceptConsents()) << locale;
+    // On the way to the town the game logs in and gets its web account.
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    for (int i = 0; i < 900 && DataController::getWebUserID().empty(); ++i) road.driver().step();
+    ASSERT_FALSE(DataController::getWebUserID().empty()) << locale;
+    bool recorded = false;
+    PlayerCard::getInstance()->setPlayerCardInfo(30, "张三", number, [&recorded] { recorded = true; });
+    for (int i = 0; i < 900 && !recorded; ++i) road.driver().step();
+    ASSERT_TRUE(recorded) << locale;
+    const size_t reads = cardReads();
+    const size_t verified = verifications();
+
+    for (const int type : {0, 5}) {
+      Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+      ASSERT_TRUE(road.waitFor("LoadingLayer")) << locale << " " << type;
+      ASSERT_TRUE(road.waitFor("MainScene")) << locale << " " << type;
+      road.driver().step(2);
+      for (int i = 0; i < 900 && WebRequestFrame::requestsInFlight() > 0; ++i) road.driver().step();
+      EXPECT_EQ(cardReads(), reads + checks) << locale << " after loading " << type;
+      EXPECT_EQ(verifications(), verified + checks) << locale << " after loading " << type;
+    }
+    if (checks) {
+      const auto sent = services->requestsTo("t1anti/v1/realName");
+      ASSERT_FALSE(sent.empty());
+      EXPECT_NE(sent.back().body.find(number), std::string::npos) << "the card's own number";
+    }
+  }
+  services->stop();
+  for (const char* name : {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER", "ANTI_ADDICTION_SERVER"}) {
+    unsetenv((std::string("VORN_WEB_") + name).c_str());
+  }
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/GamePlayer.h"
+#include "hero/HeroManager.h"
+#include "net/LeaderboardClient.h"
+#include "quests/AchievementManager.h"
+#include "services/RAVazuDedozav.h"
+#include "town/NpcTaskRules.h"
+#include "town/TownsNPCManager.h"
 #include "services/PublisherPlayerCheck.h"
 #include "services/ShareManager.h"
 #include "shop/ExploreSupplyManager.h"
@@ -579,6 +585,115 @@ TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
   EXPECT_TRUE(road.waitFor("MainScene"));
 }
 
+// Every way to the town (a finished run, a lost run, the start screen) offers the NPC tasks the
+// player's progress now opens and draws the shop's daily packs when none are kept.
+TEST(LoadingLayerTest, TheWayToTheTownRefreshesTheNpcTasksAndTheDailyPacks)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  // The second NPC's first mission opens at a deepest-floor score of its premise.
+  const ValueMap& mission = npcs->missionIndex().at("2").asValueMap().begin()->second.asValueMap();
+  ASSERT_EQ(mission.at("premise_type").asInt(), 1);
+  const int premise = mission.at("premise").asInt();
+  const int difficulty = game->getUnlockDifficulty(1);
+  for (const int type : {2, 3, 4}) {
+    game->setChooseVornMode(1);
+    ASSERT_TRUE(game->saveNpcTaskTexts({"", "", "", ""}, "", ""));
+    game->setMaxFloor(1, premise, difficulty);
+    // A finished run brings its copy's deepest floor back.
+    game->setMaxFloorToDb(1, premise, difficulty, true);
+    ASSERT_GE(NpcTaskRules::deepestFloorScore(difficulty, game->getMaxFloor(1, difficulty)), premise);
+    game->setAllPackagesId("");
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer")) << type;
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << type;
+    EXPECT_EQ(game->getAmandaTaskId(), mission.at("event_0").asString()) << type;
+    EXPECT_FALSE(game->getAllPackagesId().empty()) << type;
+  }
+}
+
+// A client that counts the closes of its connection.
+class CountingClient : public LeaderboardClient {
+ public:
+  unsigned char getState() const override { return CONNECTED; }
+  void setAccountName(const std::string&) override {}
+  void connectAsync() override {}
+  bool hasVerifyKey() const override { return true; }
+  bool needsVerify() const override { return false; }
+  bool connectNow() override { return true; }
+  void verify(std::function<void(bool)>) override {}
+  void logIn(std::function<void(bool)>) override {}
+  void closeConnection() override { ++closes; }
+  int closes = 0;
+};
+
+// A run is entered offline: in the leaderboard-server mode the session is closed, once.
+TEST(LoadingLayerTest, EnteringARunClosesTheLeaderboardSessionInTheServerMode)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  CountingClient client;
+  LeaderboardClient::setInstance(&client);
+  for (const int onlineMode : {0, 1, 2}) {
+    client.closes = 0;
+    game->setOnlineMode(onlineMode);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+    road.driver().step(2);
+    auto* layer = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(layer, nullptr);
+    while (layer->getStep() < 7) road.driver().step();
+    EXPECT_EQ(client.closes, onlineMode == 2 ? 1 : 0) << onlineMode;
+    Director::getInstance()->replaceScene(Scene::create());
+    road.driver().step(2);
+  }
+  game->setOnlineMode(0);
+  LeaderboardClient::setInstance(nullptr);
+}
+
+// Where the community service keeps the scores, a finished run of the main descent reports the
+// hero's level and two achievement counters to their boards; other modes and lost runs do not.
+TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityKeepsThem)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  RAVazuDedozav* community = RAVazuDedozav::getInstance();
+  const int boards[] = {10000, 10002, 10003};
+  struct Case {
+    int onlineMode, type, mode;
+    bool reports;
+  };
+  // The cases that report nothing come first: a report is kept until the next one.
+  const Case cases[] = {{0, 2, 1, false}, {2, 2, 1, false}, {1, 3, 1, false}, {1, 2, 2, false}, {1, 2, 1, true}};
+  // The run's deepest equipment score and the gold it gathered, two counters that differ.
+  AchievementManager::getInstance()->updateAchievementGroup211(37);
+  AchievementManager::getInstance()->addAchievementGroup212(5000);
+  for (const Case& c : cases) {
+    game->setOnlineMode(c.onlineMode);
+    game->setChooseVornMode(c.mode);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer")) << c.type;
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << c.onlineMode << "/" << c.type << "/" << c.mode;
+    if (!c.reports) {
+      for (const int board : boards) EXPECT_EQ(community->lastReportedScore(board), -1) << board;
+      continue;
+    }
+    AchievementManager* achievements = AchievementManager::getInstance();
+    ASSERT_NE(achievements->getAchievement211005Value(), achievements->getAchievement212005Value()) << "told apart";
+    EXPECT_EQ(community->lastReportedScore(10000), HeroManager::getInstance()->nowLevel);
+    EXPECT_GE(community->lastReportedScore(10000), 1);
+    EXPECT_EQ(community->lastReportedScore(10002), achievements->getAchievement211005Value());
+    EXPECT_EQ(community->lastReportedScore(10003), achievements->getAchievement212005Value());
+  }
+  game->setOnlineMode(0);
+}
+
 TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)
 {
   RoadDriver road;
@@ -1005,5 +1120,78 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+// In simplified Chinese the privacy and age-notice buttons rest on the announcement button, each on
+// the one below with no gap; the age notice shows its own two frames; each opens its page over the
+// start screen at z-order 1000, with no sound.
+TEST(MainSceneTest, TheChineseColumnStacksThePrivacyAndAgeButtonsAndOpensTheirPages)
+{
+  RoadDriver::useLanguage(test_support::kChinese.locale);
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  ASSERT_TRUE(road.acceptConsents());
+  road.driver().step(30);
+  auto worldBox = [&](const char* name) {
+    Node* node = road.driver().findNode(name);
+    return node ? RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()) : Rect();
+  };
+  const Rect news = worldBox("AnnouncementButton");
+  const Rect privacy = worldBox("PrivacyButton");
+  const Rect age = worldBox("AgeNoticeButton");
+  ASSERT_GT(privacy.size.height, 0.0f);
+  ASSERT_GT(age.size.height, 0.0f);
+  EXPECT_NEAR(privacy.getMinY(), news.getMaxY(), 0.5f);
+  EXPECT_NEAR(age.getMinY(), privacy.getMaxY(), 0.5f);
+  EXPECT_NEAR(privacy.getMidX(), news.getMidX(), 0.5f);
+  EXPECT_NEAR(age.getMidX(), news.getMidX(), 0.5f);
+
+  auto* ageButton = dynamic_cast<MenuItemSprite*>(road.driver().findNode("AgeNoticeButton"));
+  ASSERT_NE(ageButton, nullptr);
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  auto* normal = static_cast<Sprite*>(ageButton->getNormalImage());
+  auto* pressed = static_cast<Sprite*>(ageButton->getSelectedImage());
+  EXPECT_TRUE(normal->isFrameDisplayed(frames->getSpriteFrameByName("ui_login_button_prompt_1.png")));
+  EXPECT_TRUE(pressed->isFrameDisplayed(frames->getSpriteFrameByName("ui_login_button_prompt_0.png")));
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.0f);
+
+  Node* screen = road.driver().findNode("MainScene");
+  ASSERT_NE(screen, nullptr);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (const auto& [button, page] : {std::pair{"AgeNoticeButton", "AgeReminder"}, std::pair{"PrivacyButton", "PrivacyConsent"}}) {
+    static_cast<MenuItem*>(road.driver().findNode(button))->activate();
+    road.driver().step();
+    Node* opened = screen->getChildByName(page);
+    ASSERT_NE(opened, nullptr) << button;
+    EXPECT_EQ(opened->getLocalZOrder(), 1000) << button;
+    opened->removeFromParent();
+  }
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, std::vector<int>{}) << "the two buttons play no sound";
+}
+
+// The backgrounds' picture is 1136 points high: a phone's screen stretches it to its height, a
+// tablet's shows it unscaled; the corner buttons keep their window places either way.
+TEST(MainSceneTest, OnlyPhoneScreensScaleTheBackgroundsToTheirHeight)
+{
+  for (const Size frame : {Size(768, 1024), Size(1536, 2048), Size(640, 960), Size(720, 1560)}) {
+    RoadDriver road(frame);
+    ASSERT_TRUE(road.reachStartScreen());
+    const bool tablet = frame.width / frame.height == 0.75f;
+    const float height = Director::getInstance()->getWinSize().height;
+    for (const char* name : {"BackBackground", "FrontBackground"}) {
+      Node* background = road.driver().findNode(name);
+      ASSERT_NE(background, nullptr) << name;
+      EXPECT_FLOAT_EQ(background->getScaleY(), tablet ? 1.0f : height / 1136) << name << " " << frame.width;
+    }
+    Node* news = road.driver().findNode("AnnouncementButton");
+    ASSERT_NE(news, nullptr);
+    // Its centre: half its unscaled height above 20 points from the bottom edge.
+    const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
+    EXPECT_NEAR(box.getMidY(), 20 + news->getContentSize().height / 2, 0.5f) << frame.width;
+  }
+}
+
+
 
 }  // namespace

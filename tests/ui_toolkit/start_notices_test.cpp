@@ -49,25 +49,29 @@ class StartNoticesTest : public ToolkitSceneTest {
   Layer* screen = nullptr;
 };
 
-// Every notice of the start screen is Chinese text: other languages show none of them.
-TEST_F(StartNoticesTest, OtherLanguagesShowNoChineseNotice)
+// The health notice and the consent row are for simplified Chinese; the filing line is the same in
+// every language and leaves the default text item size at 18.
+TEST_F(StartNoticesTest, TheFilingLineShowsInEveryLanguageTheChineseNoticesInChineseOnly)
 {
-  EXPECT_EQ(build("en-US"), nullptr);
-  EXPECT_EQ(screen->getChildByName("agreeBox"), nullptr);
-  EXPECT_EQ(screen->getChildByName("filingLink"), nullptr);
-  for (Node* child : screen->getChildren()) {
-    EXPECT_EQ(dynamic_cast<Label*>(child), nullptr) << "no health notice outside simplified Chinese";
+  for (const char* locale : {"en-US", "zh-CN", "zh-TW", "de-DE", "ru-RU", "ko-KR", "ja-JP"}) {
+    MenuItemFont::setFontSize(30);
+    Sprite* tick = build(locale);
+    const bool chinese = std::string(locale) == "zh-CN";
+    EXPECT_EQ(tick != nullptr, chinese) << locale;
+    EXPECT_EQ(screen->getChildByName("agreeBox") != nullptr, chinese) << locale;
+    int labels = 0;
+    for (Node* child : screen->getChildren()) labels += dynamic_cast<Label*>(child) != nullptr;
+    // Five lines of the health notice, the lead text and "和" of the consent row.
+    EXPECT_EQ(labels, chinese ? 5 + 2 : 0) << locale;
+    auto* filing = static_cast<Menu*>(screen->getChildByName("filingLink"));
+    ASSERT_NE(filing, nullptr) << locale;
+    EXPECT_EQ(static_cast<MenuItemFont*>(filing->getChildren().at(0))->getString(),
+              "ICP备案号：" + StartScreenNotices::getFilingNumber())
+        << locale;
+    EXPECT_EQ(filing->getLocalZOrder(), 999) << locale;
+    EXPECT_EQ(MenuItemFont::getFontSize(), 18) << locale;
+    screen->removeFromParent();
   }
-}
-
-TEST_F(StartNoticesTest, ChineseShowsTheFilingLine)
-{
-  build("zh-CN");
-  auto* filing = static_cast<Menu*>(screen->getChildByName("filingLink"));
-  ASSERT_NE(filing, nullptr);
-  EXPECT_EQ(static_cast<MenuItemFont*>(filing->getChildren().at(0))->getString(),
-            "ICP备案号：" + StartScreenNotices::getFilingNumber());
-  EXPECT_EQ(MenuItemFont::getFontSize(), 18);
 }
 
 // Each of the seven languages plays in itself, with its own text table; any other plays English.
@@ -120,7 +124,28 @@ TEST_F(StartNoticesTest, LinksFollowTheLeadTextAndOpenTheirPages)
   Node* privacy = screen->getChildByName("privacyLink");
   ASSERT_NE(agreement, nullptr);
   ASSERT_NE(privacy, nullptr);
-  EXPECT_GT(privacy->getPositionX(), agreement->getPositionX() + 32);
+  const auto labelReading = [this](const std::string& text) -> Label* {
+    for (Node* child : screen->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (label && label->getString() == text) return label;
+    }
+    return nullptr;
+  };
+  Label* lead = labelReading("我已详细阅读并同意");
+  Label* conjunction = labelReading("和");
+  ASSERT_NE(lead, nullptr);
+  ASSERT_NE(conjunction, nullptr);
+  // The row's reference point is (W / 2 - 195, 45); the lead text 25 points right of it.
+  const float width = Director::getInstance()->getWinSize().width;
+  EXPECT_FLOAT_EQ(lead->getPositionX(), width / 2 - 195 + 25);
+  EXPECT_FLOAT_EQ(agreement->getPositionX(), lead->getPositionX() + lead->getContentSize().width + 33);
+  EXPECT_FLOAT_EQ(conjunction->getPositionX(), agreement->getPositionX() + 32);
+  auto* privacyItem = static_cast<MenuItemFont*>(privacy->getChildren().at(0));
+  EXPECT_FLOAT_EQ(privacy->getPositionX(), conjunction->getPositionX() + 15 +
+                                               privacyItem->getContentSize().width / 2 * privacyItem->getScale());
+  for (Node* rowPart : {static_cast<Node*>(lead), agreement, static_cast<Node*>(conjunction), privacy}) {
+    EXPECT_FLOAT_EQ(rowPart->getPositionY(), 45);
+  }
 
   tapMenu("userAgreementLink");
   EXPECT_NE(driver.findNode("agreementPage"), nullptr);

@@ -63,7 +63,10 @@ TEST_F(WebRequestsTest, AnUpdateInTheVersionReplyShowsThePromptAtOnce)
     }
     return count;
   };
-  for (const auto& [version, shown] : {std::pair<const char*, int>{"2.6.3", 0}, {"2.7.0", 1}}) {
+  // The running version is 2.6.3; versions compare number by number (2.6.10 is the newer), and an
+  // update once announced stays announced, so the replies without one come first.
+  const std::pair<const char*, int> replies[] = {{"2.6.3", 0}, {"2.6.2", 0}, {"2.6", 0}, {"", 0}, {"2.6.10", 1}, {"2.7.0", 1}};
+  for (const auto& [version, shown] : replies) {
     driver.runWithScene(cocos2d::Scene::create());
     DataController::setLastShowUpdate(0);
     AppDelegate::installReplyHandlers();
