@@ -20,7 +20,6 @@
 #include "web/WebUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,12 +44,6 @@ WebRequestParams requestTo(WebServer server, HttpRequest::Type type, std::string
   return params;
 }
 
-bool isDigits(const std::string& text)
-{
-  return !text.empty() && text.size() <= 18 &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 // "2026-12-27 10:00:00" as seconds; a text of digits alone is taken as seconds already.
 long long timeOf(const std::string& text)
 {
@@ -59,18 +52,12 @@ long long timeOf(const std::string& text)
   return GameController::standardToStamp(text);
 }
 
-bool isTrue(const rapidjson::Value& entry, const char* name)
-{
-  const rapidjson::Value* value = web_json::member(entry, name);
-  return value && (value->IsBool() ? value->GetBool() : value->IsInt() && value->GetInt() != 0);
-}
-
 // One "data" entry of the announcement reply; announcement lines are bold unless they say otherwise.
 AnnouncementCellData* announcementOf(const rapidjson::Value& entry)
 {
   auto* record = new AnnouncementCellData();
   record->id = web_json::intOf(entry, "id");
-  record->isHot = isTrue(entry, "isHot");
+  record->isHot = web_json::boolOf(entry, "isHot");
   record->startTime = std::to_string(timeOf(web_json::textOf(entry, "startTime")));
   const std::vector<AnnouncementData> titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults());
   if (!titles.empty()) record->title = titles.front();
@@ -106,7 +93,7 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
   for (int number = 1; number <= 5; ++number) {
     const std::string key = std::to_string(number);
     const rapidjson::Value* member = web_json::member(root, key.c_str());
-    if (!member || !web_json::member(*member, "version")) continue;
+    if (!member || !web_json::textMember(*member, "version")) continue;
     const auto missing = [](const std::string& text) { return text.empty() || text == "0"; };
     const std::string version = web_json::textOf(*member, "version");
     if (missing(version)) continue;
@@ -115,14 +102,14 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
     entry->setObject(cocos2d::__String::create(version), "version");
     bool complete = true;
     for (const char* name : {"picname", "picURL", "downloadURL"}) {
-      if (!web_json::member(*member, name)) continue;
+      if (!web_json::textMember(*member, name)) continue;
       const std::string text = web_json::textOf(*member, name);
       if (missing(text)) complete = false;
       entry->setObject(cocos2d::__String::create(text), name);
     }
     if (!complete) continue;
     for (const char* name : {"identify", "value"}) {
-      if (web_json::member(*member, name)) entry->setObject(cocos2d::__String::create(web_json::textOf(*member, name)), name);
+      if (web_json::textMember(*member, name)) entry->setObject(cocos2d::__String::create(web_json::textOf(*member, name)), name);
     }
     list->setObject(entry, key);
   }
@@ -166,7 +153,7 @@ void WebRequestController::reset()
 
 std::string WebRequestController::playerKeyText() { return DataController::getWebUserID(); }
 int WebRequestController::playerKey() { return WebUtil::leadingInt(playerKeyText()); }
-std::string WebRequestController::appVersion() { return WebSettings::getInstance()->getAppVersion(); }
+std::string WebRequestController::appVersion() { return getAppVersion(); }
 std::string WebRequestController::languageTag() { return WebUtil::getServerLanguage(GameController::getLanguage()); }
 
 void WebRequestController::dispatchValue(const char* eventName, int value)
@@ -207,7 +194,7 @@ std::optional<long long> WebRequestController::serverTimeOf(const WebReply& repl
   if (!time) {
     return std::nullopt;
   }
-  if (!web_json::member(*time, "nlong")) {
+  if (!web_json::textMember(*time, "nlong")) {
     return 0;
   }
   const long long serverTime = std::atoll(web_json::textOf(*time, "nlong").c_str());
@@ -284,7 +271,7 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
   s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
   s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
   // Under review the seven features of the review group are hidden, the update prompt with them.
-  if (web_json::member(*root, "INREVIEW_IOS") && !compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
+  if (web_json::textMember(*root, "INREVIEW_IOS") && !compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
     s.shareInfo = s.rate = s.moreGames = s.hasUpdate = s.video = s.leaderboard = s.giftCode = false;
   }
 }
@@ -300,7 +287,7 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   // The update and binding flags only ever turn on while the game runs.
   s.hasUpdate = s.hasUpdate || needUpdateVersion(web_json::textOf(*root, "v"), appVersion());
   const bool forced = needUpdateVersion(web_json::textOf(*root, "fv"), appVersion());
-  if (web_json::member(*root, "fv")) {
+  if (web_json::textMember(*root, "fv")) {
     s.forceUpdate = forced;
   }
   const std::string url = web_json::textOf(*root, "url");
@@ -311,17 +298,17 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     _onUpdateDue(forced);
   }
   // The maze link is read only beside the maze flag.
-  if (web_json::member(*root, "maze")) {
-    DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
-    if (web_json::member(*root, "mazeUrl")) {
+  if (const rapidjson::Value* maze = web_json::boolMember(*root, "maze")) {
+    DataController::setIncredibleMaze(maze->GetBool());
+    if (web_json::textMember(*root, "mazeUrl")) {
       const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
       DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
     }
   }
-  s.cellPhoneBinding = s.cellPhoneBinding || isTrue(*root, "isCellPhoneBinding");
-  s.cardBinding = s.cardBinding || isTrue(*root, "isCardBinding");
-  s.forceCardBinding = s.forceCardBinding || isTrue(*root, "isForceCardBinding");
-  s.tapTapDownload = s.tapTapDownload || isTrue(*root, "isTapTapDownload");
+  s.cellPhoneBinding = s.cellPhoneBinding || web_json::boolOf(*root, "isCellPhoneBinding");
+  s.cardBinding = s.cardBinding || web_json::boolOf(*root, "isCardBinding");
+  s.forceCardBinding = s.forceCardBinding || web_json::boolOf(*root, "isForceCardBinding");
+  s.tapTapDownload = s.tapTapDownload || web_json::boolOf(*root, "isTapTapDownload");
 }
 
 // --- Role login and what follows it ---
@@ -350,13 +337,13 @@ void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
     return;
   }
   const rapidjson::Value* data = reply.data();
-  if (data && data->IsObject() && web_json::member(*data, "pk")) {
-    const std::string key = web_json::textOf(*data, "pk");
-    if (isDigits(key)) {
-      DataController::setWebUserID(key);
+  // The player key is an integer; it is stored as its decimal text. A negative one is refused.
+  if (const rapidjson::Value* key = data && data->IsObject() ? web_json::intMember(*data, "pk") : nullptr) {
+    if (key->GetInt() >= 0) {
+      DataController::setWebUserID(std::to_string(key->GetInt()));
       if (_onLogin) _onLogin(loadingType);
     } else {
-      std::printf("role login: player key ignored, not a number\n");
+      std::printf("role login: player key ignored, below 0\n");
     }
   }
   httpRequestMailData();
@@ -540,20 +527,22 @@ void WebRequestController::httpRequestActivity(std::function<void(bool)> onDone)
 
 void WebRequestController::onActivityReply(const WebReply& reply, const std::function<void(bool)>& onDone)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+  } else if (!reply.isOk()) {
+    std::printf(" httpRequestActivityresponse failed!\n%ld\n", reply.code());
+  }
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
-    if (!reply.isOk()) std::printf("httpRequestActivityresponse failed! code %ld\n", reply.code());
     if (onDone) onDone(false);
     return;
   }
+  // Every list that parses replaces the manager's, also when it brings no activity.
   _activities.clear();
   const rapidjson::Value* data = web_json::member(*root, "data");
-  if (!data) {
-    if (onDone) onDone(true);
-    return;
-  }
-  if (!data->IsArray() || data->Empty()) {
-    if (onDone) onDone(false);
+  if (!data || !data->IsArray() || data->Empty()) {
+    if (_onActivities) _onActivities(_activities, _activityServerTime);
+    if (onDone) onDone(!data);
     return;
   }
   for (const rapidjson::Value& entry : data->GetArray()) {
