@@ -116,6 +116,23 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
   return usable ? list : nullptr;
 }
 
+// The lines the switch-server style of handler writes for a reply that did not come or failed;
+// with the code on its own line where asked.
+void logSwitchFailure(const WebReply& reply, bool withCode)
+{
+  if (!reply.responded()) {
+    std::printf("no response!\n");
+  } else if (!reply.succeeded()) {
+    std::printf(withCode ? "response failed!\n%ld\n" : "response failed!\n", reply.code());
+  }
+}
+
+// The line of two spaces the function-server handlers write when nothing came back.
+void logNoReply(const WebReply& reply)
+{
+  if (!reply.responded()) std::printf("  \n");
+}
+
 }  // namespace
 
 WebRequestController* WebRequestController::getInstance()
@@ -203,6 +220,7 @@ std::optional<long long> WebRequestController::serverTimeOf(const WebReply& repl
 
 void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
 {
+  logSwitchFailure(reply, false);
   const std::optional<long long> serverTime = serverTimeOf(reply);
   if (!serverTime) {
     notifyTimeListener(listener, false);
@@ -223,6 +241,7 @@ void WebRequestController::requestServerTime(std::function<void()> onStored)
   WebRequestFrame::send(requestTo(WebServer::Time, HttpRequest::Type::POST, "MyTimeJSON_new/", false),
                         [this, onStored](const WebReply& reply) {
                           prompter().removeLockView();
+                          logSwitchFailure(reply, false);
                           const std::optional<long long> serverTime = serverTimeOf(reply);
                           if (!serverTime || *serverTime == 0) {
                             return;
@@ -254,6 +273,7 @@ void WebRequestController::oldHttpRequestMainProfile()
 
 void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
 {
+  logSwitchFailure(reply, fallBack);
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
     if (fallBack) {
@@ -278,6 +298,11 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
 
 void WebRequestController::onVersionReply(const WebReply& reply)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+  } else if (!reply.succeeded()) {
+    std::printf("response failed!\n%ld\n", reply.code());
+  }
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
     return;
@@ -333,6 +358,7 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
 
 void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
 {
+  logNoReply(reply);
   if (reply.status() != 0) {
     return;
   }
@@ -356,6 +382,7 @@ void WebRequestController::httpRequestPubURL()
   const std::string channel = GameController::getLanguage() == 1 ? "1000" : "1001";
   WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, "vorn/v1/client/jump?channel=" + channel, true),
                         [this](const WebReply& reply) {
+                          logNoReply(reply);
                           const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
                           if (!data || !data->IsArray()) {
                             return;
@@ -378,6 +405,7 @@ void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDo
 
 void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
 {
+  logNoReply(reply);
   // A waiting screen goes on with the list it has, whatever the reply was.
   if (reply.status() != 0) {
     if (onDone) onDone();
@@ -409,6 +437,7 @@ void WebRequestController::httpRequestMailData()
 
 void WebRequestController::onMailReply(const WebReply& reply)
 {
+  logNoReply(reply);
   if (reply.status() != 0) {
     return;
   }
@@ -457,6 +486,7 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
 {
   // A reply of an earlier batch (a failure closed it, a new one opened): its claim stays due until
   // a mail list settles it.
+  logNoReply(reply);
   if (batch != _awardBatch) {
     return;
   }
@@ -472,10 +502,10 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
   const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
   int confirmed = 0;
   if (data) {
-    confirmed = data->IsString() ? std::atoi(data->GetString()) : (data->IsInt() ? data->GetInt() : 0);
+    confirmed = data->IsString() ? std::atoi(data->GetString()) : 0;
   }
   // Only the mail this request claimed counts, whatever id the reply names.
-  if (data && confirmed == claimedId) {
+  if (data && data->IsString() && confirmed == claimedId) {
     _awardConfirmed.push_back(claimedId);
   }
   if (_awardReplies != claimCount) {
@@ -509,6 +539,7 @@ void WebRequestController::httpRequestDeleteMailID(std::vector<int> mailIds)
     params.body = body.finish();
   }
   WebRequestFrame::send(params, [this](const WebReply& reply) {
+    logNoReply(reply);
     if (reply.status() == 0) {
       httpRequestMailData();
     }
@@ -588,6 +619,10 @@ void WebRequestController::httpRequestAnnouncement()
 
 void WebRequestController::onNoticeReply(const WebReply& reply)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+    return;
+  }
   if (!reply.isOk()) {
     std::printf(" httpRequestAnnouncement failed!\n%ld\n", reply.code());
     return;
@@ -618,6 +653,7 @@ void WebRequestController::httpRequestIAPfile()
 
 void WebRequestController::onIapReply(const WebReply& reply)
 {
+  logSwitchFailure(reply, false);
   HttpRequestIAPServerListener* listener = _iapListener;
   if (!listener) {
     return;
@@ -644,6 +680,7 @@ void WebRequestController::httpRequestMoreGame()
   WebRequestFrame::send(
       requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
       [](const WebReply& reply) {
+        logSwitchFailure(reply, false);
         const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
         cocos2d::__Dictionary* list = root ? moreGameDictionary(*root) : nullptr;
         if (list) DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(list);

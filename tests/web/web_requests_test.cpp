@@ -270,6 +270,45 @@ TEST_F(WebRequestsTest, TheLastJumpLinkWins)
   EXPECT_EQ(web()->getSwitches().pubUrl, "https://b.example/");
 }
 
+size_t countOf(const std::string& text, const std::string& line)
+{
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+  return count;
+}
+
+// Failed replies write their handlers' own lines: the new switches and the version list add the
+// code on the next line, the older switch does not; nothing back is "no response!" for the
+// switches and a line of two spaces for the version list and the activities.
+TEST_F(WebRequestsTest, FailedRepliesWriteTheirHandlersLines)
+{
+  server.on("POST /common-data/switches", CannedReply{502, "{}"});
+  server.on("POST /vorn/vorn-version/versions", CannedReply{503, "{}"});
+  server.on("GET /mainSwitch/", CannedReply{504, "{}"});
+  server.on("GET /vorn/v1/client/treasure/list", CannedReply{505, "{}"});
+  ::testing::internal::CaptureStdout();
+  web()->httpRequestMainProfile();
+  web()->httpRequestActivity(nullptr);
+  const bool answered = stepUntil([&] { return server.requestsTo("/mainSwitch/").size() == 1; }) && allAnswered();
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(countOf(printed, "response failed!\n502\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, "response failed!\n503\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, " httpRequestActivityresponse failed!\n505\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, "response failed!\n"), 4u) << printed;
+  EXPECT_EQ(printed.find("response failed!\n504"), std::string::npos) << printed;
+
+  goOffline();
+  ::testing::internal::CaptureStdout();
+  web()->httpRequestMainProfile();
+  web()->httpRequestActivity(nullptr);
+  const bool offline = allAnswered();
+  printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(offline);
+  EXPECT_EQ(countOf(printed, "no response!\n"), 2u) << "the new switches and the older one: " << printed;
+  EXPECT_EQ(countOf(printed, "  \n"), 2u) << "the version list and the activities: " << printed;
+}
+
 TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
 {
   DataController::setWebUserID("");
