@@ -258,6 +258,7 @@ void MultifunctionControlManager::getRewardAndViewWith(std::string text, std::fu
                                               discard, "CENTER");
   if (!dialog) return;
   dialog->setName("RewardBagFullDialog");
+  dialog->switchBtImage(TipsLayer::kStyleClean);
   dialog->layoutKind = 2;
   dialog->goodsContent = contentOf(parsed);
   dialog->show();

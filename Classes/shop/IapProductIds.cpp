@@ -2,13 +2,10 @@
 
 #include "web/GiftPackageManager.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
 namespace {
-
-constexpr std::array<const char*, 9> kLevelPrices = {"6", "18", "30", "68", "102", "128", "198", "328", "648"};
 
 struct Price {
   int yuan;
@@ -45,9 +42,9 @@ IapProductIds::IapProductIds()
   // The server's "direct" gift packages are sold as store products of their price level.
   GiftPackageManager* web = GiftPackageManager::getInstance();
   for (const GiftPackageData& package : web->getPackages()) {
-    if (package.soldtype == GiftPackageData::kDirect) addDirectPackage(package.id, package.grade);
+    if (package.soldtype == GiftPackageData::kDirect) addDirectPackage(package);
   }
-  web->setOnDirectPackage([this](const GiftPackageData& package) { addDirectPackage(package.id, package.grade); });
+  web->setOnDirectPackage([this](const GiftPackageData& package) { addDirectPackage(package); });
 }
 
 std::string IapProductIds::productIdOf(ProductTypeTemp type) const
@@ -71,11 +68,10 @@ ProductTypeTemp IapProductIds::lowestTypeOf(const std::string& productId) const
   return 0;
 }
 
-void IapProductIds::addDirectPackage(ProductTypeTemp id, int priceLevel)
+void IapProductIds::addDirectPackage(const GiftPackageData& package)
 {
-  if (priceLevel < 1 || priceLevel > static_cast<int>(kLevelPrices.size())) return;
-  productIds[id] = std::string("IAP_package_") + kLevelPrices[static_cast<size_t>(priceLevel - 1)];
-  packIds[id] = std::to_string(id);
+  productIds[package.id] = package.storeProductId();
+  packIds[package.id] = std::to_string(package.id);
 }
 
 int IapProductIds::priceOf(ProductTypeTemp type, bool yuan)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/GiftPackageData.h"
+
 #include <map>
 #include <string>
 
@@ -30,8 +32,9 @@ class IapProductIds {
   std::string packIdOf(ProductTypeTemp type) const;
   // The lowest type whose store id is productId; 0 when none.
   ProductTypeTemp lowestTypeOf(const std::string& productId) const;
-  // A server gift package of price level 1..9: "IAP_package_<price>" and its own pack id.
-  void addDirectPackage(ProductTypeTemp id, int priceLevel);
+  // A server "direct" gift package: its store product id ("IAP_package_" and the price of its level,
+  // nothing after it for a level outside 1..9) and its own pack id.
+  void addDirectPackage(const GiftPackageData& package);
 
   // Price of a type: yuan when the language is simplified Chinese, dollars otherwise; 0 when unlisted.
   static int priceOf(ProductTypeTemp type, bool yuan);

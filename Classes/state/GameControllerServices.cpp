@@ -296,6 +296,9 @@ int GameController::standardToStamp(const std::string& dateTime)
   fields.tm_hour = field(11);
   fields.tm_min = field(14);
   fields.tm_sec = field(17);
+  std::printf("%d-%0d-%0d %0d:%0d:%0d\n", field(0), field(5), field(8), field(11), field(14), field(17));
+  // The zone's own rule decides summer time: a summer date read as standard time would come out an
+  // hour late.
   fields.tm_isdst = -1;
   return static_cast<int>(std::mktime(&fields));
 }

@@ -4,9 +4,12 @@
 #include "ui/SoundController.h"
 #include "web/ConsentPanel.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
+constexpr float kViewHeight = 615;
 const char* const kSheets[] = {"game_ui_package_reward.plist", "ui_mainUseragreement.plist", "ui_announcement_btn.plist"};
 }  // namespace
 
@@ -65,11 +68,29 @@ bool AgeReminder::init()
   body->setColor(consent_panel::kTextColour);
   body->setLineHeight(body->getLineHeight() + 3);
   body->setName("AgeText");
-  const float width = size.width * 0.78f;
-  _scrollView = consent_panel::addScrolling(panel, body, Size(width, 615), Vec2(size.width / 2 - width / 2 + 12, 460 - 615 / 2.0f));
+  body->setAnchorPoint(Vec2::ZERO);
+  auto* container = Node::create();
+  container->addChild(body);
+
+  // The view is as wide as the text, 615 high, centred 12 points right of the panel's middle; the
+  // text hangs from the top of a content at least as high as the view.
+  const Size box = body->getBoundingBox().size;
+  _contentHeight = box.height;
+  _scrollView = extension::ScrollView::create(Size(box.width, kViewHeight), container);
   _scrollView->setName("AgeTextView");
+  _scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
+  const Size view = _scrollView->getBoundingBox().size;
+  _scrollView->setPosition(size.width / 2 - view.width / 2 + 12, 460 - view.height / 2);
+  _contentHeight = std::max(_contentHeight, _scrollView->getViewSize().height);
+  _scrollView->setContentSize(Size(box.width, _contentHeight));
+  panel->addChild(_scrollView);
+  container->setContentSize(box);
+  body->setAnchorPoint(Vec2(0.5f, 1));
+  body->setPosition(box.width / 2, _contentHeight);
   _scrollView->setDelegate(this);
-  _contentHeight = _scrollView->getContentSize().height;
+  if (_scrollView->getViewSize().height < _contentHeight) {
+    _scrollView->setContentOffset(Vec2(0, _scrollView->getViewSize().height - _contentHeight), false);
+  }
   _layerListener = consent_panel::swallowTouches(this);
   return true;
 }

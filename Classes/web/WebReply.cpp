@@ -1,7 +1,5 @@
 #include "web/WebReply.h"
 
-#include <cstdlib>
-
 WebReply WebReply::of(bool succeeded, long code, std::string body, size_t maxBytes)
 {
   WebReply reply;
@@ -47,37 +45,40 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
   return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-int intOf(const rapidjson::Value& object, const char* name, int fallback)
+const rapidjson::Value* intMember(const rapidjson::Value& object, const char* name)
 {
   const rapidjson::Value* value = member(object, name);
-  if (!value) {
-    return fallback;
-  }
-  if (value->IsInt()) {
-    return value->GetInt();
-  }
-  if (value->IsString()) {
-    return std::atoi(value->GetString());
-  }
-  if (value->IsBool()) {
-    return value->GetBool() ? 1 : 0;
-  }
-  return fallback;
+  return value && value->IsInt() ? value : nullptr;
+}
+
+const rapidjson::Value* textMember(const rapidjson::Value& object, const char* name)
+{
+  const rapidjson::Value* value = member(object, name);
+  return value && value->IsString() ? value : nullptr;
+}
+
+const rapidjson::Value* boolMember(const rapidjson::Value& object, const char* name)
+{
+  const rapidjson::Value* value = member(object, name);
+  return value && value->IsBool() ? value : nullptr;
+}
+
+int intOf(const rapidjson::Value& object, const char* name, int fallback)
+{
+  const rapidjson::Value* value = intMember(object, name);
+  return value ? value->GetInt() : fallback;
 }
 
 std::string textOf(const rapidjson::Value& object, const char* name)
 {
-  const rapidjson::Value* value = member(object, name);
-  if (!value) {
-    return {};
-  }
-  if (value->IsString()) {
-    return std::string(value->GetString(), value->GetStringLength());
-  }
-  if (value->IsInt64()) {
-    return std::to_string(value->GetInt64());
-  }
-  return {};
+  const rapidjson::Value* value = textMember(object, name);
+  return value ? std::string(value->GetString(), value->GetStringLength()) : std::string();
+}
+
+bool boolOf(const rapidjson::Value& object, const char* name, bool fallback)
+{
+  const rapidjson::Value* value = boolMember(object, name);
+  return value ? value->GetBool() : fallback;
 }
 
 }  // namespace web_json

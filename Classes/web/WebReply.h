@@ -40,9 +40,15 @@ class WebReply {
   rapidjson::Document _document;
 };
 
-// Small readers of JSON members; absent or mistyped members give the fallback.
+// Small readers of JSON members. A member is read only with its expected type: a 32-bit integer,
+// a text or a boolean; a member of another type counts as absent and gives the fallback.
 namespace web_json {
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
+// The member when it has that type, else null.
+const rapidjson::Value* intMember(const rapidjson::Value& object, const char* name);
+const rapidjson::Value* textMember(const rapidjson::Value& object, const char* name);
+const rapidjson::Value* boolMember(const rapidjson::Value& object, const char* name);
 int intOf(const rapidjson::Value& object, const char* name, int fallback = 0);
 std::string textOf(const rapidjson::Value& object, const char* name);
+bool boolOf(const rapidjson::Value& object, const char* name, bool fallback = false);
 }  // namespace web_json

@@ -20,7 +20,6 @@
 #include "web/WebUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,12 +44,6 @@ WebRequestParams requestTo(WebServer server, HttpRequest::Type type, std::string
   return params;
 }
 
-bool isDigits(const std::string& text)
-{
-  return !text.empty() && text.size() <= 18 &&
-         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 // "2026-12-27 10:00:00" as seconds; a text of digits alone is taken as seconds already.
 long long timeOf(const std::string& text)
 {
@@ -59,18 +52,12 @@ long long timeOf(const std::string& text)
   return GameController::standardToStamp(text);
 }
 
-bool isTrue(const rapidjson::Value& entry, const char* name)
-{
-  const rapidjson::Value* value = web_json::member(entry, name);
-  return value && (value->IsBool() ? value->GetBool() : value->IsInt() && value->GetInt() != 0);
-}
-
 // One "data" entry of the announcement reply; announcement lines are bold unless they say otherwise.
 AnnouncementCellData* announcementOf(const rapidjson::Value& entry)
 {
   auto* record = new AnnouncementCellData();
   record->id = web_json::intOf(entry, "id");
-  record->isHot = isTrue(entry, "isHot");
+  record->isHot = web_json::boolOf(entry, "isHot");
   record->startTime = std::to_string(timeOf(web_json::textOf(entry, "startTime")));
   const std::vector<AnnouncementData> titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults());
   if (!titles.empty()) record->title = titles.front();
@@ -106,7 +93,7 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
   for (int number = 1; number <= 5; ++number) {
     const std::string key = std::to_string(number);
     const rapidjson::Value* member = web_json::member(root, key.c_str());
-    if (!member || !web_json::member(*member, "version")) continue;
+    if (!member || !web_json::textMember(*member, "version")) continue;
     const auto missing = [](const std::string& text) { return text.empty() || text == "0"; };
     const std::string version = web_json::textOf(*member, "version");
     if (missing(version)) continue;
@@ -115,18 +102,35 @@ cocos2d::__Dictionary* moreGameDictionary(const rapidjson::Value& root)
     entry->setObject(cocos2d::__String::create(version), "version");
     bool complete = true;
     for (const char* name : {"picname", "picURL", "downloadURL"}) {
-      if (!web_json::member(*member, name)) continue;
+      if (!web_json::textMember(*member, name)) continue;
       const std::string text = web_json::textOf(*member, name);
       if (missing(text)) complete = false;
       entry->setObject(cocos2d::__String::create(text), name);
     }
     if (!complete) continue;
     for (const char* name : {"identify", "value"}) {
-      if (web_json::member(*member, name)) entry->setObject(cocos2d::__String::create(web_json::textOf(*member, name)), name);
+      if (web_json::textMember(*member, name)) entry->setObject(cocos2d::__String::create(web_json::textOf(*member, name)), name);
     }
     list->setObject(entry, key);
   }
   return usable ? list : nullptr;
+}
+
+// The lines the switch-server style of handler writes for a reply that did not come or failed;
+// with the code on its own line where asked.
+void logSwitchFailure(const WebReply& reply, bool withCode)
+{
+  if (!reply.responded()) {
+    std::printf("no response!\n");
+  } else if (!reply.succeeded()) {
+    std::printf(withCode ? "response failed!\n%ld\n" : "response failed!\n", reply.code());
+  }
+}
+
+// The line of two spaces the function-server handlers write when nothing came back.
+void logNoReply(const WebReply& reply)
+{
+  if (!reply.responded()) std::printf("  \n");
 }
 
 }  // namespace
@@ -166,7 +170,7 @@ void WebRequestController::reset()
 
 std::string WebRequestController::playerKeyText() { return DataController::getWebUserID(); }
 int WebRequestController::playerKey() { return WebUtil::leadingInt(playerKeyText()); }
-std::string WebRequestController::appVersion() { return WebSettings::getInstance()->getAppVersion(); }
+std::string WebRequestController::appVersion() { return getAppVersion(); }
 std::string WebRequestController::languageTag() { return WebUtil::getServerLanguage(GameController::getLanguage()); }
 
 void WebRequestController::dispatchValue(const char* eventName, int value)
@@ -207,7 +211,7 @@ std::optional<long long> WebRequestController::serverTimeOf(const WebReply& repl
   if (!time) {
     return std::nullopt;
   }
-  if (!web_json::member(*time, "nlong")) {
+  if (!web_json::textMember(*time, "nlong")) {
     return 0;
   }
   const long long serverTime = std::atoll(web_json::textOf(*time, "nlong").c_str());
@@ -216,6 +220,7 @@ std::optional<long long> WebRequestController::serverTimeOf(const WebReply& repl
 
 void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener)
 {
+  logSwitchFailure(reply, false);
   const std::optional<long long> serverTime = serverTimeOf(reply);
   if (!serverTime) {
     notifyTimeListener(listener, false);
@@ -236,6 +241,7 @@ void WebRequestController::requestServerTime(std::function<void()> onStored)
   WebRequestFrame::send(requestTo(WebServer::Time, HttpRequest::Type::POST, "MyTimeJSON_new/", false),
                         [this, onStored](const WebReply& reply) {
                           prompter().removeLockView();
+                          logSwitchFailure(reply, false);
                           const std::optional<long long> serverTime = serverTimeOf(reply);
                           if (!serverTime || *serverTime == 0) {
                             return;
@@ -267,6 +273,7 @@ void WebRequestController::oldHttpRequestMainProfile()
 
 void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
 {
+  logSwitchFailure(reply, fallBack);
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
     if (fallBack) {
@@ -284,13 +291,18 @@ void WebRequestController::onSwitchReply(const WebReply& reply, bool fallBack)
   s.giftCode = web_json::intOf(*root, "GIFTCODE") != 0;
   s.boardState = web_json::intOf(*root, "BOARD_STATE") != 0;
   // Under review the seven features of the review group are hidden, the update prompt with them.
-  if (web_json::member(*root, "INREVIEW_IOS") && !compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
+  if (web_json::textMember(*root, "INREVIEW_IOS") && !compareAppVersion(web_json::textOf(*root, "INREVIEW_IOS"), appVersion())) {
     s.shareInfo = s.rate = s.moreGames = s.hasUpdate = s.video = s.leaderboard = s.giftCode = false;
   }
 }
 
 void WebRequestController::onVersionReply(const WebReply& reply)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+  } else if (!reply.succeeded()) {
+    std::printf("response failed!\n%ld\n", reply.code());
+  }
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
     return;
@@ -300,7 +312,7 @@ void WebRequestController::onVersionReply(const WebReply& reply)
   // The update and binding flags only ever turn on while the game runs.
   s.hasUpdate = s.hasUpdate || needUpdateVersion(web_json::textOf(*root, "v"), appVersion());
   const bool forced = needUpdateVersion(web_json::textOf(*root, "fv"), appVersion());
-  if (web_json::member(*root, "fv")) {
+  if (web_json::textMember(*root, "fv")) {
     s.forceUpdate = forced;
   }
   const std::string url = web_json::textOf(*root, "url");
@@ -311,17 +323,17 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     _onUpdateDue(forced);
   }
   // The maze link is read only beside the maze flag.
-  if (web_json::member(*root, "maze")) {
-    DataController::setIncredibleMaze(web_json::intOf(*root, "maze") != 0);
-    if (web_json::member(*root, "mazeUrl")) {
+  if (const rapidjson::Value* maze = web_json::boolMember(*root, "maze")) {
+    DataController::setIncredibleMaze(maze->GetBool());
+    if (web_json::textMember(*root, "mazeUrl")) {
       const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
       DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
     }
   }
-  s.cellPhoneBinding = s.cellPhoneBinding || isTrue(*root, "isCellPhoneBinding");
-  s.cardBinding = s.cardBinding || isTrue(*root, "isCardBinding");
-  s.forceCardBinding = s.forceCardBinding || isTrue(*root, "isForceCardBinding");
-  s.tapTapDownload = s.tapTapDownload || isTrue(*root, "isTapTapDownload");
+  s.cellPhoneBinding = s.cellPhoneBinding || web_json::boolOf(*root, "isCellPhoneBinding");
+  s.cardBinding = s.cardBinding || web_json::boolOf(*root, "isCardBinding");
+  s.forceCardBinding = s.forceCardBinding || web_json::boolOf(*root, "isForceCardBinding");
+  s.tapTapDownload = s.tapTapDownload || web_json::boolOf(*root, "isTapTapDownload");
 }
 
 // --- Role login and what follows it ---
@@ -346,17 +358,18 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
 
 void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
 {
+  logNoReply(reply);
   if (reply.status() != 0) {
     return;
   }
   const rapidjson::Value* data = reply.data();
-  if (data && data->IsObject() && web_json::member(*data, "pk")) {
-    const std::string key = web_json::textOf(*data, "pk");
-    if (isDigits(key)) {
-      DataController::setWebUserID(key);
+  // The player key is an integer; it is stored as its decimal text. A negative one is refused.
+  if (const rapidjson::Value* key = data && data->IsObject() ? web_json::intMember(*data, "pk") : nullptr) {
+    if (key->GetInt() >= 0) {
+      DataController::setWebUserID(std::to_string(key->GetInt()));
       if (_onLogin) _onLogin(loadingType);
     } else {
-      std::printf("role login: player key ignored, not a number\n");
+      std::printf("role login: player key ignored, below 0\n");
     }
   }
   httpRequestMailData();
@@ -369,6 +382,7 @@ void WebRequestController::httpRequestPubURL()
   const std::string channel = GameController::getLanguage() == 1 ? "1000" : "1001";
   WebRequestFrame::send(requestTo(WebServer::Function, HttpRequest::Type::GET, "vorn/v1/client/jump?channel=" + channel, true),
                         [this](const WebReply& reply) {
+                          logNoReply(reply);
                           const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
                           if (!data || !data->IsArray()) {
                             return;
@@ -391,6 +405,7 @@ void WebRequestController::httpRequestGiftPackageData(std::function<void()> onDo
 
 void WebRequestController::onGiftPackageReply(const WebReply& reply, const std::function<void()>& onDone)
 {
+  logNoReply(reply);
   // A waiting screen goes on with the list it has, whatever the reply was.
   if (reply.status() != 0) {
     if (onDone) onDone();
@@ -422,6 +437,7 @@ void WebRequestController::httpRequestMailData()
 
 void WebRequestController::onMailReply(const WebReply& reply)
 {
+  logNoReply(reply);
   if (reply.status() != 0) {
     return;
   }
@@ -470,6 +486,7 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
 {
   // A reply of an earlier batch (a failure closed it, a new one opened): its claim stays due until
   // a mail list settles it.
+  logNoReply(reply);
   if (batch != _awardBatch) {
     return;
   }
@@ -485,10 +502,10 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
   const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
   int confirmed = 0;
   if (data) {
-    confirmed = data->IsString() ? std::atoi(data->GetString()) : (data->IsInt() ? data->GetInt() : 0);
+    confirmed = data->IsString() ? std::atoi(data->GetString()) : 0;
   }
   // Only the mail this request claimed counts, whatever id the reply names.
-  if (data && confirmed == claimedId) {
+  if (data && data->IsString() && confirmed == claimedId) {
     _awardConfirmed.push_back(claimedId);
   }
   if (_awardReplies != claimCount) {
@@ -522,6 +539,7 @@ void WebRequestController::httpRequestDeleteMailID(std::vector<int> mailIds)
     params.body = body.finish();
   }
   WebRequestFrame::send(params, [this](const WebReply& reply) {
+    logNoReply(reply);
     if (reply.status() == 0) {
       httpRequestMailData();
     }
@@ -540,20 +558,22 @@ void WebRequestController::httpRequestActivity(std::function<void(bool)> onDone)
 
 void WebRequestController::onActivityReply(const WebReply& reply, const std::function<void(bool)>& onDone)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+  } else if (!reply.isOk()) {
+    std::printf(" httpRequestActivityresponse failed!\n%ld\n", reply.code());
+  }
   const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
   if (!root) {
-    if (!reply.isOk()) std::printf("httpRequestActivityresponse failed! code %ld\n", reply.code());
     if (onDone) onDone(false);
     return;
   }
+  // Every list that parses replaces the manager's, also when it brings no activity.
   _activities.clear();
   const rapidjson::Value* data = web_json::member(*root, "data");
-  if (!data) {
-    if (onDone) onDone(true);
-    return;
-  }
-  if (!data->IsArray() || data->Empty()) {
-    if (onDone) onDone(false);
+  if (!data || !data->IsArray() || data->Empty()) {
+    if (_onActivities) _onActivities(_activities, _activityServerTime);
+    if (onDone) onDone(!data);
     return;
   }
   for (const rapidjson::Value& entry : data->GetArray()) {
@@ -599,6 +619,10 @@ void WebRequestController::httpRequestAnnouncement()
 
 void WebRequestController::onNoticeReply(const WebReply& reply)
 {
+  if (!reply.responded()) {
+    std::printf("  \n");
+    return;
+  }
   if (!reply.isOk()) {
     std::printf(" httpRequestAnnouncement failed!\n%ld\n", reply.code());
     return;
@@ -629,6 +653,7 @@ void WebRequestController::httpRequestIAPfile()
 
 void WebRequestController::onIapReply(const WebReply& reply)
 {
+  logSwitchFailure(reply, false);
   HttpRequestIAPServerListener* listener = _iapListener;
   if (!listener) {
     return;
@@ -655,6 +680,7 @@ void WebRequestController::httpRequestMoreGame()
   WebRequestFrame::send(
       requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
       [](const WebReply& reply) {
+        logSwitchFailure(reply, false);
         const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
         cocos2d::__Dictionary* list = root ? moreGameDictionary(*root) : nullptr;
         if (list) DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(list);

@@ -9,8 +9,6 @@
 #include "web/WebSignature.h"
 #include "web/WebUtil.h"
 
-#include <cstdlib>
-
 using cocos2d::network::HttpRequest;
 
 namespace {
@@ -27,20 +25,14 @@ std::string textWithNumber(int textId, int number)
   return at == std::string::npos ? text : text.replace(at, 2, std::to_string(number));
 }
 
+// A balance is only ever an integer "data"; any other type counts as no balance.
 bool intOfValue(const rapidjson::Value* value, int& out)
 {
-  if (!value) {
+  if (!value || !value->IsInt()) {
     return false;
   }
-  if (value->IsInt()) {
-    out = value->GetInt();
-    return true;
-  }
-  if (value->IsString()) {
-    out = std::atoi(value->GetString());
-    return true;
-  }
-  return false;
+  out = value->GetInt();
+  return true;
 }
 
 WebRequestParams functionRequest(HttpRequest::Type type, std::string path)

@@ -14,34 +14,32 @@ using network::HttpResponse;
 
 namespace {
 
-// The transfer's own reason (a refused redirect, a time-out, a refused connection) under the line.
+// The transfer's own reason (a refused redirect, a time-out, a refused connection) with the code;
+// the handlers write their own lines about the outcome.
 void printReason(const HttpResponse* response)
 {
   const char* reason = response->getErrorBuffer();
   if (reason && *reason) {
-    std::printf("  reason: %s\n", reason);
+    std::printf("  reason: %s (code %ld)\n", reason, response->getResponseCode());
   }
 }
 
 WebReply replyOf(HttpResponse* response)
 {
   if (!response) {
-    std::printf("no response!\n");
     return WebReply::none();
   }
   const long code = response->getResponseCode();
   if (code == 0) {
-    std::printf("no response!\n");
     printReason(response);
     return WebReply::none();
   }
   std::vector<char>* data = response->getResponseData();
   if (response->isResponseTooLarge() || data->size() > WebSettings::getInstance()->getMaxReplyBytes()) {
-    std::printf("response failed! oversized reply, code %ld\n", code);
+    std::printf("  reason: reply over the size limit (code %ld)\n", code);
     return WebReply::of(false, code, {});
   }
   if (!response->isSucceed()) {
-    std::printf("response failed! code %ld\n", code);
     printReason(response);
   }
   return WebReply::of(response->isSucceed(), code, std::string(data->begin(), data->end()),

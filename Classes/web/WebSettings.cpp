@@ -75,8 +75,6 @@ void WebSettings::reload()
   }
 
   _loginSalt = fromEnvironment("LOGIN_SALT", textOf(config, "LOGIN_SALT"));
-  const std::string version = fromEnvironment("APP_VERSION", textOf(config, "APP_VERSION"));
-  _appVersion = version.empty() ? "1.0.0" : version;
   const std::string store = fromEnvironment("STORE_URL", textOf(config, "STORE_URL"));
   _storeUrl = isWebUrl(store) ? store : std::string();
   const int timeout = std::atoi(fromEnvironment("TOTAL_TIMEOUT", textOf(config, "TOTAL_TIMEOUT")).c_str());

@@ -23,7 +23,6 @@ class WebSettings {
   // Empty when the key is not configured.
   const std::string& getSigningKey(int index) const;
   const std::string& getLoginSalt() const { return _loginSalt; }
-  const std::string& getAppVersion() const { return _appVersion; }
   // The game's store page, the default update link.
   const std::string& getStoreUrl() const { return _storeUrl; }
   // Seconds a whole transfer may take, connection included.
@@ -41,7 +40,6 @@ class WebSettings {
   std::array<std::string, 6> _baseUrls;
   std::array<std::string, kSigningKeyCount> _signingKeys;
   std::string _loginSalt;
-  std::string _appVersion = "1.0.0";
   std::string _storeUrl;
   int _totalTimeout = 40;
   size_t _maxReplyBytes = 1 << 20;

@@ -7,6 +7,7 @@
 #include "../support/TestLanguages.h"
 #include "../web/ServicesFixture.h"
 
+#include "app/ActivityWiring.h"
 #include "app/AppDelegate.h"
 #include "quests/SigninActivityCell.h"
 #include "quests/SigninActivityLayer.h"
@@ -287,5 +288,88 @@ TEST(SigninStrip, DayStatesFollowTheUtcPlusEightCalendar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SigninScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+}  // namespace
+
+namespace {
+
+// The game's own wiring between the web services and the activity manager, against canned replies.
+class ActivityListReplies : public ActivityTest {
+ protected:
+  void SetUp() override
+  {
+    ActivityTest::SetUp();
+    prompter = web_test::useWebServer(server.baseUrl());
+    DataController::setWebUserID(std::to_string(kPk));
+    ActivityWiring::install();
+  }
+  void TearDown() override
+  {
+    EXPECT_TRUE(allAnswered());
+    WebRequestController::getInstance()->reset();
+    ActivityTest::TearDown();
+  }
+  void answer(const std::string& body) { server.on("GET /vorn/v1/client/treasure/list", web_test::CannedReply{200, body}); }
+  // The outcome the list request reports.
+  std::vector<bool> fetch()
+  {
+    std::vector<bool> outcome;
+    WebRequestController::getInstance()->httpRequestActivity([&outcome](bool ok) { outcome.push_back(ok); });
+    EXPECT_TRUE(stepUntil([&outcome] { return !outcome.empty(); }));
+    EXPECT_TRUE(allAnswered());
+    return outcome;
+  }
+  static std::string oneStrip()
+  {
+    return R"({"status":0,"data":[{"nowTime":)" + std::to_string(kNow) + "," + strip(4, kBegin, "Sign in every day.").substr(2) + "}";
+  }
+
+  AppDelegate app;
+  web_test::WebTestServer server;
+  std::shared_ptr<web_test::RecordingPrompter> prompter;
+};
+
+TEST_F(ActivityListReplies, AListThatBringsNoActivityEmptiesTheManager)
+{
+  const struct {
+    const char* body;
+    bool ok;
+  } cases[] = {{"{}", true}, {R"({"status":0,"data":[]})", false}, {R"({"data":"x"})", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    answer(oneStrip());
+    ASSERT_EQ(fetch(), std::vector<bool>{true});
+    ASSERT_NE(manager()->getActivityData(kActivitySignIn), nullptr);
+    answer(c.body);
+    EXPECT_EQ(fetch(), std::vector<bool>{c.ok});
+    EXPECT_EQ(manager()->getActivityData(kActivitySignIn), nullptr) << "the old strip is gone";
+    EXPECT_FALSE(manager()->hasUnsignedDay());
+  }
+  // A failed exchange keeps what the manager had.
+  answer(oneStrip());
+  ASSERT_EQ(fetch(), std::vector<bool>{true});
+  server.on("GET /vorn/v1/client/treasure/list", web_test::CannedReply{503, "{}"});
+  EXPECT_EQ(fetch(), std::vector<bool>{false});
+  EXPECT_NE(manager()->getActivityData(kActivitySignIn), nullptr);
+}
+
+TEST_F(ActivityListReplies, TheSignInScreenShowsNoStripOnceTheServerListsNone)
+{
+  answer(oneStrip());
+  SigninActivityLayer* screen = SigninActivityLayer::create();
+  scene->addChild(screen, SigninActivityLayer::kZOrder);
+  ASSERT_TRUE(allAnswered());
+  driver.step(2);
+  ASSERT_NE(screen->getStrip(), nullptr);
+  screen->removeFromParent();
+
+  answer("{}");
+  screen = SigninActivityLayer::create();
+  scene->addChild(screen, SigninActivityLayer::kZOrder);
+  ASSERT_TRUE(allAnswered());
+  driver.step(2);
+  EXPECT_EQ(screen->getStrip(), nullptr);
+  EXPECT_EQ(screen->getDetail(), nullptr);
+}
 
 }  // namespace

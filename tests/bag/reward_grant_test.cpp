@@ -129,6 +129,18 @@ TEST_F(RewardGrant, AFullBagGrantsNothingOfTheRewardAndOffersTheBag)
       EXPECT_NE(driver.findNode(c.dialog), nullptr);
     }
   }
+  // The offer's buttons are the clean and discard pictures.
+  driver.step(2);
+  for (const auto& [button, picture] : {std::pair<const char*, const char*>{"ConfirmButton", "ui_tips_btn_clean.png"},
+                                        {"CancelButton", "ui_tips_btn_discard.png"}}) {
+    auto* item = dynamic_cast<cocos2d::MenuItemSprite*>(driver.findNode(button));
+    ASSERT_NE(item, nullptr) << button;
+    auto* image = dynamic_cast<cocos2d::Sprite*>(item->getNormalImage());
+    cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture);
+    ASSERT_NE(frame, nullptr) << picture;
+    ASSERT_NE(image, nullptr) << button;
+    EXPECT_TRUE(image->isFrameDisplayed(frame)) << button;
+  }
   EXPECT_EQ(rewards()->getSavedRewardText(), text) << "the reward waits";
 
   // Discard: the reward is gone and the caller hears false.

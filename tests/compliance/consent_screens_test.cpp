@@ -13,6 +13,7 @@
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/io/UserDefault.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -246,6 +247,30 @@ TEST_F(ConsentScreensTest, TheAgeNoticeClosesOnlyByItsOwnButton)
   EXPECT_NE(driver.findNode("AgeReminder"), nullptr);
   tap("KnowButton");
   EXPECT_EQ(driver.findNode("AgeReminder"), nullptr);
+}
+
+// The notice's view is as wide as its text and 615 high, centred 12 points right of the panel's
+// middle around the height 460; the text hangs from the top of its content.
+TEST_F(ConsentScreensTest, TheAgeNoticeTextSitsInAViewAsWideAsItself)
+{
+  show(AgeReminder::create());
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("AgeTextView"));
+  Node* body = driver.findNode("AgeText");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(body, nullptr);
+  const Size panel = view->getParent()->getContentSize();
+  const Size box = body->getBoundingBox().size;
+  EXPECT_FLOAT_EQ(box.width, body->getContentSize().width * 0.9f);
+  EXPECT_EQ(view->getViewSize(), Size(box.width, 615));
+  EXPECT_FLOAT_EQ(view->getPositionX(), panel.width / 2 - box.width / 2 + 12);
+  EXPECT_FLOAT_EQ(view->getPositionY(), 460 - 615 / 2.0f);
+  const float content = std::max(box.height, 615.0f);
+  EXPECT_EQ(body->getAnchorPoint(), Vec2(0.5f, 1));
+  EXPECT_EQ(body->getPosition(), Vec2(box.width / 2, content));
+  // On the screen the text's middle is 12 points right of the panel's.
+  const Vec2 textMiddle = body->convertToWorldSpace(Vec2(body->getContentSize().width / 2, 0));
+  const Vec2 panelMiddle = view->getParent()->convertToWorldSpace(Vec2(panel.width / 2, 0));
+  EXPECT_NEAR(textMiddle.x - panelMiddle.x, 12, 0.01f);
 }
 
 // Every screen as the player sees it, in English and Chinese; the frames are kept.

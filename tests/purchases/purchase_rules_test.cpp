@@ -9,6 +9,7 @@
 #include "shop/IapShopDataManage.h"
 #include "shop/MonthlyRecharge.h"
 #include "shop/PayLimits.h"
+#include "web/GiftPackageManager.h"
 #include "web/PlayerCard.h"
 
 #include "cocos2d/io/UserDefault.h"
@@ -53,13 +54,25 @@ TEST(ProductTable, TwentyNineTypesShareTwentyTwoStoreIdsAndPricesFollowTheLangua
     LanguageSetting chinese("zh_CN.UTF-8");
     EXPECT_EQ(PayUtil::getProductPrice(50003), 30);
   }
-  // A server gift package gets a store id and a pack id, but no price.
-  ids->addDirectPackage(300007, 5);
+  // A server "direct" gift package, as the package list hands it on, gets a store id and a pack id,
+  // but no price; a level without a price has nothing after the prefix.
+  const auto direct = [](int id, int grade) {
+    GiftPackageData package;
+    package.id = id;
+    package.soldtype = GiftPackageData::kDirect;
+    package.grade = grade;
+    GiftPackageManager::getInstance()->addPackage(package);
+  };
+  direct(300007, 5);
   EXPECT_EQ(ids->productIdOf(300007), "IAP_package_102");
   EXPECT_EQ(ids->packIdOf(300007), "300007");
   EXPECT_EQ(IapProductIds::priceOf(300007, true), 0);
-  ids->addDirectPackage(300008, 10);
-  EXPECT_EQ(ids->productIdOf(300008), "") << "no price level 10";
+  for (const int grade : {0, 10}) {
+    direct(300008 + grade, grade);
+    EXPECT_EQ(ids->productIdOf(300008 + grade), "IAP_package_") << grade;
+    EXPECT_EQ(ids->packIdOf(300008 + grade), std::to_string(300008 + grade)) << grade;
+  }
+  GiftPackageManager::getInstance()->clearPackages();
 }
 
 TEST(PriceLevels, EachStorePriceHasItsLevelAndTheTableItsAmount)

@@ -95,7 +95,9 @@ TEST(LocalTime, DateTextsAndDayChanges)
   const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
   setenv("TZ", "Europe/Berlin", 1);
   tzset();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(GameController::standardToStamp("2014-05-13 18:53:20"), 1400000000) << "summer time counts";
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "2014-5-13 18:53:20\n") << "the fields read";
   EXPECT_TRUE(GameController::judgeCrossDays(1400018340, 1400018460)) << "23:59 and 00:01 local";
   EXPECT_FALSE(GameController::judgeCrossDays(1400000000, 1400003600));
   EXPECT_FALSE(GameController::judgeCrossDays(1400018460, 1400018340));

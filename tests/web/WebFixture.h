@@ -6,6 +6,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Image.h"
+#include "ui/DeviceFunctions.h"
 #include "web/MD5.h"
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
@@ -24,6 +25,10 @@
 #include <vector>
 
 namespace web_test {
+
+// The installed version, and one above it, for the version rules.
+inline std::string installedVersion() { return getAppVersion(); }
+inline std::string laterVersion() { return std::to_string(std::atoi(getAppVersion().c_str()) + 1) + ".0.0"; }
 
 // The test key table and salt the stand-in server shares with the game.
 inline std::string testKey(int index)
@@ -91,7 +96,6 @@ inline std::shared_ptr<RecordingPrompter> useWebServer(const std::string& baseUr
     setenv((std::string("VORN_WEB_") + name).c_str(), baseUrl.c_str(), 1);
   }
   useTestSigning();
-  setenv("VORN_WEB_APP_VERSION", "2.6.3", 1);
   WebSettings::getInstance()->reload();
   WebRequestController::getInstance()->reset();
   auto prompter = std::make_shared<RecordingPrompter>();

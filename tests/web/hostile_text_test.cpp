@@ -104,7 +104,7 @@ class HostileTexts : public WebFixture {
   {
     const auto notices = [this](const std::string& title, const std::string& content) {
       server.on("GET /vorn/v1/client/notice",
-                CannedReply{200, "{\"status\":0,\"data\":[{\"id\":1,\"noticeType\":\"game\",\"isHot\":1,\"title\":" +
+                CannedReply{200, "{\"status\":0,\"data\":[{\"id\":1,\"noticeType\":\"game\",\"isHot\":true,\"title\":" +
                                      quoted(title) + ",\"content\":" + quoted(content) +
                                      "},{\"id\":2,\"noticeType\":\"game\",\"title\":" + quoted(sibling()) +
                                      "},{\"id\":4,\"noticeType\":\"activite\"}]}"});

@@ -84,6 +84,20 @@ TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
   EXPECT_TRUE(DataController::getMoreGameInNetwork());
 }
 
+// A batch where one download fails never counts as complete; the list in use stays.
+TEST_F(MoreGamesTest, ABatchWithAFailedDownloadNeverSetsTheReadyFlag)
+{
+  server.on("GET /pic/gone.png", CannedReply{404, "missing", "text/plain"});
+  DataController::setMoreGameInNetwork(false);
+  answerMoreGames("{\"2\":" + entry(1, "one.png", "pic/one.png") + ",\"3\":" + entry(1, "gone.png", "pic/gone.png") + "}");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/pic/one.png").size() == 1 && server.requestsTo("/pic/gone.png").size() == 1; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_FALSE(DataController::getMoreGameInNetwork());
+  list()->readMoreGameData();
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2, 3, 4})) << "the built-in list";
+}
+
 TEST_F(MoreGamesTest, HostileNamesAndNonPicturesAreNeverWritten)
 {
   auto* plain = new cocos2d::Image();

@@ -116,8 +116,8 @@ TEST_F(ServicesTest, EveryRequestKindReachesItsPathWithItsMethodBodyAndHeaders)
       {"POST vorn/vorn-version/versions", R"({"channel":"1000"})", true},
       {"GET mainSwitch/?gamename=Vorn_global", "", false},
       {"GET vorn/v1/client/jump?channel=1001", "", true},
-      {"GET vorn/v1/client/product?lang=eng&version=2.6.3", "", true},
-      {"GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=2.6.3", "", true},
+      {"GET vorn/v1/client/product?lang=eng&version=" + installedVersion(), "", true},
+      {"GET vorn/v1/client/message?lang=eng&pk=" + p + "&channel=1000&version=" + installedVersion(), "", true},
       {"POST vorn/v1/client/message/" + std::to_string(mail) + "/reward/pk/" + p, R"({"channel":1000})", true},
       {"POST vorn/v1/client/messagedel/pk/" + p, "", true},
       {"POST vorn/v1/client/messagedel/pk/" + p, R"({"id":[)" + std::to_string(mail) + ",7]}", true},
@@ -509,7 +509,7 @@ TEST_F(ServicesTest, NoticesAndMailAreReadInTheServersForms)
 TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
 {
   services->setDocument("switches", R"({"SHARE_INFO":1,"VIDEO":0,"RATE":1,"INREVIEW_IOS":"1"})");
-  services->setDocument("versions", R"({"isCardBinding":true,"v":"2.7.0"})");
+  services->setDocument("versions", R"({"isCardBinding":true,"v":")" + laterVersion() + "\"}");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(allAnswered());
   EXPECT_TRUE(web()->getSwitches().video) << "\"VIDEO\" does not decide";
@@ -530,7 +530,7 @@ TEST_F(ServicesTest, SwitchesAndVersionFlagsFollowTheirRules)
   EXPECT_EQ(DataController::getUrlMaze(), "https://maze.example/");
 
   // The build under review (its own version, or "-1") hides the review group.
-  services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})");
+  services->setDocument("switches", R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":")" + installedVersion() + "\"}");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(allAnswered());
   EXPECT_FALSE(web()->getSwitches().shareInfo || web()->getSwitches().rate || web()->getSwitches().video);

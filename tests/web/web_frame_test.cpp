@@ -108,7 +108,7 @@ TEST_F(WebFrameTest, ARefusedRedirectIsLoggedWithItsReason)
   const std::string printed = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(done);
   EXPECT_FALSE(ok);
-  EXPECT_NE(printed.find("response failed! code 302\n  reason: redirect to a protocol other than http or https refused"),
+  EXPECT_NE(printed.find("  reason: redirect to a protocol other than http or https refused (code 302)"),
             std::string::npos)
       << printed;
 }

@@ -7,6 +7,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "state/GameController.h"
+#include "ui/MyUtil.h"
 #include "web/AnnouncementDataManager.h"
 #include "web/GiftPackageManager.h"
 
@@ -14,6 +15,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <regex>
 
 using namespace web_test;
@@ -25,9 +27,11 @@ using WebRequestsTest = WebFixture;
 TEST_F(WebRequestsTest, MainProfileSendsSwitchesThenVersionsAndReadsTheirReplies)
 {
   server.on("POST /common-data/switches",
-            CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"MOREGAMES":0,"VIDEO":1,"LEADERBOARD":1,"GIFTCODE":1,"BOARD_STATE":1,"INREVIEW_IOS":"2.6.2"})"});
+            CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"MOREGAMES":0,"VIDEO":1,"LEADERBOARD":1,"GIFTCODE":1,"BOARD_STATE":1,"INREVIEW_IOS":")" +
+                                 laterVersion() + "\"}"});
   server.on("POST /vorn/vorn-version/versions",
-            CannedReply{200, R"({"v":"2.7.0","fv":"2.6.3","url":"https://store.example/vorn","maze":1,"mazeUrl":"https://maze.example/","isCardBinding":1})"});
+            CannedReply{200, R"({"v":")" + laterVersion() + R"(","fv":")" + installedVersion() +
+                                 R"(","url":"https://store.example/vorn","maze":true,"mazeUrl":"https://maze.example/","isCardBinding":true})"});
   std::vector<bool> updates;
   web()->setUpdateHandler([&](bool forced) { updates.push_back(forced); });
   web()->httpRequestMainProfile();
@@ -63,9 +67,16 @@ TEST_F(WebRequestsTest, AnUpdateInTheVersionReplyShowsThePromptAtOnce)
     }
     return count;
   };
-  // The running version is 2.6.3; versions compare number by number (2.6.10 is the newer), and an
-  // update once announced stays announced, so the replies without one come first.
-  const std::pair<const char*, int> replies[] = {{"2.6.3", 0}, {"2.6.2", 0}, {"2.6", 0}, {"", 0}, {"2.6.10", 1}, {"2.7.0", 1}};
+  // Versions compare number by number, and an update once announced stays announced, so the
+  // replies without one come first.
+  const std::string running = installedVersion();
+  const std::array<int, 3> parts = MyUtil::GetVersion(running);
+  const auto join = [](int a, int b, int c) { return std::to_string(a) + "." + std::to_string(b) + "." + std::to_string(c); };
+  const std::pair<std::string, int> replies[] = {{running, 0},
+                                                 {join(parts[0] - 1, 99, 99), 0},
+                                                 {"", 0},
+                                                 {join(parts[0], parts[1], parts[2] + 10), 1},
+                                                 {laterVersion(), 1}};
   for (const auto& [version, shown] : replies) {
     driver.runWithScene(cocos2d::Scene::create());
     DataController::setLastShowUpdate(0);
@@ -80,9 +91,9 @@ TEST_F(WebRequestsTest, AnUpdateInTheVersionReplyShowsThePromptAtOnce)
 
 TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
 {
-  server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":"2.6.3"})"});
+  server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"RATE":1,"INREVIEW_IOS":")" + installedVersion() + "\"}"});
   server.on("POST /vorn/vorn-version/versions",
-            CannedReply{200, R"J({"v":"1.0","url":"file:///etc/passwd","mazeUrl":"javascript:run()","maze":1})J"});
+            CannedReply{200, R"J({"v":")J" + installedVersion() + R"J(","url":"file:///etc/passwd","mazeUrl":"javascript:run()","maze":true})J"});
   DataController::setUrlMaze("https://old.example/");
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
@@ -95,15 +106,15 @@ TEST_F(WebRequestsTest, SwitchesInReviewAreClearedAndHostileLinksAreNotKept)
 
   // An update announced earlier is hidden by a later review; the board state is no review flag.
   server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"BOARD_STATE":1})"});
-  server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":"9.0"})"});
+  server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":")" + laterVersion() + "\"}"});
   web()->httpRequestMainProfile();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
   ASSERT_TRUE(allAnswered());
   ASSERT_TRUE(web()->getSwitches().hasUpdate);
   EXPECT_TRUE(web()->getSwitches().shareInfo) << "no \"INREVIEW_IOS\": no review";
-  for (const char* review : {"2.6.3", "-1"}) {
+  for (const std::string& review : {installedVersion(), std::string("-1")}) {
     server.on("POST /common-data/switches", CannedReply{200, R"({"SHARE_INFO":1,"BOARD_STATE":1})"});
-    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":"9.0"})"});
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"v":")" + laterVersion() + "\"}"});
     web()->httpRequestMainProfile();
     ASSERT_TRUE(allAnswered());
     ASSERT_TRUE(web()->getSwitches().hasUpdate) << review;
@@ -158,8 +169,8 @@ TEST_F(WebRequestsTest, LoginSignsWithTheSaltStoresThePlayerKeyAndFetchesMailJum
   for (const SeenRequest& seen : server.requests()) followers.push_back(seen.target);
   std::sort(followers.begin() + 1, followers.end());
   EXPECT_EQ(followers[1], "/vorn/v1/client/jump?channel=1001");
-  EXPECT_EQ(followers[2], "/vorn/v1/client/message?lang=eng&pk=42&channel=1000&version=2.6.3");
-  EXPECT_EQ(followers[3], "/vorn/v1/client/product?lang=eng&version=2.6.3");
+  EXPECT_EQ(followers[2], "/vorn/v1/client/message?lang=eng&pk=42&channel=1000&version=" + installedVersion());
+  EXPECT_EQ(followers[3], "/vorn/v1/client/product?lang=eng&version=" + installedVersion());
 
   // The next login uses the stored name.
   web()->httpRequestPlayerLogin(0);
@@ -187,7 +198,9 @@ TEST_F(WebRequestsTest, LoginAnnouncesTheRoleNameItIsHanded)
 TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
 {
   DataController::setWebUserID("");
-  for (const char* reply : {R"({"status":0,"data":{"pk":"1/../../x"}})", R"({"status":1,"data":{"pk":7}})", R"({"status":0})"}) {
+  for (const char* reply : {R"({"status":0,"data":{"pk":"1/../../x"}})", R"({"status":0,"data":{"pk":"42"}})",
+                            R"({"status":0,"data":{"pk":-3}})", R"({"status":0,"data":{"pk":4.5}})", R"({"status":1,"data":{"pk":7}})",
+                            R"({"status":0})"}) {
     server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, reply});
     const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
     web()->httpRequestPlayerLogin(0);
@@ -195,6 +208,105 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(DataController::getWebUserID(), "") << reply;
   }
+}
+
+// A success without a player key, before any key was stored, still asks for the mail, the jump
+// links and the packages, with the key 0 the unset key reads as.
+TEST_F(WebRequestsTest, ALoginWithoutAPlayerKeyStillFetchesMailJumpAndPackages)
+{
+  for (const char* reply : {R"({"status":0,"data":{}})", R"({"status":0,"data":{"pk":"42"}})"}) {
+    SCOPED_TRACE(reply);
+    DataController::setWebUserID("");
+    server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, reply});
+    const size_t before = server.requests().size();
+    web()->httpRequestPlayerLogin(0);
+    ASSERT_TRUE(stepUntil([&] { return server.requests().size() == before + 4; }));
+    ASSERT_TRUE(allAnswered());
+    std::vector<std::string> followers;
+    const auto sent = server.requests();
+    for (size_t i = before + 1; i < sent.size(); ++i) followers.push_back(sent[i].target);
+    std::sort(followers.begin(), followers.end());
+    EXPECT_EQ(followers, (std::vector<std::string>{"/vorn/v1/client/jump?channel=1001",
+                                                   "/vorn/v1/client/message?lang=eng&pk=&channel=1000&version=" + installedVersion(),
+                                                   "/vorn/v1/client/product?lang=eng&version=" + installedVersion()}));
+    EXPECT_EQ(DataController::getWebUserID(), "");
+  }
+}
+
+// Members are read only with their type: integer switches, text versions and links, boolean flags.
+TEST_F(WebRequestsTest, SwitchAndVersionMembersOfAnotherTypeCountAsAbsent)
+{
+  server.on("POST /common-data/switches",
+            CannedReply{200, R"({"SHARE_INFO":"1","RATE":true,"MOREGAMES":1.5,"LEADERBOARD":[1],"GIFTCODE":{"on":1},"INREVIEW_IOS":-1})"});
+  server.on("POST /vorn/vorn-version/versions",
+            CannedReply{200, R"({"v":99,"fv":99,"url":7,"maze":1,"mazeUrl":"https://maze.example/","isCardBinding":1,)"
+                             R"("isCellPhoneBinding":"true","isForceCardBinding":1,"isTapTapDownload":[true]})"});
+  DataController::setIncredibleMaze(false);
+  DataController::setUrlMaze("https://old.example/");
+  std::vector<bool> updates;
+  web()->setUpdateHandler([&](bool forced) { updates.push_back(forced); });
+  web()->httpRequestMainProfile();
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
+  ASSERT_TRUE(allAnswered());
+  const WebSwitches& s = web()->getSwitches();
+  EXPECT_FALSE(s.shareInfo || s.rate || s.moreGames || s.leaderboard || s.giftCode);
+  EXPECT_TRUE(s.video) << "a switch reply turns the videos on; the text-less review flag is no review";
+  EXPECT_FALSE(s.hasUpdate || s.forceUpdate);
+  EXPECT_TRUE(updates.empty());
+  EXPECT_EQ(s.updateUrl, WebSettings::getInstance()->getStoreUrl());
+  EXPECT_FALSE(s.cardBinding || s.cellPhoneBinding || s.forceCardBinding || s.tapTapDownload);
+  EXPECT_FALSE(DataController::getIncredibleMaze());
+  EXPECT_EQ(DataController::getUrlMaze(), "https://old.example/") << "the link is read only beside a boolean maze flag";
+}
+
+// Every element with a text "url" replaces the link: the last one wins.
+TEST_F(WebRequestsTest, TheLastJumpLinkWins)
+{
+  server.on("GET /vorn/v1/client/jump",
+            CannedReply{200, R"({"status":0,"data":[{"url":"https://a.example/"},{"url":"https://b.example/"},{"url":3},{"name":"c"}]})"});
+  web()->httpRequestPubURL();
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 1; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(web()->getSwitches().pubUrl, "https://b.example/");
+}
+
+size_t countOf(const std::string& text, const std::string& line)
+{
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++count;
+  return count;
+}
+
+// Failed replies write their handlers' own lines: the new switches and the version list add the
+// code on the next line, the older switch does not; nothing back is "no response!" for the
+// switches and a line of two spaces for the version list and the activities.
+TEST_F(WebRequestsTest, FailedRepliesWriteTheirHandlersLines)
+{
+  server.on("POST /common-data/switches", CannedReply{502, "{}"});
+  server.on("POST /vorn/vorn-version/versions", CannedReply{503, "{}"});
+  server.on("GET /mainSwitch/", CannedReply{504, "{}"});
+  server.on("GET /vorn/v1/client/treasure/list", CannedReply{505, "{}"});
+  ::testing::internal::CaptureStdout();
+  web()->httpRequestMainProfile();
+  web()->httpRequestActivity(nullptr);
+  const bool answered = stepUntil([&] { return server.requestsTo("/mainSwitch/").size() == 1; }) && allAnswered();
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(countOf(printed, "response failed!\n502\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, "response failed!\n503\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, " httpRequestActivityresponse failed!\n505\n"), 1u) << printed;
+  EXPECT_EQ(countOf(printed, "response failed!\n"), 4u) << printed;
+  EXPECT_EQ(printed.find("response failed!\n504"), std::string::npos) << printed;
+
+  goOffline();
+  ::testing::internal::CaptureStdout();
+  web()->httpRequestMainProfile();
+  web()->httpRequestActivity(nullptr);
+  const bool offline = allAnswered();
+  printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(offline);
+  EXPECT_EQ(countOf(printed, "no response!\n"), 2u) << "the new switches and the older one: " << printed;
+  EXPECT_EQ(countOf(printed, "  \n"), 2u) << "the version list and the activities: " << printed;
 }
 
 TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
@@ -209,7 +321,7 @@ TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 6; }));
   std::map<std::string, SeenRequest> byPath;
   for (const SeenRequest& seen : server.requests()) byPath[seen.path] = seen;
-  EXPECT_EQ(byPath["/vorn/v1/client/message"].target, "/vorn/v1/client/message?lang=eng&pk=&channel=1000&version=2.6.3");
+  EXPECT_EQ(byPath["/vorn/v1/client/message"].target, "/vorn/v1/client/message?lang=eng&pk=&channel=1000&version=" + installedVersion());
   EXPECT_EQ(byPath["/vorn/v1/client/treasure/list"].target, "/vorn/v1/client/treasure/list?lang=eng&channel=1000&pk=0");
   EXPECT_EQ(byPath["/vorn/v1/client/treasure/list"].contentType, "");
   EXPECT_EQ(byPath["/vorn/v1/client/notice"].target, "/vorn/v1/client/notice?lang=eng&channel=1000");
@@ -283,7 +395,7 @@ TEST_F(WebRequestsTest, GiftPackagesNoticesAndPurchaseSwitchAreRebuiltFromTheirR
             CannedReply{200, R"({"status":0,"data":[{"id":7,"soldtype":"direct","grade":"3","name":"[{\"text\":\"Pack\"}]"},{"id":8,"grade":"3"}]})"});
   server.on("GET /vorn/v1/client/notice",
             CannedReply{200, R"({"status":0,"data":[{"noticeType":"game","id":1,"startTime":"10"},{"noticeType":"game","id":2,"startTime":"20"},)"
-                             R"({"noticeType":"game","id":3,"isHot":1,"startTime":"30"},{"noticeType":"activite","id":4}]})"});
+                             R"({"noticeType":"game","id":3,"isHot":true,"startTime":"30"},{"noticeType":"activite","id":4}]})"});
   server.on("GET /iapSwitch/", CannedReply{200, R"({"IAP_1":{"EXTRA_DIAMOND":"10"},"IAP_3":{"EXTRA_DIAMOND":"30"}})"});
   struct Iap : HttpRequestIAPServerListener {
     void httpRequestIAPServerCallback(bool ok, std::vector<std::string>& texts) override { calls.emplace_back(ok, texts); }

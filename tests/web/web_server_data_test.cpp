@@ -163,7 +163,7 @@ TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
     serial = body["payId"].GetString();
     const std::string input = "42GASHAPON" + std::to_string(body["amount"].GetInt()) + serial + "test";
     const bool valid = body["sign"].GetString() == serverSign(input, serial) && std::string(body["reason"].GetString()) == "test";
-    return valid ? CannedReply{200, R"({"status":0,"data":"17"})"} : CannedReply{200, R"({"status":2})"};
+    return valid ? CannedReply{200, R"({"status":0,"data":17})"} : CannedReply{200, R"({"status":2})"};
   });
   std::vector<bool> results;
   web()->addPlayerCurrency(-3, "GASHAPON", [&](bool ok) { results.push_back(ok); }, nullptr);
@@ -175,6 +175,27 @@ TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
   EXPECT_EQ(web()->getPlayerCurrency("GASHAPON"), 17);
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
   EXPECT_EQ(server.requests()[1].target, "/vorn/v1/client/player/currency/42?name=GASHAPON");
+
+  // A balance that comes as a text is no balance: the change still succeeds, the cache and the
+  // events stay as they were, for the changes and the reads alike.
+  ASSERT_TRUE(allAnswered());
+  announced.clear();
+  server.on("POST /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":0,"data":"25"})"});
+  server.on("GET /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":0,"data":"26"})"});
+  server.on("POST /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0,"data":"27"})"});
+  server.on("GET /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0,"data":"28"})"});
+  const int coupons = web()->getCoupon();
+  results.clear();
+  web()->addPlayerCurrency(2, "GASHAPON", [&](bool ok) { results.push_back(ok); }, nullptr);
+  web()->addCoupon(2, "", [&](bool ok) { results.push_back(ok); }, nullptr);
+  web()->getPlayerCurrency("GASHAPON");
+  ASSERT_TRUE(stepUntil([&] { return results.size() == 2; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(announced.empty());
+  EXPECT_EQ(web()->getPlayerCurrency("GASHAPON"), 17);
+  EXPECT_EQ(web()->getCoupon(), coupons);
+  ASSERT_TRUE(allAnswered());
 
   // Other names confirm with an empty message and a refusal shows an empty tip.
   server.on("POST /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":5})"});
