@@ -304,18 +304,35 @@ TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
   EXPECT_FALSE(pet->isStrengthened()) << "five seconds are over";
 }
 
+// The demon apostle's Dark Pact (1131) gives the pet its buff 2, the demon buff of the table (the
+// form, +20 % of the pet's attack a stack, and its grant to the hero: the attack buff 5071132).
 TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
 {
+  constexpr int kDemonBuff = 5071131, kDemonGrant = 5071132;
   placeWithPet(113);
   PetData* data = pet->getPetData();
   data->skillBeans = 3;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto heroHas = [buffs](int id) {
+    for (const BuffPtr& buff : buffs->getHeroBuffs()) {
+      if (buff->id == id) return true;
+    }
+    return false;
+  };
   hero->handleAttack(fightCell, 2, monster);
   step(framesToExpiry(0.2f) + 2);
   spine::SkeletonAnimation* sideBefore = pet->getSideSkeleton();
   sideBefore->retain();  // its address stays taken
+  ASSERT_FALSE(pet->hasDemonForm());
   ASSERT_TRUE(pet->useSkill(1131, false));
   EXPECT_EQ(data->skillBeans, 1);
   step(framesToEvent(0.45f) + 1);
+  ASSERT_TRUE(pet->hasDemonForm()) << "the hit gave the demon buff";
+  ASSERT_EQ(buffs->getPetBuffs().size(), 1u);
+  EXPECT_EQ(buffs->getPetBuffs().front()->id, kDemonBuff);
+  EXPECT_EQ(pet->getDemonStacks(), 1);
+  EXPECT_TRUE(heroHas(kDemonGrant)) << "the demon form's grant to the hero";
+  EXPECT_EQ(buffs->getPetCherubMinAtk(), 20 * 20 / 100) << "a fifth of the fixed attack of 20";
   EXPECT_EQ(pet->getPetStatus(), Pet::kChanging);
   step(framesToExpiry(0.05f) + 1);
   EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "the saved status returns";
@@ -323,6 +340,11 @@ TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
   EXPECT_NE(pet->getSideSkeleton(), sideBefore) << "the views were rebuilt";
   EXPECT_EQ(sideBefore->getParent(), nullptr);
   sideBefore->release();
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_transform_side");
+  // Its end changes the pet back.
+  buffs->removePetBuff(kDemonBuff);
+  EXPECT_FALSE(pet->hasDemonForm());
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_side");
 
   // With the demon buff the side view is the demon's; at three stacks it only grows.
   BuffPtr demon = std::make_shared<BuffData>();
