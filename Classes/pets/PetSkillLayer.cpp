@@ -24,7 +24,7 @@ const Color3B kRefused(125, 26, 0);
 const Color3B kGrey(127, 127, 127);
 constexpr float kRootWidth = 640.0f;
 constexpr float kRootHeight = 960.0f;
-constexpr float kSlotStep = 150.0f;
+constexpr float kSlotStep = 160.0f;
 // Shown width of the effect texts.
 constexpr float kLineWidth = 288.0f;
 
@@ -168,6 +168,7 @@ void PetSkillLayer::refreshView(int slot)
   panel->setName("PetSkillDetail");
   _root->addChild(panel);
   auto* glow = Sprite::createWithSpriteFrameName("ui_skill_effect.png");
+  glow->setName("PetSkillGlow");
   column->addChild(glow, 1);
   for (int k = 0; k < petskill::kSlots; ++k) buildSlot(pet, k, column, glow);
   buildDetail(pet, skillOfSlot(pet, slot), slot, panel);
@@ -177,7 +178,7 @@ void PetSkillLayer::buildSlot(Pet* pet, int slot, Sprite* column, Sprite* glow)
 {
   PetSkillData* skill = skillOfSlot(pet, slot);
   const float x = column->getContentSize().width / 2 + 2;
-  const float y = 40.0f + slot * kSlotStep;
+  const float y = slot * kSlotStep;
   if (slot == _selectedSlot) glow->setPosition(column->getContentSize().width / 2, y);
   if (!skill) return;
   const bool locked = pet->getPetData()->skillLevels[petskill::levelIndexOfSlot(slot)] == 0;

@@ -146,6 +146,31 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(1)));
 }
 
+// Slot k's button stands in the column at (column width / 2 + 2, 160 k) and the glow of the
+// selected slot at (column width / 2, 160 k).
+TEST_F(PetSkillPage, TheSlotsStand160ApartFromTheColumnsFootAndTheGlowMarksTheSelectedOne)
+{
+  auto* page = PetSkillLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(1);
+  for (const int selected : {2, 0, 4}) {
+    SCOPED_TRACE(selected);
+    page->refreshView(selected);
+    Node* glow = driver.findNode("PetSkillGlow");
+    ASSERT_NE(glow, nullptr);
+    Node* column = glow->getParent();
+    const float width = column->getContentSize().width;
+    EXPECT_EQ(glow->getPosition(), Vec2(width / 2, 160.0f * selected));
+    for (int k = 0; k < 5; ++k) {
+      Node* button = driver.findNode("PetSkillSlot" + std::to_string(k));
+      ASSERT_NE(button, nullptr) << k;
+      ASSERT_EQ(button->getParent()->getParent(), column);
+      EXPECT_EQ(button->getParent()->getPosition(), Vec2(width / 2 + 2, 160.0f * k)) << k;
+    }
+  }
+}
+
 TEST_F(PetSkillPage, ExactlyThePriceRaisesTheSkillSavesBothAndPlaysTheEffectOnce)
 {
   setBooks(1, priceOf(2));
