@@ -7,6 +7,7 @@
 #include "bag/BagSkillLayer.h"
 #include "battle/SkillManager.h"
 #include "items/EquipmentManager.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
@@ -55,7 +56,8 @@ BagRootLayer* BagRootLayer::openOn(Node* parent, BagRootLayerListener* listener,
 
 bool BagRootLayer::myInit(BagRootLayerListener* listener)
 {
-  if (!initFrame("BagRootLayer", {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist"})) {
+  if (!initFrame("BagRootLayer", {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist"},
+                 isIPadScreen())) {
     return false;
   }
   _listener = listener;

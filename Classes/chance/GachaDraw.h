@@ -5,12 +5,11 @@
 #include "cocos2d/base/Value.h"
 
 // The capsule gacha's rules over the entry "1000" of "gacha.plist": which draws it can make, the
-// weighted picks of the ordinary and security pools, the cherub store's room and the grant.
+// weighted picks of the ordinary and security pools and the grant.
 class GachaDraw {
  public:
   static constexpr const char* kTable = "gacha.plist";
   static constexpr const char* kEntry = "1000";
-  static constexpr int kCherubLimit = 300;
 
   // The entry "1000" of the bundle's table; empty when missing.
   static cocos2d::ValueMap loadEntry();
@@ -19,8 +18,6 @@ class GachaDraw {
   static bool canDraw(const cocos2d::ValueMap& entry, int n);
   // n capsules drawn with the game's random source; the multiple draw's last one from the security pool.
   static GachaPrizes draw(const cocos2d::ValueMap& entry, int n);
-  // True when the cherub store cannot take n more cherubs.
-  static bool cherubStoreFull(int ownedCount, int n) { return ownedCount + n > kCherubLimit; }
   // Marks the cherub prizes the player never owned (a second one of a draw is not new).
   static void markNewCherubs(const GachaPrizes& prizes);
   // Cherubs and goods of the draw in one commit; the goods owed until the bag takes them.

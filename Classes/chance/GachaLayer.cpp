@@ -226,7 +226,7 @@ void GachaLayer::startGashapon(int n)
 {
   _drawn.clear();
   if (n < 1 || _busy || _paying) return;
-  if (GachaDraw::cherubStoreFull(static_cast<int>(CherubDataManager::getInstance()->getCherubs().size()), n)) {
+  if (CherubDataManager::getInstance()->isFull(n)) {
     if (TipsLayer* tip = TipsLayer::createSingle(text(kStoreFullText), "", nullptr, "CENTER")) tip->show();
     return;
   }

@@ -59,6 +59,7 @@ class CherubDataManager {
   // A new cherub of the template id at level 1, saved at once with its have id; null (nothing
   // kept) when the save failed.
   CherubData* addCherub(int id);
+  // Too full for count more: at least 300 + count owned (so a store of 300 still takes one more).
   bool isFull(int count) const { return static_cast<int>(_cherubs.size()) >= kCapacity + count; }
   bool isOnceOwned(int id) const;
   void addOnceOwned(int id);

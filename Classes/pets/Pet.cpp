@@ -277,6 +277,8 @@ void Pet::showSkeleton(spine::SkeletonAnimation* skeleton)
   if (_currentSkeleton != previous) {
     const int saved = _animationState;
     _animationState = -1;
+    // The running skills' effects follow the shown view.
+    refreshMountIcons();
     if (saved == kMoveTrack) playMove(1.0f);
   }
 }
@@ -411,7 +413,8 @@ void Pet::playRevive()
 void Pet::followHero(Hero* hero)
 {
   if (!hero || !_petData || _petData->actStatus != PetData::kAtWar) return;
-  // The hero's steps into and out of a fight are not a track: the pet holds its stand point.
+  // The hero's steps in a fight are not a track: fed to the path they would pull the pet off its
+  // stand point onto the hero. The fight's end clears the path anyway.
   if (hero->getFightMonster()) return;
   _movePath.push_back({hero->getPosition(), hero->getDirection()});
   if (_movePath.size() <= kFollowSteps) return;

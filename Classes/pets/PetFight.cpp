@@ -89,6 +89,7 @@ void Pet::faceMonster(int direction)
 {
   _viewDirection = -1;
   showSkeleton(_sideSkeleton);
+  refreshMountIcons();
   if (_sideSkeleton) {
     const float a = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 0 || direction == 1 || direction == 2 ? -a : a);
@@ -124,7 +125,10 @@ void Pet::attackStep(float dt, MonsterBase* monster)
   const std::string effect = normalAttackEffect(getPetId());
   if (effect.empty()) return;
   cocos2d::Node* mount = monster->getMountNode("mount_center");
-  playEffect(effect, "begin", mount ? mount : monster, 0, false, -1.0f);
+  spine::SkeletonAnimation* shown = playEffect(effect, "begin", mount ? mount : monster, 0, false, -1.0f);
+  // Played to fit the turn; it is still taken off after its unscaled length.
+  spine::spTrackEntry* entry = shown ? shown->getCurrent(0) : nullptr;
+  if (entry && entry->animation && interval > 0.0f) shown->setTimeScale(entry->animation->duration / interval);
 }
 
 void Pet::triggerAttack(int track, const cocos2d::Value& animation, float interval)

@@ -1,6 +1,7 @@
 #include "pets/PetRootLayer.h"
 
 #include "actors/HeroStatusBar.h"
+#include "net/ScreenKind.h"
 #include "pets/PetEquipLayer.h"
 #include "pets/PetSkillLayer.h"
 #include "ui/SoundController.h"
@@ -31,7 +32,8 @@ PetRootLayer* PetRootLayer::create(PetRootLayerListener* listener)
 bool PetRootLayer::myInit(PetRootLayerListener* listener)
 {
   if (!initFrame("PetRootLayer",
-                 {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist", "ui_pets_tabs.plist"})) {
+                 {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist", "ui_pets_tabs.plist"},
+                 isIPadScreen())) {
     return false;
   }
   _listener = listener;

@@ -24,9 +24,13 @@ const Color3B kRefused(125, 26, 0);
 const Color3B kGrey(127, 127, 127);
 constexpr float kRootWidth = 640.0f;
 constexpr float kRootHeight = 960.0f;
-constexpr float kSlotStep = 150.0f;
+constexpr float kSlotStep = 160.0f;
 // Shown width of the effect texts.
 constexpr float kLineWidth = 288.0f;
+constexpr const char* kUnlockWord = "910000";
+constexpr const char* kRaiseWord = "910001";
+// The price is written from this far left of the button's middle; the word keeps to its right half.
+constexpr float kPriceLeftOfMiddle = 44.0f;
 
 Label* text(const std::string& words, float scale, const Color3B& colour)
 {
@@ -168,6 +172,7 @@ void PetSkillLayer::refreshView(int slot)
   panel->setName("PetSkillDetail");
   _root->addChild(panel);
   auto* glow = Sprite::createWithSpriteFrameName("ui_skill_effect.png");
+  glow->setName("PetSkillGlow");
   column->addChild(glow, 1);
   for (int k = 0; k < petskill::kSlots; ++k) buildSlot(pet, k, column, glow);
   buildDetail(pet, skillOfSlot(pet, slot), slot, panel);
@@ -177,7 +182,7 @@ void PetSkillLayer::buildSlot(Pet* pet, int slot, Sprite* column, Sprite* glow)
 {
   PetSkillData* skill = skillOfSlot(pet, slot);
   const float x = column->getContentSize().width / 2 + 2;
-  const float y = 40.0f + slot * kSlotStep;
+  const float y = slot * kSlotStep;
   if (slot == _selectedSlot) glow->setPosition(column->getContentSize().width / 2, y);
   if (!skill) return;
   const bool locked = pet->getPetData()->skillLevels[petskill::levelIndexOfSlot(slot)] == 0;
@@ -315,6 +320,12 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
   if (level >= 1 || record->nowLevel >= skill->getValues().unlockLevel) {
     auto* item = scaledButton(locked ? "ui_btn_unlock.png" : "ui_btn_upgrade.png", [this](Ref*) { upgradeSkill(); });
     item->setName(locked ? "PetSkillUnlock" : "PetSkillUpgrade");
+    const Size face = item->getContentSize();
+    Label* word = text(LocalString::getLocalString(locked ? kUnlockWord : kRaiseWord), 1.0f, kOpenLevel);
+    word->setPosition(face.width * 3 / 4, face.height / 2);
+    fitWidth(word, face.width / 2 - 16);
+    word->setName("PetSkillButtonWord");
+    item->addChild(word, 1);
     _upgradeMenu = Menu::create(item, nullptr);
     _upgradeMenu->setPosition(w / 2, 58);
     panel->addChild(_upgradeMenu);
@@ -322,8 +333,7 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
     Label* priceLabel = Label::createWithBMFont("font_title.fnt", std::to_string(std::max(price, 0)));
     priceLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
     priceLabel->setColor(kOpenLevel);
-    // The button carries its word; the price stands right of it.
-    priceLabel->setPosition(w / 2 + item->getContentSize().width / 2 + 8, 58);
+    priceLabel->setPosition(_upgradeMenu->getPositionX() - kPriceLeftOfMiddle, _upgradeMenu->getPositionY());
     priceLabel->setName("PetSkillPrice");
     panel->addChild(priceLabel, 1);
   } else {

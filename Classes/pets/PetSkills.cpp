@@ -365,6 +365,8 @@ void Pet::dealSkillHit(PetSkillData* skill, MonsterBase* monster, bool crit, int
     case 1131:
       monsterBuff(b1, [v1](BuffData& b) { setFirst(b, v1); });
       if (b2 != 0) buffs()->addPetBuff(b2);
+      // The demon form's own grants (effect 357) come with it.
+      buffs()->grantPetEffect357Buffs();
       transformIntoDemon();
       break;
     default:

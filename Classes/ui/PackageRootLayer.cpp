@@ -5,7 +5,7 @@
 
 USING_NS_CC;
 
-bool PackageRootLayer::initFrame(const std::string& name, std::initializer_list<const char*> sheets)
+bool PackageRootLayer::initFrame(const std::string& name, std::initializer_list<const char*> sheets, bool tabletScreen)
 {
   if (!BaseLayer::init()) return false;
   _LAYER_ID = name;
@@ -15,13 +15,16 @@ bool PackageRootLayer::initFrame(const std::string& name, std::initializer_list<
 
   const Size size = Director::getInstance()->getWinSize();
   auto* background = Sprite::createWithSpriteFrameName("bg_package.png");
+  background->setName(kBackgroundName);
   background->setPosition(size.width / 2, size.height / 2);
-  background->setScaleY(size.height / 1136.0f);
+  if (!tabletScreen) background->setScaleY(size.height / 1136.0f);
   background->setOpaque(true);  // every texel opaque: what the screen covers is not drawn
   addChild(background);
   _bottomBanner = Sprite::createWithSpriteFrameName("ui_banner_package_bottom.png");
   _bottomBanner->setPosition(size.width / 2, _bottomBanner->getContentSize().height / 2);
+  if (tabletScreen) _bottomBanner->setScaleX(kTabletBannerScaleX);
   addChild(_bottomBanner);
+  _tabGap = tabletScreen ? kTabletTabGap : kTabGap;
   auto* backBanner = Sprite::createWithSpriteFrameName("ui_banner_package_back.png");
   backBanner->setPosition(size.width - backBanner->getContentSize().width / 2, backBanner->getContentSize().height / 2);
   addChild(backBanner);
@@ -46,9 +49,9 @@ void PackageRootLayer::placeBackButton(float y)
 float PackageRootLayer::tabPlaceX(int place, float tabWidth) const
 {
   const float width = Director::getInstance()->getWinSize().width;
-  const float rowWidth = kTabPlaces * tabWidth + (kTabPlaces - 1) * kTabGap;
+  const float rowWidth = kTabPlaces * tabWidth + (kTabPlaces - 1) * _tabGap;
   const float x0 = (width - _backWidth + 7) / 2 - rowWidth / 2;
-  return x0 + tabWidth / 2 + place * (tabWidth + kTabGap);
+  return x0 + tabWidth / 2 + place * (tabWidth + _tabGap);
 }
 
 void PackageRootLayer::swallowTouches()

@@ -17,16 +17,21 @@ class PackageRootLayer : public BaseLayer {
   static constexpr int kRowZOrder = 999;
   static constexpr int kTabPlaces = 4;
   static constexpr float kTabGap = 3.0f;
+  static constexpr float kTabletTabGap = 15.0f;
+  static constexpr float kTabletBannerScaleX = 1.2f;
 
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
 
   cocos2d::Menu* getBackMenu() const { return _backMenu; }
+  cocos2d::Sprite* getBottomBanner() const { return _bottomBanner; }
+  static constexpr const char* kBackgroundName = "PackageBackground";
 
  protected:
   PackageRootLayer() = default;
 
-  // Names the layer, loads the sprite sheets and lays the backdrop and the bottom bar.
-  bool initFrame(const std::string& name, std::initializer_list<const char*> sheets);
+  // Names the layer, loads the sprite sheets and lays the backdrop and the bottom bar. A tablet
+  // screen keeps the backdrop unscaled, widens the bottom bar and spaces the tabs further apart.
+  bool initFrame(const std::string& name, std::initializer_list<const char*> sheets, bool tabletScreen);
   // The back button (not placed yet: the tab places depend on its width).
   cocos2d::MenuItem* createBackButton(const std::string& name, std::function<void()> onBack);
   void placeBackButton(float y);
@@ -45,4 +50,5 @@ class PackageRootLayer : public BaseLayer {
 
  private:
   float _backWidth = 0.0f;
+  float _tabGap = kTabGap;
 };

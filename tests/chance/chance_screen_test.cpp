@@ -570,6 +570,78 @@ TEST_F(ChanceScreen, OnlyTopGradesAndNewCherubsArePresentedBeforeTheBoard)
   EXPECT_EQ(draw("drawOnce", 1), 0) << "once owned, it goes to the board";
 }
 
+bool showsText(Node* node, const std::string& text)
+{
+  if (auto* label = dynamic_cast<Label*>(node); label && label->getString() == text) return true;
+  for (Node* child : node->getChildren()) {
+    if (showsText(child, text)) return true;
+  }
+  return false;
+}
+
+// The cherub store refuses a draw of n once it holds 300 + n cherubs: tip 5192193, and no coins are
+// asked. A store of 300 still takes a single draw, one of 309 a draw of ten.
+TEST_F(ChanceScreen, AFullCherubStoreRefusesTheDrawBeforeAnyCoinIsAsked)
+{
+  CherubDataManager* store = CherubDataManager::getInstance();
+  (void)store->dropTables();
+  ASSERT_TRUE(store->saveToDb());  // the empty table
+  setGachaCoins(1000);
+  const auto& config = game()->getConfigTable("generalConfig.plist");
+  const int once = std::atoi(config.at("ordinarySingelDrawCost").asString().c_str());
+  const int ten = std::atoi(config.at("ordinaryMutipleDrawCost").asString().c_str());
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  struct Case {
+    int owned;
+    const char* button;
+    size_t count;
+    bool refused;
+  };
+  for (const Case& c : {Case{300 + 1, "drawOnce", 1, true}, Case{300, "drawOnce", 1, false}, Case{300 + 10, "drawTen", 10, true},
+                        Case{300 + 10 - 1, "drawTen", 10, false}}) {
+    SCOPED_TRACE(std::to_string(c.owned) + " owned, " + c.button);
+    std::string rows;
+    for (int i = 0; i < c.owned; ++i) rows += (i ? ",(" : "(") + std::string("1, 1, 0, 0, 0, ") + std::to_string(5000 + i) + ")";
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from cherub_table", {}}, {"insert into cherub_table values " + rows, {}}}));
+    ASSERT_TRUE(store->loadFromDb());
+    ASSERT_EQ(static_cast<int>(store->getCherubs().size()), c.owned);
+    if (Node* old = town->getChildByName("GachaLayer")) old->removeFromParent();
+    ASSERT_TRUE(TownScreens::open(TownScreen::CapsuleGacha));
+    ASSERT_TRUE(allAnswered());
+    auto* gacha = dynamic_cast<GachaLayer*>(town->getChildByName("GachaLayer"));
+    ASSERT_NE(gacha, nullptr);
+    gacha->setEntry({{"singleDrawNum", Value(1)}, {"multipleDrawNum", Value(10)}, {"containGoods", Value("1")},
+                     {"goodNum", Value("1")}, {"odds", Value("1")}, {"singleRareMark", Value("0")}, {"isSingelAngel", Value("1")},
+                     {"securityGoods", Value("1")}, {"securitygoodNum", Value("1")}, {"securityodds", Value("1")},
+                     {"multipleRareMark", Value("0")}, {"ismultipleAngel", Value("1")}});
+    const int coins = services->currency(pk, GachaLayer::kCurrency);
+    const size_t asked = services->requestsTo(kCurrencyPath).size();
+    press(c.button);
+    ASSERT_TRUE(allAnswered());
+    driver.step(1);
+    const bool tipShown = showsText(scene, LocalString::getLocalString("5192193"));
+    EXPECT_EQ(tipShown, c.refused);
+    if (c.refused) {
+      EXPECT_EQ(services->requestsTo(kCurrencyPath).size(), asked) << "no coins asked";
+      EXPECT_EQ(services->currency(pk, GachaLayer::kCurrency), coins);
+      EXPECT_TRUE(gacha->getDrawn().empty());
+      EXPECT_EQ(static_cast<int>(store->getCherubs().size()), c.owned);
+      for (Node* child : scene->getChildren()) {
+        if (dynamic_cast<TipsLayer*>(child)) child->removeFromParent();
+      }
+    } else {
+      EXPECT_EQ(services->currency(pk, GachaLayer::kCurrency), coins - (c.count == 1 ? once : ten));
+      EXPECT_EQ(gacha->getDrawn().size(), c.count);
+      EXPECT_EQ(store->getCherubs().size(), c.owned + c.count) << "every capsule a cherub";
+    }
+  }
+  // The next cases start with an empty store.
+  (void)store->dropTables();
+  ASSERT_TRUE(store->loadFromDb());
+}
+
 TEST_F(ChanceScreen, AFullBagOrAnEmptyMachineAsksForNoCoins)
 {
   setGachaCoins(100);

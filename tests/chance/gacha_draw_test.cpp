@@ -1,5 +1,5 @@
 // The gacha's picks as seeded tables (weights, the security pool of the tenth capsule), which draws
-// it sells, the cherub store's room and the grant of cherubs and goods.
+// it sells and the grant of cherubs and goods.
 #include "ChanceTestSupport.h"
 
 #include "chance/GachaDraw.h"
@@ -110,14 +110,6 @@ TEST(GachaPicks, ShorterListsReadAsAbsentEntries)
   EXPECT_EQ(drawn[0]->goodId, 90002);
   EXPECT_EQ(drawn[0]->goodNum, 1);
   EXPECT_EQ(drawn[0]->rareMark, 0);
-}
-
-TEST(GachaPicks, TheCherubStoreMustTakeEveryCapsule)
-{
-  EXPECT_FALSE(GachaDraw::cherubStoreFull(299, 1));
-  EXPECT_TRUE(GachaDraw::cherubStoreFull(300, 1));
-  EXPECT_FALSE(GachaDraw::cherubStoreFull(290, 10));
-  EXPECT_TRUE(GachaDraw::cherubStoreFull(291, 10));
 }
 
 TEST(GachaPicks, GoodsPrizesKeepTheirDrawOrderUnmerged)

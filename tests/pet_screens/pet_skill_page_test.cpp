@@ -9,6 +9,8 @@
 #include "pets/PetSkillLayer.h"
 #include "pets/PetSkillRules.h"
 
+#include <tuple>
+
 using namespace pettest;
 USING_NS_CC;
 
@@ -144,6 +146,62 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   ASSERT_NE(driver.findNode("PetSkillUnlock"), nullptr);
   ASSERT_NE(dynamic_cast<Label*>(driver.findNode("PetSkillPrice")), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillPrice"))->getString(), std::to_string(priceOf(1)));
+}
+
+// Slot k's button stands in the column at (column width / 2 + 2, 160 k) and the glow of the
+// selected slot at (column width / 2, 160 k).
+TEST_F(PetSkillPage, TheSlotsStand160ApartFromTheColumnsFootAndTheGlowMarksTheSelectedOne)
+{
+  auto* page = PetSkillLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(1);
+  for (const int selected : {2, 0, 4}) {
+    SCOPED_TRACE(selected);
+    page->refreshView(selected);
+    Node* glow = driver.findNode("PetSkillGlow");
+    ASSERT_NE(glow, nullptr);
+    Node* column = glow->getParent();
+    const float width = column->getContentSize().width;
+    EXPECT_EQ(glow->getPosition(), Vec2(width / 2, 160.0f * selected));
+    for (int k = 0; k < 5; ++k) {
+      Node* button = driver.findNode("PetSkillSlot" + std::to_string(k));
+      ASSERT_NE(button, nullptr) << k;
+      ASSERT_EQ(button->getParent()->getParent(), column);
+      EXPECT_EQ(button->getParent()->getPosition(), Vec2(width / 2 + 2, 160.0f * k)) << k;
+    }
+  }
+}
+
+// The price stands at (button x - 44, button y), anchored at its left middle, and ends before the
+// button's word begins, for the raise and the unlock button alike.
+TEST_F(PetSkillPage, ThePriceIsWrittenFrom44LeftOfTheButtonsMiddleClearOfItsWord)
+{
+  PetData::applyLevel(fox()->getPetData(), 10);
+  setBooks(1, 1000);
+  auto* page = PetSkillLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(1);
+  const auto box = [](Node* node) {
+    return RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
+  };
+  for (const auto& [slot, button, word] : {std::tuple{2, "PetSkillUpgrade", "910001"}, std::tuple{3, "PetSkillUnlock", "910000"}}) {
+    SCOPED_TRACE(button);
+    page->refreshView(slot);
+    Menu* menu = page->getUpgradeMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->getChildByName(button), nullptr);
+    auto* price = dynamic_cast<Label*>(driver.findNode("PetSkillPrice"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getPosition(), menu->getPosition() - Vec2(44.0f, 0.0f));
+    EXPECT_EQ(price->getAnchorPoint(), Vec2(0.0f, 0.5f));
+    auto* shown = dynamic_cast<Label*>(driver.findNode("PetSkillButtonWord"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getString(), LocalString::getLocalString(word));
+    EXPECT_LT(box(price).getMaxX(), box(shown).getMinX()) << "the word stays readable";
+    EXPECT_LE(box(shown).getMaxX(), box(menu->getChildByName(button)).getMaxX()) << "on the button";
+  }
 }
 
 TEST_F(PetSkillPage, ExactlyThePriceRaisesTheSkillSavesBothAndPlaysTheEffectOnce)

@@ -5,6 +5,8 @@
 #include "../support/HostileTables.h"
 
 #include "battle/Skill.h"
+#include "battle/SkillEffect.h"
+#include "battle/SkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentSuitData.h"
@@ -302,18 +304,35 @@ TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
   EXPECT_FALSE(pet->isStrengthened()) << "five seconds are over";
 }
 
+// The demon apostle's Dark Pact (1131) gives the pet its buff 2, the demon buff of the table (the
+// form, +20 % of the pet's attack a stack, and its grant to the hero: the attack buff 5071132).
 TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
 {
+  constexpr int kDemonBuff = 5071131, kDemonGrant = 5071132;
   placeWithPet(113);
   PetData* data = pet->getPetData();
   data->skillBeans = 3;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto heroHas = [buffs](int id) {
+    for (const BuffPtr& buff : buffs->getHeroBuffs()) {
+      if (buff->id == id) return true;
+    }
+    return false;
+  };
   hero->handleAttack(fightCell, 2, monster);
   step(framesToExpiry(0.2f) + 2);
   spine::SkeletonAnimation* sideBefore = pet->getSideSkeleton();
   sideBefore->retain();  // its address stays taken
+  ASSERT_FALSE(pet->hasDemonForm());
   ASSERT_TRUE(pet->useSkill(1131, false));
   EXPECT_EQ(data->skillBeans, 1);
   step(framesToEvent(0.45f) + 1);
+  ASSERT_TRUE(pet->hasDemonForm()) << "the hit gave the demon buff";
+  ASSERT_EQ(buffs->getPetBuffs().size(), 1u);
+  EXPECT_EQ(buffs->getPetBuffs().front()->id, kDemonBuff);
+  EXPECT_EQ(pet->getDemonStacks(), 1);
+  EXPECT_TRUE(heroHas(kDemonGrant)) << "the demon form's grant to the hero";
+  EXPECT_EQ(buffs->getPetCherubMinAtk(), 20 * 20 / 100) << "a fifth of the fixed attack of 20";
   EXPECT_EQ(pet->getPetStatus(), Pet::kChanging);
   step(framesToExpiry(0.05f) + 1);
   EXPECT_EQ(pet->getPetStatus(), Pet::kFighting) << "the saved status returns";
@@ -321,6 +340,11 @@ TEST_F(PetFightTest, TheDemonFormStartsWithItsChangeAndEnds)
   EXPECT_NE(pet->getSideSkeleton(), sideBefore) << "the views were rebuilt";
   EXPECT_EQ(sideBefore->getParent(), nullptr);
   sideBefore->release();
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_transform_side");
+  // Its end changes the pet back.
+  buffs->removePetBuff(kDemonBuff);
+  EXPECT_FALSE(pet->hasDemonForm());
+  EXPECT_EQ(pet->viewFileBase("side"), "pet_demon_apostle_side");
 
   // With the demon buff the side view is the demon's; at three stacks it only grows.
   BuffPtr demon = std::make_shared<BuffData>();
@@ -809,6 +833,66 @@ TEST_F(PetFightTest, AnAttackSpeedBonusShortensThePetsTurns)
   VornBuffManager::getInstance()->addBuff(0, haste);
   ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getPetAtkSpeed(), 0.25f);
   EXPECT_FLOAT_EQ(pet->getAttackInterval(2.0f), 1.6f);
+}
+
+// The ice spirit's normal-attack effect (its "begin" lasts 0.4 s) is played to fit the turn: a
+// base interval of 1 s with a 25 % attack-speed bonus gives 0.8 s turns, so it plays at 0.4 / 0.8.
+// It is taken off after its unscaled 0.4 s.
+TEST_F(PetFightTest, TheNormalAttackEffectIsPlayedToFitTheTurnAndLeavesAfterItsOwnLength)
+{
+  placeWithPet(102);
+  BuffPtr haste = listedBuff(990104, 236, 0);
+  haste->target_value = {25};
+  haste->target_value2 = {0};
+  VornBuffManager::getInstance()->addBuff(0, haste);
+  const float interval = 1.0f / (1.0f + 0.25f);
+  ASSERT_FLOAT_EQ(pet->getAttackInterval(pet->getPetData()->speed), interval);
+  cocos2d::Node* mount = monster->getMountNode("mount_center");
+  ASSERT_NE(mount, nullptr);
+  const auto shownEffect = [mount]() -> spine::SkeletonAnimation* {
+    for (cocos2d::Node* child : mount->getChildren()) {
+      auto* effect = dynamic_cast<spine::SkeletonAnimation*>(child);
+      if (effect && effect->getCurrent(0) && effect->getCurrent(0)->animation->name == "begin") return effect;
+    }
+    return nullptr;
+  };
+  hero->handleAttack(fightCell, 2, monster);
+  step(framesToExpiry(0.2f));
+  spine::SkeletonAnimation* effect = shownEffect();
+  ASSERT_NE(effect, nullptr) << "the first turn comes 0.2 s after the start";
+  ASSERT_FLOAT_EQ(effect->getCurrent(0)->animation->duration, 0.4f);
+  EXPECT_FLOAT_EQ(effect->getTimeScale(), 0.4f / interval);
+  step(framesToEvent(0.4f) - 3);
+  EXPECT_EQ(shownEffect(), effect) << "still shown before its own length";
+  step(4);
+  EXPECT_EQ(shownEffect(), nullptr) << "gone after 0.4 s";
+}
+
+// A running skill's effect on the centre mount follows the shown view: into the back view when the
+// pet turns up, and back to the side view when it faces the monster at the end of its approach.
+TEST_F(PetFightTest, ARunningSkillsEffectFollowsThePetsViewIntoTheFight)
+{
+  placeWithPet(101);
+  Skill* skill = Skill::create(1, SkillManager::getInstance()->getSkillData(2015));
+  ASSERT_NE(skill, nullptr);
+  skill->retain();
+  pet->attachSkillEffect(skill, SkillEffectData::create(108));
+  ASSERT_EQ(skill->getEffects().size(), 1u) << "effect 108 rides the centre mount";
+  SkillEffect* effect = skill->getEffects().at(0);
+  const auto centreOf = [](spine::SkeletonAnimation* view) { return view ? view->getMountNode("mount_center") : nullptr; };
+  ASSERT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+  EXPECT_EQ(effect->getParent(), centreOf(pet->getSideSkeleton()));
+  pet->setDirection(0);
+  ASSERT_EQ(pet->getCurrentSkeleton(), pet->getBackSkeleton());
+  ASSERT_NE(centreOf(pet->getBackSkeleton()), nullptr);
+  EXPECT_EQ(effect->getParent(), centreOf(pet->getBackSkeleton()));
+  pet->handleAttack(fightCell, cocos2d::Vec2(100.0f, 100.0f), 0, monster);
+  EXPECT_EQ(pet->getCurrentSkeleton(), pet->getBackSkeleton()) << "it walks up in its back view";
+  step(framesToExpiry(0.2f) + 1);
+  ASSERT_EQ(pet->getCurrentSkeleton(), pet->getSideSkeleton());
+  EXPECT_EQ(effect->getParent(), centreOf(pet->getSideSkeleton()));
+  pet->removeSkillEffects(skill);
+  skill->release();
 }
 
 TEST_F(PetFightTest, TheFightingAttackBonusReachesThePetsTotals)

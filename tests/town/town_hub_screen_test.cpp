@@ -7,6 +7,8 @@
 #include "battle/RunesData.h"
 #include "actors/Hero.h"
 #include "bag/BagRootLayer.h"
+#include "pets/PetPerformLayer.h"
+#include "pets/PetRootLayer.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "hero/AttributeStoneManager.h"
@@ -743,6 +745,78 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
   }
   road.driver().step();
+}
+
+// On a tablet frame (a 768 x 1024 window) the pet and bag screens hide the whole town: their
+// backdrop keeps its size and covers the window, the bottom bar is 1.2 wide and the four tab places
+// stand 15 apart, centred left of the back button.
+TEST(TownButtonsScreenTest, OnATabletThePetAndBagScreensHideTheWholeTown)
+{
+  RoadDriver road(Size(768, 1024));
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  ASSERT_EQ(win, Size(768, 1024));
+  GameController::getInstance()->setUnlockPet(true);
+  DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, true);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  ASSERT_NE(PetManager::getInstance()->getBattlePet(), nullptr);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  for (Node* child : scene->getChildren()) {
+    if (dynamic_cast<PetPerformLayer*>(child)) child->removeFromParent();  // the fox's arrival show
+  }
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
+  road.driver().step(90);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  // Pixels that change when everything else of the town is hidden: the town showing through.
+  const auto townShowing = [&](Node* screen) {
+    Director::getInstance()->redraw();
+    const std::vector<uint8_t> shown = view->readPixels().rgba;
+    std::vector<Node*> hidden;
+    for (Node* child : town->getChildren()) {
+      if (child != screen && child->isVisible()) hidden.push_back(child);
+    }
+    for (Node* child : hidden) child->setVisible(false);
+    Director::getInstance()->redraw();
+    const std::vector<uint8_t> alone = view->readPixels().rgba;
+    for (Node* child : hidden) child->setVisible(true);
+    int differing = 0;
+    for (size_t i = 0; i + 3 < shown.size() && i + 3 < alone.size(); i += 4) {
+      differing += std::equal(shown.begin() + i, shown.begin() + i + 3, alone.begin() + i) ? 0 : 1;
+    }
+    return differing;
+  };
+  const auto place = [&win](const Menu* back, float tab, int i) {
+    const float backWidth = back->getChildren().at(0)->getContentSize().width;
+    const float start = (win.width - backWidth + 7) / 2 - (4 * tab + 3 * 15.0f) / 2;
+    return start + tab / 2 + i * (tab + 15.0f);
+  };
+  for (const auto& [button, name] : {std::pair{"TownPetsButton", "PetRootLayer"}, std::pair{"TownBagButton", "BagRootLayer"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(road.tap(button));
+    road.driver().step(3);
+    auto* screen = dynamic_cast<PackageRootLayer*>(town->getChildByName(name));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(townShowing(screen), 0) << "no pixel of the town beside or under the screen";
+    Node* backdrop = screen->getChildByName(PackageRootLayer::kBackgroundName);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_FLOAT_EQ(backdrop->getScaleY(), 1.0f) << "not H / 1136 on a tablet";
+    EXPECT_FLOAT_EQ(screen->getBottomBanner()->getScaleX(), 1.2f);
+    EXPECT_FLOAT_EQ(screen->getBottomBanner()->getScaleY(), 1.0f);
+    if (auto* pets = dynamic_cast<PetRootLayer*>(screen)) {
+      const float tab = pets->getEquipTab()->getContentSize().width;
+      EXPECT_FLOAT_EQ(pets->getEquipTab()->getParent()->getPositionX(), place(pets->getBackMenu(), tab, 0));
+      EXPECT_FLOAT_EQ(pets->getSkillTab()->getParent()->getPositionX(), place(pets->getBackMenu(), tab, 1));
+    } else if (auto* bag = dynamic_cast<BagRootLayer*>(screen)) {
+      const float tab = bag->getTabItem(0)->getContentSize().width;
+      for (int i = 0; i < BagRootLayer::kTabCount; ++i) {
+        EXPECT_FLOAT_EQ(bag->getTabMenu(i)->getPositionX(), place(bag->getBackMenu(), tab, i)) << "bag tab " << i;
+      }
+    }
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tablet_" + name + ".png"));
+    screen->removeFromParent();
+  }
 }
 
 // The mail letter's paper: the strip with the first title line, the first content line in its

@@ -436,6 +436,12 @@ int main(int argc, char** argv)
   const fs::path folder = argv[2];
   const TileSet tiles(tileFolder);
   if (!perLanguage) {
+    // A sheet that no longer has text ids leaves no language copy behind to shadow it.
+    const std::string sheet = fs::path(argv[1]).stem().string();
+    std::error_code ignored;
+    for (const auto& language : kTextLanguages) {
+      for (const char* kind : {".png", ".plist", ".captions"}) fs::remove(folder / language.folder / (sheet + kind), ignored);
+    }
     return writeSheet(argv[1], settings, FramePainter(argv[3]), tiles, nullptr, 0, folder) ? 0 : 1;
   }
   TextTable texts;

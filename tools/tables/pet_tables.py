@@ -19,7 +19,12 @@ Rules:
 - the hero house's performances 1001-1005 (1000 + the house level reached) show the house of that
   level after one line, 910090 + level - 1;
 - text ids 910020-910099 are the pets' descriptions, obtain hints and story lines, 910100-910149
-  the skin names.
+  the skin names;
+- the demon apostle's Dark Pact (1131) gives the pet the demon buff 5071131 (rows of
+  "vornEventBuff.plist"): the demon form (effect 358), +20 % of the pet's attack a stack (effect 51,
+  up to 3 stacks, so the form grows from the second), 10 seconds or to the end of the fight; its
+  grant (effect 357, kind 1: the hero) is the hero buff 5071132, attack up 10 % for 10 seconds, a
+  fight buff (source 10).
 Run from the project root: python3 tools/tables/pet_tables.py
 """
 import os
@@ -42,6 +47,19 @@ PETS = {
               skills=[1131, 1001, 1002, 1005, 1035], name="906003"),
 }
 
+DEMON_BUFF = 5071131
+DEMON_GRANT = 5071132
+# The buffs of the demon form: (pet) the form, its attack share and its grant to the hero; (hero) the grant.
+DEMON_BUFFS = {
+    DEMON_BUFF: {"des_type": [1, 1, 1], "source": 6, "stacking_time": 3, "battle_empty": True,
+                 "target_des": [0, 831105, 0], "target_type": [358, 51, 357], "target_value": [0, 20, 1],
+                 "target_value2": [0, 0, DEMON_GRANT], "target_value3": [0, 0, 0], "timer_type": 3, "timer_value": 10,
+                 "timer_des": 831002, "updown": 0},
+    DEMON_GRANT: {"des_type": [1], "icon": "icon_buff_attack.png", "is_icon": True, "source": 10, "stacking_time": 0,
+                  "target_des": [831105], "target_type": [51], "target_value": [10], "target_value2": [0],
+                  "target_value3": [0], "timer_type": 3, "timer_value": 10, "timer_des": 831002, "updown": 0},
+}
+
 # id: (type, cost, values, growth, buffs)
 SKILLS = {
     1001: (1, 1, [150, 10, 0, 0, 0], [10, 0, 0, 0, 0], [0, 0, 0]),
@@ -57,7 +75,7 @@ SKILLS = {
     1031: (1, 1, [130, 0, 0, 0, 0], [10, 0, 0, 0, 0], [0, 0, 0]),
     1032: (1, 2, [3, 50, 150, 0, 0], [0, 5, 10, 0, 0], [0, 0, 0]),
     1033: (1, 2, [30, 5, 0, 0, 0], [3, 0, 0, 0, 0], [0, 0, 0]),
-    1131: (1, 2, [10, 0, 0, 0, 0], [1, 0, 0, 0, 0], [0, 0, 0]),
+    1131: (1, 2, [10, 0, 0, 0, 0], [1, 0, 0, 0, 0], [0, DEMON_BUFF, 0]),
 }
 SKILL_TEXTS = {  # id: (name en, name zh, description en, description zh)
     1001: ("Pounce", "猛扑", "A leap that deals |value1% of the pet's attack.", "造成宠物攻击|value1%的飞扑。"),
@@ -236,6 +254,10 @@ def main():
                view_manifest("pet_demon_apostle_transform", "#4a148c", "side", demon=True, tile=TRANSFORM_TILE))
     for name, (animations, tile) in EFFECTS.items():
         write_text(os.path.join(SKELETONS, name + ".skel"), effect_manifest(name, animations, tile))
+    with open(os.path.join(ROOT, "vornEventBuff.plist"), "rb") as f:
+        buffs = plistlib.load(f)
+    buffs.update({str(buff): row for buff, row in DEMON_BUFFS.items()})
+    write("vornEventBuff.plist", buffs)
 
 
 def text_rows():
