@@ -106,13 +106,14 @@ Rect figureBox(HeroUserNode* walker)
   return Rect(tap.getMidX() - 30, tap.getMinY() + 5, 60, 110);
 }
 
-const Spot* standsOn(HeroUserNode* walker, const std::vector<Spot>& places)
+// What the walker stands on, or an empty text.
+std::string standsOn(HeroUserNode* walker, const std::vector<Spot>& places)
 {
   const Rect figure = figureBox(walker);
   for (const Spot& place : places) {
-    if (place.box.intersectsRect(figure)) return &place;
+    if (place.box.intersectsRect(figure)) return place.what;
   }
-  return nullptr;
+  return "";
 }
 
 void faceBuilding(RoadDriver& road, TownsRootLayer* town, int index)
@@ -164,7 +165,8 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheCaptionsAndTheButtons)
       for (Node* node : GameLogic::getInstance()->getObjectArray()) {
         auto* other = dynamic_cast<HeroUserNode*>(node);
         if (!other || other == walker || !shown(other)) continue;
-        if (const Spot* on = standsOn(other, placesToKeepOff(road, town, building))) ADD_FAILURE() << "a walker stands on " << on->what;
+        const std::string on = standsOn(other, placesToKeepOff(road, town, building));
+        if (!on.empty()) ADD_FAILURE() << "a walker stands on " << on;
       }
     }
     // Our walker, set down on each place it can reach: it steps off within two seconds and stays off.
@@ -178,8 +180,9 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheCaptionsAndTheButtons)
       SCOPED_TRACE(place.what);
       road.driver().step(120);
       for (int frame = 0; frame < 60; frame += 10) {
-        if (const Spot* on = standsOn(walker, placesToKeepOff(road, town, building))) {
-          ADD_FAILURE() << "set down at " << onIt << " degrees, the walker still stands on " << on->what;
+        const std::string on = standsOn(walker, placesToKeepOff(road, town, building));
+        if (!on.empty()) {
+          ADD_FAILURE() << "set down at " << onIt << " degrees, the walker still stands on " << on;
           break;
         }
         road.driver().step(10);
@@ -259,12 +262,6 @@ struct Tap {
   const char* says = nullptr;  // the text of the dialog it opens
 };
 
-int countNodes(Node* node)
-{
-  int count = 1;
-  for (Node* child : node->getChildren()) count += countNodes(child);
-  return count;
-}
 
 }  // namespace
 
@@ -301,7 +298,6 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
     spine::spBone* bone = skeleton->findBone(tap.bone);
     ASSERT_NE(bone, nullptr);
     const float restY = bone->worldY;
-    const int before = countNodes(scene);
     const auto opened = [&] {
       return scene->getChildrenCount() + town->getChildrenCount() + building->getChildrenCount();
     };
@@ -315,7 +311,7 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
     for (int frame = 0; frame < 30 && !answered; ++frame) {
       road.driver().step(1);
       skeleton->getAttachmentBoundingBox("");
-      answered = std::fabs(bone->worldY - restY) > 5 || countNodes(scene) > before;
+      answered = std::fabs(bone->worldY - restY) > 8 || opened() > screensBefore;
     }
     std::string tracks;
     for (int track : {51, 52, 53, 54, 55, 56, 71, 72, 102}) tracks += " " + currentAnimation(skeleton, track);
