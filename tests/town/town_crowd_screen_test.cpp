@@ -3,6 +3,7 @@
 // every named townsperson and every picture that answers a tap shows the answer on the screen.
 #include "TownScreenSupport.h"
 
+#include "app/HealthNotices.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroFigure.h"
@@ -260,6 +261,7 @@ struct Tap {
   const char* slot;  // the picture tapped (its centre)
   const char* bone;  // the bone that moves when it answers by itself
   const char* says = nullptr;  // the text of the dialog it opens
+  bool healthPaper = false;    // tapped while the play-time paper is up (it stays: the tap was not its)
 };
 
 
@@ -271,6 +273,7 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   const Tap taps[] = {
+      {"Mira the path keeper under the play-time paper", Kind::Vorn, 0, "stone", "stone", nullptr, true},
       {"Grenn the shop keeper", Kind::Shop, 1, "keeper", "keeper"},
       {"Lisette the tiger tamer", Kind::Shop, 1, "tamer", "tamer", "907063"},
       {"the tiger", Kind::Shop, 1, "tiger", "tiger", "907063"},
@@ -301,15 +304,22 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
     const auto opened = [&] {
       return scene->getChildrenCount() + town->getChildrenCount() + building->getChildrenCount();
     };
+    if (tap.healthPaper) {
+      HealthNotices::getInstance()->showAboutToExitNode(30);
+      road.driver().step(2);
+    }
     const ssize_t screensBefore = opened();
     std::set<Node*> standing;
     for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town), static_cast<Node*>(building)}) {
       for (Node* child : parent->getChildren()) standing.insert(child);
     }
-    road.driver().tap(Vec2(picture.getMidX(), picture.getMidY()));
+    // Under the paper the tap lands on the figure's head, where the paper's corner would lie.
+    const Vec2 point(picture.getMidX(), tap.healthPaper ? picture.getMaxY() - 12 : picture.getMidY());
+    road.driver().tap(point);
     bool answered = false;
     for (int frame = 0; frame < 30 && !answered; ++frame) {
       road.driver().step(1);
+      ASSERT_EQ(TownsRootLayer::getInstance(), town) << "the tap left the town";
       skeleton->getAttachmentBoundingBox("");
       answered = std::fabs(bone->worldY - restY) > 8 || opened() > screensBefore;
     }
@@ -324,6 +334,9 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
                                for (Node* child : building->getChildren()) names += " +" + child->getName();
                                return names;
                              }();
+    if (tap.healthPaper) {
+      EXPECT_NE(scene->getChildByName(HealthNotices::kPaperName), nullptr) << "the tap went to the paper's close button";
+    }
     road.driver().step(40);
     if (tap.says) {
       EXPECT_TRUE(test_support::showsText(scene, LocalString::getLocalString(tap.says))) << "the dialog tells its event";
@@ -335,8 +348,9 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
       road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
       road.driver().step(60);
     }
-    // A screen the back key leaves (its own closing is tested with it) goes as well.
-    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town), static_cast<Node*>(building)}) {
+    // A screen or pop-up the back key leaves (its own closing is tested with it) goes as well.
+    building->closePopup();
+    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
       for (Node* child : Vector<Node*>(parent->getChildren())) {
         if (!standing.count(child) && child->getName() != "TownExitQuestion") child->removeFromParent();
       }
