@@ -94,6 +94,8 @@ bool HeroUserNode::init(GamePlayer* player)
                                            TextHAlignment::CENTER, TextVAlignment::TOP);
   if (_nameLabel) {
     _nameLabel->setName("HeroUserName");
+    // A player without a nickname shows no name plate.
+    _nameLabel->setVisible(!nick.empty());
     _nameLabel->setPosition(0, heroY + kLabelOffsetY);
     addChild(_nameLabel, (_hero ? _hero->figureNode()->getLocalZOrder() : 0) + 1);
   }
@@ -129,17 +131,74 @@ void HeroUserNode::onEnter()
 
 void HeroUserNode::updateRotation(float /*dt*/)
 {
-  setRotation(getRotation() + _speed * static_cast<float>(_direction));
+  if (stepAside()) return;
+  const float step = _speed * static_cast<float>(_direction);
+  if (_direction != 0 && keptOffAt(getRotation() + step)) {
+    // Something the walkers keep off lies ahead: walk back the other way.
+    _direction = -_direction;
+    faceWalk(_direction, _speed);
+    return;
+  }
+  setRotation(getRotation() + step);
+}
+
+Rect HeroUserNode::tapRectAt(float rotation)
+{
+  const float now = getRotation();
+  setRotation(rotation);
+  const Rect box = tapRect();
+  setRotation(now);
+  return box;
+}
+
+bool HeroUserNode::keptOffAt(float rotation)
+{
+  return _keepOff && _hero && isVisible() && _keepOff(tapRectAt(rotation));
+}
+
+void HeroUserNode::faceWalk(int direction, float speed)
+{
+  if (!_hero) return;
+  _hero->runTownMoveVariant(paceForSpeed(speed));
+  _hero->setDirection(direction == -1 ? kFaceLeft : kFaceRight);
+}
+
+bool HeroUserNode::stepAside()
+{
+  const float now = getRotation();
+  if (!keptOffAt(now)) {
+    if (_steppingAside) {
+      _steppingAside = false;
+      if (_direction == 0 && _hero) {
+        _hero->runTownIdleVariant();
+      } else {
+        faceWalk(_direction, _speed);
+      }
+    }
+    return false;
+  }
+  // The nearer free place, looked for a degree at a time either way.
+  int sense = _direction != 0 ? _direction : 1;
+  for (float reach = 1; reach <= kStepAsideReach; reach += 1) {
+    if (!keptOffAt(now + reach * static_cast<float>(sense))) break;
+    if (!keptOffAt(now - reach * static_cast<float>(sense))) {
+      sense = -sense;
+      break;
+    }
+  }
+  if (!_steppingAside || (_hero && _hero->getDirection() != (sense == -1 ? kFaceLeft : kFaceRight))) {
+    faceWalk(sense, kStepAsideSpeed);
+  }
+  _steppingAside = true;
+  setRotation(now + kStepAsideSpeed * static_cast<float>(sense));
+  return true;
 }
 
 void HeroUserNode::walk(float /*dt*/)
 {
   _direction = (_random() % 100) + 1 > 50 ? -1 : 1;
   _speed = fraction() * kSpeedSpan + kMinSpeed;
-  if (_hero) {
-    _hero->runTownMoveVariant(paceForSpeed(_speed));
-    _hero->setDirection(_direction == -1 ? kFaceLeft : kFaceRight);
-  }
+  if (!_steppingAside) faceWalk(_direction, _speed);
   scheduleOnce(CC_SCHEDULE_SELECTOR(HeroUserNode::stand), fraction() * kWalkSecondsSpan + kMinWalkSeconds);
 }
 
@@ -148,7 +207,7 @@ void HeroUserNode::stand(float /*dt*/)
   _direction = 0;
   const int seconds = static_cast<int>(_random() % kMaxStandSeconds) + 1;
   scheduleOnce(CC_SCHEDULE_SELECTOR(HeroUserNode::walk), static_cast<float>(seconds));
-  if (!_hero) return;
+  if (!_hero || _steppingAside) return;
   if (seconds < kSleepFromSecond) {
     _hero->runTownIdleVariant();
   } else {

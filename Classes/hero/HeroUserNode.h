@@ -17,6 +17,9 @@ class HeroUserNode : public cocos2d::Node {
   using Random = std::function<uint32_t()>;
   // Whether a world point belongs to something else of the town that a tap must reach.
   using TapYield = std::function<bool(const cocos2d::Vec2& worldPoint)>;
+  // Whether a world box (the figure's, as tapRect gives it) lies on something of the town the
+  // walkers keep off: the player's hero, a caption, a button.
+  using KeepOff = std::function<bool(const cocos2d::Rect& worldBox)>;
 
   static constexpr float kHeroScale = 1.2f;
   static constexpr float kHeroBaseY = 600;
@@ -27,6 +30,10 @@ class HeroUserNode : public cocos2d::Node {
   static constexpr float kTapHeight = 160;
   static constexpr float kTapSlop = 5;
   static constexpr int kDetailZ = 999;
+  // Degrees a frame a walker turns while it steps off something it found itself standing on,
+  // and the farthest it looks for a free place either way.
+  static constexpr float kStepAsideSpeed = 0.5f;
+  static constexpr float kStepAsideReach = 90;
 
   // The town screen a tapped player's details open on, its touches locked first; null while
   // there is none. The town installs it; until then a tap opens nothing.
@@ -49,6 +56,11 @@ class HeroUserNode : public cocos2d::Node {
 
   // The town's buildings keep their tap areas: a touch there is left to them.
   void setTapYield(TapYield yield) { _tapYield = std::move(yield); }
+  // The town's places the walker keeps off: it turns round before one and steps off one that came
+  // onto it (the ring turned, the hero arrived).
+  void setKeepOff(KeepOff keepOff) { _keepOff = std::move(keepOff); }
+  // The world box of the figure as it would stand at that rotation of the node.
+  cocos2d::Rect tapRectAt(float rotation);
   // The town blocks taps while a dialog is open; a new touch clears it.
   void setTouchMoved(bool moved) { _touchMoved = moved; }
   bool isTouchMoved() const { return _touchMoved; }
@@ -71,6 +83,11 @@ class HeroUserNode : public cocos2d::Node {
   float fraction();
   // Re-arms walking after a scene's cleanup dropped the node's schedules.
   void startWandering();
+  bool keptOffAt(float rotation);
+  // Faces and plays the walk for a sense of rotation (1 or -1) at a speed.
+  void faceWalk(int direction, float speed);
+  // Turns towards the nearer free place while this one is kept off; false when it is free.
+  bool stepAside();
 
   int _direction = 1;
   float _speed = 0.1f;
@@ -81,4 +98,6 @@ class HeroUserNode : public cocos2d::Node {
   cocos2d::Label* _nameLabel = nullptr;
   Random _random;
   TapYield _tapYield;
+  KeepOff _keepOff;
+  bool _steppingAside = false;
 };

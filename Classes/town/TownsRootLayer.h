@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class BuffLayer;
 class DungeonNotesPanel;
@@ -203,6 +205,11 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   void lockTownTouches();
   // A building's tap area lies at this world point (other players' heroes leave such taps alone).
   bool hasBuildingTapAreaAt(const cocos2d::Vec2& worldPoint) const;
+  // The world boxes other players' heroes keep off, as they stand this frame: the player's hero,
+  // the buildings' captions and name plates, and the buttons over the ring.
+  const std::vector<cocos2d::Rect>& walkerKeepOffAreas() const;
+  // The skeleton slots of the buildings that carry a caption.
+  static const std::vector<std::string>& captionSlots();
 
  private:
   TownsRootLayer() = default;
@@ -283,4 +290,6 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   cocos2d::EventListenerCustom* _petWarListener = nullptr;
   cocos2d::EventListenerCustom* _bagGuideListener = nullptr;
   cocos2d::EventListenerCustom* _dockUnlockListener = nullptr;
+  mutable std::vector<cocos2d::Rect> _keepOffAreas;
+  mutable unsigned int _keepOffFrame = 0;
 };

@@ -169,6 +169,11 @@ bool SkeletonManifest::readAnimation(const ManifestLine& line)
     if (!known) return _manifest.fail(line, "show is <slot>:[attachment of that slot]: '" + item + "'");
     animation.shows.emplace_back(slot, name);
   }
+  std::istringstream hops(line.option("hop"));
+  while (std::getline(hops, item, ',')) {
+    if (!hasBone(item)) return _manifest.fail(line, "hop names declared bones: '" + item + "'");
+    animation.hops.push_back(item);
+  }
   animations.push_back(animation);
   return true;
 }

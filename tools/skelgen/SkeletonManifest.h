@@ -49,6 +49,7 @@ struct SkeletonClip {
   std::vector<std::pair<std::string, double>> events;  // event name, fraction of the duration
   std::string tint;  // "rrggbbaa" every slot ends the animation in (clear for a death, dim for an opened box)
   std::vector<std::pair<std::string, std::string>> shows;  // slot, attachment it shows from the start (empty: none)
+  std::vector<std::string> hops;  // bones that jump up and land again over the clip (a figure answering a tap)
 };
 
 // A placeholder skeleton as its manifest declares it:
@@ -66,6 +67,7 @@ struct SkeletonClip {
 //   event <name> [int=] [float=] [string=]
 //   animation <name> <seconds> [events=<event>@<fraction>,...] [tint=<rrggbbaa>]
 //                              [show=<slot>:[attachment],...]   (what the clip shows in a slot; empty hides)
+//                              [hop=<bone>,...]   (bones lifted 18 points at mid-clip and set down again)
 class SkeletonManifest {
  public:
   bool load(const std::string& path);

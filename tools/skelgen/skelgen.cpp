@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How high a hopping bone is lifted at the middle of its clip.
+constexpr double kHopHeight = 18;
+
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
 void key(Writer& w, const std::string& name) { w.Key(name.c_str(), rapidjson::SizeType(name.size())); }
@@ -193,6 +196,21 @@ void writeAnimation(Writer& w, const SkeletonManifest& m, const SkeletonClip& cl
     key(w, bone.name);
     w.StartObject();
     writeKeys(w, "rotate", "angle", {{0.0, 0.0}, {d / 2.0, bone.parent.empty() ? 0.0 : 6.0}, {d, 0.0}});
+    if (std::find(clip.hops.begin(), clip.hops.end(), bone.name) != clip.hops.end()) {
+      key(w, "translate");
+      w.StartArray();
+      for (const auto& [time, lift] : {std::pair<double, double>{0.0, 0.0}, {d / 2.0, kHopHeight}, {d, 0.0}}) {
+        w.StartObject();
+        key(w, "time");
+        w.Double(time);
+        key(w, "x");
+        w.Double(0.0);
+        key(w, "y");
+        w.Double(lift);
+        w.EndObject();
+      }
+      w.EndArray();
+    }
     w.EndObject();
   }
   w.EndObject();

@@ -20,8 +20,11 @@ Rules:
 - the camp's first crack event 2990001 (the first tap on the crack) tells of the endless halls; its
   one option (2990011, result 3990011) ends the pending camp event (step 12), so the crack goes on
   to the day's events or its countdown;
+- the tiger tamer's event 2990421 (the tiger on the shop street) lets the hero play with her tiger
+  (option 2990431, result 4990421: step 12 marks the tiger's task done, which opens the fireworks)
+  or leave it for now (option 2990432, result 3990432, no step);
 - text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event), 907093-907097 (pool),
-  907098 (dock) and 907060-907062 (first crack event).
+  907098 (dock), 907060-907062 (first crack event) and 907063-907067 (the tiger tamer).
 Run from the project root: python3 tools/tables/mission_tables.py (--texts prints the text rows).
 """
 import os
@@ -83,6 +86,13 @@ FIRST_CRACK = dict(event=2990001, option=2990011, result=3990011,
                        "Listen", "The echoes fade. The crack stirs again each day, and its keepers can lead you below."],
                    zh=["营地中央的裂隙吐着火焰。在遥远的深处，无尽的殿堂回荡着脚步声。", "倾听",
                        "回声渐渐消散。裂隙每天都会再次苏醒，守在一旁的人能带你下去。"])
+TIGER = dict(event=2990421, options=(2990431, 2990432), results=(4990421, 3990432),
+             en=["Lisette scratches her tiger behind the ears. \"He is bored. Will you play with him a little?\"",
+                 "Play with the tiger", "Not now",
+                 "The tiger rolls over and purrs. Lisette laughs: \"He likes you. The fireworks are yours now.\"",
+                 "The tiger yawns and lies down again."],
+             zh=["莉塞特挠着老虎的耳后。“它闷坏了。你愿意陪它玩一会儿吗？”", "陪老虎玩", "以后再说",
+                 "老虎打了个滚，呼噜呼噜地叫。莉塞特笑了：“它喜欢你。烟花现在归你了。”", "老虎打了个哈欠，又趴下了。"])
 STEP_CLOSE_CAMP_EVENT = 12
 STEP_REMOVE_NPC = 11
 STEP_FULL_RESTORE = 58
@@ -100,6 +110,8 @@ def text_rows():
     rows.append((907098, DOCK["en"], DOCK["zh"]))
     for k, (en, zh) in enumerate(zip(FIRST_CRACK["en"], FIRST_CRACK["zh"])):
         rows.append((907060 + k, en, zh))
+    for k, (en, zh) in enumerate(zip(TIGER["en"], TIGER["zh"])):
+        rows.append((907063 + k, en, zh))
     return rows
 
 
@@ -159,6 +171,13 @@ def main():
                                           "result_list": [FIRST_CRACK["result"]], "trigger": 0, "trigger_value": 0}
     results[str(FIRST_CRACK["result"])] = {"button_type": 1, "description": "907062", "refresh_type": 1,
                                            "result_type_list": [STEP_CLOSE_CAMP_EVENT], "result_value_list": [0]}
+    events[str(TIGER["event"])] = {"description": "907063", "option_list": list(TIGER["options"])}
+    for k, (steps, label, said) in enumerate((([(STEP_CLOSE_CAMP_EVENT, 0)], "907064", "907066"), ([], "907065", "907067"))):
+        trends[str(TIGER["options"][k])] = {"description": label, "probability_list": [100],
+                                            "result_list": [TIGER["results"][k]], "trigger": 0, "trigger_value": 0}
+        results[str(TIGER["results"][k])] = {"button_type": 1, "description": said, "refresh_type": 1,
+                                             "result_type_list": [t for t, _ in steps],
+                                             "result_value_list": [v for _, v in steps]}
     save("missionIndex.plist", index)
     save("vornEvent.plist", events)
     save("vornPlotTrend.plist", trends)
