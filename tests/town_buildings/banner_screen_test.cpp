@@ -9,6 +9,7 @@
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/IapShopLayer.h"
+#include "state/GameController.h"
 #include "town/WealthStatusLayer.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
@@ -263,7 +264,8 @@ TEST(MoneyBannerScreenTest, TheMailPinSitsOnTheIconsCentreAndTheSheetLeavesWithT
   Node* pin = banner->getMailNode()->getChildByName("WealthMailPin");
   ASSERT_NE(pin, nullptr);
   EXPECT_EQ(pin->getPosition(), Vec2::ZERO);
-  EXPECT_EQ(banner->getIconPrompt(), nullptr) << "no free pack waits";
+  // The loading screen reads the day's packs: the prompt shows exactly while a free one waits.
+  EXPECT_EQ(banner->getIconPrompt() != nullptr, GameController::getInstance()->isRedMarket());
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   ASSERT_NE(frames->getSpriteFrameByName("ui_camp_banner_money.png"), nullptr);
   Director::getInstance()->replaceScene(Scene::create());

@@ -92,7 +92,7 @@ TIGER = dict(event=2990421, options=(2990431, 2990432), results=(4990421, 399043
                  "The tiger rolls over and purrs. Lisette laughs: \"He likes you. The fireworks are yours now.\"",
                  "The tiger yawns and lies down again."],
              zh=["莉塞特挠着老虎的耳后。“它闷坏了。你愿意陪它玩一会儿吗？”", "陪老虎玩", "以后再说",
-                 "老虎打了个滚，呼噜呼噜地叫。莉塞特笑了：“它喜欢你。烟花现在归你了。”", "老虎打了个哈欠，又趴下了。"])
+                 "老虎打了个滚，发出满足的呼噜声。莉塞特笑了：“它喜欢你。烟花现在归你了。”", "老虎打了个哈欠，又趴下了。"])
 STEP_CLOSE_CAMP_EVENT = 12
 STEP_REMOVE_NPC = 11
 STEP_FULL_RESTORE = 58
