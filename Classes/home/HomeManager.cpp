@@ -392,14 +392,14 @@ bool HomeManager::upgradeDecoration(int type)
   const int resourceId = HomeRow::intOf(entry, "unlockItem");
   if (!entry || amount == 0 || resourceId == 0) return false;
   HomeState next = _state;
-  if (int* level = next.decorationLevel(type)) *level = std::min(*level + 1, HomeIds::kMaxLevel);
+  next.raiseDecoration(type);
   return commitPaid(next, resourceId, amount);
 }
 
 bool HomeManager::addDecorationLevel(int type)
 {
   HomeState next = _state;
-  if (int* level = next.decorationLevel(type)) *level = std::min(*level + 1, HomeIds::kMaxLevel);
+  next.raiseDecoration(type);
   return commit(next);
 }
 

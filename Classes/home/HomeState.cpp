@@ -2,6 +2,7 @@
 
 #include "home/HomeTables.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -108,4 +109,9 @@ int* HomeState::decorationLevel(int type)
     case HomeIds::kBed: return &bedLevel;
     default: return nullptr;
   }
+}
+
+void HomeState::raiseDecoration(int type)
+{
+  if (int* level = decorationLevel(type)) *level = std::min(*level + 1, HomeIds::kMaxLevel);
 }

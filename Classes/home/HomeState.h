@@ -47,4 +47,6 @@ struct HomeState {
   void setValueByColumn(const std::string& column, const std::string& text);
   // The decoration level of a type, null for other types.
   int* decorationLevel(int type);
+  // Raises a decoration's level by one, at most to the top level; other types stay as they are.
+  void raiseDecoration(int type);
 };

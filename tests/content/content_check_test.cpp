@@ -29,6 +29,8 @@ namespace {
 
 const char* const kFonts[] = {"font_text_content.fnt", "font_title.fnt",    "font-gaming.fnt",
                               "font_description.fnt",  "font_itemnumber.fnt", "font_number.fnt"};
+const char* const kLanguageFolders[] = {"ResourcesEN", "ResourcesCN", "ResourcesFT", "ResourcesDE",
+                                       "ResourcesRU", "ResourcesKR", "ResourcesJP"};
 const char* const kTextTables[] = {"ResourcesEN/LocalString_en.plist", "ResourcesCN/LocalString_zh.plist",
                                    "ResourcesFT/LocalString_zh-hant.plist", "ResourcesDE/LocalString_de.plist",
                                    "ResourcesRU/LocalString_ru.plist", "ResourcesKR/LocalString_kr.plist",
@@ -345,8 +347,6 @@ TEST_F(ContentCheck, SkeletonsOfAPageDrawFromThePagePicture)
 // from there; the Chinese copy is drawn with other words than the English one.
 TEST_F(ContentCheck, WordedSkeletonsHaveACopyInEveryLanguageFolder)
 {
-  const char* const folders[] = {"ResourcesEN", "ResourcesCN", "ResourcesFT", "ResourcesDE",
-                                 "ResourcesRU", "ResourcesKR", "ResourcesJP"};
   int worded = 0;
   for (const fs::path& manifestPath : filesUnder(manifests() / "skeletons", ".skel")) {
     tools::Manifest manifest;
@@ -360,7 +360,7 @@ TEST_F(ContentCheck, WordedSkeletonsHaveACopyInEveryLanguageFolder)
     }
     if (!hasText) continue;
     ++worded;
-    for (const char* folder : folders) {
+    for (const char* folder : kLanguageFolders) {
       const fs::path base = generatedRoot() / folder;
       ASSERT_TRUE(fs::exists(base / (atlas + ".png"))) << folder << " " << name;
       driver.clearLog();
@@ -376,6 +376,29 @@ TEST_F(ContentCheck, WordedSkeletonsHaveACopyInEveryLanguageFolder)
         << name << ": the folder itself keeps the English copy";
   }
   EXPECT_GE(worded, 1) << "the check-point banner draws its words per language";
+}
+
+// A sheet with worded frames has its plist and picture in every language folder, where the
+// language's search path finds them first.
+TEST_F(ContentCheck, WordedSheetsHaveACopyInEveryLanguageFolder)
+{
+  int worded = 0;
+  for (const fs::path& manifestPath : filesUnder(manifests() / "sheets", ".sheet")) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const auto& lines = manifest.lines();
+    if (std::none_of(lines.begin(), lines.end(), [](const tools::ManifestLine& line) { return !line.option("text").empty(); })) {
+      continue;
+    }
+    ++worded;
+    const std::string name = manifestPath.stem().string();
+    for (const char* folder : kLanguageFolders) {
+      for (const char* suffix : {".plist", ".png"}) {
+        EXPECT_TRUE(fs::exists(generatedRoot() / folder / (name + suffix))) << folder << " " << name << suffix;
+      }
+    }
+  }
+  EXPECT_GE(worded, 1) << "the room's rack cards draw their words per language";
 }
 
 int countEventKeys(const spine::spAnimation* animation, const std::string& name)

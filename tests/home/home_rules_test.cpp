@@ -343,7 +343,12 @@ TEST_F(HomeTest, DecorationsRiseNoHigherThanTheHouse)
   EXPECT_EQ(home->getDecorationLevel(HomeIds::kFence), 4);
   setGold(500);
   EXPECT_TRUE(home->upgradeDecoration(HomeIds::kFence));
+  EXPECT_EQ(home->getDecorationLevel(HomeIds::kFence), 5);
+  EXPECT_EQ(saved().fenceLevel, 5);
+  EXPECT_EQ(gold(), 0);
+  setGold(10000);
   EXPECT_FALSE(home->upgradeDecoration(HomeIds::kFence)) << "5 is the top";
+  EXPECT_EQ(gold(), 10000);
   EXPECT_TRUE(home->addDecorationLevel(99)) << "another type only saves";
   ASSERT_TRUE(home->addDecorationLevel(HomeIds::kFence));
   EXPECT_EQ(home->getDecorationLevel(HomeIds::kFence), 5);

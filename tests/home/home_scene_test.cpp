@@ -243,10 +243,16 @@ TEST_P(HomeScene, ShownRacksStandOnTheStandAtMostFour)
 
 TEST_P(HomeScene, TheFrameSwitchesTabsAndClosesOutsideItsPanel)
 {
+  // The frame brings its seven sheets, from this language's folders, and drops only the outer and global ones.
+  const char* const sheets[] = {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "home_inside_ui.plist",
+                                "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist"};
+  auto* cache = cocos2d::SpriteFrameCache::getInstance();
+  for (const char* sheet : sheets) cache->removeSpriteFramesFromFile(sheet);
   int closed = 0;
   auto* scene = cocos2d::Director::getInstance()->getRunningScene();
   auto* decorations = HeroHomeOutSideRoomRootLayer::create(3, 2, [&closed] { ++closed; });
   ASSERT_NE(decorations, nullptr);
+  for (const char* sheet : sheets) EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet;
   scene->addChild(decorations, 999);
   road->driver().step(2);
   EXPECT_FALSE(decorations->getDecorationButton()->isEnabled()) << "the current tab is marked";
@@ -258,20 +264,66 @@ TEST_P(HomeScene, TheFrameSwitchesTabsAndClosesOutsideItsPanel)
   EXPECT_EQ(decorations->getItemType(), HomeIds::kHouseNumber) << "not back to the lamp";
   EXPECT_EQ(decorations->getViewType(), 3);
 
-  // Taps inside the panel's inner area, or drags ending outside it, never close it.
-  const cocos2d::Rect inner = decorations->innerRect();
-  road->driver().tap(decorations->convertToWorldSpace(Vec2(inner.getMidX(), inner.getMidY())));
+  // The inner area: 570 points about the window's centre, and from 70 points above the centred
+  // panel's lower edge to 70 points below its upper edge.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const float panel = cache->getSpriteFrameByName("ui_home_bg_big.png")->getOriginalSize().height;
+  const float left = win.width / 2 - 320 + 35;
+  const float right = left + 570;
+  const float bottom = win.height / 2 - 568 + (1136 - panel) / 2 + 70;
+  const float top = bottom + panel - 140;
+  const float midX = win.width / 2;
+  const float midY = win.height / 2;
+  ASSERT_GT(bottom - 35, midY - panel / 2) << "the band below the area is on the panel";
+  struct Tap {
+    Vec2 at;
+    bool closes;
+    const char* where;
+  };
+  const Tap taps[] = {
+      {{midX, midY}, false, "the centre"},
+      {{left + 3, midY}, false, "inside the left edge"},
+      {{left - 3, midY}, true, "outside the left edge"},
+      {{right - 3, midY}, false, "inside the right edge"},
+      {{right + 3, midY}, true, "outside the right edge"},
+      {{midX, bottom + 3}, false, "inside the lower edge"},
+      {{midX, bottom - 3}, true, "outside the lower edge"},
+      {{midX, top - 3}, false, "inside the upper edge"},
+      {{midX, top + 3}, true, "outside the upper edge"},
+      {{midX, bottom - 35}, true, "on the panel's lowest 70 points"},
+  };
+  int closes = 0;
+  for (const Tap& tap : taps) {
+    if (!frame()) {
+      decorations = HeroHomeOutSideRoomRootLayer::create(3, 1, [&closed] { ++closed; });
+      scene->addChild(decorations, 999);
+      road->driver().step(2);
+    }
+    road->driver().tap(decorations->convertToWorldSpace(tap.at));
+    road->driver().step(2);
+    EXPECT_EQ(frame() == nullptr, tap.closes) << tap.where;
+    closes += tap.closes ? 1 : 0;
+  }
+  EXPECT_EQ(closed, closes) << "each close calls back once";
+  EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("home_outer_ui.plist"));
+  EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("home_global_ui.plist"));
+  for (const char* sheet : {"home_btn_ui.plist", "home_inside_ui.plist", "general_ui_symbol.plist", "home_stage_ui.plist"}) {
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet)) << sheet << " stays";
+  }
+
+  // A drag that starts inside and ends outside moving 10 points or more does not close it.
+  decorations = HeroHomeOutSideRoomRootLayer::create(3, 1, [&closed] { ++closed; });
+  scene->addChild(decorations, 999);
   road->driver().step(2);
-  const Vec2 inside = decorations->convertToWorldSpace(Vec2(inner.getMinX() + 5, inner.getMinY() + 5));
+  const Vec2 inside = decorations->convertToWorldSpace(Vec2(left + 5, bottom + 5));
   road->driver().touchDown(inside);
   road->driver().touchMove(inside - Vec2(20, 20));
   road->driver().touchUp(inside - Vec2(20, 20));
   road->driver().step(2);
-  ASSERT_EQ(frame(), decorations);
-  road->driver().tap(decorations->convertToWorldSpace(Vec2(inner.getMinX() - 5, inner.getMidY())));
-  road->driver().step(2);
-  EXPECT_EQ(frame(), nullptr);
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(frame(), decorations);
+  decorations->removeFromParent();
+  road->driver().step(1);
+  ASSERT_EQ(frame(), nullptr);
 
   // The unlock views hide the tabs; the exit event closes without the callback.
   for (const auto& [view, help] : {std::pair{1, 7}, std::pair{5, 6}}) {
@@ -283,7 +335,7 @@ TEST_P(HomeScene, TheFrameSwitchesTabsAndClosesOutsideItsPanel)
     road->driver().step(1);
     EXPECT_EQ(frame(), nullptr);
   }
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closed, closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScene, ::testing::Values(test_support::kEnglish, test_support::kChinese));
