@@ -214,6 +214,11 @@ class StoryRunTables : public RunFeatureTables {
     const bool before = _before ? _before->saveRun() : true;
     return story()->saveAll() && before;
   }
+  void leaveRun() override
+  {
+    if (_before) _before->leaveRun();
+    StoryWiring::leaveRun(false);
+  }
 
  private:
   RunFeatureTables* _before;
