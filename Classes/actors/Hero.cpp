@@ -63,6 +63,8 @@ cocos2d::Vec2 deathCameraOffset(int direction)
 }
 // The bag's list of the goods that run as item skills.
 constexpr int kItemSkillGoods = 3;
+// A suit effect that shows every monster on the minimaps.
+constexpr int kRevealSuitEffect = 401;
 constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
@@ -784,6 +786,13 @@ void Hero::reloadEquipSkills()
     addSkill(Skill::create(4, goods));
   }
   DungeonHud::get().refreshItemBar();
+}
+
+void Hero::refreshMiniMapFlag()
+{
+  const std::vector<HeroSuitEffect> suits = HeroManager::getInstance()->getActiveSuits();
+  DungeonHud::get().setMiniMapsShowAll(
+      std::any_of(suits.begin(), suits.end(), [](const HeroSuitEffect& effect) { return effect.type == kRevealSuitEffect; }));
 }
 
 void Hero::updateAttributes(bool adjustCurrent)

@@ -154,6 +154,8 @@ class Hero : public RoleBase, public HeroFigure {
   void reloadSuits();
   // The running skills of the goods that work as item skills, made again from the bag's list.
   void reloadEquipSkills();
+  // The minimaps show every monster while a worn suit has the reveal effect.
+  void refreshMiniMapFlag();
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
   // again; adjustCurrent keeps health and mana in step with their new maxima.
   void updateAttributes(bool adjustCurrent);

@@ -86,6 +86,7 @@ class AchievementRunTables : public RunFeatureTables {
     }
   }
   bool saveRun() override { return AchievementManager::getInstance()->saveChangedRows(); }
+  void leaveRun() override { AchievementWiring::leaveRun(false); }
 };
 
 }  // namespace

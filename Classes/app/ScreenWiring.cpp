@@ -7,6 +7,7 @@
 #include "app/UpdatePrompt.h"
 #include "app/WebWiring.h"
 #include "dungeon/events/EventDialogOpener.h"
+#include "dungeon/events/PlotStepHost.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameLayer.h"
@@ -60,6 +61,12 @@ void install()
   SceneSwitchTransition::installMaker([]() -> SceneSwitchTransition* { return SceneSwitchNode::create(); });
   GameLayer::setEntryNotice([] { UpdatePrompt::getInstance()->judgeUpdateVersion(false); });
   GameLayer::setTavernOverlayMaker([]() -> cocos2d::Node* { return TownsRootLayer::create(); });
+  PlotStepHost::setCampView({[](int times, float amplitude) {
+                               if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->shake(times, amplitude);
+                             },
+                             [] {
+                               if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setRingDragsEnabled(false);
+                             }});
   GameLayer::setPayStatusMaker(restoreDialog);
   FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });
   EventDialogOpener::installMaker([](const cocos2d::Vec2& cell) -> SlideInUILayer* { return EventLayer::create(cell, 0); });

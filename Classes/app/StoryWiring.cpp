@@ -56,15 +56,15 @@ CartoonManager* comics() { return CartoonManager::getInstance(); }
 // The papers and decorations of the floor shown, by cell.
 class StoryFloor : public StoryDecorations {
  public:
-  void placeDecoration(Node* map, const Vec2& cell) override
+  Node* placeDecoration(Node* map, const Vec2& cell) override
   {
     removeDecoration(cell);
     MapManager* model = MapManager::getInstance();
     const TileData* tile = model->getTileData(cell);
     const MapData* floorData = model->getMapData();
-    if (!tile || !floorData) return;
+    if (!tile || !floorData) return nullptr;
     DecorationNode* piece = DecorationNode::create(floorData->style, tile->objectID, floorData->backRoomCategory, 0);
-    if (!piece) return;
+    if (!piece) return nullptr;
     piece->setCell(cell);
     int dramaId = 0;
     if (!tile->relatedCoordinates.empty()) {
@@ -74,6 +74,7 @@ class StoryFloor : public StoryDecorations {
     piece->setTriggered(tile->isTriggered);
     map->addChild(piece, kDepthBase - static_cast<int>(piece->getPositionY()));
     _decorations.insert(key(cell), piece);
+    return piece;
   }
   void removeDecoration(const Vec2& cell) override
   {
@@ -100,16 +101,17 @@ class StoryFloor : public StoryDecorations {
     if (carpet) carpet->setCell(cell);
     return carpet;
   }
-  void placeDrama(Node* map, int dramaId, const Vec2& cell) override
+  Node* placeDrama(Node* map, int dramaId, const Vec2& cell) override
   {
     removeDrama(cell);
     DramaObject* paper = story()->createDramaObject(dramaId);
-    if (!paper) return;
+    if (!paper) return nullptr;
     paper->setVec(cell);
     const Vec2 at = MapManager::getInstance()->cellToPosition(cell) - Vec2(0, kPaperDrop);
     paper->setPosition(at);
     map->addChild(paper, kDepthBase - static_cast<int>(at.y));
     _papers.insert(key(cell), paper);
+    return paper;
   }
   void removeDrama(const Vec2& cell) override
   {
@@ -213,6 +215,11 @@ class StoryRunTables : public RunFeatureTables {
   {
     const bool before = _before ? _before->saveRun() : true;
     return story()->saveAll() && before;
+  }
+  void leaveRun() override
+  {
+    if (_before) _before->leaveRun();
+    StoryWiring::leaveRun(false);
   }
 
  private:

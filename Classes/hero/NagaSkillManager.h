@@ -45,6 +45,7 @@ class NagaSkillManager : public cocos2d::Node {
   const cocos2d::ValueMap& getPearlLevelTable() const { return _pearlLevels; }
 
   void setUseTempTable(bool on) { _useTempTable = on; }
+  bool getUseTempTable() const { return _useTempTable; }
   void setWhriteToDb(bool on) { _writeToDb = on; }
   static std::string getTableName(int mode, bool temp);
   SqlBatch getCreateTableSql(int mode, bool temp) const;

@@ -30,6 +30,7 @@ class DramaManager {
   void loadFromDatabase(bool temp);
   // A run keeps the papers in the copy; the town in "drama".
   void setUseTemp(bool temp) { _useTemp = temp; }
+  bool getUseTemp() const { return _useTemp; }
   // Writes the changed papers into the table in use in one transaction; on failure they stay queued.
   [[nodiscard]] bool saveAll();
   [[nodiscard]] bool commitTempTable();

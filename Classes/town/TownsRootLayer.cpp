@@ -114,7 +114,8 @@ bool TownsRootLayer::init()
   GameController* game = GameController::getInstance();
   game->setLocation(1);
   for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-  _campRole = !game->getIsBarFloor();
+  // Over a hub map (the tavern's, the ghost island's) the layer only carries the town's buttons.
+  _campRole = !game->getIsBarFloor() && !game->getIsSpecialFloor();
 
   if (_campRole) {
     createView();
@@ -183,8 +184,11 @@ bool TownsRootLayer::init()
                                nullptr));
     _weatherListener = _eventDispatcher->addCustomEventListener(WeatherSystemManager::kChangeEvent,
                                                                 [this](EventCustom*) {
-                                                                  // The tavern's map keeps the sky it was entered with.
-                                                                  if (!ZevuziDodOrazeru::getInstance()->inBar) changeSkyOfWeather();
+                                                                  // A hub map keeps the sky it was entered with.
+                                                                  if (!ZevuziDodOrazeru::getInstance()->inBar &&
+                                                                      !GameController::getInstance()->getIsSpecialFloor()) {
+                                                                    changeSkyOfWeather();
+                                                                  }
                                                                 });
   }
   return true;

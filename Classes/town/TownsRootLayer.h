@@ -138,6 +138,8 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   int getPage() const { return _ring.index(); }
   void enterDungeon();
   bool isCampRole() const { return _campRole; }
+  // Off while the camp is being left: the ring takes no drags.
+  void setRingDragsEnabled(bool on) { _ringDrags = on; }
   // The hero's buff bar, made on the first call: right-aligned icons under the top right corner.
   BuffLayer* getHeroBuffBar();
   // The task note panel the money banner holds (none without either).
@@ -255,6 +257,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
 
   bool _campRole = true;
   bool _arrivalDone = false;
+  bool _ringDrags = true;
   TownRing _ring;
   cocos2d::Node* _wheel = nullptr;
   std::array<TownsBuildingLayer*, 7> _buildings{};

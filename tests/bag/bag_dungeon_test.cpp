@@ -8,6 +8,15 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/MiniMap.h"
+#include "actors/Hero.h"
+#include "battle/BuffData.h"
+#include "battle/BuffLayer.h"
+#include "battle/Skill.h"
+#include "battle/VornBuffManager.h"
+#include "items/EquipmentManager.h"
+#include "hero/HeroManager.h"
+#include "hero/HeroSources.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
@@ -25,6 +34,8 @@
 USING_NS_CC;
 
 namespace {
+
+constexpr int kShownBuff = 5000101;
 
 class DungeonBag : public statetest::SaveTest {
  protected:
@@ -66,6 +77,88 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// The buff bar stands on the dungeon screen from its start, holding the buffs the run has.
+TEST_F(DungeonBag, TheBuffBarShowsTheRunsBuffsAsTheScreenOpens)
+{
+  // The next floor's screen comes after the loading screen, when the one before has gone.
+  driver.runWithScene(Scene::create());
+  driver.step();
+  auto shown = std::make_shared<BuffData>();
+  shown->id = kShownBuff;
+  shown->icon = "icon_buff_crit.png";
+  shown->is_icon = 1;
+  VornBuffManager::getInstance()->addBuff(kShownBuff, shown);
+  driver.runWithScene(GameLayer::createScene());
+  driver.step();
+  GameLayer* layer = GameLayer::getInstance();
+  ASSERT_NE(layer, nullptr);
+  BuffLayer* bar = nullptr;
+  for (Node* child : layer->getChildren()) {
+    if (auto* found = dynamic_cast<BuffLayer*>(child)) bar = found;
+  }
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(bar->findIcon(kShownBuff), nullptr);
+}
+
+// A worn piece whose own suit record has the reveal effect.
+class RevealingSuit : public HeroEquipmentSource {
+ public:
+  std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+  {
+    if (wearerKind != kHeroWorn) return {};
+    HeroWornPiece piece;
+    piece.ownSuit = HeroSuitEffect{401, 0, nullptr};
+    return {piece};
+  }
+};
+
+// Closing the bag gives the hero the boosters in use as item skills and sets the minimaps' show-all
+// from the worn suits, else from the developer switch.
+TEST_F(DungeonBag, ClosingTheBagReloadsTheItemSkillsAndShowsEveryMonsterOnlyForTheRevealSuitOrTheSwitch)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  MiniMap* maps[] = {layer->getSmallMiniMap(), layer->getBigMiniMap()};
+  const auto openAndClose = [this] {
+    driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+    driver.step(2);
+    ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(2);
+    ASSERT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  };
+  for (const bool on : {true, false}) {
+    DataController::setMonsterInvincible(on);
+    openAndClose();
+    for (MiniMap* map : maps) EXPECT_EQ(map->getShowAll(), on) << "switch " << on;
+  }
+  // The boosters in use when the bag closes are the hero's item skills.
+  Hero* hero = GameLogic::getInstance()->getHero();
+  const auto itemSkills = [hero] {
+    int count = 0;
+    for (Skill* skill : hero->getSkills()) count += skill->getSkillType() == 4 ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(itemSkills(), 0);
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from " + EquipmentManager::itemPlusTableName(), {}},
+       {"insert into " + EquipmentManager::itemPlusTableName() + " (id, one, two) values (0, ?, ?)", {110010LL, 110020LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 2);
+  openAndClose();
+  EXPECT_EQ(itemSkills(), 2);
+  ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
+  // The hero's own check, with the reveal suit worn.
+  HeroManager* heroes = HeroManager::getInstance();
+  const HeroSources before = heroes->getSources();
+  RevealingSuit suit;
+  HeroSources worn = before;
+  worn.equipment = &suit;
+  heroes->setSources(worn);
+  GameLogic::getInstance()->getHero()->refreshMiniMapFlag();
+  heroes->setSources(before);
+  for (MiniMap* map : maps) EXPECT_TRUE(map->getShowAll());
 }
 
 }  // namespace

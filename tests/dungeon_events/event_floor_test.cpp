@@ -206,6 +206,28 @@ TEST_F(EventFloor, AnEventCellOpensItsDialogAndAnOptionChangesTheCell)
   EXPECT_FALSE(EventDialogOpener::openAtCell(cell)) << "nothing is left to open";
 }
 
+// Step 21 puts an event monster on the cell and walks the hero into it a fifth of a second later.
+TEST_F(EventFloor, AWalkingStepSendsTheHeroIntoTheNewEventMonsterAFifthOfASecondLater)
+{
+  constexpr int kWalkResult = 3000990;
+  constexpr int kEventMonster = 300001;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kWalkResult)] = Value(resultRow(0, 1, {21}, {kEventMonster}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  Vec2 cell;
+  ASSERT_GE(placeEventNextToHero(2000001, cell), 0);
+  driver.step(2);
+  events->analysisPlotResult(cell, kWalkResult);
+  MonsterBase* monster = GameLogic::getInstance()->getMonsterAtCell(cell);
+  ASSERT_NE(monster, nullptr);
+  driver.step(10);  // 0.17 s
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady) << "the hero waits";
+  for (int frame = 0; frame < 60 && hero->getHeroStatus() != Hero::kFighting; ++frame) driver.step();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "the hero walked into the monster";
+  EXPECT_EQ(hero->getFightMonster(), monster);
+}
+
 TEST_F(EventFloor, AWaitingResultRunsWhenTheDialogCloses)
 {
   Vec2 cell;

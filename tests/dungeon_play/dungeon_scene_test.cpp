@@ -27,13 +27,16 @@
 #include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/MapObjectNode.h"
+#include "dungeon/views/MiniMap.h"
 #include "dungeon/views/MiniMapLayer.h"
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "state/GameController.h"
 #include "state/GameStateLinks.h"
 #include "data/HeaderStringConstants.h"
 #include "town/NPCNode.h"
+#include "town/TownsRootLayer.h"
 #include "quests/AchieveEntity.h"
 #include "quests/AchievementManager.h"
 #include "services/AnalyticsSink.h"
@@ -652,6 +655,67 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   layer->resetMapPosition();
   driver.step(5);
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
+}
+
+TEST_F(DungeonScene, AMonstersBoxGoesWhenTheBigMapOpens)
+{
+  GameLayer::setMonsterBoxMaker([](MonsterBase*) -> cocos2d::Node* { return cocos2d::Node::create(); });
+  ASSERT_FALSE(GameLogic::getInstance()->getMonsterVec().empty());
+  layer->showMonsterBoxLayerWithMonster(GameLogic::getInstance()->getMonsterVec().front());
+  GameLayer::setMonsterBoxMaker(nullptr);
+  ASSERT_NE(layer->getChildByName(GameLayer::kMonsterBoxName), nullptr);
+  driver.step(2);
+  cocos2d::Sprite* frame = layer->getSmallMiniMap()->getFrame();
+  ASSERT_NE(frame, nullptr);
+  driver.tap(frame->convertToWorldSpace(Vec2(frame->getContentSize() / 2)));
+  driver.step();
+  ASSERT_TRUE(layer->getBigMiniMap()->isVisible());
+  EXPECT_EQ(layer->getChildByName(GameLayer::kMonsterBoxName), nullptr);
+}
+
+// The ghost island's hub map: walked under the town's buttons, without the dungeon's own.
+class DungeonSceneOnTheGhostHub : public DungeonScene {
+ protected:
+  void beforeScene() override
+  {
+    GameController* game = GameController::getInstance();
+    game->setChooseVornMode(4);
+    game->setIsSpecialFloor(true);
+    game->setCurrentFloor(200000);
+  }
+  void TearDown() override
+  {
+    DungeonScene::TearDown();
+    GameController::getInstance()->setIsSpecialFloor(false);
+  }
+};
+
+TEST_F(DungeonSceneOnTheGhostHub, TheTownsButtonsLieOnTopAndTheDungeonsOwnAreHidden)
+{
+  driver.step(2);
+  ASSERT_EQ(GameController::getInstance()->getCurrentFloor(), 200000);
+  const cocos2d::Node* parts[] = {layer->getSmallMiniMap(), layer->getBigMiniMap(), layer->getExitNode(), layer->getGameItemLayer()};
+  for (const cocos2d::Node* hidden : parts) {
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible()) << hidden->getName();
+  }
+  EXPECT_TRUE(layer->getNotesPanel() == nullptr || !layer->getNotesPanel()->isVisible());
+  EXPECT_NE(GameStatusLayer::getInstance()->getParent(), layer) << "the status panel stays where it was";
+  auto* town = dynamic_cast<TownsRootLayer*>(layer->getChildByName("TownsRootLayer"));
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->getLocalZOrder(), 999);
+  EXPECT_FALSE(town->isCampRole()) << "the buttons only: no ring, no town hero";
+  EXPECT_EQ(driver.findNode("TownHero"), nullptr);
+  EXPECT_NE(GameLogic::getInstance()->getHero(), nullptr);
+  // The big map, opened, stays hidden.
+  layer->openBigMap();
+  EXPECT_FALSE(layer->getBigMiniMap()->isVisible());
+  // One back key asks one question.
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  int dialogs = 0;
+  for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) dialogs += dynamic_cast<TipsLayer*>(child) ? 1 : 0;
+  EXPECT_EQ(dialogs, 1);
 }
 
 // With a pet owned the item bar has its pet button; the black bars hide it until they have faded.

@@ -10,6 +10,13 @@
 #include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "dungeon/views/TriggerObjectNode.h"
+#include "actors/MonsterBase.h"
+#include "dungeon/views/MapLayer.h"
+
+#include "cocos2d/testing/FrameDrawing.h"
+
+#include <algorithm>
+#include <cmath>
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -179,6 +186,55 @@ TEST_F(EventObjects, TheHeroSteppingOnAnEventCellRunsItsEvent)
   EXPECT_EQ(hero->getVec(), tile->getCell());
   EXPECT_EQ(GameLogic::getInstance()->getEventObjectAtCell(tile->getCell()), nullptr) << "the event ran and ended";
   EXPECT_EQ(tile->occupyType, OCCUPY_NONE);
+}
+
+// Off a boss floor the flying boss event pans the camera, after 2 s and over 1.8 s, to a monster's
+// centring offset moved 40 points right; the view shakes there and goes back to the hero 4.5 s
+// after it arrived.
+TEST_F(EventObjects, TheFlyingBossEventPansToAMonsterAndBackFourAndAHalfSecondsAfterArriving)
+{
+  cocos2d::frame_drawing::setDrawEvery(10);
+  ASSERT_FALSE(EventObject::isBossFloorCondition());
+  EventObject* event = placeEvent(freeTile(), EventObject::kFlyingBoss, {});
+  ASSERT_NE(event, nullptr);
+  std::vector<Vec2> targets;
+  for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+    Vec2 cell;
+    ASSERT_TRUE(GameLogic::getInstance()->getCellOf(monster, cell));
+    targets.push_back(model->getCenteringOffset(cell) + Vec2(40, 0));
+  }
+  ASSERT_FALSE(targets.empty());
+  cocos2d::Node* holder = layer->getMapHolder();
+  const auto view = [&] { return holder->getPosition() + layer->getMapLayer()->getPosition(); };
+  const auto nearestTarget = [&] {
+    float best = 1e9f;
+    for (const Vec2& target : targets) best = std::min(best, view().distance(target));
+    return best;
+  };
+  const Vec2 start = view();
+  constexpr float kArrival = 2.0f + 1.8f;
+  constexpr float kShake = 21 * 0.04f;
+  constexpr float kBack = kArrival + 4.5f;
+  constexpr float kMargin = 0.05f;
+  float now = 0;
+  const auto stepTo = [&](float seconds) {
+    const int frames = static_cast<int>(std::lround((seconds - now) * 60));
+    driver.step(frames);
+    now += frames / 60.0f;
+  };
+  ASSERT_TRUE(FloorInteractions::get().trigerEventObject(event));
+  stepTo(2.0f - kMargin);
+  EXPECT_EQ(view(), start) << "the camera waits 2 s";
+  stepTo(kArrival - kMargin);
+  EXPECT_NE(view(), start);
+  EXPECT_GT(nearestTarget(), 0.5f) << "still on its way at 3.75 s";
+  stepTo(kArrival + kShake + kMargin);
+  EXPECT_LT(nearestTarget(), 0.5f) << "arrived and shaken by 4.69 s";
+  const Vec2 arrived = view();
+  stepTo(kBack - kMargin);
+  EXPECT_EQ(view(), arrived) << "the view rests until 8.25 s";
+  stepTo(kBack + 3 * kMargin);
+  EXPECT_NE(view(), arrived) << "on its way back at 8.45 s";
 }
 
 TEST_F(EventObjects, WithoutAnInstalledHandlerTheObjectCallsSayNotAvailable)

@@ -4,6 +4,7 @@
 
 #include "actors/MonsterBase.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/StoryDecorations.h"
 #include "dungeon/views/TreasureItem.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -99,6 +100,61 @@ TEST_F(TilePlacement, GhostIslandDecorationsStandByTheirFootprintAboveTheActors)
     EXPECT_EQ(node->getPosition(), model->cellToPosition(placed->getCell()) + c.offset) << c.occupy;
     EXPECT_EQ(node->getLocalZOrder(), 100000) << c.occupy;
     EXPECT_EQ(nodeAt(placed->getCell()), nullptr) << "no floor object: " << c.occupy;
+  }
+}
+
+// The story area's pieces, as plain nodes placed where asked.
+class PlainStoryPieces : public StoryDecorations {
+ public:
+  cocos2d::Node* placeDecoration(cocos2d::Node* map, const Vec2& cell) override { return place(map, cell); }
+  cocos2d::Node* placeDrama(cocos2d::Node* map, int /*dramaId*/, const Vec2& cell) override { return place(map, cell); }
+  std::vector<cocos2d::Node*> placed;
+
+ private:
+  cocos2d::Node* place(cocos2d::Node* map, const Vec2& cell)
+  {
+    auto* node = cocos2d::Node::create();
+    node->setPosition(MapManager::getInstance()->cellToPosition(cell));
+    map->addChild(node);
+    placed.push_back(node);
+    return node;
+  }
+};
+
+// A story decoration and a story paper fade in with the tile's fade, over its duration.
+TEST_F(TilePlacement, StoryDecorationsAndPapersFadeInWithTheirTile)
+{
+  PlainStoryPieces pieces;
+  StoryDecorations::install(&pieces);
+  for (const bool fade : {true, false}) {
+    for (const int occupy : {int(OCCUPY_DECORATION), int(OCCUPY_STORY)}) {
+      SCOPED_TRACE(occupy);
+      const size_t before = pieces.placed.size();
+      ASSERT_NE(post(occupy, 1, fade), nullptr);
+      ASSERT_EQ(pieces.placed.size(), before + 1);
+      cocos2d::Node* node = pieces.placed.back();
+      EXPECT_EQ(node->getOpacity(), fade ? 0 : 255);
+      EXPECT_EQ(node->getNumberOfRunningActions(), fade ? 1 : 0);
+    }
+  }
+  driver.step(31);  // 0.5 s
+  for (cocos2d::Node* node : pieces.placed) EXPECT_EQ(node->getOpacity(), 255);
+  StoryDecorations::install(nullptr);
+}
+
+// The tavern's furniture and floor pieces carry their cell's tag, (x + 1) (y + 1).
+TEST_F(TilePlacement, TavernPiecesAreTaggedByTheirCell)
+{
+  const struct {
+    int occupy;
+    const char* prefix;
+  } cases[] = {{18, "pubDecoration_"}, {21, "pubDecoration_"}, {29, "pubFloor_"}, {51, "pubFloor_"}};
+  for (const auto& c : cases) {
+    TileData* placed = post(c.occupy, 0, false);
+    ASSERT_NE(placed, nullptr);
+    cocos2d::Node* node = layer->getMapLayer()->getChildByName(c.prefix + MapLayer::cellKey(placed->getCell()));
+    ASSERT_NE(node, nullptr) << c.occupy;
+    EXPECT_EQ(node->getTag(), (placed->x + 1) * (placed->y + 1)) << c.occupy;
   }
 }
 

@@ -51,6 +51,8 @@ constexpr float kTreasureDrop = 20.f;
 constexpr int kFloorObjectDepth = 100000;
 constexpr int kGoldGainKind = 6;
 constexpr float kOpenedBoxSeconds = 1.0f;
+constexpr int kShakes = 5;
+constexpr float kShakeAmplitude = 5.0f;
 
 void notAvailable(const char* what, int value)
 {
@@ -67,6 +69,12 @@ PlotStepHost::CampTasks& campTasks()
 {
   static PlotStepHost::CampTasks tasks;
   return tasks;
+}
+
+PlotStepHost::CampView& campView()
+{
+  static PlotStepHost::CampView view;
+  return view;
 }
 
 // Builds the node of a tile an event made and redraws it on the minimaps.
@@ -168,18 +176,33 @@ void PlotStepHost::shakeView()
   GameLayer* layer = GameLayer::getInstance();
   CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
   if (camera) {
-    camera->shakeScreen(5, 5.0f, nullptr);
+    camera->shakeScreen(kShakes, kShakeAmplitude, nullptr);
+  } else if (campView().shake) {
+    campView().shake(kShakes, kShakeAmplitude);
   } else {
-    notAvailable("the camp view's shake", 5);
+    notAvailable("the camp view's shake", kShakes);
   }
 }
 
-void PlotStepHost::walkHeroTo(const cocos2d::Vec2& cell, float /*seconds*/)
+void PlotStepHost::stopCampDrags()
 {
-  cocos2d::log("event: the scripted walk to %d,%d is not available yet", static_cast<int>(cell.x), static_cast<int>(cell.y));
+  if (!campView().stopRingDrags) return notAvailable("the camp's ring", 0);
+  campView().stopRingDrags();
+}
+
+void PlotStepHost::walkHeroTo(const cocos2d::Vec2& cell, float seconds)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameUiLayer* ui = layer ? layer->getUiLayer() : nullptr) {
+    ui->gotoPosition(cell, seconds);
+  } else {
+    cocos2d::log("event: no dungeon screen walks the hero to %d,%d", static_cast<int>(cell.x), static_cast<int>(cell.y));
+  }
 }
 
 void PlotStepHost::showCover(const cocos2d::Vec2& cell) { VornEventManager::getInstance()->showCommonCoverLoopOne(cell); }
+
+void PlotStepHost::setCampView(CampView view) { campView() = std::move(view); }
 
 void PlotStepHost::setMiniGameOpener(MiniGameOpener opener) { miniGameOpener() = std::move(opener); }
 

@@ -20,6 +20,13 @@ class PlotStepHost {
     std::function<void(int npcList, int taskId)> removeNpcTask;
   };
   static void setCampTasks(CampTasks tasks);
+  // The camp's view as the steps move it; the town installs it at start. Until then the default
+  // host's camp view steps log that none is installed.
+  struct CampView {
+    std::function<void(int times, float amplitude)> shake;
+    std::function<void()> stopRingDrags;  // the camp is being left: its ring turns no more
+  };
+  static void setCampView(CampView view);
   // Opens the mini-game of an event outcome (6 flip cards, 7 wheel, 8 jigsaw) and answers whether
   // it opened; the games' area installs it at start.
   using MiniGameOpener = std::function<bool(int refreshType)>;
@@ -54,7 +61,9 @@ class PlotStepHost {
   virtual void renewMonsters();
   virtual TileData* findObjectTileById(int objectId) const;
   virtual void panCameraTo(const cocos2d::Vec2& cell);
+  // The dungeon's camera, or outside the dungeon the camp's view.
   virtual void shakeView();
+  virtual void stopCampDrags();
   virtual void walkHeroTo(const cocos2d::Vec2& cell, float seconds);
   virtual void showCover(const cocos2d::Vec2& cell);
   // Opens the mini-game of an event outcome: 6 flip cards, 7 spinner, 8 jigsaw.

@@ -36,6 +36,7 @@ class VornEventManager {
   void setUseDlTable(bool on) { useTempTable = on; }
   bool getUseDlTable() const { return useTempTable; }
   void setSaveEnabled(bool on) { saveEnabled = on; }
+  bool getSaveEnabled() const { return saveEnabled; }
   // Not owned; none restores the default host.
   void setHost(PlotStepHost* replacement);
   PlotStepHost& host();

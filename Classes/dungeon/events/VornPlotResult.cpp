@@ -475,6 +475,7 @@ bool VornEventManager::runCampStep(int type, int value)
     case 150:
       // To the ghost island's hub map.
       services.setCurrentFloor(kGhostHubFloor);
+      services.stopCampDrags();
       services.changeScene(kGhostHubLoading);
       break;
     case 151: services.changeScene(kTownLoading); break;

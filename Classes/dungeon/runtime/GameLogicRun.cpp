@@ -17,6 +17,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsRun.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "pets/PetRun.h"
 #include "ui/SceneRoute.h"
@@ -182,9 +183,21 @@ void GameLogic::finishRun()
 {
   (void)endFloorChange();
   GameController* game = GameController::getInstance();
+  const int mode = game->getChooseVornMode();
+  if (!MonsterManager::getInstance()->saveMonsters(mode)) cocos2d::log("run: the monsters met were not saved");
   DataController::setIsCrash(false);
   game->setUseTempTable(false);
   game->setWhriteToDb(true);
+  // Every manager back on its main tables, written through. What the run's copies hold stays
+  // there: a run whose data is kept was taken back before (the loading screen's first step).
+  HeroRecords::leaveRun(mode, false);
+  if (!goodsrun::leaveRun(mode, false)) cocos2d::log("run: the bag was not read back");
+  BattleRules::leaveRun(mode, false);
+  if (!VornEventManager::getInstance()->leaveRun(mode, false)) cocos2d::log("run: the event lists stay");
+  if (!petrun::leaveRun(mode, false)) cocos2d::log("run: the pets were not read back");
+  RunFeatureTables::get().leaveRun();
+  // The next run's shopkeeper draws a new stock.
+  FloorShop::get().discardFloorStock();
   removeHero();
   MapManager::getInstance()->clearFloor();
   clearFloorObjects();

@@ -58,13 +58,16 @@ void setDepth(cocos2d::Node* node) { node->setLocalZOrder(static_cast<int>(kDept
 
 void startFadeIn(cocos2d::Node* node, bool fade, float duration)
 {
-  if (fade) {
+  if (node && fade) {
     node->setOpacity(0);
     node->runAction(cocos2d::FadeIn::create(duration));
   }
 }
 
 cocos2d::Vec2 centreOf(const cocos2d::Vec2& cell) { return MapManager::getInstance()->cellToPosition(cell); }
+
+// The tag of a tile's decoration containers.
+int cellTag(const TileData& tile) { return static_cast<int>((tile.x + 1) * (tile.y + 1)); }
 
 // The tavern's furniture: skeletons in a container whose footprint's lower-left tile is the cell.
 struct PubDecoration {
@@ -119,6 +122,7 @@ bool placePubDecoration(cocos2d::Node* map, const TileData& tile)
   if (!skeleton) return true;
   auto* container = cocos2d::Node::create();
   replaceNamed(map, stage ? std::string("stageNode") : "pubDecoration_" + MapLayer::cellKey(tile.getCell()), container);
+  container->setTag(cellTag(tile));
   skeleton->setPosition(decoration.offset);
   if (stage) skeleton->setName("stageAnimation");
   container->addChild(skeleton);
@@ -156,6 +160,7 @@ bool placePubFloorSprite(cocos2d::Node* map, const TileData& tile)
   sprite->setPosition(-tileSize.width / 2, -tileSize.height / 2 - (tile.occupyType == 51 ? kGroundDrop : 0));
   auto* container = cocos2d::Node::create();
   replaceNamed(map, "pubFloor_" + MapLayer::cellKey(tile.getCell()), container);
+  container->setTag(cellTag(tile));
   container->addChild(sprite);
   container->setPosition(centreOf(tile.getCell()));
   map->addChild(container, kPubFloorZ);
@@ -186,7 +191,7 @@ bool placeGhostDecoration(cocos2d::Node* map, const TileData& tile)
   if (!skeleton) return true;
   auto* container = cocos2d::Node::create();
   replaceNamed(map, "ghostDecoration_" + MapLayer::cellKey(tile.getCell()), container);
-  container->setTag(static_cast<int>((tile.x + 1) * (tile.y + 1)));
+  container->setTag(cellTag(tile));
   container->addChild(skeleton);
   const cocos2d::Size tileSize = MapManager::getInstance()->getTileSize();
   const cocos2d::Vec2 centre = centreOf(tile.getCell());
@@ -261,9 +266,9 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
   } else if (isNpcType(occupy)) {
     placeNpc(tile, fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_STORY && !tile->isTriggered) {
-    if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDrama(map, tile->objectID, cell);
+    if (cocos2d::Node* map = mapLayerNode()) startFadeIn(StoryDecorations::get().placeDrama(map, tile->objectID, cell), fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
-    if (cocos2d::Node* map = mapLayerNode()) StoryDecorations::get().placeDecoration(map, cell);
+    if (cocos2d::Node* map = mapLayerNode()) startFadeIn(StoryDecorations::get().placeDecoration(map, cell), fadeIn, fadeDuration);
   } else if (cocos2d::Node* map = mapLayerNode()) {
     if (!placePubDecoration(map, *tile) && !placeGhostDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }

@@ -138,31 +138,34 @@ bool GameLayer::myInit()
   FightScene::install(this);
   initHazeLayer();
   initUiLayer();
+  initBuffBar();
   setUpEventHandlers();
   initMiniMaps();
-  // The tavern is walked under the town's buttons, without the dungeon's own controls.
-  const bool tavern = GameController::getInstance()->getIsBarFloor();
-  if (!tavern) initStatusLayer();
+  // The hub maps (the tavern, the ghost island's) are walked under the town's buttons, without
+  // the dungeon's own controls.
+  GameController* game = GameController::getInstance();
+  const bool hub = game->getIsBarFloor() || game->getIsSpecialFloor();
+  if (!hub) initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
   initItemLayer();
-  if (tavern) {
+  if (hub) {
     for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
       if (hidden) hidden->setVisible(false);
     }
     if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
   }
-  const int mode = GameController::getInstance()->getChooseVornMode();
-  if (!tavern && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
+  const int mode = game->getChooseVornMode();
+  if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
     const Size visible = Director::getInstance()->getVisibleSize();
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _notesPanel->setName("NotesTaskVorn");
     _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
     addChild(_notesPanel, kNotesZ);
   }
-  // The town's buttons over the tavern bring their own bill hint.
-  if (!tavern) initBillhintLayer();
+  // The town's buttons over a hub map bring their own bill hint.
+  if (!hub) initBillhintLayer();
   if (mode == kDreamMode) initDreamShadow();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);

@@ -68,8 +68,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // Null (and nothing shown) when the current floor cannot be set up.
   static cocos2d::Scene* createScene();
-  // The town's buttons over the tavern floor; the town installs the maker at start. Without one
-  // the tavern is walked with no overlay. None takes it away again.
+  // The town's buttons over a hub map (the tavern's, the ghost island's); the town installs the
+  // maker at start. Without one a hub is walked with no overlay. None takes it away again.
   using OverlayMaker = std::function<cocos2d::Node*()>;
   static void setTavernOverlayMaker(OverlayMaker maker);
   // The read-only box of a monster's figures after a long press; installed by the ghost island.
@@ -127,6 +127,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   int moveHero(int direction, int operationType) override;
   void stopHero() override;
   void initUiLayer();
+  // The hero's buff bar, with the icons of the buffs the run holds.
+  void initBuffBar();
   GameUiLayer* getUiLayer() const { return _uiLayer; }
   // The map centred on a cell shifted by an offset in points.
   void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset);

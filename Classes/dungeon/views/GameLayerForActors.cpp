@@ -70,6 +70,11 @@ void GameLayerForActors::unfoldTaskNotes()
   if (DungeonNotesPanel* notes = layer ? layer->getNotesPanel() : nullptr) notes->unfoldPanel();
 }
 
+void GameLayerForActors::setMiniMapsShowAll(bool force)
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->setMiniMapsShowAll(force);
+}
+
 void GameLayerForActors::heroStartedWalking()
 {
   const int floor = GameController::getInstance()->getCurrentFloor();

@@ -1,5 +1,8 @@
-// The dungeon screen's minimaps and its status panel.
+// The dungeon screen's minimaps, its status panel and the buff bar.
 #include "dungeon/views/GameLayer.h"
+#include "battle/BuffLayer.h"
+#include "battle/VornBuffManager.h"
+#include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/model/MapManager.h"
@@ -130,6 +133,11 @@ MiniMap* GameLayer::getBigMiniMap()
   return _bigMiniMap;
 }
 
+void GameLayer::initBuffBar()
+{
+  if (BuffLayer* bar = VornBuffManager::getInstance()->showBuffBar()) bar->refreshIcons();
+}
+
 void GameLayer::initStatusLayer()
 {
   GameStatusLayer* status = GameStatusLayer::getInstance();
@@ -142,6 +150,7 @@ void GameLayer::openBigMap()
 {
   if (MiniMap* big = getBigMiniMap()) big->show();
   if (_smallMiniMap) _smallMiniMap->hide();
+  removeMonsterBoxLayer();
   (void)SoundController::PlaySoundWithType(kOpenSound);
 }
 
@@ -157,9 +166,10 @@ void GameLayer::updateMiniMap()
 
 void GameLayer::setMiniMapsShowAll(bool force)
 {
-  _miniMapsShowAll = force;
+  // Unforced, the developer's switch decides.
+  _miniMapsShowAll = force || DataController::getMonsterInvincible();
   for (MiniMap* map : {_bigMiniMap, _smallMiniMap}) {
-    if (map) map->setShowAll(force);
+    if (map) map->setShowAll(_miniMapsShowAll);
   }
 }
 

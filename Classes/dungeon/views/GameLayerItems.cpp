@@ -332,5 +332,7 @@ void GameLayer::closeBagCallback()
     hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(1001));
     const HeroManager* heroes = HeroManager::getInstance();
     hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+    hero->reloadEquipSkills();
+    hero->refreshMiniMapFlag();
   }
 }

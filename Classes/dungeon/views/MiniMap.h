@@ -51,6 +51,7 @@ class MiniMap : public cocos2d::Node {
   void refreshTiles(const std::vector<TileData*>& tiles);
   void setShowAll(bool showAll);
   void setBackRoomMarkerVisible(bool visible);
+  bool getShowAll() const { return _showAll; }
   void setScaleState(int state);
   void show();
   void hide();

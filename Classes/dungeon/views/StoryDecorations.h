@@ -13,16 +13,18 @@ class StoryDecorations {
   virtual ~StoryDecorations() = default;
   // Triggers the decoration on the cell after delay seconds (0: at once); false when the cell has none.
   virtual bool fireDecoration(const cocos2d::Vec2& /*cell*/, float /*delay*/) { return false; }
-  // Puts the furniture of a decoration tile on the map layer and keeps it for its triggers.
-  virtual void placeDecoration(cocos2d::Node* /*map*/, const cocos2d::Vec2& /*cell*/) {}
+  // Puts the furniture of a decoration tile on the map layer and keeps it for its triggers; the
+  // node placed, or null.
+  virtual cocos2d::Node* placeDecoration(cocos2d::Node* /*map*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
   // Takes the cell's furniture off the map.
   virtual void removeDecoration(const cocos2d::Vec2& /*cell*/) {}
   // A carpet of the object id, placed at its cell, for the map layer to add; none without the story area.
   virtual cocos2d::Node* createCarpet(int /*objectId*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
   // The story paper (DramaObject) of the cell plays its trigger.
   virtual bool triggerDrama(const cocos2d::Vec2& /*cell*/) { return false; }
-  // Puts the paper of a story tile on the map layer (at the cell centre, 10 points down).
-  virtual void placeDrama(cocos2d::Node* /*map*/, int /*dramaId*/, const cocos2d::Vec2& /*cell*/) {}
+  // Puts the paper of a story tile on the map layer (at the cell centre, 10 points down); the node
+  // placed, or null.
+  virtual cocos2d::Node* placeDrama(cocos2d::Node* /*map*/, int /*dramaId*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
   // Takes the cell's paper off the map.
   virtual void removeDrama(const cocos2d::Vec2& /*cell*/) {}
 

@@ -1,0 +1,84 @@
+// A run abandoned with the back key, as the player leaves it: the loading screen to the start
+// screen, the start button to the town. No manager stays on the run's copies afterwards.
+#include "../town/TownScreenSupport.h"
+#include "../state/StateTestSupport.h"
+
+#include "battle/SkillManager.h"
+#include "dungeon/events/VornEventManager.h"
+#include "items/EquipmentManager.h"
+#include "hero/NagaSkillManager.h"
+#include "monsters/MonsterManager.h"
+#include "quests/AchievementManager.h"
+#include "shop/VornShopManager.h"
+#include "story/DramaManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace townscreen;
+
+constexpr int kMetMonster = 10001;
+
+// Which manager reads or writes the run's copy; each name listed is one that does.
+std::string onRunCopies()
+{
+  std::string found;
+  const auto note = [&found](bool onCopy, const char* name) {
+    if (onCopy) found += std::string(found.empty() ? "" : ", ") + name;
+  };
+  GameController* game = GameController::getInstance();
+  note(game->getUseTempTable() || !game->getWhriteToDb(), "game state");
+  const HeroManager* hero = HeroManager::getInstance();
+  note(hero->useTempTable || !hero->whriteToDb, "hero");
+  const EquipmentManager* goods = EquipmentManager::getInstance();
+  note(goods->getUseTempTable() || !goods->getWhriteToDb(), "bag");
+  note(SkillManager::getInstance()->getUseTempTable(), "skills");
+  note(NagaSkillManager::getInstance()->getUseTempTable(), "naga skills");
+  const AchievementManager* achievements = AchievementManager::getInstance();
+  note(achievements->getUseTempTable() || !achievements->getReadFromDatabase(), "achievements");
+  const VornEventManager* events = VornEventManager::getInstance();
+  note(events->getUseDlTable() || !events->getSaveEnabled(), "events");
+  const PetManager* pets = PetManager::getInstance();
+  note(pets->getUseTempTable() || !pets->getWhriteToDb(), "pets");
+  note(DramaManager::getInstance()->getUseTemp(), "story");
+  return found;
+}
+
+TEST(RunAbandon, TheBackKeyEndsTheRunOnTheMainTablesWithTheMonstersMetKeptAndTheShopStockGone)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController::getInstance()->setIsCreateCharacter(true);  // a player with a hero
+  ASSERT_TRUE(road.enterDungeon());
+  ASSERT_TRUE(road.waitFor("GameLayer", 12));
+  road.driver().step(30);
+  ASSERT_EQ(GameController::getInstance()->getChooseVornMode(), 1);
+  EXPECT_FALSE(onRunCopies().empty()) << "the run works on its copies";
+  EXPECT_TRUE(DataController::getIsCrash());
+  // The run met a monster and a shopkeeper stocked his goods.
+  MonsterManager::getInstance()->addKnownMonsterId(1, kMetMonster, 1);
+  VornShopManager::getInstance()->saveShop();
+  const std::string shopTable = VornShopManager::getShopTableName("vorn_shop", 1);
+  ASSERT_TRUE(DataController::tableIsExist(shopTable));
+
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  ASSERT_TRUE(road.waitFor("LeaveDialog", 1));
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("MainScene", 12));
+  EXPECT_EQ(onRunCopies(), "");
+  EXPECT_FALSE(DataController::getIsCrash()) << "the start button does not resume the run";
+  EXPECT_EQ(statetest::queryValue("select _monster_diffculty1 from table_Monsters where _monsterId = " + std::to_string(kMetMonster)),
+            "1");
+  EXPECT_FALSE(DataController::tableIsExist(shopTable));
+
+  road.driver().step(30);
+  ASSERT_TRUE(road.tap("StartButton"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_EQ(road.driver().findNode("GameLayer"), nullptr);
+  EXPECT_EQ(onRunCopies(), "");
+}
+
+}  // namespace

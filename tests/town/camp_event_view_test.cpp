@@ -1,0 +1,72 @@
+// A camp event's outcome moves the camp's own view: refresh type 3 shakes it, and the step that
+// leaves for the ghost island stops its ring first.
+#include "TownScreenSupport.h"
+
+#include "dungeon/events/VornEventManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace townscreen;
+
+constexpr int kOption = 2100990;
+constexpr int kShakingResult = 3000991;
+constexpr int kIslandResult = 3000992;
+// A shake is five rounds of four 0.04 s moves of 5 points, and one move back.
+constexpr float kShakeStep = 0.04f;
+constexpr int kShakeMoves = 5 * 4 + 1;
+constexpr float kAmplitude = 5.0f;
+
+ValueVector ints(std::initializer_list<int> values)
+{
+  ValueVector out;
+  for (int value : values) out.push_back(Value(value));
+  return out;
+}
+
+ValueMap resultRow(int refresh, std::initializer_list<int> types, std::initializer_list<int> values)
+{
+  return ValueMap{{"refresh_type", Value(refresh)},          {"description", Value("900200")},
+                  {"button_type", Value(1)},                 {"result_type_list", Value(ints(types))},
+                  {"result_value_list", Value(ints(values))}};
+}
+
+TEST(CampEventView, AShakingOutcomeShakesTheCampAndLeavingForTheIslandStopsTheRing)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  ASSERT_TRUE(town->isCampRole());
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap trends = events->getPlotTrendMap();
+  trends[std::to_string(kOption)] = Value(ValueMap{{"probability_list", Value(ints({100}))}, {"result_list", Value(ints({kShakingResult}))}});
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kShakingResult)] = Value(resultRow(3, {11}, {1}));
+  results[std::to_string(kIslandResult)] = Value(resultRow(0, {150}, {0}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), std::move(trends), std::move(results), {});
+
+  const Vec2 rest = town->getPosition();
+  events->applyEventResult(Vec2::ZERO, kOption);
+  float farthest = 0;
+  int frames = 0;
+  const float frame = 1.0f / 60;
+  for (; frames < 120 && (frames == 0 || town->getNumberOfRunningActions() > 0); ++frames) {
+    road.driver().step();
+    const Vec2 moved = town->getPosition() - rest;
+    farthest = std::max({farthest, std::fabs(moved.x), std::fabs(moved.y)});
+  }
+  EXPECT_NEAR(farthest, kAmplitude, 0.01f);
+  EXPECT_NEAR(frames * frame, kShakeMoves * kShakeStep, 3 * frame) << frames << " frames";
+  EXPECT_EQ(town->getPosition(), rest);
+
+  // Before the step the ring turns under a drag; once the camp is being left it does not.
+  ASSERT_TRUE(town->ringTouchBegan(Vec2(300, 600)));
+  town->ringTouchEnded();
+  road.driver().step(60);
+  events->analysisPlotResult(Vec2::ZERO, kIslandResult);
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 200000);
+  EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600)));
+}
+
+}  // namespace
