@@ -32,6 +32,7 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
+#include "monsters/MonsterIdLists.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -255,6 +256,64 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   hero->setStatus(Hero::kReady);
   EXPECT_TRUE(exitImage->isVisible());
   EXPECT_TRUE(exitMenu->isVisible());
+}
+
+// A corridor of two cells from the hero whose first cell holds a hidden monster: while it hides,
+// the tap finds the way through its cell; once it has shown itself, the way is closed.
+TEST_F(HeroWalk, AHiddenMonsterClosesATapsWayOnlyOnceItHasShownItself)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  const Vec2 start = hero->getVec();
+  const auto freeGround = [&](const Vec2& c) {
+    const TileData* tile = model->getTileData(c);
+    return tile && tile->getCell() == c && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() &&
+           logic->getSight().isCellExplored(c) && !logic->getMonsterAtCell(c);
+  };
+  int way = -1;
+  for (int d = 0; d < 4 && way < 0; ++d) {
+    if (freeGround(MapManager::stepCell(start, d, 1)) && freeGround(MapManager::stepCell(start, d, 2))) way = d;
+  }
+  ASSERT_GE(way, 0) << "two explored free cells in a row beside the entrance";
+  const Vec2 middle = MapManager::stepCell(start, way, 1);
+  const Vec2 target = MapManager::stepCell(start, way, 2);
+  // Walls round the three cells: the only way to the target is through the middle.
+  for (const Vec2& c : {start, middle, target}) {
+    for (int d = 0; d < 4; ++d) {
+      const Vec2 side = MapManager::stepCell(c, d, 1);
+      TileData* tile = model->getTileData(side);
+      if (side == start || side == middle || side == target || !tile || tile->getCell() != side) continue;
+      tile->type = TILE_WALL;
+      tile->occupyType = OCCUPY_NONE;
+    }
+  }
+  TileData* lair = model->getTileData(middle);
+  lair->occupyType = OCCUPY_MONSTER;
+  lair->objectID = MonsterIdLists::kHiddenMonsterIds.front();
+  logic->createTileObjects({lair}, false, 0.0f);
+  MonsterBase* monster = logic->getMonsterAtCell(middle);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateHidden) << "a hiding monster is placed hidden";
+  const auto markerAnimation = [&] {
+    spine::SkeletonAnimation* marker = ui->getTapMarker();
+    spine::spTrackEntry* entry = marker ? marker->getCurrent(1) : nullptr;
+    return entry ? std::string(entry->animation->name) : std::string();
+  };
+
+  // The press finds the way through the hidden monster's cell.
+  driver.touchDown(ui->cellToScreen(target));
+  EXPECT_EQ(markerAnimation(), "point");
+  EXPECT_EQ(ui->findPath(start, target), (std::vector<Vec2>{start, middle, target}));
+  // It shows itself before the finger lifts: the release finds no way and nothing walks.
+  monster->runTrigger();
+  ASSERT_NE(monster->getMonsterState(), MonsterBase::kStateHidden);
+  driver.touchUp(ui->cellToScreen(target));
+  EXPECT_TRUE(ui->getPath().empty());
+  EXPECT_TRUE(ui->findPath(start, target).empty());
+  driver.step(kStepFrames);
+  EXPECT_EQ(hero->getVec(), start);
+  tapCell(target);
+  EXPECT_EQ(markerAnimation(), "pointdisable");
+  EXPECT_TRUE(ui->getPath().empty());
 }
 
 // A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the

@@ -5,6 +5,7 @@
 #include "data/SaveAction.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorHiddenMonsters.h"
 #include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -395,7 +396,8 @@ void GameLogic::updateExitChecks()
   const TileData* exitTile = data->firstExit();
   const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
   const bool wasReachable = exitReachable;
-  exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
+  const FloorHiddenMonsters hiddenMonsters(*this);
+  exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, &hiddenMonsters);
   // The stair dialog opens at the exit: its pictures are decoded once there is a way to it.
   GameLayer* layer = GameLayer::getInstance();
   if (exitReachable && !wasReachable && layer) layer->prefetchStairDialog();
