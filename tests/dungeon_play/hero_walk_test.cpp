@@ -12,6 +12,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -314,6 +315,60 @@ TEST_F(HeroWalk, AHiddenMonsterClosesATapsWayOnlyOnceItHasShownItself)
   tapCell(target);
   EXPECT_EQ(markerAnimation(), "pointdisable");
   EXPECT_TRUE(ui->getPath().empty());
+}
+
+// An event armed the one-shot deferral and marked a monster's cell with the golden touch it
+// leaves: the kill places the object's tile at once, but its node and the cover wait 0.5 s (the
+// monster has left); the deferral is spent, so the next object a kill leaves shows at once.
+TEST_F(HeroWalk, AnArmedDeferralShowsAKilledMonstersObjectHalfASecondLaterUnderTheCover)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  VornEventManager* events = VornEventManager::getInstance();
+  Vec2 cell;
+  MonsterBase* monster = nearestMonster(cell);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_TRUE(walkBeside(cell));
+  TileData* tile = model->getTileData(cell);
+  tile->transmitNPCObject = 7000;
+  tile->needBack = true;
+  events->setDelayNextTransmit(true);
+  monster->hp = monster->maxHp = monster->baseHp = 1;
+  const auto covers = [&] {
+    int count = 0;
+    for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) count += child->getName() == "EventCover";
+    return count;
+  };
+  const int coversBefore = covers();
+
+  tapCell(cell);
+  int frames = 0;
+  while (frames < 240 && model->getTileData(cell)->occupyType != OCCUPY_GOLDEN_TOUCH) {
+    driver.step();
+    ++frames;
+  }
+  ASSERT_EQ(model->getTileData(cell)->occupyType, OCCUPY_GOLDEN_TOUCH) << "the kill leaves the golden touch";
+  EXPECT_EQ(logic->getNpcAtCell(cell), nullptr) << "no node before the deferral ends";
+  EXPECT_FALSE(events->getDelayNextTransmit());
+  EXPECT_FLOAT_EQ(events->getTransmitDelay(), 0.0f);
+  driver.step(27);  // 0.45 s
+  EXPECT_EQ(logic->getNpcAtCell(cell), nullptr);
+  EXPECT_EQ(covers(), coversBefore);
+  driver.step(4);  // past 0.5 s
+  EXPECT_NE(logic->getNpcAtCell(cell), nullptr);
+  EXPECT_EQ(covers(), coversBefore + 1);
+
+  // The next kill's object, with the deferral spent: at once and without the cover.
+  Vec2 other(-1, -1);
+  for (TileData* t : model->enterFloor(0)->tiles) {
+    if (t->type == TILE_GROUND && t->occupyType == OCCUPY_NONE && t->getCell() != hero->getVec() && t->getCell() != cell) {
+      other = t->getCell();
+      break;
+    }
+  }
+  ASSERT_GE(other.x, 0.0f);
+  layer->leaveNpcObject(other, 7000);
+  EXPECT_NE(logic->getNpcAtCell(other), nullptr);
+  EXPECT_EQ(covers(), coversBefore + 1);
 }
 
 // A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the
