@@ -35,14 +35,15 @@ void PlayFloorPlacer::showTransmitted(TileData* tile)
     return;
   }
   events->setDelayNextTransmit(false);
+  const float delay = events->getTransmitDelay();
   const cocos2d::Vec2 cell = tile->getCell();
-  scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(events->getTransmitDelay()), cocos2d::CallFunc::create([tile, cell] {
-                                               // Nothing to show once the cell holds another tile (the floor was left).
-                                               TileData* current = MapManager::getInstance()->getTileData(cell);
-                                               if (current != tile) return;
-                                               showPlaced(current);
-                                               VornEventManager::getInstance()->showCommonCoverLoopOne(cell);
-                                             }),
-                                             nullptr));
+  auto* show = cocos2d::CallFunc::create([tile, cell] {
+    // Nothing to show once the cell holds another tile (the floor was left).
+    TileData* current = MapManager::getInstance()->getTileData(cell);
+    if (current != tile) return;
+    showPlaced(current);
+    VornEventManager::getInstance()->showCommonCoverLoopOne(cell);
+  });
+  scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), show, nullptr));
   events->setTransmitDelay(0.0f);
 }
