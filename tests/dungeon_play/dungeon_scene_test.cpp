@@ -31,6 +31,7 @@
 #include "dungeon/views/MiniMapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
+#include "monsters/MonsterIdLists.h"
 #include "state/GameController.h"
 #include "state/GameStateLinks.h"
 #include "data/HeaderStringConstants.h"
@@ -644,6 +645,43 @@ TEST_F(DungeonScene, TheExitStaysFoundAndReachableOnceTheHeroWasNearIt)
   EXPECT_FALSE(logic->isExitSighted());
   EXPECT_FALSE(logic->isExitReachable());
   EXPECT_FALSE(layer->getExitNode()->isVisible());
+}
+
+// The only way to the exit passes a hidden monster's cell: while the monster hides, the exit
+// counts as reachable.
+TEST_F(DungeonScene, AHiddenMonsterThatHasNotShownItselfLeavesTheExitReachable)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  const Vec2 exitCell = data->firstExit()->getCell();
+  const auto freeGround = [&](const Vec2& c) {
+    const TileData* tile = model->getTileData(c);
+    return tile && tile->getCell() == c && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(c);
+  };
+  int way = -1;
+  for (int d = 0; d < 4 && way < 0; ++d) {
+    if (freeGround(MapManager::stepCell(exitCell, d, 1)) && freeGround(MapManager::stepCell(exitCell, d, 2))) way = d;
+  }
+  ASSERT_GE(way, 0) << "two free cells in a row beside the exit";
+  const Vec2 lairCell = MapManager::stepCell(exitCell, way, 1);
+  const Vec2 stand = MapManager::stepCell(exitCell, way, 2);
+  for (const Vec2& c : {exitCell, lairCell}) {
+    for (int d = 0; d < 4; ++d) {
+      const Vec2 side = MapManager::stepCell(c, d, 1);
+      TileData* tile = model->getTileData(side);
+      if (side != exitCell && side != lairCell && side != stand && tile && tile->getCell() == side) tile->type = TILE_WALL;
+    }
+  }
+  TileData* lair = model->getTileData(lairCell);
+  lair->occupyType = OCCUPY_MONSTER;
+  lair->objectID = MonsterIdLists::kHiddenMonsterIds.front();
+  logic->createTileObjects({lair}, false, 0.0f);
+  ASSERT_NE(logic->getMonsterAtCell(lairCell), nullptr);
+  ASSERT_EQ(logic->getMonsterAtCell(lairCell)->getMonsterState(), MonsterBase::kStateHidden);
+  logic->clearFloorFlags();
+  logic->updateHeroCell(stand);
+  ASSERT_TRUE(logic->isExitSighted());
+  EXPECT_TRUE(logic->isExitReachable());
 }
 
 // The second mode's floor: its exit is never sighted, so the downstairs button never shows,
