@@ -39,8 +39,8 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual TileData* tileAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   // The tile's values; a null tile reads as a blocked empty cell.
   virtual FloorCell cellOf(const TileData* /*tile*/) const { return {}; }
-  // Whether some cell of the floor holds the occupant and is not triggered yet.
-  virtual bool hasUntriggered(int /*occupant*/) const { return false; }
+  // Every relict of the floor has been triggered (also when there is none).
+  virtual bool areRelictsTriggered() const { return true; }
   virtual bool openBackRoom() { return false; }
 
   // The plain floor 1-100 (1-5 in mode 3) a floor number counts as: a boss or rest floor as the

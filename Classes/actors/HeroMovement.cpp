@@ -61,7 +61,6 @@ constexpr int kBossPart = 11;
 constexpr int kEventDialogue = 58;
 constexpr int kEventMonster = 59;
 constexpr int kStory = 61;
-constexpr int kRelict = 71;
 constexpr int kEssence = 100;
 constexpr int kTreasureBuffSuit = 569;
 constexpr int kWalkingTreasureKind = 2006;
@@ -81,7 +80,7 @@ void resetTouchControls() { DungeonHud::get().resetTouchControls(); }
 void clearMovePath() { DungeonHud::get().clearMovePath(); }
 
 // Every occupant 71 of the floor is triggered (none counts as all).
-bool areAllType71Triggered() { return !HeroFloor::get().hasUntriggered(kRelict); }
+bool areAllType71Triggered() { return HeroFloor::get().areRelictsTriggered(); }
 
 // The suit effects of kind 569 grant their buffs.
 void grantTreasureSuitBuffs(const cocos2d::Vector<EquipmentSuitData*>& suits)

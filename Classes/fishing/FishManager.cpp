@@ -5,6 +5,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "data/ValueLookup.h"
+#include "dungeon/events/PlayFloorPlacer.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -323,12 +324,7 @@ void FishManager::awardDungeonEvent()
   const int eventId = events->pickEventsForFloor();
   events->showCommonCoverLoopOne(fishPoint);
   events->removeNpcAtCell(fishPoint);
-  RuntimeObjectPlacer placer(*MapManager::getInstance(), [](TileData* tile) {
-    if (!tile) return;
-    GameLogic::getInstance()->createTileObjects({tile}, true, 0.3f);
-    MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
-  });
-  placer.makeEventMonsterTransmitNPCObject(fishPoint, eventId);
+  PlayFloorPlacer::placer().makeEventMonsterTransmitNPCObject(fishPoint, eventId);
   if (keepsHeroAtSpot(eventId)) {
     post(kCloseWinDontHandleEvent);
     GameLayer* layer = GameLayer::getInstance();

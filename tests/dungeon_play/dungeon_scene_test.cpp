@@ -11,6 +11,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
+#include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
@@ -32,6 +33,7 @@
 #include "dungeon/views/DungeonNotesPanel.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
+#include "monsters/MonsterIdLists.h"
 #include "state/GameController.h"
 #include "state/GameStateLinks.h"
 #include "data/HeaderStringConstants.h"
@@ -64,6 +66,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -602,6 +605,119 @@ TEST_F(DungeonScene, TheExitShadowPulsesOnceEachTimeTheButtonShows)
   logic->updateHeroCell(exitTile->getCell());
   EXPECT_TRUE(layer->getExitNode()->isVisible());
   EXPECT_EQ(shadow->getNumberOfRunningActions(), 0) << "no pulse while it stays shown";
+}
+
+// Once the hero has stood near the exit, the exit stays found and reachable on that floor: six
+// cells away again, with every way to it walled off, the button stays. Clearing the floor's
+// flags finds it anew.
+TEST_F(DungeonScene, TheExitStaysFoundAndReachableOnceTheHeroWasNearIt)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  const TileData* exitTile = data->firstExit();
+  ASSERT_NE(exitTile, nullptr);
+  const Vec2 exitCell = exitTile->getCell();
+  logic->updateHeroCell(exitCell);
+  ASSERT_TRUE(logic->isExitSighted());
+  ASSERT_TRUE(logic->isExitReachable());
+  ASSERT_TRUE(layer->getExitNode()->isVisible());
+
+  // A ground cell 6 cells from the exit in x or in y, no farther in the other.
+  Vec2 far(-1, -1);
+  for (const TileData* tile : data->tiles) {
+    const float dx = std::fabs(tile->getCell().x - exitCell.x);
+    const float dy = std::fabs(tile->getCell().y - exitCell.y);
+    if (tile->type == TILE_GROUND && std::max(dx, dy) == 6.0f) {
+      far = tile->getCell();
+      break;
+    }
+  }
+  ASSERT_GE(far.x, 0.0f) << "the floor has a cell 6 cells from the exit";
+  for (int direction = 0; direction < 4; ++direction) {
+    TileData* side = model->getTileData(MapManager::stepCell(exitCell, direction, 1));
+    if (side) side->type = TILE_WALL;
+  }
+  ASSERT_FALSE(FloorChecks::isExitReachable(*data, far, nullptr)) << "no way leads to the exit";
+  logic->updateHeroCell(far);
+  EXPECT_TRUE(logic->isExitSighted());
+  EXPECT_TRUE(logic->isExitReachable());
+  EXPECT_TRUE(layer->getExitNode()->isVisible());
+
+  logic->clearFloorFlags();
+  layer->refreshExitNode();
+  EXPECT_FALSE(logic->isExitSighted());
+  EXPECT_FALSE(logic->isExitReachable());
+  EXPECT_FALSE(layer->getExitNode()->isVisible());
+}
+
+// The only way to the exit passes a hidden monster's cell: while the monster hides, the exit
+// counts as reachable.
+TEST_F(DungeonScene, AHiddenMonsterThatHasNotShownItselfLeavesTheExitReachable)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  const Vec2 exitCell = data->firstExit()->getCell();
+  const auto freeGround = [&](const Vec2& c) {
+    const TileData* tile = model->getTileData(c);
+    return tile && tile->getCell() == c && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(c);
+  };
+  int way = -1;
+  for (int d = 0; d < 4 && way < 0; ++d) {
+    if (freeGround(MapManager::stepCell(exitCell, d, 1)) && freeGround(MapManager::stepCell(exitCell, d, 2))) way = d;
+  }
+  ASSERT_GE(way, 0) << "two free cells in a row beside the exit";
+  const Vec2 lairCell = MapManager::stepCell(exitCell, way, 1);
+  const Vec2 stand = MapManager::stepCell(exitCell, way, 2);
+  for (const Vec2& c : {exitCell, lairCell}) {
+    for (int d = 0; d < 4; ++d) {
+      const Vec2 side = MapManager::stepCell(c, d, 1);
+      TileData* tile = model->getTileData(side);
+      if (side != exitCell && side != lairCell && side != stand && tile && tile->getCell() == side) tile->type = TILE_WALL;
+    }
+  }
+  TileData* lair = model->getTileData(lairCell);
+  lair->occupyType = OCCUPY_MONSTER;
+  lair->objectID = MonsterIdLists::kHiddenMonsterIds.front();
+  logic->createTileObjects({lair}, false, 0.0f);
+  ASSERT_NE(logic->getMonsterAtCell(lairCell), nullptr);
+  ASSERT_EQ(logic->getMonsterAtCell(lairCell)->getMonsterState(), MonsterBase::kStateHidden);
+  logic->clearFloorFlags();
+  logic->updateHeroCell(stand);
+  ASSERT_TRUE(logic->isExitSighted());
+  EXPECT_TRUE(logic->isExitReachable());
+}
+
+// The second mode's floor: its exit is never sighted, so the downstairs button never shows,
+// even beside an explored exit a way leads to.
+class DungeonSceneSecondMode : public DungeonScene {
+ protected:
+  void beforeScene() override
+  {
+    GameController::getInstance()->setChooseVornMode(2);
+    GameController::getInstance()->setChooseDifficulty(2, 1);
+  }
+};
+
+TEST_F(DungeonSceneSecondMode, TheExitButtonStaysHiddenBesideAReachableExit)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  ASSERT_EQ(model->getVornMode(), 2);
+  const TileData* exitTile = data->firstExit();
+  ASSERT_NE(exitTile, nullptr);
+  const Vec2 exitCell = exitTile->getCell();
+  Vec2 beside(-1, -1);
+  for (int direction = 0; direction < 4 && beside.x < 0; ++direction) {
+    const TileData* next = model->getTileData(MapManager::stepCell(exitCell, direction, 1));
+    if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE) beside = next->getCell();
+  }
+  ASSERT_GE(beside.x, 0.0f);
+  logic->updateHeroCell(beside);
+  ASSERT_TRUE(logic->getSight().isCellExplored(exitCell));
+  ASSERT_TRUE(FloorChecks::isExitReachable(*data, beside, nullptr));
+  EXPECT_FALSE(logic->isExitSighted());
+  EXPECT_FALSE(logic->isExitReachable());
+  EXPECT_FALSE(layer->getExitNode()->isVisible());
 }
 
 TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)

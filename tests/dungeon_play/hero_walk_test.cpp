@@ -12,6 +12,7 @@
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
@@ -32,6 +33,7 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
+#include "monsters/MonsterIdLists.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -255,6 +257,118 @@ TEST_F(HeroWalk, TapsWalkToAMonsterItsCellStartsTheFightAndTheHeroTakesItsCell)
   hero->setStatus(Hero::kReady);
   EXPECT_TRUE(exitImage->isVisible());
   EXPECT_TRUE(exitMenu->isVisible());
+}
+
+// A corridor of two cells from the hero whose first cell holds a hidden monster: while it hides,
+// the tap finds the way through its cell; once it has shown itself, the way is closed.
+TEST_F(HeroWalk, AHiddenMonsterClosesATapsWayOnlyOnceItHasShownItself)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  const Vec2 start = hero->getVec();
+  const auto freeGround = [&](const Vec2& c) {
+    const TileData* tile = model->getTileData(c);
+    return tile && tile->getCell() == c && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() &&
+           logic->getSight().isCellExplored(c) && !logic->getMonsterAtCell(c);
+  };
+  int way = -1;
+  for (int d = 0; d < 4 && way < 0; ++d) {
+    if (freeGround(MapManager::stepCell(start, d, 1)) && freeGround(MapManager::stepCell(start, d, 2))) way = d;
+  }
+  ASSERT_GE(way, 0) << "two explored free cells in a row beside the entrance";
+  const Vec2 middle = MapManager::stepCell(start, way, 1);
+  const Vec2 target = MapManager::stepCell(start, way, 2);
+  // Walls round the three cells: the only way to the target is through the middle.
+  for (const Vec2& c : {start, middle, target}) {
+    for (int d = 0; d < 4; ++d) {
+      const Vec2 side = MapManager::stepCell(c, d, 1);
+      TileData* tile = model->getTileData(side);
+      if (side == start || side == middle || side == target || !tile || tile->getCell() != side) continue;
+      tile->type = TILE_WALL;
+      tile->occupyType = OCCUPY_NONE;
+    }
+  }
+  TileData* lair = model->getTileData(middle);
+  lair->occupyType = OCCUPY_MONSTER;
+  lair->objectID = MonsterIdLists::kHiddenMonsterIds.front();
+  logic->createTileObjects({lair}, false, 0.0f);
+  MonsterBase* monster = logic->getMonsterAtCell(middle);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateHidden) << "a hiding monster is placed hidden";
+  const auto markerAnimation = [&] {
+    spine::SkeletonAnimation* marker = ui->getTapMarker();
+    spine::spTrackEntry* entry = marker ? marker->getCurrent(1) : nullptr;
+    return entry ? std::string(entry->animation->name) : std::string();
+  };
+
+  // The press finds the way through the hidden monster's cell.
+  driver.touchDown(ui->cellToScreen(target));
+  EXPECT_EQ(markerAnimation(), "point");
+  EXPECT_EQ(ui->findPath(start, target), (std::vector<Vec2>{start, middle, target}));
+  // It shows itself before the finger lifts: the release finds no way and nothing walks.
+  monster->runTrigger();
+  ASSERT_NE(monster->getMonsterState(), MonsterBase::kStateHidden);
+  driver.touchUp(ui->cellToScreen(target));
+  EXPECT_TRUE(ui->getPath().empty());
+  EXPECT_TRUE(ui->findPath(start, target).empty());
+  driver.step(kStepFrames);
+  EXPECT_EQ(hero->getVec(), start);
+  tapCell(target);
+  EXPECT_EQ(markerAnimation(), "pointdisable");
+  EXPECT_TRUE(ui->getPath().empty());
+}
+
+// An event armed the one-shot deferral and marked a monster's cell with the golden touch it
+// leaves: the kill places the object's tile at once, but its node and the cover wait 0.5 s (the
+// monster has left); the deferral is spent, so the next object a kill leaves shows at once.
+TEST_F(HeroWalk, AnArmedDeferralShowsAKilledMonstersObjectHalfASecondLaterUnderTheCover)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  VornEventManager* events = VornEventManager::getInstance();
+  Vec2 cell;
+  MonsterBase* monster = nearestMonster(cell);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_TRUE(walkBeside(cell));
+  TileData* tile = model->getTileData(cell);
+  tile->transmitNPCObject = 7000;
+  tile->needBack = true;
+  events->setDelayNextTransmit(true);
+  monster->hp = monster->maxHp = monster->baseHp = 1;
+  const auto covers = [&] {
+    int count = 0;
+    for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) count += child->getName() == "EventCover";
+    return count;
+  };
+  const int coversBefore = covers();
+
+  tapCell(cell);
+  int frames = 0;
+  while (frames < 240 && model->getTileData(cell)->occupyType != OCCUPY_GOLDEN_TOUCH) {
+    driver.step();
+    ++frames;
+  }
+  ASSERT_EQ(model->getTileData(cell)->occupyType, OCCUPY_GOLDEN_TOUCH) << "the kill leaves the golden touch";
+  EXPECT_EQ(logic->getNpcAtCell(cell), nullptr) << "no node before the deferral ends";
+  EXPECT_FALSE(events->getDelayNextTransmit());
+  EXPECT_FLOAT_EQ(events->getTransmitDelay(), 0.0f);
+  driver.step(27);  // 0.45 s
+  EXPECT_EQ(logic->getNpcAtCell(cell), nullptr);
+  EXPECT_EQ(covers(), coversBefore);
+  driver.step(4);  // past 0.5 s
+  EXPECT_NE(logic->getNpcAtCell(cell), nullptr);
+  EXPECT_EQ(covers(), coversBefore + 1);
+
+  // The next kill's object, with the deferral spent: at once and without the cover.
+  Vec2 other(-1, -1);
+  for (TileData* t : model->enterFloor(0)->tiles) {
+    if (t->type == TILE_GROUND && t->occupyType == OCCUPY_NONE && t->getCell() != hero->getVec() && t->getCell() != cell) {
+      other = t->getCell();
+      break;
+    }
+  }
+  ASSERT_GE(other.x, 0.0f);
+  layer->leaveNpcObject(other, 7000);
+  EXPECT_NE(logic->getNpcAtCell(other), nullptr);
+  EXPECT_EQ(covers(), coversBefore + 1);
 }
 
 // A walk whose hero is put on a later cell of the path by other means (as a kill puts it on the

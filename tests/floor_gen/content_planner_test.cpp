@@ -250,6 +250,43 @@ TEST(EventPlan, OneRoomPerFloorAndEventsAreUsedOnce)
   }
 }
 
+// Two room rows of floor 12 alone, of weight 10 each: the first row drawn fills the room maker and
+// a second room row drawn after it adds nothing. The pool is walked in id order, so the first
+// draw r (1 to 20) takes room 3 for r up to 10 and room 5 above.
+TEST(EventPlan, TheFirstDrawnRoomRowFillsTheRoomMaker)
+{
+  ValueMap table;
+  table["2000001"] = Value(eventRow(12, 12, 10, {"2000001"}, 3));
+  table["2000002"] = Value(eventRow(12, 12, 10, {"2000002", "2000012"}, 5));
+  EventPlanInputs inputs;
+  inputs.firstFloor = 12;
+  int bothDrawn = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    // The floor's draws in their order: the first pool's count (0-2), the second pool's (0-0),
+    // then the first row's r.
+    RandomSource replay(seed);
+    const int count = replay.getRandomNum(0, 2);
+    (void)replay.getRandomNum(0, 0);
+    const int r = replay.getRandomNum(1, 20);
+    RandomSource random(seed);
+    FloorContentPlanner planner(random);
+    planner.makeEventMakers(table, inputs);
+    const auto& makers = planner.getEventMakers();
+    if (count == 0) {
+      EXPECT_TRUE(makers.empty()) << seed;
+      continue;
+    }
+    bothDrawn += count == 2 ? 1 : 0;
+    ASSERT_EQ(makers.size(), 1u) << seed;
+    EXPECT_TRUE(makers[0].isRoomEvent);
+    EXPECT_EQ(makers[0].floor, 12);
+    EXPECT_EQ(makers[0].roomNum, r <= 10 ? 3 : 5) << seed;
+    const std::vector<std::string> first = r <= 10 ? std::vector<std::string>{"2000001"} : std::vector<std::string>{"2000002", "2000012"};
+    EXPECT_EQ(makers[0].eventIds, first) << seed;
+  }
+  EXPECT_GT(bothDrawn, 0) << "some seed draws both rows";
+}
+
 // One row of weight 10 on floor 1 only. A first-pool count of 2 finds fewer rows than that: the
 // used events are forgotten once and the floor is drawn again with a fresh count, without a
 // second reset; a count of 0 on that pass leaves the floor without its event. The later floors

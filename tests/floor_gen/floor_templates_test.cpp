@@ -146,4 +146,65 @@ TEST(FloorTemplates, LegendsOfBothScenes)
   EXPECT_EQ(FloorTemplates::specialSceneLegend('T'), nullptr);
 }
 
+// Every row of the two legends: the kinds a character writes, its fixed object and the linked cells
+// it also writes. K leaves a field as it is; 0 as object means the character sets no fixed id.
+TEST(FloorTemplates, EveryLegendRowWritesItsKinds)
+{
+  constexpr int K = LegendEntry::kKeep;
+  struct Row {
+    char c;
+    int type;
+    int occupyType;
+    int objectId;
+    std::vector<Vec2> footprint;
+    int footprintOccupyType;
+  };
+  const std::vector<Row> floorRows = {
+      {'x', 0, K, 0, {}, 0},        {'.', 1, K, 0, {}, 0},        {'I', 2, K, 0, {}, 0},        {'O', 3, K, 0, {}, 0},
+      {'L', 1, 6, 0, {}, 0},        {'m', 1, 1, 0, {}, 0},        {'B', 1, 10, 0, {{1, 0}, {0, 1}, {1, 1}}, 11},
+      {'T', 1, 3, 0, {}, 0},        {'u', 1, 66, 0, {{0, 1}}, 66}, {'p', 1, 67, 0, {}, 0},      {'b', 1, 62, 0, {{0, 1}}, 62},
+      {'d', 1, K, 0, {}, 0},        {'e', 1, 64, 0, {}, 0},       {'S', 1, 9, 0, {}, 0},        {'N', 1, 7, 0, {{1, 0}}, 8},
+      {'G', 1, 54, 7000, {}, 0},    {'M', 1, 55, 8000, {}, 0},    {'Y', 1, 7, 9000, {}, 0},     {'J', 1, 56, 8500, {}, 0},
+      {'i', 1, 57, 9100, {}, 0},    {'Q', 1, 69, 9200, {{1, 0}}, 70}, {'g', 1, 15, 9400, {}, 0},
+      {'h', 1, 16, 9500, {{1, 0}, {0, -1}, {1, -1}}, 17},
+      {'r', 1, 17, 0, {}, 0},       {'j', 1, 18, 0, {}, 0},       {'k', 1, 19, 0, {}, 0},       {'U', 1, 20, 0, {}, 0},
+      {'l', 1, 21, 0, {}, 0},       {'n', 1, 22, 0, {}, 0},       {'o', 1, 23, 0, {}, 0},       {'q', 1, 24, 0, {}, 0},
+      {'s', 1, 25, 0, {}, 0},       {'t', 1, 26, 0, {}, 0},       {'V', 1, 27, 0, {}, 0},       {'v', 1, 29, 0, {}, 0},
+      {'w', 1, 30, 0, {}, 0},       {'X', 1, 31, 0, {}, 0},       {'2', 1, 32, 0, {}, 0},       {'3', 1, 33, 0, {}, 0},
+      {'9', 1, 34, 0, {}, 0},       {'4', 1, 35, 10000, {}, 0},
+      {'5', 1, 36, 10200, {{-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}, {2, 0}, {2, 1}}, 37},
+      {'6', 1, 37, 0, {}, 0},       {'0', 1, 40, 0, {}, 0},
+      {'7', 1, 38, 10100, {{-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}, 39},
+      {'8', 1, 39, 0, {}, 0},
+  };
+  const std::vector<Row> sceneRows = {
+      {'.', 1, K, 0, {}, 0},        {'I', 2, K, 0, {}, 0},        {'O', 3, K, 0, {}, 0},        {'p', 1, 67, 0, {}, 0},
+      {'x', 0, K, 0, {}, 0},        {'z', 1, 41, 9600, {{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}}, 42},
+      {'Z', 1, 42, 0, {}, 0},       {'y', 1, 43, 0, {}, 0},       {'`', 1, 44, 0, {}, 0},
+      {'~', 1, 45, 9700, {{1, 0}}, 46}, {'!', 1, 46, 0, {}, 0},   {'@', 1, 47, 9800, {{1, 0}}, 48},
+      {'#', 1, 48, 0, {}, 0},       {'$', 1, 49, 9900, {{1, 0}, {2, 0}}, 50}, {'^', 1, 50, 0, {}, 0},
+      {'&', 1, 51, 0, {}, 0},       {'*', 1, 52, 0, {}, 0},       {'1', 1, 53, 0, {}, 0},       {'r', 1, 101, 10300, {}, 0},
+  };
+  const auto check = [](const std::vector<Row>& rows, const LegendEntry* (*legend)(char), const char* name) {
+    for (const Row& row : rows) {
+      const LegendEntry* entry = legend(row.c);
+      ASSERT_NE(entry, nullptr) << name << " " << row.c;
+      EXPECT_EQ(entry->type, row.type) << name << " " << row.c;
+      EXPECT_EQ(entry->occupyType, row.occupyType) << name << " " << row.c;
+      EXPECT_EQ(entry->object == LegendObject::Fixed ? entry->objectId : 0, row.objectId) << name << " " << row.c;
+      EXPECT_EQ(entry->footprint, row.footprint) << name << " " << row.c;
+      if (!row.footprint.empty()) {
+        EXPECT_EQ(entry->footprintOccupyType, row.footprintOccupyType) << name << " " << row.c;
+      }
+      EXPECT_EQ(entry->isEntrance, row.c == 'I') << name << " " << row.c;
+      EXPECT_EQ(entry->isExit, row.c == 'O') << name << " " << row.c;
+    }
+  };
+  check(floorRows, &FloorTemplates::floorLegend, "floor");
+  check(sceneRows, &FloorTemplates::specialSceneLegend, "scene");
+  // Characters of the other legends only.
+  for (char c : {'W', 'D', 'a', 'P', 'f', 'H', 'c', 'z'}) EXPECT_EQ(FloorTemplates::floorLegend(c), nullptr) << c;
+  for (char c : {'L', 'S', 'T', 'G'}) EXPECT_EQ(FloorTemplates::specialSceneLegend(c), nullptr) << c;
+}
+
 } // namespace

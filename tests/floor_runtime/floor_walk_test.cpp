@@ -143,6 +143,29 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
   manager->removeFloorEventListener(&owner);
 }
 
+// The layout marks every cell of the room's rectangle as the room's, except the entrance cell,
+// which keeps its mark: here the entrance is moved onto the room's border, where the door was.
+TEST_F(FloorWalk, TheLayoutLeavesTheEntranceCellsMarkAsItWas)
+{
+  MapData& map = *manager->getMapData();
+  const cocos2d::Rect room = map.backRoomRect;
+  map.backRoomEntrance = map.backRoomDoor;
+  ASSERT_TRUE(room.containsPoint(map.backRoomEntrance + Vec2(0.5f, 0.5f)));
+  manager->getTileData(map.backRoomEntrance)->backRoomType = 1;
+  RandomSource random(3);
+  BackRoomBuilder builder(*manager, random);
+  ASSERT_TRUE(builder.openBackRoom());
+  EXPECT_EQ(manager->getTileData(map.backRoomEntrance)->backRoomType, 1);
+  for (int ty = 0; ty < static_cast<int>(room.size.height); ++ty) {
+    for (int tx = 0; tx < static_cast<int>(room.size.width); ++tx) {
+      const Vec2 cell = room.origin + Vec2(static_cast<float>(tx), static_cast<float>(ty));
+      if (cell != map.backRoomEntrance) {
+        EXPECT_EQ(manager->getTileData(cell)->backRoomType, 2) << cell.x << "," << cell.y;
+      }
+    }
+  }
+}
+
 TEST_F(FloorWalk, SavedFogRowsReplayToTheFogOfTheLiveWalk)
 {
   MapData& map = *manager->getMapData();

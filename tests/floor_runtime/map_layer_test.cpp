@@ -84,6 +84,47 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
   EXPECT_TRUE(looksLikeWall(driver.readPixel(Vec2(200, 200))));
 }
 
+// A missing variant falls back down to variant 1, and a cell's later pieces start from the lowered
+// variant; a piece no variant provides is left out. The "probe" pieces borrow a frame of map1.
+TEST(MapLayer, TerrainFallsBackToVariantOneAndStaysLoweredForTheCell)
+{
+  cocos2d::testing::TestDriver driver;
+  MapData map(4, 4, 80, 80);
+  map.mapName = "map1";
+  for (TileData* tile : map.tiles) {
+    tile->type = TILE_GROUND;
+    tile->terrainIds = {5};
+    map.paintedTiles.push_back(tile);
+  }
+  MapLayer* layer = MapLayer::create(&map);
+  ASSERT_NE(layer, nullptr);
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  cocos2d::SpriteFrame* borrowed = frames->getSpriteFrameByName("map1-051.png");
+  ASSERT_NE(borrowed, nullptr);
+  const std::vector<std::string> names = {"probe-051.png", "probe-301.png", "probe-302.png"};
+  for (const std::string& name : names) frames->addSpriteFrame(borrowed, name);
+
+  struct Case {
+    std::vector<int> ids;
+    int category;
+    std::vector<std::pair<int, int>> pieces;  // terrain id and variant shown
+  };
+  const Case cases[] = {
+      {{5}, 3, {{5, 1}}},                 // 3 and 2 missing
+      {{30}, 3, {{30, 2}}},               // the first variant down that exists
+      {{5, 30}, 3, {{5, 1}, {30, 1}}},    // 30 starts from 1, though 302 exists
+      {{7, 30}, 2, {{30, 1}}},            // 7 has no variant: left out, and the search went down to 1
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, int>> shown;
+    for (MapTileTerrain* piece : layer->createTerrainSprites("probe", c.ids, c.category, Vec2(1, 1))) {
+      shown.emplace_back(piece->getTerrainId(), piece->getCategory());
+    }
+    EXPECT_EQ(shown, c.pieces) << c.ids.front() << " from variant " << c.category;
+  }
+  for (const std::string& name : names) frames->removeSpriteFrameByName(name);
+}
+
 // A ground floor of the map1 sheet.
 std::unique_ptr<MapData> groundFloor(int width, int height)
 {

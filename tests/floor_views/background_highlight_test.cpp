@@ -86,9 +86,17 @@ TEST(HighlightGridLayer, LeavesOutTheCornersAndBlinksTheTouchedCell)
   auto* scene = cocos2d::Scene::create();
   scene->addChild(grid);
   driver.runWithScene(scene);
-  for (int i = 0; i < 90; ++i) {
-    driver.step();
-  }
+  // Three blinks of 0.45 s, each hidden for the first half of its 0.15 s: the first mark hides at
+  // once, the second waits 0.15 s before it starts; the second's end, at 0.6 s, hides both.
+  driver.step(3);  // 0.05 s
+  EXPECT_FALSE(grid->getDisabledMarkA()->isVisible());
+  EXPECT_TRUE(grid->getDisabledMarkB()->isVisible()) << "the second mark waits";
+  driver.step(9);  // 0.2 s
+  EXPECT_FALSE(grid->getDisabledMarkB()->isVisible());
+  driver.step(18);  // 0.5 s: the first blink is over, the second still runs
+  EXPECT_EQ(grid->getDisabledMarkA()->getNumberOfRunningActions(), 0);
+  EXPECT_GT(grid->getDisabledMarkB()->getNumberOfRunningActions(), 0);
+  driver.step(60);
   EXPECT_FALSE(grid->getDisabledMarkA()->isVisible());
   EXPECT_FALSE(grid->getDisabledMarkB()->isVisible());
 }

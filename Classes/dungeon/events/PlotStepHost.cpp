@@ -17,6 +17,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
+#include "dungeon/events/PlayFloorPlacer.h"
 #include "dungeon/events/VornEventManager.h"
 #include "hero/CompetenceManager.h"
 #include "hero/HeroData.h"
@@ -77,15 +78,7 @@ PlotStepHost::CampView& campView()
   return view;
 }
 
-// Builds the node of a tile an event made and redraws it on the minimaps.
-void showPlacedTile(TileData* tile)
-{
-  if (!tile) return;
-  GameLogic::getInstance()->createTileObjects({tile}, true, 0.3f);
-  MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
-}
-
-RuntimeObjectPlacer placer() { return RuntimeObjectPlacer(*MapManager::getInstance(), showPlacedTile); }
+RuntimeObjectPlacer placer() { return PlayFloorPlacer::placer(); }
 
 Hero* playHero() { return GameLogic::getInstance()->getHero(); }
 

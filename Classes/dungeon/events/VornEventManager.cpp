@@ -436,6 +436,7 @@ void VornEventManager::showCommonCoverLoopOne(const cocos2d::Vec2& cell)
   if (!map) return;
   auto* cover = spine::SkeletonAnimation::createWithFile("event_common_cover.json", "event_common_cover.atlas", 1.0f);
   if (!cover) return;
+  cover->setName("EventCover");
   cover->setPosition(MapManager::getInstance()->cellToPosition(cell));
   map->addChild(cover, kCoverDepth);
   cover->setCompleteListener([cover](int track, int) {

@@ -5,6 +5,7 @@
 #include "data/SaveAction.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorHiddenMonsters.h"
 #include "dungeon/runtime/GameLogicForActors.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
@@ -380,25 +381,28 @@ void GameLogic::showTriggerObjectsNearHero()
   }
 }
 
+void GameLogic::clearFloorFlags() { exitSighted = exitReachable = false; }
+
 void GameLogic::updateExitChecks()
 {
   MapManager* model = MapManager::getInstance();
   MapData* data = model->enterFloor(0);
-  const cocos2d::Vec2 cell = hero ? hero->getVec() : model->getHeroCoord();
   if (!data) {
-    exitSighted = exitReachable = false;
     return;
   }
-  const int mode = model->getVornMode();
-  exitSighted = FloorChecks::isExitSighted(*data, sight, cell, mode, [model] { return model->gameState().getCurrentFloor(); });
-  // The exit must have been seen before it counts as reachable.
-  const TileData* exitTile = data->firstExit();
-  const bool exitFound = exitSighted || (exitTile && sight.isCellExplored(exitTile->getCell()));
-  const bool wasReachable = exitReachable;
-  exitReachable = exitFound && FloorChecks::isExitReachable(*data, cell, nullptr);
+  const cocos2d::Vec2 cell = hero ? hero->getVec() : model->getHeroCoord();
+  // Both flags stay set until the floor's flags are cleared.
+  if (!exitSighted) {
+    exitSighted = FloorChecks::isExitSighted(*data, sight, cell, model->getVornMode(), [model] { return model->gameState().getCurrentFloor(); });
+  }
+  if (!exitSighted || exitReachable) {
+    return;
+  }
+  const FloorHiddenMonsters hiddenMonsters(*this);
+  exitReachable = FloorChecks::isExitReachable(*data, cell, &hiddenMonsters);
   // The stair dialog opens at the exit: its pictures are decoded once there is a way to it.
   GameLayer* layer = GameLayer::getInstance();
-  if (exitReachable && !wasReachable && layer) layer->prefetchStairDialog();
+  if (exitReachable && layer) layer->prefetchStairDialog();
 }
 
 void GameLogic::updateHeroCell(const cocos2d::Vec2& cell)

@@ -115,8 +115,11 @@ class GameLogic : public cocos2d::Node {
   FloorSight& getSight() { return sight; }
   bool isExitSighted() const { return exitSighted; }
   bool isExitReachable() const { return exitReachable; }
-  // Both exit checks again for the hero's cell.
+  // The exit checks for the hero's cell: in the main mode on floors 1-100 the exit is sighted when
+  // the hero comes near it; a sighted exit is then searched for a way to it. Each flag stays set
+  // until clearFloorFlags.
   void updateExitChecks();
+  void clearFloorFlags();
 
   // --- Run data ---
   // Loading-screen step 1 (resume or start the run's copies) and step 2 (style, floor built).

@@ -198,7 +198,7 @@ bool GameLogic::setupMap(int floor)
   const int style = model->getMapStyleForFloor(floor, model->getChosenDifficulty(), mode);
   layer->showBackground(style > kMaxBackgroundStyle ? 1 : style);
   layer->refreshMiniMaps(data);
-  exitReachable = false;  // a new floor's exit is found anew
+  clearFloorFlags();  // a new floor's exit is found anew
   updateHeroCell(entrance);
   reachPoint(RunPoint::FloorBuilt);
   if (!model->saveMapData(false)) {

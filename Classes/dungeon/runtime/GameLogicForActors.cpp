@@ -10,6 +10,7 @@
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/TreasureItem.h"
@@ -60,15 +61,7 @@ FloorCell GameLogicForActors::cellOf(const TileData* tile) const
   return out;
 }
 
-bool GameLogicForActors::hasUntriggered(int occupant) const
-{
-  const MapData* data = model()->enterFloor(0);
-  if (!data) return false;
-  for (const TileData* tile : data->tiles) {
-    if (tile->occupyType == occupant && !tile->isTriggered) return true;
-  }
-  return false;
-}
+bool GameLogicForActors::areRelictsTriggered() const { return RuntimeObjectPlacer(*model()).areRelictsTriggered(); }
 
 void GameLogicForActors::applySensitiveSmell()
 {

@@ -16,7 +16,7 @@ class GameLogicForActors : public DungeonRun, public HeroFloor {
   cocos2d::Vec2 stepCell(const cocos2d::Vec2& cell, int direction) const override;
   TileData* tileAt(const cocos2d::Vec2& cell) const override;
   FloorCell cellOf(const TileData* tile) const override;
-  bool hasUntriggered(int occupant) const override;
+  bool areRelictsTriggered() const override;
   bool openBackRoom() override;
   int normalizedFloor(int floor) const override;
   cocos2d::Vec2 cellCentre(const cocos2d::Vec2& cell) const override;

@@ -24,8 +24,8 @@ void copyFishing(const TileData& from, TileData& to)
 
 }  // namespace
 
-RuntimeObjectPlacer::RuntimeObjectPlacer(MapManager& floorManager, PlacedCallback placed)
-    : manager(floorManager), onPlaced(std::move(placed))
+RuntimeObjectPlacer::RuntimeObjectPlacer(MapManager& floorManager, PlacedCallback placed, PlacedCallback transmitted)
+    : manager(floorManager), onPlaced(std::move(placed)), onTransmitted(std::move(transmitted))
 {
 }
 
@@ -52,7 +52,7 @@ TileData* RuntimeObjectPlacer::freshTile(const cocos2d::Vec2& cell, TileData*& o
   return fresh;
 }
 
-void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster)
+void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster, const PlacedCallback& placed)
 {
   MapData& map = *manager.getMapData();
   // The old tile is deleted: it leaves every list, so no walk over the floor sees it again.
@@ -64,8 +64,8 @@ void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPa
     painted.push_back(fresh);
   }
   manager.listTile(fresh, isMonster);
-  if (onPlaced) {
-    onPlaced(fresh);
+  if (placed) {
+    placed(fresh);
   }
 }
 
@@ -80,7 +80,7 @@ TileData* RuntimeObjectPlacer::makeEventTreasure(const cocos2d::Vec2& cell, int 
   fresh->occupyType = OCCUPY_ITEM;
   fresh->objectID = id;
   copyLook(*old, *fresh);
-  putInPlace(fresh, old, true, false);
+  putInPlace(fresh, old, true, false, onPlaced);
   return fresh;
 }
 
@@ -102,7 +102,7 @@ TileData* RuntimeObjectPlacer::makeRelict(const cocos2d::Vec2& cell, const std::
     companion->relatedCoordinates.push_back(cell);
     fresh->relatedCoordinates.push_back(right);
   }
-  putInPlace(fresh, old, true, false);
+  putInPlace(fresh, old, true, false, onPlaced);
   return fresh;
 }
 
@@ -125,7 +125,7 @@ TileData* RuntimeObjectPlacer::makeTransmitted(const cocos2d::Vec2& cell, int id
   fresh->objectID = id;
   copyLook(*old, *fresh);
   copyFishing(*old, *fresh);
-  putInPlace(fresh, old, true, false);
+  putInPlace(fresh, old, true, false, onTransmitted ? onTransmitted : onPlaced);
   return fresh;
 }
 
@@ -162,7 +162,7 @@ TileData* RuntimeObjectPlacer::makeEventMonster(const cocos2d::Vec2& cell, int m
   fresh->transmitEventObject = old->transmitEventObject;
   // The old tile's links are already floor cells: they are kept as they are.
   fresh->relatedCoordinates = old->relatedCoordinates;
-  putInPlace(fresh, old, fresh->type == TILE_GROUND, true);
+  putInPlace(fresh, old, fresh->type == TILE_GROUND, true, onPlaced);
   return fresh;
 }
 

@@ -9,7 +9,8 @@ class MapManager;
 class TileData;
 
 // Objects that events and fights put on cells of the floor being played: a fresh tile takes the
-// cell's place in the floor record, and the host is told so it can make the object's node.
+// cell's place in the floor record, and the host is told so it can make the object's node. What a
+// killed event monster leaves (the transmit objects) goes to its own callback when one is given.
 class RuntimeObjectPlacer {
  public:
   using PlacedCallback = std::function<void(TileData* tile)>;
@@ -17,7 +18,7 @@ class RuntimeObjectPlacer {
   static constexpr int kRelictObject = 9300;
   static constexpr int kExitObject = -1;
 
-  explicit RuntimeObjectPlacer(MapManager& manager, PlacedCallback onPlaced = nullptr);
+  explicit RuntimeObjectPlacer(MapManager& manager, PlacedCallback onPlaced = nullptr, PlacedCallback onTransmitted = nullptr);
 
   TileData* makeEventTreasure(const cocos2d::Vec2& cell, int id);
   TileData* makeRelict(const cocos2d::Vec2& cell, const std::string& key);
@@ -38,11 +39,12 @@ class RuntimeObjectPlacer {
 
  private:
   TileData* freshTile(const cocos2d::Vec2& cell, TileData*& old) const;
-  void putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster);
+  void putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster, const PlacedCallback& placed);
   bool isFreeCell(const cocos2d::Vec2& cell) const;
   cocos2d::Vec2 placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place);
   TileData* makeTransmitted(const cocos2d::Vec2& cell, int id, int occupyType, int type);
 
   MapManager& manager;
   PlacedCallback onPlaced;
+  PlacedCallback onTransmitted;
 };

@@ -383,6 +383,7 @@ void GameLayer::setUpExitNode()
   _exitShadow->setPosition(menu->getPosition());
   _exitNode->addChild(_exitShadow);
   _exitNode->setVisible(false);
+  GameLogic::getInstance()->clearFloorFlags();
   refreshExitNode();
 }
 

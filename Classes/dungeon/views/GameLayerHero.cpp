@@ -13,6 +13,7 @@
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/events/PlayFloorPlacer.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
@@ -200,34 +201,26 @@ FightScene::KilledTile GameLayer::killedTile(const Vec2& cell) const
   return killed;
 }
 
-namespace {
-
-// Places what a killed monster leaves and shows it on the map and the minimaps.
-RuntimeObjectPlacer killPlacer()
-{
-  return RuntimeObjectPlacer(*MapManager::getInstance(), [](TileData* tile) {
-    if (!tile) return;
-    GameLogic::getInstance()->createTileObjects({tile}, true, 0.3f);
-    MapManager::getInstance()->refreshMiniMapTile(tile->getCell());
-  });
-}
-
-}  // namespace
-
 void GameLayer::leaveNpcObject(const Vec2& cell, int objectId)
 {
-  if (!killPlacer().makeEventMonsterTransmitNPCObject(cell, objectId)) log("dungeon: the killed monster's object %d was not placed", objectId);
+  PlayFloorPlacer::armKilledMonsterDelay();
+  if (!PlayFloorPlacer::placer().makeEventMonsterTransmitNPCObject(cell, objectId)) {
+    log("dungeon: the killed monster's object %d was not placed", objectId);
+  }
 }
 
 void GameLayer::leaveEventObject(const Vec2& cell, int eventId)
 {
-  if (!killPlacer().makeEventMonsterTransmitEventObject(cell, eventId)) log("dungeon: the killed monster's event %d was not placed", eventId);
+  PlayFloorPlacer::armKilledMonsterDelay();
+  if (!PlayFloorPlacer::placer().makeEventMonsterTransmitEventObject(cell, eventId)) {
+    log("dungeon: the killed monster's event %d was not placed", eventId);
+  }
 }
 
 void GameLayer::placeRelic(const Vec2& cell, const std::string& record)
 {
   VornEventManager::getInstance()->showCommonCoverLoopOne(cell);
-  if (!killPlacer().makeRelict(cell, record)) log("dungeon: the relic %s was not placed", record.c_str());
+  if (!PlayFloorPlacer::placer().makeRelict(cell, record)) log("dungeon: the relic %s was not placed", record.c_str());
 }
 
 Vec2 GameLayer::cellStandPosition(const Vec2& cell) const

@@ -7,6 +7,7 @@
 #include "dungeon/model/FloorPathGrid.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/runtime/FloorHiddenMonsters.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapData.h"
@@ -188,7 +189,8 @@ std::vector<Vec2> GameUiLayer::findPath(const Vec2& from, const Vec2& to) const
 {
   const MapData* data = MapManager::getInstance()->enterFloor(0);
   if (!data) return {};
-  const FloorPathGrid grid(*data);
+  const FloorHiddenMonsters monsters(*GameLogic::getInstance());
+  const FloorPathGrid grid(*data, &monsters);
   AStarFindPath search(grid);
   return search.findPathCells(from, to, true);
 }
