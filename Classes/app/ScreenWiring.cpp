@@ -73,7 +73,11 @@ void install()
                                        return activity && activity->isOpen;
                                      }});
   ShopWiring::install();
-  TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
+  TownScreens::setOpener(TownScreen::ExplorerFund, [] {
+    ShopWiring::openExplorerFund([] {
+      if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+    });
+  });
   PurchaseShopWiring::install();
   IapShopDataManage::getInstance()->setBonusActivityLookup(
       [] { return ActivityManager::getInstance()->getActivityData(ActivityData::kPurchaseBonus); });
@@ -83,6 +87,7 @@ void install()
   TownScreens::setOpener(TownScreen::PurchaseShop, [] { IapShopPresenter::open(nullptr); });
   TownScreens::setOpener(TownScreen::FirstPurchaseGift, PurchaseShopWiring::openFirstPurchaseGift);
   TownScreens::setOpener(TownScreen::RefillGiftPack, PurchaseShopWiring::openRefillGift);
+  TownScreens::setOpener(TownScreen::SecondRefillGiftPack, PurchaseShopWiring::openSecondRefillGift);
   GameControllerFloorState::setTestConfigReader([](const std::string& key) { return TestConfig::getInstance()->getIntValue(key); });
 }
 

@@ -7,7 +7,6 @@
 #include "shop/VornShopLayer.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
-#include "ui/SoundController.h"
 
 namespace ShopWiring {
 
@@ -54,11 +53,10 @@ bool supplyOffered()
 
 bool supplyHasClaimable() { return ExploreSupplyManager::getInstance()->hasClaimableSupply(); }
 
-void openExplorerFund()
+void openExplorerFund(std::function<void()> onClosed)
 {
-  SoundController::PlaySoundWithType(140);
   loadSupply();
-  (void)ExplorerSupplyLayer::open(nullptr);
+  (void)ExplorerSupplyLayer::open(std::move(onClosed));
 }
 
 void install()

@@ -361,6 +361,8 @@ void TownsRootLayer::createRightTopNode()
   float y = 0;
   int count = 0;
   auto* background = ui::Scale9Sprite::createWithSpriteFrameName("ui_left_btn_bg.png");
+  // The rim stays whole as the column grows: 10 points each side, 24 on top, the middle 268 high.
+  background->setCapInsets(Rect(10, 24, background->getOriginalSize().width - 20, 268));
   background->setName("scBg");
   background->setAnchorPoint(Vec2(0.5f, 1));
   background->setPosition(0, 15);

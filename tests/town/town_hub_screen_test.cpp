@@ -23,6 +23,9 @@
 #include "fishing/FishPondLayer.h"
 #include "ghost/GhostRelicManager.h"
 #include "runeblocks/TetrisManager.h"
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ExplorerSupplyLayer.h"
+#include "shop/RefillGiftPackLayer.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
@@ -631,6 +634,83 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
   EXPECT_NE(column->getChildByName(badge), nullptr) << "the loaded season has a level reached";
   season->exp = exp;
 
+}
+
+// Each offer's entry opens its own panel with one click sound; the fund's screen rebuilds the
+// column as it leaves.
+TEST(TownColumnScreenTest, TheRefillEntriesOpenTheirOwnPackAndTheFundRebuildsTheColumnAsItLeaves)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  int clicks = 0;
+  SoundController::setRequestListener([&clicks](int sound) { clicks += sound == 140; });
+  const auto openedPack = [&]() -> RefillGiftPackLayer* {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* pack = dynamic_cast<RefillGiftPackLayer*>(child)) return pack;
+    }
+    return nullptr;
+  };
+  // The first refill pack (11) while it is not taken, the second (12) from floor 31 once it is.
+  struct Case {
+    bool firstTaken;
+    int floor;
+    int kind;
+  };
+  for (const Case& c : {Case{false, 1, 11}, Case{true, 31, 12}}) {
+    SCOPED_TRACE(c.kind);
+    game->setIsGivenIsFirstPayGift(true);
+    game->setIsRefillGiftPack(c.firstTaken);
+    game->setIsRefillGiftPackTwo(false);
+    game->setUnlockPet(true);
+    game->setUnlockDifficulty(1, 1);
+    game->setMaxFloor(1, c.floor, 1);
+    town->createRightTopNode();
+    clicks = 0;
+    ASSERT_TRUE(road.tap(TownsRootLayer::kGiftFrame));
+    RefillGiftPackLayer* pack = openedPack();
+    ASSERT_NE(pack, nullptr) << "the entry opens its pack";
+    EXPECT_EQ(pack->getShopType(), c.kind);
+    EXPECT_EQ(pack->getLocalZOrder(), 1000);
+    EXPECT_EQ(clicks, 1);
+    pack->removeFromParent();
+    road.driver().step();
+  }
+
+  // The fund, once bought and with rewards left, opens its screen; leaving it rebuilds the column.
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  // Bought for this case only (the save may not keep it: the value is what the column reads).
+  const std::shared_ptr<void> restore(nullptr, [supply, unlock = supply->getUnlockValue()](void*) {
+    (void)supply->setUnlockValue(unlock);
+    SoundController::setRequestListener(nullptr);
+  });
+  (void)supply->setUnlockValue(1);
+  town->createRightTopNode();
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  // The column's frame keeps its rim: 10 points each side, 24 on top, a middle 268 high.
+  auto* background = dynamic_cast<ui::Scale9Sprite*>(column->getChildByName("scBg"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getCapInsets(), Rect(10, 24, background->getOriginalSize().width - 20, 268));
+  clicks = 0;
+  ASSERT_TRUE(road.tap("ui_left_btn_fund.png"));
+  auto* fund = dynamic_cast<ExplorerSupplyLayer*>(road.driver().findNode("ExplorerSupplyLayer"));
+  if (!fund) {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* layer = dynamic_cast<ExplorerSupplyLayer*>(child)) fund = layer;
+    }
+  }
+  ASSERT_NE(fund, nullptr) << "the fund's screen";
+  EXPECT_EQ(clicks, 1) << "one click sound";
+  // A marker a rebuild clears away with the column's other children.
+  auto* marker = Node::create();
+  marker->setName("StaleMarker");
+  column->addChild(marker);
+  fund->removeFromParent();
+  road.driver().step();
+  EXPECT_EQ(column->getChildByName("StaleMarker"), nullptr) << "the column was built again";
+  EXPECT_NE(column->getChildByName("scBg"), nullptr);
 }
 
 TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaitsForTheAmount)
