@@ -641,6 +641,52 @@ TEST_F(EventFloor, AnEventSpeakerFacesByTheHerosDirection)
   }
 }
 
+// A result that shows its speaker's reaction: the speaker plays "event_trigger" once, then loops
+// "idle1" for good (its idle cycle no longer puts "event_idle1" back).
+TEST_F(EventFloor, AReactingResultPlaysItsSpeakersTriggerAndLeavesItOnItsLastIdle)
+{
+  Vec2 cell;
+  const int direction = placeEventNextToHero(2000001, cell);
+  ASSERT_GE(direction, 0);
+  std::vector<TileData*> posted{model->getTileData(cell)};
+  model->postFloorEvent("TileOccupyUpdate", &posted, false, 0);
+  auto* speaker = dynamic_cast<NPCNode*>(GameLogic::getInstance()->getNpcAtCell(cell));
+  ASSERT_NE(speaker, nullptr);
+  spine::SkeletonAnimation* skeleton = speaker->getSkeleton();
+  ASSERT_NE(skeleton, nullptr);
+  const auto playing = [skeleton](int track) -> std::string {
+    spine::spTrackEntry* entry = skeleton->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  // One option whose result keeps the dialog (refresh type 5) and plays the speaker's trigger.
+  ValueMap event, option, results;
+  event["description"] = Value("700041");
+  event["option_list"] = Value(ints({2100901}));
+  option = optionRow({1}, {3000905});
+  option["trigger"] = Value(0);
+  option["trigger_value"] = Value(0);
+  option["description"] = Value("700043");
+  results["3000905"] = Value(resultRow(5, 1, {}, {}));
+  VornEventManager::getInstance()->setTables({}, {{"2000001", Value(event)}}, {{"2100901", Value(option)}}, results, {});
+  EXPECT_EQ(layer->moveHero(direction, 0), 0) << "the hero stops at the event";
+  driver.step(30);
+  ASSERT_NE(dialog(), nullptr);
+  ASSERT_EQ(playing(0), "event_idle1");
+  ASSERT_TRUE(dialog()->chooseOption(2100901));
+  EXPECT_EQ(playing(1), "event_trigger");
+  EXPECT_EQ(playing(0), "") << "every track is cleared first";
+  driver.step(70);  // past the one-second reaction
+  EXPECT_EQ(playing(1), "idle1");
+  EXPECT_EQ(playing(0), "") << "the idle cycle is gone";
+  // The caller's continuation runs once the reaction has played.
+  int done = 0;
+  speaker->actEventTrigger([&done] { ++done; });
+  driver.step(30);
+  EXPECT_EQ(done, 0);
+  driver.step(40);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(EventFloor, RenewingTheMonstersBuildsEachPlainOneAgainAndLeavesTheEventMonsters)
 {
   VornEventManager* events = VornEventManager::getInstance();
