@@ -16,8 +16,10 @@
 #include "shop/PayStatusLayer.h"
 #include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
+#include "shop/VornShopLayer.h"
 #include "town/EventLayer.h"
 #include "town/NPCNode.h"
+#include "town/NpcTriggerScreens.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
@@ -73,6 +75,8 @@ void install()
                                        return activity && activity->isOpen;
                                      }});
   ShopWiring::install();
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::VornShop,
+                             [](int, std::function<void(bool)>) -> cocos2d::Node* { return VornShopLayer::create(); });
   TownScreens::setOpener(TownScreen::ExplorerFund, [] {
     ShopWiring::openExplorerFund([] {
       if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();

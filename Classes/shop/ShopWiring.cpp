@@ -4,7 +4,6 @@
 #include "dungeon/runtime/FloorShop.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
-#include "shop/VornShopLayer.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
 
@@ -17,10 +16,6 @@ bool supplyLoaded = false;
 
 class KeeperShop : public FloorShop {
  public:
-  bool open(int npcId, std::function<void()> onClosed) override
-  {
-    return VornShopLayer::openForNpc(npcId, std::move(onClosed)) != nullptr;
-  }
   void discardFloorStock() override { VornShopManager::getInstance()->discardFloorStock(); }
 };
 

@@ -5,7 +5,7 @@
 // Where the game reaches the shops: the town's supply button, the dungeon's shopkeepers.
 namespace ShopWiring {
 
-// Installs the dungeon's shopkeepers' shop.
+// Installs the dungeon's shopkeepers' stock.
 void install();
 // The explorer's fund screen behind the town's supply button; onClosed runs as it leaves.
 void openExplorerFund(std::function<void()> onClosed);
