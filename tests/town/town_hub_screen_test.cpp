@@ -1135,9 +1135,19 @@ TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishBu
   ASSERT_NE(reachTown(road), nullptr);
   GameController* game = GameController::getInstance();
   game->setIsBarFloor(true);
+  // The layer brings the sheets its buttons and screens draw from, one frame of each here.
+  const std::pair<const char*, const char*> sheets[] = {
+      {"general_ui_btn_package.plist", "ui_icon_package.png"}, {"ui_fish.plist", "ui_fish_bg_black.png"},
+      {"ui_task.plist", "ui_task_arrow.png"},                  {"ui_mailbox.plist", "ui_mailbox_bg.png"},
+      {"ui_stageselect_sheet.plist", "ui_stageselect_bg.png"}, {"camp_general_right_btn.plist", "ui_left_btn_bg.png"},
+      {"comic.plist", "comic_bg.png"},                         {"signin_ui.plist", "ui_signin_btn_01.png"},
+      {"ui_angel_icon.plist", "icon_cherub_1.png"}};
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  for (const auto& [sheet, frame] : sheets) frames->removeSpriteFramesFromFile(sheet);
   Scene* scene = Scene::create();
   TownsRootLayer* overlay = TownsRootLayer::create();
   ASSERT_NE(overlay, nullptr);
+  for (const auto& [sheet, frame] : sheets) EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << sheet;
   scene->addChild(overlay);
   Director::getInstance()->replaceScene(scene);
   road.driver().step(5);
