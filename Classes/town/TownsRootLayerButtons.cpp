@@ -10,6 +10,7 @@
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownGuidepost.h"
 #include "town/TownScreens.h"
@@ -187,8 +188,8 @@ void TownsRootLayer::createPetsMenu()
     _petsMenu->removeFromParent();
     _petsMenu = nullptr;
   }
-  // The pets' button stands once the pet feature is open; the pet screens come with the pets.
-  if (!GameController::getInstance()->getUnlockPet()) return;
+  // The pets' button stands once the player owns a pet.
+  if (PetManager::getInstance()->getPetCount() == 0) return;
   MenuItemSprite* item = frameButton("ui_icon_pets.png", [] {
     SoundController::PlaySoundWithType(140);
     TownScreens::open(TownScreen::Pets);

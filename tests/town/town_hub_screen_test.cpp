@@ -804,17 +804,27 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   EXPECT_EQ(bag->getParent(), town) << "the bag opens over the town";
   bag->removeFromParent();
 
-  // The pets' button arrives with the pet feature; without a pet at war it says so.
+  // The pets' button arrives with the first pet owned, not with the feature alone; without a
+  // pet at war it says so.
   EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
   GameController::getInstance()->setUnlockPet(true);
   DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, true);
+  ASSERT_EQ(PetManager::getInstance()->getPetCount(), 0);
+  town->createPetsMenu();
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr) << "no pet owned yet";
+  Pet* owned = PetManager::getInstance()->obtainPet(101, false);
+  ASSERT_NE(owned, nullptr);
+  owned->getPetData()->actStatus = 0;  // resting, not at war
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
   road.driver().step(90);  // its unlock light
+  // The new pet's own show is not looked at here.
+  if (Node* show = Director::getInstance()->getRunningScene()->getChildByName("PetPerformLayer")) show->removeFromParent();
   ASSERT_TRUE(road.tap("TownPetsButton"));
   auto* tip = dynamic_cast<Label*>(road.driver().findNode("Content"));
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->getString(), LocalString::getLocalString("731005"));
   tip->getParent()->removeFromParent();
+  PetManager::getInstance()->resetForTests();
 
   // Once the town is gone its events reach nothing of it.
   Director::getInstance()->replaceScene(Scene::create());
@@ -1049,7 +1059,9 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
   const Vec2 origin = Director::getInstance()->getVisibleOrigin();
   GameController* game = GameController::getInstance();
   game->setUnlockPet(true);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
   town->createPetsMenu();
+  PetManager::getInstance()->resetForTests();
   Node* pets = road.driver().findNode("TownPetsMenu");
   ASSERT_NE(pets, nullptr);
   const Size petButton = road.driver().findNode("TownPetsButton")->getContentSize();

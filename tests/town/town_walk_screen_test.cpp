@@ -328,6 +328,7 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   GameController::getInstance()->setUnlockPet(true);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr) << "the first pet brings the button";
   DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, false);
   Scene* scene = Director::getInstance()->getRunningScene();
   const auto guides = [scene] { return countNamed(scene, "NoviceGuideLayer"); };
@@ -359,6 +360,7 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   road.driver().step(90);
   EXPECT_TRUE(road.driver().findNode("TownPetsMenu")->isVisible());
   EXPECT_EQ(guides(), 0);
+  PetManager::getInstance()->resetForTests();
 }
 
 // While a fishing activity runs the pond's arrow takes the activity's picture and glow; facing the
