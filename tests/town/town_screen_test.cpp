@@ -462,6 +462,40 @@ TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "left_end");
 }
 
+// The sky is stretched to the window's height against 1136 on phones; a tablet's keeps its own.
+TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Case {
+    const char* what;
+    Size frame;
+    bool tablet;
+  };
+  // Both windows are 640 points wide and about 853 high; only the first is a tablet's.
+  for (const Case& c : {Case{"a tablet", Size(768, 1024), true}, Case{"a phone", Size(600, 800), false}}) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    ASSERT_NEAR(height, 853.33f, 1.0f);
+    // A building the sky was not built for, so that it is built again.
+    town->setBuildingIndex(c.tablet ? 1 : 2);
+    Node* sky = road.driver().findNode("TownSky1");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FLOAT_EQ(sky->getScaleY(), c.tablet ? 1.0f : height / 1136);
+  }
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  town->setBuildingIndex(0);
+}
+
 TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)
 {
   RoadDriver road;
