@@ -34,6 +34,7 @@
 
 #include <algorithm>
 
+#include "cocos2d/app/GLView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -322,6 +323,47 @@ class EventDialogRules : public EventFloor {
 
   Vec2 cell;
 };
+
+// The options' panel rises with the bottom of the safe area: a window cropped top and bottom
+// has its visible (safe) area start above the bottom edge.
+TEST_F(EventDialogRules, TheOptionsPanelGrowsByTheBottomOfTheSafeArea)
+{
+  cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const cocos2d::Size frame = view->getFrameSize();
+  const cocos2d::Size design = view->getDesignResolutionSize();
+  const cocos2d::ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Shown {
+    float bottom;  // the safe area's y origin
+    float height;  // the options' container
+    float backY;   // the option back inside it
+  };
+  const auto shownWith = [&](const cocos2d::Size& window, cocos2d::ResolutionPolicy fit) {
+    view->setFrameSize(window.width, window.height);
+    view->setDesignResolutionSize(640, 1136, fit);
+    EventLayer* shown = open(kEvent);
+    Shown result{cocos2d::Director::getInstance()->getSafeAreaRect().origin.y, 0, 0};
+    cocos2d::Node* options = shown ? shown->getChildByName("eventOptions") : nullptr;
+    if (!options) return result;
+    result.height = options->getContentSize().height;
+    for (cocos2d::Node* child : options->getChildren()) {
+      if (child->getLocalZOrder() == 2) result.backY = child->getPositionY();
+    }
+    shown->removeFromParent();
+    return result;
+  };
+  const Shown plain = shownWith(cocos2d::Size(640, 1136), cocos2d::ResolutionPolicy::FIXED_WIDTH);
+  // 1000 x 1136 filled without borders: 1136 / 1.5625 points show, 204.5 below them are cut.
+  const Shown cropped = shownWith(cocos2d::Size(1000, 1136), cocos2d::ResolutionPolicy::NO_BORDER);
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  ASSERT_FLOAT_EQ(plain.bottom, 0);
+  ASSERT_NEAR(cropped.bottom, (1136 - 1136 / 1.5625f) / 2, 0.01f);
+  ASSERT_GT(plain.height, 0);
+  EXPECT_FLOAT_EQ(cropped.height - plain.height, cropped.bottom) << "the container is s higher";
+  // The back stands at half the container's height plus s / 2: s higher in all.
+  EXPECT_FLOAT_EQ(cropped.backY - plain.backY, cropped.bottom);
+}
 
 TEST_F(EventDialogRules, OptionsSpreadByTheirCountFromTheMiddleOfThePanel)
 {
