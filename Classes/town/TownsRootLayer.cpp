@@ -214,7 +214,7 @@ void TownsRootLayer::createView()
     if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
   }
   if (const FishPondSource& fishing = fishPond(); fishing.lake) {
-    if (Node* lake = fishing.lake()) _wheel->addChild(lake, 2);
+    if ((_fishLake = fishing.lake())) _wheel->addChild(_fishLake, 2);
   }
   buildSky(_ring.index());
   // The purchases still waiting to be restored, at the right edge.
