@@ -8,6 +8,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 TownsMissionLayer::TownsMissionLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Mission, std::move(onClick))
@@ -50,7 +52,23 @@ bool TownsMissionLayer::init()
   // The plates are placed once; they do not follow the bones afterwards.
   if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1", 0);
   if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2", kSecondPlateRotation);
+  // Shown once the ring brings the building round: turned away they would stand off the screen.
+  showPlates(false);
+  scheduleUpdate();
   return true;
+}
+
+void TownsMissionLayer::showPlates(bool shown)
+{
+  for (const char* bone : {"npc_name_node_1", "npc_name_node_2"}) {
+    if (Node* plate = getChildByName(bone)) plate->setVisible(shown);
+  }
+}
+
+void TownsMissionLayer::update(float /*delta*/)
+{
+  const float turned = std::remainder((getParent() ? getParent()->getRotation() : 0) + getRotation(), 360.0f);
+  showPlates(std::fabs(turned) < kFacingDegrees);
 }
 
 void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation)

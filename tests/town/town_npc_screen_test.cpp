@@ -67,9 +67,6 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   ASSERT_NE(town, nullptr);
   auto* mission = dynamic_cast<TownsMissionLayer*>(town->getBuilding(Kind::Mission));
   ASSERT_NE(mission, nullptr) << "the ring's mission sector is the mission building";
-  // Placed once: the plates stay on their building wherever the ring has turned it.
-  ASSERT_NE(mission->getChildByName("npc_name_node_1"), nullptr);
-  EXPECT_TRUE(mission->getChildByName("npc_name_node_1")->isVisible()) << "the building faces away";
   town->showPage(4);
   road.driver().step(120);
   EXPECT_EQ(mission->getSkeleton()->getTag(), TownsMissionLayer::kSkeletonTag);
@@ -86,7 +83,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   spine::spBone* secondBone = mission->getSkeleton()->findBone("npc_name_node_2");
   ASSERT_NE(secondBone, nullptr);
   EXPECT_EQ(secondPlate->getPosition(), Vec2(secondBone->worldX, secondBone->worldY));
-  EXPECT_TRUE(secondPlate->isVisible());
+  EXPECT_TRUE(secondPlate->isVisible()) << "the building faces the player";
   road.expectCleanScreen("mission building");
   road.driver().saveFrame(output("mission", GetParam().code));
 
