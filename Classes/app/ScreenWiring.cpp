@@ -52,6 +52,12 @@ cocos2d::Node* restoreDialog(std::function<void()> closed)
   return status;
 }
 
+// The town's offer column again, after a screen that may change an offer.
+void rebuildTownColumn()
+{
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+}
+
 }  // namespace
 
 namespace ScreenWiring {
@@ -77,17 +83,11 @@ void install()
   ShopWiring::install();
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::VornShop,
                              [](int, std::function<void(bool)>) -> cocos2d::Node* { return VornShopLayer::create(); });
-  TownScreens::setOpener(TownScreen::ExplorerFund, [] {
-    ShopWiring::openExplorerFund([] {
-      if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
-    });
-  });
+  TownScreens::setOpener(TownScreen::ExplorerFund, [] { ShopWiring::openExplorerFund(rebuildTownColumn); });
   PurchaseShopWiring::install();
   IapShopDataManage::getInstance()->setBonusActivityLookup(
       [] { return ActivityManager::getInstance()->getActivityData(ActivityData::kPurchaseBonus); });
-  PurchaseShopWiring::setOnClosed([] {
-    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
-  });
+  PurchaseShopWiring::setOnClosed(rebuildTownColumn);
   TownScreens::setOpener(TownScreen::PurchaseShop, [] { IapShopPresenter::open(nullptr); });
   TownScreens::setOpener(TownScreen::FirstPurchaseGift, PurchaseShopWiring::openFirstPurchaseGift);
   TownScreens::setOpener(TownScreen::RefillGiftPack, PurchaseShopWiring::openRefillGift);

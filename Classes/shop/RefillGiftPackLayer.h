@@ -15,7 +15,6 @@ class RefillGiftPackLayer : public GiftOfferPanel {
   // "$30/128": the sign, the running total and the level's price.
   static std::string progressText(int shopType);
   static int levelOf(int shopType);
-  int getShopType() const { return _shopType; }
 
  protected:
   void grant(std::function<void(bool)> done) override;

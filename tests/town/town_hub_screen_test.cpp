@@ -671,7 +671,9 @@ TEST(TownColumnScreenTest, TheRefillEntriesOpenTheirOwnPackAndTheFundRebuildsThe
     ASSERT_TRUE(road.tap(TownsRootLayer::kGiftFrame));
     RefillGiftPackLayer* pack = openedPack();
     ASSERT_NE(pack, nullptr) << "the entry opens its pack";
-    EXPECT_EQ(pack->getShopType(), c.kind);
+    // Each pack's keeper says its own line.
+    const int speech = c.kind == 12 ? RefillGiftPackLayer::kSpeechTwoText : RefillGiftPackLayer::kSpeechOneText;
+    EXPECT_TRUE(test_support::showsText(pack, LocalString::getLocalString(std::to_string(speech))));
     EXPECT_EQ(pack->getLocalZOrder(), 1000);
     EXPECT_EQ(clicks, 1);
     pack->removeFromParent();
