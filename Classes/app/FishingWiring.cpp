@@ -43,6 +43,9 @@ void install()
                                        const ActivityData* festival =
                                            ActivityManager::getInstance()->getActivityData(ActivityData::kFishing);
                                        return festival && festival->isOpen;
+                                     },
+                                     [](cocos2d::Node* lake) {
+                                       if (auto* shown = dynamic_cast<FishFarmingLakeLayer*>(lake)) shown->startFishShow();
                                      }});
 }
 

@@ -17,8 +17,10 @@
 #include "shop/PayStatusLayer.h"
 #include "shop/PurchaseShopWiring.h"
 #include "shop/ShopWiring.h"
+#include "shop/VornShopLayer.h"
 #include "town/EventLayer.h"
 #include "town/NPCNode.h"
+#include "town/NpcTriggerScreens.h"
 #include "town/TownScreens.h"
 #include "town/TownsNPCManager.h"
 #include "town/TownsRootLayer.h"
@@ -51,6 +53,12 @@ cocos2d::Node* restoreDialog(std::function<void()> closed)
   return status;
 }
 
+// The town's offer column again, after a screen that may change an offer.
+void rebuildTownColumn()
+{
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
+}
+
 }  // namespace
 
 namespace ScreenWiring {
@@ -80,16 +88,17 @@ void install()
                                        return activity && activity->isOpen;
                                      }});
   ShopWiring::install();
-  TownScreens::setOpener(TownScreen::ExplorerFund, ShopWiring::openExplorerFund);
+  NpcTriggerScreens::install(NpcTriggerScreens::Screen::VornShop,
+                             [](int, std::function<void(bool)>) -> cocos2d::Node* { return VornShopLayer::create(); });
+  TownScreens::setOpener(TownScreen::ExplorerFund, [] { ShopWiring::openExplorerFund(rebuildTownColumn); });
   PurchaseShopWiring::install();
   IapShopDataManage::getInstance()->setBonusActivityLookup(
       [] { return ActivityManager::getInstance()->getActivityData(ActivityData::kPurchaseBonus); });
-  PurchaseShopWiring::setOnClosed([] {
-    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createRightTopNode();
-  });
+  PurchaseShopWiring::setOnClosed(rebuildTownColumn);
   TownScreens::setOpener(TownScreen::PurchaseShop, [] { IapShopPresenter::open(nullptr); });
   TownScreens::setOpener(TownScreen::FirstPurchaseGift, PurchaseShopWiring::openFirstPurchaseGift);
   TownScreens::setOpener(TownScreen::RefillGiftPack, PurchaseShopWiring::openRefillGift);
+  TownScreens::setOpener(TownScreen::SecondRefillGiftPack, PurchaseShopWiring::openSecondRefillGift);
   GameControllerFloorState::setTestConfigReader([](const std::string& key) { return TestConfig::getInstance()->getIntValue(key); });
 }
 

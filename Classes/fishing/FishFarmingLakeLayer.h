@@ -20,6 +20,8 @@ class FishFarmingLakeLayer : public cocos2d::Layer {
   FishFarmingLakeLayer();
   bool init() override;
   void refresh();
+  // A fish cycle from now: the first fish at once, the next cycle a full interval later.
+  void startFishShow() { refresh(); }
   void createWave();
 
   // Fish per cycle for the catches left: 4 from 14, 2 from 7, 1 from 1, none at 0.

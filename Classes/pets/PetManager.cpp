@@ -437,6 +437,8 @@ bool PetManager::isOnDungeonTrip()
   return ZevuziDodOrazeru::getInstance()->inBar || GameController::getInstance()->getIsSpecialFloor();
 }
 
+float PetManager::companionScale(int petId) { return petId == kSmallPet ? 0.5f : 0.65f; }
+
 Pet* PetManager::placePetOnMap(cocos2d::Node* map, Hero* hero)
 {
   Pet* pet = getBattlePet();
@@ -449,7 +451,7 @@ Pet* PetManager::placePetOnMap(cocos2d::Node* map, Hero* hero)
   }
   if (!pet->getSideSkeleton()) pet->refreshSkins();
   pet->updatePetData();
-  pet->setScale(pet->getPetId() == kSmallPet ? 0.5f : 0.65f);
+  pet->setScale(companionScale(pet->getPetId()));
   pet->clearMovePath();
   pet->setPosition(hero->getPosition().x - 20.0f, hero->getPosition().y);
   pet->setCell(hero->getVec());

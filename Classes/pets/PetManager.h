@@ -42,6 +42,8 @@ class PetManager {
   Pet* getPetById(int petId) const;
   cocos2d::Vector<Pet*> getPets() const { return _pets; }
   Pet* getBattlePet() const;
+  // The battle pet's scale beside the hero, on a floor or on the town ring.
+  static float companionScale(int petId);
   bool isBattlePetEnabled() const;
   void setBattlePetEnabled(bool enabled) { _battlePetEnabled = enabled; }
   void clearBattlePetPath();

@@ -5,7 +5,6 @@
 #include "shop/IapShopLayer.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/RefillGiftPackLayer.h"
-#include "state/GameController.h"
 #include "ui/IapShopPresenter.h"
 
 #include "cocos2d.h"
@@ -58,11 +57,8 @@ void install()
 
 void openFirstPurchaseGift() { addPanel(NewFirstPayLayer::create()); }
 
-void openRefillGift()
-{
-  const int type = GameController::getInstance()->getIsRefillGiftPack() ? IapShopDataManage::REFILL_PACK_TWO
-                                                                         : IapShopDataManage::REFILL_PACK_ONE;
-  addPanel(RefillGiftPackLayer::create(type));
-}
+void openRefillGift() { addPanel(RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_ONE)); }
+
+void openSecondRefillGift() { addPanel(RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_TWO)); }
 
 }  // namespace PurchaseShopWiring

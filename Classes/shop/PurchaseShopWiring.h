@@ -8,9 +8,10 @@ namespace PurchaseShopWiring {
 
 // Installs the purchase shop as the opener of IapShopPresenter.
 void install();
-// The panels over the running scene; the refill panel shows pack one until it is taken, then two.
+// The panels over the running scene: the first-purchase gift and the two refill packs.
 void openFirstPurchaseGift();
 void openRefillGift();
+void openSecondRefillGift();
 // Run when the shop or a gift panel closes (the town rebuilds its button column).
 void setOnClosed(std::function<void()> onClosed);
 // The shop leaving the scene, however it was opened.

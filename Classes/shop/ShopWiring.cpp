@@ -4,10 +4,8 @@
 #include "dungeon/runtime/FloorShop.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
-#include "shop/VornShopLayer.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
-#include "ui/SoundController.h"
 
 namespace ShopWiring {
 
@@ -18,10 +16,6 @@ bool supplyLoaded = false;
 
 class KeeperShop : public FloorShop {
  public:
-  bool open(int npcId, std::function<void()> onClosed) override
-  {
-    return VornShopLayer::openForNpc(npcId, std::move(onClosed)) != nullptr;
-  }
   void discardFloorStock() override { VornShopManager::getInstance()->discardFloorStock(); }
 };
 
@@ -54,11 +48,10 @@ bool supplyOffered()
 
 bool supplyHasClaimable() { return ExploreSupplyManager::getInstance()->hasClaimableSupply(); }
 
-void openExplorerFund()
+void openExplorerFund(std::function<void()> onClosed)
 {
-  SoundController::PlaySoundWithType(140);
   loadSupply();
-  (void)ExplorerSupplyLayer::open(nullptr);
+  (void)ExplorerSupplyLayer::open(std::move(onClosed));
 }
 
 void install()

@@ -53,19 +53,6 @@ VornShopLayer* VornShopLayer::create()
   return nullptr;
 }
 
-VornShopLayer* VornShopLayer::openForNpc(int npcId, std::function<void()> onClosed)
-{
-  GameLayer* dungeon = GameLayer::getInstance();
-  if (!dungeon) return nullptr;
-  VornShopManager::getInstance()->loadShop(npcId);
-  VornShopLayer* layer = create();
-  if (!layer) return nullptr;
-  layer->setRemoveOnHide(true);
-  layer->setCloseCallback(std::move(onClosed));
-  dungeon->addChild(layer, shop::kScreenZ);
-  return layer;
-}
-
 Node* VornShopLayer::createTopPanel()
 {
   Node* node = createStockPanel(shop::kTextDungeonTitle, "ui_vornshop_banner.png");

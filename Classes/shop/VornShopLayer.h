@@ -6,9 +6,8 @@
 // selling rubbish and the hero's and the keeper's drop hints.
 class VornShopLayer : public ShopFrameLayer {
  public:
+  // The stock the floor's shopkeeper loaded (its node loads it as it is placed).
   static VornShopLayer* create();
-  // The shop over the dungeon screen for the shopkeeper npcId; null off the floor.
-  static VornShopLayer* openForNpc(int npcId, std::function<void()> onClosed);
 
  protected:
   cocos2d::Node* createTopPanel() override;

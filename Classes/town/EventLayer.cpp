@@ -196,7 +196,8 @@ Node* EventLayer::createNodeAtDirection(UIDirection direction)
   if (direction == UIDirection::BOTTOM) {
     optionBack = Sprite::createWithSpriteFrameName(kOptionBackFrame);
     const Size back = optionBack->getContentSize();
-    const float inset = 0.f;
+    // Raised by the bottom of the safe area (0 where the view has no insets).
+    const float inset = Director::getInstance()->getSafeAreaRect().origin.y;
     auto* container = Node::create();
     container->setContentSize(Size(back.width, back.height + 60 + inset));
     container->setAnchorPoint(Vec2(0.5f, 0.f));
@@ -218,6 +219,18 @@ Node* EventLayer::createNodeAtDirection(UIDirection direction)
     return container;
   }
   return nullptr;
+}
+
+FiniteTimeAction* EventLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
+{
+  if (direction == UIDirection::TOP) {
+    // The banner stays below a notch: lowered by the top safe-area inset all the way.
+    const Director* director = Director::getInstance();
+    const Rect safe = director->getSafeAreaRect();
+    const float inset = safe.size.height > 0 ? director->getVisibleSize().height - (safe.origin.y + safe.size.height) : 0;
+    _panelOffset[UIDirection::TOP] = Vec2(0, -std::max(0.0f, inset));
+  }
+  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 
 void EventLayer::addOptionButton(const std::string& textKey, float y, bool enabled, const std::function<void()>& onTap)

@@ -29,6 +29,7 @@ class EventLayer : public SlideInUILayer {
   static EventLayer* create(const cocos2d::Vec2& cell, int eventId);
 
   cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
+  cocos2d::FiniteTimeAction* createUIActionAtDirection(UIDirection direction, bool isShow) override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "dungeon/model/MapManager.h"
 #include "dungeon/events/VornEventManager.h"
+#include "shop/VornShopManager.h"
 #include "state/GameController.h"
 #include "ui/AUtils.h"
 
@@ -168,7 +169,8 @@ bool NPCNode::initWithId(int id, const Vec2& cell)
         desk->setAnimation(0, "idle", true);
         addChild(desk);
       }
-      // The dungeon shop's stock loads with its own screen (the shop area's maker).
+      // The floor's stock for this keeper, drawn once and kept for the floor.
+      VornShopManager::getInstance()->loadShop(id);
       break;
     case Kind::MagicDesk:
       if (id == 8000 && _skeleton) _skeleton->setAnimation(0, "idle1", false);

@@ -76,7 +76,7 @@ class NPCNode : public FloorNpc {
   void playTouchable();
   void playTouchableEnd();
   // Plays "event_trigger", then idles on "idle1" and calls done; the idle cycle stops for good.
-  void actEventTrigger(std::function<void()> done);
+  void actEventTrigger(std::function<void()> done) override;
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
 
   // What reaching the NPC opens (by id range); direction 2 or 3 by the hero's side, -1 from a map event.

@@ -315,10 +315,17 @@ void NPCNode::presentLayer(SlideInUILayer* screen)
     h->setDirection(facing);
     h->runIdle();
   }
-  Node* container = layer ? layer->getMapLayer() : nullptr;
-  if (container && container->getScale() < kZoomScale - 0.01f) {
-    focusCamera(heroCell, focusCell(), visibleCentre(), _focusPoint, nullptr, kZoomScale, kZoomSeconds);
-  }
+  // The zoom starts on the next frame: the step that reached the NPC still re-centres the map
+  // after this and would stop a move begun now.
+  scheduleOnce(
+      [this, heroCell](float) {
+        GameLayer* dungeon = GameLayer::getInstance();
+        Node* container = dungeon ? dungeon->getMapLayer() : nullptr;
+        if (container && container->getScale() < kZoomScale - 0.01f) {
+          focusCamera(heroCell, focusCell(), visibleCentre(), _focusPoint, nullptr, kZoomScale, kZoomSeconds);
+        }
+      },
+      0, "npcZoomIn");
   if (GameUiLayer* ui = hud()) ui->disableControl();
   screen->setActionCallback([this] {
     if (in(_npcId, 7000, 7999) && _skeleton) {

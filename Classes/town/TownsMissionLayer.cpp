@@ -49,9 +49,10 @@ bool TownsMissionLayer::init()
   if (!_skeleton) return true;
   _skeleton->setTag(kSkeletonTag);
   _skeleton->update(0);
-  if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1");
-  if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2");
-  // Shown once the ring brings the building round.
+  // The plates are placed once; they do not follow the bones afterwards.
+  if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1", 0);
+  if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2", kSecondPlateRotation);
+  // Shown once the ring brings the building round: turned away they would stand off the screen.
   showPlates(false);
   scheduleUpdate();
   return true;
@@ -70,13 +71,13 @@ void TownsMissionLayer::update(float /*delta*/)
   showPlates(std::fabs(turned) < kFacingDegrees);
 }
 
-void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone)
+void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation)
 {
   spine::spBone* found = _skeleton->findBone(bone);
   if (!found) return;
   Node* plate = GameController::createTownsNameBar(nameId, titleId, false);
   plate->setName(bone);
-  // Both plates stand upright: the two lines of a tilted plate would cover each other.
+  plate->setRotation(rotation);
   addChild(plate, 1);
   // The skeleton sits at the layer's origin unscaled: its coordinates are the layer's.
   plate->setPosition(found->worldX, found->worldY);

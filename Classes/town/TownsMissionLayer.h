@@ -13,6 +13,8 @@ class TownsMissionLayer : public TownsBuildingLayer {
   static constexpr int kLockedGachaText = 5192223;
   static constexpr int kBellSound = 133;
   static constexpr int kClickSound = 140;
+  // The second plate leans with the sign it hangs on.
+  static constexpr float kSecondPlateRotation = 16.5f;
   static constexpr float kFacingDegrees = 30;
 
   static TownsMissionLayer* create(ClickHandler onClick = nullptr);
@@ -32,7 +34,7 @@ class TownsMissionLayer : public TownsBuildingLayer {
 
  private:
   explicit TownsMissionLayer(ClickHandler onClick);
-  void addNamePlate(const std::string& nameId, const char* titleId, const char* bone);
+  void addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation);
   void showPlates(bool shown);
 
   std::string _firstNpcNameId = "299907";

@@ -46,8 +46,12 @@ using Kind = TownsBuildingLayer::Kind;
 constexpr int kBillHintZ = 100;
 
 // Sheets the town's frames come from.
-const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish_arrow.plist", "ui_task.plist",
-                               "camp_general_right_btn.plist", "signin_ui.plist"};
+const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist", "ui_mailbox.plist",
+                               "ui_stageselect_sheet.plist", "camp_general_right_btn.plist", "comic.plist",
+                               "signin_ui.plist", "ui_angel_icon.plist",
+                               // The fish pond and pier button's own frames.
+                               "ui_fish_arrow.plist"};
+
 
 // Ring sectors 1-5 and the order they are added to the ring.
 const Kind kSectorKinds[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
@@ -214,7 +218,7 @@ void TownsRootLayer::createView()
     if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
   }
   if (const FishPondSource& fishing = fishPond(); fishing.lake) {
-    if (Node* lake = fishing.lake()) _wheel->addChild(lake, 2);
+    if ((_fishLake = fishing.lake())) _wheel->addChild(_fishLake, 2);
   }
   buildSky(_ring.index());
   // The purchases still waiting to be restored, at the right edge.
@@ -249,8 +253,11 @@ void TownsRootLayer::createHero()
   _hero = hero;
   hero->setName("TownHero");
   hero->initSide(false, true);
+  hero->refreshUseData();
   hero->runTownIdle();
+  hero->reloadEquipSkills();
   hero->setPosition(0, kHeroY);
+  hero->updateAttributes(false);
   hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(1001));
   HeroManager* heroes = HeroManager::getInstance();
   hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
@@ -265,8 +272,14 @@ void TownsRootLayer::createHero()
 void TownsRootLayer::createTownPet()
 {
   if (!_wheel || !_heroPivot) return;
-  Pet* pet = PetManager::getInstance()->getBattlePet();
+  PetManager* pets = PetManager::getInstance();
+  pets->setBattlePetEnabled(true);
+  Pet* pet = pets->getBattlePet();
   if (!pet) return;
+  pet->updatePetData();
+  pet->refreshSkins();
+  pets->setSelectPetId(pet->getPetId());
+  pet->setScale(PetManager::companionScale(pet->getPetId()));
   if (!_petPivot) {
     _petPivot = Node::create();
     _petPivot->setName("PetPivot");
@@ -278,9 +291,9 @@ void TownsRootLayer::createTownPet()
     _petPivot->addChild(pet);
     pet->release();
   }
-  pet->refreshSkins();
   pet->setPosition(0, kHeroY);
-  _petPivot->setRotation(_heroPivot->getRotation() - kPetLag);
+  // A pet placed again keeps the holder's turn.
+  if (_petPivot->getRotation() == 0) _petPivot->setRotation(_heroPivot->getRotation() - kPetLag);
   pet->setDirection(2);
   pet->resumeIdle();
 }

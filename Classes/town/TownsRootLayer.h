@@ -91,6 +91,8 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
     std::function<cocos2d::Node*()> lake;
     std::function<bool()> allCatchesLeft;
     std::function<bool()> activityRuns;
+    // Starts the lake's fish now (the hero walks down to the pond).
+    std::function<void(cocos2d::Node* lake)> startFishShow;
   };
   static void setFishPondSource(FishPondSource source);
   // Settles a ghost-island or relic run on arrival in its mode (4 or 5), or when a crashed run is
@@ -260,6 +262,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   bool _ringDrags = true;
   TownRing _ring;
   cocos2d::Node* _wheel = nullptr;
+  cocos2d::Node* _fishLake = nullptr;
   std::array<TownsBuildingLayer*, 7> _buildings{};
   cocos2d::Node* _heroPivot = nullptr;
   cocos2d::Node* _petPivot = nullptr;

@@ -10,6 +10,7 @@
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "pets/PetManager.h"
 #include "state/GameController.h"
 #include "town/TownGuidepost.h"
 #include "town/TownScreens.h"
@@ -187,8 +188,8 @@ void TownsRootLayer::createPetsMenu()
     _petsMenu->removeFromParent();
     _petsMenu = nullptr;
   }
-  // The pets' button stands once the pet feature is open; the pet screens come with the pets.
-  if (!GameController::getInstance()->getUnlockPet()) return;
+  // The pets' button stands once the player owns a pet.
+  if (PetManager::getInstance()->getPetCount() == 0) return;
   MenuItemSprite* item = frameButton("ui_icon_pets.png", [] {
     SoundController::PlaySoundWithType(140);
     TownScreens::open(TownScreen::Pets);
@@ -361,6 +362,8 @@ void TownsRootLayer::createRightTopNode()
   float y = 0;
   int count = 0;
   auto* background = ui::Scale9Sprite::createWithSpriteFrameName("ui_left_btn_bg.png");
+  // The rim stays whole as the column grows: 10 points each side, 24 on top, the middle 268 high.
+  background->setCapInsets(Rect(10, 24, background->getOriginalSize().width - 20, 268));
   background->setName("scBg");
   background->setAnchorPoint(Vec2(0.5f, 1));
   background->setPosition(0, 15);

@@ -1,6 +1,8 @@
 // The town ring: drags, the spring, the hero's walk on the ring and the sky behind it.
 #include "town/TownsRootLayer.h"
 
+#include "net/ScreenKind.h"
+
 #include "actors/Hero.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
@@ -251,7 +253,8 @@ void TownsRootLayer::buildSky(int n)
     sky->setName(StringUtils::format("TownSky%d", i + 1));
     sky->setSkin(std::to_string(WeatherSystemManager::getInstance()->getWeather()));
     sky->setAnimation(0, look.idle, true);
-    sky->setScaleY(size.height / 1136);
+    // Tablets keep the sky's own height.
+    if (!isIPadScreen()) sky->setScaleY(size.height / 1136);
     if (topInset > 10) {
       sky->setScaleY(size.height / 1136 * 1.4f);
       sky->setPosition(size.width / 2, size.height / 2 - 100);

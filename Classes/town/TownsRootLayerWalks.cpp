@@ -15,6 +15,8 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -113,12 +115,16 @@ void TownsRootLayer::startPondWalk(int heroStatus, const std::function<void()>& 
 void TownsRootLayer::moveToFishPond()
 {
   if (!_wheel) return;
-  startPondWalk(kToPondStatus, [this] {
+  auto panelOpened = std::make_shared<bool>(false);
+  startPondWalk(kToPondStatus, [this, panelOpened] {
     _heroPlace = 2;
     if (_hero) _hero->runTownCastIdle();
-    // The fishing panel comes with the fishing; without it the hero walks back at once.
-    if (!TownScreens::open(TownScreen::Fishing)) exitFishPond();
+    // Without the fishing panel the hero walks back at once.
+    if (!*panelOpened) exitFishPond();
   });
+  // The panel slides in while the hero walks down, and the lake's fish come out.
+  *panelOpened = TownScreens::open(TownScreen::Fishing);
+  if (_fishLake && fishPond().startFishShow) fishPond().startFishShow(_fishLake);
 }
 
 void TownsRootLayer::moveToPier()

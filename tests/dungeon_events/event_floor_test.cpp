@@ -34,6 +34,7 @@
 
 #include <algorithm>
 
+#include "cocos2d/app/GLView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -344,6 +345,47 @@ class EventDialogRules : public EventFloor {
 
   Vec2 cell;
 };
+
+// The options' panel rises with the bottom of the safe area: a window cropped top and bottom
+// has its visible (safe) area start above the bottom edge.
+TEST_F(EventDialogRules, TheOptionsPanelGrowsByTheBottomOfTheSafeArea)
+{
+  cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const cocos2d::Size frame = view->getFrameSize();
+  const cocos2d::Size design = view->getDesignResolutionSize();
+  const cocos2d::ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Shown {
+    float bottom;  // the safe area's y origin
+    float height;  // the options' container
+    float backY;   // the option back inside it
+  };
+  const auto shownWith = [&](const cocos2d::Size& window, cocos2d::ResolutionPolicy fit) {
+    view->setFrameSize(window.width, window.height);
+    view->setDesignResolutionSize(640, 1136, fit);
+    EventLayer* shown = open(kEvent);
+    Shown result{cocos2d::Director::getInstance()->getSafeAreaRect().origin.y, 0, 0};
+    cocos2d::Node* options = shown ? shown->getChildByName("eventOptions") : nullptr;
+    if (!options) return result;
+    result.height = options->getContentSize().height;
+    for (cocos2d::Node* child : options->getChildren()) {
+      if (child->getLocalZOrder() == 2) result.backY = child->getPositionY();
+    }
+    shown->removeFromParent();
+    return result;
+  };
+  const Shown plain = shownWith(cocos2d::Size(640, 1136), cocos2d::ResolutionPolicy::FIXED_WIDTH);
+  // 1000 x 1136 filled without borders: 1136 / 1.5625 points show, 204.5 below them are cut.
+  const Shown cropped = shownWith(cocos2d::Size(1000, 1136), cocos2d::ResolutionPolicy::NO_BORDER);
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  ASSERT_FLOAT_EQ(plain.bottom, 0);
+  ASSERT_NEAR(cropped.bottom, (1136 - 1136 / 1.5625f) / 2, 0.01f);
+  ASSERT_GT(plain.height, 0);
+  EXPECT_FLOAT_EQ(cropped.height - plain.height, cropped.bottom) << "the container is s higher";
+  // The back stands at half the container's height plus s / 2: s higher in all.
+  EXPECT_FLOAT_EQ(cropped.backY - plain.backY, cropped.bottom);
+}
 
 TEST_F(EventDialogRules, OptionsSpreadByTheirCountFromTheMiddleOfThePanel)
 {
@@ -661,6 +703,52 @@ TEST_F(EventFloor, AnEventSpeakerFacesByTheHerosDirection)
     EXPECT_FLOAT_EQ(speaker->getSkeleton()->getScaleX(), facing == 3 ? -1.0f : 1.0f);
     model->clearTileContent(cell, true);
   }
+}
+
+// A result that shows its speaker's reaction: the speaker plays "event_trigger" once, then loops
+// "idle1" for good (its idle cycle no longer puts "event_idle1" back).
+TEST_F(EventFloor, AReactingResultPlaysItsSpeakersTriggerAndLeavesItOnItsLastIdle)
+{
+  Vec2 cell;
+  const int direction = placeEventNextToHero(2000001, cell);
+  ASSERT_GE(direction, 0);
+  std::vector<TileData*> posted{model->getTileData(cell)};
+  model->postFloorEvent("TileOccupyUpdate", &posted, false, 0);
+  auto* speaker = dynamic_cast<NPCNode*>(GameLogic::getInstance()->getNpcAtCell(cell));
+  ASSERT_NE(speaker, nullptr);
+  spine::SkeletonAnimation* skeleton = speaker->getSkeleton();
+  ASSERT_NE(skeleton, nullptr);
+  const auto playing = [skeleton](int track) -> std::string {
+    spine::spTrackEntry* entry = skeleton->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  // One option whose result keeps the dialog (refresh type 5) and plays the speaker's trigger.
+  ValueMap event, option, results;
+  event["description"] = Value("700041");
+  event["option_list"] = Value(ints({2100901}));
+  option = optionRow({1}, {3000905});
+  option["trigger"] = Value(0);
+  option["trigger_value"] = Value(0);
+  option["description"] = Value("700043");
+  results["3000905"] = Value(resultRow(5, 1, {}, {}));
+  VornEventManager::getInstance()->setTables({}, {{"2000001", Value(event)}}, {{"2100901", Value(option)}}, results, {});
+  EXPECT_EQ(layer->moveHero(direction, 0), 0) << "the hero stops at the event";
+  driver.step(30);
+  ASSERT_NE(dialog(), nullptr);
+  ASSERT_EQ(playing(0), "event_idle1");
+  ASSERT_TRUE(dialog()->chooseOption(2100901));
+  EXPECT_EQ(playing(1), "event_trigger");
+  EXPECT_EQ(playing(0), "") << "every track is cleared first";
+  driver.step(70);  // past the one-second reaction
+  EXPECT_EQ(playing(1), "idle1");
+  EXPECT_EQ(playing(0), "") << "the idle cycle is gone";
+  // The caller's continuation runs once the reaction has played.
+  int done = 0;
+  speaker->actEventTrigger([&done] { ++done; });
+  driver.step(30);
+  EXPECT_EQ(done, 0);
+  driver.step(40);
+  EXPECT_EQ(done, 1);
 }
 
 TEST_F(EventFloor, RenewingTheMonstersBuildsEachPlainOneAgainAndLeavesTheEventMonsters)

@@ -2,9 +2,11 @@
 // hired explorer brings back when the hero returns to town.
 #include "PanelsTestSupport.h"
 
-#include "dungeon/runtime/DungeonNpcInteractions.h"
 #include "dungeon/dialogs/ExplorerLayer.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/views/MapLayer.h"
+#include "town/NPCNode.h"
 #include "actors/ExplorerReward.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroData.h"
@@ -69,6 +71,20 @@ TEST(ExplorerReward, PoolsAndDiamondsFollowTheFloorAndTheDifficulty)
   for (const Case& c : cases) EXPECT_EQ(ExplorerReward::diamonds(c.floor, c.difficulty), c.diamonds) << c.floor << "/" << c.difficulty;
 }
 
+// The explorer NPC beside the hero, reached: its panel as the NPC presents it.
+ExplorerLayer* openExplorer(GameLayer* layer, const cocos2d::Vec2& heroCell, cocos2d::testing::TestDriver& driver)
+{
+  NPCNode* npc = NPCNode::create(8500, heroCell + cocos2d::Vec2(1, 0));
+  if (!npc) return nullptr;
+  layer->getMapLayer()->addChild(npc);
+  npc->trigger(2);
+  driver.step(40);
+  for (cocos2d::Node* child : layer->getChildren()) {
+    if (auto* panel = dynamic_cast<ExplorerLayer*>(child)) return panel;
+  }
+  return nullptr;
+}
+
 class ExplorerPanel : public PanelsTest {
  protected:
   void SetUp() override
@@ -82,12 +98,7 @@ class ExplorerPanel : public PanelsTest {
     HeroManager::getInstance()->wasExplorer = false;
     PanelsTest::TearDown();
   }
-  ExplorerLayer* open()
-  {
-    ExplorerLayer* panel = DungeonNpcInteractions::openExplorer();
-    driver.step(40);
-    return panel;
-  }
+  ExplorerLayer* open() { return openExplorer(layer, heroCell(), driver); }
   int price(int tier) const
   {
     HeroData* base = HeroManager::getInstance()->getBaseData();
@@ -106,7 +117,7 @@ TEST_F(ExplorerPanel, GoldEqualToThePriceHiresTheExplorerOnce)
 {
   ExplorerLayer* panel = open();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(hero()->getHeroStatus(), Hero::kPaused);
+  EXPECT_FALSE(layer->getUiLayer()->isControlEnabled()) << "the hero waits while the panel is up";
   const int first = dialogueId(panel->getDialogueLabel()->getString());
   EXPECT_GE(first, 521168);
   EXPECT_LE(first, 521171);
@@ -141,7 +152,7 @@ TEST_F(ExplorerPanel, GoldEqualToThePriceHiresTheExplorerOnce)
   driver.tap(cocos2d::Vec2(20, 560));
   driver.step(40);
   EXPECT_EQ(driver.findNode("ExplorerLayer"), nullptr);
-  EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+  EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
 }
 
 // What the run's end pays: diamonds for the diamond kind with an amount, else the goods into the
@@ -237,8 +248,7 @@ class ExplorerScreen : public panelstest::PanelsLanguageTest {};
 TEST_P(ExplorerScreen, ThePanelReadsInEveryLanguage)
 {
   HeroManager::getInstance()->wasExplorer = false;
-  ASSERT_NE(DungeonNpcInteractions::openExplorer(), nullptr);
-  driver.step(40);
+  ASSERT_NE(openExplorer(layer, heroCell(), driver), nullptr);
   ASSERT_TRUE(tapNamed("ExplorerTier3"));
   driver.step(20);
   EXPECT_EQ(screenFaults("explorer"), "");

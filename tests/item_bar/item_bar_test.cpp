@@ -15,6 +15,7 @@
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "shop/VornShopLayer.h"
+#include "town/NPCNode.h"
 
 #include "../support/KillChild.h"
 
@@ -76,8 +77,15 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
   bar->refreshItems();
   ASSERT_EQ(slot(1)->getCountLabel()->getString(), "3");
-  int closed = 0;
-  VornShopLayer* shop = VornShopLayer::openForNpc(6001, [&closed] { ++closed; });
+  // The shopkeeper beside the hero, reached.
+  NPCNode* keeper = NPCNode::create(6001, GameLogic::getInstance()->getHero()->getVec() + Vec2(1, 0));
+  ASSERT_NE(keeper, nullptr);
+  layer->getMapLayer()->addChild(keeper);
+  keeper->trigger(2);
+  VornShopLayer* shop = nullptr;
+  for (cocos2d::Node* child : layer->getChildren()) {
+    if (auto* found = dynamic_cast<VornShopLayer*>(child)) shop = found;
+  }
   ASSERT_NE(shop, nullptr);
   driver.step(40);
   ASSERT_TRUE(shop->isShown());
@@ -92,7 +100,7 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   ASSERT_FALSE(shop->isPointInUIs(outside));
   driver.tap(outside);
   driver.step(2);
-  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(shop->isShown());
   EXPECT_EQ(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << status->getHpLabel()->getString();
   EXPECT_EQ(slot(1)->getCountLabel()->getString(), "1");
   driver.step(40);

@@ -102,6 +102,24 @@ TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThe
   EXPECT_NE(faults().find("overlaps"), std::string::npos) << "a veil leaves them visible";
 }
 
+// Two lines of a sign turned as one: their upright boxes cross, the lines themselves do not.
+TEST_F(ScreenCheckTest, LinesOfATurnedSignAreComparedAsDrawn)
+{
+  auto* sign = Node::create();
+  sign->setPosition(320, 600);
+  sign->setRotation(16.5f);
+  _scene->addChild(sign);
+  Label* title = Label::createWithBMFont("font_text_content.fnt", "Merlin");
+  Label* subtitle = Label::createWithBMFont("font_text_content.fnt", "<Sage of the hall>");
+  sign->addChild(title);
+  sign->addChild(subtitle);
+  // Stacked edge to edge with a point between them.
+  subtitle->setPosition(0, -(title->getContentSize().height + subtitle->getContentSize().height) / 2 - 1);
+  EXPECT_EQ(faults(), "");
+  subtitle->setPosition(0, -title->getContentSize().height / 2);
+  EXPECT_NE(faults().find("overlaps"), std::string::npos) << "lines that do cross";
+}
+
 TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
 {
   // The OK button's frame has its words drawn in; the dialog strip has none.

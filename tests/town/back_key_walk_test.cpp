@@ -6,8 +6,10 @@
 #include "bag/BagNagaSkillIllustratedBook.h"
 #include "chance/OneArmBanditRewardPreviewLayer.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
-#include "dungeon/runtime/DungeonNpcInteractions.h"
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/MapLayer.h"
 #include "dungeon/views/MiniMap.h"
 #include "ghost/GhostRewardPreviewLayer.h"
 #include "hero/HeroDetailedAttributesLayer.h"
@@ -33,8 +35,8 @@
 #include "quests/NewTaskManager.h"
 #include "runeblocks/TetrisLayer.h"
 #include "shop/IapShopLayer.h"
-#include "shop/VornShopLayer.h"
 #include "town/CampSmithSliderLayer.h"
+#include "town/NPCNode.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsVornLayer.h"
 #include "ui/HelperLayer.h"
@@ -421,6 +423,17 @@ TEST_P(BackKeyWalk, TheBagClosesAloneOnOneBackKeyOnEveryTab)
 
 // A keeper of the floor shop's table.
 constexpr int kShopKeeper = 6001;
+constexpr int kExplorer = 8500;
+
+// An NPC standing beside the hero, reached: what it opens, as on the floor.
+void reachNpcBeside(GameLayer* dungeon, int npcId)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  NPCNode* npc = hero ? NPCNode::create(npcId, hero->getVec() + Vec2(1, 0)) : nullptr;
+  if (!npc) return;
+  dungeon->getMapLayer()->addChild(npc);
+  npc->trigger(2);
+}
 
 TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
 {
@@ -451,8 +464,8 @@ TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
       {"the task board", tapItem(road, "NotesMagnifier")},
       {"the bag", tapItem(road, "ItemBarBag")},
       {"the leave question", [&road] { road.driver().pressKey(Key::KEY_BACK); }},
-      {"the explorer", [] { (void)DungeonNpcInteractions::openExplorer(); }},
-      {"the floor shop", [] { (void)VornShopLayer::openForNpc(kShopKeeper, nullptr); }},
+      {"the explorer", [dungeon] { reachNpcBeside(dungeon, kExplorer); }},
+      {"the floor shop", [dungeon] { reachNpcBeside(dungeon, kShopKeeper); }},
       {"the item skill's aim", [dungeon] { dungeon->useItemSkill(ItemSkillUsageLayer::kBreakWall, nullptr); }},
   };
   for (const char* tab : kBagTabs) cases.push_back({tab, bagOnTab(road, "ItemBarBag", tab)});

@@ -16,6 +16,7 @@
 #include "town/NpcTriggerScreens.h"
 #include "town/TownsRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "shop/VornShopManager.h"
 #include "ui/SlideInUILayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -415,22 +416,119 @@ TEST_F(NpcTrigger, TheOptionPanelsOpenAtTheirCellBesideTheNpc)
     EXPECT_EQ(shown, ui->getNpcPanel()->getParent()->getPosition());
     ui->closeNpcOptions();
     npc->removeFromParent();
-
-    // The hero running into such an NPC on the floor opens the same panel at the same cell.
-    const Vec2 cell = heroCell() + Vec2(1, 0);
-    TileData* tile = MapManager::getInstance()->getTileData(cell);
-    ASSERT_NE(tile, nullptr);
-    const int kept = tile->objectID;
-    tile->objectID = c.id;
-    EXPECT_TRUE(FloorInteractions::get().triggerNpc(cell, 2));
-    tile->objectID = kept;
-    ASSERT_NE(ui->getNpcPanel(), nullptr);
-    const Vec2 reached = ui->getNpcPanel()->getParent()->getPosition();
-    // This path opens the keeper's or the ghost's own panel for the whole range.
-    ui->openNpcOptions(std::stoi(ui->getNpcPanel()->getName()), cell + c.panelCell, nullptr);
-    EXPECT_EQ(reached, ui->getNpcPanel()->getParent()->getPosition());
-    ui->closeNpcOptions();
   }
+}
+
+// The hero running into an NPC on the floor hands it to its node: the shopkeeper turns to the hero
+// and plays its trigger, the shop and the explorer are framed by the camera, the tavern keeper and
+// the ghost idle the hero, open their panels beside them and leave the camp's note folded.
+TEST_F(NpcTrigger, RunningIntoAnNpcOnTheFloorGoesThroughItsNode)
+{
+  std::vector<std::string> calls;
+  DungeonNotesPanel::setMaker([&calls]() -> DungeonNotesPanel* { return NoteProbe::create(&calls); });
+  GameController::getInstance()->setIsBarFloor(true);
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  town->retain();
+  GameController::getInstance()->setLocation(1);
+  GameController::getInstance()->setIsBarFloor(false);
+  GameUiLayer* ui = layer->getUiLayer();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  MapManager* map = MapManager::getInstance();
+  // A free ground cell with a free ground cell on its left for the hero.
+  const auto free = [map](const Vec2& cell) {
+    const TileData* tile = map->getTileData(cell);
+    return tile && tile->isEmpty() && tile->type == TILE_GROUND && tile->reachable();
+  };
+  Vec2 npcCell(-1, -1);
+  for (TileData* tile : map->getMapData()->tiles) {
+    const Vec2 cell = tile->getCell();
+    if (free(cell) && free(cell - Vec2(1, 0)) && cell - Vec2(1, 0) != heroCell()) {
+      npcCell = cell;
+      break;
+    }
+  }
+  ASSERT_NE(npcCell, Vec2(-1, -1));
+  struct Case {
+    int id;
+    bool presented;   // a screen framed by the camera
+    Vec2 panelCell;   // the option panel's cell from the NPC's, when it opens one
+    bool folds;
+  };
+  const Vec2 none(-99, -99);
+  const Case cases[] = {{6001, true, none, false}, {6999, true, none, false}, {8500, true, none, false},
+                        {8999, true, none, false}, {9500, false, Vec2(1, -1), true}, {9599, false, Vec2(1, -1), true},
+                        {9800, false, Vec2(0, 1), true}, {9899, false, Vec2(0, 1), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    probe = nullptr;
+    opened.clear();
+    calls.clear();
+    container()->setScale(1);
+    putHeroOn(npcCell - Vec2(1, 0));
+    hero->setStatus(0);
+    ui->enableControl();
+    VornShopManager::getInstance()->discardFloorStock();
+    RuntimeObjectPlacer placer(*map, [](TileData*) {});
+    TileData* tile = placer.makeEventMonsterTransmitNPCObject(npcCell, c.id);
+    ASSERT_NE(tile, nullptr);
+    if (!tile->occupyType) tile->occupyType = OCCUPY_NPC;
+    GameLogic::getInstance()->createTileObjects({tile}, false, 0);
+    auto* npc = dynamic_cast<NPCNode*>(GameLogic::getInstance()->getNpcAtCell(npcCell));
+    ASSERT_NE(npc, nullptr);
+    ASSERT_NE(npc->getSkeleton(), nullptr);
+    // The keeper brings the floor's stock as it is placed, before anyone reaches it.
+    if (c.id == 6001) {
+      EXPECT_FALSE(VornShopManager::getInstance()->getGoodsList().goods.empty());
+    }
+    // A status that still walks, so that the idle after the trigger shows.
+    hero->setStatus(Hero::kLedByTown);
+    EXPECT_EQ(hero->tryStep(2, 1), 0) << "the hero stops at the NPC";
+    EXPECT_TRUE(npc->isTriggered());
+    // The hero came from the left: its side is 3.
+    EXPECT_EQ(npc->getTriggerDirection(), 3);
+    SlideInUILayer* screen = nullptr;
+    if (c.id < 8500) {
+      EXPECT_EQ(opened, std::vector<Screen>{Screen::VornShop});
+      screen = probe;
+      EXPECT_EQ(npc->getSkeleton()->getScaleX(), -1) << "turned to the hero against its own side";
+      EXPECT_EQ(animationOn(npc->getSkeleton(), 1), "trigger");
+    } else if (c.id < 9000) {
+      screen = dynamic_cast<SlideInUILayer*>(layer->getChildByName("ExplorerLayer"));
+      if (!screen) {
+        for (cocos2d::Node* child : layer->getChildren()) {
+          if (auto* shown = dynamic_cast<SlideInUILayer*>(child); shown && shown->getNpcNode() == npc) screen = shown;
+        }
+      }
+    }
+    if (c.presented) {
+      ASSERT_NE(screen, nullptr) << "a screen was presented";
+      EXPECT_EQ(screen->getParent(), layer);
+      EXPECT_EQ(screen->getNpcNode(), npc);
+      EXPECT_EQ(hero->getDirection(), 2) << "the hero faces the NPC on its right";
+      EXPECT_FALSE(ui->isControlEnabled());
+      seconds(0.4f);
+      EXPECT_FLOAT_EQ(container()->getScale(), 1.5f) << "zoomed in on the NPC";
+      screen->removeFromParent();
+    } else {
+      EXPECT_EQ(hero->getHeroStatus(), 0) << "the hero idles";
+      ASSERT_NE(ui->getNpcPanel(), nullptr);
+      EXPECT_EQ(ui->getNpcPanel()->getName(), std::to_string(c.id));
+      const Vec2 shown = ui->getNpcPanel()->getParent()->getPosition();
+      ui->openNpcOptions(c.id, npcCell + c.panelCell, nullptr);
+      EXPECT_EQ(shown, ui->getNpcPanel()->getParent()->getPosition());
+      ui->closeNpcOptions();
+    }
+    const std::vector<std::string> folded{"unfold", "fold"};
+    EXPECT_EQ(calls, c.folds ? folded : std::vector<std::string>{});
+    map->clearTileContent(npcCell, true);
+    if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc);
+    container()->stopAllActions();
+    container()->setScale(1);
+  }
+  town->release();
+  GameController::getInstance()->setLocation(1);
+  DungeonNotesPanel::setMaker([]() -> DungeonNotesPanel* { return NotesTaskVorn::create(); });
 }
 
 // The relic, the ghost manor and ghost relic doors and the song stage are added to the scene by the

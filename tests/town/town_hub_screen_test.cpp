@@ -23,6 +23,9 @@
 #include "fishing/FishPondLayer.h"
 #include "ghost/GhostRelicManager.h"
 #include "runeblocks/TetrisManager.h"
+#include "shop/ExploreSupplyManager.h"
+#include "shop/ExplorerSupplyLayer.h"
+#include "shop/RefillGiftPackLayer.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
 #include "story/CartoonManager.h"
@@ -633,6 +636,85 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
 
 }
 
+// Each offer's entry opens its own panel with one click sound; the fund's screen rebuilds the
+// column as it leaves.
+TEST(TownColumnScreenTest, TheRefillEntriesOpenTheirOwnPackAndTheFundRebuildsTheColumnAsItLeaves)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  int clicks = 0;
+  SoundController::setRequestListener([&clicks](int sound) { clicks += sound == 140; });
+  const auto openedPack = [&]() -> RefillGiftPackLayer* {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* pack = dynamic_cast<RefillGiftPackLayer*>(child)) return pack;
+    }
+    return nullptr;
+  };
+  // The first refill pack (11) while it is not taken, the second (12) from floor 31 once it is.
+  struct Case {
+    bool firstTaken;
+    int floor;
+    int kind;
+  };
+  for (const Case& c : {Case{false, 1, 11}, Case{true, 31, 12}}) {
+    SCOPED_TRACE(c.kind);
+    game->setIsGivenIsFirstPayGift(true);
+    game->setIsRefillGiftPack(c.firstTaken);
+    game->setIsRefillGiftPackTwo(false);
+    game->setUnlockPet(true);
+    game->setUnlockDifficulty(1, 1);
+    game->setMaxFloor(1, c.floor, 1);
+    town->createRightTopNode();
+    clicks = 0;
+    ASSERT_TRUE(road.tap(TownsRootLayer::kGiftFrame));
+    RefillGiftPackLayer* pack = openedPack();
+    ASSERT_NE(pack, nullptr) << "the entry opens its pack";
+    // Each pack's keeper says its own line.
+    const int speech = c.kind == 12 ? RefillGiftPackLayer::kSpeechTwoText : RefillGiftPackLayer::kSpeechOneText;
+    EXPECT_TRUE(test_support::showsText(pack, LocalString::getLocalString(std::to_string(speech))));
+    EXPECT_EQ(pack->getLocalZOrder(), 1000);
+    EXPECT_EQ(clicks, 1);
+    pack->removeFromParent();
+    road.driver().step();
+  }
+
+  // The fund, once bought and with rewards left, opens its screen; leaving it rebuilds the column.
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  // Bought for this case only (the save may not keep it: the value is what the column reads).
+  const std::shared_ptr<void> restore(nullptr, [supply, unlock = supply->getUnlockValue()](void*) {
+    (void)supply->setUnlockValue(unlock);
+    SoundController::setRequestListener(nullptr);
+  });
+  (void)supply->setUnlockValue(1);
+  town->createRightTopNode();
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  // The column's frame keeps its rim: 10 points each side, 24 on top, a middle 268 high.
+  auto* background = dynamic_cast<ui::Scale9Sprite*>(column->getChildByName("scBg"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getCapInsets(), Rect(10, 24, background->getOriginalSize().width - 20, 268));
+  clicks = 0;
+  ASSERT_TRUE(road.tap("ui_left_btn_fund.png"));
+  auto* fund = dynamic_cast<ExplorerSupplyLayer*>(road.driver().findNode("ExplorerSupplyLayer"));
+  if (!fund) {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* layer = dynamic_cast<ExplorerSupplyLayer*>(child)) fund = layer;
+    }
+  }
+  ASSERT_NE(fund, nullptr) << "the fund's screen";
+  EXPECT_EQ(clicks, 1) << "one click sound";
+  // A marker a rebuild clears away with the column's other children.
+  auto* marker = Node::create();
+  marker->setName("StaleMarker");
+  column->addChild(marker);
+  fund->removeFromParent();
+  road.driver().step();
+  EXPECT_EQ(column->getChildByName("StaleMarker"), nullptr) << "the column was built again";
+  EXPECT_NE(column->getChildByName("scBg"), nullptr);
+}
+
 TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaitsForTheAmount)
 {
   RoadDriver road;
@@ -724,17 +806,27 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   EXPECT_EQ(bag->getParent(), town) << "the bag opens over the town";
   bag->removeFromParent();
 
-  // The pets' button arrives with the pet feature; without a pet at war it says so.
+  // The pets' button arrives with the first pet owned, not with the feature alone; without a
+  // pet at war it says so.
   EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr);
   GameController::getInstance()->setUnlockPet(true);
   DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, true);
+  ASSERT_EQ(PetManager::getInstance()->getPetCount(), 0);
+  town->createPetsMenu();
+  EXPECT_EQ(road.driver().findNode("TownPetsButton"), nullptr) << "no pet owned yet";
+  Pet* owned = PetManager::getInstance()->obtainPet(101, false);
+  ASSERT_NE(owned, nullptr);
+  owned->getPetData()->actStatus = 0;  // resting, not at war
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("CREATE_PET_BAG");
   road.driver().step(90);  // its unlock light
+  // The new pet's own show is not looked at here.
+  if (Node* show = Director::getInstance()->getRunningScene()->getChildByName("PetPerformLayer")) show->removeFromParent();
   ASSERT_TRUE(road.tap("TownPetsButton"));
   auto* tip = dynamic_cast<Label*>(road.driver().findNode("Content"));
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->getString(), LocalString::getLocalString("731005"));
   tip->getParent()->removeFromParent();
+  PetManager::getInstance()->resetForTests();
 
   // Once the town is gone its events reach nothing of it.
   Director::getInstance()->replaceScene(Scene::create());
@@ -969,7 +1061,9 @@ TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsFo
   const Vec2 origin = Director::getInstance()->getVisibleOrigin();
   GameController* game = GameController::getInstance();
   game->setUnlockPet(true);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
   town->createPetsMenu();
+  PetManager::getInstance()->resetForTests();
   Node* pets = road.driver().findNode("TownPetsMenu");
   ASSERT_NE(pets, nullptr);
   const Size petButton = road.driver().findNode("TownPetsButton")->getContentSize();
@@ -1055,9 +1149,19 @@ TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishBu
   ASSERT_NE(reachTown(road), nullptr);
   GameController* game = GameController::getInstance();
   game->setIsBarFloor(true);
+  // The layer brings the sheets its buttons and screens draw from, one frame of each here.
+  const std::pair<const char*, const char*> sheets[] = {
+      {"general_ui_btn_package.plist", "ui_icon_package.png"}, {"ui_fish.plist", "ui_fish_bg_black.png"},
+      {"ui_task.plist", "ui_task_arrow.png"},                  {"ui_mailbox.plist", "ui_mailbox_bg.png"},
+      {"ui_stageselect_sheet.plist", "ui_stageselect_bg.png"}, {"camp_general_right_btn.plist", "ui_left_btn_bg.png"},
+      {"comic.plist", "comic_bg.png"},                         {"signin_ui.plist", "ui_signin_btn_01.png"},
+      {"ui_angel_icon.plist", "icon_cherub_1.png"}};
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  for (const auto& [sheet, frame] : sheets) frames->removeSpriteFramesFromFile(sheet);
   Scene* scene = Scene::create();
   TownsRootLayer* overlay = TownsRootLayer::create();
   ASSERT_NE(overlay, nullptr);
+  for (const auto& [sheet, frame] : sheets) EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << sheet;
   scene->addChild(overlay);
   Director::getInstance()->replaceScene(scene);
   road.driver().step(5);

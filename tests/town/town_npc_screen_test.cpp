@@ -65,16 +65,25 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  town->showPage(4);
-  road.driver().step(120);
   auto* mission = dynamic_cast<TownsMissionLayer*>(town->getBuilding(Kind::Mission));
   ASSERT_NE(mission, nullptr) << "the ring's mission sector is the mission building";
+  town->showPage(4);
+  road.driver().step(120);
   EXPECT_EQ(mission->getSkeleton()->getTag(), TownsMissionLayer::kSkeletonTag);
   Scene* scene = Director::getInstance()->getRunningScene();
   EXPECT_TRUE(showsText(mission, LocalString::getLocalString("299907")));
   EXPECT_TRUE(showsText(mission, "<" + LocalString::getLocalString("299806") + ">"));
-  ASSERT_NE(mission->getChildByName("npc_name_node_2"), nullptr);
-  EXPECT_TRUE(mission->getChildByName("npc_name_node_2")->isVisible()) << "the building faces the player";
+  // The two plates at their bones, the second leaning by 16.5 degrees.
+  Node* firstPlate = mission->getChildByName("npc_name_node_1");
+  Node* secondPlate = mission->getChildByName("npc_name_node_2");
+  ASSERT_NE(firstPlate, nullptr);
+  ASSERT_NE(secondPlate, nullptr);
+  EXPECT_FLOAT_EQ(firstPlate->getRotation(), 0);
+  EXPECT_FLOAT_EQ(secondPlate->getRotation(), 16.5f);
+  spine::spBone* secondBone = mission->getSkeleton()->findBone("npc_name_node_2");
+  ASSERT_NE(secondBone, nullptr);
+  EXPECT_EQ(secondPlate->getPosition(), Vec2(secondBone->worldX, secondBone->worldY));
+  EXPECT_TRUE(secondPlate->isVisible()) << "the building faces the player";
   road.expectCleanScreen("mission building");
   road.driver().saveFrame(output("mission", GetParam().code));
 

@@ -148,6 +148,8 @@ TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
   ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
   Pet* pet = PetManager::getInstance()->getBattlePet();
   ASSERT_NE(pet, nullptr) << "the first pet goes to war";
+  PetManager::getInstance()->setSelectPetId(-1);
+  PetManager::getInstance()->setBattlePetEnabled(false);
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
   auto& driver = road.driver();
@@ -157,6 +159,10 @@ TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
   ASSERT_NE(heroPivot, nullptr);
   ASSERT_NE(petPivot, nullptr);
   EXPECT_EQ(pet->getParent(), petPivot);
+  // Pet 101 stands at half size on the ring (the others at 0.65), the one the pet screens select.
+  EXPECT_FLOAT_EQ(pet->getScale(), 0.5f);
+  EXPECT_EQ(PetManager::getInstance()->getSelectPetId(), 101);
+  EXPECT_TRUE(PetManager::getInstance()->isBattlePetEnabled());
   // Placed 5 degrees behind, it steps just inside them and rests.
   EXPECT_LT(petPivot->getRotation(), heroPivot->getRotation());
   EXPECT_LT(heroPivot->getRotation() - petPivot->getRotation(), TownsRootLayer::kPetLag);
@@ -172,6 +178,29 @@ TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
   EXPECT_GT(std::fabs(heroEnd - petStart), 30.0f) << "the hero walked";
   EXPECT_LT(std::fabs(petPivot->getRotation() - heroEnd), TownsRootLayer::kPetLag) << "the pet rests near him";
   EXPECT_GT(std::fabs(petPivot->getRotation() - petStart), 30.0f) << "after walking there too";
+  // On to the next building; a new touch while both walk holds the pet for its first 0.4 s,
+  // though the hero walks on away from it.
+  driver.touchDown(Vec2(500, 600));
+  driver.step();
+  driver.touchMove(Vec2(73, 600));
+  driver.touchUp(Vec2(73, 600));
+  driver.step(30);
+  driver.touchDown(Vec2(500, 600));
+  const float petHeld = petPivot->getRotation();
+  const float heroOn = heroPivot->getRotation();
+  driver.step(20);
+  EXPECT_FLOAT_EQ(petPivot->getRotation(), petHeld) << "a third of a second into the touch";
+  EXPECT_GT(std::fabs(heroPivot->getRotation() - heroOn), 5.0f) << "the hero walks on meanwhile";
+  driver.step(10);
+  EXPECT_NE(petPivot->getRotation(), petHeld) << "half a second into it the pet follows again";
+  driver.touchUp(Vec2(500, 600));
+  driver.step();
+  // Sent to war again, the pet keeps its holder's turn.
+  petPivot->setRotation(heroPivot->getRotation() - 2);
+  const float kept = petPivot->getRotation();
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(PetManager::kRefreshGoToWarEvent);
+  EXPECT_EQ(pet->getParent(), petPivot);
+  EXPECT_FLOAT_EQ(petPivot->getRotation(), kept);
   PetManager::getInstance()->resetForTests();
 }
 
@@ -431,6 +460,40 @@ TEST(TownRingScreenTest, TheGatesGuardAnswersOnceUntilTheBeginAnimationsRestart)
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "right_end");
   gate->animEnd(false);
   EXPECT_EQ(currentAnimation(gate->getSkeleton(), 99), "left_end");
+}
+
+// The sky is stretched to the window's height against 1136 on phones; a tablet's keeps its own.
+TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Case {
+    const char* what;
+    Size frame;
+    bool tablet;
+  };
+  // Both windows are 640 points wide and about 853 high; only the first is a tablet's.
+  for (const Case& c : {Case{"a tablet", Size(768, 1024), true}, Case{"a phone", Size(600, 800), false}}) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    const float height = Director::getInstance()->getWinSize().height;
+    ASSERT_NEAR(height, 853.33f, 1.0f);
+    // A building the sky was not built for, so that it is built again.
+    town->setBuildingIndex(c.tablet ? 1 : 2);
+    Node* sky = road.driver().findNode("TownSky1");
+    ASSERT_NE(sky, nullptr);
+    EXPECT_FLOAT_EQ(sky->getScaleY(), c.tablet ? 1.0f : height / 1136);
+  }
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  town->setBuildingIndex(0);
 }
 
 TEST(TownSkyScreenTest, PhasesAtFixedClockTimesShowTheirSunOrMoon)

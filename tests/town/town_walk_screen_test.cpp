@@ -5,6 +5,7 @@
 #include "../support/WerewolfBuff.h"
 
 #include "fishing/FishManager.h"
+#include "fishing/FishFarmingLakeLayer.h"
 #include "fishing/FishPondLayer.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "story/CartoonManager.h"
@@ -68,18 +69,30 @@ TEST(TownWalkScreenTest, TheFishArrowWalksToThePondAndBackAndTheRingWaits)
   fish->refreshFishNumber();
   ASSERT_EQ(fish->remainingFishNumber, FishManager::kDailyCatches);
   EXPECT_TRUE(arrowAnimationShown()) << "no fish caught today";
+  const auto fishingScreens = [town] {
+    int screens = 0;
+    for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
+    return screens;
+  };
+  auto* lake = dynamic_cast<FishFarmingLakeLayer*>(road.driver().findNode("FishFarmingLake"));
+  ASSERT_NE(lake, nullptr);
+  ASSERT_NE(lake->getActionByTag(FishFarmingLakeLayer::kFishCycleTag), nullptr);
   town->clickFishArrow();
   EXPECT_EQ(town->getHeroPlace(), 1);
+  // The fishing screen slides in over the town as the walk begins, and the lake's fish start:
+  // a fish cycle from this moment.
+  EXPECT_EQ(fishingScreens(), 1);
+  auto* cycle = dynamic_cast<ActionInterval*>(lake->getActionByTag(FishFarmingLakeLayer::kFishCycleTag));
+  ASSERT_NE(cycle, nullptr);
+  EXPECT_FLOAT_EQ(cycle->getElapsed(), 0) << "the lake's fish start with the walk";
   EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600))) << "no turning while walking";
   town->clickFishArrow();
   EXPECT_EQ(town->getHeroPlace(), 1) << "a tap while walking does nothing";
   road.driver().step(35);
-  // At the pond the fishing screen opens over the town; closing it walks the hero back.
+  // At the pond the screen stays; closing it walks the hero back.
   EXPECT_EQ(town->getHeroPlace(), 2);
   expectAtTheWater(road, town);
-  int screens = 0;
-  for (Node* child : town->getChildren()) screens += dynamic_cast<FishPondLayer*>(child) != nullptr;
-  ASSERT_EQ(screens, 1);
+  ASSERT_EQ(fishingScreens(), 1);
   road.driver().step(60);
   DataController::setFishingNum(1);  // the day's first catch
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
@@ -328,6 +341,7 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   GameController::getInstance()->setUnlockPet(true);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr) << "the first pet brings the button";
   DataController::setIsFinishGuide(TownsRootLayer::kPetsGuide, false);
   Scene* scene = Director::getInstance()->getRunningScene();
   const auto guides = [scene] { return countNamed(scene, "NoviceGuideLayer"); };
@@ -359,6 +373,7 @@ TEST(TownButtonsScreenTest, ThePetsButtonComesOutOfItsUnlockLightAndItsGuideFoll
   road.driver().step(90);
   EXPECT_TRUE(road.driver().findNode("TownPetsMenu")->isVisible());
   EXPECT_EQ(guides(), 0);
+  PetManager::getInstance()->resetForTests();
 }
 
 // While a fishing activity runs the pond's arrow takes the activity's picture and glow; facing the

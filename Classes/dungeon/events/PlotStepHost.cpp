@@ -8,6 +8,7 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
+#include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -112,10 +113,10 @@ bool PlotStepHost::removeNpcAtCell(const cocos2d::Vec2& cell)
 
 bool PlotStepHost::playNpcTrigger(const cocos2d::Vec2& cell)
 {
-  TileData* tile = tileAt(cell);
-  if (!tile || tile->occupyType != OCCUPY_EVENT_DIALOGUE) return false;
-  notAvailable("the event NPC's trigger animation", tile->objectID);
-  return false;
+  FloorNpc* npc = GameLogic::getInstance()->getNpcAtCell(cell);
+  if (!npc) return false;
+  npc->actEventTrigger(nullptr);
+  return true;
 }
 
 TileData* PlotStepHost::makeEventMapObject(const cocos2d::Vec2& cell, int objectId) { return placer().makeEventTreasure(cell, objectId); }

@@ -45,6 +45,7 @@ class PlotStepHost {
   virtual void replaceFloorEventId(int oldId, int newId);
   // Takes the event NPC off the cell; false when none stood there.
   virtual bool removeNpcAtCell(const cocos2d::Vec2& cell);
+  // Plays the trigger animation of the NPC on the cell; false when none stands there.
   virtual bool playNpcTrigger(const cocos2d::Vec2& cell);
   virtual TileData* makeEventMapObject(const cocos2d::Vec2& cell, int objectId);
   virtual TileData* makeEventObject(const cocos2d::Vec2& cell, int eventId);

@@ -24,4 +24,6 @@ class FloorNpc : public cocos2d::Node {
   virtual void setFlip(bool facing) = 0;
   // What reaching the NPC opens; direction 2 or 3 by the hero's side, -1 from a map event.
   virtual void trigger(int direction) = 0;
+  // An event's outcome shown on its speaker: its trigger animation, then done (may be empty).
+  virtual void actEventTrigger(std::function<void()> done) = 0;
 };

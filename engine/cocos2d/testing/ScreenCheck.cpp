@@ -18,6 +18,7 @@
 #include "cocos2d/ui/Scale9Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -46,6 +47,41 @@ bool overlaps(const Rect& a, const Rect& b)
 {
   const Rect both = intersection(a, b);
   return both.size.width > kTolerance && both.size.height > kTolerance;
+}
+
+// The four world corners of a node's content rectangle: turned with the node, unlike its box.
+std::array<Vec2, 4> worldCorners(Node* node)
+{
+  const Size size = node->getContentSize();
+  const Mat4 transform = node->getNodeToWorldTransform();
+  std::array<Vec2, 4> corners{Vec2::ZERO, Vec2(size.width, 0), Vec2(size.width, size.height), Vec2(0, size.height)};
+  for (Vec2& corner : corners) {
+    Vec3 point(corner.x, corner.y, 0);
+    transform.transformPoint(&point);
+    corner = Vec2(point.x, point.y);
+  }
+  return corners;
+}
+
+// Two turned rectangles overlap by more than the tolerance along every one of their edge directions.
+bool cornersOverlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b)
+{
+  for (const std::array<Vec2, 4>* quad : {&a, &b}) {
+    for (int edge = 0; edge < 2; ++edge) {
+      Vec2 axis = (*quad)[edge + 1] - (*quad)[edge];
+      if (axis.lengthSquared() <= 0) return false;
+      axis.normalize();
+      float minA = a[0].dot(axis), maxA = minA, minB = b[0].dot(axis), maxB = minB;
+      for (int i = 1; i < 4; ++i) {
+        minA = std::min(minA, a[i].dot(axis));
+        maxA = std::max(maxA, a[i].dot(axis));
+        minB = std::min(minB, b[i].dot(axis));
+        maxB = std::max(maxB, b[i].dot(axis));
+      }
+      if (std::min(maxA, maxB) - std::max(minA, minB) <= kTolerance) return false;
+    }
+  }
+  return true;
 }
 
 bool contains(const Rect& outer, const Rect& inner, float tolerance)
@@ -388,7 +424,8 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
                        boxText(visible));
     }
     for (size_t j = i + 1; j < shown.size(); ++j) {
-      if (overlaps(label.box, shown[j]->box)) {
+      // Labels turned on a sign are compared as drawn, not by their upright boxes.
+      if (overlaps(label.box, shown[j]->box) && cornersOverlap(worldCorners(label.node), worldCorners(shown[j]->node))) {
         faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " overlaps " +
                          describeNode(shown[j]->node) + " at " + boxText(shown[j]->box));
       }
