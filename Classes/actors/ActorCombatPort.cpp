@@ -170,3 +170,25 @@ int ActorCombatPort::monsterSkill2011Value() const
   const Skill* dot = target ? target->findRunningSkill(1, 2011) : nullptr;
   return dot ? dot->atkNum : -1;
 }
+
+void ActorCombatPort::playOnMonster(const std::string& skeleton, const std::string& animation,
+                                   std::function<void()> onHurt)
+{
+  MonsterBase* target = monster();
+  cocos2d::Node* mount = target ? target->getMountNode("mount_center") : nullptr;
+  if (!mount) return;
+  auto* effect = spine::SkeletonAnimation::createWithFile(skeleton + ".json", skeleton + ".atlas", 1.0f);
+  if (!effect) return;
+  effect->setEventListener([onHurt = std::move(onHurt)](int, spine::spEvent* event) {
+    if (event && event->data && event->data->name == "attack_event_hurt" && onHurt) onHurt();
+  });
+  effect->setCompleteListener([effect](int, int) { effect->runAction(cocos2d::RemoveSelf::create(true)); });
+  effect->setAnimation(0, animation, false);
+  mount->addChild(effect);
+}
+
+float ActorCombatPort::monsterScaleDamage(float amount) const
+{
+  const MonsterBase* target = monster();
+  return target ? target->scaleDamageForMonster(amount) : amount;
+}

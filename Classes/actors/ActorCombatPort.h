@@ -40,6 +40,8 @@ class ActorCombatPort : public CombatPort {
   void monsterHeal(int amount) override;
   void monsterFreeze(float seconds) override;
   int monsterSkill2011Value() const override;
+  float monsterScaleDamage(float amount) const override;
+  void playOnMonster(const std::string& skeleton, const std::string& animation, std::function<void()> onHurt) override;
 
   // The battle pet with the hero (ActorCombatPortPet.cpp), answered by the installed pet port.
   // Not owned; null: no battle pet.

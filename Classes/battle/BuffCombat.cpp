@@ -308,7 +308,8 @@ void VornBuffManager::detonateMonsterDamageOverTime()
       if (rune->hasValueType(1112)) sub = 402;
       if (rune->hasValueType(1113)) sub = 401;
     }
-    combat().monsterTakeDamage(skillValue, 4, sub, false);
+    const float damage = combat().monsterScaleDamage(static_cast<float>(skillValue));
+    combat().monsterTakeDamage(static_cast<int>(damage), 4, sub, false);
   }
 }
 

@@ -62,6 +62,8 @@ class CombatPort {
   virtual void monsterFreeze(float /*seconds*/) {}
   // The attack number of the first running skill 2011 on the monster, or -1 when there is none.
   virtual int monsterSkill2011Value() const { return -1; }
+  // An amount the hero deals the fought monster, scaled as the monster scales damage it takes.
+  virtual float monsterScaleDamage(float amount) const { return amount; }
   // Plays a skeleton effect once on the monster's "mount_center" and calls onHurt at its
   // "attack_event_hurt" event; without a monster display nothing plays and onHurt never runs.
   virtual void playOnMonster(const std::string& /*skeleton*/, const std::string& /*animation*/,

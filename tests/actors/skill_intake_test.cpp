@@ -258,6 +258,41 @@ TEST_F(SkillIntakeTest, EssencesDoubleTheDamageOnMonstersOrBlockOnePartOfTheBlow
   EXPECT_EQ(heroHp(), 10 + static_cast<int>(hero->getMaxHp() * 0.2));
 }
 
+// The wound tear plays on the monster and, at its hurt event, the monster's running skill 2011
+// hits once more: its attack number doubled by the red essence, as every hero damage on monsters.
+TEST_F(SkillIntakeTest, TheWoundTearHitsTheRunningDamageOverTimeOnceMoreScaledByTheEssence)
+{
+  learn({2011});
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  Skill* dot = Skill::create(1, skill(2011));
+  dot->atkNum = 30;
+  dot->triggerInterval = 1000.0f;  // its own ticks stay out of the way
+  monster->addSkill(dot);
+  cocos2d::Node* mount = monster->getMountNode("mount_center");
+  ASSERT_NE(mount, nullptr);
+  const ssize_t children = mount->getChildrenCount();
+  const auto numbers = [&] {
+    std::vector<int> values;
+    if (const DamageLayer* layer = monster->getDamageLayer()) {
+      for (const DamageLayer::Shown& entry : layer->getShown()) values.push_back(entry.value);
+    }
+    return values;
+  };
+  const size_t before = numbers().size();
+  const auto dealt = [&](int value) {
+    const std::vector<int> all = numbers();
+    return std::find(all.begin() + static_cast<long>(before), all.end(), value) != all.end();
+  };
+  VornBuffManager::getInstance()->triggerMonsterHotBuffAndSkillDot();
+  EXPECT_EQ(mount->getChildrenCount(), children + 1) << "the tear plays on the monster's centre";
+  // int(30 x 2) at the hurt event, a quarter of a second in.
+  stepUntil([&] { return dealt(60) || dealt(30); }, 120);
+  EXPECT_TRUE(dealt(60));
+  EXPECT_FALSE(dealt(30)) << "the unscaled attack number";
+  step(60);
+  EXPECT_EQ(mount->getChildrenCount(), children) << "the tear leaves when it completes";
+}
+
 // An essence on the hero ends with its "end" (0.4 s) on track 2 and leaves when that track
 // completes; one that lost its parent is only forgotten.
 TEST_F(SkillIntakeTest, AnEssenceEndsOnTrackTwoAndLeavesWhenThatTrackCompletes)

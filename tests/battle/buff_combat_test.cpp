@@ -1,5 +1,5 @@
 // Monster values, instant and per-step effects, damage over time stacks, shields and reductions.
-#include "BattleTestSupport.h"
+#include "SkillTestSupport.h"
 
 using namespace battletest;
 
@@ -149,6 +149,55 @@ TEST_F(BuffCombat, DetonationGivesRunningDamageOverTimeOneExtraTick)
   EXPECT_EQ(attackPort.count("monster hurt 10 4 400"), 1);
   EXPECT_EQ(attackPort.count("monster hurt"), 1);
   EXPECT_EQ(manager().getMonsterBuffs()[0]->timer_value, 4);
+}
+
+// The detonation hits once more with the monster's running skill 2011: its attack number scaled
+// by the monster's damage scaling, sub-type by the hero's active runes of 2011, the last one winning.
+class DetonationRunes : public SkillTest {};
+
+TEST_F(DetonationRunes, SkillDamageOverTimeHitsScaledWithTheSubTypeOfTheLastRune)
+{
+  constexpr int kRuneA = 3001, kRuneB = 3002;
+  struct Case {
+    const char* name;
+    std::vector<int> runeEffects;  // value type of the rune in order 1, 2
+    int sub;
+  };
+  const Case cases[] = {{"no rune", {}, 400},
+                        {"1112", {1112}, 402},
+                        {"1113", {1113}, 401},
+                        {"1112 then 1113", {1112, 1113}, 401},
+                        {"1113 then 1112", {1113, 1112}, 402},
+                        {"other effect", {1081}, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RuneRow> runes;
+    const int ids[] = {kRuneA, kRuneB};
+    for (size_t i = 0; i < c.runeEffects.size(); ++i) {
+      runes.emplace_back(ids[i], 2011, static_cast<int>(i + 1), RuneRow::Levels{{{c.runeEffects[i]}, {1}}});
+    }
+    install({{2011, 11, 0, 0, 3, 1, {{1, 0, 0}}}}, runes);
+    ASSERT_TRUE(skills().upgradeSkill(1, skills().getSkillData(2011)));
+    manager().resetForTests();
+    std::map<int, Row> rows{{5000250, Row{0, 0, 0, 0, {112}, {100}}}};
+    for (size_t i = 0; i < runes.size(); ++i) {
+      skills().unlockRune(1, skills().getRunesOfSkill(2011).at(static_cast<long>(i)));
+      rows[5000601 + static_cast<int>(i)] = Row{0, 0, 0, 0, {115}, {ids[i]}};
+    }
+    putRows(rows);
+    for (size_t i = 0; i < runes.size(); ++i) manager().addBuff(5000601 + static_cast<int>(i));
+    ASSERT_EQ(skills().getActiveRunesOfSkill(2011).size(), runes.size());
+
+    port.log.clear();
+    port.monster = true;
+    port.skill2011AtkNum = 30;
+    port.damageFactor = 2.0f;  // the red essence doubles what monsters take
+    manager().addBuff(5000250);
+    manager().triggerAttackEffects(false, false);
+    // int(30 x 2) with attack type 4.
+    EXPECT_EQ(port.count("monster hurt 60 4 " + std::to_string(c.sub)), 1);
+    EXPECT_EQ(port.count("monster hurt"), 1);
+  }
 }
 
 TEST_F(BuffCombat, ShieldsAbsorbInOrderAndABrokenShieldTakesItsBuff)
