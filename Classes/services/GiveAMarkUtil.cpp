@@ -25,6 +25,10 @@ std::string GiveAMarkUtil::storeUrl(int systemMajor, int storeId)
 void GiveAMarkUtil::goToAppStore()
 {
   cocos2d::log("macro define APPSTORE_ID:%d", _storeId);
+  if (_storeId <= 0) {
+    cocos2d::log("rating: this build names no store; there is no store page to open");
+    return;
+  }
   (void)ShareManager::getInstance()->platform().openUrl(storeUrl(_systemMajor, _storeId));
 }
 
@@ -46,7 +50,6 @@ void GiveAMarkUtil::onButton(int prompt, int index)
   if (prompt != _lastPrompt || index != kRateButton) return;
   goToAppStore();
   if (!DataController::getGiveAMarkRated()) DataController::setGiveAMarkRated(true);
-  if (_ratedHook) _ratedHook();
 }
 
 bool GiveAMarkUtil::isRated() { return DataController::getGiveAMarkRated(); }

@@ -4,8 +4,8 @@
 #include <string>
 
 // Opens the game's store page for rating, and the two-button rating prompt that remembers,
-// under a key naming the app version, that the player agreed to rate. The prompt's rating button
-// tells the installed hook (the achievements count it); opening the page alone grants nothing.
+// under a key naming the app version, that the player agreed to rate. Without a store id in the
+// build's settings there is no store page and nothing opens.
 class GiveAMarkUtil {
  public:
   static constexpr const char* kRatedKey = "GIVEAMARK_KEY_1.0.4";
@@ -30,8 +30,6 @@ class GiveAMarkUtil {
                       const std::string& button2);
   // A button of a prompt: only the last prompt's rating button opens the store and sets the flag.
   void onButton(int prompt, int index);
-  // Told when the prompt sent the player to the store page to rate.
-  void setRatedHook(std::function<void()> hook) { _ratedHook = std::move(hook); }
   static bool isRated();
 
  private:
@@ -41,7 +39,6 @@ class GiveAMarkUtil {
   const int _systemMajor = kAppPageSince;
   int _lastPrompt = 0;
   int _prompts = 0;
-  std::function<void()> _ratedHook;
 };
 
 namespace cocos2d {

@@ -3,10 +3,13 @@
 #include "shop/GiftOfferPanel.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/IapShopLayer.h"
+#include "shop/IapStoreBridge.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "state/GameController.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
 
@@ -54,6 +57,16 @@ void install()
     shop->setCloseCallback(onClose);
     scene->addChild(shop, zOrder);
   });
+  IapStoreBridge::setAlert([](const std::string&, const std::string& message) { showStoreAlert(message); });
+}
+
+void showStoreAlert(const std::string& message)
+{
+  TipsLayer* alert = TipsLayer::createSingle(message, LocalString::getLocalString(std::to_string(kStoreAlertTitleText)),
+                                             nullptr, "CENTER");
+  if (!alert) return;
+  alert->setName(kStoreAlertName);
+  alert->show();
 }
 
 void openFirstPurchaseGift() { addPanel(NewFirstPayLayer::create()); }

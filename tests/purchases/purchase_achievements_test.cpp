@@ -4,6 +4,7 @@
 
 #include "quests/AchievementManager.h"
 #include "services/GiveAMarkUtil.h"
+#include "services/ShareLayer.h"
 #include "services/ShareManager.h"
 
 using namespace purchasetest;
@@ -79,20 +80,35 @@ void runFor(float seconds)
   for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
 }
 
-TEST_F(PurchaseAchievements, TheRatingPromptsRateButtonCountsTheRatingTwoSecondsLater)
+// The share bar's comment button: the store page, then two seconds later the comment reward (its
+// achievement, user action 12, the comment flag and time); the rating prompt's button counts nothing.
+TEST_F(PurchaseAchievements, TheCommentButtonCountsTheCommentTwoSecondsLater)
 {
+  DataController::setNetWorkTime(kToday);
+  game()->setIsGotGiveCommentFlag(false);
+  game()->setGiveCommentTime(0);
   GiveAMarkUtil* rating = GiveAMarkUtil::getInstance();
   const int prompt = rating->showAlertDialog("", "rate", "", "");
-  rating->onButton(prompt, GiveAMarkUtil::kCancelButton);
-  runFor(2.5f);
-  EXPECT_EQ(stored(226001), "0/0") << "cancel counts nothing";
   rating->onButton(prompt, GiveAMarkUtil::kRateButton);
+  runFor(2.5f);
+  EXPECT_EQ(stored(226001), "0/0") << "the prompt counts nothing";
+
+  ShareLayer* bar = ShareLayer::create(false);
+  ASSERT_NE(bar, nullptr);
+  bar->retain();
+  auto* comment = dynamic_cast<cocos2d::MenuItem*>(bar->menuOf(ShareLayer::kCommentButton)->getChildByTag(ShareLayer::kCommentButton));
+  ASSERT_NE(comment, nullptr);
+  comment->activate();
   runFor(1.8f);
   EXPECT_EQ(stored(226001), "0/0") << "not before 2 s";
+  EXPECT_FALSE(game()->getIsGotGiveCommentFlag());
   runFor(0.4f);
   EXPECT_EQ(stored(226001), "1/1");
+  EXPECT_TRUE(game()->getIsGotGiveCommentFlag());
+  EXPECT_EQ(game()->getGiveCommentTime(), kToday);
   runFor(3.0f);
   EXPECT_EQ(stored(226001), "1/1") << "once";
+  bar->release();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "LanguageSetting.h"
 #include "app/AppDelegate.h"
+#include "bag/BagRootLayer.h"
 #include "items/MultifunctionControlManager.h"
 #include "shop/GiftPackActions.h"
 #include "shop/IapCrystalCell.h"
@@ -18,6 +19,7 @@
 #include "items/GoodsView.h"
 #include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/NewFirstPayLayer.h"
+#include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
 #include "ui/LocalString.h"
@@ -319,6 +321,34 @@ TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTook
   settle();
   EXPECT_EQ(storedDiamonds(), 10000 + 2000);
   EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
+}
+
+// A bought pack that found the bag full stays due; the shop grants it when the player has made room
+// and closes the bag, whichever screen opened it.
+TEST_F(ShopScreenTest, APackDueWhileTheBagWasFullIsGrantedWhenTheBagCloses)
+{
+  constexpr int kBagSlots = 2 * 21;
+  for (int i = 0; i < kBagSlots; ++i) add(shoptest::kSword);
+  ASSERT_TRUE(PurchaseDelivery::ensureTables());
+  ASSERT_TRUE(DataController::excSqlVec({PurchaseDelivery::plan(102001, kNoon, "t-bag", 51, 2).writes}));
+  const int potions = ownedCount(kPotion);
+  open(IapShopLayer::kDiamondTab);
+  driver.step(2);
+  Node* full = driver.findNode("RewardBagFullDialog");
+  ASSERT_NE(full, nullptr) << "the shop tried the due pack on opening";
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
+  driver.step(5);
+  ASSERT_EQ(PurchaseDelivery::duePacks().size(), 1u) << "given up for now, still due";
+
+  ASSERT_NE(BagRootLayer::openOn(scene, nullptr, MultifunctionControlManager::kBagZOrder), nullptr);
+  driver.step(5);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
+  auto* back = dynamic_cast<MenuItem*>(driver.findNode("BagBackButton"));
+  ASSERT_NE(back, nullptr);
+  back->activate();
+  ASSERT_TRUE(runUntil([] { return PurchaseDelivery::duePacks().empty(); }));
+  EXPECT_EQ(storedBagCount(kPotion), potions + 3);
+  EXPECT_EQ(storedBagCount(shoptest::kSword), kBagSlots - 2 + 1);
 }
 
 // A spending the server refuses (the balance held was stale) offers the coupon tab: the game's own
