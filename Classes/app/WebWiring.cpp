@@ -113,11 +113,11 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  web->setRoleNameListener([](const std::string& name) { RAVazuDedozav::getInstance()->setPlayerName(name); });
   web->setRoleNameSource([] {
     GamePlayer* player = LeaderboardPlayerFill::shared().getCurrentPlayer(false);
     if (!player) return std::string();
     if (player->getNickName().empty()) LeaderboardPlayerFill::fill(*player, true);
-    RAVazuDedozav::getInstance()->setPlayerName(player->getNickName());
     return player->getNickName();
   });
   // The dungeon entrance's board and the guard's chatter about unread notices.

@@ -2,10 +2,14 @@
 // server's switches list: each count reaches the main table and the run's copy at once.
 #include "PurchaseFixture.h"
 
+#include "app/WebWiring.h"
 #include "quests/AchievementManager.h"
 #include "services/GiveAMarkUtil.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
+#include "web/WebSettings.h"
+
+#include <cstdlib>
 
 using namespace purchasetest;
 
@@ -109,6 +113,58 @@ TEST_F(PurchaseAchievements, TheCommentButtonCountsTheCommentTwoSecondsLater)
   runFor(3.0f);
   EXPECT_EQ(stored(226001), "1/1") << "once";
   bar->release();
+}
+
+// The store page opened by the comment button, from the launch's settings; without them none.
+class OpenedUrls : public SharePlatform {
+ public:
+  explicit OpenedUrls(std::vector<std::string>* opened) : _opened(opened) {}
+  bool isChatAppInstalled() override { return false; }
+  void sendChatMessage(const ChatShareMessage&) override {}
+  void showLinkShareDialog(const std::string&) override {}
+  bool openUrl(const std::string& url) override
+  {
+    _opened->push_back(url);
+    return true;
+  }
+
+ private:
+  std::vector<std::string>* _opened;
+};
+
+TEST_F(PurchaseAchievements, TheStorePageAndTheShareLinkComeFromTheSettings)
+{
+  struct Case {
+    const char* storeId;
+    const char* storeUrl;
+    std::vector<std::string> opened;
+    std::string link;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, {}, ""},
+      {"4242", "https://store.example.test/vorn", {GiveAMarkUtil::storeUrl(GiveAMarkUtil::kAppPageSince, 4242)},
+       "https://store.example.test/vorn"},
+      {"-3", "not-a-link", {}, ""},
+  };
+  std::vector<std::string> opened;
+  ShareManager::getInstance()->setPlatform(std::make_unique<OpenedUrls>(&opened));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storeId ? c.storeId : "none");
+    if (c.storeId) setenv("VORN_WEB_STORE_ID", c.storeId, 1); else unsetenv("VORN_WEB_STORE_ID");
+    if (c.storeUrl) setenv("VORN_WEB_STORE_URL", c.storeUrl, 1); else unsetenv("VORN_WEB_STORE_URL");
+    WebSettings::getInstance()->reload();
+    WebWiring::install();
+    opened.clear();
+    ShareManager::getInstance()->commentGame();
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(ShareManager::getInstance()->getStoreLink(), c.link);
+  }
+  unsetenv("VORN_WEB_STORE_ID");
+  unsetenv("VORN_WEB_STORE_URL");
+  WebSettings::getInstance()->reload();
+  WebWiring::install();
+  ShareManager::getInstance()->setPlatform(nullptr);
+  runFor(2.5f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cocos2d/io/Base64.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/PurchaseShopWiring.h"
+#include "services/RAVazuDedozav.h"
 #include "shop/ShopPurchases.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
@@ -434,6 +435,19 @@ TEST_F(PurchaseTest, CouponsAreCreditedOnTheServerOnceEvenWhenTheAnswerIsLost)
   store->queue(*SandboxStore::parse("purchased"));
   buy(50103);
   EXPECT_EQ(services->coupon(pk), once + kAmounts[2]);
+}
+
+// The role login tells the community wrapper the name it sent (the wrapper keeps it, nothing more).
+TEST_F(PurchaseTest, TheRoleLoginTellsTheCommunityWrapperItsName)
+{
+  WebWiring::install();  // the game's login hooks, which the fixture's reset took away
+  RAVazuDedozav::getInstance()->setPlayerName("");
+  ASSERT_GT(logIn(), 0);
+  const std::string name = RAVazuDedozav::getInstance()->lastPlayerName();
+  ASSERT_FALSE(name.empty());
+  const auto logins = services->requestsTo("vorn-server-service/v1/role-login");
+  ASSERT_FALSE(logins.empty());
+  EXPECT_NE(logins.back().body.find("\"name\":\"" + name + "\""), std::string::npos) << logins.back().body;
 }
 
 // The coupon credit is keyed on the server by the store's transaction: a resend carries the same id.

@@ -677,9 +677,11 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
   for (const Case& c : cases) {
     game->setOnlineMode(c.onlineMode);
     game->setChooseVornMode(c.mode);
+    const int refreshes = community->refreshCount();
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor("LoadingLayer")) << c.type;
     ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << c.onlineMode << "/" << c.type << "/" << c.mode;
+    EXPECT_EQ(community->refreshCount(), refreshes + 2) << "the town tells the community at its making and its init";
     if (!c.reports) {
       for (const int board : boards) EXPECT_EQ(community->lastReportedScore(board), -1) << board;
       continue;
