@@ -654,6 +654,39 @@ TEST_F(ShopScreenTest, TheFirstPurchasePacksDialogGlowsBehindAndAboveItsPaper)
     EXPECT_EQ(glow->getCurrent(0)->animation->name, "idle");
     EXPECT_TRUE(glow->getCurrent(0)->loop);
   }
+  Node* limit = paper->getChildByName("PackLimit");
+  ASSERT_NE(limit, nullptr);
+  EXPECT_FLOAT_EQ(limit->getPositionX(), paper->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(limit->getPositionY(), h - 60) << "on the rule";
+}
+
+// A pack's description wraps at 236 before its 0.65 scale; its scroll holds the label's own height
+// and 20, at least the 125.2 of the view.
+TEST_F(ShopScreenTest, APacksDescriptionWrapsAtItsWidthAndScrollsItsWholeHeight)
+{
+  constexpr float kViewHeight = 125.2f;
+  // A one-line text and a long one (750007, many lines).
+  for (int description : {526103, 750007}) {
+    cocos2d::ValueMap entry = pack(5, 3, 1, 100, 0, 526003).asValueMap();
+    entry["des"] = cocos2d::Value(description);
+    shop()->payConfig = {{"105001", cocos2d::Value(entry)}};
+    IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("105001", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 1000);
+    auto* label = dynamic_cast<Label*>(driver.findNode("PackDescription"));
+    ASSERT_NE(label, nullptr) << description;
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 236) << description;
+    extension::ScrollView* scroll = nullptr;
+    for (Node* child : dialog->getPaper()->getChildren()) {
+      if (auto* view = dynamic_cast<extension::ScrollView*>(child); view && view->getViewSize().width == 236) scroll = view;
+    }
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getContentSize().height, std::max(label->getContentSize().height + 20, kViewHeight)) << description;
+    if (description == 750007) {
+      EXPECT_GT(label->getContentSize().height * 0.65f + 20, kViewHeight) << "the long text scrolls";
+    }
+    dialog->removeFromParent();
+  }
 }
 
 TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndThenCloses)
