@@ -16,6 +16,10 @@ class GiveAMarkUtil {
   // The store's hosts are the platform's; the desktop has no store, so these name none.
   static constexpr const char* kAppPageHost = "apps.store.invalid";
   static constexpr const char* kReviewHost = "reviews.store.invalid";
+  static constexpr const char* kPromptName = "RatingPrompt";
+  static constexpr const char* kCaptionName = "RatingButtonCaption";
+  static constexpr const char* kPlainRateFrame = "ui_tips_btn_blank_ok.png";
+  static constexpr const char* kPlainCancelFrame = "ui_tips_btn_blank_cancel.png";
 
   static GiveAMarkUtil* getInstance();
 
@@ -24,8 +28,9 @@ class GiveAMarkUtil {
   void setStoreId(int storeId) { _storeId = storeId; }
   void goToAppStore();
 
-  // Shows the prompt: no title, the content, the cancel button (index 0) and the rating button
-  // (index 1). Returns the prompt's number for onButton.
+  // Shows the prompt: no title, the content, the cancel button (index 0) labelled button1 and the
+  // rating button (index 1) labelled button2; an empty text keeps the button's own words.
+  // Returns the prompt's number for onButton.
   int showAlertDialog(const std::string& title, const std::string& content, const std::string& button1,
                       const std::string& button2);
   // A button of a prompt: only the last prompt's rating button opens the store and sets the flag.

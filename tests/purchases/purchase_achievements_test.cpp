@@ -115,6 +115,37 @@ TEST_F(PurchaseAchievements, TheCommentButtonCountsTheCommentTwoSecondsLater)
   bar->release();
 }
 
+// The prompt's two buttons wear the words the caller gives (cancel first); none keeps their own.
+TEST_F(PurchaseAchievements, TheRatingPromptsButtonsWearTheGivenWords)
+{
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step(2);
+  const auto captionOf = [](cocos2d::Node* prompt, const char* button) -> std::string {
+    cocos2d::Node* found = nullptr;
+    prompt->enumerateChildren(std::string("//") + button, [&found](cocos2d::Node* node) {
+      found = node;
+      return true;
+    });
+    if (!found) return "no button";
+    auto* caption = dynamic_cast<cocos2d::Label*>(found->getChildByName(GiveAMarkUtil::kCaptionName));
+    return caption ? caption->getString() : std::string();
+  };
+  GiveAMarkUtil* rating = GiveAMarkUtil::getInstance();
+  rating->showAlertDialog("ignored", "rate", "Later", "Rate now");
+  cocos2d::Node* prompt = driver.findNode(GiveAMarkUtil::kPromptName);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(captionOf(prompt, "CancelButton"), "Later");
+  EXPECT_EQ(captionOf(prompt, "ConfirmButton"), "Rate now");
+  prompt->removeFromParent();
+  rating->showAlertDialog("", "rate", "", "");
+  prompt = driver.findNode(GiveAMarkUtil::kPromptName);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(captionOf(prompt, "CancelButton"), "");
+  EXPECT_EQ(captionOf(prompt, "ConfirmButton"), "");
+  prompt->removeFromParent();
+}
+
 // The store page opened by the comment button, from the launch's settings; without them none.
 class OpenedUrls : public SharePlatform {
  public:
