@@ -101,7 +101,6 @@ void install()
   goods.wornScore = [](int score) { AchievementManager::getInstance()->updateAchievementGroup211(score); };
   goods.itemUsed = itemUsed;
   EquipmentManager::getInstance()->setAchievementReports(std::move(goods));
-  GiveAMarkUtil::getInstance()->setRatedHook([] { AchievementManager::getInstance()->scheduleAchievement226001(); });
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });

@@ -14,6 +14,8 @@
 #include "town/TownsRootLayer.h"
 #include "town/TownsVornLayer.h"
 #include "quests/AchievementManager.h"
+#include "services/GiveAMarkUtil.h"
+#include "services/RAVazuDedozav.h"
 #include "quests/AnnouncementLayer.h"
 #include "quests/MailBoxLayer.h"
 #include "quests/MailLetter.h"
@@ -22,6 +24,7 @@
 #include "web/AnnouncementDataManager.h"
 #include "services/ShareLayer.h"
 #include "services/ShareManager.h"
+#include "web/WebSettings.h"
 #include "state/GameController.h"
 #include "ui/TotalLayer.h"
 
@@ -110,6 +113,7 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
+  web->setRoleNameListener([](const std::string& name) { RAVazuDedozav::getInstance()->setPlayerName(name); });
   web->setRoleNameSource([] {
     GamePlayer* player = LeaderboardPlayerFill::shared().getCurrentPlayer(false);
     if (!player) return std::string();
@@ -131,7 +135,11 @@ void install()
   share.shareSwitch = [web] { return web->getSwitches().shareInfo; };
   share.refreshSwitches = [web] { web->httpRequestMainProfile(); };
   share.shareSucceeded = [] { AchievementManager::getInstance()->countAchievement225001(); };
+  share.commentReward = [] { AchievementManager::getInstance()->scheduleAchievement226001(); };
   ShareManager::getInstance()->setSources(std::move(share));
+  // The store page of this build's settings; none when they name no store.
+  ShareManager::getInstance()->setStoreLink(WebSettings::getInstance()->getStoreUrl());
+  GiveAMarkUtil::getInstance()->setStoreId(WebSettings::getInstance()->getStoreId());
   TotalLayer::installShareBar([]() -> cocos2d::Node* { return ShareLayer::create(false); });
   // The privacy consent's push registration goes to whatever platform is installed at the time.
   PrivacyLayer::setPushRegistration(

@@ -7,6 +7,7 @@
 #include "bag/BagSkillLayer.h"
 #include "battle/SkillManager.h"
 #include "items/EquipmentManager.h"
+#include "items/MultifunctionControlManager.h"
 #include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
@@ -160,6 +161,7 @@ void BagRootLayer::clickBack()
 {
   closeFrame([this] {
     if (_listener) _listener->onBagRootLayerClosed();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(MultifunctionControlManager::kBagClosedEvent);
   });
 }
 

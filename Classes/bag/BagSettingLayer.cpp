@@ -10,6 +10,7 @@
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "net/CloudStorageManager.h"
+#include "services/RAVazuDedozav.h"
 #include "services/ShareLayer.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
@@ -468,6 +469,7 @@ void BagSettingLayer::confirmLoad(bool foreign)
     showMessage(LocalString::getLocalString("700108"));
     return;
   }
+  RAVazuDedozav::getInstance()->onSaveRestored();
   // Another account's save: the cloud player follows the loaded account.
   if (foreign) CloudStorageManager::getInstance()->reload();
   state->removeVornArchivePoint();

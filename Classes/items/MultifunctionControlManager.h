@@ -35,6 +35,9 @@ class MultifunctionControlManager {
   // Opens the bag screen; the manager's onBagRootLayerClosed runs when it closes. Installed by the
   // bag's owner; without one the clean button only floats the bag-full tip.
   using BagOpener = std::function<void(std::function<void()> onClosed)>;
+  // Sent by the bag screen whenever it closes, after its own listener; screens with goods waiting
+  // for room (the purchase shop) retry them.
+  static constexpr const char* kBagClosedEvent = "BAG_ROOT_LAYER_CLOSED";
 
   static MultifunctionControlManager* getInstance();
 

@@ -6,8 +6,10 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "hero/GamePlayer.h"
 #include "modes/DreamRules.h"
 #include "net/CloudStorageManager.h"
+#include "services/RAVazuDedozav.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
 #include "ui/AUtils.h"
@@ -173,6 +175,8 @@ bool DreamGameOverLayerM::init()
   game->addMaxDreamScore(score + bonus);
   game->setNeedShowDreamModeGameOver(false);
   if (!settlement.commit()) cocos2d::log("dream: the settlement could not be saved");
+  RAVazuDedozav::getInstance()->reportScore(GamePlayer::kBoardDreamFloor1, game->getMaxFloor(kDreamMode, DreamRules::kNormal));
+  RAVazuDedozav::getInstance()->reportScore(GamePlayer::kBoardDreamScore, game->getMaxDreamScore());
 
   const int count = static_cast<int>(rewards.size()) + 1;
   for (int i = 0; i < count; ++i) {

@@ -4,8 +4,8 @@
 #include <string>
 
 // Opens the game's store page for rating, and the two-button rating prompt that remembers,
-// under a key naming the app version, that the player agreed to rate. The prompt's rating button
-// tells the installed hook (the achievements count it); opening the page alone grants nothing.
+// under a key naming the app version, that the player agreed to rate. Without a store id in the
+// build's settings there is no store page and nothing opens.
 class GiveAMarkUtil {
  public:
   static constexpr const char* kRatedKey = "GIVEAMARK_KEY_1.0.4";
@@ -16,6 +16,10 @@ class GiveAMarkUtil {
   // The store's hosts are the platform's; the desktop has no store, so these name none.
   static constexpr const char* kAppPageHost = "apps.store.invalid";
   static constexpr const char* kReviewHost = "reviews.store.invalid";
+  static constexpr const char* kPromptName = "RatingPrompt";
+  static constexpr const char* kCaptionName = "RatingButtonCaption";
+  static constexpr const char* kPlainRateFrame = "ui_tips_btn_blank_ok.png";
+  static constexpr const char* kPlainCancelFrame = "ui_tips_btn_blank_cancel.png";
 
   static GiveAMarkUtil* getInstance();
 
@@ -24,14 +28,13 @@ class GiveAMarkUtil {
   void setStoreId(int storeId) { _storeId = storeId; }
   void goToAppStore();
 
-  // Shows the prompt: no title, the content, the cancel button (index 0) and the rating button
-  // (index 1). Returns the prompt's number for onButton.
+  // Shows the prompt: no title, the content, the cancel button (index 0) labelled button1 and the
+  // rating button (index 1) labelled button2; an empty text keeps the button's own words.
+  // Returns the prompt's number for onButton.
   int showAlertDialog(const std::string& title, const std::string& content, const std::string& button1,
                       const std::string& button2);
   // A button of a prompt: only the last prompt's rating button opens the store and sets the flag.
   void onButton(int prompt, int index);
-  // Told when the prompt sent the player to the store page to rate.
-  void setRatedHook(std::function<void()> hook) { _ratedHook = std::move(hook); }
   static bool isRated();
 
  private:
@@ -41,7 +44,6 @@ class GiveAMarkUtil {
   const int _systemMajor = kAppPageSince;
   int _lastPrompt = 0;
   int _prompts = 0;
-  std::function<void()> _ratedHook;
 };
 
 namespace cocos2d {

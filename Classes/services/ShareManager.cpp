@@ -68,6 +68,7 @@ void ShareManager::setSources(Sources sources)
   if (!sources.showTip) sources.showTip = showTipsLayer;
   if (!sources.refreshSwitches) sources.refreshSwitches = [] {};
   if (!sources.shareSucceeded) sources.shareSucceeded = [] {};
+  if (!sources.commentReward) sources.commentReward = [] {};
   _sources = std::move(sources);
 }
 
@@ -149,8 +150,7 @@ void ShareManager::commentGame()
 {
   GiveAMarkKeyHolder::getInstance();
   openStoreRatingPage();
-  // An incentivised review is against the store's rules: the comment earns nothing.
-  cocos2d::log("rating: the store page grants nothing");
+  _sources.commentReward();
 }
 
 FacebookManager* FacebookManager::getInstance()

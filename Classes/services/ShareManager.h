@@ -35,6 +35,8 @@ class ShareManager {
     std::function<void()> refreshSwitches;
     // Told of each successful share, rewarded or not (the achievements count it).
     std::function<void()> shareSucceeded;
+    // Runs the comment reward once, a while after the store page opened (the achievements own it).
+    std::function<void()> commentReward;
   };
 
   struct Outcome {
@@ -66,7 +68,7 @@ class ShareManager {
   void onChatResponse(int code);
   int getShareChannel() const { return _channel; }
   int getShareKind() const { return _kind; }
-  // The comment button: opens the store page; a review earns nothing.
+  // The comment button: opens the store page, then the comment reward is scheduled.
   void commentGame();
 
  private:

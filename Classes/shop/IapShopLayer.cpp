@@ -3,6 +3,7 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "data/HeaderStringConstants.h"
+#include "items/MultifunctionControlManager.h"
 #include "shop/GiftPackActions.h"
 #include "shop/GiftPackPurchase.h"
 #include "shop/IapCrystalCell.h"
@@ -113,6 +114,7 @@ bool IapShopLayer::init()
   listeners.push_back(dispatcher->addCustomEventListener(PurchaseDelivery::kRefreshLayerEvent, [this](EventCustom* e) { onRefresh(e); }));
   listeners.push_back(dispatcher->addCustomEventListener(PurchaseDelivery::kWebPackageSentEvent, [this](EventCustom*) { grantDuePacks(); }));
   listeners.push_back(dispatcher->addCustomEventListener(PurchaseDelivery::kSentRewardEvent, [this](EventCustom*) { grantDuePacks(); }));
+  listeners.push_back(dispatcher->addCustomEventListener(MultifunctionControlManager::kBagClosedEvent, [this](EventCustom*) { closeBagCallback(); }));
   schedule(CC_SCHEDULE_SELECTOR(IapShopLayer::updateCountdown), 1.0f);
 
   Sprite* banner = Sprite::createWithSpriteFrameName("ui_iapshop_banner_2.png");

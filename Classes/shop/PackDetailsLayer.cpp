@@ -144,7 +144,8 @@ void PackDetailsLayer::buildFirstPurchase()
   Label* limit = ShopPackWidgets::bmLabel("font_text_content.fnt", ShopPackWidgets::text(kLimitText) + std::to_string(details.remaining));
   limit->setColor(Color3B(105, 84, 49));
   limit->setScale(0.6f);
-  limit->setPosition(size.width / 2, size.height - 90);
+  limit->setPosition(size.width / 2, size.height - 60);
+  limit->setName("PackLimit");
   background->addChild(limit);
   auto* goods = Node::create();
   const float height = ShopPackWidgets::addGoodsGrid(goods, details.rewards, 5, 79, 82, 1.0f);
@@ -205,13 +206,14 @@ void PackDetailsLayer::buildPack()
   auto* describe = Node::create();
   float describeHeight = 0;
   if (!details.web) {
-    Label* text = Label::createWithBMFont("font_text_content.fnt", details.description, TextHAlignment::LEFT, 236 / 0.65f, Vec2::ZERO);
+    Label* text = Label::createWithBMFont("font_text_content.fnt", details.description, TextHAlignment::LEFT, 236, Vec2::ZERO);
     text->setColor(Color3B(105, 84, 49));
     text->setAnchorPoint(Vec2(0, 1));
     text->setScale(0.65f);
     text->setPosition(0, -10);
     describe->addChild(text);
-    describeHeight = text->getContentSize().height * 0.65f + 20;
+    text->setName("PackDescription");
+    describeHeight = text->getContentSize().height + 20;
   } else {
     // Each piece below the one before it.
     float above = 0;

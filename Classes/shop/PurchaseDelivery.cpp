@@ -84,7 +84,12 @@ void dispatch(const char* name, int* payload = nullptr)
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name, payload);
 }
 
-std::string payIdOf(int mid) { return "pay:" + std::to_string(mid); }
+// The server credits a coupon pay id once: the store's transaction id, or the order's mid for a
+// transaction that came without one.
+std::string payIdOf(const std::string& transactionId, int mid)
+{
+  return transactionId.empty() ? "pay:" + std::to_string(mid) : transactionId;
+}
 
 void sendCoupon(const std::string& payId, int amount)
 {
@@ -188,7 +193,7 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       game->noteGranted(GameController::GrantKind::Diamond, amount);
     });
   } else if (coupons) {
-    const std::string payId = payIdOf(mid);
+    const std::string payId = payIdOf(transactionId, mid);
     plan.writes.push_back(
         {std::string("insert or replace into ") + kCouponDueTable + " (pay_id, amount) values (?, ?)", {payId, static_cast<long long>(amount)}});
     const int position = type - product_type::kCouponFirst;

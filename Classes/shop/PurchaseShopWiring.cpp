@@ -3,9 +3,12 @@
 #include "shop/GiftOfferPanel.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/IapShopLayer.h"
+#include "shop/IapStoreBridge.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
 
@@ -53,6 +56,16 @@ void install()
     shop->setCloseCallback(onClose);
     scene->addChild(shop, zOrder);
   });
+  IapStoreBridge::setAlert([](const std::string&, const std::string& message) { showStoreAlert(message); });
+}
+
+void showStoreAlert(const std::string& message)
+{
+  TipsLayer* alert = TipsLayer::createSingle(message, LocalString::getLocalString(std::to_string(kStoreAlertTitleText)),
+                                             nullptr, "CENTER");
+  if (!alert) return;
+  alert->setName(kStoreAlertName);
+  alert->show();
 }
 
 void openFirstPurchaseGift() { addPanel(NewFirstPayLayer::create()); }

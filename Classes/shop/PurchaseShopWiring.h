@@ -1,13 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Where the game reaches the purchase shop and the gift panels: the shop behind every "buy more"
 // button, the town's first-purchase and refill buttons.
 namespace PurchaseShopWiring {
 
-// Installs the purchase shop as the opener of IapShopPresenter.
+constexpr int kStoreAlertTitleText = 700180;  // "Payment Transaction Failed"
+constexpr const char* kStoreAlertName = "StoreAlert";
+
+// Installs the purchase shop as the opener of IapShopPresenter and the store's failure alert.
 void install();
+// The store's failure alert: a one-button dialog with the localized title over the running scene.
+void showStoreAlert(const std::string& message);
 // The panels over the running scene: the first-purchase gift and the two refill packs.
 void openFirstPurchaseGift();
 void openRefillGift();

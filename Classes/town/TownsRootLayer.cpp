@@ -17,6 +17,7 @@
 #include "pets/PetManager.h"
 #include "services/EventAnalytics.h"
 #include "services/GiveAMarkUtil.h"
+#include "services/RAVazuDedozav.h"
 #include "shop/PayStatusLayer.h"
 #include "state/GameController.h"
 #include "town/TownArrival.h"
@@ -109,9 +110,12 @@ TownsRootLayer::~TownsRootLayer()
   }
 }
 
+TownsRootLayer::TownsRootLayer() { RAVazuDedozav::getInstance()->refresh(false); }
+
 bool TownsRootLayer::init()
 {
   if (!BaseLayer::init()) return false;
+  RAVazuDedozav::getInstance()->refresh(false);
   _LAYER_ID = "TownsRootLayer";
   setName("TownsRootLayer");
   _instance = this;

@@ -216,7 +216,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   static const std::vector<std::string>& captionSlots();
 
  private:
-  TownsRootLayer() = default;
+  TownsRootLayer();
 
   void createView();
   void createHero();

@@ -111,6 +111,10 @@ void PlayerCard::verifyIdentityInformation(const std::string& name, const std::s
     if (!data || !data->IsObject()) {
       return;
     }
+    // A reply without a status says nothing: no tip, no card.
+    if (!web_json::member(*data, "status")) {
+      return;
+    }
     const int status = web_json::intOf(*data, "status", -1);
     if (status != 0) {
       if (Director::getInstance()->getRunningScene()) {
@@ -151,18 +155,15 @@ void PlayerCard::setPlayerCardInfo(int age, const std::string& name, const std::
   });
 }
 
-void PlayerCard::getPlayerCardInfo(std::function<void(int)> onStatus, bool lockFlag)
+void PlayerCard::getPlayerCardInfo(std::function<void(int)> onStatus, bool darkBackdrop)
 {
-  if (lockFlag) {
-    WebRequestController::getInstance()->prompter().showLockView();
-  }
+  WebRequestController::getInstance()->prompter().showLockViewOn(darkBackdrop);
   WebRequestParams params;
   params.path = std::string(kCardPath) + "?pk=" + std::to_string(playerKey());
   params.connectTimeout = WebRequestFrame::kSlowConnectTimeout;
-  WebRequestFrame::send(params, [this, lockFlag, onStatus = std::move(onStatus)](const WebReply& reply) {
-    if (lockFlag) {
-      WebRequestController::getInstance()->prompter().removeLockView();
-    }
+  params.headers = {WebRequestFrame::kJsonContentType};
+  WebRequestFrame::send(params, [this, onStatus = std::move(onStatus)](const WebReply& reply) {
+    WebRequestController::getInstance()->prompter().removeLockView();
     if (!reply.object() || !web_json::member(*reply.object(), "status")) {
       return;
     }

@@ -31,9 +31,9 @@ class PlayerCard {
   void verifyIdentityInformation(const std::string& name, const std::string& idNum, std::function<void()> onDone);
   // Posts the card under the lock view, then reads it back; onDone runs after that read answers.
   void setPlayerCardInfo(int age, const std::string& name, const std::string& idCard, std::function<void()> onDone);
-  // Reads the card under the lock view (lockFlag is the lock view's flag); onStatus hears the
+  // Reads the card under the lock view (over a dark backdrop when asked); onStatus hears the
   // reply's status (1004: no card yet). A reply without a status calls nothing.
-  void getPlayerCardInfo(std::function<void(int)> onStatus, bool lockFlag);
+  void getPlayerCardInfo(std::function<void(int)> onStatus, bool darkBackdrop);
 
   // The age the person id gives on the local day `today`: its first six characters are a base-26
   // number whose decimal digits read yyyymmdd; 0 when nothing sensible comes out.

@@ -13,6 +13,11 @@ void WebPrompter::showLockView()
   GameController::getInstance()->showLockView(true, true);
 }
 
+void WebPrompter::showLockViewOn(bool darkBackdrop)
+{
+  GameController::getInstance()->showLockView(darkBackdrop, true);
+}
+
 void WebPrompter::removeLockView()
 {
   GameController::getInstance()->removeLockView();

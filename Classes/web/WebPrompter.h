@@ -10,6 +10,8 @@ class WebPrompter {
  public:
   virtual ~WebPrompter() = default;
   virtual void showLockView();
+  // The lock view over a dark backdrop or a clear one.
+  virtual void showLockViewOn(bool darkBackdrop);
   virtual void removeLockView();
   virtual void confirm(const std::string& message, std::function<void()> onConfirm, std::function<void()> onCancel);
   // A tip dialog with one button, or with two when twoButtons is set; the text is a text-table id.

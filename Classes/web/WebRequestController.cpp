@@ -154,6 +154,7 @@ void WebRequestController::reset()
   _onMailList = nullptr;
   _onLogin = nullptr;
   _roleName = nullptr;
+  _roleNameSent = nullptr;
   _coupon = 0;
   _playerCurrency = 0;
   _switches = WebSwitches();
@@ -349,6 +350,7 @@ void WebRequestController::httpRequestPlayerLogin(int loadingType)
     name = made;
     DataController::setKTPlayUserNickName(name);
   }
+  if (_roleNameSent) _roleNameSent(name);
   const std::string token = WebSignature::loginToken(account, name, WebSettings::getInstance()->getLoginSalt());
   WebRequestParams params = requestTo(WebServer::Manage, HttpRequest::Type::POST, "vorn-server-service/v1/role-login", true);
   params.headers.push_back("Authorization: Bearer " + token);

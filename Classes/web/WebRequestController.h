@@ -127,6 +127,8 @@ class WebRequestController {
   // The role name the login announces: the leaderboard record's nickname (installed by the wiring;
   // without it the community nickname the record is filled from).
   void setRoleNameSource(std::function<std::string()> source) { _roleName = std::move(source); }
+  // Told the name each role login sends.
+  void setRoleNameListener(std::function<void(const std::string& name)> listener) { _roleNameSent = std::move(listener); }
   // Runs when the server confirmed a coupon change with its balance, before that balance is
   // stored, with the change and the balance held until then.
   void setCouponChangeHandler(std::function<void(int change, int heldBalance)> handler)
@@ -176,6 +178,7 @@ class WebRequestController {
   std::function<void(const std::vector<WebMail>&)> _onMailList;
   std::function<void(int)> _onLogin;
   std::function<std::string()> _roleName;
+  std::function<void(const std::string&)> _roleNameSent;
   std::function<void(int, int)> _onCouponChange;
 
   int _coupon = 0;

@@ -77,6 +77,7 @@ void WebSettings::reload()
   _loginSalt = fromEnvironment("LOGIN_SALT", textOf(config, "LOGIN_SALT"));
   const std::string store = fromEnvironment("STORE_URL", textOf(config, "STORE_URL"));
   _storeUrl = isWebUrl(store) ? store : std::string();
+  _storeId = std::max(0, std::atoi(fromEnvironment("STORE_ID", textOf(config, "STORE_ID")).c_str()));
   const int timeout = std::atoi(fromEnvironment("TOTAL_TIMEOUT", textOf(config, "TOTAL_TIMEOUT")).c_str());
   // The client's own read time-out unless a setting says otherwise.
   _totalTimeout = timeout > 0 ? timeout : kClientReadTimeout;

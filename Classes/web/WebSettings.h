@@ -25,6 +25,8 @@ class WebSettings {
   const std::string& getLoginSalt() const { return _loginSalt; }
   // The game's store page, the default update link.
   const std::string& getStoreUrl() const { return _storeUrl; }
+  // The game's numeric id in the platform store; 0 when the settings name none.
+  int getStoreId() const { return _storeId; }
   // Seconds a whole transfer may take, connection included.
   int getTotalTimeout() const { return _totalTimeout; }
   // Replies longer than this are treated as failed.
@@ -41,6 +43,7 @@ class WebSettings {
   std::array<std::string, kSigningKeyCount> _signingKeys;
   std::string _loginSalt;
   std::string _storeUrl;
+  int _storeId = 0;
   int _totalTimeout = 40;
   size_t _maxReplyBytes = 1 << 20;
 };

@@ -5,6 +5,7 @@
 #include "../support/KillChild.h"
 
 #include "services/ICloudBridge.h"
+#include "services/RAVazuDedozav.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSettingRules.h"
 #include "data/DBUtil.h"
@@ -182,13 +183,16 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   ASSERT_TRUE(goodsModel()->removeGoods(sword));
   UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
   CloudStorageManager::getInstance()->setTopPlayers({{{{"username", "kept"}}}, {}});
+  const int restores = RAVazuDedozav::getInstance()->restoreCount();
   page->clickTag(BagSettingLayer::kCloudLoad);
   ASSERT_TRUE(press("ConfirmButton"));
   // Offline the server time fails and the device clock's hour rule lets the load go.
   ASSERT_TRUE(waitFor("BagLoadConfirm"));
+  EXPECT_EQ(RAVazuDedozav::getInstance()->restoreCount(), restores) << "not before the save is replaced";
   ASSERT_TRUE(press("ConfirmButton"));
   driver.step(1);
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
+  EXPECT_EQ(RAVazuDedozav::getInstance()->restoreCount(), restores + 1) << "the community wrapper is told";
   EXPECT_EQ(savedGold(), 1234);
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath())) << "the download became the save";
   goodsModel()->updateData(1, false);

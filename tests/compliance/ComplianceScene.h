@@ -36,6 +36,7 @@ namespace compliance_test {
 class CountingPrompter : public WebPrompter {
  public:
   void showLockView() override { ++shown; }
+  void showLockViewOn(bool) override { ++shown; }
   void removeLockView() override { ++removed; }
   int shown = 0;
   int removed = 0;

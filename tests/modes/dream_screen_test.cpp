@@ -13,6 +13,7 @@
 #include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "services/RAVazuDedozav.h"
 #include "items/GoodsRun.h"
 #include "modes/DreamGameOverLayerM.h"
 #include "modes/DreamRules.h"
@@ -128,6 +129,9 @@ TEST_F(DreamScreens, AMiddleRunStoresItsScoreRecordAndItemAndItsTwoBoxesOpenInAn
   EXPECT_EQ(game()->getDreamScore(), balance + 350);
   EXPECT_EQ(game()->getMaxDreamScore(), total + 350);
   EXPECT_EQ(game()->getMaxFloor(kDream, 1), 50);
+  // The community's dream boards get the records (nothing leaves the game).
+  EXPECT_EQ(RAVazuDedozav::getInstance()->lastReportedScore(20000), 50);
+  EXPECT_EQ(RAVazuDedozav::getInstance()->lastReportedScore(20001), total + 350);
   EXPECT_FALSE(game()->getNeedShowDreamModeGameOver());
   EXPECT_TRUE(spy.cleared.empty());
   ASSERT_EQ(layer->getRewards().size(), 1u) << "floors 41 to 60 give one item";

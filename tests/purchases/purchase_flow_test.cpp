@@ -5,9 +5,13 @@
 #include "app/WebWiring.h"
 #include "cocos2d/io/Base64.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/PurchaseShopWiring.h"
+#include "services/RAVazuDedozav.h"
 #include "shop/ShopPurchases.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include <filesystem>
 
@@ -118,6 +122,32 @@ TEST_F(PurchaseTest, StoreFailuresAreReportedBeforeTheAlertAndDropTheOpenOrder)
   EXPECT_EQ(reports.front().status, 2);
   EXPECT_EQ(store->paymentsAdded(), paymentsBefore);
   EXPECT_EQ(queryText("select count(*) from vorn_pay"), "0");
+}
+
+// The game's own alert: a one-button dialog titled in the player's language, shown after the report.
+TEST_F(PurchaseTest, TheGamesStoreAlertFollowsTheFailureReport)
+{
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step(2);
+  PurchaseShopWiring::install();
+  store->setPaymentsAllowed(false);
+  std::vector<bool> alertShownAtReport;
+  pay()->setPayStatusCallback([&](const PayStatusData& report) {
+    reports.push_back(report);
+    alertShownAtReport.push_back(driver.findNode(PurchaseShopWiring::kStoreAlertName) != nullptr);
+  });
+  buy(kCrystals18);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front().status, 2);
+  EXPECT_EQ(alertShownAtReport, std::vector<bool>{false}) << "the report comes first";
+  auto* alert = dynamic_cast<TipsLayer*>(driver.findNode(PurchaseShopWiring::kStoreAlertName));
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title, LocalString::getLocalString(std::to_string(PurchaseShopWiring::kStoreAlertTitleText)));
+  EXPECT_EQ(alert->content, "this device is not able or allowed to make payments");
+  EXPECT_TRUE(alert->hasConfirm);
+  EXPECT_FALSE(alert->hasCancel) << "one button";
+  EXPECT_TRUE(alerts.empty()) << "the game's alert replaced the recording one";
 }
 
 struct OrderCase {
@@ -405,6 +435,51 @@ TEST_F(PurchaseTest, CouponsAreCreditedOnTheServerOnceEvenWhenTheAnswerIsLost)
   store->queue(*SandboxStore::parse("purchased"));
   buy(50103);
   EXPECT_EQ(services->coupon(pk), once + kAmounts[2]);
+}
+
+// The role login tells the community wrapper the name it sent (the wrapper keeps it, nothing more).
+TEST_F(PurchaseTest, TheRoleLoginTellsTheCommunityWrapperItsName)
+{
+  WebWiring::install();  // the game's login hooks, which the fixture's reset took away
+  RAVazuDedozav::getInstance()->setPlayerName("");
+  ASSERT_GT(logIn(), 0);
+  const std::string name = RAVazuDedozav::getInstance()->lastPlayerName();
+  ASSERT_FALSE(name.empty());
+  const auto logins = services->requestsTo("vorn-server-service/v1/role-login");
+  ASSERT_FALSE(logins.empty());
+  EXPECT_NE(logins.back().body.find("\"name\":\"" + name + "\""), std::string::npos) << logins.back().body;
+}
+
+// The coupon credit is keyed on the server by the store's transaction: a resend carries the same id.
+TEST_F(PurchaseTest, TheCouponCreditCarriesTheStoreTransactionId)
+{
+  constexpr ProductTypeTemp kCoupons300 = 50103;
+  const int pk = logIn();
+  ASSERT_GT(pk, 0);
+  ASSERT_TRUE(DataController::excSqlVec({{"insert into vorn_pay (min, goods_id, pay_type) values (41, ?, 1)",
+                                          {PayUtil::getProductId(kCoupons300)}}}));
+  pay()->reload();
+  services->addFault({services::FaultMode::Lost, "vorn/v1/client/coupon/", 0, 1});
+  StoreTransaction bought;
+  bought.transactionId = "t-coupon-41";
+  bought.productId = PayUtil::getProductId(kCoupons300);
+  bought.receipt = std::string("coupon receipt");
+  IapStoreBridge::onPaymentSucceeded(bought);
+  settle();
+  PurchaseDelivery::resendCoupons();
+  settle();
+  std::vector<std::string> payIds;
+  for (const services::SeenRequest& seen : services->requestsTo("vorn/v1/client/coupon/")) {
+    if (seen.method != "POST") continue;
+    EXPECT_TRUE(seen.signatureOk);
+    const size_t at = seen.body.find("\"payId\":\"");
+    ASSERT_NE(at, std::string::npos) << seen.body;
+    const size_t start = at + 9;
+    payIds.push_back(seen.body.substr(start, seen.body.find('"', start) - start));
+  }
+  EXPECT_EQ(payIds, (std::vector<std::string>{"t-coupon-41", "t-coupon-41"})) << "the lost answer, then the resend";
+  EXPECT_GT(services->coupon(pk), 0);
+  EXPECT_EQ(queryText("select count(*) from vorn_pay_coupon"), "0");
 }
 
 TEST_F(PurchaseTest, TheAdventurerSupplyIsBoughtThroughTheStoreAndSavedWithItsCredit)

@@ -412,6 +412,44 @@ TEST_F(PurchaseScreenTest, LoginReportsNeedARealNameReplyAndTheAccountKeyIsThirt
   DataController::setWebUserID("");
 }
 
+// The card is read as JSON under the lock view, whose backdrop the caller picks; a real-name reply
+// shows its refusal only when it carries a status.
+TEST_F(PurchaseScreenTest, TheCardReadsUnderTheLockViewAndOnlyAStatusedRefusalShowsItsTip)
+{
+  LanguageSetting chinese("zh");
+  ASSERT_GT(logIn(), 0);
+  const auto tipsShown = [] {
+    int n = 0;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) n += dynamic_cast<TipsLayer*>(child) ? 1 : 0;
+    return n;
+  };
+  prompter->lockBackdrops.clear();
+  int answers = 0;
+  for (const bool dark : {false, true}) {
+    card()->getPlayerCardInfo([&answers](int) { ++answers; }, dark);
+    ASSERT_TRUE(runUntil([&] { return !prompter->lockUp(); }));
+  }
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(prompter->lockBackdrops, (std::vector<bool>{false, true})) << "always shown, the flag picks the backdrop";
+  const auto reads = services->requestsTo("vorn/v1/client/player/data");
+  ASSERT_GE(reads.size(), 2u);
+  for (size_t i = reads.size() - 2; i < reads.size(); ++i) EXPECT_EQ(reads[i].contentType, "application/json; charset=utf-8");
+
+  const int before = tipsShown();
+  services->addFault({services::FaultMode::NoStatus, "t1anti/v1/realName", 0, 1});
+  card()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);
+  settle();
+  EXPECT_EQ(tipsShown(), before) << "no status, no tip";
+  services->addFault({services::FaultMode::Refused, "t1anti/v1/realName", 7, 1});
+  card()->verifyIdentityInformation("Li Lei", "unknown number", nullptr);
+  settle();
+  EXPECT_EQ(tipsShown(), before + 1) << "a refusal with its status";
+  // Either reply makes the login report due.
+  shop()->playerOfficialLoginout(true, nullptr);
+  settle();
+  EXPECT_EQ(services->requestsTo("t1anti/v1/loginOut").size(), 1u);
+}
+
 TEST_F(PurchaseScreenTest, AVerifiedIdentityWithoutAPositiveAgeKeepsTheAgeAndReportsItsPersonId)
 {
   LanguageSetting chinese("zh");

@@ -7,6 +7,7 @@
 
 #include "LanguageSetting.h"
 #include "app/AppDelegate.h"
+#include "bag/BagRootLayer.h"
 #include "items/MultifunctionControlManager.h"
 #include "shop/GiftPackActions.h"
 #include "shop/IapCrystalCell.h"
@@ -18,6 +19,7 @@
 #include "items/GoodsView.h"
 #include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/NewFirstPayLayer.h"
+#include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
 #include "ui/LocalString.h"
@@ -319,6 +321,34 @@ TEST_F(ShopScreenTest, DiamondsBoughtWithCouponsAreGrantedOnlyAfterTheServerTook
   settle();
   EXPECT_EQ(storedDiamonds(), 10000 + 2000);
   EXPECT_EQ(services->coupon(std::atoi(DataController::getWebUserID().c_str())), 0);
+}
+
+// A bought pack that found the bag full stays due; the shop grants it when the player has made room
+// and closes the bag, whichever screen opened it.
+TEST_F(ShopScreenTest, APackDueWhileTheBagWasFullIsGrantedWhenTheBagCloses)
+{
+  constexpr int kBagSlots = 2 * 21;
+  for (int i = 0; i < kBagSlots; ++i) add(shoptest::kSword);
+  ASSERT_TRUE(PurchaseDelivery::ensureTables());
+  ASSERT_TRUE(DataController::excSqlVec({PurchaseDelivery::plan(102001, kNoon, "t-bag", 51, 2).writes}));
+  const int potions = ownedCount(kPotion);
+  open(IapShopLayer::kDiamondTab);
+  driver.step(2);
+  Node* full = driver.findNode("RewardBagFullDialog");
+  ASSERT_NE(full, nullptr) << "the shop tried the due pack on opening";
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
+  driver.step(5);
+  ASSERT_EQ(PurchaseDelivery::duePacks().size(), 1u) << "given up for now, still due";
+
+  ASSERT_NE(BagRootLayer::openOn(scene, nullptr, MultifunctionControlManager::kBagZOrder), nullptr);
+  driver.step(5);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
+  auto* back = dynamic_cast<MenuItem*>(driver.findNode("BagBackButton"));
+  ASSERT_NE(back, nullptr);
+  back->activate();
+  ASSERT_TRUE(runUntil([] { return PurchaseDelivery::duePacks().empty(); }));
+  EXPECT_EQ(storedBagCount(kPotion), potions + 3);
+  EXPECT_EQ(storedBagCount(shoptest::kSword), kBagSlots - 2 + 1);
 }
 
 // A spending the server refuses (the balance held was stale) offers the coupon tab: the game's own
@@ -623,6 +653,39 @@ TEST_F(ShopScreenTest, TheFirstPurchasePacksDialogGlowsBehindAndAboveItsPaper)
     ASSERT_NE(glow->getCurrent(0), nullptr);
     EXPECT_EQ(glow->getCurrent(0)->animation->name, "idle");
     EXPECT_TRUE(glow->getCurrent(0)->loop);
+  }
+  Node* limit = paper->getChildByName("PackLimit");
+  ASSERT_NE(limit, nullptr);
+  EXPECT_FLOAT_EQ(limit->getPositionX(), paper->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(limit->getPositionY(), h - 60) << "on the rule";
+}
+
+// A pack's description wraps at 236 before its 0.65 scale; its scroll holds the label's own height
+// and 20, at least the 125.2 of the view.
+TEST_F(ShopScreenTest, APacksDescriptionWrapsAtItsWidthAndScrollsItsWholeHeight)
+{
+  constexpr float kViewHeight = 125.2f;
+  // A one-line text and a long one (750007, many lines).
+  for (int description : {526103, 750007}) {
+    cocos2d::ValueMap entry = pack(5, 3, 1, 100, 0, 526003).asValueMap();
+    entry["des"] = cocos2d::Value(description);
+    shop()->payConfig = {{"105001", cocos2d::Value(entry)}};
+    IapShopPacksTipsLayer* dialog = IapShopPacksTipsLayer::create("105001", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog, 1000);
+    auto* label = dynamic_cast<Label*>(driver.findNode("PackDescription"));
+    ASSERT_NE(label, nullptr) << description;
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 236) << description;
+    extension::ScrollView* scroll = nullptr;
+    for (Node* child : dialog->getPaper()->getChildren()) {
+      if (auto* view = dynamic_cast<extension::ScrollView*>(child); view && view->getViewSize().width == 236) scroll = view;
+    }
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FLOAT_EQ(scroll->getContentSize().height, std::max(label->getContentSize().height + 20, kViewHeight)) << description;
+    if (description == 750007) {
+      EXPECT_GT(label->getContentSize().height * 0.65f + 20, kViewHeight) << "the long text scrolls";
+    }
+    dialog->removeFromParent();
   }
 }
 

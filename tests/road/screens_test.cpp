@@ -23,6 +23,7 @@
 #include "services/PublisherPlayerCheck.h"
 #include "services/ShareManager.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/IapShopDataManage.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -677,9 +678,11 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
   for (const Case& c : cases) {
     game->setOnlineMode(c.onlineMode);
     game->setChooseVornMode(c.mode);
+    const int refreshes = community->refreshCount();
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor("LoadingLayer")) << c.type;
     ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << c.onlineMode << "/" << c.type << "/" << c.mode;
+    EXPECT_EQ(community->refreshCount(), refreshes + 2) << "the town tells the community at its making and its init";
     if (!c.reports) {
       for (const int board : boards) EXPECT_EQ(community->lastReportedScore(board), -1) << board;
       continue;
@@ -692,6 +695,38 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
     EXPECT_EQ(community->lastReportedScore(10003), achievements->getAchievement212005Value());
   }
   game->setOnlineMode(0);
+}
+
+// Yesterday's gift list had its free pack taken; the loading of a new UTC day draws the day's list
+// afresh, so the town's shop button shows the free pack's prompt before the shop was ever opened.
+TEST(LoadingLayerTest, ANewUtcDayRenewsTheGiftListBeforeTheTownDrawsTheShopButton)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  game->setOnlineMode(0);
+  game->setChooseVornMode(1);
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  auto ints = [](int v) { return Value(ValueVector{Value(v)}); };
+  shop->payConfig = {{"3", Value(ValueMap{{"pack_type", Value(5)}, {"tag_type", Value(2)},
+                                          {"price_type", Value(IapShopDataManage::PRICE_FREE)}, {"price", Value(0)},
+                                          {"limit_num", Value(1)}, {"weight", Value(0)}, {"min", Value(1)},
+                                          {"max", Value(9999)}, {"hide", Value(0)}, {"item", ints(90001)},
+                                          {"num", ints(1)}})}};
+  const long long now = DataController::getNetworkTime();
+  game->setAllPackagesId("3");
+  game->setPurchasedNumber("1");
+  game->setRefreshCrossDaysTime(now - 2 * 86400);
+  ASSERT_FALSE(shop->hasClaimableFreePack()) << "taken on the day of the old list";
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_EQ(game->getPurchasedNumber(), "0") << "the day's list, counts at zero";
+  EXPECT_TRUE(shop->hasClaimableFreePack());
+  EXPECT_NE(road.driver().findNode(std::string("ui_left_btn_iapshop.png") + TownsRootLayer::kBadgeSuffix), nullptr)
+      << "the shop button's prompt";
+  shop->payConfig.clear();
 }
 
 TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)

@@ -49,6 +49,11 @@ inline std::string md5(const std::string& text)
 class RecordingPrompter : public WebPrompter {
  public:
   void showLockView() override { ++lockShown; }
+  void showLockViewOn(bool darkBackdrop) override
+  {
+    ++lockShown;
+    lockBackdrops.push_back(darkBackdrop);
+  }
   void removeLockView() override { ++lockRemoved; }
   void confirm(const std::string& message, std::function<void()> onConfirm, std::function<void()> onCancel) override
   {
@@ -69,6 +74,7 @@ class RecordingPrompter : public WebPrompter {
 
   int lockShown = 0;
   int lockRemoved = 0;
+  std::vector<bool> lockBackdrops;  // the dark flag of each lock view that chose its backdrop
   bool confirmAnswer = true;
   std::vector<std::string> confirmations;
   std::vector<int> tips;  // negative ids: two-button tips

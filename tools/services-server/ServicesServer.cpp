@@ -460,7 +460,8 @@ void ServicesServer::route(const httplib::Request& request, httplib::Response& r
       reply = {200, "<html>not json</html>"};
       break;
     case FaultMode::NoStatus:
-      reply = {200, "{\"data\":0}"};
+      // The verification service's status lives inside "data": there the data comes without one.
+      reply = {200, path.rfind(kVerifyPath, 0) == 0 ? "{\"data\":{}}" : "{\"data\":0}"};
       break;
     case FaultMode::Refused: {
       const int status = fault->value != 0 ? fault->value : kRefusedStatus;
