@@ -7,6 +7,8 @@
 #include "actors/FloorInteractions.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/RuntimeObjectPlacer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "ghost/GhostIslandForgingLayer.h"
 #include "ghost/GhostIslandSuitRecastLayer.h"
@@ -41,10 +43,13 @@ class WorkbenchScreens : public panelstest::PanelsLanguageTest {
   GhostIslandWorkbenchLayer* openThrough(const char* area)
   {
     const Vec2 npc = hero()->getVec() + Vec2(0, 2);
-    TileData* tile = MapManager::getInstance()->getTileData(npc);
+    // The forger stands on the floor as the game places an NPC: its tile and its node.
+    RuntimeObjectPlacer placer(*MapManager::getInstance(), [](TileData*) {});
+    TileData* tile = placer.makeEventMonsterTransmitNPCObject(npc, kForgingNpc);
     EXPECT_NE(tile, nullptr);
     if (!tile) return nullptr;
-    tile->objectID = kForgingNpc;
+    if (!tile->occupyType) tile->occupyType = OCCUPY_NPC;
+    GameLogic::getInstance()->createTileObjects({tile}, false, 0);
     EXPECT_TRUE(FloorInteractions::get().triggerNpc(npc, 2));
     GameUiLayer* ui = layer->getUiLayer();
     spine::SkeletonAnimation* panel = ui->getNpcPanel();
