@@ -1,5 +1,6 @@
 // The dungeon screen's HUD over its map on floor 1: nothing of the map shows through the small
-// minimap or its floor label, and the HUD's panels are drawn after the map.
+// minimap, its floor label or the HUD's panels, the stairs button stays clear of the minimap,
+// and the missions panel hangs under the status panel's gold row.
 #include "../support/TestLanguages.h"
 #include "DungeonTestSupport.h"
 
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,12 @@ constexpr float kFrameCorner = 10;
 Rect worldBox(const cocos2d::Node* node)
 {
   return cocos2d::RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
+}
+
+// Boxes that share some area (touching edges do not).
+bool overlap(const Rect& a, const Rect& b)
+{
+  return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() && b.getMinY() < a.getMaxY();
 }
 
 std::vector<uint8_t> drawnPixels(const Rect& box)
@@ -168,6 +176,77 @@ TEST_P(HudLayers, TheMiniMapAndItsLabelAreDrawnOverAMonsterUnderThem)
   EXPECT_TRUE(over == drawn(false)) << "the monster shows through the minimap";
   map->setPosition(map->getPosition() + Vec2(MapManager::getInstance()->getTileSize().width, 0));
   EXPECT_TRUE(over == drawn(false)) << "the map shows through the minimap";
+}
+
+// The stairs button (and its shadow at the top of its pulse) hang under the small minimap and so
+// off its floor label, on a check point floor whose label is the longest, and on floor 1.
+TEST_P(HudLayers, TheStairsButtonStaysUnderTheMiniMapAndItsFloorLabel)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_EXIT) logic->updateHeroCell(tile->getCell());
+  }
+  cocos2d::Node* exitNode = layer->getExitNode();
+  ASSERT_TRUE(exitNode->isVisible());
+  cocos2d::Node* button = nullptr;
+  for (cocos2d::Node* child : exitNode->getChildren()) {
+    button = button ? button : child->getChildByName("ExitButton");
+  }
+  ASSERT_NE(button, nullptr);
+  cocos2d::Node* shadow = exitNode->getChildByName("exitShadowSp");
+  ASSERT_NE(shadow, nullptr);
+  shadow->stopAllActions();
+  shadow->setScale(1.0f);
+  for (const int floor : {1, 2001}) {
+    SCOPED_TRACE(floor);
+    GameController::getInstance()->setCurrentFloor(floor);
+    small->refreshFloorLabel();
+    EXPECT_EQ(small->getFloorLabel()->getString(), MiniMap::floorLabelText(floor));
+    driver.step();
+    const Rect miniMapBox = worldBox(small);
+    for (cocos2d::Node* part : {button, shadow}) {
+      EXPECT_FALSE(overlap(worldBox(part), miniMapBox)) << part->getName() << " reaches into the minimap";
+      EXPECT_FALSE(overlap(worldBox(part), worldBox(small->getFloorLabel()))) << part->getName() << " covers the floor label";
+    }
+  }
+  GameController::getInstance()->setCurrentFloor(1);
+}
+
+// The missions panel's header hangs at x -2 from the bottom of the status panel's gold label (its
+// touch area's origin, down to a whole point); a fight's monster banner, above the panel, leaves
+// its title clear.
+TEST_P(HudLayers, TheMissionsPanelHangsUnderTheGoldRowAndAFightLeavesItsTitleClear)
+{
+  cocos2d::Node* notes = layer->getNotesPanel();
+  ASSERT_NE(notes, nullptr);
+  const cocos2d::Label* gold = GameStatusLayer::getInstance()->getGoldLabel();
+  ASSERT_NE(gold, nullptr);
+  EXPECT_FLOAT_EQ(notes->getPositionX(), -2.0f);
+  EXPECT_FLOAT_EQ(notes->getPositionY(), std::floor(gold->getPositionY() - gold->getContentSize().height / 2)) << "on a whole point";
+  cocos2d::Node* title = notes->getChildByName("NotesTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_FALSE(overlap(worldBox(title), worldBox(gold))) << "the title is under the gold row";
+
+  MonsterBase* monster = seenMonster();
+  ASSERT_NE(monster, nullptr);
+  layer->showBattleLayer(monster);
+  driver.step();
+  cocos2d::Node* fight = BattleLayer::current();
+  ASSERT_NE(fight, nullptr);
+  ASSERT_EQ(fight->getParent(), layer);
+  EXPECT_GT(fight->getLocalZOrder(), notes->getLocalZOrder());
+  const Rect titleBox = worldBox(title);
+  std::vector<cocos2d::Node*> open{fight};
+  while (!open.empty()) {
+    cocos2d::Node* node = open.back();
+    open.pop_back();
+    if (!node->isVisible()) continue;
+    for (cocos2d::Node* child : node->getChildren()) open.push_back(child);
+    if (node != fight && node->getChildrenCount() == 0 && node->getContentSize().width > 0) {
+      EXPECT_FALSE(overlap(worldBox(node), titleBox)) << "a piece of the fight view covers the missions title";
+    }
+  }
+  layer->removeBattleLayer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudLayers, ::testing::Values(test_support::kEnglish, test_support::kChinese),
