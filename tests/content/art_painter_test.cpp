@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 using tools::ArtLook;
@@ -209,6 +211,36 @@ TEST(ArtPainter, FramesAreBevelled)
   }
   EXPECT_LE(frame.pixel(62, 80).a, gold.a) << "a frame shows what it lies over";
   EXPECT_EQ(panel.pixel(62, 80).a, 255);
+}
+
+// A panel with a window is solid up to a dark rim round the window and clear inside it; a window
+// goes with a panel and leaves room on every side.
+TEST(ArtPainter, APanelWindowIsClearInsideItsDarkRim)
+{
+  ArtLook look{200, 200, Colour{62, 39, 35, 255}, "panel", "edges", "1111"};
+  const int window[4] = {15, 10, 35, 40};  // left, top, right, bottom
+  std::copy(std::begin(window), std::end(window), std::begin(look.window));
+  ASSERT_TRUE(ArtPainter::validSettings(look));
+  const Canvas c = ArtPainter::paint(look);
+  for (const auto& [x, y] : {std::pair{15, 10}, std::pair{164, 159}, std::pair{90, 85}}) {
+    EXPECT_EQ(c.pixel(x, y).a, 0) << "inside the window at " << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{14, 80}, std::pair{165, 80}, std::pair{90, 9}, std::pair{90, 160}}) {
+    EXPECT_EQ(c.pixel(x, y).a, 255) << "its rim at " << x << "," << y;
+    EXPECT_LT(brightness(c.pixel(x, y)), brightness(c.pixel(100, 180))) << "darker than the panel at " << x << "," << y;
+  }
+  for (const auto& [x, y] : {std::pair{100, 180}, std::pair{180, 80}, std::pair{11, 80}}) {
+    EXPECT_EQ(c.pixel(x, y).a, 255) << "the panel at " << x << "," << y;
+  }
+  const auto valid = [](const char* kind, std::initializer_list<int> sides) {
+    ArtLook other{200, 200, Colour{62, 39, 35, 255}, kind, "edges", "1111"};
+    std::copy(sides.begin(), sides.end(), std::begin(other.window));
+    return ArtPainter::validSettings(other);
+  };
+  EXPECT_FALSE(valid("frame", {15, 10, 35, 40})) << "a window on an open frame";
+  EXPECT_FALSE(valid("panel", {100, 10, 100, 40})) << "no room across";
+  EXPECT_FALSE(valid("panel", {15, 150, 35, 50})) << "no room down";
+  EXPECT_FALSE(valid("panel", {-1, 10, 35, 40}));
 }
 
 TEST(ArtPainter, BarsAndLinesAreShadedAcrossAndLinesFadeAtTheirEnds)

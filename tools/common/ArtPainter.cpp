@@ -164,8 +164,22 @@ Colour ring(const Spot& s, Colour c)
 
 // A bevelled border: a dark outline, a band lit on its top and left sides and shaded on the
 // others, an inner dark line; inside, the colour's own tint (filled says how strong).
-Colour bevel(const Spot& s, Colour c, bool filled)
+// How far the spot lies inside the window (negative outside it, at least that far from it).
+float insideWindow(const Spot& s, const int window[4])
 {
+  return std::min({s.x - window[0], s.w - window[2] - s.x, s.y - window[1], s.h - window[3] - s.y});
+}
+
+bool hasWindow(const int window[4]) { return window[0] || window[1] || window[2] || window[3]; }
+
+Colour bevel(const Spot& s, Colour c, bool filled, const int window[4] = nullptr)
+{
+  if (window && hasWindow(window)) {
+    constexpr float kRim = 3.0f;
+    const float depth = insideWindow(s, window);
+    if (depth > 0.0f) return kNone;
+    if (depth > -kRim) return withAlpha(shaded(c, 0.4f), c.a);
+  }
   const float band = std::clamp(std::round(std::min(s.w, s.h) * 0.08f), 2.0f, 10.0f);
   const float inside = insideRounded(s, band);
   if (inside <= -0.5f) return kNone;
@@ -465,6 +479,11 @@ bool ArtPainter::isKnownKind(const std::string& kind)
 bool ArtPainter::validSettings(const ArtLook& look)
 {
   if (!isKnownKind(look.kind)) return false;
+  if (hasWindow(look.window)) {
+    const int* w = look.window;
+    if (look.kind != "panel" || w[0] < 0 || w[1] < 0 || w[2] < 0 || w[3] < 0) return false;
+    if (w[0] + w[2] >= look.width || w[1] + w[3] >= look.height) return false;
+  }
   if (look.kind == "shade") {
     for (const char* side : {"top", "bottom", "left", "right", "edges"}) {
       if (look.side == side) return true;
@@ -501,7 +520,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "glint") art = [&](const Spot& s) { return glint(s, c); };
   else if (k == "ring") art = [&](const Spot& s) { return ring(s, c); };
   else if (k == "frame") art = [&](const Spot& s) { return bevel(s, c, false); };
-  else if (k == "panel") art = [&](const Spot& s) { return bevel(s, c, true); };
+  else if (k == "panel") art = [&](const Spot& s) { return bevel(s, c, true, look.window); };
   else if (k == "bar") art = [&](const Spot& s) { return bar(s, c); };
   else if (k == "line") art = [&](const Spot& s) { return line(s, c); };
   else if (k == "dot") art = [&](const Spot& s) { return dot(s, c); };

@@ -20,6 +20,9 @@ struct ArtLook {
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.
   std::string corners = "1111";
+  // panel: a clear window this far in from the left, top, right and bottom sides, edged by a dark
+  // rim, for a frame laid over what shows through it; no window while all four are 0.
+  int window[4] = {0, 0, 0, 0};
 };
 
 // Paints lights, frames, bars, fog and shadows from one colour: shaded towards light and dark

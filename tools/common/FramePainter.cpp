@@ -185,7 +185,8 @@ Canvas FramePainter::paint(const FrameLook& look) const
   const float cx = look.margin[0] + innerWidth / 2.0f, cy = look.margin[1] + innerHeight / 2.0f;
   const float hw = std::max(1.0f, innerWidth / 2.0f), hh = std::max(1.0f, innerHeight / 2.0f);
   if (!look.paint.empty() || look.shape == "sky") {
-    const ArtLook art{innerWidth, innerHeight, look.colour, look.paint.empty() ? look.shape : look.paint, look.side, look.corners};
+    ArtLook art{innerWidth, innerHeight, look.colour, look.paint.empty() ? look.shape : look.paint, look.side, look.corners};
+    std::copy(std::begin(look.window), std::end(look.window), std::begin(art.window));
     canvas.draw(ArtPainter::paint(art), look.margin[0], look.margin[1]);
     if (look.paint == "glyph") writeGlyph(canvas, look);
     if (!look.paint.empty()) return canvas;

@@ -22,6 +22,8 @@ struct FrameLook {
   std::string paint;
   std::string side = "edges";
   std::string corners = "1111";
+  // paint=panel: the clear window's distances from the painted area's sides (see ArtLook).
+  int window[4] = {0, 0, 0, 0};
 };
 
 // Draws placeholder pictures; captions use the given face.

@@ -13,6 +13,7 @@
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
 //   ... [band=l,t,r,b]
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
+//   ... paint=panel window=l,t,r,b    a filled panel with a clear window that far from its sides
 // paint= draws art of that kind in the colour (a glow, a bevelled frame, a bar's fill, fog; see
 // ArtPainter) in place of the shape, without a caption; paint=clear draws nothing and says why=.
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
@@ -25,6 +26,7 @@
 // A tile frame's text= text, or its label= (words every language writes alike: a digit, a sign),
 // is written over its tiles; its caption= belongs to the placeholder only.
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
+#include "ArtPainter.h"
 #include "FramePainter.h"
 #include "Manifest.h"
 #include "Plist.h"
@@ -169,6 +171,16 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (!FramePainter::readPaint(line.option("paint"), line.option("side"), line.option("corners"), line.option("why"), look,
                                paintFault)) {
     return manifest.fail(line, paintFault);
+  }
+  if (!line.option("window").empty()) {
+    FrameLook window = look;
+    const bool parsed = FramePainter::parseMargin(line.option("window"), window);
+    ArtLook art{look.width, look.height, look.colour, look.paint, look.side, look.corners};
+    std::copy(window.margin, window.margin + 4, art.window);
+    if (!parsed || look.paint != "panel" || !ArtPainter::validSettings(art)) {
+      return manifest.fail(line, "window= is left,top,right,bottom of a paint=panel and leaves room for the window");
+    }
+    std::copy(window.margin, window.margin + 4, look.window);
   }
   if (!look.paint.empty() && !textId.empty()) {
     return manifest.fail(line, "a painted frame has no text");

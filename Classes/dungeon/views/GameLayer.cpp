@@ -15,6 +15,7 @@
 #include "dungeon/views/GameHazeLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayerForActors.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
@@ -40,6 +41,8 @@
 #include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -51,8 +54,7 @@ constexpr int kFirstCheckPointFloor = 2002;
 constexpr int kCheckPointGuide = 1000011;
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
-constexpr float kNotesPanelLeft = 6;
-constexpr float kNotesPanelTop = 190;
+constexpr float kNotesPanelLeft = -2;
 
 GameLayer::OverlayMaker& tavernOverlayMaker()
 {
@@ -158,10 +160,10 @@ bool GameLayer::myInit()
   }
   const int mode = game->getChooseVornMode();
   if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     _notesPanel->setName("NotesTaskVorn");
-    _notesPanel->setPosition(origin + Vec2(kNotesPanelLeft, visible.height - kNotesPanelTop));
+    // Its header hangs from the bottom of the status panel's gold row, where that panel's touch area
+    // begins, on a whole point so that its edges fall between pixels.
+    _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
     addChild(_notesPanel, kNotesZ);
   }
   // The town's buttons over a hub map bring their own bill hint.

@@ -16,6 +16,7 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/menu/Menu.h"
 #include "cocos2d/menu/MenuItemSprite.h"
+#include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
@@ -122,6 +123,11 @@ bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::
     _mapView->setTouchEnabled(false);
     _mapView->setAnchorPoint(cocos2d::Vec2::ZERO);
     _mapView->setPosition(15.0f, 40.0f);
+    // Dark behind the map view, where the floor has no cell: nothing of the dungeon shows through.
+    auto* backing = cocos2d::LayerColor::create(cocos2d::Color4B::BLACK, viewSize.width, viewSize.height);
+    backing->setName("MiniMapBacking");
+    backing->setPosition(15.0f, 40.0f);
+    addChild(backing, -1);
     _floorLabel = cocos2d::Label::createWithBMFont("font_text_content.fnt", "", cocos2d::TextHAlignment::CENTER);
     _floorLabel->setScale(0.6f);
     _floorLabel->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
