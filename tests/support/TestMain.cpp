@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     setenv("VORN_DATA_DIR", dataDir.c_str(), 1);
   }
   testing::InitGoogleTest(&argc, argv);
-  if (guarded(argv[0])) {
+  // VORN_LOG_GUARD_EVERY_PROGRAM guards the listed programs too, to see which still meet such lines.
+  if (guarded(argv[0]) || std::getenv("VORN_LOG_GUARD_EVERY_PROGRAM")) {
     cocos2d::testing::LogGuard::setHandler([](const std::string& line) { ADD_FAILURE() << "the game's log: " << line; });
   }
   const int result = RUN_ALL_TESTS();
