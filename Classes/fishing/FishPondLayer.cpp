@@ -295,7 +295,7 @@ void FishPondLayer::onTouchEnded(Touch* touch)
       if (reel) break;
       // Cancelling the swing posts nothing, so the button is not locked.
       fish()->fishType = FishManager::FISH_NONE;
-      removeChildByName(kGaugeName);
+      if (getChildByName(kGaugeName)) removeChildByName(kGaugeName);
       if (Hero* h = hero()) FishManager::inDungeon() ? h->runVornCastIdle() : h->runTownCastIdle();
       break;
     default:

@@ -51,7 +51,7 @@ void FishPondLayer::createHeroFishBox()
 {
   Hero* h = GameLogic::getInstance()->getHero();
   const Vec2 heroWorld = h && h->getParent() ? h->getParent()->convertToWorldSpace(h->getPosition()) : Vec2::ZERO;
-  removeChildByName(kGaugeName);
+  if (getChildByName(kGaugeName)) removeChildByName(kGaugeName);
   const Size win = Director::getInstance()->getWinSize();
   Sprite* box = Sprite::createWithSpriteFrameName("ui_hero_fish_box.png");
   box->setName(kGaugeName);

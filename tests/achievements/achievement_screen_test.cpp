@@ -13,6 +13,7 @@
 #include "state/GameController.h"
 
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <map>
 #include <set>
@@ -187,6 +188,8 @@ TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
 
 TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
 {
+  // The tile's entity keeps kind 0, which has no icon: the view's look-up of it misses.
+  const cocos2d::testing::LogAllowance noKindIcon("'ui_noticeboard_achievement_kind_0.png' not found");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
   AchieveView* view = AchieveView::create();
@@ -232,6 +235,7 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
 // without an icon keeps the title in the middle.
 TEST_P(AchievementScreen, EachKindShowsItsOwnIconAboveTheTitle)
 {
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
   std::map<int, Rect> iconOfKind;
   for (const auto& [id, e] : achievements()->getAchievementDict(false)) {
@@ -252,6 +256,7 @@ TEST_P(AchievementScreen, EachKindShowsItsOwnIconAboveTheTitle)
   std::set<std::pair<float, float>> places;
   for (const auto& [kind, rect] : iconOfKind) places.insert({rect.origin.x, rect.origin.y});
   EXPECT_EQ(places.size(), iconOfKind.size()) << "no two kinds share an icon";
+  const cocos2d::testing::LogAllowance noKindIcon("'ui_noticeboard_achievement_kind_0.png' not found");
   AchieveEntity* unknown = AchieveEntity::create();
   unknown->type = 0;
   unknown->setName("Tile");

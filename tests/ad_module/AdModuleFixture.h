@@ -56,6 +56,10 @@ class AdModuleFixture : public ::testing::Test {
   {
     static test_support::PlainApplication app;
     installDigest();
+    // The launch adds the language folder (the notices' texts).
+    if (const char* generated = std::getenv("VORN_GENERATED_RESOURCES")) {
+      cocos2d::FileUtils::getInstance()->addSearchPath(std::string(generated) + "/ResourcesEN", true);
+    }
     driver = std::make_unique<cocos2d::testing::TestDriver>(cocos2d::Size(1136, 640), cocos2d::Size(1136, 640));
     driver->runWithScene(cocos2d::Scene::create());
     server = std::make_unique<services::AdServer>(services::AdServer::Settings{kAdSalt, kSignSalt, movieFolder()});

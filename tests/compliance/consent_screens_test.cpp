@@ -12,6 +12,7 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/io/UserDefault.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -227,6 +228,7 @@ TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
   EXPECT_EQ(driver.findNode("UserAgreement"), nullptr);
   driver.step();
   for (const char* frame : {"ui_reward_bg_reward.png", "ui_tips_btn_accept.png"}) {
+    const cocos2d::testing::LogAllowance given(std::string("'") + frame + "' not found");
     EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame << ": its sheet is given back";
   }
   UserDefault::getInstance()->flush();

@@ -1,5 +1,6 @@
 #include "EffectsTestSupport.h"
 #include "cocos2d/sprite/SpriteFrame.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace cocos2d;
@@ -140,6 +141,8 @@ TEST_F(Scale9SpriteTest, ColourAndOpacityCascade)
 // Without any sheet the engine's own fallback frame stands in; a missing file gives nothing.
 TEST_F(Scale9SpriteTest, AMissingFrameNameShowsTheEnginesFallbackFrame)
 {
+  const cocos2d::testing::LogAllowance noFrame("'no_such_frame.png' not found");
+  const cocos2d::testing::LogAllowance noFile("cannot load 'no_such_file.png'");
   auto* missing = ui::Scale9Sprite::createWithSpriteFrameName("no_such_frame.png");
   ASSERT_NE(missing, nullptr);
   EXPECT_GT(missing->getContentSize().width, 0.0f);

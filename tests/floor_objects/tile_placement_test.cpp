@@ -8,6 +8,7 @@
 #include "dungeon/views/TreasureItem.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/LogGuard.h"
 
 using cocos2d::Vec2;
 using namespace floorobjects;
@@ -41,6 +42,8 @@ class TilePlacement : public FloorObjectsTest {
 TEST_F(TilePlacement, EachKindStandsAtItsOffsetAndDrawsAtItsDepth)
 {
   constexpr int kDepth = -1;  // 100000 - the node's own y
+  // The boss cell holds floor monster 1001, whose figure has no boss entrance.
+  const cocos2d::testing::LogAllowance noEntrance("Animation not found: begin1");
   const struct {
     int occupy;
     int objectId;

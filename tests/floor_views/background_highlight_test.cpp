@@ -6,6 +6,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ TEST(MapBackgroundLayer, BuildsFifteenBlocksOncePerKind)
   EXPECT_EQ(layer->getBlocks().at(14), last);
 
   // A kind without a skeleton (the styles end at 10) gives still blocks and is not read again.
+  const cocos2d::testing::LogAllowance noStyle("'fx_map_background11.json'");
   layer->setBackgroundType(11);
   ASSERT_EQ(layer->getBlocks().size(), 15);
   EXPECT_EQ(layer->getBlocks().at(0)->getSkeleton(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ TEST(MapTileTerrain, FrameNamesPadTheIdToTwoDigitsBeforeTheVariant)
 TEST(MapObjectNode, OnlyTriggerableAnimationsReact)
 {
   cocos2d::testing::TestDriver driver;
+  // The floor's wall object sheet, which the map layer loads with the floor.
+  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map1_obj_w.plist");
   struct Case {
     const char* name;
     bool trigger;

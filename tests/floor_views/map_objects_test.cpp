@@ -6,6 +6,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteBatchNode.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,7 @@ TEST_F(MapObjectsTest, ObjectsArePlacedByKindSizeAndOffset)
 TEST_F(MapObjectsTest, WithoutAnObjectSheetPicturesStayOutOfTheView)
 {
   map.useGroundObjectAtlas = false;
+  const cocos2d::testing::LogAllowance noSheet("'obj_barrel.png' not found");
   putObject(2, 2, 101);
   show();
   EXPECT_EQ(layer->getGroundObjectBatch(), nullptr);

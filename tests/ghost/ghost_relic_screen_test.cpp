@@ -8,6 +8,7 @@
 #include "../web/ServicesFixture.h"
 
 #include "app/AppDelegate.h"
+#include "app/GameWiring.h"
 #include "ghost/GhostRelicBossCell.h"
 #include "ghost/GhostRelicLayer.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
@@ -41,7 +42,7 @@ class RelicScreen : public web_test::ServicesFixture {
     relics()->initData();
     relics()->activateRelic(2);
     ASSERT_TRUE(relics()->saveRelicTable());
-    GhostWiring::install();
+    GameWiring::install();  // the launch's wiring, the island's with it
     scene = cocos2d::Scene::create();
     driver.runWithScene(scene);
     ASSERT_GT(logIn(), 0);

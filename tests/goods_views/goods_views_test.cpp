@@ -432,10 +432,14 @@ TEST_F(GoodsViewsTest, TheLevelBadgeSitsBottomLeftInGoldAndReadsMaxOrPlusFifteen
   ItemData* potion = ItemData::create(1, kPotion);
   ASSERT_TRUE(sword && potion);
   AppDelegate app;  // the language is read through the application
+  const std::vector<std::string> searchPaths = FileUtils::getInstance()->getSearchPaths();
   for (const auto& [language, top] : std::vector<std::pair<test_support::TestLanguage, std::string>>{
            {test_support::kEnglish, "MAX"}, {test_support::kChinese, "+15"}}) {
     SCOPED_TRACE(language.code);
     test_support::useLocale(language.locale);
+    // The launch searches the language's folder first (its texts).
+    FileUtils::getInstance()->setSearchPaths(searchPaths);
+    FileUtils::getInstance()->addSearchPath(AppDelegate::resourceFolderForLanguage(GameController::getLanguage()), true);
     LocalString::reset();
     ASSERT_EQ(LocalString::getSuffixPath(), language.code);
     for (const auto& [level, shown] : std::vector<std::pair<int, std::string>>{{14, "+14"}, {15, top}, {20, top}}) {
@@ -468,6 +472,7 @@ TEST_F(GoodsViewsTest, TheLevelBadgeSitsBottomLeftInGoldAndReadsMaxOrPlusFifteen
     EXPECT_FALSE(item->isDisable());
     EXPECT_EQ(item->getDisabledVeil(), nullptr);
   }
+  FileUtils::getInstance()->setSearchPaths(searchPaths);
   test_support::useLocale(test_support::kEnglish.locale);
   LocalString::reset();
 }

@@ -1,5 +1,6 @@
 // Labels drawn through the renderer into the offscreen view, checked by reading pixels back.
 #include "../support/LabelDataFiles.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/BMFontPages.h"
 #include "cocos2d/label/Label.h"
@@ -163,5 +164,8 @@ TEST_F(LabelRender, APagesListNamesThePagesATextsLettersSitOn)
                         Case{"\xe2\x82\xac", {}}, Case{"", {}}}) {
     EXPECT_EQ(BMFontPages::pathsFor(font, c.text), c.pages) << c.text;
   }
-  EXPECT_TRUE(BMFontPages::pathsFor(dataFile("no_such_font.fnt"), "ab").empty());
+  {
+    const cocos2d::testing::LogAllowance missing("no_such_font.fnt'");
+    EXPECT_TRUE(BMFontPages::pathsFor(dataFile("no_such_font.fnt"), "ab").empty());
+  }
 }

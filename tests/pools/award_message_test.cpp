@@ -7,8 +7,10 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,27 @@ USING_NS_CC;
 
 namespace {
 
+// The hostile tables' values the reader refuses, each logged once as the set-up reads them.
+std::list<cocos2d::testing::LogAllowance> refusedTableValues()
+{
+  std::list<cocos2d::testing::LogAllowance> refused;
+  for (const char* line : {"dropList.plist, row 5, piece 1, key dropRate: -5 is outside",
+                           "dropList.plist, row 8, piece 1, key dropRate: -3 is outside",
+                           "dropList.plist, row 9, piece 2, key dropNumLow: -4 is outside",
+                           "dropList.plist, row 9, piece 2, key dropNumUp: 2147483647 is outside",
+                           "dropList.plist, row 9, piece 3, key dropRate: \"lots\" is not a whole number",
+                           "newAwardList.plist, row g3, key weight, element 2: -5 is outside",
+                           "newAwardList.plist, row gHuge, key weight, element 1: 2147483647 is outside",
+                           "newAwardPoolList.plist, row 8000020, key weight, element 1: 2147483647 is outside",
+                           "newAwardPoolList.plist, row 8000021, key extra_luck: 2147483647 is outside"}) {
+    refused.emplace_back(line);
+  }
+  return refused;
+}
+
 class AwardMessageTest : public poolstest::PoolsTest {
  protected:
+  const std::list<cocos2d::testing::LogAllowance> refused = refusedTableValues();
   void SetUp() override
   {
     PoolsTest::SetUp();

@@ -20,6 +20,7 @@
 #include "quests/NewTaskManager.h"
 #include "quests/NotesTaskManager.h"
 
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,8 @@ TEST_F(TaskEvents, EachEventOfTheRunAdvancesItsTargetAndTheRunSaveStoresIt)
 TEST_F(TaskEvents, ARunWorksOnAFreshCopyOfTheNotesTasksAndAResumedRunOnItsOwn)
 {
   statetest::useFixtureFolder("notes_tasks");
+  // The fixture's row 31 has a count that is no number; the reader leaves it out.
+  const cocos2d::testing::LogAllowance refusedRow("missionAttribute.plist, row 31, key des: \"many\" is not a whole number");
   NotesTaskManager* notes = NotesTaskManager::getInstance();
   notes->setUseTempTable(false);
   ASSERT_TRUE(notes->dropTables());

@@ -11,6 +11,8 @@
 #include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/testing/LogGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,7 +149,10 @@ TEST_F(NoticeTest, AnEmptyDataTableShowsTheDamagedDataNoticeOnEveryScreen)
   HealthNotices* notices = HealthNotices::getInstance();
   notices->showViolationTips();
   EXPECT_EQ(countNamed("ViolationNotice"), 0);
-  EXPECT_TRUE(notices->getPlistDictionary("no_such_table.plist").empty());
+  {
+    const cocos2d::testing::LogAllowance missing("no file found for 'no_such_table.plist'");
+    EXPECT_TRUE(notices->getPlistDictionary("no_such_table.plist").empty());
+  }
   EXPECT_TRUE(notices->isViolation());
   EXPECT_EQ(countNamed("ViolationNotice"), 1) << "the load itself shows the notice";
   notices->showViolationTips();

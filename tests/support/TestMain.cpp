@@ -16,20 +16,16 @@
 namespace {
 
 // Programs whose screens or fixtures still meet such lines (frames of sheets the test does not load,
-// map styles 6-10, tables broken on purpose without an allowance...): each leaves the list once its
+// tables broken on purpose without an allowance...): each leaves the list once its
 // lines are mended or allowed where provoked.
 const char* const kUnguardedPrograms[] = {
-    "achievement_tests", "ad_module_tests", "album_collection_tests", "award_message_tests", "back_key_walk_tests",
-    "bag_page_tests", "bag_skill_tests", "bag_tests", "card_screens_tests", "chance_screen_tests",
-    "compliance_tests", "descent_ghost_tests", "descent_modes_tests", "dungeon_events_tests", "effects_tests",
-    "fashion_collection_tests", "fishing_pond_tests", "fishing_screen_tests", "floor_objects_tests",
-    "floor_runtime_tests", "floor_views_tests", "ghost_levels_tests", "ghost_relic_screen_tests",
-    "goods_views_tests", "hero_screens_tests", "home_outside_screen_tests", "label_tests",
-    "leaderboard_screen_tests", "menu_tests", "modes_road_tests", "modes_screen_tests", "pet_explore_tests",
-    "pet_screens_tests", "purchase_tests", "road_notices_tests", "road_screens_tests", "runeblock_screen_tests",
-    "save_safety_tests", "screen_wiring_tests", "shop_tests", "spine_tests", "story_floor_tests",
-    "story_guide_cover_tests", "story_screen_tests", "task_event_tests", "task_reroll_tests",
-    "town_building_screen_tests", "ui_gallery_tests", "ui_toolkit_tests", "video_tests", "web_tests",
+    "album_collection_tests", "back_key_walk_tests", "bag_page_tests", "bag_skill_tests", "bag_tests",
+    "card_screens_tests", "dungeon_events_tests", "fashion_collection_tests", "floor_runtime_tests",
+    "ghost_levels_tests", "hero_screens_tests", "home_outside_screen_tests", "leaderboard_screen_tests",
+    "modes_screen_tests", "pet_explore_tests", "pet_screens_tests", "purchase_tests", "road_screens_tests",
+    "runeblock_screen_tests", "save_safety_tests", "screen_wiring_tests", "shop_tests", "spine_tests",
+    "story_floor_tests", "story_guide_cover_tests", "story_screen_tests", "task_reroll_tests",
+    "town_building_screen_tests", "ui_gallery_tests", "ui_toolkit_tests", "web_tests",
 };
 
 bool guarded(const char* program)
@@ -53,7 +49,8 @@ int main(int argc, char** argv)
     setenv("VORN_DATA_DIR", dataDir.c_str(), 1);
   }
   testing::InitGoogleTest(&argc, argv);
-  if (guarded(argv[0])) {
+  // VORN_LOG_GUARD_EVERY_PROGRAM guards the listed programs too, to see which still meet such lines.
+  if (guarded(argv[0]) || std::getenv("VORN_LOG_GUARD_EVERY_PROGRAM")) {
     cocos2d::testing::LogGuard::setHandler([](const std::string& line) { ADD_FAILURE() << "the game's log: " << line; });
   }
   const int result = RUN_ALL_TESTS();

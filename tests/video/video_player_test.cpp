@@ -1,6 +1,7 @@
 #include "MovieFiles.h"
 
 #include "cocos2d.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 #include "cocos2d/audio/AudioEngine.h"
 #include "cocos2d/audio/AudioStreamPause.h"
@@ -128,6 +129,7 @@ TEST_F(VideoPlayerTest, APictureOfAnotherShapeKeepsItsAspectBetweenBarsOfTheBack
 
 TEST_F(VideoPlayerTest, WhatCannotPlayReportsOneErrorOnTheNextFrame)
 {
+  const cocos2d::testing::LogAllowance missing("no file found for 'missing.mp4'");
   const std::string notMovie = movie_files::writeFile("notes.mp4", "plain text\n");
   for (const std::string& source : {std::string("missing.mp4"), std::string("http://127.0.0.1:9/ad.mp4"), notMovie}) {
     events.clear();
@@ -188,6 +190,7 @@ TEST_F(VideoPlayerTest, APausedMovieHoldsItsClockAndPicture)
 
 TEST_F(VideoPlayerTest, AListenerMayRemoveThePlayer)
 {
+  const cocos2d::testing::LogAllowance missing("no file found for 'missing.mp4'");
   start("missing.mp4");
   player->addEventListener([this](Ref*, Played event) {
     events.push_back(event);

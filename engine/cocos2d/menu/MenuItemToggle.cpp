@@ -58,7 +58,7 @@ void MenuItemToggle::addSubItem(MenuItem* item)
 
 void MenuItemToggle::setSubItems(const Vector<MenuItem*>& items)
 {
-  removeChildByTag(kCurrentItemTag, true);
+  if (getChildByTag(kCurrentItemTag)) removeChildByTag(kCurrentItemTag, true);
   _subItems = items;
   _selectedIndex = UINT_MAX;
   setSelectedIndex(0);
@@ -75,7 +75,7 @@ void MenuItemToggle::setSelectedIndex(unsigned int index)
     return;
   }
   _selectedIndex = index;
-  removeChildByTag(kCurrentItemTag, false);
+  if (getChildByTag(kCurrentItemTag)) removeChildByTag(kCurrentItemTag, false);
   MenuItem* item = _subItems.at(index);
   addChild(item, 0, kCurrentItemTag);
   const Size& size = item->getContentSize();
