@@ -32,14 +32,6 @@ void showEffect(cocos2d::Node* mount, spine::SkeletonAnimation* effect, const st
   mount->addChild(effect);
 }
 
-template <typename F>
-void eachRuneValue(const RunesData* rune, F&& visit)
-{
-  const std::vector<int>& kinds = rune->getValueTypes();
-  const std::vector<int>& values = rune->getValues();
-  for (size_t i = 0; i < kinds.size() && i < values.size(); ++i) visit(kinds[i], values[i]);
-}
-
 int runeAmount(int v) { return static_cast<int>(static_cast<long long>(v) * 100 / 10000); }
 
 // The suit's buff with the suit's value as first target value and its second value as stacking time.
@@ -115,7 +107,7 @@ void Hero::eventWeaponFx()
   int buffId = 0;
   int amount = 0;
   if (RunesData* rune = SkillManager::getInstance()->getRuneData(2018)) {
-    eachRuneValue(rune, [&](int k, int v) {
+    rune->forEachValue([&](int k, int v) {
       if (k == 1021) bonus += static_cast<float>(v) / 10000.0f;
       if (k == 1023) duration = v / 10000;
       if (k == 1025) buffId = v;
@@ -156,7 +148,7 @@ void Hero::eventWeaponFx2()
       bool proc = false;
       int buffId = 0;
       int amount = 0;
-      eachRuneValue(rune, [&](int k, int v) {
+      rune->forEachValue([&](int k, int v) {
         if (k == 1025) buffId = v;
         if (k == 1061) count += 1;
         if (k == 1062) count = 1;

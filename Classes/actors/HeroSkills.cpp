@@ -56,21 +56,12 @@ constexpr CastSetting kCastSettings[] = {
 
 cocos2d::Vector<RunesData*> runesOf(int skillId) { return SkillManager::getInstance()->getActiveRunesOfSkill(skillId); }
 
-// Every (kind, value) of a rune in list order; a kind without a value is skipped.
-template <typename F>
-void eachRuneValue(const RunesData* rune, F&& visit)
-{
-  const std::vector<int>& kinds = rune->getValueTypes();
-  const std::vector<int>& values = rune->getValues();
-  for (size_t i = 0; i < kinds.size() && i < values.size(); ++i) visit(kinds[i], values[i]);
-}
-
 // The sum of v/10000 over the values of kind in the active runes of skillId.
 float runeSum(int skillId, int kind)
 {
   float sum = 0.0f;
   for (RunesData* rune : runesOf(skillId)) {
-    eachRuneValue(rune, [&](int k, int v) {
+    rune->forEachValue([&](int k, int v) {
       if (k == kind) sum += static_cast<float>(v) / 10000.0f;
     });
   }
@@ -308,7 +299,7 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
   if (!critical && skill->getSkillId() == 2017) {
     int s = 0;
     for (RunesData* rune : runesOf(2017)) {
-      eachRuneValue(rune, [&](int k, int v) {
+      rune->forEachValue([&](int k, int v) {
         if (k == 1172) s = static_cast<int>(s + v / 100.0);
       });
     }
@@ -324,7 +315,7 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
     int extra = 0;
     for (RunesData* rune : runesOf(2005)) {
       float f = 0.0f;
-      eachRuneValue(rune, [&](int k, int v) {
+      rune->forEachValue([&](int k, int v) {
         if (k == 1012) p += static_cast<float>(v) / 10000.0f * 100.0f;
         if (k == 1051) f = static_cast<float>(v) / 10000.0f;
       });
@@ -419,7 +410,7 @@ int Hero::getSkillDamage(bool critical, SkillData* skill)
       for (RunesData* rune : runesOf(2002)) {
         int amount = 0;
         int count = 0;
-        eachRuneValue(rune, [&](int k, int v) {
+        rune->forEachValue([&](int k, int v) {
           if (k == 1021) bonus += static_cast<float>(v) * 100.0f / 10000.0f;
           if (k == 1023) count = v / 10000;
           if (k == 1022) {
@@ -454,7 +445,7 @@ int Hero::getSkillDamage(bool critical, SkillData* skill)
       for (RunesData* rune : runesOf(2009)) {
         int buffId = 0;
         int amount = 0;
-        eachRuneValue(rune, [&](int k, int v) {
+        rune->forEachValue([&](int k, int v) {
           if (k == 1012) bonus += static_cast<float>(v) / 10000.0f;
           if (k == 1025) buffId = v;
           if (k == 1091) h += static_cast<float>(v) / 10000.0f;
@@ -486,7 +477,7 @@ int Hero::getSkillDamage(bool critical, SkillData* skill)
         int stacking = 0;
         int buffId = 0;
         int amount = 0;
-        eachRuneValue(rune, [&](int k, int v) {
+        rune->forEachValue([&](int k, int v) {
           if (k == 1025) buffId = v;
           if (k == 1063) proc = procs(v);
           if (k == 1121) stacking = v / 10000;
@@ -603,7 +594,7 @@ int Hero::getSkillMagicDamage(bool /*critical*/, SkillData* skill)
       int amount = 0;
       int buffId = 0;
       int stacking = 0;
-      eachRuneValue(rune, [&](int k, int v) {
+      rune->forEachValue([&](int k, int v) {
         if (k == 1021) bonus += static_cast<float>(v) / 10000.0f;
         if (k == 1025) buffId = v;
         if (k == 1063) proc = procs(v + (perStackSeen ? stacks * perStack : 0));

@@ -29,6 +29,12 @@ class RunesData : public BaseData {
   const std::string& getAddEffect() const { return _addEffect; }
   const std::vector<int>& getValueTypes() const { return _valueTypes; }
   const std::vector<int>& getValues() const { return _values; }
+  // Every (kind, value) in list order; a kind without a value is skipped.
+  template <typename F>
+  void forEachValue(F&& visit) const
+  {
+    for (size_t i = 0; i < _valueTypes.size() && i < _values.size(); ++i) visit(_valueTypes[i], _values[i]);
+  }
   bool hasValueType(int type) const;
   const std::string& getIcon() const { return _icon; }
   const std::string& getRuneName() const { return _name; }
