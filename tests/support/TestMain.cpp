@@ -25,7 +25,7 @@ const char* const kUnguardedPrograms[] = {
     "modes_screen_tests", "pet_explore_tests", "pet_screens_tests", "purchase_tests",
     "runeblock_screen_tests", "save_safety_tests", "screen_wiring_tests", "shop_tests",
     "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
-    "town_building_screen_tests", "ui_gallery_tests",
+    "town_building_screen_tests",
 };
 
 bool guarded(const char* program)
