@@ -1,5 +1,6 @@
 // The screens of the road one by one: texts, save upgrades, device values, dialogs, screenshots.
 #include "RoadDriver.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
@@ -906,6 +907,7 @@ TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
   EXPECT_EQ(stopped.finished, 1);
 
   Counter missing;
+  const cocos2d::testing::LogAllowance noMovie("no file found for 'no_such_movie.mp4'");
   ASSERT_TRUE(videos->playVideo("no_such_movie.mp4", &missing));
   runFor(5);
   EXPECT_FALSE(videos->isPlaying());
@@ -1144,6 +1146,8 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/share_start_" + GetParam().code + ".png"));
 
+  // Neither sharing client exists here: each refusal is logged.
+  const cocos2d::testing::LogAllowance notInstalled("sharing error:");
   static_cast<MenuItem*>(road.driver().findNode("ShareSocialButton"))->activate();
   EXPECT_EQ(share->getShareChannel(), ShareManager::kSocialNetwork);
   EXPECT_EQ(share->getShareKind(), 1);

@@ -1,6 +1,7 @@
 #include "SpineTestSupport.h"
 
 #include "cocos2d/base/Types.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <cfloat>
 
@@ -87,6 +88,7 @@ TEST_F(SkeletonAnimationTest, AMissingAnimationIsLoggedAndLeavesTheTrack)
   ASSERT_NE(node, nullptr);
   spTrackEntry* idle = node->setAnimation(5, "idle", true);
   driver.clearLog();
+  const cocos2d::testing::LogAllowance unknown("Spine: Animation not found:");
   EXPECT_EQ(node->setAnimation(5, "idle_harmonious", true), nullptr);
   EXPECT_TRUE(driver.logContains("Spine: Animation not found: idle_harmonious"));
   EXPECT_EQ(node->addAnimation(5, "begin_1", false), nullptr);
@@ -262,6 +264,9 @@ TEST_F(SkeletonAnimationTest, SharedDataOutlivesItsNodes)
 
 TEST_F(SkeletonAnimationTest, MissingFilesGiveNoNodeAndALogLine)
 {
+  const cocos2d::testing::LogAllowance noFile("no file found for 'nobody.");
+  const cocos2d::testing::LogAllowance noSkeleton("Spine: skeleton file not found: nobody.json");
+  const cocos2d::testing::LogAllowance noAtlas("Spine: atlas file not found: nobody.atlas");
   EXPECT_EQ(SkeletonAnimation::createWithFile("nobody.json", "fighter.atlas"), nullptr);
   EXPECT_TRUE(driver.logContains("Spine: skeleton file not found: nobody.json"));
   EXPECT_EQ(SkeletonAnimation::createWithFile("fighter.json", "nobody.atlas"), nullptr);

@@ -8,6 +8,7 @@
 #include "cocos2d/base/Scheduler.h"
 #include "data/DataController.h"
 #include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,8 @@ class StartScreenConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    // The start screen loads the circle's sheet before its connection runs.
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist");
     Scene* scene = Scene::create();
     connection = StartScreenConnection::create();
     scene->addChild(connection);
