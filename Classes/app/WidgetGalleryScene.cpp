@@ -211,6 +211,7 @@ Node* WidgetGalleryScene::buildPage(Page page)
     case HERO_UNLOCK: {
       RaceData werewolf;
       werewolf.race = ZevuziDodOrazeru::kWerewolfRace;
+      werewolf.spine = "werewolf";
       return UnlockHeroesLayer::create(&werewolf, false);
     }
     case COMPETENCE:

@@ -261,7 +261,7 @@ void DocumentMonstersLayer::createDiffcultyMenu(MonsterBase* monster, int diffic
   }
   const bool firstPair = difficulty == 1 || difficulty == 2;
   if (!firstPair && difficulty != 3 && difficulty != 4) return;
-  banner->removeChildByTag(TAG_DOCUMENT_DIFFICULTY_MENU, true);
+  if (banner->getChildByTag(TAG_DOCUMENT_DIFFICULTY_MENU)) banner->removeChildByTag(TAG_DOCUMENT_DIFFICULTY_MENU, true);
   Node* holder = Node::create();
   holder->setTag(TAG_DOCUMENT_DIFFICULTY_MENU);
   const std::string names[2] = {firstPair ? "normal" : "Hell", firstPair ? "hard" : "Purgatory"};

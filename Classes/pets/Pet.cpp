@@ -96,7 +96,7 @@ void Pet::updatePetData()
 
 std::string Pet::viewFileBase(const std::string& view) const
 {
-  if (!_petData) return {};
+  if (!_petData || _petData->spine.empty()) return {};
   if (view == "side" && hasDemonForm()) return "pet_demon_apostle_transform_side";
   if (_petData->id == kSilverPet && _petData->usingSkin == "10801") return "pet_silver_seasa_" + view;
   return _petData->spine + "_" + view;

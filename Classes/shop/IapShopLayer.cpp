@@ -567,7 +567,7 @@ void IapShopLayer::onRefresh(EventCustom* event)
 void IapShopLayer::refreshGiftHint()
 {
   MenuItem* gift = tabButtons[kGiftTab - 1];
-  gift->removeChildByTag(kGiftHintTag);
+  if (gift->getChildByTag(kGiftHintTag)) gift->removeChildByTag(kGiftHintTag);
   if (!Shop::getInstance()->hasClaimableFreePack()) return;
   Sprite* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
   hint->setPosition(66, 66);

@@ -5,6 +5,7 @@
 #include "../web/WebFixture.h"
 
 #include "quests/NewTaskCell.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "web/WebRequestController.h"
 
 #include <atomic>
@@ -64,6 +65,8 @@ class TaskReroll : public TaskTest {
   static WebRequestController* web() { return WebRequestController::getInstance(); }
   NewTaskCell* showCell()
   {
+    // The task screen loads the cells' sheet before it makes them.
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_task.plist");
     NewTaskCell* cell = NewTaskCell::create(tasks()->dailyTaskList().at(0), false, nullptr);
     scene->addChild(cell);
     return cell;

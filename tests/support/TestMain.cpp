@@ -24,8 +24,8 @@ const char* const kUnguardedPrograms[] = {
     "ghost_levels_tests", "hero_screens_tests", "home_outside_screen_tests", "leaderboard_screen_tests",
     "modes_screen_tests", "pet_explore_tests", "pet_screens_tests", "purchase_tests",
     "runeblock_screen_tests", "save_safety_tests", "screen_wiring_tests", "shop_tests",
-    "story_floor_tests", "story_guide_cover_tests", "story_screen_tests", "task_reroll_tests",
-    "town_building_screen_tests", "ui_gallery_tests", "ui_toolkit_tests",
+    "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
+    "town_building_screen_tests",
 };
 
 bool guarded(const char* program)

@@ -1,5 +1,6 @@
 #include "GalleryFixture.h"
 #include "../support/LogCapture.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "ui/ExtendedRectMenuItemSprite.h"
 #include "ui/GoodsInfoSource.h"
@@ -132,7 +133,10 @@ TEST_F(TipsTest, GoodsNoteShowsTheIconOfEveryGoodsKind)
     ASSERT_TRUE(goods.has_value());
     auto* cache = SpriteFrameCache::getInstance();
     for (const char* sheet : tipSheets) cache->removeSpriteFramesFromFile(sheet);
-    ASSERT_EQ(cache->getSpriteFrameByName(goods->iconFrame), nullptr);
+    {
+      const cocos2d::testing::LogAllowance unloaded("frame '" + goods->iconFrame + "' not found");
+      ASSERT_EQ(cache->getSpriteFrameByName(goods->iconFrame), nullptr);
+    }
 
     test_support::LogCapture log;
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::GOODS, goodsId, 0, "");

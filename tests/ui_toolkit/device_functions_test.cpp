@@ -1,6 +1,7 @@
 #include "ui/DeviceFunctions.h"
 
 #include "ToolkitTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST_F(DeviceFunctionsTest, MacAddressIsSixUpperCasePairs)
   }
   EXPECT_GT(read, 0) << "the loopback interface at least";
   driver.clearLog();
+  const cocos2d::testing::LogAllowance noInterface("for the hardware address");
   EXPECT_EQ(getMacAddress("no-such-if9"), "");
   EXPECT_TRUE(driver.logContains("no-such-if9"));
   EXPECT_EQ(getMacAddress(std::string(40, 'x')), "");

@@ -2,6 +2,7 @@
 #include "ui/TipsLayer.h"
 
 #include "ToolkitTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,7 @@ TEST_F(TipsDialogTest, BasisKeepsItsScaleAndPlacesOneButtonByTheWidthRule)
 TEST_F(TipsDialogTest, TheTouchLayerIsClearFullSizeAndHoldsTheTouches)
 {
   int under = 0;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"),
                                       Sprite::createWithSpriteFrameName("ui_tips_btn_ok.png"), [&](Ref*) { ++under; });
   auto* menu = Menu::create(item, nullptr);
@@ -235,6 +237,8 @@ TEST_F(TipsDialogTest, TheDialogLoadsItsNineSheets)
 // The goods creators: title, buttons, style, currency amounts, warning and panel scale.
 TEST_F(TipsDialogTest, GoodsCreatorsFillTheGoodsLayout)
 {
+  // No goods table is loaded here: the goods have no icon frame.
+  const cocos2d::testing::LogAllowance noIcon("frame '' not found");
   const std::vector<int> goods = {10100, 10200};
   struct Case {
     const char* what;
@@ -283,6 +287,8 @@ TEST_F(TipsDialogTest, GoodsCreatorsFillTheGoodsLayout)
 // Full-bag dialogs take the dungeon's controls away; every close gives them back unless told not to.
 TEST_F(TipsDialogTest, ClosingGivesTheTouchControlsBack)
 {
+  // No goods table is loaded here: the goods have no icon frame.
+  const cocos2d::testing::LogAllowance noIcon("frame '' not found");
   std::vector<bool> calls;
   TipsLayer::setControlSwitch([&](bool enable) { calls.push_back(enable); });
   TipsLayer* full = TipsLayer::createProductShotFull({10100}, 0, 0, [] {}, nullptr);
