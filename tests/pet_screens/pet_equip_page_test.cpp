@@ -500,6 +500,16 @@ TEST_F(PetEquipPage, ThePetPanelShowsTheFoxAndPreviewsTheHealthOfAnotherRecord)
   EXPECT_EQ(panel->getHpLabel()->getString(), "37/");
   EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(own->hp));
   EXPECT_FLOAT_EQ(panel->getHpFill()->getScaleX(), std::trunc(158.0 * 37 / own->hp));
+
+  // The panel shows the selected pet, not the one at war.
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  Pet* resting = pets()->getBattlePet() == fox() ? pets()->getPetById(kSpirit) : fox();
+  ASSERT_NE(resting, pets()->getBattlePet());
+  resting->getPetData()->nowHp = 5;
+  pets()->setSelectPetId(resting->getPetId());
+  panel->refreshAll();
+  EXPECT_EQ(panel->getHpLabel()->getString(), "5/");
+  EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(resting->getPetData()->hp));
 }
 
 TEST_F(PetEquipPage, InDestroyModeATapShowsItsGoodsOnADeafDetailBoxAndANewPageGreysAgain)
