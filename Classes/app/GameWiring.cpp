@@ -91,6 +91,7 @@
 #include "pets/PetExploreManager.h"
 #include "pets/PetManager.h"
 #include "pets/PetScreens.h"
+#include "pets/PetStatusPanel.h"
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 #include "shop/CampShopLayer.h"
@@ -130,6 +131,20 @@ GoodsDialogLayout::GoodsViewPiece dialogGoodsView(int goodsId)
   if (!view || !view->getIcon()) return {view, 0};
   return {view, view->getIcon()->getBoundingBox().size.width * view->getScaleX()};
 }
+
+// The pet pages show the shared pet panel of the status layer.
+class StatusLayerPetPanel : public PetStatusPanel {
+ public:
+  void showOn(cocos2d::Node* page, const cocos2d::Vec2& position) override
+  {
+    GameStatusLayer* panel = GameStatusLayer::getPetInstance();
+    if (panel->getParent()) panel->removeFromParentAndCleanup(false);
+    page->addChild(panel, kPageZ);
+    panel->setDisplayMode(GameStatusLayer::kBagLook);
+    panel->setPosition(position);
+  }
+  void preview(PetData* candidate) override { GameStatusLayer::getPetInstance()->showRoleStatus(nullptr, candidate); }
+};
 
 // A boss's relic goes onto the floor the dungeon screen shows.
 void placeRelicOnFloor(const cocos2d::Vec2& cell, const std::string& record)
@@ -708,6 +723,8 @@ void install()
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);
+  static StatusLayerPetPanel petPanel;
+  PetStatusPanel::install(&petPanel);
   DownstairsChoiceLayer::setBagOpener([](std::function<void()> onClosed) { return BagOpeners::openFromDungeon(std::move(onClosed)) != nullptr; });
   UnknownItemPanelLayer::installAsGoodsPanel();
   GoodsDialogLayout::installGoodsViewMaker(dialogGoodsView);

@@ -104,7 +104,6 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   void refreshExclusiveSlots();
   void createRuneBlockButton();
   cocos2d::Rect exclusiveRect() const;
-  float bagGridTop() const;
 
   cocos2d::EventListenerCustom* _bagUpdateListener = nullptr;
   HeroData* _shownData = nullptr;

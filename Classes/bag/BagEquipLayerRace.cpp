@@ -25,16 +25,22 @@ namespace {
 
 const Color3B kRaceColour(57, 42, 4);
 const Color3B kTalentColour(105, 84, 49);
+const Color3B kTalentNameColour(57, 41, 4);
 const Color3B kCaptionColour(246, 223, 206);
 constexpr int kHumanity = 1;
 constexpr int kGoblin = 3;
 constexpr int kInDungeon = 2;
 constexpr int kRuneBlockInDungeonText = 5192191;
-constexpr float kRowButtonRise = 40.0f;  // the exclusive and rune-block buttons above the grid
-constexpr int kExclusiveZOrder = 8;
+constexpr float kRowButtonRise = 206.0f;  // the exclusive and rune-block buttons over the grid's centre
+constexpr float kPanelBelowButton = 52.0f;
+constexpr int kExclusiveZOrder = 1;
+constexpr int kExclusiveHighlightZOrder = 10;
 constexpr int kTrainingFloor = 31;
 constexpr float kListWidth = 254.0f;
 constexpr float kListHeight = 150.0f;
+constexpr float kTalentIconScale = 0.65f;
+constexpr float kTalentTextWidth = 180.0f;
+constexpr float kTalentItemWidth = 244.0f;
 
 struct RaceLook {
   const char* sign;
@@ -85,32 +91,57 @@ void BagEquipLayer::createRaceView()
   panel->addChild(name);
 
   const std::vector<std::string> talents = race ? GameController::split(race->talent, ";") : std::vector<std::string>();
-  if (raceId == kHumanity || talents.empty()) {
-    Label* none = makeLabel(LocalString::getLocalString("540004"), kRaceColour, 1.0f);
+  if (raceId == kHumanity) {
+    Label* none = makeLabel(LocalString::getLocalString("540004"), kRaceColour, 1.2f);
     none->setPosition(box.width / 2, box.height / 2 - 22);
+    none->setName("BagRaceHumanity");
     panel->addChild(none);
-  } else {
+  } else if (!talents.empty()) {
     auto* list = Layer::create();
-    auto* scroll = extension::ScrollView::create(Size(kListWidth, kListHeight), list);
+    list->setContentSize(Size(kListWidth, kListHeight));
+    list->setAnchorPoint(Vec2(0, 1));
+    auto* scroll = extension::ScrollView::create(Size(kListWidth, kListHeight));
     scroll->setDirection(extension::ScrollView::Direction::VERTICAL);
+    scroll->getContainer()->addChild(list);
+    scroll->setAnchorPoint(Vec2::ZERO);
     scroll->setPosition(18, 6);
+    scroll->setName("BagRaceTalents");
     panel->addChild(scroll);
     float total = 14;
+    ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
     for (const std::string& key : talents) {
-      if (key.empty()) continue;
-      const std::string text = ZevuziDodOrazeru::getInstance()->getTalentDescription(key, true);
-      if (text.empty()) continue;
-      Label* line = makeLabel(text, kTalentColour, 0.7f, 340);
-      line->setAnchorPoint(Vec2(0, 1));
-      const float height = line->getBoundingBox().size.height + 5;
+      const ValueMap* row = races->getTalentRow(key);
+      if (!row) continue;
+      const auto field = [row](const char* name) {
+        const auto found = row->find(name);
+        return found == row->end() ? std::string() : found->second.asString();
+      };
+      auto* item = Node::create();
+      auto* icon = Sprite::createWithSpriteFrameName(field("icon"));
+      icon->setScale(kTalentIconScale);
+      Label* title = makeLabel(LocalString::getLocalString(field("name")), kTalentNameColour, 0.7f);
+      title->setAnchorPoint(Vec2(0, 1));
+      Label* words = makeLabel(races->getTalentDescription(key, true), kTalentColour, 0.7f, kTalentTextWidth);
+      words->setAnchorPoint(Vec2(0, 1));
+      const float iconWidth = icon->getContentSize().width * icon->getScaleX();
+      const float height = std::max(words->getContentSize().height * words->getScale() +
+                                        title->getContentSize().height * title->getScale() + 5,
+                                    icon->getContentSize().height * kTalentIconScale);
+      item->setContentSize(Size(kTalentItemWidth, height));
+      icon->setPosition(iconWidth / 2, height / 2);
+      title->setPosition(iconWidth + 8, height);
+      words->setPosition(title->getPositionX(), title->getPositionY() - 25);
+      item->addChild(icon);
+      item->addChild(title);
+      item->addChild(words);
+      item->setName("BagRaceTalent_" + key);
+      list->addChild(item);
       total += height;
-      line->setPosition(8, 7 - total + height);
-      list->addChild(line);
+      item->setPosition(0, 7 - total);
     }
     total = std::max(total, kListHeight);
-    list->setPosition(0, 0);
-    for (Node* child : list->getChildren()) child->setPositionY(child->getPositionY() + total);
-    scroll->setContentSize(Size(kListWidth, total));
+    list->setPosition(0, total);
+    scroll->setContentSize(Size(list->getBoundingBox().size.width, total));
     if (total > kListHeight) scroll->setContentOffset(Vec2(0, kListHeight - total), false);
   }
 
@@ -189,10 +220,9 @@ void BagEquipLayer::createExclusivePanel()
   });
   toggle->setName("BagExclusiveButton");
   auto* menu = Menu::create(toggle, nullptr);
-  menu->setPosition(size.width / 2 - 39, bagGridTop() + kRowButtonRise);
+  menu->setPosition(size.width / 2 - 39, getBagBox()->getPositionY() + kRowButtonRise);
   addChild(menu, 2);
-  // The row stands on the grid's top edge, over the detail box while it is shown.
-  _exclusivePanel->setPosition(size.width / 2 + 8, bagGridTop() + 4);
+  _exclusivePanel->setPosition(size.width / 2 + 8, menu->getPositionY() - kPanelBelowButton);
 
   _exclusiveHighlight = Sprite::createWithSpriteFrameName("ui_banner_equipment_highlight_02.png");
   _exclusiveHighlight->setAnchorPoint(Vec2::ZERO);
@@ -201,7 +231,7 @@ void BagEquipLayer::createExclusivePanel()
   _exclusiveHighlight->setPosition(_exclusivePanel->getPositionX() + (panel.width - frame.width) / 2,
                                    _exclusivePanel->getPositionY() + (panel.height - frame.height) / 2);
   _exclusiveHighlight->setVisible(false);
-  addChild(_exclusiveHighlight, kExclusiveZOrder + 1);
+  addChild(_exclusiveHighlight, kExclusiveHighlightZOrder);
 
   const Size inside = back->getContentSize();
   auto* sign = Sprite::createWithSpriteFrameName("ui_race_sign_goblin.png");
@@ -244,7 +274,6 @@ void BagEquipLayer::toggleExclusivePanel()
   }
 }
 
-float BagEquipLayer::bagGridTop() const { return getBagBox()->getPositionY() + getBagBox()->getContentSize().height / 2; }
 
 Rect BagEquipLayer::exclusiveRect() const
 {
@@ -284,6 +313,6 @@ void BagEquipLayer::createRuneBlockButton()
   });
   button->setName("BagRuneBlockButton");
   _runeBlockMenu = Menu::create(button, nullptr);
-  _runeBlockMenu->setPosition(size.width / 2 - 239, bagGridTop() + kRowButtonRise);
+  _runeBlockMenu->setPosition(size.width / 2 - 239, getBagBox()->getPositionY() + kRowButtonRise);
   addChild(_runeBlockMenu, 2);
 }

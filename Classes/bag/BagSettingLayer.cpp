@@ -3,10 +3,12 @@
 #include "ui/DeviceFunctions.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagSettingRules.h"
-#include "ui/BagUnavailable.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "dungeon/events/VornEventManager.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
 #include "net/CloudStorageManager.h"
@@ -20,7 +22,9 @@
 #include "ui/SafeFormat.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
+#include "ui/GuideHooks.h"
 #include "ui/TipsLayer.h"
+#include "web/PrivacyLayer.h"
 #include "web/WebRequestController.h"
 
 USING_NS_CC;
@@ -116,8 +120,6 @@ bool BagSettingLayer::init()
   setName("BagSettingLayer");
   _rowHeights = {954, 872, 790, 708};
   _inDungeon = EquipmentManager::inDungeon();
-  // The town's request to open here is answered.
-  BagRootLayer::setOpenOnOptionTab(false);
   auto* top = Sprite::createWithSpriteFrameName("ui_option_line_top.png");
   top->setPosition(design(320, 1023));
   addChild(top);
@@ -130,7 +132,25 @@ bool BagSettingLayer::init()
   bottom->setPosition(design(320, 580));
   addChild(bottom);
   createFunctionButton();
+  scheduleSaveGuide();
   return true;
+}
+
+void BagSettingLayer::scheduleSaveGuide()
+{
+  if (!BagRootLayer::getOpenOnOptionTab()) return;
+  // In the dungeon the request waits for the town; otherwise it ends here.
+  if (!_cloudAvailable && _inDungeon) return;
+  if (!_cloudAvailable || DataController::getIsFinishGuide(kSaveGuide)) {
+    // Nothing to show: the request must not keep the bag on this tab.
+    BagRootLayer::setOpenOnOptionTab(false);
+    return;
+  }
+  scheduleOnce([this](float) {
+    BagRootLayer::setOpenOnOptionTab(false);
+    Node* upload = getChildByName("uploadBtn");
+    if (upload) GuideHooks::showNoviceGuide(kSaveGuide, convertToWorldSpace(upload->getPosition()));
+  }, kSaveGuideDelay, "saveGuide");
 }
 
 void BagSettingLayer::createSwitchRow(int tag, const char* icon, const char* textId, float y)
@@ -227,8 +247,12 @@ void BagSettingLayer::createFunctionBottomSectionIOS()
 {
   const bool chinese = GameController::getLanguage() == 1;
   if (chinese) {
-    auto* privacy = FrameButton::create("ui_option_btn_privacy.png", [](Ref*) { BagUnavailable::tell("privacy policy"); });
-    privacy->setTag(401);
+    auto* privacy = FrameButton::create("ui_option_btn_privacy.png", [](Ref*) {
+      Scene* running = Director::getInstance()->getRunningScene();
+      if (PrivacyLayer* policy = running ? PrivacyLayer::create() : nullptr) running->addChild(policy, kPrivacyZOrder);
+    });
+    privacy->setTag(kPrivacy);
+    privacy->setName("BagPrivacy");
     auto* menu = Menu::create(privacy, nullptr);
     menu->setPosition(design(320, 233));
     addChild(menu);
@@ -300,8 +324,10 @@ void BagSettingLayer::chooseControl(int panel)
 {
   GameController::setControlPanel(panel);
   refreshControlTabs();
-  // The dungeon HUD reads the choice when it is next built.
-  if (_inDungeon) cocos2d::log("not available yet: switching the dungeon HUD's control at once");
+  // A dungeon screen under the bag switches its HUD at once.
+  if (GameLayer* dungeon = GameLayer::getInstance()) {
+    if (GameUiLayer* hud = dungeon->getUiLayer()) hud->setOperationType(panel);
+  }
 }
 
 void BagSettingLayer::clickFunction(Ref* sender)
@@ -501,13 +527,17 @@ void BagSettingLayer::leave()
   auto* ask = TipsLayer::createNormal(
       LocalString::getLocalString(toTown ? "700015" : "700009"), "",
       [toTown, mode] {
-        EquipmentManager::getInstance()->clearItemPlusUse();
+        if (!EquipmentManager::getInstance()->clearItemPlusUse()) cocos2d::log("bag: the item pluses in use stay");
         HeroManager::getInstance()->clearSkillAndRunes(mode);
         if (toTown) {
           GameLogic::getInstance()->leaveToLoadingType3();
           return;
         }
+        // An abandoned run: nothing of it is saved from here on.
+        GameController::getInstance()->setSuppressDungeonSave(true);
         if (!HeroManager::getInstance()->resetHeroExplorer(mode)) cocos2d::log("bag: the explorer was not reset");
+        if (!VornEventManager::getInstance()->clearEventTable(mode)) cocos2d::log("bag: the events were not cleared");
+        GameController::getInstance()->clearManagerCache();
         GameLogic::getInstance()->leaveToLoadingType5();
         GameController::getInstance()->setDailyDungeonStyleIndex(-1);
       },

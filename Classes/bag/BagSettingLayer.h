@@ -25,6 +25,10 @@ class BagSettingLayer : public cocos2d::Layer, public iCloudListener, public Htt
   static constexpr int kLeave = 200;
   static constexpr int kReset = 201;
   static constexpr int kCloudSave = 300;
+  static constexpr int kPrivacy = 401;
+  static constexpr int kPrivacyZOrder = 1000;
+  static constexpr int kSaveGuide = 1000041;
+  static constexpr float kSaveGuideDelay = 0.1f;
   static constexpr int kCloudLoad = 301;
   // Pending time requests.
   static constexpr int kPendingLoad = 1;
@@ -59,6 +63,7 @@ class BagSettingLayer : public cocos2d::Layer, public iCloudListener, public Htt
   void createSwitchRow(int tag, const char* icon, const char* textId, float y);
   void createControlRow(float y);
   void createFunctionButton();
+  void scheduleSaveGuide();
   void createFunctionBottomSectionIOS();
   void refreshTick(int tag);
   void refreshControlTabs();

@@ -133,8 +133,7 @@ void HeroPanel::createView()
   } else {
     _buttonA->setVisible(false);
   }
-  // The top-left corner of the background, clear of the helm and ring slots.
-  _setMenu->setPosition(origin.x - bg.width / 2 + _buttonA->getContentSize().width / 2 + 12, origin.y + bg.height / 2 - 22);
+  _setMenu->setPosition(origin.x + _buttonA->getContentSize().width * 1.5f, origin.y + bg.height / 2 - 10);
   addChild(_setMenu, 1);
   if (Hero* fighter = GameLogic::getInstance()->getHero()) {
     const int status = fighter->getHeroStatus();
@@ -167,7 +166,7 @@ void HeroPanel::updateEquipments(const Vector<GoodsData*>& goods)
   const float y = _powerBanner->getContentSize().height / 2;
   const float x = _powerBanner->getContentSize().width / 2 + 20;
   _powerLabel->setPosition(x, y);
-  _rankSymbol->setPosition(x - labelWidth / 2 - _rankSymbol->getContentSize().width / 2 - 4, y);
+  _rankSymbol->setPosition(x - labelWidth / 2 - _rankSymbol->getContentSize().width / 2, y);
 
   for (GoodsView* view : _adapter) view->removeFromParentAndCleanup(true);
   _adapter.clear();

@@ -3,8 +3,6 @@
 #include "items/GoodsData.h"
 #include "ui/IconSprite.h"
 
-#include <algorithm>
-
 namespace {
 
 // Pet gear's equipment parts.
@@ -18,8 +16,8 @@ cocos2d::Sprite* GoodsIcon::createGoodsIconSprite(const GoodsData& goods)
   IconSprite::loadGoodsSheets();
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
   for (const char* sheet : {"box_quality_sheet.plist", "game_ui_ItemMonsterInfo.plist"}) cache->addSpriteFramesWithFile(sheet);
-  const int quality = std::clamp(goods.getRare(), 1, 5);
-  cocos2d::Sprite* frame = IconSprite::create("box_quality_" + std::to_string(quality) + ".png");
+  // A quality without its own frame shows the fallback frame.
+  cocos2d::Sprite* frame = IconSprite::create("box_quality_" + std::to_string(goods.getRare()) + ".png");
   cocos2d::Sprite* picture = IconSprite::create(goods.getIcon());
   picture->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
   frame->addChild(picture);

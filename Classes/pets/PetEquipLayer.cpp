@@ -11,6 +11,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetPanel.h"
 #include "pets/PetScreens.h"
+#include "pets/PetStatusPanel.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -96,8 +97,12 @@ void PetEquipLayer::createView()
 {
   const Size size = Director::getInstance()->getWinSize();
   const Rect safe = Director::getInstance()->getSafeAreaRect();
-  const float top = size.height - (safe.origin.y + safe.size.height) + 100.0f;
+  // The rows start under the pet status panel's two bars.
+  const float top = size.height - (safe.origin.y + safe.size.height) + 132.0f;
   const float scale = valueScale();
+  PetManager* pets = PetManager::getInstance();
+  if (Pet* battle = pets->getBattlePet()) pets->setSelectPetId(battle->getPetId());
+  PetStatusPanel::get().showOn(this, Vec2(32.0f, -32.0f));
 
   // Crit and penetration captions with their values.
   const float firstRow = size.height - top;
@@ -158,8 +163,6 @@ void PetEquipLayer::createView()
   refreshBag();
 
   createDropHighlight();
-  PetManager* pets = PetManager::getInstance();
-  if (Pet* battle = pets->getBattlePet()) pets->setSelectPetId(battle->getPetId());
   _shownPet = pets->getBattlePet() ? pets->createShowPet() : nullptr;
   if (_shownPet) {
     _shownPet->initSide();
@@ -169,7 +172,7 @@ void PetEquipLayer::createView()
   _petPanel = PetPanel::create({}, _shownPet);
   const float bagTop = getBagBox()->getPositionY() + getBagBox()->getContentSize().height / 2;
   const float bannerBottom = banner->getPositionY() - banner->getContentSize().height / 2;
-  _petPanel->setPosition(_petPanel->getContentSize().width / 2 + 40, (bagTop + bannerBottom) / 2 + 20);
+  _petPanel->setPosition(_petPanel->getContentSize().width / 2 + 40, (bagTop + bannerBottom) / 2 + 4);
   addChild(_petPanel, 1);
   if (_shownPet) {
     _shownPet->setPositionX(_shownPet->getPositionX() - 25);
@@ -254,6 +257,7 @@ void PetEquipLayer::refreshPetEquipment()
   battle->refreshData();
   if (_shownPet) _shownPet->setPetData(battle->getPetData());
   updateAttributeLabels(battle->getPetData());
+  PetStatusPanel::get().preview(battle->getPetData());
   Vector<GoodsData*> worn;
   for (EquipmentData* piece : EquipmentManager::getInstance()->getWearEquipments(battle->getPetId())) worn.pushBack(piece);
   _petPanel->updateEquipments(worn);
@@ -276,10 +280,12 @@ void PetEquipLayer::showPetAttributes(GoodsView* view)
   if (goods && goods->isEquipment() && goods->isPetEquipment() && !goods->isWorn()) {
     if (PetData* preview = battle->createPreviewData(goods)) {
       updateAttributeLabels(preview);
+      PetStatusPanel::get().preview(preview);
       return;
     }
   }
   updateAttributeLabels(battle->getPetData());
+  PetStatusPanel::get().preview(battle->getPetData());
 }
 
 void PetEquipLayer::updateAttributeLabels(PetData* shown)

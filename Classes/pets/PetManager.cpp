@@ -199,12 +199,18 @@ void PetManager::clearBattlePetPath()
   if (Pet* pet = getBattlePet()) pet->clearMovePath();
 }
 
+PetData* PetManager::getShowPetData() const
+{
+  Pet* source = getPetById(_selectPetId);
+  if (!source && !_pets.empty()) source = _pets.front();
+  return source ? source->getPetData() : nullptr;
+}
+
 Pet* PetManager::createShowPet() const
 {
   Pet* shown = Pet::create();
-  Pet* source = getPetById(_selectPetId);
-  if (!source && !_pets.empty()) source = _pets.front();
-  if (shown && source) shown->setPetData(source->getPetData());
+  PetData* data = getShowPetData();
+  if (shown && data) shown->setPetData(data);
   return shown;
 }
 

@@ -49,6 +49,9 @@ class PetManager {
   void clearBattlePetPath();
   void setSelectPetId(int petId) { _selectPetId = petId; }
   int getSelectPetId() const { return _selectPetId; }
+  // The record of the selected pet, else of the first pet; null without pets.
+  PetData* getShowPetData() const;
+  // A new actor carrying the record getShowPetData gives.
   Pet* createShowPet() const;
   // A still figure of a pet for the pet screens: its side view idling with the slot-1 cherub, in
   // a node of its own (named "petFigure"); the record of the pet list when none is given.

@@ -275,7 +275,8 @@ void CampEquipSmeltingLayer::clickDecompose()
   const ValueMap table = FileUtils::getInstance()->getValueMapFromFile(SmeltingYield::kTableFile);
   _lastTotals = SmeltingYield::smelt(pieces, table, smeltMode());
   SoundController::PlaySoundWithType(kSmeltSound);
-  if (_lastTotals.smelted > 0) {
+  // The reward shows after every press, zeros included (a kept piece earns nothing).
+  if (!_lastTotals.failed) {
     std::array<int, 13> amounts{};
     amounts[kErmnSlot] = _lastTotals.ermn;
     amounts[kErmsSlot] = _lastTotals.erms;

@@ -74,7 +74,11 @@ Totals smelt(const std::vector<GoodsData*>& pieces, const cocos2d::ValueMap& tab
   if (totals.ermn > 0) ledger.add(Currency::Ermn, mode, totals.ermn);
   if (totals.erms > 0) ledger.add(Currency::Erms, mode, totals.erms);
   if (totals.stones > 0) ledger.add(Currency::StrengtheningStone, mode, totals.stones);
-  if (!ledger.commit(writes)) return {};
+  if (!ledger.commit(writes)) {
+    Totals none;
+    none.failed = true;
+    return none;
+  }
 
   // Saved: the lists follow without writing again.
   const bool write = bag->getWhriteToDb();

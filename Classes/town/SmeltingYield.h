@@ -29,11 +29,12 @@ struct Totals {
   int erms = 0;
   int stones = 0;
   int smelted = 0;
+  bool failed = false;  // the transaction did not commit
 };
 
 // Smelts every piece that is still in the smithy's bag list and is equipment: the pieces leave the
 // goods and the three currencies of the mode grow, in one transaction. Nothing changes when it
-// fails (smelted is 0 then).
+// fails (smelted is 0 and failed is set then).
 Totals smelt(const std::vector<GoodsData*>& pieces, const cocos2d::ValueMap& table, int mode);
 
 }  // namespace SmeltingYield

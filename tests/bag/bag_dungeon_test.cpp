@@ -7,6 +7,8 @@
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "state/GameController.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/MiniMap.h"
 #include "actors/Hero.h"
@@ -77,6 +79,29 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// The option tab over the dungeon: a control tab switches the HUD under the bag at once.
+TEST_F(DungeonBag, TheOptionTabsControlChoiceSwitchesTheHudUnderTheBagAtOnce)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  ASSERT_NE(layer->getUiLayer(), nullptr);
+  GameController::setControlPanel(1);
+  layer->getUiLayer()->setOperationType(1);
+  driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+  driver.step(2);
+  auto* bag = dynamic_cast<BagRootLayer*>(driver.findNode("BagRootLayer"));
+  ASSERT_NE(bag, nullptr);
+  bag->selectTab(BagRootLayer::kTabOption);
+  driver.step(2);
+  auto* joystick = dynamic_cast<MenuItem*>(driver.findNode("BagControl111"));
+  auto* tap = dynamic_cast<MenuItem*>(driver.findNode("BagControl110"));
+  ASSERT_TRUE(joystick && tap);
+  joystick->activate();
+  EXPECT_EQ(GameController::getControlPanel(), 0);
+  EXPECT_EQ(layer->getUiLayer()->getOperationType(), GameUiLayer::kFloatingPad);
+  tap->activate();
+  EXPECT_EQ(layer->getUiLayer()->getOperationType(), GameUiLayer::kTapToMove);
 }
 
 // The buff bar stands on the dungeon screen from its start, holding the buffs the run has.

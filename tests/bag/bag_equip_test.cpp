@@ -22,6 +22,7 @@
 #include "ui/LockViewLayer.h"
 #include "ui/SoundController.h"
 
+#include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <vector>
@@ -975,7 +976,11 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ":" + LocalString::getLocalString("530001"));
-  EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("540004")));
+  auto* humanity = dynamic_cast<Label*>(driver.findNode("BagRaceHumanity"));
+  ASSERT_NE(humanity, nullptr);
+  EXPECT_EQ(humanity->getString(), LocalString::getLocalString("540004"));
+  EXPECT_FLOAT_EQ(humanity->getScale(), 1.2f);
+  EXPECT_EQ(driver.findNode("BagRaceTalents"), nullptr);
   // Race training shows from a deepest floor of 31 only.
   EXPECT_EQ(driver.findNode("BagRace_race training"), nullptr);
   // In town the sheet gets no record: backdrop and empty panel; with a dungeon hero, the run's record.
@@ -1117,6 +1122,77 @@ TEST_F(GoblinPage, TheExclusiveRowTogglesTakesAnAmuletAndGivesItBackToTheBag)
 
   ASSERT_TRUE(press("BagExclusiveButton"));
   EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(GoblinPage, EachTalentIsAnIconANameAndItsTextStackedFromTheListsTop)
+{
+  // An unknown key adds nothing; the two known ones stack in order.
+  ZevuziDodOrazeru::getInstance()->getSetOffRace()->talent = "4001;9999;4002";
+  open();
+  auto* scroll = dynamic_cast<extension::ScrollView*>(driver.findNode("BagRaceTalents"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(driver.findNode("BagRaceTalent_9999"), nullptr);
+  EXPECT_EQ(driver.findNode("BagRaceHumanity"), nullptr);
+  float total = 14;
+  for (const char* key : {"4001", "4002"}) {
+    SCOPED_TRACE(key);
+    Node* item = driver.findNode(std::string("BagRaceTalent_") + key);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->getChildrenCount(), 3u);
+    auto* icon = dynamic_cast<Sprite*>(item->getChildren().at(0));
+    auto* title = dynamic_cast<Label*>(item->getChildren().at(1));
+    auto* words = dynamic_cast<Label*>(item->getChildren().at(2));
+    ASSERT_TRUE(icon && title && words);
+    const ValueMap* row = ZevuziDodOrazeru::getInstance()->getTalentRow(key);
+    ASSERT_NE(row, nullptr);
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(row->at("icon").asString());
+    ASSERT_NE(frame, nullptr) << "the talent's icon is drawn";
+    EXPECT_EQ(icon->getSpriteFrame()->getRect(), frame->getRect());
+    EXPECT_FLOAT_EQ(icon->getScale(), 0.65f);
+    EXPECT_EQ(title->getString(), LocalString::getLocalString(row->at("name").asString()));
+    EXPECT_EQ(title->getColor(), Color3B(57, 41, 4));
+    EXPECT_FLOAT_EQ(title->getScale(), 0.7f);
+    EXPECT_EQ(title->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(words->getString(), ZevuziDodOrazeru::getInstance()->getTalentDescription(key, true));
+    EXPECT_FLOAT_EQ(words->getMaxLineWidth(), 180);
+    const float h = std::max(words->getContentSize().height * 0.7f + title->getContentSize().height * 0.7f + 5,
+                             icon->getContentSize().height * 0.65f);
+    EXPECT_FLOAT_EQ(item->getContentSize().height, h);
+    EXPECT_FLOAT_EQ(item->getContentSize().width, 244);
+    EXPECT_EQ(icon->getPosition(), Vec2(icon->getContentSize().width * 0.65f / 2, h / 2));
+    EXPECT_EQ(title->getPosition(), Vec2(icon->getContentSize().width * 0.65f + 8, h));
+    EXPECT_EQ(words->getPosition(), title->getPosition() - Vec2(0, 25));
+    total += h;
+    EXPECT_FLOAT_EQ(item->getPositionY(), 7 - total);
+    EXPECT_FLOAT_EQ(item->getPositionX(), 0);
+  }
+  EXPECT_FLOAT_EQ(scroll->getContentSize().height, std::max(total, 150.0f));
+}
+
+TEST_F(GoblinPage, ARaceWithoutTalentsShowsNoListAndNoHumanityLine)
+{
+  ZevuziDodOrazeru::getInstance()->getSetOffRace()->talent = "";
+  open();
+  EXPECT_EQ(driver.findNode("BagRaceTalents"), nullptr);
+  EXPECT_EQ(driver.findNode("BagRaceHumanity"), nullptr);
+  EXPECT_FALSE(sceneShowsText(LocalString::getLocalString("540004")));
+}
+
+TEST_F(GoblinPage, TheRowButtonsStand206OverTheGridAndThePanel52BelowItsButton)
+{
+  game()->setUnlockTetris(true);
+  open();
+  const Size win = Director::getInstance()->getWinSize();
+  Node* exclusive = driver.findNode("BagExclusiveButton");
+  Node* runes = driver.findNode("BagRuneBlockButton");
+  ASSERT_TRUE(exclusive && runes);
+  const float gridY = page->getBagBox()->getPositionY();
+  EXPECT_EQ(exclusive->getParent()->getPosition(), Vec2(win.width / 2 - 39, gridY + 206));
+  EXPECT_EQ(runes->getParent()->getPosition(), Vec2(win.width / 2 - 239, gridY + 206));
+  Node* panel = page->getExclusivePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getPosition(), Vec2(win.width / 2 + 8, gridY + 206 - 52));
+  EXPECT_EQ(panel->getLocalZOrder(), 1);
 }
 
 TEST_F(GoblinPage, TheOpenRowTakesARingButNoWeapon)

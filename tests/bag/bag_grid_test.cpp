@@ -223,6 +223,16 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(weapon->getPosition(), panel->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()))->getPosition());
   EXPECT_FALSE(panel->getSetMenu()->isVisible()) << "a panel without a listener has no set button";
+  // The rank symbol touches the power label's left edge.
+  Label* power = panel->getPowerLabel();
+  Sprite* rank = nullptr;
+  for (Node* child : power->getParent()->getChildren()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && child != power) rank = sprite;
+  }
+  ASSERT_NE(rank, nullptr);
+  EXPECT_FLOAT_EQ(rank->getPositionX(),
+                  power->getPositionX() - power->getBoundingBox().size.width / 2 - rank->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(rank->getPositionY(), power->getPositionY());
 }
 
 TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
@@ -231,6 +241,12 @@ TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
   HeroPanel* panel = HeroPanel::create({}, nullptr, &sets);
   scene->addChild(panel);
   ASSERT_TRUE(panel->getSetMenu()->isVisible());
+  // One and a half button widths right of the background's centre, 10 under its top.
+  Node* background = panel->getChildByName("_heroBg");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(panel->getSetMenu()->getPosition(),
+            background->getPosition() + Vec2(panel->getSetButtonA()->getContentSize().width * 1.5f,
+                                             background->getContentSize().height / 2 - 10));
   EXPECT_TRUE(panel->getSetButtonA()->isVisible());
   EXPECT_FALSE(panel->getSetButtonB()->isVisible());
   panel->clickFacelift();

@@ -6,6 +6,7 @@
 
 #include "services/ICloudBridge.h"
 #include "services/RAVazuDedozav.h"
+#include "bag/BagRootLayer.h"
 #include "bag/BagSettingLayer.h"
 #include "bag/BagSettingRules.h"
 #include "data/DBUtil.h"
@@ -24,7 +25,11 @@
 #include "state/GameReset.h"
 #include "pets/PetExploreManager.h"
 #include "ui/MyUtil.h"
+#include "ui/GuideHooks.h"
 #include "ui/SafeFormat.h"
+#include "web/PrivacyLayer.h"
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +125,67 @@ TEST_F(SettingPage, TheControlTabOfTheStoredModeIsTheChosenOne)
   EXPECT_FALSE(page->getJoystickTab()->isEnabled());
   page->clickTag(BagSettingLayer::kTapControl);
   EXPECT_EQ(GameController::getControlPanel(), 1);
+}
+
+TEST_F(SettingPage, TheTownsSaveGuideRequestShowsTheGuideAtTheUploadButtonATenthOfASecondLater)
+{
+  std::vector<std::pair<int, Vec2>> shown;
+  GuideHooks::setNoviceGuide([&shown](int id, const Vec2& point) { shown.push_back({id, point}); });
+  DataController::setIsFinishGuide(BagSettingLayer::kSaveGuide, false);
+  // Inside the dungeon the cloud block is greyed: the request waits for the town.
+  game()->setLocation(2);
+  BagRootLayer::setOpenOnOptionTab(true);
+  BagSettingLayer* dungeonPage = open();
+  driver.step(20);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(BagRootLayer::getOpenOnOptionTab());
+  dungeonPage->removeFromParent();
+  game()->setLocation(kTown);
+  BagSettingLayer* page = open();
+  // At 60 frames a second: four frames after opening (0.083 s) nothing yet, three more (0.133 s) the guide.
+  driver.step(4);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(BagRootLayer::getOpenOnOptionTab());
+  driver.step(3);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, 1000041);
+  Node* upload = page->getChildByName("uploadBtn");
+  ASSERT_NE(upload, nullptr);
+  EXPECT_EQ(shown[0].second, page->convertToWorldSpace(upload->getPosition()));
+  EXPECT_FALSE(BagRootLayer::getOpenOnOptionTab()) << "the request is answered";
+  page->removeFromParent();
+  // Without the request no guide shows.
+  BagSettingLayer* plain = open();
+  driver.step(20);
+  EXPECT_EQ(shown.size(), 1u);
+  plain->removeFromParent();
+  GuideHooks::setNoviceGuide(nullptr);
+  DataController::setIsFinishGuide(BagSettingLayer::kSaveGuide, true);
+}
+
+TEST_F(SettingPage, InChineseThePrivacyButtonOpensThePolicyOverTheScene)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  test_support::useLocale("zh_CN.UTF-8");
+  LocalString::reset();
+  BagSettingLayer* page = open();
+  auto* privacy = dynamic_cast<MenuItem*>(driver.findNode("BagPrivacy"));
+  ASSERT_NE(privacy, nullptr);
+  privacy->activate();
+  driver.step(1);
+  PrivacyLayer* policy = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* found = dynamic_cast<PrivacyLayer*>(child)) policy = found;
+  }
+  ASSERT_NE(policy, nullptr);
+  EXPECT_EQ(policy->getLocalZOrder(), 1000);
+  policy->removeFromParent();
+  page->removeFromParent();
+  test_support::useLocale("en_US.UTF-8");
+  LocalString::reset();
+  BagSettingLayer* english = open();
+  EXPECT_EQ(driver.findNode("BagPrivacy"), nullptr) << "other languages have no privacy button";
+  english->removeFromParent();
 }
 
 TEST_F(SettingPage, TheTimeGatesFollowTheirRules)

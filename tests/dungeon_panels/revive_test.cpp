@@ -7,6 +7,7 @@
 #include "SandboxVideoLayer.h"
 #include "app/VideoWiring.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
+#include "services/AnalyticsManager.h"
 #include "services/IronSourceViewController.h"
 #include "ui/MyUtil.h"
 
@@ -292,6 +293,7 @@ TEST_F(ReviveDialog, TheCountdownEndsTheRunWithTheDeathTextAndTheBackKeyDoesNoth
 
 TEST_F(ReviveDialog, GivingUpEndsTheRunAtOnce)
 {
+  AnalyticsManager::getInstance()->exitKind = 1;
   ASSERT_NE(die(), nullptr);
   ASSERT_TRUE(tapNamed("GiveUpButton"));
   EXPECT_NE(driver.findNode("BlackTextLayer"), nullptr);
@@ -299,6 +301,7 @@ TEST_F(ReviveDialog, GivingUpEndsTheRunAtOnce)
   ASSERT_TRUE(test_support::passStoryScreens(driver));
   for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
+  EXPECT_EQ(AnalyticsManager::getInstance()->exitKind, 4) << "the run ended by death";
 }
 
 TEST_F(ReviveDialog, TheDreamModeEndsTheRunWithoutADialog)

@@ -8,6 +8,7 @@
 #include "data/BuffTableNames.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "ui/GetGoodsLayer.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/label/Label.h"
@@ -258,8 +259,15 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   EXPECT_EQ(bagOpened, 1);
   ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
   EXPECT_EQ(savedGold(), gold);
-  // Discarding on purpose gives the goods and the gold card up.
+  // Discarding on purpose gives the goods and the gold card up, and the obtained-goods popup
+  // of the floor slides away with them.
+  GoodsData* sword = goods()->createGoodsData(1, kSword, false, true);
+  ASSERT_NE(sword, nullptr);
+  layer->showGoodsLayerWithGoods(sword, false);
+  ASSERT_NE(driver.findNode(GetGoodsLayer::kName), nullptr);
   ASSERT_TRUE(tapNamed("CancelButton"));
+  driver.step(20);
+  EXPECT_EQ(driver.findNode(GetGoodsLayer::kName), nullptr) << "the popup is hidden";
   EXPECT_EQ(savedGold(), gold);
   EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()) + goods()->getItemCount(kSword), swords);
   EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);

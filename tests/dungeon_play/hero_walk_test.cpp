@@ -9,6 +9,7 @@
 #include "app/GhostWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
+#include "bag/BagSettingLayer.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/AStarFindPath.h"
@@ -438,6 +439,46 @@ TEST_F(HeroWalk, ATapConfirmsWithinTheMarkersLifeAndFifteenPointsOfTheFinger)
     }
     ASSERT_EQ(hero->getVec(), start);
   }
+}
+
+// The option page switches the control of the running dungeon at once: with the pad chosen a tap
+// on a cell only shows the pad; back on taps the pad goes and the same tap walks there.
+TEST_F(HeroWalk, TheOptionPageSwitchesTheRunningDungeonsControlAtOnce)
+{
+  Vec2 target(-1, -1);
+  for (int d = 0; d < 4 && target.x < 0; ++d) {
+    const Vec2 cell = MapManager::stepCell(MapManager::stepCell(hero->getVec(), d, 1), d, 1);
+    if (walkable(cell) && plan(hero->getVec(), cell).size() == 3) target = cell;
+  }
+  ASSERT_GE(target.x, 0) << "the seeded floor has a free cell two steps straight ahead";
+  const Vec2 start = hero->getVec();
+  const auto choose = [&](int tag) {
+    BagSettingLayer* page = BagSettingLayer::create();
+    ASSERT_NE(page, nullptr);
+    cocos2d::Director::getInstance()->getRunningScene()->addChild(page, 999);
+    driver.step();
+    cocos2d::Node* tab = tag == BagSettingLayer::kTapControl ? page->getTapTab() : page->getJoystickTab();
+    driver.tap(tab->getParent()->convertToWorldSpace(tab->getPosition()));
+    driver.step();
+    page->removeFromParent();
+    driver.step();
+  };
+  choose(BagSettingLayer::kJoystickControl);
+  EXPECT_EQ(GameController::getControlPanel(), GameUiLayer::kFloatingPad);
+  EXPECT_EQ(ui->getOperationType(), GameUiLayer::kFloatingPad);
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kFloatingPad);
+  ASSERT_NE(ui->getPad(), nullptr);
+  tapCell(target);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), start) << "the first tap on the pad only shows it";
+
+  choose(BagSettingLayer::kTapControl);
+  EXPECT_EQ(ui->getOperationType(), GameUiLayer::kTapToMove);
+  EXPECT_EQ(ui->getCurrentMode(), GameUiLayer::kTapToMove);
+  EXPECT_EQ(ui->getPad(), nullptr);
+  tapCell(target);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), target);
 }
 
 TEST_F(HeroWalk, WallsOnlyTurnTheHero)

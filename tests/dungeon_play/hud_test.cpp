@@ -3,11 +3,13 @@
 #include "../support/TestLanguages.h"
 #include "DungeonTestSupport.h"
 
+#include "actors/FloorInteractions.h"
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "data/BuffTableNames.h"
+#include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -784,6 +786,59 @@ TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
   heroes->nowHp = hp;
   status->refreshHp();
   save("vorn_hud_status.png");
+}
+
+namespace {
+
+class GuidePoints : public FloorInteractions {
+ public:
+  bool showGuide(int guideId, const cocos2d::Vec2& worldPoint) override
+  {
+    shown.emplace_back(guideId, worldPoint);
+    return true;
+  }
+  std::vector<std::pair<int, Vec2>> shown;
+};
+
+}  // namespace
+
+// The low-health guide after a fight points between the mana and experience rows, under the
+// middle of the mana figures (centred as a pair on x 139).
+TEST_F(DungeonHud, TheLowHealthGuidePointsBetweenTheManaAndExperienceRowsUnderTheManaFigures)
+{
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_EQ(status->getParent(), layer);
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->nowHp = heroes->getMaxHp() / 4 - 1;
+  ASSERT_GT(heroes->nowHp, 0);
+  status->refreshAll();
+  const float s = 0.7f;
+  const float origin = 137 + 2;
+
+  const cocos2d::Director* director = cocos2d::Director::getInstance();
+  const float top = director->getVisibleOrigin().y + director->getVisibleSize().height;
+  const float manaRow = top - 28 - 38;
+  const float wCurrent = status->getMpLabel()->getContentSize().width;
+  const float wMaximum = status->getMpMaxLabel()->getContentSize().width;
+  // The mean of the two mana figures' x and half a row step (19) under the mana row.
+  const Vec2 expected(origin + s * (wCurrent - wMaximum) / 4, manaRow - 19);
+
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  GuidePoints guides;
+  FloorInteractions::install(FloorInteractions::Group::People, &guides);
+  const bool had = DataController::getIsFinishGuide(1000024);
+  DataController::setIsFinishGuide(1000024, false);
+  hero->endFight();
+  driver.step(2);
+  ASSERT_EQ(guides.shown.size(), 1u);
+  EXPECT_EQ(guides.shown[0].first, 1000024);
+  EXPECT_NEAR(guides.shown[0].second.x, expected.x, 0.01f);
+  EXPECT_NEAR(guides.shown[0].second.y, expected.y, 0.01f);
+  FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+  DataController::setIsFinishGuide(1000024, had);
+  heroes->nowHp = heroes->getMaxHp();
+  status->refreshAll();
 }
 
 // A preview of other equipment inside the dungeon colours the figures and leaves the health as it is.

@@ -3,6 +3,7 @@
 #include "../town/TownScreenSupport.h"
 #include "../state/StateTestSupport.h"
 
+#include "bag/BagRootLayer.h"
 #include "battle/SkillManager.h"
 #include "dungeon/events/VornEventManager.h"
 #include "items/EquipmentManager.h"
@@ -79,6 +80,46 @@ TEST(RunAbandon, TheBackKeyEndsTheRunOnTheMainTablesWithTheMonstersMetKeptAndThe
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
   EXPECT_EQ(road.driver().findNode("GameLayer"), nullptr);
   EXPECT_EQ(onRunCopies(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Leaving a normal run from the bag's option tab: the run is dropped unsaved and every manager
+// forgets its state before the start screen.
+TEST(RunAbandon, TheBagsLeaveButtonDropsTheRunAndClearsTheManagers)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController::getInstance()->setIsCreateCharacter(true);
+  ASSERT_TRUE(road.enterDungeon());
+  ASSERT_TRUE(road.waitFor("GameLayer", 12));
+  road.driver().step(30);
+  ASSERT_EQ(GameController::getInstance()->getChooseVornMode(), 1);
+  static int forgotten = 0;
+  static bool unsaved = false;  // the run's save was off when the managers forgot
+  forgotten = 0;
+  GameController::addManagerCacheStep(10000, "test: counts", [] {
+    ++forgotten;
+    unsaved = GameController::getInstance()->getSuppressDungeonSave();
+  });
+  // The bag button sits 20 points from the right edge, 10 above the bottom (84 x 84).
+  road.driver().tap(cocos2d::Vec2(640 - 42 - 20, 42 + 10));
+  ASSERT_TRUE(road.waitFor("BagRootLayer", 2));
+  auto* bag = dynamic_cast<BagRootLayer*>(road.driver().findNode("BagRootLayer"));
+  ASSERT_NE(bag, nullptr);
+  bag->selectTab(BagRootLayer::kTabOption);
+  ASSERT_TRUE(road.waitFor("BagLeave", 1));
+  ASSERT_TRUE(road.tap("BagLeave"));
+  ASSERT_TRUE(road.waitFor("BagLeaveQuestion", 1));
+  EXPECT_EQ(forgotten, 0) << "nothing before the answer";
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  EXPECT_EQ(forgotten, 1) << "the managers forget their state";
+  EXPECT_TRUE(unsaved) << "the abandoned run is not saved from the answer on";
+  ASSERT_TRUE(road.waitFor("MainScene", 12));
+  EXPECT_EQ(onRunCopies(), "");
+  EXPECT_FALSE(DataController::getIsCrash());
 }
 
 }  // namespace

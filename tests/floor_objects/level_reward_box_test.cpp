@@ -145,6 +145,33 @@ TEST_F(LevelRewardBox, AReachedBoxIsClaimedIntoModeOneAndTheNextRewardComesIn)
   EXPECT_EQ(game()->getGold(1), gold + 70);
 }
 
+// A next reward that is reached already comes in with "appear2" and is ready once it has appeared.
+TEST_F(LevelRewardBox, AReachedNextRewardComesInGlowingAndIsReadyAtOnce)
+{
+  source.rewards.push_back(rewardOf(1, true, {{{"101", 30}}}));
+  source.rewards.push_back(rewardOf(2, true, {{{"101", 60}}}));
+  const int gold = game()->getGold(1);
+  LevelRewardNode* box = showBox();
+  tapBox();
+  ASSERT_EQ(source.received, std::vector<int>{1});
+  driver.step(55);
+  cocos2d::Node* ok = driver.findNode("ConfirmButton");
+  ASSERT_NE(ok, nullptr);
+  driver.tap(ok->getParent()->convertToWorldSpace(ok->getPosition()));
+  driver.step();
+  EXPECT_EQ(trackName(box->getSkeleton(), 3), "disappear");
+  driver.step(35);
+  EXPECT_EQ(trackName(box->getSkeleton(), 4), "appear2");
+  EXPECT_FALSE(box->isReady()) << "not before it has appeared";
+  driver.step(35);
+  EXPECT_TRUE(box->isReady());
+  EXPECT_EQ(trackName(box->getSkeleton(), 1), "idle2");
+  EXPECT_TRUE(box->getLabel()->isVisible());
+  tapBox();
+  EXPECT_EQ(source.received, (std::vector<int>{1, 2}));
+  EXPECT_EQ(game()->getGold(1), gold + 30 + 60);
+}
+
 TEST_F(LevelRewardBox, NothingIsClaimedForATapThatLeavesTheBoxOrWhileTheBagIsFull)
 {
   source.rewards.push_back(rewardOf(3, true, {{{"101", 40}, {"10001", 1}}}));

@@ -6,6 +6,7 @@
 #include "data/RandomSource.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
+#include "items/GoodsIcon.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
@@ -574,5 +575,23 @@ TEST_F(GoodsViewsTest, OnlyPetGearCarriesTheClawInsideTheFramesTopLeftCorner)
     const Size mark = claw->getContentSize();
     EXPECT_FLOAT_EQ(claw->getPositionX(), mark.width / 2 + 8);
     EXPECT_FLOAT_EQ(claw->getPositionY(), frame->getContentSize().height - mark.height / 2 - 8);
+  }
+}
+
+TEST_F(GoodsViewsTest, TheFrameFollowsTheQualityAsItIs)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  // Qualities above 5 have frames of their own.
+  const std::pair<int, const char*> cases[] = {
+      {1, "box_quality_1.png"}, {5, "box_quality_5.png"}, {6, "box_quality_6.png"}, {7, "box_quality_7.png"}};
+  for (const auto& [quality, frameName] : cases) {
+    EquipmentData* sword = equipment(kSword);
+    ASSERT_NE(sword, nullptr);
+    sword->setRare(quality);
+    Sprite* frame = GoodsIcon::createGoodsIconSprite(*sword);
+    SpriteFrame* expected = cache->getSpriteFrameByName(frameName);
+    ASSERT_NE(expected, nullptr) << frameName;
+    EXPECT_EQ(frame->getSpriteFrame()->getRect(), expected->getRect()) << quality;
+    EXPECT_EQ(frame->getSpriteFrame()->getTexture(), expected->getTexture()) << quality;
   }
 }

@@ -101,6 +101,7 @@ class ItemBarTest : public ::testing::Test {
     RandomSource::getInstance()->seed(kSeed);
     MapManager::destroyInstance();
     GameLogic::getInstance()->installGameState();
+    beforeScene();
     scene = GameLayer::createScene();
     driver.runWithScene(scene);
     driver.step();
@@ -113,6 +114,8 @@ class ItemBarTest : public ::testing::Test {
 
   // The floor the dungeon screen opens on.
   virtual int startFloor() const { return 1; }
+  // What a case owns before the dungeon screen is made.
+  virtual void beforeScene() {}
 
   void TearDown() override
   {

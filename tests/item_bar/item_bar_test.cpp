@@ -14,6 +14,9 @@
 #include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/GameStatusLayer.h"
+#include "pets/PetEquipLayer.h"
+#include "pets/PetManager.h"
+#include "pets/PetRootLayer.h"
 #include "shop/VornShopLayer.h"
 #include "town/NPCNode.h"
 
@@ -222,6 +225,92 @@ TEST_F(ItemBarTest, TheListMergesStacksSortsPotionsFirstAndAddsTheLearnedItemSki
   EXPECT_FALSE(bar->isUnfolded());
 }
 
+// Type 4 leads the list whatever the ids: a wall breaker made type 4 comes before the lower scroll.
+TEST_F(ItemBarTest, TypeFourItemsLeadTheListAheadOfLowerIds)
+{
+  auto& table = const_cast<cocos2d::ValueMap&>(goods()->getItemsAttributeDict(1));
+  cocos2d::ValueMap& row = table.at(std::to_string(kWallBreaker)).asValueMap();
+  const cocos2d::Value type = row.at("type");
+  ASSERT_EQ(type.asInt(), 3);
+  struct Restore {
+    cocos2d::ValueMap& row;
+    cocos2d::Value type;
+    ~Restore() { row["type"] = type; }
+  } restore{row, type};
+  row["type"] = cocos2d::Value("4");
+  for (int id : {kWallBreaker, kReveal, kScroll, kPotion}) addItem(id, 1);
+  openList();
+  std::vector<int> ids;
+  for (ItemGame* e : bar->getListEntries()) {
+    if (e->getItemKind() == ItemGame::kKindGoods) ids.push_back(e->getItemId());
+  }
+  EXPECT_EQ(ids, (std::vector<int>{kPotion, kWallBreaker, kScroll, kReveal}));
+}
+
+namespace {
+
+constexpr int kFox = 101;
+
+class ItemBarWithPet : public ItemBarTest {
+ protected:
+  void beforeScene() override
+  {
+    PetManager::dropTables();
+    ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+    ASSERT_NE(PetManager::getInstance()->obtainPet(kFox, false), nullptr);
+  }
+  void TearDown() override
+  {
+    ItemBarTest::TearDown();
+    PetManager::getInstance()->resetForTests();
+    PetManager::dropTables();
+  }
+  PetRootLayer* petScreen() const
+  {
+    return static_cast<PetRootLayer*>(driver.findNodeWhere([](cocos2d::Node* n) { return dynamic_cast<PetRootLayer*>(n) != nullptr; }));
+  }
+};
+
+}  // namespace
+
+// The pet button opens the pet screen whether the list was open (it folds) or closed, and the
+// equipment page shows the shared pet panel: the fox's health and level in the bag-page look.
+TEST_F(ItemBarWithPet, ThePetButtonOpensThePetScreenWithThePetPanelWhetherTheListIsOpenOrNot)
+{
+  for (bool listOpen : {true, false}) {
+    SCOPED_TRACE(listOpen ? "list open" : "list closed");
+    if (listOpen) openList();
+    ASSERT_EQ(bar->isUnfolded(), listOpen);
+    cocos2d::Node* button = driver.findNode("ItemBarPetButton");
+    ASSERT_NE(button, nullptr);
+    driver.tap(screenOf(button));
+    driver.step(2);
+    EXPECT_FALSE(bar->isUnfolded());
+    PetRootLayer* root = petScreen();
+    ASSERT_NE(root, nullptr) << "the pet screen opened";
+    PetEquipLayer* page = root->getEquipPage();
+    ASSERT_NE(page, nullptr);
+    GameStatusLayer* panel = GameStatusLayer::getPetInstance();
+    EXPECT_EQ(panel->getParent(), page);
+    EXPECT_EQ(panel->getLocalZOrder(), 999);
+    EXPECT_EQ(panel->getDisplayMode(), GameStatusLayer::kBagLook);
+    EXPECT_EQ(panel->getPosition(), Vec2(32, -32));
+    EXPECT_EQ(panel->getMpLabel(), nullptr);
+    EXPECT_EQ(panel->getGoldLabel(), nullptr);
+    // The page shows the fox's own record: its whole health of its whole health, uncoloured.
+    const PetData* fox = PetManager::getInstance()->getBattlePet()->getPetData();
+    const int total = fox->getTotalMaxHp();
+    EXPECT_EQ(panel->getHpLabel()->getString(), std::to_string(total) + "/");
+    EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(total));
+    EXPECT_EQ(panel->getHpLabel()->getColor(), cocos2d::Color3B(248, 239, 205));
+    EXPECT_FLOAT_EQ(panel->getHpFill()->getScaleX(), 158.0f);
+    EXPECT_EQ(panel->getXpLabel()->getString(), "LV " + std::to_string(fox->nowLevel));
+    root->close();
+    driver.step(2);
+    ASSERT_EQ(petScreen(), nullptr);
+  }
+}
+
 // With nothing to use the open list says what fills it; once something is owned the note goes.
 TEST_F(ItemBarTest, AnOpenListWithNothingToUseSaysWhatFillsIt)
 {
@@ -333,6 +422,28 @@ TEST_F(ItemBarTest, DragsStartAfterElevenPointsOrAHoldAndAnEmptySlotMakesNoIcon)
   driver.touchUp(screenOf(slot(2)));
   driver.step();
   EXPECT_TRUE(slot(2)->isSelected()) << "lifting the finger taps the slot";
+}
+
+// Within the half second a tap on another entry only moves the selection to it.
+TEST_F(ItemBarTest, WithTheListOpenASecondTapOnAnotherEntryOnlySelectsIt)
+{
+  addItem(kPotion, 4);
+  addItem(kScroll, 2);
+  heroes()->nowHp = heroes()->getMaxHp() / 2;
+  openList();
+  ItemGame* potion = entry(kPotion);
+  ItemGame* scroll = entry(kScroll);
+  ASSERT_TRUE(potion && scroll);
+  driver.tap(screenOf(scroll));
+  driver.step(10);
+  ASSERT_TRUE(scroll->isSelected());
+  driver.tap(screenOf(potion));
+  driver.step();
+  EXPECT_TRUE(potion->isSelected());
+  EXPECT_FALSE(scroll->isSelected());
+  EXPECT_EQ(goods()->getItemCount(kPotion), 4) << "the other entry is only selected";
+  EXPECT_EQ(goods()->getItemCount(kScroll), 2);
+  EXPECT_TRUE(bar->isUnfolded());
 }
 
 TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASecondUses)

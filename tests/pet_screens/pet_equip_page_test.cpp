@@ -5,6 +5,8 @@
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "data/DataController.h"
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "bag/BagRootLayer.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
@@ -19,6 +21,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace pettest;
@@ -446,6 +449,67 @@ TEST_F(PetEquipPage, ATapPreviewsTheValuesWithComparedColours)
   EXPECT_EQ(page->valueLabel(PetEquipLayer::Defence)->getColor(), Color3B(27, 127, 0));
   EXPECT_EQ(PetEquipLayer::getCompareColor(5, 3), Color3B(125, 26, 0));
   EXPECT_EQ(PetEquipLayer::getCompareColor(3, 3), Color3B(57, 42, 0));
+}
+
+// The page carries the pet panel. A tapped vest previews the raised health in green, the current
+// value moving with the maximum outside the dungeon; a lower record shows red, never below 1;
+// the panel's own refresh shows the current health (whole points) of the "hp" attribute.
+TEST_F(PetEquipPage, ThePetPanelShowsTheFoxAndPreviewsTheHealthOfAnotherRecord)
+{
+  GoodsData* vest = add(kVest);
+  open();
+  GameStatusLayer* panel = GameStatusLayer::getPetInstance();
+  ASSERT_EQ(panel->getParent(), page);
+  ASSERT_EQ(GameLayer::getInstance(), nullptr);
+  PetData* own = fox()->getPetData();
+  const int total = own->getTotalMaxHp();
+  ASSERT_GT(total, 38);
+  EXPECT_EQ(panel->getHpLabel()->getString(), std::to_string(total) + "/");
+  EXPECT_EQ(panel->getXpLabel()->getString(), "LV " + std::to_string(own->nowLevel));
+
+  tap(pointOf(vest));
+  PetData* preview = fox()->createPreviewData(vest);
+  ASSERT_NE(preview, nullptr);
+  const int raised = preview->getTotalMaxHp();
+  ASSERT_GT(raised, total);
+  EXPECT_EQ(panel->getHpLabel()->getString(), std::to_string(total + (raised - total)) + "/");
+  EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(raised));
+  EXPECT_EQ(panel->getHpLabel()->getColor(), Color3B(84, 132, 0));
+  EXPECT_EQ(panel->getHpMaxLabel()->getColor(), Color3B(84, 132, 0));
+
+  PetData* lower = PetData::create();
+  PetData::copyFrom(lower, own);
+  const struct {
+    int change;
+    int shown;
+    Color3B colour;
+  } cases[] = {{-20, total - 20, {125, 26, 0}}, {-total - 10, 1, {125, 26, 0}}, {0, total, {248, 239, 205}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    lower->hp = own->hp + c.change;
+    panel->showRoleStatus(nullptr, lower);
+    EXPECT_EQ(panel->getHpLabel()->getString(), std::to_string(c.shown) + "/");
+    EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(total + c.change));
+    EXPECT_EQ(panel->getHpLabel()->getColor(), c.colour);
+    EXPECT_FLOAT_EQ(panel->getHpFill()->getScaleX(), total + c.change > 0 ? 158.0f : 0.0f);
+  }
+
+  own->nowHp = 37.9f;
+  ASSERT_GT(own->hp, 37);
+  panel->refreshHp();
+  EXPECT_EQ(panel->getHpLabel()->getString(), "37/");
+  EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(own->hp));
+  EXPECT_FLOAT_EQ(panel->getHpFill()->getScaleX(), std::trunc(158.0 * 37 / own->hp));
+
+  // The panel shows the selected pet, not the one at war.
+  ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);
+  Pet* resting = pets()->getBattlePet() == fox() ? pets()->getPetById(kSpirit) : fox();
+  ASSERT_NE(resting, pets()->getBattlePet());
+  resting->getPetData()->nowHp = 5;
+  pets()->setSelectPetId(resting->getPetId());
+  panel->refreshAll();
+  EXPECT_EQ(panel->getHpLabel()->getString(), "5/");
+  EXPECT_EQ(panel->getHpMaxLabel()->getString(), std::to_string(resting->getPetData()->hp));
 }
 
 TEST_F(PetEquipPage, InDestroyModeATapShowsItsGoodsOnADeafDetailBoxAndANewPageGreysAgain)

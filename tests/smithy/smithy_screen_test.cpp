@@ -450,6 +450,31 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
   EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
 }
 
+TEST_F(SmithyScreen, APieceWithoutATableEntryStaysAndThePressStillShowsTheReward)
+{
+  GoodsData* sword = add(kSword);
+  ASSERT_NE(sword, nullptr);
+  // No row of the decompose table holds this level: the piece is kept, nothing is credited.
+  sword->level = 9999;
+  ASSERT_FALSE(SmeltingYield::lookup(FileUtils::getInstance()->getValueMapFromFile("decompose.plist"), sword->getRare(), sword->level));
+  CampEquipSmeltingLayer* screen = show(CampEquipSmeltingLayer::create());
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, topBand());
+  ASSERT_EQ(screen->getRowViews().size(), 1u);
+  screen->getDecomposeButton()->activate();
+  driver.step(5);
+  TipsLayer* reward = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) reward = tip;
+  }
+  EXPECT_NE(reward, nullptr) << "every press shows the reward, zeros included";
+  EXPECT_EQ(stored("_ermn"), 0);
+  EXPECT_EQ(stored("_erms"), 0);
+  EXPECT_EQ(storedEquipment(kSword), 1);
+  EXPECT_TRUE(screen->getRowViews().empty());
+  EXPECT_NE(bagView(screen->getBagBox(), kSword), nullptr) << "the kept piece is back in the bag";
+}
+
 TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
 {
   GoodsData* blade = add(kBlade);
@@ -555,6 +580,36 @@ TEST_F(SmithyScreen, AGoodsLiftsOnAHoldOfAFifthOfASecondOrMoreThanTwelvePointsUp
   driver.touchUp(at);
   driver.step(2);
   EXPECT_TRUE(screen->getSelectedViews().empty());
+}
+
+TEST_F(SmithyScreen, TheSmithLiftsAHeldPieceFifteenPointsAfterATenthOfASecond)
+{
+  GoodsData* axe = add(kAxe);
+  ASSERT_NE(axe, nullptr);
+  axe->updateLock(true);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  showPageWith(screen->getBagBox(), kAxe);
+  GoodsView* view = bagView(screen->getBagBox(), kAxe);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->getLockMark(), nullptr);
+  const Vec2 home = view->getPosition();
+  const int homeZ = view->getLocalZOrder();
+  const Vec2 at = worldOf(view);
+  // Held still at 60 frames a second: five frames (0.083 s) leave it in place, eight (0.133 s) lift it.
+  driver.touchDown(at);
+  driver.step(5);
+  EXPECT_EQ(view->getPosition(), home);
+  EXPECT_EQ(view->getLocalZOrder(), homeZ);
+  EXPECT_NE(view->getLockMark(), nullptr);
+  driver.step(3);
+  EXPECT_FLOAT_EQ(view->getPositionY(), home.y + 15);
+  EXPECT_FLOAT_EQ(view->getPositionX(), home.x);
+  EXPECT_EQ(view->getLocalZOrder(), 999);
+  EXPECT_EQ(view->getLockMark(), nullptr) << "the lock mark hides while lifted";
+  driver.touchUp(at);
+  driver.step(2);
+  EXPECT_EQ(screen->getTargetView(), nullptr);
 }
 
 TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)

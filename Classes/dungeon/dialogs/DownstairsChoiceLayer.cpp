@@ -5,6 +5,7 @@
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/RewardVideoPort.h"
+#include "dungeon/views/GameLayer.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -503,6 +504,7 @@ void DownstairsChoiceLayer::showBagFull(const Grant& grant, const std::vector<in
         // Discarded on purpose: the goods and the currency cards are given up; the buffs still come.
         if (_granted || _left) return;
         _granted = true;
+        if (GameLayer* game = GameLayer::getInstance()) game->hideAnimGoodsLayer();
         takeArchivePoint();
         GameLogic::getInstance()->beginFloorChange();
         grantBuffs(grant);

@@ -1,5 +1,6 @@
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "data/HeaderStringConstants.h"
+#include "services/AnalyticsManager.h"
 #include "services/EventAnalytics.h"
 
 #include "actors/Hero.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kCountdownTrack = 1;
 constexpr float kPriceRise = 62.0f;
+// The run's end on the revive dialog, as the analytics count dungeon exits.
+constexpr int kExitByDeath = 4;
 constexpr int kDreamMode = 2;
 
 std::unique_ptr<GameReviveLayer::Payments>& installedPayments()
@@ -394,6 +397,6 @@ void GameReviveLayer::showDeathText(const std::string& first, const std::string&
 
 void GameReviveLayer::endRun()
 {
-  cocos2d::log("analytics: dungeon exit kind 4");
+  AnalyticsManager::getInstance()->exitKind = kExitByDeath;
   leaveRun(GameController::getInstance()->getChooseVornMode());
 }

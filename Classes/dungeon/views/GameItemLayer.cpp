@@ -280,6 +280,7 @@ void GameItemLayer::initPetButton()
   // Only with a pet owned, and never in the dream mode.
   if (PetManager::getInstance()->getPetCount() == 0 || GameController::getInstance()->getChooseVornMode() == 2) return;
   auto* pet = FrameButton::create("ui_icon_pets.png", [this](Ref*) { clickPet(); });
+  pet->setName("ItemBarPetButton");
   _petMenu = Menu::create(pet, nullptr);
   _petMenu->setPosition(Vec2::ZERO);
   const Size size = pet->getContentSize();
@@ -291,11 +292,9 @@ void GameItemLayer::initPetButton()
 void GameItemLayer::clickPet()
 {
   if (!PetManager::getInstance()->getBattlePet()) return;
-  if (_isUnfolded) {
-    clickFold();
-    return;
-  }
-  SoundController::PlaySoundWithType(kFoldSound);
+  // The open list folds away under the pet screen; a closed one sounds the tap.
+  if (_isUnfolded) clickFold();
+  else SoundController::PlaySoundWithType(kFoldSound);
   PetScreens::get().openPetRoot();
 }
 

@@ -90,7 +90,7 @@ class HeroPanelBar : public HeroStatusBar {
   cocos2d::Vec2 guidePoint() const override
   {
     const GameStatusLayer* panel = GameStatusLayer::existingInstance();
-    return panel ? panel->getGuidePoint() : cocos2d::Vec2::ZERO;
+    return panel ? panel->convertToWorldSpace(panel->getHintPosition()) : cocos2d::Vec2::ZERO;
   }
 };
 
@@ -280,7 +280,8 @@ void GameStatusLayer::layoutValueLabels()
   const std::pair<cocos2d::Label*, cocos2d::Label*> pairs[] = {{_hpLabel, _hpMaxLabel}, {_mpLabel, _mpMaxLabel}};
   for (const auto& [current, maximum] : pairs) {
     if (!current || !maximum) continue;
-    // The pair reads as current/maximum; the two boxes meet with a point between them.
+    // The pair reads as current/maximum; the two boxes meet with a point between them, as the
+    // font's slash would run into the next digit were they to overlap.
     const float s = current->getScale();
     current->setPositionX(_labelOrigin.x - s * maximum->getContentSize().width / 2 - kLabelGap / 2);
     maximum->setPositionX(_labelOrigin.x + s * current->getContentSize().width / 2 + kLabelGap / 2);
@@ -308,25 +309,16 @@ void GameStatusLayer::refreshAll()
   refreshMoney();
 }
 
-cocos2d::Vec2 GameStatusLayer::getGuidePoint() const
-{
-  if (!_hpFill || !_mpFill || !_hpFill->getParent() || !_mpFill->getParent()) return cocos2d::Vec2::ZERO;
-  const cocos2d::Vec2 hp = _hpFill->getParent()->convertToWorldSpace(_hpFill->getPosition());
-  const cocos2d::Vec2 mp = _mpFill->getParent()->convertToWorldSpace(_mpFill->getPosition());
-  return (hp + mp) / 2.0f;
-}
-
 void GameStatusLayer::refreshHp()
 {
   const HeroManager* heroes = HeroManager::getInstance();
   int v = heroes->nowHp;
   int m = heroes->getUseData() ? heroes->getMaxHp() : 0;
   if (_kind == kPetPanel) {
-    // The battle pet's health; none without one.
-    const Pet* pet = PetManager::getInstance()->getBattlePet();
-    const PetData* data = pet ? pet->getPetData() : nullptr;
+    // The shown pet's health of its own maximum; nothing without a pet.
+    const PetData* data = PetManager::getInstance()->getShowPetData();
     v = data ? static_cast<int>(data->nowHp) : 0;
-    m = data ? data->getTotalMaxHp() : 0;
+    m = data ? data->hp : 0;
     if (!data) {
       showFill(_hpFill, 0, 0);
       if (_hpLabel) _hpLabel->setString("");
@@ -369,29 +361,28 @@ void GameStatusLayer::refreshXp()
   const int start = heroes->levelStartExp;
   int v = heroes->nowExp - start;
   int need = level->exp - start;
+  const PetData* pet = _kind == kPetPanel ? PetManager::getInstance()->getShowPetData() : nullptr;
   if (_kind == kPetPanel) {
-    // The battle pet's experience towards its next level.
-    const Pet* pet = PetManager::getInstance()->getBattlePet();
-    const PetData* data = pet ? pet->getPetData() : nullptr;
-    v = data ? data->nowExp : 0;
-    need = data ? PetData::getLevelUpExp(data->nowLevel + 1) : 0;
+    // The shown pet's experience towards its next level.
+    v = pet ? pet->nowExp : 0;
+    need = pet ? PetData::getLevelUpExp(pet->nowLevel + 1) : 0;
     if (need == PetData::kUnreachableExp) need = 0;
   }
   if (need < 1) need = 0;
   if (_xpLabel) {
-    if (_xpDisplay == 2) {
+    if (_kind == kPetPanel && !pet) {
+      _xpLabel->setString("");
+    } else if (_xpDisplay == 2) {
       if (need == 0) {
         _xpLabel->setString("MAX");
       } else {
         v = std::min(v, need);
         _xpLabel->setString(MyUtil::getAdjustedNumberStringMB(v) + "/" + MyUtil::getAdjustedNumberStringMB(need));
       }
-    } else if (_kind == kHeroPanel) {
-      char text[32];
-      std::snprintf(text, sizeof text, isChinese() ? "等级 %d" : "LV %d", level->level);
-      _xpLabel->setString(text);
     } else {
-      _xpLabel->setString("");
+      char text[32];
+      std::snprintf(text, sizeof text, isChinese() ? "等级 %d" : "LV %d", pet ? pet->nowLevel : level->level);
+      _xpLabel->setString(text);
     }
   }
   showFill(_xpFill, v, need);
@@ -413,7 +404,10 @@ void GameStatusLayer::showRoleStatus(HeroData* hero, PetData* pet)
     if (_mpMaxLabel) _mpMaxLabel->setColor(_textColor);
     return;
   }
-  if (!hero) return;  // pets come with the pet screens
+  if (!hero) {
+    showPetPreview(*pet);
+    return;
+  }
   HeroManager* heroes = HeroManager::getInstance();
   const HeroData* own = heroes->getUseData();
   if (!own) return;
@@ -439,6 +433,31 @@ void GameStatusLayer::showRoleStatus(HeroData* hero, PetData* pet)
   };
   preview(heroes->nowHp, hero->hp, own->hp, heroes->getMaxHp(), _hpFill, _hpLabel, _hpMaxLabel);
   preview(heroes->nowMp, hero->mp, own->mp, heroes->getMaxMp(), _mpFill, _mpLabel, _mpMaxLabel);
+  layoutValueLabels();
+}
+
+void GameStatusLayer::showPetPreview(const PetData& candidate)
+{
+  const PetData* shown = PetManager::getInstance()->getShowPetData();
+  if (!shown) return;
+  const int own = shown->getTotalMaxHp();
+  const int maximum = candidate.getTotalMaxHp();
+  int v = own;
+  cocos2d::Color3B colour = _textColor;
+  if (maximum != own) {
+    colour = maximum < own ? kLowerColour : kHigherColour;
+    if (GameLayer::getInstance() == nullptr) v += maximum - own;
+  }
+  v = std::max(v, 1);
+  showFill(_hpFill, v, maximum);
+  if (_hpLabel) {
+    _hpLabel->setColor(colour);
+    _hpLabel->setString(valueText(v, true));
+  }
+  if (_hpMaxLabel) {
+    _hpMaxLabel->setColor(colour);
+    _hpMaxLabel->setString(valueText(maximum, false));
+  }
   layoutValueLabels();
 }
 

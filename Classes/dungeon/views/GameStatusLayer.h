@@ -53,8 +53,6 @@ class GameStatusLayer : public cocos2d::Layer {
 
   int getDisplayMode() const { return _displayMode; }
   int getXpDisplay() const { return _xpDisplay; }
-  // Midway between the health and mana bars, in world space; (0, 0) without them.
-  cocos2d::Vec2 getGuidePoint() const;
   cocos2d::Sprite* getHpFill() const { return _hpFill; }
   cocos2d::Sprite* getMpFill() const { return _mpFill; }
   cocos2d::Sprite* getXpFill() const { return _xpFill; }
@@ -76,6 +74,7 @@ class GameStatusLayer : public cocos2d::Layer {
   cocos2d::Label* addLabel(int row);
   void layoutValueLabels();
   void showFill(cocos2d::Sprite* fill, double value, double maximum) const;
+  void showPetPreview(const PetData& candidate);
   float rowY(int row) const;
 
   cocos2d::EventListenerCustom* _goldListener = nullptr;
