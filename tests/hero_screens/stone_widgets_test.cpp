@@ -12,6 +12,7 @@
 
 #include "cocos2d.h"
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/ScreenCheck.h"
 
@@ -180,7 +181,10 @@ TEST_F(StoneWidgets, AnIconLoadsItsFiveSheets)
   for (const char* sheet : {"general_icon_misc.plist", "ui_btn_racehangup.plist", "box_quality_sheet.plist", "ui_racetrain.plist"}) {
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
   }
-  for (const char* frame : frames) ASSERT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
+  for (const char* frame : frames) {
+    const cocos2d::testing::LogAllowance unloaded(std::string("frame '") + frame + "' not found");
+    ASSERT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
+  }
   AttributeStoneData stone;
   stone.initData(kAttackStone, 7, 0, 1, 0);
   ASSERT_NE(StoneView::create(&stone, nullptr, nullptr), nullptr);

@@ -12,6 +12,7 @@
 #include "items/GoodsRun.h"
 #include "modes/ClientGamePlayerDetailLayer.h"
 #include "modes/ClientLeaderboardEntry.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "modes/ClientLeaderboardLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "ui/LocalString.h"
@@ -89,6 +90,10 @@ class Leaderboard : public ::testing::Test {
 // beyond 20 and taking it off changes only the background until the next place is set.
 TEST_F(Leaderboard, ARowShowsPlainDigitsAndThePlayersLookHidesPlacesBeyondTwenty)
 {
+  // The board loads its rows' sheets before it makes them.
+  for (const char* sheet : {"ui_noticeboard.plist", "ui_noticeboard_rank.plist"}) {
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
   ClientLeaderboardEntry* row = ClientLeaderboardEntry::create();
   ASSERT_NE(row, nullptr);
   row->setScore(1500000000u);
