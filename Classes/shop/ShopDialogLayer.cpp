@@ -86,6 +86,8 @@ void ShopDialogLayer::initAmountDialog()
   addChild(_panel, kPanelZ);
   _panel->addChild(LayerColor::create(Color4B(0, 0, 0, 170), win.width, win.height));
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  // Its buttons are drawn from the dialogs' button sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   _banner = Sprite::createWithSpriteFrameName("ui_tips_banner_01.png");
   _banner->setPosition(win.width / 2, win.height / 2);
   _panel->addChild(_banner, 0, 100);
@@ -131,6 +133,8 @@ void ShopDialogLayer::initSellAllDialog()
   addChild(_panel);
   _panel->addChild(LayerColor::create(Color4B(0, 0, 0, 170), win.width, win.height));
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
+  // Its buttons are drawn from the dialogs' button sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
   _banner = Sprite::createWithSpriteFrameName("ui_tips_banner_01.png");
   _banner->setPosition(win.width / 2, win.height / 2);
   _panel->addChild(_banner, 0, 100);
