@@ -313,9 +313,11 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   hero->checkWerewolfTransform();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kReady) << "no change by day";
 
-  // Night falls while the hero fights facing up.
+  // Night falls while the hero fights facing up behind a shield.
   hero->setStatus(Hero::kFighting);
   hero->setDirection(0);
+  hero->showBuffShieldAnim();
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
   weather->updateTime(4 * WeatherSystemManager::kWeatherSeconds);
   ASSERT_TRUE(weather->isNight());
   hero->checkWerewolfTransform();
@@ -335,6 +337,12 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   EXPECT_EQ(hero->getDirection(), 0);
   EXPECT_EQ(hero->getTransformEffect(), nullptr) << "the burst leaves when the change ends";
   EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.05f);
+  // The shield went with the old form; showing it again puts a new one on the wolf.
+  EXPECT_EQ(hero->getShieldAnim(0), nullptr) << "the shield leaves with the old form";
+  hero->showBuffShieldAnim();
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
+  EXPECT_EQ(hero->getShieldAnim(0)->getParent(), hero->getCurrentSkeleton()->getMountNode("mount_bottom"));
+  hero->hideBuffShieldAnim();
   hero->checkWerewolfTransform();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "a wolf at night stays a wolf";
   // As the dungeon's hero the wolf strikes every 0.55 s before its attack speed, whatever its own pace.
