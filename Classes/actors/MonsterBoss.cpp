@@ -3,6 +3,7 @@
 // skill 2012.
 #include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonHud.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/FloorView.h"
@@ -34,6 +35,9 @@ constexpr float kStoryTextSeconds = 3.0f;
 // Boss 5005's first form beaten within 15 s; boss 5105 beaten.
 constexpr long kQuickFightSeconds = 15;
 constexpr int kQuickFightAchievement = 203005;
+// Boss 5101 held out for two minutes.
+constexpr long kLongFightSeconds = 120;
+constexpr int kLongFightAchievement = 203006;
 constexpr int kLastBossAchievement = 202015;
 
 // A boss value by mode and difficulty: mode 1 is the first mode, 0 any other mode; difficulty 0
@@ -517,6 +521,7 @@ int MonsterBase::bossZeroHealth()
     if (_isEnraged) {
       // The hero waits out the boss's end behind the bars.
       if (Hero* hero = FightScene::hero()) hero->pauseForEvent();
+      DungeonHud::get().foldTaskNotes();
       actDead();
       FloorView::get().showCinemaBars();
       return 1;
@@ -562,6 +567,11 @@ int MonsterBase::bossZeroHealth()
       default: break;
     }
     return 1;
+  }
+  if (monsterId == 5101) {
+    const long elapsed = std::labs(static_cast<long>(std::time(nullptr)) - _fightStartTime);
+    _fightStartTime = elapsed;
+    if (elapsed >= kLongFightSeconds) ActorDeeds::get().countAchievement(kLongFightAchievement);
   }
   actDead();
   return 1;
