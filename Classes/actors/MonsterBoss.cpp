@@ -223,7 +223,8 @@ bool MonsterBase::startBossAttack()
         }
       } else if (_attackState == 5) {
         queue("skill4", 1);
-        startLoopSound(189);
+        // A plain effect, kept so that the boss's death stops it.
+        _loopSoundId = SoundController::PlaySoundWithType(189);
         setRoomAnimation("skill4");
       } else if (_attackState == 4) {
         // The channel: its first part once, the second part every turn until the guard breaks.

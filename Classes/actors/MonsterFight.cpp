@@ -671,7 +671,11 @@ void MonsterBase::resetFight()
     _damageLayer->release();
     _damageLayer = nullptr;
   }
-  if (_skeleton) _skeleton->setTimeScale(1.0f);
+  if (_skeleton) {
+    _skeleton->setTimeScale(1.0f);
+    _skeleton->clearTracks();
+    _skeleton->setToSetupPose();
+  }
   _speedBonus = 0.0f;
   resetBossFight();
   stopAllActions();

@@ -199,6 +199,16 @@ TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheG
   // Below 10 % after the channel: state 5; the next zero health in phase 4 is its death.
   EXPECT_EQ(blow(kBase * 60 / 100), 4);
   EXPECT_EQ(monster->getAttackState(), 5);
+  // Its last skill plays sound 189 once; only the channel's 188 loops.
+  std::vector<int> asked, looped;
+  SoundController::setRequestListener([&asked](int sound) { asked.push_back(sound); });
+  SoundController::setLoopRequestListener([&looped](int sound) { looped.push_back(sound); });
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 1) == "skill4"; }, 600);
+  SoundController::setRequestListener({});
+  SoundController::setLoopRequestListener({});
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill4");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), 189), asked.end());
+  EXPECT_EQ(std::find(looped.begin(), looped.end(), 189), looped.end()) << "189 is no loop";
   EXPECT_EQ(blow(kBase * 5 / 100), 1);
   EXPECT_FALSE(monster->isAlive());
 }
