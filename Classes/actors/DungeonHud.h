@@ -20,6 +20,7 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   // The floor-exit button's image and menu: hidden while the hero fights, back when it is ready.
   virtual void showExitButton(bool /*shown*/) {}
   virtual void unfoldTaskNotes() {}
+  virtual void foldTaskNotes() {}
   // Both minimaps show every monster (forced), or only what the player has seen.
   virtual void setMiniMapsShowAll(bool /*force*/) {}
   // The hero set off walking: on the tavern map and the ghost-island hub an open NPC panel closes.

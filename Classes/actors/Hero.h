@@ -296,6 +296,11 @@ class Hero : public RoleBase, public HeroFigure {
   void showSkeleton(spine::SkeletonAnimation* skeleton);
   void updateEquipView(const cocos2d::Vector<GoodsData*>& worn) override;
   void setAppearance(int eye, int mouth, int helm, bool helmetVisible) override;
+  // Whether the worn costumes dress the hero over its equipment (read by the next dressing).
+  void setShowFashion(bool shown) override { _showFashion = shown; }
+  bool isShowingFashion() const { return _showFashion; }
+  // The dressing again with the goods it was last dressed with.
+  void dressAgain();
   void setSkin(std::string& name);
   void setWeaponAttachment(const std::string& name);
   void setHelmAttachment(const std::string& name);
@@ -476,6 +481,7 @@ class Hero : public RoleBase, public HeroFigure {
   spine::SkeletonAnimation* _frontSkeleton = nullptr;
   int _animationState = -1;
   cocos2d::Vector<GoodsData*> _wornItems;
+  bool _showFashion = false;
   int _eyeId = 0;
   int _mouthId = 0;
   int _helmId = 0;

@@ -176,6 +176,12 @@ void Hero::finishTransform(int direction)
     _transformEffect->removeFromParentAndCleanup(true);
     _transformEffect = nullptr;
   }
+  // The shields hang on the old form's mount: they go with it and show again on the new one.
+  for (int i = 0; i < 3; ++i) {
+    if (_shieldAnim[i]) _shieldAnim[i]->removeFromParentAndCleanup(true);
+    _shieldAnim[i] = nullptr;
+    _shieldAnimEnding[i] = false;
+  }
   removeSkeletons();
   initSkeletons();
   if (_statusBeforeTransform == kFighting && (direction == 0 || direction == 1) && _sideSkeleton) {

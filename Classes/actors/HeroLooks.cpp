@@ -73,8 +73,9 @@ spine::SkeletonAnimation* Hero::createView(const char* view, bool allowWolf)
   if (_isWolfForm && allowWolf) prefix = "wolf";
   else if (_raceData) prefix = _raceData->spine;
   const std::string base = prefix + "_" + view;
+  const bool side = std::string(view) == "side";
   // The side view carries its scale on the node, the others in their data.
-  const float scale = std::string(view) == "side" ? 1.0f : _heroScale;
+  const float scale = side ? 1.0f : _heroScale;
   return spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", scale);
 }
 
@@ -171,8 +172,9 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   _wornItems.clear();
   _wornItems.pushBack(list);
   bool skinSet = false;
-  // A worn costume dresses its position over the equipment there.
-  const std::vector<FashionData*> costumes = FashionManager::getInstance()->getWornFashionList();
+  // A worn costume dresses its position over the equipment there, when costumes are shown.
+  std::vector<FashionData*> costumes;
+  if (_showFashion) costumes = FashionManager::getInstance()->getWornFashionList();
   const auto costumeAt = [&costumes](int position) -> const FashionData* {
     const FashionData* found = nullptr;
     for (const FashionData* costume : costumes) {
@@ -209,6 +211,8 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   if (const FashionData* helmet = costumeAt(kPartHelmet); helmet && _helmetVisible) setHelmAttachment(helmet->skin);
   refreshBlood(false);
 }
+
+void Hero::dressAgain() { updateEquipView(_wornItems); }
 
 void Hero::setSkin(std::string& name)
 {

@@ -153,6 +153,9 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int getWeakenStacks() const { return _weakenStacks; }
   bool isEnraged() const { return _isEnraged; }
   bool isChanging() const { return _isChanging; }
+  // Bosses 5005 and 5101: the second of the first blow, then the seconds the first form took.
+  long getFightStartTime() const { return _fightStartTime; }
+  void setFightStartTime(long seconds) { _fightStartTime = seconds; }
   int getPhase() const { return _phase; }
   int getFinalStage() const { return _finalStage; }
   int getChannelBreakHits() const { return _channelBreakHits; }
@@ -191,6 +194,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   void hitHero();
   void applySkillTurn();
   void dropTreasure();
+  // The buff effects on the mount points play their "end" (and then go by their own listener).
+  void endMountBuffEffects();
   // The fixed pattern of a boss turn; false for monsters without one.
   bool startBossAttack();
   // A boss blow by attack state at "attack_event_hurt"; false when the state is not a boss one.
@@ -202,6 +207,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   // The sound number of a plain attack of the monster given the table's sound (0: none in the
   // table); -1 when the monster plays none.
   static int attackSoundOf(int monsterId, int tableSound);
+  // Plays "end" on track 2 of every effect in the node's "showBuff" holder.
+  static void endShowBuffs(cocos2d::Node* node);
 
  private:
   // Boss 5105's guard (true: the blow is taken whole as zeros, result in result).
@@ -253,7 +260,6 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   bool _isAttacking = false;
   bool _turnsScheduled = false;
   // The analytics heard that this monster's fight started.
-  bool _fightReported = false;
   int _attackState = 0;
   int _attackCount = 0;
   int _attackCountForSkill = 0;

@@ -3,6 +3,7 @@
 // skill 2012.
 #include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonHud.h"
 #include "actors/FightRandom.h"
 #include "actors/FightScene.h"
 #include "actors/FloorView.h"
@@ -34,6 +35,9 @@ constexpr float kStoryTextSeconds = 3.0f;
 // Boss 5005's first form beaten within 15 s; boss 5105 beaten.
 constexpr long kQuickFightSeconds = 15;
 constexpr int kQuickFightAchievement = 203005;
+// Boss 5101 held out for two minutes.
+constexpr long kLongFightSeconds = 120;
+constexpr int kLongFightAchievement = 203006;
 constexpr int kLastBossAchievement = 202015;
 
 // A boss value by mode and difficulty: mode 1 is the first mode, 0 any other mode; difficulty 0
@@ -219,7 +223,8 @@ bool MonsterBase::startBossAttack()
         }
       } else if (_attackState == 5) {
         queue("skill4", 1);
-        startLoopSound(189);
+        // A plain effect, kept so that the boss's death stops it.
+        _loopSoundId = SoundController::PlaySoundWithType(189);
         setRoomAnimation("skill4");
       } else if (_attackState == 4) {
         // The channel: its first part once, the second part every turn until the guard breaks.
@@ -517,6 +522,7 @@ int MonsterBase::bossZeroHealth()
     if (_isEnraged) {
       // The hero waits out the boss's end behind the bars.
       if (Hero* hero = FightScene::hero()) hero->pauseForEvent();
+      DungeonHud::get().foldTaskNotes();
       actDead();
       FloorView::get().showCinemaBars();
       return 1;
@@ -562,6 +568,11 @@ int MonsterBase::bossZeroHealth()
       default: break;
     }
     return 1;
+  }
+  if (monsterId == 5101) {
+    const long elapsed = std::labs(static_cast<long>(std::time(nullptr)) - _fightStartTime);
+    _fightStartTime = elapsed;
+    if (elapsed >= kLongFightSeconds) ActorDeeds::get().countAchievement(kLongFightAchievement);
   }
   actDead();
   return 1;

@@ -34,6 +34,8 @@ namespace {
 
 constexpr const char* kTurnKey = "monster_attackUpdate";
 constexpr const char* kRemoveKey = "monster_removeSelf";
+constexpr const char* kBuffHolder = "showBuff";
+constexpr int kBuffEndTrack = 2;
 constexpr int kNo = RoleBase::kNoDamage;
 // The sub-kind of a blow made by a suit effect.
 constexpr int kSuitBlow = 100;
@@ -68,10 +70,6 @@ void MonsterBase::startFight(Hero* hero)
 {
   _targetHero = hero;
   if (_homePosition == cocos2d::Vec2(-1.0f, -1.0f)) _homePosition = getPosition();
-  if (!_fightReported) {
-    _fightReported = true;
-    FightAnalytics::started(monsterId);
-  }
   cocos2d::Vec2 position = getPosition();
   const int direction = hero ? hero->getDirection() : -1;
   if (direction == 0) position += cocos2d::Vec2(13.0f, 33.0f);
@@ -227,6 +225,7 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
       }
     }
   }
+  PetCompanion::get().monsterHitCounted(physical, magic);
   if (FightCheats::heroAttackMaxOn()) {
     physical = 99999999;
     magic = 99999999;
@@ -239,6 +238,7 @@ int MonsterBase::beAttack(int physical, int magic, int type, int little, bool cr
   if (_monsterState != kStateFighting) {
     runFightIdle();
     _monsterState = kStateFighting;
+    FightAnalytics::started(monsterId);
     scheduleTurns();
   }
   if (int guarded = 0; bossGuard(type, critical, guarded)) return guarded;
@@ -559,6 +559,7 @@ void MonsterBase::actDead()
   // The kill, its rewards and what the hero does about it in this frame are one commit.
   SaveAction::holdUntilNextFrame();
   _aiTurnIndex = 0;
+  endMountBuffEffects();
   if (_rockfallEffect) {
     _rockfallEffect->removeFromParent();
     _rockfallEffect = nullptr;
@@ -637,6 +638,21 @@ void MonsterBase::countBossDeathAchievements()
   if (achievement != 0) ActorDeeds::get().countAchievement(achievement);
 }
 
+void MonsterBase::endShowBuffs(cocos2d::Node* node)
+{
+  cocos2d::Node* holder = node ? node->getChildByName(kBuffHolder) : nullptr;
+  if (!holder) return;
+  for (cocos2d::Node* child : holder->getChildren()) {
+    if (auto* effect = dynamic_cast<spine::SkeletonAnimation*>(child)) effect->setAnimation(kBuffEndTrack, "end", false);
+  }
+}
+
+void MonsterBase::endMountBuffEffects()
+{
+  endShowBuffs(getMountNode("mount_bottom"));
+  endShowBuffs(getMountNode("mount_center"));
+}
+
 void MonsterBase::dropTreasure()
 {
   if (award < 0) return;
@@ -655,7 +671,11 @@ void MonsterBase::resetFight()
     _damageLayer->release();
     _damageLayer = nullptr;
   }
-  if (_skeleton) _skeleton->setTimeScale(1.0f);
+  if (_skeleton) {
+    _skeleton->setTimeScale(1.0f);
+    _skeleton->clearTracks();
+    _skeleton->setToSetupPose();
+  }
   _speedBonus = 0.0f;
   resetBossFight();
   stopAllActions();

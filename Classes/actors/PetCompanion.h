@@ -36,6 +36,9 @@ class PetCompanion : public InstalledPort<PetCompanion> {
   virtual void heroSkillMove(const cocos2d::Vec2& /*cell*/, int /*usageType*/) {}
   // A monster died while the pet follows: one skill bean.
   virtual void monsterKilled() {}
-  // What the monster's intake took of one hit (after its shields), by attack type.
+  // What a hit on the monster comes to after its shields, counted before the monster or the
+  // hero is asked whether the hit lands.
+  virtual void monsterHitCounted(int /*physical*/, int /*magic*/) {}
+  // What the monster's intake took of one hit that landed, by attack type.
   virtual void monsterTookHit(int /*type*/, int /*physical*/, int /*magic*/) {}
 };

@@ -432,6 +432,11 @@ void RoleBase::addSkill(Skill* skill)
     _skills.pushBack(skill);
     return;
   }
+  if (skill->getSkillType() == Skill::kTriggerObjectSource) {
+    attachTriggerEffect(skill);
+    _skills.pushBack(skill);
+    return;
+  }
   if (skill->getSkillType() == 4) {
     // Goods of item types 7, 8 and 9 show the effects 301, 302 and 303.
     const auto* goods = dynamic_cast<const GoodsData*>(skill->getSource());
@@ -451,10 +456,12 @@ void RoleBase::addSkill(Skill* skill)
         return;
       }
     } else if (kind == 29 || (kind >= 205 && kind <= 209)) {
-      // Kind 29 stacks its count up to 5; 205-209 stack their value and count.
+      // Kind 29 stacks its count up to 5 on its own suit; 205-209 stack their value and count on
+      // any running skill of their kind.
       for (Skill* running : _skills) {
         const EquipmentSuitData* own = suitOf(*running);
-        if (!own || own->suitId != suit->suitId || running->isOver()) continue;
+        if (!own || running->isOver()) continue;
+        if (kind == 29 ? own->suitId != suit->suitId : own->type != kind) continue;
         if (kind != 29) {
           running->atkNum += skill->atkNum;
           running->triggerInterval = 1.0f;
@@ -481,10 +488,19 @@ void RoleBase::addSkill(Skill* skill)
   _skills.pushBack(skill);
 }
 
+void RoleBase::attachTriggerEffect(Skill* skill)
+{
+  const auto* object = static_cast<const TriggerEffect*>(skill->getSource());
+  const int effectId = object ? (skill->isOwn ? object->heroeffect : object->monsterseffect) : 0;
+  if (effectId != 0) attachSkillEffect(skill, SkillEffectData::create(effectId));
+}
+
 void RoleBase::restoreTriggerSkills(const cocos2d::Vector<Skill*>& skills)
 {
   for (Skill* skill : skills) {
-    if (skill && skill->getSkillType() == Skill::kTriggerObjectSource) _skills.pushBack(skill);
+    if (!skill || skill->getSkillType() != Skill::kTriggerObjectSource) continue;
+    attachTriggerEffect(skill);
+    _skills.pushBack(skill);
   }
 }
 

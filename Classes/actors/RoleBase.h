@@ -138,7 +138,8 @@ class RoleBase : public cocos2d::Node {
   void refreshMountIcons();
 
  protected:
-  RoleBase() = default;
+  // The effect icons' sheet is loaded for every actor.
+  RoleBase();
   ~RoleBase() override;
 
   void setCurrentSkeleton(spine::SkeletonAnimation* skeleton) { _currentSkeleton = skeleton; }
@@ -149,6 +150,8 @@ class RoleBase : public cocos2d::Node {
   void tickSkillDataSkill(Skill& skill);
   // The body effect of a new skill-data skill, by its id; false when the skill is dropped.
   bool attachSkillDataEffect(Skill* skill);
+  // The trigger object's effect for the skill's side, when it names one.
+  void attachTriggerEffect(Skill* skill);
   void cancelSkills(int type, int mode);
   // Takes the collected and queued skills out of the list with their effect nodes.
   void flushRemovedSkills();

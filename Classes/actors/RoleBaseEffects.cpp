@@ -5,6 +5,8 @@
 #include "battle/BuffLayer.h"
 #include "battle/SkillEffect.h"
 
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,6 +18,7 @@ constexpr int kBar = 4;
 // Effect ids from here show an icon in the buff bar, but for the one below.
 constexpr int kFirstBarEffect = 200;
 constexpr int kBodyOnlyEffect = 207;
+constexpr const char* kEffectIconSheet = "general_icon_effect.plist";
 
 const char* mountOf(int position)
 {
@@ -40,6 +43,8 @@ int bodyPositionOf(int roleNode)
 }
 
 }  // namespace
+
+RoleBase::RoleBase() { cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kEffectIconSheet); }
 
 RoleBase::~RoleBase()
 {

@@ -14,4 +14,7 @@ class TriggerEffect : public cocos2d::Ref {
   int type = 0;
   int effect_type = 0;
   int damage_type = 0;
+  // The skill effect shown on the role the object acts for, and on a role it is inflicted on.
+  int heroeffect = 0;
+  int monsterseffect = 0;
 };

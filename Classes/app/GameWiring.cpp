@@ -84,6 +84,7 @@
 #include "items/ItemEffects.h"
 #include "items/SuitStateLink.h"
 #include "modes/AdventureLicenseManager.h"
+#include "modes/EndlessRules.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "pets/CherubDataManager.h"
@@ -365,11 +366,15 @@ class FeatureDeeds : public ActorDeeds {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
     AchievementWiring::bossKilled(monsterId);
     GhostWiring::bossKilled(monsterId);
+    // The endless settlement reads whether the run's boss fell.
+    GameController* game = GameController::getInstance();
+    if (game->getChooseVornMode() == EndlessRules::kEndlessMode) game->setIsKillBoss(true);
   }
   void monsterKilled(int monsterId) override
   {
     AchievementWiring::monsterKilled(monsterId);
     AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskKill, 1, {});
+    ActivityManager::getInstance()->addActivityProgress(ActivityManager::kKillKind, monsterId, 1);
   }
   void heroLevelReached(int level) override { AchievementManager::getInstance()->updateAchievementGroup201(level); }
   void heroDied() override { AchievementManager::getInstance()->countAchievementGroup217(); }

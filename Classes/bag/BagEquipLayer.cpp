@@ -234,6 +234,7 @@ void BagEquipLayer::createView()
 
   _displayHero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
   if (_displayHero) {
+    _displayHero->setShowFashion(true);
     _displayHero->initSide(false, true);
     _displayHero->runBagIdle();
     HeroManager* heroes = HeroManager::getInstance();

@@ -33,6 +33,8 @@ class HeroFigure {
   virtual void updateEquipView(const cocos2d::Vector<GoodsData*>& worn) = 0;
   virtual void updateWeaponView(const std::vector<int>& goodsIds) = 0;
   virtual void setAppearance(int eye, int mouth, int helm, bool helmetVisible) = 0;
+  // The worn costumes dress the figure over its equipment from its next dressing on.
+  virtual void setShowFashion(bool shown) = 0;
   virtual void setFaceParts(int eye, int mouth, int helm) = 0;
   virtual void saveFaceParts() = 0;
   virtual void setSkeletonColor(const cocos2d::Color3B& color) = 0;

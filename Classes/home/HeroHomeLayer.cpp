@@ -140,6 +140,7 @@ bool HeroHomeLayer::init(std::function<void()> onExit)
   _hero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
   if (_hero) {
     _hero->initSide(false, true);
+    _hero->setShowFashion(true);
     _hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornGoods));
     HeroManager* heroes = HeroManager::getInstance();
     _hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);

@@ -37,6 +37,9 @@ class EquipmentManager : public cocos2d::Node {
   const cocos2d::ValueMap& getBaodianDict() const { return _baodianDict; }
   const cocos2d::ValueMap& getBaoDianDropListMap() const { return _baoDianDropListMap; }
   const cocos2d::ValueMap& getRepairDict();
+  // Tests: a table taken in place of its file until it is forgotten (read again on next use).
+  void overrideTable(const std::string& file, cocos2d::ValueMap table) { _tableCache[file] = std::move(table); }
+  void forgetTable(const std::string& file) { _tableCache.erase(file); }
   // A copy of the forging entry of an id; empty without one.
   cocos2d::ValueMap getConfigMapById(int id) const;
   // Strengthen bonus rows scaled by the strengthen level; null for level 0 or less or no row.

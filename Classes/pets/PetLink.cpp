@@ -105,11 +105,19 @@ void PetLink::monsterKilled()
   if (Pet* pet = floorPet()) pet->addSkillBean(1);
 }
 
+namespace {
+
+int positiveSum(int physical, int magic) { return (physical > 0 ? physical : 0) + (magic > 0 ? magic : 0); }
+
+}  // namespace
+
+void PetLink::monsterHitCounted(int physical, int magic)
+{
+  if (Pet* pet = floorPet()) pet->addBombDamage(positiveSum(physical, magic));
+}
+
 void PetLink::monsterTookHit(int type, int physical, int magic)
 {
   Pet* pet = floorPet();
-  if (!pet) return;
-  const int sum = (physical > 0 ? physical : 0) + (magic > 0 ? magic : 0);
-  pet->addBombDamage(sum);
-  if (type == Pet::kNormalHit || type == Pet::kSkillHit) pet->addEnergy(sum);
+  if (pet && (type == Pet::kNormalHit || type == Pet::kSkillHit)) pet->addEnergy(positiveSum(physical, magic));
 }

@@ -22,5 +22,6 @@ class PetLink : public PetCompanion {
   void heroBackTown() override;
   void heroSkillMove(const cocos2d::Vec2& cell, int usageType) override;
   void monsterKilled() override;
+  void monsterHitCounted(int physical, int magic) override;
   void monsterTookHit(int type, int physical, int magic) override;
 };

@@ -180,6 +180,7 @@ void FashionLayer::initStaticObjectView()
   ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
   previewHero = HeroFigure::createForDisplay(races->getSetOffRace(), 1.2f);
   if (previewHero) {
+    previewHero->setShowFashion(true);
     previewHero->initSide(false, true);
     previewHero->runBagIdle();
     const HeroManager* heroes = HeroManager::getInstance();

@@ -11,6 +11,7 @@ using cocos2d::experimental::AudioEngine;
 namespace {
 int musicTrack = AudioEngine::INVALID_AUDIO_ID;
 std::function<void(int)> requestListener;
+std::function<void(int)> loopListener;
 }  // namespace
 
 void SoundController::setRequestListener(std::function<void(int sound)> listener)
@@ -18,9 +19,15 @@ void SoundController::setRequestListener(std::function<void(int sound)> listener
   requestListener = std::move(listener);
 }
 
+void SoundController::setLoopRequestListener(std::function<void(int sound)> listener)
+{
+  loopListener = std::move(listener);
+}
+
 int SoundController::play(int sound, bool loop)
 {
   if (requestListener) requestListener(sound);
+  if (loop && loopListener) loopListener(sound);
   if (!GameSettings::shared().isOn(GameSettings::Switch::Sound)) {
     return AudioEngine::INVALID_AUDIO_ID;
   }

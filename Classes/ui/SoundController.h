@@ -25,6 +25,8 @@ class SoundController {
   // Told of every numbered sound asked for, heard or not (the switches still decide that);
   // an empty function clears it.
   static void setRequestListener(std::function<void(int sound)> listener);
+  // Told of every numbered sound asked for as a loop.
+  static void setLoopRequestListener(std::function<void(int sound)> listener);
 
  private:
   static int play(int sound, bool loop);

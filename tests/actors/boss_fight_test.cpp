@@ -3,6 +3,7 @@
 #include "SkillFightSupport.h"
 
 #include "actors/ActorDeeds.h"
+#include "actors/DungeonHud.h"
 #include "actors/FloorView.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
@@ -10,6 +11,8 @@
 
 #include "cocos2d/testing/TestDriver.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -196,6 +199,16 @@ TEST_F(BossFightTest, Boss5105RunsItsPhasesGuardsTwentyBlowsAndChannelsUntilTheG
   // Below 10 % after the channel: state 5; the next zero health in phase 4 is its death.
   EXPECT_EQ(blow(kBase * 60 / 100), 4);
   EXPECT_EQ(monster->getAttackState(), 5);
+  // Its last skill plays sound 189 once; only the channel's 188 loops.
+  std::vector<int> asked, looped;
+  SoundController::setRequestListener([&asked](int sound) { asked.push_back(sound); });
+  SoundController::setLoopRequestListener([&looped](int sound) { looped.push_back(sound); });
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 1) == "skill4"; }, 600);
+  SoundController::setRequestListener({});
+  SoundController::setLoopRequestListener({});
+  EXPECT_EQ(trackAnimation(monster->getSkeleton(), 1), "skill4");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), 189), asked.end());
+  EXPECT_EQ(std::find(looped.begin(), looped.end(), 189), looped.end()) << "189 is no loop";
   EXPECT_EQ(blow(kBase * 5 / 100), 1);
   EXPECT_FALSE(monster->isAlive());
 }
@@ -226,6 +239,12 @@ TEST_F(BossFightTest, ABossFightFrameDrawsTheBossAndTheHerosShield)
 
 TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
 {
+  class CountedNotes : public DungeonHud {
+   public:
+    void foldTaskNotes() override { ++folded; }
+    int folded = 0;
+  } notes;
+  DungeonHud::install(&notes);
   GameController* game = GameController::getInstance();
   ASSERT_EQ(game->getChooseDifficulty(1), 1);
   ASSERT_LE(game->getUnlockDifficulty(1), 1);
@@ -236,8 +255,11 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   screen.closeStoryText();
   ASSERT_TRUE(monster->isEnraged());
   screen.storyTexts.clear();
+  EXPECT_EQ(notes.folded, 0);
   EXPECT_EQ(monster->beAttack(monster->getHp(), RoleBase::kNoDamage, 2, 0, false), 1) << "the second form dies";
   EXPECT_FALSE(monster->isAlive());
+  EXPECT_EQ(notes.folded, 1) << "the task notes fold for the boss's end";
+  DungeonHud::install(nullptr);
   stepUntil([&] { return !screen.storyTexts.empty(); }, 200);
   EXPECT_EQ(screen.storyTexts, (std::vector<std::string>{"521018", "521019"})) << "after its death animation";
   step(100);
@@ -329,6 +351,38 @@ TEST_F(BossFightTest, ABossDeathCountsItsOwnAchievementByItsFightMarks)
     }
     EXPECT_EQ(bossOwn, c.counted);
     EXPECT_FALSE(DataController::getIsPlayingBossBGM());
+  }
+  ActorDeeds::install(before == &deeds ? nullptr : before);
+}
+
+// Boss 5101 timed from its first blow: at zero health after 120 s or more it counts achievement
+// 203006 and dies; the elapsed seconds replace the start.
+TEST_F(BossFightTest, Boss5101CountsItsLongFightOnlyAfterTwoMinutes)
+{
+  class CountedDeeds : public ActorDeeds {
+   public:
+    void countAchievement(int id) override { counted.push_back(id); }
+    std::vector<int> counted;
+  } deeds;
+  ActorDeeds* before = &ActorDeeds::get();
+  ActorDeeds::install(&deeds);
+  for (const auto& [seconds, counts] : {std::pair{100L, false}, std::pair{120L, true}, std::pair{400L, true}}) {
+    SCOPED_TRACE(seconds);
+    if (monster) monster->release();
+    placeBoss(5101, "monster_bat", 50, 100000);
+    hero->handleAttack(fightCell, 2, monster);
+    hero->setStatus(Hero::kPaused);  // the test deals every blow itself
+    const long start = static_cast<long>(std::time(nullptr));
+    ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
+    ASSERT_GE(monster->getFightStartTime(), start) << "timed from the first blow";
+    monster->setFightStartTime(static_cast<long>(std::time(nullptr)) - seconds);
+    deeds.counted.clear();
+    EXPECT_EQ(monster->beAttack(40, RoleBase::kNoDamage, 2, 0, false), 1);
+    EXPECT_FALSE(monster->isAlive());
+    EXPECT_GE(monster->getFightStartTime(), seconds);
+    EXPECT_LE(monster->getFightStartTime(), seconds + 2);
+    const bool counted = std::find(deeds.counted.begin(), deeds.counted.end(), 203006) != deeds.counted.end();
+    EXPECT_EQ(counted, counts);
   }
   ActorDeeds::install(before == &deeds ? nullptr : before);
 }

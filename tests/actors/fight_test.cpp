@@ -3,6 +3,7 @@
 #include "ActorTestSupport.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
+#include "actors/PetCompanion.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
@@ -885,6 +886,116 @@ TEST_F(FightTest, AGreedyBuffTurnsTheKillsExperienceIntoGoldOrItsGoldIntoExperie
     EXPECT_EQ(game()->getGold(1) - gold, c.gold) << c.effect;
     EXPECT_EQ(HeroManager::getInstance()->nowExp - exp, c.exp) << c.effect;
   }
+}
+
+// The monsters' shield takes a blow's total T = 30 + 40 = 70 whole when it holds at least T (two
+// zeros shown); a smaller one breaks and takes the magic first, then the rest of the physical part.
+// A magic-only blow the shield takes whole still shows a physical zero; piercing blows pass.
+TEST_F(FightTest, TheMonstersShieldTakesTheWholeBlowUpToItsPointsAndBreaksBelowThem)
+{
+  constexpr int kNo = RoleBase::kNoDamage;
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  struct Case {
+    int shield, physical, magic, type;
+    int left;  // shield points afterwards
+    std::vector<Shown> shown;
+  };
+  const Case cases[] = {
+      {50, 30, 40, 1, 0, {{0, 30 - (50 - 40)}, {2, 0}}},
+      {100, 30, 40, 1, 100 - 70, {{0, 0}, {2, 0}}},
+      {70, 30, 40, 1, 0, {{0, 0}, {2, 0}}},
+      {50, kNo, 50, 2, 0, {{0, 0}, {2, 0}}},
+      {50, 80, kNo, 1, 0, {{0, 80 - 50}, {2, 0}}},
+      {100, 30, 40, 6, 100, {{0, 30}, {2, 40}}},
+  };
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.shield << " vs " << c.physical << "/" << c.magic << " type " << c.type);
+    buffs->setMonsterBuffAddShield(c.shield);
+    const int hp = monster->getHp();
+    const size_t before = shownOf(monster->getDamageLayer()).size();
+    ASSERT_EQ(monster->beAttack(c.physical, c.magic, c.type, 0, false), 4);
+    const std::vector<Shown> all = shownOf(monster->getDamageLayer());
+    const std::vector<Shown> shown(all.begin() + static_cast<long>(before), all.end());
+    EXPECT_EQ(shown, c.shown);
+    int taken = 0;
+    for (const Shown& number : c.shown) taken += number.value;
+    EXPECT_EQ(hp - monster->getHp(), taken);
+    EXPECT_EQ(buffs->getMonsterBuffAddShield(), c.left);
+  }
+  buffs->setMonsterBuffAddShield(0);
+}
+
+// The level start is heard at the monster's first blow, not when the hero engages it.
+TEST_F(FightTest, TheFightLevelStartsAtTheMonstersFirstBlow)
+{
+  AnalyticsOn analytics;
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  EXPECT_TRUE(levelEvents().empty());
+  ASSERT_EQ(monster->beAttack(5, RoleBase::kNoDamage, 1, 0, false), 4);
+  ASSERT_EQ(monster->beAttack(5, RoleBase::kNoDamage, 1, 0, false), 4);
+  const std::string level = "1002_" + std::to_string(game()->getChooseDifficulty(1));
+  EXPECT_EQ(levelEvents(), (std::vector<std::string>{"startLevel " + level}));
+}
+
+// The pet counts what a blow comes to before the developer's maximum replaces it and before the
+// monster or the hero is asked whether it lands.
+TEST_F(FightTest, ThePetCountsABlowBeforeItIsAskedToLand)
+{
+  class CountingPet : public PetCompanion {
+   public:
+    void monsterHitCounted(int physical, int magic) override { counted.push_back({physical, magic}); }
+    void monsterTookHit(int type, int physical, int magic) override { landed.push_back({type, physical + magic}); }
+    std::vector<std::pair<int, int>> counted, landed;
+  } pet;
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->pauseForEvent();
+  PetCompanion::install(&pet);
+  ASSERT_EQ(monster->beAttack(30, 12, 100, 0, false), 4);
+  FightScene::setHero(nullptr);
+  EXPECT_EQ(monster->beAttack(7, RoleBase::kNoDamage, 100, 0, false), 0) << "no hero: nothing lands";
+  FightScene::setHero(hero);
+  PetCompanion::install(nullptr);
+  EXPECT_EQ(pet.counted, (std::vector<std::pair<int, int>>{{30, 12}, {7, RoleBase::kNoDamage}}));
+  EXPECT_EQ(pet.landed, (std::vector<std::pair<int, int>>{{100, 42}}));
+}
+
+// A dying monster's buff effects on both mount points play their "end".
+TEST_F(FightTest, ADyingMonstersBuffEffectsOnItsMountsPlayTheirEnd)
+{
+  placeActors(5000, 1, 1);
+  FightScene::setHero(hero);
+  std::vector<spine::SkeletonAnimation*> effects;
+  for (const char* slot : {"mount_bottom", "mount_center"}) {
+    cocos2d::Node* mount = monster->getSkeleton()->getMountNode(slot);
+    ASSERT_NE(mount, nullptr) << slot;
+    auto* holder = cocos2d::Node::create();
+    holder->setName("showBuff");
+    mount->addChild(holder);
+    auto* effect = spine::SkeletonAnimation::createWithFile("effect_shield.json", "effect_shield.atlas", 1.0f);
+    ASSERT_NE(effect, nullptr);
+    effect->setAnimation(1, "idle", true);
+    holder->addChild(effect);
+    effects.push_back(effect);
+  }
+  // Not in the holder: left alone.
+  auto* loose = spine::SkeletonAnimation::createWithFile("effect_shield.json", "effect_shield.atlas", 1.0f);
+  monster->getSkeleton()->getMountNode("mount_center")->addChild(loose);
+  monster->actDead();
+  for (spine::SkeletonAnimation* effect : effects) {
+    spine::spTrackEntry* end = effect->getCurrent(2);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->animation->name, "end");
+  }
+  EXPECT_EQ(loose->getCurrent(2), nullptr);
 }
 
 // A kill's experience: (amount + "exp_extra") x (1 + bonus / 100), no less than 0 times, plus the

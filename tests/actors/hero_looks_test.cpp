@@ -9,6 +9,7 @@
 #include "battle/BuffSources.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
+#include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "data/RandomSource.h"
 #include "state/GameController.h"
@@ -55,6 +56,18 @@ cocos2d::Vector<GoodsData*> goods(std::initializer_list<int> ids)
   cocos2d::Vector<GoodsData*> list;
   for (int id : ids) list.pushBack(EquipmentData::create(1, id, false, true));
   return list;
+}
+
+// Sword 10000 with the test's weapon type in its table row.
+EquipmentData* swordOfType(int type)
+{
+  EquipmentManager* goodsTables = EquipmentManager::getInstance();
+  cocos2d::ValueMap table = goodsTables->getEquipmentAttributeDict(1);
+  table["10000"].asValueMap()["type"] = cocos2d::Value(std::to_string(type));
+  goodsTables->overrideTable("equipmentAttribute.plist", std::move(table));
+  EquipmentData* sword = EquipmentData::create(1, 10000, false, true);
+  goodsTables->forgetTable("equipmentAttribute.plist");
+  return sword;
 }
 
 class HeroLooks : public ::testing::Test {
@@ -115,6 +128,15 @@ TEST_F(HeroLooks, WornGoodsDressEveryViewInTheirOrder)
   EXPECT_EQ(hero->getWeaponType(), 1);
   hero->updateEquipView(goods({10000}));
   EXPECT_EQ(hero->getWeaponType(), 3);
+  for (const auto& [type, kept] : {std::pair{4, 1}, std::pair{2, 2}, std::pair{-1, 1}}) {
+    cocos2d::Vector<GoodsData*> worn;
+    EquipmentData* sword = swordOfType(type);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_EQ(sword->getEquipType(), type);
+    worn.pushBack(sword);
+    hero->updateEquipView(worn);
+    EXPECT_EQ(hero->getWeaponType(), kept) << "type " << type;
+  }
 }
 
 TEST_F(HeroLooks, FacePartsAndDirectionsShowTheirView)
@@ -313,9 +335,11 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   hero->checkWerewolfTransform();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kReady) << "no change by day";
 
-  // Night falls while the hero fights facing up.
+  // Night falls while the hero fights facing up behind a shield.
   hero->setStatus(Hero::kFighting);
   hero->setDirection(0);
+  hero->showBuffShieldAnim();
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
   weather->updateTime(4 * WeatherSystemManager::kWeatherSeconds);
   ASSERT_TRUE(weather->isNight());
   hero->checkWerewolfTransform();
@@ -335,6 +359,12 @@ TEST(HeroForms, NightTurnsTheWerewolfIntoTheWolfAndDayTurnsItBack)
   EXPECT_EQ(hero->getDirection(), 0);
   EXPECT_EQ(hero->getTransformEffect(), nullptr) << "the burst leaves when the change ends";
   EXPECT_FLOAT_EQ(hero->getAttackTimer(), 0.05f);
+  // The shield went with the old form; showing it again puts a new one on the wolf.
+  EXPECT_EQ(hero->getShieldAnim(0), nullptr) << "the shield leaves with the old form";
+  hero->showBuffShieldAnim();
+  ASSERT_NE(hero->getShieldAnim(0), nullptr);
+  EXPECT_EQ(hero->getShieldAnim(0)->getParent(), hero->getCurrentSkeleton()->getMountNode("mount_bottom"));
+  hero->hideBuffShieldAnim();
   hero->checkWerewolfTransform();
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting) << "a wolf at night stays a wolf";
   // As the dungeon's hero the wolf strikes every 0.55 s before its attack speed, whatever its own pace.

@@ -118,7 +118,18 @@ TEST_F(FightTest, AResetFightClearsTheCentreEffectsAndWalksTheMonsterHome)
   monster->setPosition(cocos2d::Vec2(170.0f, 120.0f));
   monster->maxHp = 300;
   monster->hp = 40;
+  // A pose the fight left behind: bones and slot colours off their set-up values.
+  spine::spSkeleton* pose = monster->getSkeleton()->getSkeleton();
+  ASSERT_FALSE(pose->bones.empty());
+  ASSERT_FALSE(pose->slots.empty());
+  spine::spBone* bone = pose->bones.back().get();
+  spine::spSlot* slot = pose->slots.back().get();
+  bone->rotation = bone->data->rotation + 37.0f;
+  const float setupRed = slot->data->r;
+  slot->r = setupRed * 0.25f;
   monster->resetFight();
+  EXPECT_FLOAT_EQ(bone->rotation, bone->data->rotation) << "the skeleton is back in its set-up pose";
+  EXPECT_FLOAT_EQ(slot->r, setupRed);
   EXPECT_EQ(centre->getChildrenCount(), 0) << "the buff and suit effects on its centre go";
   EXPECT_EQ(monster->getMaxHp(), 100);
   EXPECT_EQ(monster->getHp(), 100);

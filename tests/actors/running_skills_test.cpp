@@ -13,6 +13,8 @@
 #include "battle/SkillManager.h"
 #include "items/EquipmentSuitData.h"
 
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
 #include <gtest/gtest.h>
 
 using namespace actortest;
@@ -47,7 +49,7 @@ class RunningSkills : public FightTest {
   {
     FightTest::SetUp();
     cocos2d::ValueMap skills, levels;
-    for (const int id : {2007, 2011, 2015}) {
+    for (const int id : {2007, 2011, 2012, 2015}) {
       skills[std::to_string(id)] =
           cocos2d::ValueMap{{"type", cocos2d::Value("12")}, {"maxlv", cocos2d::Value("1")}, {"name", cocos2d::Value("skill")}};
       levels[std::to_string(id)] = cocos2d::ValueMap{
@@ -247,6 +249,20 @@ TEST_F(RunningSkills, StackingSuitKindsGrowTheRunningSkillAndTimedKindsStartAgai
   EXPECT_EQ(first->triggerNum, 2);
   EXPECT_EQ(first->positionNum, 2);
 
+  // Another suit of the same kind stacks on it too; another kind runs on its own.
+  Skill* otherSuit = suitSkill(suit(91010, 206, 0, 50), false);
+  otherSuit->atkNum = 5;
+  monster->addSkill(otherSuit);
+  EXPECT_FALSE(holds(monster, otherSuit));
+  EXPECT_EQ(first->atkNum, 35);
+  EXPECT_EQ(first->triggerNum, 3);
+  EXPECT_EQ(first->positionNum, 3);
+  Skill* otherKind = suitSkill(suit(91007, 207, 0, 50), false);
+  monster->addSkill(otherKind);
+  EXPECT_TRUE(holds(monster, otherKind));
+  EXPECT_EQ(otherKind->triggerNum, 1);
+  EXPECT_EQ(first->triggerNum, 3);
+
   EquipmentSuitData* timedRecord = suit(91008, 203, 4, 5);
   Skill* timed = suitSkill(timedRecord, false);
   monster->addSkill(timed);
@@ -257,6 +273,60 @@ TEST_F(RunningSkills, StackingSuitKindsGrowTheRunningSkillAndTimedKindsStartAgai
   EXPECT_FALSE(holds(monster, again));
   EXPECT_EQ(timed->triggerNum, 0);
   EXPECT_FLOAT_EQ(timed->waitingTime, 0.0f);
+}
+
+// Skill 2012 stacks on the running one while its count is at most 2: three uses make count 3 and
+// add up their values, a fourth changes nothing.
+TEST_F(RunningSkills, Skill2012StacksUpToACountOfThree)
+{
+  placeActors(5000, 1, 1);
+  Skill* first = skillOf(2012);
+  first->atkNum = 4;
+  monster->addSkill(first);
+  ASSERT_TRUE(holds(monster, first));
+  EXPECT_EQ(first->triggerNum, 1);
+  for (int use = 2; use <= 4; ++use) {
+    Skill* again = skillOf(2012);
+    again->atkNum = 4;
+    monster->addSkill(again);
+    EXPECT_FALSE(holds(monster, again)) << use;
+  }
+  EXPECT_EQ(first->triggerNum, 3);
+  EXPECT_EQ(first->positionNum, 3);
+  EXPECT_EQ(first->atkNum, 3 * 4);
+}
+
+// Mode 3 takes a skill at once only when one of its effects has an id above 200; with an effect of
+// exactly 200 the skill is only stopped.
+TEST_F(RunningSkills, CancelModeThreeTakesOnlySkillsWithAnEffectAbove200)
+{
+  placeActors(5000, 1, 1);
+  SkillManager::getInstance()->overridePlist(
+      "skillEffect.plist", cocos2d::ValueMap{{"200", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(1)}})},
+                                             {"201", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(1)}})}});
+  for (const auto& [id, taken] : {std::pair{200, false}, std::pair{201, true}}) {
+    SCOPED_TRACE(id);
+    Skill* skill = suitSkill(suit(91020 + id, 1, 0, 0), true);
+    monster->addSkill(skill);
+    monster->attachSkillEffect(skill, SkillEffectData::create(id));
+    ASSERT_FALSE(skill->getEffects().empty());
+    monster->cancelSuitSkills(3);
+    EXPECT_EQ(skill->remove, taken);
+    EXPECT_TRUE(skill->isOver());
+    monster->cancelSuitSkills(0);
+    step(1);
+  }
+}
+
+// Every actor loads the sheet of the effect icons.
+TEST_F(RunningSkills, AnActorLoadsTheEffectIconSheet)
+{
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  frames->removeSpriteFramesFromFile("general_icon_effect.plist");
+  ASSERT_FALSE(frames->isSpriteFramesWithFileLoaded("general_icon_effect.plist"));
+  MonsterBase* made = MonsterBase::create();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("general_icon_effect.plist"));
 }
 
 // Kind 407 cuts the hero's health by V2 percent when a draw of 0-100 is below V1; a cut below 100

@@ -2,6 +2,9 @@
 #include "ActorTestSupport.h"
 #include "../battle/BattleTestSupport.h"
 
+#include "battle/Skill.h"
+#include "battle/SkillEffect.h"
+#include "battle/SkillManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,50 @@ TEST_F(TriggerObjects, EffectTypesOnEnteringACell)
   EXPECT_EQ(heroHp(), 80);
   hero->updateRole(0.0f);
   EXPECT_TRUE(hero->getSkills().empty());
+}
+
+// A trigger object's skill shows the object's effect for its side: the hero's own effect when the
+// hero meets it, the inflicted one when the skill is inflicted; a saved skill put back shows it too.
+TEST_F(TriggerObjects, ATriggerSkillShowsTheObjectsEffectForItsSide)
+{
+  // 151 hangs at the bottom mount, 153 at the centre.
+  SkillManager::getInstance()->overridePlist(
+      "skillEffect.plist", cocos2d::ValueMap{{"151", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(5)}})},
+                                             {"153", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(1)}})}});
+  const auto effectsOf = [](Skill* skill) {
+    std::vector<std::pair<int, int>> shown;  // (data id, position)
+    for (SkillEffect* effect : skill->getEffects()) shown.push_back({effect->getEffectData()->getEffectId(), effect->getEffectKind()});
+    return shown;
+  };
+  const cocos2d::Vec2 cell(3.0f, 3.0f);
+  TriggerObjectData* object = trap(3, 6, 5.0f, 0, 4);
+  object->heroeffect = 151;
+  object->monsterseffect = 153;
+  floor.cells[{3.0f, 3.0f}] = {object};
+  hero->handleTriggerObjects(cell, true);
+  ASSERT_EQ(hero->getSkills().size(), 1u);
+  Skill* met = hero->getSkills().at(0);
+  EXPECT_EQ(effectsOf(met), (std::vector<std::pair<int, int>>{{151, 1}}));
+  EXPECT_EQ(met->getEffects().at(0)->getParent(), hero->getMountNode("mount_bottom"));
+
+  Skill* inflicted = Skill::create(2, object);
+  inflicted->isOwn = false;
+  hero->addSkill(inflicted);
+  EXPECT_EQ(effectsOf(inflicted), (std::vector<std::pair<int, int>>{{153, 2}}));
+
+  Skill* saved = Skill::create(2, object);
+  cocos2d::Vector<Skill*> restored;
+  restored.pushBack(saved);
+  hero->restoreTriggerSkills(restored);
+  EXPECT_TRUE(hero->getSkills().contains(saved));
+  EXPECT_EQ(effectsOf(saved), (std::vector<std::pair<int, int>>{{151, 1}}));
+
+  object->heroeffect = 0;
+  Skill* plain = Skill::create(2, object);
+  hero->addSkill(plain);
+  EXPECT_TRUE(hero->getSkills().contains(plain));
+  EXPECT_TRUE(plain->getEffects().empty()) << "an object without an effect shows none";
+  SkillManager::getInstance()->clearPlistOverrides();
 }
 
 TEST_F(TriggerObjects, AType10AreaHitsOnEachNewStepUntilItsCounterKeepsTheRunningSkill)

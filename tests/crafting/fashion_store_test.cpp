@@ -6,6 +6,7 @@
 #include "../support/KillChild.h"
 
 #include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "battle/VornBuffManager.h"
 #include "items/EquipmentData.h"
 
@@ -214,9 +215,22 @@ TEST_F(FashionStore, WornCostumesDressTheHeroOverItsEquipmentAtTheirPositions)
   store->changeWornFashion(FashionManager::kPutOn, 101);
   store->changeWornFashion(FashionManager::kPutOn, 201);
   store->changeWornFashion(FashionManager::kPutOn, 301);
+  expectLooks("sword_02", "helmet_01", "armour_01", "costumes not shown on this hero");
+  hero->setShowFashion(true);
   expectLooks("sword_05", "helm-2989", "armour_05", "three costumes");
   store->changeWornFashion(FashionManager::kTakeOff, 201);
   expectLooks("sword_05", "helmet_01", "armour_05", "the helmet's costume taken off");
+
+  // The hero of the floors and the camp wears its costumes from the moment the game holds it.
+  Hero* held = Hero::createForDisplay(nullptr, 1.0f);
+  held->initSkeletons();
+  held->updateEquipView(worn);
+  ASSERT_EQ(skinOf(held->getSideSkeleton()), "armour_01");
+  GameLogic::getInstance()->setHero(held);
+  EXPECT_TRUE(held->isShowingFashion());
+  EXPECT_EQ(skinOf(held->getSideSkeleton()), "armour_05") << "dressed again as it is taken";
+  EXPECT_EQ(attachmentOf(held->getSideSkeleton(), "hero-weapon"), "weapon/hero-side-sword_05");
+  GameLogic::getInstance()->setHero(nullptr);
 }
 
 [[noreturn]] void wearForever(int readyPipe)

@@ -327,8 +327,13 @@ TEST_F(CardScreens, ARefusedCollectSaysSoAndStillRefreshesTheSlots)
   ASSERT_EQ(castingSlot(3)->getState(), MonsterCastingCardCell::kEnded);
   const long long end = cards()->getCasting(3)->endTime;
   cards()->setClock([end] { return end - 100; });
+  int refreshes = 0;
+  auto* heard = EventListenerCustom::create(MonsterCardManager::kCastingEvent, [&refreshes](EventCustom*) { ++refreshes; });
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(heard, 1);
   tapNode(findNode(castingSlot(3), "collect"));
   run(0.2f);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
+  EXPECT_EQ(refreshes, 1) << "the slots are rebuilt after a refused collect too";
   EXPECT_EQ(findAll<TipsLayer>(scene()).size(), 1u) << "text 560019";
   EXPECT_EQ(cards()->getOwnedCardById(81001)->level, 3);
   ASSERT_NE(castingSlot(3), nullptr);
@@ -1255,6 +1260,37 @@ TEST_F(CardScreens, AMosaicSlotTakesItsFrameAndPickerTypeFromItsRow)
   EXPECT_EQ(pictures.front()->getPosition(), Vec2(filled->getContentSize() / 2));
 }
 
+// A slot's key n names page (n - 1) / 5 + 1 and position (n - 1) % 5 + 1: the fifth key of a page
+// stays on it, the next one opens the next page.
+TEST_F(CardScreens, AMosaicSlotsKeyNamesThePageAndPositionItsCardLandsOn)
+{
+  struct Case {
+    const char* key;
+    int page, position;
+  };
+  for (const Case& c : {Case{"5", 1, 5}, Case{"10", 2, 5}, Case{"11", 3, 1}}) {
+    SCOPED_TRACE(c.key);
+    ValueMap& row = cards()->mosaicMap.at(c.key).asValueMap();
+    row["type"] = Value(1);
+    row["cardbookLevel"] = Value(cards()->getLevel());
+    auto* cell = MonsterCardMosaicCell::create(c.key, nullptr);
+    _scene->addChild(cell);
+    ASSERT_FALSE(cell->isLocked());
+    cell->onTap();
+    auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
+    ASSERT_EQ(pickers.size(), 1u);
+    const auto& tiles = pickers.front()->getTiles();
+    ASSERT_FALSE(tiles.empty());
+    const int chosen = tiles.front()->getCard()->cardId;
+    tapNode(tiles.front());
+    ASSERT_TRUE(findAll<MonsterCardMosaicSelectLayer>(scene()).empty());
+    const CardPtr placed = cards()->getOwnedCardById(chosen);
+    EXPECT_EQ(placed->mosaicPage, c.page);
+    EXPECT_EQ(placed->mosaicPosition, c.position);
+    cell->removeFromParent();
+  }
+}
+
 // A details cell stacks one row at 52, two from 70 by 30, more from 82 by 25, and more from 52
 // with the deck-completion title; a touch that moves 10 points is no tap.
 TEST_F(CardScreens, ADetailsCellStacksItsRowsByTheirCountAndTakesOnlyTaps)
@@ -1459,6 +1495,14 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   EXPECT_EQ(findNode(owned, "level")->getPosition(),
             Vec2(badge->getContentSize().width / 2 + 1, badge->getContentSize().height / 2));
   EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
+  // The name wraps at the 130 x 30 box and shows at 0.65, the least scale the fit keeps being above it.
+  auto* name = static_cast<Label*>(findNode(owned, "name"));
+  EXPECT_FLOAT_EQ(name->getMaxLineWidth(), 130.0f);
+  EXPECT_FLOAT_EQ(name->getScale(), 0.65f);
+  // The cell brings the sheets it draws from.
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("box_quality_sheet.plist");
+  (void)MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
+  EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("box_quality_sheet.plist"));
   Node* banner = findNode(owned, "newBanner");
   ASSERT_NE(banner, nullptr) << "81001 is new";
   EXPECT_EQ(banner->getPosition(), Vec2(owned->getContentSize().width - 10, 165)) << "in English";

@@ -29,6 +29,8 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsRun.h"
 #include "items/ItemEffects.h"
+#include "modes/EndlessRules.h"
+#include "quests/ActivityManager.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "pets/CherubDataManager.h"
@@ -475,6 +477,34 @@ TEST_F(Wiring, TheActorsReadTheWeathersNightAndTheirBossKillsReachTheCampsList)
   const std::string before = game->getIsKillBossIds();
   ActorDeeds::get().bossKilled(5105);
   EXPECT_NE(game->getIsKillBossIds().find("5105"), std::string::npos) << before;
+
+  // The endless run's boss counts for its settlement; the main descent's does not.
+  for (const auto& [mode, killed] : {std::pair{1, false}, std::pair{EndlessRules::kEndlessMode, true}}) {
+    game->setChooseVornMode(mode);
+    game->setIsKillBoss(false);
+    ActorDeeds::get().bossKilled(5001);
+    EXPECT_EQ(game->getIsKillBoss(), killed) << "mode " << mode;
+  }
+  game->setChooseVornMode(1);
+
+  // Every kill counts one for the activity's monster tasks.
+  constexpr long long kBegin = 1'700'000'000;
+  ActivityManager::dropTables();
+  ActivityManager::destroyInstance();
+  ActivityData hunt;
+  hunt.id = 9;
+  hunt.type = kActivityTasks;
+  hunt.beginTime = kBegin;
+  hunt.endTime = kBegin + 10 * 86400;
+  hunt.tasks = {{0, ActivityManager::kKillKind, 0, 5, "93001,50"}};
+  ActivityManager::getInstance()->setActivities({hunt}, kBegin + 10);
+  const std::vector<ActivityNewData*> tasks = ActivityManager::getInstance()->getActivitiesOfType(kActivityTasks);
+  ASSERT_EQ(tasks.size(), 1u);
+  const int counted = tasks[0]->taskValue;
+  ActorDeeds::get().monsterKilled(1001);
+  ActorDeeds::get().monsterKilled(5001);
+  EXPECT_EQ(tasks[0]->taskValue - counted, 2);
+  ActivityManager::destroyInstance();
 }
 
 // Before a restored save is loaded, the buffs go and the managers forget what they held.

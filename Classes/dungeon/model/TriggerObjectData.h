@@ -35,8 +35,6 @@ class TriggerObjectData : public TriggerEffect {
   cocos2d::Size damageRange;
   float triggerDelay = 0;
   bool removeAfterTrigger = true;
-  int heroeffect = 0;
-  int monsterseffect = 0;
   int id = 0;
   bool isGroupOrigin = false;
 };

@@ -134,6 +134,9 @@ void GameLogic::setHero(Hero* newHero)
   hero = newHero;
   if (hero) {
     hero->retain();
+    // The hero of the floors and the camp wears its costumes; one already dressed is dressed again.
+    hero->setShowFashion(true);
+    hero->dressAgain();
   }
 }
 

@@ -70,6 +70,12 @@ void GameLayerForActors::unfoldTaskNotes()
   if (DungeonNotesPanel* notes = layer ? layer->getNotesPanel() : nullptr) notes->unfoldPanel();
 }
 
+void GameLayerForActors::foldTaskNotes()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (DungeonNotesPanel* notes = layer ? layer->getNotesPanel() : nullptr) notes->foldPanel();
+}
+
 void GameLayerForActors::setMiniMapsShowAll(bool force)
 {
   if (GameLayer* layer = GameLayer::getInstance()) layer->setMiniMapsShowAll(force);

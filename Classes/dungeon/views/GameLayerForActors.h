@@ -16,6 +16,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void showItemBarMenu(bool shown) override;
   void showExitButton(bool shown) override;
   void unfoldTaskNotes() override;
+  void foldTaskNotes() override;
   void setMiniMapsShowAll(bool force) override;
   void heroStartedWalking() override;
 

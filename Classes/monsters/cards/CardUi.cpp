@@ -45,7 +45,7 @@ class TimeAnswer : public HttpRequestTimeServerListener {
 void loadSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"card_ui.plist", "monstercard_ui.plist", "general_ui_symbol.plist", "ui_tips.plist", "ui_tips_btn.plist",
+  for (const char* sheet : {"box_quality_sheet.plist", "card_ui.plist", "monstercard_ui.plist", "general_ui_symbol.plist", "ui_tips.plist", "ui_tips_btn.plist",
                             "game_ui_ItemMonsterInfo.plist", "general_equip_detail.plist"}) {
     if (!cache->isSpriteFramesWithFileLoaded(sheet)) cache->addSpriteFramesWithFile(sheet);
   }

@@ -67,7 +67,7 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   Label* name = cardui::label(_eliteLook ? "font_text_content.fnt" : "font_title.fnt",
                               cardui::text(cardtables::textOf(row, "name")), 0.65f, cardui::kLight);
   name->setName("name");
-  LabelFit::shrinkInto(name, cocos2d::Size(104, 26), 0.65f);
+  LabelFit::fitInSize(name, cocos2d::Size(130, 30), 0.65f);
   name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
   plate->addChild(name);
   labels.push_back(name);
