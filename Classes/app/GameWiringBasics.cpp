@@ -16,7 +16,9 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameStateLinks.h"
 #include "state/GameStatePorts.h"
+#include "state/DropListManager.h"
 #include "ui/GoodsInfoSource.h"
+#include "ui/TipsFlutterManager.h"
 #include "services/QFADHTTPRequest.h"
 #include "web/MD5.h"
 
@@ -60,6 +62,9 @@ void GameWiring::installBasics()
   GameStateLinks::install(&reports, &services);
   installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
+  TipsFlutterManager::setBuffTableSource([](int buffId) -> const cocos2d::ValueMap& {
+    return DropListManager::getInstance()->getVornEventBuffConf(buffId);
+  });
   MonsterActorMaker::install();
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
   // The recruit screen's story help: the race's display name over its story text.
