@@ -52,6 +52,9 @@ class FeatureServices : public GameStateLinks::Services {
   void showViolationTips() override { HealthNotices::getInstance()->showViolationTips(); }
 };
 
+// The floating tip's buff rows are the game state's.
+const cocos2d::ValueMap& buffTableOf(int buffId) { return DropListManager::getInstance()->getVornEventBuffConf(buffId); }
+
 }  // namespace
 
 void GameWiring::installBasics()
@@ -62,9 +65,7 @@ void GameWiring::installBasics()
   GameStateLinks::install(&reports, &services);
   installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
-  TipsFlutterManager::setBuffTableSource([](int buffId) -> const cocos2d::ValueMap& {
-    return DropListManager::getInstance()->getVornEventBuffConf(buffId);
-  });
+  TipsFlutterManager::setBuffTableSource(buffTableOf);
   MonsterActorMaker::install();
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
   // The recruit screen's story help: the race's display name over its story text.
