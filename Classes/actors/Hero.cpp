@@ -30,6 +30,7 @@
 #include "items/EquipmentSuitData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
+#include "state/TimeFunctions.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/action/CallFunc.h"
@@ -40,7 +41,6 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <new>
@@ -529,9 +529,8 @@ void Hero::endFight()
   if (hp > 0 && maxHp > 0 && static_cast<float>(hp) / static_cast<float>(maxHp) < 0.25f &&
       !DataController::getIsFinishGuide(kLowHealthGuide)) {
     const cocos2d::Vec2 point = HeroStatusBar::get().guidePoint();
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     scheduleOnce([point](float) { (void)FloorInteractions::get().showGuide(kLowHealthGuide, point); }, 0.01f,
-                 "Hero_enfight_" + std::to_string(now.count()));
+                 clockScheduleKey("Hero_enfight_"));
   }
   VornBuffManager::getInstance()->updateBuffCooldowns(9999.0f);
   if (_fightMonster && _fightMonster->monsterId == 5005) return;

@@ -20,6 +20,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
 #include "state/GameController.h"
+#include "state/TimeFunctions.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -491,8 +492,6 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
     }
   }
   if (!found) return;
-  // Each hint its own key; a count, not the clock, so runs of one seed schedule alike.
-  static unsigned hintCount = 0;
   const cocos2d::Vec2 monsterCell = found->getVec();
   scheduleOnce(
       [monsterCell](float) {
@@ -502,7 +501,7 @@ void Hero::triggerGuide(const cocos2d::Vec2& cell)
         const cocos2d::Vec2 point = monster->getParent()->convertToWorldSpace(monster->getPosition() + cocos2d::Vec2(0.0f, 60.0f));
         FloorInteractions::get().showGuide(kMonsterGuide, point);
       },
-      0.01f, "hero_triggerGuide_" + std::to_string(++hintCount));
+      0.01f, clockScheduleKey("hero_triggerGuide_"));
 }
 
 // --- Leaving and arriving ---

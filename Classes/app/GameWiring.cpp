@@ -561,7 +561,7 @@ void installManagerCacheSteps()
   });
   add("fashion", [] { FashionManager::resetData(); });
   add("explorer supply", [] { ExploreSupplyManager::resetData(); });
-  add("season pass", [] { LicenceWiring::forgetManagers(); });
+  add("season pass", [] { LicenceWiring::forgetSeasonPass(); });
   add("tasks", [] { NewTaskManager::clear(); });
   add("one-armed bandit", [] { OneArmBanditManager::purgeInstance(); });
   add("hero home", [] { HomeManager::resetInstance(); });
@@ -570,6 +570,7 @@ void installManagerCacheSteps()
   add("monster cards", [] { MonsterCardManager::resetInstance(); });
   add("purchase shop", [] { IapShopDataManage::resetInstance(); });
   add("picture album", [] { PicturealbumManager::clearInstance(); });
+  add("season pass extra rewards", [] { LicenceWiring::forgetExtraRewards(); });
   add("cherubs", [] { CherubDataManager::resetInstance(); });
   add("ghost island", [] { GhostVornManager::purgeInstance(); });
   add("competences", [] { CompetenceManager::resetInstance(); });

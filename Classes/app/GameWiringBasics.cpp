@@ -16,7 +16,9 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "state/GameStateLinks.h"
 #include "state/GameStatePorts.h"
+#include "state/DropListManager.h"
 #include "ui/GoodsInfoSource.h"
+#include "ui/TipsFlutterManager.h"
 #include "services/QFADHTTPRequest.h"
 #include "web/MD5.h"
 
@@ -50,6 +52,9 @@ class FeatureServices : public GameStateLinks::Services {
   void showViolationTips() override { HealthNotices::getInstance()->showViolationTips(); }
 };
 
+// The floating tip's buff rows are the game state's.
+const cocos2d::ValueMap& buffTableOf(int buffId) { return DropListManager::getInstance()->getVornEventBuffConf(buffId); }
+
 }  // namespace
 
 void GameWiring::installBasics()
@@ -60,6 +65,7 @@ void GameWiring::installBasics()
   GameStateLinks::install(&reports, &services);
   installQFADDigest([](const std::string& text) { return MD5(text).toString(); });
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
+  TipsFlutterManager::setBuffTableSource(buffTableOf);
   MonsterActorMaker::install();
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
   // The recruit screen's story help: the race's display name over its story text.

@@ -39,11 +39,23 @@ class LicencePrivileges : public PrivilegeSource {
   std::string getResetTime() const override { return licence()->resetTime; }
 };
 
-void forget()
+// Either manager forgotten: the next load reads both rows again.
+void forgetSeasonPass()
 {
   AdventureLicenseManager::forgetInstance();
+  loadedFor = nullptr;
+}
+
+void forgetExtraRewards()
+{
   AdventureLicenseExtraRewardManager::forgetInstance();
   loadedFor = nullptr;
+}
+
+void forget()
+{
+  forgetSeasonPass();
+  forgetExtraRewards();
 }
 
 AdventureLicenseLayer* open()
@@ -81,7 +93,9 @@ void openScreen()
   (void)open();
 }
 
-void forgetManagers() { forget(); }
+void forgetSeasonPass() { ::forgetSeasonPass(); }
+
+void forgetExtraRewards() { ::forgetExtraRewards(); }
 
 void install()
 {

@@ -7,8 +7,9 @@ namespace LicenceWiring {
 void install();
 // Makes the tables and loads the row once per process, then checks the season on server time.
 void load();
-// Forgets both season-pass managers; the next load reads the save again.
-void forgetManagers();
+// Forgets the season pass, or its extra rewards; the next load reads the save again.
+void forgetSeasonPass();
+void forgetExtraRewards();
 // Opens the season pass screen over the running scene.
 void openScreen();
 

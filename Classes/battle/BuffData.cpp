@@ -1,5 +1,6 @@
 #include "battle/BuffData.h"
 
+#include "state/DropListManager.h"
 #include "state/GameController.h"
 
 #include <map>
@@ -8,12 +9,6 @@
 USING_NS_CC;
 
 namespace {
-
-std::map<std::string, ValueMap>& overrides()
-{
-  static std::map<std::string, ValueMap> tables;
-  return tables;
-}
 
 int intOf(const ValueMap& row, const char* key)
 {
@@ -38,12 +33,7 @@ std::vector<int> intList(const ValueMap& row, const char* key, size_t& length)
 
 const ValueMap& BuffTables::getBuffPlistMap(int id)
 {
-  const char* name = bufftables::tableForBuffId(id);
-  const auto found = overrides().find(name);
-  if (found != overrides().end()) {
-    return found->second;
-  }
-  return GameController::getInstance()->getConfigTable(name);
+  return DropListManager::getInstance()->getVornEventBuffConf(id);
 }
 
 const ValueMap* BuffTables::findRow(int id)
@@ -58,10 +48,10 @@ const ValueMap* BuffTables::findRow(int id)
 
 void BuffTables::overrideTable(const std::string& tableName, ValueMap table)
 {
-  overrides()[tableName] = std::move(table);
+  DropListManager::getInstance()->overrideBuffTable(tableName, std::move(table));
 }
 
-void BuffTables::clearOverrides() { overrides().clear(); }
+void BuffTables::clearOverrides() { DropListManager::getInstance()->clearBuffOverrides(); }
 
 void BuffData::setBuffData(int buffId, bool notStoredFlag)
 {

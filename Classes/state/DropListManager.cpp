@@ -6,12 +6,12 @@
 #include "data/ValueLookup.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -128,27 +128,6 @@ void rollList(const cocos2d::ValueMap& entry, int rolls, bool keep, std::string&
   }
 }
 
-// Fills the "%s" places of a text from the table in order ("%%" is a percent sign); places
-// without a value stay empty. The text never reaches printf.
-std::string fillPlaces(const std::string& format, std::initializer_list<std::string> values)
-{
-  std::string text;
-  auto next = values.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == '%')) {
-      if (format[i + 1] == '%') {
-        text += '%';
-      } else if (next != values.end()) {
-        text += *next++;
-      }
-      ++i;
-    } else {
-      text += format[i];
-    }
-  }
-  return text;
-}
-
 std::string signedForm(int value, const std::string& magnitude)
 {
   return (value < 1 ? "  -" : "  +") + magnitude + "  ";
@@ -258,7 +237,14 @@ void DropListManager::refreshRelicBox(const cocos2d::Vec2& cell, int relicId)
 
 const cocos2d::ValueMap& DropListManager::getVornEventBuffConf(int buffId)
 {
-  return GameController::getInstance()->getConfigTable(bufftables::tableForBuffId(buffId));
+  const char* name = bufftables::tableForBuffId(buffId);
+  const auto found = _buffOverrides.find(name);
+  return found != _buffOverrides.end() ? found->second : GameController::getInstance()->getConfigTable(name);
+}
+
+void DropListManager::overrideBuffTable(const std::string& tableName, cocos2d::ValueMap table)
+{
+  _buffOverrides[tableName] = std::move(table);
 }
 
 std::string DropListManager::getItemOrBuffName(int buffId)
@@ -291,13 +277,13 @@ std::string DropListManager::getItemOrBuffName(int buffId)
     case 0:
       return format;
     case 3:
-      return fillPlaces(format, {std::to_string(p)});
+      return SafeFormat::fill(format, {std::to_string(p)});
     case 1:
     case 2: {
       const std::string unit = ValueLookup::toInt(*type) == 2 ? "%" : "";
       const std::string a = signedForm(p, std::to_string(std::llabs(static_cast<long long>(p))) + unit);
       const std::string b = signedForm(q, std::to_string(std::llabs(static_cast<long long>(q))) + unit);
-      return q != 0 ? fillPlaces(format, {a, b}) : fillPlaces(format, {a});
+      return q != 0 ? SafeFormat::fill(format, {a, b}) : SafeFormat::fill(format, {a});
     }
     default:
       return {};

@@ -4,6 +4,7 @@
 #include "cocos2d/math/Vec2.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 // The game state's drop rolls over "dropList.plist", the floor configurations of
@@ -32,8 +33,10 @@ class DropListManager {
   std::string getDownstairsChoiceReward();
   // Drops a boss's relic once per difficulty and floor of a main-mode run.
   void refreshRelicBox(const cocos2d::Vec2& cell, int relicId);
-  // The buff table that defines the id.
+  // The buff table that defines the id: the game state's copy, or a table a test put in its place.
   const cocos2d::ValueMap& getVornEventBuffConf(int buffId);
+  void overrideBuffTable(const std::string& tableName, cocos2d::ValueMap table);
+  void clearBuffOverrides() { _buffOverrides.clear(); }
   // One-line description of a buff, or the name of a goods when the id is no buff.
   std::string getItemOrBuffName(int buffId);
 
@@ -42,4 +45,5 @@ class DropListManager {
 
   RelicPlacer _relicPlacer;
   GoodsNameSource _goodsNameSource;
+  std::map<std::string, cocos2d::ValueMap> _buffOverrides;
 };

@@ -379,6 +379,8 @@ class GameController : public cocos2d::Node {
   void setPlayerMarkId(const std::string& markId);
   // deviceId: the platform's per-install identifier.
   void initPlayerMarkId(const std::string& deviceId);
+  // The text the mark id digests: device id, the draw brought to 1..100000 and the time, joined by "_".
+  static std::string playerMarkText(const std::string& deviceId, unsigned int draw, long long seconds);
   bool getIsNewPlayerMarkId() const { return _isNewPlayerMarkId; }
 
   // --- Save copies and services ---
@@ -397,6 +399,8 @@ class GameController : public cocos2d::Node {
   // its instance, so that its next getInstance reads the new save. The features add their steps,
   // which outlive a game-state object.
   static void addManagerCacheStep(int order, const std::string& name, std::function<void()> forget);
+  // The steps' names in the order clearManagerCache runs them.
+  static std::vector<std::string> managerCacheStepNames();
   void clearManagerCache();
   static bool checkDifficultyOfEvent(int bit, int flags);
   static int calculationAfterWebTime();

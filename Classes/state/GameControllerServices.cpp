@@ -44,11 +44,14 @@ void GameController::initPlayerMarkId(const std::string& deviceId)
     return;
   }
   std::random_device device;
-  const unsigned int draw = device() % 100000 + 1;
-  const std::string text = deviceId + "_" + std::to_string(draw) + "_" + std::to_string(MyUtil::getCurrentTimeLong());
-  setPlayerMarkId(services->digestOf(text));
-  // New only when the id really reached the save.
-  _isNewPlayerMarkId = !getPlayerMarkId().empty();
+  setPlayerMarkId(services->digestOf(playerMarkText(deviceId, device(), MyUtil::getCurrentTimeLong())));
+  // Made in this launch, whether or not the write reached the save.
+  _isNewPlayerMarkId = true;
+}
+
+std::string GameController::playerMarkText(const std::string& deviceId, unsigned int draw, long long seconds)
+{
+  return deviceId + "_" + std::to_string(draw % 100000 + 1) + "_" + std::to_string(seconds);
 }
 
 void GameController::saveVornArchivePoint()
@@ -258,6 +261,13 @@ void GameController::addManagerCacheStep(int order, const std::string& name, std
   managerCacheSteps().add(order, name, std::move(forget));
 }
 
+std::vector<std::string> GameController::managerCacheStepNames()
+{
+  std::vector<std::string> names;
+  for (const OrderedSteps::Step& step : managerCacheSteps().steps()) names.push_back(step.name);
+  return names;
+}
+
 void GameController::clearManagerCache() { managerCacheSteps().runAll(); }
 
 bool GameController::checkDifficultyOfEvent(int bit, int flags)
@@ -313,12 +323,8 @@ int GameController::getCompleteMaxVornLevel()
 
 void GameController::updateCrossDaysLocalData()
 {
-  // Judged by the server's day; without an answer from it no counter is reset.
-  const std::optional<long long> serverNow = DataController::serverTimeForResets();
-  if (!serverNow) {
-    return;
-  }
-  const long long now = *serverNow;
+  // Judged by the device's UTC day: no server answer is needed.
+  const long long now = MyUtil::getCurrentTimeLong();
   if (DataController::isAfterOneDayCross12PM(DataController::getTreasureNumberTime(), now)) {
     DataController::setTreasureNumberTime(now);
     DataController::setTreasureNumber(0);

@@ -25,3 +25,16 @@ double getCurrentTimeSeconds()
   gettimeofday(&now, nullptr);
   return timeSecondsOf(now.tv_sec, now.tv_usec);
 }
+
+std::string clockScheduleKey(const std::string& prefix)
+{
+  static std::string last;
+  static int repeats = 0;
+  const std::string key = prefix + std::to_string(getCurrentTimeMillis());
+  if (key == last) {
+    return key + "_" + std::to_string(++repeats);
+  }
+  last = key;
+  repeats = 0;
+  return key;
+}

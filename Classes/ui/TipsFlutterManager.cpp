@@ -1,7 +1,5 @@
 #include "ui/TipsFlutterManager.h"
 
-#include "data/BuffTableNames.h"
-#include "data/ConfigTableRanges.h"
 #include "data/GameSettings.h"
 #include "ui/AUtils.h"
 #include "ui/GoodsInfoSource.h"
@@ -10,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <utility>
 #include <vector>
 
 USING_NS_CC;
@@ -26,25 +24,20 @@ constexpr float kLineGap = 2.f;
 // Room kept on either side of a text note's line.
 constexpr float kTextMargin = 12.f;
 
+TipsFlutterManager::BuffTableSource& buffTableSource()
+{
+  static TipsFlutterManager::BuffTableSource source;
+  return source;
+}
+
 const ValueMap& buffTable(int buffId)
 {
-  // Tables read are kept by the file found; a missing one is looked for again next time, and a
-  // downloaded copy, searched first, replaces the one read before.
-  static std::map<std::string, ValueMap> loaded;
-  static ValueMap missing;
-  const std::string path = FileUtils::getInstance()->fullPathForFilename(bufftables::tableForBuffId(buffId));
-  if (path.empty()) {
-    return missing;
+  static const ValueMap none;
+  if (!buffTableSource()) {
+    log("TipsFlutterManager: no buff tables are installed yet");
+    return none;
   }
-  auto found = loaded.find(path);
-  if (found == loaded.end()) {
-    ValueMap table = FileUtils::getInstance()->getValueMapFromFile(path);
-    if (table.empty()) {
-      return missing;
-    }
-    found = loaded.emplace(path, configtables::checked(bufftables::tableForBuffId(buffId), std::move(table))).first;
-  }
-  return found->second;
+  return buffTableSource()(buffId);
 }
 
 // The text of a table id with its one "%s" (or "%@") place filled; table texts are never
@@ -114,6 +107,8 @@ void TipsFlutterManager::loadSheets()
     cache->addSpriteFramesWithFile(sheet);
   }
 }
+
+void TipsFlutterManager::setBuffTableSource(BuffTableSource source) { buffTableSource() = std::move(source); }
 
 void TipsFlutterManager::addNormal(TipsFlutterType kind, int value1, int value2, const std::string& text)
 {

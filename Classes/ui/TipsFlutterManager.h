@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,12 @@ class TipsFlutterManager {
   static constexpr int kZOrder = 1000;
   static constexpr const char* kNodeName = "TipsFlutterNode";
 
+  // The buff table that defines an id, as the game state holds it.
+  using BuffTableSource = std::function<const cocos2d::ValueMap&(int buffId)>;
+
   static TipsFlutterManager* getInstance();
+  // The game installs it at start; until then a buff tip floats its empty panel.
+  static void setBuffTableSource(BuffTableSource source);
 
   void addNormal(TipsFlutterType kind, int value1, int value2, const std::string& text);
   // The cool-down clock; it never delays a tip.

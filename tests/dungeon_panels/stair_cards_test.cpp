@@ -99,6 +99,7 @@ TEST_F(StairCardsOnTheFloor, ABuffCardsTitleFollowsItsDescriptionType)
   const struct {
     int desType, textId, x, y;
     std::string title;
+    bool withSecondValue = true;
   } cases[] = {
       {1, kTwoValues, 5, -3, fill(text(kTwoValues), {part(5, false), part(-3, false)})},
       {2, kTwoValues, 5, -3, fill(text(kTwoValues), {part(5, true), part(-3, true)})},
@@ -106,6 +107,8 @@ TEST_F(StairCardsOnTheFloor, ABuffCardsTitleFollowsItsDescriptionType)
       {3, kOneValue, 7, 0, fill(text(kOneValue), {"7"})},
       {0, kOneValue, 7, 0, text(kOneValue)},
       {4, kOneValue, 7, 0, ""},
+      // A row without its second value has no description at all.
+      {0, kOneValue, 7, 0, "", false},
   };
   ASSERT_NE(text(kTwoValues).find("%s"), std::string::npos);
   constexpr int kBuff = 9100001;
@@ -114,7 +117,7 @@ TEST_F(StairCardsOnTheFloor, ABuffCardsTitleFollowsItsDescriptionType)
     cocos2d::ValueMap row;
     row["target_des"] = cocos2d::ValueVector{cocos2d::Value(c.textId)};
     row["target_value"] = cocos2d::ValueVector{cocos2d::Value(c.x)};
-    row["target_value2"] = cocos2d::ValueVector{cocos2d::Value(c.y)};
+    if (c.withSecondValue) row["target_value2"] = cocos2d::ValueVector{cocos2d::Value(c.y)};
     row["des_type"] = cocos2d::ValueVector{cocos2d::Value(c.desType)};
     cocos2d::ValueMap table;
     table[std::to_string(kBuff)] = cocos2d::Value(row);

@@ -3,8 +3,13 @@
 
 #include "../save/SaveSafetySupport.h"
 
+#include "app/LoadingLayer.h"
 #include "data/DBUtil.h"
+#include "data/HeaderStringConstants.h"
 #include "data/SaveLog.h"
+#include "dungeon/dialogs/GameReviveLayer.h"
+#include "hero/HeroManager.h"
+#include "ui/MyUtil.h"
 
 namespace {
 
@@ -33,6 +38,72 @@ TEST(RoadSaveTest, FloorChangeLeavesEveryCommitInTheSaveFileItself)
     SaveLog::removeSideFiles(path);
     savesafety::writeFile(path, fileAlone);
     EXPECT_TRUE(savesafety::saveContents() == whole) << "the file alone holds everything committed";
+  });
+  EXPECT_TRUE(exitedCleanly(session));
+  clearDataFolder();
+}
+
+// The town's loading resets the day's counters by the device clock, with no server time stored.
+// A death after the archive point, read to its end, puts the archive point back and goes
+// straight into the dungeon (loading type 1): the run resumes as it was on the special floor.
+TEST(RoadSaveTest, TheTownResetsTheDayByTheDeviceClockAndADeathGoesBackToTheArchivePoint)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const int session = runSession([](RoadDriver& road) {
+    const long long launched = MyUtil::getCurrentTimeLong();
+    DataController::setTreasureNumberTime(launched - 86400);
+    DataController::setTreasureNumber(4);
+    DataController::setShopRefreshNumberTime(launched - 86400);
+    DataController::setShopRefreshNumber(7);
+    DataController::setOnlineAnnouncementTime(launched - 86400);
+    DataController::setOnlineAnnouncementMayWatch(false);
+    createHero(road);
+    EXPECT_EQ(DataController::getNetworkTime(), 1400000000) << "no server time was ever stored";
+    EXPECT_EQ(DataController::getTreasureNumber(), 0);
+    EXPECT_EQ(DataController::getShopRefreshNumber(), 0);
+    EXPECT_TRUE(DataController::getOnlineAnnouncementMayWatch());
+    EXPECT_GE(DataController::getTreasureNumberTime(), launched);
+
+    ASSERT_TRUE(road.enterDungeon());
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+    road.driver().step(30);
+    GameController* game = GameController::getInstance();
+    const int floor = currentFloor();
+    ASSERT_EQ(floor, 2001) << "a new run starts on its check point";
+    // Leaving the special floor takes the archive point; the gold found after it is not in it.
+    EXPECT_EQ(game->getRealCurrentFloor(), floor);
+    ASSERT_TRUE(std::filesystem::exists(DataController::getWritableFilePath(kArchivePointName)));
+    const int gold = game->getGold(1);
+    game->addGold(1, 5);
+    ASSERT_EQ(game->getGold(1), gold + 5);
+
+    HeroManager::getInstance()->nowHp = 0;
+    ASSERT_TRUE(road.waitFor("GameReviveLayer", 10));
+    ASSERT_TRUE(road.tap("GiveUpButton"));
+    ASSERT_NE(road.driver().findNode("BlackTextLayer"), nullptr);
+    for (int frame = 0; frame < 15 * 60 && !road.driver().findNode("BlackTextHint"); ++frame) road.driver().step();
+    EXPECT_EQ(road.labelText("BlackTextHint"), LocalString::getLocalString("521185")) << "the archive point is offered";
+    ASSERT_TRUE(test_support::passStoryScreens(road.driver()));
+    for (int frame = 0; frame < 200 && !road.driver().findNode("LoadingLayer"); ++frame) road.driver().step();
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getLoadingType(), 1) << "into the dungeon, not the start screen";
+    bool startScreenSeen = false;
+    for (int frame = 0; frame < 8 * 60 && !road.driver().findNode("GameLayer"); ++frame) {
+      road.driver().step();
+      startScreenSeen = startScreenSeen || road.driver().findNode("MainScene") != nullptr;
+    }
+    ASSERT_NE(road.driver().findNode("GameLayer"), nullptr);
+    EXPECT_FALSE(startScreenSeen);
+    EXPECT_EQ(currentFloor(), floor);
+    EXPECT_EQ(game->getGold(1), gold) << "the run as it was at the archive point";
+    road.driver().step(30);
+    Hero* hero = GameLogic::getInstance()->getHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NE(hero->getHeroStatus(), Hero::kDead);
+    EXPECT_GT(HeroManager::getInstance()->nowHp, 0);
   });
   EXPECT_TRUE(exitedCleanly(session));
   clearDataFolder();

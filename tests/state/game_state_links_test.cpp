@@ -2,13 +2,18 @@
 #include "StateTestSupport.h"
 
 #include "data/HeaderStringConstants.h"
+#include "data/SaveLog.h"
 #include "state/GameStateLinks.h"
+#include "ui/MyUtil.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 using statetest::SaveTest;
+using statetest::savePath;
 
 namespace {
 
@@ -98,6 +103,56 @@ TEST_F(GameStateLinksTest, WithoutServicesNoMarkIdIsMadeAndNoPackIsFree)
   EXPECT_EQ(game()->getPlayerMarkId(), "digest of device");
   EXPECT_TRUE(game()->getIsNewPlayerMarkId());
   EXPECT_TRUE(game()->isRedMarket());
+}
+
+// The mark id digests the device id, a draw brought to 1..100000 and the clock's seconds, joined
+// by "_"; it counts as new in this launch even when the save could not take it.
+TEST_F(GameStateLinksTest, TheMarkIdDigestsDeviceDrawAndSecondsAndIsNewEvenWhenTheWriteFails)
+{
+  const struct {
+    const char* device;
+    unsigned int draw;
+    long long seconds;
+    const char* text;
+  } cases[] = {{"D", 6, 1400000000, "D_7_1400000000"},    {"D", 0, 1400000000, "D_1_1400000000"},
+               {"D", 99999, 5, "D_100000_5"},            {"D", 100000, 5, "D_1_5"},
+               {"D", 4294967295u, 5, "D_67296_5"},       {"", 41, 5, "_42_5"}};
+  for (const auto& c : cases) EXPECT_EQ(GameController::playerMarkText(c.device, c.draw, c.seconds), c.text) << c.draw;
+
+  struct Recording : FixedServices {
+    std::string digestOf(const std::string& text) override
+    {
+      digested.push_back(text);
+      return "0123456789abcdef0123456789abcdef";
+    }
+    std::vector<std::string> digested;
+  } services;
+  GameStateLinks::install(nullptr, &services);
+  const long long before = MyUtil::getCurrentTimeLong();
+  game()->initPlayerMarkId("device-1");
+  const long long after = MyUtil::getCurrentTimeLong();
+  ASSERT_EQ(services.digested.size(), 1u);
+  const std::vector<std::string> pieces = GameController::split(services.digested[0], "_");
+  ASSERT_EQ(pieces.size(), 3u) << services.digested[0];
+  EXPECT_EQ(pieces[0], "device-1");
+  const long long draw = std::atoll(pieces[1].c_str());
+  EXPECT_GE(draw, 1);
+  EXPECT_LE(draw, 100000);
+  const long long seconds = std::atoll(pieces[2].c_str());
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, after);
+  EXPECT_EQ(game()->getPlayerMarkId(), "0123456789abcdef0123456789abcdef");
+  EXPECT_TRUE(game()->getIsNewPlayerMarkId());
+
+  // A save that cannot be read: a new id is made, not stored, and still counts as new.
+  DBUtil::closeAll();
+  SaveLog::removeSideFiles(savePath());
+  std::ofstream(savePath(), std::ios::binary | std::ios::trunc) << "not a database";
+  game()->initPlayerMarkId("device-1");
+  EXPECT_EQ(services.digested.size(), 2u);
+  EXPECT_EQ(game()->getPlayerMarkId(), "");
+  EXPECT_TRUE(game()->getIsNewPlayerMarkId());
+  GameStateLinks::install(nullptr, nullptr);
 }
 
 // A data table that loads empty marks the game data damaged for the rest of the run and asks for

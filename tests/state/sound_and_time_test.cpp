@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <set>
+#include <string>
 
 using cocos2d::experimental::AudioEngine;
 using statetest::SaveTest;
@@ -145,6 +147,26 @@ TEST(TimeFunctionsTest, TheValuesFollowTheWallClock)
     fraction = value != std::floor(value);
   }
   EXPECT_TRUE(fraction);
+}
+
+// The schedule keys carry the millisecond reading with its fraction, and no two are alike.
+TEST(TimeFunctionsTest, ScheduleKeysAreTheMillisecondReadingAndNeverRepeat)
+{
+  std::set<std::string> keys;
+  bool fraction = false;
+  for (int i = 0; i < 200; ++i) {
+    const double before = getCurrentTimeMillis();
+    const std::string key = clockScheduleKey("guide_");
+    const double after = getCurrentTimeMillis();
+    ASSERT_EQ(key.rfind("guide_", 0), 0u) << key;
+    const double reading = std::strtod(key.c_str() + 6, nullptr);
+    // The text keeps microseconds: it is within a microsecond of the readings around it.
+    EXPECT_GE(reading, before - 1e-3) << key;
+    EXPECT_LE(reading, after + 1e-3) << key;
+    fraction = fraction || reading != std::floor(reading);
+    EXPECT_TRUE(keys.insert(key).second) << "repeated: " << key;
+  }
+  EXPECT_TRUE(fraction) << "the reading is not cut to whole milliseconds";
 }
 
 }  // namespace

@@ -300,23 +300,39 @@ TEST_F(Services, FlagsFloorsAndDailyReset)
   game()->setMaxFloor(1, 37, 3);
   EXPECT_EQ(game()->getCompleteMaxVornLevel(), 237);
 
-  DataController::setTreasureNumber(4);
-  game()->updateCrossDaysLocalData();
-  EXPECT_EQ(DataController::getTreasureNumber(), 0);
-  EXPECT_TRUE(DataController::getOnlineAnnouncementMayWatch());
-  DataController::setTreasureNumber(2);
-  game()->updateCrossDaysLocalData();
-  EXPECT_EQ(DataController::getTreasureNumber(), 2) << "same UTC day: nothing resets";
-
-  // The next UTC day of the server resets; with no server answer stored nothing does.
-  DataController::setNetWorkTime(1704585600 + 86400);
-  game()->updateCrossDaysLocalData();
-  EXPECT_EQ(DataController::getTreasureNumber(), 0);
-  DataController::setTreasureNumber(3);
-  DataController::setTreasureNumberTime(0);
+  // The day is the device's UTC day; no server time is stored at all.
   cocos2d::UserDefault::getInstance()->deleteValueForKey("KEY_NETWORK_TIME_NEW");
+  const long long now = MyUtil::getCurrentTimeLong();
+  const long long yesterday = now - 86400;
+  const auto setCounters = [](long long stamp) {
+    DataController::setTreasureNumberTime(stamp);
+    DataController::setOnlineAnnouncementTime(stamp);
+    DataController::setShopRefreshNumberTime(stamp);
+    DataController::setTreasureNumber(4);
+    DataController::setOnlineAnnouncementMayWatch(false);
+    DataController::setShopRefreshNumber(7);
+  };
+  setCounters(now);
   game()->updateCrossDaysLocalData();
-  EXPECT_EQ(DataController::getTreasureNumber(), 3) << "no server time: no reset";
+  EXPECT_EQ(DataController::getTreasureNumber(), 4) << "same UTC day: nothing resets";
+  EXPECT_FALSE(DataController::getOnlineAnnouncementMayWatch());
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 7);
+
+  setCounters(yesterday);
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 0) << "the next UTC day";
+  EXPECT_TRUE(DataController::getOnlineAnnouncementMayWatch());
+  EXPECT_EQ(DataController::getShopRefreshNumber(), 0);
+  for (const long long stamp : {DataController::getTreasureNumberTime(), DataController::getOnlineAnnouncementTime(),
+                                DataController::getShopRefreshNumberTime()}) {
+    EXPECT_GE(stamp, now) << "the device clock is stored";
+    EXPECT_LE(stamp, MyUtil::getCurrentTimeLong());
+  }
+  // A server time stored long ago does not hold the device's day back.
+  DataController::setNetWorkTime(1704585600);
+  setCounters(yesterday);
+  game()->updateCrossDaysLocalData();
+  EXPECT_EQ(DataController::getTreasureNumber(), 0);
 }
 
 } // namespace

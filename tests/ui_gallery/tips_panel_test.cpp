@@ -2,6 +2,7 @@
 #include "../support/LogCapture.h"
 #include "cocos2d/testing/LogGuard.h"
 
+#include "battle/BuffData.h"
 #include "ui/ExtendedRectMenuItemSprite.h"
 #include "ui/GoodsInfoSource.h"
 #include "ui/GalleryPanelLayer.h"
@@ -26,6 +27,9 @@ class TipsTest : public GalleryFixture {
     }
     FileUtils::getInstance()->purgeCachedEntries();
     LocalString::reset();
+    BuffTables::clearOverrides();
+    // The game state reads its tables again, the bundle's.
+    GameController::destroyInstance();
   }
 };
 
@@ -189,6 +193,8 @@ void writeBuffFixture()
                  {"900004", Value("Lasts%s")}, {"900005", Value("Other%s")}};
   ASSERT_TRUE(files->writeValueMapToFile(texts, downloads + "LocalString_" + LocalString::getSuffixPath() + ".plist"));
   LocalString::reset();
+  // The game state loads its tables once, when it is made.
+  GameController::destroyInstance();
 }
 
 TEST_F(TipsTest, BuffNoteFormatsItsLinesTopDown)
@@ -223,6 +229,25 @@ TEST_F(TipsTest, BuffNoteFormatsItsLinesTopDown)
   EXPECT_EQ(lines, (std::vector<std::string>{"Atk  -0  ", "Lasts%s"}));
   EXPECT_TRUE(log.contains("table vornEventBuff.plist, row 5000004, key target_value, element 1: 2147483647 is outside"));
   EXPECT_TRUE(log.contains("table vornEventBuff.plist, row 5000004, key timer_value: -30 is outside 0..1000000"));
+}
+
+// The tip reads the buff row the game state holds, not a table of its own.
+TEST_F(TipsTest, BuffNoteShowsTheGameStatesRowOfTheBuff)
+{
+  _driver.step();
+  ValueMap entry;
+  entry["icon"] = "symbol_gaming_money.png";
+  entry["target_des"] = ValueVector{Value(521178)};
+  entry["target_value"] = ValueVector{Value(3)};
+  entry["des_type"] = ValueVector{Value(0)};
+  BuffTables::overrideTable("vornEventBuff.plist", ValueMap{{"5000777", Value(entry)}});
+  TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, 5000777, 0, "");
+  const auto tips = tipNodes(Director::getInstance()->getRunningScene());
+  ASSERT_EQ(tips.size(), 1u);
+  ASSERT_EQ(tips[0]->getChildrenCount(), 3) << "panel, icon and text column";
+  Node* column = tips[0]->getChildren().at(2);
+  ASSERT_FALSE(column->getChildren().empty());
+  EXPECT_EQ(static_cast<Label*>(column->getChildren().at(0))->getString(), LocalString::getLocalString("521178"));
 }
 
 TEST_F(TipsTest, CoolDownIsReadyAfterHalfASecond)

@@ -523,4 +523,13 @@ TEST_F(Wiring, ClearingTheManagerCacheDropsBuffsAndForgetsTheStores)
   EXPECT_EQ(buffs()->findBuff(5090001), nullptr);
   EXPECT_EQ(DataController::getCount("table_Vorn_Buff"), 0) << "the stored buffs went too";
   EXPECT_FALSE(CherubDataManager::getInstance()->isSample()) << "a fresh store";
+
+  // The buffs first, then each manager in its own place: the season pass's extra rewards after
+  // the picture album, apart from the season pass itself.
+  const std::vector<std::string> order = {
+      "buffs",          "fashion",         "explorer supply",  "season pass", "tasks",
+      "one-armed bandit", "hero home",     "races",            "music records", "monster cards",
+      "purchase shop",  "picture album",   "season pass extra rewards", "cherubs", "ghost island",
+      "competences",    "attribute stones", "song venue",      "activities", "rune blocks", "drawings"};
+  EXPECT_EQ(GameController::managerCacheStepNames(), order);
 }

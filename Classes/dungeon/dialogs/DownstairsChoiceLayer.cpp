@@ -12,7 +12,6 @@
 #include "state/DropListManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
-#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
@@ -57,21 +56,6 @@ bool parseCard(const std::string& text, int& id, int& count)
   if (end == fields[0].c_str() || *end) return false;
   count = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
   return end != fields[1].c_str() && !*end;
-}
-
-const Value* firstOf(const ValueMap& row, const char* key)
-{
-  const auto found = row.find(key);
-  if (found == row.end()) return nullptr;
-  if (found->second.getType() != Value::Type::VECTOR) return &found->second;
-  const ValueVector& list = found->second.asValueVector();
-  return list.empty() ? nullptr : &list.front();
-}
-
-std::string signedPart(int value, bool percent)
-{
-  const std::string number = std::to_string(std::abs(value)) + (percent ? "%" : "");
-  return (value >= 1 ? "  +" : "  -") + number + "  ";
 }
 
 MenuItemSprite* frameButton(const std::string& frame, const ccMenuCallback& callback)
@@ -285,25 +269,8 @@ void DownstairsChoiceLayer::buildCard(int index, float x, float hintY)
 std::string DownstairsChoiceLayer::getCardTitle(int id) const
 {
   if (id == 0) return {};
-  if (isBuffId(id)) {
-    const ValueMap& row = *BuffTables::findRow(id);
-    const Value* des = firstOf(row, "target_des");
-    if (!des) return {};
-    const std::string text = LocalString::getLocalString(des->asString());
-    const Value* type = firstOf(row, "des_type");
-    const int desType = type ? type->asInt() : 0;
-    const Value* xValue = firstOf(row, "target_value");
-    const Value* yValue = firstOf(row, "target_value2");
-    if (desType == 0) return text;
-    if (!xValue) return {};
-    if (desType == 3) return SafeFormat::fill(text, {xValue->asString()});
-    if (desType != 1 && desType != 2) return {};
-    const int x = xValue->asInt();
-    const int y = yValue ? yValue->asInt() : 0;
-    std::vector<std::string> parts{signedPart(x, desType == 2)};
-    if (y != 0) parts.push_back(signedPart(y, desType == 2));
-    return SafeFormat::fill(text, parts);
-  }
+  // A buff's one-line description, as the game state words it.
+  if (isBuffId(id)) return DropListManager::getInstance()->getItemOrBuffName(id);
   if (const int slot = currencySlot(id); slot >= 0) return LocalString::getLocalString(std::to_string(kFirstCurrencyName + slot));
   // Shown only: no have id is taken, so showing the cards writes nothing.
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, true);

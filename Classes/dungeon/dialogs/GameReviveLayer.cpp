@@ -386,7 +386,8 @@ void GameReviveLayer::showDeathText(const std::string& first, const std::string&
         if (archive && GameController::getInstance()->vornReadFiles()) {
           GameLogic::getInstance()->removeHero();
           GameLogic::getInstance()->clearFloorObjects();
-          SceneRoute::goToLoading(SceneRoute::kLaunch);
+          // Back into the dungeon: the run resumes from the restored copies.
+          SceneRoute::goToLoading(SceneRoute::kEnterRun);
           return;
         }
         endRun();

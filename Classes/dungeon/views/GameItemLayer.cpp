@@ -13,6 +13,7 @@
 #include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
+#include "state/TimeFunctions.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -528,9 +529,8 @@ void GameItemLayer::triggerGuide(GAME_ITEM_GUIDE_TYPE type)
   const int guideId = guideIdOf(type);
   if (guideId == 0 || DataController::getIsFinishGuide(guideId)) return;
   // Shown on the next frame, once whatever raised it has finished drawing.
-  static int raised = 0;
-  const std::string key = "itembar_guide_" + std::to_string(++raised);
-  scheduleOnce([guideId, point](float) { GuideHooks::showNoviceGuide(guideId, point); }, 0.01f, key);
+  scheduleOnce([guideId, point](float) { GuideHooks::showNoviceGuide(guideId, point); }, 0.01f,
+               clockScheduleKey("itembar_guide_"));
 }
 
 bool GameItemLayer::handleBackKey()
