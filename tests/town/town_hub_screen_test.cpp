@@ -407,6 +407,10 @@ TEST(TownArrivalScreenTest, TheBagQuestionOpensTheOptionTabAndTheClosedBagRefres
   const int keptHelm = heroes->modelHelm;
   heroes->modelHelm = hero->getHelmId() + 1;
 
+  // The option tab's save guide (tested with the tab) points at the upload button; it is put away
+  // before the bag closes.
+  road.driver().step(60);
+  while (Node* guide = road.driver().findNode("NoviceGuideLayer")) guide->removeFromParent();
   ASSERT_TRUE(road.tap("BagBackButton"));
   road.driver().step(30);
   EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
