@@ -171,6 +171,13 @@ int ActorCombatPort::monsterSkill2011Value() const
   return dot ? dot->atkNum : -1;
 }
 
+int ActorCombatPort::monsterSkill2011Stacks() const
+{
+  const MonsterBase* target = monster();
+  const Skill* dot = target ? target->findRunningSkill(1, 2011) : nullptr;
+  return dot ? dot->positionNum : -1;
+}
+
 void ActorCombatPort::playOnMonster(const std::string& skeleton, const std::string& animation,
                                    std::function<void()> onHurt)
 {

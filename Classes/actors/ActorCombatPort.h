@@ -40,6 +40,7 @@ class ActorCombatPort : public CombatPort {
   void monsterHeal(int amount) override;
   void monsterFreeze(float seconds) override;
   int monsterSkill2011Value() const override;
+  int monsterSkill2011Stacks() const override;
   float monsterScaleDamage(float amount) const override;
   void playOnMonster(const std::string& skeleton, const std::string& animation, std::function<void()> onHurt) override;
 

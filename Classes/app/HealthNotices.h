@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cocos2d.h"
+#include "ui/PlayTimePaper.h"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@ class TipsLayer;
 // left, the play-time-over dialog and the damaged-data notice of an empty data table.
 class HealthNotices {
  public:
-  static constexpr const char* kPaperName = "_aboutToExitSp";
+  static constexpr const char* kPaperName = PlayTimePaper::kName;
 
   static HealthNotices* getInstance();
   // Deletes the shared instance (a fresh start in tests); the next getInstance makes a new one.

@@ -424,10 +424,10 @@ int VornBuffManager::countKind402Stacks() const
 {
   if (!combat().hasHero() || !combat().hasMonster()) return 0;
   int count = 0;
-  const int skillValue = combat().monsterSkill2011Value();
-  if (skillValue >= 0) {
+  const int skillStacks = combat().monsterSkill2011Stacks();
+  if (skillStacks >= 0) {
     for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(2011)) {
-      if (rune->hasValueType(1112)) count += skillValue;
+      if (rune->hasValueType(1112)) count += skillStacks;
     }
   }
   for (const BuffPtr& buff : _monsterBuffs) {
@@ -442,12 +442,12 @@ int VornBuffManager::countKind400Stacks() const
 {
   if (!combat().hasHero() || !combat().hasMonster()) return 0;
   int count = 0;
-  const int skillValue = combat().monsterSkill2011Value();
-  if (skillValue >= 0) {
+  const int skillStacks = combat().monsterSkill2011Stacks();
+  if (skillStacks >= 0) {
     const auto runes = SkillManager::getInstance()->getActiveRunesOfSkill(2011);
     bool counts = runes.empty();
     for (RunesData* rune : runes) counts = counts || rune->hasValueType(1117);
-    if (counts) count += skillValue;
+    if (counts) count += skillStacks;
   }
   for (const BuffPtr& buff : _monsterBuffs) {
     for (int type : buff->target_type) {
@@ -461,10 +461,10 @@ int VornBuffManager::countKind401Stacks() const
 {
   if (!combat().hasHero() || !combat().hasMonster()) return 0;
   int count = 0;
-  const int skillValue = combat().monsterSkill2011Value();
-  if (skillValue >= 0) {
+  const int skillStacks = combat().monsterSkill2011Stacks();
+  if (skillStacks >= 0) {
     for (RunesData* rune : SkillManager::getInstance()->getActiveRunesOfSkill(2011)) {
-      if (rune->hasValueType(1113)) count += skillValue;
+      if (rune->hasValueType(1113)) count += skillStacks;
     }
   }
   for (const BuffPtr& buff : _monsterBuffs) {

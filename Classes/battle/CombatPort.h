@@ -62,6 +62,8 @@ class CombatPort {
   virtual void monsterFreeze(float /*seconds*/) {}
   // The attack number of the first running skill 2011 on the monster, or -1 when there is none.
   virtual int monsterSkill2011Value() const { return -1; }
+  // The stack count (stored value) of that skill, or -1 when there is none.
+  virtual int monsterSkill2011Stacks() const { return -1; }
   // An amount the hero deals the fought monster, scaled as the monster scales damage it takes.
   virtual float monsterScaleDamage(float amount) const { return amount; }
   // Plays a skeleton effect once on the monster's "mount_center" and calls onHurt at its

@@ -169,6 +169,7 @@ bool HeroUserNode::stepAside()
   if (!keptOffAt(now)) {
     if (_steppingAside) {
       _steppingAside = false;
+      _asideSense = 0;
       if (_direction == 0 && _hero) {
         _hero->runTownIdleVariant();
       } else {
@@ -177,14 +178,19 @@ bool HeroUserNode::stepAside()
     }
     return false;
   }
-  // The nearer free place, looked for a degree at a time either way.
-  int sense = _direction != 0 ? _direction : 1;
-  for (float reach = 1; reach <= kStepAsideReach; reach += 1) {
-    if (!keptOffAt(now + reach * static_cast<float>(sense))) break;
-    if (!keptOffAt(now - reach * static_cast<float>(sense))) {
-      sense = -sense;
-      break;
+  // The nearer free place, looked for a degree at a time either way, once: looked for again from
+  // every spot on the way, the nearer side can swap each frame and hold the walker in place.
+  int sense = _asideSense;
+  if (!_steppingAside || sense == 0) {
+    sense = _direction != 0 ? _direction : 1;
+    for (float reach = 1; reach <= kStepAsideReach; reach += 1) {
+      if (!keptOffAt(now + reach * static_cast<float>(sense))) break;
+      if (!keptOffAt(now - reach * static_cast<float>(sense))) {
+        sense = -sense;
+        break;
+      }
     }
+    _asideSense = sense;
   }
   if (!_steppingAside || (_hero && _hero->getDirection() != (sense == -1 ? kFaceLeft : kFaceRight))) {
     faceWalk(sense, kStepAsideSpeed);

@@ -86,7 +86,8 @@ class HeroUserNode : public cocos2d::Node {
   bool keptOffAt(float rotation);
   // Faces and plays the walk for a sense of rotation (1 or -1) at a speed.
   void faceWalk(int direction, float speed);
-  // Turns towards the nearer free place while this one is kept off; false when it is free.
+  // Turns towards the nearer free place while this one is kept off, keeping the sense it chose
+  // until it stands free; false when it is free.
   bool stepAside();
 
   int _direction = 1;
@@ -100,4 +101,6 @@ class HeroUserNode : public cocos2d::Node {
   TapYield _tapYield;
   KeepOff _keepOff;
   bool _steppingAside = false;
+  // The sense (1 or -1) chosen when the walker began to step aside; 0 while it stands free.
+  int _asideSense = 0;
 };

@@ -13,9 +13,8 @@ class TownsMissionLayer : public TownsBuildingLayer {
   static constexpr int kLockedGachaText = 5192223;
   static constexpr int kBellSound = 133;
   static constexpr int kClickSound = 140;
-  // The second plate stands upright: leaning, its band crosses the walkers' path beside the Bag
-  // button, where a walker then finds no free side to step to.
-  static constexpr float kSecondPlateRotation = 0.0f;
+  // The second plate leans with the sign it hangs on.
+  static constexpr float kSecondPlateRotation = 16.5f;
   static constexpr float kFacingDegrees = 30;
 
   static TownsMissionLayer* create(ClickHandler onClick = nullptr);

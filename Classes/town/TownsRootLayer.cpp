@@ -28,6 +28,7 @@
 #include "ui/BillhintLayer.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/PlayTimePaper.h"
 #include "ui/RecordManager.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
@@ -103,6 +104,8 @@ TownsRootLayer::~TownsRootLayer()
   unscheduleAllCallbacks();
   if (_campRole) GameLogic::getInstance()->removeHero();
   GameController::getInstance()->setLocation(3);
+  // The other players' nodes go with the town; the next loading to a town draws them again.
+  GameLogic::getInstance()->clearObjectArray();
   for (EventListenerCustom* listener :
        {_exitFishListener, _petBagListener, _petWarListener, _guidepostListener, _weatherListener, _bagGuideListener,
         _dockUnlockListener}) {
@@ -198,6 +201,10 @@ bool TownsRootLayer::init()
                                                                     changeSkyOfWeather();
                                                                   }
                                                                 });
+  }
+  // The play-time note of the screen before does not stay over the town.
+  if (Scene* running = Director::getInstance()->getRunningScene()) {
+    if (Node* paper = running->getChildByName(PlayTimePaper::kName)) paper->removeFromParentAndCleanup(true);
   }
   return true;
 }

@@ -372,7 +372,9 @@ void TownsRootLayer::createRightTopNode()
   auto* market = Node::create();
   market->setName("marketAgain");
   _rightTopNode->addChild(market);
-  addColumnEntry("ui_left_btn_iapshop.png", 521195, game->isRedMarket(), y, count, [] { IapShopPresenter::open(nullptr); }, market);
+  addColumnEntry("ui_left_btn_iapshop.png", 521195, game->isRedMarket(), y, count, [] {
+    IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr, IapShopPresenter::kBannerZOrder);
+  }, market);
   if (ShopWiring::supplyOffered()) {
     addColumnEntry("ui_left_btn_fund.png", kFundText, ShopWiring::supplyHasClaimable(), y, count,
                    [] { TownScreens::open(TownScreen::ExplorerFund); }, _rightTopNode);

@@ -15,7 +15,7 @@ class IapShopPresenter {
   static constexpr int kShopZOrder = 1000;
   // The order of the shop a wealth counter's plus button opens.
   static constexpr int kCounterZOrder = 998;
-  // The order of the shop the town's money banner opens.
+  // The order of the shop the town's money banner and its button column open.
   static constexpr int kBannerZOrder = 999;
   using Opener = std::function<void(int tab, int zOrder, const CloseCallback& onClose)>;
 

@@ -293,6 +293,28 @@ TEST_F(SkillIntakeTest, TheWoundTearHitsTheRunningDamageOverTimeOnceMoreScaledBy
   EXPECT_EQ(mount->getChildrenCount(), children) << "the tear leaves when it completes";
 }
 
+// The damage-over-time kind counts read the running skill 2011's stack count on the fought
+// monster, not its attack number: with no rune of 2011 the burning kind counts its 2 stacks.
+TEST_F(SkillIntakeTest, TheDamageOverTimeKindsCountTheRunningSkillsStacksNotItsAttack)
+{
+  learn({2011});
+  // Two hits of 15 stack on the monster: one running skill of attack 30 and 2 stacks.
+  Skill* dot = nullptr;
+  for (int hit = 0; hit < 2; ++hit) {
+    Skill* added = Skill::create(1, skill(2011));
+    added->atkNum = 15;
+    added->triggerInterval = 1000.0f;
+    monster->addSkill(added);
+    if (!dot) dot = added;
+  }
+  ASSERT_EQ(dot->atkNum, 30);
+  ASSERT_EQ(dot->positionNum, 2);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  EXPECT_EQ(buffs->countKind400Stacks(), 2);
+  EXPECT_EQ(buffs->countKind401Stacks(), 0) << "no rune with 1113";
+  EXPECT_EQ(buffs->countKind402Stacks(), 0) << "no rune with 1112";
+}
+
 // An essence on the hero ends with its "end" (0.4 s) on track 2 and leaves when that track
 // completes; one that lost its parent is only forgotten.
 TEST_F(SkillIntakeTest, AnEssenceEndsOnTrackTwoAndLeavesWhenThatTrackCompletes)

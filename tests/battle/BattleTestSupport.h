@@ -114,10 +114,13 @@ class RecordingPort : public CombatPort {
   {
     log.push_back("monster hurt " + std::to_string(amount) + " " + std::to_string(type) + " " + std::to_string(sub));
   }
-  // Skill 2011 running on the monster (its attack number, -1: none) and the monster's damage scaling.
+  // Skill 2011 running on the monster (its attack number and its stack count, -1: none) and the
+  // monster's damage scaling.
   int skill2011AtkNum = -1;
+  int skill2011Stacks = -1;
   float damageFactor = 1.0f;
   int monsterSkill2011Value() const override { return skill2011AtkNum; }
+  int monsterSkill2011Stacks() const override { return skill2011Stacks; }
   float monsterScaleDamage(float amount) const override { return amount * damageFactor; }
   void playOnMonster(const std::string& skeleton, const std::string& animation, std::function<void()> onHurt) override
   {

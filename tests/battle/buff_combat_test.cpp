@@ -153,6 +153,7 @@ TEST_F(BuffCombat, DetonationGivesRunningDamageOverTimeOneExtraTick)
 
 // The detonation hits once more with the monster's running skill 2011: its attack number scaled
 // by the monster's damage scaling, sub-type by the hero's active runes of 2011, the last one winning.
+// The kind counts add that skill's stack count (not its attack number) by the same runes.
 class DetonationRunes : public SkillTest {};
 
 TEST_F(DetonationRunes, SkillDamageOverTimeHitsScaledWithTheSubTypeOfTheLastRune)
@@ -162,13 +163,15 @@ TEST_F(DetonationRunes, SkillDamageOverTimeHitsScaledWithTheSubTypeOfTheLastRune
     const char* name;
     std::vector<int> runeEffects;  // value type of the rune in order 1, 2
     int sub;
+    int kind400, kind401, kind402;  // the stack count 2 added to each kind's count
   };
-  const Case cases[] = {{"no rune", {}, 400},
-                        {"1112", {1112}, 402},
-                        {"1113", {1113}, 401},
-                        {"1112 then 1113", {1112, 1113}, 401},
-                        {"1113 then 1112", {1113, 1112}, 402},
-                        {"other effect", {1081}, 400}};
+  const Case cases[] = {{"no rune", {}, 400, 2, 0, 0},
+                        {"1112", {1112}, 402, 0, 0, 2},
+                        {"1113", {1113}, 401, 0, 2, 0},
+                        {"1112 then 1113", {1112, 1113}, 401, 0, 2, 2},
+                        {"1113 then 1112", {1113, 1112}, 402, 0, 2, 2},
+                        {"1117", {1117}, 400, 2, 0, 0},
+                        {"other effect", {1081}, 400, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<RuneRow> runes;
@@ -191,7 +194,11 @@ TEST_F(DetonationRunes, SkillDamageOverTimeHitsScaledWithTheSubTypeOfTheLastRune
     port.log.clear();
     port.monster = true;
     port.skill2011AtkNum = 30;
+    port.skill2011Stacks = 2;
     port.damageFactor = 2.0f;  // the red essence doubles what monsters take
+    EXPECT_EQ(manager().countKind400Stacks(), c.kind400);
+    EXPECT_EQ(manager().countKind401Stacks(), c.kind401);
+    EXPECT_EQ(manager().countKind402Stacks(), c.kind402);
     manager().addBuff(5000250);
     manager().triggerAttackEffects(false, false);
     // int(30 x 2) with attack type 4.

@@ -118,6 +118,8 @@ class RecordingHost : public PlotStepHost {
   void shakeView() override { note("shake", 5); }
   bool openMiniGame(int kind) override { note("miniGame", kind); return true; }
   int revealFloor() override { note("revealFloor", 0); return 1; }
+  int revealExit() override { note("revealExit", 0); return 1; }
+  int revealObjectTiles(int count, int objectId) override { note("revealObjects " + std::to_string(count), objectId); return 1; }
   void addGold(int amount) override { gold = std::max(0, gold + amount); }
   void addPetBooks(int amount) override { petBooks += amount; }
   void addDiamonds(int amount) override { diamonds += amount; }

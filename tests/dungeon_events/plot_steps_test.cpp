@@ -8,6 +8,7 @@
 #include "state/GameController.h"
 #include "ui/SceneRoute.h"
 
+
 using namespace eventtest;
 using statetest::queryValue;
 
@@ -225,6 +226,19 @@ TEST_F(PlotSteps, StepsNoTableNamesChangeNothing)
   EXPECT_EQ(host.gold, 0);
   EXPECT_TRUE(host.tips.empty());
   EXPECT_EQ(tile->objectID, 2000001);
+}
+
+// Opening the fog rings sound 101 after the exit and object openings (1 to 4), not after the
+// whole floor (0).
+TEST_F(PlotSteps, OpeningTheFogRingsForTheExitAndObjectOpeningsOnly)
+{
+  for (int value = 0; value <= 4; ++value) {
+    host.sounds.clear();
+    run({65}, {value});
+    EXPECT_EQ(host.sounds, value == 0 ? std::vector<int>{} : std::vector<int>{101}) << "V " << value;
+  }
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"revealFloor 0", "revealExit 0", "revealObjects 1 2003",
+                                                   "revealObjects 999 2003", "revealObjects 1 2004"}));
 }
 
 TEST_F(PlotSteps, ValuesShorterThanTheStepsStopAtTheLastPair)

@@ -2,6 +2,9 @@
 // a targeting request that replaces an open one.
 #include "ItemBarTestSupport.h"
 
+#include "dungeon/events/EventObject.h"
+#include "actors/FloorInteractions.h"
+#include "data/RandomSource.h"
 #include "dungeon/views/HighlightGridLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
@@ -381,6 +384,58 @@ TEST_F(ItemTargeting, AJumpOntoTheTownPortalStartsTheReturnAsTheHeroLands)
   EXPECT_EQ(hero->getHeroStatus(), Hero::kReturning);
   for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("TotalLayer"), nullptr) << "mode 1 ends the return on the summary";
+}
+
+namespace {
+
+// Records where the hero stands, by its own cell and by the floor's, when a cell's event object goes off.
+class LandingWitness : public FloorInteractions {
+ public:
+  bool trigerEventObject(EventObject* /*object*/) override
+  {
+    heroCells.push_back(GameLogic::getInstance()->getHero()->getVec());
+    floorCells.push_back(MapManager::getInstance()->getHeroCoord());
+    return true;
+  }
+  std::vector<Vec2> heroCells;
+  std::vector<Vec2> floorCells;
+};
+
+}  // namespace
+
+// The free move sets off the landing cell's event before the hero and the floor take the cell:
+// its trigger still sees the hero on the cell it left.
+TEST_F(ItemTargeting, TheFreeMoveSetsOffTheLandingCellWhileTheHeroStillStandsOnTheOldOne)
+{
+  const Vec2 start = heroCell();
+  const Vec2 landing = freeCellAtLeastTwoAway(start);
+  ASSERT_GE(landing.x, 0);
+  TileData* tile = model()->getTileData(landing);
+  tile->occupyType = EventObject::kBossMusic;
+  std::vector<TileData*> tiles{tile};
+  model()->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  ASSERT_NE(GameLogic::getInstance()->getEventObjectAtCell(landing), nullptr);
+  // The free move lands on the floor's random free cell: the first seed that draws the event's.
+  uint64_t seed = 1;
+  for (; seed < 50000; ++seed) {
+    RandomSource::getInstance()->seed(seed);
+    if (model()->findRandomFreeCell() == landing) break;
+  }
+  ASSERT_LT(seed, 50000u);
+  LandingWitness witness;
+  FloorInteractions::install(FloorInteractions::Group::Objects, &witness);
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  bar->refreshItems();
+  RandomSource::getInstance()->seed(seed);
+  driver.tap(screenOf(slot(3)));
+  driver.step();
+  seconds(1.1f);  // the move's effect
+  FloorInteractions::install(FloorInteractions::Group::Objects, nullptr);
+  EXPECT_EQ(heroCell(), landing);
+  EXPECT_EQ(model()->getHeroCoord(), landing);
+  ASSERT_EQ(witness.heroCells.size(), 1u) << "the landing cell's event went off once";
+  EXPECT_EQ(witness.heroCells[0], start) << "the hero had not taken the cell yet";
+  EXPECT_EQ(witness.floorCells[0], start) << "nor had the floor";
 }
 
 // Only the two moving skills take the hero: any other type leaves it as it was.

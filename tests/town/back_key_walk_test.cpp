@@ -34,7 +34,6 @@
 #include "pets/PetWarehouseLayer.h"
 #include "quests/NewTaskManager.h"
 #include "runeblocks/TetrisLayer.h"
-#include "shop/IapShopLayer.h"
 #include "town/CampSmithSliderLayer.h"
 #include "town/NPCNode.h"
 #include "town/TownsInfiniteVornLayer.h"
@@ -252,12 +251,10 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
   };
   const std::vector<WalkCase> cases = {
       {"the bag button", [&road] { road.tap("TownBagButton"); }},
-      // The shop's key waits for a tab's answer from the server; offline the answer is a failure.
-      {"the purchase shop before an answer", [&road] { road.tap("ui_left_btn_iapshop.png"); }, true},
-      {"the purchase shop after an answer", [&road] {
-         road.tap("ui_left_btn_iapshop.png");
-         if (auto* shop = dynamic_cast<IapShopLayer*>(road.driver().findNode("IapShopLayer"))) shop->showCouponTab();
-       }},
+      // The shop's key waits for a tab's answer from the server: the diamond tab (the money
+      // banner's strip) asks none; the column's coupon tab asks, and offline the answer is a failure.
+      {"the purchase shop before an answer", [&road] { road.tap("WealthDiamondStripButton"); }, true},
+      {"the purchase shop after an answer", [&road] { road.tap("ui_left_btn_iapshop.png"); }},
       {"the first-purchase gift", [&road] { road.tap("ui_left_btn_gift.png"); }, true},
       {"the mail box", openScreen(TownScreen::Mail), true},
       {"the pets", openScreen(TownScreen::Pets)},

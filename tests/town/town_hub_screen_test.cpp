@@ -3,6 +3,7 @@
 #include "TownScreenSupport.h"
 
 #include "app/GlobalSchedule.h"
+#include "app/HealthNotices.h"
 #include "battle/BuffLayer.h"
 #include "battle/RunesData.h"
 #include "actors/Hero.h"
@@ -25,6 +26,7 @@
 #include "runeblocks/TetrisManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/IapShopLayer.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
@@ -405,6 +407,10 @@ TEST(TownArrivalScreenTest, TheBagQuestionOpensTheOptionTabAndTheClosedBagRefres
   const int keptHelm = heroes->modelHelm;
   heroes->modelHelm = hero->getHelmId() + 1;
 
+  // The option tab's save guide (tested with the tab) points at the upload button; it is put away
+  // before the bag closes.
+  road.driver().step(60);
+  while (Node* guide = road.driver().findNode("NoviceGuideLayer")) guide->removeFromParent();
   ASSERT_TRUE(road.tap("BagBackButton"));
   road.driver().step(30);
   EXPECT_EQ(road.driver().findNode("BagRootLayer"), nullptr);
@@ -638,7 +644,7 @@ TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
 
 // Each offer's entry opens its own panel with one click sound; the fund's screen rebuilds the
 // column as it leaves.
-TEST(TownColumnScreenTest, TheRefillEntriesOpenTheirOwnPackAndTheFundRebuildsTheColumnAsItLeaves)
+TEST(TownColumnScreenTest, TheShopAndRefillEntriesOpenTheirOwnScreensAndTheFundRebuildsTheColumnAsItLeaves)
 {
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
@@ -652,6 +658,19 @@ TEST(TownColumnScreenTest, TheRefillEntriesOpenTheirOwnPackAndTheFundRebuildsThe
     }
     return nullptr;
   };
+  // The shop's entry opens the shop on its coupon tab (1) at 999 on the running scene.
+  clicks = 0;
+  ASSERT_TRUE(road.tap("ui_left_btn_iapshop.png"));
+  auto* shop = dynamic_cast<IapShopLayer*>(road.driver().findNode("IapShopLayer"));
+  ASSERT_NE(shop, nullptr) << "the shop's entry opens the shop";
+  EXPECT_EQ(shop->getParent(), Director::getInstance()->getRunningScene());
+  EXPECT_EQ(shop->getLocalZOrder(), 999);
+  EXPECT_EQ(shop->getCurrentTab(), 1) << "the coupon tab";
+  EXPECT_EQ(clicks, 1);
+  shop->close();
+  road.driver().step(30);
+  ASSERT_EQ(road.driver().findNode("IapShopLayer"), nullptr);
+
   // The first refill pack (11) while it is not taken, the second (12) from floor 31 once it is.
   struct Case {
     bool firstTaken;
@@ -1158,9 +1177,14 @@ TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishBu
       {"ui_angel_icon.plist", "icon_cherub_1.png"}};
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   for (const auto& [sheet, frame] : sheets) frames->removeSpriteFramesFromFile(sheet);
+  // The play-time note on the scene the layer is built over goes as the layer is built.
+  HealthNotices::getInstance()->showAboutToExitNode(30);
+  Scene* running = Director::getInstance()->getRunningScene();
+  ASSERT_NE(running->getChildByName(HealthNotices::kPaperName), nullptr);
   Scene* scene = Scene::create();
   TownsRootLayer* overlay = TownsRootLayer::create();
   ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(running->getChildByName(HealthNotices::kPaperName), nullptr);
   for (const auto& [sheet, frame] : sheets) EXPECT_NE(frames->getSpriteFrameByName(frame), nullptr) << sheet;
   scene->addChild(overlay);
   Director::getInstance()->replaceScene(scene);

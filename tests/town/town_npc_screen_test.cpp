@@ -73,13 +73,13 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   Scene* scene = Director::getInstance()->getRunningScene();
   EXPECT_TRUE(showsText(mission, LocalString::getLocalString("299907")));
   EXPECT_TRUE(showsText(mission, "<" + LocalString::getLocalString("299806") + ">"));
-  // The two plates at their bones, both upright (a leaning plate would stand in the walkers' way).
+  // The two plates at their bones, the second leaning by 16.5 degrees.
   Node* firstPlate = mission->getChildByName("npc_name_node_1");
   Node* secondPlate = mission->getChildByName("npc_name_node_2");
   ASSERT_NE(firstPlate, nullptr);
   ASSERT_NE(secondPlate, nullptr);
   EXPECT_FLOAT_EQ(firstPlate->getRotation(), 0);
-  EXPECT_FLOAT_EQ(secondPlate->getRotation(), TownsMissionLayer::kSecondPlateRotation);
+  EXPECT_FLOAT_EQ(secondPlate->getRotation(), 16.5f);
   spine::spBone* secondBone = mission->getSkeleton()->findBone("npc_name_node_2");
   ASSERT_NE(secondBone, nullptr);
   EXPECT_EQ(secondPlate->getPosition(), Vec2(secondBone->worldX, secondBone->worldY));

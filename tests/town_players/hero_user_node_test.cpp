@@ -11,8 +11,10 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <cmath>
 #include <deque>
 #include <memory>
+#include <utility>
 
 USING_NS_CC;
 
@@ -126,6 +128,38 @@ TEST_F(HeroUserNodeTest, ATouchMustBeginWithinFiftyOfTheHerosXAndOneHundredSixty
   EXPECT_FLOAT_EQ(rect.origin.y, feet.y);
   EXPECT_FLOAT_EQ(rect.size.width, 100);
   EXPECT_FLOAT_EQ(rect.size.height, 160);
+}
+
+TEST_F(HeroUserNodeTest, AWalkerBetweenTwoKeptOffAreasStepsOutOfThemWithinTwoSeconds)
+{
+  // Two areas the walkers keep off, by the figure's turn round the node: 18 to 22.3 degrees and
+  // 22.7 to 28, a gap of 0.4 between them. Looked for a degree at a time, the nearer free side
+  // from 21.5 is the gap (22.5), from 22.0 below the first area (17); a walker that looked again
+  // at every half-degree step would go back and forth between the two spots. Keeping its side, it
+  // stands in the gap from 21.5 and below the first area (17.5) from 22.0.
+  auto keptOff = [](const Rect& box) {
+    const Vec2 foot(box.getMidX(), box.getMinY());
+    const float turn = CC_RADIANS_TO_DEGREES(std::atan2(foot.x, foot.y));
+    return (turn >= 18 && turn <= 22.3f) || (turn >= 22.7f && turn <= 28);
+  };
+  for (auto [start, free] : {std::pair{21.5f, 22.5f}, std::pair{22.0f, 17.5f}}) {
+    // Stands first (29 of 100) for 45 s, so only stepping aside turns it.
+    HeroUserNode* node = build({1, 0, 0, 29, 44});
+    ASSERT_NE(node, nullptr);
+    node->setRotation(start);
+    node->setKeepOff(keptOff);
+    ASSERT_TRUE(keptOff(node->tapRect()));
+    int frames = 0;
+    while (keptOff(node->tapRect()) && frames < 2 * 60) {
+      driver.step(1);
+      ++frames;
+    }
+    EXPECT_FALSE(keptOff(node->tapRect())) << "from " << start << " still kept off at " << node->getRotation();
+    EXPECT_FLOAT_EQ(node->getRotation(), free) << "from " << start << ", on the side it chose first";
+    driver.step(30);
+    EXPECT_FLOAT_EQ(node->getRotation(), free) << "a free walker at rest stays where it stepped to";
+    node->removeFromParent();
+  }
 }
 
 TEST_F(HeroUserNodeTest, PaceFollowsTheSpeed)

@@ -242,6 +242,33 @@ TEST_F(TownPlayers, AHeroInFrontOfTheGateLetsTheGateTakeItsTaps)
 
 // The portal to the dream mode takes the other players' heroes off the ring with the normal gate,
 // and the dream gate's portal back brings them again.
+// The town takes its players' nodes along as it goes; the loading screen back to the town, which
+// enters only once the old town is gone, draws the next town's players.
+TEST_F(TownPlayers, LeavingTheTownEmptiesItsPlayersAndTheWayBackDrawsNewOnes)
+{
+  const auto old = playerNodes();
+  ASSERT_EQ(old.size(), 4u);
+  // Into a run: that loading draws no players.
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(1));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  EXPECT_EQ(TownsRootLayer::getInstance(), nullptr) << "the town is gone";
+  EXPECT_EQ(GameLogic::getInstance()->getObjectArrayCount(), 0) << "its players went with it";
+
+  // Straight from the town to the loading back to it.
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  TownsRootLayer* next = TownsRootLayer::getInstance();
+  ASSERT_NE(next, nullptr);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  EXPECT_EQ(GameLogic::getInstance()->getObjectArrayCount(), 4) << "the old town's going did not empty the new list";
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  road.driver().step(5);
+  const auto drawn = playerNodes();
+  ASSERT_EQ(drawn.size(), 4u);
+  for (HeroUserNode* node : drawn) EXPECT_EQ(node->getParent(), TownsRootLayer::getInstance()->getWheel());
+}
+
 TEST_F(TownPlayers, TheDreamModeHidesThemAndTheWayBackShowsThemAgain)
 {
   const auto nodes = playerNodes();

@@ -226,7 +226,8 @@ bool VornEventManager::runFloorStep(int type, int value, const cocos2d::Vec2& ce
         default: return true;
       }
       (void)opened;
-      services.playSound(kSoundReveal);
+      // The whole floor opens without a sound; the other openings ring.
+      if (value != 0) services.playSound(kSoundReveal);
       break;
     }
     case 66:
