@@ -700,3 +700,30 @@ TEST_F(SkillFightTest, ASuitMeteorStrikesWithTheHerosMagicLessAFifthOfTheMagicDe
     EXPECT_EQ(hp - monster->getHp(), expected);
   }
 }
+
+// The wind strike (2006) takes the element damage and the kind-544 suit like a normal blow: its
+// magic part, the element sum 6, grows by the suit's 50 % to int(6 x 1.5) = 9.
+TEST_F(SkillFightTest, TheWindStrikesMagicGrowsByTheElementDamageSuit)
+{
+  EquipmentSuitData* element = EquipmentSuitData::create(501);
+  ASSERT_NE(element, nullptr);
+  element->type = 544;
+  element->value1 = 100;
+  element->value2 = 50;
+  cocos2d::Vector<EquipmentSuitData*> worn;
+  worn.pushBack(element);
+  learn({2006}, {9001});
+  placeActors(1000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(hero->getSkillMagicDamage(false, skill(2006)), 6);
+  hero->setSuits(worn);
+  ASSERT_TRUE(hero->useSkill(2006, true, false));
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  std::vector<int> magic;
+  for (const auto& [kind, value] : shownOf(monster->getDamageLayer())) {
+    if (kind == 2) magic.push_back(value);
+  }
+  ASSERT_FALSE(magic.empty()) << "the strike's magic part";
+  EXPECT_EQ(std::count(magic.begin(), magic.end(), 6), 0) << "no strike without the suit's share";
+  EXPECT_NE(std::find(magic.begin(), magic.end(), 9), magic.end());
+}
