@@ -551,6 +551,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
         [descend] {
           // Leaving by the stairs reads the floor once more, which takes the archive point.
           (void)GameController::getInstance()->getRealCurrentFloor();
+          DataController::forgetNextVornRewardIDs();
           descend();
         },
         [this] {
@@ -597,6 +598,8 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
 void Hero::leaveFloor()
 {
   setStatus(kLeaving);
+  // An essence not fought with stays on the floor it was found on.
+  removeDreamEssence();
   FloorView::get().showSceneSwitch();
   VornBuffManager::getInstance()->removeUntimedBuffs();
   ActorDeeds::get().floorLeft();
@@ -631,6 +634,7 @@ void Hero::enterFloor(bool fromFloorChange)
   DungeonHud::get().enableControl();
   HeroStatusBar::get().refreshAll();
   reloadEquipSkills();
+  refreshMiniMapFlag();
   HeroFloor::get().applySensitiveSmell();
 }
 

@@ -1,6 +1,7 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
 #include "actors/PetCompanion.h"
@@ -9,6 +10,7 @@
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/action/FiniteTimeAction.h"
 #include "cocos2d/label/Label.h"
@@ -1142,6 +1144,47 @@ TEST_F(FightTest, ArrivingOnAFloorRestoresHealthAndManaByModeFloorAndFlags)
   game->setIsResumedRun(false);
   races->inBar = false;
   game->setIsSpecialFloor(false);
+}
+
+namespace {
+
+// The mini map reveal calls the HUD heard.
+class MiniMapHud : public DungeonHud {
+ public:
+  void setMiniMapsShowAll(bool force) override { reveals.push_back(force); }
+  std::vector<bool> reveals;
+};
+
+}  // namespace
+
+// In mode 5 the next-floor confirmation forgets a stored stair choice; leaving takes a dream
+// essence the hero did not fight with off it, and arriving refreshes the mini map's reveal.
+TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStaysBehind)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  g->setChooseVornMode(5);
+  g->setShowNextFloorStage(true);
+  DataController::setNextVornRewardIDs("2001,2002");
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  ASSERT_EQ(hero->getDreamEssenceState(), 3);
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  auto* ask = dynamic_cast<TipsLayer*>(scene->getChildByName("NextFloorDialog"));
+  ASSERT_NE(ask, nullptr);
+  ASSERT_TRUE(ask->confirmCallback);
+  ask->confirmCallback();
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  step(2);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  EXPECT_EQ(hero->getDreamEssenceState(), 0) << "the essence stays on the floor left";
+
+  MiniMapHud hud;
+  DungeonHud::install(&hud);
+  hero->enterFloor(true);
+  DungeonHud::install(nullptr);
+  EXPECT_EQ(hud.reveals, std::vector<bool>{false}) << "no revealing suit worn";
+  g->setShowNextFloorStage(false);
+  g->setChooseVornMode(1);
 }
 
 // Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over
