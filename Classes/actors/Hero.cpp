@@ -760,6 +760,8 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+  // The skills' costs follow the suits and runes now in force.
+  SkillManager::getInstance()->refreshSkillCosts();
 }
 
 void Hero::removeEquipment(EquipmentData* equipment)

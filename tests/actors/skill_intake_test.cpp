@@ -522,3 +522,36 @@ TEST_F(SkillIntakeTest, ThePetsShieldSkillHealsOnceForEveryBrokenShield)
   EXPECT_EQ(heroHp(), 60);
   buffs->setBuffAddShield(0);
 }
+
+// Mana spent equal to the suit's Value1 is enough: one cast of 10 against 10 grants at once.
+TEST_F(SkillIntakeTest, SuitKind532GrantsWhenTheManaSpentEqualsItsValue)
+{
+  learn({2010});
+  battletest::putRows({{5001701, battletest::Row(0, 0, 0, 0, {11}, {1})}});
+  wear({{532, 10}});
+  hero->getSuits().at(0)->buffId = 5001701;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->setLoseMp(0);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 0);
+  EXPECT_NE(buffs->findBuff(5001701), nullptr);
+}
+
+// Rebuilding the suit list recomputes the skills' costs: a rune of kind 1053 at -50 % switched on
+// meanwhile halves the cost of 10 to 5.
+TEST_F(SkillIntakeTest, ReloadingTheSuitsRecomputesTheSkillCosts)
+{
+  learn({2010});
+  ASSERT_EQ(skill(2010)->getCost(), 10);
+  RunesData* rune = nullptr;
+  for (RunesData* r : SkillManager::getInstance()->getRunes()) {
+    if (r->getRuneId() == 9016) rune = r;
+  }
+  ASSERT_NE(rune, nullptr);
+  rune->setLevel(1);
+  rune->setInUse(true);
+  hero->reloadSuits();
+  EXPECT_EQ(skill(2010)->getCost(), 5);
+  rune->setLevel(0);
+  rune->setInUse(false);
+}
