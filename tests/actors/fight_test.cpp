@@ -4,6 +4,7 @@
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
+#include "actors/FloorView.h"
 #include "actors/PetCompanion.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
@@ -1276,6 +1277,36 @@ class PetWithSkill : public FeatureBuffSource {
 };
 
 }  // namespace
+
+namespace {
+
+// How often the floor's view was asked to refresh its mini map.
+class MiniMapView : public FloorView {
+ public:
+  void updateMiniMap() override { ++updates; }
+  int updates = 0;
+};
+
+std::string trackShown(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : std::string();
+}
+
+}  // namespace
+
+// A fight start refreshes the mini map and plays the walk for the short way to the attack position.
+TEST_F(FightTest, AFightStartRefreshesTheMiniMapAndWalksToTheAttackPosition)
+{
+  placeActors(5000, 1, 1);
+  MiniMapView view;
+  FloorView::install(&view);
+  hero->handleAttack(fightCell, 2, monster);
+  FloorView::install(nullptr);
+  EXPECT_EQ(view.updates, 1);
+  EXPECT_EQ(hero->getDirection(), 2);
+  EXPECT_EQ(trackShown(hero->getCurrentSkeleton(), 1), "move");
+}
 
 // The dialog's revival: once the light has played the hero is whole again, counted once, the run
 // saved with its boss floor (save kind 1), and the battle pet's skill buffs given again.
