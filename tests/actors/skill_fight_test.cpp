@@ -1,6 +1,7 @@
 // The hero's skills in fights: the damage formulas with their runes, casting each skill through
 // the skill bar's call, pending free casts, shields, damage over time and the naga blow.
 #include "SkillFightSupport.h"
+#include "actors/HeroStatusBar.h"
 #include "data/RandomSource.h"
 
 #include "hero/NagaSkillData.h"
@@ -726,4 +727,40 @@ TEST_F(SkillFightTest, TheWindStrikesMagicGrowsByTheElementDamageSuit)
   ASSERT_FALSE(magic.empty()) << "the strike's magic part";
   EXPECT_EQ(std::count(magic.begin(), magic.end(), 6), 0) << "no strike without the suit's share";
   EXPECT_NE(std::find(magic.begin(), magic.end(), 9), magic.end());
+}
+
+namespace {
+
+// How often the status bar was asked to show all its values again.
+class CountingStatusBar : public HeroStatusBar {
+ public:
+  void refreshAll() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// A rune buff of 2013 and every rune of 2014 that has kinds show on the status bar at once.
+TEST_F(SkillFightTest, TheRuneBuffsOf2013And2014ShowOnTheStatusBarAtOnce)
+{
+  placeActors(1000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  battletest::putRows({{5001900, battletest::Row(0, 0, 0, 0, {1}, {1})}});
+  CountingStatusBar bar;
+  HeroStatusBar::install(&bar);
+  struct Case {
+    int skillId;
+    std::vector<int> runes;
+    int refreshes;
+  };
+  const Case cases[] = {{2013, {}, 0}, {2013, {9002}, 0}, {2013, {9017}, 1}, {2014, {}, 0}, {2014, {9012}, 1}};
+  for (const Case& c : cases) {
+    learn({c.skillId}, c.runes);
+    bar.refreshes = 0;
+    (void)hero->getSkillDamage(false, skill(c.skillId));
+    (void)hero->getSkillMagicDamage(false, skill(c.skillId));
+    EXPECT_EQ(bar.refreshes, c.refreshes) << c.skillId << " with " << c.runes.size() << " runes";
+  }
+  HeroStatusBar::install(nullptr);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5001900), nullptr) << "the 2013 rune's buff";
 }
