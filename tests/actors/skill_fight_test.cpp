@@ -764,3 +764,21 @@ TEST_F(SkillFightTest, TheRuneBuffsOf2013And2014ShowOnTheStatusBarAtOnce)
   HeroStatusBar::install(nullptr);
   EXPECT_NE(VornBuffManager::getInstance()->findBuff(5001900), nullptr) << "the 2013 rune's buff";
 }
+
+// A shield dropped with points left takes its magic raise with it at once.
+TEST_F(SkillFightTest, AShieldDroppedWithPointsLeftTakesItsMagicRaiseAtOnce)
+{
+  learn({2018});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  HeroData* use = HeroManager::getInstance()->getUseData();
+  hero->updateAttributes(false);
+  const int plain = use->mage;
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_GT(hero->getSkillShield(), 0);
+  ASSERT_EQ(use->mage, static_cast<int>(plain * 1.5));
+  hero->setStatus(4);
+  EXPECT_EQ(hero->getSkillShield(), 0);
+  EXPECT_EQ(use->mage, plain);
+}
