@@ -1164,6 +1164,9 @@ TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStay
 {
   placeActors(5000, 1, 1);
   GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  // An ordinary floor: the stairs take no archive point.
+  g->setCurrentFloor(5);
   g->setChooseVornMode(5);
   g->setShowNextFloorStage(true);
   DataController::setNextVornRewardIDs("2001,2002");
@@ -1186,6 +1189,7 @@ TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStay
   EXPECT_EQ(hud.reveals, std::vector<bool>{false}) << "no revealing suit worn";
   g->setShowNextFloorStage(false);
   g->setChooseVornMode(1);
+  g->setCurrentFloor(floor);
 }
 
 // Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over

@@ -273,7 +273,9 @@ TEST_F(ReturnToTown, ThePortalAsksNothingOfTheDiamondExplorerOrWithoutAnExplorer
     EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
     for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
     ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
-    if (c.explorer) EXPECT_NE(heroes->explorerRewardHaveId, 77) << "the diamond explorer's find is reckoned";
+    if (c.explorer) {
+      EXPECT_NE(heroes->explorerRewardHaveId, 77) << "the diamond explorer's find is reckoned";
+    }
     driver.runWithScene(cocos2d::Scene::create());
     driver.step();
   }
