@@ -1,5 +1,8 @@
 #include "actors/ExplorerReward.h"
 
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,4 +28,10 @@ int ExplorerReward::diamonds(int floor, int difficulty)
   const int f = plainFloor(floor);
   const int band = f <= 40 ? 0 : f <= 70 ? 1 : 2;
   return kTable[band][difficulty - 1];
+}
+
+bool ExplorerReward::findLostToFullBag()
+{
+  const HeroManager* heroes = HeroManager::getInstance();
+  return heroes->wasExplorer && heroes->explorerLevel != kDiamondKind && EquipmentManager::getInstance()->isBagFull();
 }

@@ -13,4 +13,6 @@ class ExplorerReward {
   static int poolId(int kind, int floor, int difficulty, int roll);
   // The diamonds of kind 3 on a plain floor and difficulty (1-4); 0 for any other difficulty.
   static int diamonds(int floor, int difficulty);
+  // A hired explorer whose find needs a bag place, and a full bag: a return now loses the find.
+  static bool findLostToFullBag();
 };

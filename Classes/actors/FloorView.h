@@ -22,6 +22,8 @@ class FloorView : public InstalledPort<FloorView> {
   virtual void dismissCinemaBars() {}
   // The floor change's curtain.
   virtual void showSceneSwitch() {}
+  // The mini map shows the floor as it is now.
+  virtual void updateMiniMap() {}
   // The screen stops taking part (the return to town leaves it before the next scene).
   virtual void leaveScreen() {}
 };

@@ -257,6 +257,7 @@ float Hero::getDamageFactor() const { return _dreamEssenceState == 3 ? 2.0f : 1.
 void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* monster)
 {
   if (!monster) return;
+  FloorView::get().updateMiniMap();
   const cocos2d::Vec2 stand = FightScene::get().cellStandPosition(cell) + cocos2d::Vec2(0.0f, -20.0f);
   cocos2d::Vec2 attackPosition;
   switch (direction) {
@@ -273,7 +274,9 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   }
   setStatus(kFighting);
   _fightCell = cell;
-  _direction = direction;
+  // The hero walks the short way to its attack position.
+  faceDirection(direction);
+  runMove(1.0f);
   runAction(cocos2d::MoveTo::create(0.15f, attackPosition));
   _fightPosition = attackPosition;
   _pendingSkillId = 0;
@@ -506,6 +509,7 @@ void Hero::onReviveComplete()
     auto* walk = cocos2d::Sequence::create(cocos2d::MoveTo::create(time, stand), cocos2d::CallFunc::create([this] {
                                              runIdle();
                                              setStatus(kReady);
+                                             reloadEquipSkills();
                                              handleTriggerObjects(_vec, false);
                                              DungeonHud::get().refreshItemBar();
                                            }),
@@ -760,6 +764,8 @@ void Hero::reloadSuits()
     if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) suits.pushBack(suit);
   }
   setSuits(suits);
+  // The skills' costs follow the suits and runes now in force.
+  SkillManager::getInstance()->refreshSkillCosts();
 }
 
 void Hero::removeEquipment(EquipmentData* equipment)

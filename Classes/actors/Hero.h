@@ -413,6 +413,8 @@ class Hero : public RoleBase, public HeroFigure {
   void onDodgedBySkills(MonsterBase* monster);
   [[nodiscard]] bool parryBySkill();
   int absorbBySkillShield(int& phys, int& mag, int total);
+  // After a rune buff of a skill blow: the values recomputed, the status bar refreshed.
+  void showRuneBuff();
   void strikeBackBySkill(MonsterBase* monster, int phys, int type);
   // Counterattack buffs of a blow of type: (applies, percent of the reduction).
   std::pair<bool, int> applyCounterattackBuffs(MonsterBase* monster, int type);

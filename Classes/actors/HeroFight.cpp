@@ -5,7 +5,9 @@
 #include "actors/Hero.h"
 #include "actors/HeroBuffEffects.h"
 #include "actors/MonsterBase.h"
+#include "actors/PetCompanion.h"
 #include "actors/TriggerEffect.h"
+#include "battle/Skill.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -24,6 +26,10 @@
 namespace {
 
 constexpr int kNo = RoleBase::kNoDamage;
+constexpr int kStackSuit = 29;
+constexpr int kWindStrikeSkill = 2006;
+constexpr int kMaxSuitStacks = 5;
+constexpr int kShieldHealPetSkill = 1025;
 
 using herobuffs::heroEffects;
 using herobuffs::valueAt;
@@ -129,7 +135,7 @@ int Hero::computeElementDamageSum(int base)
   return anyAttack ? 0 : kNo;
 }
 
-DamageAdditions Hero::getDamageAdditions(bool isSkill, SkillData* /*skill*/, bool keepNextSkillDamage)
+DamageAdditions Hero::getDamageAdditions(bool isSkill, SkillData* skill, bool keepNextSkillDamage)
 {
   VornBuffManager* b = VornBuffManager::getInstance();
   DamageAdditions out;
@@ -151,7 +157,9 @@ DamageAdditions Hero::getDamageAdditions(bool isSkill, SkillData* /*skill*/, boo
       out.allAddition += b->getNextSkillDamage();
       b->setNextSkillDamage(0.0f);
     }
-  } else {
+  }
+  // The wind strike (2006) has its elemental part like a normal blow.
+  if (!isSkill || (skill && skill->getSkillId() == kWindStrikeSkill)) {
     out.elementDamage = b->getElementDamage();
     for (EquipmentSuitData* suit : _suits) {
       if (suit->type == 544 && suit->value1 >= fightrandom::roll100()) out.elementDamage += suit->value2 / 100.0f;
@@ -374,7 +382,7 @@ void Hero::hurtJolt()
                                       cocos2d::MoveTo::create(0.1f, _fightPosition), nullptr));
 }
 
-int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*critical*/)
+int Hero::beAttack(int physical, int magic, int type, int little, bool /*critical*/)
 {
   if (!isAlive()) return 6;
   if (_heroStatus == kReturning) return 0;
@@ -396,6 +404,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
   }
   int phys = physical < 0 ? 0 : physical;
   int mag = magic == kNo ? 0 : magic;
+  int broken = 0;
   if (_dreamEssenceState == 4) phys = 0;
   if (_dreamEssenceState == 5) mag = 0;
   ensureDamageLayer();
@@ -421,7 +430,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     }
   }
   if (type == 1 && monster) {
-    // Counter-injury and the hurt suits (21 strikes back, 22 mana, 23 health).
+    // Counter-injury and the hurt suits (21 strikes back, 22 mana, 23 health, 29 stacks).
     const float proportion = b->getCounterInjuryProportion();
     if (proportion > FLT_EPSILON && isAlive()) {
       const float back = monster->scaleDamageForMonster(std::ceil(static_cast<float>(physical) * proportion));
@@ -429,6 +438,20 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     }
     for (EquipmentSuitData* suit : _suits) {
       if (!_fightMonster || !_fightMonster->isAlive()) break;
+      if (suit->type == kStackSuit) {
+        // A new stack of one, or one more up to five.
+        if (Skill* stack = findRunningSkill(3, kStackSuit)) {
+          if (stack->triggerNum < kMaxSuitStacks) {
+            stack->triggerNum += 1;
+            stack->setValue(stack->triggerNum);
+          }
+        } else if (Skill* stack = Skill::create(3, suit)) {
+          stack->triggerNum = 1;
+          stack->setValue(1);
+          addSkill(stack);
+        }
+        continue;
+      }
       if (suit->type < 21 || suit->type > 23) continue;
       if (static_cast<int>(fightrandom::raw() % 101) >= suit->value1) continue;
       if (suit->type == 21) {
@@ -467,6 +490,12 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     phys = static_cast<int>(static_cast<float>(phys) * f);
     mag = static_cast<int>(static_cast<float>(mag) * f);
   } else {
+    const int lowered = getSuitDotReduction(phys, mag, type, little);
+    if (phys < 1) {
+      if (mag > 0) mag = lowered >= mag ? 0 : mag - lowered;
+    } else {
+      phys = lowered >= phys ? 0 : phys - lowered;
+    }
     const int before = phys + mag;
     for (float v : b->getDamageReductions()) {
       const float f = std::max(0.0f, 1.0f - std::min(v, 0.7f));
@@ -475,7 +504,7 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
     }
     if (b->hasAnyShield()) {
       // The shield pools take what is left after the same reductions, magic part first.
-      const int left = static_cast<int>(b->spendHeroShields(static_cast<float>(before), type));
+      const int left = static_cast<int>(b->spendHeroShields(static_cast<float>(before), type, &broken));
       int absorbed = std::max(0, phys + mag - left);
       const int fromMagic = std::min(absorbed, mag);
       mag -= fromMagic;
@@ -483,7 +512,18 @@ int Hero::beAttack(int physical, int magic, int type, int /*little*/, bool /*cri
       phys = std::max(0, phys - absorbed);
     }
   }
-  if (type != 6 && _skillShield > 0) (void)absorbBySkillShield(phys, mag, phys + mag);
+  if (type != 6 && _skillShield > 0) {
+    (void)absorbBySkillShield(phys, mag, phys + mag);
+    if (_skillShield < 1) ++broken;
+  }
+  // The battle pet's shield skill heals a share of the lost health for every shield that broke.
+  if (type != 6 && broken > 0) {
+    const int percent = PetCompanion::get().battlePetSkillValue(kShieldHealPetSkill);
+    for (int i = 0; i < broken && percent > 0; ++i) {
+      const int heal = static_cast<int>(percent / 100.0 * (getMaxHp() - getHp()));
+      if (heal > 0) (void)changeHp(static_cast<float>(heal), false, true);
+    }
+  }
   const int total = phys + mag;
   if (!FightCheats::heroInvincibleOn()) {
     _damageTaken += total;

@@ -57,6 +57,7 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual MonsterBase* monsterOfPartAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   virtual EventObject* eventObjectAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
   virtual TreasureItem* treasureAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
+  // The treasure's id: 2001-2007 for the floor's boxes.
   virtual int treasureKind(const TreasureItem* /*treasure*/) const { return 0; }
   // Opens the treasure; granted tells the callback whether its goods went into the bag.
   virtual void openTreasure(TreasureItem* /*treasure*/, std::function<void(bool)> /*onOpened*/) {}

@@ -4,6 +4,7 @@
 #include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
+#include "actors/ExplorerReward.h"
 #include "actors/FightScene.h"
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
@@ -19,6 +20,7 @@
 #include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentSuitData.h"
+#include "services/AnalyticsManager.h"
 #include "state/GameController.h"
 #include "state/TimeFunctions.h"
 #include "ui/LocalString.h"
@@ -52,6 +54,8 @@ constexpr int kBackRoomSound = 101;
 // The opened back room shakes the view five times at this amplitude.
 constexpr float kBackRoomShake = 5.0f;
 constexpr int kPortalSound = 103;
+constexpr int kExitByPortal = 5;
+constexpr const char* kExplorerBagFullText = "1200006";
 // Occupants of a cell (the floor tables' values) the step tells apart by name.
 constexpr int kMonster = 1;
 constexpr int kTreasure = 3;
@@ -278,9 +282,10 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
     if (!here.triggered) {
       const int kind = floor.treasureKind(treasure);
       const cocos2d::Vector<EquipmentSuitData*> suits = _suits;
-      floor.openTreasure(treasure, [suits](bool granted) {
-        // The cheer of the hero comes with its buff animations.
-        if (granted) grantTreasureSuitBuffs(suits);
+      floor.openTreasure(treasure, [this, suits](bool granted) {
+        if (!granted) return;
+        runHappy();
+        grantTreasureSuitBuffs(suits);
       });
       if (kind != kWalkingTreasureKind) grantTreasureSuitBuffs(_suits);
       ActorDeeds::get().treasureOpened(kind);
@@ -293,7 +298,9 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
     walk();
     TreasureItem* treasure = floor.treasureAt(cell);
     if (treasure && !here.triggered) {
-      floor.openTreasure(treasure, nullptr);
+      floor.openTreasure(treasure, [this](bool granted) {
+        if (granted) runHappy();
+      });
     }
     return 1;
   }
@@ -342,8 +349,18 @@ void Hero::handleCollisionTrigger(TileData* tile, int /*direction*/, float /*mov
   } else if (occupy == 67) {
     setStatus(kReady);
     (void)SoundController::PlaySoundWithType(kPortalSound);
-    // The explorer's reward waits in the explorer record: a full bag loses nothing here.
-    (void)backTown(nullptr, false);
+    AnalyticsManager::getInstance()->exitKind = kExitByPortal;
+    if (ExplorerReward::findLostToFullBag()) {
+      // The portal warns that the explorer's find is lost; cancelling keeps the hero here.
+      auto* ask = TipsLayer::createNormal(
+          LocalString::getLocalString(kExplorerBagFullText), "", [this] { (void)backTown(nullptr, true); }, [] {}, "CENTER");
+      if (ask) {
+        ask->setName("PortalQuestion");
+        ask->show();
+      }
+    } else {
+      (void)backTown(nullptr, false);
+    }
   }
 }
 
@@ -534,6 +551,7 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
         [descend] {
           // Leaving by the stairs reads the floor once more, which takes the archive point.
           (void)GameController::getInstance()->getRealCurrentFloor();
+          DataController::forgetNextVornRewardIDs();
           descend();
         },
         [this] {
@@ -580,6 +598,8 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
 void Hero::leaveFloor()
 {
   setStatus(kLeaving);
+  // An essence not fought with stays on the floor it was found on.
+  removeDreamEssence();
   FloorView::get().showSceneSwitch();
   VornBuffManager::getInstance()->removeUntimedBuffs();
   ActorDeeds::get().floorLeft();
@@ -614,6 +634,7 @@ void Hero::enterFloor(bool fromFloorChange)
   DungeonHud::get().enableControl();
   HeroStatusBar::get().refreshAll();
   reloadEquipSkills();
+  refreshMiniMapFlag();
   HeroFloor::get().applySensitiveSmell();
 }
 

@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
+#include "state/GameController.h"
 #include "data/RandomSource.h"
 
 #include "cocos2d/action/RemoveSelf.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr int kDungeonLocation = 2;
 
 // Effects are made at the hero's own skeleton scale.
 spine::SkeletonAnimation* fileEffect(const std::string& name, float scale)
@@ -196,6 +199,9 @@ void Hero::eventMonsterFx()
 
 void Hero::clearSkillShield()
 {
+  const bool hadPoints = _skillShield > 0;
   _skillShield = 0;
   removeRune2018Skills();
+  // The magic raise of the shield goes with it.
+  if (hadPoints && _isPlayHero && GameController::getInstance()->getLocation() == kDungeonLocation) updateAttributes(false);
 }

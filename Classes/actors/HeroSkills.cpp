@@ -4,6 +4,7 @@
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "actors/HeroBuffEffects.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/MonsterBase.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
@@ -485,7 +486,10 @@ int Hero::getSkillDamage(bool critical, SkillData* skill)
           if (k == 1132) amount = runeAmount(v);
           if (k == 1142) next = v;
         });
-        if (buffId != 0) grantRuneBuff(buffId, std::abs(amount), stacking);
+        if (buffId != 0) {
+          grantRuneBuff(buffId, std::abs(amount), stacking);
+          showRuneBuff();
+        }
       }
       if (proc && next != 0) _pendingSkillId = next;
       A = static_cast<int>(static_cast<float>(getAttackByType(1)) +
@@ -605,6 +609,7 @@ int Hero::getSkillMagicDamage(bool /*critical*/, SkillData* skill)
       });
       if (proc && next != 0) _pendingSkillId = next;
       if (buffId != 0) grantRuneBuff(buffId, std::abs(amount), stacking);
+      showRuneBuff();
     }
     damage = static_cast<int>(M * (static_cast<float>(a1) / 100.0f + bonus) +
                               static_cast<float>(getMp()) * static_cast<float>(a2) / 100.0f + extra);
@@ -633,6 +638,13 @@ void Hero::onSkillTrackComplete()
     skeleton->setTimeScale(1.0f);
     if (spine::spTrackEntry* entry = skeleton->setAnimation(kSkillTrack, "attack2005_2", false)) _attackTimer = entry->endTime;
   }
+}
+
+void Hero::showRuneBuff()
+{
+  // The hero's values and the status bar show what the rune's buff changed.
+  updateAttributes(false);
+  HeroStatusBar::get().refreshAll();
 }
 
 void Hero::checkManaLossSuits()

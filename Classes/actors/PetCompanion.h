@@ -29,6 +29,8 @@ class PetCompanion : public InstalledPort<PetCompanion> {
   virtual void heroTownWalks(float /*timeScale*/) {}
   virtual void heroTownIdles() {}
   virtual void heroCheers() {}
+  // The first value of the battle pet's skill when the pet has learned it (level above 0), else 0.
+  virtual int battlePetSkillValue(int /*skillId*/) const { return 0; }
   virtual void heroDied() {}
   virtual void heroRevived() {}
   virtual void heroGainedExp(int /*amount*/) {}

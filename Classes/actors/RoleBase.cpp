@@ -292,6 +292,18 @@ int RoleBase::getSuitKind28Bonus(int x) const
   return sum;
 }
 
+int RoleBase::getSuitDotReduction(int physical, int magic, int type, int little) const
+{
+  if (type != 4) return 0;
+  int reduction = 0;
+  for (EquipmentSuitData* suit : _suits) {
+    if ((suit->type == 403 && little == 400) || (suit->type == 404 && little == 401)) {
+      reduction = static_cast<int>(std::ceil((physical + magic) * suit->value1 / 100.0));
+    }
+  }
+  return reduction;
+}
+
 int RoleBase::getSuitStackBonus(int x) const
 {
   int total = 0;

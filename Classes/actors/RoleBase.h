@@ -66,6 +66,9 @@ class RoleBase : public cocos2d::Node {
   void applyFreezeSuit(float seconds);
   // Kind 28: sum of ceil(x x V1 / 100).
   int getSuitKind28Bonus(int x) const;
+  // Kinds 403 and 404: ceil((physical + magic) x V1 / 100) off damage over time of kind 400 and 401;
+  // the last matching suit wins, 0 otherwise.
+  int getSuitDotReduction(int physical, int magic, int type, int little) const;
   // Kind 29 stacks: x x V1 / 100 x count over running kind-29 skills.
   int getSuitStackBonus(int x) const;
   // Kind 31: sum of V1 / 100.

@@ -352,7 +352,7 @@ void VornBuffManager::refreshShieldState()
   combat().heroShieldAnim(4, s.BuffAddShield4 >= 1);
 }
 
-float VornBuffManager::spendHeroShields(float damage, int attackType)
+float VornBuffManager::spendHeroShields(float damage, int attackType, int* broken)
 {
   for (float r : getDamageReductions()) {
     damage *= std::max(0.0f, 1.0f - std::min(r, 0.7f));
@@ -376,6 +376,7 @@ float VornBuffManager::spendHeroShields(float damage, int attackType)
       damage = 0.0f;
     }
     if (shield >= 1) continue;
+    if (broken) ++*broken;
     // A broken shield takes its buff off.
     if (k < 6) {
       removeBuff(kShieldBuffIds[k], 0);

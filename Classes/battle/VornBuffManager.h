@@ -199,7 +199,8 @@ class VornBuffManager {
   std::vector<float> getDamageReductions() const;
   float getRuneDefenceReduction() const;
   // The hero's damage intake: reductions, then the shields in order; returns the damage left.
-  float spendHeroShields(float damage, int attackType);
+  // broken, when given, counts the pools that broke.
+  float spendHeroShields(float damage, int attackType, int* broken = nullptr);
 
   // --- Triggers of attacks, hits and the pet ---
   void triggerAttackEffects(bool skillAttack, bool critical);

@@ -2,6 +2,7 @@
 
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "pets/PetSkillData.h"
 
 namespace {
 
@@ -120,4 +121,11 @@ void PetLink::monsterTookHit(int type, int physical, int magic)
 {
   Pet* pet = floorPet();
   if (pet && (type == Pet::kNormalHit || type == Pet::kSkillHit)) pet->addEnergy(positiveSum(physical, magic));
+}
+
+int PetLink::battlePetSkillValue(int skillId) const
+{
+  const Pet* pet = PetManager::getInstance()->getBattlePet();
+  const PetSkillData* skill = pet ? pet->getPetSkillData(skillId) : nullptr;
+  return skill && skill->getLevel() > 0 ? skill->value(1) : 0;
 }

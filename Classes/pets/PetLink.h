@@ -16,6 +16,7 @@ class PetLink : public PetCompanion {
   void heroTownWalks(float timeScale) override;
   void heroTownIdles() override;
   void heroCheers() override;
+  int battlePetSkillValue(int skillId) const override;
   void heroDied() override;
   void heroRevived() override;
   void heroGainedExp(int amount) override;

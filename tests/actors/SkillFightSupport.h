@@ -48,6 +48,8 @@ const std::vector<RuneFixture> kRunes = {
     {9014, 2018, {1181, 1181}, {2000, 500}},
     // The shield's buff instead: 2 s, 25 (2550 x 100 / 10000 truncated) as its value.
     {9015, 2018, {1023, 1025, 1182}, {20000, 5941001, 2550}},
+    {9016, 2010, {1053}, {-5000}},
+    {9017, 2013, {1025, 1132}, {5001900, 500}},
 };
 
 class SkillFightTest : public FightTest {

@@ -1,14 +1,17 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
+#include "actors/FloorView.h"
 #include "actors/PetCompanion.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/action/FiniteTimeAction.h"
 #include "cocos2d/label/Label.h"
@@ -1144,6 +1147,51 @@ TEST_F(FightTest, ArrivingOnAFloorRestoresHealthAndManaByModeFloorAndFlags)
   game->setIsSpecialFloor(false);
 }
 
+namespace {
+
+// The mini map reveal calls the HUD heard.
+class MiniMapHud : public DungeonHud {
+ public:
+  void setMiniMapsShowAll(bool force) override { reveals.push_back(force); }
+  std::vector<bool> reveals;
+};
+
+}  // namespace
+
+// In mode 5 the next-floor confirmation forgets a stored stair choice; leaving takes a dream
+// essence the hero did not fight with off it, and arriving refreshes the mini map's reveal.
+TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStaysBehind)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  // An ordinary floor: the stairs take no archive point.
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(5);
+  g->setShowNextFloorStage(true);
+  DataController::setNextVornRewardIDs("2001,2002");
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  ASSERT_EQ(hero->getDreamEssenceState(), 3);
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  auto* ask = dynamic_cast<TipsLayer*>(scene->getChildByName("NextFloorDialog"));
+  ASSERT_NE(ask, nullptr);
+  ASSERT_TRUE(ask->confirmCallback);
+  ask->confirmCallback();
+  EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  step(2);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  EXPECT_EQ(hero->getDreamEssenceState(), 0) << "the essence stays on the floor left";
+
+  MiniMapHud hud;
+  DungeonHud::install(&hud);
+  hero->enterFloor(true);
+  DungeonHud::install(nullptr);
+  EXPECT_EQ(hud.reveals, std::vector<bool>{false}) << "no revealing suit worn";
+  g->setShowNextFloorStage(false);
+  g->setChooseVornMode(1);
+  g->setCurrentFloor(floor);
+}
+
 // Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over
 // the hero only when it walks up.
 TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoingUp)
@@ -1233,6 +1281,36 @@ class PetWithSkill : public FeatureBuffSource {
 };
 
 }  // namespace
+
+namespace {
+
+// How often the floor's view was asked to refresh its mini map.
+class MiniMapView : public FloorView {
+ public:
+  void updateMiniMap() override { ++updates; }
+  int updates = 0;
+};
+
+std::string trackShown(spine::SkeletonAnimation* skeleton, int track)
+{
+  spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+  return entry && entry->animation ? entry->animation->name : std::string();
+}
+
+}  // namespace
+
+// A fight start refreshes the mini map and plays the walk for the short way to the attack position.
+TEST_F(FightTest, AFightStartRefreshesTheMiniMapAndWalksToTheAttackPosition)
+{
+  placeActors(5000, 1, 1);
+  MiniMapView view;
+  FloorView::install(&view);
+  hero->handleAttack(fightCell, 2, monster);
+  FloorView::install(nullptr);
+  EXPECT_EQ(view.updates, 1);
+  EXPECT_EQ(hero->getDirection(), 2);
+  EXPECT_EQ(trackShown(hero->getCurrentSkeleton(), 1), "move");
+}
 
 // The dialog's revival: once the light has played the hero is whole again, counted once, the run
 // saved with its boss floor (save kind 1), and the battle pet's skill buffs given again.

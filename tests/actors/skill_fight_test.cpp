@@ -1,6 +1,7 @@
 // The hero's skills in fights: the damage formulas with their runes, casting each skill through
 // the skill bar's call, pending free casts, shields, damage over time and the naga blow.
 #include "SkillFightSupport.h"
+#include "actors/HeroStatusBar.h"
 #include "data/RandomSource.h"
 
 #include "hero/NagaSkillData.h"
@@ -699,4 +700,85 @@ TEST_F(SkillFightTest, ASuitMeteorStrikesWithTheHerosMagicLessAFifthOfTheMagicDe
     const int expected = chance ? static_cast<int>(static_cast<float>(hero->getMgc()) * 0.5f) - (2 + 18) / 5 : 0;
     EXPECT_EQ(hp - monster->getHp(), expected);
   }
+}
+
+// The wind strike (2006) takes the element damage and the kind-544 suit like a normal blow: its
+// magic part, the element sum 6, grows by the suit's 50 % to int(6 x 1.5) = 9.
+TEST_F(SkillFightTest, TheWindStrikesMagicGrowsByTheElementDamageSuit)
+{
+  EquipmentSuitData* element = EquipmentSuitData::create(501);
+  ASSERT_NE(element, nullptr);
+  element->type = 544;
+  element->value1 = 100;
+  element->value2 = 50;
+  cocos2d::Vector<EquipmentSuitData*> worn;
+  worn.pushBack(element);
+  learn({2006}, {9001});
+  placeActors(1000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(hero->getSkillMagicDamage(false, skill(2006)), 6);
+  hero->setSuits(worn);
+  ASSERT_TRUE(hero->useSkill(2006, true, false));
+  stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+  std::vector<int> magic;
+  for (const auto& [kind, value] : shownOf(monster->getDamageLayer())) {
+    if (kind == 2) magic.push_back(value);
+  }
+  ASSERT_FALSE(magic.empty()) << "the strike's magic part";
+  EXPECT_EQ(std::count(magic.begin(), magic.end(), 6), 0) << "no strike without the suit's share";
+  EXPECT_NE(std::find(magic.begin(), magic.end(), 9), magic.end());
+}
+
+namespace {
+
+// How often the status bar was asked to show all its values again.
+class CountingStatusBar : public HeroStatusBar {
+ public:
+  void refreshAll() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// A rune buff of 2013 and every rune of 2014 that has kinds show on the status bar at once.
+TEST_F(SkillFightTest, TheRuneBuffsOf2013And2014ShowOnTheStatusBarAtOnce)
+{
+  placeActors(1000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  battletest::putRows({{5001900, battletest::Row(0, 0, 0, 0, {1}, {1})}});
+  CountingStatusBar bar;
+  HeroStatusBar::install(&bar);
+  struct Case {
+    int skillId;
+    std::vector<int> runes;
+    int refreshes;
+  };
+  const Case cases[] = {{2013, {}, 0}, {2013, {9002}, 0}, {2013, {9017}, 1}, {2014, {}, 0}, {2014, {9012}, 1}};
+  for (const Case& c : cases) {
+    learn({c.skillId}, c.runes);
+    bar.refreshes = 0;
+    (void)hero->getSkillDamage(false, skill(c.skillId));
+    (void)hero->getSkillMagicDamage(false, skill(c.skillId));
+    EXPECT_EQ(bar.refreshes, c.refreshes) << c.skillId << " with " << c.runes.size() << " runes";
+  }
+  HeroStatusBar::install(nullptr);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5001900), nullptr) << "the 2013 rune's buff";
+}
+
+// A shield dropped with points left takes its magic raise with it at once.
+TEST_F(SkillFightTest, AShieldDroppedWithPointsLeftTakesItsMagicRaiseAtOnce)
+{
+  learn({2018});
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  HeroData* use = HeroManager::getInstance()->getUseData();
+  hero->updateAttributes(false);
+  const int plain = use->mage;
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  ASSERT_GT(hero->getSkillShield(), 0);
+  ASSERT_EQ(use->mage, static_cast<int>(plain * 1.5));
+  hero->setStatus(4);
+  EXPECT_EQ(hero->getSkillShield(), 0);
+  EXPECT_EQ(use->mage, plain);
 }

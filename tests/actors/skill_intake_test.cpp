@@ -2,6 +2,7 @@
 // counterattack effects, the free cast, the repeated cast, instant kills and turned-back heals.
 #include "SkillFightSupport.h"
 
+#include "actors/PetCompanion.h"
 #include "items/EquipmentSuitData.h"
 
 #include "cocos2d/spine/AnimationState.h"
@@ -450,4 +451,129 @@ TEST_F(SkillIntakeTest, TheDodgeWinsAtItsRollAndTheReductionsStopAtTheirCaps)
     const float kept = std::max(0.0f, 1.0f - std::min(c.value / 100.0f, c.cap));
     EXPECT_EQ(100 - HeroManager::getInstance()->nowHp, static_cast<int>(kBlow * kept)) << c.what;
   }
+}
+
+// Suits 403 and 404 take ceil((physical + magic) x V1 / 100) off damage over time of kinds 400 and
+// 401; the last matching suit wins, and nothing below 0 is left.
+TEST_F(SkillIntakeTest, SuitKinds403And404LowerTheirDamageOverTime)
+{
+  constexpr int kNo = RoleBase::kNoDamage;
+  struct Case {
+    const char* what;
+    std::initializer_list<std::array<int, 2>> suits;
+    int physical, magic, type, little;
+    int lost;
+  };
+  const Case cases[] = {
+      {"403 lowers kind 400 by ceil(30 x 25 / 100) = 8", {{403, 25}}, 30, kNo, 4, 400, 30 - 8},
+      {"403 leaves kind 401 alone", {{403, 25}}, 30, kNo, 4, 401, 30},
+      {"404 lowers the magic of kind 401", {{404, 25}}, kNo, 30, 4, 401, 30 - 8},
+      {"404 leaves kind 400 alone", {{404, 25}}, 30, kNo, 4, 400, 30},
+      {"no damage over time, no reduction", {{403, 25}}, 30, kNo, 2, 400, 30},
+      {"the last matching suit wins", {{403, 50}, {403, 10}}, 30, kNo, 4, 400, 30 - 3},
+      {"a reduction above the blow leaves nothing", {{403, 100}, {403, 200}}, 30, kNo, 4, 400, 0},
+  };
+  for (const Case& c : cases) {
+    wear(c.suits);
+    HeroManager::getInstance()->nowHp = 100;
+    (void)hero->beAttack(c.physical, c.magic, c.type, c.little, false);
+    EXPECT_EQ(100 - heroHp(), c.lost) << c.what;
+  }
+}
+
+// Every ordinary blow of the fought monster stacks suit 29 up to five; each stack raises the dodge
+// by V1 percent of the hero's own dodge.
+TEST_F(SkillIntakeTest, SuitKind29StacksOnEachOrdinaryBlowUpToFiveAndRaisesTheDodge)
+{
+  HeroManager::getInstance()->getUseData()->dodge = 20;
+  wear({{29, 10}});
+  ASSERT_EQ(hero->getAttackByType(8), 20);
+  for (int blow = 1; blow <= 6; ++blow) {
+    HeroManager::getInstance()->nowHp = 100;
+    (void)hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+    // 20 + int(20 x 10 / 100 x stacks).
+    EXPECT_EQ(hero->getAttackByType(8), 20 + static_cast<int>(20 * 10 / 100.0 * std::min(blow, 5))) << blow;
+  }
+  HeroManager::getInstance()->nowHp = 100;
+  (void)hero->beAttack(1, RoleBase::kNoDamage, 2, 0, false);
+  EXPECT_EQ(hero->getAttackByType(8), 30) << "a skill blow stacks nothing";
+}
+
+namespace {
+
+// A battle pet whose shield skill (1025) has the given first value.
+class ShieldHealingPet : public PetCompanion {
+ public:
+  int battlePetSkillValue(int skillId) const override { return skillId == 1025 ? percent : 0; }
+  int percent = 0;
+};
+
+}  // namespace
+
+// The pet's shield skill heals int(V1 / 100 x (max - health)) once for every shield the blow broke,
+// before the blow's rest is taken off.
+TEST_F(SkillIntakeTest, ThePetsShieldSkillHealsOnceForEveryBrokenShield)
+{
+  ShieldHealingPet pet;
+  PetCompanion::install(&pet);
+  struct Uninstall {
+    ~Uninstall() { PetCompanion::install(nullptr); }
+  } uninstall;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  ASSERT_EQ(hero->getMaxHp(), 100);
+  // A blow of 50 at 60 health against one or two pools of 10.
+  const auto blow = [&](int percent, int pools) {
+    pet.percent = percent;
+    buffs->setBuffAddShield(10);
+    buffs->setBuffAddShield2(pools > 1 ? 10 : 0);
+    HeroManager::getInstance()->nowHp = 60;
+    (void)hero->beAttack(50, RoleBase::kNoDamage, 2, 0, false);
+    return heroHp();
+  };
+  EXPECT_EQ(blow(0, 2), 60 - 30) << "without the skill";
+  // 60 + int(0.5 x 40) = 80, then 80 + int(0.5 x 20) = 90, less the 30 left of the blow.
+  EXPECT_EQ(blow(50, 2), 90 - 30);
+  // One pool breaks: 60 + int(0.5 x 40) = 80, less 40.
+  EXPECT_EQ(blow(50, 1), 80 - 40);
+  // A pool that holds breaks nothing.
+  pet.percent = 50;
+  buffs->setBuffAddShield(100);
+  buffs->setBuffAddShield2(0);
+  HeroManager::getInstance()->nowHp = 60;
+  (void)hero->beAttack(50, RoleBase::kNoDamage, 2, 0, false);
+  EXPECT_EQ(heroHp(), 60);
+  buffs->setBuffAddShield(0);
+}
+
+// Mana spent equal to the suit's Value1 is enough: one cast of 10 against 10 grants at once.
+TEST_F(SkillIntakeTest, SuitKind532GrantsWhenTheManaSpentEqualsItsValue)
+{
+  learn({2010});
+  battletest::putRows({{5001701, battletest::Row(0, 0, 0, 0, {11}, {1})}});
+  wear({{532, 10}});
+  hero->getSuits().at(0)->buffId = 5001701;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->setLoseMp(0);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  EXPECT_EQ(buffs->getLoseMp(), 0);
+  EXPECT_NE(buffs->findBuff(5001701), nullptr);
+}
+
+// Rebuilding the suit list recomputes the skills' costs: a rune of kind 1053 at -50 % switched on
+// meanwhile halves the cost of 10 to 5.
+TEST_F(SkillIntakeTest, ReloadingTheSuitsRecomputesTheSkillCosts)
+{
+  learn({2010});
+  ASSERT_EQ(skill(2010)->getCost(), 10);
+  RunesData* rune = nullptr;
+  for (RunesData* r : SkillManager::getInstance()->getRunes()) {
+    if (r->getRuneId() == 9016) rune = r;
+  }
+  ASSERT_NE(rune, nullptr);
+  rune->setLevel(1);
+  rune->setInUse(true);
+  hero->reloadSuits();
+  EXPECT_EQ(skill(2010)->getCost(), 5);
+  rune->setLevel(0);
+  rune->setInUse(false);
 }

@@ -169,4 +169,117 @@ TEST_F(ReturnToTown, AFullBagWithAnExplorerWarnsAndTheReturnSkipsTheFind)
   heroes->wasExplorer = false;
 }
 
+// The town portal: stepped onto, it returns the hero at once with the explorer's find and the
+// portal as the reason; with the find lost to a full bag it asks first, and cancel keeps the hero.
+TEST_F(ReturnToTown, ThePortalReturnsAtOnceOrAsksWhenTheExplorersFindWouldBeLost)
+{
+  DungeonNpcInteractions::install();
+  MapManager* map = MapManager::getInstance();
+  int direction = -1;
+  TileData* portal = nullptr;
+  for (int d = 0; d < 4 && !portal; ++d) {
+    TileData* next = map->getTileData(MapManager::stepCell(heroCell(), d, 1));
+    if (next && next->type == TILE_GROUND && next->isEmpty() && next->triggerObjects.empty()) {
+      portal = next;
+      direction = d;
+    }
+  }
+  ASSERT_NE(portal, nullptr);
+  portal->occupyType = 67;
+  const cocos2d::Vec2 from = heroCell();
+  HeroManager* heroes = HeroManager::getInstance();
+  AnalyticsManager* analytics = AnalyticsManager::getInstance();
+  // Steps onto the portal; the frames of the step.
+  const auto stepOn = [&] {
+    putHeroOn(from);
+    hero()->setStatus(Hero::kReady);
+    analytics->exitKind = 1;
+    EXPECT_EQ(layer->moveHero(direction, 1), 1);
+    for (int frame = 0; frame < 30 && hero()->isMoving(); ++frame) driver.step();
+    driver.step();
+  };
+  const auto question = [&] { return dynamic_cast<TipsLayer*>(driver.findNode("PortalQuestion")); };
+
+  // A full bag and an explorer whose find needs a place: the question, and cancel changes nothing.
+  for (int piece = 0; piece < 200 && !goods()->isBagFull(); ++piece) {
+    ASSERT_TRUE(goods()->addGoods(1, goods()->createGoodsData(1, 10000, true, false), true));
+  }
+  ASSERT_TRUE(goods()->isBagFull());
+  heroes->wasExplorer = true;
+  heroes->explorerLevel = 1;
+  heroes->explorerRewardHaveId = 77;  // the find's reckoning starts by clearing it
+  stepOn();
+  EXPECT_EQ(analytics->exitKind, 5) << "the portal is the reason";
+  ASSERT_NE(question(), nullptr);
+  EXPECT_EQ(question()->content, LocalString::getLocalString("1200006"));
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  EXPECT_EQ(driver.findNode("HeroReturnEffect"), nullptr);
+  EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(heroCell(), portal->getCell());
+  // Asked again, confirm returns without the find.
+  stepOn();
+  ASSERT_NE(question(), nullptr);
+  ASSERT_TRUE(tapNamed("ConfirmButton"));
+  EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
+  for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+  ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
+  EXPECT_EQ(heroes->explorerRewardHaveId, 77) << "no find reckoned for the full bag";
+  heroes->wasExplorer = false;
+}
+
+// The diamond explorer, or no explorer, leaves by the portal without a question.
+TEST_F(ReturnToTown, ThePortalAsksNothingOfTheDiamondExplorerOrWithoutAnExplorer)
+{
+  DungeonNpcInteractions::install();
+  MapManager* map = MapManager::getInstance();
+  for (int piece = 0; piece < 200 && !goods()->isBagFull(); ++piece) {
+    ASSERT_TRUE(goods()->addGoods(1, goods()->createGoodsData(1, 10000, true, false), true));
+  }
+  HeroManager* heroes = HeroManager::getInstance();
+  struct Case {
+    bool explorer;
+    int level;
+  };
+  for (const Case& c : {Case{true, 3}, Case{false, 1}}) {
+    SCOPED_TRACE(c.level);
+    if (!GameLayer::getInstance()) {
+      MapManager::destroyInstance();
+      GameLogic::getInstance()->installGameState();
+      driver.runWithScene(GameLayer::createScene());
+      driver.step();
+      layer = GameLayer::getInstance();
+      ASSERT_NE(layer, nullptr);
+      map = MapManager::getInstance();
+    }
+    int direction = -1;
+    TileData* portal = nullptr;
+    for (int d = 0; d < 4 && !portal; ++d) {
+      TileData* next = map->getTileData(MapManager::stepCell(heroCell(), d, 1));
+      if (next && next->type == TILE_GROUND && next->isEmpty() && next->triggerObjects.empty()) {
+        portal = next;
+        direction = d;
+      }
+    }
+    ASSERT_NE(portal, nullptr);
+    portal->occupyType = 67;
+    heroes->wasExplorer = c.explorer;
+    heroes->explorerLevel = c.level;
+    heroes->explorerRewardHaveId = 77;
+    hero()->setStatus(Hero::kReady);
+    EXPECT_EQ(layer->moveHero(direction, 1), 1);
+    for (int frame = 0; frame < 30 && hero()->isMoving(); ++frame) driver.step();
+    driver.step();
+    EXPECT_EQ(driver.findNode("PortalQuestion"), nullptr);
+    EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
+    for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+    ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
+    if (c.explorer) {
+      EXPECT_NE(heroes->explorerRewardHaveId, 77) << "the diamond explorer's find is reckoned";
+    }
+    driver.runWithScene(cocos2d::Scene::create());
+    driver.step();
+  }
+  heroes->wasExplorer = false;
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The revive dialog over the dead hero: each way of reviving, the countdown that ends the run
 // otherwise, the death texts and the dream mode's end without a dialog.
 #include "PanelsTestSupport.h"
+
+#include "battle/Skill.h"
+#include "items/GoodsData.h"
 #include "../support/StoryScreens.h"
 
 #include "SandboxAdClient.h"
@@ -139,6 +142,24 @@ TEST_F(ReviveDialog, ARevivedHeroWalksBackToItsOwnCell)
   for (int frame = 0; frame < 120 && hero()->getPosition().distance(stand) > 0.5f; ++frame) driver.step();
   EXPECT_LT(hero()->getPosition().distance(stand), 0.5f);
   EXPECT_EQ(hero()->getHeroStatus(), Hero::kReady);
+}
+
+// The walk back rebuilds the skills of the worn items: a stray one the items do not give is gone.
+TEST_F(ReviveDialog, TheWalkBackRebuildsTheItemSkills)
+{
+  GoodsData* stray = goods()->createGoodsData(1, 10000, true, false);
+  ASSERT_NE(stray, nullptr);
+  hero()->addSkill(Skill::create(4, stray));
+  const auto strays = [&] {
+    int n = 0;
+    for (Skill* skill : hero()->getSkills()) n += skill->getSkillType() == 4 && skill->getSource() == stray ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(strays(), 1);
+  ASSERT_NE(die(), nullptr);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  expectRevived();
+  EXPECT_EQ(strays(), 0);
 }
 
 TEST_F(ReviveDialog, AWatchedVideoPaysForOneRevival)

@@ -4,6 +4,7 @@
 #include "ui/GetGoodsLayer.h"
 #include "FloorObjectsSupport.h"
 
+#include "../battle/BattleTestSupport.h"
 #include "../support/KillChild.h"
 #include "../support/TestLanguages.h"
 
@@ -15,7 +16,9 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameStatusLayer.h"
+#include "actors/ActorDeeds.h"
 #include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
@@ -291,6 +294,88 @@ TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)
   EXPECT_EQ(savedBagCount(), before + 1);
   EXPECT_EQ(hero->getVec(), from) << "a box stops the hero";
   EXPECT_TRUE(tile->isTriggered);
+}
+
+// The kinds of the treasures the floor counted as opened.
+class OpenedKinds : public ActorDeeds {
+ public:
+  void treasureOpened(int kind) override { kinds.push_back(kind); }
+  std::vector<int> kinds;
+};
+
+// A box walked into: the goods make the hero cheer, a worn suit effect of kind 569 grants its buff
+// once at once and once more with the goods, and the box counts by its id. The paid box grants
+// only with its goods.
+TEST_F(TreasureObjects, ABoxWalkedIntoCheersGrantsTheTreasureSuitBuffAndCountsByItsId)
+{
+  constexpr int kSuitBuff = 5001890;
+  battletest::putRows({{kSuitBuff, battletest::Row(0, 0, 5, 0, {1}, {1})}});
+  EquipmentSuitData* suit = EquipmentSuitData::create(501);
+  ASSERT_NE(suit, nullptr);
+  suit->type = 569;
+  suit->buffId = kSuitBuff;
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(suit);
+  hero->setSuits(owned);
+  OpenedKinds deeds;
+  ActorDeeds::install(&deeds);
+  struct Uninstall {
+    ~Uninstall()
+    {
+      ActorDeeds::install(nullptr);
+      BuffTables::clearOverrides();
+    }
+  } uninstall;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto stacks = [&] {
+    BuffPtr buff = buffs->findBuff(kSuitBuff);
+    return buff ? buff->stackCount : 0;
+  };
+  // Frames until the step is over; true when the hero's skeleton showed its cheer meanwhile.
+  const auto cheered = [&] {
+    bool happy = false;
+    for (int frame = 0; frame < 30; ++frame) {
+      happy = happy || trackName(hero->getCurrentSkeleton(), 4) == "happy";
+      driver.step();
+    }
+    return happy;
+  };
+
+  int direction = -1;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_ITEM;
+  tile->objectID = kGoldBox;
+  std::vector<TileData*> tiles{tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  TreasureItem* box = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(layer->moveHero(direction, 1), 0) << "a box stops the step";
+  EXPECT_TRUE(cheered());
+  EXPECT_TRUE(box->isOpened());
+  EXPECT_EQ(stacks(), 2) << "once at once, once with the goods";
+  EXPECT_EQ(deeds.kinds, std::vector<int>{kGoldBox});
+
+  // The paid box: nothing at once; the goods bought grant once.
+  buffs->resetForTests();
+  GameController::getInstance()->setGems(100);
+  tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_ITEM;
+  tile->objectID = TreasureItem::kPaidBox;
+  tiles = {tile};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  TreasureItem* paid = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+  ASSERT_NE(paid, nullptr);
+  EXPECT_EQ(layer->moveHero(direction, 1), 0);
+  driver.step(2);
+  ASSERT_NE(driver.findNode("PaidBoxDialog"), nullptr);
+  EXPECT_EQ(stacks(), 0) << "the paid box grants nothing before its goods";
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_TRUE(cheered());
+  EXPECT_TRUE(paid->isOpened());
+  EXPECT_EQ(stacks(), 1);
+  EXPECT_EQ(deeds.kinds, (std::vector<int>{kGoldBox, TreasureItem::kPaidBox}));
 }
 
 TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)

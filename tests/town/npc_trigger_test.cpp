@@ -531,6 +531,61 @@ TEST_F(NpcTrigger, RunningIntoAnNpcOnTheFloorGoesThroughItsNode)
   DungeonNotesPanel::setMaker([]() -> DungeonNotesPanel* { return NotesTaskVorn::create(); });
 }
 
+// An NPC in the hero's column turns to its left (3) when the hero runs into its own cell, and to
+// its right (2) when the hero runs into another cell of it.
+TEST_F(NpcTrigger, AnNpcInTheHerosColumnFacesLeftFromItsOwnCellAndRightFromItsOtherCell)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  MapManager* map = MapManager::getInstance();
+  const auto free = [map](const Vec2& cell) {
+    const TileData* tile = map->getTileData(cell);
+    return tile && tile->isEmpty() && tile->type == TILE_GROUND && tile->reachable();
+  };
+  Vec2 npcCell(-1, -1);
+  for (TileData* tile : map->getMapData()->tiles) {
+    const Vec2 cell = tile->getCell();
+    if (free(cell) && free(cell - Vec2(0, 1)) && free(cell - Vec2(0, 2)) && cell - Vec2(0, 1) != heroCell() &&
+        cell - Vec2(0, 2) != heroCell()) {
+      npcCell = cell;
+      break;
+    }
+  }
+  ASSERT_NE(npcCell, Vec2(-1, -1));
+  RuntimeObjectPlacer placer(*map, [](TileData*) {});
+  TileData* tile = placer.makeEventMonsterTransmitNPCObject(npcCell, 6001);
+  ASSERT_NE(tile, nullptr);
+  if (!tile->occupyType) tile->occupyType = OCCUPY_NPC;
+  GameLogic::getInstance()->createTileObjects({tile}, false, 0);
+  auto* npc = dynamic_cast<NPCNode*>(GameLogic::getInstance()->getNpcAtCell(npcCell));
+  ASSERT_NE(npc, nullptr);
+
+  // From below, into its own cell.
+  putHeroOn(npcCell - Vec2(0, 1));
+  hero->setStatus(0);
+  EXPECT_EQ(hero->tryStep(0, 1), 0);
+  EXPECT_EQ(npc->getTriggerDirection(), 3);
+  if (probe) probe->removeFromParent();
+  probe = nullptr;
+
+  // From two cells below, into its other cell.
+  TileData* other = map->getTileData(npcCell - Vec2(0, 1));
+  other->occupyType = 8;
+  other->relatedCoordinates = {npcCell};
+  other->isTriggered = false;
+  putHeroOn(npcCell - Vec2(0, 2));
+  hero->setStatus(0);
+  EXPECT_EQ(hero->tryStep(0, 1), 0);
+  EXPECT_EQ(npc->getTriggerDirection(), 2);
+  if (probe) probe->removeFromParent();
+  probe = nullptr;
+  other->occupyType = OCCUPY_NONE;
+  other->relatedCoordinates.clear();
+  map->clearTileContent(npcCell, true);
+  if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc);
+  container()->stopAllActions();
+  container()->setScale(1);
+}
+
 // The relic, the ghost manor and ghost relic doors and the song stage are added to the scene by the
 // NPC itself; the NPC stays busy until the screen reports back. A busy relic, manor or ghost relic
 // opens nothing more; the song stage opens again.

@@ -5,8 +5,6 @@
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "actors/ExplorerReward.h"
-#include "hero/HeroManager.h"
-#include "items/EquipmentManager.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "services/AnalyticsManager.h"
@@ -29,9 +27,7 @@ Hero* playHero() { return GameLogic::getInstance()->getHero(); }
 // The return item asks first; a hired explorer whose find needs the full bag warns that it is lost.
 void askToReturn(ItemData* item, ItemEffects::AimDone done)
 {
-  const HeroManager* heroes = HeroManager::getInstance();
-  const bool findLost = heroes->wasExplorer && heroes->explorerLevel != ExplorerReward::kDiamondKind &&
-                        EquipmentManager::getInstance()->isBagFull();
+  const bool findLost = ExplorerReward::findLostToFullBag();
   // The use holds the item until done is called.
   auto* ask = TipsLayer::createNormal(
       LocalString::getLocalString(findLost ? kExplorerBagFullText : kReturnQuestionText), "",

@@ -105,7 +105,7 @@ EventObject* GameLogicForActors::eventObjectAt(const cocos2d::Vec2& cell) const 
 
 TreasureItem* GameLogicForActors::treasureAt(const cocos2d::Vec2& cell) const { return logic()->getTreasureAtCell(cell); }
 
-int GameLogicForActors::treasureKind(const TreasureItem* treasure) const { return treasure ? treasure->getType() : 0; }
+int GameLogicForActors::treasureKind(const TreasureItem* treasure) const { return treasure ? treasure->getObjectId() : 0; }
 
 void GameLogicForActors::openTreasure(TreasureItem* treasure, std::function<void(bool)> onOpened)
 {

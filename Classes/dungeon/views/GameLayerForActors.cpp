@@ -124,6 +124,11 @@ void GameLayerForActors::showSceneSwitch()
   if (GameLayer* layer = GameLayer::getInstance()) layer->showSceneSwitch();
 }
 
+void GameLayerForActors::updateMiniMap()
+{
+  if (GameLayer* layer = GameLayer::getInstance()) layer->updateMiniMap();
+}
+
 void GameLayerForActors::leaveScreen()
 {
   if (GameLayer* layer = GameLayer::getInstance()) {

@@ -27,6 +27,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void showCinemaBars() override;
   void dismissCinemaBars() override;
   void showSceneSwitch() override;
+  void updateMiniMap() override;
   void leaveScreen() override;
 
   static void install();
