@@ -7,6 +7,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/GhostWiring.h"
+#include "app/GhostRelicWiring.h"
 #include "app/StoryWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/ChanceWiring.h"
@@ -19,6 +20,7 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
+#include "battle/VornBuffManager.h"
 #include "data/SaveAtLaunch.h"
 #include "data/DataController.h"
 #include "dungeon/views/GameLayer.h"
@@ -34,6 +36,7 @@
 #include "items/GoodsRun.h"
 #include "services/AnalyticsManager.h"
 #include "services/PublisherReports.h"
+#include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
 #include "quests/AchievementManager.h"
 #include "state/GameController.h"
@@ -46,6 +49,7 @@
 #include "ui/SoundController.h"
 #include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
 
@@ -469,8 +473,18 @@ void LoadingLayer::runTownWork(int step, int mode)
   if (step == 5) {
     HeroRecords::loadForTown();
     TreasureItemManager::getInstance()->updateWingsData(mode);
+    // The events as the run left them on the main table (a lost run's changes are gone).
+    VornEventManager::getInstance()->loadFromTable(mode, false);
+    ExploreSupplyManager::getInstance()->refreshSupplyList();
+    // A season or a song day may have ended during the run.
+    LicenceWiring::loadForTown();
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
+    if (!CherubDataManager::getInstance()->loadFromDb()) cocos2d::log("loading: the cherubs were not read");
+    SongVenueWiring::load();
+    RuneBlockWiring::load();
+    GhostRelicWiring::load();
+    VornBuffManager::getInstance()->loadFromTable();
   }
 }
 
