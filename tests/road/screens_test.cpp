@@ -12,6 +12,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
@@ -621,8 +622,8 @@ TEST(LoadingLayerTest, TheWayToTheTownRefreshesTheNpcTasksAndTheDailyPacks)
 }
 
 // A season of the pass and a day of the song venue may end while the player is away: every way to
-// the town resets them, before any of their screens is opened.
-TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonAndRedrawsTheSongsOfANewDay)
+// the town resets them, before any of their screens is opened, and takes the events as saved.
+TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonRedrawsTheSongsOfANewDayAndReadsTheSavedEvents)
 {
   RoadDriver road;
   ASSERT_TRUE(road.reachStartScreen());
@@ -652,6 +653,11 @@ TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonAndRedrawsTheSongsOfANe
     venue->refreshSongs(false);
     ASSERT_EQ(venue->createTime(), now - kDay) << type;
     venueNow = now;
+    // The event lists the save holds, and others only in memory (a lost run's changes).
+    VornEventManager* events = VornEventManager::getInstance();
+    events->setLists({5}, {9}, {}, {});
+    ASSERT_TRUE(events->saveToTable(1));
+    events->setLists({7}, {8}, {}, {});
     Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
     ASSERT_TRUE(road.waitFor("LoadingLayer")) << type;
     ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << type;
@@ -660,6 +666,7 @@ TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonAndRedrawsTheSongsOfANe
     EXPECT_EQ(licence->resetTime, std::to_string(now + licence->battlePassDuration * kDay)) << type;
     EXPECT_EQ(venue->createTime(), now) << type;
     EXPECT_EQ(venue->playTimes(), 0) << type;
+    EXPECT_EQ(events->getChainKeys(), std::vector<int>{5}) << type;
   }
   licence->setClock([] { return DataController::serverTimeForResets(); });
   venue->setClock([] { return static_cast<long long>(DataController::getNetworkTime()); });
