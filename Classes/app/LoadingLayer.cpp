@@ -20,7 +20,6 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
-#include "battle/VornBuffManager.h"
 #include "data/SaveAtLaunch.h"
 #include "data/DataController.h"
 #include "dungeon/views/GameLayer.h"
@@ -484,7 +483,7 @@ void LoadingLayer::runTownWork(int step, int mode)
     SongVenueWiring::load();
     RuneBlockWiring::load();
     GhostRelicWiring::load();
-    VornBuffManager::getInstance()->loadFromTable();
+    // The buffs stay as held: a run's last floor may have changed them after its last save.
   }
 }
 
