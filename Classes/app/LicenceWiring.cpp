@@ -87,6 +87,15 @@ void load()
   CompetenceManager::getInstance()->refreshPrivileges();
 }
 
+void loadForTown()
+{
+  const bool loadedBefore = loadedFor == licence();
+  load();
+  if (!loadedBefore) return;
+  licence()->loadLicenseState();
+  licence()->checkSeasonReset(false);
+}
+
 void openScreen()
 {
   SoundController::PlaySoundWithType(AdventureLicenseLayer::kSound);

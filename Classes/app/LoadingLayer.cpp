@@ -7,6 +7,7 @@
 #include "app/ServerTownPlayers.h"
 #include "app/AchievementWiring.h"
 #include "app/GhostWiring.h"
+#include "app/GhostRelicWiring.h"
 #include "app/StoryWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/ChanceWiring.h"
@@ -34,6 +35,7 @@
 #include "items/GoodsRun.h"
 #include "services/AnalyticsManager.h"
 #include "services/PublisherReports.h"
+#include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
 #include "quests/AchievementManager.h"
 #include "state/GameController.h"
@@ -46,6 +48,7 @@
 #include "ui/SoundController.h"
 #include "web/PlayerCard.h"
 #include "web/WebRequestController.h"
+#include "pets/CherubDataManager.h"
 #include "pets/PetRun.h"
 #include "services/RAVazuDedozav.h"
 
@@ -469,8 +472,18 @@ void LoadingLayer::runTownWork(int step, int mode)
   if (step == 5) {
     HeroRecords::loadForTown();
     TreasureItemManager::getInstance()->updateWingsData(mode);
+    // The events as the run left them on the main table (a lost run's changes are gone).
+    VornEventManager::getInstance()->loadFromTable(mode, false);
+    ExploreSupplyManager::getInstance()->refreshSupplyList();
+    // A season or a song day may have ended during the run.
+    LicenceWiring::loadForTown();
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
+    if (!CherubDataManager::getInstance()->loadFromDb()) cocos2d::log("loading: the cherubs were not read");
+    SongVenueWiring::load();
+    RuneBlockWiring::load();
+    GhostRelicWiring::load();
+    // The buffs stay as held: a run's last floor may have changed them after its last save.
   }
 }
 

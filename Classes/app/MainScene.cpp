@@ -229,7 +229,8 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
   const Size itemSize = item->getContentSize();
-  const Vec2 world(StartScreenNotices::pictureRect().getMaxX() - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
+  const Size window = Director::getInstance()->getWinSize();
+  const Vec2 world(window.width - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
   const Vec2 lowest = background->convertToNodeSpace(world);
   auto* menu = Menu::create();
   menu->setPosition(Vec2::ZERO);

@@ -83,9 +83,10 @@ class StoryFloor : public StoryDecorations {
       _decorations.erase(key(cell));
     }
   }
-  bool fireDecoration(const Vec2& cell, float delay) override
+  Node* decorationAt(const Vec2& cell) const override { return _decorations.at(key(cell)); }
+  bool fireDecoration(Node* decoration, float delay) override
   {
-    DecorationNode* piece = _decorations.at(key(cell));
+    auto* piece = dynamic_cast<DecorationNode*>(decoration);
     if (!piece || !piece->isRunning()) return false;
     if (delay <= 0) {
       piece->trigger({});
@@ -120,15 +121,31 @@ class StoryFloor : public StoryDecorations {
       _papers.erase(key(cell));
     }
   }
-  bool triggerDrama(const Vec2& cell) override
+  void clearDecorations() override
   {
-    DramaObject* paper = _papers.at(key(cell));
+    for (const auto& entry : _decorations) entry.second->removeFromParentAndCleanup(true);
+    _decorations.clear();
+  }
+  Node* dramaAt(const Vec2& cell) const override { return _papers.at(key(cell)); }
+  bool triggerDrama(Node* node) override
+  {
+    auto* paper = dynamic_cast<DramaObject*>(node);
     if (!paper || !paper->isRunning()) return false;
     paper->retain();
-    _papers.erase(key(cell));
     paper->trigger();
     paper->release();
     return true;
+  }
+  bool forgetDrama(Node* paper, Vec2& cell) override
+  {
+    for (const auto& entry : _papers) {
+      if (entry.second != paper) continue;
+      cell = entry.second->getVec();
+      const std::string found = entry.first;
+      _papers.erase(found);
+      return true;
+    }
+    return false;
   }
 
  private:

@@ -73,8 +73,7 @@ void DramaObject::trigger()
   if (_skeleton) _skeleton->setVisible(false);
   const int id = _dramaId;
   retain();
-  // Clearing the cell posts the floor change, which takes this node off the map.
-  model->setTileOccupied(_cell, true);
+  GameLogic::getInstance()->removeDramaObject(this);
   removeFromParent();
   release();
   DramaManager::getInstance()->collectSubDrama(id);

@@ -331,7 +331,7 @@ void NPCNode::presentLayer(SlideInUILayer* screen)
     if (in(_npcId, 7000, 7999) && _skeleton) {
       _skeleton->clearTrack(0);
       _skeleton->setAnimation(1, "trigger", false);
-      GameLogic::getInstance()->removeNpc(this);
+      GameLogic::getInstance()->removeNpc(this, true);
     } else if (_npcId == 10100 && _skeleton) {
       _skeleton->clearTrack(0);
       _skeleton->setAnimation(1, "train", false);

@@ -12,6 +12,7 @@
 #include "app/ScreenWiring.h"
 #include "dungeon/views/TreasureItem.h"
 #include "dungeon/events/EventDialogOpener.h"
+#include "dungeon/events/PlayFloorPlacer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -91,8 +92,8 @@ class EventFloor : public statetest::SaveTest {
       cell = hero->getVec() + kSteps[direction];
       const TileData* tile = model->getTileData(cell);
       if (!tile || !tile->isEmpty() || tile->type == TILE_WALL || !tile->reachable()) continue;
-      RuntimeObjectPlacer placer(*model, [](TileData*) {});
-      if (placer.makeEventMonsterTransmitEventObject(cell, eventId)) return direction;
+      // As in play, the placed event's speaker stands on the map.
+      if (PlayFloorPlacer::placer().makeEventMonsterTransmitEventObject(cell, eventId)) return direction;
     }
     return -1;
   }
@@ -749,6 +750,26 @@ TEST_F(EventFloor, AReactingResultPlaysItsSpeakersTriggerAndLeavesItOnItsLastIdl
   EXPECT_EQ(done, 0);
   driver.step(40);
   EXPECT_EQ(done, 1);
+}
+
+// A result that removes the speaker (kind 11 with value 0) takes its node off the floor and frees
+// the cell, under a cover.
+TEST_F(EventFloor, ARemovingResultTakesTheSpeakerOffTheFloor)
+{
+  Vec2 cell;
+  ASSERT_GE(placeEventNextToHero(2000001, cell), 0);
+  FloorNpc* speaker = GameLogic::getInstance()->getNpcAtCell(cell);
+  ASSERT_NE(speaker, nullptr);
+  speaker->retain();
+  ValueMap results;
+  results["3000906"] = Value(resultRow(1, 1, {11}, {0}));
+  VornEventManager::getInstance()->setTables({}, {}, {}, results, {});
+  VornEventManager::getInstance()->analysisPlotResult(cell, 3000906);
+  driver.step(2);
+  EXPECT_EQ(GameLogic::getInstance()->getNpcAtCell(cell), nullptr);
+  EXPECT_EQ(speaker->getParent(), nullptr) << "the speaker's node left the map";
+  EXPECT_TRUE(model->getTileData(cell)->isEmpty()) << "the cell is free";
+  speaker->release();
 }
 
 TEST_F(EventFloor, RenewingTheMonstersBuildsEachPlainOneAgainAndLeavesTheEventMonsters)

@@ -4,6 +4,8 @@
 
 #include "../support/KillChild.h"
 
+#include "cocos2d/sprite/SpriteFrameCache.h"
+
 #include <cstdlib>
 
 using namespace eventtest;
@@ -12,6 +14,17 @@ using statetest::queryValue;
 namespace {
 
 class EventTables : public EventTest {};
+
+// The manager brings the comic pages' sheet along: its frames are there once it exists.
+TEST_F(EventTables, TheManagerLoadsTheComicSheet)
+{
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  VornEventManager::destroyInstance();
+  frames->removeSpriteFramesFromFile("comic.plist");
+  ASSERT_EQ(frames->getSpriteFrameByName("comic_bg.png"), nullptr);
+  (void)VornEventManager::getInstance();
+  EXPECT_NE(frames->getSpriteFrameByName("comic_bg.png"), nullptr);
+}
 
 TEST_F(EventTables, ListsRoundTripThroughTheirTextColumns)
 {

@@ -198,6 +198,31 @@ TEST_F(ExplorerPanel, TheRunsEndPaysTheExplorersDiamondsOrGoodsOnce)
   heroes->explorerGoodsId = 0;
 }
 
+// The answer is true exactly when nothing was given: no goods, or a bag without room.
+TEST_F(ExplorerPanel, GivingGoodsAnswersTrueExactlyWhenNothingWasGiven)
+{
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  constexpr int kGoods = 10001;
+  const auto count = [&] {
+    int n = 0;
+    for (GoodsData* g : bag->getGoodsVec(1000)) n += g->getGoodsId() == kGoods;
+    return n;
+  };
+  EXPECT_TRUE(GameLogic::getInstance()->giveGoodsToHero(nullptr));
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    while (full && !bag->isBagFull()) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, kGoods, true, false), true));
+    ASSERT_EQ(bag->isBagFull(), full);
+    GoodsData* goods = bag->createGoodsData(1, kGoods, true, false);
+    ASSERT_NE(goods, nullptr);
+    goods->retain();
+    const int before = count();
+    EXPECT_EQ(GameLogic::getInstance()->giveGoodsToHero(goods), full);
+    EXPECT_EQ(count() - before, full ? 0 : 1);
+    goods->release();
+  }
+}
+
 // The return to town reckons the explorer's find on the plain floor: from rest floor 2002 (after
 // floor 10, counted as floor 20) the diamond explorer brings 25 at difficulty 1, not the 80 of the
 // floors past 70.

@@ -143,12 +143,26 @@ TEST_F(EventObjects, BossMusicPlaysOnTheBossFloorsAndAlwaysEndsAndFreesItsCell)
 // step time (0.25 s without a buff) and then ends, the other at once and stays for another step.
 TEST_F(EventObjects, StoryEventsFireTheUntriggeredDecorationsOfTheirCells)
 {
+  // One decoration node kept for each cell asked about.
   struct Firings : StoryDecorations {
-    bool fireDecoration(const Vec2& cell, float delay) override
+    cocos2d::Node* decorationAt(const Vec2& cell) const override
     {
-      fired.emplace_back(cell, delay);
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == cell) return nodes.at(i);
+      }
+      cells.push_back(cell);
+      nodes.pushBack(cocos2d::Node::create());
+      return nodes.back();
+    }
+    bool fireDecoration(cocos2d::Node* decoration, float delay) override
+    {
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (nodes.at(i) == decoration) fired.emplace_back(cells[i], delay);
+      }
       return true;
     }
+    mutable std::vector<Vec2> cells;
+    mutable cocos2d::Vector<cocos2d::Node*> nodes;
     std::vector<std::pair<Vec2, float>> fired;
   } firings;
   StoryDecorations::install(&firings);

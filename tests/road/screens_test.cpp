@@ -3,6 +3,7 @@
 #include "cocos2d/testing/LogGuard.h"
 
 #include "ui/DeviceFunctions.h"
+#include "app/LicenceWiring.h"
 #include "app/LoadingLayer.h"
 #include "app/LogoVideoLayer.h"
 #include "app/MainScene.h"
@@ -11,11 +12,13 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
+#include "modes/AdventureLicenseManager.h"
 #include "net/LeaderboardClient.h"
 #include "quests/AchievementManager.h"
 #include "services/RAVazuDedozav.h"
@@ -25,6 +28,7 @@
 #include "services/ShareManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
+#include "songvenue/SongVenueManager.h"
 #include "town/TownsRootLayer.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/MyUtil.h"
@@ -617,6 +621,57 @@ TEST(LoadingLayerTest, TheWayToTheTownRefreshesTheNpcTasksAndTheDailyPacks)
   }
 }
 
+// A season of the pass and a day of the song venue may end while the player is away: every way to
+// the town resets them, before any of their screens is opened, and takes the events as saved.
+TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonRedrawsTheSongsOfANewDayAndReadsTheSavedEvents)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  constexpr long long kDay = 86400;
+  // This process's earlier tests loaded the pass from other saves: load it from this one.
+  LicenceWiring::forgetSeasonPass();
+  LicenceWiring::forgetExtraRewards();
+  LicenceWiring::load();
+  AdventureLicenseManager* licence = AdventureLicenseManager::getInstance();
+  SongVenueManager* venue = SongVenueManager::getInstance();
+  // Each round starts ten days after the last, far past the venue's no-server-time mark.
+  static long long now;
+  static long long venueNow;
+  now = 2000000000;
+  licence->setClock([] { return std::optional<long long>(now); });
+  venue->setClock([] { return venueNow; });
+  for (const int type : {3, 4}) {
+    now += 10 * kDay;
+    game->setChooseVornMode(1);
+    // The season ended a second ago; the songs were drawn the day before.
+    licence->exp = 5000;
+    licence->resetTime = std::to_string(now - 1);
+    ASSERT_TRUE(licence->save());
+    venueNow = now - kDay;
+    venue->refreshSongs(false);
+    ASSERT_EQ(venue->createTime(), now - kDay) << type;
+    venueNow = now;
+    // The event lists the save holds, and others only in memory (a lost run's changes).
+    VornEventManager* events = VornEventManager::getInstance();
+    events->setLists({5}, {9}, {}, {});
+    ASSERT_TRUE(events->saveToTable(1));
+    events->setLists({7}, {8}, {}, {});
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer")) << type;
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << type;
+    ASSERT_GT(licence->battlePassDuration, 0);
+    EXPECT_EQ(licence->exp, 0) << type;
+    EXPECT_EQ(licence->resetTime, std::to_string(now + licence->battlePassDuration * kDay)) << type;
+    EXPECT_EQ(venue->createTime(), now) << type;
+    EXPECT_EQ(venue->playTimes(), 0) << type;
+    EXPECT_EQ(events->getChainKeys(), std::vector<int>{5}) << type;
+  }
+  licence->setClock([] { return DataController::serverTimeForResets(); });
+  venue->setClock([] { return static_cast<long long>(DataController::getNetworkTime()); });
+}
+
 // A client that counts the closes of its connection.
 class CountingClient : public LeaderboardClient {
  public:
@@ -1084,8 +1139,8 @@ TEST_P(FirstScreensTest, TheLogoIsCentred)
   road.expectCleanScreen("logo");
 }
 
-// On a tablet frame the picture is 640 points wide between bars; the start screen's texts and
-// corner buttons stay on it.
+// On a tablet frame the picture is 640 points wide between bars; the start screen's texts stay on
+// it, and the corner column keeps to the window's corner.
 TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
 {
   RoadDriver road(Size(768, 1024));
@@ -1099,8 +1154,7 @@ TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
   Node* news = road.driver().findNode("AnnouncementButton");
   ASSERT_NE(news, nullptr);
   const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
-  EXPECT_LE(box.getMaxX(), picture.getMaxX());
-  EXPECT_GE(box.getMinX(), picture.getMinX());
+  EXPECT_NEAR(box.getMaxX(), 768 - 20, 0.5f);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/tablet_start_" + GetParam().code + ".png"));
 }
@@ -1228,6 +1282,8 @@ TEST(MainSceneTest, OnlyPhoneScreensScaleTheBackgroundsToTheirHeight)
     // Its centre: half its unscaled height above 20 points from the bottom edge.
     const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
     EXPECT_NEAR(box.getMidY(), 20 + news->getContentSize().height / 2, 0.5f) << frame.width;
+    // Its right edge 20 points in from the window's, however wide the window is.
+    EXPECT_NEAR(box.getMaxX(), Director::getInstance()->getWinSize().width - 20, 0.5f) << frame.width;
   }
 }
 

@@ -307,10 +307,48 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   driver.step(30);
   EXPECT_NE(hero->getHeroStatus(), Hero::kPaused) << "closing the paper ends the hero's pause";
   // A one-shot desk opens its paper once.
-  EXPECT_FALSE(StoryDecorations::get().fireDecoration(storyCell->getCell(), 0)) << "the event's own cell has no decoration";
-  EXPECT_TRUE(StoryDecorations::get().fireDecoration(deskTile->getCell(), 0));
+  EXPECT_EQ(GameLogic::getInstance()->getDecorationAtCell(storyCell->getCell()), nullptr) << "the event's own cell has no decoration";
+  EXPECT_EQ(GameLogic::getInstance()->getDecorationAtCell(deskTile->getCell()), desk);
+  EXPECT_TRUE(StoryDecorations::get().fireDecoration(desk, 0));
   driver.step(5);
   EXPECT_EQ(openPaperScreen(), nullptr);
+}
+
+// Clearing a floor's objects takes the decorations away but keeps the papers: a paper is still
+// found on its cell and still picked up there, and then it is gone for good.
+TEST_F(Decorations, APaperOutlivesTheFloorsObjectsAndADecorationDoesNot)
+{
+  constexpr int kLoosePaper = 160002;
+  int direction = 0;
+  TileData* paperTile = besideHero(direction);
+  ASSERT_NE(paperTile, nullptr);
+  TileData* deskTile = nearTile({paperTile->getCell()});
+  ASSERT_NE(deskTile, nullptr);
+  paperTile->occupyType = OCCUPY_STORY;
+  paperTile->objectID = kLoosePaper;
+  deskTile->occupyType = OCCUPY_DECORATION;
+  deskTile->objectID = DecorationNode::kDesk;
+  GameLogic* logic = GameLogic::getInstance();
+  logic->createTileObjects({paperTile, deskTile}, false, 0);
+  cocos2d::Node* paper = logic->getDramaObjectAtCell(paperTile->getCell());
+  cocos2d::Node* desk = logic->getDecorationAtCell(deskTile->getCell());
+  ASSERT_NE(paper, nullptr);
+  ASSERT_NE(desk, nullptr);
+  EXPECT_EQ(logic->getDramaObjectAtCell(deskTile->getCell()), nullptr);
+  EXPECT_EQ(logic->getDecorationAtCell(paperTile->getCell()), nullptr);
+  desk->retain();
+
+  logic->clearFloorObjects();
+  EXPECT_EQ(logic->getDecorationAtCell(deskTile->getCell()), nullptr);
+  EXPECT_EQ(desk->getParent(), nullptr) << "the decoration left the map";
+  desk->release();
+  EXPECT_EQ(logic->getDramaObjectAtCell(paperTile->getCell()), paper) << "the paper is kept";
+
+  stepHero(direction);
+  EXPECT_NE(openPaperScreen(), nullptr) << "the kept paper opened";
+  EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kLoosePaper)->isCollected());
+  EXPECT_EQ(logic->getDramaObjectAtCell(paperTile->getCell()), nullptr) << "a picked-up paper is forgotten";
+  EXPECT_NE(model->getTileData(paperTile->getCell())->occupyType, OCCUPY_STORY) << "its cell is handled";
 }
 
 }  // namespace

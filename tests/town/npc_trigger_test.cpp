@@ -252,6 +252,7 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
   }
   ASSERT_NE(light, nullptr) << "the angel light stands on the floor";
   light->retain();
+  const Vec2 lightCell = light->getVec();
   light->trigger(2);
   ASSERT_NE(probe, nullptr);
   probe->pressCloseControl();
@@ -261,6 +262,11 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
   EXPECT_TRUE(GameLogic::getInstance()->getNpcVec().empty() ||
               std::none_of(GameLogic::getInstance()->getNpcVec().begin(), GameLogic::getInstance()->getNpcVec().end(),
                            [light](FloorNpc* each) { return each == light; }));
+  // Its cell is marked handled, not emptied: the used light cannot be touched again.
+  const TileData* used = MapManager::getInstance()->getTileData(lightCell);
+  ASSERT_NE(used, nullptr);
+  EXPECT_EQ(used->occupyType, 54);
+  EXPECT_TRUE(used->isTriggered);
   probe->removeFromParent();
   light->release();
 
@@ -522,7 +528,7 @@ TEST_F(NpcTrigger, RunningIntoAnNpcOnTheFloorGoesThroughItsNode)
     const std::vector<std::string> folded{"unfold", "fold"};
     EXPECT_EQ(calls, c.folds ? folded : std::vector<std::string>{});
     map->clearTileContent(npcCell, true);
-    if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc);
+    if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc, true);
     container()->stopAllActions();
     container()->setScale(1);
   }

@@ -220,9 +220,10 @@ void EventObject::fireStoryDecorations(bool delayed)
   const float delay = std::fabs(moveTime) > 1e-6f ? moveTime : kDefaultStepTime;
   MapManager* model = MapManager::getInstance();
   for (const cocos2d::Vec2& cell : relatedCells) {
+    cocos2d::Node* decoration = GameLogic::getInstance()->getDecorationAtCell(cell);
     const TileData* tile = model->getTileData(cell);
-    if (tile && !tile->isTriggered) {
-      (void)StoryDecorations::get().fireDecoration(cell, delayed ? delay : 0.0f);
+    if (decoration && tile && !tile->isTriggered) {
+      (void)StoryDecorations::get().fireDecoration(decoration, delayed ? delay : 0.0f);
     }
   }
 }

@@ -104,11 +104,8 @@ void PlotStepHost::replaceFloorEventId(int oldId, int newId)
 
 bool PlotStepHost::removeNpcAtCell(const cocos2d::Vec2& cell)
 {
-  // Event NPCs have no node of their own yet: the tile's occupant is the NPC.
-  TileData* tile = tileAt(cell);
-  if (!tile || tile->occupyType != OCCUPY_EVENT_DIALOGUE) return false;
-  MapManager::getInstance()->clearTileContent(cell, true);
-  return true;
+  FloorNpc* npc = GameLogic::getInstance()->getNpcAtCell(cell);
+  return npc && GameLogic::getInstance()->removeNpc(npc, true);
 }
 
 bool PlotStepHost::playNpcTrigger(const cocos2d::Vec2& cell)

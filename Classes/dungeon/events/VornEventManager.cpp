@@ -19,6 +19,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,6 +36,7 @@ constexpr int kFloorPlain = 5;
 constexpr int kFloorChained = 6;
 constexpr int kCoverDepth = 100000;
 constexpr const char* kPlotResultTable = "vornPlotResult.plist";
+constexpr const char* kComicSheet = "comic.plist";
 constexpr const char* kEventCreateTable = "vornEventCreate.plist";
 constexpr const char* kPlotTrendTable = "vornPlotTrend.plist";
 constexpr const char* kBuffIndexTable = "vornEventBuffIndex.plist";
@@ -90,7 +92,11 @@ VornEventManager::VornEventManager()
       plotTrendMap(eventtables::checkedOptions(kPlotTrendTable, readTable(kPlotTrendTable))),
       plotResultMap(eventtables::checkedPlotResults(kPlotResultTable, readTable(kPlotResultTable))),
       eventBuffIndexMap(eventtables::checkedBuffIndex(kBuffIndexTable, readTable(kBuffIndexTable))),
-      defaultHost(std::make_unique<PlotStepHost>()) {}
+      defaultHost(std::make_unique<PlotStepHost>())
+{
+  // The comic pages an event's result opens draw from this sheet.
+  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kComicSheet);
+}
 
 void VornEventManager::setHost(PlotStepHost* replacement) { installedHost = replacement; }
 

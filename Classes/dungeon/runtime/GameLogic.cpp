@@ -14,6 +14,7 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/StoryDecorations.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
 #include "dungeon/model/TriggerObjectData.h"
@@ -326,6 +327,8 @@ void GameLogic::clearFloorObjects()
   treasures.clear(true);
   monsters.clear(true);
   triggerObjects.clear();
+  // The story papers stay kept across floors until picked up.
+  StoryDecorations::get().clearDecorations();
   eventObjects.clear(true);
   npcs.clear(true);
   elementMap.clear();

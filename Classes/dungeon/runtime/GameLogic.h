@@ -53,6 +53,9 @@ class GameLogic : public cocos2d::Node {
   TreasureItem* getTreasureAtCell(const cocos2d::Vec2& cell) const { return treasures.atCell(cell); }
   EventObject* getEventObjectAtCell(const cocos2d::Vec2& cell) const { return eventObjects.atCell(cell); }
   FloorNpc* getNpcAtCell(const cocos2d::Vec2& cell) const { return npcs.atCell(cell); }
+  // The story decoration and the story paper of the cell (their nodes are the story area's).
+  cocos2d::Node* getDecorationAtCell(const cocos2d::Vec2& cell) const;
+  cocos2d::Node* getDramaObjectAtCell(const cocos2d::Vec2& cell) const;
   std::vector<FloorNpc*> getNpcVec() const { return npcs.objects(); }
   std::vector<TriggerObjectNode*> getTriggerObjectsAtCell(const cocos2d::Vec2& cell);
   std::vector<MonsterBase*> getMonsterVec() const { return monsters.objects(); }
@@ -66,8 +69,11 @@ class GameLogic : public cocos2d::Node {
 
   // --- Removal from the floor ---
   bool removeEventObject(EventObject* object);
-  // Takes the NPC and its tile off the floor; false when it is not listed.
-  bool removeNpc(FloorNpc* npc);
+  // Marks the NPC's cell handled; with removeNode the NPC also leaves the list and the map.
+  // False when it is not listed.
+  bool removeNpc(FloorNpc* npc, bool removeNode);
+  // A paper picked up: its cell is marked handled and it leaves the papers kept across floors.
+  bool removeDramaObject(cocos2d::Node* paper);
   // Marks the treasure's cell handled; whether the treasure is in the current list.
   bool markTreasureOpened(TreasureItem* treasure);
   // False (nothing changed) for a monster that is not listed or whose cell has no tile.

@@ -307,19 +307,33 @@ void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
   }
 }
 
-bool GameLogic::removeNpc(FloorNpc* npc)
+bool GameLogic::removeNpc(FloorNpc* npc, bool removeNode)
 {
   const auto* entry = npcs.find(npc);
   if (!entry) {
     return false;
   }
   const cocos2d::Vec2 cell = entry->cell;
-  // Clearing the tile posts it again, which takes the NPC's node away.
-  MapManager::getInstance()->clearTileContent(cell, true);
-  if (npcs.find(npc)) {
-    elementMap.erase(MapLayer::cellKey(cell));
-    npc->removeFromParentAndCleanup(true);
+  // The posted tile may take the NPC's node away already (a cleared event speaker's cell).
+  npc->retain();
+  MapManager::getInstance()->setTileOccupied(cell, true);
+  if (removeNode && npcs.find(npc)) {
     npcs.erase(npc);
+    npc->runAction(cocos2d::RemoveSelf::create());
+  }
+  npc->release();
+  return true;
+}
+
+cocos2d::Node* GameLogic::getDecorationAtCell(const cocos2d::Vec2& cell) const { return StoryDecorations::get().decorationAt(cell); }
+
+cocos2d::Node* GameLogic::getDramaObjectAtCell(const cocos2d::Vec2& cell) const { return StoryDecorations::get().dramaAt(cell); }
+
+bool GameLogic::removeDramaObject(cocos2d::Node* paper)
+{
+  cocos2d::Vec2 cell;
+  if (paper && StoryDecorations::get().forgetDrama(paper, cell)) {
+    MapManager::getInstance()->setTileOccupied(cell, true);
   }
   return true;
 }

@@ -11,8 +11,12 @@ class Node;
 class StoryDecorations {
  public:
   virtual ~StoryDecorations() = default;
-  // Triggers the decoration on the cell after delay seconds (0: at once); false when the cell has none.
-  virtual bool fireDecoration(const cocos2d::Vec2& /*cell*/, float /*delay*/) { return false; }
+  // The decoration kept for the cell, or null.
+  virtual cocos2d::Node* decorationAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
+  // Triggers a kept decoration after delay seconds (0: at once); false when it is none or off the map.
+  virtual bool fireDecoration(cocos2d::Node* /*decoration*/, float /*delay*/) { return false; }
+  // Takes every decoration off the map and forgets them (a floor's objects are cleared).
+  virtual void clearDecorations() {}
   // Puts the furniture of a decoration tile on the map layer and keeps it for its triggers; the
   // node placed, or null.
   virtual cocos2d::Node* placeDecoration(cocos2d::Node* /*map*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
@@ -20,8 +24,12 @@ class StoryDecorations {
   virtual void removeDecoration(const cocos2d::Vec2& /*cell*/) {}
   // A carpet of the object id, placed at its cell, for the map layer to add; none without the story area.
   virtual cocos2d::Node* createCarpet(int /*objectId*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
-  // The story paper (DramaObject) of the cell plays its trigger.
-  virtual bool triggerDrama(const cocos2d::Vec2& /*cell*/) { return false; }
+  // The story paper (DramaObject) kept for the cell, or null. Papers outlive a floor's objects.
+  virtual cocos2d::Node* dramaAt(const cocos2d::Vec2& /*cell*/) const { return nullptr; }
+  // A kept paper plays its trigger; false when it is none or off the map.
+  virtual bool triggerDrama(cocos2d::Node* /*paper*/) { return false; }
+  // Forgets a kept paper and gives its cell; false when it was not kept. The node stays.
+  virtual bool forgetDrama(cocos2d::Node* /*paper*/, cocos2d::Vec2& /*cell*/) { return false; }
   // Puts the paper of a story tile on the map layer (at the cell centre, 10 points down); the node
   // placed, or null.
   virtual cocos2d::Node* placeDrama(cocos2d::Node* /*map*/, int /*dramaId*/, const cocos2d::Vec2& /*cell*/) { return nullptr; }
