@@ -52,9 +52,9 @@ const std::vector<std::string>& loginHosts()
   return hosts;
 }
 
-// A time-out of 0 leaves the client's own.
-void send(HttpRequest::Type type, const std::string& url, const std::string& body,
-          const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
+// A time-out of 0 leaves the client's own. The request comes retained and unsent.
+HttpRequest* build(HttpRequest::Type type, const std::string& url, const std::string& body,
+                   const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
 {
   auto* request = new HttpRequest();
   request->setRequestType(type);
@@ -74,13 +74,27 @@ void send(HttpRequest::Type type, const std::string& url, const std::string& bod
     if (response) {
       reply.status = response->getResponseCode();
       reply.ok = response->isSucceed();
+      reply.complete = response->isReplyComplete();
+      reply.error = response->getErrorBuffer();
       reply.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
       reply.headers.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
     }
     if (done) done(reply);
   });
-  HttpClient::getInstance()->send(request);
-  request->release();
+  return request;
+}
+
+void send(HttpRequest::Type type, const std::string& url, const std::string& body,
+          const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
+{
+  QFADDataTask(build(type, url, body, headers, std::move(done), timeoutSeconds)).start();
+}
+
+QFADHTTPRequest::Done dealtWith(QFADHTTPRequest::Success success, QFADHTTPRequest::Fail fail)
+{
+  return [success = std::move(success), fail = std::move(fail)](const QFADReply& reply) {
+    QFADHTTPRequest::dealWithReply(reply, success, fail);
+  };
 }
 
 }  // namespace
@@ -135,9 +149,53 @@ std::string QFADHTTPRequest::formText(const Form& form)
   return text;
 }
 
+QFADDataTask::QFADDataTask(HttpRequest* request) : _request(request) {}
+
+QFADDataTask::~QFADDataTask()
+{
+  if (_request) _request->release();
+}
+
+void QFADDataTask::start()
+{
+  if (!_request) return;
+  HttpClient::getInstance()->send(_request);
+  _request->release();
+  _request = nullptr;
+}
+
 void QFADHTTPRequest::post(const std::string& url, const Form& form, Done done)
 {
   send(HttpRequest::Type::POST, url, formText(form), {}, std::move(done));
+}
+
+void QFADHTTPRequest::post(const std::string& url, const Form& form, Success success, Fail fail)
+{
+  getDataTask(url, form, std::move(success), std::move(fail))->start();
+}
+
+std::shared_ptr<QFADDataTask> QFADHTTPRequest::getDataTask(const std::string& url, const Form& form, Success success,
+                                                           Fail fail)
+{
+  return std::make_shared<QFADDataTask>(
+      build(HttpRequest::Type::POST, url, formText(form), {}, dealtWith(std::move(success), std::move(fail))));
+}
+
+void QFADHTTPRequest::dealWithReply(const QFADReply& reply, const Success& success, const Fail& fail)
+{
+  if (reply.complete && reply.status == 200) {
+    rapidjson::Document document;
+    if (auto error = reply.parseBody(document)) {
+      if (fail) fail({std::move(error), std::nullopt});
+    } else if (success) {
+      success(document, reply);
+    }
+    return;
+  }
+  QFADFailure failure;
+  if (!reply.complete) failure.error = reply.error.empty() ? "no reply" : reply.error;
+  if (reply.status != 0) failure.response = reply;
+  if (fail) fail(failure);
 }
 
 namespace {
