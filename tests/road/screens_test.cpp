@@ -43,6 +43,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -751,7 +752,10 @@ TEST(LoadingLayerTest, LoadingsOnTheSameUtcDayKeepTheListAndItsCounts)
   shop->payConfig = {{"3", pack(5, 0)}, {"4", pack(1, 1)}};
   game->setAllPackagesId("3");
   game->setPurchasedNumber("1");
-  game->setRefreshCrossDaysTime(DataController::getNetworkTime());
+  // Noon of today (UTC); the list was drawn an hour before.
+  const long long noon = static_cast<long long>(std::time(nullptr)) / 86400 * 86400 + 43200;
+  DataController::setNetWorkTime(noon);
+  game->setRefreshCrossDaysTime(noon - 3600);
   ASSERT_FALSE(shop->hasClaimableFreePack());
   for (int load = 0; load < 2; ++load) {
     SCOPED_TRACE(load);
