@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <utility>
 
 using cocos2d::network::HttpClient;
 using cocos2d::network::HttpRequest;
@@ -164,11 +165,6 @@ void QFADDataTask::start()
   _request = nullptr;
 }
 
-void QFADHTTPRequest::post(const std::string& url, const Form& form, Done done)
-{
-  send(HttpRequest::Type::POST, url, formText(form), {}, std::move(done));
-}
-
 void QFADHTTPRequest::post(const std::string& url, const Form& form, Success success, Fail fail)
 {
   getDataTask(url, form, std::move(success), std::move(fail))->start();
@@ -199,19 +195,30 @@ void QFADHTTPRequest::dealWithReply(const QFADReply& reply, const Success& succe
 }
 
 namespace {
-QFADHTTPRequest::Done parsedAsJson(QFADHTTPRequest::JsonDone done)
+// For callers that read members: a reply whose root is no object counts as a failure.
+std::pair<QFADHTTPRequest::Success, QFADHTTPRequest::Fail> objectHandlers(QFADHTTPRequest::JsonDone done)
 {
-  return [done = std::move(done)](const QFADReply& reply) {
-    rapidjson::Document document;
-    const bool delivered = reply.readJson(document);
-    done(delivered, document);
+  auto shared = std::make_shared<QFADHTTPRequest::JsonDone>(std::move(done));
+  const auto failed = [shared] {
+    rapidjson::Document empty;
+    empty.SetObject();
+    (*shared)(false, empty);
   };
+  return {[shared, failed](const rapidjson::Document& reply, const QFADReply&) {
+            if (reply.IsObject()) {
+              (*shared)(true, reply);
+            } else {
+              failed();
+            }
+          },
+          [failed](const QFADFailure&) { failed(); }};
 }
 }  // namespace
 
 void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDone done)
 {
-  post(url, form, parsedAsJson(std::move(done)));
+  auto [success, fail] = objectHandlers(std::move(done));
+  post(url, form, std::move(success), std::move(fail));
 }
 
 void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>& headers, Done done)
@@ -221,7 +228,9 @@ void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>
 
 void QFADHTTPRequest::getJson(const std::string& url, const Form& form, JsonDone done)
 {
-  send(HttpRequest::Type::GET, url + "?" + formText(form), {}, {}, parsedAsJson(std::move(done)), kGetTimeoutSeconds);
+  auto [success, fail] = objectHandlers(std::move(done));
+  send(HttpRequest::Type::GET, url + "?" + formText(form), {}, {}, dealtWith(std::move(success), std::move(fail)),
+       kGetTimeoutSeconds);
 }
 
 std::string qfadHostOf(const std::string& url)

@@ -63,7 +63,6 @@ class QFADHTTPRequest {
   // empty object.
   using JsonDone = std::function<void(bool ok, const rapidjson::Document& reply)>;
 
-  static void post(const std::string& url, const Form& form, Done done);
   // The reply parsed as JSON (whatever its root) with the server's response; either may be empty.
   using Success = std::function<void(const rapidjson::Document& reply, const QFADReply& response)>;
   using Fail = std::function<void(const QFADFailure& failure)>;

@@ -38,10 +38,3 @@ std::optional<std::string> QFADReply::parseBody(rapidjson::Document& document) c
   }
   return "the reply is not JSON";
 }
-
-bool QFADReply::readJson(rapidjson::Document& document) const
-{
-  const bool read = ok && status == 200 && !parseBody(document) && document.IsObject();
-  if (!read) document.SetObject();
-  return read;
-}

@@ -19,7 +19,4 @@ struct QFADReply {
   std::string header(const std::string& name) const;
   // The body read as JSON (any root) through the bounded reader; why it could not be, otherwise.
   std::optional<std::string> parseBody(rapidjson::Document& document) const;
-  // The body read as a JSON object: true for a 200 reply that is one; otherwise false, and the
-  // document is an empty object.
-  bool readJson(rapidjson::Document& document) const;
 };
