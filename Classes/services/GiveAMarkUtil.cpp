@@ -11,6 +11,8 @@
 #include "cocos2d/base/Log.h"
 #include "cocos2d/base/String.h"
 
+#include <utility>
+
 GiveAMarkUtil* GiveAMarkUtil::getInstance()
 {
   static GiveAMarkUtil* util = new GiveAMarkUtil();
@@ -36,10 +38,11 @@ void GiveAMarkUtil::goToAppStore()
 }
 
 int GiveAMarkUtil::showAlertDialog(const std::string& /*title*/, const std::string& content, const std::string& button1,
-                                   const std::string& button2)
+                                   const std::string& button2, std::function<void()> onRated)
 {
   const int prompt = ++_prompts;
   _lastPrompt = prompt;
+  _onRated = std::move(onRated);
   TipsLayer* tips = TipsLayer::createNormal(
       content, "", [this, prompt] { onButton(prompt, kRateButton); }, [this, prompt] { onButton(prompt, kCancelButton); },
       "CENTER");
@@ -71,6 +74,8 @@ void GiveAMarkUtil::onButton(int prompt, int index)
   if (prompt != _lastPrompt || index != kRateButton) return;
   goToAppStore();
   if (!DataController::getGiveAMarkRated()) DataController::setGiveAMarkRated(true);
+  // The prompt's own action runs once, however often its button is pressed.
+  if (const auto rated = std::exchange(_onRated, nullptr)) rated();
 }
 
 bool GiveAMarkUtil::isRated() { return DataController::getGiveAMarkRated(); }

@@ -30,10 +30,12 @@ class GiveAMarkUtil {
 
   // Shows the prompt: no title, the content, the cancel button (index 0) labelled button1 and the
   // rating button (index 1) labelled button2; an empty text keeps the button's own words.
+  // onRated, when given, runs after the rating button opened the store and set the flag.
   // Returns the prompt's number for onButton.
   int showAlertDialog(const std::string& title, const std::string& content, const std::string& button1,
-                      const std::string& button2);
-  // A button of a prompt: only the last prompt's rating button opens the store and sets the flag.
+                      const std::string& button2, std::function<void()> onRated = nullptr);
+  // A button of a prompt: only the last prompt's rating button opens the store, sets the flag and
+  // runs that prompt's onRated (once).
   void onButton(int prompt, int index);
   static bool isRated();
 
@@ -44,6 +46,7 @@ class GiveAMarkUtil {
   const int _systemMajor = kAppPageSince;
   int _lastPrompt = 0;
   int _prompts = 0;
+  std::function<void()> _onRated;
 };
 
 namespace cocos2d {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <utility>
 
 using cocos2d::network::HttpClient;
 using cocos2d::network::HttpRequest;
@@ -52,9 +53,9 @@ const std::vector<std::string>& loginHosts()
   return hosts;
 }
 
-// A time-out of 0 leaves the client's own.
-void send(HttpRequest::Type type, const std::string& url, const std::string& body,
-          const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
+// A time-out of 0 leaves the client's own. The request comes retained and unsent.
+HttpRequest* build(HttpRequest::Type type, const std::string& url, const std::string& body,
+                   const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
 {
   auto* request = new HttpRequest();
   request->setRequestType(type);
@@ -74,13 +75,27 @@ void send(HttpRequest::Type type, const std::string& url, const std::string& bod
     if (response) {
       reply.status = response->getResponseCode();
       reply.ok = response->isSucceed();
+      reply.complete = response->isReplyComplete();
+      reply.error = response->getErrorBuffer();
       reply.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
       reply.headers.assign(response->getResponseHeader()->begin(), response->getResponseHeader()->end());
     }
     if (done) done(reply);
   });
-  HttpClient::getInstance()->send(request);
-  request->release();
+  return request;
+}
+
+void send(HttpRequest::Type type, const std::string& url, const std::string& body,
+          const std::vector<std::string>& headers, QFADHTTPRequest::Done done, int timeoutSeconds = 0)
+{
+  QFADDataTask(build(type, url, body, headers, std::move(done), timeoutSeconds)).start();
+}
+
+QFADHTTPRequest::Done dealtWith(QFADHTTPRequest::Success success, QFADHTTPRequest::Fail fail)
+{
+  return [success = std::move(success), fail = std::move(fail)](const QFADReply& reply) {
+    QFADHTTPRequest::dealWithReply(reply, success, fail);
+  };
 }
 
 }  // namespace
@@ -135,25 +150,75 @@ std::string QFADHTTPRequest::formText(const Form& form)
   return text;
 }
 
-void QFADHTTPRequest::post(const std::string& url, const Form& form, Done done)
+QFADDataTask::QFADDataTask(HttpRequest* request) : _request(request) {}
+
+QFADDataTask::~QFADDataTask()
 {
-  send(HttpRequest::Type::POST, url, formText(form), {}, std::move(done));
+  if (_request) _request->release();
+}
+
+void QFADDataTask::start()
+{
+  if (!_request) return;
+  HttpClient::getInstance()->send(_request);
+  _request->release();
+  _request = nullptr;
+}
+
+void QFADHTTPRequest::post(const std::string& url, const Form& form, Success success, Fail fail)
+{
+  getDataTask(url, form, std::move(success), std::move(fail))->start();
+}
+
+std::shared_ptr<QFADDataTask> QFADHTTPRequest::getDataTask(const std::string& url, const Form& form, Success success,
+                                                           Fail fail)
+{
+  return std::make_shared<QFADDataTask>(
+      build(HttpRequest::Type::POST, url, formText(form), {}, dealtWith(std::move(success), std::move(fail))));
+}
+
+void QFADHTTPRequest::dealWithReply(const QFADReply& reply, const Success& success, const Fail& fail)
+{
+  if (reply.complete && reply.status == 200) {
+    rapidjson::Document document;
+    if (auto error = reply.parseBody(document)) {
+      if (fail) fail({std::move(error), std::nullopt});
+    } else if (success) {
+      success(document, reply);
+    }
+    return;
+  }
+  QFADFailure failure;
+  if (!reply.complete) failure.error = reply.error.empty() ? "no reply" : reply.error;
+  if (reply.status != 0) failure.response = reply;
+  if (fail) fail(failure);
 }
 
 namespace {
-QFADHTTPRequest::Done parsedAsJson(QFADHTTPRequest::JsonDone done)
+// For callers that read members: a reply whose root is no object counts as a failure.
+std::pair<QFADHTTPRequest::Success, QFADHTTPRequest::Fail> objectHandlers(QFADHTTPRequest::JsonDone done)
 {
-  return [done = std::move(done)](const QFADReply& reply) {
-    rapidjson::Document document;
-    const bool delivered = reply.readJson(document);
-    done(delivered, document);
+  auto shared = std::make_shared<QFADHTTPRequest::JsonDone>(std::move(done));
+  const auto failed = [shared] {
+    rapidjson::Document empty;
+    empty.SetObject();
+    (*shared)(false, empty);
   };
+  return {[shared, failed](const rapidjson::Document& reply, const QFADReply&) {
+            if (reply.IsObject()) {
+              (*shared)(true, reply);
+            } else {
+              failed();
+            }
+          },
+          [failed](const QFADFailure&) { failed(); }};
 }
 }  // namespace
 
 void QFADHTTPRequest::postJson(const std::string& url, const Form& form, JsonDone done)
 {
-  post(url, form, parsedAsJson(std::move(done)));
+  auto [success, fail] = objectHandlers(std::move(done));
+  post(url, form, std::move(success), std::move(fail));
 }
 
 void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>& headers, Done done)
@@ -163,7 +228,9 @@ void QFADHTTPRequest::get(const std::string& url, const std::vector<std::string>
 
 void QFADHTTPRequest::getJson(const std::string& url, const Form& form, JsonDone done)
 {
-  send(HttpRequest::Type::GET, url + "?" + formText(form), {}, {}, parsedAsJson(std::move(done)), kGetTimeoutSeconds);
+  auto [success, fail] = objectHandlers(std::move(done));
+  send(HttpRequest::Type::GET, url + "?" + formText(form), {}, {}, dealtWith(std::move(success), std::move(fail)),
+       kGetTimeoutSeconds);
 }
 
 std::string qfadHostOf(const std::string& url)

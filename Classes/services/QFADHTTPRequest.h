@@ -27,6 +27,31 @@ struct QFADSettings {
 // Network status as the module reads it: 0 none, 1 Wi-Fi, 2 cellular.
 enum QFADNetworkStatus { kQFADNotReachable = 0, kQFADReachableViaWiFi = 1, kQFADReachableViaWWAN = 2 };
 
+namespace cocos2d::network {
+class HttpRequest;
+}
+
+// Why a request failed: the error (none when the server answered with a status other than 200)
+// and the server's response (none when a 200 reply was not JSON, or when nothing answered).
+struct QFADFailure {
+  std::optional<std::string> error;
+  std::optional<QFADReply> response;
+};
+
+// A request built and held: nothing goes out until start(), which sends it once.
+class QFADDataTask {
+ public:
+  explicit QFADDataTask(cocos2d::network::HttpRequest* request);
+  ~QFADDataTask();
+  QFADDataTask(const QFADDataTask&) = delete;
+  QFADDataTask& operator=(const QFADDataTask&) = delete;
+  void start();
+  bool isStarted() const { return _request == nullptr; }
+
+ private:
+  cocos2d::network::HttpRequest* _request;
+};
+
 // Form posts and gets over the engine's HTTP client; replies reach the callback on the main
 // thread. Form keys and values are percent-encoded: values from outside (addresses of the ad
 // server's monitor links, JSON texts) must not add pairs of their own or break the form.
@@ -34,10 +59,21 @@ class QFADHTTPRequest {
  public:
   using Form = std::vector<std::pair<std::string, std::string>>;
   using Done = std::function<void(const QFADReply&)>;
-  // Replies parsed as JSON: the document is an object on success.
+  // Replies parsed as JSON: ok and an object for a 200 whose body is one; else not ok and an
+  // empty object.
   using JsonDone = std::function<void(bool ok, const rapidjson::Document& reply)>;
 
-  static void post(const std::string& url, const Form& form, Done done);
+  // The reply parsed as JSON (whatever its root) with the server's response; either may be empty.
+  using Success = std::function<void(const rapidjson::Document& reply, const QFADReply& response)>;
+  using Fail = std::function<void(const QFADFailure& failure)>;
+  // The form posted at once: a 200 whose body is JSON goes to success, anything else to fail.
+  static void post(const std::string& url, const Form& form, Success success, Fail fail);
+  // The same post, not sent until the caller starts the task.
+  static std::shared_ptr<QFADDataTask> getDataTask(const std::string& url, const Form& form, Success success, Fail fail);
+  // Hands a reply to its handler: a 200 that parses to success; a 200 that does not to fail with
+  // the parse error and no response; another status to fail with the response and no error; a
+  // request that got no whole reply to fail with its error (and the response, if one came).
+  static void dealWithReply(const QFADReply& reply, const Success& success, const Fail& fail);
   static void postJson(const std::string& url, const Form& form, JsonDone done);
   static void get(const std::string& url, const std::vector<std::string>& headers, Done done);
   // GET of url?form, waiting 6 s for its reply; parsed as postJson parses.

@@ -90,19 +90,25 @@ void QFADLogManage::resendNext()
     _resending = false;
     return;
   }
-  _resending = true;
   auto [key, text] = _resends.front();
   _resends.pop_front();
   const std::string url = key == std::string(QFADUserDefaultManage::kFailAdLogKey) ? adLogUrl() : mdshowUrl();
-  ++_inFlight;
-  QFADHTTPRequest::postJson(url, formOf(paramsOf(text)), [this, alive = std::weak_ptr<bool>(_alive), key = key, text = text](bool ok, const rapidjson::Document& reply) {
+  // Built first, sent once it is the one resend in flight.
+  const auto outcome = [this, alive = std::weak_ptr<bool>(_alive), key = key, text = text](bool delivered) {
     if (alive.expired()) return;
     --_inFlight;
-    if (retryDelivered(ok, reply)) {
+    if (delivered) {
       auto texts = QFADUserDefaultManage::getList(key);
       texts.erase(std::remove(texts.begin(), texts.end(), text), texts.end());
       QFADUserDefaultManage::setList(key, texts);
     }
     resendNext();
-  });
+  };
+  const auto task = QFADHTTPRequest::getDataTask(
+      url, formOf(paramsOf(text)),
+      [outcome](const rapidjson::Document& reply, const QFADReply&) { outcome(retryDelivered(true, reply)); },
+      [outcome](const QFADFailure&) { outcome(false); });
+  _resending = true;
+  ++_inFlight;
+  task->start();
 }

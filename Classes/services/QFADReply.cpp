@@ -27,10 +27,14 @@ std::string QFADReply::header(const std::string& name) const
   return {};
 }
 
-bool QFADReply::readJson(rapidjson::Document& document) const
+std::optional<std::string> QFADReply::parseBody(rapidjson::Document& document) const
 {
-  const bool read = ok && status == 200 &&
-                    cocos2d::JsonReader::readObject(body, document, "ad reply") == cocos2d::JsonReader::Result::Read;
-  if (!read) document.SetObject();
-  return read;
+  using cocos2d::JsonReader;
+  switch (JsonReader::read(body, document, "ad reply")) {
+    case JsonReader::Result::Read: return std::nullopt;
+    case JsonReader::Result::TooDeep: return "the reply nests too deep";
+    case JsonReader::Result::TooLarge: return "the reply is too large";
+    case JsonReader::Result::Malformed: break;
+  }
+  return "the reply is not JSON";
 }

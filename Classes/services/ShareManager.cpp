@@ -150,7 +150,7 @@ void ShareManager::commentGame()
 {
   GiveAMarkKeyHolder::getInstance();
   openStoreRatingPage();
-  _sources.commentReward();
+  rewardComment();
 }
 
 FacebookManager* FacebookManager::getInstance()

@@ -70,6 +70,8 @@ class ShareManager {
   int getShareKind() const { return _kind; }
   // The comment button: opens the store page, then the comment reward is scheduled.
   void commentGame();
+  // The comment reward alone, for a rating prompt that opened the store page itself.
+  void rewardComment() const { _sources.commentReward(); }
 
  private:
   ShareManager();

@@ -18,6 +18,7 @@
 #include "services/EventAnalytics.h"
 #include "services/GiveAMarkUtil.h"
 #include "services/RAVazuDedozav.h"
+#include "services/ShareManager.h"
 #include "shop/PayStatusLayer.h"
 #include "state/GameController.h"
 #include "town/TownArrival.h"
@@ -599,7 +600,9 @@ void TownsRootLayer::applyActivityBuffs()
 
 void TownsRootLayer::showRatingPrompt()
 {
-  GiveAMarkUtil::getInstance()->showAlertDialog("", LocalString::getLocalString(std::to_string(kRatingText)), "", "");
+  // Its rating button opens the store page, and the rating is credited a while later.
+  GiveAMarkUtil::getInstance()->showAlertDialog("", LocalString::getLocalString(std::to_string(kRatingText)), "", "",
+                                                [] { ShareManager::getInstance()->rewardComment(); });
   GameController* game = GameController::getInstance();
   game->setIsGotGiveCommentFlag(true);
   game->setGiveCommentTime(DataController::getNetworkTime());

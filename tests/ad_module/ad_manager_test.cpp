@@ -538,7 +538,8 @@ TEST_F(AdManager, ThePlayerWindowShowsOneScreenAtATimeAfterItsDelay)
   EXPECT_TRUE(window->winController()->shouldAutorotate());
   EXPECT_EQ(window->mainWindow(), cocos2d::Director::getInstance()->getRunningScene());
   ASSERT_NE(find(QFADPlayerWindow::kWindowName), nullptr);
-  const int delay = static_cast<int>(QFADPlayerWindow::kPresentDelay * 60);
+  // 0.2 s of frames of 1/60 s.
+  constexpr int delay = 60 / 5;
   step(delay - 2);
   EXPECT_EQ(window->presented(), nullptr) << "not before 0.2 s";
   step(4);

@@ -181,6 +181,83 @@ TEST_F(AdRequests, AGetSendsItsParametersAsTheQuery)
   EXPECT_EQ(seen[0].form.count("x"), 0u);
 }
 
+// A post's outcome: a 200 whose body is JSON reaches the success handler with the response; a
+// status other than 200 fails with the response and no error, its body unread; a 200 whose body is
+// no JSON fails with the parse error and no response; no server at all fails with an error alone.
+// A task from getDataTask sends nothing until it is started.
+TEST_F(AdRequests, APostsFailureCarriesTheErrorOrTheResponseAndATaskWaitsForItsStart)
+{
+  struct Outcome {
+    std::optional<std::string> error;
+    std::optional<long> status;
+    std::string body;
+    bool succeeded = false;
+  };
+  const auto handlers = [](std::optional<Outcome>& outcome) {
+    return std::pair{QFADHTTPRequest::Success([&outcome](const rapidjson::Document& reply, const QFADReply& response) {
+                       outcome = Outcome{std::nullopt, response.status, reply.IsObject() && reply.HasMember("ret") ? reply["ret"].GetString() : "", true};
+                     }),
+                     QFADHTTPRequest::Fail([&outcome](const QFADFailure& failure) {
+                       outcome = Outcome{failure.error, failure.response ? std::optional<long>(failure.response->status) : std::nullopt,
+                                         failure.response ? failure.response->body : "", false};
+                     })};
+  };
+  struct Case {
+    const char* what;
+    services::AdAnswer answer;
+    bool succeeded;
+    bool error;
+    std::optional<long> status;
+    std::string body;  // the parsed "ret" on success; the response's body on failure
+  };
+  const Case cases[] = {
+      {"200 with JSON", {200, R"({"ret":"0"})"}, true, false, 200, "0"},
+      {"500 with a JSON body", {500, R"({"ret":"0"})"}, false, false, 500, R"({"ret":"0"})"},
+      {"200 that is not JSON", {200, "ok"}, false, true, std::nullopt, ""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    server->queue("monitor", test.answer);
+    std::optional<Outcome> outcome;
+    auto [success, fail] = handlers(outcome);
+    QFADHTTPRequest::post(server->baseUrl() + "/monitor", {{"game", "g"}}, success, fail);
+    ASSERT_TRUE(stepUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome->succeeded, test.succeeded);
+    EXPECT_EQ(outcome->error.has_value(), test.error);
+    EXPECT_EQ(outcome->status, test.status);
+    EXPECT_EQ(outcome->body, test.body);
+  }
+
+  // Nothing listens: an error, and no response.
+  std::optional<Outcome> refused;
+  auto [unusedSuccess, refusedFail] = handlers(refused);
+  QFADHTTPRequest::post("http://127.0.0.1:1/monitor", {}, unusedSuccess, refusedFail);
+  ASSERT_TRUE(stepUntil([&] { return refused.has_value(); }));
+  EXPECT_FALSE(refused->succeeded);
+  EXPECT_TRUE(refused->error.has_value() && !refused->error->empty());
+  EXPECT_EQ(refused->status, std::nullopt);
+
+  // The unstarted task: no request until start, then the same post; a second start sends nothing.
+  const size_t before = server->requestsTo("monitor").size();
+  std::optional<Outcome> later;
+  auto [laterSuccess, laterFail] = handlers(later);
+  const auto task = QFADHTTPRequest::getDataTask(server->baseUrl() + "/monitor", {{"game", "g 2"}}, laterSuccess, laterFail);
+  ASSERT_NE(task, nullptr);
+  EXPECT_FALSE(task->isStarted());
+  step(30);
+  EXPECT_EQ(server->requestsTo("monitor").size(), before) << "not sent before its start";
+  EXPECT_FALSE(later.has_value());
+  task->start();
+  task->start();
+  ASSERT_TRUE(stepUntil([&] { return later.has_value(); }));
+  EXPECT_TRUE(later->succeeded);
+  step(10);
+  const auto seen = server->requestsTo("monitor");
+  ASSERT_EQ(seen.size(), before + 1);
+  EXPECT_EQ(seen.back().method, "POST");
+  EXPECT_EQ(seen.back().form.at("game"), "g 2");
+}
+
 TEST_F(AdRequests, SyncThatIsRefusedOrFailsChangesNothing)
 {
   QFADAdvertModel kept;

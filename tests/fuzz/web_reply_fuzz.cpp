@@ -50,11 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   (void)WebTextLine::parseStyled(body, WebTextLine::boldDefaults());
 
   QFADReply ad;
-  ad.ok = true;
-  ad.status = 200;
   ad.body = body;
   rapidjson::Document document;
-  if (ad.readJson(document) && document.HasMember("data")) {
+  if (!ad.parseBody(document) && document.IsObject() && document.HasMember("data")) {
     (void)QFADAdvertModel::advertModelWithDict(document["data"]).seconds();
   }
   (void)QFADMessage::typeOf(body);

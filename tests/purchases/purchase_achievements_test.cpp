@@ -85,7 +85,8 @@ void runFor(float seconds)
 }
 
 // The share bar's comment button: the store page, then two seconds later the comment reward (its
-// achievement, user action 12, the comment flag and time); the rating prompt's button counts nothing.
+// achievement, user action 12, the comment flag and time). The rating prompt's own button counts
+// nothing; only the town's prompt adds the credit (town_rating_screen_test).
 TEST_F(PurchaseAchievements, TheCommentButtonCountsTheCommentTwoSecondsLater)
 {
   DataController::setNetWorkTime(kToday);
@@ -95,7 +96,7 @@ TEST_F(PurchaseAchievements, TheCommentButtonCountsTheCommentTwoSecondsLater)
   const int prompt = rating->showAlertDialog("", "rate", "", "");
   rating->onButton(prompt, GiveAMarkUtil::kRateButton);
   runFor(2.5f);
-  EXPECT_EQ(stored(226001), "0/0") << "the prompt counts nothing";
+  EXPECT_EQ(stored(226001), "0/0") << "a prompt given no action of its own counts nothing";
 
   ShareLayer* bar = ShareLayer::create(false);
   ASSERT_NE(bar, nullptr);

@@ -47,6 +47,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -782,6 +783,44 @@ TEST(LoadingLayerTest, ANewUtcDayRenewsTheGiftListBeforeTheTownDrawsTheShopButto
   EXPECT_TRUE(shop->hasClaimableFreePack());
   EXPECT_NE(road.driver().findNode(std::string("ui_left_btn_iapshop.png") + TownsRootLayer::kBadgeSuffix), nullptr)
       << "the shop button's prompt";
+  shop->payConfig.clear();
+}
+
+// A pack bought today stays bought: two loadings on the same UTC day keep the day's list and its
+// counts, so the free pack is not offered again.
+TEST(LoadingLayerTest, LoadingsOnTheSameUtcDayKeepTheListAndItsCounts)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  game->setOnlineMode(0);
+  game->setChooseVornMode(1);
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  auto ints = [](int v) { return Value(ValueVector{Value(v)}); };
+  const auto pack = [&ints](int packType, int weight) {
+    return Value(ValueMap{{"pack_type", Value(packType)}, {"tag_type", Value(2)}, {"price_type", Value(IapShopDataManage::PRICE_FREE)},
+                          {"price", Value(0)}, {"limit_num", Value(1)}, {"weight", Value(weight)}, {"min", Value(1)},
+                          {"max", Value(9999)}, {"hide", Value(0)}, {"item", ints(90001)}, {"num", ints(1)}});
+  };
+  // A listed free pack, bought today, and a daily pack a fresh draw would add.
+  shop->payConfig = {{"3", pack(5, 0)}, {"4", pack(1, 1)}};
+  game->setAllPackagesId("3");
+  game->setPurchasedNumber("1");
+  // Noon of today (UTC); the list was drawn an hour before.
+  const long long noon = static_cast<long long>(std::time(nullptr)) / 86400 * 86400 + 43200;
+  DataController::setNetWorkTime(noon);
+  game->setRefreshCrossDaysTime(noon - 3600);
+  ASSERT_FALSE(shop->hasClaimableFreePack());
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+    EXPECT_EQ(game->getAllPackagesId(), "3") << "the same day's list";
+    EXPECT_EQ(game->getPurchasedNumber(), "1") << "its count kept";
+    EXPECT_FALSE(shop->hasClaimableFreePack());
+  }
   shop->payConfig.clear();
 }
 

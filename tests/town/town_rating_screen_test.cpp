@@ -1,8 +1,9 @@
 // The rating prompt of a return from a run, asked with the server's rating switch on: once, in the
-// player's language, and marked given with the time it was asked.
+// player's language, and marked given with the time it was asked; its confirm credits the rating.
 #include "TownScreenSupport.h"
 
 #include "ServicesFixture.h"
+#include "quests/AchievementManager.h"
 #include "town/TownArrival.h"
 #include "web/WebRequestController.h"
 
@@ -15,7 +16,21 @@ namespace {
 
 constexpr long long kNoon = 1'790'000'000LL / 86'400 * 86'400 + 43'200;
 
+// The rating achievement is credited this long after the store page opened.
+constexpr float kRatingDelay = 2.0f;
+constexpr int kRatingAchievement = 226001;
+
 class TownRating : public ::testing::TestWithParam<test_support::TestLanguage> {};
+
+int ratingCount()
+{
+  const auto& all = AchievementManager::getInstance()->getAchievementDict(false);
+  const auto found = all.find(kRatingAchievement);
+  return found == all.end() ? -1 : found->second->curValue;
+}
+
+// Frames of 1/60 s for about the seconds given.
+void runFor(RoadDriver& road, float seconds) { road.driver().step(static_cast<int>(seconds * 60.0f)); }
 
 TEST_P(TownRating, AReturnFromARunAsksForARatingOnceWhileTheSwitchIsOn)
 {
@@ -48,18 +63,38 @@ TEST_P(TownRating, AReturnFromARunAsksForARatingOnceWhileTheSwitchIsOn)
   EXPECT_EQ(game->getGiveCommentTime(), kNoon);
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_rating_" + GetParam().code + ".png");
+  const int ratings = ratingCount();
+  ASSERT_GE(ratings, 0) << "the rating achievement is listed";
   ASSERT_TRUE(road.tap("CancelButton"));
   road.driver().step(10);
   EXPECT_FALSE(test_support::showsText(Director::getInstance()->getRunningScene(), prompt)) << "cancel only closes it";
+  runFor(road, kRatingDelay + 0.5f);
+  EXPECT_EQ(ratingCount(), ratings) << "cancel credits no rating";
 
   // Given once, a later return a day on asks no more.
-  DataController::setNetWorkTime(kNoon + 86'400);
-  TownArrival::setBackFromRun(true);
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
-  ASSERT_TRUE(road.waitFor("LoadingLayer", 2));
-  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  const auto backFromARun = [&road](long long now) {
+    DataController::setNetWorkTime(now);
+    TownArrival::setBackFromRun(true);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+    return road.waitFor("LoadingLayer", 2) && road.waitFor("TownsRootLayer", 12);
+  };
+  ASSERT_TRUE(backFromARun(kNoon + 86'400));
   road.driver().step(30);
   EXPECT_FALSE(test_support::showsText(Director::getInstance()->getRunningScene(), prompt));
+
+  // Not rated yet, two days on: the confirm opens the store page and credits the rating 2 s later, once.
+  game->setIsGotGiveCommentFlag(false);
+  ASSERT_TRUE(backFromARun(kNoon + 2 * 86'400));
+  road.driver().step(30);
+  ASSERT_TRUE(test_support::showsText(Director::getInstance()->getRunningScene(), prompt));
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  runFor(road, kRatingDelay - 0.2f);
+  EXPECT_EQ(ratingCount(), ratings) << "not before its delay";
+  runFor(road, 0.4f);
+  EXPECT_EQ(ratingCount(), ratings + 1);
+  EXPECT_TRUE(game->getIsGotGiveCommentFlag());
+  runFor(road, 2.0f);
+  EXPECT_EQ(ratingCount(), ratings + 1) << "once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownRating, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -210,6 +210,20 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
   }
 }
 
+// Player key 0 is a key like any other: it replaces the stored one and the mail asks with it.
+TEST_F(WebRequestsTest, ALoginReplyWithPlayerKeyZeroStoresZero)
+{
+  DataController::setWebUserID("42");
+  server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":0}})"});
+  web()->httpRequestPlayerLogin(0);
+  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(DataController::getWebUserID(), "0");
+  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message").size(), 1u);
+  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message")[0].target,
+            "/vorn/v1/client/message?lang=eng&pk=0&channel=1000&version=" + installedVersion());
+}
+
 // A success without a player key, before any key was stored, still asks for the mail, the jump
 // links and the packages, with the key 0 the unset key reads as.
 TEST_F(WebRequestsTest, ALoginWithoutAPlayerKeyStillFetchesMailJumpAndPackages)

@@ -122,8 +122,8 @@ TEST_F(WebServerDataTest, RefusedSpendingSendsNothingAndCancels)
 
 TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
 {
-  // A refusal shows its dialog and reports false; an object without "status", no JSON object or no
-  // answer reports false without one. The lock view goes in every case.
+  // A refusal shows its dialog and reports false; an object without an integer "status", no JSON
+  // object or no answer reports false without one. The lock view goes in every case.
   struct Case {
     CannedReply reply;
     int tip;
@@ -132,6 +132,9 @@ TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
   const std::vector<Case> cases = {
       {{200, R"({"status":1,"data":99})"}, -700145, {false}},
       {{200, R"({"data":99})"}, 0, {false}},
+      // A "status" that is no integer is no status: neither a success nor a refusal.
+      {{200, R"({"status":"1","data":99})"}, 0, {false}},
+      {{200, R"({"status":"0","data":99})"}, 0, {false}},
       {{200, "{\"status\":0,"}, 0, {false}},
       {{500, ""}, 0, {false}},
   };

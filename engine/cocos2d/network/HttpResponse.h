@@ -30,6 +30,8 @@ class HttpResponse : public Ref {
   // The reply went past the client's size limit and its transfer was stopped there; the body
   // holds what arrived before.
   bool isResponseTooLarge() const { return _tooLarge; }
+  // A whole reply arrived, whatever its code: the failure, if any, is the code alone.
+  bool isReplyComplete() const { return _complete; }
 
   void setSucceed(bool succeed) { _succeed = succeed; }
   void setResponseData(std::vector<char>* data) { _responseData = *data; }
@@ -37,6 +39,7 @@ class HttpResponse : public Ref {
   void setResponseCode(long code) { _responseCode = code; }
   void setErrorBuffer(const char* text) { _errorBuffer = text ? text : ""; }
   void setResponseTooLarge(bool tooLarge) { _tooLarge = tooLarge; }
+  void setReplyComplete(bool complete) { _complete = complete; }
 
  private:
   HttpRequest* _request = nullptr;
@@ -46,6 +49,7 @@ class HttpResponse : public Ref {
   long _responseCode = 0;
   std::string _errorBuffer;
   bool _tooLarge = false;
+  bool _complete = false;
 };
 
 }  // namespace network

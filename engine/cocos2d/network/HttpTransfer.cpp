@@ -300,8 +300,10 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
     _error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
   } else if (_code < 200 || _code > 299) {
     _error = "HTTP response code " + std::to_string(_code);
+    _complete = _code != 0;
   } else {
     _succeed = true;
+    _complete = true;
   }
 }
 
@@ -313,6 +315,7 @@ void HttpTransfer::fill(HttpResponse& response)
   response.getResponseHeader()->swap(_header);
   response.setErrorBuffer(_error.c_str());
   response.setResponseTooLarge(_tooLarge);
+  response.setReplyComplete(_complete);
 }
 
 }  // namespace network

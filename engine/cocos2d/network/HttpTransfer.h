@@ -72,6 +72,7 @@ class HttpTransfer {
 
   bool _succeed = false;
   bool _tooLarge = false;
+  bool _complete = false;
   long _code = 0;
   std::vector<char> _body;
   std::vector<char> _header;
