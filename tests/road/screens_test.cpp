@@ -1348,9 +1348,11 @@ TEST(MainSceneTest, OnlyPhoneScreensScaleTheBackgroundsToTheirHeight)
     }
     Node* news = road.driver().findNode("AnnouncementButton");
     ASSERT_NE(news, nullptr);
-    // Its centre: half its unscaled height above 20 points from the bottom edge.
+    // The share switch is off: its bottom sits 20 points above the window's bottom edge, however
+    // much the background stretches it.
+    ASSERT_FALSE(ShareManager::getInstance()->isShareSwitchOn());
     const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
-    EXPECT_NEAR(box.getMidY(), 20 + news->getContentSize().height / 2, 0.5f) << frame.width;
+    EXPECT_NEAR(box.getMinY(), 20, 0.05f) << frame.width;
     // Its right edge 20 points in from the window's, however wide the window is.
     EXPECT_NEAR(box.getMaxX(), Director::getInstance()->getWinSize().width - 20, 0.5f) << frame.width;
   }
