@@ -20,6 +20,7 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "battle/BattleRules.h"
+#include "battle/VornBuffManager.h"
 #include "data/SaveAtLaunch.h"
 #include "data/DataController.h"
 #include "dungeon/views/GameLayer.h"
@@ -394,6 +395,11 @@ void LoadingLayer::runEnterDungeon(int step, int /*mode*/)
   }
 }
 
+static void clearRunBuffs()
+{
+  if (!VornBuffManager::getInstance()->clearAll()) cocos2d::log("loading: the buffs of the run were not cleared");
+}
+
 void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
 {
   GameController* game = GameController::getInstance();
@@ -414,11 +420,15 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     TaskWiring::leaveRun();
     AchievementWiring::leaveRun(finished);
     StoryWiring::leaveRun(finished);
+    // A lost run's buffs end with it.
+    if (!finished) clearRunBuffs();
   }
   // A finished run keeps its copy until step 1 took it back; a lost one drops it here.
   if (step == 2) {
     if (finished) {
       MapManager::getInstance()->clearFloor();
+      // The copies are back: the run's buffs end here.
+      clearRunBuffs();
     } else {
       DataController::setIsCrash(false);
       game->removeVornArchivePoint();
@@ -483,7 +493,8 @@ void LoadingLayer::runTownWork(int step, int mode)
     SongVenueWiring::load();
     RuneBlockWiring::load();
     GhostRelicWiring::load();
-    // The buffs stay as held: a run's last floor may have changed them after its last save.
+    // The buffs as the table keeps them (an ended run left none).
+    VornBuffManager::getInstance()->loadFromTable();
   }
 }
 

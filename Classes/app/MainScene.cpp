@@ -236,8 +236,10 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
   menu->setPosition(Vec2::ZERO);
   background->addChild(menu, 999);
   *buttonY = lowest.y;
-  // Each button's centre sits half its height above the top of the one below.
-  float top = lowest.y - itemSize.height / 2;
+  const bool shareOn = ShareManager::getInstance()->isShareSwitchOn();
+  // Each button's centre sits half its height above the top of the one below; alone, the
+  // announcement button's bottom is 20 points above the window's bottom edge.
+  float top = shareOn ? lowest.y - itemSize.height / 2 : background->convertToNodeSpace(Vec2(0, 20)).y;
   auto stack = [&](MenuItemSprite* button, const char* name) {
     const float half = button->getContentSize().height / 2;
     button->setPosition(lowest.x, top + half);
@@ -245,7 +247,7 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
     menu->addChild(button);
     top += 2 * half;
   };
-  if (ShareManager::getInstance()->isShareSwitchOn()) {
+  if (shareOn) {
     if (auto* social = frameButton(front ? "ui_main_btn_facebook2.png" : "ui_main_btn_facebook.png",
                                    [this](Ref*) { onShareFacebook(); })) {
       stack(social, "ShareSocialButton");

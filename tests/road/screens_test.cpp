@@ -9,6 +9,7 @@
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
+#include "battle/VornBuffManager.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
@@ -673,6 +674,35 @@ TEST(LoadingLayerTest, TheWayToTheTownResetsAnEndedSeasonRedrawsTheSongsOfANewDa
   venue->setClock([] { return static_cast<long long>(DataController::getNetworkTime()); });
 }
 
+// A run's buffs end with it, finished or lost: none is held or kept in the table once the town shows.
+// The way from the start screen keeps the saved buffs, as the table holds them.
+TEST(LoadingLayerTest, TheEndOfARunClearsItsBuffsAndTheTownReadsThemFromTheTable)
+{
+  constexpr int kSavedBuff = 5090001;
+  constexpr int kHeldBuff = 5080027;  // added after the last save
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (const int type : {2, 3, 4}) {
+    game->setChooseVornMode(1);
+    ASSERT_TRUE(buffs->clearAll());
+    buffs->addBuff(kSavedBuff);
+    ASSERT_TRUE(buffs->saveBuffs()) << type;
+    buffs->addBuff(kHeldBuff);
+    ASSERT_NE(buffs->findBuff(kHeldBuff), nullptr) << type;
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer")) << type;
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << type;
+    const bool runEnded = type != 4;
+    EXPECT_EQ(buffs->findBuff(kSavedBuff) == nullptr, runEnded) << type;
+    EXPECT_TRUE(buffs->findBuff(kHeldBuff) == nullptr) << type << ": only the table's buffs are held";
+    buffs->loadBuffs();
+    EXPECT_EQ(buffs->findBuff(kSavedBuff) == nullptr, runEnded) << type << ": the table";
+  }
+}
+
 // A client that counts the closes of its connection.
 class CountingClient : public LeaderboardClient {
  public:
@@ -1318,9 +1348,11 @@ TEST(MainSceneTest, OnlyPhoneScreensScaleTheBackgroundsToTheirHeight)
     }
     Node* news = road.driver().findNode("AnnouncementButton");
     ASSERT_NE(news, nullptr);
-    // Its centre: half its unscaled height above 20 points from the bottom edge.
+    // The share switch is off: its bottom sits 20 points above the window's bottom edge, however
+    // much the background stretches it.
+    ASSERT_FALSE(ShareManager::getInstance()->isShareSwitchOn());
     const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());
-    EXPECT_NEAR(box.getMidY(), 20 + news->getContentSize().height / 2, 0.5f) << frame.width;
+    EXPECT_NEAR(box.getMinY(), 20, 0.05f) << frame.width;
     // Its right edge 20 points in from the window's, however wide the window is.
     EXPECT_NEAR(box.getMaxX(), Director::getInstance()->getWinSize().width - 20, 0.5f) << frame.width;
   }

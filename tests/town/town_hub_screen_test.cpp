@@ -493,6 +493,7 @@ TEST(TownArrivalScreenTest, OpenBuffActivitiesSwitchTheirBuffsOnAtEachArrivalAnd
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->addBuff(TownsRootLayer::kBuffActivityTwoBuff);
   buffs->addBuff(kIconBuff);
+  ASSERT_TRUE(buffs->saveBuffs()) << "the town reads the buffs from the table";
   TownArrival::setBackFromRun(true);
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
