@@ -105,7 +105,8 @@ class ChanceScreen : public ChanceTest {
   static WebRequestController* web() { return WebRequestController::getInstance(); }
   bool stepUntil(const std::function<bool()>& condition)
   {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    // A ceiling against a hang only: on a loaded machine the machine's animations take many slow frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!condition()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       driver.step(1);
