@@ -296,8 +296,11 @@ void EquipmentManager::loadEquipmentLists(int mode, bool fromTemp)
   _itemPlusVec.clear();
   if (!goods::isGoodsMode(mode)) return;
   int& highest = _highestHaveId;
-  const int bag = goods::bagLocation(mode);
-  const std::vector<int> locations = {bag, 1, 3, 4, 5, 6, 7, 9, 10, 12, 13};
+  // The dream mode has no hero home and its own dungeon stock (7); the others share the home's
+  // rack and display and the dungeon stock 3.
+  const std::vector<int> locations = mode == goods::kDreamMode ? std::vector<int>{goods::kDreamBag, 1, 4, 6, 7, 5}
+                                                               : std::vector<int>{goods::kBag, 1, 12, 13, 4, 3, 6, 5};
+  const int bag = locations.front();
   for (int location : locations) {
     for (EquipmentData* equipment : EquipmentData::loadFromTable(mode, fromTemp, location)) {
       highest = std::max(highest, equipment->getHaveId());
@@ -322,8 +325,11 @@ void EquipmentManager::loadItemLists(int mode, bool fromTemp)
   _itemVec.clear();
   if (!goods::isGoodsMode(mode)) return;
   int& highest = _highestHaveId;
-  const int bag = goods::bagLocation(mode);
-  for (int location : {bag, 1, 3, 4, 5, 6, 7, 9, 10}) {
+  // The point stock (6) sells items too and finds them here when it is read back.
+  const std::vector<int> locations = mode == goods::kDreamMode ? std::vector<int>{goods::kDreamBag, 1, 4, 5, 6}
+                                                               : std::vector<int>{goods::kBag, 1, 4, 5, 6};
+  const int bag = locations.front();
+  for (int location : locations) {
     for (ItemData* item : ItemData::loadAll(mode, fromTemp, location)) {
       highest = std::max(highest, item->getHaveId());
       if (location == bag) {

@@ -40,8 +40,6 @@ constexpr float kLineScale = 0.69f;
 constexpr float kNameWidth = 220.0f;
 constexpr int kQualityText = 5192186;
 constexpr int kCodexQualityText = 5192208;
-constexpr int kNothingShownText = 5192291;
-const Color3B kHintColour(82, 68, 35);
 constexpr const char* kCodexMark = "ui_ghostisland_icon_baodian.png";
 constexpr float kCodexMarkDrop = 24.0f;
 
@@ -191,18 +189,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   const float textLift = language == 0 ? 13.0f : 10.0f;
   const bool wideScript = language == 1 || language == 2 || language == 9;
   const ModeLook look = lookOf(_mode);
-  if (!goods) {
-    // Nothing picked yet: the empty banner says what fills it.
-    const Size size = _banner->getContentSize();
-    Label* hint = Label::createWithBMFont(kFont, text(kNothingShownText), TextHAlignment::CENTER,
-                                          static_cast<int>((size.width - 40) / kHeaderScale));
-    hint->setName("DetailHint");
-    hint->setColor(kHintColour);
-    hint->setScale(kHeaderScale);
-    hint->setPosition(size.width / 2, size.height * 0.7f);
-    _banner->addChild(hint);
-    return;
-  }
+  if (!goods) return;  // nothing picked: the banner stays empty
 
   _contentHeight = 0.0f;
   float top = 0.0f;

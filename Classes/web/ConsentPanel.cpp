@@ -104,7 +104,7 @@ std::vector<std::string> linesOf(int firstId, int count)
 }
 
 extension::ScrollView* addTextColumn(Node* panel, const std::vector<std::string>& lines, const Size& viewSize,
-                                     const Vec2& origin, float band, Node* foot)
+                                     const Vec2& origin, float band, Node* foot, float footX)
 {
   auto* container = LazyTextColumn::create(viewSize.height);
   // One label measures every line, so a line draws its own text only when it scrolls into view.
@@ -128,7 +128,7 @@ extension::ScrollView* addTextColumn(Node* panel, const std::vector<std::string>
     height += lineHeight + kLineGap;
   }
   if (foot) {
-    foot->setPosition(viewSize.width / 2, band / 2);
+    foot->setPosition(footX, band / 2);
     container->addChild(foot);
   }
   auto* view = extension::ScrollView::create(viewSize, container);

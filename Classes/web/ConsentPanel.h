@@ -28,11 +28,11 @@ cocos2d::MenuItemSprite* frameButton(const char* frame, const cocos2d::ccMenuCal
 std::vector<std::string> linesOf(int firstId, int count);
 
 // Stacks one system-font label per line (first line on top) in a vertical scroll view of the
-// given size at `origin` on the panel; `band` points stay free at the bottom for `foot`. The
-// view opens at the first line; returns it.
+// given size at `origin` on the panel; `band` points stay free at the bottom for `foot`, which
+// stands at `footX` in the column, centred in the band. The view opens at the first line; returns it.
 cocos2d::extension::ScrollView* addTextColumn(cocos2d::Node* panel, const std::vector<std::string>& lines,
                                               const cocos2d::Size& viewSize, const cocos2d::Vec2& origin,
-                                              float band = 0, cocos2d::Node* foot = nullptr);
+                                              float band = 0, cocos2d::Node* foot = nullptr, float footX = 0);
 // One scroll view over a single node (a long label) that hangs from the top of the view.
 cocos2d::extension::ScrollView* addScrolling(cocos2d::Node* panel, cocos2d::Node* content, const cocos2d::Size& viewSize,
                                              const cocos2d::Vec2& origin);

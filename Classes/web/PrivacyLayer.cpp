@@ -15,6 +15,8 @@ namespace {
 const char* const kSheets[] = {"ui_announcement_btn.plist", "ui_announcement.plist", "ui_tips.plist", "ui_tips_btn.plist"};
 const Color3B kLinkColour(65, 194, 240);
 constexpr float kLinkBand = 70;
+// The link stands at half the column's first width (0.7 of the panel), left of the text's centre.
+constexpr float kLinkXShare = 0.35f;
 
 PrivacyLayer::PushRegistration& pushRegistration()
 {
@@ -117,7 +119,8 @@ void PrivacyLayer::refreshPanel()
   link->setScale(0.65f);
   _linkMenu = Menu::createWithItem(link);
   _scrollView = consent_panel::addTextColumn(_panel, consent_panel::linesOf(kFirstLineId, kLineCount),
-                                             Size(width, 494), Vec2((panel.width - width) / 2, 133), kLinkBand, _linkMenu);
+                                             Size(width, 494), Vec2((panel.width - width) / 2, 133), kLinkBand, _linkMenu,
+                                             kLinkXShare * panel.width);
   _scrollView->setName("PrivacyText");
   _scrollView->setDelegate(this);
   _contentHeight = _scrollView->getContentSize().height;

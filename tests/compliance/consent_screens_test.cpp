@@ -204,6 +204,15 @@ TEST_F(ConsentScreensTest, ThePublisherTextOpensOverTheConsentAndClosesAlone)
   ASSERT_NE(view, nullptr);
   view->setContentOffset(view->maxContainerOffset(), false);  // scrolled to the end
   driver.step();
+  // The link's menu: at 0.35 of the panel's width into the 0.73-wide column, 35 above its foot.
+  Node* link = driver.findNode("PrivacyTextLink");
+  ASSERT_NE(link, nullptr);
+  Node* panel = view->getParent();
+  const float panelWidth = panel->getContentSize().width;
+  const Vec2 linkAt = panel->convertToNodeSpace(link->getParent()->convertToWorldSpace(Vec2::ZERO));
+  const Vec2 columnFoot = panel->convertToNodeSpace(view->getContainer()->convertToWorldSpace(Vec2::ZERO));
+  EXPECT_NEAR(linkAt.x, (panelWidth - 0.73f * panelWidth) / 2 + 0.35f * panelWidth, 0.01f);
+  EXPECT_NEAR(linkAt.y - columnFoot.y, 35, 0.01f);
   tap("PrivacyTextLink");
   ASSERT_NE(driver.findNode("PrivacyDetailed"), nullptr);
   EXPECT_TRUE(opensAtTop(dynamic_cast<extension::ScrollView*>(driver.findNode("PublisherTextView"))));

@@ -5,6 +5,7 @@
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "state/DropListManager.h"
 #include "battle/BuffData.h"
+#include "battle/VornBuffManager.h"
 #include "data/BuffTableNames.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -276,6 +277,30 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
   EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
   DownstairsChoiceLayer::setBagOpener(nullptr);
+}
+
+// Discarding the goods of a full bag gives them up but still puts the buff card's buff on the hero.
+TEST_F(StairCardsOnTheFloor, DiscardingTheGoodsOfAFullBagStillGrantsTheBuffCard)
+{
+  constexpr int kSword = 10001;
+  constexpr int kBuffCard = 5000101;
+  ASSERT_TRUE(DownstairsChoiceLayer::isBuffId(kBuffCard));
+  const int swords = goods()->getItemCount(kSword) + static_cast<int>(goods()->getGoodsVec(0).size());
+  DataController::setNextVornRewardIDs(std::to_string(kBuffCard) + ",1;10001,200");
+  RewardVideoPort::install(std::make_unique<panelstest::RewardingVideos>());
+  ASSERT_EQ(VornBuffManager::getInstance()->findBuff(kBuffCard), nullptr);
+  DownstairsChoiceLayer* cards = openAtTheExit();
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard1"));
+  ASSERT_TRUE(cards->isFirstSelected() && cards->isSecondSelected());
+  ASSERT_TRUE(tapNamed("DownstairsVideo"));
+  driver.step(10);
+  ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  ASSERT_TRUE(tapNamed("CancelButton"));
+  driver.step(5);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(kBuffCard), nullptr) << "the buff card is granted";
+  EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()) + goods()->getItemCount(kSword), swords);
+  EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
 }
 
 class StairCardsScreen : public panelstest::PanelsLanguageTest {

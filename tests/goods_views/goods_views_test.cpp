@@ -332,6 +332,26 @@ TEST_F(GoodsViewsTest, ModesChooseTheBannerTheLockCornerAndThePrice)
   }
 }
 
+// Without goods the box is its bare banner, in every look: no name, lines, lock or arrows.
+TEST_F(GoodsViewsTest, WithoutGoodsTheBannerStaysEmpty)
+{
+  EquipmentData* sword = equipment(kSword);
+  for (int mode : {0, 1, 2, 5}) {
+    SCOPED_TRACE(mode);
+    GoodsDetailBox* box = GoodsDetailBox::create(nullptr, mode);
+    scene->addChild(box);
+    box->buildDetail(sword, {}, 2);
+    ASSERT_FALSE(box->getBanner()->getChildren().empty());
+    box->buildDetail(nullptr, {}, 2);
+    ASSERT_NE(box->getBanner(), nullptr);
+    EXPECT_TRUE(box->getBanner()->getChildren().empty());
+    EXPECT_EQ(box->getLockMenu(), nullptr);
+    EXPECT_EQ(box->getScrollView(), nullptr);
+    EXPECT_EQ(box->getChildrenCount(), 1u) << "only the banner";
+    box->removeFromParent();
+  }
+}
+
 TEST_F(GoodsViewsTest, TheLockButtonStoresTheLockAndReportsIt)
 {
   EquipmentData* sword = equipment(kSword);

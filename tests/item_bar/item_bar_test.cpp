@@ -311,6 +311,32 @@ TEST_F(ItemBarWithPet, ThePetButtonOpensThePetScreenWithThePetPanelWhetherTheLis
   }
 }
 
+// With the pet owned but resting, the pet button opens nothing, sounds nothing and leaves the
+// list as it was.
+TEST_F(ItemBarWithPet, ThePetButtonDoesNothingWhileNoPetGoesToWar)
+{
+  PetManager* pets = PetManager::getInstance();
+  pets->toggleBattlePet(pets->getBattlePet(), false);
+  ASSERT_EQ(pets->getBattlePet(), nullptr);
+  ASSERT_EQ(pets->getPetCount(), 1);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "list open" : "list closed");
+    if (listOpen) openList();
+    ASSERT_EQ(bar->isUnfolded(), listOpen);
+    sounds.clear();
+    cocos2d::Node* button = driver.findNode("ItemBarPetButton");
+    ASSERT_NE(button, nullptr) << "the button stays while a pet is owned";
+    driver.tap(screenOf(button));
+    driver.step(2);
+    EXPECT_EQ(petScreen(), nullptr);
+    EXPECT_EQ(bar->isUnfolded(), listOpen);
+    EXPECT_TRUE(sounds.empty()) << sounds.front();
+  }
+  SoundController::setRequestListener(nullptr);
+}
+
 // With nothing to use the open list says what fills it; once something is owned the note goes.
 TEST_F(ItemBarTest, AnOpenListWithNothingToUseSaysWhatFillsIt)
 {

@@ -263,3 +263,119 @@ TEST_F(GoodsPersistence, AKilledListAddLeavesTheBagBeforeOrAfterTheWholeList)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kCarried = 90010;
+
+// A stored item row of a bag table, as an earlier session left it.
+void storeItemRow(int table, int haveId, bool goldPoint, int count)
+{
+  SqlBatch batch = ItemData::getCreateTableSql(false, table);
+  batch.push_back({"insert into item_base" + std::to_string(table) + " values (" + std::to_string(haveId) + "," +
+                       std::to_string(kCarried) + "," + (goldPoint ? "1" : "0") + ",0," + std::to_string(count) + "," +
+                       std::to_string(table) + ",0,0) ;",
+                   {}});
+  ASSERT_TRUE(DataController::excSqlVec(batch));
+}
+
+std::vector<ItemData*> carriedInBag()
+{
+  std::vector<ItemData*> found;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1002)) {
+    if (goods->getGoodsId() == kCarried) found.push_back(dynamic_cast<ItemData*>(goods));
+  }
+  return found;
+}
+
+}  // namespace
+
+// Entering the dream mode, the carried item of the main bag adds to the dream bag's stack of the
+// same mark, or else joins the dream bag as a piece of its own; the main bag's row stays as it was.
+TEST_F(GoodsPersistence, TheCarriedItemAddsToTheDreamStackOfItsMarkOrJoinsTheDreamBag)
+{
+  const struct {
+    bool dreamMark, mainMark;
+  } cases[] = {{false, false}, {true, true}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dreamMark) + "/" + std::to_string(c.mainMark));
+    ASSERT_TRUE(DataController::excSqlVec(
+        {{"delete from item_base2 ;", {}}, {"drop table if exists item_base8 ;", {}}}));
+    storeItemRow(goods::kBag, 500, c.mainMark, 3);
+    storeItemRow(goods::kDreamBag, 600, c.dreamMark, 2);
+    manager()->updateData(goods::kDreamMode, false);
+    const std::vector<ItemData*> carried = carriedInBag();
+    if (c.dreamMark == c.mainMark) {
+      ASSERT_EQ(carried.size(), 1u);
+      EXPECT_EQ(carried[0]->getHaveId(), 600);
+      EXPECT_EQ(carried[0]->getHaveNum(), 2 + 3);
+    } else {
+      ASSERT_EQ(carried.size(), 2u);
+      ItemData* dream = carried[0]->getHaveId() == 600 ? carried[0] : carried[1];
+      ItemData* joined = dream == carried[0] ? carried[1] : carried[0];
+      EXPECT_EQ(dream->getHaveNum(), 2);
+      EXPECT_EQ(joined->getHaveNum(), 3);
+      EXPECT_EQ(joined->wasGoldPoint(), c.mainMark);
+      EXPECT_EQ(joined->getLocation(), goods::kDreamBag);
+      EXPECT_GT(joined->getHaveId(), 600) << "a new have id, above every one stored";
+      EXPECT_LE(joined->getHaveId(), game()->getMaxHaveId());
+    }
+    EXPECT_EQ(queryInt("select have_num from item_base2 where have_id = 500"), 3) << "the main bag is not written";
+    EXPECT_EQ(queryInt("select count(*) from item_base2"), 1);
+  }
+}
+
+// A finished dream run takes the carried item's count home only from a gold-marked piece, and
+// only downwards.
+TEST_F(GoodsPersistence, AFinishedDreamRunLowersTheCarriedCountAtHomeAndNeverRaisesIt)
+{
+  const struct {
+    bool marked;
+    int afterRun, atHome;
+  } cases[] = {{true, 2, 2}, {true, 5, 5}, {true, 8, 5}, {false, 2, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.marked) + " " + std::to_string(c.afterRun));
+    ASSERT_TRUE(DataController::excSqlVec(
+        {{"delete from item_base2 ;", {}}, {"drop table if exists item_base8 ;", {}}}));
+    storeItemRow(goods::kBag, 500, c.marked, 5);
+    manager()->updateData(goods::kDreamMode, false);
+    manager()->setUseTempTable(true);
+    manager()->setWhriteToDb(false);
+    const std::vector<ItemData*> carried = carriedInBag();
+    ASSERT_EQ(carried.size(), 1u);
+    carried[0]->changeHaveNum(c.afterRun);  // used up or found during the run
+    manager()->setUseTempTable(false);
+    manager()->setWhriteToDb(true);
+    EXPECT_TRUE(manager()->copyGoodsTables(goods::kDreamMode, true, false));
+    EXPECT_EQ(queryInt("select have_num from item_base2 where have_id = 500"), c.atHome);
+  }
+}
+
+// Each mode loads its own places: the hero home and the dungeon stock 3 outside the dream mode,
+// the dream stock 7 only in it.
+TEST_F(GoodsPersistence, EachModeLoadsOnlyItsOwnPlaces)
+{
+  ASSERT_TRUE(add(10001));
+  ASSERT_TRUE(add(10001));
+  std::vector<EquipmentData*> swords;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() == 10001) swords.push_back(dynamic_cast<EquipmentData*>(goods));
+  }
+  ASSERT_EQ(swords.size(), 2u);
+  ASSERT_TRUE(manager()->switchHomeDisplay(swords[0], true));
+  ASSERT_TRUE(manager()->switchHomeDisplay(swords[1], false));
+  ASSERT_TRUE(manager()->addShopGoods(3, cocos2d::Vector<GoodsData*>{goodsOf(10001)}));
+  ASSERT_TRUE(manager()->addShopGoods(7, cocos2d::Vector<GoodsData*>{goodsOf(10001)}));
+  const struct {
+    int mode;
+    bool home, dungeonStock, dreamStock;
+  } cases[] = {{1, true, true, false}, {2, false, false, true}, {3, true, true, false}, {1, true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    manager()->updateData(c.mode, false);
+    EXPECT_EQ(manager()->findRackEquipment(10001) != nullptr, c.home);
+    EXPECT_EQ(manager()->findHomeDisplayGoods(10001) != nullptr, c.home);
+    EXPECT_EQ(manager()->getShopGoodsList(3).size(), c.dungeonStock ? 1u : 0u);
+    EXPECT_EQ(manager()->getShopGoodsList(7).size(), c.dreamStock ? 1u : 0u);
+  }
+}

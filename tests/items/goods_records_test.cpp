@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
@@ -378,6 +379,34 @@ TEST_F(GoodsRecords, SuitRecordsComeFromTheSuitTable)
   ASSERT_NE(blade->getSpSkill(), nullptr);
   EXPECT_EQ(blade->getSpSkill()->suitId, 503);
   EXPECT_EQ(blade->getSuitNum(), 3);
+}
+
+// Every key of a suit entry lands in its own field: four distinct values, the effects, the texts.
+TEST_F(GoodsRecords, EachSuitKeyFillsItsOwnField)
+{
+  {
+    test_support::HostileTables fixture("suit_values");
+    manager()->reloadTables();
+    EquipmentSuitData* full = EquipmentSuitData::create(7001);
+    EquipmentSuitData* sparse = EquipmentSuitData::create(7002);
+    ASSERT_TRUE(full && sparse);
+    EXPECT_EQ(full->suitId, 7001);
+    EXPECT_EQ(full->type, 501);
+    EXPECT_EQ(full->value1, 11);
+    EXPECT_EQ(full->value2, 22);
+    EXPECT_EQ(full->value3, 33);
+    EXPECT_EQ(full->buffId, 44);
+    EXPECT_EQ(full->heroEffect, 0) << "\"0\" is no effect";
+    EXPECT_EQ(full->monsterEffect, 0) << "a missing key is no effect";
+    EXPECT_EQ(full->getName(), LocalString::getLocalString("620071"));
+    EXPECT_EQ(full->getDes(), LocalString::getLocalString("620081"));
+    EXPECT_EQ(sparse->type, 502);
+    EXPECT_EQ(std::make_tuple(sparse->value1, sparse->value2, sparse->value3), std::make_tuple(5, 0, 7));
+    EXPECT_EQ(sparse->buffId, 0) << "an empty buff id";
+    EXPECT_EQ(std::make_pair(sparse->heroEffect, sparse->monsterEffect), std::make_pair(3, 4));
+    EXPECT_EQ(EquipmentSuitData::create(504), nullptr) << "only the fixture's entries";
+  }
+  manager()->reloadTables();
 }
 
 TEST_F(GoodsRecords, GoodsValuesOutOfRangeAreRefusedByNameWhenTheTablesAreRead)
