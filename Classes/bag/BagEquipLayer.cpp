@@ -1,5 +1,4 @@
 #include "bag/BagEquipLayer.h"
-#include "ui/LocalString.h"
 
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
@@ -14,10 +13,10 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
 #include "ui/GuideHooks.h"
+#include "net/ScreenKind.h"
 #include "ui/IconSprite.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 USING_NS_CC;
@@ -26,11 +25,23 @@ namespace {
 
 // The full-bag refusal of a take-off.
 constexpr const char* kBagFullText = "700050";
-// The names written beside the attack, defence and magic icons, and the room each takes.
-constexpr const char* kAttackText = "511001";
-constexpr const char* kDefenceText = "511003";
-constexpr const char* kMagicText = "511008";
-constexpr float kWordRoom = 72.0f;
+
+// Where the page's parts stand: a phone's values, then an iPad's.
+struct PageLayout {
+  float left;  // the attribute row: the attack icon's left edge,
+  float gap;   // the space between the attack and defence icons,
+  float top;   // the attack icon's distance below the top,
+  float step;  // and the magic icon's distance right of the attack icon
+  Vec2 hud;
+  float panelScale;
+  float bannerScaleX;
+};
+constexpr PageLayout kPhoneLayout{30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f};
+const PageLayout kIPadLayout{30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f};
+constexpr float kIPadDetailScale = 0.89f;
+const Vec2 kIPadDetailInset(60, 2);
+
+const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -103,7 +114,7 @@ void BagEquipLayer::takeStatusHud()
   }
   addChild(status, kStatusZ);
   status->setDisplayMode(GameStatusLayer::kBagLook);
-  status->setPosition(32, -12);
+  status->setPosition(pageLayout().hud);
 }
 
 // The dungeon keeps its HUD once the bag closes.
@@ -141,7 +152,11 @@ bool BagEquipLayer::init()
   refreshHeroEquipment();
   showHeroAttributes(nullptr);
 
-  createDetailBox();
+  if (isIPadScreen()) {
+    createDetailBox(kIPadDetailScale, kIPadDetailInset);
+  } else {
+    createDetailBox();
+  }
   listenToTouches();
   return true;
 }
@@ -168,41 +183,25 @@ void BagEquipLayer::createView()
     _labels[kMainValues[i].name] = label;
   }
 
+  const PageLayout& layout = pageLayout();
   auto* attack = Sprite::createWithSpriteFrameName("symbol_gaming_atk.png");
   auto* defence = Sprite::createWithSpriteFrameName("symbol_gaming_def.png");
   auto* magic = Sprite::createWithSpriteFrameName("symbol_gaming_int.png");
-  const float top = 170.0f + topInset;
-  attack->setPosition(30 + attack->getContentSize().width / 2, size.height - top);
-  defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height / 2 - 5 -
+  const float top = layout.top + topInset;
+  attack->setPosition(layout.left + attack->getContentSize().width / 2, size.height - top);
+  defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height / 2 - layout.gap -
                                                    defence->getContentSize().height / 2);
-  magic->setPosition(attack->getPositionX() + 90 + kWordRoom, defence->getPositionY());
+  magic->setPosition(attack->getPositionX() + layout.step, defence->getPositionY());
   attack->setName("BagAttackIcon");
   defence->setName("BagDefenceIcon");
   magic->setName("BagMagicIcon");
   addChild(attack);
   addChild(defence);
   addChild(magic);
-  // Each icon has its attribute's name beside it, then its value; the three names share one size,
-  // the one that fits the widest of them in its room.
-  std::vector<std::pair<Sprite*, Label*>> words;
-  float fit = 1.0f;
-  for (const auto& [icon, textId] : {std::pair{attack, kAttackText}, std::pair{defence, kDefenceText}, std::pair{magic, kMagicText}}) {
-    Label* word = makeValueText(LocalString::getLocalString(textId), scale);
-    word->setAnchorPoint(Vec2(0.0f, 0.5f));
-    const float wide = word->getBoundingBox().size.width;
-    if (wide > kWordRoom - 4) fit = std::min(fit, (kWordRoom - 4) / wide);
-    word->setName(std::string("BagWord_") + textId);
-    words.emplace_back(icon, word);
-  }
-  for (auto& [icon, word] : words) {
-    word->setScale(word->getScale() * fit);
-    word->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 4, icon->getPositionY());
-    addChild(word);
-  }
   _attackDash = makeValueText("0", scale);
   _attackDash->setString("-");
   _attackDash->setName("BagAttackDash");
-  _attackDash->setPosition(attack->getPositionX() + 90 + kWordRoom, attack->getPositionY());
+  _attackDash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
   addChild(_attackDash);
   for (const char* name : {"atk_min", "atk_max"}) {
     Label* label = makeValueText("0", scale);
@@ -212,16 +211,18 @@ void BagEquipLayer::createView()
   }
   placeAttackRange();
   _labels["defence"] = makeValueText("0", scale);
-  _labels["defence"]->setPosition(defence->getPositionX() + 50 + kWordRoom, defence->getPositionY());
+  _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
   addChild(_labels["defence"]);
   _labels["mage"] = makeValueText("0", scale);
-  _labels["mage"]->setPosition(magic->getPositionX() + 50 + kWordRoom, magic->getPositionY());
+  _labels["mage"]->setPosition(magic->getPositionX() + 50, magic->getPositionY());
   addChild(_labels["mage"]);
   for (auto& [name, label] : _labels) label->setName("BagValue_" + name);
 
   auto* banner = Sprite::createWithSpriteFrameName("ui_banner_equipment_top.png");
   banner->setPosition(size.width / 2, defence->getPositionY() - defence->getContentSize().height / 2 -
                                           banner->getContentSize().height / 2);
+  banner->setScaleX(layout.bannerScaleX);
+  banner->setName("BagTopBanner");
   addChild(banner);
 
   refreshBag();
@@ -242,6 +243,7 @@ void BagEquipLayer::createView()
   }
   _heroPanel = HeroPanel::create({}, _displayHero, this);
   _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 90, banner->getPositionY() - gap / 2 - 11);
+  _heroPanel->setScale(layout.panelScale);
   addChild(_heroPanel, 1);
   placeDropHighlight(_heroPanel->getPosition(), _heroPanel->getScale());
 }

@@ -60,6 +60,7 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   HeroData* getShownData() const { return _shownData; }
   bool isRestricted() const { return locked(); }
   cocos2d::Sprite* getEquipHighlight() const { return dropHighlight(); }
+  cocos2d::Sprite* getExclusiveHighlight() const { return _exclusiveHighlight; }
   // The hero panel's views, then the goblin's exclusive row when it is open.
   GoodsView* findPanelViewAt(const cocos2d::Vec2& point) const override;
   // The goblin's exclusive row (null for other races) and its goods views.

@@ -273,6 +273,11 @@ void UnknownItemPanelLayer::buildView(GoodsData* goods, bool detailed)
   const ValueMap* level = nullptr;
   if (!detailed) {
     const ValueMap& zones = EquipmentManager::getInstance()->getEquipmentZoneDict();
+    if (zones.empty()) {
+      // Without the level table the preview ends with the icon: an empty list.
+      _scroll->addChild(_lines);
+      return;
+    }
     const auto entry = zones.find(std::to_string(goods->level));
     if (entry != zones.end() && entry->second.getType() == Value::Type::MAP) level = &entry->second.asValueMap();
   } else {

@@ -96,8 +96,11 @@ void HomeWiring::addStreetScreens(TownsShopLayer::Screens& street)
     cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
     if (node && scene) scene->addChild(node, kHomeZ);
   };
-  street.homeOutside = [onRunningScene](int part, int item) {
-    onRunningScene(HeroHomeOutSideRoomRootLayer::create(part, item, {}));
+  // The outside frames belong to the town; the home inside covers the whole scene.
+  street.homeOutside = [](int part, int item) {
+    TownsRootLayer* town = TownsRootLayer::getInstance();
+    if (!town) return;
+    if (auto* frame = HeroHomeOutSideRoomRootLayer::create(part, item, {})) town->addChild(frame, kHomeZ);
   };
   street.homeInside = [onRunningScene](TownsShopLayer::CloseCallback onClose) {
     // The racks are rebuilt from the goods owned now, weapons first.

@@ -67,12 +67,15 @@ void EquipPageLayer::placeDropHighlight(const Vec2& position, float scale)
   _dropHighlight->setVisible(false);
 }
 
-void EquipPageLayer::createDetailBox()
+void EquipPageLayer::createDetailBox() { createDetailBox(kDetailScale, Vec2(14, 0)); }
+
+void EquipPageLayer::createDetailBox(float scale, const Vec2& inset)
 {
   const Size size = Director::getInstance()->getWinSize();
   _detailBox = GoodsDetailBox::create(this, 0);
-  _detailBox->setScale(kDetailScale);
-  _detailBox->setPosition(size.width - _detailBox->getContentSize().width * kDetailScale / 2 - 14, panel()->getPositionY());
+  _detailBox->setScale(scale);
+  _detailBox->setPosition(size.width - _detailBox->getContentSize().width * scale / 2 - inset.x,
+                          panel()->getPositionY() + inset.y);
   _detailBox->setName(_style.prefix + "DetailBox");
   addChild(_detailBox);
   _detailBox->showGoods(nullptr, 0);

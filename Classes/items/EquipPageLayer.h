@@ -114,6 +114,8 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   void placeDropHighlight(const cocos2d::Vec2& position, float scale);
   // The detail box at the right, level with the panel.
   void createDetailBox();
+  // The detail box at this scale, inset.x from the right edge and inset.y above the panel.
+  void createDetailBox(float scale, const cocos2d::Vec2& inset);
   void listenToTouches();
   void setLocked(bool locked) { _locked = locked; }
   bool locked() const { return _locked; }

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SuitStateLink;
@@ -30,6 +31,9 @@ class EquipmentManager : public cocos2d::Node {
   const cocos2d::ValueMap& getEquipmentAttributeDict(int mode);
   const cocos2d::ValueMap& getItemsAttributeDict(int mode);
   const cocos2d::ValueMap& getEquipmentZoneDict();
+  // Another table in place of a bundled file's (tests): an empty one reads as a file that cannot
+  // be read. The table stays where it was, so references already handed out read the new one.
+  void useTable(const std::string& file, cocos2d::ValueMap table) { _tableCache[file] = std::move(table); }
   cocos2d::ValueMap getEquipmentZoneMap() const { return _equipmentZoneMap; }
   const cocos2d::ValueMap& getPetEquipmentDict();
   const cocos2d::ValueMap& getPetAddDict();

@@ -242,7 +242,7 @@ void PetExploreDetailsLayer::refeshView()
       return;
     }
     _remainingSeconds = static_cast<int>(end - now);
-    Label* left = exploreui::label(cardui::formatClock(_remainingSeconds), 0.7f, Color3B::BLACK);
+    Label* left = exploreui::label(GameController::formatClock(_remainingSeconds), 0.7f, Color3B::BLACK);
     left->setPosition(w / 2 + 5, 74);
     left->setName("TeamCountdown");
     _contentNode->addChild(left);
@@ -253,7 +253,7 @@ void PetExploreDetailsLayer::refeshView()
         runAction(RemoveSelf::create());
         return;
       }
-      left->setString(cardui::formatClock(_remainingSeconds));
+      left->setString(GameController::formatClock(_remainingSeconds));
     }), nullptr)));
     return;
   }

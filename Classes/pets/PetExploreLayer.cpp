@@ -215,13 +215,13 @@ void PetExploreLayer::refreshView()
   Label* title = boardLabel(exploreui::text(kTitle));
   title->setPosition(110, 165);
   _woodBoard->addChild(title);
-  Label* countdown = boardLabel(cardui::formatClock(_refreshCountdown));
+  Label* countdown = boardLabel(GameController::formatClock(_refreshCountdown));
   countdown->setPosition(110, 135);
   countdown->setName("RefreshCountdown");
   _woodBoard->addChild(countdown);
   countdown->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([this, countdown] {
     _refreshCountdown -= 1;
-    countdown->setString(cardui::formatClock(std::max(0, _refreshCountdown)));
+    countdown->setString(GameController::formatClock(std::max(0, _refreshCountdown)));
     if (_refreshCountdown == 0) {
       countdown->stopAllActions();
       runAction(CallFunc::create([this] { refreshView(); }));
@@ -342,7 +342,7 @@ void PetExploreLayer::drawSite(int siteId, long long now)
   sword->setPosition(-44, 0);
   group->addChild(sword);
   found->remainingSeconds = static_cast<int>(PetExploreManager::intOf(record.end_time) - now);
-  Label* left = exploreui::label(cardui::formatClock(found->remainingSeconds), 1.0f, kTimer);
+  Label* left = exploreui::label(GameController::formatClock(found->remainingSeconds), 1.0f, kTimer);
   left->setPosition(0, -25);
   left->setName("ExploringTime");
   group->addChild(left);
@@ -351,7 +351,7 @@ void PetExploreLayer::drawSite(int siteId, long long now)
     if (!current) return;
     current->remainingSeconds -= 1;
     if (current->remainingSeconds < 1) WebRequestController::getInstance()->httpRequestTimeServer(this);
-    left->setString(cardui::formatClock(current->remainingSeconds));
+    left->setString(GameController::formatClock(current->remainingSeconds));
   }), nullptr)));
 }
 

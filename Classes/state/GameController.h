@@ -420,6 +420,7 @@ class GameController : public cocos2d::Node {
                                            bool subtitleIsPlain);
   static bool adapterLabelView(cocos2d::Label* label, const cocos2d::Size& box);
   static std::string transformationTimeString(int seconds);
+  static std::string formatClock(int seconds);
   static std::string transformationTimeDHM(int seconds);
   static std::string formatDuration(long long seconds);
   static std::string ltos(long long number);

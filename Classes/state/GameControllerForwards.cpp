@@ -27,6 +27,7 @@ bool GameController::adapterLabelView(cocos2d::Label* label, const cocos2d::Size
 }
 
 std::string GameController::transformationTimeString(int seconds) { return TextFormats::transformationTimeString(seconds); }
+std::string GameController::formatClock(int seconds) { return TextFormats::formatClock(seconds); }
 std::string GameController::transformationTimeDHM(int seconds) { return TextFormats::transformationTimeDHM(seconds); }
 // Days, hours and minutes, at most two units, in the units of the texts.
 std::string GameController::formatDuration(long long seconds)

@@ -2,6 +2,7 @@
 
 #include "data/DataController.h"
 #include "dungeon/events/VornEventManager.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
 #include "town/TownNamePlate.h"
@@ -48,11 +49,6 @@ Node* findNamed(Node* root, const std::string& name)
     if (Node* found = findNamed(child, name)) return found;
   }
   return nullptr;
-}
-
-std::string clockText(int seconds)
-{
-  return StringUtils::format("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 }  // namespace
@@ -109,7 +105,8 @@ bool TownsInfiniteVornLayer::init()
 Vec2 TownsInfiniteVornLayer::markPlace(float x, float y) const
 {
   const Size win = Director::getInstance()->getWinSize();
-  return Vec2(win.width + x, win.height / 2 + y + 450);
+  const Vec2 shift = isIPadScreen() ? kIPadShift : Vec2::ZERO;
+  return Vec2(win.width + x, win.height / 2 + y + 450) + shift;
 }
 
 void TownsInfiniteVornLayer::refreshTaskMarks()
@@ -234,7 +231,7 @@ void TownsInfiniteVornLayer::showCountdown()
   const auto text = [] {
     const int left = secondsToDayEnd(GameController::calculationAfterWebTime(), DataController::getNetworkLocalTime(),
                                      MyUtil::getCurrentTimeLong());
-    return LocalString::getLocalString(std::to_string(kCountdownText)) + clockText(left);
+    return LocalString::getLocalString(std::to_string(kCountdownText)) + GameController::formatClock(left);
   };
   TipsLayer* tips = TipsLayer::createSingle(text(), LocalString::getLocalString(std::to_string(kCountdownTitle)), nullptr, "CENTER");
   tips->setName("CrackCountdown");
@@ -309,7 +306,8 @@ void TownsInfiniteVornLayer::removePopups()
 
 bool TownsInfiniteVornLayer::closePopup()
 {
-  if (!_endlessPopup && !_petPopup) return false;
-  removePopups();
+  if (!_endlessPopup) return false;
+  _endlessPopup->removeFromParent();
+  _endlessPopup = nullptr;
   return true;
 }

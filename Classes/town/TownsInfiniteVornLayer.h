@@ -24,6 +24,8 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   static constexpr int kCountdownText = 700038;
   static constexpr int kPopupZ = 999;
   static constexpr int kButtonTrack = 2;
+  // The marks and pop-ups move by this on an iPad screen.
+  static inline const cocos2d::Vec2 kIPadShift{-70, 60};
   static constexpr int kEndlessGuide = 1000034;
   static constexpr int kPetGuide = 1000038;
   static constexpr const char* kDailyTask = "2810001";
@@ -50,6 +52,7 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   bool init() override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  // Closes the endless keeper's pop-up; false when it is not open.
   bool closePopup() override;
 
   bool pressAt(const cocos2d::Vec2& point);

@@ -19,6 +19,9 @@
 #include "cocos2d/io/UserDefault.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <cstdlib>
+#include <string>
+
 USING_NS_CC;
 
 namespace {
@@ -96,6 +99,13 @@ void TownsShopLayer::showFireworksDisplay()
   show->setName("TownFireworksDisplay");
   show->setPosition(size.width / 2, size.height / 2 + 300);
   show->setAnimation(0, display, false);
+  // Each "sound_N" event of a burst plays sound N.
+  show->setEventListener([](int, spine::spEvent* event) {
+    if (!event || !event->data) return;
+    const std::string name = event->data->name;
+    if (name.find("sound_") == std::string::npos) return;
+    SoundController::PlaySoundWithType(std::atoi(name.substr(name.find_last_of("sound_") + 1).c_str()));
+  });
   show->setCompleteListener([show](int, int) { show->removeFromParent(); });
   scene->addChild(show, kDisplayZ);
 }

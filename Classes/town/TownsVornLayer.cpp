@@ -310,7 +310,7 @@ void TownsVornLayer::showSelectStageNode(int checkPoint, int difficulty)
     closeStagePanel(true);
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, panel);
-  hub->addChild(panel, TownsRootLayer::kScreenZ);
+  hub->addChild(panel, kStagePanelZ);
 
   auto* background = Sprite::createWithSpriteFrameName("ui_stageselect_bg.png");
   if (!background) return;

@@ -26,6 +26,8 @@ class TownsVornLayer : public TownsBuildingLayer, public GameModeInfer {
   static constexpr float kRowGap = 63;
   static constexpr int kUpgradeTrack = 19;
   static constexpr int kPanelZ = 999;
+  // The stage panel stays under the town's full screens (TownsRootLayer::kScreenZ).
+  static constexpr int kStagePanelZ = 999;
   static constexpr int kPanelBackgroundTag = 100;
   static constexpr float kChatterSeconds = 10;
   static constexpr float kChatterDelay = 5;

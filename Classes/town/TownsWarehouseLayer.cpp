@@ -8,7 +8,6 @@
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
 #include "ui/SoundController.h"
-#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
@@ -56,12 +55,8 @@ std::function<void(const std::string&)>& noticeOpen()
 void openNoticeBoard()
 {
   const std::string url = noticeUrl() ? noticeUrl()() : WebRequestController::getInstance()->getSwitches().pubUrl;
-  if (url.empty()) {
-    // No link came from the function server: the tap says so rather than doing nothing.
-    TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0,
-                                                 LocalString::getLocalString(std::to_string(TownsWarehouseLayer::kNoLinkText)));
-    return;
-  }
+  // No link came from the function server: the board is inert.
+  if (url.empty()) return;
   if (noticeOpen()) {
     noticeOpen()(url);
   } else {

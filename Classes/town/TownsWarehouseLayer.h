@@ -12,8 +12,6 @@
 class TownsWarehouseLayer : public TownsBuildingLayer {
  public:
   static constexpr int kBarFloor = 31;
-  // Floated by the notice board when no link is known.
-  static constexpr int kNoLinkText = 710101;
   static constexpr int kTavernFloor = 100000;
   static constexpr int kBarLoadingType = 7;
   static constexpr int kBarClosedText = 540012;

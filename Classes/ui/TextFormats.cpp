@@ -24,6 +24,14 @@ std::string TextFormats::transformationTimeString(int seconds)
          twoDigits(t % 60);
 }
 
+std::string TextFormats::formatClock(int seconds)
+{
+  if (seconds < 0) seconds = 0;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return buffer;
+}
+
 std::string TextFormats::transformationTimeDHM(int seconds)
 {
   const int t = seconds < 0 ? 0 : seconds;

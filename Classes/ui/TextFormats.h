@@ -9,5 +9,7 @@ class TextFormats {
   static std::string transformationTimeString(int seconds);
   // At most two units of days, hours and minutes.
   static std::string transformationTimeDHM(int seconds);
+  // "hh:mm:ss", two digits a field (0 below 0).
+  static std::string formatClock(int seconds);
   static std::string ltos(long long number);
 };

@@ -12,6 +12,7 @@
 #include "battle/VornBuffManager.h"
 #include "hero/HeroData.h"
 #include "hero/HeroManager.h"
+#include "hero/FashionManager.h"
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -24,6 +25,8 @@
 
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonData.h"
+#include "cocos2d/spine/Skeleton.h"
 
 #include <vector>
 
@@ -172,61 +175,114 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
 }
 
 // Each attribute icon has its name beside it, in the player's language, between the icon and its value.
-TEST_F(EquipPage, AttributeIconsHaveTheirNamesBetweenThemAndTheirValues)
+// The attribute row, the HUD, the banner, the hero panel and the detail box stand by the phone's
+// values, or by the iPad's on a 4:3 frame. The icons stand alone: no caption words beside them.
+TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
 {
-  open();
-  struct Row {
-    const char* icon;
-    const char* textId;
-    const char* value;
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct RestoreFrame {
+    GLView* view;
+    Size frame, design;
+    ResolutionPolicy policy;
+    ~RestoreFrame()
+    {
+      view->setFrameSize(frame.width, frame.height);
+      view->setDesignResolutionSize(design.width, design.height, policy);
+    }
+  } restore{view, frame, design, policy};
+  struct Case {
+    const char* screen;
+    Size frame;
+    float left, gap, top, step;
+    Vec2 hud;
+    float panelScale, bannerScaleX;
   };
-  for (const Row& row : {Row{"BagAttackIcon", "511001", "BagValue_atk_min"}, Row{"BagDefenceIcon", "511003", "BagValue_defence"},
-                         Row{"BagMagicIcon", "511008", "BagValue_mage"}}) {
-    Node* icon = page->getChildByName(row.icon);
-    auto* word = dynamic_cast<Label*>(page->getChildByName(std::string("BagWord_") + row.textId));
-    Node* value = page->getChildByName(row.value);
-    ASSERT_TRUE(icon && word && value) << row.icon;
-    EXPECT_EQ(word->getString(), LocalString::getLocalString(row.textId)) << row.icon;
-    EXPECT_TRUE(word->isVisible()) << row.icon;
-    const Rect iconBox = icon->getBoundingBox(), wordBox = word->getBoundingBox(), valueBox = value->getBoundingBox();
-    EXPECT_GE(wordBox.getMinX(), iconBox.getMaxX()) << row.icon;
-    EXPECT_LE(wordBox.getMaxX(), valueBox.getMinX()) << row.icon;
-    EXPECT_NEAR(wordBox.getMidY(), iconBox.getMidY(), 1.0f) << row.icon;
+  for (const Case& c : {Case{"a phone", frame, 30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f},
+                        Case{"an iPad", Size(768, 1024), 30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f}}) {
+    SCOPED_TRACE(c.screen);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(design.width, design.height, policy);
+    open();
+    const Size win = Director::getInstance()->getWinSize();
+    Node* attack = page->getChildByName("BagAttackIcon");
+    Node* defence = page->getChildByName("BagDefenceIcon");
+    Node* magic = page->getChildByName("BagMagicIcon");
+    Node* dash = page->getChildByName("BagAttackDash");
+    ASSERT_TRUE(attack && defence && magic && dash);
+    // No notch on this screen.
+    EXPECT_FLOAT_EQ(attack->getPositionX(), c.left + attack->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(attack->getPositionY(), win.height - c.top);
+    EXPECT_FLOAT_EQ(defence->getPositionX(), attack->getPositionX());
+    EXPECT_FLOAT_EQ(defence->getPositionY(),
+                    attack->getPositionY() - attack->getContentSize().height / 2 - c.gap - defence->getContentSize().height / 2);
+    EXPECT_EQ(magic->getPosition(), Vec2(attack->getPositionX() + c.step, defence->getPositionY()));
+    EXPECT_EQ(dash->getPosition(), Vec2(attack->getPositionX() + 90, attack->getPositionY()));
+    EXPECT_EQ(page->attributeLabel("defence")->getPosition(), defence->getPosition() + Vec2(50, 0));
+    EXPECT_EQ(page->attributeLabel("mage")->getPosition(), magic->getPosition() + Vec2(50, 0));
+    for (const char* id : {"511001", "511003", "511008"}) {
+      for (Node* child : page->getChildren()) {
+        auto* label = dynamic_cast<Label*>(child);
+        EXPECT_FALSE(label && label->isVisible() && label->getString() == LocalString::getLocalString(id)) << id;
+      }
+    }
+    GameStatusLayer* status = GameStatusLayer::getInstance();
+    EXPECT_EQ(status->getParent(), page);
+    EXPECT_EQ(status->getPosition(), c.hud);
+    Node* banner = page->getChildByName("BagTopBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FLOAT_EQ(banner->getScaleX(), c.bannerScaleX);
+    EXPECT_FLOAT_EQ(banner->getPositionY(), defence->getPositionY() - defence->getContentSize().height / 2 -
+                                                banner->getContentSize().height / 2);
+    HeroPanel* panel = page->getHeroPanel();
+    EXPECT_FLOAT_EQ(panel->getScale(), c.panelScale);
+    EXPECT_FLOAT_EQ(panel->getPositionX(), panel->getContentSize().width / 2 + 90);
+    EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
+    EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), c.panelScale);
+    if (c.bannerScaleX != 1.0f) {
+      // The iPad's detail box: scale 0.89, 60 points in from the right, 2 above the panel.
+      Node* box = page->getChildByName("BagDetailBox");
+      ASSERT_NE(box, nullptr);
+      EXPECT_FLOAT_EQ(box->getScale(), 0.89f);
+      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * 0.89f / 2 - 60);
+      EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY() + 2);
+      const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
+      EXPECT_TRUE(driver.saveFrame(shots + "bag_equipment_ipad.png"));
+    }
+    page->removeFromParent();
+    page = nullptr;
+    driver.step(1);
   }
-  // The magic pair on the defence row starts after the defence value.
-  EXPECT_GE(page->getChildByName("BagMagicIcon")->getBoundingBox().getMinX(),
-            page->getChildByName("BagValue_defence")->getBoundingBox().getMaxX());
 }
 
-TEST_F(EquipPage, TheAttributeRowHangsFromTheTopAndThePanelStandsNinetyPointsIn)
+// The page's figure wears the costumes worn; a hero whose costume look is off shows its own skin.
+TEST_F(EquipPage, TheBagsFigureWearsTheWornCostumes)
 {
+  FashionManager* fashions = FashionManager::getInstance();
+  const FashionData* costume = nullptr;
+  for (const FashionData* fashion : fashions->getFashionList()) {
+    if (!costume && fashion->position == 3 && !fashion->skin.empty()) costume = fashion;
+  }
+  ASSERT_NE(costume, nullptr) << "the catalogue has an armour costume";
+  fashions->changeWornFashion(FashionManager::kPutOn, costume->id);
   open();
-  const Size win = Director::getInstance()->getWinSize();
-  Node* attack = page->getChildByName("BagAttackIcon");
-  Node* defence = page->getChildByName("BagDefenceIcon");
-  ASSERT_TRUE(attack && defence);
-  // No notch on this screen: the row starts 170 points below the top, 30 from the left.
-  EXPECT_FLOAT_EQ(attack->getPositionX(), 30 + attack->getContentSize().width / 2);
-  EXPECT_FLOAT_EQ(attack->getPositionY(), win.height - 170);
-  EXPECT_FLOAT_EQ(defence->getPositionX(), attack->getPositionX());
-  EXPECT_FLOAT_EQ(attack->getBoundingBox().getMinY() - defence->getBoundingBox().getMaxY(), 5);
-  EXPECT_FLOAT_EQ(page->getHeroPanel()->getPositionX(), page->getHeroPanel()->getContentSize().width / 2 + 90);
-}
+  Hero* figure = page->getHeroPanel()->getHero();
+  ASSERT_TRUE(figure && figure->getSideSkeleton());
+  EXPECT_TRUE(figure->isShowingFashion());
+  spine::spSkin* skin = figure->getSideSkeleton()->getSkeleton()->skin;
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->name, costume->skin);
 
-// The three names are written at one size: the longest does not come out smaller than the others.
-TEST_F(EquipPage, AttributeNamesShareOneSize)
-{
-  open();
-  std::vector<Label*> words;
-  for (const char* id : {"511001", "511003", "511008"}) {
-    auto* word = dynamic_cast<Label*>(page->getChildByName(std::string("BagWord_") + id));
-    ASSERT_NE(word, nullptr) << id;
-    words.push_back(word);
-  }
-  for (Label* word : words) {
-    EXPECT_FLOAT_EQ(word->getScaleX(), words.front()->getScaleX()) << word->getString();
-    EXPECT_NEAR(word->getBoundingBox().size.height, words.front()->getBoundingBox().size.height, 0.5f) << word->getString();
-  }
+  Hero* plain = Hero::createForDisplay(nullptr, 1.2f);
+  ASSERT_NE(plain, nullptr);
+  plain->initSide(false, true);
+  plain->updateEquipView({});
+  ASSERT_NE(plain->getSideSkeleton()->getSkeleton()->skin, nullptr);
+  EXPECT_EQ(plain->getSideSkeleton()->getSkeleton()->skin->name, "default") << "the costume look is off by default";
+  fashions->changeWornFashion(FashionManager::kClear, 0);
 }
 
 TEST_F(EquipPage, ASecondSwordTakesTheFirstOnesPlace)
@@ -1193,6 +1249,14 @@ TEST_F(GoblinPage, TheRowButtonsStand206OverTheGridAndThePanel52BelowItsButton)
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->getPosition(), Vec2(win.width / 2 + 8, gridY + 206 - 52));
   EXPECT_EQ(panel->getLocalZOrder(), 1);
+  // The row's highlight lies over the row and its goods, hidden until a piece is dragged over it.
+  Sprite* highlight = page->getExclusiveHighlight();
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_EQ(highlight->getParent(), page);
+  EXPECT_EQ(highlight->getLocalZOrder(), 10);
+  EXPECT_FALSE(highlight->isVisible());
+  EXPECT_EQ(highlight->getPosition(), panel->getPosition() + Vec2((panel->getContentSize().width - highlight->getContentSize().width) / 2,
+                                                                  (panel->getContentSize().height - highlight->getContentSize().height) / 2));
 }
 
 TEST_F(GoblinPage, TheOpenRowTakesARingButNoWeapon)

@@ -41,6 +41,31 @@ TEST_F(UnknownItem, APreviewShowsOneUnknownLinePerRandomAttributeOfTheRarity)
   }
 }
 
+// Without a readable level table the preview stops after the icon: title and icon over an empty
+// list, no divider, no lines, no description.
+TEST_F(UnknownItem, WithoutALevelTableThePreviewEndsWithTheIcon)
+{
+  GoodsData* sword = goodsModel()->createGoodsData(1, kSword, true, false);
+  ASSERT_NE(sword, nullptr);
+  sword->setRare(4);
+  if (sword->getDes1().empty()) sword->setDes1("5197111");
+  EquipmentManager* equipment = EquipmentManager::getInstance();
+  const ValueMap levels = equipment->getEquipmentZoneDict();
+  ASSERT_FALSE(levels.empty());
+  equipment->useTable("equipmentZone.plist", {});
+  UnknownItemPanelLayer* panel = show(sword, false);
+  EXPECT_NE(driver.findNode("UnknownItemTitle"), nullptr);
+  ASSERT_NE(panel->getIcon(), nullptr);
+  EXPECT_EQ(panel->getIcon()->getParent(), panel->getBackground());
+  ASSERT_NE(panel->getScrollView(), nullptr);
+  EXPECT_TRUE(panel->lineTexts().empty()) << "no unknown lines";
+  EXPECT_EQ(driver.findNode("UnknownItemDescription"), nullptr);
+  // Background children: the scroll view, the title and the icon, nothing else.
+  EXPECT_EQ(panel->getBackground()->getChildrenCount(), 3u);
+  panel->removeFromParent();
+  equipment->useTable("equipmentZone.plist", levels);
+}
+
 TEST_F(UnknownItem, TheDescriptionsBottomSitsEightyTwoPointsUpInThePreviewAndThirtyInTheDetailedView)
 {
   for (const bool detailed : {false, true}) {

@@ -177,6 +177,8 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
     road.driver().step(2);
     HeroHomeOutSideRoomRootLayer* opened = frame();
     ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getParent(), TownsRootLayer::getInstance()) << "the frame belongs to the town";
+    EXPECT_EQ(opened->getLocalZOrder(), 999);
     EXPECT_EQ(opened->getViewType(), c.view);
     EXPECT_EQ(opened->getItemType(), c.item);
     EXPECT_EQ(road.driver().findNode("HeroHomeLayer"), nullptr);
@@ -204,7 +206,9 @@ TEST_P(HomeStreet, TheFrontsDoorOpensTheHomeSceneAndItsPiecesTheFrame)
   // The home comes in 0.12 s later, behind a lock while the camera closes in.
   EXPECT_EQ(road.driver().findNode("HeroHomeLayer"), nullptr);
   road.driver().step(10);
-  EXPECT_NE(dynamic_cast<HeroHomeLayer*>(road.driver().findNode("HeroHomeLayer")), nullptr);
+  cocos2d::Node* home = road.driver().findNode("HeroHomeLayer");
+  EXPECT_NE(dynamic_cast<HeroHomeLayer*>(home), nullptr);
+  EXPECT_EQ(home ? home->getParent() : nullptr, cocos2d::Director::getInstance()->getRunningScene());
   EXPECT_EQ(rebuilt, 2) << "weapon racks and equipment racks";
   cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(racks);
 }

@@ -25,6 +25,7 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <array>
 #include <memory>
 
 using namespace smithytest;
@@ -441,11 +442,24 @@ TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
   EXPECT_NE(bagView(screen->getBagBox(), kAxe), nullptr);
   const auto row = SmeltingYield::lookup(FileUtils::getInstance()->getValueMapFromFile("decompose.plist"), sword->getRare(), sword->level);
   ASSERT_TRUE(row.has_value());
-  screen->clickDecompose();
+  const int stones = EquipmentManager::getStrengthenRefund(sword);
+  ASSERT_GT(stones, 0) << "the sword pays stones back";
+  screen->getDecomposeButton()->activate();
   driver.step(5);
   EXPECT_EQ(stored("_ermn"), row->ermn);
   EXPECT_EQ(stored("_erms"), row->erms);
   EXPECT_EQ(storedEquipment(kSword), 0);
+  // The reward dialog shows the three totals: ermn as kind 2, erms as 3 and the stones as 9.
+  TipsLayer* reward = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) reward = tip;
+  }
+  ASSERT_NE(reward, nullptr);
+  std::array<int, 13> amounts{};
+  amounts[2] = row->ermn;
+  amounts[3] = row->erms;
+  amounts[9] = stones;
+  EXPECT_EQ(reward->currencyAmounts, amounts);
   EXPECT_TRUE(screen->getRowViews().empty());
   EXPECT_FALSE(screen->getDecomposeButton()->isEnabled());
 }

@@ -68,8 +68,8 @@ TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
   }
 }
 
-// Without a link from the function server, the warehouse's notice board says so on the first tap.
-TEST(TownKeyScreenTest, TheNoticeBoardWithoutALinkSaysSo)
+// Without a link from the function server, the warehouse's notice board takes the tap and does nothing.
+TEST(TownKeyScreenTest, TheNoticeBoardWithoutALinkIsInert)
 {
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
@@ -78,18 +78,12 @@ TEST(TownKeyScreenTest, TheNoticeBoardWithoutALinkSaysSo)
   ASSERT_TRUE(warehouse && warehouse->getSkeleton());
   const Rect board = warehouse->getSkeleton()->getAttachmentBoundingBox("warehouse-bbsborad");
   ASSERT_GT(board.size.width, 0);
+  ASSERT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
+  const size_t before = town->getChildrenCount();
   warehouse->tapAreas(Vec2(board.getMidX(), board.getMidY()) + warehouse->getPosition());
   road.driver().step(2);
-  Node* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
-  ASSERT_NE(tip, nullptr) << "the tap did nothing";
-  const std::string words = LocalString::getLocalString(std::to_string(TownsWarehouseLayer::kNoLinkText));
-  bool said = false;
-  std::function<void(Node*)> look = [&](Node* node) {
-    if (auto* label = dynamic_cast<Label*>(node)) said = said || label->getString() == words;
-    for (Node* child : node->getChildren()) look(child);
-  };
-  look(tip);
-  EXPECT_TRUE(said);
+  EXPECT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr) << "the board floated a note";
+  EXPECT_EQ(town->getChildrenCount(), before) << "the board opened something";
 }
 
 // The difficulty panel: its words inside the panel, each difficulty answering a tap.

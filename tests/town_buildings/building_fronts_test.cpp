@@ -56,6 +56,8 @@ TEST(StageSelectLayoutTest, RowsStepDownFromTheBoardsTopAndEachButtonNamesItsFir
   entrance->showSelectStageNode(4, 3);
   Node* panel = entrance->getStagePanel();
   ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getParent(), town);
+  EXPECT_EQ(panel->getLocalZOrder(), 999) << "the panel sits just under the town's full screens";
   EXPECT_FLOAT_EQ(panel->getScaleX(), 0) << "the panel grows from nothing";
   road.driver().step(6);
   EXPECT_GT(panel->getScaleX(), 0);
@@ -75,6 +77,7 @@ TEST(StageSelectLayoutTest, RowsStepDownFromTheBoardsTopAndEachButtonNamesItsFir
   Node* icon = findNamed(panel, "StageSelectIcon");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->getPosition(), Vec2(b.x + 140, top - 170));
+  EXPECT_EQ(icon->getLocalZOrder(), 999);
   // The fourth stage starts on floor 31; its caption says so.
   auto* button = dynamic_cast<MenuItemSprite*>(findNamed(panel, "StageButton4"));
   ASSERT_NE(button, nullptr);

@@ -299,3 +299,66 @@ TEST(CrackKeepersTest, OneTapOnTheCrackReachedByTurningTheRingOpensItsEvent)
   EXPECT_EQ(DataController::getTownsEventObjectID(), 0);
   EXPECT_EQ(eventDialog(), nullptr);
 }
+
+// The marks and pop-ups hang above the keepers and the crack; an iPad screen moves them all by
+// (-70, 60). The back key's pop-up close takes the endless keeper's pop-up only.
+TEST(CrackKeepersTest, MarksAndPopupsHangAboveTheKeepersAndMoveOnAnIPadScreen)
+{
+  RoadDriver road;
+  TownsInfiniteVornLayer* crack = facedCrack(road);
+  ASSERT_NE(crack, nullptr);
+  TownsInfiniteVornLayer::setScreens({[] {}, [] {}, [] {}});
+  GameController* game = GameController::getInstance();
+  game->setUnlockDailyDuplicate(true);
+  game->setUnlockPet(true);
+  DataController::setSartosTaskID("2810001_1");
+  DataController::setTownsEventObjectID(TownsInfiniteVornLayer::kFinishedCrackEvent);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Case {
+    const char* screen;
+    Size frame;
+    Vec2 shift;
+  };
+  for (const Case& c : {Case{"a phone", frame, Vec2::ZERO}, Case{"an iPad", Size(768, 1024), Vec2(-70, 60)}}) {
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(design.width, design.height, policy);
+    const Size win = Director::getInstance()->getWinSize();
+    const float W = win.width;
+    const float H = win.height;
+    crack->refreshTaskMarks();
+    Node* endless = crack->getChildByTag(TownsInfiniteVornLayer::kEndlessMarkTag);
+    Node* finished = crack->getChildByTag(TownsInfiniteVornLayer::kCrackMarkTag);
+    ASSERT_TRUE(endless && finished) << c.screen;
+    EXPECT_EQ(endless->getPosition(), Vec2(W - 420, H / 2 - 130 + 450) + c.shift) << c.screen;
+    EXPECT_EQ(finished->getPosition(), Vec2(W - 592.5f, H / 2 + 110 + 450) + c.shift) << c.screen;
+    EXPECT_EQ(endless->getLocalZOrder(), 999);
+
+    crack->tapAreas(crack->convertToNodeSpace(boxCentre(crack, "bound_2")));
+    spine::SkeletonAnimation* pet = crack->getPetPopup();
+    ASSERT_NE(pet, nullptr) << c.screen;
+    EXPECT_EQ(pet->getPosition(), Vec2(W - 765, H / 2 - 150 + 450) + c.shift) << c.screen;
+    EXPECT_FALSE(crack->closePopup()) << "the pet keeper's pop-up is not the key's to close";
+    EXPECT_EQ(crack->getPetPopup(), pet);
+    crack->tapAreas(crack->convertToNodeSpace(boxCentre(crack, "bound_1")));
+    spine::SkeletonAnimation* endlessPopup = crack->getEndlessPopup();
+    ASSERT_NE(endlessPopup, nullptr) << c.screen;
+    EXPECT_EQ(endlessPopup->getPosition(), Vec2(W - 420, H / 2 - 150 + 450) + c.shift) << c.screen;
+    EXPECT_EQ(endlessPopup->getLocalZOrder(), 999);
+    EXPECT_TRUE(crack->closePopup());
+    EXPECT_EQ(crack->getEndlessPopup(), nullptr);
+    EXPECT_EQ(endlessPopup->getParent(), nullptr);
+    EXPECT_EQ(crack->getPetPopup(), pet) << "the other pop-up stays";
+    EXPECT_FALSE(crack->closePopup());
+    crack->pressAt(Vec2(-5000, -5000));
+    EXPECT_EQ(crack->getPetPopup(), nullptr) << "a touch outside the crack closes the rest";
+  }
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  DataController::setSartosTaskID("");
+  DataController::setTownsEventObjectID(0);
+  TownsInfiniteVornLayer::setScreens({});
+}

@@ -15,10 +15,12 @@
 #include "town/TownsWarehouseLayer.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 USING_NS_CC;
@@ -297,6 +299,41 @@ TEST(WarehouseScreenTest, TheBarDoorOpensAtFloor31OfTheFirstDifficulty)
   EXPECT_FALSE(dialogShown()) << "31 floors are enough";
   EXPECT_NE(road.driver().findNode("DoorLight"), nullptr);
   TownsWarehouseLayer::setPanelOpener(nullptr);
+}
+
+// The spot's boom shows the drawn display; each of its "sound_N" bursts plays sound N.
+TEST(ShopStreetScreenTest, TheFireworksDisplayPlaysTheSoundEachBurstNames)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  TownsShopLayer::setFireworks({[] { return true; }, [] { return std::string("1d 02:03:04"); }, [] { return 7; }, nullptr});
+  auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
+  ASSERT_NE(street, nullptr);
+  face(road, town, 1);
+  GameController::getInstance()->setUnlockHome(false);
+  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 1);
+  street->refreshTaskMarks();
+  struct Sounds {
+    Sounds() { SoundController::setRequestListener([this](int sound) { heard.push_back(sound); }); }
+    ~Sounds() { SoundController::setRequestListener(nullptr); }
+    std::vector<int> heard;
+  } log;
+  std::vector<int>& sounds = log.heard;
+  road.driver().tap(boxCentre(street, "bound_boom"));
+  road.driver().step(2);
+  EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_5");
+  // The spot's "boom" event shows the display of the drawn outcome.
+  ASSERT_TRUE(road.waitFor("TownFireworksDisplay", 3));
+  Node* display = road.driver().findNode("TownFireworksDisplay");
+  EXPECT_EQ(animationOn(dynamic_cast<spine::SkeletonAnimation*>(display), 0), "level_3_4");
+  for (int frame = 0; frame < 300 && road.driver().findNode("TownFireworksDisplay"); ++frame) road.driver().step(1);
+  EXPECT_EQ(road.driver().findNode("TownFireworksDisplay"), nullptr) << "the display removes itself at its end";
+  // level_3_4 bursts "sound_2066" once and "sound_2067" twice.
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 2066), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 2067), 2);
+  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  TownsShopLayer::setFireworks({});
 }
 
 TEST(CrackScreenTest, TheKeepersDailyTaskMarksTheCrackAndAFinishedEventMarksItComplete)

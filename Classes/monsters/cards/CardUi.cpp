@@ -10,7 +10,6 @@
 #include "web/HttpRequestTimeServerListener.h"
 #include "web/WebRequestController.h"
 
-#include <cstdio>
 
 USING_NS_CC;
 
@@ -80,14 +79,6 @@ Menu* button(const std::string& frame, const std::string& name, const std::funct
   auto* menu = Menu::createWithItem(item);
   menu->setName(name + "Menu");
   return menu;
-}
-
-std::string formatClock(int seconds)
-{
-  if (seconds < 0) seconds = 0;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return buffer;
 }
 
 void playTap() { SoundController::PlaySoundWithType(kTapSound); }

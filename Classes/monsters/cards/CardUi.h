@@ -27,8 +27,6 @@ FilterSprite* filterSprite(const std::string& frame);
 cocos2d::Label* label(const std::string& font, const std::string& words, float scale, const cocos2d::Color3B& colour);
 // A one-item menu whose item uses the frame for all three images; the item is named name.
 cocos2d::Menu* button(const std::string& frame, const std::string& name, const std::function<void()>& onTap);
-// hh:mm:ss of seconds (0 below 0).
-std::string formatClock(int seconds);
 void playTap();
 // A one-button message with the text of id.
 void showMessage(const std::string& id);

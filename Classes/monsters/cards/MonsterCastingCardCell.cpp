@@ -149,7 +149,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
     left->setPosition(ps.width / 2, ps.height - 14);
     panel->addChild(left);
     _remainingSeconds = static_cast<int>(_casting->endTime - cards()->now());
-    _countdown = cardui::label("font_title.fnt", cardui::formatClock(_remainingSeconds), 0.55f, cardui::kLight);
+    _countdown = cardui::label("font_title.fnt", GameController::formatClock(_remainingSeconds), 0.55f, cardui::kLight);
     _countdown->setName("countdown");
     _countdown->setPosition(ps.width / 2, 70);
     panel->addChild(_countdown);
@@ -204,7 +204,7 @@ void MonsterCastingCardCell::tick()
     cardui::withServerTime(this, [] { refresh(); });
     return;
   }
-  if (_countdown) _countdown->setString(cardui::formatClock(_remainingSeconds));
+  if (_countdown) _countdown->setString(GameController::formatClock(_remainingSeconds));
 }
 
 void MonsterCastingCardCell::finishNow()
