@@ -1,6 +1,7 @@
 #include "app/GameWiring.h"
 #include "hero/FashionManager.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/VornShopManager.h"
 #include "quests/NewTaskManager.h"
 #include "chance/OneArmBanditManager.h"
 #include "shop/IapShopDataManage.h"
@@ -514,8 +515,9 @@ void installItemEffects()
   ItemEffects::installAimed(
       kSupplyItemType,
       {[](ItemData*) {
-         return ExploreSupplyManager::getInstance()->getUnlockValue() != 0 ? std::string("the supplies are already unlocked")
-                                                                           : std::string();
+         ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+         supply->loadRowOnce();
+         return supply->getUnlockValue() != 0 ? std::string("the supplies are already unlocked") : std::string();
        },
        [](ItemData* item, std::function<void(bool)> done) {
          ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
@@ -592,8 +594,10 @@ void installResetDrops()
   GameReset::addDrop(kFirstGroup + 9, "pets", [] { PetManager::dropTables(); });
   GameReset::addDrop(kFirstGroup + 10, "pet expeditions", [] { PetExploreManager::dropTables(); });
   GameReset::addDrop(kFirstGroup + 11, "races", [] { ZevuziDodOrazeru::getInstance()->dropRaceTable(); });
+  GameReset::addDrop(kFirstGroup + 12, "explorer supply", [] { ExploreSupplyManager::getInstance()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 13, "skills and runes", [] { (void)skills()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 15, "treasure", [] { TreasureItemManager::getInstance()->dropTable(); });
+  GameReset::addDrop(kFirstGroup + 16, "shops", [] { VornShopManager::getInstance()->dropAllShopTables(); });
   GameReset::addDrop(kFirstGroup + 17, "events", [] { (void)VornEventManager::getInstance()->dropTables(); });
   GameReset::addDrop(kFirstGroup + 18, "buffs", [] { (void)buffs()->dropTables(); });
   GameReset::addDrop(kSecondGroup + 9, "monster cards", [] { MonsterCardManager::getInstance()->dropCardTable(); });

@@ -484,6 +484,7 @@ void LoadingLayer::runTownWork(int step, int mode)
     TreasureItemManager::getInstance()->updateWingsData(mode);
     // The events as the run left them on the main table (a lost run's changes are gone).
     VornEventManager::getInstance()->loadFromTable(mode, false);
+    ExploreSupplyManager::getInstance()->loadRowOnce();
     ExploreSupplyManager::getInstance()->refreshSupplyList();
     // A season or a song day may have ended during the run.
     LicenceWiring::loadForTown();

@@ -122,11 +122,19 @@ bool ExploreSupplyManager::createTables()
 
 bool ExploreSupplyManager::loadSavedRow(int /*id*/)
 {
+  _rowLoaded = true;
   const auto rows = DataController::selectExc({"select * from " + tableName() + " where id = ?", {1LL}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     for (const auto& [column, text] : row) setColumnValue(column, text);
   }
   return true;
+}
+
+void ExploreSupplyManager::loadRowOnce()
+{
+  if (_rowLoaded) return;
+  (void)createTables();
+  (void)loadSavedRow(1);
 }
 
 void ExploreSupplyManager::setColumnValue(const std::string& column, const std::string& text)
@@ -276,6 +284,8 @@ ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id)
 
 SqlBatch ExploreSupplyManager::purchaseSqlVec()
 {
+  // The row's deadline and claims go into the purchase's write as stored.
+  loadRowOnce();
   const int unlocked = _unlockValue;
   _unlockValue = 1;
   SqlBatch batch = getSaveSqlVec();
@@ -292,6 +302,7 @@ void ExploreSupplyManager::notePurchaseSaved()
 
 bool ExploreSupplyManager::deliverPurchase()
 {
+  loadRowOnce();
   if (!setUnlockValue(1)) {
     _unlockValue = 0;
     return false;

@@ -31,6 +31,8 @@ class ExploreSupplyManager : public cocos2d::Node {
   void createTable();
   bool createTables();
   bool loadSavedRow(int id);
+  // Creates the table and reads the stored row, once for each manager built.
+  void loadRowOnce();
   void setColumnValue(const std::string& column, const std::string& text);
   SqlBatch getSaveSqlVec() const;
   // The paid state's row for a purchase's own transaction; notePurchaseSaved once it committed.
@@ -65,6 +67,7 @@ class ExploreSupplyManager : public cocos2d::Node {
   bool save();
 
   bool _readFromDatabase = true;
+  bool _rowLoaded = false;
   int _unlockValue = 0;
   std::string _supplyString;
   std::string _rewardRecord;

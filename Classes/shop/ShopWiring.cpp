@@ -12,7 +12,6 @@ namespace ShopWiring {
 namespace {
 
 constexpr long long kNetworkTimeKnown = 1400000000;
-bool supplyLoaded = false;
 
 class KeeperShop : public FloorShop {
  public:
@@ -24,11 +23,8 @@ class KeeperShop : public FloorShop {
 void loadSupply()
 {
   ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
-  if (!supplyLoaded) {
-    supplyLoaded = true;
-    (void)supply->createTables();
-    (void)supply->loadSavedRow(1);
-  }
+  // A manager forgotten with the others reads its row again.
+  supply->loadRowOnce();
   const long long now = DataController::getNetworkTime();
   if (supply->getSupplyString().empty() && now > kNetworkTimeKnown) {
     const auto& config = GameController::getInstance()->getConfigTable("generalConfig.plist");

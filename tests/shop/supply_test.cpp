@@ -7,7 +7,9 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/ShopPurchases.h"
+#include "shop/ShopWiring.h"
 #include "shop/SupplyInfoCell.h"
+#include "state/GameReset.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -277,3 +279,50 @@ TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)
 }
 
 }  // namespace
+
+// A restored save or a return to the start screen forgets the managers; the town column that
+// follows reads the paid supply again and never writes it back as unpaid.
+TEST_F(SupplyTest, APaidSupplyAndItsClaimsOutliveTheManagersBeingForgotten)
+{
+  DataController::setNetWorkTime(1700000000);
+  ShopWiring::loadSupply();
+  const std::string deadline = supply()->getSupplyString();
+  ASSERT_FALSE(deadline.empty());
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ASSERT_TRUE(supply()->setRewardRecord("1"));
+
+  GameController::getInstance()->clearManagerCache();
+  EXPECT_TRUE(ShopWiring::supplyOffered()) << "paid and not all claimed";
+  EXPECT_EQ(supply()->getUnlockValue(), 1);
+  EXPECT_EQ(supply()->getRewardRecord(), "1");
+  EXPECT_EQ(supply()->getSupplyString(), deadline);
+
+  ExploreSupplyManager::resetData();
+  ASSERT_TRUE(supply()->loadSavedRow(1));
+  EXPECT_EQ(supply()->getUnlockValue(), 1) << "the stored row still says paid";
+  EXPECT_EQ(supply()->getRewardRecord(), "1");
+}
+
+// Erasing the game: a new game inherits neither the paid supply nor the camp's stored stock.
+TEST_F(SupplyTest, AGameResetLeavesTheSupplyUnpaidAndTheCampShopToBeDrawnAgain)
+{
+  DataController::setNetWorkTime(1700000000);
+  ShopWiring::loadSupply();
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ASSERT_TRUE(supply()->setRewardRecord("1"));
+  shops()->loadCampShop();
+  ASSERT_TRUE(DataController::tableIsExist("camp_shop"));
+
+  GameReset::run(1700000000);
+  EXPECT_FALSE(DataController::tableIsExist("camp_shop"));
+  EXPECT_FALSE(DataController::tableIsExist("table_explore_supply")) << "no saved row is left";
+  EXPECT_EQ(supply()->getUnlockValue(), 0);
+  ShopWiring::loadSupply();
+  EXPECT_EQ(supply()->getUnlockValue(), 0);
+  EXPECT_EQ(supply()->getRewardRecord(), "");
+  EXPECT_FALSE(ShopWiring::supplyHasClaimable());
+
+  shops()->loadCampShop();
+  EXPECT_EQ(shops()->getCampGoodsList().goods.size(), 7u) << "a new stock of three, two and two";
+  EXPECT_EQ(queryInt("select count(*) from camp_shop"), 7);
+}
