@@ -587,7 +587,7 @@ TEST_F(NpcTrigger, AnNpcInTheHerosColumnFacesLeftFromItsOwnCellAndRightFromItsOt
   other->occupyType = OCCUPY_NONE;
   other->relatedCoordinates.clear();
   map->clearTileContent(npcCell, true);
-  if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc);
+  if (GameLogic::getInstance()->getNpcAtCell(npcCell) == npc) GameLogic::getInstance()->removeNpc(npc, true);
   container()->stopAllActions();
   container()->setScale(1);
 }
