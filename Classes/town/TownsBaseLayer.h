@@ -42,6 +42,8 @@ class TownsBaseLayer : public cocos2d::Layer {
   virtual void animStop() {}
   virtual void animEnd(bool right);
   virtual bool closePopup() { return false; }
+  // The back key's share: whatever pop-up the building shows, so one key closes the top screen.
+  virtual bool closePopupForBackKey() { return closePopup(); }
   virtual void onBoundClick(const std::string& /*name*/) {}
 
   bool isTriggerOnceFired(const std::string& name) const;

@@ -304,6 +304,15 @@ void TownsInfiniteVornLayer::removePopups()
   }
 }
 
+bool TownsInfiniteVornLayer::closePopupForBackKey()
+{
+  if (closePopup()) return true;
+  if (!_petPopup) return false;
+  _petPopup->removeFromParent();
+  _petPopup = nullptr;
+  return true;
+}
+
 bool TownsInfiniteVornLayer::closePopup()
 {
   if (!_endlessPopup) return false;

@@ -54,6 +54,7 @@ class TownsInfiniteVornLayer : public TownsBuildingLayer {
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   // Closes the endless keeper's pop-up; false when it is not open.
   bool closePopup() override;
+  bool closePopupForBackKey() override;
 
   bool pressAt(const cocos2d::Vec2& point);
   void tapAreas(const cocos2d::Vec2& point);

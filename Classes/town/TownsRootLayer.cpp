@@ -456,7 +456,7 @@ void TownsRootLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*even
   }
   // A building's pop-up menu is the top screen: the key closes it alone.
   for (TownsBuildingLayer* building : _buildings) {
-    if (building && building->closePopup()) return;
+    if (building && building->closePopupForBackKey()) return;
   }
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700101"), "",
