@@ -259,9 +259,8 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
   EXPECT_EQ(animationOn(light->getSkeleton(), 1), "trigger");
   EXPECT_EQ(animationOn(light->getSkeleton(), 0), "");
   EXPECT_EQ(light->getParent(), nullptr) << "taken off the floor";
-  EXPECT_TRUE(GameLogic::getInstance()->getNpcVec().empty() ||
-              std::none_of(GameLogic::getInstance()->getNpcVec().begin(), GameLogic::getInstance()->getNpcVec().end(),
-                           [light](FloorNpc* each) { return each == light; }));
+  const std::vector<FloorNpc*> listed = GameLogic::getInstance()->getNpcVec();
+  EXPECT_TRUE(std::none_of(listed.begin(), listed.end(), [light](FloorNpc* each) { return each == light; }));
   // Its cell is marked handled, not emptied: the used light cannot be touched again.
   const TileData* used = MapManager::getInstance()->getTileData(lightCell);
   ASSERT_NE(used, nullptr);
