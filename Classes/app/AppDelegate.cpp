@@ -10,6 +10,7 @@
 #include "net/HttpCloudPackage.h"
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
+#include "net/ScreenKind.h"
 #include "services/PelmoraADBridge.h"
 #include "services/RAVazuDedozav.h"
 #include "services/QFADHTTPRequest.h"
@@ -47,8 +48,7 @@ USING_NS_CC;
 
 AppDelegate::DesignResolution AppDelegate::designResolutionForFrame(const Size& frame)
 {
-  const bool tablet = (frame.width == 768 && frame.height == 1024) || (frame.width == 1536 && frame.height == 2048);
-  if (tablet) {
+  if (isIPadFrame(frame.width, frame.height)) {
     return {Size(768, 1024), ResolutionPolicy::NO_BORDER};
   }
   const Size design(640, 1136);
@@ -250,9 +250,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     GameController::getInstance()->initRootTable();
   }
   _cloudPackage = installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
-  loadTopPlayerCache();
   startLeaderboardSession();
   setResourceSearchPaths();
+  // The cached players' pieces are made from the tables the search paths find.
+  loadTopPlayerCache();
   installReplyHandlers();
   // A launch starts with no movie playing, whatever an earlier frame left behind.
   VideoPlayManager::getInstance()->forgetForNewLaunch();

@@ -50,9 +50,10 @@ class AppDelegate : public cocos2d::Application {
   // The cloud bridge's player records, and the package of cloud: one for the cloud store when the
   // settings name it, none otherwise (the default). The caller keeps the package while cloud may use it.
   static std::unique_ptr<CloudPackage> installCloudBridge(const CloudSettings& settings, AVCloudManager& cloud);
+  // The cached top players of the data folder's leaderboard cache, held as player records.
+  static void loadTopPlayerCache();
 
  private:
-  static void loadTopPlayerCache();
   // In the online setting: online mode 2 and the session's "UpdateClient" tick.
   static void startLeaderboardSession();
   // Cancels the reminders and starts the partner modules of the launch.

@@ -4,6 +4,7 @@
 #include "data/HeaderStringConstants.h"
 #include "hero/CloudPlayerRecords.h"
 #include "hero/GamePlayer.h"
+#include "hero/LeaderboardPlayers.h"
 #include "items/EquipmentManager.h"
 #include "net/CloudStorageManager.h"
 #include "net/NetworkManager.h"
@@ -58,3 +59,13 @@ void CloudPlayerFill::fillCloudPlayer(GamePlayer& player)
 std::string CloudPlayerFill::usernameOf(const GamePlayer& player) { return player.getUsername(); }
 
 void CloudPlayerFill::writeCloudUser(const GamePlayer& player, AVGameUser& user) { writeCloudUserFromPlayer(player, user); }
+
+TopPlayerRecords CloudPlayerFill::playersFromCache(const TopPlayersCache::Rows& rows)
+{
+  TopPlayerRecords records;
+  for (GamePlayer* player : LeaderboardPlayers::fromCache(rows, LeaderboardPlayers::makeDisplayEquipment)) {
+    records.players.push_back(player);
+    records.held.pushBack(player);
+  }
+  return records;
+}

@@ -1,5 +1,6 @@
 #include "app/GameWiring.h"
 
+#include "app/CloudPlayerFill.h"
 #include "app/HealthNotices.h"
 
 #include "actors/MonsterActorMaker.h"
@@ -67,6 +68,7 @@ void GameWiring::installBasics()
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
   TipsFlutterManager::setBuffTableSource(buffTableOf);
   MonsterActorMaker::install();
+  CloudStorageManager::getInstance()->setTopPlayersPort(&CloudPlayerFill::shared());
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
   // The recruit screen's story help: the race's display name over its story text.
   HelperLayer::setRaceTexts([](int raceId) {

@@ -276,6 +276,7 @@ cocos2d::Vector<GamePlayer*> LeaderboardPlayers::fromCache(const TopPlayersCache
                           cacheTruth(field(row, "new_goods")));
     goods->setHaveNumRaw(cacheInteger(field(row, "have_num")));
     goods->setReformNum(cacheInteger(field(row, "reform_num")));
+    goods->setLocation(cacheInteger(field(row, "in_ware_house")));
     goods->setStrengthenLevel(cacheInteger(field(row, "strengthen_level")));
     if (auto* equipment = dynamic_cast<EquipmentData*>(goods)) {
       const int reformed = cacheInteger(field(row, "reform"));

@@ -76,6 +76,12 @@ bool CloudStorageManager::checkSaveInterval(long long now)
   return true;
 }
 
+TopPlayerRecords CloudStorageManager::loadTopPlayers() const
+{
+  if (!_topPlayersPort) return {};
+  return _topPlayersPort->playersFromCache(TopPlayersCache::read(TopPlayersCache::defaultPath()));
+}
+
 void CloudStorageManager::reload()
 {
   setTopPlayers(loadTopPlayers());

@@ -2,6 +2,9 @@
 
 #include "net/TopPlayersCache.h"
 
+#include "cocos2d/base/Ref.h"
+#include "cocos2d/base/Vector.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,9 +12,23 @@
 
 class GamePlayer;
 
+// The records of the cached top players, in the row order of the cache; held keeps them alive.
+struct TopPlayerRecords {
+  std::vector<GamePlayer*> players;
+  cocos2d::Vector<cocos2d::Ref*> held;
+};
+
+// What the cache needs of the game's player records, installed by the game.
+class TopPlayersPort {
+ public:
+  virtual ~TopPlayersPort() = default;
+  // The records of the cache's rows, their worn pieces made as the game shows them.
+  virtual TopPlayerRecords playersFromCache(const TopPlayersCache::Rows& rows) = 0;
+};
+
 // The player's online identity and the saving of the current player record: to the leaderboard
 // server in online mode 2, else to the cloud user bridge (nobody logged in: nothing is saved). Also
-// keeps the rows of the local leaderboard cache.
+// holds the player records of the local leaderboard cache.
 class CloudStorageManager {
  public:
   static constexpr int kSaveIntervalSeconds = 600;
@@ -41,13 +58,16 @@ class CloudStorageManager {
   bool hasPendingCallback() const { return static_cast<bool>(_pendingCallback); }
   void clearPendingCallback() { _pendingCallback = nullptr; }
 
-  TopPlayersCache::Rows loadTopPlayers() const { return TopPlayersCache::read(TopPlayersCache::defaultPath()); }
-  void setTopPlayers(TopPlayersCache::Rows rows) { _topPlayers = std::move(rows); }
-  const TopPlayersCache::Rows& getTopPlayers() const { return _topPlayers; }
+  void setTopPlayersPort(TopPlayersPort* port) { _topPlayersPort = port; }
+  // New records of the cache file; none without the game's port.
+  TopPlayerRecords loadTopPlayers() const;
+  void setTopPlayers(TopPlayerRecords records) { _topPlayers = std::move(records); }
+  const std::vector<GamePlayer*>& getTopPlayers() const { return _topPlayers.players; }
   int getSaveRequests() const { return _saveRequests; }
 
  private:
-  TopPlayersCache::Rows _topPlayers;
+  TopPlayersPort* _topPlayersPort = nullptr;
+  TopPlayerRecords _topPlayers;
   int _saveRequests = 0;
   std::function<bool()> _communityLoggedIn;
   PlayersCallback _pendingCallback;

@@ -40,6 +40,7 @@ TEST(AppDelegateTest, DesignResolutionFollowsTheFrame)
       {Size(640, 960), Size(640, 1136), ResolutionPolicy::EXACT_FIT},
       {Size(768, 1024), Size(768, 1024), ResolutionPolicy::NO_BORDER},
       {Size(1536, 2048), Size(768, 1024), ResolutionPolicy::NO_BORDER},
+      {Size(1536, 2047), Size(640, 1136), ResolutionPolicy::EXACT_FIT},  // a near miss is no tablet
       {Size(1024, 768), Size(640, 1136), ResolutionPolicy::EXACT_FIT},
   };
   for (const auto& c : cases) {

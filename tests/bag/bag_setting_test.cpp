@@ -12,6 +12,7 @@
 #include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "state/GameControllerColumns.h"
 #include "items/MultifunctionControlManager.h"
@@ -40,6 +41,17 @@ using namespace bagtest;
 USING_NS_CC;
 
 namespace {
+
+// Held records of one cached player of a name.
+TopPlayerRecords cachedPlayer(const std::string& name)
+{
+  TopPlayerRecords records;
+  GamePlayer* player = GamePlayer::create();
+  player->setUsername(name);
+  records.players.push_back(player);
+  records.held.pushBack(player);
+  return records;
+}
 
 class SettingPage : public BagTest {
  protected:
@@ -248,7 +260,7 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   setGold(7);
   ASSERT_TRUE(goodsModel()->removeGoods(sword));
   UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
-  CloudStorageManager::getInstance()->setTopPlayers({{{{"username", "kept"}}}, {}});
+  CloudStorageManager::getInstance()->setTopPlayers(cachedPlayer("kept"));
   const int restores = RAVazuDedozav::getInstance()->restoreCount();
   page->clickTag(BagSettingLayer::kCloudLoad);
   ASSERT_TRUE(press("ConfirmButton"));
@@ -263,7 +275,8 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath())) << "the download became the save";
   goodsModel()->updateData(1, false);
   EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 1u) << "the backed-up sword is back";
-  EXPECT_EQ(CloudStorageManager::getInstance()->getTopPlayers().players.size(), 1u) << "the own account's load keeps the cloud player";
+  ASSERT_EQ(CloudStorageManager::getInstance()->getTopPlayers().size(), 1u) << "the own account's load keeps the cloud player";
+  EXPECT_EQ(CloudStorageManager::getInstance()->getTopPlayers()[0]->getUsername(), "kept");
 }
 
 TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
@@ -277,7 +290,7 @@ TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
   UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
   // No cache file in the data folder: a reload leaves no cached players.
   std::filesystem::remove(TopPlayersCache::defaultPath());
-  CloudStorageManager::getInstance()->setTopPlayers({{{{"username", "before"}}}, {}});
+  CloudStorageManager::getInstance()->setTopPlayers(cachedPlayer("before"));
   page->clickTag(BagSettingLayer::kCloudLoad);
   ASSERT_TRUE(press("ConfirmButton"));
   ASSERT_TRUE(waitFor("BagLoadConfirm"));
@@ -285,7 +298,7 @@ TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
   ASSERT_TRUE(press("ConfirmButton"));
   driver.step(1);
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
-  EXPECT_TRUE(CloudStorageManager::getInstance()->getTopPlayers().players.empty()) << "the cached players were read again";
+  EXPECT_TRUE(CloudStorageManager::getInstance()->getTopPlayers().empty()) << "the cached players were read again";
 }
 
 TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)

@@ -1,6 +1,7 @@
 #include "ComplianceScene.h"
 
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "web/AgeReminder.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/PrivacyDetailedLayer.h"
@@ -243,6 +244,38 @@ TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
   UserDefault::getInstance()->flush();
   EXPECT_EQ(settingsFile(), before);
   EXPECT_EQ(ended, 0);
+}
+
+// Each of the agreement's buttons asks for the button sound, before it closes the screen or ends the game.
+TEST_F(ConsentScreensTest, BothAgreementButtonsSoundBeforeTheyAct)
+{
+  constexpr int kButtonSound = 140;
+  struct Request {
+    int sound;
+    bool screenOpen;
+    int endedBefore;
+    bool operator==(const Request& other) const
+    {
+      return sound == other.sound && screenOpen == other.screenOpen && endedBefore == other.endedBefore;
+    }
+  };
+  std::vector<Request> requests;
+  SoundController::setRequestListener(
+      [&](int sound) { requests.push_back({sound, driver.findNode("UserAgreement") != nullptr, ended}); });
+  UserAgreementLayer* refused = show(UserAgreementLayer::create());
+  tap("RefuseButton");
+  EXPECT_EQ(ended, 1);
+  refused->removeFromParent();  // the process would have ended
+  show(UserAgreementLayer::create());
+  tap("AcceptButton");
+  EXPECT_EQ(driver.findNode("UserAgreement"), nullptr);
+  SoundController::setRequestListener({});
+  const std::vector<Request> expected = {{kButtonSound, true, 0}, {kButtonSound, true, 1}};
+  std::string asked;
+  for (const Request& request : requests) {
+    asked += " " + std::to_string(request.sound) + (request.screenOpen ? " open" : " closed") + " ended " + std::to_string(request.endedBefore);
+  }
+  EXPECT_TRUE(requests == expected) << "asked:" << asked;
 }
 
 TEST_F(ConsentScreensTest, TheAgeNoticeClosesOnlyByItsOwnButton)

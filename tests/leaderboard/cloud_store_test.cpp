@@ -1,12 +1,17 @@
 // The cloud store's save routing and interval, the account name, the cloud bridge's answers and
 // the reader of the leaderboard cache.
+#include "app/AppDelegate.h"
+#include "app/GameWiring.h"
 #include "data/DBUtil.h"
+#include "hero/GamePlayer.h"
+#include "items/GoodsData.h"
 #include "net/AVCloudManagerC.h"
 #include "net/CloudStorageManager.h"
 #include "net/ScreenKind.h"
 #include "net/TopPlayersCache.h"
 #include "state/GameController.h"
 
+#include "cocos2d/base/AutoreleasePool.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/io/UserDefault.h"
 
@@ -87,6 +92,73 @@ TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)
   EXPECT_EQ(rows.equipments[0].at("TopPlayerGameUserId"), "o'hara");
 }
 
+// The launch's load and a reload turn the keyed cache of the data folder into held player records.
+TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
+{
+  constexpr int kSword = 10000;  // a weapon of the normal mode's tables
+  GameWiring::installBasics();
+  const std::string path = TopPlayersCache::defaultPath();
+  std::remove(path.c_str());
+  ASSERT_EQ(DBUtil::initDB(path), DBUtil::OK);
+  ASSERT_EQ(DBUtil::createTable("create table TopPlayer (username text, nickname text, characterLevel text, weapon text, helm text, "
+                                "armor text, leg text, shoes text, gloves text, necklace text, ring text);",
+                                "TopPlayer"),
+            DBUtil::OK);
+  ASSERT_EQ(DBUtil::createTable("create table TopPlayerEquipments (goods_id text, have_id text, gold_point text, rare text, enchant text, "
+                                "lock text, have_num text, reform_num text, in_ware_house text, strengthen_level text, new_goods text, "
+                                "reform text, TopPlayerGameUserId text);",
+                                "TopPlayerEquipments"),
+            DBUtil::OK);
+  const std::string zero("0");
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayer values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                                {std::string("ann"), std::string("Ann"), std::string("31"), std::string("41"), zero, zero, zero, zero,
+                                 zero, zero, zero}}),
+            DBUtil::OK);
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayer values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                                {std::string("bob"), std::string("Bob"), std::string("5"), std::string("41"), zero, zero, zero, zero,
+                                 zero, zero, zero}}),
+            DBUtil::OK);
+  // Ann's sword, kept in the warehouse; bob wears nothing of it.
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayerEquipments values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                                {std::to_string(kSword), std::string("41"), zero, std::string("3"), zero, zero, std::string("1"), zero,
+                                 std::string("1"), zero, zero, zero, std::string("ann")}}),
+            DBUtil::OK);
+  DBUtil::closeDB();
+  ASSERT_EQ(DBUtil::inspectFile(path), DBUtil::FileKind::Keyed);
+
+  CloudStorageManager* cloud = CloudStorageManager::getInstance();
+  auto check = [&](const char* when) {
+    const std::vector<GamePlayer*>& players = cloud->getTopPlayers();
+    ASSERT_EQ(players.size(), 2u) << when;
+    EXPECT_EQ(players[0]->getUsername(), "ann") << when;
+    EXPECT_EQ(players[0]->getNickName(), "Ann") << when;
+    EXPECT_EQ(players[0]->getCharacterLevel(), 31) << when;
+    ASSERT_EQ(players[0]->getEquipments().size(), 1u) << when;
+    const GoodsData* sword = players[0]->getEquipments().at(0);
+    EXPECT_EQ(sword->getGoodsId(), kSword) << when;
+    EXPECT_EQ(sword->getHaveId(), 41) << when;
+    EXPECT_EQ(sword->getRare(), 3) << when;
+    EXPECT_EQ(sword->getLocation(), 1) << when << ": the warehouse value (a new piece is in the bag, 2)";
+    EXPECT_EQ(players[1]->getUsername(), "bob") << when;
+    EXPECT_TRUE(players[1]->getEquipments().empty()) << when << ": a piece filed under another name";
+    // The manager holds the records past the frame's autorelease pool.
+    GamePlayer* first = players[0];
+    first->retain();
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(first->getReferenceCount(), 2u) << when;
+    first->release();
+  };
+  cloud->setTopPlayers({});
+  AppDelegate::loadTopPlayerCache();
+  check("at launch");
+  cloud->setTopPlayers({});
+  cloud->reload();
+  check("after a reload");
+  std::remove(path.c_str());
+  cloud->reload();
+  EXPECT_TRUE(cloud->getTopPlayers().empty()) << "no cache, no players";
+}
+
 TEST(ScreenKind, ExactPortraitFrameSizes)
 {
   struct Case {
@@ -96,6 +168,7 @@ TEST(ScreenKind, ExactPortraitFrameSizes)
   const Case cases[] = {
       {640, 960, true, false, false},   {768, 1024, false, true, true}, {1536, 2048, false, true, false},
       {1024, 768, false, false, false}, {640, 1136, false, false, false}, {768.5f, 1024, false, false, false},
+      {1536, 2047, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isIPhone4Frame(c.width, c.height), c.iPhone4) << c.width << "x" << c.height;

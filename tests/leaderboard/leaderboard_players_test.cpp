@@ -136,7 +136,7 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
       {{"username", "cy"}, {"helmetVisible", "false"}},
   };
   rows.equipments = {
-      {{"goods_id", std::to_string(kSword)}, {"have_id", "7"}, {"have_num", "3"}, {"reform_num", "2"}, {"reform", "2"},
+      {{"goods_id", std::to_string(kSword)}, {"have_id", "7"}, {"have_num", "3"}, {"reform_num", "2"}, {"in_ware_house", "1"}, {"reform", "2"},
        {"randAttrKey1", "atk"}, {"randAttrValue1", "5"}, {"randAttrKey2", "hp"}, {"randAttrValue2", "0"},
        {"enchantAttrKey", "defence"}, {"enchantAttrValue", "4"}, {"TopPlayerGameUserId", "ann"}},
       {{"goods_id", std::to_string(kSword)}, {"have_id", "0"}, {"TopPlayerGameUserId", "bob"}},
@@ -153,6 +153,7 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
   GoodsData* worn = players.at(0)->getEquipments().at(0);
   EXPECT_EQ(worn->getHaveNum(), 3);
   EXPECT_EQ(worn->getReformNum(), 2);
+  EXPECT_EQ(worn->getLocation(), 1) << "the warehouse value (a new piece is in the bag, 2)";
   const auto& attributes = static_cast<EquipmentData*>(worn)->getRandAttrs();
   ASSERT_EQ(attributes.size(), 2u) << "a value of 0 still adds an empty record";
   EXPECT_EQ(attributes.at(0)->atk, 5);
