@@ -741,6 +741,9 @@ void install()
   goods()->setSuitStateLink(&suitLink);
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
+  goods()->setGoodsDeletedHook([] { itembar::refreshItems(); });
+  // New equipment may open costumes; they are stored with the worn list.
+  goods()->setEquipmentJoinedHook([] { FashionManager::getInstance()->addOwnedEquipmentIds(); });
   // The bag list of the shops and the home leaves out pet equipment that other pets wear.
   goods()->setPetWearersSource([] {
     EquipmentManager::PetWearers wearers;

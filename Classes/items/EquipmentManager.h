@@ -68,6 +68,11 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
   // bar is rebuilt from the slots.
   void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
+  // Runs after a single equipment joined the bag while the manager is on its main tables: the
+  // costumes that owned equipment opens are stored with the worn list again.
+  void setEquipmentJoinedHook(std::function<void()> hook) { _equipmentJoined = std::move(hook); }
+  // Runs after goods were deleted from the bag: the dungeon's item bar re-reads what it can use.
+  void setGoodsDeletedHook(std::function<void()> hook) { _goodsDeleted = std::move(hook); }
   // The pets that may wear pet equipment: the battle pet's id (none without one) and every owned
   // pet's id in order. The pets install it; without it the bag list leaves nothing out for pets.
   struct PetWearers {
@@ -296,6 +301,8 @@ class EquipmentManager : public cocos2d::Node {
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
   std::function<void()> _itemJoined;
+  std::function<void()> _equipmentJoined;
+  std::function<void()> _goodsDeleted;
   std::function<PetWearers()> _petWearers;
   AchievementReports _achievementReports;
   std::function<int(const std::string&)> _poolRoller;

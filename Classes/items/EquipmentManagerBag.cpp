@@ -419,6 +419,7 @@ bool EquipmentManager::addGoods(int mode, GoodsData* goodsTemplate, bool isNew)
   }
   if ((c == 9 || c == 11) && _itemJoined) _itemJoined();
   reportGoodsAchievement(goodsAchievementOf(goodsTemplate, dynamic_cast<EquipmentData*>(taken)));
+  if (isEquipmentId(goodsTemplate->getGoodsId()) && !_useTempTable && _equipmentJoined) _equipmentJoined();
   return true;
 }
 
@@ -612,6 +613,7 @@ bool EquipmentManager::deleteGoods(GoodsData* goods, int count)
     }
   }
   goods->release();
+  if (_goodsDeleted) _goodsDeleted();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "battle/VornBuffManager.h"
+#include "hero/HeroManager.h"
 #include "items/EquipmentData.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -157,6 +158,36 @@ TEST_F(FashionStore, OwnedEquipmentOpensCostumesThatStayOpen)
   ASSERT_TRUE(bag()->removeGoods(sword));
   store->addOwnedEquipmentIds();
   EXPECT_TRUE(store->findFashion(103)->isOwned) << "a costume opened by equipment stays owned";
+}
+
+// The sword a hired explorer brings back to town opens its costume as it joins the bag: the
+// costume row is saved at once. While the bag is on its run copies nothing is opened yet.
+TEST_F(FashionStore, EquipmentJoiningTheBagInTownOpensItsCostumeAtOnce)
+{
+  FashionManager* store = fixtureFashions();
+  HeroManager* heroes = HeroManager::getInstance();
+  struct Case {
+    bool runCopies;
+    std::string owned;
+    std::string row;
+  };
+  for (const Case& c : {Case{true, "", ""}, Case{false, "10001", "10001|"}}) {
+    SCOPED_TRACE(c.runCopies);
+    bag()->setUseTempTable(c.runCopies);
+    heroes->wasExplorer = true;
+    heroes->explorerLevel = 2;
+    heroes->explorerGoodsId = craftingtest::kSword;
+    GameLogic::getInstance()->grantExplorerReward();
+    bag()->setUseTempTable(false);
+    ASSERT_NE(owned(craftingtest::kSword), nullptr) << "the sword joined the bag";
+    EXPECT_EQ(store->getOwnedIds(), c.owned);
+    EXPECT_EQ(store->findFashion(103)->isOwned, !c.owned.empty());
+    EXPECT_EQ(storedRow(), c.row);
+    EXPECT_FALSE(store->findFashion(104)->isOwned) << "opened by another sword";
+    ASSERT_TRUE(bag()->removeGoods(owned(craftingtest::kSword)));
+  }
+  heroes->wasExplorer = false;
+  heroes->explorerGoodsId = 0;
 }
 
 TEST_F(FashionStore, TheWornCostumesBuffsReachTheHeroAndLeaveWithThem)

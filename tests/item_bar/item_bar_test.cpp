@@ -17,9 +17,12 @@
 #include "pets/PetEquipLayer.h"
 #include "pets/PetManager.h"
 #include "pets/PetRootLayer.h"
+#include "items/BagBox.h"
+#include "items/GoodsView.h"
 #include "shop/VornShopLayer.h"
 #include "town/NPCNode.h"
 
+#include "../support/HeldDrag.h"
 #include "../support/KillChild.h"
 
 #include <sys/wait.h>
@@ -107,6 +110,40 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   EXPECT_EQ(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << status->getHpLabel()->getString();
   EXPECT_EQ(slot(1)->getCountLabel()->getString(), "1");
   driver.step(40);
+}
+
+// Selling the last piece of a bar item to the dungeon shopkeeper greys its slot at once, while
+// the shop still covers the floor (closing it reloads the bar as well).
+TEST_F(ItemBarTest, SellingABarItemsLastPieceGreysItsSlotWhileTheShopIsOpen)
+{
+  addItem(kPotion, 1);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  bar->refreshItems();
+  ASSERT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kUsableColour);
+  NPCNode* keeper = NPCNode::create(6001, GameLogic::getInstance()->getHero()->getVec() + Vec2(1, 0));
+  ASSERT_NE(keeper, nullptr);
+  layer->getMapLayer()->addChild(keeper);
+  keeper->trigger(2);
+  VornShopLayer* shop = nullptr;
+  for (cocos2d::Node* child : layer->getChildren()) {
+    if (auto* found = dynamic_cast<VornShopLayer*>(child)) shop = found;
+  }
+  ASSERT_NE(shop, nullptr);
+  driver.step(40);
+  ASSERT_TRUE(shop->isShown());
+  GoodsView* view = nullptr;
+  for (GoodsView* shown : shop->getBagBox()->getAdapter()) {
+    if (shown->getGoodsData() && shown->getGoodsData()->getGoodsId() == kPotion) view = shown;
+  }
+  ASSERT_NE(view, nullptr);
+  // A single piece dropped on the stock strip is sold without asking for an amount.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  test_support::heldDrag(driver, screenOf(view), Vec2(win.width / 2, win.height - 250), 20);
+  ASSERT_EQ(goods()->getItemCount(kPotion), 0) << "sold";
+  ASSERT_TRUE(shop->isShown()) << "the shop is still open";
+  ASSERT_NE(slot(1)->getIcon(), nullptr) << "the slot keeps what it held";
+  EXPECT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kGreyColour);
+  EXPECT_EQ(slot(1)->getIcon()->getOpacity(), ItemGame::kGreyOpacity);
 }
 
 // Item type 6 opens the fog over the whole floor at once and is spent.
