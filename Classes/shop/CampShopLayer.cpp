@@ -1,11 +1,14 @@
 #include "shop/CampShopLayer.h"
 
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "ui/GuideHooks.h"
 
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "services/EventAnalytics.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopRefreshPanel.h"
@@ -31,6 +34,13 @@ constexpr int kPriceNodeTag = 10000;
 constexpr int kSaleDialogZ = 9990;
 
 }  // namespace
+
+int CampShopLayer::amountDialogZ() const { return kSaleDialogZ; }
+
+void CampShopLayer::onPurchased(GoodsData* /*goods*/, int count, const ShopOffer& offer)
+{
+  if (offer.wallet == ShopWallet::Kind::Diamond && count > 0) logPropBuy(shop::kDiamondPurchaseCode, 1, offer.unitPrice * count);
+}
 
 CampShopLayer* CampShopLayer::create(int kind)
 {
@@ -347,6 +357,8 @@ void CampShopLayer::drinkPotion(GoodsView* held)
   SoundController::PlaySoundWithType(shop::kDrinkSound);
   if (const int buff = PotionCounter::buffOf(held->getGoodsData()->getItemType())) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buff, 0, "");
+    // A hero on a floor takes the item skills of the pluses in use again.
+    if (Hero* hero = GameLogic::getInstance()->getHero()) hero->reloadEquipSkills();
   }
   if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json", "fx_gaming_itemuse.atlas", 1.0f)) {
     spine::spTrackEntry* entry = effect->setAnimation(1, "animation", false);

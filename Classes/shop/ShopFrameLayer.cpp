@@ -635,7 +635,7 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
                                           "symbol_gaming_dreamcrystal.png", "symbol_soulfire.png"};
     addChild(ShopDialogLayer::create(view, isBuy, ShopDialogLayer::kAmountDialog, this, offer.unitPrice,
                                      kIcons[static_cast<int>(offer.wallet)]),
-             kDialogZ);
+             amountDialogZ());
     return;
   }
   if (isBuy) {
@@ -644,6 +644,8 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
     sellGoodsView(view, goods->getHaveNum());
   }
 }
+
+int ShopFrameLayer::amountDialogZ() const { return kDialogZ; }
 
 void ShopFrameLayer::handleShopDialogCancel()
 {

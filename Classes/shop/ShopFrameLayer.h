@@ -98,6 +98,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual void onHeldChanged() {}
   // After a completed purchase of count goods at the offer's price.
   virtual void onPurchased(GoodsData* /*goods*/, int /*count*/, const ShopOffer& /*offer*/) {}
+  // The z-order of the amount dialog on this screen.
+  virtual int amountDialogZ() const;
   virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
   virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
   // Bag goods the shop will not take are shown greyed.

@@ -243,11 +243,14 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
     EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), c.panelScale);
     if (c.bannerScaleX != 1.0f) {
-      // The iPad's detail box: scale 0.89, 60 points in from the right, 2 above the panel.
+      // The iPad's detail box: the phone's 0.75 times 0.89, 60 points in from the right, 2 above
+      // the panel, and clear of the hero panel's right edge.
       Node* box = page->getChildByName("BagDetailBox");
       ASSERT_NE(box, nullptr);
-      EXPECT_FLOAT_EQ(box->getScale(), 0.89f);
-      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * 0.89f / 2 - 60);
+      const float scale = 0.75f * 0.89f;
+      EXPECT_FLOAT_EQ(box->getScale(), scale);
+      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * scale / 2 - 60);
+      EXPECT_GE(box->getBoundingBox().getMinX(), panel->getBoundingBox().getMaxX()) << "beside the hero panel, not over it";
       EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY() + 2);
       const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
       EXPECT_TRUE(driver.saveFrame(shots + "bag_equipment_ipad.png"));

@@ -5,6 +5,9 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "actors/Hero.h"
+#include "battle/Skill.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -469,6 +472,80 @@ TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOw
     EXPECT_NE(VornBuffManager::getInstance()->findBuff(rows[i].buff), nullptr) << "its own buff";
     EXPECT_EQ(storedDiamonds(), diamonds);
   }
+}
+
+// The camp's amount dialog opens over its screen at 9990; a camp goods paid in diamonds is reported
+// with the purchase code, count 1 and the total, one paid in gold not at all.
+TEST_F(ShopScreenTest, TheCampAsksTheAmountAboveItsScreenAndReportsADiamondPurchase)
+{
+  setBalances(100000, 100000, 0, 0);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  const auto& views = shop->getGoodsList()->getGoodsViews();
+  ASSERT_GE(views.size(), 2u);
+  // One goods of several units, priced in diamonds; another paid in gold.
+  GoodsView* diamondView = nullptr;  // not equipment: it asks for its amount
+  for (GoodsView* view : views) {
+    if (!diamondView && view->getGoodsData()->getGoodsKind() != 0) diamondView = view;
+  }
+  ASSERT_NE(diamondView, nullptr);
+  GoodsView* goldView = views.at(0) == diamondView ? views.at(1) : views.at(0);
+  GoodsData* goods = diamondView->getGoodsData();
+  goods->price = 0;
+  shops()->getCampGoodsList().priceOf(goods).diamond = 9;
+  goods->setHaveNumRaw(3);
+  goldView->getGoodsData()->price = 40;
+  shops()->getCampGoodsList().priceOf(goldView->getGoodsData()).diamond = 0;
+  shop->tradeGoodsView(diamondView, true);
+  ShopDialogLayer* dialog = nullptr;
+  for (Node* child : shop->getChildren()) {
+    if (auto* found = dynamic_cast<ShopDialogLayer*>(child)) dialog = found;
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getLocalZOrder(), 9990);
+  dialog->removeFromParent();
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  shop->buyGoodsView(diamondView, 2);
+  shop->buyGoodsView(goldView, 1);
+  AnalyticsSink::setEnabled(false);
+  EXPECT_EQ(shop->getLastResult(), TradeResult::Done);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{AnalyticsCodes::propBuyName(2) + " 1 18"}));
+}
+
+// A buff potion drunk while a hero exists gives that hero the item skills of the pluses in use again.
+TEST_F(ShopScreenTest, ABuffPotionDrunkWithAHeroRebuildsItsItemSkills)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  Hero* hero = Hero::create();
+  ASSERT_NE(hero, nullptr);
+  GameLogic::getInstance()->setHero(hero);
+  // A plus of another type than the potion's is in use; the hero has not taken its skill yet.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from " + EquipmentManager::itemPlusTableName(), {}},
+       {"insert into " + EquipmentManager::itemPlusTableName() + " (id, one) values (0, ?)", {110020LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 1u);
+  const auto itemSkills = [hero] {
+    int count = 0;
+    for (Skill* skill : hero->getSkills()) count += skill->getSkillType() == 4 && !skill->remove ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(itemSkills(), 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = shop->getPotionViews().at(2);
+  ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  ASSERT_TRUE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5090001), nullptr);
+  EXPECT_EQ(itemSkills(), 1) << "the plus in use is the hero's item skill";
+  GameLogic::getInstance()->setHero(nullptr);
+  ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
 }
 
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
