@@ -14,6 +14,7 @@
 #include "shop/ShopRefreshPanel.h"
 #include "shop/VornShopManager.h"
 #include "data/DataController.h"
+#include "data/GameSettings.h"
 #include "data/RandomSource.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -36,6 +37,13 @@ constexpr int kSaleDialogZ = 9990;
 }  // namespace
 
 int CampShopLayer::amountDialogZ() const { return kSaleDialogZ; }
+
+ShopFrameLayer::TitleLook CampShopLayer::titleLook(int language) const
+{
+  if (language == shop::kEnglish || language == shop::kGerman) return {0.8f, 235};
+  if (language == shop::kRussian) return {0.7f, 235};
+  return {};
+}
 
 void CampShopLayer::onPurchased(GoodsData* /*goods*/, int count, const ShopOffer& offer)
 {
@@ -256,6 +264,8 @@ Node* CampShopLayer::createPotionNode()
   node->addChild(banner);
   auto* title = Label::createWithBMFont("font_title.fnt", text(shop::kTextPotionTitle));
   title->setColor(Color3B(248, 239, 205));
+  title->setName("title");
+  title->setScale(titleLook(GameSettings::language()).scale);
   title->setPosition(win.width / 2, 235);
   node->addChild(title, 5);
   _potionViews.clear();

@@ -105,6 +105,12 @@ class ShopFrameLayer : public SlideInUILayer,
   // Bag goods the shop will not take are shown greyed.
   virtual bool marksUnsellable() const { return true; }
 
+  // The stock title's scale and height in a language (GameSettings' language codes).
+  struct TitleLook {
+    float scale = 1;
+    float y = 235;
+  };
+  virtual TitleLook titleLook(int /*language*/) const { return {}; }
   // The top panel's shared parts: the node, its banner, title and stock row.
   cocos2d::Node* createStockPanel(int titleText, const char* bannerFrame);
   void reloadRow(SHOP_REFRESH_TYPE type);

@@ -14,8 +14,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kGermanLanguage = 5;
-constexpr int kRussianLanguage = 8;
 constexpr const char* kCrystalSlot = "ui_vornshop_btn_refresh_crystal";
 constexpr const char* kFirstCrystal = "ui-vornshop-btn-refresh-crystal-0";
 constexpr const char* kSecondCrystal = "ui-vornshop-btn-refresh-crystal-1";
@@ -55,7 +53,7 @@ bool ShopRefreshPanel::init()
   setContentSize(Size(win.width, 448));
   // German and Russian hang the free label on the second number node.
   const int language = GameSettings::language();
-  const bool longWords = language == kGermanLanguage || language == kRussianLanguage;
+  const bool longWords = language == shop::kGerman || language == shop::kRussian;
   _effect = spine::SkeletonAnimation::createWithFile("fx_refresh.json", "fx_refresh.atlas", 1.0f);
   if (!_effect) return false;
   _effect->setName("refreshButton");
@@ -117,7 +115,7 @@ void ShopRefreshPanel::updateRefreshButton()
   _priceLabel->setVisible(!free);
   _freeLabel->setVisible(free);
   const int language = GameSettings::language();
-  const bool second = free && (language == kGermanLanguage || language == kRussianLanguage);
+  const bool second = free && (language == shop::kGerman || language == shop::kRussian);
   (void)_effect->setAttachment(kCrystalSlot, second ? kSecondCrystal : kFirstCrystal);
   loop(free ? "refresh" : "normal");
 }

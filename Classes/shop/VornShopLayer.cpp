@@ -52,6 +52,14 @@ VornShopLayer* VornShopLayer::create()
   return nullptr;
 }
 
+ShopFrameLayer::TitleLook VornShopLayer::titleLook(int language) const
+{
+  if (language == shop::kGerman) return {0.8f, 235};
+  if (language == shop::kRussian) return {0.7f, 235};
+  if (language == shop::kEnglish) return {1, 237};
+  return {};
+}
+
 Node* VornShopLayer::createTopPanel()
 {
   Node* node = createStockPanel(shop::kTextDungeonTitle, "ui_vornshop_banner.png");

@@ -634,6 +634,58 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   ExploreSupplyManager::resetData();
 }
 
+// Each shop's title is scaled and placed by the language: the dungeon shop 0.8 in German, 0.7 in
+// Russian and raised to 237 in English; the dream shop 0.9 in German and 0.8 in Russian and
+// English; the camp's three kinds 0.8 in English and German and 0.7 in Russian; Chinese keeps 1.
+TEST_F(ShopScreenTest, EachShopsTitleTakesItsLanguagesScale)
+{
+  struct Look {
+    float scale, y;
+  };
+  struct Case {
+    test_support::TestLanguage language;
+    Look dungeon, dream, camp;
+  };
+  const Case cases[] = {
+      {test_support::kEnglish, {1, 237}, {0.8f, 235}, {0.8f, 235}},
+      {test_support::kGerman, {0.8f, 235}, {0.9f, 235}, {0.8f, 235}},
+      {test_support::kRussian, {0.7f, 235}, {0.8f, 235}, {0.7f, 235}},
+      {test_support::kChinese, {1, 235}, {1, 235}, {1, 235}},
+  };
+  AppDelegate app;  // the language comes from the application's locale
+  setBalances(500, 300, 40, 20);
+  game()->setMaxFloor(1, 20, 1);
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language.code);
+    test_support::useLocale(c.language.locale);
+    LocalString::reset();
+    const auto expectTitle = [this](Node* screen, const Look& look, const char* name) {
+      show(screen);
+      auto* title = dynamic_cast<Label*>(driver.findNode("title"));
+      ASSERT_NE(title, nullptr) << name;
+      EXPECT_FLOAT_EQ(title->getScale(), look.scale) << name;
+      EXPECT_FLOAT_EQ(title->getPositionY(), look.y) << name;
+      test_support::checkShot(driver, std::string("shop_title_") + name, "any", 2);
+      clearScene();
+    };
+    shops()->loadShop(kShopkeeper);
+    expectTitle(VornShopLayer::create(), c.dungeon, "dungeon");
+    shops()->createPointShop();
+    expectTitle(DLShopLayer::create(), c.dream, "dream");
+    for (int kind : {CampShopLayer::kPotionCounter, CampShopLayer::kCampShop, CampShopLayer::kGhostShop}) {
+      expectTitle(CampShopLayer::create(kind), c.camp, ("camp " + std::to_string(kind)).c_str());
+    }
+  }
+  if (before.empty()) {
+    unsetenv("LANG");
+  } else {
+    setenv("LANG", before.c_str(), 1);
+  }
+  LocalString::reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
 
 }  // namespace
