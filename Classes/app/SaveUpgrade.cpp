@@ -8,6 +8,7 @@
 #include "dungeon/runtime/HeroRecords.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/PayUtil.h"
+#include "shop/VornShopManager.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 #include "ui/MyUtil.h"
@@ -93,6 +94,7 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
   MapManager::alterTables();
   HeroRecords::upgradeTables();
   PayUtil::getInstance()->upgradePayTable();
+  if (!VornShopManager::getInstance()->upgradeTables()) cocos2d::log("upgrade: the camp shop table stays as it was");
   game->setVersion(appVersion);
 }
 

@@ -153,7 +153,8 @@ bool BagEquipLayer::init()
   showHeroAttributes(nullptr);
 
   if (isIPadScreen()) {
-    createDetailBox(kIPadDetailScale, kIPadDetailInset);
+    // The tablet shrinks the phone's box by its own factor, so it keeps clear of the hero panel.
+    createDetailBox(kDetailScale * kIPadDetailScale, kIPadDetailInset);
   } else {
     createDetailBox();
   }

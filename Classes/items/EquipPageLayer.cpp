@@ -16,7 +16,6 @@ namespace {
 const Color3B kPlainColour(57, 42, 0);
 const Color3B kCurrentHigherColour(125, 26, 0);
 const Color3B kCurrentLowerColour(27, 127, 0);
-constexpr float kDetailScale = 0.75f;
 
 }  // namespace
 

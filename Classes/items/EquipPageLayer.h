@@ -112,6 +112,8 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   // The highlight frame over the panel while a bag piece is dragged over it.
   void createDropHighlight();
   void placeDropHighlight(const cocos2d::Vec2& position, float scale);
+  // The detail box's scale on a phone: its art is drawn larger than the page leaves room for.
+  static constexpr float kDetailScale = 0.75f;
   // The detail box at the right, level with the panel.
   void createDetailBox();
   // The detail box at this scale, inset.x from the right edge and inset.y above the panel.

@@ -1,16 +1,20 @@
 #include "shop/CampShopLayer.h"
 
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "ui/GuideHooks.h"
 
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "services/EventAnalytics.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopRefreshPanel.h"
 #include "shop/VornShopManager.h"
 #include "data/DataController.h"
+#include "data/GameSettings.h"
 #include "data/RandomSource.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
@@ -31,6 +35,20 @@ constexpr int kPriceNodeTag = 10000;
 constexpr int kSaleDialogZ = 9990;
 
 }  // namespace
+
+int CampShopLayer::amountDialogZ() const { return kSaleDialogZ; }
+
+ShopFrameLayer::TitleLook CampShopLayer::titleLook(int language) const
+{
+  if (language == shop::kEnglish || language == shop::kGerman) return {0.8f, 235};
+  if (language == shop::kRussian) return {0.7f, 235};
+  return {};
+}
+
+void CampShopLayer::onPurchased(GoodsData* /*goods*/, int count, const ShopOffer& offer)
+{
+  if (offer.wallet == ShopWallet::Kind::Diamond && count > 0) logPropBuy(shop::kDiamondPurchaseCode, 1, offer.unitPrice * count);
+}
 
 CampShopLayer* CampShopLayer::create(int kind)
 {
@@ -246,6 +264,8 @@ Node* CampShopLayer::createPotionNode()
   node->addChild(banner);
   auto* title = Label::createWithBMFont("font_title.fnt", text(shop::kTextPotionTitle));
   title->setColor(Color3B(248, 239, 205));
+  title->setName("title");
+  title->setScale(titleLook(GameSettings::language()).scale);
   title->setPosition(win.width / 2, 235);
   node->addChild(title, 5);
   _potionViews.clear();
@@ -347,6 +367,8 @@ void CampShopLayer::drinkPotion(GoodsView* held)
   SoundController::PlaySoundWithType(shop::kDrinkSound);
   if (const int buff = PotionCounter::buffOf(held->getGoodsData()->getItemType())) {
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buff, 0, "");
+    // A hero on a floor takes the item skills of the pluses in use again.
+    if (Hero* hero = GameLogic::getInstance()->getHero()) hero->reloadEquipSkills();
   }
   if (auto* effect = spine::SkeletonAnimation::createWithFile("fx_gaming_itemuse.json", "fx_gaming_itemuse.atlas", 1.0f)) {
     spine::spTrackEntry* entry = effect->setAnimation(1, "animation", false);

@@ -55,6 +55,9 @@ class CampShopLayer : public ShopFrameLayer {
   void afterPurchase(GoodsView* view, GoodsData* goods) override;
   void onClose() override;
   void onHeldChanged() override { updateDrinkButton(); }
+  void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
+  int amountDialogZ() const override;
+  TitleLook titleLook(int language) const override;
   bool handleTopTouchBegan(cocos2d::Touch* touch) override;
   bool handleTopTouchEnded(cocos2d::Touch* touch) override;
 

@@ -30,6 +30,13 @@ DLShopLayer* DLShopLayer::open(std::function<void()> onClosed)
   return layer;
 }
 
+ShopFrameLayer::TitleLook DLShopLayer::titleLook(int language) const
+{
+  if (language == shop::kGerman) return {0.9f, 235};
+  if (language == shop::kRussian || language == shop::kEnglish) return {0.8f, 235};
+  return {};
+}
+
 Node* DLShopLayer::createTopPanel()
 {
   Node* node = createStockPanel(shop::kTextDreamTitle, "ui_vornshop_banner.png");

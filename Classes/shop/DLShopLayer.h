@@ -14,6 +14,7 @@ class DLShopLayer : public ShopFrameLayer {
   static DLShopLayer* open(std::function<void()> onClosed);
 
   ShopRefreshPanel* getRefreshPanel() const { return _refreshPanel; }
+  TitleLook titleLook(int language) const override;
 
  protected:
   cocos2d::Node* createTopPanel() override;

@@ -1,4 +1,6 @@
 #include "shop/ShopFrameLayer.h"
+
+#include "data/GameSettings.h"
 #include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
@@ -158,9 +160,10 @@ Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
   node->addChild(banner);
   auto* title = Label::createWithBMFont("font_title.fnt", text(titleText));
   title->setColor(Color3B(248, 239, 205));
-  title->setPosition(win.width / 2, 235);
+  const TitleLook look = titleLook(GameSettings::language());
+  title->setPosition(win.width / 2, look.y);
   title->setName("title");
-  if (title->getContentSize().width > 300) title->setScale(300 / title->getContentSize().width);
+  title->setScale(look.scale);
   node->addChild(title, 5);
   if (!stock()) return node;
   _goodsList = ShopScrollLayer::create();
@@ -635,7 +638,7 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
                                           "symbol_gaming_dreamcrystal.png", "symbol_soulfire.png"};
     addChild(ShopDialogLayer::create(view, isBuy, ShopDialogLayer::kAmountDialog, this, offer.unitPrice,
                                      kIcons[static_cast<int>(offer.wallet)]),
-             kDialogZ);
+             amountDialogZ());
     return;
   }
   if (isBuy) {
@@ -644,6 +647,8 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
     sellGoodsView(view, goods->getHaveNum());
   }
 }
+
+int ShopFrameLayer::amountDialogZ() const { return kDialogZ; }
 
 void ShopFrameLayer::handleShopDialogCancel()
 {

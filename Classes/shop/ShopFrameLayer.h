@@ -98,11 +98,19 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual void onHeldChanged() {}
   // After a completed purchase of count goods at the offer's price.
   virtual void onPurchased(GoodsData* /*goods*/, int /*count*/, const ShopOffer& /*offer*/) {}
+  // The z-order of the amount dialog on this screen.
+  virtual int amountDialogZ() const;
   virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
   virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
   // Bag goods the shop will not take are shown greyed.
   virtual bool marksUnsellable() const { return true; }
 
+  // The stock title's scale and height in a language (GameSettings' language codes).
+  struct TitleLook {
+    float scale = 1;
+    float y = 235;
+  };
+  virtual TitleLook titleLook(int /*language*/) const { return {}; }
   // The top panel's shared parts: the node, its banner, title and stock row.
   cocos2d::Node* createStockPanel(int titleText, const char* bannerFrame);
   void reloadRow(SHOP_REFRESH_TYPE type);

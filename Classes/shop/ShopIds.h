@@ -16,6 +16,13 @@ constexpr int kCampZoneCounts[3] = {3, 2, 2};
 
 constexpr int kRefreshSeconds = 14400;
 constexpr int kRefreshPrice = 150;
+// Language codes the shop screens lay out apart.
+constexpr int kEnglish = 0;
+constexpr int kGerman = 5;
+constexpr int kRussian = 8;
+// Analytics codes of a stock refresh and of a purchase paid in diamonds.
+constexpr int kRefreshAnalyticsCode = 1;
+constexpr int kDiamondPurchaseCode = 2;
 constexpr int kDailyRefreshCap = 40;  // simplified Chinese only
 
 constexpr int kButtonSound = 140;

@@ -3,6 +3,7 @@
 
 #include "data/DataController.h"
 #include "data/SaveAction.h"
+#include "services/EventAnalytics.h"
 #include "shop/ShopIds.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
@@ -74,6 +75,7 @@ ShopRefresh::Outcome ShopRefresh::refresh(bool free)
     return Outcome::SaveFailed;
   }
   if (charge) ShopWallet::changed(ShopWallet::Kind::Diamond, 1, -shop::kRefreshPrice);
+  logPropBuy(shop::kRefreshAnalyticsCode, 1, free ? 0 : shop::kRefreshPrice);
   cocos2d::log("shop: refresh %s", free ? "free" : "paid");
   return Outcome::Refreshed;
 }

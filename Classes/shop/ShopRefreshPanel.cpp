@@ -3,7 +3,6 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/ShopIds.h"
-#include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -14,6 +13,10 @@
 USING_NS_CC;
 
 namespace {
+
+constexpr const char* kCrystalSlot = "ui_vornshop_btn_refresh_crystal";
+constexpr const char* kFirstCrystal = "ui-vornshop-btn-refresh-crystal-0";
+constexpr const char* kSecondCrystal = "ui-vornshop-btn-refresh-crystal-1";
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -48,24 +51,24 @@ bool ShopRefreshPanel::init()
   if (!Node::init()) return false;
   const Size win = Director::getInstance()->getWinSize();
   setContentSize(Size(win.width, 448));
-  _button = FrameButton::create("ui_vornshop_btn_refresh.png", [](Ref*) {});
-  _button->setName("refreshButton");
-  auto* menu = Menu::createWithItem(_button);
-  menu->setPosition(win.width / 2 + 161, 363);
-  menu->setEnabled(false);  // presses are resolved by the screen's touches
-  addChild(menu, 3);
-  const Size button = _button->getContentSize();
+  // German and Russian hang the free label on the second number node.
+  const int language = GameSettings::language();
+  const bool longWords = language == shop::kGerman || language == shop::kRussian;
+  _effect = spine::SkeletonAnimation::createWithFile("fx_refresh.json", "fx_refresh.atlas", 1.0f);
+  if (!_effect) return false;
+  _effect->setName("refreshButton");
+  _effect->setPosition(win.width / 2 + 161, 363);
+  _effect->setAnimation(0, "normal", true);
+  addChild(_effect, 3);
   _priceLabel = Label::createWithBMFont("font-gaming.fnt", std::to_string(shop::kRefreshPrice));
   _priceLabel->setScale(0.45f);
   _priceLabel->setColor(Color3B(248, 239, 205));
-  _priceLabel->setPosition(button.width * 0.62f, button.height * 0.3f);
-  _button->addChild(_priceLabel, 2);
+  if (Node* number = _effect->getMountNode("number")) number->addChild(_priceLabel, 2);
   _freeLabel = Label::createWithBMFont("font_text_content.fnt", text(shop::kTextFreeRefresh));
-  _freeLabel->setScale(0.45f);
+  _freeLabel->setScale(longWords ? 0.4f : 0.45f);
   _freeLabel->setColor(Color3B(67, 50, 34));
-  _freeLabel->setPosition(button.width / 2, button.height * 0.3f);
   _freeLabel->setVisible(false);
-  _button->addChild(_freeLabel, 2);
+  if (Node* number = _effect->getMountNode(longWords ? "number2" : "number")) number->addChild(_freeLabel, 2);
   _countdownLabel = Label::createWithBMFont("font_title.fnt", "00:00:00");
   _countdownLabel->setColor(Color3B(254, 125, 64));
   _countdownLabel->setScale(0.55f);
@@ -98,19 +101,35 @@ void ShopRefreshPanel::updateCountdown(float dt)
   _countdownLabel->setVisible(running);
 }
 
+void ShopRefreshPanel::loop(const char* animation)
+{
+  spine::spTrackEntry* playing = _effect->getCurrent(0);
+  if (playing && playing->animation && playing->animation->name == std::string(animation)) return;
+  _effect->clearTrack(0);
+  _effect->setAnimation(0, animation, true);
+}
+
 void ShopRefreshPanel::updateRefreshButton()
 {
   const bool free = _elapsed > ShopRefresh::kIntervalSeconds();
   _priceLabel->setVisible(!free);
   _freeLabel->setVisible(free);
+  const int language = GameSettings::language();
+  const bool second = free && (language == shop::kGerman || language == shop::kRussian);
+  (void)_effect->setAttachment(kCrystalSlot, second ? kSecondCrystal : kFirstCrystal);
+  loop(free ? "refresh" : "normal");
+}
+
+bool ShopRefreshPanel::onButton(const Vec2& worldPoint) const
+{
+  const Rect box = _effect->getAttachmentBoundingBox("toucharea");
+  return box.size.width > 0 && box.containsPoint(_effect->convertToNodeSpace(worldPoint));
 }
 
 bool ShopRefreshPanel::pressBegan(const Vec2& worldPoint)
 {
-  const Rect box = _button->getBoundingBox();
-  const Vec2 local = _button->getParent()->convertToNodeSpace(worldPoint);
-  _pressed = box.containsPoint(local);
-  if (_pressed) _button->selected();
+  _pressed = onButton(worldPoint);
+  if (_pressed) _effect->setAnimation(0, "trigger", false);
   return _pressed;
 }
 
@@ -118,8 +137,8 @@ bool ShopRefreshPanel::pressEnded(const Vec2& worldPoint)
 {
   if (!_pressed) return false;
   _pressed = false;
-  _button->unselected();
-  if (_button->getBoundingBox().containsPoint(_button->getParent()->convertToNodeSpace(worldPoint))) requestRefresh();
+  if (onButton(worldPoint)) requestRefresh();
+  _effect->setAnimation(0, "normal", true);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "web/HttpRequestTimeServerListener.h"
 
 #include "cocos2d.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <functional>
 
@@ -28,7 +29,8 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
 
   bool isWaiting() const { return _waiting; }
   cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
-  cocos2d::MenuItemSprite* getButton() const { return _button; }
+  // The effect that is the button: its slot "toucharea" takes the presses.
+  spine::SkeletonAnimation* getEffect() const { return _effect; }
   // The button's free look shows the free label in place of the price.
   bool showsFree() const { return _freeLabel->isVisible() && !_priceLabel->isVisible(); }
   ShopRefresh& rule() { return _rule; }
@@ -38,13 +40,16 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   bool init() override;
   void updateRefreshButton();
   void setWaiting(bool waiting);
+  bool onButton(const cocos2d::Vec2& worldPoint) const;
+  // Loops the animation on track 0 unless it plays already.
+  void loop(const char* animation);
 
   ShopRefresh _rule;
   std::function<void()> _onRefreshed;
   float _elapsed = 0;
   bool _waiting = false;
   bool _pressed = false;
-  cocos2d::MenuItemSprite* _button = nullptr;
+  spine::SkeletonAnimation* _effect = nullptr;
   cocos2d::Label* _priceLabel = nullptr;
   cocos2d::Label* _freeLabel = nullptr;
   cocos2d::Label* _countdownLabel = nullptr;

@@ -16,6 +16,7 @@ constexpr long long kNetworkTimeKnown = 1400000000;
 class KeeperShop : public FloorShop {
  public:
   void discardFloorStock() override { VornShopManager::getInstance()->discardFloorStock(); }
+  bool saveFloorStock() override { return VornShopManager::getInstance()->saveData(); }
 };
 
 }  // namespace

@@ -19,7 +19,6 @@ USING_NS_CC;
 namespace {
 
 // The diamond purchase's own code, and the potions' codes by goods id.
-constexpr int kDiamondPurchaseCode = 2;
 constexpr std::pair<int, int> kPotionCodes[] = {{90030, 12}, {90040, 13}, {90050, 14}, {90060, 15}, {90070, 16},
                                                 {90080, 17}, {90110, 18}, {90120, 19}, {90130, 20}};
 
@@ -37,7 +36,7 @@ void VornShopLayer::onPurchased(GoodsData* goods, int count, const ShopOffer& of
 {
   if (offer.wallet != ShopWallet::Kind::Diamond || count < 1) return;
   const int total = offer.unitPrice * count;
-  logPropBuy(kDiamondPurchaseCode, 1, total);
+  logPropBuy(shop::kDiamondPurchaseCode, 1, total);
   if (const int code = potionPurchaseCode(goods->getGoodsId())) logPropBuy(code, count, static_cast<double>(total) / count);
 }
 
@@ -51,6 +50,14 @@ VornShopLayer* VornShopLayer::create()
   }
   delete layer;
   return nullptr;
+}
+
+ShopFrameLayer::TitleLook VornShopLayer::titleLook(int language) const
+{
+  if (language == shop::kGerman) return {0.8f, 235};
+  if (language == shop::kRussian) return {0.7f, 235};
+  if (language == shop::kEnglish) return {1, 237};
+  return {};
 }
 
 Node* VornShopLayer::createTopPanel()

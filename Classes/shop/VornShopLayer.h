@@ -21,6 +21,7 @@ class VornShopLayer : public ShopFrameLayer {
   void onClose() override;
   void onHeldChanged() override;
   void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
+  TitleLook titleLook(int language) const override;
   void nodeDidShow() override { showFirstVisitGuides(); }
 
  public:

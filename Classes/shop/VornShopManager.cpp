@@ -160,15 +160,10 @@ std::string VornShopManager::campShopConfigName(int difficulty) { return "secret
 
 cocos2d::ValueMap VornShopManager::getShopConfig(int mode) const { return readPlist(shopConfigName(mode)); }
 
-void VornShopManager::createShopTable(int mode)
+std::string VornShopManager::createShopTableSql(int mode)
 {
-  const std::string table = getShopTableName(kDungeonTable, mode);
-  if (!DataController::excSqlVec({{"create table if not exists " + table +
-                                       " (id integer primary key, goods_id integer, have_num integer, diamond "
-                                       "integer default 0)",
-                                   {}}})) {
-    cocos2d::log("shop: %s could not be created", table.c_str());
-  }
+  return "create table if not exists " + getShopTableName(kDungeonTable, mode) +
+         " (id integer primary key, goods_id integer, have_num integer, diamond integer default 0)";
 }
 
 void VornShopManager::loadShop(int npcId)
@@ -179,6 +174,7 @@ void VornShopManager::loadShop(int npcId)
     dropShopTables();
     return;
   }
+  _dungeonLoaded = true;
   if (DataController::tableIsExist(getShopTableName(kDungeonTable, mode))) {
     loadShopFromTable();
     return;
@@ -203,6 +199,7 @@ void VornShopManager::loadShop(int npcId)
 
 void VornShopManager::dropShopTables()
 {
+  _dungeonLoaded = false;
   const int mode = GameController::getInstance()->getChooseVornMode();
   if (!DataController::excSqlVecNoUseTransaction({{"drop table if exists " + getShopTableName(kDungeonTable, mode), {}}})) {
     cocos2d::log("shop: the dungeon stock could not be dropped");
@@ -216,6 +213,7 @@ void VornShopManager::discardFloorStock()
 {
   const int mode = GameController::getInstance()->getChooseVornMode();
   _dungeon.clear();
+  _dungeonLoaded = false;
   // A floor without a shopkeeper has nothing to discard.
   if (DataController::tableIsExist(getShopTableName(kDungeonTable, mode))) dropShopTables();
 }
@@ -223,19 +221,19 @@ void VornShopManager::discardFloorStock()
 void VornShopManager::saveShop()
 {
   const int mode = GameController::getInstance()->getChooseVornMode();
-  dropShopTables();
-  createShopTable(mode);
   const std::string table = getShopTableName(kDungeonTable, mode);
-  SqlBatch batch;
+  // The old rows and the new ones change places in one transaction: a kill keeps one of them.
+  SqlBatch batch{{"drop table if exists " + table, {}}, {createShopTableSql(mode), {}}};
   for (GoodsData* goods : _dungeon.goods) {
     batch.push_back({"insert into " + table + " (id, goods_id, have_num, diamond) values (?, ?, ?, ?)",
                      {static_cast<long long>(goods->getHaveId()), static_cast<long long>(goods->getGoodsId()),
                       static_cast<long long>(goods->getHaveNum()),
                       static_cast<long long>(_dungeon.priceOf(goods).diamond)}});
   }
-  if (!batch.empty() && !DataController::excSqlVec(batch)) cocos2d::log("shop: the dungeon stock was not saved");
+  if (!DataController::excSqlVec(batch)) cocos2d::log("shop: the dungeon stock was not saved");
   if (const int location = dungeonLocation(mode)) {
-    if (!EquipmentManager::getInstance()->addShopGoods(location, _dungeon.goods)) {
+    EquipmentManager* bag = EquipmentManager::getInstance();
+    if (!bag->clearShopGoods(location) || !bag->addShopGoods(location, _dungeon.goods)) {
       cocos2d::log("shop: the dungeon stock's goods were not kept");
     }
   }
@@ -243,7 +241,8 @@ void VornShopManager::saveShop()
 
 bool VornShopManager::saveData()
 {
-  saveShop();
+  // Only a stock this floor has shown is written: an unread one would replace its rows with none.
+  if (_dungeonLoaded) saveShop();
   return true;
 }
 

@@ -52,6 +52,7 @@ class VornShopManager : public cocos2d::Node {
   // The hero left the floor by its exit: its stock goes, so the next keeper draws anew.
   void discardFloorStock();
   void saveShop();
+  // Writes the floor's stock back when it was drawn or read on this floor; true.
   bool saveData();
   void loadShopFromTable();
   // The stock row's count after a sale, for the caller's transaction; a goods sold out leaves the
@@ -105,7 +106,7 @@ class VornShopManager : public cocos2d::Node {
   cocos2d::ValueMap getShopConfig(int mode) const;
   cocos2d::ValueMap getCampShopConfig(int difficulty) const;
   cocos2d::ValueMap getPointShopConfig() const;
-  void createShopTable(int mode);
+  static std::string createShopTableSql(int mode);
   void createCampShopTable();
   void createPointShopTable();
   void dropCampShopTable();
@@ -114,6 +115,8 @@ class VornShopManager : public cocos2d::Node {
   void loadStoredStock(ShopStock& stock, const std::string& table, int location, bool camp);
 
   ShopStock _dungeon;
+  // The floor's stock was drawn or read since it was last dropped.
+  bool _dungeonLoaded = false;
   ShopStock _camp;
   ShopStock _point;
   ShopStock _ghost;

@@ -8,8 +8,6 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
-#include <cmath>
-
 USING_NS_CC;
 
 TownsMissionLayer::TownsMissionLayer(ClickHandler onClick) : TownsBuildingLayer(Kind::Mission, std::move(onClick))
@@ -52,23 +50,31 @@ bool TownsMissionLayer::init()
   // The plates are placed once; they do not follow the bones afterwards.
   if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1", 0);
   if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2", kSecondPlateRotation);
-  // Shown once the ring brings the building round: turned away they would stand off the screen.
-  showPlates(false);
+  // Drawn wherever any part of them is on the screen, however far the ring turns the building.
   scheduleUpdate();
+  update(0);
   return true;
 }
 
-void TownsMissionLayer::showPlates(bool shown)
+bool TownsMissionLayer::isOnScreen(Node* plate)
 {
-  for (const char* bone : {"npc_name_node_1", "npc_name_node_2"}) {
-    if (Node* plate = getChildByName(bone)) plate->setVisible(shown);
+  Rect box;
+  bool first = true;
+  for (Node* part : plate->getChildren()) {
+    const Rect own = part->getBoundingBox();
+    box = first ? own : box.unionWithRect(own);
+    first = false;
   }
+  const Rect world = RectApplyTransform(box, plate->getNodeToWorldTransform());
+  const Director* director = Director::getInstance();
+  return world.intersectsRect(Rect(director->getVisibleOrigin(), director->getVisibleSize()));
 }
 
 void TownsMissionLayer::update(float /*delta*/)
 {
-  const float turned = std::remainder((getParent() ? getParent()->getRotation() : 0) + getRotation(), 360.0f);
-  showPlates(std::fabs(turned) < kFacingDegrees);
+  for (const char* bone : {"npc_name_node_1", "npc_name_node_2"}) {
+    if (Node* plate = getChildByName(bone)) plate->setVisible(isOnScreen(plate));
+  }
 }
 
 void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation)

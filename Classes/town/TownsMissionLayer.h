@@ -15,7 +15,6 @@ class TownsMissionLayer : public TownsBuildingLayer {
   static constexpr int kClickSound = 140;
   // The second plate leans with the sign it hangs on.
   static constexpr float kSecondPlateRotation = 16.5f;
-  static constexpr float kFacingDegrees = 30;
 
   static TownsMissionLayer* create(ClickHandler onClick = nullptr);
   // The town ring builds this class for its mission sector.
@@ -24,8 +23,10 @@ class TownsMissionLayer : public TownsBuildingLayer {
   bool init() override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onBoundClick(const std::string& name) override;
-  // The name plates show while the ring turns the building to face the player.
+  // The name plates are drawn while any part of them is on the screen (wholly off it they are
+  // left out of the screen's labels).
   void update(float delta) override;
+  static bool isOnScreen(cocos2d::Node* plate);
   // The building's own areas at a point of the layer's space; the name of the one that acted.
   std::string tapBuildingAt(const cocos2d::Vec2& point);
   // The first of the notes board, spinner and gacha areas, in that order, whose box holds the
@@ -35,7 +36,6 @@ class TownsMissionLayer : public TownsBuildingLayer {
  private:
   explicit TownsMissionLayer(ClickHandler onClick);
   void addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation);
-  void showPlates(bool shown);
 
   std::string _firstNpcNameId = "299907";
   std::string _secondNpcNameId = "299906";

@@ -2,6 +2,8 @@
 // destroy mode and the attribute preview.
 #include "BagTestSupport.h"
 
+#include "app/AppDelegate.h"
+
 #include "items/BagBox.h"
 #include "bag/BagEquipLayer.h"
 #include "items/BagTouchRules.h"
@@ -205,7 +207,9 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
                         Case{"an iPad", Size(768, 1024), 30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f}}) {
     SCOPED_TRACE(c.screen);
     view->setFrameSize(c.frame.width, c.frame.height);
-    view->setDesignResolutionSize(design.width, design.height, policy);
+    // The design the game takes for this frame (the tablet's is 768x1024).
+    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(c.frame);
+    view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
     open();
     const Size win = Director::getInstance()->getWinSize();
     Node* attack = page->getChildByName("BagAttackIcon");
@@ -243,11 +247,25 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
     EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), c.panelScale);
     if (c.bannerScaleX != 1.0f) {
-      // The iPad's detail box: scale 0.89, 60 points in from the right, 2 above the panel.
+      // The iPad's detail box: the phone's 0.75 times 0.89 (the box's art is drawn larger than the
+      // page's), 60 points in from the right, 2 above the panel and clear of the hero panel beside it.
       Node* box = page->getChildByName("BagDetailBox");
       ASSERT_NE(box, nullptr);
-      EXPECT_FLOAT_EQ(box->getScale(), 0.89f);
-      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * 0.89f / 2 - 60);
+      const float scale = 0.75f * 0.89f;
+      EXPECT_FLOAT_EQ(box->getScale(), scale);
+      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * scale / 2 - 60);
+      // What each draws (its pictures, not the menus spanning the window), in world points.
+      const auto drawn = [](Node* node) {
+        Rect all;
+        for (Node* part : node->getChildren()) {
+          if (dynamic_cast<Menu*>(part) || !part->isVisible()) continue;
+          const Rect own = RectApplyTransform(part->getBoundingBox(), node->getNodeToWorldTransform());
+          all = all.size.width > 0 ? all.unionWithRect(own) : own;
+        }
+        return all;
+      };
+      const Rect boxDrawn = drawn(box);
+      EXPECT_GE(boxDrawn.getMinX(), drawn(panel).getMaxX()) << "beside the hero panel, not over it";
       EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY() + 2);
       const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
       EXPECT_TRUE(driver.saveFrame(shots + "bag_equipment_ipad.png"));

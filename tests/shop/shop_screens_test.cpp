@@ -5,6 +5,9 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "actors/Hero.h"
+#include "battle/Skill.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "battle/RunesData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
@@ -471,6 +474,80 @@ TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOw
   }
 }
 
+// The camp's amount dialog opens over its screen at 9990; a camp goods paid in diamonds is reported
+// with the purchase code, count 1 and the total, one paid in gold not at all.
+TEST_F(ShopScreenTest, TheCampAsksTheAmountAboveItsScreenAndReportsADiamondPurchase)
+{
+  setBalances(100000, 100000, 0, 0);
+  shops()->createCampShop();
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(shop);
+  const auto& views = shop->getGoodsList()->getGoodsViews();
+  ASSERT_GE(views.size(), 2u);
+  // One goods of several units, priced in diamonds; another paid in gold.
+  GoodsView* diamondView = nullptr;  // not equipment: it asks for its amount
+  for (GoodsView* view : views) {
+    if (!diamondView && view->getGoodsData()->getGoodsKind() != 0) diamondView = view;
+  }
+  ASSERT_NE(diamondView, nullptr);
+  GoodsView* goldView = views.at(0) == diamondView ? views.at(1) : views.at(0);
+  GoodsData* goods = diamondView->getGoodsData();
+  goods->price = 0;
+  shops()->getCampGoodsList().priceOf(goods).diamond = 9;
+  goods->setHaveNumRaw(3);
+  goldView->getGoodsData()->price = 40;
+  shops()->getCampGoodsList().priceOf(goldView->getGoodsData()).diamond = 0;
+  shop->tradeGoodsView(diamondView, true);
+  ShopDialogLayer* dialog = nullptr;
+  for (Node* child : shop->getChildren()) {
+    if (auto* found = dynamic_cast<ShopDialogLayer*>(child)) dialog = found;
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getLocalZOrder(), 9990);
+  dialog->removeFromParent();
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  shop->buyGoodsView(diamondView, 2);
+  shop->buyGoodsView(goldView, 1);
+  AnalyticsSink::setEnabled(false);
+  EXPECT_EQ(shop->getLastResult(), TradeResult::Done);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{AnalyticsCodes::propBuyName(2) + " 1 18"}));
+}
+
+// A buff potion drunk while a hero exists gives that hero the item skills of the pluses in use again.
+TEST_F(ShopScreenTest, ABuffPotionDrunkWithAHeroRebuildsItsItemSkills)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  Hero* hero = Hero::create();
+  ASSERT_NE(hero, nullptr);
+  GameLogic::getInstance()->setHero(hero);
+  // A plus of another type than the potion's is in use; the hero has not taken its skill yet.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from " + EquipmentManager::itemPlusTableName(), {}},
+       {"insert into " + EquipmentManager::itemPlusTableName() + " (id, one) values (0, ?)", {110020LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 1u);
+  const auto itemSkills = [hero] {
+    int count = 0;
+    for (Skill* skill : hero->getSkills()) count += skill->getSkillType() == 4 && !skill->remove ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(itemSkills(), 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = shop->getPotionViews().at(2);
+  ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  ASSERT_TRUE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(5090001), nullptr);
+  EXPECT_EQ(itemSkills(), 1) << "the plus in use is the hero's item skill";
+  GameLogic::getInstance()->setHero(nullptr);
+  ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
+}
+
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -555,6 +632,58 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   // The banner holds its title, in either language.
   check("supply_reward");
   ExploreSupplyManager::resetData();
+}
+
+// Each shop's title is scaled and placed by the language: the dungeon shop 0.8 in German, 0.7 in
+// Russian and raised to 237 in English; the dream shop 0.9 in German and 0.8 in Russian and
+// English; the camp's three kinds 0.8 in English and German and 0.7 in Russian; Chinese keeps 1.
+TEST_F(ShopScreenTest, EachShopsTitleTakesItsLanguagesScale)
+{
+  struct Look {
+    float scale, y;
+  };
+  struct Case {
+    test_support::TestLanguage language;
+    Look dungeon, dream, camp;
+  };
+  const Case cases[] = {
+      {test_support::kEnglish, {1, 237}, {0.8f, 235}, {0.8f, 235}},
+      {test_support::kGerman, {0.8f, 235}, {0.9f, 235}, {0.8f, 235}},
+      {test_support::kRussian, {0.7f, 235}, {0.8f, 235}, {0.7f, 235}},
+      {test_support::kChinese, {1, 235}, {1, 235}, {1, 235}},
+  };
+  AppDelegate app;  // the language comes from the application's locale
+  setBalances(500, 300, 40, 20);
+  game()->setMaxFloor(1, 20, 1);
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language.code);
+    test_support::useLocale(c.language.locale);
+    LocalString::reset();
+    const auto expectTitle = [this](Node* screen, const Look& look, const char* name) {
+      show(screen);
+      auto* title = dynamic_cast<Label*>(driver.findNode("title"));
+      ASSERT_NE(title, nullptr) << name;
+      EXPECT_FLOAT_EQ(title->getScale(), look.scale) << name;
+      EXPECT_FLOAT_EQ(title->getPositionY(), look.y) << name;
+      test_support::checkShot(driver, std::string("shop_title_") + name, "any", 2);
+      clearScene();
+    };
+    shops()->loadShop(kShopkeeper);
+    expectTitle(VornShopLayer::create(), c.dungeon, "dungeon");
+    shops()->createPointShop();
+    expectTitle(DLShopLayer::create(), c.dream, "dream");
+    for (int kind : {CampShopLayer::kPotionCounter, CampShopLayer::kCampShop, CampShopLayer::kGhostShop}) {
+      expectTitle(CampShopLayer::create(kind), c.camp, ("camp " + std::to_string(kind)).c_str());
+    }
+  }
+  if (before.empty()) {
+    unsetenv("LANG");
+  } else {
+    setenv("LANG", before.c_str(), 1);
+  }
+  LocalString::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));

@@ -3,6 +3,7 @@
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
+#include "dungeon/runtime/GameLogic.h"
 #include "shop/ShopIds.h"
 
 #include <algorithm>
@@ -112,6 +113,29 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
   EXPECT_FALSE(DataController::tableIsExist("vorn_shop"));
   shops()->loadShop(6002);
   EXPECT_NE(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
+}
+
+// The game writing all its managers' data (as when it goes to the background in a run) writes the
+// floor's stock back, but only a stock this floor has shown: one a former launch left in its table
+// and nobody has read yet keeps its rows.
+TEST_F(ShopStockTest, WritingAllTheGamesDataWritesBackOnlyAStockTheFloorHasShown)
+{
+  shops()->loadShop(kShopkeeper);
+  ASSERT_FALSE(shops()->getGoodsList().goods.empty());
+  GoodsData* first = shops()->getGoodsList().goods.at(0);
+  const std::string row = " from vorn_shop where id = " + std::to_string(first->getHaveId());
+  first->setHaveNumRaw(first->getHaveNum() + 4);
+  (void)GameLogic::getInstance()->commitAllDataToDb(0);
+  EXPECT_EQ(queryInt("select have_num" + row), first->getHaveNum());
+  EXPECT_EQ(queryInt("select count(*) from vorn_shop"), static_cast<int>(shops()->getGoodsList().goods.size()));
+  // Left by the floor, then a table as a killed launch leaves it, not read in this one.
+  shops()->loadShop(-1);
+  ASSERT_TRUE(DataController::excSqlVec({{"create table vorn_shop (id integer primary key, goods_id integer, "
+                                          "have_num integer, diamond integer default 0)", {}},
+                                         {"insert into vorn_shop values (7001, 10001, 2, 30)", {}}}));
+  (void)GameLogic::getInstance()->commitAllDataToDb(0);
+  EXPECT_EQ(queryInt("select have_num from vorn_shop where id = 7001"), 2) << "the unread stock keeps its row";
+  shops()->loadShop(-1);
 }
 
 // Modes 4 and 5 keep no goods records: a reload makes each row a new goods carrying the row's id.

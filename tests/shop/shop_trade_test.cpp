@@ -1,6 +1,9 @@
 // Buying and selling: what is paid, what the bag gets, what the stock and the save keep.
 #include "ShopTestSupport.h"
 #include "shop/ShopWallet.h"
+#include "services/EventAnalytics.h"
+
+#include <filesystem>
 
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopRefresh.h"
@@ -215,6 +218,12 @@ TEST(ShopRefreshRules, CountdownsReadAsHoursMinutesAndSeconds)
   }
 }
 
+std::string playing(ShopRefreshPanel* panel)
+{
+  spine::spTrackEntry* entry = panel->getEffect()->getCurrent(0);
+  return entry && entry->animation ? entry->animation->name : std::string();
+}
+
 class ShopRefreshTest : public ShopTest {
  protected:
   long long now = 1700000000;
@@ -242,6 +251,8 @@ TEST_F(ShopRefreshTest, RefreshesAreStoredCountedAndPaidOnlyWhenNotFree)
 {
   game()->setRefreshShopTime(static_cast<int>(now - 100));
   DataController::setShopRefreshNumber(0);
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
   setBalances(0, 149, 0, 0);
   EXPECT_EQ(camp.refresh(false), ShopRefresh::Outcome::NotEnoughDiamonds);
   EXPECT_EQ(DataController::getShopRefreshNumber(), 0);
@@ -258,6 +269,10 @@ TEST_F(ShopRefreshTest, RefreshesAreStoredCountedAndPaidOnlyWhenNotFree)
   ASSERT_EQ(camp.refresh(true), ShopRefresh::Outcome::Refreshed);
   EXPECT_EQ(DataController::getShopRefreshNumber(), 2);
   EXPECT_EQ(diamonds(), 0);
+  AnalyticsSink::setEnabled(false);
+  // Each refresh is reported with its price; the one refused is not.
+  const std::string refreshName = AnalyticsCodes::propBuyName(1);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{refreshName + " 1 150", refreshName + " 1 0"}));
 }
 
 TEST_F(ShopRefreshTest, TheConfirmedRefreshIsFreeByTheServerTimeOfTheAnswer)
@@ -288,8 +303,46 @@ TEST_F(ShopRefreshTest, TheCountdownEndsAtFourHoursAndTheFreeLookComesOnlyAfter)
   panel->updateCountdown(1);
   EXPECT_FALSE(panel->getCountdownLabel()->isVisible());
   EXPECT_FALSE(panel->showsFree());
+  EXPECT_EQ(playing(panel), "normal") << "the paid look";
   panel->updateCountdown(1);
   EXPECT_TRUE(panel->showsFree());
+  EXPECT_EQ(playing(panel), "refresh") << "the free look";
+}
+
+// The refresh button is the effect: a press on its tap area plays "trigger", a release there asks
+// the time server and plays "normal" again; a press ending off the area asks nothing.
+TEST_F(ShopRefreshTest, ThePressOnTheEffectsTapAreaAsksForARefresh)
+{
+  driver.runWithScene(cocos2d::Scene::create());
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  ShopRefreshPanel* panel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, nullptr, {[this] { return now; }, [] { return 0LL; }});
+  ASSERT_NE(panel, nullptr);
+  cocos2d::Director::getInstance()->getRunningScene()->addChild(panel);
+  spine::SkeletonAnimation* effect = panel->getEffect();
+  ASSERT_NE(effect, nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  EXPECT_EQ(effect->getPosition(), cocos2d::Vec2(win.width / 2 + 161, 363));
+  // The price label hangs on the node of the slot "number".
+  cocos2d::Node* number = effect->getMountNode("number");
+  ASSERT_NE(number, nullptr);
+  bool priced = false;
+  for (cocos2d::Node* child : number->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) priced = priced || label->getString() == "150";
+  }
+  EXPECT_TRUE(priced);
+  const cocos2d::Rect area = effect->getAttachmentBoundingBox("toucharea");
+  ASSERT_GT(area.size.width, 0);
+  const cocos2d::Vec2 inside = effect->convertToWorldSpace(cocos2d::Vec2(area.getMidX(), area.getMidY()));
+  const cocos2d::Vec2 outside = effect->convertToWorldSpace(cocos2d::Vec2(area.getMaxX() + 2, area.getMidY()));
+  EXPECT_FALSE(panel->pressBegan(outside));
+  ASSERT_TRUE(panel->pressBegan(inside));
+  EXPECT_EQ(playing(panel), "trigger");
+  EXPECT_TRUE(panel->pressEnded(outside));
+  EXPECT_FALSE(panel->isWaiting()) << "released off the button";
+  ASSERT_TRUE(panel->pressBegan(inside));
+  EXPECT_TRUE(panel->pressEnded(inside));
+  EXPECT_TRUE(panel->isWaiting());
+  EXPECT_EQ(playing(panel), "normal");
 }
 
 TEST_F(ShopRefreshTest, TheDreamStockCountsFromItsOwnRefreshTime)

@@ -142,6 +142,27 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
   SoundController::setRequestListener({});
   TownScreens::setOpener(TownScreen::Tasks, nullptr);
+
+  // Placed once, the plates keep their places however far the ring turns the building, and a
+  // plate whose middle is on the screen is drawn at every turn.
+  const Vec2 placed = secondPlate->getPosition();
+  Node* ring = mission->getParent();
+  ASSERT_NE(ring, nullptr);
+  const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  int shownBeyondThirty = 0;
+  for (float turn : {0.0f, 20.0f, 35.0f, 45.0f, -35.0f, -45.0f, 90.0f, 180.0f}) {
+    SCOPED_TRACE(turn);
+    ring->setRotation(turn - mission->getRotation());
+    road.driver().step(1);
+    EXPECT_EQ(secondPlate->getPosition(), placed);
+    for (Node* plate : {firstPlate, secondPlate}) {
+      const Vec2 middle = plate->convertToWorldSpace(Vec2::ZERO);
+      if (!screen.containsPoint(middle)) continue;
+      EXPECT_TRUE(plate->isVisible()) << plate->getName();
+      if (std::fabs(turn) > 30) ++shownBeyondThirty;
+    }
+  }
+  EXPECT_GT(shownBeyondThirty, 0) << "turned past thirty degrees a plate still stands on the screen";
 }
 
 TEST_P(TownNpcScreens, ACampNpcsTaskEventIsTakenThroughTheEventDialog)

@@ -7,6 +7,8 @@ FloorShop* gShop = nullptr;
 
 void FloorShop::discardFloorStock() {}
 
+bool FloorShop::saveFloorStock() { return true; }
+
 FloorShop& FloorShop::get() { return gShop ? *gShop : gAbsent; }
 
 void FloorShop::install(FloorShop* shop) { gShop = shop; }

@@ -153,6 +153,7 @@ bool GameLogic::reloadAllData(int what)
   const int mode = game->getChooseVornMode();
   // Written through, every change is in the database already; the caches count only otherwise.
   bool saved = game->getWhriteToDb() || game->saveCachedValues(mode);
+  saved = FloorShop::get().saveFloorStock() && saved;
   HeroRecords::saveRun(mode);
   saved = petrun::saveRun() && saved;
   saved = VornBuffManager::getInstance()->saveBuffs() && saved;
