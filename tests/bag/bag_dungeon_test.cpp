@@ -22,6 +22,9 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
+#include "items/GoodsData.h"
+#include "shop/RedeemManageLayer.h"
+#include "ui/GetGoodsLayer.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/Image.h"
@@ -79,6 +82,49 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// A reward that does not fit while a floor is played: the clean-up pauses the dungeon under its
+// bag, and discarding the goods also sends the floor's obtained-goods card away.
+TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGoodsCard)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  const auto sword = [bag] {
+    GoodsData* goods = bag->createGoodsData(1, 10001, true, false);
+    goods->setHaveNumRaw(1);
+    return goods;
+  };
+  for (int i = 0; i < 200; ++i) {
+    cocos2d::Vector<GoodsData*> one;
+    one.pushBack(sword());
+    if (!bag->hasBagSpaceFor(one)) break;
+    ASSERT_TRUE(bag->addGoods(1, one.front(), true));
+  }
+  layer->showGoodsLayerWithGoods(sword(), false);
+  auto* reward = new Struct_ZembraReward();
+  reward->autorelease();
+  reward->goods.pushBack(sword());
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  queue->grantRewards(reward);
+  driver.step(2);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
+  driver.step(2);
+  auto* bagScreen = dynamic_cast<BagRootLayer*>(driver.findNode("BagRootLayer"));
+  ASSERT_NE(bagScreen, nullptr);
+  EXPECT_EQ(bagScreen->getLocalZOrder(), BagRootLayer::kDungeonZOrder);
+  EXPECT_FALSE(layer->isRunning()) << "the dungeon screen waits under the bag";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(30);
+  EXPECT_TRUE(layer->isRunning());
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still full: the choice again";
+  ASSERT_NE(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card stays until the goods are given up";
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();  // discard
+  driver.step(30);
+  EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card slid away";
+  EXPECT_EQ(queue->pendingCount(), 0u);
+  RedeemManageLayer::resetInstance();
 }
 
 // The option tab over the dungeon: a control tab switches the HUD under the bag at once.

@@ -528,26 +528,39 @@ TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
   RedeemManageLayer* queue = RedeemManageLayer::getInstance();
   // Two pages of 21: a full bag of 42 has no room for one more.
   for (int i = 0; i < 2 * 21; ++i) add(shoptest::kSword);
-  int opened = 0;
-  std::function<void()> closeBag;
-  queue->setBagOpener([&](std::function<void()> onClosed) {
-    ++opened;
-    closeBag = onClosed;
-  });
   const int gold = game()->getGold(1);
   queue->grantRewards(rewardOf(7, 0, {shoptest::kSword}));
-  EXPECT_EQ(game()->getGold(1), gold + 7);
+  queue->grantRewards(rewardOf(1, 0, {}));
+  EXPECT_EQ(game()->getGold(1), gold + 8);
   ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  ASSERT_EQ(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the second waits";
   dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
   driver.step(5);
-  ASSERT_EQ(opened, 1);
-  // Room made: closing the bag grants the goods and shows the reward.
+  // The game's own bag screen covers the running scene.
+  Node* bagScreen = driver.findNode("BagRootLayer");
+  ASSERT_NE(bagScreen, nullptr) << "the clean-up opens the bag";
+  EXPECT_EQ(bagScreen->getParent(), scene);
+  EXPECT_EQ(bagScreen->getLocalZOrder(), RedeemManageLayer::kBagZOrder);
+  EXPECT_EQ(queue->pendingCount(), 2u);
+  // Closed still full: the choice comes back.
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(5);
+  ASSERT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still no room";
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+  // Room made: closing the bag grants the goods and shows the reward, then the one queued behind it.
   ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
   const int swords = ownedCount(shoptest::kSword);
-  closeBag();
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver.step(5);
   EXPECT_EQ(ownedCount(shoptest::kSword), swords + 1);
   ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 1u);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the queued reward follows";
   dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
   driver.step(5);
   // Full again: discarding drops the goods, the currencies stay.
@@ -557,9 +570,8 @@ TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
   dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
   driver.step(5);
   EXPECT_EQ(ownedCount(shoptest::kSword), before);
-  EXPECT_EQ(game()->getGold(1), gold + 9);
+  EXPECT_EQ(game()->getGold(1), gold + 10);
   EXPECT_EQ(queue->pendingCount(), 0u);
-  queue->setBagOpener(nullptr);
 }
 
 // --- Redeem codes ---
@@ -613,7 +625,7 @@ TEST_F(PurchaseScreenTest, TheRedeemBodyIsSignedAndAnAcceptedCodeIsGrantedThroug
   DataController::setWebUserID("");
 }
 
-TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouchOutside)
+TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnlyOnATouchOutside)
 {
   RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
   ASSERT_TRUE(redeem->init());
@@ -626,6 +638,9 @@ TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouch
   driver.tap(Vec2(size.width / 2, size.height / 2));
   driver.step(3);
   EXPECT_NE(redeem->getParent(), nullptr) << "a touch on the panel keeps it";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(3);
+  EXPECT_NE(redeem->getParent(), nullptr) << "the back key is not the dialog's";
   driver.tap(Vec2(5, 5));
   driver.step(3);
   EXPECT_EQ(redeem->getParent(), nullptr) << "a touch outside closes it";
