@@ -1,6 +1,7 @@
 // The item bar's bag button in the dungeon: the bag covers the paused dungeon screen, and closing
 // it gives the screen back; nothing of the screen it covers is drawn.
 #include "../dungeon_play/DungeonTestSupport.h"
+#include "../support/GuideSteps.h"
 #include "../support/PixelImage.h"
 
 #include "app/GameWiring.h"
@@ -89,12 +90,18 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
 TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGoodsCard)
 {
   GameLayer* layer = GameLayer::getInstance();
+  // The goods card opens no item-bar guide; the guide steps are given back as they were.
+  std::vector<std::pair<int, bool>> guides;
+  for (int id = 1000001; id <= 1000085; ++id) guides.emplace_back(id, DataController::getIsFinishGuide(id));
+  test_support::markGuideStepsShown();
   EquipmentManager* bag = EquipmentManager::getInstance();
   const auto sword = [bag] {
     GoodsData* goods = bag->createGoodsData(1, 10001, true, false);
     goods->setHaveNumRaw(1);
     return goods;
   };
+  std::set<GoodsData*> had;
+  for (GoodsData* goods : bag->getGoodsVec(1000)) had.insert(goods);
   for (int i = 0; i < 200; ++i) {
     cocos2d::Vector<GoodsData*> one;
     one.pushBack(sword());
@@ -117,6 +124,7 @@ TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGood
   EXPECT_FALSE(layer->isRunning()) << "the dungeon screen waits under the bag";
   driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver.step(30);
+  EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still full: the choice again";
   ASSERT_NE(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card stays until the goods are given up";
@@ -125,6 +133,13 @@ TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGood
   EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card slid away";
   EXPECT_EQ(queue->pendingCount(), 0u);
   RedeemManageLayer::resetInstance();
+  const cocos2d::Vector<GoodsData*> now = bag->getGoodsVec(1000);
+  for (GoodsData* goods : now) {
+    if (!had.count(goods)) {
+      EXPECT_TRUE(bag->removeGoods(goods));
+    }
+  }
+  for (const auto& [id, shown] : guides) DataController::setIsFinishGuide(id, shown);
 }
 
 // The option tab over the dungeon: a control tab switches the HUD under the bag at once.
