@@ -465,6 +465,7 @@ TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheTeamNorTheOverviewNorTheBoxScre
     SCOPED_TRACE(what);
     Node* screen = make();
     ASSERT_NE(screen, nullptr);
+    screen->retain();
     scene->addChild(screen, 999);
     run(0.5f);
     driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
@@ -472,6 +473,7 @@ TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheTeamNorTheOverviewNorTheBoxScre
     EXPECT_EQ(screen->getParent(), scene);
     EXPECT_NE(node("PetExploreLayer"), nullptr);
     screen->removeFromParent();
+    screen->release();
     driver.step(2);
   }
 }
@@ -493,6 +495,7 @@ TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
     EXPECT_FLOAT_EQ(PetInfoExploreCell::buffPointRise(c.language, c.pet), c.rise);
   }
   // The cell draws with them: a listed buff's point 2 left of its line and 12 below it.
+  for (const char* sheet : {"pet_prepare.plist", "general_equip_detail.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   PetExploreData record;
   record.id = kRuins;
   auto* cell = PetInfoExploreCell::create(kFox, record);
