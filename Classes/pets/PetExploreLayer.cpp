@@ -214,7 +214,8 @@ void PetExploreLayer::refreshView()
   _scrollContent->addChild(map);
 
   Label* title = boardLabel(exploreui::text(kTitle));
-  title->setPosition(110, 160);
+  // 5 above its spot: at 160 this build's title font reaches into the countdown beneath it.
+  title->setPosition(110, 165);
   _woodBoard->addChild(title);
   Label* countdown = boardLabel(GameController::formatClock(_refreshCountdown));
   countdown->setPosition(110, 135);
