@@ -144,6 +144,39 @@ TEST_F(PurchaseScreenTest, ThreeRestoredPurchasesAreCollectedThenShownOneByOne)
   settle();
 }
 
+// Restore reports that come in one by one after the dialog opened: none is shown before the last
+// of them has arrived.
+TEST_F(PurchaseScreenTest, RestoreReportsArrivingLaterAreAllCollectedBeforeTheFirstShows)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (51, 'IAP_Crystals_6', 'cjE=', 'r51', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (52, 'IAP_Crystals_18', 'cjI=', 'r52', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (53, 'IAP_Crystals_30', 'cjM=', 'r53', 1)", {}}}));
+  pay()->reload();
+  std::vector<std::function<void()>> held;
+  pay()->setReportDelivery([&held](std::function<void()> deliver) { held.push_back(std::move(deliver)); });
+  PayStatusLayer* layer = PayStatusLayer::create();
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer, PayStatusLayer::kAddZOrder);
+  pay()->setReportDelivery(nullptr);
+  ASSERT_EQ(held.size(), 3u);
+  for (size_t i = 0; i < held.size(); ++i) {
+    driver.step(30);
+    EXPECT_EQ(tips(), nullptr) << "shown with " << i << " of 3 reports in";
+    held[i]();
+  }
+  const std::string suffix = LocalString::getLocalString("700082");
+  for (int index = 1; index <= 3; ++index) {
+    ASSERT_TRUE(runUntil([this] { return tips() != nullptr; })) << index;
+    EXPECT_TRUE(hasText(tips(), suffix.substr(0, suffix.find("%d")) + std::to_string(index))) << "restore suffix " << index;
+    ASSERT_TRUE(confirmTips());
+    driver.step(10);
+  }
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr) << "closed after the last";
+  settle();
+}
+
 TEST_F(PurchaseScreenTest, OutsideSimplifiedChineseNoAgeRuleApplies)
 {
   store->queue(*SandboxStore::parse("purchased"));
