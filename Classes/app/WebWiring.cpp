@@ -3,9 +3,12 @@
 #include "app/LeaderboardPlayerFill.h"
 #include "hero/GamePlayer.h"
 
+#include "bag/BagOpeners.h"
 #include "bag/BagRootLayer.h"
 #include "bag/BagRootLayerListener.h"
+#include "dungeon/views/GameLayer.h"
 #include "items/MultifunctionControlManager.h"
+#include "shop/RedeemManageLayer.h"
 #include "web/WebRequestController.h"
 #include "web/PrivacyLayer.h"
 #include "app/PlatformServices.h"
@@ -53,13 +56,27 @@ class RewardBagListener : public BagRootLayerListener {
   std::function<void()> _onClosed;
 };
 
-void openBagForReward(std::function<void()> onClosed)
+void openBagOnScene(RewardBagListener& listener, int zOrder, std::function<void()> onClosed)
 {
-  static RewardBagListener listener;
   cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
   if (!scene) return;
   listener._onClosed = std::move(onClosed);
-  if (!BagRootLayer::openOn(scene, &listener, MultifunctionControlManager::kBagZOrder)) listener._onClosed = nullptr;
+  if (!BagRootLayer::openOn(scene, &listener, zOrder)) listener._onClosed = nullptr;
+}
+
+void openBagForReward(std::function<void()> onClosed)
+{
+  static RewardBagListener listener;
+  openBagOnScene(listener, MultifunctionControlManager::kBagZOrder, std::move(onClosed));
+}
+
+// The reward queue's clean-up: over a played floor the dungeon pauses under its bag, elsewhere the
+// bag covers the running scene.
+void openBagForQueuedReward(std::function<void()> onClosed)
+{
+  static RewardBagListener listener;
+  if (GameLayer::getInstance() && BagOpeners::openFromDungeon(onClosed)) return;
+  openBagOnScene(listener, RedeemManageLayer::kBagZOrder, std::move(onClosed));
 }
 
 }  // namespace
@@ -108,6 +125,7 @@ void dropClaim(int mailId)
 void install()
 {
   MultifunctionControlManager::getInstance()->setBagOpener(openBagForReward);
+  RedeemManageLayer::setBagOpener(openBagForQueuedReward);
   WebRequestController* web = WebRequestController::getInstance();
   web->setMailClaimHandler(noteClaimsSent);
   web->setMailRewardHandler(grantMailRewards);

@@ -44,7 +44,8 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   addChild(_bgSprite);
   Sprite* frame = _bgSprite;
   exploreui::closeOutside(this, frame, Color4B(0, 0, 0, 150),
-                          [frame] { return exploreui::centredArea(frame->getContentSize(), 0, frame->getContentSize()); });
+                          [frame] { return exploreui::centredArea(frame->getContentSize(), 0, frame->getContentSize()); },
+                          nullptr, false);
   const ValueMap* box = record.box_id.empty() ? nullptr : PetExploreManager::getInstance()->expeditionEntry(record.box_id);
   if (!box) return true;
   const float w = frame->getContentSize().width;
@@ -77,6 +78,7 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   }
   Label* description = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "description")), 0.65f, kDescription, 248 / 0.65f);
   description->setAnchorPoint(Vec2(0, 1));
+  description->setLineHeight(30);
   description->setPosition(247, h - 146);
   frame->addChild(description);
   Label* heading = exploreui::label(exploreui::text(kDropHeading), 1.0f, kAmount);

@@ -21,7 +21,9 @@ constexpr const char* kRewardTitle = "731027";
 constexpr const char* kDropTitle = "731028";
 constexpr const char* kUnderway = "731036";
 constexpr const char* kNoBox = "731045";
-constexpr const char* kDouble = "×2";
+constexpr const char* kDouble = "×2";  // drawn on the badge picture
+constexpr const char* kPairSuffix = " x2";
+constexpr float kDescriptionLineHeight = 30;
 constexpr int kDropBadge = 100;
 constexpr int kGoldBadge = 101;
 constexpr int kBookBadge = 102;
@@ -48,6 +50,7 @@ PetExploreDetailsLayer::~PetExploreDetailsLayer()
   if (_selectionListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_selectionListener);
   WebRequestController::getInstance()->removeTimeServerListener(this);
   for (PetInfoExploreCell* cell : _cellList) cell->release();
+  // "pet_prepare.plist" stays cached: the board under this screen draws its sites from it.
 }
 
 bool PetExploreDetailsLayer::init(int siteId)
@@ -68,7 +71,8 @@ bool PetExploreDetailsLayer::init(int siteId)
   addChild(_bgSprite);
   Sprite* frame = _bgSprite;
   exploreui::closeOutside(this, frame, Color4B(0, 0, 0, 150),
-                          [frame] { return exploreui::centredArea(frame->getContentSize(), 30, Size(557, 950)); });
+                          [frame] { return exploreui::centredArea(frame->getContentSize(), 30, Size(557, 950)); },
+                          nullptr, false);
   _contentNode = Node::create();
   _contentNode->setContentSize(frame->getContentSize());
   frame->addChild(_contentNode, 2);
@@ -118,10 +122,11 @@ void PetExploreDetailsLayer::buildSite()
   frame->addChild(name);
   Label* description = exploreui::label(exploreui::text(PetExploreManager::valueOf(*site, "description")), 0.65f, kDescription, 400 / 0.65f);
   description->setAnchorPoint(Vec2(0.5f, 1));
+  description->setLineHeight(kDescriptionLineHeight);
   description->setPosition(w / 2 + 5, h - 115);
   frame->addChild(description);
   const bool pair = GameController::split(siteRecord.team_ids, "_").size() > 1;
-  _rewardTitleLabel = exploreui::label(exploreui::text(kRewardTitle) + (pair ? std::string(" ") + kDouble : ""), 0.9f, kHeading);
+  _rewardTitleLabel = exploreui::label(exploreui::text(kRewardTitle) + (pair ? kPairSuffix : ""), 0.9f, kHeading);
   _rewardTitleLabel->setPosition(w / 2 + 5, h - 197);
   _rewardTitleLabel->setName("SiteRewardTitle");
   LabelFit::shrinkInto(_rewardTitleLabel, cocos2d::Size(230, 25), 0.9f);

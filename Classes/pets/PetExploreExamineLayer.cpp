@@ -57,6 +57,7 @@ Node* PetExploreExamineLayer::banner(int petId) const
     Label* line = exploreui::label(exploreui::text(PetExploreManager::valueOf(*explore->buffEntry(buffs[k]), "description")), scale, kBuffColour,
                                    184 / scale);
     line->setAnchorPoint(Vec2(0, 1));
+    line->setLineHeight(29);
     const float y = kLine * (n - k) + (height - kLine * n) / 2;
     line->setPosition(122, y);
     line->setName("ExamineLine" + std::to_string(k));
@@ -90,7 +91,8 @@ bool PetExploreExamineLayer::init()
   addChild(_bgSprite);
   Sprite* frame = _bgSprite;
   exploreui::closeOutside(this, frame, Color4B(30, 30, 30, 170),
-                          [frame] { return exploreui::centredArea(frame->getContentSize(), 30, Size(467, 544)); });
+                          [frame] { return exploreui::centredArea(frame->getContentSize(), 30, Size(467, 544)); },
+                          nullptr, false);
   const float w = frame->getContentSize().width;
   const float h = frame->getContentSize().height;
   Label* title = exploreui::label(exploreui::text(kTitle), 1.0f, kTitleColour);

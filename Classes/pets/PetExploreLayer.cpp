@@ -150,6 +150,7 @@ bool PetExploreLayer::init()
   _scrollView->setContentSize(_scrollContent->getContentSize());
   _scrollView->setContentOffset(Vec2(-123, -351));
   _scrollView->setName("ExploreMap");
+  // Above the panel: this build's panel is opaque and would hide the map beneath it.
   panel->addChild(_scrollView, 1);
 
   WebRequestController::getInstance()->httpRequestTimeServer(this);
@@ -213,6 +214,7 @@ void PetExploreLayer::refreshView()
   _scrollContent->addChild(map);
 
   Label* title = boardLabel(exploreui::text(kTitle));
+  // 5 above its spot: at 160 this build's title font reaches into the countdown beneath it.
   title->setPosition(110, 165);
   _woodBoard->addChild(title);
   Label* countdown = boardLabel(GameController::formatClock(_refreshCountdown));
@@ -232,14 +234,14 @@ void PetExploreLayer::refreshView()
   const char* frames[] = {"ui_btn_checkpoint_refresh_01.png", "ui_btn_checkpoint_refresh_02.png", "ui_btn_refresh.png"};
   if (kind != RefreshKind::None) {
     Menu* button = exploreui::button(frames[static_cast<int>(kind)], "RefreshButton", [this] { pressRefresh(); });
-    button->setPosition(110, 84);
+    button->setPosition(110, 93);
     _woodBoard->addChild(button);
     if (kind == RefreshKind::Paid) {
       const std::vector<int> prices = explore->payPrices();
       const int paid = explore->explore_pay_refresh_number;
       const int price = prices.empty() || paid < 0 ? kNoPriceShown : prices[paid];
       Label* priceLabel = boardLabel(std::to_string(price));
-      priceLabel->setPosition(110, 84);
+      priceLabel->setPosition(110, 93);
       priceLabel->setName("RefreshPrice");
       _woodBoard->addChild(priceLabel, 1);
     }

@@ -43,14 +43,19 @@ void closeScreen(Node* screen, Node* frame)
   frame->runAction(Sequence::create(ScaleTo::create(0.2f, 0.0f), CallFunc::create([screen] { screen->removeFromParent(); }), nullptr));
 }
 
-void closeOutside(Node* screen, Node* frame, const Color4B& dim, std::function<Rect()> area, std::function<Rect()> endArea)
+void closeOutside(Node* screen, Node* frame, const Color4B& dim, std::function<Rect()> area, std::function<Rect()> endArea,
+                  bool backCloses)
 {
   ModalFrameLayer* backdrop = ModalFrameLayer::addTo(screen, dim, -1);
   if (!endArea) endArea = area;
   const auto began = [area](const Vec2& world) { return area().containsPoint(world); };
   const auto ended = [endArea](const Vec2& world) { return endArea().containsPoint(world); };
   backdrop->closeOnTapOutside(began, ended, [screen, frame] { closeScreen(screen, frame); });
-  BackKey::bind(screen, [screen, frame] { closeScreen(screen, frame); });
+  if (backCloses) {
+    BackKey::bind(screen, [screen, frame] { closeScreen(screen, frame); });
+  } else {
+    BackKey::bind(screen, nullptr);
+  }
 }
 
 Rect centredArea(const Size& frame, float margin, const Size& area)

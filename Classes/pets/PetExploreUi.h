@@ -20,11 +20,12 @@ cocos2d::Label* label(const std::string& words, float scale, const cocos2d::Colo
 void popIn(cocos2d::Node* frame, float seconds);
 // The frame shrinks to 0 in 0.2 s, then the screen leaves its parent.
 void closeScreen(cocos2d::Node* screen, cocos2d::Node* frame);
-// A dim backdrop that swallows touches and closes the screen on the back key or on a tap that
-// begins off the rectangle (world space) the given function answers and ends off the end
-// rectangle (the same one when none).
+// A dim backdrop that swallows touches and closes the screen on a tap that begins off the
+// rectangle (world space) the given function answers and ends off the end rectangle (the same one
+// when none). The back key closes it too, or, without backCloses, is swallowed and does nothing.
 void closeOutside(cocos2d::Node* screen, cocos2d::Node* frame, const cocos2d::Color4B& dim,
-                  std::function<cocos2d::Rect()> area, std::function<cocos2d::Rect()> endArea = nullptr);
+                  std::function<cocos2d::Rect()> area, std::function<cocos2d::Rect()> endArea = nullptr,
+                  bool backCloses = true);
 // A rectangle of a size at the window centre, offset inside by the margin.
 cocos2d::Rect centredArea(const cocos2d::Size& frame, float margin, const cocos2d::Size& area);
 

@@ -17,7 +17,10 @@ constexpr const char* kNoBuffText = "734009";
 const Color3B kStatus(54, 41, 10);
 const Color3B kBuff(54, 41, 10);
 const Color3B kBuffHere(116, 99, 61);
+constexpr float kBuffLineHeight = 29;
+constexpr float kStatusLineHeight = 30;
 
+bool chinese(int language) { return language == 1 || language == 2; }
 
 }  // namespace
 
@@ -31,6 +34,16 @@ PetInfoExploreCell* PetInfoExploreCell::create(int petId, const PetExploreData& 
   delete cell;
   return nullptr;
 }
+
+float PetInfoExploreCell::buffScale(int language, int petId)
+{
+  const bool longBuffs = petId == kLongBuffPet;
+  if (language == 8 || language == 5) return longBuffs ? 0.46f : 0.5f;
+  if (longBuffs && !chinese(language)) return 0.4f;
+  return 0.65f;
+}
+
+float PetInfoExploreCell::buffPointRise(int language, int petId) { return petId == kLongBuffPet && !chinese(language) ? 5.0f : 0.0f; }
 
 bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled onToggle)
 {
@@ -86,6 +99,7 @@ bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled o
   if (!status.empty()) {
     _status = exploreui::label(exploreui::text(status), 0.8f, kStatus, 100 / 0.8f);
     _status->setAlignment(TextHAlignment::CENTER);
+    _status->setLineHeight(kStatusLineHeight);
     _status->setPosition(396, kHeight / 2);
     _status->setName("ExploreCellStatus");
     addChild(_status, 101);
@@ -95,13 +109,14 @@ bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled o
   const std::vector<std::string> buffs = GameController::split(PetExploreManager::valueOf(*entry, "petExpeditionbuff"), ";");
   const int n = static_cast<int>(buffs.size());
   const int language = GameController::getLanguage();
-  const float scale = language == 8 || language == 5 ? 0.5f : 0.65f;
+  const float scale = buffScale(language, petId);
   for (int k = 0; k < n; ++k) {
     const ValueMap* buff = buffs[k] == "0" ? nullptr : explore->buffEntry(buffs[k]);
     const bool here = buff && PetExploreManager::intOf(PetExploreManager::valueOf(*buff, "mapLimit")) == record.id;
     Label* line = exploreui::label(exploreui::text(buff ? PetExploreManager::valueOf(*buff, "description") : kNoBuffText), scale, here ? kBuffHere : kBuff,
                                    190 / scale);
     line->setAnchorPoint(Vec2(0, 1));
+    line->setLineHeight(kBuffLineHeight);
     const float y = 26.0f * (n - k) + (kHeight - 26.0f * n) / 2;
     line->setPosition(122, y);
     line->setName("ExploreCellBuff" + std::to_string(k));
@@ -109,7 +124,8 @@ bool PetInfoExploreCell::init(int petId, const PetExploreData& record, Toggled o
     if (buff) {
       Sprite* point = Sprite::createWithSpriteFrameName("ui_iteminfo_icon_point.png");
       point->setAnchorPoint(Vec2(1, 0.5f));
-      point->setPosition(120, y - 12);
+      point->setPosition(120, y - 12 + buffPointRise(language, petId));
+      point->setName("ExploreCellPoint" + std::to_string(k));
       _stripSprite->addChild(point);
     }
   }

@@ -15,7 +15,13 @@ class PetInfoExploreCell : public cocos2d::Node {
   // Told after each tick or untick, with whether the pet is now ticked.
   using Toggled = std::function<void(bool ticked)>;
 
+  // The pet whose long buff lines are set smaller outside the two Chinese languages.
+  static constexpr int kLongBuffPet = 111;
+
   static PetInfoExploreCell* create(int petId, const PetExploreData& record, Toggled onToggle = {});
+  // A buff line's scale and how far its point rises above the line's usual point spot.
+  static float buffScale(int language, int petId);
+  static float buffPointRise(int language, int petId);
 
   int getPetId() const { return _petId; }
   bool isSelectable() const { return _selectable; }

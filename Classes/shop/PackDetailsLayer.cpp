@@ -185,7 +185,7 @@ void PackDetailsLayer::buildPack()
     name->setColor(Color3B(54, 41, 10));
   } else if (!details.styledName.empty()) {
     // Only the first piece of a web name is shown.
-    name = ShopPackWidgets::styledLabel(details.styledName.front());
+    name = ShopPackWidgets::styledLabel(details.styledName.front(), 240);
   }
   if (name) {
     name->setAnchorPoint(Vec2::ZERO);

@@ -273,7 +273,11 @@ void PayUtil::finishPay(const PayStatusData& data, bool restored)
   if (_payStatusCallback && !(restored && data.status == PayStatusData::kCredited)) {
     // The receiver may replace the callback while it runs.
     StatusCallback callback = _payStatusCallback;
-    callback(data);
+    if (_reportDelivery) {
+      _reportDelivery([callback, data] { callback(data); });
+    } else {
+      callback(data);
+    }
   }
   clearPackProduct();
 }

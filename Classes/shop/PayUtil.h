@@ -35,6 +35,10 @@ class PayUtil {
   bool isCredited(const std::string& transactionId) const;
   void restoreAll();
   void setPayStatusCallback(StatusCallback callback) { _payStatusCallback = std::move(callback); }
+  // When a report reaches the status callback: at once, unless a delivery is set (tests hold
+  // reports back with it, as a slow store would).
+  using ReportDelivery = std::function<void(std::function<void()> deliver)>;
+  void setReportDelivery(ReportDelivery delivery) { _reportDelivery = std::move(delivery); }
   // Delivery notices of credited records, and coupon credits the server has not confirmed.
   void notifyPendingReceipts();
   void upgradePayTable();
@@ -64,6 +68,7 @@ class PayUtil {
   void loadPayData();
 
   StatusCallback _payStatusCallback;
+  ReportDelivery _reportDelivery;
   std::vector<std::unique_ptr<PayData>> _payDataList;
   int _currentOrder = 0;  // mid of the open order, 0 when none
 };

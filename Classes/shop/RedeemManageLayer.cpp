@@ -7,7 +7,6 @@
 #include "items/MultifunctionControlManager.h"
 #include "services/EventAnalytics.h"
 #include "state/GameController.h"
-#include "ui/BackKey.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/MD5.h"
@@ -130,7 +129,7 @@ void RedeemManageLayer::checkBagIsFull(Struct_ZembraReward* reward)
   }
   TipsLayer* dialog = TipsLayer::createNormal(
       "", LocalString::getLocalString(std::to_string(MultifunctionControlManager::kConfirmTitleText)), [this] { cleanUp(); },
-      [this, reward] { finish(reward); }, "CENTER");
+      [this, reward] { discard(reward); }, "CENTER");
   if (!dialog) return;
   dialog->setName(kBagFullDialogName);
   dialog->layoutKind = 2;
@@ -140,10 +139,18 @@ void RedeemManageLayer::checkBagIsFull(Struct_ZembraReward* reward)
 
 void RedeemManageLayer::closeBagCallback() { checkBagIsFull(_current); }
 
+RedeemManageLayer::BagOpener& RedeemManageLayer::bagOpener()
+{
+  static BagOpener opener;
+  return opener;
+}
+
+void RedeemManageLayer::setBagOpener(BagOpener opener) { bagOpener() = std::move(opener); }
+
 void RedeemManageLayer::cleanUp()
 {
-  if (_bagOpener) {
-    _bagOpener([this] { closeBagCallback(); });
+  if (bagOpener()) {
+    bagOpener()([this] { closeBagCallback(); });
   } else {
     cocos2d::log("reward queue: no bag screen to make room in; the reward waits");
   }
@@ -155,6 +162,13 @@ void RedeemManageLayer::finish(Struct_ZembraReward* reward)
   if (_pending.empty()) return;
   _pending.eraseObject(reward);
   if (!_pending.empty()) showReward(_pending.front());
+}
+
+// The goods are given up (the currencies stay); over the dungeon its obtained-goods card goes too.
+void RedeemManageLayer::discard(Struct_ZembraReward* reward)
+{
+  if (GameLayer* game = GameLayer::getInstance()) game->hideAnimGoodsLayer();
+  finish(reward);
 }
 
 // --- The redeem dialog ---
@@ -182,7 +196,6 @@ bool RedeemManageLayer::init()
     if (!_panel->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  BackKey::bind(this, [this] { removeFromParent(); });
 
   Label* hint = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(kHintText)));
   if (hint) {

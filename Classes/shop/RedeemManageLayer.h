@@ -39,7 +39,8 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   static constexpr const char* kRewardDialogName = "RedeemRewardDialog";
   static constexpr const char* kBagFullDialogName = "RedeemBagFullDialog";
 
-  // Opens the bag screen; onClosed runs when it closes. Installed by the bag's owner.
+  // Opens the bag screen (over the dungeon while a floor is played, else on the running scene at
+  // kBagZOrder); onClosed runs when it closes. Installed by the app wiring; it outlives resetInstance.
   using BagOpener = std::function<void(std::function<void()> onClosed)>;
 
   static RedeemManageLayer* getInstance();
@@ -50,7 +51,7 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   void showReward(Struct_ZembraReward* reward);
   void checkBagIsFull(Struct_ZembraReward* reward);
   void closeBagCallback();
-  void setBagOpener(BagOpener opener) { _bagOpener = std::move(opener); }
+  static void setBagOpener(BagOpener opener);
   size_t pendingCount() const { return _pending.size(); }
 
   bool init() override;
@@ -69,7 +70,9 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   ~RedeemManageLayer() override;
 
   void finish(Struct_ZembraReward* reward);
+  void discard(Struct_ZembraReward* reward);
   void cleanUp();
+  static BagOpener& bagOpener();
   static void errorNotice();
 
   cocos2d::Sprite* _panel = nullptr;
@@ -77,5 +80,4 @@ class RedeemManageLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDele
   std::string _code;
   cocos2d::ui::EditBox* _field = nullptr;
   cocos2d::Vector<Struct_ZembraReward*> _pending;
-  BagOpener _bagOpener;
 };

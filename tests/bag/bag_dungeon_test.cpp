@@ -1,6 +1,7 @@
 // The item bar's bag button in the dungeon: the bag covers the paused dungeon screen, and closing
 // it gives the screen back; nothing of the screen it covers is drawn.
 #include "../dungeon_play/DungeonTestSupport.h"
+#include "../support/GuideSteps.h"
 #include "../support/PixelImage.h"
 
 #include "app/GameWiring.h"
@@ -22,6 +23,9 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
+#include "items/GoodsData.h"
+#include "shop/RedeemManageLayer.h"
+#include "ui/GetGoodsLayer.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/Image.h"
@@ -79,6 +83,63 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// A reward that does not fit while a floor is played: the clean-up pauses the dungeon under its
+// bag, and discarding the goods also sends the floor's obtained-goods card away.
+TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGoodsCard)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  // The goods card opens no item-bar guide; the guide steps are given back as they were.
+  std::vector<std::pair<int, bool>> guides;
+  for (int id = 1000001; id <= 1000085; ++id) guides.emplace_back(id, DataController::getIsFinishGuide(id));
+  test_support::markGuideStepsShown();
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  const auto sword = [bag] {
+    GoodsData* goods = bag->createGoodsData(1, 10001, true, false);
+    goods->setHaveNumRaw(1);
+    return goods;
+  };
+  std::set<GoodsData*> had;
+  for (GoodsData* goods : bag->getGoodsVec(1000)) had.insert(goods);
+  for (int i = 0; i < 200; ++i) {
+    cocos2d::Vector<GoodsData*> one;
+    one.pushBack(sword());
+    if (!bag->hasBagSpaceFor(one)) break;
+    ASSERT_TRUE(bag->addGoods(1, one.front(), true));
+  }
+  layer->showGoodsLayerWithGoods(sword(), false);
+  auto* reward = new Struct_ZembraReward();
+  reward->autorelease();
+  reward->goods.pushBack(sword());
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  queue->grantRewards(reward);
+  driver.step(2);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
+  driver.step(2);
+  auto* bagScreen = dynamic_cast<BagRootLayer*>(driver.findNode("BagRootLayer"));
+  ASSERT_NE(bagScreen, nullptr);
+  EXPECT_EQ(bagScreen->getLocalZOrder(), BagRootLayer::kDungeonZOrder);
+  EXPECT_FALSE(layer->isRunning()) << "the dungeon screen waits under the bag";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(30);
+  EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  EXPECT_TRUE(layer->isRunning());
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still full: the choice again";
+  ASSERT_NE(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card stays until the goods are given up";
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();  // discard
+  driver.step(30);
+  EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card slid away";
+  EXPECT_EQ(queue->pendingCount(), 0u);
+  RedeemManageLayer::resetInstance();
+  const cocos2d::Vector<GoodsData*> now = bag->getGoodsVec(1000);
+  for (GoodsData* goods : now) {
+    if (!had.count(goods)) {
+      EXPECT_TRUE(bag->removeGoods(goods));
+    }
+  }
+  for (const auto& [id, shown] : guides) DataController::setIsFinishGuide(id, shown);
 }
 
 // The option tab over the dungeon: a control tab switches the HUD under the bag at once.

@@ -90,8 +90,21 @@ TEST_F(ExploreRules, TheBoxDrawPicksByRunningWeight)
     sawWood = sawWood || expected == 1101;
     sawGold = sawGold || expected == 1102;
   }
-  explore()->setRandomSource(nullptr);
   EXPECT_TRUE(sawWood && sawGold) << "both sides of the boundary were drawn";
+  // The rolls at the edges: the wood box's own weight, one past it, and the total.
+  for (const auto& [edge, expected] : std::vector<std::pair<int, int>>{{weightWood, 1101}, {weightWood + 1, 1102}, {total, 1102}}) {
+    uint64_t seed = 1;
+    while (seed < 1000000) {
+      RandomSource probe(seed);
+      if (static_cast<int>(probe.nextUInt32() % static_cast<uint32_t>(total)) + 1 == edge) break;
+      ++seed;
+    }
+    ASSERT_LT(seed, 1000000u) << "no seed rolls " << edge;
+    RandomSource draws(seed);
+    explore()->setRandomSource(&draws);
+    EXPECT_EQ(explore()->rollBoxId(), expected) << "roll " << edge;
+  }
+  explore()->setRandomSource(nullptr);
   ValueMap none;
   none["1000"] = Value(entry({{"type", Value(1)}}));
   none["1101"] = Value(entry({{"type", Value(2)}, {"boxProbability", Value(0)}}));

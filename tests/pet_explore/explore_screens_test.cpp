@@ -17,6 +17,7 @@
 #include "pets/PetExploreUi.h"
 #include "pets/PetInfoExploreCell.h"
 #include "pets/PetScreens.h"
+#include "ui/TipsFlutterManager.h"
 #include "web/WebRequestFrame.h"
 #include "web/WebSettings.h"
 
@@ -32,6 +33,24 @@ using pettest::kSpirit;
 USING_NS_CC;
 
 namespace {
+
+bool labelWith(Node* node, const std::string& text)
+{
+  if (auto* label = dynamic_cast<Label*>(node); label && label->getString() == text) return true;
+  for (Node* child : node->getChildren()) {
+    if (labelWith(child, text)) return true;
+  }
+  return false;
+}
+
+Node* findIn(Node* node, const std::string& name)
+{
+  if (node->getName() == name) return node;
+  for (Node* child : node->getChildren()) {
+    if (Node* found = findIn(child, name)) return found;
+  }
+  return nullptr;
+}
 
 constexpr const char* kServerNames[] = {"FUNCTION_SERVER", "MANAGE_SERVER", "SWITCH_SERVER", "TIME_SERVER"};
 
@@ -134,6 +153,45 @@ TEST_F(ExploreScreens, TheBoardOffersFreeThenPaidRefreshesUntilThePricesRunOut)
   EXPECT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::None);
 }
 
+// A refresh would replace the sites: with a team out at some it asks first, with teams out at all
+// it only says so.
+TEST_F(ExploreScreens, ARefreshAsksFirstWhileSomeSitesHaveTeamsOutAndIsRefusedWhileAllHave)
+{
+  const auto floats = [this](const char* id) {
+    Node* tip = node(TipsFlutterManager::kNodeName);
+    return tip && labelWith(tip, exploreui::text(id));
+  };
+  (void)explore()->applyServerTime(kMorning);
+  ASSERT_TRUE(explore()->sendTeam(kRuins, {kFox}, kMorning));
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Free);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  ASSERT_TRUE(labelWith(scene, exploreui::text("731034"))) << "one site has a team out: the confirmation first";
+  EXPECT_EQ(explore()->explore_free_refresh_number, 0) << "nothing refreshed before the answer";
+  ASSERT_TRUE(press("ConfirmButton"));
+  ASSERT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_free_refresh_number == 1; }));
+  closeAll();
+
+  GameController::getInstance()->setGems(500);
+  for (const PetExploreData& record : explore()->records()) {
+    if (record.team_ids.empty()) {
+      ASSERT_TRUE(explore()->sendTeam(record.id, {kSpirit}, kMorning));
+    }
+  }
+  board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Paid);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  EXPECT_TRUE(floats("731033")) << "every site has a team out";
+  EXPECT_FALSE(labelWith(scene, exploreui::text("731034"))) << "no confirmation offered";
+  driver.step(30);
+  EXPECT_EQ(explore()->explore_pay_refresh_number, 0);
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), 500);
+}
+
 // The board stands its stone with the crack on the panel, and gives its own sheets back when it closes.
 TEST_F(ExploreScreens, TheBoardShowsItsStoneAndUnloadsItsOwnSheets)
 {
@@ -231,6 +289,11 @@ TEST_F(ExploreScreens, ThePetTeamScreenSendsTheTickedPairAndTheBoardCountsDown)
   EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring);
   EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
   EXPECT_FALSE(end.empty());
+  // The site of the pair heads its reward with " x2".
+  ASSERT_TRUE(press("Site1000"));
+  ASSERT_TRUE(runUntil([this] { return node("SiteRewardTitle") != nullptr; }));
+  EXPECT_EQ(static_cast<Label*>(node("SiteRewardTitle"))->getString(), exploreui::text("731027") + " x2");
+  closeAll();
   relaunch();
   EXPECT_EQ(explore()->findRecord(kRuins)->end_time, end);
 }
@@ -382,6 +445,68 @@ TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
   for (const auto& [language, scale] : std::vector<std::pair<int, float>>{{0, 0.65f}, {1, 0.65f}, {2, 0.65f}, {5, 0.5f}, {8, 0.5f}, {9, 0.5f}, {10, 0.65f}}) {
     EXPECT_FLOAT_EQ(PetExploreExamineLayer::lineScale(language), scale) << language;
   }
+}
+
+// The team, buff overview and box screens keep the back key to themselves: it neither closes them
+// nor reaches the board beneath.
+TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheTeamNorTheOverviewNorTheBoxScreen)
+{
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  PetExploreData boxed;
+  boxed.id = kRuins;
+  boxed.box_id = std::to_string(kWoodBox);
+  const std::pair<const char*, std::function<Node*()>> screens[] = {
+      {"team", [] { return PetExploreDetailsLayer::create(kRuins); }},
+      {"overview", [] { return PetExploreExamineLayer::create(); }},
+      {"box", [boxed] { return PetExploreBoxLayer::create(boxed); }},
+  };
+  for (const auto& [what, make] : screens) {
+    SCOPED_TRACE(what);
+    Node* screen = make();
+    ASSERT_NE(screen, nullptr);
+    screen->retain();
+    scene->addChild(screen, 999);
+    run(0.5f);
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    run(0.5f);
+    EXPECT_EQ(screen->getParent(), scene);
+    EXPECT_NE(node("PetExploreLayer"), nullptr);
+    screen->removeFromParent();
+    screen->release();
+    driver.step(2);
+  }
+}
+
+TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
+{
+  struct Case {
+    int language;
+    int pet;
+    float scale;
+    float rise;
+  };
+  const int longPet = PetInfoExploreCell::kLongBuffPet;
+  for (const Case& c : {Case{1, longPet, 0.65f, 0}, Case{2, longPet, 0.65f, 0}, Case{8, longPet, 0.46f, 5}, Case{5, longPet, 0.46f, 5},
+                        Case{0, longPet, 0.4f, 5}, Case{10, longPet, 0.4f, 5}, Case{8, kFox, 0.5f, 0}, Case{5, kFox, 0.5f, 0},
+                        Case{0, kFox, 0.65f, 0}, Case{1, kFox, 0.65f, 0}}) {
+    SCOPED_TRACE(std::to_string(c.language) + " pet " + std::to_string(c.pet));
+    EXPECT_FLOAT_EQ(PetInfoExploreCell::buffScale(c.language, c.pet), c.scale);
+    EXPECT_FLOAT_EQ(PetInfoExploreCell::buffPointRise(c.language, c.pet), c.rise);
+  }
+  // The cell draws with them: a listed buff's point 2 left of its line and 12 below it.
+  for (const char* sheet : {"pet_prepare.plist", "general_equip_detail.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  PetExploreData record;
+  record.id = kRuins;
+  auto* cell = PetInfoExploreCell::create(kFox, record);
+  ASSERT_NE(cell, nullptr);
+  Node* line = findIn(cell, "ExploreCellBuff0");
+  Node* point = findIn(cell, "ExploreCellPoint0");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(point, nullptr);
+  const int language = GameController::getLanguage();
+  EXPECT_FLOAT_EQ(line->getScale(), PetInfoExploreCell::buffScale(language, kFox));
+  EXPECT_FLOAT_EQ(point->getPositionY(), line->getPositionY() - 12 + PetInfoExploreCell::buffPointRise(language, kFox));
 }
 
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {

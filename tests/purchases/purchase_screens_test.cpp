@@ -144,6 +144,39 @@ TEST_F(PurchaseScreenTest, ThreeRestoredPurchasesAreCollectedThenShownOneByOne)
   settle();
 }
 
+// Restore reports that come in one by one after the dialog opened: none is shown before the last
+// of them has arrived.
+TEST_F(PurchaseScreenTest, RestoreReportsArrivingLaterAreAllCollectedBeforeTheFirstShows)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (51, 'IAP_Crystals_6', 'cjE=', 'r51', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (52, 'IAP_Crystals_18', 'cjI=', 'r52', 1)", {}},
+       {"insert into vorn_pay (min, goods_id, pay_data, transaction_id, pay_type) values (53, 'IAP_Crystals_30', 'cjM=', 'r53', 1)", {}}}));
+  pay()->reload();
+  std::vector<std::function<void()>> held;
+  pay()->setReportDelivery([&held](std::function<void()> deliver) { held.push_back(std::move(deliver)); });
+  PayStatusLayer* layer = PayStatusLayer::create();
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer, PayStatusLayer::kAddZOrder);
+  pay()->setReportDelivery(nullptr);
+  ASSERT_EQ(held.size(), 3u);
+  for (size_t i = 0; i < held.size(); ++i) {
+    driver.step(30);
+    EXPECT_EQ(tips(), nullptr) << "shown with " << i << " of 3 reports in";
+    held[i]();
+  }
+  const std::string suffix = LocalString::getLocalString("700082");
+  for (int index = 1; index <= 3; ++index) {
+    ASSERT_TRUE(runUntil([this] { return tips() != nullptr; })) << index;
+    EXPECT_TRUE(hasText(tips(), suffix.substr(0, suffix.find("%d")) + std::to_string(index))) << "restore suffix " << index;
+    ASSERT_TRUE(confirmTips());
+    driver.step(10);
+  }
+  driver.step(10);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr) << "closed after the last";
+  settle();
+}
+
 TEST_F(PurchaseScreenTest, OutsideSimplifiedChineseNoAgeRuleApplies)
 {
   store->queue(*SandboxStore::parse("purchased"));
@@ -528,26 +561,39 @@ TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
   RedeemManageLayer* queue = RedeemManageLayer::getInstance();
   // Two pages of 21: a full bag of 42 has no room for one more.
   for (int i = 0; i < 2 * 21; ++i) add(shoptest::kSword);
-  int opened = 0;
-  std::function<void()> closeBag;
-  queue->setBagOpener([&](std::function<void()> onClosed) {
-    ++opened;
-    closeBag = onClosed;
-  });
   const int gold = game()->getGold(1);
   queue->grantRewards(rewardOf(7, 0, {shoptest::kSword}));
-  EXPECT_EQ(game()->getGold(1), gold + 7);
+  queue->grantRewards(rewardOf(1, 0, {}));
+  EXPECT_EQ(game()->getGold(1), gold + 8);
   ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr);
+  ASSERT_EQ(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the second waits";
   dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();  // clean up
   driver.step(5);
-  ASSERT_EQ(opened, 1);
-  // Room made: closing the bag grants the goods and shows the reward.
+  // The game's own bag screen covers the running scene.
+  Node* bagScreen = driver.findNode("BagRootLayer");
+  ASSERT_NE(bagScreen, nullptr) << "the clean-up opens the bag";
+  EXPECT_EQ(bagScreen->getParent(), scene);
+  EXPECT_EQ(bagScreen->getLocalZOrder(), RedeemManageLayer::kBagZOrder);
+  EXPECT_EQ(queue->pendingCount(), 2u);
+  // Closed still full: the choice comes back.
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(5);
+  ASSERT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still no room";
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+  // Room made: closing the bag grants the goods and shows the reward, then the one queued behind it.
   ASSERT_TRUE(bag()->removeGoods(owned(shoptest::kSword)));
   const int swords = ownedCount(shoptest::kSword);
-  closeBag();
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver.step(5);
   EXPECT_EQ(ownedCount(shoptest::kSword), swords + 1);
   ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
+  EXPECT_EQ(queue->pendingCount(), 1u);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the queued reward follows";
   dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
   driver.step(5);
   // Full again: discarding drops the goods, the currencies stay.
@@ -557,9 +603,8 @@ TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
   dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
   driver.step(5);
   EXPECT_EQ(ownedCount(shoptest::kSword), before);
-  EXPECT_EQ(game()->getGold(1), gold + 9);
+  EXPECT_EQ(game()->getGold(1), gold + 10);
   EXPECT_EQ(queue->pendingCount(), 0u);
-  queue->setBagOpener(nullptr);
 }
 
 // --- Redeem codes ---
@@ -613,7 +658,7 @@ TEST_F(PurchaseScreenTest, TheRedeemBodyIsSignedAndAnAcceptedCodeIsGrantedThroug
   DataController::setWebUserID("");
 }
 
-TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouchOutside)
+TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnlyOnATouchOutside)
 {
   RedeemManageLayer* redeem = RedeemManageLayer::getInstance();
   ASSERT_TRUE(redeem->init());
@@ -626,6 +671,9 @@ TEST_F(PurchaseScreenTest, TheRedeemDialogTakesTwelveCharactersAndClosesOnATouch
   driver.tap(Vec2(size.width / 2, size.height / 2));
   driver.step(3);
   EXPECT_NE(redeem->getParent(), nullptr) << "a touch on the panel keeps it";
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(3);
+  EXPECT_NE(redeem->getParent(), nullptr) << "the back key is not the dialog's";
   driver.tap(Vec2(5, 5));
   driver.step(3);
   EXPECT_EQ(redeem->getParent(), nullptr) << "a touch outside closes it";

@@ -29,6 +29,7 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <tuple>
 #include <ctime>
 #include <filesystem>
 
@@ -707,6 +708,7 @@ TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndT
   auto* name = dynamic_cast<Label*>(paper->getChildByName("PackName"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->getString(), package.names.front().text) << "only the first piece";
+  EXPECT_FLOAT_EQ(name->getMaxLineWidth(), 240) << "a long name wraps on the paper";
   EXPECT_EQ(paper->getChildByName("PackLimit"), nullptr) << "no limit, no limit line";
   EXPECT_TRUE(dialog->canBuy());
   extension::ScrollView* goods = nullptr;
@@ -714,14 +716,18 @@ TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndT
     if (auto* scroll = dynamic_cast<extension::ScrollView*>(child); scroll && scroll->getViewSize().width == 372) goods = scroll;
   }
   ASSERT_NE(goods, nullptr);
-  std::vector<std::pair<float, int>> shown;
+  std::vector<std::tuple<float, int, int>> shown;
   for (Node* child : goods->getContainer()->getChildren().at(0)->getChildren()) {
-    if (auto* view = dynamic_cast<GoodsView*>(child)) shown.emplace_back(view->getPositionX(), view->getGoodsData()->getGoodsId());
+    if (auto* view = dynamic_cast<GoodsView*>(child)) {
+      shown.emplace_back(view->getPositionX(), view->getGoodsData()->getGoodsId(), view->getGoodsData()->getHaveNum());
+    }
   }
   std::sort(shown.begin(), shown.end());
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].second, shoptest::kSword);
-  EXPECT_EQ(shown[1].second, kPotion);
+  EXPECT_EQ(std::get<1>(shown[0]), shoptest::kSword);
+  EXPECT_EQ(std::get<2>(shown[0]), 1);
+  EXPECT_EQ(std::get<1>(shown[1]), kPotion);
+  EXPECT_EQ(std::get<2>(shown[1]), 3) << "the first count of a potion listed twice (3, then 7)";
 
   // The count waits for the server's time (noon), not the stored one.
   Label* countdown = dialog->getCountdownLabel();
