@@ -170,6 +170,7 @@ TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
     const auto* scaled = dynamic_cast<const EquipmentData*>(players[2]->getEquipments().at(0));
     ASSERT_NE(scaled, nullptr) << when;
     EXPECT_EQ(scaled->getNewLevel(), scaledLevel) << when << ": the level of the save's floors";
+    EXPECT_NE(scaled->getNewPool(), 0) << when << ": a prize helm draws its pool";
     EXPECT_EQ(players[1]->getUsername(), "bob") << when;
     EXPECT_TRUE(players[1]->getEquipments().empty()) << when << ": a piece filed under another name";
     // The manager holds the records past the frame's autorelease pool.
