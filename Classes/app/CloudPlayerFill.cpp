@@ -63,7 +63,7 @@ void CloudPlayerFill::writeCloudUser(const GamePlayer& player, AVGameUser& user)
 TopPlayerRecords CloudPlayerFill::playersFromCache(const TopPlayersCache::Rows& rows)
 {
   TopPlayerRecords records;
-  for (GamePlayer* player : LeaderboardPlayers::fromCache(rows, LeaderboardPlayers::makeDisplayEquipment)) {
+  for (GamePlayer* player : LeaderboardPlayers::fromCache(rows, LeaderboardPlayers::makeCacheEquipment)) {
     records.players.push_back(player);
     records.held.pushBack(player);
   }

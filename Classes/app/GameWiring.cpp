@@ -722,8 +722,6 @@ void install()
   installItemEffects();
   TreasureItemManager::getInstance()->setAchievementCounter(AchievementWiring::treasureOpened);
   TreasureItemManager::getInstance()->setMessageSink(showAwardDataMessage);
-  EquipmentManager::getInstance()->setPoolRoller(
-      [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   TownsNPCManager::installUnlockItems();
   TownsNPCManager::installGuidepostSource();
   TownsMissionLayer::install();

@@ -6,6 +6,8 @@
 #include "actors/MonsterActorMaker.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "items/EquipmentManager.h"
 #include "items/ItemsGoodsSource.h"
 #include "modes/AdventureLicenseManager.h"
 #include "quests/AchievementManager.h"
@@ -68,6 +70,9 @@ void GameWiring::installBasics()
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());
   TipsFlutterManager::setBuffTableSource(buffTableOf);
   MonsterActorMaker::install();
+  // Set before the launch makes the cached players' pieces, whose prize helms draw their pool.
+  EquipmentManager::getInstance()->setPoolRoller(
+      [](const std::string& list) { return TreasureItemManager::getInstance()->createUnidentifiedEquipPoolID(1, list); });
   CloudStorageManager::getInstance()->setTopPlayersPort(&CloudPlayerFill::shared());
   BillhintLayer::setRestoreCounter([] { return PayUtil::getInstance()->getRestoreCount(); });
   // The recruit screen's story help: the race's display name over its story text.

@@ -264,6 +264,11 @@ GoodsData* LeaderboardPlayers::makeDisplayEquipment(int goodsId)
   return goodsId > 0 ? EquipmentData::create(1, goodsId, false, true) : nullptr;
 }
 
+GoodsData* LeaderboardPlayers::makeCacheEquipment(int goodsId)
+{
+  return goodsId > 0 ? EquipmentData::create(1, goodsId, false, false) : nullptr;
+}
+
 cocos2d::Vector<GamePlayer*> LeaderboardPlayers::fromCache(const TopPlayersCache::Rows& rows, const MakeEquipment& make)
 {
   std::map<std::string, cocos2d::Vector<GoodsData*>> filed;

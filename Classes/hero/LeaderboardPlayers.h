@@ -42,4 +42,7 @@ class LeaderboardPlayers {
 
   // Makes pieces of the normal mode for display (no new have id, nothing saved).
   static GoodsData* makeDisplayEquipment(int goodsId);
+  // Makes pieces of the normal mode in full (level, base and fixed attributes, texts, suits) with
+  // no new have id and nothing saved: the cache's pieces.
+  static GoodsData* makeCacheEquipment(int goodsId);
 };

@@ -1,9 +1,12 @@
 // The cloud store's save routing and interval, the account name, the cloud bridge's answers and
 // the reader of the leaderboard cache.
+#include "../support/FreshGameTables.h"
 #include "app/AppDelegate.h"
 #include "app/GameWiring.h"
+#include "data/BaseData.h"
 #include "data/DBUtil.h"
 #include "hero/GamePlayer.h"
+#include "items/EquipmentData.h"
 #include "items/GoodsData.h"
 #include "net/AVCloudManagerC.h"
 #include "net/CloudStorageManager.h"
@@ -95,8 +98,14 @@ TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)
 // The launch's load and a reload turn the keyed cache of the data folder into held player records.
 TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
 {
-  constexpr int kSword = 10000;  // a weapon of the normal mode's tables
+  constexpr int kSword = 10000;        // a weapon of the normal mode's tables: level 1, attack 3 to 5
+  constexpr int kScaledHelm = 220003;   // a helm of the normal mode only, its level from the save's deepest floor
   GameWiring::installBasics();
+  // The save the launch has opened before it loads the cache: unlocked difficulty 2, floor 37 there.
+  openFreshGameTables();
+  GameController::getInstance()->setUnlockDifficulty(1, 2);
+  GameController::getInstance()->setMaxFloor(1, 37, 2);
+  const int scaledLevel = (2 - 1) * 10 + 37 / 10;
   const std::string path = TopPlayersCache::defaultPath();
   std::remove(path.c_str());
   ASSERT_EQ(DBUtil::initDB(path), DBUtil::OK);
@@ -118,10 +127,18 @@ TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
                                 {std::string("bob"), std::string("Bob"), std::string("5"), std::string("41"), zero, zero, zero, zero,
                                  zero, zero, zero}}),
             DBUtil::OK);
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayer values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                                {std::string("cat"), std::string("Cat"), std::string("9"), zero, std::string("42"), zero, zero, zero,
+                                 zero, zero, zero}}),
+            DBUtil::OK);
   // Ann's sword, kept in the warehouse; bob wears nothing of it.
   ASSERT_EQ(DBUtil::insertData({"insert into TopPlayerEquipments values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
                                 {std::to_string(kSword), std::string("41"), zero, std::string("3"), zero, zero, std::string("1"), zero,
                                  std::string("1"), zero, zero, zero, std::string("ann")}}),
+            DBUtil::OK);
+  ASSERT_EQ(DBUtil::insertData({"insert into TopPlayerEquipments values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);",
+                                {std::to_string(kScaledHelm), std::string("42"), zero, std::string("1"), zero, zero, std::string("1"),
+                                 zero, zero, zero, zero, zero, std::string("cat")}}),
             DBUtil::OK);
   DBUtil::closeDB();
   ASSERT_EQ(DBUtil::inspectFile(path), DBUtil::FileKind::Keyed);
@@ -129,7 +146,7 @@ TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
   CloudStorageManager* cloud = CloudStorageManager::getInstance();
   auto check = [&](const char* when) {
     const std::vector<GamePlayer*>& players = cloud->getTopPlayers();
-    ASSERT_EQ(players.size(), 2u) << when;
+    ASSERT_EQ(players.size(), 3u) << when;
     EXPECT_EQ(players[0]->getUsername(), "ann") << when;
     EXPECT_EQ(players[0]->getNickName(), "Ann") << when;
     EXPECT_EQ(players[0]->getCharacterLevel(), 31) << when;
@@ -139,6 +156,21 @@ TEST(LeaderboardCache, TheLaunchAndAReloadHoldTheCachedPlayersAsRecords)
     EXPECT_EQ(sword->getHaveId(), 41) << when;
     EXPECT_EQ(sword->getRare(), 3) << when;
     EXPECT_EQ(sword->getLocation(), 1) << when << ": the warehouse value (a new piece is in the bag, 2)";
+    // A piece made in full: its table's level, base attack and description, as a full make of its id.
+    const auto* made = dynamic_cast<const EquipmentData*>(sword);
+    const EquipmentData* full = EquipmentData::create(1, kSword, false, false);
+    ASSERT_TRUE(made && full) << when;
+    EXPECT_EQ(made->getNewLevel(), 1) << when;
+    EXPECT_FALSE(full->getDes1().empty());
+    EXPECT_EQ(made->getDes1(), full->getDes1()) << when;
+    ASSERT_NE(made->getBaseAttr(), nullptr) << when;
+    EXPECT_EQ(made->getBaseAttr()->atk_min, 3) << when;
+    EXPECT_EQ(made->getBaseAttr()->atk_max, 5) << when;
+    ASSERT_EQ(players[2]->getEquipments().size(), 1u) << when;
+    const auto* scaled = dynamic_cast<const EquipmentData*>(players[2]->getEquipments().at(0));
+    ASSERT_NE(scaled, nullptr) << when;
+    EXPECT_EQ(scaled->getNewLevel(), scaledLevel) << when << ": the level of the save's floors";
+    EXPECT_NE(scaled->getNewPool(), 0) << when << ": a prize helm draws its pool";
     EXPECT_EQ(players[1]->getUsername(), "bob") << when;
     EXPECT_TRUE(players[1]->getEquipments().empty()) << when << ": a piece filed under another name";
     // The manager holds the records past the frame's autorelease pool.
