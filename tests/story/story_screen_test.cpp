@@ -726,6 +726,20 @@ TEST_P(GuideTexts, AShortTextMovesRightByItsLanguagesRule)
   }
 }
 
+// The edges of the move: from 17 characters in Chinese and Korean, 24 in Japanese and 42 in the
+// other languages the text stays where it is.
+TEST(GuideTextShift, TheMoveEndsAtEachLanguagesLength)
+{
+  const struct {
+    int language, chars;
+    float shift;
+  } cases[] = {{1, 16, 14.8f}, {1, 17, 0}, {2, 10, 7 * 14.8f}, {9, 16, 14.8f}, {9, 17, 0}, {10, 23, 15},
+               {10, 24, 0},    {0, 41, 24},  {0, 42, 0},          {8, 41, 24},    {5, 0, 270}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(NoviceGuideLayer::centringShift(c.language, c.chars), c.shift) << c.language << "/" << c.chars;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, GuideTexts,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese, test_support::kRussian,
                                            test_support::kJapanese, test_support::kKorean));
