@@ -11,6 +11,8 @@ namespace {
 
 const Color3B kInk(57, 42, 0);
 constexpr float kAvatarSide = 44;
+// Where the players' downloaded heads are kept, under the writable folder.
+const char* const kHeadIconFolder = "HeadIcons";
 
 bool chinese() { return GameController::getLanguage() == 1; }
 
@@ -38,6 +40,7 @@ ClientLeaderboardEntry::~ClientLeaderboardEntry() = default;
 bool ClientLeaderboardEntry::init()
 {
   if (!TableViewCell::init()) return false;
+  WebSprite::setCacheFolderName(kHeadIconFolder);
   backgroundFrame = LeaderboardRanking::backgroundFrame(false, false);
   background = Sprite::createWithSpriteFrameName(backgroundFrame);
   if (!background) background = Sprite::create();

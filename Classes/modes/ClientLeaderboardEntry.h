@@ -38,6 +38,7 @@ class ClientLeaderboardEntry : public cocos2d::extension::TableViewCell {
   cocos2d::Label* getScoreLabel() const { return scoreLabel; }
   cocos2d::Sprite* getKindIcon() const { return kindIcon; }
   cocos2d::Sprite* getDefaultHead() const { return defaultHead; }
+  WebSprite* getAvatar() const { return avatar; }
   const std::string& getBackgroundFrame() const { return backgroundFrame; }
   const std::string& getRankIconFrame() const { return rankIconFrame; }
   const std::string& getKindIconFrame() const { return kindIconFrame; }

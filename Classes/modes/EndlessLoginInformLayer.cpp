@@ -217,7 +217,7 @@ void EndlessLoginInformLayer::showSelectStageNode(ENDLESS_CELL_TYPE type)
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     const Rect own(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
     if (closeArmed && !own.containsPoint(p) && stageNode) {
-      closeArmed = false;
+      // closeArmed stays set: a later touch that ends outside the board closes the screen too.
       Node* panel = stageNode;
       stageNode = nullptr;
       stageView = nullptr;

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kTapSound = 140;
 constexpr const char* kTickKey = "SongVenueCountdown";
-constexpr float kAwardsMiddle = 160;
+// The award node's lower left corner, from the centred place on the frame.
+const Vec2 kAwardsShift(33, 25);
 constexpr float kSlotTextWidth = 150;
 
 SongVenueManager* venue() { return SongVenueManager::getInstance(); }
@@ -181,10 +182,9 @@ void SongVenueBottomView::showFinished(const Size& frame)
 {
   label(LocalString::getLocalString("5193013"), "font_text_content.fnt", Vec2(frame.width / 2, frame.height - 98));
   if (Node* awards = venue()->createAwardNode(venue()->getPerformingSong())) {
-    // Centred between the heading and the receive button, one row of icons or two.
-    Rect box;
-    for (Node* icon : awards->getChildren()) box = box.size.width > 0 ? box.unionWithRect(icon->getBoundingBox()) : icon->getBoundingBox();
-    awards->setPosition(frame.width / 2 - box.getMidX(), kAwardsMiddle - box.getMidY());
+    const Size size = awards->getContentSize();
+    awards->setAnchorPoint(Vec2::ZERO);
+    awards->setPosition(frame.width / 2 - size.width / 2 + kAwardsShift.x, frame.height / 2 - size.height / 2 + kAwardsShift.y);
     awards->setName("SongAwards");
     _frame->addChild(awards, 3);
   }

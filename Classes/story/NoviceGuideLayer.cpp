@@ -1,5 +1,7 @@
 #include "story/NoviceGuideLayer.h"
 
+#include <algorithm>
+
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "dungeon/views/GameLayer.h"
@@ -25,6 +27,16 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr int kShortStepText = 1000003;
 constexpr int kShrinkBelowText = 1000036;
 constexpr int kShrinkSettingsText = 1000041;
+// Two steps whose Russian text starts further left.
+constexpr int kTownStepText = 1000029;
+constexpr int kWideStepText = 1000034;
+constexpr int kRussian = 8;
+constexpr int kKorean = 9;
+constexpr int kJapanese = 10;
+// The text's box: 500 wide, the text wrapping at that width and set on its left. The box is as
+// tall as the text (at most 400 in practice): it holds the text at its top, so a taller box
+// would add only empty space that reaches over the button.
+constexpr float kTextWidth = 500;
 const Color3B kTextColour(254, 252, 231);
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
@@ -112,12 +124,13 @@ void NoviceGuideLayer::buildGuide()
   }
 
   const std::string text = LocalString::getLocalString(std::to_string(_textId));
+  _lines = splitText(text);
+  int maxChars = 0;
+  for (const std::string& line : _lines) maxChars = std::max(maxChars, countCharacters(line));
 
   _label = Label::createWithBMFont("font_title.fnt", text, TextHAlignment::LEFT);
   _label->setAnchorPoint(Vec2(0.5f, 1.0f));
-  // The text wraps at 500 and the label is as wide as its longest line, so a short text sits
-  // centred on its point and nothing beside or under it is covered.
-  _label->setMaxLineWidth(500);
+  _label->setWidth(kTextWidth);
   _label->setAdditionalKerning(1);
   _label->setAlignment(TextHAlignment::LEFT);
   _label->setColor(kTextColour);
@@ -126,6 +139,11 @@ void NoviceGuideLayer::buildGuide()
   placeLabel(fy, fh);
 
   const int language = GameSettings::language();
+  // The text is left-aligned in its box: a short one moves right to look centred.
+  _label->setPositionX(_label->getPositionX() + centringShift(language, maxChars));
+  if (language == kRussian && (_textId == kTownStepText || _textId == kWideStepText)) {
+    _label->setPositionX(_label->getPositionX() - 60);
+  }
 
   const int lines = _label->getStringNumLines();
   const float lineHeight = _label->getLineHeight();
@@ -133,7 +151,7 @@ void NoviceGuideLayer::buildGuide()
     const float s = static_cast<float>(most) / static_cast<float>(lines);
     _label->setScale(s);
     const float t = (1 - s) / 1.5f + s;
-    _label->setMaxLineWidth(500 / t);
+    _label->setWidth(kTextWidth / t);
     return t;
   };
   if (_textId == kShrinkBelowText && !_textAbove && language != 1 && language != 2 && lines > 4) shrink(4);
@@ -157,6 +175,40 @@ void NoviceGuideLayer::buildGuide()
   _container->addChild(_menu, 3);
 
   createBackground();
+}
+
+std::vector<std::string> NoviceGuideLayer::splitText(const std::string& text)
+{
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+int NoviceGuideLayer::countCharacters(const std::string& line)
+{
+  int count = 0;
+  for (size_t i = 0; i < line.size(); ++count) {
+    i += static_cast<unsigned char>(line[i]) < 0x80 ? 1 : 3;
+  }
+  return count;
+}
+
+float NoviceGuideLayer::centringShift(int language, int maxChars)
+{
+  if (language == 1 || language == 2 || language == kKorean) {
+    return maxChars < 17 ? static_cast<float>(17 - maxChars) * 14.8f : 0;
+  }
+  if (language == kJapanese) return maxChars < 24 ? static_cast<float>(24 - maxChars) * 15 : 0;
+  return maxChars < 42 ? static_cast<float>(45 - maxChars) * 6 : 0;
 }
 
 void NoviceGuideLayer::placeLabel(float fy, float fh)

@@ -31,6 +31,14 @@ class NoviceGuideLayer : public BaseLayer {
   cocos2d::Sprite* getPointer() const { return _pointer; }
   cocos2d::Sprite* getStencil() const { return _stencil; }
   cocos2d::Node* getBackground() const { return _background; }
+  const std::vector<std::string>& getLines() const { return _lines; }
+
+  // The text's lines at each "\n"; a final piece without one is a line too.
+  static std::vector<std::string> splitText(const std::string& text);
+  // Characters as the guide counts them: a byte from 0x80 up takes the next two with it.
+  static int countCharacters(const std::string& line);
+  // How far right a text whose longest line has maxChars characters moves, by language.
+  static float centringShift(int language, int maxChars);
 
  private:
   NoviceGuideLayer() = default;
@@ -61,6 +69,7 @@ class NoviceGuideLayer : public BaseLayer {
   cocos2d::Sprite* _stencil = nullptr;
   // The scene children this step paused; only they are resumed.
   cocos2d::Vector<cocos2d::Node*> _paused;
+  std::vector<std::string> _lines;
   bool _textAbove = false;
   bool _closing = false;
 };

@@ -145,7 +145,8 @@ void CampSmithSliderLayer::confirm()
 bool CampSmithSliderLayer::onTouchBegan(Touch* touch, Event*)
 {
   _touchStart = touch->getLocation();
-  _closePending = !panelRect().containsPoint(convertTouchToNodeSpace(touch));
+  // Only set here; a touch that begins inside leaves an earlier outside touch's close pending.
+  if (!panelRect().containsPoint(convertTouchToNodeSpace(touch))) _closePending = true;
   return true;
 }
 

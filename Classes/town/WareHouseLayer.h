@@ -9,7 +9,7 @@ class WareHouseLayer : public CampDragLayer, public WareHouseBoxListener {
  public:
   static constexpr int kGuideStep = 1000006;
   static constexpr int kTitleText = 521058;
-  static constexpr int kBagFullText = 907310;
+  static constexpr int kBagFullText = 700050;
   static constexpr int kWarehouseFullText = 700051;
   static constexpr int kMoveSound = 112;
   static constexpr int kClickSound = 140;

@@ -29,6 +29,12 @@ std::string lastPart(const std::string& url)
   return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
+std::string& cacheFolderName()
+{
+  static std::string name = "WebSprite";
+  return name;
+}
+
 }  // namespace
 
 WebSprite* WebSprite::create()
@@ -38,7 +44,9 @@ WebSprite* WebSprite::create()
 
 WebSprite::~WebSprite() { dropPending(); }
 
-std::string WebSprite::getCacheFolder() { return FileUtils::getInstance()->getWritablePath() + "WebSprite"; }
+std::string WebSprite::getCacheFolder() { return FileUtils::getInstance()->getWritablePath() + cacheFolderName(); }
+
+void WebSprite::setCacheFolderName(const std::string& name) { cacheFolderName() = name; }
 
 std::string WebSprite::cachePathFor(const std::string& url)
 {

@@ -10,8 +10,9 @@ namespace cocos2d {
 class Sprite;
 }
 
-// A picture given by an http or https address, cached in the writable folder's "WebSprite"
-// folder under a name of our own (a digest of the whole address), so it is fetched once.
+// A picture given by an http or https address, cached in a folder of the writable folder
+// ("WebSprite" until a screen names another) under a name of our own (a digest of the whole
+// address), so it is fetched once.
 // Shows nothing until the picture is there.
 class WebSprite : public cocos2d::Node {
  public:
@@ -31,6 +32,9 @@ class WebSprite : public cocos2d::Node {
   ~WebSprite() override;
 
   static std::string getCacheFolder();
+  // The cache folder's name under the writable folder, shared by every web sprite that loads
+  // afterwards.
+  static void setCacheFolderName(const std::string& name);
   // The cache file of an address: digest plus ".png" or ".jpg" from its last part; empty when
   // the last part names neither (such pictures are never cached nor shown).
   static std::string cachePathFor(const std::string& url);

@@ -81,6 +81,14 @@ class EndlessEntry : public ::testing::Test {
     }
     return stages;
   }
+  // The reached endless floor as the save holds it.
+  static std::string savedEndlessFloor()
+  {
+    if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK) return std::string();
+    const auto rows = DBUtil::searchData({"select COL_NAME_REACH_ENDLESSLAND_FLOOR from table_GameController", {}});
+    DBUtil::closeDB();
+    return rows.empty() || rows.front().empty() ? std::string() : rows.front().begin()->second;
+  }
   static int openCount(const std::vector<int>& stages)
   {
     return static_cast<int>(std::count_if(stages.begin(), stages.end(), [](int s) { return s > 0; }));
@@ -229,6 +237,7 @@ TEST_F(EndlessEntry, AStagePaysOneTicketAndStartsTheEndlessRunInOneCommit)
   game->setChooseVornMode(1);
   game->setIsKillBoss(true);
   game->setRevivalTimes(2);
+  game->setReachEndlessLandFloor(7);
   open();
   tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
   ASSERT_NE(screen->getStageNode(), nullptr);
@@ -244,6 +253,8 @@ TEST_F(EndlessEntry, AStagePaysOneTicketAndStartsTheEndlessRunInOneCommit)
   EXPECT_EQ(game->getChooseVornMode(), 3);
   EXPECT_EQ(game->getCurrentFloor(), 1);
   EXPECT_FALSE(game->getIsKillBoss());
+  EXPECT_EQ(game->getRevivalTimes(), 0);
+  EXPECT_EQ(savedEndlessFloor(), "1");
   ASSERT_EQ(loadingTypes.size(), 1u);
   EXPECT_EQ(loadingTypes[0], SceneRoute::kEnterRun);
   // Read back from the save, not the caches.
@@ -303,6 +314,28 @@ TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
   driver.step(20);
   EXPECT_NE(screen->getParent(), nullptr);
   driver.tap(Vec2(20, 20));
+  driver.step(20);
+  EXPECT_EQ(screen->getParent(), nullptr);
+}
+
+// The outside tap that closed the panel leaves the close armed: a later touch that begins on the
+// board and ends outside it, without a drag between, closes the screen.
+TEST_F(EndlessEntry, TheOutsideTapThatClosedThePanelStaysArmedForTheScreen)
+{
+  progress(1, 4, 100, 0);
+  open();
+  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
+  ASSERT_NE(screen->getStageNode(), nullptr);
+  driver.tap(Vec2(20, 20));
+  driver.step(5);
+  ASSERT_EQ(screen->getStageNode(), nullptr);
+  // On the board, left of the list window, where no entry takes the touch.
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 onBoard(40, win.height / 2);
+  ASSERT_FALSE(EndlessCell::listWindow().containsPoint(onBoard));
+  driver.touchDown(onBoard);
+  driver.step();
+  driver.touchUp(Vec2(20, 20));
   driver.step(20);
   EXPECT_EQ(screen->getParent(), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "modes/ClientLeaderboardLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "ui/LocalString.h"
+#include "web/WebSprite.h"
 
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -115,6 +116,11 @@ TEST_F(Leaderboard, ARowShowsPlainDigitsAndThePlayersLookHidesPlacesBeyondTwenty
   EXPECT_TRUE(row->getDefaultHead()->isVisible());
   row->setIconUrl("http://127.0.0.1:1/head.png");
   EXPECT_FALSE(row->getDefaultHead()->isVisible());
+  // The head is fetched into the HeadIcons folder of the writable folder.
+  const std::filesystem::path stored(row->getAvatar()->getLocalPath());
+  EXPECT_EQ(stored.parent_path().lexically_normal(),
+            std::filesystem::path(FileUtils::getInstance()->getWritablePath() + "/HeadIcons").lexically_normal());
+  EXPECT_TRUE(std::filesystem::is_directory(stored.parent_path()));
 }
 
 TEST_F(Leaderboard, APlayerAmongTheRivalsDropsTheLowestAndWearsTheirOwnRow)

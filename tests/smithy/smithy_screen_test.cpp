@@ -20,12 +20,14 @@
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
 #include "town/WarehouseSlots.h"
+#include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "data/RandomSource.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 
 using namespace smithytest;
@@ -407,6 +409,30 @@ TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(confirmed, -1);
   }
+
+  // A touch that begins outside and ends inside leaves the close pending; the next one, from a
+  // corner inside the panel to outside without a move, then closes it.
+  bool cancelled = false;
+  auto* slider = CampSmithSliderLayer::create(60, [](int) {}, [&cancelled] { cancelled = true; });
+  ASSERT_NE(slider, nullptr);
+  slider->retain();
+  const std::unique_ptr<CampSmithSliderLayer, void (*)(CampSmithSliderLayer*)> keep(slider, [](CampSmithSliderLayer* layer) { layer->release(); });
+  scene->addChild(slider, CampSmithSliderLayer::kZOrder);
+  driver.step(2);
+  const Rect panel = CampSmithSliderLayer::panelRect();
+  const Vec2 outside(panel.getMidX(), panel.getMinY() - 40);
+  const Vec2 inside(panel.getMinX() + 4, panel.getMinY() + 4);
+  driver.touchDown(outside);
+  driver.step(1);
+  driver.touchUp(inside);
+  driver.step(1);
+  ASSERT_NE(slider->getParent(), nullptr) << "it ended inside";
+  driver.touchDown(inside);
+  driver.step(1);
+  driver.touchUp(outside);
+  driver.step(1);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(slider->getParent(), nullptr);
 }
 
 TEST_F(SmithyScreen, SmeltingTakesWhatIsDraggedIntoTheFurnace)
@@ -699,6 +725,60 @@ TEST_F(WarehouseScreen, AFullWarehouseRefusesAPieceButTakesAStackOfAGoodsItHolds
   GoodsData* twin = bag()->findWarehouseGoods(craftingtest::kPotion);
   ASSERT_NE(twin, nullptr);
   EXPECT_EQ(twin->getHaveNum(), 5);
+}
+
+// A warehouse piece dragged to a full bag stays put behind the bag-full dialog, which reads text
+// 700050 (given words of its own here, as another text has the same words).
+TEST_F(WarehouseScreen, AFullBagRefusesAWarehousePieceWithTheBagFullText)
+{
+  cocos2d::FileUtils* files = FileUtils::getInstance();
+  const std::string table = "LocalString_" + LocalString::getSuffixPath() + ".plist";
+  ValueMap texts = files->getValueMapFromFile(table);
+  ASSERT_TRUE(texts.count("700050"));
+  texts["700050"] = Value("No room in the bag for this.");
+  const std::string folder = std::string(std::getenv("VORN_DATA_DIR")) + "/bag_full_text/";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(files->writeValueMapToFile(texts, folder + table));
+  const std::vector<std::string> saved = files->getSearchPaths();
+  std::vector<std::string> paths = saved;
+  paths.insert(paths.begin(), folder);
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  LocalString::reset();
+  struct Restore {
+    std::vector<std::string> paths;
+    ~Restore()
+    {
+      FileUtils::getInstance()->setSearchPaths(paths);
+      FileUtils::getInstance()->purgeCachedEntries();
+      LocalString::reset();
+    }
+  } restore{saved};
+
+  game()->setWarehousePageCount(1);
+  ASSERT_TRUE(bag()->switchWarehouse(1, add(kSword)));
+  for (int i = 0; i < 500 && !bag()->isBagFull(); ++i) add(kDagger);
+  ASSERT_TRUE(bag()->isBagFull());
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getWareHouseBox()->getAdapter().size(), 1u);
+  slowDrag(worldOf(screen->getWareHouseBox()->getAdapter().at(0)), worldOf(screen->getBagBox()));
+  TipsLayer* full = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) full = tip;
+  }
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(test_support::showsText(full, "No room in the bag for this."));
+  EXPECT_NE(bag()->findWarehouseGoods(kSword), nullptr) << "still in the warehouse";
+  full->removeFromParent();
+  driver.step(1);
+  // Room for the sword again, for the fixture's clearing.
+  GoodsData* dagger = nullptr;
+  for (GoodsData* goods : bag()->getGoodsVec(1000)) {
+    if (goods->getGoodsId() == kDagger) dagger = goods;
+  }
+  ASSERT_NE(dagger, nullptr);
+  EXPECT_TRUE(bag()->removeGoods(dagger));
 }
 
 TEST_F(WarehouseScreen, APieceTheHeroWearsIsTakenOffOnItsWayIntoTheWarehouse)

@@ -10,12 +10,14 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "../support/KillChild.h"
 
 #include "data/HeaderStringConstants.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 using namespace songtest;
@@ -489,6 +491,36 @@ TEST_F(SongPerformers, TheChoiceKeepsTheDisplayOrderAndStopsAtThePeopleLimit)
   EXPECT_TRUE(one->cells()[1]->selected);
   EXPECT_FALSE(one->cells()[0]->selected);
   EXPECT_EQ(one->panel()->getChildByName("SongHeads")->getChildrenCount(), 1u);
+}
+
+// Races of equal quality list the higher id first: a race table in which race 104 is raised to
+// the quality of race 106.
+TEST_F(SongPerformers, RacesOfEqualQualityListTheHigherIdFirst)
+{
+  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+  cocos2d::ValueMap table = files->getValueMapFromFile("raceHero.plist");
+  ASSERT_EQ(table.at(std::to_string(kNaga)).asValueMap().at("quality").asInt(), 4);
+  table.at(std::to_string(kWerewolf)).asValueMap()["quality"] = cocos2d::Value("4");
+  const std::string folder = std::string(std::getenv("VORN_DATA_DIR")) + "/race_tie/";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(files->writeValueMapToFile(table, folder + "raceHero.plist"));
+  const std::vector<std::string> saved = files->getSearchPaths();
+  std::vector<std::string> paths = saved;
+  paths.insert(paths.begin(), folder);
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  relaunch();
+  files->setSearchPaths(saved);
+  files->purgeCachedEntries();
+
+  SongVenueData pair;
+  plain(script);
+  pair.initData(*venue, 1, kPlain, 0, "", 0);
+  SelectSongLayer* panel = SelectSongLayer::create(&pair, nullptr);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->cells().size(), 2u);
+  EXPECT_EQ(panel->cells()[0]->getRaceId(), kNaga);
+  EXPECT_EQ(panel->cells()[1]->getRaceId(), kWerewolf);
 }
 
 }  // namespace

@@ -261,7 +261,16 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   services->setClock(kNoon + performed->showTime);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(SelectSongLayer::kActionEvent);
   ASSERT_TRUE(waitUntil(*road, [bar] { return bar->viewType == SongVenueBottomView::kFinished && findNamed(bar, "SongReceive"); }));
-  EXPECT_NE(findNamed(bar, "SongAwards"), nullptr);
+  Node* awards = findNamed(bar, "SongAwards");
+  ASSERT_NE(awards, nullptr);
+  {
+    // Its lower left corner 33 right and 25 up of the centred place on the frame.
+    const Size fs = awards->getParent()->getContentSize();
+    const Size as = awards->getContentSize();
+    EXPECT_EQ(awards->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_FLOAT_EQ(awards->getPositionX(), fs.width / 2 - as.width / 2 + 33);
+    EXPECT_FLOAT_EQ(awards->getPositionY(), fs.height / 2 - as.height / 2 + 25);
+  }
   frame("venue_finished");
 
   const size_t stonesBefore = AttributeStoneManager::getInstance()->getStones().size();

@@ -20,6 +20,7 @@
 
 #include "cocos2d/spine/spine-cocos2dx.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -154,7 +155,7 @@ TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
   EXPECT_EQ(guide->getFrame(), nullptr);
   EXPECT_EQ(guide->getPointer(), nullptr);
   EXPECT_EQ(guide->getStencil(), nullptr);
-  EXPECT_EQ(guide->getTextLabel()->getPosition(), Vec2(320, 1136 / 2 + 250)) << "the text's top centre";
+  EXPECT_FLOAT_EQ(guide->getTextLabel()->getPositionY(), 1136 / 2 + 250) << "the text's top; x moves by its length";
   EXPECT_LE(guide->getTextLabel()->getBoundingBox().size.width, 500 * 0.95f + 0.5f) << "wrapped at 500";
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   driver.step(25);
@@ -568,6 +569,7 @@ TEST_F(BlackText, TheLinesComeOneBelowTheOtherWithTheNameAndThenTheHint)
     EXPECT_EQ(shown[i]->getAnchorPoint(), Vec2(0.5f, 1));
     EXPECT_FLOAT_EQ(shown[i]->getScale(), 0.95f);
     EXPECT_EQ(shown[i]->getColor(), cocos2d::Color3B(254, 252, 231));
+    EXPECT_FLOAT_EQ(shown[i]->getWidth(), 650);
   }
   auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
   ASSERT_NE(hint, nullptr);
@@ -673,5 +675,69 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+using GuideTexts = StoryShots;
+
+// The text box is 500 x 400 with the text on its left: a text whose longest line is short moves
+// right by the language's rule (a byte from 0x80 up counting as one character with the next two),
+// and two steps in Russian move 60 back.
+TEST_P(GuideTexts, AShortTextMovesRightByItsLanguagesRule)
+{
+  const std::string code = GetParam().code;
+  const auto longest = [](const std::string& text) {
+    int most = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      int count = 0;
+      for (size_t i = start; i < end; ++count) i += static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
+      most = std::max(most, count);
+      start = end + 1;
+    }
+    return most;
+  };
+  for (int id : {kTownGuide, kNoPictureGuide}) {
+    SCOPED_TRACE(id);
+    DataController::setIsFinishGuide(id, false);
+    GuideHooks::showNoviceGuide(id, kControl);
+    NoviceGuideLayer* guide = openGuide(scene);
+    ASSERT_NE(guide, nullptr);
+    cocos2d::Label* label = guide->getTextLabel();
+    EXPECT_FLOAT_EQ(label->getWidth(), 500) << "the box the text sits on the left of";
+    const int chars = longest(LocalString::getLocalString(std::to_string(id)));
+    float shift = 0;
+    if (code == "zh" || code == "zh-hant" || code == "kr") {
+      if (chars < 17) shift = (17 - chars) * 14.8f;
+    } else if (code == "jp") {
+      if (chars < 24) shift = (24 - chars) * 15.0f;
+    } else if (chars < 42) {
+      shift = (45 - chars) * 6.0f;
+    }
+    if (code == "ru" && id == kTownGuide) shift -= 60;
+    EXPECT_FLOAT_EQ(label->getPositionX(), 320 + shift) << chars << " characters";
+    guide->callbackFun(nullptr);
+    driver.step(25);
+    ASSERT_EQ(openGuide(scene), nullptr);
+  }
+}
+
+// The edges of the move: from 17 characters in Chinese and Korean, 24 in Japanese and 42 in the
+// other languages the text stays where it is.
+TEST(GuideTextShift, TheMoveEndsAtEachLanguagesLength)
+{
+  const struct {
+    int language, chars;
+    float shift;
+  } cases[] = {{1, 16, 14.8f}, {1, 17, 0}, {2, 10, 7 * 14.8f}, {9, 16, 14.8f}, {9, 17, 0}, {10, 23, 15},
+               {10, 24, 0},    {0, 41, 24},  {0, 42, 0},          {8, 41, 24},    {5, 0, 270}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(NoviceGuideLayer::centringShift(c.language, c.chars), c.shift) << c.language << "/" << c.chars;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GuideTexts,
+                         ::testing::Values(test_support::kEnglish, test_support::kChinese, test_support::kRussian,
+                                           test_support::kJapanese, test_support::kKorean));
 
 }  // namespace
