@@ -2,6 +2,7 @@
 
 #include "actors/InstalledPort.h"
 
+class Hero;
 class MonsterBase;
 
 // The dungeon run as the actors ask for it: saving the run, leaving the dungeon, the killed
@@ -19,4 +20,6 @@ class DungeonRun : public InstalledPort<DungeonRun> {
   virtual void removeMonsterTriggers(MonsterBase* /*monster*/) {}
   // A treasure's goods id drawn from a pool of the mode, luck counted; 0 when none was drawn.
   virtual int rollTreasureGoods(int /*mode*/, int /*poolId*/) { return 0; }
+  // The hero the rules hold: the camp's figure in town, the play hero on a floor; none before either.
+  virtual Hero* heldHero() const { return nullptr; }
 };

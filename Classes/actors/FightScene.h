@@ -9,6 +9,9 @@
 class Hero;
 class TriggerEffect;
 class MonsterBase;
+namespace cocos2d {
+class Node;
+}
 
 // What the fighting actors need of the dungeon screen. The screen installs its own; until then
 // every answer is "not available": no battle view, no revive dialog, no drop, no tile flags.
@@ -18,6 +21,9 @@ class FightScene {
 
   // The dungeon is being played (the hero's fight tick runs only then).
   virtual bool isDungeonPlayed() const { return false; }
+  // The screen node the hero's floating numbers are drawn on, kept over the hero; none without a
+  // dungeon screen (the hero then carries them itself).
+  virtual cocos2d::Node* heroNumbersHost() { return nullptr; }
   // A boss introduction holds every fight: no timer runs and no blow lands until it has ended.
   virtual bool isFightHeld() const { return false; }
   virtual void showBattleLayer(MonsterBase* /*monster*/) {}

@@ -144,7 +144,11 @@ Hero::~Hero()
   releaseFightMonster();
   setReviveSuitItem(nullptr);
   if (_dreamEssenceNode) _dreamEssenceNode->release();
-  if (_damageLayer) _damageLayer->release();
+  if (_damageLayer) {
+    // Numbers on the screen go with the hero.
+    _damageLayer->removeFromParent();
+    _damageLayer->release();
+  }
   if (_sideSkeleton) _sideSkeleton->release();
   if (_backSkeleton) _backSkeleton->release();
   if (_frontSkeleton) _frontSkeleton->release();
@@ -341,6 +345,7 @@ void Hero::updateRole(float dt)
     cancelSuitSkills(3);
   }
   RoleBase::updateRole(dt);
+  updateDamageLayerPosition();
   if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - getPositionY()));
   if (_heroStatus == kEscaping) handleMonsterDead();
   if (_heroStatus != kDead && getHp() < 1) die();
@@ -850,8 +855,14 @@ void Hero::ensureDamageLayer()
   if (_damageLayer) return;
   _damageLayer = DamageLayer::create();
   _damageLayer->retain();
+  if (_currentSkeleton) _damageLayer->setScaleX(_currentSkeleton->getScaleX());
+  if (cocos2d::Node* screen = FightScene::get().heroNumbersHost()) {
+    screen->addChild(_damageLayer, kScreenNumbersZOrder);
+    updateDamageLayerPosition();
+    return;
+  }
   _damageLayer->setPosition(cocos2d::Vec2(0.0f, 60.0f));
-  addChild(_damageLayer, 10);
+  addChild(_damageLayer, kOwnNumbersZOrder);
 }
 
 bool Hero::changeHp(float amount, bool withEffect, bool withNumber)

@@ -65,6 +65,9 @@ class Hero : public RoleBase, public HeroFigure {
   static constexpr int kReturning = 7;
   static constexpr int kLedByTown = 8;
   static constexpr int kTransforming = 9;
+  // The floating numbers' z-order on the dungeon screen, and on the hero without one.
+  static constexpr int kScreenNumbersZOrder = 2;
+  static constexpr int kOwnNumbersZOrder = 10;
   // Side skeleton tracks.
   static constexpr int kAttackTrack = 3;
   static constexpr int kDeadTrack = 2;

@@ -496,15 +496,14 @@ int Hero::beAttack(int physical, int magic, int type, int little, bool /*critica
     } else {
       phys = lowered >= phys ? 0 : phys - lowered;
     }
-    const int before = phys + mag;
     for (float v : b->getDamageReductions()) {
       const float f = std::max(0.0f, 1.0f - std::min(v, 0.7f));
       phys = static_cast<int>(static_cast<float>(phys) * f);
       mag = static_cast<int>(static_cast<float>(mag) * f);
     }
     if (b->hasAnyShield()) {
-      // The shield pools take what is left after the same reductions, magic part first.
-      const int left = static_cast<int>(b->spendHeroShields(static_cast<float>(before), type, &broken));
+      // The shield pools take what the reductions left, magic part first.
+      const int left = b->spendHeroShields(phys + mag, type, &broken);
       int absorbed = std::max(0, phys + mag - left);
       const int fromMagic = std::min(absorbed, mag);
       mag -= fromMagic;

@@ -352,8 +352,12 @@ void Hero::setPosition(float x, float y)
 void Hero::updateDamageLayerPosition()
 {
   // A damage layer of the hero's own moves with it; one on the screen is kept over the hero.
-  if (!_damageLayer || _damageLayer->getParent() == this || !getParent() || !_currentSkeleton) return;
+  if (!_damageLayer || !_damageLayer->getParent() || _damageLayer->getParent() == this || !getParent() ||
+      !_currentSkeleton) {
+    return;
+  }
   const cocos2d::Vec2 world = getParent()->convertToWorldSpace(getPosition());
   const float height = _currentSkeleton->getBoundingBox().size.height;
-  _damageLayer->setPosition(world.x, world.y + height / 3.0f);
+  cocos2d::Node* screen = _damageLayer->getParent();
+  _damageLayer->setPosition(screen->convertToNodeSpace(cocos2d::Vec2(world.x, world.y + height / 3.0f)));
 }

@@ -593,6 +593,7 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
   DataController::setVornFishingPrizeClear(true);
   DataController::setVornFishingPrizePoolID(0);
   DungeonHud::get().disableControl();
+  DungeonHud::get().refreshItemBar();
 }
 
 void Hero::leaveFloor()

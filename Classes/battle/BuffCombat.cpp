@@ -352,11 +352,8 @@ void VornBuffManager::refreshShieldState()
   combat().heroShieldAnim(4, s.BuffAddShield4 >= 1);
 }
 
-float VornBuffManager::spendHeroShields(float damage, int attackType, int* broken)
+int VornBuffManager::spendHeroShields(int damage, int attackType, int* broken)
 {
-  for (float r : getDamageReductions()) {
-    damage *= std::max(0.0f, 1.0f - std::min(r, 0.7f));
-  }
   if (attackType == 6) {
     return damage;
   }
@@ -365,15 +362,15 @@ float VornBuffManager::spendHeroShields(float damage, int attackType, int* broke
                     &_shields.BuffAddShield9, &_shields.BuffAddShield10, &_shields.BuffAddShield11};
   static const int kShieldBuffIds[] = {5080027, 5080058, 5910062, 5910063, 5910065, 5080094};
   static const std::vector<int> kShieldEffects[] = {{302}, {303}, {326}, {343, 392}, {3017}};
-  for (int k = 0; k < 11 && damage > 0.0f; ++k) {
+  for (int k = 0; k < 11 && damage > 0; ++k) {
     int& shield = *shields[k];
     if (shield < 1) continue;
     if (shield < damage) {
       damage -= shield;
       shield = 0;
     } else {
-      shield -= static_cast<int>(damage);
-      damage = 0.0f;
+      shield -= damage;
+      damage = 0;
     }
     if (shield >= 1) continue;
     if (broken) ++*broken;

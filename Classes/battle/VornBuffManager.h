@@ -198,9 +198,9 @@ class VornBuffManager {
   void refreshHealthBuffs() { updateMoveTime(); }
   std::vector<float> getDamageReductions() const;
   float getRuneDefenceReduction() const;
-  // The hero's damage intake: reductions, then the shields in order; returns the damage left.
-  // broken, when given, counts the pools that broke.
-  float spendHeroShields(float damage, int attackType, int* broken = nullptr);
+  // The shields of the hero's damage intake, in order, against the damage as it stands after the
+  // intake's reductions; returns the damage left. broken, when given, counts the pools that broke.
+  int spendHeroShields(int damage, int attackType, int* broken = nullptr);
 
   // --- Triggers of attacks, hits and the pet ---
   void triggerAttackEffects(bool skillAttack, bool critical);

@@ -6,6 +6,7 @@
 #include "pets/PetManager.h"
 #include "pets/PetSkillRules.h"
 #include "ui/BackKey.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 
@@ -19,6 +20,9 @@ namespace {
 const Color3B kDark(57, 42, 0);
 const Color3B kDescription(105, 84, 49);
 const Color3B kSkillText(82, 68, 35);
+// A skill's short description: wrapped and fitted into this box, then drawn at most at this scale.
+const Size kSimpleBox(288, 65);
+constexpr float kSimpleScale = 0.7f;
 // Read by the pet exploration area once it exists; a missing table lists no bonus.
 constexpr const char* kBonusTable = "petExpeditionBuff.plist";
 
@@ -89,11 +93,12 @@ bool PetDetailsLayer::initWithPetId(int petId)
 {
   if (!Layer::init()) return false;
   setName("PetDetailsLayer");
-  // A tap that begins and ends off the card closes it; the card is made below.
-  const auto close = [this] { removeFromParent(); };
+  // A tap that begins and ends off the card closes it; the card is made below. The back key
+  // stops here: nothing under the card sees it.
   ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150))
-      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); }, close);
-  BackKey::bind(this, close);
+      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); },
+                          [this] { removeFromParent(); });
+  BackKey::bind(this, nullptr);
 
   PetManager* pets = PetManager::getInstance();
   Pet* pet = pets->getPetById(petId);
@@ -218,14 +223,20 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     const ValueMap* row = PetManager::getInstance()->getSkillRow(skill->getSkillId());
     Label* simple = Label::createWithBMFont("font_text_content.fnt",
                                             row ? petskill::fillDescription(LocalString::getLocalString(textOf(*row, "simpledescription")), *skill) : std::string(),
-                                            TextHAlignment::LEFT, static_cast<int>(288 / 0.7f));
-    simple->setScale(0.7f);
+                                            TextHAlignment::LEFT, static_cast<int>(kSimpleBox.width));
+    simple->setScale(kSimpleScale);
     simple->setColor(kSkillText);
     simple->setAnchorPoint(Vec2(0.0f, 1.0f));
     simple->setPosition(152, panelTop - 48);
-    // Fitted into 288 x 65 points.
-    const Size shown = simple->getContentSize() * 0.7f;
-    if (shown.height > 65.0f) simple->setScale(0.7f * 65.0f / shown.height);
+    simple->setName("PetDetailsSkillText");
+    LabelFit::fitInSize(simple, kSimpleBox);
+    if (simple->getScale() > kSimpleScale) {
+      simple->setScale(kSimpleScale);
+    } else {
+      // Shrunk further: the lines grow wider by half of what the scale lost.
+      const float width = simple->getMaxLineWidth();
+      simple->setMaxLineWidth(width + width * (kSimpleScale - simple->getScale()) / 2);
+    }
     panel->addChild(simple);
   }
 }

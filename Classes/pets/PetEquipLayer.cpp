@@ -1,5 +1,6 @@
 #include "pets/PetEquipLayer.h"
 
+#include "actors/DungeonRun.h"
 #include "actors/FightScene.h"
 #include "actors/Hero.h"
 #include "items/BagBox.h"
@@ -26,6 +27,8 @@ constexpr const char* kLockedText = "5192194";
 constexpr const char* kNoCherubText = "5192221";
 constexpr const char* kBagFullText = "700050";
 const char* const kElementNames[] = {"fire", "water", "wood", "light", "dark"};
+// The cherub button's menu, from the pet panel's position.
+const Vec2 kCherubMenuOffset(-40, -155);
 
 Rect centredRect(const Vec2& centre, const Size& size)
 {
@@ -193,9 +196,7 @@ void PetEquipLayer::createCherubMenu()
                        (normal.height - pressed->getBoundingBox().size.height) / 2);
   item->setName("PetCherubButton");
   _cherubMenu = Menu::create(item, nullptr);
-  const Size line = _petPanel->getContentSize();
-  _cherubMenu->setPosition(_petPanel->getPositionX() - line.width / 2 + normal.width / 2 + 8,
-                           _petPanel->getPositionY() + _petPanel->getLine()->getPositionY() + line.height / 2 - normal.height / 2 - 8);
+  _cherubMenu->setPosition(_petPanel->getPosition() + kCherubMenuOffset);
   addChild(_cherubMenu, 1);
 }
 
@@ -252,7 +253,8 @@ void PetEquipLayer::refreshPetEquipment()
 {
   PetManager* pets = PetManager::getInstance();
   Pet* battle = pets->getBattlePet();
-  if (!battle) return;
+  // The town and the dungeon both hold a hero; without one the page stays as it is.
+  if (!battle || !DungeonRun::get().heldHero()) return;
   pets->setSelectPetId(battle->getPetId());
   battle->refreshData();
   if (_shownPet) _shownPet->setPetData(battle->getPetData());

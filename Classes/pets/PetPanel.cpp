@@ -102,9 +102,10 @@ void PetPanel::createView()
     _line->addChild(_pet);
   }
   const Vec2 head(_line->getPositionX() + line.width / 2 - 50, _line->getPositionY() + line.height / 2 - 60);
-  // The charm has no place in the right column: it stands on the left, level with the clothes.
+  // The charm has no place in the right column: it stands on the left, level with the head (the
+  // page's cherub button lies at the left of the clothes).
   const Vec2 at[kFrameCount] = {head, {head.x, head.y - 104}, {head.x, head.y - 208},
-                                {_line->getPositionX() - line.width / 2 + 50, head.y - 208}};
+                                {_line->getPositionX() - line.width / 2 + 50, head.y}};
   for (int i = 0; i < kFrameCount; ++i) {
     auto* frame = Sprite::createWithSpriteFrameName(kFrameNames[i]);
     frame->setPosition(at[i]);

@@ -1192,6 +1192,38 @@ TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStay
   g->setCurrentFloor(floor);
 }
 
+namespace {
+
+// The HUD calls of the floor exit, in order.
+class ExitHud : public DungeonHud {
+ public:
+  void disableControl() override { calls.push_back("disable"); }
+  void refreshItemBar() override { calls.push_back("item bar"); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+// Leaving by the stairs turns the HUD's controls off and then redraws the item bar, whose items
+// follow the leaving hero's state.
+TEST_F(FightTest, LeavingByTheStairsDisablesTheControlsAndRefreshesTheItemBar)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(1);
+  g->setShowNextFloorStage(false);
+  DataController::setNextVornRewardIDs("");
+  ExitHud hud;
+  DungeonHud::install(&hud);
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  DungeonHud::install(nullptr);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"disable", "item bar"}));
+  g->setCurrentFloor(floor);
+}
+
 // Steps faster than 0.25 s show the speed-up effect, played faster by 0.25 / move time and drawn over
 // the hero only when it walks up.
 TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoingUp)

@@ -298,6 +298,44 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(heroHp(), 95 - 14 - 30);
 }
 
+// The pools take the damage as the reductions left it: each part is reduced and truncated on its own
+// (every rate capped at 70 %), then the pool takes the magic part first.
+TEST_F(SkillFightTest, ShieldPoolsTakeTheDamageTheReductionsLeft)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  struct Case {
+    int rate, pool;
+    int poolLeft, hpLost, result;
+    std::vector<std::pair<int, int>> numbers;
+  };
+  // 33 x 0.5 = 16.5 -> 16 per part, total 32. Pool 40 keeps 8. Pool 20: 12 left, taken from the
+  // magic 16 first (all of it) and 4 from the physical 16, which leaves 12.
+  // Rate 90 counts as 70: 33 x 0.3 = 9.9 -> 9 per part, total 18; pool 5 comes off the magic part: 9 and 4.
+  const Case cases[] = {
+      {50, 40, 8, 0, 5, {{5, 0}}},
+      {50, 20, 0, 12, 4, {{5, 12}}},
+      {90, 5, 0, 13, 4, {{5, 9}, {6, 4}}},
+  };
+  int row = 5000470;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pool);
+    VornBuffManager* buffs = VornBuffManager::getInstance();
+    buffs->resetForTests();
+    battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {76}, {c.rate})}});
+    buffs->addBuff(row++);
+    buffs->setBuffAddShield(c.pool);
+    HeroManager::getInstance()->nowHp = 100;
+    const size_t shown = hero->getDamageLayer() ? hero->getDamageLayer()->getShown().size() : 0;
+    EXPECT_EQ(hero->beAttack(33, 33, 2, 0, false), c.result);
+    EXPECT_EQ(buffs->getBuffAddShield(), c.poolLeft);
+    EXPECT_EQ(heroHp(), 100 - c.hpLost);
+    const auto numbers = shownOf(hero->getDamageLayer());
+    const std::vector<std::pair<int, int>> added(numbers.begin() + static_cast<long>(shown), numbers.end());
+    EXPECT_EQ(added, c.numbers);
+  }
+}
+
 // The skill shield and the attack bonus last while the hero fights: setting the fight status again
 // keeps them, any other status drops them with the shield's running skill.
 TEST_F(SkillFightTest, OnlyTheFightStatusKeepsTheSkillShield)

@@ -215,36 +215,39 @@ TEST_F(BuffCombat, ShieldsAbsorbInOrderAndABrokenShieldTakesItsBuff)
   manager().addBuff(5080027);  // shield 1: 20
   manager().addBuff(5910062);  // shield 3: 15
   EXPECT_TRUE(manager().hasAnyShield());
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 0.0f);
+  EXPECT_EQ(manager().spendHeroShields(25, 1), 0);
   EXPECT_EQ(manager().getBuffAddShield(), 0);
   EXPECT_EQ(manager().getBuffAddShield3(), 10);
   EXPECT_EQ(manager().findBuff(5080027), nullptr);
   EXPECT_NE(manager().findBuff(5910062), nullptr);
   // Attack type 6 passes the shields by.
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(8.0f, 6), 8.0f);
-  // A reduction of 50 % comes first.
+  EXPECT_EQ(manager().spendHeroShields(8, 6), 8);
+  // The intake has reduced the damage already: a reduction of 50 % does not count again.
   manager().addBuff(5000230);
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(40.0f, 1), 10.0f);
+  EXPECT_EQ(manager().spendHeroShields(40, 1), 30);
   EXPECT_EQ(manager().findBuff(5910062), nullptr);
   EXPECT_FALSE(manager().hasAnyShield());
 }
 
-// Each reduction counts at most 70 %; the pet's wood shield (shield 6) takes its buff when it breaks.
-TEST_F(BuffCombat, ReductionsAreCappedAndThePetShieldEndsItsBuff)
+// The reduction list reads effect 76 in hundredths and 436 in ten-thousandths (the intake caps
+// each at 70 %); the pet's wood shield (shield 6) takes its buff when it breaks.
+TEST_F(BuffCombat, ReductionsReadTheirUnitsAndThePetShieldEndsItsBuff)
 {
   putRows({{5000231, Row{0, 0, 0, 0, {76}, {90}}}, {5000232, Row{0, 0, 0, 0, {436}, {5000}}},
            {5080094, Row{0, 0, 0, 0, {237}, {50}}}});
   manager().addBuff(5000231);
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(100.0f, 1), 30.0f) << "90 % counts as 70 %";
   manager().addBuff(5000232);
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(100.0f, 1), 15.0f) << "then 5000 / 10000";
+  const std::vector<float> rates = manager().getDamageReductions();
+  ASSERT_GE(rates.size(), 2u);
+  EXPECT_FLOAT_EQ(rates[0], 0.9f);
+  EXPECT_FLOAT_EQ(rates[1], 0.5f);
   manager().removeBuff(5000231, 0);
   manager().removeBuff(5000232, 0);
   port.pet = true;
   port.petWood = 40;
   manager().addBuff(5080094);
   ASSERT_EQ(manager().getBuffAddShield6(), 20);
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 5.0f);
+  EXPECT_EQ(manager().spendHeroShields(25, 1), 5);
   EXPECT_EQ(manager().findBuff(5080094), nullptr);
 }
 
@@ -273,7 +276,7 @@ TEST_F(BuffCombat, TicksHealByTheirFactorsAndTheDrainAndShieldSevenStrike)
   manager().addBuff(5000253);
   ASSERT_EQ(manager().getBuffAddShield7(), 20);
   port.log.clear();
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(25.0f, 1), 5.0f);
+  EXPECT_EQ(manager().spendHeroShields(25, 1), 5);
   EXPECT_EQ(port.count("strike 40 3 1 100"), 1);
   EXPECT_EQ(manager().findBuff(5000253), nullptr);
 }

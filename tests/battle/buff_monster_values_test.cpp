@@ -202,7 +202,7 @@ TEST_F(MonsterValues, KillGrantsAndShieldState)
 TEST_F(MonsterValues, ShieldsPassType6AndReductionsAndSpeedReadTheirUnits)
 {
   manager().setBuffAddShield(100);
-  EXPECT_FLOAT_EQ(manager().spendHeroShields(50.0f, 6), 50.0f);
+  EXPECT_EQ(manager().spendHeroShields(50, 6), 50);
   EXPECT_EQ(manager().getBuffAddShield(), 100);
   putRows({{5000150, Row{0, 0, 0, 0, {436, 105}, {2500, 100}}}});
   manager().addBuff(5000150);

@@ -2,6 +2,7 @@
 // button, the back key, the camera, the minimap icons of hidden monsters and one floor down.
 #include "DungeonTestSupport.h"
 
+#include "actors/DamageLayer.h"
 #include "actors/Hero.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "pets/PetManager.h"
@@ -174,6 +175,27 @@ TEST_F(DungeonScene, TheHerosEffectsEndWhenTheHeroStopsItsActions)
   // The longest of them, the burst, lasts a second.
   driver.step(90, 1.0f / 60.0f);
   EXPECT_EQ(effects(), before);
+}
+
+// The hero's floating numbers are drawn on the dungeon screen just above the map, a third of the
+// shown figure's height over the hero, and follow it when it moves.
+TEST_F(DungeonScene, TheHerosNumbersHangOnTheScreenOverTheHero)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_EQ(hero->getDamageLayer(), nullptr);
+  EXPECT_EQ(hero->beAttack(1, RoleBase::kNoDamage, 2, 0, false), 4);
+  DamageLayer* numbers = hero->getDamageLayer();
+  ASSERT_NE(numbers, nullptr);
+  EXPECT_EQ(numbers->getParent(), layer);
+  EXPECT_EQ(numbers->getLocalZOrder(), 2);
+  const auto over = [hero] {
+    const cocos2d::Vec2 at = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    return at + cocos2d::Vec2(0, hero->getCurrentSkeleton()->getBoundingBox().size.height / 3);
+  };
+  EXPECT_LT(layer->convertToWorldSpace(numbers->getPosition()).distance(over()), 0.01f);
+  hero->setPosition(hero->getPosition() + cocos2d::Vec2(30, -20));
+  EXPECT_LT(layer->convertToWorldSpace(numbers->getPosition()).distance(over()), 0.01f);
 }
 
 TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)

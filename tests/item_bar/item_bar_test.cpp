@@ -591,7 +591,9 @@ TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave
   }
   ASSERT_NE(number, nullptr) << "no heal number over the hero";
   EXPECT_EQ(number->getColor(), DamageLayer::colourOf(3));
-  EXPECT_TRUE(number->isVisible() && number->getScale() > 0.5f);
+  // Popped up; across, the layer mirrors with the hero's body and the number is turned back.
+  EXPECT_TRUE(number->isVisible() && number->getScaleY() > 0.5f);
+  EXPECT_GT(number->getScaleX() * hero->getDamageLayer()->getScaleX(), 0.5f) << "read the right way round";
   const cocos2d::Rect visible(cocos2d::Director::getInstance()->getVisibleOrigin(), cocos2d::Director::getInstance()->getVisibleSize());
   EXPECT_TRUE(visible.containsPoint(number->convertToWorldSpace(cocos2d::Vec2(number->getContentSize() / 2))));
   std::filesystem::create_directories(VORN_TEST_OUTPUT);

@@ -4,6 +4,8 @@
 
 #include "../bag/BagTestSupport.h"
 
+#include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 
@@ -30,8 +32,14 @@ class PetScreenTest : public bagtest::BagTest {
     ASSERT_NE(pets()->getBattlePet(), nullptr);
     // The obtain performance of the fox is not part of these cases.
     for (cocos2d::Node* child : scene->getChildren()) child->removeFromParent();
+    // The rules hold the camp's hero, as in town.
+    GameLogic::getInstance()->setHero(Hero::createForDisplay(nullptr, 1.0f));
   }
-  void TearDown() override { pets()->resetForTests(); }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->setHero(nullptr);
+    pets()->resetForTests();
+  }
 
   static PetManager* pets() { return PetManager::getInstance(); }
   static Pet* fox() { return pets()->getPetById(kFox); }

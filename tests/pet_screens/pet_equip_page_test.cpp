@@ -454,6 +454,37 @@ TEST_F(PetEquipPage, ATapPreviewsTheValuesWithComparedColours)
 // The page carries the pet panel. A tapped vest previews the raised health in green, the current
 // value moving with the maximum outside the dungeon; a lower record shows red, never below 1;
 // the panel's own refresh shows the current health (whole points) of the "hp" attribute.
+// The cherub button 40 points left of and 155 below the panel's position, clear of every slot frame.
+TEST_F(PetEquipPage, TheCherubButtonStandsBelowLeftOfThePanelClearOfItsFrames)
+{
+  open();
+  PetPanel* panel = page->getPetPanel();
+  ASSERT_NE(page->getCherubMenu(), nullptr);
+  EXPECT_EQ(page->getCherubMenu()->getPosition(), panel->getPosition() + Vec2(-40, -155));
+  EXPECT_EQ(page->getCherubMenu()->getLocalZOrder(), 1);
+  Node* button = page->getCherubMenu()->getChildren().at(0);
+  const Rect buttonRect(page->convertToNodeSpace(worldOf(button)) - Vec2(button->getContentSize() / 2), button->getContentSize());
+  for (Sprite* frame : panel->getViewArr()) {
+    const Rect frameRect(panel->getPosition() + frame->getBoundingBox().origin, frame->getBoundingBox().size);
+    EXPECT_FALSE(buttonRect.intersectsRect(frameRect)) << frame->getPosition().x << "," << frame->getPosition().y;
+  }
+}
+
+// Without a hero held by the rules the page does not read the pet's worn goods: the panel stays empty.
+TEST_F(PetEquipPage, WithoutAHeldHeroThePanelStaysEmpty)
+{
+  GoodsData* vest = add(kVest);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    if (!held) GameLogic::getInstance()->setHero(nullptr);
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    open();
+    EXPECT_EQ(page->getPetPanel()->getAdapter().size(), held ? 1u : 0u);
+    EXPECT_EQ(page->getPetPanel()->getChildByName("equip2") != nullptr, held) << "the vest on its frame";
+  }
+}
+
 TEST_F(PetEquipPage, ThePetPanelShowsTheFoxAndPreviewsTheHealthOfAnotherRecord)
 {
   GoodsData* vest = add(kVest);

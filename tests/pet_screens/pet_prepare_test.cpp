@@ -676,7 +676,17 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
     Node* name = panel->getChildByName("PetDetailsSkillName");
     ASSERT_NE(name, nullptr) << i;
     EXPECT_FLOAT_EQ(name->getScale(), std::min(220 / name->getContentSize().width, 0.8f)) << i;
+    // The short description wraps at 288 and fits 288 x 65; the fit never goes below 0.9, so the
+    // text is set back to 0.7.
+    auto* text = dynamic_cast<Label*>(panel->getChildByName("PetDetailsSkillText"));
+    ASSERT_NE(text, nullptr) << i;
+    EXPECT_FLOAT_EQ(text->getMaxLineWidth(), 288) << i;
+    EXPECT_FLOAT_EQ(text->getScale(), 0.7f) << i;
   }
+  // The card ignores the back key: it stays open.
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_NE(driver.findNode("PetDetailsLayer"), nullptr);
 }
 
 TEST_F(PetPrepare, OnlyATapBegunOutsideTheBoardsAreaAndEndedOffTheBoardClosesTheScreen)

@@ -375,7 +375,8 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
       {"the blessing slider", onTown([] { return CampSmithSliderLayer::create(10, nullptr, nullptr); }), true},
       {"the stones' award", onTown([] { return StoneAwardTipsLayer::create({}); }), true},
       {"the island's reward preview", onTown([] { return GhostRewardPreviewLayer::create("10001;20001,3"); })},
-      {"a pet's details", onTown([] { return PetDetailsLayer::create(kLicencePet); })},
+      // Only a tap outside closes a pet's details; the key stops there.
+      {"a pet's details", onTown([] { return PetDetailsLayer::create(kLicencePet); }), true},
       {"the cherub picker", onTown([] { return CherubSelectLayer::create(nullptr, nullptr); })},
       {"the home's inside", onTown([] { return HeroHomeLayer::create(nullptr); })},
   };

@@ -119,6 +119,8 @@ bool GameLogicForActors::offerDownstairs(std::function<void()> onDescend, std::f
   return DownstairsChoiceLayer::offer(std::move(onDescend), std::move(onClose));
 }
 
+Hero* GameLogicForActors::heldHero() const { return GameLogic::getInstance()->getHero(); }
+
 void GameLogicForActors::install()
 {
   static GameLogicForActors rules;

@@ -12,6 +12,7 @@ class GameLogicForActors : public DungeonRun, public HeroFloor {
   void leaveDungeon() override;
   void removeMonsterTriggers(MonsterBase* monster) override;
   int rollTreasureGoods(int mode, int poolId) override;
+  Hero* heldHero() const override;
 
   cocos2d::Vec2 stepCell(const cocos2d::Vec2& cell, int direction) const override;
   TileData* tileAt(const cocos2d::Vec2& cell) const override;

@@ -138,6 +138,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
 
   // --- What the fighting actors ask of the screen (FightScene) ---
   bool isDungeonPlayed() const override;
+  cocos2d::Node* heroNumbersHost() override { return this; }
   bool isFightHeld() const override;
   // The revive dialog over the dead hero.
   void showReviveLayer(MonsterBase* killer) override;
