@@ -17,6 +17,8 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   virtual void refreshItemBar() {}
   // The item bar's bag button: hidden while the hero fights.
   virtual void showItemBarMenu(bool /*shown*/) {}
+  // The item bar's pet button (when the bar holds one).
+  virtual void showPetButton(bool /*shown*/) {}
   // The floor-exit button's image and menu: hidden while the hero fights, back when it is ready.
   virtual void showExitButton(bool /*shown*/) {}
   virtual void unfoldTaskNotes() {}

@@ -196,10 +196,9 @@ void Hero::finishTransform(int direction)
 
 cocos2d::Vector<SkillData*> Hero::getBattleSkillArray() const
 {
-  constexpr int kBattleSkillKind = 11;
   cocos2d::Vector<SkillData*> list;
   for (SkillData* skill : SkillManager::getInstance()->getSkills()) {
-    if (skill->getKind() == kBattleSkillKind && skill->getLevel() > 0) list.pushBack(skill);
+    if (SkillManager::isBattleSkill(skill)) list.pushBack(skill);
   }
   return list;
 }

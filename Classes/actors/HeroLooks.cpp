@@ -73,10 +73,13 @@ spine::SkeletonAnimation* Hero::createView(const char* view, bool allowWolf)
   if (_isWolfForm && allowWolf) prefix = "wolf";
   else if (_raceData) prefix = _raceData->spine;
   const std::string base = prefix + "_" + view;
-  const bool side = std::string(view) == "side";
-  // The side view carries its scale on the node, the others in their data.
-  const float scale = side ? 1.0f : _heroScale;
-  return spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", scale);
+  // The side view carries its scale on the node, its data read once by the hero manager; the
+  // others carry their scale in their data.
+  if (std::string(view) == "side") {
+    spine::spSkeletonData* data = HeroManager::getInstance()->getSideSkeletonData(prefix);
+    return data ? spine::SkeletonAnimation::createWithData(data) : nullptr;
+  }
+  return spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", _heroScale);
 }
 
 void Hero::initBack(bool allowWolf)

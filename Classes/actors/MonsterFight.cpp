@@ -2,6 +2,7 @@
 #include "actors/ActorDeeds.h"
 #include "actors/TaskEvents.h"
 #include "actors/DamageLayer.h"
+#include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FightAnalytics.h"
 #include "actors/FightRandom.h"
@@ -613,6 +614,7 @@ void MonsterBase::actDead()
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
   buffs->clearMonsterBuffs();
+  DungeonHud::get().showPetButton(true);
   // A boss of the main descent leaves its relic once per difficulty and floor.
   if (isBoss()) DropListManager::getInstance()->refreshRelicBox(getVec(), monsterId);
   // The fight's end changes what the hero's sums read (kill effects, fight-long buffs gone).

@@ -6,6 +6,7 @@
 #include "bag/HeroPanel.h"
 #include "battle/BattlePort.h"
 #include "battle/Skill.h"
+#include "battle/SkillData.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
@@ -34,6 +35,12 @@ class DungeonBattlePort : public BattlePort {
   bool hasHero() const override { return FightScene::hero() != nullptr; }
   bool heroAlive() const override { return FightScene::hero() && FightScene::hero()->isAlive(); }
   int heroMp() const override { return FightScene::hero() ? FightScene::hero()->getMp() : 0; }
+  std::vector<SkillData*> battleSkills() const override
+  {
+    if (!FightScene::hero()) return BattlePort::battleSkills();
+    const cocos2d::Vector<SkillData*> skills = FightScene::hero()->getBattleSkillArray();
+    return {skills.begin(), skills.end()};
+  }
   std::vector<BattleRaceSkill*> nagaSkills() const override
   {
     const std::vector<NagaSkillData*> active = NagaSkillManager::getInstance()->getActiveSkillArray();

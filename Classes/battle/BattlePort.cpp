@@ -7,7 +7,6 @@
 
 
 namespace {
-constexpr int kBattleSkillKind = 11;
 BattlePort gDefault;
 BattlePort* gPort = nullptr;
 }  // namespace
@@ -22,7 +21,7 @@ std::vector<SkillData*> BattlePort::battleSkills() const
 {
   std::vector<SkillData*> skills;
   for (SkillData* skill : SkillManager::getInstance()->getSkills()) {
-    if (skill->getKind() == kBattleSkillKind && skill->getLevel() > 0) skills.push_back(skill);
+    if (SkillManager::isBattleSkill(skill)) skills.push_back(skill);
   }
   return skills;
 }

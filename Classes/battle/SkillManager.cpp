@@ -297,6 +297,11 @@ bool SkillManager::isUsableKind21Skill(const SkillData* skill)
   return skill != nullptr && skill->getKind() == 21 && skill->getLevel() > 0 && skill->getSkillId() != 2021;
 }
 
+bool SkillManager::isBattleSkill(const SkillData* skill)
+{
+  return skill != nullptr && skill->getKind() == 11 && skill->getLevel() > 0;
+}
+
 void SkillManager::refreshSkillPoints()
 {
   _skillPoints = _hero->heroLevel() - getTotalLevelOfKind(10) - getTotalLevelOfKind(20);

@@ -79,6 +79,8 @@ class SkillManager : public cocos2d::Node {
   bool canUnlock(const SkillData* skill) const;
   bool isSkillUnlocked(const SkillData* skill) const;
   static bool isUsableKind21Skill(const SkillData* skill);
+  // The battle screen's skill bar: learnt kind-11 skills.
+  static bool isBattleSkill(const SkillData* skill);
   int getSkillPoints() const { return _skillPoints; }
   bool hasSkillPoints() const { return _skillPoints > 0; }
   void refreshSkillPoints();

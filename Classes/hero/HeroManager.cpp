@@ -18,8 +18,6 @@
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
-#include "cocos2d/spine/Atlas.h"
-#include "cocos2d/spine/SkeletonJson.h"
 
 #include <algorithm>
 #include <climits>
@@ -279,6 +277,8 @@ void HeroManager::loadHeroAttr(int mode, bool temp)
   if (rows.empty()) {
     nowHp = nowMp = nowExp = 0;
     nowLevel = 1;
+    logUserLevel(nowLevel);
+    logRoleLevel(DataController::getWebUserID(), nowLevel);
     return;
   }
   nowHp = toInt(rows.front(), "now_hp", 0);
@@ -776,10 +776,8 @@ void HeroManager::checkLevelUp(int mode, bool silent)
   NagaSkillManager::getInstance()->updateSkillPoints();
   if (!silent) {
     _sources.run->onLevelReached(nowLevel);
-    if (gained) {
-      logUserLevel(nowLevel);
-      logRoleLevel(DataController::getWebUserID(), nowLevel);
-    }
+    logUserLevel(nowLevel);
+    logRoleLevel(DataController::getWebUserID(), nowLevel);
   }
   if (gained) {
     _sources.skills->updateSkillPoints();
@@ -912,29 +910,11 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
 
 spine::spSkeletonData* HeroManager::getWeaponFxData()
 {
-  struct Kept {
-    bool loaded = false;
-    spine::spSkeletonData* data = nullptr;
-  };
-  static Kept plain, wolf;
   const bool isWolf = VornBuffManager::getInstance()->getTransformIntoWerewolf();
-  Kept& kept = isWolf ? wolf : plain;
-  if (kept.loaded) return kept.data;
-  kept.loaded = true;
-  const std::string base = isWolf ? "fx_wolf_weapon" : "fx_weapon";
-  cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-  const std::string atlasPath = files->fullPathForFilename(base + ".atlas");
-  const std::string jsonPath = files->fullPathForFilename(base + ".json");
-  if (atlasPath.empty() || jsonPath.empty()) {
-    cocos2d::log("HeroManager: weapon effect %s missing", base.c_str());
-    return nullptr;
-  }
-  // The atlas lives as long as the data that points into it: both are kept for the process.
-  spine::spAtlas* atlas = spine::spAtlas_createFromFile(atlasPath.c_str(), nullptr);
-  if (!atlas) return nullptr;
-  spine::spSkeletonJson* json = spine::spSkeletonJson_create(atlas);
-  kept.data = spine::spSkeletonJson_readSkeletonDataFile(json, jsonPath.c_str());
-  spine::spSkeletonJson_dispose(json);
-  if (!kept.data) spine::spAtlas_dispose(atlas);
-  return kept.data;
+  return _skeletons.get(isWolf ? "fx_wolf_weapon" : "fx_weapon");
+}
+
+spine::spSkeletonData* HeroManager::getSideSkeletonData(const std::string& name)
+{
+  return _skeletons.get(name + "_side");
 }

@@ -129,7 +129,7 @@ class HeroRunSource {
   virtual bool hasDungeonHero() const { return false; }
   virtual int getHeroStatus() const { return 0; }
   virtual int getDreamEssenceType() const { return 0; }
-  // A level check that is not silent: the level achievements and the analytics level report.
+  // A level check that is not silent: the level achievements (the manager reports the level).
   virtual void onLevelReached(int /*level*/) {}
   // The item bar's skill buttons, guide 3 and items after a level-up; nothing outside the dungeon.
   virtual void onLevelUp() {}

@@ -4,6 +4,7 @@
 #include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
+#include "hero/HeroManager.h"
 #include "ui/GuideHooks.h"
 
 #include "items/BagBox.h"
@@ -742,6 +743,8 @@ void ShopFrameLayer::sellGoodsView(GoodsView* view, int count)
 void ShopFrameLayer::reportResult(TradeResult result)
 {
   _lastResult = result;
+  // A trade inside a run also writes the run's progress (nothing outside the dungeon scene).
+  if (result == TradeResult::Done) HeroManager::getInstance()->saveRunProgress();
   switch (result) {
     case TradeResult::BagFull: showTip(shop::kTextBagFull); break;
     case TradeResult::SaveFailed: showTip(shop::kTextSaveFailed); break;

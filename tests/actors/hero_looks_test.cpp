@@ -474,3 +474,29 @@ TEST(HeroTownAnimations, FishingSequencesEndWhereTheirPlaceSays)
   EXPECT_EQ(playing(101), "") << "the walk's track is cleared";
   scene->removeAllChildren();
 }
+
+// Side views share the skeleton data the hero manager reads once, as long as the texture cache
+// still serves its pages; a new director's context reads it again.
+TEST(HeroSideData, SideViewsShareDataReadOnceWhileItsTexturesLast)
+{
+  GameController::getInstance()->setWhriteToDb(false);
+  const SkeletonDataCache& cache = HeroManager::getInstance()->skeletonCache();
+  spine::spSkeletonData* first = nullptr;
+  for (int context = 0; context < 2; ++context) {
+    SCOPED_TRACE(context);
+    cocos2d::testing::TestDriver driver;
+    const int before = cache.reads();
+    Hero* a = Hero::createForDisplay(nullptr, 1.0f);
+    Hero* b = Hero::createForDisplay(nullptr, 1.0f);
+    ASSERT_TRUE(a && b);
+    a->initSkeletons();
+    b->initSkeletons();
+    ASSERT_TRUE(a->getSideSkeleton() && b->getSideSkeleton());
+    EXPECT_EQ(cache.reads(), before + 1) << "one read for every side view of this context";
+    spine::spSkeletonData* data = a->getSideSkeleton()->getSkeleton()->data;
+    EXPECT_EQ(b->getSideSkeleton()->getSkeleton()->data, data);
+    EXPECT_EQ(data, HeroManager::getInstance()->getSideSkeletonData("hero"));
+    if (context == 0) first = data;
+    else EXPECT_NE(data, first) << "the last context's pages are not drawn from";
+  }
+}

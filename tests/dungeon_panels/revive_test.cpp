@@ -131,6 +131,38 @@ TEST_F(ReviveDialog, TheFirstRevivalIsFreeAndTheNextCostsTwentyCoupons)
   EXPECT_EQ(game->getRevivalTimes(), revivals + 2);
 }
 
+// The coupon and the price stand on the revive button, centred on 32 right of its middle; the
+// first revival's note stands on it 30 above its middle.
+TEST_F(ReviveDialog, ThePriceStandsOnTheReviveButtonAndTheNoteAboveIt)
+{
+  auto expectPlaced = [this](bool first) {
+    SCOPED_TRACE(first ? "first revival" : "paid revival");
+    GameReviveLayer* dialog = die();
+    ASSERT_NE(dialog, nullptr);
+    cocos2d::Node* revive = driver.findNode("ReviveButton");
+    auto* price = dynamic_cast<cocos2d::Label*>(driver.findNode("RevivePrice"));
+    cocos2d::Node* symbol = dialog->getChildByTag(12346);
+    ASSERT_TRUE(revive && price && symbol);
+    EXPECT_EQ(price->getString(), first ? "0" : "20");
+    const float c = revive->getPositionX() + 32;
+    EXPECT_FLOAT_EQ(symbol->getPositionX(), c - 0.8f * price->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(price->getPositionX(), c + 0.8f * symbol->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(symbol->getPositionY(), revive->getPositionY());
+    EXPECT_FLOAT_EQ(price->getPositionY(), revive->getPositionY());
+    cocos2d::Node* note = driver.findNode("FirstRevivalNote");
+    ASSERT_EQ(note != nullptr, first);
+    if (note) {
+      EXPECT_FLOAT_EQ(note->getPositionX(), revive->getPositionX());
+      EXPECT_FLOAT_EQ(note->getPositionY(), revive->getPositionY() + 30);
+    }
+  };
+  expectPlaced(true);
+  ASSERT_TRUE(tapNamed("ReviveButton"));
+  expectRevived();
+  payments->balance = 25;
+  expectPlaced(false);
+}
+
 // A hero that died off a fight and stood off its cell's stand point walks back to it once revived.
 TEST_F(ReviveDialog, ARevivedHeroWalksBackToItsOwnCell)
 {

@@ -31,6 +31,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/TextureCache.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -752,6 +753,24 @@ TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)
   EXPECT_EQ(status->getHpLabel()->getString(), std::to_string(hp) + "/");
   EXPECT_EQ(status->getHpMaxLabel()->getString(), std::to_string(maxHp));
   EXPECT_FLOAT_EQ(status->getHpFill()->getScaleX(), std::trunc(208.0 * hp / maxHp));
+  {
+    // The pair is centred on x 139 and overlaps by 4 points; the font's clear letter sides keep
+    // the slash's ink off the first digit of the maximum.
+    cocos2d::Label* current = status->getHpLabel();
+    cocos2d::Label* maximum = status->getHpMaxLabel();
+    const float s = 0.7f, origin = 137 + 2;
+    const float wCurrent = current->getContentSize().width, wMaximum = maximum->getContentSize().width;
+    EXPECT_FLOAT_EQ(current->getPositionX(), origin - s * wMaximum / 2 + 2);
+    EXPECT_FLOAT_EQ(maximum->getPositionX(), origin + s * wCurrent / 2 - 2);
+    EXPECT_NEAR((current->getPositionX() + s * wCurrent / 2) - (maximum->getPositionX() - s * wMaximum / 2), 4.0f, 1e-3);
+    const cocos2d::BMFontData& font = cocos2d::BMFontConfiguration::create("font-gaming.fnt")->getData();
+    const cocos2d::BMFontGlyph* slash = font.findGlyph('/');
+    const cocos2d::BMFontGlyph* digit = font.findGlyph(static_cast<uint32_t>(maximum->getString().front()));
+    ASSERT_TRUE(slash && digit);
+    const float slashInkEnd = current->getPositionX() + s * wCurrent / 2 - s * float(slash->xAdvance - slash->xOffset - slash->width);
+    const float digitInkStart = maximum->getPositionX() - s * wMaximum / 2 + s * float(digit->xOffset);
+    EXPECT_GE(digitInkStart - slashInkEnd, 1.0f) << "at least a point between the slash and the maximum";
+  }
   (void)hero->changeMp(-2, false, false);
   EXPECT_EQ(status->getMpLabel()->getString(), std::to_string(maxMp - 2) + "/");
   EXPECT_FLOAT_EQ(status->getMpFill()->getScaleX(), std::trunc(208.0 * (maxMp - 2) / maxMp));

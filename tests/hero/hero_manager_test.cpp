@@ -194,6 +194,19 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
 }
 
+// Every level check that is not silent reports the level to the analytics, a gain or not.
+TEST_F(HeroRecomputation, EveryLoudLevelCheckReportsTheLevel)
+{
+  AnalyticsOn analytics;
+  HeroManager* hero = heroes();
+  hero->checkLevelUp(1, true);
+  EXPECT_TRUE(reportedUserLevels().empty()) << "a silent check reports nothing";
+  hero->checkLevelUp(1, false);
+  EXPECT_EQ(reportedUserLevels(), std::vector<long long>{1}) << "no gain, still reported";
+  ASSERT_TRUE(hero->addExp(80));  // 80: past level 1's 50, short of 120
+  EXPECT_EQ(reportedUserLevels(), (std::vector<long long>{1, 2}));
+}
+
 // A killed run whose last kill brought the experience exactly to the threshold comes back with the
 // level the load counts, but with the hit and magic points its copy holds: a resume heals nothing.
 TEST_F(HeroRecomputation, AResumedRunAtTheThresholdKeepsItsStoredHitAndMagicPoints)

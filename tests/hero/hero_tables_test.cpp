@@ -144,6 +144,25 @@ TEST_F(HeroTables, HeroAttributesPerModeAndTheDreamModesEmptyMainTable)
   EXPECT_EQ(queryValue("select now_hp from hero_attr"), "30");
 }
 
+// A load that finds no row starts at level 1 and says so to the analytics; the snapshot and a
+// load with a row report nothing.
+TEST_F(HeroTables, OnlyALoadWithoutARowReportsLevelOne)
+{
+  AnalyticsOn analytics;
+  HeroManager* hero = heroes();
+  hero->nowLevel = 4;
+  hero->loadHeroAttr(2, false);
+  EXPECT_EQ(hero->nowLevel, 1);
+  EXPECT_EQ(reportedUserLevels(), std::vector<long long>{1}) << "the dream mode's main table has no row";
+  hero->readSavedHeroAttr(2, false);
+  EXPECT_EQ(reportedUserLevels(), std::vector<long long>{1}) << "the snapshot reports nothing";
+  hero->nowLevel = 3;
+  ASSERT_TRUE(hero->saveHeroAttr(1, false));
+  hero->loadHeroAttr(1, false);
+  EXPECT_EQ(hero->nowLevel, 3);
+  EXPECT_EQ(reportedUserLevels(), std::vector<long long>{1}) << "a row is read without a report";
+}
+
 TEST_F(HeroTables, TheSnapshotReadsTheCopyAskedForButTheGoldOfTheMainTable)
 {
   HeroManager* hero = heroes();

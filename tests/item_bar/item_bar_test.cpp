@@ -374,6 +374,20 @@ TEST_F(ItemBarWithPet, ThePetButtonDoesNothingWhileNoPetGoesToWar)
   SoundController::setRequestListener(nullptr);
 }
 
+// A monster's death brings the pet button back when something had hidden it.
+TEST_F(ItemBarWithPet, AMonstersDeathShowsThePetButtonAgain)
+{
+  MonsterBase* victim = nullptr;
+  for (MonsterBase* monster : GameLogic::getInstance()->getMonsterVec()) {
+    if (!monster->isBoss()) victim = monster;
+  }
+  ASSERT_NE(victim, nullptr) << "the floor has a monster";
+  bar->setPetButtonVisible(false);
+  ASSERT_FALSE(bar->isPetButtonVisible());
+  EXPECT_EQ(victim->applyDamage(victim->getHp() + 1, 0, 0, false), 1);
+  EXPECT_TRUE(bar->isPetButtonVisible());
+}
+
 // With nothing to use the open list says what fills it; once something is owned the note goes.
 TEST_F(ItemBarTest, AnOpenListWithNothingToUseSaysWhatFillsIt)
 {

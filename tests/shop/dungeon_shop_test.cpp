@@ -4,6 +4,7 @@
 
 #include "../support/HostileTables.h"
 
+#include "hero/HeroManager.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
 #include "services/AnalyticsSink.h"
@@ -345,6 +346,49 @@ TEST_F(DungeonShop, SoulFireGoodsAreGreyedAndStayUnsold)
 }
 
 // On a dream run the rubbish is paid into the run's own gold, not the main game's.
+// In the dungeon scene every trade that went through also writes the hero's run state; a refused
+// one, one while the run is being quit and one outside the dungeon write nothing of it.
+TEST_F(DungeonShop, ATradeInTheDungeonSavesTheHerosRunState)
+{
+  constexpr int kDungeonLocation = 2;
+  HeroManager* hero = HeroManager::getInstance();
+  GoodsData* dagger = add(kDagger);
+  ASSERT_NE(dagger, nullptr);
+  setBalances(1000, 0, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  auto storedHp = [] { return queryInt("select now_hp from hero_attr"); };
+  const int hpBefore = storedHp();
+  struct Case {
+    const char* what;
+    int location;
+    bool quitting;
+    int gold;
+    bool saved;
+  } cases[] = {{"outside the dungeon", 1, false, 1000, false},
+               {"while quitting", kDungeonLocation, true, 1000, false},
+               {"a refused purchase", kDungeonLocation, false, 0, false},
+               {"a purchase", kDungeonLocation, false, 1000, true}};
+  int hp = hpBefore;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game()->setLocation(c.location);
+    game()->setSuppressDungeonSave(c.quitting);
+    setBalances(c.gold, 0, 0, 0);
+    hero->nowHp = ++hp + 100;  // changed in memory only
+    GoodsView* potion = stockView(shop, kPotion);
+    ASSERT_NE(potion, nullptr);
+    shop->buyGoodsView(potion, 1);
+    EXPECT_EQ(storedHp(), c.saved ? hp + 100 : hpBefore);
+  }
+  hero->nowHp = 555;
+  shop->sellGoodsView(bagView(shop, dagger), 1);
+  EXPECT_EQ(ownedCount(kDagger), 0);
+  EXPECT_EQ(storedHp(), 555) << "a sale saves it too";
+  game()->setLocation(1);
+  game()->setSuppressDungeonSave(false);
+}
+
 TEST_F(DungeonShop, RubbishSoldOnADreamRunIsPaidIntoTheRunsGold)
 {
   GoodsData* plain = add(kDagger);

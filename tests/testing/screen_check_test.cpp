@@ -138,6 +138,36 @@ TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
   EXPECT_EQ(faults(), "");
 }
 
+// A frame whose words keep to a part of it (the revive button's left half) takes text on the rest.
+TEST_F(ScreenCheckTest, TextBesideAFramesWordsIsNoFault)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_dead.plist");
+  Sprite* button = sprite("ui_btn_gaming_dead_revival.png", Vec2(320, 300));
+  ASSERT_EQ(button->getContentSize().width, 220);
+  Label* price = label("20", Vec2(320 + 50, 300), 1);
+  EXPECT_EQ(faults(), "") << "right of the centre the button has no words";
+  price->setPosition(320 - 50, 300);
+  EXPECT_NE(faults().find("caption of sprite"), std::string::npos) << "over the words";
+  price->setPosition(320 + 50, 300);
+  button->setFlippedX(true);
+  EXPECT_NE(faults().find("caption of sprite"), std::string::npos) << "a flipped frame counts as words throughout";
+}
+
+// Two bitmap-font labels set close may overlap by their letters' clear sides, not by their ink.
+TEST_F(ScreenCheckTest, LabelsOverlappingOnlyByTheirLettersClearSidesReadApart)
+{
+  Label* current = Label::createWithBMFont("font-gaming.fnt", "110/");
+  Label* maximum = Label::createWithBMFont("font-gaming.fnt", "110");
+  _scene->addChild(current);
+  _scene->addChild(maximum);
+  const float wCurrent = current->getContentSize().width, wMaximum = maximum->getContentSize().width;
+  current->setPosition(300 - wMaximum / 2 + 2, 600);
+  maximum->setPosition(300 + wCurrent / 2 - 2, 600);
+  EXPECT_EQ(faults(), "") << "boxes 4 points into each other, ink apart";
+  maximum->setPosition(300 + wCurrent / 2 - 12, 600);
+  EXPECT_NE(faults().find("overlaps"), std::string::npos) << "ink into ink";
+}
+
 TEST_F(ScreenCheckTest, AGlyphTheFontLacksIsAFault)
 {
   label("Snow \u2603", Vec2(320, 600));

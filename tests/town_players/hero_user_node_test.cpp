@@ -200,6 +200,40 @@ TEST_F(HeroUserNodeTest, WalkingTurnsEachFrameThenRestsThenWalksAgain)
   EXPECT_EQ(*script.overrun, 0);
 }
 
+// With a keep-off test installed, a walker away from its areas still turns by speed x direction
+// each frame; only at an area's edge does it turn back.
+TEST_F(HeroUserNodeTest, AwayFromTheKeptOffAreasTheWalkerStillTurnsItsStepEachFrame)
+{
+  const uint32_t half = 1u << 31;
+  // As above: walking backwards at 0.125 a frame for 21.5 s.
+  HeroUserNode* node = build({1, 0, 0, 50, 50, half, half, 44, 49, 0, 0, 0});
+  ASSERT_NE(node, nullptr);
+  float from = -150, to = -140;  // far from the walker
+  auto turnOf = [](const Rect& box) { return CC_RADIANS_TO_DEGREES(std::atan2(box.getMidX(), box.getMinY())); };
+  node->setKeepOff([&](const Rect& box) {
+    const float turn = turnOf(box);
+    return turn >= from && turn <= to;
+  });
+  node->setRotation(100);
+  driver.step(1);
+  float last = node->getRotation();
+  for (int frame = 0; frame < 40; ++frame) {
+    driver.step(1);
+    EXPECT_NEAR(node->getRotation(), last - 0.125f, 1e-4) << "frame " << frame;
+    last = node->getRotation();
+  }
+  EXPECT_EQ(node->getDirection(), -1);
+  // An area one degree ahead: the walker stops short of it and walks the other way.
+  const float now = turnOf(node->tapRect());
+  from = now - 3;
+  to = now - 1;
+  for (int frame = 0; frame < 30; ++frame) {
+    driver.step(1);
+    EXPECT_FALSE(from <= turnOf(node->tapRect()) && turnOf(node->tapRect()) <= to) << "frame " << frame;
+  }
+  EXPECT_EQ(node->getDirection(), 1) << "turned back at the area's edge";
+}
+
 TEST_F(HeroUserNodeTest, ShortRestsIdleAndSeededWalksStayInTheirRanges)
 {
   // Stand first (0 of 100), resting value mod 50 + 1 seconds: below 40 idle, from 40 asleep.

@@ -396,6 +396,44 @@ TEST_F(Wiring, TheLowerAreasReadTheGameThroughWhatTheWiringInstalled)
   EXPECT_EQ(heroPanel->getHero(), figure->figureNode());
 }
 
+// The battle screen's skill bar reads the dungeon hero's battle skills: the learnt kind-11 ones,
+// in the skill list's order; without a hero the same rule reads the skill list.
+TEST_F(Wiring, TheBattleBarListsTheHerosLearntBattleSkillsOnly)
+{
+  std::vector<SkillData*> learnt;
+  int unlearnt = 0, otherKind = 0;
+  for (SkillData* skill : skills()->getSkills()) {
+    if (skill->getKind() == 11) {
+      const bool learn = (learnt.size() + static_cast<size_t>(unlearnt)) % 2 == 0;
+      skill->setLevel(learn ? 1 : 0);
+      if (learn) learnt.push_back(skill);
+      else ++unlearnt;
+    } else if (skill->getLevel() > 0) {
+      ++otherKind;
+    }
+  }
+  ASSERT_GE(learnt.size(), 1u);
+  ASSERT_GE(unlearnt, 1);
+  if (otherKind == 0) {
+    for (SkillData* skill : skills()->getSkills()) {
+      if (skill->getKind() != 11) {
+        skill->setLevel(1);
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(BattlePort::get().battleSkills(), learnt) << "no hero: the skill list";
+  HeroFigure* figure = HeroFigure::createForDisplay();
+  ASSERT_NE(figure, nullptr);
+  auto* hero = dynamic_cast<Hero*>(figure->figureNode());
+  ASSERT_NE(hero, nullptr);
+  FightScene::setHero(hero);
+  const cocos2d::Vector<SkillData*> own = hero->getBattleSkillArray();
+  EXPECT_EQ(std::vector<SkillData*>(own.begin(), own.end()), learnt);
+  EXPECT_EQ(BattlePort::get().battleSkills(), learnt) << "the hero's list";
+  FightScene::setHero(nullptr);
+}
+
 // Type 24: the supply item unlocks the paid supplies as their purchase does, the item spent in the
 // same save; once they are unlocked it is refused and kept.
 TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)

@@ -245,13 +245,23 @@ void FramePainter::writeGlyph(Canvas& canvas, const FrameLook& look) const
   canvas.draw(lit, look.margin[0] + (innerWidth - text.width()) / 2, look.margin[1] + (innerHeight - text.height()) / 2);
 }
 
+void FramePainter::captionRoom(const FrameLook& look, int room[4])
+{
+  room[0] = look.margin[0] + look.textBox[0];
+  room[1] = look.margin[1] + look.textBox[1];
+  room[2] = std::max(1, look.width - room[0] - look.margin[2] - look.textBox[2]);
+  room[3] = std::max(1, look.height - room[1] - look.margin[3] - look.textBox[3]);
+}
+
 void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
 {
   if (look.caption.empty()) {
     return;
   }
-  const int innerWidth = look.width - look.margin[0] - look.margin[2];
-  const int innerHeight = look.height - look.margin[1] - look.margin[3];
+  int box[4];
+  captionRoom(look, box);
+  const int innerWidth = box[2];
+  const int innerHeight = box[3];
   const int pad = std::clamp(innerWidth / 10, 2, kCaptionPad);
   const int room = std::max(1, innerWidth - 2 * pad);
   int size = std::clamp(innerHeight / 3, kCaptionMinSize, 22);
@@ -270,7 +280,7 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
     }
     --size;
   }
-  canvas.draw(text, look.margin[0] + (innerWidth - text.width()) / 2, look.margin[1] + (innerHeight - text.height()) / 2);
+  canvas.draw(text, box[0] + (innerWidth - text.width()) / 2, box[1] + (innerHeight - text.height()) / 2);
 }
 
 }  // namespace tools

@@ -24,6 +24,9 @@ struct FrameLook {
   std::string corners = "1111";
   // paint=panel: the clear window's distances from the painted area's sides (see ArtLook).
   int window[4] = {0, 0, 0, 0};
+  // The caption's room: how far inside the painted area (left, top, right, bottom) it is written,
+  // so other content can stand on the rest of the picture.
+  int textBox[4] = {0, 0, 0, 0};
 };
 
 // Draws placeholder pictures; captions use the given face.
@@ -42,6 +45,8 @@ class FramePainter {
   // Writes the look's caption centred over the canvas, a few points clear of its sides: a word a
   // little too wide is narrowed, a longer one also made smaller.
   void writeCaption(Canvas& canvas, const FrameLook& look) const;
+  // The caption's room in the picture: x, y (top-left origin), width, height.
+  static void captionRoom(const FrameLook& look, int room[4]);
 
  private:
   // Writes a paint=glyph picture's caption as large as fits, in the look's colour with a dark rim.

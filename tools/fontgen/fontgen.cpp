@@ -12,7 +12,8 @@
 // The second form gathers the non-ASCII characters of source files into one text file, rewritten
 // only when they change, so fonts are rebuilt only when the code draws a new character.
 // A character in neither face fails the build: the game would skip it when drawing.
-// Manifest lines: <name.fnt> size=<points> [outline=<pixels>]
+// Manifest lines: <name.fnt> size=<points> [outline=<pixels>] [bearing=<pixels>]
+// (bearing: at least that much clear space left and right of every letter's picture)
 // Latin, Greek and Cyrillic come from the first face, everything it lacks from the second.
 #include "Canvas.h"
 #include "Manifest.h"
@@ -106,8 +107,8 @@ std::vector<std::map<uint32_t, int>> languageCodePoints(const TextTable& table, 
 
 class FontBuilder {
  public:
-  FontBuilder(const std::string& latin, const std::string& cjk, int size, int outline)
-      : _latin(latin, size), _cjk(cjk, size), _outline(outline)
+  FontBuilder(const std::string& latin, const std::string& cjk, int size, int outline, int bearing)
+      : _latin(latin, size), _cjk(cjk, size), _outline(outline), _bearing(bearing)
   {
     const int descent = std::max(_latin.lineHeight() - _latin.ascent(), _cjk.lineHeight() - _cjk.ascent());
     _base = std::max(_latin.ascent(), _cjk.ascent()) + outline;
@@ -133,6 +134,13 @@ class FontBuilder {
     glyph.xOffset = w > 0 ? x - _outline : 0;
     glyph.yOffset = w > 0 ? y + _base - face->ascent() - _outline : 0;
     glyph.xAdvance = face->advance(codePoint) + _outline;
+    if (w > 0 && _bearing > 0) {
+      // At least the bearing clear on each side of the picture: the letter moves right by what its
+      // left side lacks and the advance grows by that and by what its right side lacks.
+      const int shift = std::max(0, _bearing - glyph.xOffset);
+      glyph.xOffset += shift;
+      glyph.xAdvance = std::max(glyph.xAdvance + shift, glyph.xOffset + w + _bearing);
+    }
     return true;
   }
 
@@ -140,6 +148,7 @@ class FontBuilder {
   TextRenderer _latin;
   TextRenderer _cjk;
   int _outline;
+  int _bearing;
   int _base = 0;
   int _lineHeight = 0;
 };
@@ -296,11 +305,12 @@ int main(int argc, char** argv)
   }
   const int size = int(line->numberOption("size", 0));
   const int outline = int(line->numberOption("outline", 0));
-  if (size < 6 || size > 128 || outline < 0 || outline > 8) {
-    manifest.fail(*line, "size must be 6..128 and outline 0..8");
+  const int bearing = int(line->numberOption("bearing", 0));
+  if (size < 6 || size > 128 || outline < 0 || outline > 8 || bearing < 0 || bearing > 8) {
+    manifest.fail(*line, "size must be 6..128, outline and bearing 0..8");
     return 1;
   }
-  FontBuilder builder(argv[5], argv[6], size, outline);
+  FontBuilder builder(argv[5], argv[6], size, outline, bearing);
   if (!builder.ok()) {
     return 1;
   }

@@ -25,7 +25,9 @@
 // language folder with that language's text (the output folder itself keeps the English one).
 // A tile frame's text= text, or its label= (words every language writes alike: a digit, a sign),
 // is written over its tiles; its caption= belongs to the placeholder only.
-// Beside each sheet, <sheet>.captions lists where the frames drawn with a caption are.
+// textbox=l,t,r,b writes the words only that far inside the picture's sides, leaving the rest free.
+// Beside each sheet, <sheet>.captions lists where the frames drawn with a caption have their words
+// (the textbox= room, else the whole frame).
 #include "ArtPainter.h"
 #include "FramePainter.h"
 #include "Manifest.h"
@@ -36,6 +38,7 @@
 #include "ToolFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -182,6 +185,13 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
     }
     std::copy(window.margin, window.margin + 4, look.window);
   }
+  if (!line.option("textbox").empty()) {
+    FrameLook room = look;
+    if (!FramePainter::parseMargin(line.option("textbox"), room) || (textId.empty() && line.option("label").empty())) {
+      return manifest.fail(line, "textbox= is left,top,right,bottom of a frame's text and leaves room for it");
+    }
+    std::copy(room.margin, room.margin + 4, look.textBox);
+  }
   if (!look.paint.empty() && !textId.empty()) {
     return manifest.fail(line, "a painted frame has no text");
   }
@@ -266,6 +276,30 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
   return true;
 }
 
+// Where a packed frame's caption is, from its top-left on the sheet: its textbox= room (within the
+// trimmed picture), or the whole frame when it has none or is stored turned.
+std::array<int, 4> captionRoomOf(const SheetSettings& settings, const std::string& name, const PackedFrame& packed)
+{
+  std::array<int, 4> room{0, 0, packed.trimmed.width(), packed.trimmed.height()};
+  for (const SheetFrame& frame : settings.frames) {
+    if (frame.name != name || packed.rotated) continue;
+    const int* box = frame.look.textBox;
+    if (box[0] == 0 && box[1] == 0 && box[2] == 0 && box[3] == 0) break;
+    int whole[4];
+    FramePainter::captionRoom(frame.look, whole);
+    const int x0 = std::clamp(whole[0] - packed.trimX, 0, packed.trimmed.width());
+    const int y0 = std::clamp(whole[1] - packed.trimY, 0, packed.trimmed.height());
+    const int x1 = std::clamp(whole[0] + whole[2] - packed.trimX, x0, packed.trimmed.width());
+    const int y1 = std::clamp(whole[1] + whole[3] - packed.trimY, y0, packed.trimmed.height());
+    room[0] = x0;
+    room[1] = y0;
+    room[2] = x1 - x0;
+    room[3] = y1 - y0;
+    break;
+  }
+  return room;
+}
+
 // Writes the sheet's plist and caption list for the packed frames named prefix + frame name, on
 // the picture of that name.
 bool writeFrames(const std::string& sheet, const SheetSettings& settings, const SheetPacker& packer,
@@ -279,8 +313,9 @@ bool writeFrames(const std::string& sheet, const SheetSettings& settings, const 
     const std::string name = frame.name.substr(prefix.size());
     frames.set(name, frameEntry(frame, settings.format));
     if (captioned.count(frame.name) > 0) {
-      captions += std::to_string(frame.x) + " " + std::to_string(frame.y) + " " + std::to_string(frame.trimmed.width()) +
-                  " " + std::to_string(frame.trimmed.height()) + " " + name + "\n";
+      const std::array<int, 4> room = captionRoomOf(settings, name, frame);
+      captions += std::to_string(frame.x + room[0]) + " " + std::to_string(frame.y + room[1]) + " " +
+                  std::to_string(room[2]) + " " + std::to_string(room[3]) + " " + name + "\n";
     }
   }
   PlistValue metadata = PlistValue::dict();

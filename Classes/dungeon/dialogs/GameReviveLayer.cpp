@@ -32,7 +32,6 @@ USING_NS_CC;
 namespace {
 
 constexpr int kCountdownTrack = 1;
-constexpr float kPriceRise = 62.0f;
 // The run's end on the revive dialog, as the analytics count dungeon exits.
 constexpr int kExitByDeath = 4;
 constexpr int kDreamMode = 2;
@@ -142,12 +141,12 @@ bool GameReviveLayer::init()
     note->setScale(0.8f);
     note->setAnchorPoint(Vec2(0.5f, 0.0f));
     note->setVerticalAlignment(TextVAlignment::CENTER);
-    note->setPosition(revive->getPositionX(), revive->getPositionY() + kPriceRise + 30);
+    note->setPosition(revive->getPositionX(), revive->getPositionY() + 30);
     addChild(note, 0);
   }
   const float c = revive->getPositionX() + 32;
-  // The price sits just above the button, clear of the button's own words.
-  const float priceY = revive->getPositionY() + kPriceRise;
+  // The price stands on the button's right half; its words keep to the left.
+  const float priceY = revive->getPositionY();
   symbol->setPosition(c - price->getScale() * price->getContentSize().width / 2, priceY);
   price->setPosition(c + symbol->getScale() * symbol->getContentSize().width / 2, priceY);
   addChild(symbol, 3, kSymbolTag);

@@ -59,6 +59,12 @@ void GameLayerForActors::showItemBarMenu(bool shown)
   if (cocos2d::Menu* menu = bar ? bar->getBagMenu() : nullptr) menu->setVisible(shown);
 }
 
+void GameLayerForActors::showPetButton(bool shown)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->setPetButtonVisible(shown);
+}
+
 void GameLayerForActors::showExitButton(bool shown)
 {
   if (GameLayer* layer = GameLayer::getInstance()) layer->showExitButton(shown);

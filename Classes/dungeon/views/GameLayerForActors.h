@@ -14,6 +14,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void disableControl() override;
   void refreshItemBar() override;
   void showItemBarMenu(bool shown) override;
+  void showPetButton(bool shown) override;
   void showExitButton(bool shown) override;
   void unfoldTaskNotes() override;
   void foldTaskNotes() override;

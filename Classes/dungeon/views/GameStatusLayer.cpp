@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kSwitchSound = 140;
 constexpr float kLabelScale = 0.7f;
-constexpr float kLabelGap = 1.0f;
+// The current and maximum labels of a pair overlap by this much: the font's clear letter sides
+// keep the ink apart.
+constexpr float kPairOverlap = 4.0f;
 const cocos2d::Color3B kLowerColour(125, 26, 0);
 const cocos2d::Color3B kHigherColour(84, 132, 0);
 
@@ -280,11 +282,10 @@ void GameStatusLayer::layoutValueLabels()
   const std::pair<cocos2d::Label*, cocos2d::Label*> pairs[] = {{_hpLabel, _hpMaxLabel}, {_mpLabel, _mpMaxLabel}};
   for (const auto& [current, maximum] : pairs) {
     if (!current || !maximum) continue;
-    // The pair reads as current/maximum; the two boxes meet with a point between them, as the
-    // font's slash would run into the next digit were they to overlap.
+    // The pair reads as current/maximum, centred on the origin.
     const float s = current->getScale();
-    current->setPositionX(_labelOrigin.x - s * maximum->getContentSize().width / 2 - kLabelGap / 2);
-    maximum->setPositionX(_labelOrigin.x + s * current->getContentSize().width / 2 + kLabelGap / 2);
+    current->setPositionX(_labelOrigin.x - s * maximum->getContentSize().width / 2 + kPairOverlap / 2);
+    maximum->setPositionX(_labelOrigin.x + s * current->getContentSize().width / 2 - kPairOverlap / 2);
   }
 }
 

@@ -4,7 +4,9 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/app/Application.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/Label.h"
+#include "cocos2d/label/UnicodeText.h"
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/menu/Menu.h"
 #include "cocos2d/menu/MenuItem.h"
@@ -49,12 +51,57 @@ bool overlaps(const Rect& a, const Rect& b)
   return both.size.width > kTolerance && both.size.height > kTolerance;
 }
 
-// The four world corners of a node's content rectangle: turned with the node, unlike its box.
-std::array<Vec2, 4> worldCorners(Node* node)
+// Where a captioned sprite's words are, in world points: the parts of its frame the caption list
+// names, or its whole box when the frame is stored turned or drawn flipped.
+std::vector<Rect> captionBoxes(Node* node, const Rect& box, const std::vector<Rect>& captions)
 {
-  const Size size = node->getContentSize();
+  auto* sprite = static_cast<Sprite*>(node);
+  if (sprite->isTextureRectRotated() || sprite->isFlippedX() || sprite->isFlippedY()) {
+    return {box};
+  }
+  const Rect stored = sprite->getTextureRect();
+  const Vec2 offset = sprite->getOffsetPosition();
+  std::vector<Rect> boxes;
+  for (const Rect& caption : captions) {
+    const Rect part = intersection(caption, stored);
+    if (part.size.width <= 0 || part.size.height <= 0) {
+      continue;
+    }
+    // The stored rectangle runs down from its top; the sprite's quad runs up from its offset.
+    const Rect local(offset.x + part.getMinX() - stored.getMinX(), offset.y + stored.getMaxY() - part.getMaxY(),
+                     part.size.width, part.size.height);
+    boxes.push_back(RectApplyTransform(local, sprite->getNodeToWorldTransform()));
+  }
+  return boxes;
+}
+
+// A one-line bitmap-font label's content rectangle without the clear sides of its first and last
+// letters: two labels set close, as "12/" and "30", may overlap there and still read apart.
+Rect inkRect(Label* label)
+{
+  const Size size = label->getContentSize();
+  const Rect whole(Vec2::ZERO, size);
+  if (label->getLabelType() != Label::LabelType::BMFONT || label->getStringNumLines() != 1 || label->getWidth() > 0) {
+    return whole;
+  }
+  const std::u32string text = utf8ToCodePoints(label->getString());
+  BMFontConfiguration* font = text.empty() ? nullptr : BMFontConfiguration::create(label->getBMFontFilePath());
+  const BMFontGlyph* first = font ? font->getData().findGlyph(text.front()) : nullptr;
+  const BMFontGlyph* last = font ? font->getData().findGlyph(text.back()) : nullptr;
+  if (!first || !last || first->width == 0 || last->width == 0) {
+    return whole;
+  }
+  const float left = float(std::max(0, first->xOffset));
+  const float right = float(std::max(0, last->xAdvance - last->xOffset - last->width));
+  return left + right < size.width ? Rect(left, 0, size.width - left - right, size.height) : whole;
+}
+
+// The four world corners of a rectangle in a node's space: turned with the node, unlike its box.
+std::array<Vec2, 4> worldCornersOf(Node* node, const Rect& rect)
+{
   const Mat4 transform = node->getNodeToWorldTransform();
-  std::array<Vec2, 4> corners{Vec2::ZERO, Vec2(size.width, 0), Vec2(size.width, size.height), Vec2(0, size.height)};
+  std::array<Vec2, 4> corners{Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
+                              Vec2(rect.getMaxX(), rect.getMaxY()), Vec2(rect.getMinX(), rect.getMaxY())};
   for (Vec2& corner : corners) {
     Vec3 point(corner.x, corner.y, 0);
     transform.transformPoint(&point);
@@ -424,22 +471,40 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
                        boxText(visible));
     }
     for (size_t j = i + 1; j < shown.size(); ++j) {
-      // Labels turned on a sign are compared as drawn, not by their upright boxes.
-      if (overlaps(label.box, shown[j]->box) && cornersOverlap(worldCorners(label.node), worldCorners(shown[j]->node))) {
+      // Labels turned on a sign are compared as drawn, not by their upright boxes; letters by their
+      // pictures, not by the clear sides of the first and last.
+      auto* other = static_cast<Label*>(shown[j]->node);
+      const Rect ink = inkRect(static_cast<Label*>(label.node));
+      const Rect otherInk = inkRect(other);
+      if (overlaps(label.box, shown[j]->box) &&
+          overlaps(RectApplyTransform(ink, label.node->getNodeToWorldTransform()),
+                   RectApplyTransform(otherInk, other->getNodeToWorldTransform())) &&
+          cornersOverlap(worldCornersOf(label.node, ink), worldCornersOf(other, otherInk))) {
         faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " overlaps " +
                          describeNode(shown[j]->node) + " at " + boxText(shown[j]->box));
       }
     }
     for (const Drawn& picture : pictures) {
-      // A caption covered, where the label is, by an opaque picture drawn between them is not seen.
-      const Rect both = intersection(label.box, picture.box);
-      const bool covered = std::any_of(pictures.begin(), pictures.end(), [&](const Drawn& cover) {
-        return cover.order > picture.order && cover.order < label.order && cover.node->getDisplayedOpacity() == 255 &&
-               contains(cover.box, both, 0.5f);
-      });
-      if (overlaps(label.box, picture.box) && !covered && showsCaption(picture.node)) {
-        faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " is drawn over the caption of " +
-                         describeNode(picture.node) + " at " + boxText(picture.box));
+      if (!overlaps(label.box, picture.box)) {
+        continue;
+      }
+      if (!showsCaption(picture.node)) {
+        continue;
+      }
+      const std::string path =
+          Director::getInstance()->getTextureCache()->getTextureFilePath(static_cast<Sprite*>(picture.node)->getTexture());
+      for (const Rect& caption : captionBoxes(picture.node, picture.box, captionsOf(path))) {
+        // A caption covered, where the label is, by an opaque picture drawn between them is not seen.
+        const Rect both = intersection(label.box, caption);
+        const bool covered = std::any_of(pictures.begin(), pictures.end(), [&](const Drawn& cover) {
+          return cover.order > picture.order && cover.order < label.order && cover.node->getDisplayedOpacity() == 255 &&
+                 contains(cover.box, both, 0.5f);
+        });
+        if (overlaps(label.box, caption) && !covered) {
+          faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " is drawn over the caption of " +
+                           describeNode(picture.node) + " at " + boxText(picture.box));
+          break;
+        }
       }
     }
   }
