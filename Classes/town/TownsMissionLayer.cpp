@@ -50,9 +50,12 @@ bool TownsMissionLayer::init()
   // The plates are placed once; they do not follow the bones afterwards.
   if (!_firstNpcNameId.empty()) addNamePlate(_firstNpcNameId, "299807", "npc_name_node_1", 0);
   if (!_secondNpcNameId.empty()) addNamePlate(_secondNpcNameId, "299806", "npc_name_node_2", kSecondPlateRotation);
-  // Drawn wherever any part of them is on the screen, however far the ring turns the building.
+  // Drawn wherever any part of them is on the screen, however far the ring turns the building;
+  // hidden until the first frame finds them there (the layer is not placed yet).
+  for (const char* bone : {"npc_name_node_1", "npc_name_node_2"}) {
+    if (Node* plate = getChildByName(bone)) plate->setVisible(false);
+  }
   scheduleUpdate();
-  update(0);
   return true;
 }
 
