@@ -311,7 +311,9 @@ TEST_F(SkillPage, ThePanelsNameWrapsAt120BeforeItsScale)
       EXPECT_LE(name->getBoundingBox().getMaxX(), 130 + 120 * 0.8f + 0.5f);
       wrapped = wrapped || name->getContentSize().height > 1.5f * lineHeight;
     }
-    if (std::string(locale) == "en_US.UTF-8") EXPECT_TRUE(wrapped) << "some English name is wider than 120";
+    if (std::string(locale) == "en_US.UTF-8") {
+      EXPECT_TRUE(wrapped) << "some English name is wider than 120";
+    }
   }
   test_support::useLocale("en_US.UTF-8");
 }
