@@ -27,6 +27,9 @@ const Color3B kCreamText(248, 239, 205);
 const Color3B kGreyText(177, 177, 177);
 constexpr float kViewWidth = 410.0f;
 constexpr float kViewHeight = 133.0f;
+// Line widths of the skill's and the rune's descriptions, in the labels' own units.
+constexpr int kSkillTextWidth = 396;
+constexpr int kRuneTextWidth = 404;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -162,7 +165,7 @@ bool BagNagaRunesLayer::init()
 
   _fittedRuneStone = at(_paper, "ui_rune_stone_bg.png", Vec2(451.0f, h - 90.0f), 1);
   _fittedRuneStone->setScale(0.6f);
-  _skillTextLabel = contentLabel("", 0.6f, kBrownText, Vec2(0.0f, 1.0f), static_cast<int>(396 / 0.6f));
+  _skillTextLabel = contentLabel("", 0.6f, kBrownText, Vec2(0.0f, 1.0f), kSkillTextWidth);
   _skillTextLabel->setPosition(79.0f, h - 139.0f);
   _paper->addChild(_skillTextLabel, 1);
 
@@ -196,7 +199,7 @@ bool BagNagaRunesLayer::init()
   _scrollContainer->setContentSize(Size(kViewWidth, kViewHeight));
   _scrollContainer->ignoreAnchorPointForPosition(false);
   _scrollContainer->setAnchorPoint(Vec2(0.0f, 1.0f));
-  _runeTextLabel = contentLabel("", 0.6f, kBrownText, Vec2(0.0f, 1.0f), static_cast<int>(404 / 0.6f));
+  _runeTextLabel = contentLabel("", 0.6f, kBrownText, Vec2(0.0f, 1.0f), kRuneTextWidth);
   _scrollContainer->addChild(_runeTextLabel);
   _scrollView = extension::ScrollView::create(Size(kViewWidth, kViewHeight), _scrollContainer);
   _scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);

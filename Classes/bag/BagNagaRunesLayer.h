@@ -63,6 +63,7 @@ class BagNagaRunesLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   const std::vector<cocos2d::Sprite*>& getPageDots() const { return _pageDots; }
   cocos2d::Label* getPointsLabel() const { return _pointsLabel; }
   cocos2d::Label* getRuneTextLabel() const { return _runeTextLabel; }
+  cocos2d::Label* getSkillTextLabel() const { return _skillTextLabel; }
   cocos2d::Label* getPassiveLabel() const { return _passiveLabel; }
   cocos2d::Node* getCostNode() const { return _costNode; }
   cocos2d::Label* getCostLabel() const { return _costLabel; }

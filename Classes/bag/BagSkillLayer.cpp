@@ -13,6 +13,7 @@
 #include "dungeon/views/GameStatusLayer.h"
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
+#include "ui/LabelFit.h"
 #include "ui/SharedApi.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -32,6 +33,8 @@ constexpr float kTreeHeight = 954.0f;
 constexpr float kSkillEntryGap = 56.0f;
 constexpr float kInfoViewWidth = 220.0f / 0.6f;
 constexpr float kInfoViewHeight = 135.0f / 0.6f;
+// The name line's box, before the language scale.
+const cocos2d::Size kNameBox(120.0f, 20.0f);
 // Active skills whose detail shows the passive text in place of a mana cost.
 constexpr int kPassiveShownSkills[] = {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021};
 // Skill icons are split between the skill and the effect icon sheets.
@@ -275,6 +278,7 @@ Node* BagSkillLayer::createInfoNode()
   _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::LEFT);
   _nameLabel->setColor(kDarkText);
   _nameLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
+  LabelFit::fitInSize(_nameLabel, kNameBox);
   _nameLabel->setScale(narrow ? 0.75f : 0.8f);
   _nameLabel->setPosition(130.0f, 300.0f);
   _infoNode->addChild(_nameLabel);

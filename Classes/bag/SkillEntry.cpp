@@ -5,6 +5,8 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 
+#include "cocos2d/spine/SkeletonDataCache.h"
+
 USING_NS_CC;
 
 namespace {
@@ -36,7 +38,9 @@ bool SkillEntry::initWithData(SkillData* data)
 
 spine::SkeletonAnimation* SkillEntry::makeEffect()
 {
-  return spine::SkeletonAnimation::createWithFile("fx_skillselect.json", "fx_skillselect.atlas", 1.0f);
+  // The page's 96 effects share one read of the skeleton.
+  spine::spSkeletonData* data = spine::SkeletonDataCache::get("fx_skillselect.json", "fx_skillselect.atlas");
+  return data ? spine::SkeletonAnimation::createWithData(data, false) : nullptr;
 }
 
 bool SkillEntry::init()

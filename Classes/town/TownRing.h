@@ -37,6 +37,8 @@ class TownRing {
   void tickTouch(float dt);
   // One spring frame; false once the spring stopped.
   bool stepSpring(float dt);
+  // Takes touches again, as when the spring settles.
+  void markSettled() { _settled = true; }
 
   float rotation() const { return _rotation; }
   void setRotation(float r) { _rotation = r; }

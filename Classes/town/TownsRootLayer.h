@@ -181,6 +181,8 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   void fishMenuInSide();
   void fishMenuOutSide();
   int getHeroPlace() const { return _heroPlace; }
+  // After a guide over the hub: the hero counts as standing on the ring and the ring takes touches.
+  void releaseAfterGuide();
 
   // The buttons.
   // The bag over the town, with the town as its listener.

@@ -49,6 +49,12 @@ void TownsRootLayer::ringTouchEnded()
   letterTouchEnded();
 }
 
+void TownsRootLayer::releaseAfterGuide()
+{
+  _heroPlace = 0;
+  _ring.markSettled();
+}
+
 void TownsRootLayer::turnToBuilding(int index)
 {
   if (!_wheel) return;

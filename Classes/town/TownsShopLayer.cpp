@@ -252,16 +252,21 @@ void TownsShopLayer::checkGuide()
   spine::spBone* keeper = _skeleton->findBone("npc_name_node_1");
   if (!keeper) return;
   const Vec2 p = convertToWorldSpace(Vec2(keeper->worldX, keeper->worldY));
+  // Each guide's end gives the hub back its ring and walks.
+  const auto release = [] {
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->releaseAfterGuide();
+  };
   // The door's guide first, then the pieces'; the second alone stands a little lower.
   if (!DataController::getIsFinishGuide(kDoorGuide)) {
-    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([p] {
-                                 GuideHooks::showNoviceGuide(kDoorGuide, p + Vec2(116, 359), [p] {
-                                   GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(126, 178), nullptr);
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([p, release] {
+                                 GuideHooks::showNoviceGuide(kDoorGuide, p + Vec2(116, 359), [p, release] {
+                                   release();
+                                   GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(126, 178), release);
                                  });
                                }),
                                nullptr));
   } else {
-    GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(133, 180), nullptr);
+    GuideHooks::showNoviceGuide(kFrontGuide, p + Vec2(133, 180), release);
   }
 }
 

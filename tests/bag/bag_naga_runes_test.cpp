@@ -18,6 +18,8 @@
 #include "ui/FilterSprite.h"
 #include "ui/SoundController.h"
 
+#include <tuple>
+
 using namespace bagtest;
 USING_NS_CC;
 
@@ -257,6 +259,27 @@ TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
   const float w = page->getPaper()->getContentSize().width;
   EXPECT_EQ(page->getUseItem()->getParent()->getPosition(), Vec2(w * 0.5f, 183.0f));
   EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(w * 0.82f, 304.0f));
+}
+
+// The skill's text wraps at 396 and the rune's at 404 before their 0.6: drawn, the skill's ends
+// left of the fitted stone and the rune's inside its 410-wide scroll area.
+TEST_F(NagaRunes, TheDescriptionsWrapAt396And404BeforeTheirScale)
+{
+  open();
+  // A description of several lines, as the longer race skills have.
+  page->getSelectedSkill()->description = page->getSelectedSkill()->description + " " +
+                                          page->getSelectedSkill()->description + " " +
+                                          page->getSelectedSkill()->description;
+  page->refreshData(0, 1);
+  for (auto [label, left, width] : {std::tuple{page->getSkillTextLabel(), 79.0f, 396.0f},
+                                    std::tuple{page->getRuneTextLabel(), 0.0f, 404.0f}}) {
+    SCOPED_TRACE(label->getString());
+    ASSERT_FALSE(label->getString().empty());
+    EXPECT_FLOAT_EQ(label->getScale(), 0.6f);
+    EXPECT_FLOAT_EQ(label->getPositionX(), left);
+    EXPECT_LE(label->getBoundingBox().getMaxX(), left + width * 0.6f + 0.5f);
+    EXPECT_GT(label->getContentSize().height, 1.5f * label->getLineHeight()) << "a text wider than one line";
+  }
 }
 
 // A lasting skill (type 2) shows the passive text in place of its cost line.

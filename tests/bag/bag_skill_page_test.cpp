@@ -292,6 +292,32 @@ TEST_F(SkillPage, InGermanAndRussianThePanelsNameFitsIn120AtMostAt075)
   test_support::useLocale("en_US.UTF-8");
 }
 
+// Elsewhere the name wraps at 120 and is drawn at 0.8: no line reaches past 130 + 120 x 0.8 in the
+// panel, and a name too long for one line takes two.
+TEST_F(SkillPage, ThePanelsNameWrapsAt120BeforeItsScale)
+{
+  test_support::PlainApplication app;
+  for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    test_support::useLocale(locale);
+    open();
+    Label* name = page->getNameLabel();
+    const float lineHeight = name->getLineHeight();
+    bool wrapped = false;
+    for (int index = 0; index < 24; ++index) {
+      page->updateInfoForSkillAtIndex(index);
+      SCOPED_TRACE(name->getString());
+      EXPECT_FLOAT_EQ(name->getScale(), 0.8f);
+      EXPECT_LE(name->getBoundingBox().getMaxX(), 130 + 120 * 0.8f + 0.5f);
+      wrapped = wrapped || name->getContentSize().height > 1.5f * lineHeight;
+    }
+    if (std::string(locale) == "en_US.UTF-8") {
+      EXPECT_TRUE(wrapped) << "some English name is wider than 120";
+    }
+  }
+  test_support::useLocale("en_US.UTF-8");
+}
+
 TEST_F(SkillPage, TheReplaceButtonOpensTheRuneStonesPageOfTheShownSkill)
 {
   GameController::getInstance()->setUnlockRunes(true);

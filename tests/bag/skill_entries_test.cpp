@@ -8,6 +8,8 @@
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
+#include <set>
+
 using namespace bagtest;
 USING_NS_CC;
 
@@ -297,6 +299,33 @@ TEST_F(SkillEntries, AnAttributeTakesTheBannerOfItsColour)
     AttributeEntry* row = place(AttributeEntry::create(skill(id)));
     EXPECT_TRUE(showsFrame(row->getBanner(), frame)) << frame;
   }
+}
+
+
+// The skill tree's effects are read from their files once: every effect of every entry shows the
+// same skeleton data, each with a pose of its own.
+TEST_F(SkillEntries, EveryEffectOfEveryEntrySharesOneSkeletonRecord)
+{
+  setLevels(3, 0);
+  SkillEntry* first = place(SkillEntry::create(skill(kFirstActive)));
+  SkillEntry* second = place(SkillEntry::create(skill(kFirstActive + 1)));
+  ASSERT_NE(first->getLockEffect(), nullptr);
+  spine::spSkeletonData* shared = first->getLockEffect()->getSkeletonData();
+  ASSERT_NE(shared, nullptr);
+  std::set<spine::spSkeleton*> poses;
+  for (SkillEntry* entry : {first, second}) {
+    for (spine::SkeletonAnimation* effect :
+         {entry->getLockEffect(), entry->getSelectEffect(), entry->getAddableEffect(), entry->getLearnEffect()}) {
+      ASSERT_NE(effect, nullptr);
+      EXPECT_EQ(effect->getSkeletonData(), shared);
+      poses.insert(effect->getSkeleton());
+    }
+  }
+  EXPECT_EQ(poses.size(), 8u) << "each effect plays on its own skeleton";
+  // Each still plays its own animation: the second's select effect selected, the first's not.
+  second->setSelected(true);
+  EXPECT_TRUE(second->getSelectEffect()->isVisible());
+  EXPECT_FALSE(first->getSelectEffect()->isVisible());
 }
 
 }  // namespace

@@ -301,11 +301,11 @@ TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
   TownsRootLayer* town = TownsRootLayer::getInstance();
   std::vector<int> shown;
   std::vector<Vec2> points;
-  std::function<void()> finish;
+  std::vector<std::function<void()>> finishes;
   GuideHooks::setFinishingGuide([&](int id, const Vec2& at, std::function<void()> done) {
     shown.push_back(id);
     points.push_back(at);
-    finish = std::move(done);
+    finishes.push_back(std::move(done));
   });
   DataController::setIsFinishGuide(TownsShopLayer::kDoorGuide, false);
   DataController::setIsFinishGuide(TownsShopLayer::kFrontGuide, false);
@@ -319,8 +319,9 @@ TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
   ASSERT_NE(keeper, nullptr);
   const Vec2 p = street->convertToWorldSpace(Vec2(keeper->worldX, keeper->worldY));
   EXPECT_EQ(points[0], p + Vec2(116, 359));
-  ASSERT_TRUE(finish);
-  finish();
+  ASSERT_TRUE(finishes[0]);
+  const std::function<void()> doorDone = finishes[0];
+  doorDone();
   ASSERT_EQ(shown, (std::vector<int>{TownsShopLayer::kDoorGuide, TownsShopLayer::kFrontGuide}));
   EXPECT_EQ(points[1], p + Vec2(126, 178));
   // Once the door's guide is done the front's stands alone, a little lower.
@@ -333,6 +334,22 @@ TEST_P(HomeStreet, TurningToTheBuiltHouseGuidesToTheDoorThenToTheFront)
   face(road, town, 2);
   street->checkGuide();
   EXPECT_EQ(shown.size(), 3u);
+  // Each guide's end, the door's, the front's after it and the front's alone, gives the hub back a
+  // ring that takes touches and a hero standing on it, even when the guide came mid-drag and mid-walk.
+  ASSERT_EQ(finishes.size(), 3u);
+  for (size_t n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(finishes[n]);
+    ASSERT_TRUE(town->ringTouchBegan(Vec2(300, 300)));
+    town->ringTouchMoved(Vec2(330, 300));
+    town->moveToFishPond();
+    ASSERT_FALSE(town->ring().settled());
+    ASSERT_NE(town->getHeroPlace(), 0);
+    const std::function<void()> done = finishes[n];
+    done();
+    EXPECT_EQ(town->getHeroPlace(), 0);
+    EXPECT_TRUE(town->ring().settled());
+  }
   GuideHooks::setFinishingGuide(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "shop/PurchaseShopWiring.h"
 #include "services/RAVazuDedozav.h"
 #include "shop/ShopPurchases.h"
+#include "shop/ShopWiring.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
 #include "ui/LocalString.h"
@@ -502,6 +503,33 @@ TEST_F(PurchaseTest, TheAdventurerSupplyIsBoughtThroughTheStoreAndSavedWithItsCr
   // 68 is price level 4; the total grows by that level's amount.
   EXPECT_EQ(game()->getRechargeCumulativeAmount(), rechargeBefore + IapShopDataManage::getInstance()->getPriceLevelAmount(4));
   EXPECT_TRUE(PurchaseDelivery::duePacks().empty());
+  ExploreSupplyManager::resetData();
+}
+
+// The supply delivered again (a store's repeated delivery) to a manager rebuilt since its row was
+// saved: the write keeps the row's claims and deadline.
+TEST_F(PurchaseTest, ASupplyDeliveredOverAStoredPaidRowKeepsItsClaimsAndDeadline)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+  ExploreSupplyManager::resetData();
+  ExploreSupplyManager::getInstance()->createTable();
+  DataController::setNetWorkTime(1700000000);
+  ShopWiring::loadSupply();
+  const std::string deadline = ExploreSupplyManager::getInstance()->getSupplyString();
+  ASSERT_FALSE(deadline.empty());
+  ASSERT_TRUE(ExploreSupplyManager::getInstance()->setUnlockValue(1));
+  ASSERT_TRUE(ExploreSupplyManager::getInstance()->setRewardRecord("1"));
+  ExploreSupplyManager::resetData();
+  pay()->setPayStatusCallback(nullptr);
+  std::vector<ShopPurchases::Outcome> answers;
+  store->queue(*SandboxStore::parse("purchased"));
+  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  settle();
+  EXPECT_EQ(answers, std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Delivered});
+  EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), "1");
+  EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD from table_explore_supply where id = 1"), "1");
+  EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_TIME from table_explore_supply where id = 1"), deadline);
+  EXPECT_EQ(ExploreSupplyManager::getInstance()->getRewardRecord(), "1");
   ExploreSupplyManager::resetData();
 }
 

@@ -80,8 +80,13 @@ TEST(TownKeyScreenTest, TheNoticeBoardWithoutALinkIsInert)
   ASSERT_GT(board.size.width, 0);
   ASSERT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr);
   const size_t before = town->getChildrenCount();
+  // The link is the function server's (none here); a page the board would open is recorded.
+  std::vector<std::string> opened;
+  TownsWarehouseLayer::setNoticeBoardSource(nullptr, [&opened](const std::string& url) { opened.push_back(url); });
   warehouse->tapAreas(Vec2(board.getMidX(), board.getMidY()) + warehouse->getPosition());
   road.driver().step(2);
+  TownsWarehouseLayer::setNoticeBoardSource(nullptr, nullptr);
+  EXPECT_TRUE(opened.empty()) << "the board opened a page without a link";
   EXPECT_EQ(road.driver().findNode(TipsFlutterManager::kNodeName), nullptr) << "the board floated a note";
   EXPECT_EQ(town->getChildrenCount(), before) << "the board opened something";
 }

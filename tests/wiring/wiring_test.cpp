@@ -14,6 +14,7 @@
 #include "battle/VornBuffManager.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "data/ValueLookup.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -36,6 +37,7 @@
 #include "pets/CherubDataManager.h"
 #include "pets/PetManager.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/ShopWiring.h"
 #include "hero/FashionManager.h"
 #include "../support/HostileTables.h"
 
@@ -463,6 +465,41 @@ TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)
     EXPECT_EQ(stored->getHaveNum(), 1) << "the item was spent in the save";
     EXPECT_EQ(use(supplyItem), std::make_pair(1, false));
     EXPECT_EQ(goods()->getItemCount(90025), 1) << "refused once unlocked, nothing spent";
+  }
+  goods()->reloadTables();
+  ExploreSupplyManager::resetData();
+}
+
+// The supply item used on a manager rebuilt since its row was saved: an unpaid row's deadline goes
+// into the unlock's write; a paid row with a claim refuses the item and keeps its claim and deadline.
+TEST_F(Wiring, TheSupplyItemOnARebuiltManagerKeepsTheStoredRow)
+{
+  auto column = [](const char* name) {
+    const auto rows = DataController::selectExc(
+        {std::string("select ") + name + " from table_explore_supply where id = 1", {}}, kSaveDatabaseName);
+    return rows.empty() ? std::string() : rows.front().begin()->second;
+  };
+  for (const bool paid : {false, true}) {
+    SCOPED_TRACE(paid ? "paid" : "unpaid");
+    ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+    ExploreSupplyManager::resetData();
+    ExploreSupplyManager::getInstance()->createTable();
+    DataController::setNetWorkTime(1700000000);
+    ShopWiring::loadSupply();
+    const std::string deadline = ExploreSupplyManager::getInstance()->getSupplyString();
+    ASSERT_FALSE(deadline.empty());
+    ASSERT_TRUE(ExploreSupplyManager::getInstance()->setUnlockValue(paid ? 1 : 0));
+    ASSERT_TRUE(ExploreSupplyManager::getInstance()->setRewardRecord(paid ? "1" : ""));
+    ExploreSupplyManager::resetData();
+    test_support::HostileTables table("supply_item");
+    goods()->reloadTables();
+    ItemData* supplyItem = addItem(90025, 1);
+    ASSERT_NE(supplyItem, nullptr);
+    EXPECT_EQ(use(supplyItem), std::make_pair(1, !paid));
+    EXPECT_EQ(goods()->getItemCount(90025), paid ? 1 : 0);
+    EXPECT_EQ(column("COL_NAME_ADVENTURER_SUPPLY_IS_PAY"), "1");
+    EXPECT_EQ(column("COL_NAME_ADVENTURER_SUPPLY_TIME"), deadline);
+    EXPECT_EQ(column("COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD"), paid ? "1" : "");
   }
   goods()->reloadTables();
   ExploreSupplyManager::resetData();

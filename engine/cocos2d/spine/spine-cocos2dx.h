@@ -7,5 +7,6 @@
 #include "cocos2d/spine/Skeleton.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/spine/SkeletonData.h"
+#include "cocos2d/spine/SkeletonDataCache.h"
 #include "cocos2d/spine/SkeletonJson.h"
 #include "cocos2d/spine/SkeletonRenderer.h"
