@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kAchievementsNewGameOrder = 23;
 // Goods qualities and item types that count, and the expedition's pet.
 constexpr int kGoodsQualityLow = 3;
 constexpr int kGoodsQualityHigh = 4;
@@ -26,7 +25,6 @@ constexpr int kDreamUnlockItemType = 14;
 constexpr int kSecondClearItemType = 17;
 constexpr int kThirdClearItemType = 18;
 constexpr int kExpeditionPet = 103;
-constexpr int kLevelRewardsNewGameOrder = 24;
 constexpr int kAchievementsResetOrder = GameReset::kSecondGroup + 23;
 constexpr int kLevelRewardsResetOrder = GameReset::kSecondGroup + 24;
 
@@ -106,13 +104,13 @@ void install()
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
   static AchievementRunTables runTables;
   RunFeatureTables::install(&runTables);
-  NewGameTables::add(kAchievementsNewGameOrder, "achievements", [] {
+  NewGameTables::add(NewGameTables::kAchievements, "achievements", [] {
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->dropTables();
     if (!achievements->initDatabase()) cocos2d::log("achievements: the tables were not made");
     achievements->reloadData(false);
   });
-  NewGameTables::add(kLevelRewardsNewGameOrder, "level rewards", [] {
+  NewGameTables::add(NewGameTables::kLevelRewards, "level rewards", [] {
     LevelRewardManager::getInstance()->dropTables();
     LevelRewardManager::getInstance()->loadRewardData();
   });

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kNewGameOrder = 20;
 constexpr int kResetOrder = GameReset::kSecondGroup + 23;
 
 }  // namespace
@@ -52,7 +51,7 @@ void install()
     SigninActivityLayer* screen = scene ? SigninActivityLayer::create() : nullptr;
     if (screen) scene->addChild(screen, SigninActivityLayer::kZOrder);
   });
-  NewGameTables::add(kNewGameOrder, "activity tasks", [] {
+  NewGameTables::add(NewGameTables::kActivityTasks, "activity tasks", [] {
     ActivityManager::dropTables();
     ActivityManager::destroyInstance();
     if (!DataController::excSqlVec({ActivityNewData::getCreateTableSql()})) {

@@ -18,7 +18,6 @@
 namespace ChanceWiring {
 namespace {
 
-constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 33;
 constexpr int kScreenZ = 999;
 
@@ -62,7 +61,7 @@ void install()
   TownScreens::setOpener(TownScreen::CapsuleGacha, openGacha);
   OneArmBanditCell::setShopOpener([] { addToRunningScene(OneArmBanditShopLayer::create()); });
   CherubDataManager::setPrizeShow(showHatchedCherub);
-  NewGameTables::add(kNewGameOrder, "one-armed bandit", [] {
+  NewGameTables::add(NewGameTables::kVenuesAndIslands, "one-armed bandit", [] {
     OneArmBanditManager::purgeInstance();
     load();
   });

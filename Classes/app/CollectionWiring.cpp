@@ -19,7 +19,6 @@
 namespace CollectionWiring {
 namespace {
 
-constexpr int kNewGameOrder = 31;
 constexpr int kResetOrder = GameReset::kSecondGroup + 31;
 
 const cocos2d::ValueMap* petRow(int petId)
@@ -63,7 +62,7 @@ void install()
     TownsRootLayer* town = TownsRootLayer::getInstance();
     if (FashionLayer* screen = town ? FashionLayer::create() : nullptr) town->addChild(screen, FashionLayer::kZOrder);
   });
-  NewGameTables::add(kNewGameOrder, "costumes and album", [] {
+  NewGameTables::add(NewGameTables::kCostumes, "costumes and album", [] {
     FashionManager::resetData();
     PicturealbumManager::clearInstance();
     FashionManager::createTable();

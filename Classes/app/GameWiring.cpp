@@ -752,19 +752,20 @@ void install()
   });
 
   // A new character's tables, in the creation order, for the managers that exist.
-  NewGameTables::add(2, "game state", [] { GameController::getInstance()->createDefaultTable(); });
-  NewGameTables::add(3, "monsters met", [] { MonsterManager::getInstance()->recreateMonsterTable(); });
-  NewGameTables::add(5, "goods", [] { (void)goods()->createTables(); });
-  NewGameTables::add(6, "hero", [] { (void)heroes()->createTables(); });
-  NewGameTables::add(7, "skills and runes", [] { (void)skills()->createTables(); });
-  NewGameTables::add(8, "race skills", [] { (void)NagaSkillManager::getInstance()->createTables(); });
-  NewGameTables::add(14, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
-  NewGameTables::add(15, "pets", [] { (void)PetManager::getInstance()->createTables(); });
-  NewGameTables::add(16, "pet expeditions", [] { (void)PetExploreManager::getInstance()->createTables(); });
-  NewGameTables::add(17, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
-  NewGameTables::add(18, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
-  NewGameTables::add(19, "hero home", [] { (void)HomeManager::getInstance()->createAndUpgradeTable(); });
-  NewGameTables::add(19, "music records", [] { (void)RecordManager::initTable(); });
+  NewGameTables::add(NewGameTables::kGameState, "game state", [] { GameController::getInstance()->createDefaultTable(); });
+  NewGameTables::add(NewGameTables::kMonsters, "monsters met", [] { MonsterManager::getInstance()->recreateMonsterTable(); });
+  NewGameTables::add(NewGameTables::kGoods, "goods", [] { (void)goods()->createTables(); });
+  NewGameTables::add(NewGameTables::kHero, "hero", [] { (void)heroes()->createTables(); });
+  NewGameTables::add(NewGameTables::kSkills, "skills and runes", [] { (void)skills()->createTables(); });
+  NewGameTables::add(NewGameTables::kRaceSkills, "race skills", [] { (void)NagaSkillManager::getInstance()->createTables(); });
+  NewGameTables::add(NewGameTables::kTreasure, "treasure", [] { TreasureItemManager::getInstance()->initTreasureWingsTable(); });
+  NewGameTables::add(NewGameTables::kPets, "pets", [] { (void)PetManager::getInstance()->createTables(); });
+  NewGameTables::add(NewGameTables::kPetExpeditions, "pet expeditions", [] { (void)PetExploreManager::getInstance()->createTables(); });
+  NewGameTables::add(NewGameTables::kRaces, "races", [] { ZevuziDodOrazeru::getInstance()->createRaceTable(); });
+  NewGameTables::add(NewGameTables::kExplorerSupply, "explorer supply", [] { ExploreSupplyManager::getInstance()->createTable(); });
+  NewGameTables::add(NewGameTables::kPurchaseMonth, "purchase month", [] { (void)MonthlyRecharge::ensureTable(); });
+  NewGameTables::add(NewGameTables::kHomeAndRecords, "hero home", [] { (void)HomeManager::getInstance()->createAndUpgradeTable(); });
+  NewGameTables::add(NewGameTables::kHomeAndRecords, "music records", [] { (void)RecordManager::initTable(); });
   installResetDrops();
   BagDocumentLayer::setRunRewardSource([] { return heroes()->runRewardInfo(GameController::getInstance()->getLocation() == 2); });
 

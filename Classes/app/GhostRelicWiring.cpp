@@ -12,7 +12,6 @@
 namespace GhostRelicWiring {
 namespace {
 
-constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
 constexpr float kSettleDelay = 0.5f;
 
@@ -66,7 +65,7 @@ void install()
       if (onClosed) onClosed(false);
     });
   });
-  NewGameTables::add(kNewGameOrder, "relic ruins", [] {
+  NewGameTables::add(NewGameTables::kVenuesAndIslands, "relic ruins", [] {
     GhostRelicManager::dropTables();
     relics()->initData();
   });

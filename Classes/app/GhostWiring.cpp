@@ -29,7 +29,6 @@
 namespace GhostWiring {
 namespace {
 
-constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
 constexpr int kNormalMode = 1;
 constexpr float kSettleDelay = 0.5f;
@@ -135,7 +134,7 @@ void install()
       GhostRelicWiring::settle(mode);
     }
   });
-  NewGameTables::add(kNewGameOrder, "ghost island", [] {
+  NewGameTables::add(NewGameTables::kVenuesAndIslands, "ghost island", [] {
     GhostVornManager::dropTables();
     createTables();
   });

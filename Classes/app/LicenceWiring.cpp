@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kNewGameOrder = 21;
 constexpr int kResetOrder = GameReset::kSecondGroup + 26;
 constexpr float kPreviewDelay = 0.3f;
 constexpr int kLicenceItemType = 25;
@@ -159,7 +158,7 @@ void install()
     return true;
   });
 
-  NewGameTables::add(kNewGameOrder, "season pass", [] {
+  NewGameTables::add(NewGameTables::kSeasonPass, "season pass", [] {
     forget();
     licence()->createTable();
     gift()->createTable();

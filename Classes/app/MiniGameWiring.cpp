@@ -31,7 +31,6 @@ constexpr int kGoldenTouchAction = 10;
 constexpr int kSpinnerPurchaseCode = 4;
 constexpr int kShopZ = 1000;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
-constexpr int kNewGameOrder = 32;
 
 bool openEventGame(int refreshType)
 {
@@ -85,9 +84,9 @@ void install()
 {
   TownScreens::setOpener(TownScreen::BingoSpinner, openSpinner);
   GameReset::addDrop(kResetOrder, "camp spinner", [] { SpinnerLayer::dropTable(); });
-  NewGameTables::add(kNewGameOrder, "camp spinner", [] { (void)SpinnerLayer::createTable(); });
+  NewGameTables::add(NewGameTables::kCampSpinner, "camp spinner", [] { (void)SpinnerLayer::createTable(); });
   GameReset::addDrop(kResetOrder, "daily lamp", [] { SignDataManage::getInstance()->dropTable(); });
-  NewGameTables::add(kNewGameOrder, "daily lamp", [] { SignDataManage::getInstance()->initTable(); });
+  NewGameTables::add(NewGameTables::kDailyLamp, "daily lamp", [] { SignDataManage::getInstance()->initTable(); });
   PlotStepHost::setMiniGameOpener(openEventGame);
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::GoldenTouch, openGoldenTouch);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kNewGameOrder = 23;
 constexpr int kResetOrder = GameReset::kSecondGroup + 31;
 constexpr int kUseSound = 111;
 constexpr const char* kInDungeonText = "5192191";
@@ -86,7 +85,7 @@ void install()
     if (TetrisLayer* screen = TetrisLayer::create(std::move(onClosed))) running->addChild(screen, TetrisLayer::kZOrder);
   });
   installItemEffects();
-  NewGameTables::add(kNewGameOrder, "rune blocks and drawings", [] {
+  NewGameTables::add(NewGameTables::kRuneBlocks, "rune blocks and drawings", [] {
     forget();
     load();
   });

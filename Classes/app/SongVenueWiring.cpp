@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 32;
 // The pub floor's stage stands on this cell.
 const cocos2d::Vec2 kPubStageCell(10, 15);
@@ -69,7 +68,7 @@ void install()
       if (onClosed) onClosed(false);
     });
   });
-  NewGameTables::add(kNewGameOrder, "song venue", [] {
+  NewGameTables::add(NewGameTables::kVenuesAndIslands, "song venue", [] {
     SongVenueManager::resetInstance();
     setUpTable();
   });

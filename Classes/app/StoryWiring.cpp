@@ -35,7 +35,6 @@ USING_NS_CC;
 
 namespace {
 
-constexpr int kNewGameOrder = 24;
 constexpr int kResetOrder = GameReset::kSecondGroup + 27;
 constexpr float kPaperDrop = 10;
 constexpr int kDepthBase = 100000;
@@ -332,12 +331,14 @@ void install()
   static bool tablesAdded = false;
   if (tablesAdded) return;
   tablesAdded = true;
-  NewGameTables::add(kNewGameOrder, "story and comics", [] {
+  NewGameTables::add(NewGameTables::kStory, "story", [] {
     story()->dropTables();
-    comics()->dropTables();
     story()->createTables();
-    comics()->createTables();
     story()->loadFromDatabase(false);
+  });
+  NewGameTables::add(NewGameTables::kComics, "comics", [] {
+    comics()->dropTables();
+    comics()->createTables();
     comics()->loadFromDatabase(false);
   });
   GameReset::addDrop(kResetOrder, "story, comics and guides", [] {

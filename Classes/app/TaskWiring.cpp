@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr int kNewGameOrder = 19;
 constexpr int kResetOrder = GameReset::kSecondGroup + 22;
-constexpr int kNotesDropOrder = 1;
-constexpr int kNotesNewGameOrder = 12;
 constexpr int kNotesResetOrder = GameReset::kFirstGroup + 14;
 constexpr int kBoardZOrder = 999;
 
@@ -79,13 +76,13 @@ void install()
     if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getNotesPanel()) layer->getNotesPanel()->refreshTaskList();
   });
   TownScreens::setOpener(TownScreen::Tasks, openBoardOnTown);
-  NewGameTables::add(kNewGameOrder, "tasks", [] {
+  NewGameTables::add(NewGameTables::kTasks, "tasks", [] {
     NewTaskManager::getInstance()->dropTable();
     if (!NewTaskManager::getInstance()->createTable()) cocos2d::log("tasks: the task table was not made");
   });
   GameReset::addDrop(kResetOrder, "tasks", [] { NewTaskManager::getInstance()->dropTable(); });
-  NewGameTables::add(kNotesDropOrder, "notes tasks dropped", dropNotesTables);
-  NewGameTables::add(kNotesNewGameOrder, "notes tasks", initNotesTables);
+  NewGameTables::add(NewGameTables::kNotesTasksDropped, "notes tasks dropped", dropNotesTables);
+  NewGameTables::add(NewGameTables::kNotesTasks, "notes tasks", initNotesTables);
   GameReset::addDrop(kNotesResetOrder, "notes tasks", dropNotesTables);
 }
 

@@ -340,7 +340,6 @@ void CreateCharacter::createCharacter()
   log("CreateCharacter Init DB tables");
   NewGameTables::runAll();
   PublisherReports::pelmoraSetNewRole(true);
-  logUserName(typed);
   if (_hero) {
     _hero->saveFaceParts();
   } else {
@@ -349,6 +348,7 @@ void CreateCharacter::createCharacter()
   const std::string name = getNameText();
   RAVazuDedozav::getInstance()->setPlayerName(name);
   DataController::setKTPlayUserNickName(name);
+  logUserName(name);
   GameController::getInstance()->setIsCreateCharacter(true);
   DataController::setNeedShowBlackText(true);
   if (Scene* loading = townLoading() ? townLoading()() : nullptr) {

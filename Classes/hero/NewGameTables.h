@@ -12,6 +12,38 @@ namespace NewGameTables {
 
 using Step = OrderedSteps::Step;
 
+// The creation order: the first twenty-one steps run in exactly this order; the tables of the
+// features that came later follow them.
+enum Order : int {
+  kNotesTasksDropped = 1,
+  kGameState,
+  kMonsters,
+  kAchievements,
+  kGoods,
+  kHero,
+  kSkills,
+  kRaceSkills,
+  kStory,
+  kComics,
+  kLevelRewards,
+  kNotesTasks,
+  kDailyLamp,
+  kTreasure,
+  kPets,
+  kPetExpeditions,
+  kRaces,
+  kExplorerSupply,
+  kCostumes,
+  kSeasonPass,
+  kTasks,
+  kPurchaseMonth,
+  kHomeAndRecords,
+  kActivityTasks,
+  kRuneBlocks,
+  kVenuesAndIslands,
+  kCampSpinner,
+};
+
 // Adds a step; a second step of the same name replaces the first (installers may run twice).
 void add(int order, const std::string& name, std::function<void()> run);
 // The steps in creation order (by order, then as added).

@@ -45,6 +45,9 @@ bool StoneAwardTipsLayer::init(const std::vector<int>& stoneIds)
   BackKey::bind(this, nullptr);
 
   const Size win = Director::getInstance()->getWinSize();
+  // The dialog banner's art (the tips banner's tiles and colour) drawn at the size the rows need:
+  // two full rows of 88-point icons between the title and the OK button need a height of about
+  // 380 and a row of seven about 616 across, more than the 580 x 290 of the other dialogs.
   Sprite* banner = Sprite::createWithSpriteFrameName("ui_stone_award_banner.png");
   banner->setPosition(win.width / 2, win.height / 2);
   addChild(banner);

@@ -3,7 +3,10 @@
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 
+#include "data/SaveAction.h"
 #include "state/GameController.h"
+
+#include "cocos2d/base/Log.h"
 
 namespace {
 
@@ -66,6 +69,8 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
     return;
   }
   retain();
+  // The item spent and what its effect saves are one commit: a kill between them loses neither.
+  SaveAction action;
   if (!EquipmentManager::getInstance()->reduceItem(this, 1)) {
     ItemEffects::setLastRefusal("none left");
     report(callback, false);
@@ -73,6 +78,7 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
     return;
   }
   if (effect->apply) effect->apply(this);
+  if (!action.commit()) cocos2d::log("items: the use of item %d was not saved", getGoodsId());
   EquipmentManager::getInstance()->reportItemUsed(type);
   report(callback, true);
   release();

@@ -9,10 +9,12 @@
 #include "hero/AttributeStoneManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "items/GoodsRun.h"
 #include "items/ItemData.h"
 #include "items/ItemEffects.h"
 #include "ui/LocalString.h"
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace herotest;
@@ -322,6 +324,78 @@ TEST_F(Stones, AKilledSlotChangeLeavesEveryStoneInTheSave)
     EXPECT_EQ(queryValue("select count(*) from attribute_stone_table"), "3");
     EXPECT_EQ(queryValue("select count(*) from attribute_stone_table where attribute_stone_pos not in (0, 10100)"), "0");
   }
+}
+
+
+constexpr int kStoneItem = 90014;
+constexpr int kStoneItemsHeld = 90;
+
+// Child: uses the bag's stone items one after another until killed; the first use says ready.
+[[noreturn]] void useStoneItemsForever(int readyPipe)
+{
+  for (int round = 0;; ++round) {
+    if (ItemData* item = EquipmentManager::getInstance()->findUsableItem(kStoneItem)) item->use(nullptr, false);
+    if (round == 0) {
+      const char ready = 'r';
+      if (write(readyPipe, &ready, 1) != 1) _exit(3);
+    }
+  }
+}
+
+// Child: dies inside the stone item's effect, after the item is taken and before its stone is saved.
+[[noreturn]] void dieWhileTheStoneIsGained(int readyPipe)
+{
+  const ItemEffects::Effect real = *ItemEffects::find(AttributeStoneManager::kStoneItemType);
+  ItemEffects::install(AttributeStoneManager::kStoneItemType, {real.check, [readyPipe](ItemData*) {
+                         const char ready = 'r';
+                         if (write(readyPipe, &ready, 1) != 1) _exit(3);
+                         raise(SIGKILL);
+                       }});
+  if (ItemData* item = EquipmentManager::getInstance()->findUsableItem(kStoneItem)) item->use(nullptr, false);
+  _exit(5);
+}
+
+TEST_F(Stones, AKilledStoneItemUseKeepsTheItemOrItsStone)
+{
+  ASSERT_TRUE(goodsrun::openTables());
+  AttributeStoneManager::installItemEffect();
+  GoodsData* stack = EquipmentManager::getInstance()->createGoodsData(1, kStoneItem, true, false);
+  ASSERT_NE(stack, nullptr);
+  stack->setHaveNumRaw(kStoneItemsHeld);
+  ASSERT_TRUE(EquipmentManager::getInstance()->addGoods(1, stack, true));
+  ItemData* held = EquipmentManager::getInstance()->findUsableItem(kStoneItem);
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(held->getHaveNum(), kStoneItemsHeld);
+  const std::string itemTable = ItemData::tableName(false, held->getLocation());
+  const auto itemsSaved = [&itemTable] {
+    return queryValue("select coalesce(sum(have_num), 0) from " + itemTable + " where goods_id = " + std::to_string(kStoneItem));
+  };
+  const auto stonesSaved = [] {
+    return DataController::tableIsExist("attribute_stone_table") ? queryValue("select count(*) from attribute_stone_table") : "0";
+  };
+  struct Death {
+    const char* name;
+    int delayMs;
+    std::function<void(int)> child;
+  };
+  const Death deaths[] = {{"inside the effect", 0, dieWhileTheStoneIsGained},
+                          {"after 1 ms", 1, useStoneItemsForever},
+                          {"after 3 ms", 3, useStoneItemsForever},
+                          {"after 7 ms", 7, useStoneItemsForever},
+                          {"after 17 ms", 17, useStoneItemsForever}};
+  for (const Death& death : deaths) {
+    SCOPED_TRACE(death.name);
+    seed({});
+    ASSERT_TRUE(DataController::excSqlVec(held->getInsertSql(false)));
+    ASSERT_EQ(itemsSaved(), std::to_string(kStoneItemsHeld));
+    ASSERT_TRUE(killWriterAfter(death.delayMs, death.child));
+    EXPECT_EQ(queryValue("pragma integrity_check"), "ok");
+    EXPECT_EQ(std::stoi(itemsSaved()) + std::stoi(stonesSaved()), kStoneItemsHeld) << "every item spent is a saved stone";
+    if (death.delayMs == 0) {
+      EXPECT_EQ(itemsSaved(), std::to_string(kStoneItemsHeld)) << "the item is kept";
+    }
+  }
+  ItemEffects::uninstall(AttributeStoneManager::kStoneItemType);
 }
 
 }  // namespace

@@ -413,6 +413,27 @@ TEST_F(CreateCharacterTest, StartRunsTheNewGameStepsInOrderAndStoresFaceAndName)
   for (int order : {21, 1, 9}) NewGameTables::add(order, "probe " + std::to_string(order), nullptr);
 }
 
+// A new character's tables are made in this order; the tables of later features follow.
+TEST_F(CreateCharacterTest, TheNewGameTablesRunInTheCreationOrderBeforeTheLaterFeatures)
+{
+  const std::vector<std::string> creationOrder = {
+      "notes tasks dropped", "game state", "monsters met", "achievements", "goods", "hero",
+      "skills and runes", "race skills", "story", "comics", "level rewards", "notes tasks",
+      "daily lamp", "treasure", "pets", "pet expeditions", "races", "explorer supply",
+      "costumes and album", "season pass", "tasks"};
+  std::vector<std::string> names;
+  for (const NewGameTables::Step& step : NewGameTables::steps()) {
+    if (step.name.rfind("probe ", 0) != 0) names.push_back(step.name);
+  }
+  ASSERT_GT(names.size(), creationOrder.size());
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(creationOrder.size())), creationOrder);
+
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists table_explore_supply", {}}}));
+  field()->setText("Mira");
+  screen->getStartCallTest();
+  EXPECT_TRUE(DataController::tableIsExist("table_explore_supply")) << "the adventurer supply's table is made with the others";
+}
+
 // The start button and the name field where the player taps them.
 Vec2 buttonAt(Node* screen, const std::string& name)
 {

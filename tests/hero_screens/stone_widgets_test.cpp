@@ -95,6 +95,48 @@ TEST_F(StoneWidgets, GainedStonesShowInRowsOfSeven)
   }
 }
 
+// The rows of icons stand inside the banner, under the title and over the OK button: one icon, a
+// full row of 7 and two full rows.
+TEST_F(StoneWidgets, TheBannerHoldsTwoFullRowsBetweenTitleAndOk)
+{
+  const auto inBanner = [](Node* node, Node* banner) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 low = banner->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin));
+    const Vec2 high = banner->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size)));
+    return Rect(low, Size(high - low));
+  };
+  for (const size_t count : {1u, 7u, 14u}) {
+    SCOPED_TRACE(::testing::Message() << count << " stones");
+    (void)AttributeStoneManager::getInstance()->addStones(std::vector<int>(count, kAttackStone));
+    auto notices = onScene<StoneAwardTipsLayer>();
+    ASSERT_EQ(notices.size(), 1u);
+    auto* banner = dynamic_cast<Sprite*>(notices[0]->getChildren().front());
+    ASSERT_NE(banner, nullptr);
+    const Size size = banner->getContentSize();
+    float titleBottom = size.height;
+    float okTop = 0;
+    for (Node* child : banner->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) titleBottom = inBanner(label, banner).getMinY();
+      if (Node* ok = child->getChildByName("StoneAwardOk")) okTop = inBanner(ok, banner).getMaxY();
+    }
+    ASSERT_LT(titleBottom, size.height);
+    ASSERT_GT(okTop, 0);
+    const auto icons = iconsOf(notices[0]);
+    ASSERT_EQ(icons.size(), count);
+    for (StoneView* icon : icons) {
+      for (Node* picture : icon->getChildren()) {
+        if (!picture->isVisible()) continue;
+        const Rect at = inBanner(picture, banner);
+        EXPECT_GE(at.getMinX(), 0) << "icon at " << icon->getPositionX();
+        EXPECT_LE(at.getMaxX(), size.width) << "icon at " << icon->getPositionX();
+        EXPECT_LE(at.getMaxY(), titleBottom) << "under the title";
+        EXPECT_GE(at.getMinY(), okTop) << "over the OK button";
+      }
+    }
+    notices[0]->removeFromParent();
+  }
+}
+
 TEST_F(StoneWidgets, TheNoticeHoldsEveryTouchUntilOkAndItsIconsOpenTheirDetails)
 {
   int below = 0;
