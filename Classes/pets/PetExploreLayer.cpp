@@ -89,7 +89,8 @@ bool PetExploreLayer::init()
   _panel->setPosition(window.width / 2, window.height / 2);
   addChild(_panel);
   Sprite* panel = _panel;
-  // A tap that begins off the frame's inner area and ends off the panel closes the board.
+  // A tap that begins off the frame's inner area and ends off the panel closes the board; the back
+  // key does not.
   exploreui::closeOutside(
       this, panel, Color4B(0, 0, 0, 150),
       [] {
@@ -99,7 +100,8 @@ bool PetExploreLayer::init()
       [panel] {
         const Size size = panel->getContentSize();
         return exploreui::centredArea(size, 0, size);
-      });
+      },
+      false);
   const float pw = panel->getContentSize().width;
   const float ph = panel->getContentSize().height;
   Sprite* stone = Sprite::createWithSpriteFrameName("ui_prepare_stone.png");
@@ -214,7 +216,7 @@ void PetExploreLayer::refreshView()
   _scrollContent->addChild(map);
 
   Label* title = boardLabel(exploreui::text(kTitle));
-  // 5 above its spot: at 160 this build's title font reaches into the countdown beneath it.
+  // 5 above its spot: at 160 the line boxes of this build's title font meet the countdown's.
   title->setPosition(110, 165);
   _woodBoard->addChild(title);
   Label* countdown = boardLabel(GameController::formatClock(_refreshCountdown));

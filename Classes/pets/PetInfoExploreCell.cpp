@@ -37,9 +37,9 @@ PetInfoExploreCell* PetInfoExploreCell::create(int petId, const PetExploreData& 
 
 float PetInfoExploreCell::buffScale(int language, int petId)
 {
-  const bool longBuffs = petId == kLongBuffPet;
-  if (language == 8 || language == 5) return longBuffs ? 0.46f : 0.5f;
-  if (longBuffs && !chinese(language)) return 0.4f;
+  // Pet 111's long lines are the smallest outside Chinese, Russian and German included.
+  if (petId == kLongBuffPet && !chinese(language)) return 0.4f;
+  if (language == 8 || language == 5) return 0.5f;
   return 0.65f;
 }
 

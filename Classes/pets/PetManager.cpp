@@ -151,6 +151,7 @@ PetManager::PetManager()
 PetManager::~PetManager() = default;
 
 const cocos2d::ValueMap* PetManager::getPetEntry(int petId) const { return rowOf(_petList, petId); }
+void PetManager::setPetList(cocos2d::ValueMap list) { _petList = checkedPetList(std::move(list)); }
 const cocos2d::ValueMap* PetManager::getSkillRow(int skillId) const { return rowOf(_skillTable, skillId); }
 
 bool PetManager::createTables()

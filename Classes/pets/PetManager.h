@@ -33,6 +33,8 @@ class PetManager {
   const cocos2d::ValueMap* getSkillRow(int skillId) const;
   const cocos2d::ValueMap& getPetExpTable() const { return _expTable; }
   const cocos2d::ValueMap& getPetListValues() const { return _petList; }
+  // Replaces the pet table, checked as the bundle's is (tests stand pets the bundle lacks).
+  void setPetList(cocos2d::ValueMap list);
 
   [[nodiscard]] bool createTables();
   [[nodiscard]] bool createAndUpgradeTables();

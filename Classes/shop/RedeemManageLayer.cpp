@@ -124,6 +124,8 @@ void RedeemManageLayer::checkBagIsFull(Struct_ZembraReward* reward)
     dialog->layoutKind = 2;
     dialog->goodsContent = content;
     dialog->goodsContent.hasCancel = false;
+    // The queue's dialogs leave the dungeon controls as they found them.
+    dialog->restoreControlOnClose = false;
     dialog->show();
     return;
   }
@@ -134,6 +136,7 @@ void RedeemManageLayer::checkBagIsFull(Struct_ZembraReward* reward)
   dialog->setName(kBagFullDialogName);
   dialog->layoutKind = 2;
   dialog->goodsContent = content;
+  dialog->restoreControlOnClose = false;
   dialog->show();
 }
 
@@ -288,6 +291,7 @@ void RedeemManageLayer::errorNotice()
 {
   if (TipsLayer* tips = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kErrorText)), "", nullptr, "CENTER")) {
     tips->setName("RedeemErrorNotice");
+    tips->restoreControlOnClose = false;
     tips->show();
   }
 }

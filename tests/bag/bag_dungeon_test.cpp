@@ -26,6 +26,7 @@
 #include "items/GoodsData.h"
 #include "shop/RedeemManageLayer.h"
 #include "ui/GetGoodsLayer.h"
+#include "web/WebReply.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/render/Image.h"
@@ -35,6 +36,7 @@
 #include "cocos2d/testing/TestDriver.h"
 #include "cocos2d/app/GLView.h"
 
+#include <functional>
 #include <set>
 
 USING_NS_CC;
@@ -128,9 +130,11 @@ TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGood
   EXPECT_TRUE(layer->isRunning());
   ASSERT_NE(driver.findNode(RedeemManageLayer::kBagFullDialogName), nullptr) << "still full: the choice again";
   ASSERT_NE(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card stays until the goods are given up";
+  layer->getUiLayer()->disableControl();
   dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();  // discard
   driver.step(30);
   EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr) << "the card slid away";
+  EXPECT_FALSE(layer->getUiLayer()->isControlEnabled()) << "discarding left the dungeon controls off";
   EXPECT_EQ(queue->pendingCount(), 0u);
   RedeemManageLayer::resetInstance();
   const cocos2d::Vector<GoodsData*> now = bag->getGoodsVec(1000);
@@ -140,6 +144,48 @@ TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGood
     }
   }
   for (const auto& [id, shown] : guides) DataController::setIsFinishGuide(id, shown);
+}
+
+// The reward dialog and the redeem error notice of the queue close over the floor without giving
+// the dungeon controls back.
+TEST_F(DungeonBag, TheQueuesRewardDialogAndErrorNoticeLeaveTheDungeonControlsOff)
+{
+  GameUiLayer* hud = GameLayer::getInstance()->getUiLayer();
+  ASSERT_NE(hud, nullptr);
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    const char* dialog;
+  };
+  const Case cases[] = {
+      {"the reward dialog",
+       [queue] {
+         auto* reward = new Struct_ZembraReward();
+         reward->autorelease();
+         reward->gold = 3;
+         queue->grantRewards(reward);
+       },
+       RedeemManageLayer::kRewardDialogName},
+      {"the error notice", [queue] { queue->onRedeemReply(WebReply::none()); }, "RedeemErrorNotice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hud->disableControl();
+    c.open();
+    driver.step(2);
+    Node* dialog = driver.findNode(c.dialog);
+    ASSERT_NE(dialog, nullptr);
+    auto* confirm = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+    ASSERT_NE(confirm, nullptr);
+    confirm->activate();
+    driver.step(5);
+    EXPECT_EQ(driver.findNode(c.dialog), nullptr) << "closed";
+    EXPECT_FALSE(hud->isControlEnabled()) << "closing gave the dungeon controls back";
+  }
+  EXPECT_EQ(queue->pendingCount(), 0u);
+  RedeemManageLayer::resetInstance();
+  hud->enableControl();
 }
 
 // The option tab over the dungeon: a control tab switches the HUD under the bag at once.

@@ -3,6 +3,7 @@
 // each through the screen check in English and Chinese.
 #include "ExploreTestSupport.h"
 
+#include "../purchases/LanguageSetting.h"
 #include "../support/TestLanguages.h"
 #include "ServicesFixture.h"
 
@@ -447,12 +448,15 @@ TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
   }
 }
 
-// The team, buff overview and box screens keep the back key to themselves: it neither closes them
-// nor reaches the board beneath.
-TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheTeamNorTheOverviewNorTheBoxScreen)
+// The board and the team, buff overview and box screens over it keep the back key to themselves:
+// it neither closes them nor reaches the board beneath.
+TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheBoardNorTheTeamNorTheOverviewNorTheBoxScreen)
 {
   PetExploreLayer* board = openBoard();
   ASSERT_NE(board, nullptr);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  run(0.5f);
+  ASSERT_EQ(node("PetExploreLayer"), board) << "the board alone";
   PetExploreData boxed;
   boxed.id = kRuins;
   boxed.box_id = std::to_string(kWoodBox);
@@ -478,6 +482,7 @@ TEST_F(ExploreScreens, TheBackKeyClosesNeitherTheTeamNorTheOverviewNorTheBoxScre
   }
 }
 
+// Pet 111's long buff lines: 0.4 in every language but the two Chinese, over a point raised by 5.
 TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
 {
   struct Case {
@@ -487,7 +492,7 @@ TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
     float rise;
   };
   const int longPet = PetInfoExploreCell::kLongBuffPet;
-  for (const Case& c : {Case{1, longPet, 0.65f, 0}, Case{2, longPet, 0.65f, 0}, Case{8, longPet, 0.46f, 5}, Case{5, longPet, 0.46f, 5},
+  for (const Case& c : {Case{1, longPet, 0.65f, 0}, Case{2, longPet, 0.65f, 0}, Case{8, longPet, 0.4f, 5}, Case{5, longPet, 0.4f, 5},
                         Case{0, longPet, 0.4f, 5}, Case{10, longPet, 0.4f, 5}, Case{8, kFox, 0.5f, 0}, Case{5, kFox, 0.5f, 0},
                         Case{0, kFox, 0.65f, 0}, Case{1, kFox, 0.65f, 0}}) {
     SCOPED_TRACE(std::to_string(c.language) + " pet " + std::to_string(c.pet));
@@ -507,6 +512,24 @@ TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
   const int language = GameController::getLanguage();
   EXPECT_FLOAT_EQ(line->getScale(), PetInfoExploreCell::buffScale(language, kFox));
   EXPECT_FLOAT_EQ(point->getPositionY(), line->getPositionY() - 12 + PetInfoExploreCell::buffPointRise(language, kFox));
+
+  // Pet 111 in German, standing in the pet table with the fox's buffs.
+  purchasetest::LanguageSetting german("de");
+  ASSERT_EQ(GameController::getLanguage(), 5);
+  const ValueMap bundled = pets()->getPetListValues();
+  ValueMap withLongPet = bundled;
+  withLongPet[std::to_string(longPet)] = Value(*pets()->getPetEntry(kFox));
+  pets()->setPetList(withLongPet);
+  ASSERT_NE(pets()->obtainPet(longPet, false), nullptr);
+  auto* longCell = PetInfoExploreCell::create(longPet, record);
+  pets()->setPetList(bundled);
+  ASSERT_NE(longCell, nullptr);
+  Node* longLine = findIn(longCell, "ExploreCellBuff0");
+  Node* longPoint = findIn(longCell, "ExploreCellPoint0");
+  ASSERT_NE(longLine, nullptr);
+  ASSERT_NE(longPoint, nullptr);
+  EXPECT_FLOAT_EQ(longLine->getScale(), 0.4f);
+  EXPECT_FLOAT_EQ(longPoint->getPositionY(), longLine->getPositionY() - 12 + 5);
 }
 
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {

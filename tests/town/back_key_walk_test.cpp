@@ -317,7 +317,7 @@ TEST_P(BackKeyWalk, TheUnlockedTownsScreensCloseAloneOnOneBackKey)
       {"the endless entry", tapMenuArea(road, Kind::InfiniteVorn, "bound_1", endless, "toucharea_left")},
       {"the pet keeper", tapBuilding(road, Kind::InfiniteVorn, "bound_2"), false, pets},
       {"the pet preparation", tapMenuArea(road, Kind::InfiniteVorn, "bound_2", pets, "toucharea_left02"), true},
-      {"the pet expedition", tapMenuArea(road, Kind::InfiniteVorn, "bound_2", pets, "toucharea_left01")},
+      {"the pet expedition", tapMenuArea(road, Kind::InfiniteVorn, "bound_2", pets, "toucharea_left01"), true},
       {"the shop keeper's house", tapMenuArea(road, Kind::Shop, "bound_1", TownsShopLayer::kPopupName, "toucharea_soleft")},
       {"the stage select", [town] {
          if (auto* gate = dynamic_cast<TownsVornLayer*>(town->getBuilding(Kind::Vorn))) gate->showSelectStageNode(2, 1);
@@ -361,7 +361,7 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
        }},
       {"the cherubs", [] { (void)CherubLayer::open(nullptr); }},
       {"the pet warehouse", onTown([] { return PetWarehouseLayer::create(); }), true},
-      {"the pet explore board", onTown([] { return PetExploreLayer::create(); })},
+      {"the pet explore board", onTown([] { return PetExploreLayer::create(); }), true},
       {"the rune blocks", onTown([] { return TetrisLayer::create(nullptr); }), true},
       {"the record player", onTown([] { return RecordLayer::create(); })},
       {"the house's levels", onTown([] { return HomeListViewLayer::create(1); })},
