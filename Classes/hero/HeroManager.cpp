@@ -764,11 +764,12 @@ void HeroManager::checkLevelUp(int mode, bool silent)
   // Gained only when a next row was reached: a hero at the top level repeats no level-up.
   bool gained = false;
   while (nowExp >= getBaseData()->exp) {
+    // At the top level the bar starts at the top row's experience (the bar reads full).
+    levelStartExp = getBaseData()->exp;
     HeroData* next = getHeroLevelData(mode, getBaseData()->level + 1);
     if (!next) {
       break;
     }
-    levelStartExp = getBaseData()->exp;
     replace(_baseData, next);
     gained = true;
   }

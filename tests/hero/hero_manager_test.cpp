@@ -192,6 +192,8 @@ TEST_F(HeroRecomputation, ExperienceRaisesLevelsOnlyPastTheRowsThreshold)
   ASSERT_TRUE(hero->addExp(2147483600));
   EXPECT_EQ(hero->nowExp, 2147483647) << "experience saturates";
   EXPECT_EQ(hero->nowLevel, 3) << "no row 4: the top level";
+  EXPECT_EQ(hero->levelStartExp, hero->getBaseData()->exp) << "at the top level the bar starts at the top row";
+  EXPECT_GT(hero->levelStartExp, 120);
 }
 
 // Every level check that is not silent reports the level to the analytics, a gain or not.
