@@ -29,7 +29,6 @@ class PetPanel : public cocos2d::Node {
   int getPower() const { return _power; }
   cocos2d::Label* getPowerLabel() const { return _powerLabel; }
   cocos2d::Sprite* getLine() const { return _line; }
-  cocos2d::Sprite* getBanner() const { return _banner; }
   Pet* getPet() const { return _pet; }
 
  private:

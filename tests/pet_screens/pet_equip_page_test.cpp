@@ -597,7 +597,7 @@ TEST_F(PetEquipPage, ThePanelsPowerAndNameStandOverTheBannerAtTheLinesPlace)
   open();
   PetPanel* panel = page->getPetPanel();
   Sprite* line = panel->getLine();
-  Sprite* banner = panel->getBanner();
+  Node* banner = panel->getChildByName("lineSp");
   ASSERT_TRUE(line && banner);
   EXPECT_EQ(banner->getPosition(), line->getPosition());
   const auto& children = panel->getChildren();
@@ -625,7 +625,7 @@ TEST_F(PetEquipPage, ThePanelsPowerAndNameStandOverTheBannerAtTheLinesPlace)
 }
 
 // The name, the power and its icon are seen whole on phone and tablet: hiding one changes the
-// frame as much as it does with nothing else of the panel drawn (no line, pet or frame over it).
+// frame as much as it does with nothing else of the panel drawn (no line, pet, frame or plate over it).
 TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
 {
   GoodsData* vest = add(kVest);
@@ -654,7 +654,8 @@ TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
     for (Node* child : scene->getChildren()) child->removeFromParent();
     open();
     PetPanel* panel = page->getPetPanel();
-    Node* banner = panel->getBanner();
+    Node* banner = panel->getChildByName("lineSp");
+    ASSERT_NE(banner, nullptr);
     Node* plate = banner->getChildByName("PetPanelPlate");
     ASSERT_NE(plate, nullptr);
     for (Node* node : {plate->getChildByName("PetPanelName"), static_cast<Node*>(panel->getPowerLabel()),
@@ -662,9 +663,14 @@ TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
       ASSERT_NE(node, nullptr);
       SCOPED_TRACE(node->getName());
       const int seen = changedPixels(node);
+      // Alone: the banner's picture and the node's own parents on it, nothing else of the panel.
+      Node* own = node;
+      while (own->getParent() != banner) own = own->getParent();
       for (Node* other : panel->getChildren()) other->setVisible(other == banner);
+      for (Node* other : banner->getChildren()) other->setVisible(other == own);
       const int alone = changedPixels(node);
       for (Node* other : panel->getChildren()) other->setVisible(true);
+      for (Node* other : banner->getChildren()) other->setVisible(true);
       EXPECT_GT(alone, 20);
       EXPECT_GE(seen, alone * 0.95) << "covered where it is drawn";
     }
