@@ -185,6 +185,7 @@ void PetEquipLayer::createView()
   banner->setPosition(size.width / 2, defence->getPositionY() - defence->getContentSize().height / 2 -
                                           banner->getContentSize().height / 2);
   banner->setScaleX(layout.bannerScaleX);
+  banner->setName("PetTopBanner");
   addChild(banner);
 
   setBagLift(layout.bagLift);

@@ -677,4 +677,38 @@ TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
   }
 }
 
+// On phone and tablet the panel's line stands between the top banner and the bag box, and the
+// detail box beside it covers none of the pet's values and stays clear of the bag box.
+TEST_F(PetEquipPage, ThePanelAndTheDetailBoxKeepClearOfTheValuesAndTheBag)
+{
+  const auto worldRect = [](Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 from = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 to = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size));
+    return Rect(from, Size(to - from));
+  };
+  for (const Size frame : {Director::getInstance()->getOpenGLView()->getFrameSize(), Size(768, 1024)}) {
+    SCOPED_TRACE(frame.width);
+    const ScopedFrame shown(frame);
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    open();
+    Node* banner = page->getChildByName("PetTopBanner");
+    Node* detail = page->getChildByName("PetDetailBox");
+    ASSERT_TRUE(banner && detail);
+    const Rect line = worldRect(page->getPetPanel()->getLine());
+    EXPECT_GE(line.getMinY(), page->getBagBox()->getPositionY() + page->getBagBox()->getContentSize().height / 2);
+    EXPECT_LE(line.getMaxY(), worldRect(banner).getMinY());
+    const Size size = detail->getContentSize() * detail->getScale();
+    const Rect box(detail->getPosition() - Vec2(size / 2), size);
+    EXPECT_GE(box.getMinY(), page->getBagBox()->getPositionY() + page->getBagBox()->getContentSize().height / 2);
+    EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
+    EXPECT_FALSE(box.intersectsRect(line));
+    for (int i = 0; i < PetEquipLayer::ValueCount; ++i) {
+      Node* value = page->getChildByName("PetValue" + std::to_string(i));
+      ASSERT_NE(value, nullptr);
+      EXPECT_FALSE(box.intersectsRect(worldRect(value))) << i;
+    }
+  }
+}
+
 }  // namespace
