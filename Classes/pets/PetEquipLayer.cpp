@@ -31,7 +31,8 @@ const char* const kElementNames[] = {"fire", "water", "wood", "light", "dark"};
 // Where the page's parts stand: a phone's values, then an iPad's.
 struct PageLayout {
   Vec2 status;          // the pet status panel
-  float rowsTop;        // the first row's distance below the top
+  float rowsTop;        // the first row's distance below the top,
+  float rowStep;        // the attack row's distance below it
   float rowGap;         // the space between the attack and defence icons
   float elementLeft;    // the first element icon's left edge,
   float elementStep;    // the icons' spacing
@@ -44,11 +45,11 @@ struct PageLayout {
 };
 // The phone's detail box keeps the bag page's scale (its art is drawn for a larger screen); the
 // tablet shrinks it by its own factor as the bag page does.
-const PageLayout kPhoneLayout{{32, -32}, 132, 8, 237, 80, 40, 1.0f, 1.0f, 10, EquipPageLayer::kDetailScale, {14, 0}};
-const PageLayout kIPadLayout{{60, -13}, 113, 0, 254.4f, 96, 48, 1.12f, 0.91f, -10, EquipPageLayer::kDetailScale * 0.89f, {60, 2}};
+const PageLayout kPhoneLayout{{32, -32}, 132, 40, 8, 237, 80, 40, 1.0f, 1.0f, 10, EquipPageLayer::kDetailScale, {14, 0}};
+const PageLayout kIPadLayout{{60, -13}, 110, 32, 0, 254.4f, 96, 48, 1.12f, 0.91f, -10, EquipPageLayer::kDetailScale * 0.89f, {60, 2}};
 const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
 // The gap between the panel's line and the bag box.
-constexpr float kLineOverBag = 6.0f;
+constexpr float kLineOverBag = 2.0f;
 // The cherub button's menu, from the pet panel's position.
 const Vec2 kCherubMenuOffset(-40, -155);
 
@@ -146,7 +147,7 @@ void PetEquipLayer::createView()
     x += 200.0f;
   }
   auto* attack = Sprite::createWithSpriteFrameName("symbol_gaming_atk.png");
-  attack->setPosition(32 + attack->getContentSize().width / 2, firstRow - 40);
+  attack->setPosition(32 + attack->getContentSize().width / 2, firstRow - layout.rowStep);
   addChild(attack);
   auto* defence = Sprite::createWithSpriteFrameName("symbol_gaming_def.png");
   defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height - layout.rowGap);

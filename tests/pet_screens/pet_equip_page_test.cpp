@@ -678,7 +678,7 @@ TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
 }
 
 // On phone and tablet the panel's line stands between the top banner and the bag box, and the
-// detail box beside it covers none of the pet's values and stays clear of the bag box.
+// detail box beside it covers none of the pet's values or the top banner and stays clear of the bag box.
 TEST_F(PetEquipPage, ThePanelAndTheDetailBoxKeepClearOfTheValuesAndTheBag)
 {
   const auto worldRect = [](Node* node) {
@@ -703,6 +703,7 @@ TEST_F(PetEquipPage, ThePanelAndTheDetailBoxKeepClearOfTheValuesAndTheBag)
     EXPECT_GE(box.getMinY(), page->getBagBox()->getPositionY() + page->getBagBox()->getContentSize().height / 2);
     EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
     EXPECT_FALSE(box.intersectsRect(line));
+    EXPECT_LE(box.getMaxY(), worldRect(banner).getMinY()) << "the top banner shows whole";
     for (int i = 0; i < PetEquipLayer::ValueCount; ++i) {
       Node* value = page->getChildByName("PetValue" + std::to_string(i));
       ASSERT_NE(value, nullptr);
