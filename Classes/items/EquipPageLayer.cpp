@@ -113,7 +113,7 @@ void EquipPageLayer::refreshBag()
     const float bottom =
         SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
     _bagBox = BagBox::create(this, 0, 1);
-    _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + 10 +
+    _bagBox->setPosition(size.width / 2, bottom + _bagBox->getContentSize().height / 2 + _bagLift +
                                              Director::getInstance()->getSafeAreaRect().origin.y);
     addChild(_bagBox, 1);
     _destroy.attach(this, _bagBox, [this] { onDestroyClicked(); });

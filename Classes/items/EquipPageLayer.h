@@ -20,6 +20,8 @@ class GoodsView;
 // once. A page names its nodes by its prefix and says what its panel is and how a drop lands.
 class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public GoodsDetailBoxListener {
  public:
+  // The detail box's scale on a phone: its art is drawn larger than the page leaves room for.
+  static constexpr float kDetailScale = 0.75f;
   static constexpr int kBagList = 1000;
   static constexpr int kClickSound = 140;
   static constexpr int kEffectZOrder = 999;
@@ -112,13 +114,13 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   // The highlight frame over the panel while a bag piece is dragged over it.
   void createDropHighlight();
   void placeDropHighlight(const cocos2d::Vec2& position, float scale);
-  // The detail box's scale on a phone: its art is drawn larger than the page leaves room for.
-  static constexpr float kDetailScale = 0.75f;
   // The detail box at the right, level with the panel.
   void createDetailBox();
   // The detail box at this scale, inset.x from the right edge and inset.y above the panel.
   void createDetailBox(float scale, const cocos2d::Vec2& inset);
   void listenToTouches();
+  // How far the bag box's bottom stands above the bottom banner (set before the first refreshBag).
+  void setBagLift(float lift) { _bagLift = lift; }
   void setLocked(bool locked) { _locked = locked; }
   bool locked() const { return _locked; }
   void saveWorn();
@@ -160,5 +162,6 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   bool _dragging = false;
   bool _destroyMode = false;
   bool _locked = false;
+  float _bagLift = 10.0f;
   bool _entered = false;
 };

@@ -7,6 +7,7 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
+#include "net/ScreenKind.h"
 #include "pets/CherubDataManager.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
@@ -27,6 +28,28 @@ constexpr const char* kLockedText = "5192194";
 constexpr const char* kNoCherubText = "5192221";
 constexpr const char* kBagFullText = "700050";
 const char* const kElementNames[] = {"fire", "water", "wood", "light", "dark"};
+// Where the page's parts stand: a phone's values, then an iPad's.
+struct PageLayout {
+  Vec2 status;          // the pet status panel
+  float rowsTop;        // the first row's distance below the top,
+  float rowStep;        // the attack row's distance below it
+  float rowGap;         // the space between the attack and defence icons
+  float elementLeft;    // the first element icon's left edge,
+  float elementStep;    // the icons' spacing
+  float elementValue;   // and each value's distance right of its icon's left edge
+  float bannerScaleX;   // the top banner
+  float panelScale;     // the pet panel
+  float bagLift;        // the bag box's bottom over the bottom banner
+  float detailScale;    // the detail box, its right margin and its rise over the panel
+  Vec2 detailInset;
+};
+// The phone's detail box keeps the bag page's scale (its art is drawn for a larger screen); the
+// tablet shrinks it by its own factor as the bag page does.
+const PageLayout kPhoneLayout{{32, -32}, 132, 40, 8, 237, 80, 40, 1.0f, 1.0f, 10, EquipPageLayer::kDetailScale, {14, 0}};
+const PageLayout kIPadLayout{{60, -13}, 110, 32, 0, 254.4f, 96, 48, 1.12f, 0.91f, -10, EquipPageLayer::kDetailScale * 0.89f, {60, 2}};
+const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
+// The gap between the panel's line and the bag box.
+constexpr float kLineOverBag = 2.0f;
 // The cherub button's menu, from the pet panel's position.
 const Vec2 kCherubMenuOffset(-40, -155);
 
@@ -90,7 +113,7 @@ bool PetEquipLayer::init()
   refreshPetEquipment();
   showPetAttributes(nullptr);
 
-  createDetailBox();
+  createDetailBox(pageLayout().detailScale, pageLayout().detailInset);
   listenToTouches();
   _refreshListener = _eventDispatcher->addCustomEventListener(kRefreshEvent, [this](EventCustom*) { refreshPetEquipment(); });
   return true;
@@ -100,12 +123,13 @@ void PetEquipLayer::createView()
 {
   const Size size = Director::getInstance()->getWinSize();
   const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const PageLayout& layout = pageLayout();
   // The rows start under the pet status panel's two bars.
-  const float top = size.height - (safe.origin.y + safe.size.height) + 132.0f;
+  const float top = size.height - (safe.origin.y + safe.size.height) + layout.rowsTop;
   const float scale = valueScale();
   PetManager* pets = PetManager::getInstance();
   if (Pet* battle = pets->getBattlePet()) pets->setSelectPetId(battle->getPetId());
-  PetStatusPanel::get().showOn(this, Vec2(32.0f, -32.0f));
+  PetStatusPanel::get().showOn(this, layout.status);
 
   // Crit and penetration captions with their values.
   const float firstRow = size.height - top;
@@ -123,10 +147,10 @@ void PetEquipLayer::createView()
     x += 200.0f;
   }
   auto* attack = Sprite::createWithSpriteFrameName("symbol_gaming_atk.png");
-  attack->setPosition(32 + attack->getContentSize().width / 2, firstRow - 40);
+  attack->setPosition(32 + attack->getContentSize().width / 2, firstRow - layout.rowStep);
   addChild(attack);
   auto* defence = Sprite::createWithSpriteFrameName("symbol_gaming_def.png");
-  defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height - 8);
+  defence->setPosition(attack->getPositionX(), attack->getPositionY() - attack->getContentSize().height - layout.rowGap);
   addChild(defence);
   _dash = makeValueText("-", scale);
   _dash->setPosition(attack->getPositionX() + 90, attack->getPositionY());
@@ -147,11 +171,11 @@ void PetEquipLayer::createView()
       const std::string frame = std::string("symbol_monsterattribute_") + kElementNames[i] + (row == 0 ? "_1.png" : "_2.png");
       auto* icon = Sprite::createWithSpriteFrameName(frame);
       const float y = row == 0 ? attack->getPositionY() : defence->getPositionY();
-      icon->setPosition(237 + icon->getContentSize().width / 2 + i * 80.0f, y);
+      icon->setPosition(layout.elementLeft + icon->getContentSize().width / 2 + i * layout.elementStep, y);
       addChild(icon);
       Label* number = makeValueText("0", scale);
       number->setAnchorPoint(Vec2(0.0f, 0.5f));
-      number->setPosition(icon->getPositionX() - icon->getContentSize().width / 2 + 40, y);
+      number->setPosition(icon->getPositionX() - icon->getContentSize().width / 2 + layout.elementValue, y);
       addChild(number);
       _values[(row == 0 ? AtkFire : DefFire) + i] = number;
     }
@@ -161,8 +185,11 @@ void PetEquipLayer::createView()
   auto* banner = Sprite::createWithSpriteFrameName("ui_banner_equipment_top.png");
   banner->setPosition(size.width / 2, defence->getPositionY() - defence->getContentSize().height / 2 -
                                           banner->getContentSize().height / 2);
+  banner->setScaleX(layout.bannerScaleX);
+  banner->setName("PetTopBanner");
   addChild(banner);
 
+  setBagLift(layout.bagLift);
   refreshBag();
 
   createDropHighlight();
@@ -174,14 +201,20 @@ void PetEquipLayer::createView()
   }
   _petPanel = PetPanel::create({}, _shownPet);
   const float bagTop = getBagBox()->getPositionY() + getBagBox()->getContentSize().height / 2;
-  const float bannerBottom = banner->getPositionY() - banner->getContentSize().height / 2;
-  _petPanel->setPosition(_petPanel->getContentSize().width / 2 + 40, (bagTop + bannerBottom) / 2 + 4);
+  // The panel's line stands just over the bag box, which keeps the detail box (level with the panel)
+  // as low as it goes.
+  _petPanel->setScale(layout.panelScale);
+  const float lineBottom = bagTop + kLineOverBag;
+  _petPanel->setPosition(_petPanel->getContentSize().width / 2 + 40,
+                         lineBottom + (_petPanel->getContentSize().height / 2 - _petPanel->getLine()->getPositionY()) *
+                                          layout.panelScale);
   addChild(_petPanel, 1);
   if (_shownPet) {
     _shownPet->setPositionX(_shownPet->getPositionX() - 25);
     if (_shownPet->getPetId() == 106) _shownPet->setPositionY(_shownPet->getPositionY() - 35);
   }
-  placeDropHighlight(_petPanel->getPosition() + _petPanel->getLine()->getPosition(), _petPanel->getScale());
+  placeDropHighlight(_petPanel->getPosition() + _petPanel->getLine()->getPosition() * _petPanel->getScale(),
+                     _petPanel->getScale());
   createCherubMenu();
 }
 
@@ -317,7 +350,9 @@ Sprite* PetEquipLayer::slotFrameFor(const GoodsData* goods) const
 
 Rect PetEquipLayer::panelRect() const
 {
-  return centredRect(_petPanel->getPosition() + _petPanel->getLine()->getPosition(), _petPanel->getContentSize());
+  const float scale = _petPanel->getScale();
+  return centredRect(_petPanel->getPosition() + _petPanel->getLine()->getPosition() * scale,
+                     _petPanel->getContentSize() * scale);
 }
 
 bagtouch::Drop PetEquipLayer::decideDrop(GoodsData* goods, bagtouch::DropCase at) const

@@ -11,6 +11,14 @@ USING_NS_CC;
 namespace {
 
 const Color3B kDark(57, 42, 0);
+// Banner-relative layout: the power number 8 over the banner at x 55, its icon 4 to its left and 2
+// higher, the name plate 22 over the banner.
+constexpr float kPowerX = 55.0f;
+constexpr float kPowerRise = 8.0f;
+constexpr float kIconGap = 4.0f;
+constexpr float kIconRise = 2.0f;
+constexpr float kPlateRise = 22.0f;
+constexpr float kCharmInset = 46.0f;
 const char* const kFrameNames[PetPanel::kFrameCount] = {"ui_pets_head.png", "ui_pets_amulet.png", "ui_pets_clothes.png",
                                                         "ui_pets_charm.png"};
 
@@ -67,6 +75,8 @@ bool PetPanel::init(const Vector<GoodsData*>& goods, Pet* pet)
 
 void PetPanel::createView()
 {
+  // The banner goes first: the line is a frame, clear inside, so the banner, the power and the name
+  // plate show through it.
   _banner = Sprite::createWithSpriteFrameName("ui_pets_equipment_power.png");
   _banner->setName("lineSp");
   addChild(_banner);
@@ -76,11 +86,14 @@ void PetPanel::createView()
   _powerLabel->setName("PetPanelPower");
   _banner->addChild(_powerLabel);
   _levelIcon = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
+  _levelIcon->setName("PetPanelLevelIcon");
   _banner->addChild(_levelIcon);
+  placeLevelIcon();
 
   auto* plate = Sprite::createWithSpriteFrameName("ui_pets_article.png");
   plate->setAnchorPoint(Vec2::ZERO);
-  plate->setPosition(0, _banner->getContentSize().height + 2);
+  plate->setPosition(0, _banner->getContentSize().height + kPlateRise);
+  plate->setName("PetPanelPlate");
   _banner->addChild(plate);
   const PetData* record = _pet ? _pet->getPetData() : nullptr;
   auto* name = Label::createWithBMFont("font_text_content.fnt", record ? LocalString::getLocalString(record->name) : "");
@@ -95,17 +108,17 @@ void PetPanel::createView()
   _line->setPositionY(-40);
   _line->setName("_heroBg");
   addChild(_line);
+  _banner->setPosition(_line->getPosition());
   const Size line = _line->getContentSize();
-  _banner->setPosition(_line->getPositionX(), _line->getPositionY() + line.height / 2 + _banner->getContentSize().height / 2);
   if (_pet) {
     _pet->setPosition(line.width / 2, line.height / 2 - 50);
     _line->addChild(_pet);
   }
   const Vec2 head(_line->getPositionX() + line.width / 2 - 50, _line->getPositionY() + line.height / 2 - 60);
-  // The charm has no place in the right column: it stands on the left, level with the head (the
-  // page's cherub button lies at the left of the clothes).
+  // The charm has no place in the right column: it stands on the left, level with the amulet (the
+  // name and power lie above it, the page's cherub button below).
   const Vec2 at[kFrameCount] = {head, {head.x, head.y - 104}, {head.x, head.y - 208},
-                                {_line->getPositionX() - line.width / 2 + 50, head.y}};
+                                {_line->getPositionX() - line.width / 2 + kCharmInset, head.y - 104}};
   for (int i = 0; i < kFrameCount; ++i) {
     auto* frame = Sprite::createWithSpriteFrameName(kFrameNames[i]);
     frame->setPosition(at[i]);
@@ -116,9 +129,11 @@ void PetPanel::createView()
 
 void PetPanel::placeLevelIcon()
 {
-  const float y = _banner->getContentSize().height / 2;
-  _powerLabel->setPosition(55 + _powerLabel->getBoundingBox().size.width / 2, y);
-  _levelIcon->setPosition(55 - _levelIcon->getContentSize().width / 2 - 4, y + 2);
+  const float height = _powerLabel->getBoundingBox().size.height;
+  _powerLabel->setPosition(kPowerX, _banner->getContentSize().height + height / 2 + kPowerRise);
+  const float labelLeft = _powerLabel->getPositionX() - _powerLabel->getBoundingBox().size.width / 2;
+  _levelIcon->setPosition(labelLeft - kIconGap - _levelIcon->getContentSize().width / 2,
+                          _powerLabel->getPositionY() + kIconRise);
 }
 
 void PetPanel::updateEquipments(const Vector<GoodsData*>& goods)

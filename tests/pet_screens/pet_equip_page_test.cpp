@@ -10,6 +10,7 @@
 #include "bag/BagRootLayer.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
+#include "items/EquipmentManager.h"
 #include "items/GoodsDetailBox.h"
 #include "pets/CherubDataManager.h"
 #include "pets/PetEquipLayer.h"
@@ -21,6 +22,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -584,6 +586,130 @@ TEST_F(PetEquipPage, InDestroyModeATapShowsItsGoodsOnADeafDetailBoxAndANewPageGr
   EXPECT_EQ(page->getDestroySelection().size(), 2u);
   ASSERT_TRUE(press("PetDestroyButton"));
   EXPECT_TRUE(detail->isClickEnabled());
+}
+
+// The banner stands at the line's place and is drawn first; the power number stands 8 over it at
+// x 55 with its icon 4 to its left and 2 higher, the name plate 22 over it; after a refresh too.
+TEST_F(PetEquipPage, ThePanelsPowerAndNameStandOverTheBannerAtTheLinesPlace)
+{
+  GoodsData* vest = add(kVest);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
+  open();
+  PetPanel* panel = page->getPetPanel();
+  Sprite* line = panel->getLine();
+  Node* banner = panel->getChildByName("lineSp");
+  ASSERT_TRUE(line && banner);
+  EXPECT_EQ(banner->getPosition(), line->getPosition());
+  const auto& children = panel->getChildren();
+  EXPECT_LT(children.getIndex(banner), children.getIndex(line)) << "the banner is drawn under the line";
+  EXPECT_EQ(banner->getLocalZOrder(), line->getLocalZOrder());
+  const float bannerHeight = banner->getContentSize().height;
+  Label* power = panel->getPowerLabel();
+  Node* icon = banner->getChildByName("PetPanelLevelIcon");
+  Node* plate = banner->getChildByName("PetPanelPlate");
+  ASSERT_TRUE(icon && plate);
+  Vector<GoodsData*> vests;
+  vests.pushBack(vest);
+  for (const int worn : {1, 0}) {
+    SCOPED_TRACE(worn);
+    if (!worn) panel->updateEquipments({});
+    EXPECT_EQ(power->getString(), worn ? std::to_string(EquipmentManager::getGoodsScoreSum(vests)) : "0");
+    EXPECT_EQ(power->getParent(), banner);
+    EXPECT_FLOAT_EQ(power->getPositionX(), 55.0f);
+    EXPECT_FLOAT_EQ(power->getPositionY(), bannerHeight + power->getBoundingBox().size.height / 2 + 8);
+    EXPECT_FLOAT_EQ(icon->getBoundingBox().getMaxX(), power->getBoundingBox().getMinX() - 4);
+    EXPECT_FLOAT_EQ(icon->getPositionY(), power->getPositionY() + 2);
+  }
+  EXPECT_EQ(plate->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(plate->getPosition(), Vec2(0, bannerHeight + 22));
+}
+
+// The name, the power and its icon are seen whole on phone and tablet: hiding one changes the
+// frame as much as it does with nothing else of the panel drawn (no line, pet, frame or plate over it).
+TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
+{
+  GoodsData* vest = add(kVest);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
+  GLView* view = Director::getInstance()->getOpenGLView();
+  const auto changedPixels = [&](Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 from = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 to = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size));
+    const Rect world(from, Size(to - from));
+    driver.step(1);
+    const PixelRows shown = view->readPixels(world);
+    node->setVisible(false);
+    driver.step(1);
+    const PixelRows hidden = view->readPixels(world);
+    node->setVisible(true);
+    int changed = 0;
+    for (size_t i = 0; i + 3 < shown.rgba.size() && i + 3 < hidden.rgba.size(); i += 4) {
+      changed += !std::equal(shown.rgba.begin() + i, shown.rgba.begin() + i + 4, hidden.rgba.begin() + i);
+    }
+    return changed;
+  };
+  for (const Size frame : {view->getFrameSize(), Size(768, 1024)}) {
+    SCOPED_TRACE(frame.width);
+    const ScopedFrame shown(frame);
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    open();
+    PetPanel* panel = page->getPetPanel();
+    Node* banner = panel->getChildByName("lineSp");
+    ASSERT_NE(banner, nullptr);
+    Node* plate = banner->getChildByName("PetPanelPlate");
+    ASSERT_NE(plate, nullptr);
+    for (Node* node : {plate->getChildByName("PetPanelName"), static_cast<Node*>(panel->getPowerLabel()),
+                       banner->getChildByName("PetPanelLevelIcon")}) {
+      ASSERT_NE(node, nullptr);
+      SCOPED_TRACE(node->getName());
+      const int seen = changedPixels(node);
+      // Alone: the banner's picture and the node's own parents on it, nothing else of the panel.
+      Node* own = node;
+      while (own->getParent() != banner) own = own->getParent();
+      for (Node* other : panel->getChildren()) other->setVisible(other == banner);
+      for (Node* other : banner->getChildren()) other->setVisible(other == own);
+      const int alone = changedPixels(node);
+      for (Node* other : panel->getChildren()) other->setVisible(true);
+      for (Node* other : banner->getChildren()) other->setVisible(true);
+      EXPECT_GT(alone, 20);
+      EXPECT_GE(seen, alone * 0.95) << "covered where it is drawn";
+    }
+  }
+}
+
+// On phone and tablet the panel's line stands between the top banner and the bag box, and the
+// detail box beside it covers none of the pet's values or the top banner and stays clear of the bag box.
+TEST_F(PetEquipPage, ThePanelAndTheDetailBoxKeepClearOfTheValuesAndTheBag)
+{
+  const auto worldRect = [](Node* node) {
+    const Rect box = node->getBoundingBox();
+    const Vec2 from = node->getParent()->convertToWorldSpace(box.origin);
+    const Vec2 to = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size));
+    return Rect(from, Size(to - from));
+  };
+  for (const Size frame : {Director::getInstance()->getOpenGLView()->getFrameSize(), Size(768, 1024)}) {
+    SCOPED_TRACE(frame.width);
+    const ScopedFrame shown(frame);
+    for (Node* child : scene->getChildren()) child->removeFromParent();
+    open();
+    Node* banner = page->getChildByName("PetTopBanner");
+    Node* detail = page->getChildByName("PetDetailBox");
+    ASSERT_TRUE(banner && detail);
+    const Rect line = worldRect(page->getPetPanel()->getLine());
+    EXPECT_GE(line.getMinY(), page->getBagBox()->getPositionY() + page->getBagBox()->getContentSize().height / 2);
+    EXPECT_LE(line.getMaxY(), worldRect(banner).getMinY());
+    const Size size = detail->getContentSize() * detail->getScale();
+    const Rect box(detail->getPosition() - Vec2(size / 2), size);
+    EXPECT_GE(box.getMinY(), page->getBagBox()->getPositionY() + page->getBagBox()->getContentSize().height / 2);
+    EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
+    EXPECT_FALSE(box.intersectsRect(line));
+    EXPECT_LE(box.getMaxY(), worldRect(banner).getMinY()) << "the top banner shows whole";
+    for (int i = 0; i < PetEquipLayer::ValueCount; ++i) {
+      Node* value = page->getChildByName("PetValue" + std::to_string(i));
+      ASSERT_NE(value, nullptr);
+      EXPECT_FALSE(box.intersectsRect(worldRect(value))) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "items/EquipmentData.h"
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetGetSkinLayer.h"
+#include "pets/PetEquipLayer.h"
+#include "pets/PetPanel.h"
 #include "pets/PetPerformLayer.h"
 #include "pets/PetRootLayer.h"
 #include "pets/PetWarehouseLayer.h"
@@ -37,6 +39,16 @@ class PetScreens : public PetScreenTest, public ::testing::WithParamInterface<te
   {
     test_support::checkShot(driver, name, GetParam().code, frames);
   }
+  // Taps the worn goods on the pet panel, so the detail box shows it beside the panel.
+  void tapWorn(PetRootLayer* root, const std::string& slot)
+  {
+    Node* worn = root->getEquipPage()->getPetPanel()->getChildByName(slot);
+    ASSERT_NE(worn, nullptr);
+    const Vec2 at = worn->getParent()->convertToWorldSpace(worn->getPosition());
+    driver.touchDown(at);
+    driver.touchUp(at);
+    driver.step(3);
+  }
   void clear()
   {
     for (Node* child : scene->getChildren()) child->removeFromParent();
@@ -57,8 +69,24 @@ TEST_P(PetScreens, ThePetScreenPassesTheScreenCheckOnBothPages)
   auto* root = PetRootLayer::create(nullptr);
   scene->addChild(root, PetRootLayer::kTownZOrder);
   check("pet_equipment");
+  tapWorn(root, "equip2");
+  check("pet_equipment_detail");
   root->showPage(PetRootLayer::kSkillPage);
   check("pet_skills");
+}
+
+// The tablet lays the page out by its own values; the panel's name and power stay clear there too.
+TEST_P(PetScreens, TheEquipmentPagePassesTheScreenCheckOnATablet)
+{
+  const ScopedFrame tablet(Size(768, 1024));
+  GoodsData* vest = add(kVest);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) goods->updateWasNew(false);
+  auto* root = PetRootLayer::create(nullptr);
+  scene->addChild(root, PetRootLayer::kTownZOrder);
+  check("pet_equipment_tablet");
+  tapWorn(root, "equip2");
+  check("pet_equipment_tablet_detail");
 }
 
 TEST_P(PetScreens, ThePreparationScreenPassesTheScreenCheckWithListAndSkins)
