@@ -18,6 +18,7 @@
 
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/spine/SkeletonDataCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -912,10 +913,11 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
 spine::spSkeletonData* HeroManager::getWeaponFxData()
 {
   const bool isWolf = VornBuffManager::getInstance()->getTransformIntoWerewolf();
-  return _skeletons.get(isWolf ? "fx_wolf_weapon" : "fx_weapon");
+  const std::string name = isWolf ? "fx_wolf_weapon" : "fx_weapon";
+  return spine::SkeletonDataCache::get(name + ".json", name + ".atlas");
 }
 
 spine::spSkeletonData* HeroManager::getSideSkeletonData(const std::string& name)
 {
-  return _skeletons.get(name + "_side");
+  return spine::SkeletonDataCache::get(name + "_side.json", name + "_side.atlas");
 }

@@ -2,7 +2,6 @@
 
 #include "data/DBUtil.h"
 #include "hero/HeroSources.h"
-#include "hero/SkeletonDataCache.h"
 #include "ui/RunRewardInfo.h"
 
 #include "cocos2d/base/Value.h"
@@ -117,13 +116,12 @@ class HeroManager : public cocos2d::Node {
   bool useTempTable = false;
   bool whriteToDb = true;
 
-  // The weapon effect's skeleton data, loaded once per kind at scale 1 and kept: the wolf's while
+  // The weapon effect's skeleton data, from the shared skeleton cache at scale 1: the wolf's while
   // the werewolf transformation is active, else the plain one. Null when the files are missing.
   spine::spSkeletonData* getWeaponFxData();
-  // The side view's skeleton data ("<name>_side": "hero", a race's or the wolf's), read once per
-  // name at scale 1 and kept for every side view made with it. Null when the files are missing.
+  // The side view's skeleton data ("<name>_side": "hero", a race's or the wolf's), from the shared
+  // skeleton cache at scale 1 for every side view made with it. Null when the files are missing.
   spine::spSkeletonData* getSideSkeletonData(const std::string& name);
-  const SkeletonDataCache& skeletonCache() const { return _skeletons; }
 
  private:
   HeroManager();
@@ -137,5 +135,4 @@ class HeroManager : public cocos2d::Node {
   HeroData* _compareOldData = nullptr;
   cocos2d::ValueMap _crystalBox;
   bool _crystalBoxLoaded = false;
-  SkeletonDataCache _skeletons;
 };

@@ -20,6 +20,7 @@
 #include "cocos2d/app/Application.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/spine/SkeletonDataCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -480,19 +481,19 @@ TEST(HeroTownAnimations, FishingSequencesEndWhereTheirPlaceSays)
 TEST(HeroSideData, SideViewsShareDataReadOnceWhileItsTexturesLast)
 {
   GameController::getInstance()->setWhriteToDb(false);
-  const SkeletonDataCache& cache = HeroManager::getInstance()->skeletonCache();
+  const auto reads = [] { return spine::SkeletonDataCache::reads("hero_side.json", "hero_side.atlas"); };
   spine::spSkeletonData* first = nullptr;
   for (int context = 0; context < 2; ++context) {
     SCOPED_TRACE(context);
     cocos2d::testing::TestDriver driver;
-    const int before = cache.reads();
+    const int before = reads();
     Hero* a = Hero::createForDisplay(nullptr, 1.0f);
     Hero* b = Hero::createForDisplay(nullptr, 1.0f);
     ASSERT_TRUE(a && b);
     a->initSkeletons();
     b->initSkeletons();
     ASSERT_TRUE(a->getSideSkeleton() && b->getSideSkeleton());
-    EXPECT_EQ(cache.reads(), before + 1) << "one read for every side view of this context";
+    EXPECT_EQ(reads(), before + 1) << "one read for every side view of this context";
     spine::spSkeletonData* data = a->getSideSkeleton()->getSkeleton()->data;
     EXPECT_EQ(b->getSideSkeleton()->getSkeleton()->data, data);
     EXPECT_EQ(data, HeroManager::getInstance()->getSideSkeletonData("hero"));

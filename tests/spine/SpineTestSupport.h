@@ -57,6 +57,16 @@ inline void writeFighterPage()
   image->release();
 }
 
+// The fighter's skeleton, atlas and page in the data folder, found by their bare names.
+inline void placeFighterFiles()
+{
+  for (const char* name : {"fighter.json", "fighter.atlas"}) {
+    std::filesystem::copy_file(fixturePath(name), dataDir() + name, std::filesystem::copy_options::overwrite_existing);
+  }
+  writeFighterPage();
+  cocos2d::FileUtils::getInstance()->addSearchPath(dataDir(), true);
+}
+
 // A headless 200 x 200 view running an empty scene, with the fighter files in the data folder.
 class SpineSceneTest : public ::testing::Test {
  protected:
@@ -64,12 +74,7 @@ class SpineSceneTest : public ::testing::Test {
 
   void SetUp() override
   {
-    for (const char* name : {"fighter.json", "fighter.atlas"}) {
-      std::filesystem::copy_file(fixturePath(name), dataDir() + name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    writeFighterPage();
-    cocos2d::FileUtils::getInstance()->addSearchPath(dataDir(), true);
+    placeFighterFiles();
     scene = cocos2d::Scene::create();
     driver.runWithScene(scene);
   }
