@@ -549,6 +549,34 @@ TEST_F(ShopScreenTest, ABuffPotionDrunkWithAHeroRebuildsItsItemSkills)
   ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
 }
 
+// A buff potion whose type an item plus in use already gives would do nothing: its drink button
+// stays off and a drink neither charges nor adds the buff.
+TEST_F(ShopScreenTest, ABuffPotionOfAPlusInUseIsNeitherDrunkNorPaid)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  // Potion 110010 is of item type 7; the plus in use is of that type too.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from " + EquipmentManager::itemPlusTableName(), {}},
+       {"insert into " + EquipmentManager::itemPlusTableName() + " (id, one) values (0, ?)", {110010LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 1u);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = shop->getPotionViews().at(2);
+  ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
+  ASSERT_EQ(potion->getGoodsData()->getItemType(), 7);
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  driver.step(2);
+  EXPECT_EQ(diamonds(), 1000);
+  EXPECT_EQ(storedDiamonds(), 1000);
+  EXPECT_EQ(VornBuffManager::getInstance()->findBuff(5090001), nullptr);
+  ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
+}
+
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
