@@ -652,7 +652,9 @@ void installTownScreens()
   NpcTriggerScreens::install(NpcTriggerScreens::Screen::RaceAttributeTrain, trainer(TrainerScreens::kRaceTraining));
 
   TownsShopLayer::Screens street;
-  street.campShop = [](int kind, TownsShopLayer::CloseCallback onClose) { (void)CampShopLayer::open(kind, std::move(onClose)); };
+  street.campShop = [](int kind, TownsShopLayer::CloseCallback onClose) {
+    if (!CampShopLayer::open(kind, TownsRootLayer::getInstance(), std::move(onClose))) TownScreens::notAvailable("camp shop");
+  };
   street.faceChange = [] {
     if (TownsRootLayer* hub = TownsRootLayer::getInstance()) {
       if (PayFaceChange* change = PayFaceChange::create()) hub->addChild(change, kTownScreenZ);

@@ -43,6 +43,17 @@ const Vec2 kIPadDetailInset(60, 2);
 
 const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
 
+// What a node's pictures draw, in its parent's space (menus span more than they show).
+Rect drawnBounds(Node* node)
+{
+  Rect all(node->getPosition(), Size::ZERO);
+  for (Node* part : node->getChildren()) {
+    if (dynamic_cast<Menu*>(part) || !part->isVisible()) continue;
+    all = all.unionWithRect(RectApplyTransform(part->getBoundingBox(), node->getNodeToParentTransform()));
+  }
+  return all;
+}
+
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
   const char* name;
@@ -245,8 +256,25 @@ void BagEquipLayer::createView()
   _heroPanel = HeroPanel::create({}, _displayHero, this);
   _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 90, banner->getPositionY() - gap / 2 - 11);
   _heroPanel->setScale(layout.panelScale);
+  fitHeroPanel(defence->getPositionY() - defence->getContentSize().height / 2,
+               box->getPositionY() + box->getContentSize().height / 2);
   addChild(_heroPanel, 1);
   placeDropHighlight(_heroPanel->getPosition(), _heroPanel->getScale());
+}
+
+// A fit to this build's art, which is drawn taller than the layout's: on the tablet's frame the
+// panel's power strip would rise over the attribute row. A panel that overflows the space between
+// the row and the bag grid is shrunk to it and stands in its middle.
+void BagEquipLayer::fitHeroPanel(float rowBottom, float bagTop)
+{
+  Rect drawn = drawnBounds(_heroPanel);
+  if (drawn.getMaxY() <= rowBottom && drawn.getMinY() >= bagTop) return;
+  const float room = rowBottom - bagTop;
+  if (drawn.size.height > room && drawn.size.height > 0) {
+    _heroPanel->setScale(_heroPanel->getScale() * room / drawn.size.height);
+    drawn = drawnBounds(_heroPanel);
+  }
+  _heroPanel->setPositionY(_heroPanel->getPositionY() + (rowBottom + bagTop) / 2 - drawn.getMidY());
 }
 
 Label* BagEquipLayer::attributeLabel(const std::string& name) const

@@ -88,6 +88,8 @@ class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
   // the rune-block button when it is there.
   void showGuides() override;
   void createView();
+  // Keeps the hero panel between the attribute row and the bag grid (parent-space y values).
+  void fitHeroPanel(float rowBottom, float bagTop);
   // Takes the status HUD into the page; the destructor gives it back to the screen it came from.
   void takeStatusHud();
   void returnStatusHud();

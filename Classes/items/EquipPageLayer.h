@@ -20,8 +20,8 @@ class GoodsView;
 // once. A page names its nodes by its prefix and says what its panel is and how a drop lands.
 class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public GoodsDetailBoxListener {
  public:
-  // The detail box's scale on a phone: its art is drawn larger than the page leaves room for.
-  static constexpr float kDetailScale = 0.75f;
+  // The detail box's scale on a phone.
+  static constexpr float kDetailScale = GoodsDetailBox::kArtScale;
   static constexpr int kBagList = 1000;
   static constexpr int kClickSound = 140;
   static constexpr int kEffectZOrder = 999;

@@ -23,6 +23,8 @@ class GoodsDetailBoxListener {
 class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollViewDelegate {
  public:
   static constexpr int kLockSound = 140;
+  // The box's art is drawn larger than the screens beside it leave room for: they show it at this scale.
+  static constexpr float kArtScale = 0.75f;
   static constexpr int kWornList = 1001;
   static constexpr int kGuestWornList = 1008;
 

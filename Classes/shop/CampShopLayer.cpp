@@ -45,6 +45,15 @@ ShopFrameLayer::TitleLook CampShopLayer::titleLook(int language) const
   return {};
 }
 
+ShopFrameLayer::EmptyNoteLook CampShopLayer::emptyNoteLook(int language) const
+{
+  // Only the camp stock runs out: the ghost stock is full on every load.
+  if (_kind != kCampShop) return {};
+  if (language == shop::kEnglish) return {true, 0.9f, 0};
+  if (language == shop::kGerman || language == shop::kRussian) return {true, 0.9f, 500};
+  return {true, 1, 0};
+}
+
 void CampShopLayer::onPurchased(GoodsData* /*goods*/, int count, const ShopOffer& offer)
 {
   if (offer.wallet == ShopWallet::Kind::Diamond && count > 0) logPropBuy(shop::kDiamondPurchaseCode, 1, offer.unitPrice * count);
@@ -63,14 +72,13 @@ CampShopLayer* CampShopLayer::create(int kind)
   return nullptr;
 }
 
-CampShopLayer* CampShopLayer::open(int kind, std::function<void()> onClosed)
+CampShopLayer* CampShopLayer::open(int kind, Node* parent, std::function<void()> onClosed)
 {
-  Scene* scene = Director::getInstance()->getRunningScene();
-  CampShopLayer* layer = scene ? create(kind) : nullptr;
+  CampShopLayer* layer = parent ? create(kind) : nullptr;
   if (!layer) return nullptr;
   layer->setRemoveOnHide(true);
   layer->setCloseCallback(std::move(onClosed));
-  scene->addChild(layer, shop::kScreenZ);
+  parent->addChild(layer, shop::kScreenZ);
   return layer;
 }
 
@@ -88,6 +96,9 @@ Node* CampShopLayer::createTopPanel()
   _refreshPanel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, [this] {
     dismissSelectSpine();
     reloadGoodsList(true);
+  });
+  _refreshPanel->setOnRequest([this] {
+    if (_emptyLabel) _emptyLabel->setVisible(false);
   });
   node->addChild(_refreshPanel, 7);
   reloadGoodsList(false);

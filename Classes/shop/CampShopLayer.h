@@ -20,8 +20,9 @@ class CampShopLayer : public ShopFrameLayer {
   static constexpr const char* kRefundDialogName = "PotionRefund";
 
   static CampShopLayer* create(int kind);
-  // The screen over the running scene; onClosed runs when the player closes it.
-  static CampShopLayer* open(int kind, std::function<void()> onClosed);
+  // The screen on parent (the town's root layer) at the screens' z-order; onClosed runs when the
+  // player closes it.
+  static CampShopLayer* open(int kind, cocos2d::Node* parent, std::function<void()> onClosed);
 
   // The rewarded video that puts the camp stock on sale: its ad type and placement.
   static constexpr int kSaleVideoAdType = 2;
@@ -58,6 +59,7 @@ class CampShopLayer : public ShopFrameLayer {
   void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
   int amountDialogZ() const override;
   TitleLook titleLook(int language) const override;
+  EmptyNoteLook emptyNoteLook(int language) const override;
   bool handleTopTouchBegan(cocos2d::Touch* touch) override;
   bool handleTopTouchEnded(cocos2d::Touch* touch) override;
 

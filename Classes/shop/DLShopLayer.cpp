@@ -37,6 +37,13 @@ ShopFrameLayer::TitleLook DLShopLayer::titleLook(int language) const
   return {};
 }
 
+ShopFrameLayer::EmptyNoteLook DLShopLayer::emptyNoteLook(int language) const
+{
+  if (language == shop::kEnglish) return {true, 0.9f, 0};
+  if (language == shop::kGerman || language == shop::kRussian) return {true, 1, 500};
+  return {true, 1, 0};
+}
+
 Node* DLShopLayer::createTopPanel()
 {
   Node* node = createStockPanel(shop::kTextDreamTitle, "ui_vornshop_banner.png");
@@ -44,6 +51,10 @@ Node* DLShopLayer::createTopPanel()
   _refreshPanel = ShopRefreshPanel::create(ShopRefresh::Stock::Dream, [this] {
     dismissSelectSpine();
     reloadRow(SHOP_REFRESH_POINT_SLIDE);
+  });
+  // The note makes way for the cover while the time server is asked.
+  _refreshPanel->setOnRequest([this] {
+    if (_emptyLabel) _emptyLabel->setVisible(false);
   });
   node->addChild(_refreshPanel, 7);
   reloadRow(SHOP_REFRESH_POINT);

@@ -15,6 +15,7 @@ class DLShopLayer : public ShopFrameLayer {
 
   ShopRefreshPanel* getRefreshPanel() const { return _refreshPanel; }
   TitleLook titleLook(int language) const override;
+  EmptyNoteLook emptyNoteLook(int language) const override;
 
  protected:
   cocos2d::Node* createTopPanel() override;

@@ -1,5 +1,7 @@
 #include "shop/ExplorerSupplyLayer.h"
 
+#include "state/GameController.h"
+
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/ExploreSupplyManager.h"
@@ -111,6 +113,7 @@ bool ExplorerSupplyLayer::init()
   _bgSprite->addChild(figure);
   auto* title = Label::createWithBMFont("font_title.fnt", text(kTextTitle));
   title->setAnchorPoint(Vec2(0, 0.5f));
+  // At the figure's top: this build's shorter panel puts the time where its foot would be.
   title->setPosition(15, figure->getContentSize().height - 23);
   const Size titleSize = title->getContentSize();
   float scale = std::min(240 / std::max(1.0f, titleSize.width), 35 / std::max(1.0f, titleSize.height));
@@ -123,7 +126,7 @@ bool ExplorerSupplyLayer::init()
 
   ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
   const long long left = std::max(0LL, supply->getDeadline() - DataController::getNetworkTime());
-  _timeLabel = Label::createWithBMFont("font_title.fnt", text(kTextTimeLeft) + ShopRefresh::formatCountdown(left));
+  _timeLabel = Label::createWithBMFont("font_title.fnt", text(kTextTimeLeft) + GameController::formatDuration(left));
   _timeLabel->setScale(0.7f);
   _timeLabel->setAnchorPoint(Vec2(1, 0));
   _timeLabel->setPosition(panel.width - 73, panel.height - 262);

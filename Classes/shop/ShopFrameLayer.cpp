@@ -36,7 +36,6 @@ constexpr float kTopHeight = 448;
 constexpr int kBagKind = 1005;
 constexpr int kDialogZ = 999;
 constexpr int kLiftZ = 1000;
-constexpr float kDetailLift = 30;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -64,6 +63,7 @@ ShopFrameLayer::~ShopFrameLayer()
 {
   *_frameAlive = false;
   CC_SAFE_RELEASE(_heldView);
+  CC_SAFE_RELEASE(_amountDialog);
 }
 
 bool ShopFrameLayer::init()
@@ -84,6 +84,9 @@ bool ShopFrameLayer::init()
 void ShopFrameLayer::onExit()
 {
   unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
+  // A dialog standing elsewhere would answer a screen that is gone.
+  if (_amountDialog && _amountDialog->getParent() && _amountDialog->getParent() != this) _amountDialog->removeFromParent();
+  CC_SAFE_RELEASE_NULL(_amountDialog);
   SlideInUILayer::onExit();
 }
 
@@ -134,13 +137,15 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
   if (direction == UIDirection::RIGHT) {
     _detailBox = GoodsDetailBox::create(this, 2);
     if (!_detailBox) return nullptr;
+    // At the art's scale the box stands under the stock row, not over it.
+    _detailBox->setScale(GoodsDetailBox::kArtScale);
+    const float hidden = Director::getInstance()->getVisibleOrigin().y;
     auto* panel = Node::create();
-    panel->setContentSize(_detailBox->getContentSize());
+    panel->setContentSize(_detailBox->getContentSize() * GoodsDetailBox::kArtScale);
     panel->setAnchorPoint(Vec2(1, 0));
-    // Lifted so that its price and buy button clear the wealth bars and the sell button on the bag.
-    panel->setPosition(win.width - 10, rightPanelY + kDetailLift);
+    panel->setPosition(win.width - 10, rightPanelY);
     _detailBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _detailBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+    _detailBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + hidden);
     panel->addChild(_detailBox);
     panel->setName("detailPanel");
     return panel;
@@ -185,7 +190,10 @@ Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
   auto* cover = Sprite::createWithSpriteFrameName("ui_vornshop_banner_cover.png");
   cover->setPosition(win.width / 2, cover->getContentSize().height / 2);
   node->addChild(cover, 4);
-  _emptyLabel = Label::createWithBMFont("font_text_content.fnt", text(shop::kTextEmptyStock), TextHAlignment::CENTER, 500);
+  const EmptyNoteLook note = emptyNoteLook(GameSettings::language());
+  if (!note.shown) return node;
+  _emptyLabel = Label::createWithBMFont("font_text_content.fnt", text(shop::kTextEmptyStock), TextHAlignment::CENTER, note.width);
+  _emptyLabel->setScale(note.scale);
   _emptyLabel->setColor(Color3B(77, 58, 22));
   _emptyLabel->setPosition(win.width / 2, 120);
   _emptyLabel->setVisible(false);
@@ -237,8 +245,6 @@ void ShopFrameLayer::clearDetail()
 {
   if (!_detailBox) return;
   _detailBox->showGoods(nullptr, 0);
-  // An empty detail panel would only hide the stock.
-  _detailBox->getParent()->setVisible(false);
 }
 
 int ShopFrameLayer::detailPriceKind(GoodsData* /*goods*/) const { return 2; }
@@ -247,7 +253,6 @@ void ShopFrameLayer::showDetail(GoodsData* goods, int priceKind)
 {
   if (!_detailBox) return;
   _detailBox->showGoods(goods, priceKind);
-  _detailBox->getParent()->setVisible(goods != nullptr);
 }
 
 void ShopFrameLayer::createMultiSellButton(int state)
@@ -637,9 +642,18 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
     const ShopOffer offer = isBuy ? offerFor(goods) : ShopOffer{ShopWallet::Kind::Gold, tradeMode(), goods->sell_price};
     static const char* const kIcons[4] = {"symbol_gaming_money.png", "symbol_gaming_diamond.png",
                                           "symbol_gaming_dreamcrystal.png", "symbol_soulfire.png"};
-    addChild(ShopDialogLayer::create(view, isBuy, ShopDialogLayer::kAmountDialog, this, offer.unitPrice,
-                                     kIcons[static_cast<int>(offer.wallet)]),
-             amountDialogZ());
+    Node* parent = amountDialogParent();
+    ShopDialogLayer* dialog = parent ? ShopDialogLayer::create(view, isBuy, ShopDialogLayer::kAmountDialog, this,
+                                                               offer.unitPrice, kIcons[static_cast<int>(offer.wallet)])
+                                     : nullptr;
+    if (!dialog) {
+      restoreHeldView();
+      return;
+    }
+    CC_SAFE_RELEASE(_amountDialog);
+    _amountDialog = dialog;
+    _amountDialog->retain();
+    parent->addChild(dialog, amountDialogZ());
     return;
   }
   if (isBuy) {
@@ -650,6 +664,11 @@ void ShopFrameLayer::tradeGoodsView(GoodsView* view, bool isBuy)
 }
 
 int ShopFrameLayer::amountDialogZ() const { return kDialogZ; }
+
+ShopDialogLayer* ShopFrameLayer::getAmountDialog() const
+{
+  return _amountDialog && _amountDialog->getParent() ? _amountDialog : nullptr;
+}
 
 void ShopFrameLayer::handleShopDialogCancel()
 {

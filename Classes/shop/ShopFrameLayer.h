@@ -16,6 +16,7 @@
 class BagBox;
 class GoodsData;
 class GoodsView;
+class ShopDialogLayer;
 class ShopScrollLayer;
 class ShopScrollView;
 struct ShopStock;
@@ -74,6 +75,8 @@ class ShopFrameLayer : public SlideInUILayer,
   std::vector<GoodsView*> stockViews() const;
   // The last trade's outcome (Done after a completed one).
   TradeResult getLastResult() const { return _lastResult; }
+  // The amount dialog of the trade in progress, or null.
+  ShopDialogLayer* getAmountDialog() const;
 
  protected:
   ShopFrameLayer();
@@ -98,7 +101,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual void onHeldChanged() {}
   // After a completed purchase of count goods at the offer's price.
   virtual void onPurchased(GoodsData* /*goods*/, int /*count*/, const ShopOffer& /*offer*/) {}
-  // The z-order of the amount dialog on this screen.
+  // Where the amount dialog of a trade stands: this screen by default, at amountDialogZ.
+  virtual cocos2d::Node* amountDialogParent() { return this; }
   virtual int amountDialogZ() const;
   virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
   virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
@@ -111,6 +115,13 @@ class ShopFrameLayer : public SlideInUILayer,
     float y = 235;
   };
   virtual TitleLook titleLook(int /*language*/) const { return {}; }
+  // The note under an empty stock row: only shops whose stock can run out have one.
+  struct EmptyNoteLook {
+    bool shown = false;
+    float scale = 1;
+    float width = 0;  // 0: one line as long as the text
+  };
+  virtual EmptyNoteLook emptyNoteLook(int /*language*/) const { return {}; }
   // The top panel's shared parts: the node, its banner, title and stock row.
   cocos2d::Node* createStockPanel(int titleText, const char* bannerFrame);
   void reloadRow(SHOP_REFRESH_TYPE type);
@@ -162,5 +173,7 @@ class ShopFrameLayer : public SlideInUILayer,
   cocos2d::Menu* _multiSellMenu = nullptr;
   std::vector<GoodsData*> _selectedGoods;
   std::vector<cocos2d::Node*> _selectMarks;
+  // Retained: a dialog off this screen is taken down with it.
+  ShopDialogLayer* _amountDialog = nullptr;
   std::shared_ptr<bool> _frameAlive = std::make_shared<bool>(true);
 };

@@ -152,6 +152,7 @@ void ShopRefreshPanel::setWaiting(bool waiting)
 void ShopRefreshPanel::requestRefresh()
 {
   if (_waiting) return;
+  if (_onRequest) _onRequest();
   SoundController::PlaySoundWithType(shop::kButtonSound);
   setWaiting(true);
   WebRequestController::getInstance()->removeTimeServerListener(this);

@@ -7,6 +7,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <functional>
+#include <utility>
 
 // The refresh button of the camp and dream stocks with its countdown to the next free refresh.
 // A press first asks the time server; its answer decides between a free refresh, the offer of a
@@ -24,11 +25,14 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   // Ends a press; true when the press was the button's.
   bool pressEnded(const cocos2d::Vec2& worldPoint);
   void requestRefresh();
+  // Runs as a request goes to the time server.
+  void setOnRequest(std::function<void()> onRequest) { _onRequest = std::move(onRequest); }
   void handleRefresh(bool free);
   void updateCountdown(float dt);
 
   bool isWaiting() const { return _waiting; }
   cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
+  cocos2d::Label* getFreeLabel() const { return _freeLabel; }
   // The effect that is the button: its slot "toucharea" takes the presses.
   spine::SkeletonAnimation* getEffect() const { return _effect; }
   // The button's free look shows the free label in place of the price.
@@ -46,6 +50,7 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
 
   ShopRefresh _rule;
   std::function<void()> _onRefreshed;
+  std::function<void()> _onRequest;
   float _elapsed = 0;
   bool _waiting = false;
   bool _pressed = false;

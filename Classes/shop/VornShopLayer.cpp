@@ -60,6 +60,8 @@ ShopFrameLayer::TitleLook VornShopLayer::titleLook(int language) const
   return {};
 }
 
+Node* VornShopLayer::amountDialogParent() { return Director::getInstance()->getRunningScene(); }
+
 Node* VornShopLayer::createTopPanel()
 {
   Node* node = createStockPanel(shop::kTextDungeonTitle, "ui_vornshop_banner.png");

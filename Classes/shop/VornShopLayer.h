@@ -22,6 +22,8 @@ class VornShopLayer : public ShopFrameLayer {
   void onHeldChanged() override;
   void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
   TitleLook titleLook(int language) const override;
+  // Over the whole dungeon, not only this screen.
+  cocos2d::Node* amountDialogParent() override;
   void nodeDidShow() override { showFirstVisitGuides(); }
 
  public:

@@ -2,6 +2,7 @@
 // destroy mode and the attribute preview.
 #include "BagTestSupport.h"
 
+#include "../support/ScreenCheck.h"
 #include "app/AppDelegate.h"
 
 #include "items/BagBox.h"
@@ -242,10 +243,16 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_FLOAT_EQ(banner->getPositionY(), defence->getPositionY() - defence->getContentSize().height / 2 -
                                                 banner->getContentSize().height / 2);
     HeroPanel* panel = page->getHeroPanel();
-    EXPECT_FLOAT_EQ(panel->getScale(), c.panelScale);
+    // The stated scale, unless this build's taller art needs less to fit between the row and the
+    // bag grid (the tablet's frame).
+    EXPECT_LE(panel->getScale(), c.panelScale + 1e-4f);
+    EXPECT_GT(panel->getScale(), c.panelScale * 0.75f);
+    if (c.bannerScaleX == 1.0f) {
+      EXPECT_FLOAT_EQ(panel->getScale(), c.panelScale);
+    }
     EXPECT_FLOAT_EQ(panel->getPositionX(), panel->getContentSize().width / 2 + 90);
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
-    EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), c.panelScale);
+    EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), panel->getScale());
     if (c.bannerScaleX != 1.0f) {
       // The iPad's detail box: the phone's 0.75 times 0.89 (the box's art is drawn larger than the
       // page's), 60 points in from the right, 2 above the panel and clear of the hero panel beside it.
@@ -267,8 +274,10 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
       const Rect boxDrawn = drawn(box);
       EXPECT_GE(boxDrawn.getMinX(), drawn(panel).getMaxX()) << "beside the hero panel, not over it";
       EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY() + 2);
-      const std::string shots = std::string(VORN_TEST_OUTPUT) + "/";
-      EXPECT_TRUE(driver.saveFrame(shots + "bag_equipment_ipad.png"));
+      // The panel's power strip stays under the attribute row: no value is hidden under it.
+      const float rowBottom = defence->getPositionY() - defence->getContentSize().height / 2;
+      EXPECT_LE(drawn(panel).getMaxY(), rowBottom + 0.5f);
+      test_support::checkShot(driver, "bag_equipment", "ipad", 2);
     }
     page->removeFromParent();
     page = nullptr;

@@ -67,12 +67,14 @@ class DungeonShop : public ShopTest {
   // Held past the long press, then moved to the drop point and let go.
   void drag(const Vec2& from, const Vec2& to)
   { test_support::heldDrag(driver, from, to, 20); }
+  // The amount dialog stands over the whole dungeon: on the running scene at 999.
   static ShopDialogLayer* amountDialog(VornShopLayer* shop)
   {
-    for (Node* child : shop->getChildren()) {
-      if (auto* dialog = dynamic_cast<ShopDialogLayer*>(child)) return dialog;
-    }
-    return nullptr;
+    ShopDialogLayer* dialog = shop->getAmountDialog();
+    if (!dialog) return nullptr;
+    EXPECT_EQ(dialog->getParent(), Director::getInstance()->getRunningScene());
+    EXPECT_EQ(dialog->getLocalZOrder(), 999);
+    return dialog;
   }
   void tapBag(VornShopLayer* shop, const GoodsData* goods)
   {
@@ -317,6 +319,75 @@ TEST_F(DungeonShop, TheAmountDialogsAnswersTradeTheChosenCountOrPutTheGoodsBack)
     EXPECT_EQ(ownedCount(kPotion), 5 - amount);
     EXPECT_EQ(storedGold(), amount * unit);
   }
+}
+
+// A dialog left standing over the dungeon would answer a screen that is gone.
+TEST_F(DungeonShop, AnAmountDialogLeavesWithItsScreen)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  GoodsView* view = stockView(shop, 90030);
+  ASSERT_NE(view, nullptr);
+  drag(worldOf(view), Vec2(40, Director::getInstance()->getWinSize().height / 2));
+  ASSERT_NE(amountDialog(shop), nullptr);
+  shop->removeFromParent();
+  driver.step(2);
+  for (Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<ShopDialogLayer*>(child), nullptr);
+}
+
+// The detail box stands at the right, at its art's scale, from the start and under the stock row.
+TEST_F(DungeonShop, TheDetailBoxStandsUnderTheStockRowAtItsArtsScale)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  GoodsDetailBox* box = shop->getDetailBox();
+  ASSERT_NE(box, nullptr);
+  Node* panel = box->getParent();
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_FLOAT_EQ(box->getScale(), 0.75f) << "the bag's factor for this art";
+  EXPECT_EQ(panel->getAnchorPoint(), Vec2(1, 0));
+  EXPECT_FLOAT_EQ(panel->getPositionY(), 330);
+  EXPECT_TRUE(panel->isVisible()) << "shown while empty too";
+  // What the box draws (its pictures, not the menus spanning the window), in world points.
+  const auto drawn = [box] {
+    Rect all;
+    for (Node* part : box->getChildren()) {
+      if (dynamic_cast<Menu*>(part) || !part->isVisible()) continue;
+      const Rect own = RectApplyTransform(part->getBoundingBox(), box->getNodeToWorldTransform());
+      all = all.size.width > 0 ? all.unionWithRect(own) : own;
+    }
+    return all;
+  };
+  // The row's lowest picture or price: the goods shown in the scroll view's window.
+  ShopScrollView* row = shop->getGoodsScrollView();
+  const Rect shown(row->convertToWorldSpace(Vec2::ZERO), row->getViewSize());
+  std::vector<GoodsView*> inView;
+  for (GoodsView* goods : shop->getGoodsList()->getGoodsViews()) {
+    if (shown.containsPoint(worldOf(goods))) inView.push_back(goods);
+  }
+  ASSERT_FALSE(inView.empty());
+  std::function<float(Node*)> lowest = [&lowest](Node* node) {
+    float low = 1e9f;
+    if ((dynamic_cast<Sprite*>(node) || dynamic_cast<Label*>(node)) && node->isVisible()) {
+      low = RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()).getMinY();
+    }
+    for (Node* child : node->getChildren()) low = std::min(low, lowest(child));
+    return low;
+  };
+  float rowBottom = 1e9f;
+  for (GoodsView* goods : inView) rowBottom = std::min(rowBottom, lowest(goods));
+  ASSERT_LT(rowBottom, win.height);
+  ASSERT_GT(drawn().size.height, 0);
+  EXPECT_LE(drawn().getMaxY(), rowBottom) << "the empty box's top clears the row";
+  for (GoodsView* goods : inView) {
+    driver.tap(worldOf(goods));
+    driver.step(2);
+    EXPECT_LE(drawn().getMaxY(), rowBottom) << "the box's top clears the row";
+  }
+  EXPECT_TRUE(panel->isVisible());
 }
 
 // Goods whose item type the configuration trades for soul fire are greyed in the dungeon bag and

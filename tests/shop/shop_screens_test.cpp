@@ -23,6 +23,7 @@
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopDialogListener.h"
+#include "shop/ShopRefreshPanel.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
 #include "ui/GoodsInfoSource.h"
@@ -548,6 +549,34 @@ TEST_F(ShopScreenTest, ABuffPotionDrunkWithAHeroRebuildsItsItemSkills)
   ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
 }
 
+// A buff potion whose type an item plus in use already gives would do nothing: its drink button
+// stays off and a drink neither charges nor adds the buff.
+TEST_F(ShopScreenTest, ABuffPotionOfAPlusInUseIsNeitherDrunkNorPaid)
+{
+  setBalances(0, 1000, 0, 0);
+  VornBuffManager::getInstance()->removeBuff(5090001, 0);
+  // Potion 110010 is of item type 7; the plus in use is of that type too.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"delete from " + EquipmentManager::itemPlusTableName(), {}},
+       {"insert into " + EquipmentManager::itemPlusTableName() + " (id, one) values (0, ?)", {110010LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 1u);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = shop->getPotionViews().at(2);
+  ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
+  ASSERT_EQ(potion->getGoodsData()->getItemType(), 7);
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
+  shop->handleDrink();
+  driver.step(2);
+  EXPECT_EQ(diamonds(), 1000);
+  EXPECT_EQ(storedDiamonds(), 1000);
+  EXPECT_EQ(VornBuffManager::getInstance()->findBuff(5090001), nullptr);
+  ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
+}
+
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -677,6 +706,85 @@ TEST_F(ShopScreenTest, EachShopsTitleTakesItsLanguagesScale)
     for (int kind : {CampShopLayer::kPotionCounter, CampShopLayer::kCampShop, CampShopLayer::kGhostShop}) {
       expectTitle(CampShopLayer::create(kind), c.camp, ("camp " + std::to_string(kind)).c_str());
     }
+  }
+  if (before.empty()) {
+    unsetenv("LANG");
+  } else {
+    setenv("LANG", before.c_str(), 1);
+  }
+  LocalString::reset();
+}
+
+// The empty-stock note and the refresh button's free look differ by language: the note's scale and
+// width, the free label's mount and the price crystal. A refresh request hides the note.
+TEST_F(ShopScreenTest, TheEmptyNoteAndTheFreeLookTakeTheirLanguagesLook)
+{
+  struct Note {
+    float scale, width;
+  };
+  struct Case {
+    test_support::TestLanguage language;
+    Note dream, camp;
+    bool longWords;  // the free label on "number2" and the second crystal
+  };
+  const Case cases[] = {
+      {test_support::kEnglish, {0.9f, 0}, {0.9f, 0}, false},
+      {test_support::kGerman, {1, 500}, {0.9f, 500}, true},
+      {test_support::kRussian, {1, 500}, {0.9f, 500}, true},
+      {test_support::kChinese, {1, 0}, {1, 0}, false},
+  };
+  AppDelegate app;
+  setBalances(500, 300, 40, 20);
+  // Both stocks were last refreshed long ago: the next refresh is free.
+  game()->setDreamShopTime(-20000);
+  game()->setRefreshShopTime(-20000);
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 0, 1);
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language.code);
+    test_support::useLocale(c.language.locale);
+    LocalString::reset();
+    const auto expectLook = [&](ShopRefreshPanel* panel, const Note& note, const char* name) {
+      SCOPED_TRACE(name);
+      auto* label = dynamic_cast<Label*>(driver.findNode("emptyLabel"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_FLOAT_EQ(label->getScale(), note.scale);
+      EXPECT_FLOAT_EQ(label->getMaxLineWidth(), note.width);
+      ASSERT_NE(panel, nullptr);
+      ASSERT_TRUE(panel->showsFree());
+      spine::SkeletonAnimation* effect = panel->getEffect();
+      EXPECT_EQ(panel->getFreeLabel()->getParent(), effect->getMountNode(c.longWords ? "number2" : "number"));
+      spine::spSlot* crystal = effect->findSlot("ui_vornshop_btn_refresh_crystal");
+      ASSERT_TRUE(crystal && crystal->attachment);
+      EXPECT_EQ(crystal->attachment->name,
+                c.longWords ? "ui-vornshop-btn-refresh-crystal-1" : "ui-vornshop-btn-refresh-crystal-0");
+    };
+    shops()->createPointShop();
+    ASSERT_TRUE(shops()->getPointGoodsList().goods.empty()) << "no stage open yet";
+    auto* dream = DLShopLayer::create();
+    show(dream);
+    expectLook(dream->getRefreshPanel(), c.dream, "dream");
+    auto* note = driver.findNode("emptyLabel");
+    ASSERT_TRUE(note && note->isVisible());
+    dream->getRefreshPanel()->requestRefresh();
+    EXPECT_TRUE(dream->getRefreshPanel()->isWaiting());
+    EXPECT_FALSE(note->isVisible()) << "the cover shows in its place";
+    clearScene();
+    shops()->createCampShop();
+    auto* camp = CampShopLayer::create(CampShopLayer::kCampShop);
+    show(camp);
+    expectLook(camp->getRefreshPanel(), c.camp, "camp");
+    clearScene();
+    // The dungeon's and the ghost's stocks have no such note.
+    shops()->loadShop(kShopkeeper);
+    show(VornShopLayer::create());
+    EXPECT_EQ(driver.findNode("emptyLabel"), nullptr) << "dungeon";
+    clearScene();
+    show(CampShopLayer::create(CampShopLayer::kGhostShop));
+    EXPECT_EQ(driver.findNode("emptyLabel"), nullptr) << "ghost";
+    clearScene();
   }
   if (before.empty()) {
     unsetenv("LANG");

@@ -10,6 +10,7 @@
 #include "shop/ShopWiring.h"
 #include "shop/SupplyInfoCell.h"
 #include "state/GameReset.h"
+#include "ui/LocalString.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -251,6 +252,53 @@ TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
   driver.step(80, 0.01f);
   EXPECT_EQ(chestPose(rowsOf(screen)[1]), "end");
   EXPECT_EQ(rowsOf(screen)[1]->getProgressLabel()->getString(), "(10/10)");
+  screen->removeFromParent();
+  driver.step(2);
+  // Difficulty 2 unlocked: the entries of difficulty 1 are claimable below their floor and read
+  // (floor/floor); an entry of difficulty 2 itself still reads its deepest floor.
+  game()->setUnlockDifficulty(1, 2);
+  supply()->refreshSupplyList();
+  screen = ExplorerSupplyLayer::create(nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  auto rows = rowsOf(screen);
+  for (SupplyDataRef* entry : supply()->getSupplyList()) {
+    if (entry->getId() != 2 && entry->getId() != 4) continue;
+    SCOPED_TRACE(entry->getId());
+    ASSERT_EQ(entry->canReceive(), entry->getId() == 2);
+    const int layer = entry->getLayer();
+    const int shown = entry->getId() == 2 ? layer : 7;
+    ASSERT_NE(rows[entry->getId()], nullptr);
+    EXPECT_EQ(rows[entry->getId()]->getProgressLabel()->getString(),
+              "(" + std::to_string(shown) + "/" + std::to_string(layer) + ")");
+  }
+}
+
+// The time left reads in days, hours and minutes: two units at most.
+TEST_F(SupplyTest, TheOfferShowsItsTimeLeftInDaysHoursAndMinutes)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  const long long now = DataController::getNetworkTime();
+  struct Case {
+    long long left;
+    std::string shown;
+  };
+  const std::string day = LocalString::getLocalString("521178"), hour = LocalString::getLocalString("521179"),
+                    minute = LocalString::getLocalString("700073");
+  const Case cases[] = {{3 * 86400 + 5 * 3600 + 7 * 60, "3" + day + "5" + hour},
+                        {2 * 3600 + 9 * 60, "2" + hour + "9" + minute},
+                        {-50, "0" + minute}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    ASSERT_TRUE(supply()->setSupplyString(std::to_string(now + c.left)));
+    ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen, 999);
+    EXPECT_EQ(screen->getTimeLabel()->getString(), LocalString::getLocalString("260018") + c.shown);
+    screen->removeFromParent();
+    driver.step(1);
+  }
 }
 
 TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)

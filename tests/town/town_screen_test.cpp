@@ -2,6 +2,7 @@
 // and Chinese, turned by drags and tapped.
 #include "TownScreenSupport.h"
 
+#include "shop/CampShopLayer.h"
 #include "town/TownsSmithyLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 
@@ -406,6 +407,27 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   ASSERT_NE(fashion, nullptr);
   road.expectCleanScreen("costume screen");
   fashion->removeFromParent();
+  road.driver().step(2);
+
+  // The shop building's pop-up: its middle area opens the camp shop on the town's root layer, at
+  // the screens' 999 (not over the scene).
+  town->setBuildingIndex(static_cast<int>(Kind::Shop));
+  road.driver().step(10);
+  road.driver().tap(boundCentre(town->getBuilding(Kind::Shop), "bound_1"));
+  road.driver().step(40);
+  auto* popup = dynamic_cast<spine::SkeletonAnimation*>(road.driver().findNode(TownsShopLayer::kPopupName));
+  ASSERT_NE(popup, nullptr);
+  const Rect middle = popup->getAttachmentBoundingBox("toucharea_middle");
+  road.driver().tap(popup->convertToWorldSpace(Vec2(middle.getMidX(), middle.getMidY())));
+  road.driver().step(2);
+  CampShopLayer* camp = nullptr;
+  for (Node* child : town->getChildren()) {
+    if (auto* found = dynamic_cast<CampShopLayer*>(child)) camp = found;
+  }
+  ASSERT_NE(camp, nullptr) << "on the town's root layer";
+  EXPECT_EQ(camp->getLocalZOrder(), 999);
+  EXPECT_EQ(camp->getKind(), CampShopLayer::kCampShop);
+  camp->removeFromParent();
   road.driver().step(2);
 
   // The gate's doors lead into the dungeon.
