@@ -29,6 +29,8 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <memory>
 
 USING_NS_CC;
@@ -39,6 +41,9 @@ constexpr int kResetOrder = GameReset::kSecondGroup + 27;
 constexpr float kPaperDrop = 10;
 constexpr int kDepthBase = 100000;
 constexpr int kComicTitleText = 6002000;
+// The bag's story pages: a paper's text lies on the opened paper, a comic on its background.
+constexpr const char* kPaperAnimation = "textpaper";
+constexpr const char* kComicBackground = "comic_bg.png";
 constexpr int kPrologueComic = 90101;
 constexpr int kTavernComic = 90201;
 constexpr const char* kPrologueText = "521263";
@@ -206,8 +211,22 @@ class StoryDocuments : public DocumentStorySource {
   Node* createPageNode(const DocumentChapter& chapter, const DocumentPage& page) override
   {
     if (!page.collected) return nullptr;
-    if (chapter.kind == DocumentChapter::Kind::Story) return DramaContentNode::create(page.title, page.content);
-    return CartoonContentNode::create(page.id, true);
+    if (chapter.kind == DocumentChapter::Kind::Story) {
+      auto* paper = spine::SkeletonAnimation::createWithFile("fx_map_storypaper.json", "fx_map_storypaper.atlas", 1);
+      DramaContentNode* text = DramaContentNode::create(page.title, page.content);
+      if (!paper || !text) return nullptr;
+      paper->setAnimation(0, kPaperAnimation, false);
+      text->setAnchorPoint(Vec2(0.5f, 0.5f));
+      text->setPosition(Vec2::ZERO);
+      paper->addChild(text);
+      return paper;
+    }
+    Sprite* background = Sprite::createWithSpriteFrameName(kComicBackground);
+    CartoonContentNode* comic = CartoonContentNode::create(page.id, true);
+    if (!background || !comic) return nullptr;
+    comic->setPosition(Vec2::ZERO);
+    background->addChild(comic);
+    return background;
   }
 
  private:

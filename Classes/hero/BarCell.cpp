@@ -10,6 +10,8 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include <array>
 #include <new>
 
@@ -53,6 +55,27 @@ std::string BarCell::boxFrame(int quality)
   return quality >= 0 && quality <= 4 ? boxes[static_cast<size_t>(quality)] : boxes[0];
 }
 
+std::pair<std::string, std::string> BarCell::glowAnimations(int quality)
+{
+  if (quality == 3) return {"chengse_di", "chengse_shang"};
+  if (quality == 4) return {"red_di", "red_shang"};
+  return {};
+}
+
+void BarCell::addGlow(int quality)
+{
+  const auto [behind, front] = glowAnimations(quality);
+  if (behind.empty()) return;
+  const Vec2 centre(box->getContentSize().width / 2, box->getContentSize().height / 2);
+  for (const auto& [animation, zOrder] : {std::pair{behind, kGlowBehindZ}, std::pair{front, kGlowFrontZ}}) {
+    auto* glow = spine::SkeletonAnimation::createWithFile(kGlowSkeleton + std::string(".json"), kGlowSkeleton + std::string(".atlas"), 1);
+    if (!glow) continue;
+    glow->setAnimation(0, animation, true);
+    glow->setPosition(centre);
+    box->addChild(glow, zOrder);
+  }
+}
+
 bool BarCell::showsBefore(const BarCell& a, const BarCell& b)
 {
   const int offA = a.race ? a.race->setOff : 0;
@@ -83,6 +106,7 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
   setContentSize(box->getContentSize());
   box->setPosition(getContentSize().width / 2, getContentSize().height / 2);
   const Size size = box->getContentSize();
+  addGlow(race->quality);
 
   HeroFigure* figure = HeroFigure::createForDisplay(race->race == 1 ? nullptr : race, 1.2f);
   if (figure) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 struct RaceData;
 
@@ -25,6 +27,11 @@ class BarCell : public cocos2d::Node {
   static bool showsBefore(const BarCell& a, const BarCell& b);
   // The card's box by race quality 0 to 4; any other quality takes the first.
   static std::string boxFrame(int quality);
+  // The looping glows of the rarest boxes (behind, in front): quality 3 orange, 4 red, else none.
+  static std::pair<std::string, std::string> glowAnimations(int quality);
+  static constexpr const char* kGlowSkeleton = "ui_tavern_box_05";
+  static constexpr int kGlowBehindZ = -1;
+  static constexpr int kGlowFrontZ = 10;
 
   virtual bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event);
   virtual void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event);
@@ -47,6 +54,7 @@ class BarCell : public cocos2d::Node {
   ~BarCell() override;
   bool init(int cellType, int id, Notify onChange, cocos2d::extension::ScrollView* list);
   void act(const cocos2d::Vec2& point);
+  void addGlow(int quality);
   void setOff();
   void tell();
 

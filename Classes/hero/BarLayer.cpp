@@ -27,7 +27,11 @@ BarLayer::BarLayer()
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
 }
 
-BarLayer::~BarLayer() = default;
+BarLayer::~BarLayer()
+{
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("race_btn.plist");
+}
 
 BarLayer* BarLayer::create(std::function<void()> onClose)
 {
@@ -54,12 +58,11 @@ void BarLayer::showView()
   title->setColor(kTitleColour);
   title->setPosition(size.width / 2, size.height - 208);
   board->addChild(title);
-  if (FileUtils::getInstance()->isFileExist("ui_tavern_up.png")) {
-    Sprite* overlay = Sprite::create("ui_tavern_up.png");
-    overlay->setAnchorPoint(Vec2::ZERO);
-    overlay->setPosition(54, 90);
-    board->addChild(overlay, 10);
-  }
+  Sprite* overlay = Sprite::create(kOverlayPicture);
+  overlay->setName(kOverlayPicture);
+  overlay->setAnchorPoint(Vec2::ZERO);
+  overlay->setPosition(54, 90);
+  board->addChild(overlay, 10);
   Label* subtitle = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("540010"));
   subtitle->setColor(kTitleColour);
   subtitle->setPosition(size.width / 2, size.height - 286);

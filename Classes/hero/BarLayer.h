@@ -14,6 +14,8 @@ class BarCell;
 class BarLayer : public TavernBoardLayer {
  public:
   static constexpr int kHelpType = 9;
+  // The strip over the list's lower edge, loaded as its own picture.
+  static constexpr const char* kOverlayPicture = "ui_tavern_up.png";
 
   static BarLayer* create(std::function<void()> onClose);
   // Height of the list content for n cards.

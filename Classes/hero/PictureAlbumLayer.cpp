@@ -20,7 +20,12 @@ PictureAlbumLayer::PictureAlbumLayer()
   }
 }
 
-PictureAlbumLayer::~PictureAlbumLayer() = default;
+PictureAlbumLayer::~PictureAlbumLayer()
+{
+  for (const char* sheet : {"race_tavern.plist", "picturealbum_ui.plist"}) {
+    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
+  }
+}
 
 PictureAlbumLayer* PictureAlbumLayer::create(std::function<void()> onClose)
 {

@@ -24,10 +24,13 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 USING_NS_CC;
@@ -77,6 +80,12 @@ class Tavern : public ::testing::Test {
       if (cell->getRaceId() == id) return cell;
     }
     return nullptr;
+  }
+  // Whether the frame cache has lost the frame (its lookup then logs the miss).
+  static bool frameGone(const std::string& name)
+  {
+    const cocos2d::testing::LogAllowance missing("frame '" + name + "' not found");
+    return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) == nullptr;
   }
   void tapNode(Node* node) { driver.tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
   TipsLayer* dialog() const
@@ -402,6 +411,51 @@ TEST_F(Tavern, TheAlbumStacksItsEntriesUpwardFromTheFirst)
   }
 }
 
+// The strip over the list's lower edge is its own picture, above the list; closing the tavern
+// drops the race sheets' frames and keeps the dialogs'.
+TEST_F(Tavern, TheOverlayStandsOverTheListAndClosingDropsTheRaceSheets)
+{
+  BarLayer* tavern = openTavern();
+  auto* overlay = dynamic_cast<Sprite*>(tavern->getBoard()->getChildByName(BarLayer::kOverlayPicture));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(overlay->getPosition(), Vec2(54, 90));
+  EXPECT_EQ(overlay->getLocalZOrder(), 10);
+  EXPECT_GT(overlay->getLocalZOrder(), tavern->getScrollView()->getLocalZOrder()) << "above the list";
+  Texture2D* own = Director::getInstance()->getTextureCache()->getTextureForKey(
+      FileUtils::getInstance()->fullPathForFilename(BarLayer::kOverlayPicture));
+  ASSERT_NE(own, nullptr) << "loaded from its file";
+  EXPECT_EQ(overlay->getTexture(), own);
+  EXPECT_EQ(overlay->getTextureRect(), Rect(Vec2::ZERO, own->getContentSize())) << "the whole picture";
+
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
+  ASSERT_NE(frames->getSpriteFrameByName("ui_arrow_btn_recruit.png"), nullptr);
+  driver.tap(Vec2(3, 3));
+  driver.step(2);
+  ASSERT_EQ(closes, 1);
+  EXPECT_TRUE(frameGone("ui_tavern_bg.png")) << "the race sheet's frames go";
+  EXPECT_TRUE(frameGone("ui_arrow_btn_recruit.png")) << "the buttons' frames go";
+  EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr) << "the dialogs' frames stay";
+}
+
+// Closing the album drops the race and album sheets' frames and keeps the dialogs'.
+TEST_F(Tavern, ClosingTheAlbumDropsItsSheets)
+{
+  PictureAlbumLayer* album = PictureAlbumLayer::create(nullptr);
+  scene->addChild(album, 999);
+  driver.step(20);
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
+  ASSERT_NE(frames->getSpriteFrameByName("ui_picturealbum_up4.png"), nullptr);
+  driver.tap(Vec2(3, 3));
+  driver.step(2);
+  ASSERT_EQ(driver.findNode("PictureAlbumLayer"), nullptr) << "closed";
+  EXPECT_TRUE(frameGone("ui_tavern_bg.png"));
+  EXPECT_TRUE(frameGone("ui_picturealbum_up4.png"));
+  EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr);
+}
+
 // The board drops to 10 above its place in 0.1 s, then settles in 0.05 s; only then may it close.
 TEST_F(Tavern, TheBoardDropsInWithItsOvershoot)
 {
@@ -529,6 +583,39 @@ TEST(TavernCard, EachQualityHasItsBox)
                                                {2, "ui_tavern_box_03.png"},  {3, "ui_tavern_box_04.png"}, {4, "ui_tavern_box_05.png"},
                                                {5, "ui_tavern_box_01.png"}};
   for (const auto& [quality, frame] : boxes) EXPECT_EQ(BarCell::boxFrame(quality), frame) << quality;
+}
+
+// Quality 3 and 4 boxes glow: a looping light behind the box and a lit rim over it, at its centre.
+TEST_F(Tavern, TheRarestBoxesGlowBehindAndInFront)
+{
+  const std::pair<std::string, std::string> none;
+  const std::pair<std::string, std::string> glows[] = {none, none, none, {"chengse_di", "chengse_shang"}, {"red_di", "red_shang"}};
+  for (int quality = 0; quality < 5; ++quality) EXPECT_EQ(BarCell::glowAnimations(quality), glows[quality]) << quality;
+  EXPECT_EQ(BarCell::glowAnimations(5), none);
+
+  BarLayer* tavern = openTavern();
+  for (int id : {kOwn, kWolf, kNaga}) {
+    BarCell* cell = card(tavern, id);
+    ASSERT_NE(cell, nullptr) << id;
+    const int quality = cell->getRace()->quality;
+    ASSERT_GE(quality, 0);
+    ASSERT_LE(quality, 4);
+    std::map<int, std::string> shown;  // z-order -> looping animation
+    for (Node* child : cell->getBox()->getChildren()) {
+      auto* glow = dynamic_cast<spine::SkeletonAnimation*>(child);
+      if (!glow) continue;
+      spine::spTrackEntry* entry = glow->getCurrent(0);
+      ASSERT_NE(entry, nullptr);
+      EXPECT_TRUE(entry->loop) << id;
+      EXPECT_EQ(glow->getPosition(), Vec2(cell->getBox()->getContentSize() / 2)) << id;
+      shown[glow->getLocalZOrder()] = entry->animation ? entry->animation->name : "";
+    }
+    std::map<int, std::string> expected;
+    if (!glows[quality].first.empty()) expected = {{-1, glows[quality].first}, {10, glows[quality].second}};
+    EXPECT_EQ(shown, expected) << "race " << id << " of quality " << quality;
+  }
+  EXPECT_EQ(card(tavern, kWolf)->getRace()->quality, 3) << "the bundle's quality 3 race";
+  EXPECT_EQ(card(tavern, kNaga)->getRace()->quality, 4) << "the bundle's quality 4 race";
 }
 
 class TavernLanguages : public Tavern, public ::testing::WithParamInterface<test_support::TestLanguage> {

@@ -9,11 +9,19 @@
 
 #include "app/AppDelegate.h"
 #include "app/StoryWiring.h"
+#include "bag/BagDocumentDramaLayer.h"
+#include "bag/MainTitleEntry.h"
+#include "bag/SubTitleEntry.h"
 #include "story/CartoonContentNode.h"
 #include "story/CartoonManager.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaContentNode.h"
 #include "story/DramaManager.h"
+#include "story/MainCartoonData.h"
+#include "story/MainDramaData.h"
+#include "story/SubCartoonData.h"
+#include "story/SubDramaData.h"
+#include "ui/DetailLayer.h"
 #include "story/NoviceGuideLayer.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/GuideHooks.h"
@@ -675,6 +683,101 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+
+// ---- The bag's story pages ----
+
+class StoryPages : public bagtest::BagTest {
+ protected:
+  void SetUp() override
+  {
+    bagtest::BagTest::SetUp();
+    DramaManager* story = DramaManager::getInstance();
+    story->dropTables();
+    story->createTables();
+    story->setUseTemp(false);
+    story->loadFromDatabase(false);
+    CartoonManager* comics = CartoonManager::getInstance();
+    comics->dropTables();
+    comics->createTables();
+    comics->loadFromDatabase(false);
+  }
+  // Opens the story list, expands row `row`, taps its first page and returns what the detail
+  // view shows of it.
+  cocos2d::Node* openFirstPage(int row)
+  {
+    auto* list = BagDocumentDramaLayer::create();
+    if (!list) return nullptr;
+    scene->addChild(list);
+    driver.step();
+    list->selectMainTitleAtIndex(row);
+    driver.step(20);
+    SubTitleEntry* sub = list->getTitles().at(row)->getSubTitles().at(0);
+    cocos2d::extension::ScrollView* view = list->getScrollView();
+    const Vec2 centre = sub->convertToWorldSpace(Vec2(sub->getContentSize() / 2));
+    const Vec2 inContainer = view->getContainer()->convertToNodeSpace(centre);
+    const float wanted = view->getViewSize().height / 2 - inContainer.y;
+    const float lowest = view->minContainerOffset().y;
+    const float highest = view->maxContainerOffset().y;
+    view->setContentOffset(Vec2(0, std::min(std::max(wanted, lowest), highest)), false);
+    driver.tap(sub->convertToWorldSpace(Vec2(sub->getContentSize() / 2)));
+    driver.step();
+    for (cocos2d::Node* child : scene->getChildren()) {
+      auto* detail = dynamic_cast<DetailLayer*>(child);
+      if (!detail) continue;
+      cocos2d::Node* page = detail->getPage(detail->getCentreSlot());
+      return page && !page->getChildren().empty() ? page->getChildren().at(0) : nullptr;
+    }
+    return nullptr;
+  }
+  template <class T>
+  static T* childOf(cocos2d::Node* node)
+  {
+    for (cocos2d::Node* child : node->getChildren()) {
+      if (auto* found = dynamic_cast<T*>(child)) return found;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(StoryPages, APaperLiesOnTheOpenedPaperAndAComicOnItsBackground)
+{
+  DramaManager* story = DramaManager::getInstance();
+  ASSERT_FALSE(story->getDramaCatalogue().empty());
+  story->collectSubDrama(story->getDramaCatalogue().at(0)->getSubDramaDatas().at(0)->getID());
+  cocos2d::Node* paperPage = openFirstPage(0);
+  auto* paper = dynamic_cast<spine::SkeletonAnimation*>(paperPage);
+  ASSERT_NE(paper, nullptr) << "a paper's page is the paper skeleton";
+  spine::spTrackEntry* entry = paper->getCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->animation, nullptr);
+  EXPECT_EQ(entry->animation->name, "textpaper");
+  EXPECT_FALSE(entry->loop) << "played once";
+  auto* text = childOf<DramaContentNode>(paper);
+  ASSERT_NE(text, nullptr) << "the paper holds its text";
+  EXPECT_EQ(text->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(text->getPosition(), Vec2::ZERO);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/bag_story_paper.png"));
+  scene->removeAllChildren();
+  driver.step();
+
+  CartoonManager* comics = CartoonManager::getInstance();
+  ASSERT_FALSE(comics->getCartoonCatalogue().empty());
+  comics->unlockCartoon(comics->getCartoonCatalogue().at(0)->getSubCartoonDatas().at(0)->getID());
+  // The comic chapter's row follows the story chapters' rows.
+  cocos2d::Node* comicPage = openFirstPage(static_cast<int>(story->getDramaCatalogue().size()));
+  auto* background = dynamic_cast<cocos2d::Sprite*>(comicPage);
+  ASSERT_NE(background, nullptr) << "a comic's page is its background";
+  cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("comic_bg.png");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(background->getTexture(), frame->getTexture());
+  EXPECT_EQ(background->getTextureRect(), frame->getRect());
+  auto* comic = childOf<CartoonContentNode>(background);
+  ASSERT_NE(comic, nullptr) << "the background holds the comic";
+  EXPECT_EQ(comic->getPosition(), Vec2::ZERO);
+  driver.step(40);
+  EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/bag_story_comic.png"));
+}
 
 using GuideTexts = StoryShots;
 

@@ -21,7 +21,8 @@ Rules:
 - the carpets are frames of eventBackroom.sheet: "backroom-carpet-<style>.png" for the styles 1-10 and
   "event_backroom_carpet1_1.png", "event_backroom_carpet1_2.png";
 - the story paper's "trigger" lasts 1.2 s: the paper flies at 0.1 s ("showpaper") and shows its
-  text at 0.6 s ("showtext"); its "idle" shows the small paper on the floor.
+  text at 0.6 s ("showtext"); its "idle" shows the small paper on the floor; "textpaper" (0.4 s) shows
+  the opened paper alone, the page the bag's story list lays a paper's text on.
 Run from the project root: python3 tools/tables/story_tables.py
 """
 import os
@@ -107,7 +108,8 @@ def comic_skeleton(spine, pages, tiles):
 
 
 STORY_PAPER = """# The story paper: a small paper on the floor ("idle"), and the opened paper that flies to the
-# screen's centre ("trigger": "showpaper" when it flies, "showtext" when its text appears on slot "text").
+# screen's centre ("trigger": "showpaper" when it flies, "showtext" when its text appears on slot "text");
+# "textpaper" shows the opened paper alone, for the bag's story pages.
 size 520x720
 bone root
 bone text parent=root
@@ -120,6 +122,7 @@ event showpaper string=showpaper
 event showtext string=showtext
 animation idle 1.5 show=small:small,paper:
 animation trigger 1.2 events=showpaper@0.08,showtext@0.5 show=small:,paper:paper
+animation textpaper 0.4 show=small:,paper:paper
 """
 
 
