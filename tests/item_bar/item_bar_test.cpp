@@ -33,6 +33,22 @@ using cocos2d::Vec2;
 
 namespace {
 
+// The shopkeeper beside the hero, reached: its shop once shown, null when none opened.
+VornShopLayer* openKeeperShop(GameLayer* layer, cocos2d::testing::TestDriver& driver)
+{
+  NPCNode* keeper = NPCNode::create(6001, GameLogic::getInstance()->getHero()->getVec() + Vec2(1, 0));
+  if (!keeper) return nullptr;
+  layer->getMapLayer()->addChild(keeper);
+  keeper->trigger(2);
+  VornShopLayer* shop = nullptr;
+  for (cocos2d::Node* child : layer->getChildren()) {
+    if (auto* found = dynamic_cast<VornShopLayer*>(child)) shop = found;
+  }
+  if (!shop) return nullptr;
+  driver.step(40);
+  return shop->isShown() ? shop : nullptr;
+}
+
 // Runs check in a forked child; true when it returned true there.
 bool inChild(const std::function<bool()>& check)
 {
@@ -83,18 +99,8 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
   bar->refreshItems();
   ASSERT_EQ(slot(1)->getCountLabel()->getString(), "3");
-  // The shopkeeper beside the hero, reached.
-  NPCNode* keeper = NPCNode::create(6001, GameLogic::getInstance()->getHero()->getVec() + Vec2(1, 0));
-  ASSERT_NE(keeper, nullptr);
-  layer->getMapLayer()->addChild(keeper);
-  keeper->trigger(2);
-  VornShopLayer* shop = nullptr;
-  for (cocos2d::Node* child : layer->getChildren()) {
-    if (auto* found = dynamic_cast<VornShopLayer*>(child)) shop = found;
-  }
+  VornShopLayer* shop = openKeeperShop(layer, driver);
   ASSERT_NE(shop, nullptr);
-  driver.step(40);
-  ASSERT_TRUE(shop->isShown());
   const int half = heroes()->getMaxHp() / 2;
   ASSERT_GT(half, 0);
   heroes()->nowHp = half;
@@ -120,17 +126,8 @@ TEST_F(ItemBarTest, SellingABarItemsLastPieceGreysItsSlotWhileTheShopIsOpen)
   slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
   bar->refreshItems();
   ASSERT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kUsableColour);
-  NPCNode* keeper = NPCNode::create(6001, GameLogic::getInstance()->getHero()->getVec() + Vec2(1, 0));
-  ASSERT_NE(keeper, nullptr);
-  layer->getMapLayer()->addChild(keeper);
-  keeper->trigger(2);
-  VornShopLayer* shop = nullptr;
-  for (cocos2d::Node* child : layer->getChildren()) {
-    if (auto* found = dynamic_cast<VornShopLayer*>(child)) shop = found;
-  }
+  VornShopLayer* shop = openKeeperShop(layer, driver);
   ASSERT_NE(shop, nullptr);
-  driver.step(40);
-  ASSERT_TRUE(shop->isShown());
   GoodsView* view = nullptr;
   for (GoodsView* shown : shop->getBagBox()->getAdapter()) {
     if (shown->getGoodsData() && shown->getGoodsData()->getGoodsId() == kPotion) view = shown;
