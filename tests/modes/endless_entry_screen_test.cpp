@@ -70,6 +70,17 @@ class EndlessEntry : public ::testing::Test {
     return nullptr;
   }
   void tapNode(Node* node) { modes_test::tapCentre(driver, node, 5); }
+  // The stage panel of the normal entry opened, then closed by a tap outside the board.
+  void openThePanelAndTapOutside()
+  {
+    progress(1, 4, 100, 0);
+    open();
+    tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
+    ASSERT_NE(screen->getStageNode(), nullptr);
+    driver.tap(Vec2(20, 20));
+    driver.step(5);
+    ASSERT_EQ(screen->getStageNode(), nullptr);
+  }
   // The panel's rows, top first: the stage of each button, 0 for a locked placeholder.
   std::vector<int> rows() const
   {
@@ -298,13 +309,7 @@ TEST_F(EndlessEntry, ATouchOutsideTheListWindowOrADragOfTenPointsOpensNothing)
 
 TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
 {
-  progress(1, 4, 100, 0);
-  open();
-  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
-  ASSERT_NE(screen->getStageNode(), nullptr);
-  driver.tap(Vec2(20, 20));
-  driver.step(5);
-  EXPECT_EQ(screen->getStageNode(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openThePanelAndTapOutside());
   EXPECT_NE(screen->getParent(), nullptr) << "only the panel closed";
 
   // A drag of 10 points that starts outside the board does not close it.
@@ -322,13 +327,7 @@ TEST_F(EndlessEntry, TapsOutsideCloseThePanelFirstAndThenTheScreen)
 // board and ends outside it, without a drag between, closes the screen.
 TEST_F(EndlessEntry, TheOutsideTapThatClosedThePanelStaysArmedForTheScreen)
 {
-  progress(1, 4, 100, 0);
-  open();
-  tapNode(entry(ENDLESS_CELL_NORMAL)->getBanner());
-  ASSERT_NE(screen->getStageNode(), nullptr);
-  driver.tap(Vec2(20, 20));
-  driver.step(5);
-  ASSERT_EQ(screen->getStageNode(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(openThePanelAndTapOutside());
   // On the board, left of the list window, where no entry takes the touch.
   const Size win = Director::getInstance()->getWinSize();
   const Vec2 onBoard(40, win.height / 2);
