@@ -301,15 +301,15 @@ void NoviceGuideLayer::callbackFun(Ref* /*sender*/)
   _frame = nullptr;
   _pointer = nullptr;
   if (_stencil) _stencil->setVisible(false);
-  // The fade is only a picture: the screen under it takes taps again at once, so a tap made
-  // while the overlay fades is not lost.
-  giveSceneBack();
+  // The screen stays paused and taps stay swallowed until the fade has ended.
   _background->runAction(Sequence::create(FadeOut::create(kFadeSeconds), CallFunc::create([this] { finishClose(); }), nullptr));
 }
 
 void NoviceGuideLayer::giveSceneBack()
 {
   if (!_keepScene) {
+    // Only the children the step paused: the scene's first child kept running, and a second
+    // onEnter on a running node would run its entry code again.
     for (Node* child : _paused) {
       if (child->getParent() == nullptr || child->isRunning()) continue;
       child->onEnter();

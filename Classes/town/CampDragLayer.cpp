@@ -59,6 +59,8 @@ Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagB
   const Director* director = Director::getInstance();
   const Size win = director->getWinSize();
   const float below = director->getVisibleOrigin().y;
+  // Page 1 with paging, not the worn page -1: that page lists only worn goods (hiding suit stones and unworn
+  // pieces), and all goods on one page would overflow the 21-cell grid.
   BagBox* bag = BagBox::create(listener, 1, 1);
   *box = bag;
   if (!bag) return nullptr;

@@ -276,10 +276,7 @@ void WareHouseLayer::clickDestroy()
   switch (getDestroyState()) {
     case 0:
       dismissSelectSpine();
-      // Taps choose goods now; they open no detail panel.
-      if (_bagBox) {
-        for (GoodsView* view : _bagBox->getAdapter()) _eventDispatcher->removeEventListenersForTarget(view);
-      }
+      // The goods keep their own taps: a tap chooses a goods item and still shows its details.
       if (_bagBox) _bagBox->showDestroyEffect();
       setDestroyButton(1);
       _destroyMode = true;
@@ -308,17 +305,12 @@ void WareHouseLayer::clickDestroy()
 
 void WareHouseLayer::exitDestroyMode()
 {
-  const bool wasOn = _destroyMode;
   _destroyMode = false;
   setDestroyButton(0);
   if (_bagBox) _bagBox->removeDestroyEffect();
   for (Node* mark : _marks) mark->removeFromParentAndCleanup(true);
   _marks.clear();
   _selectedGoods.clear();
-  if (_bagBox && wasOn) {
-    for (GoodsView* view : _bagBox->getAdapter()) _eventDispatcher->removeEventListenersForTarget(view);
-    registerViewTouches(_bagBox->getAdapter());
-  }
 }
 
 Node* WareHouseLayer::makeMark(GoodsView* view)
@@ -378,7 +370,7 @@ void WareHouseLayer::onBagBoxPageChanged()
 {
   if (_bagBox) markSelectedGoods(_bagBox->getAdapter());
   dismissSelectSpine();
-  if (_bagBox && !_destroyMode) registerViewTouches(_bagBox->getAdapter());
+  if (_bagBox) registerViewTouches(_bagBox->getAdapter());
 }
 
 void WareHouseLayer::onWareHousePageChanged()

@@ -14,8 +14,7 @@ constexpr int kNameCharacters = 10;
 constexpr int kLabelZ = 22;
 constexpr int kKorean = 9;
 constexpr float kLineScale = 0.95f;
-// 63 rather than 65: scaled by 0.95 a line then fits the 60-point pitch and touches no other.
-constexpr float kLineHeight = 63;
+constexpr float kLineHeight = 65;
 constexpr float kNameFontSize = 32;
 constexpr float kFirstLineDelay = 0.2f;
 constexpr float kNextLineDelay = 0.5f;
@@ -130,8 +129,7 @@ void BlackTextLayer::showHint()
     return;
   }
   const int language = GameSettings::language();
-  // 650 points are wider than a 640-point window at scale 1: the box keeps to the window.
-  hint->setWidth(std::min(kLabelWidth, Director::getInstance()->getWinSize().width));
+  hint->setWidth(kLabelWidth);
   hint->setColor(kTextColour);
   hint->setAnchorPoint(Vec2(0.5f, 0.5f));
   hint->setScale(language == GameSettings::kSimplifiedChinese || language == kKorean ? 1.0f : 0.8f);

@@ -29,6 +29,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 using namespace smithytest;
 USING_NS_CC;
@@ -840,6 +841,45 @@ TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
   driver.tap(Vec2(4, bag.height + 2));
   driver.step(1);
   EXPECT_FALSE(screen->isDestroyMode());
+}
+
+// In destroy mode a bag goods item keeps its own tap: the tap chooses it and shows its details too,
+// and once the mode is left a tap shows them once.
+TEST_F(SmithyScreen, ADestroyModeTapChoosesTheGoodsAndStillShowsItsDetails)
+{
+  add(kSword);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  const auto panels = [] {
+    int count = 0;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (child->getLocalZOrder() == GoodsView::kPanelZOrder) ++count;
+    }
+    return count;
+  };
+  const auto closePanels = [] {
+    std::vector<Node*> open;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (child->getLocalZOrder() == GoodsView::kPanelZOrder) open.push_back(child);
+    }
+    for (Node* panel : open) panel->removeFromParent();
+  };
+  ASSERT_EQ(panels(), 0);
+  screen->clickDestroy();
+  ASSERT_TRUE(screen->isDestroyMode());
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  EXPECT_EQ(screen->getSelectedGoods().size(), 1u) << "the tap chose the sword";
+  EXPECT_EQ(panels(), 1) << "and showed its details";
+  closePanels();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  ASSERT_FALSE(screen->isDestroyMode());
+  driver.tap(worldOf(bagView(screen->getBagBox(), kSword)));
+  driver.step(1);
+  EXPECT_EQ(panels(), 1) << "one panel a tap after the mode";
+  closePanels();
+  driver.step(1);
 }
 
 class SmithyScreenLanguages : public SmithyScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {

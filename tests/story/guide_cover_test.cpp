@@ -207,9 +207,9 @@ TEST_P(GuideOverFloor, TheSnapshotHidesTheFloorUnderItAndTheFrameIsTheSeeThrough
   }
 }
 
-// A step closed by its button fades out for a while; a tap on the bag button during the fade opens
-// the bag, the screen under the fading overlay is the player's again.
-TEST_P(GuideOverFloor, OneTapOnTheBagButtonWhileTheClosedStepFadesOpensTheBag)
+// A step closed by its button fades out for 0.3 s and swallows taps until the fade has ended: a tap
+// on the bag button during the fade does nothing, the same tap after it opens the bag.
+TEST_P(GuideOverFloor, ATapWhileTheClosedStepFadesIsSwallowedAndOneAfterTheFadeOpensTheBag)
 {
   const auto bagOpen = [this] { return driver.findNodeWhere([](Node* node) { return dynamic_cast<BagRootLayer*>(node) != nullptr; }); };
   const auto guideUp = [this] { return driver.findNodeWhere([](Node* node) { return dynamic_cast<NoviceGuideLayer*>(node) != nullptr; }); };
@@ -224,15 +224,20 @@ TEST_P(GuideOverFloor, OneTapOnTheBagButtonWhileTheClosedStepFadesOpensTheBag)
     Menu* bagMenu = GameLayer::getInstance()->getGameItemLayer()->getBagMenu();
     ASSERT_FALSE(bagMenu->getChildren().empty());
     Node* bag = bagMenu->getChildren().at(0);
-    driver.tap(bag->getParent()->convertToWorldSpace(bag->getPosition()));
+    const Vec2 bagAt = bag->getParent()->convertToWorldSpace(bag->getPosition());
+    driver.tap(bagAt);
+    driver.step(2);
+    EXPECT_EQ(bagOpen(), nullptr) << "a tap during the fade reaches the screen below";
+    for (int frame = 0; frame < 600 && guideUp(); ++frame) driver.step();
+    ASSERT_EQ(guideUp(), nullptr) << "the fade ends";
+    driver.tap(bagAt);
     driver.step(2);
     Node* opened = bagOpen();
-    ASSERT_NE(opened, nullptr) << "one tap opens the bag";
+    ASSERT_NE(opened, nullptr) << "one tap after the fade opens the bag";
     opened->removeFromParent();
     GameLayer::getInstance()->onEnter();
     GameLayer::getInstance()->onEnterTransitionDidFinish();
-    driver.step(30);
-    EXPECT_EQ(guideUp(), nullptr);
+    driver.step(2);
   }
 }
 

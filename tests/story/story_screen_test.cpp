@@ -578,9 +578,13 @@ TEST_F(BlackText, TheLinesComeOneBelowTheOtherWithTheNameAndThenTheHint)
     EXPECT_FLOAT_EQ(shown[i]->getScale(), 0.95f);
     EXPECT_EQ(shown[i]->getColor(), cocos2d::Color3B(254, 252, 231));
     EXPECT_FLOAT_EQ(shown[i]->getWidth(), 650);
+    if (i != 1) {
+      EXPECT_FLOAT_EQ(shown[i]->getLineHeight(), 65) << "the bitmap-font lines";
+    }
   }
   auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
   ASSERT_NE(hint, nullptr);
+  EXPECT_FLOAT_EQ(hint->getWidth(), 650);
   EXPECT_EQ(hint->getString(), LocalString::getLocalString("521021"));
   EXPECT_FLOAT_EQ(hint->getPositionY(), 100 - 1136 / 2.0f);
   EXPECT_FLOAT_EQ(hint->getScale(), 0.8f) << "English";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 USING_NS_CC;
 
 namespace {
@@ -166,6 +168,39 @@ TEST_F(ScreenCheckTest, LabelsOverlappingOnlyByTheirLettersClearSidesReadApart)
   EXPECT_EQ(faults(), "") << "boxes 4 points into each other, ink apart";
   maximum->setPosition(300 + wCurrent / 2 - 12, 600);
   EXPECT_NE(faults().find("overlaps"), std::string::npos) << "ink into ink";
+}
+
+// Lines set at a pitch below their line height, and a wide centred box round a short line: the
+// boxes overlap and cross the screen's edge, the letters do neither.
+TEST_F(ScreenCheckTest, LabelsAreJudgedByTheirLettersNotTheirBoxes)
+{
+  constexpr float kLineHeight = 65, kScale = 0.95f, kPitch = 60, kTop = 900;
+  std::vector<Label*> lines;
+  for (const char* text : {"Far below the town,", "something has noticed you."}) {
+    Label* line = label(text, Vec2(320, kTop - kPitch * float(lines.size())));
+    line->setLineHeight(kLineHeight);
+    line->setWidth(650);
+    line->setScale(kScale);
+    line->setAnchorPoint(Vec2(0.5f, 1));
+    line->setAlignment(TextHAlignment::CENTER);
+    lines.push_back(line);
+  }
+  Label* hint = label("Now it is your turn.", Vec2(320, 100));
+  hint->setWidth(650);
+  hint->setAlignment(TextHAlignment::CENTER);
+  ASSERT_GT(kLineHeight * kScale - kPitch, 1.5f) << "the boxes overlap by more than touching";
+  ASSERT_GT(hint->getBoundingBox().size.width, 640.0f) << "the hint's box is wider than the screen";
+  EXPECT_EQ(faults(), "");
+
+  lines[1]->setPositionY(kTop - kPitch / 4);
+  EXPECT_NE(faults().find("overlaps"), std::string::npos) << "letters over letters";
+  lines[1]->setPositionY(kTop - kPitch);
+  hint->setPositionX(60);
+  EXPECT_NE(faults().find("leaves the screen's rectangle"), std::string::npos) << "letters off the left edge";
+  hint->setPositionX(320);
+  hint->setString("A line long enough that its letters run past both edges of this screen, there is no end");
+  hint->setWidth(0);
+  EXPECT_NE(faults().find("leaves the screen's rectangle"), std::string::npos) << "letters past both edges";
 }
 
 TEST_F(ScreenCheckTest, AGlyphTheFontLacksIsAFault)

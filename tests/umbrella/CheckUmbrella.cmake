@@ -4,7 +4,9 @@ cmake_minimum_required(VERSION 3.25)
 # Header paths are relative to ENGINE_DIR, the engine's include root; the checks match their endings
 # so they hold whether the areas sit at the root or under a prefix folder.
 # The picture decoders are the image loader's own helpers.
-set(internal network/HttpTransfer.h network/HttpClientEngine.h render/PictureDecoder.h render/Inflate.h)
+# The bitmap-font measure is the label's own, shared with the screen check.
+set(internal network/HttpTransfer.h network/HttpClientEngine.h render/PictureDecoder.h render/Inflate.h
+  label/BMFontMeasure.h)
 
 function(quoted_includes file out)
   file(STRINGS ${file} lines REGEX "^#include \"[^\"]+\"")

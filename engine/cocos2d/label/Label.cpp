@@ -3,6 +3,7 @@
 #include "cocos2d/base/Log.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/BMFontMeasure.h"
 #include "cocos2d/label/SystemFontRenderer.h"
 #include "cocos2d/label/UnicodeText.h"
 #include "cocos2d/render/GLProgram.h"
@@ -18,23 +19,6 @@ NS_CC_BEGIN
 namespace {
 
 constexpr float kFallbackFontSize = 24;
-
-class BMFontMeasure : public GlyphMeasure {
- public:
-  explicit BMFontMeasure(const BMFontData& font) : _font(font) {}
-  float advance(char32_t cp) const override
-  {
-    const BMFontGlyph* glyph = _font.findGlyph(cp);
-    return glyph ? float(glyph->xAdvance) : 0;
-  }
-  float kerning(char32_t previous, char32_t next) const override
-  {
-    return float(_font.kerningAmount(previous, next));
-  }
-
- private:
-  const BMFontData& _font;
-};
 
 V3F_C4B_T2F_Quad makeQuad(const Rect& where, const Rect& texCoords, const Color4B& color)
 {
@@ -337,16 +321,8 @@ void Label::updateContent()
 
 std::u32string Label::glyphsInFont() const
 {
-  const BMFontData& font = _fontConfig->getData();
-  std::u32string kept;
   bool missing = false;
-  for (char32_t cp : _text) {
-    if (cp == U'\n' || font.findGlyph(cp)) {
-      kept.push_back(cp);
-    } else if (cp != U'\r') {
-      missing = true;
-    }
-  }
+  std::u32string kept = BMFontMeasure(_fontConfig->getData()).lettersInFont(_text, missing);
   if (missing) {
     const_cast<Label*>(this)->logMissingGlyphsOnce();
   }
@@ -499,33 +475,20 @@ void Label::buildBMFontQuads()
 
 void Label::addGlyphQuads(size_t passStart, const Vec2& offset, const Color4B& color)
 {
-  const BMFontData& font = _fontConfig->getData();
   const float lineHeight = _lineHeight > 0 ? _lineHeight : _fontLineHeight;
-  const float height = _contentSize.height;
-  const float blockTop = height - TextLayout::alignBlock(_vAlignment, height, lineHeight * _numLines);
-  for (size_t i = 0; i < _lines.size(); ++i) {
-    const LaidOutLine& line = _lines[i];
-    const float lineLeft = TextLayout::alignLine(_hAlignment, _contentSize.width, line.width);
-    const float lineTop = blockTop - lineHeight * float(i);
-    for (const LaidOutLetter& letter : line.letters) {
-      const BMFontGlyph* glyph = font.findGlyph(letter.codePoint);
-      if (!glyph || glyph->width == 0 || glyph->height == 0) {
-        continue;
-      }
-      Texture2D* texture = size_t(glyph->page) < _pageTextures.size() ? _pageTextures[glyph->page] : nullptr;
-      if (!texture || texture->getPixelsWide() == 0 || texture->getPixelsHigh() == 0) {
-        continue;
-      }
-      const float texWidth = float(texture->getPixelsWide());
-      const float texHeight = float(texture->getPixelsHigh());
-      const Rect where(offset.x + lineLeft + letter.x + glyph->xOffset,
-                       offset.y + lineTop - glyph->yOffset - glyph->height, float(glyph->width),
-                       float(glyph->height));
-      const Rect texCoords((glyph->x + _imageOffset.x) / texWidth, (glyph->y + _imageOffset.y) / texHeight,
-                           glyph->width / texWidth, glyph->height / texHeight);
-      batchFor(texture, passStart).quads.push_back(makeQuad(where, texCoords, color));
-    }
-  }
+  BMFontMeasure(_fontConfig->getData())
+      .forEachGlyph(_lines, lineHeight, _contentSize, _hAlignment, _vAlignment, [&](const BMFontGlyph& glyph, const Rect& place) {
+        Texture2D* texture = size_t(glyph.page) < _pageTextures.size() ? _pageTextures[glyph.page] : nullptr;
+        if (!texture || texture->getPixelsWide() == 0 || texture->getPixelsHigh() == 0) {
+          return;
+        }
+        const float texWidth = float(texture->getPixelsWide());
+        const float texHeight = float(texture->getPixelsHigh());
+        const Rect where(offset.x + place.origin.x, offset.y + place.origin.y, place.size.width, place.size.height);
+        const Rect texCoords((glyph.x + _imageOffset.x) / texWidth, (glyph.y + _imageOffset.y) / texHeight,
+                             glyph.width / texWidth, glyph.height / texHeight);
+        batchFor(texture, passStart).quads.push_back(makeQuad(where, texCoords, color));
+      });
 }
 
 void Label::buildSystemFontQuad()

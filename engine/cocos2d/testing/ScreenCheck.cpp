@@ -5,7 +5,9 @@
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/app/Application.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/label/BMFontMeasure.h"
 #include "cocos2d/label/Label.h"
+#include "cocos2d/label/TextLayout.h"
 #include "cocos2d/label/UnicodeText.h"
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/menu/Menu.h"
@@ -75,25 +77,35 @@ std::vector<Rect> captionBoxes(Node* node, const Rect& box, const std::vector<Re
   return boxes;
 }
 
-// A one-line bitmap-font label's content rectangle without the clear sides of its first and last
-// letters: two labels set close, as "12/" and "30", may overlap there and still read apart.
+// Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
+// as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
+// a wide box round short centred text may cross the screen's edge while its letters do not.
 Rect inkRect(Label* label)
 {
-  const Size size = label->getContentSize();
-  const Rect whole(Vec2::ZERO, size);
-  if (label->getLabelType() != Label::LabelType::BMFONT || label->getStringNumLines() != 1 || label->getWidth() > 0) {
+  const Rect whole(Vec2::ZERO, label->getContentSize());
+  BMFontConfiguration* config =
+      label->getLabelType() == Label::LabelType::BMFONT ? BMFontConfiguration::create(label->getBMFontFilePath()) : nullptr;
+  if (!config) {
     return whole;
   }
-  const std::u32string text = utf8ToCodePoints(label->getString());
-  BMFontConfiguration* font = text.empty() ? nullptr : BMFontConfiguration::create(label->getBMFontFilePath());
-  const BMFontGlyph* first = font ? font->getData().findGlyph(text.front()) : nullptr;
-  const BMFontGlyph* last = font ? font->getData().findGlyph(text.back()) : nullptr;
-  if (!first || !last || first->width == 0 || last->width == 0) {
+  const BMFontMeasure font(config->getData());
+  bool missing = false;
+  const std::u32string text = font.lettersInFont(utf8ToCodePoints(label->getString()), missing);
+  const TextLayout layout{label->getWidth() > 0 ? label->getWidth() : label->getMaxLineWidth(), label->getAdditionalKerning(), false};
+  const std::vector<LaidOutLine> lines = layout.layout(text, font);
+  // A label broken between any two letters lays out otherwise: its box stands.
+  if (static_cast<int>(lines.size()) != label->getStringNumLines()) {
     return whole;
   }
-  const float left = float(std::max(0, first->xOffset));
-  const float right = float(std::max(0, last->xAdvance - last->xOffset - last->width));
-  return left + right < size.width ? Rect(left, 0, size.width - left - right, size.height) : whole;
+  Rect ink;
+  bool any = false;
+  font.forEachGlyph(lines, label->getLineHeight(), whole.size, label->getHorizontalAlignment(), label->getVerticalAlignment(),
+                    [&](const BMFontGlyph&, const Rect& place) {
+                      ink = any ? ink.unionWithRect(place) : place;
+                      any = true;
+                    });
+  ink = intersection(ink, whole);
+  return any && ink.size.width > 0 && ink.size.height > 0 ? ink : whole;
 }
 
 // The four world corners of a rectangle in a node's space: turned with the node, unlike its box.
@@ -466,7 +478,9 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     if (const std::string foreign = allowed ? std::string() : foreignLetters(text, script); !foreign.empty()) {
       faults.push_back(describeNode(label.node) + " shows " + foreign + " letters in a screen of another script");
     }
-    if (!contains(visible, label.box, 0.5f)) {
+    const Rect drawnInk = intersection(RectApplyTransform(inkRect(static_cast<Label*>(label.node)),
+                                                          label.node->getNodeToWorldTransform()), label.box);
+    if (!contains(visible, drawnInk.size.width > 0 ? drawnInk : label.box, 0.5f)) {
       faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " leaves the screen's rectangle " +
                        boxText(visible));
     }
