@@ -69,6 +69,13 @@ class NoteProbe : public DungeonNotesPanel {
   std::vector<std::string>* calls = nullptr;
 };
 
+// An empty ground cell the hero can walk onto.
+bool free(const Vec2& cell)
+{
+  const TileData* tile = MapManager::getInstance()->getTileData(cell);
+  return tile && tile->isEmpty() && tile->type == TILE_GROUND && tile->reachable();
+}
+
 std::string animationOn(spine::SkeletonAnimation* skeleton, int track)
 {
   spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
@@ -441,10 +448,6 @@ TEST_F(NpcTrigger, RunningIntoAnNpcOnTheFloorGoesThroughItsNode)
   Hero* hero = GameLogic::getInstance()->getHero();
   MapManager* map = MapManager::getInstance();
   // A free ground cell with a free ground cell on its left for the hero.
-  const auto free = [map](const Vec2& cell) {
-    const TileData* tile = map->getTileData(cell);
-    return tile && tile->isEmpty() && tile->type == TILE_GROUND && tile->reachable();
-  };
   Vec2 npcCell(-1, -1);
   for (TileData* tile : map->getMapData()->tiles) {
     const Vec2 cell = tile->getCell();
@@ -542,10 +545,6 @@ TEST_F(NpcTrigger, AnNpcInTheHerosColumnFacesLeftFromItsOwnCellAndRightFromItsOt
 {
   Hero* hero = GameLogic::getInstance()->getHero();
   MapManager* map = MapManager::getInstance();
-  const auto free = [map](const Vec2& cell) {
-    const TileData* tile = map->getTileData(cell);
-    return tile && tile->isEmpty() && tile->type == TILE_GROUND && tile->reachable();
-  };
   Vec2 npcCell(-1, -1);
   for (TileData* tile : map->getMapData()->tiles) {
     const Vec2 cell = tile->getCell();
