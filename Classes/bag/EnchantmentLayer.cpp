@@ -59,6 +59,8 @@ EnchantmentLayer* EnchantmentLayer::create(Hooks hooks)
 EnchantmentLayer::~EnchantmentLayer()
 {
   for (auto& [slot, material] : _materials) CC_SAFE_RELEASE(material.stack);
+  if (_backgroundListener) _eventDispatcher->removeEventListener(_backgroundListener);
+  if (_foregroundListener) _eventDispatcher->removeEventListener(_foregroundListener);
   for (int i = 0; i < kOwnSheets; ++i) SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheets[i]);
 }
 
@@ -69,6 +71,7 @@ bool EnchantmentLayer::initWithHooks(Hooks hooks)
   if (!SlideInUILayer::init()) return false;
   _LAYER_ID = "EnchantmentLayer";
   installTouches();
+  listenToAppState();
   _zone = FileUtils::getInstance()->getValueMapFromFile("equipmentZone.plist");
   loadBagGoods();
   refreshIndication();

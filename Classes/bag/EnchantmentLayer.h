@@ -24,6 +24,7 @@ class SkeletonAnimation;
 // the table show the possible results, their chances and the mana cost; the confirm button makes
 // one attempt. Materials laid stay owned until an attempt uses them: the table only reserves one
 // unit of a stack, so closing the screen (or a kill) gives nothing back because nothing was taken.
+// Leaving the app takes the materials off the table; coming back lays them again in order.
 class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public GoodsDetailBoxListener {
  public:
   // What the game counts around an attempt; either may be empty.
@@ -119,6 +120,15 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   GoodsView* layOnSlot(cocos2d::Sprite* slot, GoodsData* goods);
   void setSlideFlag(bool dragging);
 
+  // Leaving and coming back to the app (EnchantmentLayerBackground.cpp).
+  void listenToAppState();
+  void onEnterBackground();
+  void onEnterForeground();
+  // The bag box view of goods with the same id and gold-point mark, or null.
+  GoodsView* findBagViewForGoods(const GoodsData* goods) const;
+  // Reserves one unit of the stack in the material slot and shows it there.
+  GoodsView* layMaterial(int slot, ItemData* stack);
+
   // Touches (EnchantmentLayerTouches.cpp).
   void installTouches();
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
@@ -173,4 +183,7 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   bool _selectionInBag = false;
   bool _touchBeganInside = false;
   bool _effectRunning = false;
+  cocos2d::EventListenerCustom* _backgroundListener = nullptr;
+  cocos2d::EventListenerCustom* _foregroundListener = nullptr;
+  cocos2d::Vector<ItemData*> _rememberedMaterials;
 };

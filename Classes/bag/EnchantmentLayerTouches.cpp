@@ -230,19 +230,9 @@ void EnchantmentLayer::placeDraggedGoods(int slot)
   if (slot == kEquipmentSlot) {
     laid = layOnSlot(target, goods);
     _equipmentView = laid;
-  } else {
-    // The table shows one unit; the stack stays whole in the bag until an attempt uses it.
-    GoodsData* unit = EquipmentManager::getInstance()->createGoodsData(EquipmentManager::adjustedMode(), goods->getGoodsId(), false, false);
-    if (!unit) {
-      cancelDrag();
-      return;
-    }
-    unit->setHaveNumRaw(1);
-    unit->setGoldPoint(goods->wasGoldPoint());
-    laid = layOnSlot(target, unit);
-    auto* stack = static_cast<ItemData*>(goods);
-    stack->retain();
-    _materials[slot] = MaterialSlot{stack, laid};
+  } else if (!(laid = layMaterial(slot, static_cast<ItemData*>(goods)))) {
+    cancelDrag();
+    return;
   }
   _draggedView = nullptr;
   if (_detailBox) {

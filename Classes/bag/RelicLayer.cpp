@@ -126,6 +126,7 @@ bool RelicLayer::init(const std::string& relicKey, CloseCallback onClose)
   title->setPosition(bg.width / 2, 790);
   _background->addChild(title, 1);
   auto* subtitle = Label::createWithBMFont(kFont, "(" + text(kSubtitleText) + ")", TextHAlignment::CENTER, 196);
+  subtitle->setName("relicSubtitle");
   subtitle->setScale(0.6f);
   subtitle->setColor(kTextColour);
   subtitle->setAnchorPoint(Vec2(0.5f, 0));

@@ -30,8 +30,8 @@ class RelicLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewD
   static constexpr int kDefaultPrice = 100;
   static constexpr int kMaxChosen = 3;
   static constexpr int kTitleText = 521248;
-  static constexpr int kSubtitleText = 521268;
-  static constexpr int kCountText = 521269;
+  static constexpr int kSubtitleText = 521249;
+  static constexpr int kCountText = 521250;
   static constexpr int kPicksLeftText = 521251;
   static constexpr int kBagFullText = 700162;
   static constexpr int kTapSound = 140;

@@ -32,7 +32,7 @@ PictureAlbumCell::PictureAlbumCell()
 {
   setContentSize(Size(kWidth, kHeight));
   setAnchorPoint(Vec2(0.5f, 0.5f));
-  for (const char* sheet : {"card_ui.plist", "picturealbum_ui.plist", "camp_general_right_btn.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"card_ui.plist", "picturealbum_ui.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 PictureAlbumCell* PictureAlbumCell::create(PictureAlbumData* record, Callback callback, extension::ScrollView* scrollView,
@@ -87,16 +87,16 @@ bool PictureAlbumCell::init(PictureAlbumData* given, Callback callback, extensio
   title->setName("AlbumTitle");
   title->setColor(kBannerColour);
   title->setScale(0.8f);
-  // Long titles grow to the right, clear of the banner's left edge.
-  title->setAnchorPoint(Vec2(0, 0.5f));
-  title->setPosition(16, 22.5f);
+  title->setPosition(kTitleX, kBannerTextY);
+  // Centred 103 from the banner's left end: a long title shrinks to stay on the banner.
+  const float roomWidth = 2 * (kTitleX - kTitleMargin);
+  if (title->getContentSize().width * 0.8f > roomWidth) title->setScale(roomWidth / title->getContentSize().width);
   banner->addChild(title);
   Label* progress = Label::createWithBMFont(kTitleFont, progressText(*record));
   progress->setName("AlbumProgress");
   progress->setColor(kBannerColour);
   progress->setScale(0.8f);
-  // Left of the seal badge that stands on the banner's right end.
-  progress->setPosition(banner->getContentSize().width - 130, 22.5f);
+  progress->setPosition(banner->getContentSize().width - kProgressInset, kBannerTextY);
   banner->addChild(progress);
 
   const bool swapped = PicturealbumManager::isCollectionUnitOwned(PicturealbumManager::kPetFigure, kSwappedPet);
@@ -142,7 +142,7 @@ bool PictureAlbumCell::init(PictureAlbumData* given, Callback callback, extensio
     badge->setVisible(fullCard);
   }
   if (fullCard && record->reachableSealId != record->unlockedSealId) {
-    Sprite* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+    Sprite* hint = Sprite::create(kHintPicture);
     hint->setName("AlbumHint");
     hint->setPosition(frameSize.width - 21, frameSize.height - 18);
     frame->addChild(hint);

@@ -16,6 +16,14 @@ class PictureAlbumCell : public cocos2d::Node {
   static constexpr float kWidth = 481;
   static constexpr float kHeight = 189;
   static constexpr int kSwappedPet = 112;
+  // The banner's title and progress: the title from its left end, the progress from its right end,
+  // left of the seal badge that stands over the banner's right end.
+  static constexpr float kTitleX = 103;
+  static constexpr float kTitleMargin = 6;
+  static constexpr float kProgressInset = 130;
+  static constexpr float kBannerTextY = 22.5f;
+  // A picture of its own, not a frame of a sheet.
+  static constexpr const char* kHintPicture = "fx-firstchargeget-hint2.png";
 
   static PictureAlbumCell* create(PictureAlbumData* record, Callback callback, cocos2d::extension::ScrollView* scrollView,
                                   bool fullCard);

@@ -67,7 +67,9 @@ bool PictureDetailsLayer::init(PictureAlbumData* given, std::function<void()> cl
   PicturealbumManager::getInstance()->loadAlbumData();
   createDetailsView();
   for (const auto& [image, y] : {std::pair<const char*, float>{"ui_picturealbum_up.png", 31}, {"ui_picturealbum_up2.png", 387}}) {
-    Sprite* edge = Sprite::createWithSpriteFrameName(image);
+    // Pictures of their own, not frames of the screen's sheet.
+    Sprite* edge = Sprite::create(image);
+    edge->setName(image);
     edge->setAnchorPoint(Vec2::ZERO);
     edge->setPosition(30, y);
     frame->addChild(edge, 10);
@@ -198,6 +200,8 @@ void PictureDetailsLayer::onSealUnlock(int sealId)
   (void)SoundController::PlaySoundWithType(kUnlockSound);
   TipsLayer* dialog = TipsLayer::createSingle("", LocalString::getLocalString(kResultTitle), nullptr, "CENTER");
   if (dialog == nullptr) return;
+  // The title banner alone: no message, the new seal's cell in its place.
+  dialog->layoutKind = 2;
   dialog->setName("SealResult");
   SealCell* cell = SealCell::create(record, true, Color3B(255, 255, 255), 353);
   const Size size = Director::getInstance()->getVisibleSize();

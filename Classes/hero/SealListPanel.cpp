@@ -17,16 +17,18 @@ constexpr float kListWidth = 466;
 constexpr float kCellWidth = 453;
 constexpr float kGap = 6;
 constexpr const char* kNoSealText = "522000";
+// Pictures of their own, not frames of a sheet.
+constexpr const char* kBackgroundPicture = "ui_picturealbum_bg_1.png";
+constexpr const char* kDecorationPicture = "ui_picturealbum_up3.png";
 
 }  // namespace
 
 ui::Scale9Sprite* PicturealbumManager::createSealListPanel(const Size& size)
 {
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picturealbum_ui.plist");
-  Sprite* image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_1.png");
-  const Size imageSize = image->getContentSize();
-  auto* background = ui::Scale9Sprite::createWithSpriteFrame(
-      image->getSpriteFrame(), Rect(10, 10, std::max(1.0f, imageSize.width - 10), std::max(1.0f, imageSize.height - 10)));
+  Texture2D* image = Director::getInstance()->getTextureCache()->addImage(kBackgroundPicture);
+  const Size imageSize = image ? image->getContentSize() : Size(21, 21);
+  auto* background = ui::Scale9Sprite::create(
+      Rect(10, 10, std::max(1.0f, imageSize.width - 10), std::max(1.0f, imageSize.height - 10)), kBackgroundPicture);
   background->setName("SealListPanel");
   background->setContentSize(size);
 
@@ -72,7 +74,8 @@ ui::Scale9Sprite* PicturealbumManager::createSealListPanel(const Size& size)
     none->setPosition(size.width / 2, size.height / 2);
     background->addChild(none);
   }
-  Sprite* decoration = Sprite::createWithSpriteFrameName("ui_picturealbum_up3.png");
+  Sprite* decoration = Sprite::create(kDecorationPicture);
+  decoration->setName("SealListEdge");
   decoration->setAnchorPoint(Vec2::ZERO);
   background->addChild(decoration);
   return background;

@@ -33,6 +33,10 @@ constexpr int kGuideSlot = 1000043;
 constexpr int kGuideWear = 1000044;
 const Color3B kSlotText(54, 41, 10);
 const Color3B kPriceText(82, 68, 35);
+constexpr float kTopBarDepth = 138;
+constexpr float kNoteRightInset = 187;
+// At scale 0.7 the note spans 280 points, clear of the first-charge button's right end at 290.
+constexpr float kNoteWrapWidth = 400;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -123,13 +127,13 @@ void FashionLayer::initStaticObjectView()
   background->addChild(title);
   Sprite* coupon = Sprite::createWithSpriteFrameName("symbol_gaming_reel.png");
   coupon->setScale(0.8f);
-  coupon->setPosition(70, top - 138);
+  coupon->setPosition(70, top - kTopBarDepth);
   background->addChild(coupon);
   couponLabel = Label::createWithBMFont("font-gaming.fnt", MyUtil::getAdjustedNumberStringB(WebRequestController::getInstance()->getCoupon()));
   couponLabel->setName("CouponLabel");
   couponLabel->setScale(0.7f);
   couponLabel->setAnchorPoint(Vec2(0, 0.5f));
-  couponLabel->setPosition(95, top - 138);
+  couponLabel->setPosition(95, top - kTopBarDepth);
   background->addChild(couponLabel);
   if (MenuItemSprite* charge = FrameButton::create("ui_transmogrify_btn_firstchageget.png", [](Ref*) {
         (void)SoundController::PlaySoundWithType(kClickSound);
@@ -137,15 +141,15 @@ void FashionLayer::initStaticObjectView()
         if (IapShopLayer* shop = running ? IapShopLayer::createWithType(1) : nullptr) running->addChild(shop, kZOrder);
       })) {
     charge->setName("FirstChargeButton");
-    charge->setPosition(230, top - 138);
+    charge->setPosition(230, top - kTopBarDepth);
     background->addChild(menuOf(charge));
   }
-  // Under the top bar, over the hero preview, so that the first-charge button stays clear.
-  Label* note = Label::createWithBMFont(kFont, text(521188), TextHAlignment::CENTER, 340);
+  // In the top bar, 187 from the right edge; a long note wraps before it reaches the first-charge button.
+  Label* note = Label::createWithBMFont(kFont, text(521188), TextHAlignment::CENTER, kNoteWrapWidth);
   note->setName("CostumeNote");
   note->setColor(Color3B(190, 173, 143));
   note->setScale(0.7f);
-  note->setPosition(size.width / 2 - 135, top - 200);
+  note->setPosition(size.width - kNoteRightInset, top - kTopBarDepth);
   background->addChild(note);
   if (MenuItemSprite* help = FrameButton::create("ui_btn_help.png", [](Ref*) {
         (void)SoundController::PlaySoundWithType(kClickSound);

@@ -17,6 +17,8 @@
 #include "hero/SealDetailsCell.h"
 #include "hero/StandBabyCell.h"
 #include "ui/FilterSprite.h"
+#include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/effects/ProgressTimer.h"
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -25,6 +27,13 @@ using namespace collectiontest;
 USING_NS_CC;
 
 namespace {
+
+// The node draws the whole picture of its own file, not a frame of a sheet.
+bool drawsOwnPicture(Texture2D* texture, const char* file)
+{
+  Texture2D* own = Director::getInstance()->getTextureCache()->addImage(file);
+  return own != nullptr && texture == own;
+}
 
 class AlbumScreens : public AlbumTest {
  protected:
@@ -49,7 +58,21 @@ TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
     if (Node* found = child->getChildByName("AlbumBanner")) banner = found;
   }
   ASSERT_NE(banner, nullptr);
-  EXPECT_EQ(dynamic_cast<Label*>(banner->getChildByName("AlbumProgress"))->getString(), "(1/3)");
+  auto* progress = dynamic_cast<Label*>(banner->getChildByName("AlbumProgress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->getString(), "(1/3)");
+  // The title centred 103 from the banner's left end and inside it; the progress on the same line,
+  // clear of the seal badge over the banner's right end.
+  Node* title = banner->getChildByName("AlbumTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), Vec2(103, 22.5f));
+  EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_GE(title->getBoundingBox().getMinX(), 0);
+  EXPECT_FLOAT_EQ(progress->getPositionY(), 22.5f);
+  Node* seal = banner->getParent()->getChildByName("AlbumBadge");
+  ASSERT_NE(seal, nullptr);
+  const Rect progressBox = RectApplyTransform(progress->getBoundingBox(), banner->getNodeToParentTransform());
+  EXPECT_LT(progressBox.getMaxX(), seal->getBoundingBox().getMinX()) << "the badge would hide the count";
   // The full card colours every figure; the bare card only the owned one.
   EXPECT_NE(full->getPicture()->getChildByName("ui_picturealbum_pet_102_1_2.png"), nullptr);
   EXPECT_NE(bare->getPicture()->getChildByName("ui_picturealbum_pet_101_1_2.png"), nullptr);
@@ -60,7 +83,9 @@ TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->getFilterMat(), GameController::getInstance()->getColorMatrix());
   EXPECT_FALSE(badge->getChildByName("AlbumLevelBox")->isVisible());
-  EXPECT_NE(frame->getChildByName("AlbumHint"), nullptr);
+  auto* hint = dynamic_cast<Sprite*>(frame->getChildByName("AlbumHint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(drawsOwnPicture(hint->getTexture(), "fx-firstchargeget-hint2.png"));
   album()->unlockSeal("11");
   auto* unlocked = PictureAlbumCell::create(record(1), [](PictureAlbumData*) {}, nullptr, true);
   Node* unlockedFrame = nullptr;
@@ -135,8 +160,14 @@ TEST_F(AlbumScreens, TheSealPanelListsCurrentSealsFromTheTopInAscendingId)
   EXPECT_NE(none->getChildByName("NoSealText"), nullptr);
   {
     // The background stretches between insets 10 from its lower left and the image's far edges.
-    const Size image = Sprite::createWithSpriteFrameName("ui_picturealbum_bg_1.png")->getContentSize();
+    Texture2D* board = Director::getInstance()->getTextureCache()->addImage("ui_picturealbum_bg_1.png");
+    ASSERT_NE(board, nullptr);
+    const Size image = board->getContentSize();
     EXPECT_TRUE(none->getCapInsets().equals(Rect(10, 10, image.width - 10, image.height - 10)));
+    EXPECT_TRUE(drawsOwnPicture(none->getSpriteFrame()->getTexture(), "ui_picturealbum_bg_1.png"));
+    auto* edge = dynamic_cast<Sprite*>(none->getChildByName("SealListEdge"));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_TRUE(drawsOwnPicture(edge->getTexture(), "ui_picturealbum_up3.png"));
   }
   for (const char* seal : {"51", "41", "11"}) album()->unlockSeal(seal);
   ui::Scale9Sprite* panel = album()->createSealListPanel(Size(473, 222));
@@ -338,6 +369,20 @@ TEST_F(AlbumScreens, TappingAReadySealUnlocksItAndShowsTheResult)
   EXPECT_EQ(query("select sealId from picture_album_table"), "11");
   EXPECT_EQ(details->getRecord(), record(1)) << "the record of the rebuild";
   EXPECT_NE(driver.findNode("SealResultCell"), nullptr);
+  // The result dialog is its title banner with the new seal: no message under the title.
+  auto* result = dynamic_cast<TipsLayer*>(driver.findNode("SealResult"));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->getChildByName("Content"), nullptr);
+  EXPECT_EQ(result->contentLabel, nullptr);
+  auto* heading = dynamic_cast<Label*>(result->getChildByName("title"));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->getString(), LocalString::getLocalString("700067"));
+  // The figure list's two edges are pictures of their own.
+  for (const char* image : {"ui_picturealbum_up.png", "ui_picturealbum_up2.png"}) {
+    auto* edge = dynamic_cast<Sprite*>(details->getChildByName("DetailsFrame")->getChildByName(image));
+    ASSERT_NE(edge, nullptr) << image;
+    EXPECT_TRUE(drawsOwnPicture(edge->getTexture(), image)) << image;
+  }
   auto* next = dynamic_cast<SealDetailsCell*>(details->getSealPanel()->getChildren().at(0)->getChildByName("Seal12"));
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isReady()) << "the rebuilt panel offers the next seal";

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "bag/EnchantmentAttempt.h"
 #include "bag/EnchantmentLayer.h"
+#include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "items/BagBox.h"
 #include "items/EquipmentData.h"
@@ -346,6 +347,74 @@ TEST_F(EnchantScreen, TooLittleManaUsesNothingAndAMaterialTheBagNoLongerHasIsPas
   EXPECT_EQ(hero()->nowMp, 50 - 15);
   EXPECT_EQ(enchantRows(sword), outcome == EnchantmentAttempt::Outcome::Succeeded ? 1 : 0);
   EXPECT_EQ(storedBagCount(kIronDust), 0);
+}
+
+TEST_F(EnchantScreen, ManaEqualToTheCostIsEnough)
+{
+  add(kSword);
+  add(kIronDust);
+  setMana(15);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  lay(screen, kIronDust, worldOf(screen->getMaterialSlot(0)));
+  EXPECT_EQ(screen->getCostLabel()->getString(), "15");
+  EXPECT_TRUE(screen->getConfirmButton()->isEnabled());
+  EXPECT_EQ(screen->getInfoLabel()->getString(), "");
+  EXPECT_TRUE(screen->getResultLabel(0)->isVisible()) << "the results show";
+  EXPECT_FALSE(screen->getBarNode()->getChildren().empty());
+  screen->getConfirmButton()->activate();
+  EXPECT_NE(screen->getLastAttempt().outcome, EnchantmentAttempt::Outcome::NotEnoughMana);
+  EXPECT_EQ(storedMana(), 0);
+  EXPECT_EQ(storedBagCount(kIronDust), 0);
+  driver.step(100);
+}
+
+TEST_F(EnchantScreen, LeavingTheAppTakesTheMaterialsOffAndComingBackLaysThemInOrder)
+{
+  GoodsData* sword = add(kSword);
+  GoodsData* essence = add(kFireEssence, 2);
+  GoodsData* dust = add(kIronDust);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+  // Nothing on the table: coming back lays nothing.
+  events->dispatchCustomEvent(AppDidEnterForeground);
+  EXPECT_EQ(screen->getMaterialStack(0), nullptr);
+
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  lay(screen, kFireEssence, worldOf(screen->getMaterialSlot(0)));
+  lay(screen, kIronDust, worldOf(screen->getMaterialSlot(2)));
+  ASSERT_EQ(screen->getMaterialStack(0), essence);
+  ASSERT_EQ(screen->getMaterialStack(2), dust);
+
+  events->dispatchCustomEvent(AppDidEnterBackground);
+  for (int slot = 0; slot < EnchantmentLayer::kMaterialSlots; ++slot) {
+    EXPECT_EQ(screen->getMaterialStack(slot), nullptr) << slot;
+    EXPECT_EQ(screen->getMaterialSlot(slot)->getChildByTag(EnchantmentLayer::kTableViewTag), nullptr) << slot;
+  }
+  EXPECT_EQ(screen->getEquipmentView()->getGoodsData(), sword) << "the equipment stays";
+  EXPECT_EQ(shownCount(screen, kFireEssence), 2);
+  EXPECT_EQ(shownCount(screen, kIronDust), 1);
+  EXPECT_EQ(screen->getInfoLabel()->getString(), text(EnchantmentLayer::kNoMaterialText));
+  EXPECT_FALSE(screen->getConfirmButton()->isEnabled());
+  EXPECT_EQ(screen->getSelectedView(), nullptr);
+  EXPECT_EQ(storedBagCount(kFireEssence), 2);
+
+  // Back: slots 0 and 2 become 0 and 1, the first laid is selected.
+  events->dispatchCustomEvent(AppDidEnterForeground);
+  EXPECT_EQ(screen->getMaterialStack(0), essence);
+  EXPECT_EQ(screen->getMaterialStack(1), dust);
+  EXPECT_EQ(screen->getMaterialStack(2), nullptr);
+  EXPECT_EQ(shownCount(screen, kFireEssence), 1);
+  EXPECT_EQ(bagView(screen, kIronDust), nullptr) << "its only unit is on the table again";
+  EXPECT_EQ(screen->getSelectedView(), screen->getMaterialView(0));
+  EXPECT_EQ(screen->getResults().totalCost, 10 + 15);
+  EXPECT_TRUE(screen->getConfirmButton()->isEnabled());
+  // A second return lays nothing more.
+  events->dispatchCustomEvent(AppDidEnterForeground);
+  EXPECT_EQ(screen->getMaterialStack(2), nullptr);
+  EXPECT_EQ(shownCount(screen, kFireEssence), 1);
 }
 
 // The child enchants over and over with a large stack; every attempt is one transaction.

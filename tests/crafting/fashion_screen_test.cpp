@@ -133,6 +133,12 @@ TEST_F(FashionScreen, TheFirstOpeningWritesTheDefaultFiltersAndListsOwnedAndSold
   // Rarity 99 sold first (higher id first), then the owned orange 103; 105 (opened by goods, not
   // owned) and 106 (rarity 5) never show.
   EXPECT_EQ(listed(screen), (std::vector<int>{102, 101, 103}));
+  // The note stands in the top bar, 138 below the top, 187 from the right edge.
+  Node* note = driver.findNode("CostumeNote");
+  ASSERT_NE(note, nullptr);
+  const Size board = note->getParent()->getContentSize();
+  EXPECT_EQ(note->getPosition(), Vec2(board.width - 187, board.height - 138));
+  EXPECT_EQ(dynamic_cast<Label*>(note)->getString(), LocalString::getLocalString("521188"));
   const auto mark = [&](int id, const char* name) {
     Node* frame = cellOf(screen, id)->getChildren().at(0)->getChildByName("RarityFrame");
     return frame ? frame->getChildByName(name) : nullptr;

@@ -147,7 +147,13 @@ TEST_F(RelicScreen, UpToThreeGoodsAreChosenAndUnchosen)
   EXPECT_FALSE(screen->getBuyButton()->isEnabled());
   for (int i = 0; i < 3; ++i) choose(screen, i);
   EXPECT_EQ(screen->chosenCount(), 3);
-  EXPECT_EQ(screen->getCountLabel()->getString(), text(RelicLayer::kCountText) + " 3/3");
+  // The relic's own texts: the chosen count and the subtitle.
+  EXPECT_EQ(screen->getCountLabel()->getString(), text(521250) + " 3/3");
+  EXPECT_EQ(text(521250), "Chosen");
+  EXPECT_EQ(text(521249), "Choose up to 3");
+  auto* subtitle = dynamic_cast<Label*>(driver.findNode("relicSubtitle"));
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_EQ(subtitle->getString(), "(" + text(521249) + ")");
   EXPECT_EQ(screen->purchaseText(), "90031,1;90033,1;90001,2");
   // A fourth cell cannot be chosen; the chosen one can be un-chosen.
   driver.tap(worldOf(screen->getCells().at(3)));
@@ -219,6 +225,25 @@ TEST_F(RelicScreen, FewerThanThreeAskFirstAndEachCouponAnswerButAYesBuysNothing)
   EXPECT_EQ(closes, std::vector<bool>{true});
   EXPECT_EQ(screen->getParent(), nullptr);
   EXPECT_TRUE(grants()->dueRewards().empty());
+  screen->release();
+}
+
+TEST_F(RelicScreen, ThreeChosenPayAtOnceWithoutAQuestion)
+{
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 3; ++i) choose(screen, i);
+  const int potions = ownedCount(kPotion);
+  const size_t before = couponRequests();
+  screen->getBuyButton()->activate();
+  driver.step(1);
+  EXPECT_EQ(driver.findNode("Content"), nullptr) << "no picks are left to ask about";
+  ASSERT_TRUE(stepUntil([this] { return !closes.empty(); }));
+  EXPECT_EQ(prompter->confirmations.size(), 1u) << "only the coupon service asks, for the spending";
+  EXPECT_GT(couponRequests(), before);
+  EXPECT_EQ(services->coupon(pk), 100 - kPrice);
+  EXPECT_EQ(storedBagCount(kPotion), potions + 2);
+  EXPECT_EQ(closes, std::vector<bool>{true});
   screen->release();
 }
 

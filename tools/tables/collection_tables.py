@@ -2,7 +2,9 @@
 """Writes the costume and picture-album tables: "equipfashion.plist" (costumes), "pictureAlbum.plist"
 (album entries) and "pictureAlbumSeal.plist" (seals), adds the costume buffs (source 3) and the seal
 buffs (source 8) to "vornEventBuffFour.plist", and writes the sheets "transmogrify.sheet",
-"transmogrify_btn.sheet" and "picturealbum_ui.sheet".
+"transmogrify_btn.sheet" and "picturealbum_ui.sheet", with the album pictures the screens load as image
+files, each a sheet of its own ("ui_picturealbum_bg_1.sheet", "ui_picturealbum_up.sheet",
+"ui_picturealbum_up2.sheet", "ui_picturealbum_up3.sheet").
 
 Rules:
 - a costume dresses position 1 (arms), 2 (helmet) or 3 (armor) with a hero skeleton skin or
@@ -108,7 +110,7 @@ def grid(w, h, tile):
 def album_sheet():
     lines = ["# The picture album's boards, cards, seals and figures (written by tools/tables/collection_tables.py)."]
     paper = "floor.png:15,7"
-    boards = [("ui_picturealbum_bg_1.png", "473x222", 7, 3), ("ui_picturealbum_board.png", "453x58", 7, 1),
+    boards = [("ui_picturealbum_board.png", "453x58", 7, 1),
               ("ui_picturealbum_bg_3.png", "520x830", 8, 13), ("ui_picturealbum_bg_4.png", "480x150", 8, 2),
               ("ui_picturealbum_bg_6.png", "202x246", 3, 4), ("ui_picturealbum_bg_7.png", "340x100", 5, 2),
               ("ui_picturealbum_bg_8.png", "520x400", 8, 6), ("ui_picturealbum_page.png", "473x222", 7, 3)]
@@ -124,8 +126,7 @@ def album_sheet():
     lines.append(tiled("ui_picturealbum_schedule_2.png", "396x16", "#43a047", grid(8, 1, "floor.png:24,16")))
     lines.append(tiled("ui_picturealbum_schedule_3.png", "20x20", "#fdd835", "gui.png@60,447,30,30", "diamond"))
     lines.append(tiled("ui_picturealbum_schedule_4.png", "24x24", "#8d6e63", "gui.png@196,32,28,28", "circle"))
-    for name, size in (("ui_picturealbum_frame.png", "481x189"), ("ui_picturealbum_up.png", "440x16"),
-                       ("ui_picturealbum_up2.png", "440x16"), ("ui_picturealbum_up3.png", "473x16"),
+    for name, size in (("ui_picturealbum_frame.png", "481x189"),
                        ("ui_picturealbum_up4.png", "494x12"), ("ui_picturealbum_splitline.png", "120x8"),
                        ("ui_picturealbum_splitline_2.png", "400x6")):
         # The frame is painted as a bevelled border, the strips as engraved lines.
@@ -195,6 +196,25 @@ def write(name, table):
         plistlib.dump(table, out, sort_keys=True)
 
 
+def album_pictures():
+    """The album pictures loaded as image files: one sheet each, whose picture is the frame itself."""
+    strip = '%s %s #8d6e6380 shape=plain caption="" paint=line'
+    return {
+        "ui_picturealbum_bg_1.sheet": [
+            "# The album's seal list board, stretched by its nine-slice caps (the sheet's picture is the board itself).",
+            tiled("ui_picturealbum_bg_1.png", "473x222", "#efe3c2", grid(7, 3, "floor.png:15,7"))],
+        "ui_picturealbum_up.sheet": [
+            "# The lip over the lower edge of the details screen's figure list (the sheet's picture is the strip itself).",
+            strip % ("ui_picturealbum_up.png", "440x16")],
+        "ui_picturealbum_up2.sheet": [
+            "# The lip over the upper edge of the details screen's figure list (the sheet's picture is the strip itself).",
+            strip % ("ui_picturealbum_up2.png", "440x16")],
+        "ui_picturealbum_up3.sheet": [
+            "# The lip over the lower edge of the album's seal list (the sheet's picture is the strip itself).",
+            strip % ("ui_picturealbum_up3.png", "473x16")],
+    }
+
+
 def write_sheet(name, lines):
     with open(os.path.join(ROOT, "manifests", "sheets", name), "w") as out:
         out.write("\n".join(lines) + "\n")
@@ -213,6 +233,8 @@ def main():
             buffs[str(bid)] = buff_row(source, target, text, value)
     write("vornEventBuffFour.plist", buffs)
     write_sheet("picturealbum_ui.sheet", album_sheet())
+    for name, (comment, frame) in album_pictures().items():
+        write_sheet(name, [comment, "picture", frame])
     main_sheet, buttons = fashion_sheets()
     write_sheet("transmogrify.sheet", main_sheet)
     write_sheet("transmogrify_btn.sheet", buttons)
