@@ -465,7 +465,6 @@ void WebRequestController::forgetMails()
   _awardReady = true;
   ++_awardBatch;
   _awardReplies = 0;
-  _awardClaimed.clear();
 }
 
 void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
