@@ -115,6 +115,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/MailManager.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -611,6 +612,7 @@ void installResetDrops()
   });
   GameReset::addDrop(kSecondGroup + 14, "race skills", [] { NagaSkillManager::getInstance()->dropTables(); });
   GameReset::addDrop(kSecondGroup + 20, "rewards due and mails granted", [] { WebWiring::dropTables(); });
+  GameReset::addDrop(kSecondGroup + 20, "mail store", [] { MailManager::getInstance()->init(); });
   GameReset::addDrop(kSecondGroup + 21, "purchase month", [] { MonthlyRecharge::dropTable(); });
   GameReset::addDrop(kSecondGroup + 22, "hero home", [] { HomeManager::dropTable(); });
   GameReset::addDrop(kSecondGroup + 22, "music records", [] { RecordManager::dropTable(); });

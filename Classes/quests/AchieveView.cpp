@@ -6,10 +6,8 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/Sprite.h"
-#include "cocos2d/sprite/SpriteFrameCache.h"
 
 #include <new>
-#include <string>
 
 namespace {
 
@@ -18,11 +16,8 @@ constexpr const char* kNormalFrame = "ui_noticeboard_banner_achievement_normal.p
 constexpr float kIconInset = 6.0f;
 constexpr int kIconZOrder = 999;
 const cocos2d::Color3B kTitleColour(248, 239, 205);
-// The kind's icon stands in the top band of the tile, the title under it.
-constexpr float kKindIconTop = 19.0f;
-constexpr float kTitleDrop = 15.0f;
-
-std::string kindIconFrame(int type) { return "ui_noticeboard_achievement_kind_" + std::to_string(type) + ".png"; }
+// The title wraps at this share of the plain banner's width.
+constexpr float kTitleWidthShare = 0.84f;
 
 }  // namespace
 
@@ -69,14 +64,6 @@ void AchieveView::setAchieveEntity(AchieveEntity* e)
     icon->setPosition(cocos2d::Vec2(size.width - kIconInset, size.height - kIconInset));
     banner->addChild(icon, kIconZOrder);
   }
-  const std::string kindFrame = kindIconFrame(e->type);
-  const bool hasKindIcon = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(kindFrame) != nullptr;
-  if (hasKindIcon) {
-    auto* kind = cocos2d::Sprite::createWithSpriteFrameName(kindFrame);
-    kind->setName("AchieveKindIcon");
-    kind->setPosition(cocos2d::Vec2(size.width / 2, size.height - kKindIconTop));
-    banner->addChild(kind);
-  }
   auto* title = cocos2d::Label::createWithBMFont("font_text_content.fnt", e->getName(), cocos2d::TextHAlignment::CENTER);
   const int language = GameController::getLanguage();
   if (language == 0) {
@@ -87,10 +74,12 @@ void AchieveView::setAchieveEntity(AchieveEntity* e)
   } else {
     title->setScale(0.6f);
   }
-  // 0.84 of the banner as drawn: the width is in the label's own, unscaled points.
-  title->setWidth(cocos2d::Sprite::createWithSpriteFrameName(kNormalFrame)->getContentSize().width * 0.84f / title->getScaleX());
+  // The share is of the banner as drawn: the label's width is in its own, unscaled points, and the
+  // bundle's font is wide enough that an unscaled share breaks words apart.
+  title->setWidth(cocos2d::Sprite::createWithSpriteFrameName(kNormalFrame)->getContentSize().width * kTitleWidthShare /
+                  title->getScaleX());
   title->setColor(kTitleColour);
-  title->setPosition(cocos2d::Vec2(size.width / 2, size.height / 2 - (hasKindIcon ? kTitleDrop : 0.0f)));
+  title->setPosition(cocos2d::Vec2(size.width / 2, size.height / 2));
   title->setName("AchieveTitle");
   banner->addChild(title);
 }

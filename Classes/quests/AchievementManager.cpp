@@ -12,7 +12,6 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
 #include "cocos2d/base/Scheduler.h"
-#include "cocos2d/io/FileUtils.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,8 +112,8 @@ void AchievementManager::clearDictionary()
 
 cocos2d::Vector<AchieveEntity*> AchievementManager::loadAttributeList() const
 {
-  const cocos2d::ValueMap table = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kAttributeFile);
-  if (table.empty()) cocos2d::log("achievements: the table %s is empty", kAttributeFile);
+  // The guarded loader reports an empty or missing table to the player.
+  const cocos2d::ValueMap table = GameController::getInstance()->getPlistDictionary(kAttributeFile);
   std::vector<std::pair<int, const cocos2d::ValueMap*>> rows;
   for (const auto& [key, value] : table) {
     if (value.getType() == cocos2d::Value::Type::MAP) rows.emplace_back(std::atoi(key.c_str()), &value.asValueMap());

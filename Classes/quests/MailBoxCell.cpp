@@ -16,11 +16,11 @@ namespace {
 
 constexpr long long kNoServerTime = 1400000000;
 constexpr int kDaysText = 521176;
-// The rows and the opened letter are dark: their texts are light, red when the end is near.
-const Color3B kLightText(222, 205, 170);
-const Color3B kLightSoon(255, 120, 110);
-// A handled row is drawn dimmed.
-const Color3B kHandledTint(150, 150, 150);
+// Brown on the paper of the rows and the opened letter; red when fewer than two days are left.
+const Color3B kPaperText(82, 68, 35);
+const Color3B kEndingSoon(129, 3, 8);
+constexpr int kSoonDays = 2;
+constexpr int kHandledZOrder = 10;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ Label* MailBoxCell::daysLabel(const WebMail& mail)
   Label* label = Label::createWithBMFont(
       "font_text_content.fnt", SafeFormat::fill(LocalString::getLocalString(std::to_string(kDaysText)), {std::to_string(days)}));
   label->setName("MailDaysLeft");
-  label->setColor(days < 2 ? kLightSoon : kLightText);
+  label->setColor(days < kSoonDays ? kEndingSoon : kPaperText);
   label->setScale(0.6f);
   label->setAnchorPoint(Vec2(1, 0));
   return label;
@@ -63,7 +63,8 @@ Label* MailBoxCell::daysLabel(const WebMail& mail)
 Label* MailBoxCell::dateLabel(const WebMail& mail)
 {
   Label* label = Label::createWithBMFont("font_text_content.fnt", MailManager::formatMailTime(mail.startTime));
-  label->setColor(kLightText);
+  label->setName("MailDate");
+  label->setColor(kPaperText);
   label->setScale(0.6f);
   label->setAnchorPoint(Vec2(1, 0));
   return label;
@@ -79,7 +80,12 @@ bool MailBoxCell::init(const WebMail& mail)
   _background->setPosition(kWidth / 2, kHeight / 2);
   addChild(_background);
   const Size box = _background->getContentSize();
-  if (MailManager::isMailHandled(mail)) _background->setColor(kHandledTint);
+  if (MailManager::isMailHandled(mail)) {
+    auto* handled = Sprite::createWithSpriteFrameName("ui_mailbox_article_02.png");
+    handled->setName("MailHandled");
+    handled->setPosition(box.width / 2, box.height / 2);
+    _background->addChild(handled, kHandledZOrder);
+  }
   if (!mail.titles.empty()) {
     if (Label* title = StyledLabel::create(mail.titles.front())) {
       title->setName("MailTitle");

@@ -384,7 +384,8 @@ void MailBoxLayer::showWaitingNode()
   shade->setPosition(-win.width / 2, -win.height / 2);
   _waitingNode->addChild(shade);
   auto* card = Sprite::createWithSpriteFrameName("ui_mailbox_card.png");
-  card->setPositionY(card->getContentSize().height / 2 - 60);
+  card->setName("MailWaitingCard");
+  card->setPositionY(card->getContentSize().height / 2);
   _waitingNode->addChild(card);
   float y = -15;
   for (int id : kWaitingTexts) {

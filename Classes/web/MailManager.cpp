@@ -41,6 +41,12 @@ MailManager* MailManager::getInstance()
   return &instance;
 }
 
+void MailManager::init()
+{
+  openMailId = 0;
+  WebRequestController::getInstance()->forgetMails();
+}
+
 bool MailManager::isMailHandled(const WebMail& mail)
 {
   return mail.rewards.empty() ? mail.hasRead : mail.hasReceivedReward;

@@ -15,8 +15,9 @@ class MailManager {
   static constexpr const char* kClosedEvent = "MAIL_BOX_EVENT_NAME";
 
   static MailManager* getInstance();
-  // Forgets the mail to open (a new game).
-  void init() { openMailId = 0; }
+  // Empties the store for a reset of all game data: no listed mails, no mail to open, and a claim
+  // batch that waits for nothing (replies of the batch before are ignored).
+  void init();
 
   // The mail the mailbox opens on its next redraw; 0 shows the list.
   int openMailId = 0;

@@ -459,6 +459,14 @@ void WebRequestController::onMailReply(const WebReply& reply)
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kMailRefreshEvent);
 }
 
+void WebRequestController::forgetMails()
+{
+  _mails.clear();
+  _awardReady = true;
+  ++_awardBatch;
+  _awardReplies = 0;
+}
+
 void WebRequestController::httpRequestReceiveAward(std::vector<int> mailIds)
 {
   if (playerKeyText().empty() || !_awardReady || mailIds.empty()) {

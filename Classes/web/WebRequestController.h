@@ -99,6 +99,8 @@ class WebRequestController {
   const WebSwitches& getSwitches() const { return _switches; }
   const std::vector<WebMail>& getMails() const { return _mails; }
   bool isMailAwardReady() const { return _awardReady; }
+  // Drops the listed mails and closes any open claim batch; its late replies count for nothing.
+  void forgetMails();
   // Lets the read marks of this device reach the listed mails; answers what the mark gave.
   std::string applyReadList(const std::function<std::string(std::vector<WebMail>&)>& mark) { return mark(_mails); }
   // The activities of the last list, and the server time its last "nowTime" gave (0 before).

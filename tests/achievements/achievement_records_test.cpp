@@ -4,11 +4,16 @@
 #include "app/LeaderboardPlayerFill.h"
 #include "hero/GamePlayer.h"
 #include "state/GameReset.h"
+#include "state/GameStateLinks.h"
 #include "hero/NewGameTables.h"
 
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/LogGuard.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace achievetest;
 USING_NS_CC;
@@ -116,6 +121,44 @@ TEST_F(AchievementRecords, ARunsCopyGoesBackOnlyWhenCopiedBack)
   EXPECT_EQ(storedValue(205001, false), 0);
   ASSERT_TRUE(achievements()->copyTempToMainTable());
   EXPECT_EQ(storedValue(205001, false), 1);
+}
+
+// A bundle table the game cannot find gives no achievements and asks for the damaged-data notice.
+// The mark lasts for the rest of a run, so the case runs in a child process of its own.
+TEST_F(AchievementRecords, AMissingBundleTableGivesNoAchievementsAndTheDamagedDataNotice)
+{
+  // The game's services, with the notice counted in place of the dialog.
+  struct Notices : GameStateLinks::Services {
+    explicit Notices(GameStateLinks::Services* game) : game(game) {}
+    int floorGameMode() override { return game->floorGameMode(); }
+    bool saveRunData(int mode) override { return game->saveRunData(mode); }
+    bool isFreePacks() override { return game->isFreePacks(); }
+    std::string digestOf(const std::string& text) override { return game->digestOf(text); }
+    void showViolationTips() override { ++shown; }
+    GameStateLinks::Services* game;
+    int shown = 0;
+  };
+  ASSERT_FALSE(game()->getIsViolation());
+  ASSERT_NE(GameStateLinks::services(), nullptr);
+  const auto missingTable = [this] {
+    Notices notices(GameStateLinks::services());
+    GameStateLinks::install(nullptr, &notices);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string empty = files->getWritablePath() + "no_bundle/";
+    files->createDirectory(empty);
+    files->setDefaultResourceRootPath(empty);
+    files->setSearchPaths({});
+    achievements()->dropTables();
+    const cocos2d::testing::LogAllowance missing(AchievementManager::kAttributeFile);
+    const bool none = achievements()->loadAttributeList().empty() && achievements()->initDatabase();
+    const bool noRows = queryInt("select count(*) from table_Achievement") == 0;
+    const bool marked = game()->getIsViolation();
+    std::fprintf(stderr, "none=%d rows=%d marked=%d notices=%d\n", none, noRows, marked, notices.shown);
+    std::_Exit(none && noRows && marked && notices.shown > 0 ? 0 : 1);
+  };
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(missingTable(), ::testing::ExitedWithCode(0), "none=1 rows=1 marked=1 notices=[1-9]");
+  EXPECT_FALSE(game()->getIsViolation()) << "the child's mark stays in the child";
 }
 
 TEST_F(AchievementRecords, TheResetAndTheNewGameDropAndRemakeTheTables)

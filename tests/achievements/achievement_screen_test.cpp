@@ -13,11 +13,6 @@
 #include "state/GameController.h"
 
 #include "cocos2d/sprite/SpriteFrameCache.h"
-#include "cocos2d/testing/LogGuard.h"
-
-#include <map>
-#include <set>
-#include <utility>
 
 using namespace achievetest;
 USING_NS_CC;
@@ -188,8 +183,6 @@ TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
 
 TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
 {
-  // The tile's entity keeps kind 0, which has no icon: the view's look-up of it misses.
-  const cocos2d::testing::LogAllowance noKindIcon("'ui_noticeboard_achievement_kind_0.png' not found");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
   AchieveView* view = AchieveView::create();
@@ -231,43 +224,32 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
   EXPECT_EQ(view->getContentSize().width, size.width);
 }
 
-// Every kind of goal the table holds has its own icon on its tiles, above the title; a kind
-// without an icon keeps the title in the middle.
-TEST_P(AchievementScreen, EachKindShowsItsOwnIconAboveTheTitle)
+// Every tile centres its title on the banner and wraps it, as drawn, at 0.84 of the plain banner's
+// width; the banner carries only the title and the reward mark.
+TEST_P(AchievementScreen, EveryTileCentresItsTitleAndWrapsItAtItsShareOfTheBanner)
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_noticeboard_achievement.plist");
-  std::map<int, Rect> iconOfKind;
+  Sprite* plain = Sprite::createWithSpriteFrameName("ui_noticeboard_banner_achievement_normal.png");
+  ASSERT_NE(plain, nullptr);
+  const float wrap = plain->getContentSize().width * 0.84f;
+  ASSERT_FALSE(achievements()->getAchievementDict(false).empty());
   for (const auto& [id, e] : achievements()->getAchievementDict(false)) {
     SCOPED_TRACE(id);
     AchieveView* view = AchieveView::create();
     scene->addChild(view);
     view->setAchieveEntity(e);
     ASSERT_NE(view->getBanner(), nullptr);
-    auto* icon = dynamic_cast<Sprite*>(view->getBanner()->getChildByName("AchieveKindIcon"));
-    const Node* title = view->getBanner()->getChildByName("AchieveTitle");
-    ASSERT_NE(icon, nullptr) << "kind " << e->type;
+    const Size banner = view->getBanner()->getContentSize();
+    auto* title = dynamic_cast<Label*>(view->getBanner()->getChildByName("AchieveTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_GT(icon->getPositionY(), title->getPositionY());
-    EXPECT_LT(title->getPositionY(), view->getBanner()->getContentSize().height / 2);
-    iconOfKind.emplace(e->type, icon->getSpriteFrame()->getRect());
+    EXPECT_FLOAT_EQ(title->getPositionX(), banner.width / 2);
+    EXPECT_FLOAT_EQ(title->getPositionY(), banner.height / 2);
+    EXPECT_FLOAT_EQ(title->getWidth() * title->getScaleX(), wrap);
+    const size_t marks = e->curValue >= e->goal ? 1u : 0u;
+    EXPECT_EQ(view->getBanner()->getChildrenCount(), 1u + marks);
     view->removeFromParent();
   }
-  std::set<std::pair<float, float>> places;
-  for (const auto& [kind, rect] : iconOfKind) places.insert({rect.origin.x, rect.origin.y});
-  EXPECT_EQ(places.size(), iconOfKind.size()) << "no two kinds share an icon";
-  const cocos2d::testing::LogAllowance noKindIcon("'ui_noticeboard_achievement_kind_0.png' not found");
-  AchieveEntity* unknown = AchieveEntity::create();
-  unknown->type = 0;
-  unknown->setName("Tile");
-  AchieveView* view = AchieveView::create();
-  scene->addChild(view);
-  view->setAchieveEntity(unknown);
-  ASSERT_NE(view->getBanner(), nullptr);
-  EXPECT_EQ(view->getBanner()->getChildByName("AchieveKindIcon"), nullptr);
-  const Node* title = view->getBanner()->getChildByName("AchieveTitle");
-  ASSERT_NE(title, nullptr);
-  EXPECT_FLOAT_EQ(title->getPositionY(), view->getBanner()->getContentSize().height / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),

@@ -28,7 +28,9 @@
 #include "ui/MyUtil.h"
 #include "ui/GuideHooks.h"
 #include "ui/SafeFormat.h"
+#include "web/MailManager.h"
 #include "web/PrivacyLayer.h"
+#include "web/WebRequestController.h"
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
@@ -495,6 +497,16 @@ class ResetPage : public SettingPage {
     SignDataManage::getInstance()->setSignLampNumber();
     ASSERT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 1);
     UserDefault::getInstance()->flush();
+    // A listed mail with an attachment, opened next time the mailbox draws.
+    WebRequestController::getInstance()->applyReadList([](std::vector<WebMail>& mails) {
+      WebMail gift;
+      gift.id = 5;
+      gift.rewards.push_back({93002, 4});
+      mails = {gift};
+      return std::string();
+    });
+    MailManager::getInstance()->openMailId = 5;
+    ASSERT_TRUE(MailManager::getInstance()->hasUnhandledMail());
   }
   static bool tableExists(const std::string& name)
   {
@@ -525,6 +537,10 @@ class ResetPage : public SettingPage {
     EXPECT_FALSE(tableExists(AchievementManager::tableName(true)));
     EXPECT_FALSE(tableExists(LevelRewardManager::kTable));
     EXPECT_FALSE(tableExists("lamp_Task")) << "the daily lamp's lights";
+    EXPECT_TRUE(WebRequestController::getInstance()->getMails().empty()) << "the mail store is emptied";
+    EXPECT_FALSE(MailManager::getInstance()->hasUnhandledMail());
+    EXPECT_EQ(MailManager::getInstance()->openMailId, 0);
+    EXPECT_TRUE(WebRequestController::getInstance()->isMailAwardReady());
   }
 };
 

@@ -210,6 +210,32 @@ TEST_P(AnnouncementBoard, AnEmptyTabSaysSoAndATapOutsideCloses)
   EXPECT_EQ(scene->getChildByName("AnnouncementLayer"), nullptr);
 }
 
+// Closing the board in simplified Chinese opens the user agreement once, while it is not agreed yet;
+// in other languages, or once agreed, closing opens nothing.
+TEST_P(AnnouncementBoard, ClosingOpensTheUserAgreementOnlyInSimplifiedChineseAndOnlyOnce)
+{
+  const bool chinese = std::string(GetParam().code) == "zh";
+  const auto closeBoard = [this] {
+    EXPECT_NE(open(), nullptr);
+    driver->tap(Vec2(5, 5));
+    driver->step(2);
+    EXPECT_EQ(scene->getChildByName("AnnouncementLayer"), nullptr);
+  };
+  const auto agreements = [this] {
+    int count = 0;
+    for (Node* child : scene->getChildren()) count += child->getName() == "UserAgreement" ? 1 : 0;
+    return count;
+  };
+  closeBoard();
+  EXPECT_EQ(agreements(), 0) << "already agreed";
+  cocos2d::UserDefault::getInstance()->setBoolForKey("KEY_IS_AGREE_AGREEMENT", false);
+  closeBoard();
+  EXPECT_EQ(agreements(), chinese ? 1 : 0);
+  EXPECT_EQ(cocos2d::UserDefault::getInstance()->getBoolForKey("KEY_IS_AGREE_AGREEMENT", false), chinese);
+  closeBoard();
+  EXPECT_EQ(agreements(), chinese ? 1 : 0) << "the flag was set when it opened";
+}
+
 TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
 {
   serve(hostileNotices(std::string(GetParam().code) == "zh"));

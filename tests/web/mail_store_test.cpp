@@ -198,6 +198,42 @@ TEST_F(MailClaims, AConfirmedClaimOfAMailTheNewListLacksIsGranted)
   EXPECT_EQ(gems(), before + 5 + 7) << "granted once";
 }
 
+// A reset of all game data empties the store while a claim waits: the late reply grants nothing to
+// the new game, and a claim of the next list is taken at once.
+TEST_F(MailClaims, AResetEmptiesTheStoreAndClosesAWaitingClaim)
+{
+  const int pk = start();
+  const int old = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":6}])");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(allAnswered());
+  MailManager* store = MailManager::getInstance();
+  store->openMailId = old;
+  services->addFault({services::FaultMode::Slow, "vorn/v1/client/message/" + std::to_string(old) + "/", 300, 1});
+  web()->httpRequestReceiveAward({old});
+  ASSERT_FALSE(web()->isMailAwardReady());
+  // The reset's two mail steps, in its order: the save's due claims, then the store.
+  WebWiring::dropTables();
+  store->init();
+  EXPECT_TRUE(web()->getMails().empty());
+  EXPECT_FALSE(store->hasUnhandledMail());
+  EXPECT_EQ(store->openMailId, 0);
+  EXPECT_TRUE(web()->isMailAwardReady());
+  rewards()->reset();
+  ASSERT_TRUE(rewards()->ensureDueTable());
+  const int before = gems();
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(services->mailReceived(old)) << "the server took the old claim";
+  EXPECT_EQ(gems(), before) << "its late reply grants nothing after the reset";
+
+  const int fresh = services->addMail(pk, "[]", "[]", R"([{"id":93002,"num":2}])");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(allAnswered());
+  web()->httpRequestReceiveAward({fresh});
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(services->mailReceived(fresh));
+  EXPECT_EQ(gems(), before + 2);
+}
+
 // A kill after the server took a claim and before its reply: the next launch's list grants it.
 TEST_F(MailClaims, AKillDuringAClaimLosesNoAttachment)
 {

@@ -6,6 +6,7 @@
 #include "ScreenShot.h"
 #include "app/AppDelegate.h"
 #include "app/WebWiring.h"
+#include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "items/MultifunctionControlManager.h"
 #include "quests/MailBoxCell.h"
@@ -14,10 +15,12 @@
 #include "state/GameController.h"
 #include "town/WealthStatusLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
 #include "web/MailManager.h"
 
 #include "cocos2d/io/UserDefault.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -240,7 +243,11 @@ TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
   auto* receive = dynamic_cast<MenuItem*>(driver->findNode("MailReceive"));
   ASSERT_NE(receive, nullptr);
   receive->activate();
-  EXPECT_NE(box->getWaitingNode(), nullptr);
+  ASSERT_NE(box->getWaitingNode(), nullptr);
+  // The card stands on the window's centre line, its two lines below it.
+  Node* card = box->getWaitingNode()->getChildByName("MailWaitingCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_FLOAT_EQ(card->getPositionY(), card->getContentSize().height / 2);
   ASSERT_TRUE(settle());
   EXPECT_EQ(box->getWaitingNode(), nullptr) << "the new list takes the waiting card away";
   EXPECT_FALSE(box->isContentShown()) << "and shows the list";
@@ -279,6 +286,59 @@ TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->getMailId(), letter);
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr) << "the letter is not read yet";
+}
+
+// A row's days left are red below two days and brown otherwise, its date brown; a handled mail's
+// row is covered by the handled overlay at its centre, over its texts.
+TEST_P(MailBoxScreen, RowsColourTheirDaysAndCoverHandledMails)
+{
+  ASSERT_NE(open(), nullptr) << "the mailbox's sheets";
+  constexpr long long kNow = 1'800'000'000;
+  DataController::setNetWorkTime(kNow);
+  const Color3B brown(82, 68, 35);
+  const Color3B red(129, 3, 8);
+  struct Case {
+    long long endsIn;  // seconds after now
+    size_t rewards;
+    bool read, received;
+    int days;
+    bool handled;
+  };
+  const Case cases[] = {
+      {86400 * 12 / 10, 0, false, false, 2, false},  // 1.2 days: 2, brown; unread letter
+      {86400, 0, true, false, 1, true},               // one day: 1, red; read letter
+      {86400 * 3, 2, true, false, 3, false},          // attachments waiting, read or not
+      {86400 / 2, 1, false, true, 1, true},           // attachments received
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.endsIn);
+    WebMail mail;
+    mail.id = 1;
+    mail.startTime = kNow - 3600;
+    mail.endTime = kNow + c.endsIn;
+    for (size_t i = 0; i < c.rewards; ++i) mail.rewards.push_back({93001, 10});
+    mail.hasRead = c.read;
+    mail.hasReceivedReward = c.received;
+    MailBoxCell* row = MailBoxCell::create(mail);
+    ASSERT_NE(row, nullptr);
+    Sprite* background = row->getBackground();
+    auto* days = dynamic_cast<Label*>(background->getChildByName("MailDaysLeft"));
+    auto* date = dynamic_cast<Label*>(background->getChildByName("MailDate"));
+    ASSERT_NE(days, nullptr);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(days->getString(), SafeFormat::fill(LocalString::getLocalString("521176"), {std::to_string(c.days)}));
+    EXPECT_TRUE(days->getColor() == (c.days < 2 ? red : brown));
+    EXPECT_TRUE(date->getColor() == brown);
+    EXPECT_TRUE(background->getColor() == Color3B::WHITE) << "the row itself is not tinted";
+    auto* overlay = dynamic_cast<Sprite*>(background->getChildByName("MailHandled"));
+    ASSERT_EQ(overlay != nullptr, c.handled);
+    if (!overlay) continue;
+    EXPECT_TRUE(overlay->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_mailbox_article_02.png")));
+    EXPECT_EQ(overlay->getLocalZOrder(), 10);
+    EXPECT_FLOAT_EQ(overlay->getPositionX(), background->getContentSize().width / 2);
+    EXPECT_FLOAT_EQ(overlay->getPositionY(), background->getContentSize().height / 2);
+    EXPECT_GT(overlay->getLocalZOrder(), days->getLocalZOrder());
+  }
 }
 
 // The money banner's mail button: the pin while attachments wait, the glow while any mail is
