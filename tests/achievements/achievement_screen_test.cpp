@@ -271,6 +271,6 @@ TEST_P(AchievementScreen, EachKindShowsItsOwnIconAboveTheTitle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 }  // namespace
