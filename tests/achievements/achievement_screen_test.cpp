@@ -253,6 +253,6 @@ TEST_P(AchievementScreen, EveryTileCentresItsTitleAndWrapsItAtItsShareOfTheBanne
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 }  // namespace

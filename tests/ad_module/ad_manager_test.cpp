@@ -1182,6 +1182,6 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AdScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         ::testing::PrintToStringParamName());
+                         test_support::LanguageName());
 
 }  // namespace

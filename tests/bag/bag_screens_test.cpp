@@ -110,6 +110,6 @@ TEST_P(BagScreens, TheRewardDialogPassesTheScreenCheck)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BagScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, BagScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -104,6 +104,6 @@ TEST_P(PageScreens, EveryDocumentsTabPassesTheScreenCheck)
   check("documents_story", fixtureTexts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PageScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, PageScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

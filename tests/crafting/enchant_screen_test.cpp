@@ -482,6 +482,6 @@ TEST_P(EnchantScreenLanguages, TheTableWithResultsPassesTheScreenCheck)
   test_support::checkShot(driver, "enchant_results", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EnchantScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, EnchantScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -683,8 +683,8 @@ TEST_P(EventDialogLanguages, TheEventDialogReadsWell)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EventDialogLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, EventDialogLanguages, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace
 

@@ -249,5 +249,5 @@ TEST_P(HudLayers, TheMissionsPanelHangsUnderTheGoldRowAndAFightLeavesItsTitleCle
   layer->removeBattleLayer();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HudLayers, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, HudLayers, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());

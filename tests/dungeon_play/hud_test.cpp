@@ -1018,4 +1018,4 @@ TEST_P(DungeonHudLanguages, HeroViewsMiniMapsAndStatusPanelReadWell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DungeonHudLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());

@@ -641,6 +641,6 @@ TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_P(DungeonBillHint, AConfirmedTapPausesTheScreenUnderTheRestoreDialogUntilIt
   EXPECT_FALSE(hint->getMenu()->isVisible()) << "the count is read again at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DungeonBillHint, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, DungeonBillHint, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace

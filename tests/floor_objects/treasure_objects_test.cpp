@@ -697,6 +697,6 @@ TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 }  // namespace

@@ -320,6 +320,6 @@ TEST_P(GhostManorScreen, TheManorAndThePreviewReadInThePlayersLanguage)
   EXPECT_TRUE(driver.saveFrame(folder + "/preview_" + std::string(GetParam().code) + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GhostManorScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, GhostManorScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

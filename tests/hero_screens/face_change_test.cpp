@@ -335,6 +335,6 @@ TEST_P(FaceChangeLanguages, TheDialogPassesTheScreenCheck)
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FaceChangeLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, FaceChangeLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

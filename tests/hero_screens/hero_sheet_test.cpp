@@ -254,6 +254,6 @@ TEST_P(HeroSheetLanguages, TheSheetPassesTheScreenCheck)
   record->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HeroSheetLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, HeroSheetLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -655,5 +655,5 @@ TEST_P(StoneScreenLanguages, TheRaceDetailsPassTheScreenCheck)
 }  // namespace
 
 namespace {
-INSTANTIATE_TEST_SUITE_P(Languages, StoneScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, StoneScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 }  // namespace

@@ -498,6 +498,6 @@ TEST_P(StoneWidgetLanguages, TheLevelReadsInThePlayersLanguage)
   EXPECT_FLOAT_EQ(level->getScale(), chinese ? 0.5f : 0.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StoneWidgetLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, StoneWidgetLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -511,7 +511,7 @@ TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OutsideShots, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, OutsideShots, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace

@@ -294,6 +294,6 @@ TEST_P(RoomShots, TheRoomsTabsAndTheRecordPlayersPagesShowTheirTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RoomShots, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 }  // namespace

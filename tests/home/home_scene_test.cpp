@@ -338,4 +338,4 @@ TEST_P(HomeScene, TheFrameSwitchesTabsAndClosesOutsideItsPanel)
   EXPECT_EQ(closed, closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HomeScene, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, HomeScene, ::testing::ValuesIn(test_support::kAllLanguages));

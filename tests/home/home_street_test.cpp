@@ -392,4 +392,4 @@ TEST_P(HomeStreet, TheChickenDancesEveryTenToFifteenWholeSeconds)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HomeStreet, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, HomeStreet, ::testing::ValuesIn(test_support::kAllLanguages));

@@ -553,6 +553,6 @@ TEST_P(EventGameScreens, TheGamesPassTheScreenCheck)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EventGameScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, EventGameScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -457,7 +457,7 @@ TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
   test_support::checkShot(driver, "camp_spinner", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 class SpinnerScreenChinese : public SpinnerScreen {
  protected:

@@ -355,6 +355,6 @@ TEST_P(DreamScreenLanguages, TheStageSelectAndTheSettlementPassTheScreenCheck)
   test_support::checkShot(driver, "dream_settlement_bonus", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DreamScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, DreamScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -350,6 +350,6 @@ TEST_P(EndlessEntryLanguages, TheListAndTheStagePanelPassTheScreenCheck)
   test_support::checkShot(driver, "endless_stages", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EndlessEntryLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, EndlessEntryLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

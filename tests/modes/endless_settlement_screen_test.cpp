@@ -171,6 +171,6 @@ TEST_P(EndlessSettlementLanguages, TheBoxAndTheRewardsPassTheScreenCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndlessSettlementLanguages,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese));
+                         ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

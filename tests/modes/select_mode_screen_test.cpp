@@ -198,6 +198,6 @@ TEST_P(SelectModeLanguages, BothPanelsPassTheScreenCheck)
   test_support::checkShot(driver, "select_mode_dream", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SelectModeLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SelectModeLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -595,6 +595,6 @@ TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
   save("reward");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ExploreLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ExploreLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

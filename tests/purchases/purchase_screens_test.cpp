@@ -729,9 +729,7 @@ TEST_P(PurchaseScreens, TheRestoreRedeemAndRetryDialogsPassTheScreenCheck)
   settle();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PurchaseScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, PurchaseScreens, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace

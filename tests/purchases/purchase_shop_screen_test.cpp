@@ -937,8 +937,6 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+                         test_support::LanguageName());
 
 }  // namespace

@@ -533,7 +533,7 @@ TEST_F(TaskTest, ACampTaskIsDoneByTheFloorCountedAcrossDifficultiesOrByItsKilled
   DataController::setIsKillBossIds("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, TaskScreens, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace

@@ -325,6 +325,6 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   check("play-time dialog", "GameTimeOver", nullptr, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, NoticeScreenTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, NoticeScreenTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

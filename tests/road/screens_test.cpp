@@ -494,7 +494,7 @@ TEST_P(LaunchPicturesTest, TheLoadingAndStartScreensFindEveryPictureTheyDrawLoad
   EXPECT_EQ(keysSince(beforeStart), std::vector<std::string>{}) << "the loading's steps and the start screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LaunchPicturesTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, LaunchPicturesTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 // The end of a run by loading type and mode: what the town shows next, the flags the next screens
 // read, and the floor let go.
@@ -1281,7 +1281,7 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
   share->setSources({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, FirstScreensTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 // In simplified Chinese the privacy and age-notice buttons rest on the announcement button, each on
 // the one below with no gap; the age notice shows its own two frames; each opens its page over the

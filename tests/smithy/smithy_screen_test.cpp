@@ -925,6 +925,6 @@ TEST_P(SmithyScreenLanguages, TheSmithyScreensPassTheScreenCheck)
   test_support::checkShot(driver, "smithy_slider", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SmithyScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SmithyScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -215,6 +215,6 @@ TEST(SmithyTaskArea, NoOtherPartOfTheTownOpensTheCardBook)
   EXPECT_EQ(countOf<MonsterCardRootLayer>(scene), 1) << "the task area itself opens it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SmithyTown, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SmithyTown, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

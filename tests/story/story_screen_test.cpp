@@ -686,7 +686,7 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
   test_support::checkShot(driver, "comic", GetParam().code, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::ValuesIn(test_support::kAllLanguages));
 
 // ---- The bag's story pages ----
 

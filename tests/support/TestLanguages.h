@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
 namespace test_support {
 
@@ -14,6 +16,17 @@ struct TestLanguage {
 
 // Parameterised tests are named by the code, the same in every build.
 inline void PrintTo(const TestLanguage& language, std::ostream* out) { *out << language.code; }
+
+// A test name holds letters, digits and '_' only: "zh-hant" is named "zh_hant".
+struct LanguageName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const
+  {
+    std::string name = info.param.code;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+  }
+};
 
 inline constexpr TestLanguage kEnglish{"en_US.UTF-8", "en"};
 inline constexpr TestLanguage kChinese{"zh_CN.UTF-8", "zh"};

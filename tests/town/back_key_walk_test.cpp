@@ -480,5 +480,5 @@ TEST_P(BackKeyWalk, EveryDungeonScreenClosesAloneOnOneBackKey)
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Languages, BackKeyWalk, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, BackKeyWalk, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());

@@ -361,5 +361,5 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownCrowdScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, TownCrowdScreens, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());

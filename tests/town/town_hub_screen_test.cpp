@@ -1350,4 +1350,4 @@ TEST(TownItemUseScreenTest, TheRuneResetShowsItsRefundAndRefusedUsesTheirNotices
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());

@@ -128,4 +128,4 @@ TEST_P(TownScreenTest, TheDifficultyPanelIsCleanAndEveryDifficultyAnswers)
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
                          ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());

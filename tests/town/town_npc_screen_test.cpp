@@ -257,7 +257,7 @@ TEST_P(TownNpcScreens, TheSmithyMenuReportsOneEntryOrItsDismissal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());
 
 TEST(NpcNodeTest, IdRangesPickTheKindAndIdsOutsideThemAreNoNpc)
 {

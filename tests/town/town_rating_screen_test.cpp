@@ -97,7 +97,7 @@ TEST_P(TownRating, AReturnFromARunAsksForARatingOnceWhileTheSwitchIsOn)
   EXPECT_EQ(ratingCount(), ratings + 1) << "once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownRating, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const auto& info) { return std::string(info.param.code); });
+INSTANTIATE_TEST_SUITE_P(Languages, TownRating, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace

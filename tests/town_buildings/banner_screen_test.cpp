@@ -122,7 +122,7 @@ TEST_P(MoneyBannerLanguageTest, TheDreamModeAddsItsStripAndTheFreeDiamondButtonM
   RewardVideoPort::install(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MoneyBannerLanguageTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, MoneyBannerLanguageTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 TEST(MoneyBannerScreenTest, WithoutAPlayableVideoThereIsNoButtonAndNoDiamonds)
 {

@@ -140,7 +140,7 @@ TEST_P(StageSelectScreenTest, ReachedStagesAreButtonsAndTheChosenOneStartsItsFlo
   EXPECT_TRUE(road.waitFor("LoadingLayer", 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StageSelectScreenTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, StageSelectScreenTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 TEST(StageSelectScreenTest, ATapInsideStaysAnOutsideTapShrinksItAwayAndAnyKeyClosesAtOnce)
 {

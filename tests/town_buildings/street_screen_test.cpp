@@ -107,7 +107,7 @@ TEST_P(ShopStreetTest, TheKeepersPopupOpensBothCampShopsAndTheFaceChange)
   TownsShopLayer::setScreens({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopStreetTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ShopStreetTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapElsewhereClosesIt)
 {

@@ -258,7 +258,7 @@ TEST_P(PlayerDetailLanguages, TheScreenPassesTheScreenCheckWithItsLanguagesBanne
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PlayerDetailLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, PlayerDetailLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
 

@@ -323,8 +323,6 @@ TEST_P(AnnouncementBoard, TheBodyGrowsByEachLineAndItsAlignmentAndTheDateIsDark)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AnnouncementBoard, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+                         test_support::LanguageName());
 
 }  // namespace

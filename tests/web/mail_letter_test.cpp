@@ -173,8 +173,6 @@ TEST_P(MailLetterTest, ADragFromTheLetterAndItsCloseButtonLeaveTheMailboxShut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailLetterTest, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+                         test_support::LanguageName());
 
 }  // namespace

@@ -369,8 +369,6 @@ TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MailBoxScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+                         test_support::LanguageName());
 
 }  // namespace

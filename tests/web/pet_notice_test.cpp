@@ -197,9 +197,7 @@ TEST_P(PetNotice, TheArrivalOpensTheBoardOnlyBeforeItsDisplayTimeAtAKnownServerT
   EXPECT_FALSE(shown()) << "the box was ticked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetNotice, ::testing::Values(test_support::kEnglish, test_support::kChinese),
-                         [](const ::testing::TestParamInfo<test_support::TestLanguage>& info) {
-                           return std::string(info.param.code);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, PetNotice, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace
