@@ -10,6 +10,8 @@
 #include "quests/NewTaskLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "quests/TaskRewardIcon.h"
+#include "items/GoodsView.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "ui/GuideHooks.h"
@@ -111,6 +113,23 @@ TEST_P(TaskScreens, TheBoardListsOpenTasksWithLuckBarsAndPassesTheScreenCheck)
   // Content: main header 43, card 246; daily header and luck panel 128, two cards 492.
   EXPECT_FLOAT_EQ(page->getScrollView()->getContentSize().height, 43 + 246 + 128 + 2 * 246);
   check("task_board");
+  // A coin's amount is written clear of the coin and of the next reward.
+  int coins = 0;
+  std::function<void(Node*)> walk = [&](Node* node) {
+    if (node->getName() == TaskRewardIcon::kName && !dynamic_cast<GoodsView*>(node)) {
+      Node* count = node->getChildByName(TaskRewardIcon::kCountName);
+      ASSERT_NE(count, nullptr);
+      ++coins;
+      const Rect coin(node->getParent()->convertToWorldSpace(node->getBoundingBox().origin), node->getBoundingBox().size);
+      const Rect amount(node->convertToWorldSpace(count->getBoundingBox().origin),
+                        count->getBoundingBox().size * node->getScale());
+      EXPECT_FALSE(coin.intersectsRect(amount)) << "the amount " << static_cast<Label*>(count)->getString() << " is over its coin";
+      EXPECT_LE(amount.size.width, 62) << "wider than the room between two rewards";
+    }
+    for (Node* child : node->getChildren()) walk(child);
+  };
+  walk(page);
+  EXPECT_GE(coins, 2) << "the tasks' gold rewards";
 }
 
 TEST_P(TaskScreens, CardsAppearAtTheirStepsAndARebuildKeepsTheOffsetThatStillFits)
