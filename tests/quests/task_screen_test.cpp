@@ -11,6 +11,7 @@
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
 #include "quests/TaskRewardIcon.h"
+#include "story/NoviceGuideLayer.h"
 #include "items/GoodsView.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
@@ -352,6 +353,48 @@ TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
   driver.step(30);
   EXPECT_EQ(guides.size(), 1u) << "a guide already seen is not shown again";
   GuideHooks::setNoviceGuide(nullptr);
+}
+
+// The first visit's guide cuts the achievement tab out of its cover, and no part of its
+// neighbours: no tab reads half sharp and half under the cover.
+TEST_P(TaskScreens, TheFirstVisitGuideUncoversTheAchievementTabAlone)
+{
+  constexpr int kGuide = 1000001;
+  Vec2 point;
+  bool asked = false;
+  GuideHooks::setNoviceGuide([&](int id, const Vec2& at) {
+    asked = id == kGuide;
+    point = at;
+  });
+  DataController::setIsFinishGuide(kGuide, false);
+  NotesRootLayer* board = NotesRootLayer::create();
+  scene->addChild(board, 999);
+  driver.step(30);
+  GuideHooks::setNoviceGuide(nullptr);
+  ASSERT_TRUE(asked);
+  NoviceGuideLayer* guide = NoviceGuideLayer::create(kGuide, point, {}, false);
+  ASSERT_NE(guide, nullptr);
+  guide->show();
+  driver.step(30);
+  Sprite* stencil = guide->getStencil();
+  ASSERT_NE(stencil, nullptr);
+  // The stencil belongs to the cover's clipping node, which lies on the guide layer's origin.
+  const Rect hole(guide->convertToWorldSpace(stencil->getBoundingBox().origin), stencil->getBoundingBox().size);
+  const auto tabBox = [&](int tab) {
+    Node* image = board->getTabItem(tab);
+    return Rect(image->getParent()->convertToWorldSpace(image->getBoundingBox().origin), image->getBoundingBox().size);
+  };
+  const Rect achievement = tabBox(NotesRootLayer::kAchievementTab);
+  EXPECT_TRUE(hole.containsPoint(Vec2(achievement.getMidX(), achievement.getMidY())));
+  EXPECT_GE(hole.size.width, achievement.size.width * 0.9f) << "the tab's words are cut by the cover";
+  for (int tab : {NotesRootLayer::kMissionTab, NotesRootLayer::kRankTab}) {
+    const Rect other = tabBox(tab);
+    const float overlap = std::min(hole.getMaxX(), other.getMaxX()) - std::max(hole.getMinX(), other.getMinX());
+    EXPECT_LE(overlap, 0) << "tab " << tab << " is partly uncovered";
+  }
+  test_support::checkShot(driver, "notes_board_guide", GetParam().code, 2);
+  guide->removeFromParent();
+  board->removeFromParent();
 }
 
 TEST_P(TaskScreens, TheBackKeyClosesABoardFromTheDungeonAndLiftsItsLock)
