@@ -45,7 +45,12 @@ Node* create(const std::string& reward, extension::ScrollView* list)
     if (!icon) return nullptr;
     icon->setScale(0.8f);
     icon->setName(kName);
-    icon->addChild(countLabel(amount, Vec2(icon->getContentSize().width, 0)), 20);
+    // The amount stands under the coin, not over it, narrowed to the room between two rewards.
+    Label* number = countLabel(amount, Vec2(icon->getContentSize().width / 2, -2));
+    number->setAnchorPoint(Vec2(0.5f, 1));
+    const float shown = number->getContentSize().width * number->getScale();
+    if (shown > kCountRoom) number->setScale(number->getScale() * kCountRoom / shown);
+    icon->addChild(number, 20);
     return icon;
   }
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);

@@ -33,6 +33,7 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   bool isWaiting() const { return _waiting; }
   cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
   cocos2d::Label* getFreeLabel() const { return _freeLabel; }
+  cocos2d::Label* getPriceLabel() const { return _priceLabel; }
   // The effect that is the button: its slot "toucharea" takes the presses.
   spine::SkeletonAnimation* getEffect() const { return _effect; }
   // The button's free look shows the free label in place of the price.

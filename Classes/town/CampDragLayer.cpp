@@ -87,12 +87,16 @@ Node* CampDragLayer::makeDetailPanel(GoodsDetailBoxListener* listener, int mode,
   GoodsDetailBox* detail = GoodsDetailBox::create(listener, mode);
   *box = detail;
   if (!detail) return nullptr;
+  // The box's banner is centred on its origin: it fills the panel from the panel's centre. At the
+  // art's scale it stays clear of the top panel's button.
+  detail->setScale(GoodsDetailBox::kArtScale);
   auto* panel = Node::create();
-  panel->setContentSize(detail->getContentSize());
+  panel->setName("DetailPanel");
+  panel->setContentSize(detail->getContentSize() * GoodsDetailBox::kArtScale);
   panel->setAnchorPoint(Vec2(1, 0));
   panel->setPosition(director->getWinSize().width - 10, rightPanelY);
-  detail->setAnchorPoint(Vec2::ZERO);
-  detail->setPosition(0, director->getVisibleOrigin().y);
+  detail->setAnchorPoint(Vec2(0.5f, 0.5f));
+  detail->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + director->getVisibleOrigin().y);
   panel->addChild(detail);
   return panel;
 }

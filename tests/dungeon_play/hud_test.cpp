@@ -261,6 +261,41 @@ TEST_F(DungeonHud, MiniMapsShowTheExploredCellsAndTheIconsOfWhatWasSeen)
   (void)seenMonsters;
 }
 
+// The big map is a board round a readable map: no band is drawn across the map's middle.
+TEST_F(DungeonHud, TheBigMapsCoverLeavesItsMiddleClear)
+{
+  layer->openBigMap();
+  driver.step(2);
+  ASSERT_TRUE(big->isVisible());
+  cocos2d::Sprite* cover = big->getCover();
+  ASSERT_NE(cover, nullptr);
+  const auto frame = [&](std::vector<cocos2d::Color4B>& into, const std::vector<Vec2>& points) {
+    driver.step(1);
+    into.clear();
+    for (const Vec2& point : points) into.push_back(driver.readPixel(point));
+  };
+  const auto differing = [](const std::vector<cocos2d::Color4B>& a, const std::vector<cocos2d::Color4B>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 12;
+    return count;
+  };
+  // The middle half of the view, on a grid of points.
+  BetterScrollView* view = big->getMapView();
+  const cocos2d::Rect viewBox(view->getParent()->convertToWorldSpace(view->getBoundingBox().origin), view->getViewSize());
+  std::vector<Vec2> middle;
+  for (float x = viewBox.getMinX() + viewBox.size.width / 4; x <= viewBox.getMaxX() - viewBox.size.width / 4; x += 16) {
+    for (float y = viewBox.getMinY() + viewBox.size.height / 4; y <= viewBox.getMaxY() - viewBox.size.height / 4; y += 16) middle.emplace_back(x, y);
+  }
+  std::vector<cocos2d::Color4B> covered, bare;
+  frame(covered, middle);
+  cover->setVisible(false);
+  frame(bare, middle);
+  cover->setVisible(true);
+  EXPECT_EQ(differing(covered, bare), 0) << "the cover darkens the map's middle";
+  save("vorn_hud_big_map_board.png");
+  layer->updateMiniMap();
+}
+
 // Steps open only the fog still closed and redraw only the window's pieces that change: after a
 // walk out and back, every fog is what a full redraw makes of it. Its records are open exactly on
 // the explored cells, each piece shows its record's piece, and what the fogs cover is hidden

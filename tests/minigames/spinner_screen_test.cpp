@@ -455,6 +455,20 @@ TEST_P(SpinnerScreenLanguages, TheWheelPassesTheScreenCheck)
   SpinnerLayer* screen = open();
   ASSERT_NE(screen, nullptr);
   test_support::checkShot(driver, "camp_spinner", GetParam().code);
+  // The buy button says what it does left of its currency icon and price: light letters on its face.
+  auto* buy = dynamic_cast<MenuItemSprite*>(screen->getAgainItem());
+  ASSERT_NE(buy, nullptr);
+  Node* face = buy->isEnabled() ? buy->getNormalImage() : buy->getDisabledImage();
+  const Rect box(face->getParent()->convertToWorldSpace(face->getBoundingBox().origin), face->getBoundingBox().size);
+  const float sx = box.size.width / face->getContentSize().width;
+  int letters = 0;
+  for (float x = 14; x < 176; x += 1) {
+    for (float y = 10; y < face->getContentSize().height - 10; y += 2) {
+      const Color4B pixel = driver.readPixel(Vec2(box.getMinX() + x * sx, box.getMinY() + y * sx));
+      letters += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+    }
+  }
+  EXPECT_GT(letters, 40) << "the buy button is a blank plate left of its price";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpinnerScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

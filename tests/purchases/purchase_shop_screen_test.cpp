@@ -18,6 +18,7 @@
 #include "shop/IapShopWebPacksTipsLayer.h"
 #include "items/GoodsView.h"
 #include "shop/IapWebGiftPackageLayerCell.h"
+#include "shop/IapShopDataManage.h"
 #include "shop/NewFirstPayLayer.h"
 #include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
@@ -27,6 +28,8 @@
 #include "web/GiftPackageManager.h"
 #include "../support/ScreenCheck.h"
 
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <tuple>
@@ -573,6 +576,41 @@ TEST_F(ShopScreenTest, TheFirstPurchasePanelShowsEveryRewardInItsBoxDiamondsToo)
     if (auto* label = dynamic_cast<Label*>(sibling)) amount = amount || label->getString() == "200";
   }
   EXPECT_TRUE(amount) << "the diamonds' amount stands by their symbol";
+}
+
+// The game's own first-purchase pack fills the panel's grid of five boxes, two over three, and
+// the glow lies under the lower row: no box off the grid, no glow with nothing over it.
+TEST_F(ShopScreenTest, TheShippedFirstPurchasePackFillsTheGridOverItsGlow)
+{
+  shop()->payConfig = cocos2d::FileUtils::getInstance()->getValueMapFromFile(IapShopDataManage::kPackTable);
+  NewFirstPayLayer* panel = NewFirstPayLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel);
+  driver.step(2);
+  Node* background = driver.findNode("GiftPanel");
+  ASSERT_NE(background, nullptr);
+  cocos2d::SpriteFrame* boxFrame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_first_box.png");
+  ASSERT_NE(boxFrame, nullptr);
+  std::vector<cocos2d::Vec2> boxes;
+  float lowestBottom = 1e9f;
+  for (Node* child : background->getChildren()) {
+    auto* box = dynamic_cast<cocos2d::Sprite*>(child);
+    if (!box || !box->isFrameDisplayed(boxFrame)) continue;
+    EXPECT_FALSE(box->getChildren().empty()) << "an empty box";
+    boxes.push_back(box->getPosition());
+    lowestBottom = std::min(lowestBottom, box->getBoundingBox().getMinY());
+  }
+  const std::vector<cocos2d::Vec2> grid = {{296, 280}, {377, 280}, {246, 199}, {327, 199}, {408, 199}};
+  EXPECT_EQ(boxes, grid) << "every slot of the grid holds a reward";
+  Node* glow = driver.findNode("GiftGlow");
+  ASSERT_NE(glow, nullptr);
+  // The glow's ring is centred under the lower row and reaches up to its boxes' feet.
+  EXPECT_LT(glow->getPositionY(), lowestBottom);
+  EXPECT_GT(glow->getPositionX(), grid[2].x);
+  EXPECT_LT(glow->getPositionX(), grid[4].x);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/first_purchase_shipped.png");
+  panel->removeFromParent();
 }
 
 TEST_F(ShopScreenTest, ASoldOutPacksDialogButtonBuysNothing)

@@ -10,6 +10,9 @@
 #include "quests/NewTaskLayer.h"
 #include "quests/NotesRootLayer.h"
 #include "quests/NotesTaskVorn.h"
+#include "quests/TaskRewardIcon.h"
+#include "story/NoviceGuideLayer.h"
+#include "items/GoodsView.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "ui/GuideHooks.h"
@@ -111,6 +114,23 @@ TEST_P(TaskScreens, TheBoardListsOpenTasksWithLuckBarsAndPassesTheScreenCheck)
   // Content: main header 43, card 246; daily header and luck panel 128, two cards 492.
   EXPECT_FLOAT_EQ(page->getScrollView()->getContentSize().height, 43 + 246 + 128 + 2 * 246);
   check("task_board");
+  // A coin's amount is written clear of the coin and of the next reward.
+  int coins = 0;
+  std::function<void(Node*)> walk = [&](Node* node) {
+    if (node->getName() == TaskRewardIcon::kName && !dynamic_cast<GoodsView*>(node)) {
+      Node* count = node->getChildByName(TaskRewardIcon::kCountName);
+      ASSERT_NE(count, nullptr);
+      ++coins;
+      const Rect coin(node->getParent()->convertToWorldSpace(node->getBoundingBox().origin), node->getBoundingBox().size);
+      const Rect amount(node->convertToWorldSpace(count->getBoundingBox().origin),
+                        count->getBoundingBox().size * node->getScale());
+      EXPECT_FALSE(coin.intersectsRect(amount)) << "the amount " << static_cast<Label*>(count)->getString() << " is over its coin";
+      EXPECT_LE(amount.size.width, 62) << "wider than the room between two rewards";
+    }
+    for (Node* child : node->getChildren()) walk(child);
+  };
+  walk(page);
+  EXPECT_GE(coins, 2) << "the tasks' gold rewards";
 }
 
 TEST_P(TaskScreens, CardsAppearAtTheirStepsAndARebuildKeepsTheOffsetThatStillFits)
@@ -333,6 +353,48 @@ TEST_P(TaskScreens, TheBoardHangsItsPagesAndShowsTheFirstVisitGuideOnceOpened)
   driver.step(30);
   EXPECT_EQ(guides.size(), 1u) << "a guide already seen is not shown again";
   GuideHooks::setNoviceGuide(nullptr);
+}
+
+// The first visit's guide cuts the achievement tab out of its cover, and no part of its
+// neighbours: no tab reads half sharp and half under the cover.
+TEST_P(TaskScreens, TheFirstVisitGuideUncoversTheAchievementTabAlone)
+{
+  constexpr int kGuide = 1000001;
+  Vec2 point;
+  bool asked = false;
+  GuideHooks::setNoviceGuide([&](int id, const Vec2& at) {
+    asked = id == kGuide;
+    point = at;
+  });
+  DataController::setIsFinishGuide(kGuide, false);
+  NotesRootLayer* board = NotesRootLayer::create();
+  scene->addChild(board, 999);
+  driver.step(30);
+  GuideHooks::setNoviceGuide(nullptr);
+  ASSERT_TRUE(asked);
+  NoviceGuideLayer* guide = NoviceGuideLayer::create(kGuide, point, {}, false);
+  ASSERT_NE(guide, nullptr);
+  guide->show();
+  driver.step(30);
+  Sprite* stencil = guide->getStencil();
+  ASSERT_NE(stencil, nullptr);
+  // The stencil belongs to the cover's clipping node, which lies on the guide layer's origin.
+  const Rect hole(guide->convertToWorldSpace(stencil->getBoundingBox().origin), stencil->getBoundingBox().size);
+  const auto tabBox = [&](int tab) {
+    Node* image = board->getTabItem(tab);
+    return Rect(image->getParent()->convertToWorldSpace(image->getBoundingBox().origin), image->getBoundingBox().size);
+  };
+  const Rect achievement = tabBox(NotesRootLayer::kAchievementTab);
+  EXPECT_TRUE(hole.containsPoint(Vec2(achievement.getMidX(), achievement.getMidY())));
+  EXPECT_GE(hole.size.width, achievement.size.width * 0.9f) << "the tab's words are cut by the cover";
+  for (int tab : {NotesRootLayer::kMissionTab, NotesRootLayer::kRankTab}) {
+    const Rect other = tabBox(tab);
+    const float overlap = std::min(hole.getMaxX(), other.getMaxX()) - std::max(hole.getMinX(), other.getMinX());
+    EXPECT_LE(overlap, 0) << "tab " << tab << " is partly uncovered";
+  }
+  test_support::checkShot(driver, "notes_board_guide", GetParam().code, 2);
+  guide->removeFromParent();
+  board->removeFromParent();
 }
 
 TEST_P(TaskScreens, TheBackKeyClosesABoardFromTheDungeonAndLiftsItsLock)

@@ -632,6 +632,52 @@ TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
   ExploreSupplyManager::resetData();
 }
 
+// The refresh button is no empty frame: its price, and in the free look its free word, stand out
+// from the button's face.
+TEST_P(ShopScreens, TheRefreshButtonsWordsStandOutFromItsFace)
+{
+  setBalances(500, 300, 40, 20);
+  game()->setRefreshShopTime(-20000);
+  shops()->createCampShop();
+  auto* camp = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(camp);
+  ShopRefreshPanel* panel = camp->getRefreshPanel();
+  ASSERT_NE(panel, nullptr);
+  const auto lightness = [](const Color3B& c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; };
+  const auto expectReadable = [&](Label* label, const char* look) {
+    SCOPED_TRACE(look);
+    ASSERT_TRUE(label->isVisible());
+    driver.step(2);
+    spine::SkeletonAnimation* effect = panel->getEffect();
+    const Rect face = effect->getAttachmentBoundingBox("toucharea");
+    const Rect box(effect->convertToWorldSpace(face.origin), face.size);
+    const Rect words(label->getParent()->convertToWorldSpace(label->getBoundingBox().origin), label->getBoundingBox().size);
+    EXPECT_TRUE(box.containsPoint(Vec2(words.getMidX(), words.getMidY()))) << "the words sit on the button";
+    // The face's colour along its upper band, clear of the crystal and the words.
+    int sum = 0, samples = 0;
+    for (float x = box.getMinX() + 12; x < box.getMaxX() - 12; x += 4) {
+      const Color4B pixel = driver.readPixel(Vec2(x, box.getMaxY() - 14));
+      sum += lightness(Color3B(pixel.r, pixel.g, pixel.b));
+      ++samples;
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_GE(std::abs(lightness(label->getColor()) - sum / samples), 60) << "the words are lost on the face";
+  };
+  ASSERT_TRUE(panel->showsFree());
+  expectReadable(panel->getFreeLabel(), "free");
+  // Refreshed a minute ago: the paid look.
+  const long long now = panel->rule().elapsed() - 20000;
+  clear();
+  game()->setRefreshShopTime(static_cast<int>(now - 60));
+  camp = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(camp);
+  panel = camp->getRefreshPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->showsFree());
+  expectReadable(panel->getPriceLabel(), "paid");
+  clear();
+}
+
 TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
 {
   ExploreSupplyManager::resetData();

@@ -588,6 +588,42 @@ TEST_F(SmithyScreen, TheTownScreensShowTheWorkshopFromUnderTheBannerDownBehindTh
   game()->setLocation(location);
 }
 
+TEST_F(SmithyScreen, TheDetailBoxFillsItsRightPanelClearOfTheBannerAndItsButton)
+{
+  const Director* director = Director::getInstance();
+  const Size win = director->getWinSize();
+  const float below = director->getVisibleOrigin().y;
+  const auto check = [&](SlideInUILayer* screen, GoodsDetailBox* detail, Node* button, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->getBanner(), nullptr) << "an empty box still shows its banner";
+    // The panel is as large as the box; slid in, it rests on the screen's right edge on the right panel line.
+    Node* panel = detail->getParent();
+    const Rect panelBox = CampDragLayer::worldBox(panel);
+    EXPECT_NEAR(panelBox.getMaxX(), win.width, 0.5);
+    EXPECT_NEAR(panelBox.getMinY(), SlideInUILayer::rightPanelY, 0.5);
+    const Rect banner = CampDragLayer::worldBox(detail->getBanner());
+    EXPECT_NEAR(banner.getMinX(), panelBox.getMinX(), 0.5) << "the banner fills its panel";
+    EXPECT_NEAR(banner.getMaxX(), panelBox.getMaxX(), 0.5);
+    EXPECT_NEAR(banner.getMinY(), panelBox.getMinY() + below, 0.5);
+    EXPECT_LE(banner.getMaxX(), win.width);
+    if (button) {
+      EXPECT_FALSE(banner.intersectsRect(CampDragLayer::worldBox(button))) << "the box covers the screen's button";
+    }
+    screen->removeFromParent();
+    driver.step(1);
+  };
+  CampSmithLayer* reform = show(CampSmithLayer::create(SMITH_REFORM));
+  check(reform, reform->getDetailBox(), reform->getActionButton(), "reform");
+  CampSmithLayer* strengthen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  check(strengthen, strengthen->getDetailBox(), strengthen->getActionButton(), "strengthen");
+  CampEquipAnalyzeLayer* analysis = show(CampEquipAnalyzeLayer::create());
+  check(analysis, analysis->getDetailBox(), nullptr, "analysis");
+  CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
+  check(smelting, smelting->getDetailBox(), nullptr, "smelting");
+}
+
 TEST_F(SmithyScreen, AGoodsLiftsOnAHoldOfAFifthOfASecondOrMoreThanTwelvePointsUpOrDown)
 {
   add(kBlade);
@@ -686,6 +722,69 @@ TEST_F(SmithyScreen, TheWarehouseTakesGoodsAndSellsBlocks)
   EXPECT_EQ(grid->getPageButtons().size(), 2u);
   EXPECT_EQ(grid->getCurrentPage(), 1);
   EXPECT_EQ(grid->getLockLayer()->getChildrenCount(), 0);
+}
+
+// The unbought blocks are boards, not more slots: along a row through their first slots' centres
+// (the buy block's words hidden) no frame edge shows; the close button is the dialogs' close button.
+TEST_F(SmithyScreen, TheWarehouseCoversItsUnboughtBlocksWithABoardAndClosesWithTheDialogsButton)
+{
+  game()->setWarehousePageCount(1);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  WareHouseBox* grid = screen->getWareHouseBox();
+  Node* buy = driver.findNode("BuyBlock");
+  Node* locked = driver.findNode("LockedBlock2");
+  ASSERT_NE(buy, nullptr);
+  ASSERT_NE(locked, nullptr);
+  for (Node* child : grid->getLockLayer()->getChildren()) {
+    if (child != buy && child != locked) child->setVisible(false);
+  }
+  driver.step(1);
+  const auto frameEdges = [this](const Rect& cover) {
+    // Slot frames 88 wide every 98 points: a grid of them has two edges per slot on this row.
+    const float y = cover.getMaxY() - 49;
+    int edges = 0;
+    Color4B last = driver.readPixel(Vec2(cover.getMinX() + 16, y));
+    for (float x = cover.getMinX() + 17; x < cover.getMaxX() - 16; x += 1) {
+      const Color4B now = driver.readPixel(Vec2(x, y));
+      const int jump = std::abs(now.r - last.r) + std::abs(now.g - last.g) + std::abs(now.b - last.b);
+      if (jump > 90) ++edges;
+      last = now;
+    }
+    return edges;
+  };
+  EXPECT_EQ(frameEdges(CampDragLayer::worldBox(grid->getBuyItem())), 0) << "the buy block draws slot frames";
+  EXPECT_EQ(frameEdges(CampDragLayer::worldBox(locked)), 0) << "the locked block draws slot frames";
+
+  auto* close = dynamic_cast<MenuItemSprite*>(driver.findNode("WarehouseClose"));
+  ASSERT_NE(close, nullptr);
+  auto* sprite = dynamic_cast<Sprite*>(close->getNormalImage());
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips_btn.plist");
+  SpriteFrame* dialogs = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_tips_btn_close.png");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(dialogs, nullptr);
+  // Both drawn side by side over black: the same picture, pixel for pixel.
+  ASSERT_EQ(dialogs->getOriginalSize(), sprite->getSpriteFrame()->getOriginalSize());
+  auto* board = LayerColor::create(Color4B::BLACK);
+  scene->addChild(board, 10000);
+  const Vec2 left(200, 600), right(440, 600);
+  auto* own = Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
+  own->setPosition(left);
+  board->addChild(own);
+  auto* twin = Sprite::createWithSpriteFrame(dialogs);
+  twin->setPosition(right);
+  board->addChild(twin);
+  driver.step(1);
+  int differing = 0;
+  for (float dy = -24; dy <= 24; dy += 4) {
+    for (float dx = -24; dx <= 24; dx += 4) {
+      const Color4B a = driver.readPixel(left + Vec2(dx, dy));
+      const Color4B b = driver.readPixel(right + Vec2(dx, dy));
+      differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the warehouse's close button is not the dialogs' close button";
+  board->removeFromParent();
 }
 
 // Each case starts with an empty bag only: the warehouse's goods go back to the bag after the case.

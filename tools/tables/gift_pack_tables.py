@@ -36,7 +36,9 @@ PACKS = {
     "102003": pack(5, 2, 2, 3, 1, [(SWORD, 1), (CRYSTALS, 300)], 526005, "ui_iapshop_pack_05"),
     "105003": pack(5, 2, 3, 0, 1, [(GOLD, 300)], 526006, "ui_iapshop_pack_06"),
     "105004": pack(5, 2, 4, 0, 1, [(POTION, 2)], 526007, "ui_iapshop_pack_07"),
-    "106001": pack(6, 3, 0, 0, 1, [(SWORD, 1), (POTION, 5), (CRYSTALS, 200)], 526008, "ui_iapshop_pack_08"),
+    # The first-purchase panel lays its rewards on a grid of five boxes: two over three.
+    "106001": pack(6, 3, 0, 0, 1, [(SWORD, 1), (POTION, 5), (SCROLL, 3), (CRYSTALS, 200), (GOLD, 500)], 526008,
+                   "ui_iapshop_pack_08"),
     "111001": pack(11, 0, 0, 0, 1, [(POTION, 10), (GOLD, 2000)], 526009, "ui_iapshop_pack_09"),
     "112001": pack(12, 0, 0, 0, 1, [(SWORD, 2), (CRYSTALS, 500)], 526010, "ui_iapshop_pack_10"),
 }

@@ -211,8 +211,9 @@ def sheets():
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
     ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffc107 paint=glyph margin=7,2,7,2 caption=\"%d\"" % (d, d) for d in range(10)])
     sheet("camp_shop_spin_btn", "The camp spinner's buy and video buttons", [
-        "ui_spin_btn_again.png 340x80 #2e7d32 caption=\"\" tile=" + grid(4, 1, ["wall.png:12,7"]),
-        "ui_spin_btn_again_disable.png 340x80 #757575 caption=\"\" tile=" + grid(4, 1, ["wall.png:28,7"]),
+        # The words keep to the left of the currency icon (x 205) and the price (from x 236).
+        "ui_spin_btn_again.png 340x80 #2e7d32 text=907234 textbox=14,8,164,8 tile=" + grid(4, 1, ["wall.png:12,7"]),
+        "ui_spin_btn_again_disable.png 340x80 #757575 text=907234 textbox=14,8,164,8 tile=" + grid(4, 1, ["wall.png:28,7"]),
         "ui_spin_btn_again3.png 340x80 #b71c1c text=907235 tile=" + grid(4, 1, DARK),
         "ui_spin_btn_free.png 300x80 #1565c0 text=907236 tile=" + grid(4, 1, ["wall.png:12,7"]),
         "ui_spin_btn_free_disable.png 300x80 #757575 text=907236 tile=" + grid(4, 1, ["wall.png:28,7"]),

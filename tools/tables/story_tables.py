@@ -7,7 +7,8 @@ Rules:
 - every guide id 1000001-1000085 has a record; "locId" is the guide id itself (the overlay shows
   the text under the guide id); "picId" is the picture set of the control it frames: 1 a round
   button (120x120), 2 a wide bar or row (420x120), 3 a panel slot or cell (200x200), 4 a tall
-  column (160x300); the steps with no control to frame use 0;
+  column (160x300), 5 one tab of a board's tab row (146x90: the neighbouring tabs, 140 points to
+  each side, stay under the cover); the steps with no control to frame use 0;
 - a picture set N has the frame "ui_guide_line_N.png" (an outline ring of its size) and the cut-out
   "ui_guide_cover_N.png" (the filled shape of the same size) in ui_guide_Stencil;
 - comics: 90101-90103 the prologue (comic chapter "10"), 90201-90202 the tavern (race chapter
@@ -32,9 +33,10 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Res
 SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
 SHEETS = os.path.join(ROOT, "manifests", "sheets")
 
-PICTURES = {1: "120x120", 2: "420x120", 3: "200x200", 4: "160x300"}
+PICTURES = {1: "120x120", 2: "420x120", 3: "200x200", 4: "160x300", 5: "146x90"}
 NO_PICTURE = {1000000, 1000011, 1000024, 1000035, 1000041}
-WIDE = {1000001, 1000002, 1000003, 1000008, 1000009, 1000012, 1000017, 1000022, 1000029, 1000030, 1000034, 1000038,
+TAB = {1000001}
+WIDE = {1000002, 1000003, 1000008, 1000009, 1000012, 1000017, 1000022, 1000029, 1000030, 1000034, 1000038,
         1000045, 1000046, 1000079, 1000080, 1000081}
 SLOT = {1000013, 1000015, 1000018, 1000019, 1000031, 1000032, 1000033, 1000066, 1000067, 1000068, 1000069, 1000070,
         1000071, 1000073, 1000082, 1000083, 1000084, 1000085}
@@ -44,6 +46,8 @@ TALL = {1000042, 1000043, 1000044, 1000072}
 def picture_of(guide_id):
     if guide_id in NO_PICTURE:
         return 0
+    if guide_id in TAB:
+        return 5
     if guide_id in WIDE:
         return 2
     if guide_id in SLOT:

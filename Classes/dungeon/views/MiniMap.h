@@ -67,6 +67,7 @@ class MiniMap : public cocos2d::Node {
   cocos2d::Label* getFloorLabel() const { return _floorLabel; }
   cocos2d::Label* getWeatherLabel() const { return _weatherLabel; }
   cocos2d::Sprite* getFrame() const { return _frame; }
+  cocos2d::Sprite* getCover() const { return _cover; }
   int getScaleState() const { return _scaleState; }
   MiniMapType getType() const { return _type; }
 
