@@ -78,7 +78,7 @@ class PanelsLanguageTest : public PanelsTest, public ::testing::WithParamInterfa
     LocalString::reset();
     // The language's own folder first, as the application puts it.
     paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
-    cocos2d::FileUtils::getInstance()->addSearchPath(std::string(GetParam().code) == "zh" ? "ResourcesCN" : "ResourcesEN", true);
+    cocos2d::FileUtils::getInstance()->addSearchPath(AppDelegate::resourceFolderForLanguage(GameController::getLanguage()), true);
     PanelsTest::SetUp();
   }
   void TearDown() override

@@ -279,6 +279,6 @@ TEST_P(ExplorerScreen, ThePanelReadsInEveryLanguage)
   EXPECT_EQ(screenFaults("explorer"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ExplorerScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ExplorerScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -385,6 +385,6 @@ TEST_P(ReviveScreen, TheDialogReadsInEveryLanguage)
   EXPECT_EQ(screenFaults("revive_death_text"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ReviveScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ReviveScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

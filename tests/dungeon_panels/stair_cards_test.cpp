@@ -355,6 +355,6 @@ TEST_P(StairCardsScreen, TheReceivedPanelReadsInEveryLanguage)
   EXPECT_EQ(driver.findNode("goodsName"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, StairCardsScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

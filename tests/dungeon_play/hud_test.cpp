@@ -1043,7 +1043,11 @@ TEST_P(DungeonHudLanguages, HeroViewsMiniMapsAndStatusPanelReadWell)
   GameStatusLayer::getInstance()->switchXpDisplay();
   driver.step(30);
   const std::string code = GetParam().code;
-  EXPECT_EQ(small->getFloorLabel()->getString(), code == "zh" ? "第1层" : "Floor 1");
+  // The floor is text 521009 of the language with its number; only Chinese writes the level 等级.
+  std::string floor = LocalString::getLocalString("521009");
+  floor.replace(floor.find("%d"), 2, "1");
+  EXPECT_EQ(small->getFloorLabel()->getString(), floor);
+  EXPECT_EQ(floor, code == "zh" ? "第1层" : code == "en" ? "Floor 1" : floor);
   const std::string level = "LV " + std::to_string(HeroManager::getInstance()->getBaseData()->level);
   EXPECT_EQ(GameStatusLayer::getInstance()->getXpLabel()->getString(), code == "zh" ? "等级 " + level.substr(3) : level);
   save("vorn_hud_" + code + ".png");
@@ -1052,5 +1056,5 @@ TEST_P(DungeonHudLanguages, HeroViewsMiniMapsAndStatusPanelReadWell)
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DungeonHudLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, DungeonHudLanguages, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

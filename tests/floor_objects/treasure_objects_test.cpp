@@ -682,7 +682,11 @@ TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
   paid->openIt(nullptr);
   auto* content = dynamic_cast<cocos2d::Label*>(driver.findNode("PaidBoxDialog")->getChildByName("Content"));
   ASSERT_NE(content, nullptr);
-  EXPECT_EQ(content->getString(), code == "zh" ? "花费20钻石打开水晶宝箱？" : "Open the crystal box for 20 diamonds?");
+  // Text 700074 of the language with the box's price of 20.
+  std::string question = LocalString::getLocalString("700074");
+  question.replace(question.find("%d"), 2, "20");
+  EXPECT_EQ(content->getString(), question);
+  if (code == "zh") EXPECT_EQ(question, "花费20钻石打开水晶宝箱？");
   EXPECT_EQ(faults(), "");
   save("vorn_paid_box_" + code + ".png");
   ASSERT_TRUE(press("CancelButton"));
@@ -696,7 +700,7 @@ TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
   save("vorn_bag_full_" + code + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -357,6 +357,6 @@ TEST_P(RelicScreenLanguages, TheListAndTheRewardTipsReadInThePlayersLanguage)
   EXPECT_TRUE(driver.saveFrame(folder + "/relic_tips_" + std::string(GetParam().code) + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

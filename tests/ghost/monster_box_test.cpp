@@ -146,11 +146,14 @@ TEST_P(MonsterBoxLanguage, TheBoxReadsInThePlayersLanguageWithItsExperienceMark)
   cocos2d::Node* mark = findUnder(box, "MonsterBoxXpMark");
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(dynamic_cast<cocos2d::Label*>(mark) == nullptr, chinese) << "the sprite in simplified Chinese only";
-  EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
+  // Traditional Chinese writes the mark as the word "XP" too.
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.foreignTexts = {"XP"};
+  EXPECT_TRUE(driver.checkScreen(expect).empty()) << testing::PrintToString(driver.checkScreen(expect));
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/monster_box_" + GetParam().code + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MonsterBoxLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, MonsterBoxLanguage, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
