@@ -17,6 +17,10 @@ const Color3B kXpWord(252, 179, 0);
 constexpr float kSmall = 0.6f;
 constexpr float kViewHeight = 155;
 constexpr int kDungeonScene = 2;
+// The codex sheet's map backgrounds: 1-5 for the normal and hard pages, 6-10 for hell and purgatory.
+constexpr int kLastNormalMap = 5;
+constexpr int kFirstHellMap = 6;
+constexpr int kLastHellMap = 10;
 const char* const kElements[] = {"fire", "water", "wood", "light", "dark"};
 
 Label* textLabel(const std::string& words, float scale = kSmall)
@@ -78,9 +82,11 @@ int DocumentMonstersLayer::backgroundNumber(int id, int difficulty)
 {
   if (difficulty == 1 || difficulty == 2) {
     const int n = id / 5000 == 1 ? id % 5000 : (id % 1000 - 1) / 12 + 1;
-    return n <= 5 ? n : 1;
+    return n <= kLastNormalMap ? n : 1;
   }
-  return id / 5000 == 1 ? id % 5100 + 5 : (id % 1100 - 1) / 12 + 6;
+  // The hell tables also hold the normal monsters' ids, which count past the last map.
+  const int n = id / 5000 == 1 ? id % 5100 + 5 : (id % 1100 - 1) / 12 + 6;
+  return n >= kFirstHellMap && n <= kLastHellMap ? n : kFirstHellMap;
 }
 
 int DocumentMonstersLayer::recordMode()

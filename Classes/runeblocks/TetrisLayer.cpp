@@ -42,7 +42,8 @@ TetrisLayer* TetrisLayer::create(std::function<void()> onClose)
 
 TetrisLayer::TetrisLayer()
 {
-  for (const char* sheet : {"race_skill.plist", runeframes::kSheet, runeframes::kButtonSheet}) {
+  // The tips sheet holds the help button.
+  for (const char* sheet : {"race_skill.plist", runeframes::kSheet, runeframes::kButtonSheet, "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }

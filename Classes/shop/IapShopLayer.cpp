@@ -49,7 +49,7 @@ WebRequestController* web() { return WebRequestController::getInstance(); }
 
 }  // namespace
 
-IapShopLayer::IapShopLayer()
+void IapShopLayer::loadSheets()
 {
   auto* frames = SpriteFrameCache::getInstance();
   for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist", "general_ui_symbol.plist",
@@ -57,6 +57,11 @@ IapShopLayer::IapShopLayer()
                             "pet_icon_equipment.plist", "box_quality_sheet.plist", "ui_fund.plist", "camp_general_right_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
+}
+
+IapShopLayer::IapShopLayer()
+{
+  loadSheets();
   screen = Director::getInstance()->getVisibleSize();
   setContentSize(screen);
   setAnchorPoint(Vec2(0.5f, 0.5f));

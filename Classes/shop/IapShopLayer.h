@@ -31,6 +31,8 @@ class IapShopLayer : public BaseLayer,
   static constexpr int kGiftHintTag = 100;
   static constexpr int kClickSound = 140;
   static constexpr int kRestoreText = 700083;
+  // The sheets of the screen, its tiles and its dialogs.
+  static void loadSheets();
   static constexpr int kTimeFailedText = 700053;
   static constexpr int kWeekSeconds = 604800;
   static constexpr float kRowStep = 292;

@@ -205,7 +205,8 @@ void PayStatusLayer::showLoading()
 
 void PayStatusLayer::refreshRestoreStatus(int count)
 {
-  removeChildByTag(kWaitingLabelTag);
+  // The shown count, if any, goes; its tag counts the dots, so it is found by name.
+  if (Node* shown = getChildByName("PayStatusWaiting")) shown->removeFromParent();
   const std::string waiting = SafeFormat::fill(text(kWaitingText), {std::to_string(count)});
   Label* label = Label::createWithBMFont("font_text_content.fnt", waiting);
   if (!label) return;

@@ -48,7 +48,9 @@ Rect iconRect(GoodsView* view)
 
 }  // namespace
 
-ShopFrameLayer::ShopFrameLayer()
+ShopFrameLayer::ShopFrameLayer() { loadSheets(); }
+
+void ShopFrameLayer::loadSheets()
 {
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();

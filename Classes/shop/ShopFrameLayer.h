@@ -36,6 +36,8 @@ class ShopFrameLayer : public SlideInUILayer,
   // The first visit's guides: the shop's, then the multi-sell button's.
   static constexpr int kFirstVisitGuide = 1000002;
   static constexpr int kMultiSellGuide = 1000003;
+  // The sheets of a shop screen: its frame, its goods and its refresh panel.
+  static void loadSheets();
 
   bool init() override;
   void onExit() override;

@@ -72,6 +72,7 @@ void GetGoodsLayer::createView()
   auto* cache = SpriteFrameCache::getInstance();
   cache->addSpriteFramesWithFile("box_quality_sheet.plist");
   cache->addSpriteFramesWithFile("game_ui_ItemMonsterInfo.plist");
+  IconSprite::loadGoodsSheets();  // the goods' icons
 
   _banner = Sprite::createWithSpriteFrameName("ui_banner_gaming_iteminfo.png");
   _container->addChild(_banner);

@@ -103,7 +103,7 @@ void TipsFlutterManager::loadSheets()
   auto* cache = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
   for (const char* sheet : {"ui_tips.plist", "box_quality_sheet.plist", "general_ui_symbol.plist",
-                            "game_ui_details.plist"}) {
+                            "game_ui_details.plist", "general_icon_effect.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
 }

@@ -31,8 +31,11 @@
 #include "web/MailManager.h"
 #include "web/PrivacyLayer.h"
 #include "web/WebRequestController.h"
+#include "../support/LanguageFolder.h"
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
+
+#include "cocos2d/testing/LogGuard.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -181,20 +184,22 @@ TEST_F(SettingPage, InChineseThePrivacyButtonOpensThePolicyOverTheScene)
 {
   test_support::PlainApplication app;  // the language is the application's
   test_support::useLocale("zh_CN.UTF-8");
-  LocalString::reset();
-  BagSettingLayer* page = open();
-  auto* privacy = dynamic_cast<MenuItem*>(driver.findNode("BagPrivacy"));
-  ASSERT_NE(privacy, nullptr);
-  privacy->activate();
-  driver.step(1);
-  PrivacyLayer* policy = nullptr;
-  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
-    if (auto* found = dynamic_cast<PrivacyLayer*>(child)) policy = found;
+  {
+    const test_support::LanguageFolder folder;
+    BagSettingLayer* page = open();
+    auto* privacy = dynamic_cast<MenuItem*>(driver.findNode("BagPrivacy"));
+    ASSERT_NE(privacy, nullptr);
+    privacy->activate();
+    driver.step(1);
+    PrivacyLayer* policy = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (auto* found = dynamic_cast<PrivacyLayer*>(child)) policy = found;
+    }
+    ASSERT_NE(policy, nullptr);
+    EXPECT_EQ(policy->getLocalZOrder(), 1000);
+    policy->removeFromParent();
+    page->removeFromParent();
   }
-  ASSERT_NE(policy, nullptr);
-  EXPECT_EQ(policy->getLocalZOrder(), 1000);
-  policy->removeFromParent();
-  page->removeFromParent();
   test_support::useLocale("en_US.UTF-8");
   LocalString::reset();
   BagSettingLayer* english = open();
@@ -340,6 +345,7 @@ TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)
 // is refused without being read.
 TEST_F(SettingPage, ABackupWithADamagedPageOrPastTheSizeLimitIsRefused)
 {
+  const cocos2d::testing::LogAllowance damagedPages("has damaged pages");  // the backups this case damages
   setGold(66);
   // Rows enough that the last pages of the file belong to this table.
   SqlBatch filler{{"create table backup_filler(note text)", {}}};

@@ -7,6 +7,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
 #include "items/ItemData.h"
+#include "../support/LanguageFolder.h"
 #include "../support/PlainApplication.h"
 
 #include <algorithm>
@@ -415,7 +416,7 @@ TEST_F(UnknownItem, OnlySimplifiedChineseShowsLvAsItsOwnWord)
   for (const Case& c : {Case{"en", 0, false}, Case{"zh", 1, true}, Case{"zh-Hant", 2, false}}) {
     SCOPED_TRACE(c.code);
     setenv("VORN_LANGUAGE", c.code, 1);
-    LocalString::reset();
+    const test_support::LanguageFolder folder;
     ASSERT_EQ(GameSettings::language(), c.language);
     for (bool detailed : {false, true}) {
       GoodsData* item = goodsModel()->createGoodsData(1, 90030, true, false);
@@ -450,7 +451,7 @@ TEST_F(UnknownItem, ALongTitleShrinksToTwoHundredTenPointsExceptInChineseAndKore
                         Case{"de", longName, true, 0}}) {
     SCOPED_TRACE(std::string(c.code) + " " + c.name);
     setenv("VORN_LANGUAGE", c.code, 1);
-    LocalString::reset();
+    const test_support::LanguageFolder folder;
     GoodsData* goods = goodsModel()->createGoodsData(1, 210005, true, false);
     ASSERT_NE(goods, nullptr);
     goods->setName(c.name);

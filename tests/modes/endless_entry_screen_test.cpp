@@ -117,12 +117,11 @@ TEST_F(EndlessEntry, ATimedEntryCountsDownAndAsksForARebuildOnTheTickAfterZero)
 {
   const long long start = MyUtil::getCurrentTimeLong() - 10800 + 5;
   ASSERT_TRUE(DataController::excSqlVec({{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = ?", {start}}}));
-  EndlessCell* cell = EndlessCell::create(ENDLESS_CELL_GOLD);
+  open();  // the entry lives in the list of the screen, which holds its sheets
+  EndlessCell* cell = entry(ENDLESS_CELL_GOLD);
   ASSERT_NE(cell, nullptr);
-  scene->addChild(cell);
-  driver.step(1, 0);  // the timer's first tick only starts its clock
   const int left = cell->getSecondsLeft();
-  ASSERT_TRUE(left == 5 || left == 4) << left << " (the clock may tick once between the write and the read)";
+  ASSERT_TRUE(left > 0 && left <= 5) << left << " (the clock ticks while the board pops in)";
   ASSERT_NE(cell->getCountdownLabel(), nullptr);
   EXPECT_EQ(cell->getCountdownLabel()->getString(), EndlessRules::timeString(left));
   int refreshes = 0;

@@ -33,6 +33,7 @@
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -984,7 +985,10 @@ TEST_F(CardScreens, TheRootPlacesItsTabsByTheScreenAndLoadsItsCardSheetForItsLif
     root->release();
     _driver.step();  // the autorelease pool lets it go
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("card_ui.plist")) << "unloaded with the root";
-    EXPECT_EQ(cache->getSpriteFrameByName("ui_card_bg_0.png"), nullptr);
+    {
+      const cocos2d::testing::LogAllowance asked("frame 'ui_card_bg_0.png' not found");  // asked for once gone
+      EXPECT_EQ(cache->getSpriteFrameByName("ui_card_bg_0.png"), nullptr);
+    }
   }
   // A phone whose visible rectangle leaves 40 points below (1136 - 1056 high, cropped evenly):
   // the tabs and the close button rise by the inset, capped at 32.
@@ -1700,7 +1704,7 @@ class CodexPage : public CardScreens {
       _root->removeFromParent();
       _root = nullptr;
     }
-    _scene->removeChildByName("codex");
+    closePage();
     MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, monsterId, difficulty, 0);
     EXPECT_NE(monster, nullptr);
     if (!monster) return nullptr;
@@ -1710,6 +1714,11 @@ class CodexPage : public CardScreens {
     _scene->addChild(page, 1000);
     _driver.step();
     return page;
+  }
+  // The page shown before, if any, leaves the scene.
+  void closePage()
+  {
+    if (Node* shown = _scene->getChildByName("codex")) shown->removeFromParent();
   }
   static std::string textOf(Node* page, const char* name)
   {
@@ -1760,7 +1769,7 @@ TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShow
     LocalString::reset();
     // The table's name of 1020 fits at 0.9; a made-up long one (shown as it stands) does not.
     for (const char* longName : {static_cast<const char*>(nullptr), "The Biting Assassin of the Deep Halls"}) {
-      _scene->removeChildByName("codex");
+      closePage();
       MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, 1020, 1, 0);
       ASSERT_NE(monster, nullptr);
       if (longName) MonsterMaker::installed()->recordOf(*monster).setMonsterName(__String::create(longName));
@@ -1836,7 +1845,7 @@ TEST_F(CodexPage, TheDescriptionWrapsAtItsShareOfTheBannerDrawnSmall)
 // part way both show; at its end only the upper one.
 TEST_F(CodexPage, TheArrowsShowWhereTextLiesBeyondTheView)
 {
-  _scene->removeChildByName("codex");
+  closePage();
   MonsterBase* monster = MonsterManager::getInstance()->createMonster(1, 1013, 1, 0);
   ASSERT_NE(monster, nullptr);
   MonsterMaker::installed()->recordOf(*monster).setMonsterDescription(__String::create("750007"));
@@ -1950,7 +1959,9 @@ TEST_F(CodexPage, BackgroundNumbersFollowIdAndDifficulty)
     int id;
     int difficulty;
     int number;
-  } cases[] = {{1013, 1, 2}, {1061, 1, 1}, {1101, 3, 6}, {5102, 4, 7}, {5003, 2, 3}, {1001, 2, 1}, {5005, 1, 5}};
+  } cases[] = {{1013, 1, 2}, {1061, 1, 1}, {1101, 3, 6}, {5102, 4, 7}, {5003, 2, 3}, {1001, 2, 1}, {5005, 1, 5},
+               // Past the hell's five maps (the normal monsters' ids in the hell tables): its first map.
+               {1003, 3, 6}, {1034, 4, 6}, {1160, 3, 10}, {1161, 4, 6}};
   for (const auto& c : cases) {
     EXPECT_EQ(DocumentMonstersLayer::backgroundNumber(c.id, c.difficulty), c.number) << c.id << " at " << c.difficulty;
   }

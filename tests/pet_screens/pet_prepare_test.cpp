@@ -290,6 +290,7 @@ TEST_F(PetPrepare, TheSkinGridSetsCardsThreeToARowAndRaisesTheBaseOfThePreviewed
 
 TEST_F(PetPrepare, RowsOfPetsNotOwnedAndAwayFollowTheirPetsRules)
 {
+  open();  // the rows live in the preparation screen, which holds their sheets
   // Not owned: pet 107 never offers its details; 106 does in English, and so does any other pet.
   for (const int petId : {107, 106, 113}) {
     ASSERT_EQ(pets()->getPetById(petId), nullptr) << petId;
@@ -593,6 +594,7 @@ TEST_F(PetPerformTiming, APictureClosesASecondAfterItsRevealWithoutThePetBagAndT
   until(3.6f);
   ASSERT_TRUE(picture->isClosable());
   EXPECT_EQ(driver.findNode("PetPerformLine0"), nullptr) << "the lines leave with the reveal";
+  EXPECT_NE(driver.findNode("PetPerformImage"), nullptr) << "the row's picture shows with the reveal";
   driver.tap(Vec2(100, 100));
   driver.step(1);
   EXPECT_EQ(closed, 1);
@@ -721,6 +723,7 @@ TEST_F(PetPrepare, Pet106OutsideEnglishAndChineseShowsItsRegionTextAndNoDetails)
   if (!Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
   const char* old = std::getenv("VORN_LANGUAGE");
   const std::string kept = old ? old : "";
+  open();  // the rows live in the preparation screen, which holds their sheets
   for (const auto& [language, regional] : {std::pair{"en", false}, std::pair{"zh", false}, std::pair{"zh-Hant", false},
                                             std::pair{"de", true}, std::pair{"ru", true}}) {
     setenv("VORN_LANGUAGE", language, 1);

@@ -4,6 +4,7 @@
 
 #include "app/WebWiring.h"
 #include "cocos2d/io/Base64.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/PurchaseShopWiring.h"
 #include "services/RAVazuDedozav.h"
@@ -15,6 +16,7 @@
 #include "ui/TipsLayer.h"
 
 #include <filesystem>
+#include <optional>
 
 using namespace purchasetest;
 
@@ -164,7 +166,9 @@ class PayServerOrder : public PurchaseTest, public ::testing::WithParamInterface
 TEST_P(PayServerOrder, AnOrderThePayServerDidNotGiveBuysNothing)
 {
   const OrderCase& c = GetParam();
+  std::optional<cocos2d::testing::LogAllowance> faultLogged;  // the pay server's fault the case injects
   if (c.fault) {
+    faultLogged.emplace("requestOrder backstr=");
     services->addFault(*services::parseFault(c.control));
   } else if (c.control == "refuse") {
     services->setOrderAnswer(services::OrderAnswer::Refuse);

@@ -30,6 +30,7 @@
 
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <tuple>
@@ -75,6 +76,7 @@ class ShopScreenTest : public PurchaseTest {
   void SetUp() override
   {
     PurchaseTest::SetUp();
+    IapShopLayer::loadSheets();  // the tiles and dialogs open over the shop screen, which holds its sheets
     scene = Scene::create();
     driver.runWithScene(scene);
     driver.step(2);
@@ -783,6 +785,7 @@ TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)
 {
   GiftPackageData package = webPackage(602, "free", 0, "");
   package.icon = "no_such_frame.png";
+  const cocos2d::testing::LogAllowance missing("frame 'no_such_frame.png' not found");  // the case's missing picture
   const size_t asked = services->requestsTo("/MyTimeJSON_new/").size();
   IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
   ASSERT_NE(dialog, nullptr);

@@ -2,6 +2,7 @@
 // Chinese, goods are bought by dragging them with the mouse and sold several at once.
 #include "ShopTestSupport.h"
 
+#include "../support/LanguageFolder.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -19,6 +20,7 @@
 #include "shop/CampShopLayer.h"
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/ShopFrameLayer.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
@@ -735,7 +737,7 @@ TEST_F(ShopScreenTest, EachShopsTitleTakesItsLanguagesScale)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language.code);
     test_support::useLocale(c.language.locale);
-    LocalString::reset();
+    const test_support::LanguageFolder folder;
     const auto expectTitle = [this](Node* screen, const Look& look, const char* name) {
       show(screen);
       auto* title = dynamic_cast<Label*>(driver.findNode("title"));
@@ -791,7 +793,7 @@ TEST_F(ShopScreenTest, TheEmptyNoteAndTheFreeLookTakeTheirLanguagesLook)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language.code);
     test_support::useLocale(c.language.locale);
-    LocalString::reset();
+    const test_support::LanguageFolder folder;
     const auto expectLook = [&](ShopRefreshPanel* panel, const Note& note, const char* name) {
       SCOPED_TRACE(name);
       auto* label = dynamic_cast<Label*>(driver.findNode("emptyLabel"));
@@ -901,6 +903,7 @@ TEST_F(ShopScreenTest, AnAmountDialogShowsTheSoulFireIconForItsListedItemTypesOn
 
 TEST_F(ShopScreenTest, TheAmountDialogMovesFromNearItsLineOnlyAndAnswersOnce)
 {
+  ShopFrameLayer::loadSheets();  // the dialog opens over a shop screen, which holds its sheets
   GoodsData* potions = add(kPotion, 5);
   GoodsView* view = GoodsView::create(potions, nullptr);
   scene->addChild(view);

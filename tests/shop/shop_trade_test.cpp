@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "shop/ShopDialogLayer.h"
+#include "shop/ShopFrameLayer.h"
 #include "shop/ShopRefresh.h"
 #include "shop/ShopRefreshPanel.h"
 #include "shop/ShopTrade.h"
@@ -288,6 +289,7 @@ TEST_F(ShopRefreshTest, TheConfirmedRefreshIsFreeByTheServerTimeOfTheAnswer)
 
 TEST_F(ShopRefreshTest, TheCountdownEndsAtFourHoursAndTheFreeLookComesOnlyAfter)
 {
+  ShopFrameLayer::loadSheets();  // the panel stands on a shop screen, which holds its sheets
   driver.runWithScene(cocos2d::Scene::create());
   game()->setRefreshShopTime(static_cast<int>(now - (4 * 3600 - 10)));
   ShopRefreshPanel* panel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, nullptr, {[this] { return now; }, [] { return 0LL; }});
@@ -313,6 +315,7 @@ TEST_F(ShopRefreshTest, TheCountdownEndsAtFourHoursAndTheFreeLookComesOnlyAfter)
 // the time server and plays "normal" again; a press ending off the area asks nothing.
 TEST_F(ShopRefreshTest, ThePressOnTheEffectsTapAreaAsksForARefresh)
 {
+  ShopFrameLayer::loadSheets();  // the panel stands on a shop screen, which holds its sheets
   driver.runWithScene(cocos2d::Scene::create());
   game()->setRefreshShopTime(static_cast<int>(now - 100));
   ShopRefreshPanel* panel = ShopRefreshPanel::create(ShopRefresh::Stock::Camp, nullptr, {[this] { return now; }, [] { return 0LL; }});

@@ -1,5 +1,7 @@
 // The lower areas reach the screens above them only through the ports the application frame
 // installs: until it does, each port makes nothing and leaves the screen as it is.
+#include "../support/LanguageFolder.h"
+
 #include "app/LoadingLayer.h"
 #include "app/SceneSwitchNode.h"
 #include "app/ScreenWiring.h"
@@ -40,6 +42,7 @@ class ScreenWiringTest : public ::testing::Test {
   }
   void TearDown() override { uninstallAll(); }
 
+  test_support::LanguageFolder folder;  // the launch's resource folders
   cocos2d::testing::TestDriver driver;
   Scene* start = Scene::create();
 };
