@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 USING_NS_CC;
@@ -358,6 +359,54 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
     town->resetRingView(0);
     road.driver().step(10);
     ASSERT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+  }
+}
+
+// Every button of the offer column opens its screen on a real tap.
+TEST_P(TownCrowdScreens, EachOfferColumnButtonOpensItsScreenOnATap)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  // Names and places first: a closing screen may rebuild the column.
+  std::vector<std::pair<std::string, Rect>> buttons;
+  std::function<void(Node*)> visit = [&](Node* node) {
+    for (Node* child : node->getChildren()) visit(child);
+    auto* item = dynamic_cast<MenuItem*>(node);
+    // The fold arrows fold the column (their own test is the hub's).
+    if (!item || !shown(item) || !item->isEnabled() || item->getName() == "isShrinkAgainButton" ||
+        item->getName() == "putAgainButton") {
+      return;
+    }
+    buttons.emplace_back(item->getName(), worldBox(item));
+  };
+  visit(column);
+  ASSERT_GE(buttons.size(), 2u) << "the shop and the first-purchase gift at least";
+  Scene* scene = Director::getInstance()->getRunningScene();
+  const auto opened = [&] { return scene->getChildrenCount() + town->getChildrenCount(); };
+  for (const auto& [name, box] : buttons) {
+    SCOPED_TRACE(name);
+    std::set<Node*> standing;
+    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+      for (Node* child : parent->getChildren()) standing.insert(child);
+    }
+    const ssize_t before = opened();
+    road.driver().tap(Vec2(box.getMidX(), box.getMidY()));
+    bool answered = false;
+    for (int frame = 0; frame < 30 && !answered; ++frame) {
+      road.driver().step(1);
+      answered = opened() > before;
+    }
+    EXPECT_TRUE(answered) << "nothing opens on a tap at " << box.getMidX() << ", " << box.getMidY();
+    road.driver().step(30);
+    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+      for (Node* child : Vector<Node*>(parent->getChildren())) {
+        if (!standing.count(child)) child->removeFromParent();
+      }
+    }
+    road.driver().step(10);
   }
 }
 
