@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ExactFitStays", "ab cd", 45, false, {"ab cd"}, {45}},
         WrapCase{"SpacesAtWrapDropped", "ab    cd", 30, false, {"ab", "cd"}, {20, 20}},
         WrapCase{"LongWordSplitPerCharacter", "abcdefg h", 30, false, {"abc", "def", "g h"}, {30, 30, 25}},
+        // A too long word breaks after a bracket or a hyphen in it before it breaks per letter.
+        WrapCase{"LongWordBreaksAfterItsBracket", "(ab)cdef gh", 50, false, {"(ab)", "cdef", "gh"}, {40, 40, 20}},
+        WrapCase{"LongWordBreaksBeforeABracket", "abcd(ef)", 50, false, {"abcd", "(ef)"}, {40, 40}},
+        WrapCase{"LongWordBreaksAtTheLastHyphenThatFits", "ab-cd-efgh", 70, false, {"ab-cd-", "efgh"}, {60, 40}},
+        WrapCase{"PartStillTooLongGoesPerLetter", "(a)bcdefg", 40, false, {"(a)", "bcde", "fg"}, {30, 40, 20}},
         WrapCase{"CJKPerCharacter", "中文中文中", 50, false, {"中文", "中文", "中"}, {40, 40, 20}},
         WrapCase{"CJKThenLatinWord", "中文abc", 50, false, {"中文", "abc"}, {40, 30}},
         WrapCase{"BreakWithoutSpace", "abcd efgh", 30, true, {"abc", "d e", "fgh"}, {30, 25, 30}},

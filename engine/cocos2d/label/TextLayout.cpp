@@ -30,6 +30,12 @@ class LineFiller {
       newLine();
     }
     if (wraps() && line().letters.empty() && rightEdgeWith(unit) > _options.maxLineWidth) {
+      // A word longer than the line breaks after a bracket or a hyphen in it, else per letter.
+      if (const size_t cut = innerBreak(unit); cut != 0) {
+        addUnit(unit.substr(0, cut));
+        addUnit(unit.substr(cut));
+        return;
+      }
       addPerCharacter(unit);
       return;
     }
@@ -41,6 +47,24 @@ class LineFiller {
  private:
   bool wraps() const { return _options.maxLineWidth > 0; }
   LaidOutLine& line() { return _lines.back(); }
+
+  // Where a too long word may break: after its last closing bracket, hyphen or slash whose part
+  // fits the line (else after its first), or before an opening bracket; 0 for none.
+  size_t innerBreak(std::u32string_view unit) const
+  {
+    size_t first = 0;
+    size_t fitting = 0;
+    for (size_t i = 1; i < unit.size(); ++i) {
+      const bool after = std::u32string_view(U")]}）】」』》〉〕-/").find(unit[i - 1]) != std::u32string_view::npos;
+      const bool before = std::u32string_view(U"([{（【「『《〈〔").find(unit[i]) != std::u32string_view::npos;
+      if (!(after || before) || std::u32string_view(U")]}）】」』》〉〕-/,.:;!?").find(unit[i]) != std::u32string_view::npos) {
+        continue;
+      }
+      if (first == 0) first = i;
+      if (rightEdgeWith(unit.substr(0, i)) <= _options.maxLineWidth) fitting = i;
+    }
+    return fitting != 0 ? fitting : first;
+  }
 
   void addPerCharacter(std::u32string_view unit)
   {
