@@ -182,7 +182,7 @@ void RelicLayer::refreshView()
   _listView->setPosition(82, 433);
   _background->addChild(_listView, 1);
   if (!_background->getChildByName("relicListCover")) {
-    auto* cover = Sprite::createWithSpriteFrameName("ui_relic_up.png");
+    auto* cover = Sprite::create("ui_relic_up.png");
     cover->setName("relicListCover");
     cover->setAnchorPoint(Vec2::ZERO);
     cover->setPosition(84, 432);

@@ -145,6 +145,11 @@ TEST_F(RelicScreen, UpToThreeGoodsAreChosenAndUnchosen)
   ASSERT_EQ(screen->getCells().size(), 6u);
   EXPECT_EQ(screen->getOffer().price, kPrice);
   EXPECT_FALSE(screen->getBuyButton()->isEnabled());
+  // The list's cover is a picture file of its own, not a frame of the relic sheet.
+  auto* cover = dynamic_cast<Sprite*>(screen->getBackground()->getChildByName("relicListCover"));
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(drawsOwnPicture(cover->getTexture(), "ui_relic_up.png"));
+  EXPECT_EQ(cover->getPosition(), Vec2(84, 432));
   for (int i = 0; i < 3; ++i) choose(screen, i);
   EXPECT_EQ(screen->chosenCount(), 3);
   // The relic's own texts: the chosen count and the subtitle.
