@@ -182,7 +182,7 @@ void RelicLayer::refreshView()
   _listView->setPosition(82, 433);
   _background->addChild(_listView, 1);
   if (!_background->getChildByName("relicListCover")) {
-    auto* cover = Sprite::createWithSpriteFrameName("ui_relic_up.png");
+    auto* cover = Sprite::create("ui_relic_up.png");
     cover->setName("relicListCover");
     cover->setAnchorPoint(Vec2::ZERO);
     cover->setPosition(84, 432);
@@ -337,14 +337,32 @@ void RelicLayer::pay()
         MultifunctionControlManager* grants = MultifunctionControlManager::getInstance();
         if (!grants->addDueReward(source, purchase)) {
           cocos2d::log("relic: the paid goods could not be saved as due");
-          close(true);
-          release();
+          returnCoupons();
           return;
         }
         grants->grantDue(source, [this](bool) {
           close(true);
           release();
         }, MultifunctionControlManager::kGrantAndView, false);
+      },
+      [this] {
+        _paying = false;
+        release();
+      });
+}
+
+void RelicLayer::returnCoupons()
+{
+  _paying = true;
+  WebRequestController::getInstance()->addCoupon(
+      std::abs(_offer.price), "",
+      [this](bool returned) {
+        _paying = false;
+        if (!returned) cocos2d::log("relic: the coupons of an unsaved purchase could not be given back");
+        if (TipsLayer* tip = TipsLayer::createSingle(text(returned ? kSaveFailedText : kNotReturnedText), "", nullptr, "CENTER")) {
+          tip->show();
+        }
+        release();
       },
       [this] {
         _paying = false;

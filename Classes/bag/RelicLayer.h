@@ -18,7 +18,8 @@ class SkeletonAnimation;
 // A relic's offer: the goods of the "relic.plist" entry its key names, of which the player
 // chooses up to three and buys them for the offer's coupon price. The bag's room is checked before
 // the coupons are asked for; the goods become due with the confirmed payment and are granted from
-// there. A tap outside the panel band closes the screen unbought.
+// there (when they cannot be saved so, the coupons are given back). A tap outside the panel band
+// closes the screen unbought.
 class RelicLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   using CloseCallback = std::function<void(bool bought)>;
@@ -34,6 +35,8 @@ class RelicLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewD
   static constexpr int kCountText = 521250;
   static constexpr int kPicksLeftText = 521251;
   static constexpr int kBagFullText = 700162;
+  static constexpr int kSaveFailedText = 911000;    // the purchase was not saved, nothing paid
+  static constexpr int kNotReturnedText = 521270;   // not saved, and the coupons not given back
   static constexpr int kTapSound = 140;
   static constexpr float kCellStep = 94;
   static constexpr float kListWidth = 190;
@@ -78,6 +81,9 @@ class RelicLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewD
   void refreshView();
   void showEquipView(GoodsData* goods);
   void pay();
+  // The goods could not be saved after the coupons were taken: gives the coupons back and tells
+  // the player; the screen stays open unbought.
+  void returnCoupons();
   void close(bool bought);
   GoodsData* makeGoods(int goodsId, int count) const;
 

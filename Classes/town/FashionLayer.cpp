@@ -236,7 +236,8 @@ void FashionLayer::initStaticObjectView()
   clearItem->setPosition(size.width / 2 - 95, top - 545);
   background->addChild(menuOf(clearItem), 10);
 
-  Sprite* gradient = Sprite::createWithSpriteFrameName("ui_transmogrify_gradient.png");
+  Sprite* gradient = Sprite::create("ui_transmogrify_gradient.png");
+  gradient->setName("ListGradient");
   gradient->setAnchorPoint(Vec2::ZERO);
   gradient->setPosition(85, 46);
   background->addChild(gradient, 10);

@@ -20,6 +20,13 @@ constexpr int kFireEssence = 90030;  // atk_fire level 1, rate 30; mana 10
 constexpr int kIronDust = 90031;     // defence level 1 rate 40, hp level 1 rate 20; mana 15
 constexpr int kMoonShard = 90032;    // mage level 2, rate 35; mana 20
 
+// The node draws the whole picture of its own file, not a frame of a sheet.
+inline bool drawsOwnPicture(cocos2d::Texture2D* texture, const char* file)
+{
+  cocos2d::Texture2D* own = cocos2d::Director::getInstance()->getTextureCache()->addImage(file);
+  return own != nullptr && texture == own;
+}
+
 class CraftingTest : public shoptest::ShopTest {
  protected:
   void SetUp() override

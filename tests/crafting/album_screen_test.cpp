@@ -24,16 +24,10 @@
 #include "cocos2d/ui/Scale9Sprite.h"
 
 using namespace collectiontest;
+using craftingtest::drawsOwnPicture;
 USING_NS_CC;
 
 namespace {
-
-// The node draws the whole picture of its own file, not a frame of a sheet.
-bool drawsOwnPicture(Texture2D* texture, const char* file)
-{
-  Texture2D* own = Director::getInstance()->getTextureCache()->addImage(file);
-  return own != nullptr && texture == own;
-}
 
 class AlbumScreens : public AlbumTest {
  protected:

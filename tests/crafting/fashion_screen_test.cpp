@@ -23,6 +23,7 @@
 #include <thread>
 
 using namespace collectiontest;
+using craftingtest::drawsOwnPicture;
 USING_NS_CC;
 
 namespace {
@@ -139,6 +140,11 @@ TEST_F(FashionScreen, TheFirstOpeningWritesTheDefaultFiltersAndListsOwnedAndSold
   const Size board = note->getParent()->getContentSize();
   EXPECT_EQ(note->getPosition(), Vec2(board.width - 187, board.height - 138));
   EXPECT_EQ(dynamic_cast<Label*>(note)->getString(), LocalString::getLocalString("521188"));
+  // The shade over the list's lower edge is a picture file of its own, over the list.
+  auto* gradient = dynamic_cast<Sprite*>(driver.findNode("ListGradient"));
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_TRUE(drawsOwnPicture(gradient->getTexture(), "ui_transmogrify_gradient.png"));
+  EXPECT_EQ(gradient->getLocalZOrder(), 10);
   const auto mark = [&](int id, const char* name) {
     Node* frame = cellOf(screen, id)->getChildren().at(0)->getChildByName("RarityFrame");
     return frame ? frame->getChildByName(name) : nullptr;

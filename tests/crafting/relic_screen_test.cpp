@@ -145,6 +145,11 @@ TEST_F(RelicScreen, UpToThreeGoodsAreChosenAndUnchosen)
   ASSERT_EQ(screen->getCells().size(), 6u);
   EXPECT_EQ(screen->getOffer().price, kPrice);
   EXPECT_FALSE(screen->getBuyButton()->isEnabled());
+  // The list's cover is a picture file of its own, not a frame of the relic sheet.
+  auto* cover = dynamic_cast<Sprite*>(screen->getBackground()->getChildByName("relicListCover"));
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(drawsOwnPicture(cover->getTexture(), "ui_relic_up.png"));
+  EXPECT_EQ(cover->getPosition(), Vec2(84, 432));
   for (int i = 0; i < 3; ++i) choose(screen, i);
   EXPECT_EQ(screen->chosenCount(), 3);
   // The relic's own texts: the chosen count and the subtitle.
@@ -244,6 +249,63 @@ TEST_F(RelicScreen, ThreeChosenPayAtOnceWithoutAQuestion)
   EXPECT_EQ(services->coupon(pk), 100 - kPrice);
   EXPECT_EQ(storedBagCount(kPotion), potions + 2);
   EXPECT_EQ(closes, std::vector<bool>{true});
+  screen->release();
+}
+
+TEST_F(RelicScreen, PaidGoodsThatCannotBeSavedGiveTheCouponsBackAndBuyNothing)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create trigger refuse_due before insert on table_reward_due begin select raise(abort, 'refused'); end", {}}}));
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0; i < 3; ++i) choose(screen, i);
+  const int potions = ownedCount(kPotion);
+  const auto buyAndWaitForTheMessage = [&] {
+    screen->getBuyButton()->activate();
+    ASSERT_TRUE(stepUntil([this] { return driver.findNode("Content") != nullptr; }));
+    ASSERT_TRUE(allAnswered());
+    driver.step(2);
+  };
+  // Coupon changes only; a change also makes the game read the balance again.
+  const auto couponChanges = [&] {
+    size_t changes = 0;
+    for (const auto& seen : services->requestsTo(kCouponPath)) changes += seen.method == "POST" ? 1 : 0;
+    return changes;
+  };
+  const auto message = [&] {
+    auto* label = dynamic_cast<Label*>(driver.findNode("Content"));
+    return label ? label->getString() : std::string();
+  };
+
+  // Charged, not saved: the coupons come back and the game's save-failure message shows.
+  size_t before = couponChanges();
+  buyAndWaitForTheMessage();
+  EXPECT_EQ(message(), text(RelicLayer::kSaveFailedText));
+  EXPECT_EQ(couponChanges(), before + 2) << "the charge and its return";
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_EQ(ownedCount(kPotion), potions);
+  EXPECT_EQ(storedBagCount(kPotion), potions);
+  EXPECT_TRUE(grants()->dueRewards().empty());
+  EXPECT_TRUE(closes.empty()) << "nothing was bought";
+  EXPECT_EQ(screen->getParent(), scene);
+  EXPECT_EQ(screen->chosenCount(), 3);
+  press("ConfirmButton");
+  ASSERT_TRUE(stepUntil([this] { return driver.findNode("Content") == nullptr; }));
+
+  // The return failing as well: the player is told the coupons are gone, still nothing is bought.
+  // The charge takes the first fault (a short delay), the return the second.
+  services->addFault({services::FaultMode::Slow, kCouponPath, 1, 1});
+  services->addFault({services::FaultMode::HttpError, kCouponPath, 500, -1});
+  before = couponChanges();
+  buyAndWaitForTheMessage();
+  services->clearFaults();
+  EXPECT_EQ(message(), text(RelicLayer::kNotReturnedText));
+  EXPECT_EQ(couponChanges(), before + 2);
+  EXPECT_EQ(services->coupon(pk), 100 - kPrice);
+  EXPECT_EQ(storedBagCount(kPotion), potions);
+  EXPECT_TRUE(closes.empty());
+  EXPECT_EQ(screen->getParent(), scene);
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_due", {}}}));
   screen->release();
 }
 

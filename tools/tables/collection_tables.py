@@ -2,9 +2,9 @@
 """Writes the costume and picture-album tables: "equipfashion.plist" (costumes), "pictureAlbum.plist"
 (album entries) and "pictureAlbumSeal.plist" (seals), adds the costume buffs (source 3) and the seal
 buffs (source 8) to "vornEventBuffFour.plist", and writes the sheets "transmogrify.sheet",
-"transmogrify_btn.sheet" and "picturealbum_ui.sheet", with the album pictures the screens load as image
-files, each a sheet of its own ("ui_picturealbum_bg_1.sheet", "ui_picturealbum_up.sheet",
-"ui_picturealbum_up2.sheet", "ui_picturealbum_up3.sheet").
+"transmogrify_btn.sheet" and "picturealbum_ui.sheet", with the pictures the screens load as image files,
+each a sheet of its own ("ui_picturealbum_bg_1.sheet", "ui_picturealbum_up.sheet",
+"ui_picturealbum_up2.sheet", "ui_picturealbum_up3.sheet", "ui_transmogrify_gradient.sheet").
 
 Rules:
 - a costume dresses position 1 (arms), 2 (helmet) or 3 (armor) with a hero skeleton skin or
@@ -164,7 +164,6 @@ def fashion_sheets():
     main.append(tiled("ui_transmogrify_icon_orange.png", "28x28", "#8e24aa", "wall.png:27,12", "circle"))
     main.append(tiled("ui_transmogrify_icon_fashion.png", "28x28", "#f06292", "gui.png@308,389,28,28", "circle"))
     main.append(tiled("box_quality_transmogrify.png", "80x80", "#f06292", "floor.png:26,16"))
-    main.append('ui_transmogrify_gradient.png 490x30 #4e342e80 shape=plain caption="" paint=shade side=left')
     for fid, tile in FASHION_TILES.items():
         main.append(tiled("icon_fashion_%d.png" % fid, "64x64", "#ffe082", tile))
     buttons = ["# The costume screen's buttons (written by tools/tables/collection_tables.py)."]
@@ -215,6 +214,15 @@ def album_pictures():
     }
 
 
+def fashion_pictures():
+    """The costume screen's pictures loaded as image files: one sheet each, whose picture is the frame itself."""
+    return {
+        "ui_transmogrify_gradient.sheet": [
+            "# The shade over the lower edge of the costume list (the sheet's picture is the shade itself).",
+            'ui_transmogrify_gradient.png 490x30 #4e342e80 shape=plain caption="" paint=shade side=left'],
+    }
+
+
 def write_sheet(name, lines):
     with open(os.path.join(ROOT, "manifests", "sheets", name), "w") as out:
         out.write("\n".join(lines) + "\n")
@@ -233,7 +241,7 @@ def main():
             buffs[str(bid)] = buff_row(source, target, text, value)
     write("vornEventBuffFour.plist", buffs)
     write_sheet("picturealbum_ui.sheet", album_sheet())
-    for name, (comment, frame) in album_pictures().items():
+    for name, (comment, frame) in {**album_pictures(), **fashion_pictures()}.items():
         write_sheet(name, [comment, "picture", frame])
     main_sheet, buttons = fashion_sheets()
     write_sheet("transmogrify.sheet", main_sheet)
