@@ -419,8 +419,10 @@ void BagNagaRunesLayer::refreshView()
 
   // The score line, centred again; shown also for a skill without runes.
   _pointsLabel->setString(std::to_string(GameController::getInstance()->getRunesScore(SkillLayerRules::saveMode())));
-  float width = 18.0f;
-  for (Node* part : _pointsNode->getChildren()) width += part->getContentSize().width * (dynamic_cast<Label*>(part) ? 0.6f : 1.0f);
+  // 0.6 of the three parts' own widths, plus 18.
+  float parts = 0.0f;
+  for (Node* part : _pointsNode->getChildren()) parts += part->getContentSize().width;
+  const float width = 0.6f * parts + 18.0f;
   _pointsNode->setContentSize(Size(width, 50.0f));
   _pointsNode->setPositionX((_paper->getContentSize().width - width) / 2);
 

@@ -79,17 +79,23 @@ void claim(ActivityManager& activities, int day, bool reissue, std::function<voi
   if (!EquipmentManager::getInstance()->hasBagSpace(count)) return report(done, Outcome::BagFull);
   const std::string text = MailRewardData::rewardText(rewardsOfDay->second);
   const std::string source = sourceOf(activity->id, day);
-  activities.receiveSignReward(day, [=](bool confirmed) {
-    if (!confirmed) return report(done, Outcome::Refused);
-    if (!coupons) return grantConfirmed(source, text, diamonds ? price : 0, done);
-    WebRequestController::getInstance()->addCoupon(
-        -price, "",
-        [=](bool paid) {
-          if (!paid) return report(done, Outcome::NotPaid);
-          grantConfirmed(source, text, 0, done);
-        },
-        [done] { report(done, Outcome::NotPaid); });
-  });
+  auto sign = [&activities, day, source, text, diamonds, coupons, price, done] {
+    activities.receiveSignReward(day, [=](bool confirmed) {
+      if (confirmed) return grantConfirmed(source, text, diamonds ? price : 0, done);
+      // Coupons already taken by the server for a day it then refused are handed back.
+      if (coupons) WebRequestController::getInstance()->addCoupon(price, "", nullptr, nullptr);
+      report(done, Outcome::Refused);
+    });
+  };
+  if (!coupons) return sign();
+  // The coupons first: a cancel or a refused change leaves the day unsigned.
+  WebRequestController::getInstance()->addCoupon(
+      -price, "",
+      [sign, done](bool paid) {
+        if (!paid) return report(done, Outcome::NotPaid);
+        sign();
+      },
+      [done] { report(done, Outcome::NotPaid); });
 }
 
 }  // namespace SignInClaim

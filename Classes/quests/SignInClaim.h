@@ -5,10 +5,11 @@
 
 class ActivityManager;
 
-// Signing a day of the sign-in activity, or buying a missed one: the bag is checked first, the
-// server must confirm the day, and only then is a reissue paid. Diamonds are taken in the same
-// transaction that saves the day's rewards as due; coupons are taken by the function server after
-// its confirmation. The due rewards are then granted through the reward grant.
+// Signing a day of the sign-in activity, or buying a missed one: the bag is checked first. A
+// coupon fee is taken by the function server (after the player's yes) before the day is sent,
+// and handed back when the day is then refused; a diamond fee is taken only after the server
+// confirmed the day, in the same transaction that saves the day's rewards as due. The due
+// rewards are then granted through the reward grant.
 namespace SignInClaim {
 
 constexpr const char* kDiamond = "diamond";
@@ -22,8 +23,8 @@ enum class Outcome {
   UnknownCurrency, // a reissue fee in a currency this game does not take
   TooFewDiamonds,  // nothing was sent or spent
   BagFull,         // nothing was sent or spent
-  Refused,         // the server did not confirm the day; nothing was spent
-  NotPaid,         // the coupons were not taken; nothing was granted
+  Refused,         // the server did not confirm the day; nothing was spent (coupons handed back)
+  NotPaid,         // the coupons were not taken (or the player said no); the day was not sent
   NotSaved,        // the save refused the rewards; nothing was spent
 };
 

@@ -289,16 +289,18 @@ void SigninActivityLayer::claimed(SignInClaim::Outcome result, int count)
       if (getParent()) refHttpAndView();
       break;
     case SignInClaim::Outcome::TooFewDiamonds:
-      TipsLayer::createSingle(text(kTooFewDiamondsText), "",
+      // Confirm opens the shop; cancel only closes.
+      TipsLayer::createNormal(text(kTooFewDiamondsText), "",
                               [] {
                                 Scene* scene = Director::getInstance()->getRunningScene();
                                 if (IapShopLayer* shop = scene ? IapShopLayer::create() : nullptr) scene->addChild(shop, kShopZOrder);
                               },
-                              "CENTER")
+                              nullptr, "CENTER")
           ->show();
       break;
     case SignInClaim::Outcome::BagFull:
-      TipsLayer::createSingle(SafeFormat::fill(text(kBagFullText), {std::to_string(count)}), "", nullptr, "CENTER")->show();
+      TipsLayer::createNormal(SafeFormat::fill(text(kBagFullText), {std::to_string(count)}), "", nullptr, nullptr, "CENTER")
+          ->show();
       break;
     default:
       cocos2d::log("sign-in: the day was not signed (%d)", static_cast<int>(result));

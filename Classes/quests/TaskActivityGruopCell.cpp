@@ -15,16 +15,32 @@
 #include "cocos2d/event/EventListenerTouchOneByOne.h"
 #include "cocos2d/event/Touch.h"
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/base/StringUtils.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/ui/Scale9Sprite.h"
+
+#include <algorithm>
 
 using namespace cocos2d;
 
 namespace {
 
 const Color3B kBannerText(255, 248, 218);
+const char* const kTitleFont = "font_title.fnt";
+
+// True when the bitmap font draws every letter of the text.
+bool fontHolds(const char* font, const std::string& text)
+{
+  const BMFontConfiguration* config = BMFontConfiguration::create(font);
+  std::u32string letters;
+  if (!config || !StringUtils::UTF8ToUTF32(text, letters)) return false;
+  return std::all_of(letters.begin(), letters.end(), [config](char32_t letter) {
+    return letter == U'\n' || config->getData().findGlyph(static_cast<uint32_t>(letter)) != nullptr;
+  });
+}
 
 }  // namespace
 
@@ -62,8 +78,15 @@ bool TaskActivityGruopCell::init(ActivityData* forActivity, std::vector<Activity
     flag->setAnchorPoint(Vec2(0, 1));
     flag->setPosition(-10, bannerSize.height - 15);
     banner->addChild(flag);
-    // The server's title may hold any letter: a system font draws it.
-    Label* title = Label::createWithSystemFont(activity ? activity->title : std::string(), "Helvetica", 30);
+    const std::string heading = activity ? activity->title : std::string();
+    Label* title = nullptr;
+    if (fontHolds(kTitleFont, heading)) {
+      title = Label::createWithBMFont(kTitleFont, heading);
+      title->setScale(0.75f);
+    } else {
+      // The server's title may hold letters the title font lacks: a system font draws it.
+      title = Label::createWithSystemFont(heading, "Helvetica", 30);
+    }
     title->setName("ActivityTitle");
     title->setColor(kBannerText);
     title->setAnchorPoint(Vec2(0, 0.5f));
@@ -165,7 +188,7 @@ void TaskActivityGruopCell::claim(ActivityNewData* task)
   const int count = static_cast<int>(ValueLookup::fields(task->award, ';').size());
   if (!EquipmentManager::getInstance()->hasBagSpace(count)) {
     const std::string text = SafeFormat::fill(LocalString::getLocalString(std::to_string(kBagFullText)), {std::to_string(count)});
-    if (TipsLayer* tips = TipsLayer::createSingle(text, "", nullptr, "CENTER")) tips->show();
+    if (TipsLayer* tips = TipsLayer::createNormal(text, "", nullptr, nullptr, "CENTER")) tips->show();
     return;
   }
   ActivityManager* activities = ActivityManager::getInstance();

@@ -297,7 +297,7 @@ void TetrisBagNode::selGuide(float /*dt*/)
   if (guideFlag(1000082) && guideFlag(1000083) && guideFlag(1000084) && guideFlag(1000085)) return;
   TetrisView* first = _tiles.front();
   const Vec2 point = first->convertToWorldSpace(Vec2::ZERO);
-  (void)GuideHooks::showNoviceGuide(kGuideStep, point, [] { send(kGuideEvent); });
+  GuideHooks::showGuideStep(kGuideStep, point, [] { send(kGuideEvent); });
 }
 
 void TetrisBagNode::closeDropDownsOutside(const Vec2& world)

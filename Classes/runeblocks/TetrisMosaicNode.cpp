@@ -166,7 +166,7 @@ void TetrisMosaicNode::runGuide(size_t step)
 {
   if (step >= std::size(kGuideSteps)) return;
   const Vec2 world = _panel->convertToWorldSpace(kGuideSteps[step].point);
-  (void)GuideHooks::showNoviceGuide(kGuideSteps[step].id, world, [this, step] { runGuide(step + 1); });
+  GuideHooks::showGuideStep(kGuideSteps[step].id, world, [this, step] { runGuide(step + 1); });
 }
 
 void TetrisMosaicNode::createMapList()

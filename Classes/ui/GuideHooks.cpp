@@ -37,9 +37,15 @@ void GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint)
 bool GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished)
 {
   if (DataController::getIsFinishGuide(guideId)) return false;
+  showGuideStep(guideId, worldPoint, std::move(finished));
+  return true;
+}
+
+void GuideHooks::showGuideStep(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished)
+{
   if (finishingGuide()) {
     finishingGuide()(guideId, worldPoint, std::move(finished));
-    return true;
+    return;
   }
   if (noviceGuide()) {
     noviceGuide()(guideId, worldPoint);
@@ -47,7 +53,6 @@ bool GuideHooks::showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, s
     cocos2d::log("guides: no guide screen is installed (guide %d)", guideId);
   }
   if (finished) finished();
-  return true;
 }
 
 void GuideHooks::triggerItemBarGuide(int guideType)

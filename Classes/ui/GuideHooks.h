@@ -23,5 +23,7 @@ class GuideHooks {
   // Without a guide screen that can tell its end, the guide is shown as above (or logged) and
   // `finished` runs at once, so nothing waits for an end that never comes.
   static bool showNoviceGuide(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished);
+  // Shows the guide step whatever its flag (the caller has decided), then `finished` as above.
+  static void showGuideStep(int guideId, const cocos2d::Vec2& worldPoint, std::function<void()> finished);
   static void triggerItemBarGuide(int guideType);
 };

@@ -100,6 +100,25 @@ TEST_P(FireworksScreen, AFireworkOnATaskMakesItReadyFirstAndItsButtonPaysItOut)
   driver.step(30);
 }
 
+TEST_P(FireworksScreen, TwoReadyTasksComeHigherSortIdFirst)
+{
+  // Both tasks done, neither received.
+  ASSERT_TRUE(taskOf("501")->addProgress(2));
+  ASSERT_TRUE(taskOf("502")->addProgress(1));
+  ASSERT_TRUE(taskOf("501")->canReceive());
+  ASSERT_TRUE(taskOf("502")->canReceive());
+  const std::pair<int, int> sortIds[] = {{4, 9}, {9, 4}};
+  for (const auto& [first, second] : sortIds) {
+    taskOf("501")->sortId = first;
+    taskOf("502")->sortId = second;
+    FireworksActivityLayer* screen = open();
+    ASSERT_EQ(screen->getRows().size(), 2u);
+    EXPECT_EQ(screen->getRows()[0]->getTask()->taskId, first > second ? "501" : "502") << first << " against " << second;
+    screen->removeFromParent();
+    driver.step(1);
+  }
+}
+
 TEST_P(FireworksScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
 {
   FireworksActivityLayer* screen = open();

@@ -11,7 +11,9 @@
 #include "app/AppDelegate.h"
 #include "quests/SigninActivityCell.h"
 #include "quests/SigninActivityLayer.h"
+#include "shop/IapShopLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
@@ -194,6 +196,62 @@ TEST_P(SigninScreen, AShortPurseOrAFullBagSendsNothingAndSpendsNothing)
   for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) dialog = dialog || dynamic_cast<TipsLayer*>(child);
   EXPECT_TRUE(dialog) << "the dialog offering the shop";
   test_support::checkShot(driver, "signin_no_diamonds", GetParam().code);
+  const auto press = [this](const char* name) {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
+    if (item) item->activate();
+    driver.step(2);
+    return item != nullptr;
+  };
+  // Cancel only closes; confirm opens the shop.
+  ASSERT_TRUE(press("CancelButton")) << "a two-button dialog";
+  EXPECT_EQ(driver.findNode("Content"), nullptr);
+  EXPECT_EQ(driver.findNode("IapShopLayer"), nullptr);
+  pressButton(screen);
+  ASSERT_TRUE(press("ConfirmButton"));
+  Node* shop = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<IapShopLayer*>(child)) shop = child;
+  }
+  ASSERT_NE(shop, nullptr) << "confirm opens the shop";
+  EXPECT_EQ(shop->getLocalZOrder(), 1000);
+  shop->removeFromParent();
+  driver.step(2);
+
+  // A full bag: two buttons, neither sends anything.
+  game()->setGems(50);
+  while (goodsModel()->hasBagSpace(1)) ASSERT_NE(add(bagtest::kHelmet), nullptr);
+  driver.tap(centreOf(screen->cells()[2]));
+  driver.step(2);
+  pressButton(screen);
+  EXPECT_EQ(screen->lastOutcome(), Outcome::BagFull);
+  auto* content = dynamic_cast<Label*>(driver.findNode("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), SafeFormat::fill(LocalString::getLocalString("700162"), {"1"}));
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_EQ(driver.findNode("Content"), nullptr);
+  EXPECT_FALSE(services->signedIn(kPk, 12, 2));
+  pressButton(screen);
+  ASSERT_TRUE(press("CancelButton"));
+  EXPECT_FALSE(services->signedIn(kPk, 12, 2));
+  EXPECT_EQ(gems(), 50);
+}
+
+TEST_P(SigninScreen, WhenEveryDayLiesAheadTheLastIsSelectedWithItsRewardsAndNoButton)
+{
+  services->setDocument("treasure", strip(4, kBegin + 3 * kDay, description()));
+  SigninActivityLayer* screen = open();
+  using C = SigninActivityCell;
+  ASSERT_EQ(states(screen), (std::vector<int>{C::kNotYet, C::kNotYet, C::kNotYet, C::kNotYet}));
+  EXPECT_EQ(screen->getSelectedDay(), 3);
+  ASSERT_NE(screen->getDetail(), nullptr);
+  EXPECT_NE(driver.findNode("SigninRewards"), nullptr) << "the last day's rewards";
+  EXPECT_EQ(button(screen), nullptr) << "a day ahead cannot be signed";
+  for (size_t i = 0; i < screen->cells().size(); ++i) {
+    auto* tab = screen->cells()[i]->tab;
+    ASSERT_NE(tab, nullptr);
+    const bool selected = tab->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_signin_lable_selected.png"));
+    EXPECT_EQ(selected, i == 3) << i;
+  }
 }
 
 TEST_P(SigninScreen, WithoutAStripOnlyThePanelShowsAndATapOnItsTopClosesIt)

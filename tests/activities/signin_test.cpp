@@ -165,31 +165,54 @@ TEST_F(SignIn, AFullBagStopsTheClaimBeforeAnythingIsSentOrPaid)
   EXPECT_EQ(gems(), 50);
 }
 
-TEST_F(SignIn, AReissueInCouponsIsTakenByTheServerAfterItsYes)
+TEST_F(SignIn, AReissueInCouponsIsTakenBeforeTheDayIsSent)
 {
   announce(SignInClaim::kCoupon, 5);
   const int gold = game()->getGold(1);
+  const char* const signInPath = "/vorn/v1/client/treasure/signin";
+  const char* const couponPath = "/vorn/v1/client/coupon/pk/345";
   server.on(kSignInRoute, CannedReply{200, R"({"status":0})"});
+
+  // The player says no to the fee: nothing is sent.
+  prompter->confirmAnswer = false;
+  EXPECT_EQ(claim(1, true), Outcome::NotPaid);
+  EXPECT_TRUE(server.requests().empty());
+  prompter->confirmAnswer = true;
+
+  // The server refuses the change: the day stays unsigned.
   server.on(kCouponRoute, CannedReply{200, R"({"status":3})"});
   EXPECT_EQ(claim(1, true), Outcome::NotPaid);
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(server.requestsTo(signInPath).empty()) << "a refused fee signs nothing";
   EXPECT_EQ(game()->getGold(1), gold) << "unpaid, nothing granted";
 
   server.on(kCouponRoute, CannedReply{200, R"({"status":0,"data":40})"});
   EXPECT_EQ(claim(1, true), Outcome::Granted);
   EXPECT_EQ(game()->getGold(1), gold + 200);
-  const std::vector<SeenRequest> all = server.requests();
-  ASSERT_GE(all.size(), 4u);
-  // The claim's own two requests, then the balance read a confirmed change leads to.
+  ASSERT_TRUE(allAnswered());
+  std::vector<SeenRequest> all = server.requests();
   size_t signIn = all.size();
+  size_t lastChange = all.size();
   for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i].path == "/vorn/v1/client/treasure/signin") signIn = i;
+    if (all[i].path == signInPath) signIn = i;
+    if (all[i].path == couponPath && all[i].method == "POST" && signIn == all.size()) lastChange = i;
   }
-  ASSERT_LT(signIn + 1, all.size()) << "the sign-in goes first";
-  EXPECT_EQ(all[signIn + 1].method, "POST");
-  EXPECT_EQ(all[signIn + 1].path, "/vorn/v1/client/coupon/pk/345");
-  for (size_t i = signIn + 2; i < all.size(); ++i) {
-    EXPECT_EQ(all[i].method, "GET") << all[i].path << ": only the balance is read after the change";
+  ASSERT_LT(signIn, all.size());
+  ASSERT_LT(lastChange, signIn) << "the fee goes first";
+  EXPECT_EQ(all[lastChange].body, R"({"change":-5})");
+
+  // The fee is taken, the day then refused: the coupons come back.
+  server.on(kSignInRoute, CannedReply{200, R"({"status":1})"});
+  const size_t before = server.requests().size();
+  EXPECT_EQ(claim(0, true), Outcome::Refused);
+  ASSERT_TRUE(allAnswered());
+  all = server.requests();
+  std::vector<std::string> changes;
+  for (size_t i = before; i < all.size(); ++i) {
+    if (all[i].path == couponPath && all[i].method == "POST") changes.push_back(all[i].body);
   }
+  EXPECT_EQ(changes, (std::vector<std::string>{R"({"change":-5})", R"({"change":5})"}));
+  EXPECT_EQ(game()->getGold(1), gold + 200);
 
   announce("gold", 5);
   EXPECT_EQ(claim(1, true), Outcome::UnknownCurrency);

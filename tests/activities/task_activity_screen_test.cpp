@@ -11,6 +11,7 @@
 #include "quests/TaskActivityLayer.h"
 #include "quests/TaskRewardIcon.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -93,6 +94,19 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->getContentSize(), Size(485, 180));
   EXPECT_NE(cell->getBanner()->getChildByName("ActivityHint"), nullptr) << "a task can be collected";
+  Node* flag = cell->getBanner()->getChildren().size() > 0 ? cell->getBanner()->getChildren().at(0) : nullptr;
+  auto* title = flag ? dynamic_cast<Label*>(flag->getChildByName("ActivityTitle")) : nullptr;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), std::string(GetParam().code) == "zh" ? "秋季狩猎" : "Autumn hunt");
+  if (std::string(GetParam().code) == "zh") {
+    // Letters the title font lacks: the title is drawn in a system font.
+    EXPECT_EQ(title->getLabelType(), Label::LabelType::STRING_TEXTURE);
+    EXPECT_EQ(title->getSystemFontSize(), 30);
+  } else {
+    EXPECT_EQ(title->getBMFontFilePath(), "font_title.fnt");
+    EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
+  }
+  EXPECT_EQ(title->getPosition(), Vec2(35, flag->getContentSize().height / 2 + 2));
   test_support::checkShot(driver, "task_activity_folded", GetParam().code);
 
   driver.tap(centreOf(cell->getBanner()));
@@ -149,6 +163,38 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   EXPECT_EQ(storedTask("900", "activity_is_receive"), "1");
   // Close the reward dialog the grant opened.
   driver.step(30);
+}
+
+TEST_P(TaskActivityScreen, ABagWithoutRoomForTheRewardsKeepsTheTaskAndOffersTwoButtons)
+{
+  announce();
+  // One free cell short of the monster task's single reward.
+  while (goodsModel()->hasBagSpace(1)) ASSERT_NE(add(bagtest::kHelmet), nullptr);
+  TaskActivityLayer* panel = open();
+  driver.tap(centreOf(group(panel)->getBanner()));
+  driver.step(2);
+  std::vector<ActivityTaskCell*> list = rows(group(panel));
+  ASSERT_EQ(list.size(), 3u);
+  ASSERT_NE(list[0]->getReceiveButton(), nullptr);
+  const int gold = game()->getGold(1);
+  int updates = 0;
+  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      TaskActivityGruopCell::kTaskUpdateEvent, [&updates](EventCustom*) { ++updates; });
+  driver.tap(centreOf(list[0]->getReceiveButton()));
+  driver.step(2);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(game()->getGold(1), gold);
+  EXPECT_NE(storedTask("900", "activity_is_receive"), "1");
+  auto* content = dynamic_cast<Label*>(driver.findNode("Content"));
+  ASSERT_NE(content, nullptr) << "the bag-full dialog";
+  const std::string format = LocalString::getLocalString(std::to_string(TaskActivityGruopCell::kBagFullText));
+  EXPECT_EQ(content->getString(), SafeFormat::fill(format, {"1"}));
+  ASSERT_NE(driver.findNode("CancelButton"), nullptr) << "confirm and cancel";
+  dynamic_cast<MenuItem*>(driver.findNode("CancelButton"))->activate();
+  driver.step(2);
+  EXPECT_EQ(driver.findNode("Content"), nullptr) << "cancel closes the dialog";
+  EXPECT_EQ(rows(group(panel))[0]->getReceiveButton() != nullptr, true) << "the task can still be collected";
 }
 
 TEST_P(TaskActivityScreen, ATapOutsideThePanelClosesItAndADragDoesNot)

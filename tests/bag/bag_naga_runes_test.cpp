@@ -449,6 +449,14 @@ TEST_F(NagaRunes, UnlockingPaysTheScoreAndTooLittleScoreChangesNothing)
   EXPECT_EQ(score(), 0) << "a price equal to the score is affordable";
   EXPECT_EQ(page->getPointsLabel()->getString(), "0");
   EXPECT_TRUE(page->isDirty());
+  // The score line is centred on 0.6 times the sum of its caption, symbol and score widths, plus 18.
+  Node* line = page->getPointsLabel()->getParent();
+  float parts = 0;
+  for (Node* part : line->getChildren()) parts += part->getContentSize().width;
+  ASSERT_EQ(line->getChildrenCount(), 3);
+  const float width = 0.6f * parts + 18;
+  EXPECT_FLOAT_EQ(line->getContentSize().width, width);
+  EXPECT_FLOAT_EQ(line->getPositionX(), (page->getPaper()->getContentSize().width - width) / 2);
 }
 
 TEST_F(NagaRunes, FittingARuneShowsOnItsCellAndClosingAppliesItOnce)

@@ -18,6 +18,7 @@
 #include "runeblocks/TetrisTalentLayer.h"
 #include "runeblocks/TetrisTransNode.h"
 #include "runeblocks/TetrisView.h"
+#include "ui/GuideHooks.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
@@ -111,6 +112,18 @@ TEST_F(RuneScreen, TheScreenOpensOnTheMosaicAndClosesOnATapOutsideItsBand)
   EXPECT_EQ(driver.findNode("TetrisPanel"), nullptr);
 }
 
+TEST_F(RuneScreen, TheHelpButtonShowsItsPictureWithoutAnotherScreenBefore)
+{
+  cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui_tips.plist");
+  ASSERT_EQ(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_btn_help.png"), nullptr);
+  open();
+  auto* help = dynamic_cast<cocos2d::MenuItemSprite*>(driver.findNode("TetrisHelp"));
+  ASSERT_NE(help, nullptr);
+  auto* picture = dynamic_cast<cocos2d::Sprite*>(help->getNormalImage());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isFrameDisplayed(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_btn_help.png")));
+}
+
 TEST_F(RuneScreen, ATapOnABagTileLaysTheBlockAndTheFiguresFollow)
 {
   TetrisData* square = block(kSquare, {1, 1, 1, 2});
@@ -133,6 +146,53 @@ TEST_F(RuneScreen, ATapOnABagTileLaysTheBlockAndTheFiguresFollow)
   EXPECT_EQ(static_cast<cocos2d::Label*>(driver.findNode("TetrisMosaicLevel"))->getString(), "Lv0");
   ASSERT_NE(mosaic->getPuzzleNode(), nullptr);
   EXPECT_EQ(mosaic->getPuzzleNode()->getBlockNodes().size(), 1u);
+}
+
+// The mosaic's three guide steps follow the bag's step whatever their own flags, each started by
+// the end of the one before; without the bag step's flag the event runs nothing.
+TEST_F(RuneScreen, TheBagsGuideEventRunsTheThreeMosaicStepsWhateverTheirFlags)
+{
+  std::vector<std::pair<int, Vec2>> steps;
+  GuideHooks::setFinishingGuide([&steps](int id, const Vec2& at, std::function<void()> finished) {
+    steps.emplace_back(id, at);
+    if (finished) finished();
+  });
+  const int flags[] = {1000082, 1000083, 1000084, 1000085};
+  for (int id : flags) DataController::setIsFinishGuide(id, false);
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  const auto send = [] { cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(TetrisBagNode::kGuideEvent); };
+  send();
+  EXPECT_TRUE(steps.empty()) << "the bag's step has not been shown";
+  // An interrupted chain: 1000083 was shown before, 1000084 and 1000085 not.
+  DataController::setIsFinishGuide(1000082, true);
+  DataController::setIsFinishGuide(1000083, true);
+  send();
+  cocos2d::Sprite* panel = mosaic->getPanel();
+  const std::vector<std::pair<int, Vec2>> expected = {{1000083, panel->convertToWorldSpace(Vec2(110, 180))},
+                                                      {1000084, panel->convertToWorldSpace(Vec2(70, 55))},
+                                                      {1000085, panel->convertToWorldSpace(Vec2(167, 50))}};
+  EXPECT_EQ(steps, expected);
+  GuideHooks::setFinishingGuide({});
+  for (int id : flags) DataController::setIsFinishGuide(id, false);
+}
+
+// The drop-down lists the unequipped drawings by rarity, then by id, both descending.
+TEST_F(RuneScreen, TheDropDownListsEqualRaritiesByIdDescending)
+{
+  for (int id : {kBought, kRare5, 8000304}) drawings()->activateDrawing(drawings()->getDrawing(id));
+  TetrisLayer* layer = open();
+  ASSERT_NE(page<TetrisMosaicNode>(layer), nullptr);
+  const auto rowOf = [this](int id) {
+    cocos2d::Node* entry = driver.findNode("TetrisMosaicEntry" + std::to_string(id));
+    return entry ? entry->getParent()->getPositionY() : -1.0f;
+  };
+  // Rows run down 38 points a step: 8000304 and 8000303 (rarity 5), then 8000302 (rarity 2).
+  ASSERT_GT(rowOf(kBought), 0);
+  EXPECT_FLOAT_EQ(rowOf(8000304) - rowOf(kRare5), 38);
+  EXPECT_FLOAT_EQ(rowOf(kRare5) - rowOf(kBought), 38);
+  EXPECT_LT(rowOf(kOrdinary), 0) << "the equipped drawing is not listed";
 }
 
 TEST_F(RuneScreen, DraggingABlockMovesItOrTakesItOffTheBoard)
@@ -198,6 +258,32 @@ TEST_F(RuneScreen, SynthesisSlotsFollowThePicksOfOneRarity)
   EXPECT_EQ(diamonds(), 95);
   EXPECT_TRUE(shown<TetrisAwardTipsLayer>());
   EXPECT_EQ(synthesis->blockIn(0), nullptr) << "the slots empty after a synthesis";
+}
+
+// A certain synthesis hides the rate line and lifts the cost 17 points above it (44 otherwise).
+TEST_F(RuneScreen, ACertainSynthesisHidesTheRateAndSetsTheCostLower)
+{
+  TetrisData* certain = block(kSingle, {1});
+  certain->consumptionQuantity = 7;
+  TetrisData* doubtful = block(kHook, {2});  // rate 1, cost 5
+  TetrisLayer* layer = open();
+  ASSERT_TRUE(press("TetrisTab2"));
+  TetrisSynthesisNode* synthesis = page<TetrisSynthesisNode>(layer);
+  ASSERT_NE(synthesis, nullptr);
+  TetrisBagNode* bag = synthesis->getBagNode();
+  tapAt(tilePoint(tileOf(bag, certain)));
+  ASSERT_EQ(synthesis->blockIn(0), certain);
+  cocos2d::Label* rate = synthesis->getRateLine();
+  cocos2d::Node* cost = synthesis->getCostGroup();
+  EXPECT_FALSE(rate->isVisible()) << "a rate of 10000";
+  EXPECT_TRUE(cost->isVisible());
+  EXPECT_EQ(static_cast<cocos2d::Label*>(cost->getChildByName("diamondLabel"))->getString(), "7");
+  EXPECT_EQ(cost->getPosition(), rate->getPosition() + Vec2(0, 17));
+  tapAt(tilePoint(tileOf(bag, certain)));
+  tapAt(tilePoint(tileOf(bag, doubtful)));
+  ASSERT_EQ(synthesis->blockIn(0), doubtful);
+  EXPECT_TRUE(rate->isVisible());
+  EXPECT_EQ(cost->getPosition(), rate->getPosition() + Vec2(0, 44));
 }
 
 TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)

@@ -89,6 +89,9 @@ TEST_F(PlayerDetail, DeepestFloorNamesTheHardestDifficultyReached)
       {100, 100, 7, 0, "(" + text(912143) + ") 7"},
       {100, 100, 100, 1, "(" + text(912162) + ") 1"},
       {100, 0, 40, 0, "(" + text(912143) + ") 40"},
+      {100, 0, 9, 1, "(" + text(912162) + ") 1"},   // purgatory 1 beats a deeper devil floor
+      {100, 9, 1, 0, "(" + text(912143) + ") 1"},
+      {100, 1, 0, 0, "(" + text(912036) + ") 1"},
   };
   for (const Case& c : cases) {
     player->setMaxGameFloorNormal(c.normal);
