@@ -328,7 +328,6 @@ void MailBoxLayer::withBagRoom(const std::vector<const WebMail*>& mails, std::fu
 
 void MailBoxLayer::receiveMail(int mailId)
 {
-  SoundController::PlaySoundWithType(kSound);
   const WebMail* mail = MailManager::getInstance()->getMailDataById(mailId);
   if (!mail) return;
   withBagRoom({mail}, [this, mailId] {
@@ -339,7 +338,6 @@ void MailBoxLayer::receiveMail(int mailId)
 
 void MailBoxLayer::receiveAll()
 {
-  SoundController::PlaySoundWithType(kSound);
   std::vector<const WebMail*> claimable;
   std::vector<int> ids;
   for (const WebMail& mail : web()->getMails()) {
@@ -353,13 +351,11 @@ void MailBoxLayer::receiveAll()
 
 void MailBoxLayer::deleteMail(int mailId)
 {
-  SoundController::PlaySoundWithType(kSound);
   web()->httpRequestDeleteMailID({mailId});
 }
 
 void MailBoxLayer::deleteAll()
 {
-  SoundController::PlaySoundWithType(kSound);
   std::vector<int> ids;
   for (const WebMail& mail : web()->getMails()) {
     if (MailManager::isMailHandled(mail)) ids.push_back(mail.id);

@@ -77,6 +77,12 @@ Node* create(const std::vector<MailRewardData>& rewards)
     if (!view) continue;
     view->setPosition(placed * kStep + 44, 44);
     view->registerTouchListener();
+    // An icon that draws no count of its own (goods kind 0) gets the strip's.
+    if (goods->getGoodsKind() == 0 && reward.num > 1) {
+      Label* count = countLabel(reward.num);
+      count->setPosition(34, -34);
+      view->addChild(count, 20);
+    }
     strip->addChild(view);
     ++placed;
   }

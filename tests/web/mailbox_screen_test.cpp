@@ -8,6 +8,9 @@
 #include "app/WebWiring.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "items/MultifunctionControlManager.h"
 #include "quests/MailBoxCell.h"
 #include "quests/MailBoxLayer.h"
@@ -343,6 +346,40 @@ TEST_P(MailBoxScreen, RowsColourTheirDaysAndCoverHandledMails)
 
 // The money banner's mail button: the pin while attachments wait, the glow while any mail is
 // unhandled; both follow each new list and the mailbox's closing.
+// Icons 83 apart on 88-wide frames; a goods icon that draws no count of its own (kind 0) gets the
+// strip's count label at (34, -34) when more than one is given.
+TEST_P(MailBoxScreen, TheRewardStripCountsGoodsWhoseIconsDrawNoCount)
+{
+  constexpr int kSword = 10001;
+  GoodsData* probe = EquipmentManager::getInstance()->createGoodsData(1, kSword, true, false);
+  ASSERT_NE(probe, nullptr);
+  ASSERT_EQ(probe->getGoodsKind(), 0) << "the fixture's goods draws no count of its own";
+  for (const int count : {3, 1}) {
+    SCOPED_TRACE(count);
+    Node* strip = MailRewardStrip::create({{93001, 1}, {93002, 1}, {kSword, count}});
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FLOAT_EQ(strip->getContentSize().width, 3 * 83 + 5);
+    GoodsView* icon = nullptr;
+    for (Node* child : strip->getChildren()) {
+      if (auto* view = dynamic_cast<GoodsView*>(child)) icon = view;
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->getPositionX(), 2 * 83 + 44);
+    std::vector<Label*> counts;
+    for (Node* child : icon->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child); label && label->getString() == std::to_string(count)) counts.push_back(label);
+    }
+    if (count == 1) {
+      EXPECT_TRUE(counts.empty()) << "one of it shows no count";
+      continue;
+    }
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts[0]->getPosition(), Vec2(34, -34));
+    EXPECT_EQ(counts[0]->getLocalZOrder(), 20);
+    EXPECT_FLOAT_EQ(counts[0]->getScale(), 0.7f);
+  }
+}
+
 TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
 {
   WealthStatusLayer* banner = WealthStatusLayer::create(1);
