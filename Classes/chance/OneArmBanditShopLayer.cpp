@@ -5,6 +5,7 @@
 #include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -17,6 +18,8 @@ USING_NS_CC;
 
 namespace {
 constexpr int kClickSound = 140;
+// The title keeps this far from the plate's ends.
+constexpr float kTitleMargin = 10;
 }  // namespace
 
 OneArmBanditShopLayer* OneArmBanditShopLayer::create()
@@ -111,7 +114,9 @@ bool OneArmBanditShopLayer::init()
   _frame->addChild(plate);
   _titleLabel = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(kTitleText)),
                                         TextHAlignment::CENTER);
-  _titleLabel->setScale(1.2f);
+  // Scale 1.2, smaller where a long title would run past the plate's ends.
+  LabelFit::shrinkInto(_titleLabel,
+                       Size(plate->getContentSize().width - 2 * kTitleMargin, plate->getContentSize().height), 1.2f);
   _titleLabel->setColor(Color3B(255, 248, 218));
   _titleLabel->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height - 44);
   plate->addChild(_titleLabel);

@@ -7,6 +7,7 @@
 #include "items/GoodsData.h"
 #include "ui/BackKey.h"
 #include "ui/HelperLayer.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
@@ -22,6 +23,8 @@ USING_NS_CC;
 
 namespace {
 
+constexpr const char* kStoryFrame = "ui_arrow_btn_story.png";
+constexpr float kQualityGap = 4;
 constexpr const char* kFont = "font_text_content.fnt";
 const Color3B kDark(54, 41, 10);
 constexpr float kListWidth = 434;
@@ -94,10 +97,14 @@ void RecruitHeroLayer::showView()
   quality->setAnchorPoint(Vec2(0, 0.5f));
   quality->setScale(0.65f);
   quality->setPosition(size.width / 2 + 25, size.height - 78);
+  // A long quality word shrinks to end before the story button.
+  const float storyLeft = size.width - 118 - Sprite::createWithSpriteFrameName(kStoryFrame)->getContentSize().width / 2;
+  LabelFit::shrinkInto(quality, Size(storyLeft - kQualityGap - quality->getPositionX(), quality->getContentSize().height),
+                       0.65f);
   board->addChild(quality);
   if (race->race != 1) {
     const int helpType = storyHelpType(race->race);
-    board->addChild(imageButton("ui_arrow_btn_story.png", Vec2(size.width - 118, size.height - 73), [helpType] {
+    board->addChild(imageButton(kStoryFrame, Vec2(size.width - 118, size.height - 73), [helpType] {
       SoundController::PlaySoundWithType(RaceFigurePanel::kTapSound);
       if (Scene* running = Director::getInstance()->getRunningScene()) {
         running->addChild(HelperLayer::create(static_cast<HELPER_LAYER_TYPE>(helpType)), kZOrder);

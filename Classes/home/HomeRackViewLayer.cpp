@@ -16,6 +16,8 @@ const Color3B kDarkBrown(57, 41, 10);
 const Color3B kGreyBrown(142, 128, 91);
 const Color3B kMidBrown(112, 91, 58);
 constexpr int kPanelZ = 100;
+// The panel's texts start this far from its left edge; the bonus keeps as far from its right edge.
+constexpr float kBonusX = 30;
 
 Size win() { return Director::getInstance()->getWinSize(); }
 
@@ -232,8 +234,10 @@ void HomeRackViewLayer::refreshSuitNodeView(HomeEquipmentDisplayRackData* rack, 
   const bool complete = HomeRackViewCell::displayedOf(*rack) >= int(rack->equipMap.size());
   Label* bonus = kit::label(kit::kTextFont, rack->attributeDes, complete ? kMidBrown : kGreyBrown, 0.7f);
   bonus->setName("PanelBonus");
-  bonus->setAnchorPoint(Vec2(0, 0.5f));
-  bonus->setPosition(30, panelBonusY(bg.height));
+  // The first line stands where a single line would; a long bonus wraps downwards inside the panel.
+  bonus->setMaxLineWidth((bg.width - 2 * kBonusX) / bonus->getScaleX());
+  bonus->setAnchorPoint(Vec2(0, 1));
+  bonus->setPosition(kBonusX, panelBonusY(bg.height) + bonus->getLineHeight() * bonus->getScaleY() / 2);
   background->addChild(bonus);
 
   const int bagGuide = _kind.bagGuide;

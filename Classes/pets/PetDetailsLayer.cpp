@@ -23,6 +23,8 @@ const Color3B kSkillText(82, 68, 35);
 // A skill's short description: wrapped and fitted into this box, then drawn at most at this scale.
 const Size kSimpleBox(288, 65);
 constexpr float kSimpleScale = 0.7f;
+// The no-cost words stand centred on the icon's column, 61 from the panel's left edge.
+constexpr float kNoCostWidth = 110;
 // Read by the pet exploration area once it exists; a missing table lists no bonus.
 constexpr const char* kBonusTable = "petExpeditionBuff.plist";
 
@@ -211,6 +213,8 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     } else {
       Label* free = darkText(LocalString::getLocalString("513044"), 0.7f);
       free->setPosition(61, 22);
+      // Long words shrink to the icon's column, clear of the panel's edge and of the skill text.
+      petfigure::fitWidth(free, kNoCostWidth);
       free->setName("PetDetailsNoCost");
       panel->addChild(free);
     }

@@ -14,6 +14,8 @@ namespace {
 const Color3B kTextColour(77, 60, 18);
 const Color3B kInEffect(61, 148, 9);
 const Color3B kNotInEffect(204, 51, 0);
+// The effect and condition lines wrap at this width (in the font's own points).
+constexpr float kTextLineWidth = 364;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 std::string entry(const std::vector<std::string>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : ""; }
@@ -103,10 +105,12 @@ void TetrisTalentLayer::showTalentInfo()
     Label* effect = addLabel(
         SafeFormat::fill(text(5193175), {LocalString::getLocalString(entry(descriptions, number - 1))}), 0.8f,
         Vec2(0, 1), Vec2(112, effectY), withState ? "TetrisTalentEffect" : "TetrisTalentNextEffect");
-    effect->setMaxLineWidth(364);
-    addLabel(SafeFormat::fill(text(5193176), {entry(conditions, number - 1)}), 0.8f, Vec2(0, 1),
-             Vec2(112, effectY - effect->getContentSize().height * effect->getScale() - 15),
-             withState ? "TetrisTalentCondition" : "TetrisTalentNextCondition");
+    effect->setMaxLineWidth(kTextLineWidth);
+    Label* condition = addLabel(SafeFormat::fill(text(5193176), {entry(conditions, number - 1)}), 0.8f, Vec2(0, 1),
+                                Vec2(112, effectY - effect->getContentSize().height * effect->getScale() - 15),
+                                withState ? "TetrisTalentCondition" : "TetrisTalentNextCondition");
+    // A long condition wraps as the effect above it does.
+    condition->setMaxLineWidth(kTextLineWidth);
   };
   level(shown, paper.height - 72, paper.height - 103, true);
   if (shown < levels) {

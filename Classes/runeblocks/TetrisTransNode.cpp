@@ -3,11 +3,17 @@
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisBagNode.h"
 #include "runeblocks/TetrisManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 
 USING_NS_CC;
+
+namespace {
+// The header keeps this far from the background's sides.
+constexpr float kHeaderMargin = 10;
+}  // namespace
 
 TetrisTransNode* TetrisTransNode::create()
 {
@@ -56,8 +62,9 @@ void TetrisTransNode::showView()
   Label* header = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("5193170"));
   header->setName("TetrisTransHeader");
   header->setColor(Color3B(77, 60, 18));
-  header->setScale(0.6f);
   header->setAnchorPoint(Vec2(0.5f, 1));
+  // Scale 0.6, smaller where a long header would run past the background's sides.
+  LabelFit::shrinkInto(header, Size(size.width - 2 * kHeaderMargin, header->getContentSize().height), 0.6f);
   header->setPosition(size.width / 2, size.height - 44);
   _background->addChild(header, 2);
   addButton("ui_runeblock_btn_6.png", "TetrisTransButton", [this](Ref*) { transfer(); });

@@ -33,6 +33,8 @@ constexpr int kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
 constexpr float kListHeight = 340;  // below the offer's figure and buy button
 constexpr float kRowStep = 114;
+// The offer's title keeps this far from the buy button.
+constexpr float kTitleGap = 6;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -137,6 +139,12 @@ bool ExplorerSupplyLayer::init()
   // Above the time: the list starts right under it.
   _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() + 70);
   _bgSprite->addChild(_buyMenu);
+  // The title ends before the buy button that stands over the figure's right part.
+  const float titleRoom = _buyMenu->getPositionX() - buy->getContentSize().width / 2 - kTitleGap - figure->getPositionX() -
+                          title->getPositionX();
+  if (title->getContentSize().width * title->getScale() > titleRoom) {
+    title->setScale(titleRoom / std::max(1.0f, title->getContentSize().width));
+  }
   _priceLabel = Label::createWithBMFont("font_title.fnt", priceText());
   _priceLabel->setColor(Color3B(246, 209, 190));
   _priceLabel->setPosition(_buyMenu->getPosition());

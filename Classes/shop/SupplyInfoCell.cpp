@@ -6,6 +6,7 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopIds.h"
 #include "shop/SupplyDataRef.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kTextNormal = 521092;
 constexpr int kTextNightmare = 521208;
+// The goal keeps this far from the progress.
+constexpr float kGoalGap = 6;
 const Color3B kTextColour(96, 80, 39);
 
 std::string fillGoal(std::string format, const std::string& difficulty, int floor)
@@ -72,6 +75,10 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
   _progressLabel->setColor(kTextColour);
   _progressLabel->setPosition(322, 75);
   _bgSprite->addChild(_progressLabel);
+  // A long goal shrinks to end before the progress on its right.
+  const float goalRoom = _progressLabel->getPositionX() - _progressLabel->getContentSize().width * _progressLabel->getScaleX() -
+                         kGoalGap - _goalLabel->getPositionX();
+  LabelFit::shrinkInto(_goalLabel, Size(goalRoom, _goalLabel->getContentSize().height), 0.68f);
 
   auto* frame = Sprite::createWithSpriteFrameName("box_quality_3.png");
   frame->setPosition(49, 38);

@@ -5,6 +5,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/MultifunctionControlManager.h"
 #include "songvenue/SongVenueManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -23,6 +24,8 @@ constexpr const char* kTickKey = "SongVenueCountdown";
 // The award node's lower left corner, from the centred place on the frame.
 const Vec2 kAwardsShift(33, 25);
 constexpr float kSlotTextWidth = 150;
+// The bar's words keep this far from the ends of their counter and from the refresh button.
+constexpr float kTextMargin = 6;
 
 SongVenueManager* venue() { return SongVenueManager::getInstance(); }
 
@@ -133,13 +136,20 @@ void SongVenueBottomView::showIdle(const Size& frame)
   Label* remaining = Label::createWithBMFont(
       "font_text_content.fnt",
       SafeFormat::fill(LocalString::getLocalString("5193006"), {std::to_string(venue()->getRemainingPerformances())}));
-  remaining->setScale(0.75f);
   remaining->setPosition(counter->getContentSize() / 2);
+  // 0.75, or smaller where the words would run past the counter's ends.
+  LabelFit::shrinkInto(remaining,
+                       Size(counter->getContentSize().width - 2 * kTextMargin, counter->getContentSize().height), 0.75f);
   remaining->setName("SongRemaining");
   counter->addChild(remaining);
-  label(LocalString::getLocalString("5193007"), "font_text_content.fnt", Vec2(frame.width / 2, frame.height - 98));
+  Label* heading =
+      label(LocalString::getLocalString("5193007"), "font_text_content.fnt", Vec2(frame.width / 2, frame.height - 98));
   Menu* refresh = StoneTrainingPanels::button("ui_race_training_btn_refresh.png", "ui_race_training_btn_refresh.png",
                                               Vec2(frame.width - 90, frame.height - 98), [this] { onRefresh(); }, nullptr);
+  // The heading is centred on the bar: a long one shrinks to end before the refresh button.
+  const float refreshLeft =
+      frame.width - 90 - Sprite::createWithSpriteFrameName("ui_race_training_btn_refresh.png")->getContentSize().width / 2;
+  LabelFit::shrinkInto(heading, Size(2 * (refreshLeft - kTextMargin - heading->getPositionX()), heading->getContentSize().height));
   refresh->setName("SongRefresh");
   _frame->addChild(refresh, 3);
   for (int slot = 1; slot <= kSlotCount; ++slot) {

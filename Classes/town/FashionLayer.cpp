@@ -12,6 +12,7 @@
 #include "ui/FrameButton.h"
 #include "ui/GuideHooks.h"
 #include "ui/HelperLayer.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
@@ -37,6 +38,9 @@ constexpr float kTopBarDepth = 138;
 constexpr float kNoteRightInset = 187;
 // At scale 0.7 the note spans 280 points, clear of the first-charge button's right end at 290.
 constexpr float kNoteWrapWidth = 400;
+// A slot's buff lines stand in the 140 points left of its right end, below its name.
+constexpr float kBuffWidth = 130;
+constexpr float kBuffGap = 2;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -314,12 +318,14 @@ void FashionLayer::drawFashionNodeViewByData(FashionData* data, Node* slotNode)
   slotNode->addChild(name);
   const auto addBuffText = [&](float y) {
     if (data->buff == 0) return;
-    Label* buff = Label::createWithBMFont(kFont, buffText(data->buff), TextHAlignment::LEFT, 190);
+    Label* buff = Label::createWithBMFont(kFont, buffText(data->buff), TextHAlignment::LEFT);
     buff->setName("SlotBuff");
     buff->setColor(kPriceText);
-    buff->setScale(0.7f);
     buff->setAnchorPoint(Vec2::ZERO);
     buff->setPosition(size.width - 140, y);
+    // 0.7, or smaller where the lines would run past the slot's right end or up into the name.
+    const float nameBottom = name->getPositionY() - name->getContentSize().height * name->getScaleY() / 2;
+    LabelFit::shrinkInto(buff, Size(kBuffWidth, nameBottom - kBuffGap - y), 0.7f);
     slotNode->addChild(buff);
   };
   if (data->isForSale()) {

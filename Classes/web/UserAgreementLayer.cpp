@@ -1,6 +1,7 @@
 #include "web/UserAgreementLayer.h"
 
 #include "ui/GameExit.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "web/ConsentPanel.h"
@@ -60,9 +61,11 @@ bool UserAgreementLayer::init()
   Label* title = Label::createWithSystemFont(LocalString::getLocalString("750005"), "", 45);
   title->setColor(consent_panel::kTextColour);
   title->setPosition(size.width / 2 + 12, 0.88f * size.height);
+  const float width = 0.78f * size.width;
+  // A title longer than the text column shrinks to its width.
+  LabelFit::shrinkInto(title, Size(width, title->getContentSize().height));
   panel->addChild(title);
 
-  const float width = 0.78f * size.width;
   _scrollView = consent_panel::addTextColumn(panel, consent_panel::linesOf(kFirstLineId, kLineCount), Size(width, 615),
                                              Vec2((size.width - width) / 2 + 12, 460 - 615 / 2.0f));
   _scrollView->setName("AgreementText");

@@ -202,7 +202,11 @@ TEST_P(AchievementScreen, TheTileShowsFinishedCollectedAndEmptyStates)
   EXPECT_TRUE(iconIs("ui_noticeboard_achievement_getreward.png")) << "at the goal it is finished, not collected";
   const Node* title = view->getBanner()->getChildByName("AchieveTitle");
   ASSERT_NE(title, nullptr);
-  EXPECT_FLOAT_EQ(title->getScaleX(), GameController::getLanguage() == 0 ? 0.54f : 0.6f);
+  // The title's scale by language: English 0.54; German and Russian 0.5 across, 0.45 up; the others 0.6.
+  const int language = GameController::getLanguage();
+  const bool narrow = language == 5 || language == 8;
+  EXPECT_FLOAT_EQ(title->getScaleX(), language == 0 ? 0.54f : narrow ? 0.5f : 0.6f);
+  EXPECT_FLOAT_EQ(title->getScaleY(), language == 0 ? 0.54f : narrow ? 0.45f : 0.6f);
   e->got = 1;
   view->setAchieveEntity(e);
   EXPECT_TRUE(iconIs("ui_noticeboard_achievement_icon_finish.png")) << "collected";
@@ -252,7 +256,7 @@ TEST_P(AchievementScreen, EveryTileCentresItsTitleAndWrapsItAtItsShareOfTheBanne
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -755,6 +755,6 @@ TEST_P(ChanceScreenLanguages, TheScreensPassTheScreenCheck)
   test_support::checkShot(driver, "gacha_results", GetParam().code, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ChanceScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ChanceScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

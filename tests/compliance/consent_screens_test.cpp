@@ -347,6 +347,6 @@ TEST_P(ConsentLookTest, EveryScreenPassesTheScreenCheck)
   look(IdentityBindingLayer::create(nullptr, true), "identity_binding");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ConsentLookTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ConsentLookTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -465,6 +465,6 @@ TEST_P(AlbumScreenLanguages, TheAlbumItsDetailsAndTheSealOverlayPassTheScreenChe
   EXPECT_NE(driver.findNode("SealName"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AlbumScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, AlbumScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

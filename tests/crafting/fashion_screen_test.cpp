@@ -452,6 +452,6 @@ TEST_P(FashionScreenLanguages, TheScreenPassesTheScreenCheck)
   screen->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FashionScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, FashionScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

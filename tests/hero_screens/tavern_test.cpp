@@ -670,6 +670,6 @@ TEST_P(TavernLanguages, TheTavernAndTheRecruitViewPassTheScreenCheck)
   check("picture_album");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TavernLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, TavernLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

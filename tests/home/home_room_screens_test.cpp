@@ -293,7 +293,7 @@ TEST_P(RoomShots, TheRoomsTabsAndTheRecordPlayersPagesShowTheirTexts)
   saveShot("home_records_pick", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RoomShots, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, RoomShots, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 USING_NS_CC;
 using namespace cocos2d::extension;
@@ -311,7 +313,10 @@ using LeaderboardLanguages = modes_test::InLanguages<Leaderboard>;
 TEST_P(LeaderboardLanguages, ThePageAndTheDetailPassTheScreenCheck)
 {
   // The player's name is written in the player's own script.
-  record->setNickName(GetParam().code == std::string("zh") ? "测试者" : "Tester");
+  static const std::map<std::string, std::string> kNames = {
+      {"en", "Tester"}, {"zh", "测试者"},   {"zh-hant", "測試者"}, {"de", "Tester"},
+      {"ru", "Тестер"}, {"kr", "테스터"}, {"jp", "テスター"}};
+  record->setNickName(kNames.at(GetParam().code));
   NotesRootLayer* board = NotesRootLayer::create();
   scene->addChild(board);
   driver.step(30);
@@ -324,6 +329,6 @@ TEST_P(LeaderboardLanguages, ThePageAndTheDetailPassTheScreenCheck)
   test_support::checkShot(driver, "leaderboard_detail", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LeaderboardLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, LeaderboardLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -1684,7 +1684,7 @@ TEST_P(CardScreenLanguages, TheNewCardBannerStandsByTheLanguage)
   EXPECT_TRUE(banner->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))) << frame;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
 

@@ -119,6 +119,6 @@ TEST_P(PetScreens, TheCardsAndPresentationsPassTheScreenCheck)
   check("pet_obtain_reveal", 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PetScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, PetScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

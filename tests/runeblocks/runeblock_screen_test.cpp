@@ -709,6 +709,6 @@ TEST_P(RuneScreenLanguages, EveryPagePassesTheScreenCheck)
   test_support::checkShot(driver, "talent", code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RuneScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, RuneScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

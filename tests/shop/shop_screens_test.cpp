@@ -842,7 +842,7 @@ TEST_F(ShopScreenTest, TheEmptyNoteAndTheFreeLookTakeTheirLanguagesLook)
   LocalString::reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
 

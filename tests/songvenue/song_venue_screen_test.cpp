@@ -315,6 +315,6 @@ TEST_P(SongVenueScreens, TheStageTableOpensTheHomeStageAndATapOutsideClosesIt)
   EXPECT_EQ(findOf<SongStageLayer>(Director::getInstance()->getRunningScene()), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SongVenueScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SongVenueScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

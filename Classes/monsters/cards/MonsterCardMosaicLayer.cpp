@@ -5,6 +5,7 @@
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/MonsterCardMosaicCell.h"
 #include "net/ScreenKind.h"
+#include "ui/LabelFit.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -15,6 +16,8 @@ USING_NS_CC;
 namespace {
 constexpr float kListWidth = 200;
 constexpr float kListHeight = 226;
+// The empty panel's words keep this far from the paper's sides.
+constexpr float kNoneMargin = 12;
 const Color3B kRowColour(105, 84, 49);
 constexpr float kSlotY = 426;
 constexpr float kDesignHeight = 1136;
@@ -191,6 +194,8 @@ extension::ScrollView* MonsterCardMosaicLayer::createPanel(bool left, const std:
     Label* none = cardui::label("font_text_content.fnt", cardui::text("540004"), 2.0f, kRowColour);
     none->setName("none");
     none->setPosition(size.width / 2, size.height / 2 - 24);
+    // Scale 2 where the words fit the paper; longer words shrink to its width.
+    LabelFit::shrinkInto(none, Size(size.width - 2 * kNoneMargin, size.height), 2.0f);
     paper->addChild(none);
   }
   holder->setContentSize(Size(kListWidth, y));
