@@ -687,7 +687,9 @@ TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
   std::string question = LocalString::getLocalString("700074");
   question.replace(question.find("%d"), 2, "20");
   EXPECT_EQ(content->getString(), question);
-  if (code == "zh") EXPECT_EQ(question, "花费20钻石打开水晶宝箱？");
+  if (code == "zh") {
+    EXPECT_EQ(question, "花费20钻石打开水晶宝箱？");
+  }
   EXPECT_EQ(faults(), "");
   save("vorn_paid_box_" + code + ".png");
   ASSERT_TRUE(press("CancelButton"));
