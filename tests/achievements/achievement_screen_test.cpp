@@ -14,6 +14,8 @@
 
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <cstdlib>
+
 using namespace achievetest;
 USING_NS_CC;
 
@@ -84,6 +86,42 @@ TEST_P(AchievementScreen, ThePageListsEveryAchievementInRowsOfThreeAndShowsTheTo
   EXPECT_NE(driver.findNode("CollectButton"), nullptr);
   driver.step(2);
   test_support::checkShot(driver, "achievement_page", GetParam().code, 10);
+}
+
+// The detail banner under the list is a board of its own on the notice board: along its four sides
+// the band just inside it is plainly set off from the board just outside.
+TEST_P(AchievementScreen, TheDetailBannerStandsOutOfTheBoardUnderTheList)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  page->selectIndex(indexOf(page, kReached));
+  driver.step(2);
+  Node* banner = page->getDetailBanner();
+  ASSERT_NE(banner, nullptr);
+  const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, banner->getContentSize()), banner->getNodeToWorldAffineTransform());
+  EXPECT_LT(box.getMaxY(), page->getTable()->getPositionY()) << "the banner lies under the list";
+  // Along the sides, a rim within four points inside the edge sets each place off from the board six
+  // points outside it.
+  int points = 0, setOff = 0;
+  const auto compare = [&](const Vec2& edge, const Vec2& inward, const Vec2& out) {
+    const Color4B b = driver.readPixel(out);
+    bool differs = false;
+    for (int d = 0; d <= 4 && !differs; ++d) {
+      const Color4B a = driver.readPixel(edge + inward * static_cast<float>(d));
+      differs = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90;
+    }
+    ++points;
+    setOff += differs;
+  };
+  for (float x = box.getMinX() + 30; x < box.getMaxX() - 30; x += 3) {
+    compare(Vec2(x, box.getMinY()), Vec2(0, 1), Vec2(x, box.getMinY() - 6));
+    compare(Vec2(x, box.getMaxY() - 1), Vec2(0, -1), Vec2(x, box.getMaxY() + 6));
+  }
+  for (float y = box.getMinY() + 30; y < box.getMaxY() - 30; y += 3) {
+    compare(Vec2(box.getMinX(), y), Vec2(1, 0), Vec2(box.getMinX() - 6, y));
+    compare(Vec2(box.getMaxX() - 1, y), Vec2(-1, 0), Vec2(box.getMaxX() + 6, y));
+  }
+  EXPECT_GT(setOff * 10, points * 8) << "only " << setOff << " of " << points << " points of the banner's rim stand out of the board";
 }
 
 TEST_P(AchievementScreen, ATappedTileIsSelectedAndShown)

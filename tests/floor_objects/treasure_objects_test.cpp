@@ -29,6 +29,7 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -700,6 +701,45 @@ TEST_P(TreasureDialogLanguages, ThePaidBoxAndTheFullBagDialogsReadWell)
   ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
   EXPECT_EQ(faults(), "");
   save("vorn_bag_full_" + code + ".png");
+}
+
+// The five attribute runes lie on the floor as their pictures, in every language the same and
+// without words: the floor shows them as the player walks up to them.
+TEST_P(TreasureDialogLanguages, TheAttributeRunesLieOnTheFloorAsPictures)
+{
+  const std::string code = GetParam().code;
+  std::vector<Vec2> used;
+  std::set<std::pair<float, float>> placed;
+  std::vector<std::string> skins;
+  for (int objectId = 4001; objectId <= 4005; ++objectId) {
+    // The free cells nearest the hero, in sight.
+    TileData* tile = nullptr;
+    for (TileData* t = freeTile(used); t; t = freeTile(used)) {
+      used.push_back(t->getCell());
+      if (!tile || t->getCell().distance(hero->getVec()) < tile->getCell().distance(hero->getVec())) tile = t;
+    }
+    ASSERT_NE(tile, nullptr);
+    used.erase(std::remove_if(used.begin(), used.end(), [&](const Vec2& c) { return !placed.count({c.x, c.y}) && c != tile->getCell(); }),
+               used.end());
+    placed.insert({tile->getCell().x, tile->getCell().y});
+    tile->occupyType = OCCUPY_RUNE;
+    tile->objectID = objectId;
+    tile->isTriggered = false;
+    std::vector<TileData*> tiles{tile};
+    model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+    TreasureItem* rune = GameLogic::getInstance()->getTreasureAtCell(tile->getCell());
+    ASSERT_NE(rune, nullptr) << objectId;
+    ASSERT_NE(rune->getSkeleton(), nullptr) << objectId;
+    spine::spSkin* skin = rune->getSkeleton()->getSkeleton()->skin;
+    ASSERT_NE(skin, nullptr) << objectId;
+    skins.emplace_back(skin->name);
+  }
+  EXPECT_EQ(skins, (std::vector<std::string>{"rune-life", "rune-mp", "rune-atk", "rune-def", "rune-int"}));
+  // No language draws the runes its own way: a worded rune would have a copy in the language's folder.
+  const std::string found = cocos2d::FileUtils::getInstance()->fullPathForFilename("fx_rune.png");
+  EXPECT_EQ(std::filesystem::path(found).parent_path().filename().string(), "Resources") << found;
+  driver.step(30);
+  save("vorn_runes_on_floor_" + code + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TreasureDialogLanguages, ::testing::ValuesIn(test_support::kAllLanguages),

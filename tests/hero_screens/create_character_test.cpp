@@ -446,6 +446,52 @@ Vec2 buttonAt(Node* screen, const std::string& name)
   return Vec2::ZERO;
 }
 
+// Both random buttons show a die: five dark pips on a light face, none of them touching its rim.
+TEST_F(CreateCharacterTest, BothRandomButtonsShowADieShowingFive)
+{
+  driver.step(2);
+  constexpr int kSide = 56;
+  for (const char* name : {"RandomNameButton", "RandomFaceButton"}) {
+    SCOPED_TRACE(name);
+    const Vec2 centre = buttonAt(screen, name);
+    std::vector<int> dark(kSide * kSide);
+    int light = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const Color4B c = driver.readPixel(centre + Vec2(x - kSide / 2 + 0.5f, y - kSide / 2 + 0.5f));
+        const int bright = (c.r * 3 + c.g * 6 + c.b) / 10;
+        dark[y * kSide + x] = bright < 100;
+        light += bright > 190;
+      }
+    }
+    EXPECT_GT(light * 2, kSide * kSide) << "the face is light";
+    // Dark patches away from the rim, each found by a flood fill.
+    int pips = 0;
+    for (int start = 0; start < kSide * kSide; ++start) {
+      if (dark[start] != 1) continue;
+      std::vector<int> todo{start};
+      dark[start] = 2;
+      int size = 0;
+      bool rim = false;
+      while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        ++size;
+        const int x = at % kSide, y = at / kSide;
+        rim = rim || x < 4 || y < 4 || x >= kSide - 4 || y >= kSide - 4;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || dark[ny * kSide + nx] != 1) continue;
+          dark[ny * kSide + nx] = 2;
+          todo.push_back(ny * kSide + nx);
+        }
+      }
+      pips += !rim && size >= 6;
+    }
+    EXPECT_EQ(pips, 5);
+  }
+}
+
 class PublisherCheckRecorder {
  public:
   explicit PublisherCheckRecorder(int status)

@@ -15,6 +15,9 @@
 #include "ui/RewardLayer.h"
 #include "ui/TotalLayer.h"
 
+#include <cstdlib>
+#include <vector>
+
 USING_NS_CC;
 
 namespace {
@@ -375,6 +378,69 @@ TEST_F(RewardPopupTest, TheGridShowsEachGoodsAsItsViewWithItsBadges)
   heroes->wasExplorer = false;
   heroes->explorerGoodsId = 0;
   heroes->explorerRewardHaveId = 0;
+}
+
+int differ(const Color4B& a, const Color4B& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The attribute runes (the bag's papers page, the summary and the floors' pickups) are pictures: each
+// draws inside its square and leaves the square's corners to the page, and no two look alike.
+TEST_F(RewardPopupTest, TheRunesArePicturesOfTheirOwnNotBoards)
+{
+  RewardLayer* layer = RewardLayer::create(0, RunRewardInfo());
+  _screen->addChild(layer);
+  run(0.5f);
+  constexpr int kSide = 56;  // the rune's picture, centred 20 above its skeleton
+  // Each rune's picture: its colour where it draws, nothing elsewhere.
+  std::vector<std::vector<Color4B>> looks;
+  for (int type = 1; type <= 5; ++type) {
+    SCOPED_TRACE("rune " + std::to_string(type));
+    auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(layer->getChildByName("rune" + std::to_string(type))->getChildByName("skeleton"));
+    ASSERT_NE(skeleton, nullptr);
+    const Vec2 centre = skeleton->convertToWorldSpace(Vec2(0, 20));
+    const auto grab = [&] {
+      std::vector<Color4B> pixels;
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) pixels.push_back(_driver.readPixel(centre + Vec2(x - kSide / 2 + 0.5f, y - kSide / 2 + 0.5f)));
+      }
+      return pixels;
+    };
+    const std::vector<Color4B> shown = grab();
+    skeleton->setVisible(false);
+    _driver.step(1);
+    const std::vector<Color4B> bare = grab();
+    skeleton->setVisible(true);
+    _driver.step(1);
+    std::vector<Color4B> look(shown.size(), Color4B(0, 0, 0, 0));
+    int drawn = 0;
+    int corner[4] = {0, 0, 0, 0};
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const Color4B c = shown[y * kSide + x], o = bare[y * kSide + x];
+        if (differ(c, o) <= 12) continue;
+        ++drawn;
+        look[y * kSide + x] = c;
+        if ((x < 6 || x >= kSide - 6) && (y < 6 || y >= kSide - 6)) ++corner[(x < 6 ? 0 : 1) + (y < 6 ? 0 : 2)];
+      }
+    }
+    EXPECT_GT(drawn, kSide * kSide / 4) << "the rune draws a picture";
+    int coveredCorners = 0;
+    for (int c : corner) coveredCorners += c > 18;
+    EXPECT_LE(coveredCorners, 2) << "the rune fills its square to the corners: a board";
+    looks.push_back(look);
+  }
+  for (size_t i = 0; i < looks.size(); ++i) {
+    for (size_t j = i + 1; j < looks.size(); ++j) {
+      int either = 0, unlike = 0;
+      for (size_t k = 0; k < looks[i].size(); ++k) {
+        const Color4B &a = looks[i][k], &b = looks[j][k];
+        if (!a.a && !b.a) continue;
+        ++either;
+        unlike += a.a != b.a || differ(a, b) > 90;
+      }
+      EXPECT_GT(unlike * 4, either) << "runes " << i + 1 << " and " << j + 1 << " look alike: " << unlike << " of " << either;
+    }
+  }
+  saveShot("reward_runes");
 }
 
 // The five runes stand s apart around the middle: 96 on the bag's page, 92 in the summary.

@@ -233,6 +233,32 @@ Colour dot(const Spot& s, Colour c)
   return withAlpha(col, c.a * cover);
 }
 
+// A die seen face on, showing five: a rounded ivory block, lit from the top left, its pips sunk dark.
+Colour die(const Spot& s, Colour c)
+{
+  const float corner = std::min(s.w, s.h) * 0.22f;
+  const float inside = insideRounded(s, corner) - 1.0f;
+  if (inside <= -0.5f) return kNone;
+  const float alpha = c.a * coverage(inside);
+  if (inside < 1.5f) return withAlpha(shaded(c, 0.35f), alpha);
+  const float band = std::max(2.0f, std::min(s.w, s.h) * 0.1f);
+  Colour col = lit(c, 0.1f - 0.2f * clamp01((s.u + s.v + 2.0f) / 4.0f));
+  if (inside < band) col = (s.u + s.v < 0.0f) ? lit(c, 0.3f) : shaded(c, 0.7f);
+  const float pip = 0.15f;
+  for (const float pu : {-0.42f, 0.0f, 0.42f}) {
+    for (const float pv : {-0.42f, 0.0f, 0.42f}) {
+      if ((pu == 0.0f) != (pv == 0.0f)) continue;  // the four corners and the middle
+      const float du = s.u - pu, dv = s.v - pv;
+      const float dist = std::hypot(du, dv);
+      if (dist < pip) {
+        const Colour hole = shaded(Colour{60, 40, 35, c.a}, 1.0f - 0.3f * clamp01(dist / pip));
+        return withAlpha(dv > 0.06f && dist > pip * 0.6f ? lit(hole, 0.25f) : hole, alpha);
+      }
+    }
+  }
+  return withAlpha(col, alpha);
+}
+
 // Wisps: cloud noise, thinning towards the edges of the picture.
 Colour fog(const Spot& s, Colour c)
 {
@@ -467,7 +493,7 @@ Colour fish(const Spot& s, Colour c)
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest", "arrow", "glyph", "wheel", "fish"};
+                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die"};
 
 }  // namespace
 
@@ -535,6 +561,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "wheel") art = [&](const Spot& s) { return wheel(s, c); };
   else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
   else if (k == "fish") art = [&](const Spot& s) { return fish(s, c); };
+  else if (k == "die") art = [&](const Spot& s) { return die(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -532,6 +532,11 @@ int main(int argc, char** argv)
       ok = writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
     }
   } else if (!manifest.hasTextRegions()) {
+    // A skeleton that no longer has text regions leaves no language copy behind to shadow it.
+    std::error_code ignored;
+    for (const auto& language : kTextLanguages) {
+      for (const char* kind : {".json", ".atlas", ".png"}) fs::remove(folder / language.folder / (manifest.name + kind), ignored);
+    }
     ok = writeSkeleton(argv[1], manifest, latin, tiles, nullptr, 0, folder);
   } else {
     if (argc != 7) {
