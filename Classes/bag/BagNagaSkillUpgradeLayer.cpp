@@ -3,6 +3,7 @@
 #include "bag/RaceSkillRules.h"
 #include "bag/SkillLayerRules.h"
 #include "hero/NagaSkillManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -14,6 +15,14 @@ namespace {
 
 const Color3B kDarkText(57, 42, 0);
 const Color3B kBrownText(106, 84, 46);
+constexpr const char* kPlateFrame = "ui_race_skill_bg_08.png";
+constexpr float kPointsGap = 4;
+
+float plateWidth()
+{
+  SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(kPlateFrame);
+  return frame ? frame->getOriginalSize().width : 0;
+}
 
 Label* textLabel(const std::string& text, float scale, const Color3B& colour, int width = 0)
 {
@@ -84,6 +93,8 @@ void BagNagaSkillUpgradeLayer::refreshView()
   points->setName("NagaUpgradePoints");
   points->setAnchorPoint(Vec2(1.0f, 0.0f));
   points->setPosition(w - 40.0f, h - 120.0f);
+  // A long text shrinks into the room right of the pearl's level plate.
+  LabelFit::shrinkInto(points, Size(w - 40.0f - (cx + plateWidth() / 2) - kPointsGap, h), 0.7f);
   _panel->addChild(points);
 
   auto* currentLine = Sprite::createWithSpriteFrameName("ui_race_skill_line_03.png");
@@ -145,7 +156,7 @@ Node* BagNagaSkillUpgradeLayer::createBallNode(const NagaBallData* pearl)
     arrow->setPosition(iconSize.width / 2 - 15.0f, iconSize.height / 2 - 12.0f);
     node->addChild(arrow, 1);
   }
-  auto* plate = Sprite::createWithSpriteFrameName("ui_race_skill_bg_08.png");
+  auto* plate = Sprite::createWithSpriteFrameName(kPlateFrame);
   plate->setPosition(0.0f, -iconSize.height / 2);
   node->addChild(plate, 1);
   Label* level = textLabel(RaceSkillRules::levelText(pearl->level), 0.7f, kDarkText);

@@ -28,6 +28,8 @@ constexpr const char* kFont = "font_text_content.fnt";
 constexpr const char* kNumberFont = "font-gaming.fnt";
 const Color3B kTextColour(57, 42, 4);
 constexpr int kGoodsMode = 1;
+// The centre of the list's column, left of the detail panel.
+constexpr float kColumnX = 182;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -123,20 +125,21 @@ bool RelicLayer::init(const std::string& relicKey, CloseCallback onClose)
   title->setName("relicTitle");
   title->setScale(0.88f);
   title->setColor(kTextColour);
-  title->setPosition(bg.width / 2, 790);
+  // Over the list's column, with the subtitle and the count: the detail panel takes the right half.
+  title->setPosition(kColumnX, 790);
   _background->addChild(title, 1);
   auto* subtitle = Label::createWithBMFont(kFont, "(" + text(kSubtitleText) + ")", TextHAlignment::CENTER, 196);
   subtitle->setName("relicSubtitle");
   subtitle->setScale(0.6f);
   subtitle->setColor(kTextColour);
   subtitle->setAnchorPoint(Vec2(0.5f, 0));
-  subtitle->setPosition(182, 736);
+  subtitle->setPosition(kColumnX, 736);
   _background->addChild(subtitle, 1);
   _countLabel = Label::createWithBMFont(kFont, "");
   _countLabel->setName("relicCount");
   _countLabel->setScale(0.7f);
   _countLabel->setColor(kTextColour);
-  _countLabel->setPosition(182, 397);
+  _countLabel->setPosition(kColumnX, 397);
   _background->addChild(_countLabel, 1);
   _countLabel->setString(SafeFormat::fill("%s %d/%d", {text(kCountText), "0", std::to_string(kMaxChosen)}));
   auto* box = Sprite::createWithSpriteFrameName("ui_relic_box.png");

@@ -9,6 +9,7 @@
 #include "services/UPManager.h"
 #include "shop/IapShopLayer.h"
 #include "state/GameController.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
@@ -27,6 +28,8 @@ constexpr int kCatchSound = 148;
 constexpr int kDaySeconds = 86400;
 constexpr float kRewardDelay = 0.1f;
 constexpr float kTick = 1.0f;
+constexpr float kCountdownRow = 0.14f;  // the countdown's height over the centre, in banner heights
+constexpr float kBandMargin = 6;
 const Color3B kLight(254, 252, 231);
 const Color3B kPrice(242, 242, 242);
 const Color3B kTime(242, 10, 10);
@@ -116,8 +119,12 @@ bool FishTipsLayer::init()
   Label* message = Label::createWithBMFont("font_text_content.fnt", text(dungeon ? kDungeonText : kTownText), TextHAlignment::CENTER, W - 60);
   message->setName("FishTipsMessage");
   // The rows 0.22 H and 0.14 H apart are closer than a line of this font on this banner: the
-  // message stands higher, clear of the countdown.
-  message->setPosition(c.x, c.y + 0.30f * H);
+  // message stands in the band between the countdown row and the banner's top, and a long one
+  // shrinks into it.
+  const float bandBottom = c.y + kCountdownRow * H + message->getLineHeight() / 2 + kBandMargin;
+  const float bandTop = c.y + H / 2 - kBandMargin;
+  message->setPosition(c.x, (bandBottom + bandTop) / 2);
+  LabelFit::shrinkInto(message, Size(W - 60, bandTop - bandBottom));
   message->setColor(kLight);
   addChild(message, 2);
   makeButton(dungeon ? "ui_fish_btn_buy.png" : "ui_fish_btn_accelerate.png", "FishTipsBuy", Vec2(c.x - 0.182f * W, c.y),
@@ -143,7 +150,7 @@ bool FishTipsLayer::init()
     timeLabel = Label::createWithBMFont("font_text_content.fnt", countdownText(remainingSeconds));
     timeLabel->setName("FishTipsCountdown");
     timeLabel->setColor(kTime);
-    const float y = c.y + 0.14f * H;
+    const float y = c.y + kCountdownRow * H;
     caption->setPosition(c.x - timeLabel->getContentSize().width / 2 - 3, y);
     timeLabel->setPosition(c.x + caption->getContentSize().width / 2 + 3, y);
     addChild(caption, 2);

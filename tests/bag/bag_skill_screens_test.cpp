@@ -112,6 +112,6 @@ TEST_P(SkillScreens, TheRaceSkillPageAndItsDialogsPassTheScreenCheck)
   check("race_skill_book");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SkillScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SkillScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

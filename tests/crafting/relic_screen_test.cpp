@@ -374,9 +374,18 @@ TEST_P(RelicScreenLanguages, TheOfferPassesTheScreenCheck)
   test_support::checkShot(driver, "relic_offer", GetParam().code);
   choose(screen, 0);
   test_support::checkShot(driver, "relic_chosen", GetParam().code);
+  // The title is not hidden under the detail panel that the right half of the screen holds.
+  Node* title = screen->getBackground()->getChildByName("relicTitle");
+  ASSERT_NE(title, nullptr);
+  UnknownItemPanelLayer* panel = screen->getDetailPanel();
+  ASSERT_NE(panel, nullptr);
+  const Rect titleBox = RectApplyTransform(Rect(Vec2::ZERO, title->getContentSize()), title->getNodeToWorldTransform());
+  const Rect panelBox = RectApplyTransform(Rect(Vec2::ZERO, panel->getBackground()->getContentSize()),
+                                           panel->getBackground()->getNodeToWorldTransform());
+  EXPECT_LT(titleBox.getMaxX(), panelBox.getMinX()) << "the title runs under the detail panel";
   screen->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, RelicScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

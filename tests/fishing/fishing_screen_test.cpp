@@ -640,7 +640,7 @@ TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
   test_support::checkShot(driver, "fishing_tips_panel", GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -124,6 +124,6 @@ TEST_P(WorkbenchScreens, TheRecastOpensFromTheNpcWithItsFiveSlots)
   closeAndCheckControls();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WorkbenchScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, WorkbenchScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
