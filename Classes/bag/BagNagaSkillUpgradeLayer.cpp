@@ -17,6 +17,8 @@ const Color3B kDarkText(57, 42, 0);
 const Color3B kBrownText(106, 84, 46);
 constexpr const char* kPlateFrame = "ui_race_skill_bg_08.png";
 constexpr float kPointsGap = 4;
+// The descriptions' line width, in the label's own points.
+constexpr int kTextWidth = 312;
 
 float plateWidth()
 {
@@ -103,7 +105,7 @@ void BagNagaSkillUpgradeLayer::refreshView()
   Label* currentHeading = textLabel(text(kCurrentHeadingId), 0.85f, kDarkText);
   currentHeading->setPosition(cx, h - 162.0f);
   _panel->addChild(currentHeading);
-  Label* current = textLabel(_pearl->description, 0.6f, kBrownText, static_cast<int>(312 / 0.6f));
+  Label* current = textLabel(_pearl->description, 0.6f, kBrownText, kTextWidth);
   current->setAnchorPoint(Vec2(0.5f, 1.0f));
   current->setPosition(cx, h - 186.0f);
   _panel->addChild(current);
@@ -117,13 +119,13 @@ void BagNagaSkillUpgradeLayer::refreshView()
     Label* nextHeading = textLabel(text(kNextHeadingId), 0.85f, kDarkText);
     nextHeading->setPosition(cx, h - 300.0f);
     _panel->addChild(nextHeading);
-    Label* nextText = textLabel(next.description, 0.6f, kBrownText, static_cast<int>(312 / 0.6f));
+    Label* nextText = textLabel(next.description, 0.6f, kBrownText, kTextWidth);
     nextText->setName("NagaUpgradeNext");
     nextText->setAnchorPoint(Vec2(0.5f, 1.0f));
     nextText->setPosition(cx, h - 324.0f);
     _panel->addChild(nextText);
   } else {
-    Label* top = textLabel(text(kTopLevelTextId), 0.85f, kDarkText, static_cast<int>(312 / 0.85f));
+    Label* top = textLabel(text(kTopLevelTextId), 0.85f, kDarkText, kTextWidth);
     top->setName("NagaUpgradeTop");
     top->setPosition(cx, h - 330.0f);
     _panel->addChild(top);

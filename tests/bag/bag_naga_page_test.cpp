@@ -176,6 +176,15 @@ TEST_F(NagaPage, UpgradingAPearlSpendsItsCostAndRedrawsThePageOnClosing)
   };
   EXPECT_EQ(line("NagaUpgradePoints"), "Skill points: 5");
   EXPECT_EQ(line("NagaUpgradeCost"), "Costs 4 skill points");
+  // This level's and the next level's descriptions wrap at 312 of their own points.
+  int descriptions = 0;
+  for (Node* child : dialog->getPanel()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (!label || label->getScale() != 0.6f) continue;
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 312) << label->getString();
+    ++descriptions;
+  }
+  EXPECT_EQ(descriptions, 2);
   // 5 points, level 3 -> 4 costs 4, then 4 -> 5 costs 5: one point too few.
   dialog->clickUpgrade();
   EXPECT_EQ(naga()->getSkillPoints(), 1);

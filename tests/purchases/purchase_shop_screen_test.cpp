@@ -977,7 +977,7 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
   layer->removeFromParent();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

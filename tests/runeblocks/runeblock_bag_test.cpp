@@ -347,16 +347,20 @@ TEST_F(RuneBagScreen, TheGuideStepPointsAtTheFirstTileAfterEveryRebuildUntilAllF
   refresh();
   driver.step(6);
   EXPECT_EQ(steps.size(), 4u) << "one of the four is still unset";
-  for (int id : {1000082, 1000085}) DataController::setIsFinishGuide(id, true);
+  DataController::setIsFinishGuide(1000082, true);
   refresh();
   driver.step(6);
-  EXPECT_EQ(steps.size(), 4u) << "all four were shown";
+  EXPECT_EQ(steps.size(), 5u) << "the last of the four is still unset";
+  DataController::setIsFinishGuide(1000085, true);
+  refresh();
+  driver.step(6);
+  EXPECT_EQ(steps.size(), 5u) << "all four were shown";
   for (int id : flags) DataController::setIsFinishGuide(id, false);
   DataController::setTetrisFilterRareType(6);
   TetrisBagNode* none = showBag(TETRIS_BAG_TYPE_MOSAIC);
   driver.step(6);
   EXPECT_TRUE(none->getTiles().empty());
-  EXPECT_EQ(steps.size(), 4u) << "no step for an empty grid";
+  EXPECT_EQ(steps.size(), 5u) << "no step for an empty grid";
   GuideHooks::setFinishingGuide({});
   for (int id : flags) DataController::setIsFinishGuide(id, false);
 }
