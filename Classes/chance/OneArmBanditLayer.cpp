@@ -34,7 +34,6 @@ constexpr int kLuckyText = 513095;
 constexpr int kLuckyHintText = 513096;
 constexpr int kPullsLeftText = 513112;
 constexpr int kWeekLeftText = 260015;
-constexpr int kDaysText = 513114;
 constexpr int kPullOneText = 513116;
 constexpr int kPullFiveText = 513117;
 constexpr float kRingTop = 724.5f;
@@ -49,15 +48,6 @@ std::string text(int id) { return LocalString::getLocalString(std::to_string(id)
 void tip(const std::string& title)
 {
   if (TipsLayer* dialog = TipsLayer::createSingle("", title, nullptr, "CENTER")) dialog->show();
-}
-
-// Days, then hours, minutes and seconds.
-std::string durationText(int seconds)
-{
-  seconds = std::max(0, seconds);
-  const int days = seconds / 86400;
-  const std::string clock = StringUtils::format("%02d:%02d:%02d", seconds % 86400 / 3600, seconds % 3600 / 60, seconds % 60);
-  return days > 0 ? SafeFormat::fill(text(kDaysText), {std::to_string(days)}) + clock : clock;
 }
 
 Label* label(const char* font, const std::string& content, float scale, const Color3B& colour)
@@ -212,8 +202,9 @@ void OneArmBanditLayer::refreshView()
   week->setAnchorPoint(Vec2(0, 0.5f));
   week->setPosition(60, top - 223);
   _cellContainer->addChild(week);
-  Label* left = label("font_text_content.fnt", durationText(DataController::getTimeFromNextWeek(now)) + text(kWeekLeftText), 0.6f,
+  Label* left = label("font_text_content.fnt", GameController::formatDuration(std::max(0LL, static_cast<long long>(DataController::getTimeFromNextWeek(now)))) + text(kWeekLeftText), 0.6f,
                       Color3B(57, 41, 10));
+  left->setName("weekLeft");
   left->setAnchorPoint(Vec2(1, 0.5f));
   left->setPosition(panel.width - 60, top - 223);
   _cellContainer->addChild(left);
@@ -387,8 +378,7 @@ void OneArmBanditLayer::pull(int count)
   const bool chinese = GameSettings::language() == GameSettings::kSimplifiedChinese;
   const bool room = EquipmentManager::getInstance()->hasBagSpace(count);
   if (const int refusal = pullRefusal(count, chinese, DataController::getTreasureNumber(), room)) {
-    const std::string message = text(refusal);
-    tip(refusal == kBagFullText ? SafeFormat::fill(message, {std::to_string(count)}) : message);
+    tip(text(refusal));
     return;
   }
   GameController* game = GameController::getInstance();
