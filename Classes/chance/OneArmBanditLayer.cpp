@@ -38,8 +38,11 @@ constexpr int kPullOneText = 513116;
 constexpr int kPullFiveText = 513117;
 constexpr float kRingTop = 724.5f;
 constexpr float kCoinY = 542.0f;
-constexpr float kLuckyLabelY = 475.0f;
-constexpr float kLuckyHintY = 412.0f;
+constexpr float kBaseY = 475.0f;
+constexpr float kLuckyLabelX = 288.0f;
+constexpr float kLuckyLabelY = 400.0f;
+constexpr float kLuckyHintY = 350.0f;
+constexpr float kDailyY = 627.0f;
 const Color3B kCream(249, 241, 214);
 const Color3B kTan(203, 171, 110);
 
@@ -251,17 +254,21 @@ void OneArmBanditLayer::refreshView()
   }
 
   buildRing(top);
-  // Lucky value, centred in the ring.
-  const float middle = ringMiddle();
+  // The lucky value in the ring's middle: the jackpot place is two places wide, so the ring
+  // stands centred on the panel.
+  const float middle = panel.width / 2;
   _luckyDisplay = record->lucky;
   Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
-  base->setPosition(middle, 475);
+  base->setPosition(middle, kBaseY);
   _cellContainer->addChild(base);
   _luckyLabel = label("font_title.fnt", SafeFormat::fill(text(kLuckyText), {std::to_string(_luckyDisplay)}), 0.6f, kCream);
-  _luckyLabel->setPosition(middle, kLuckyLabelY);
+  _luckyLabel->setName("luckyLabel");
+  _luckyLabel->setAnchorPoint(Vec2(0, 0.5f));
+  _luckyLabel->setPosition(kLuckyLabelX, kLuckyLabelY);
   _cellContainer->addChild(_luckyLabel);
-  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180 / 0.5f);
-  hint->setScale(0.5f);
+  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180);
+  hint->setName("luckyHint");
+  hint->setScale(0.6f);
   hint->setColor(kTan);
   hint->setPosition(middle, kLuckyHintY);
   _cellContainer->addChild(hint);
@@ -280,7 +287,7 @@ void OneArmBanditLayer::refreshView()
   const int pullsLeft = std::max(0, kDailyPullLimit - DataController::getTreasureNumber());
   Label* daily = label("font_title.fnt", text(kPullsLeftText) + std::to_string(pullsLeft), 0.6f, kTan);
   daily->setName("dailyLine");
-  daily->setPosition(middle, 627);
+  daily->setPosition(middle, kDailyY);
   _cellContainer->addChild(daily);
 }
 
@@ -306,13 +313,6 @@ std::vector<Vec2> OneArmBanditLayer::ringPositions(const std::vector<Size>& size
     }
   }
   return at;
-}
-
-float OneArmBanditLayer::ringMiddle() const
-{
-  if (_cells.size() < 9) return _panel->getContentSize().width / 2;
-  // Between the right column (place 1) and the left one (place 8).
-  return (_cells.at(1)->getPositionX() + _cells.at(8)->getPositionX()) / 2;
 }
 
 void OneArmBanditLayer::buildRing(float /*top*/)

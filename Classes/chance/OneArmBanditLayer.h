@@ -68,7 +68,6 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   bool tapBoxes(const cocos2d::Vec2& world);
   void claimBox(const std::string& id, spine::SkeletonAnimation* box);
   void buildRing(float top);
-  float ringMiddle() const;
   void buildPullButton(int count, float x);
   void luckyStep();
   void lastResult();

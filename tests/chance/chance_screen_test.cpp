@@ -180,6 +180,31 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
   EXPECT_EQ(weekLeft->getString(), GameController::formatDuration(left) + LocalString::getLocalString("260015"));
 }
 
+// The jackpot place is two places wide, so the ring stands centred on the panel and the lucky
+// area at the panel's middle lies in its hole: the coin, the label at (288, 400), the hint under
+// it and the daily line.
+TEST_F(ChanceScreen, TheLuckyAreaStandsInTheRingsMiddle)
+{
+  OneArmBanditManager::purgeInstance();  // the bundle's thirteen places
+  ASSERT_TRUE(bandit()->createTable());
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GE(screen->getCells().size(), 9u);
+  const float middle = screen->getPanel()->getContentSize().width / 2;
+  const Vec2 right = screen->getCells().at(1)->getPosition(), left = screen->getCells().at(8)->getPosition();
+  EXPECT_FLOAT_EQ((right.x + left.x) / 2, middle) << "the columns stand alike either side of the middle";
+  Node* label = driver.findNode("luckyLabel");
+  Node* hint = driver.findNode("luckyHint");
+  Node* daily = driver.findNode("dailyLine");
+  ASSERT_TRUE(label && hint && daily);
+  EXPECT_EQ(label->getPosition(), Vec2(288, 400));
+  EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_EQ(hint->getPosition(), Vec2(middle, 350));
+  EXPECT_FLOAT_EQ(hint->getScale(), 0.6f);
+  EXPECT_EQ(daily->getPosition(), Vec2(middle, 627));
+  EXPECT_EQ(screen->getLuckyCoin()->getPosition(), Vec2(middle - 1.5f, 542));
+}
+
 TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
 {
   services->addFault({services::FaultMode::HttpError, "", 503, -1});
