@@ -139,7 +139,7 @@ bool ExplorerSupplyLayer::init()
   _buyMenu = Menu::createWithItem(buy);
   _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() - 35);
   _bgSprite->addChild(_buyMenu);
-  // The title ends before the buy button that stands over the figure's right part.
+  // The title never reaches the buy button.
   const float titleRoom = _buyMenu->getPositionX() - buy->getContentSize().width / 2 - kTitleGap - figure->getPositionX() -
                           title->getPositionX();
   if (title->getContentSize().width * title->getScale() > titleRoom) {
