@@ -34,13 +34,15 @@ constexpr int kLuckyText = 513095;
 constexpr int kLuckyHintText = 513096;
 constexpr int kPullsLeftText = 513112;
 constexpr int kWeekLeftText = 260015;
-constexpr int kDaysText = 513114;
 constexpr int kPullOneText = 513116;
 constexpr int kPullFiveText = 513117;
 constexpr float kRingTop = 724.5f;
 constexpr float kCoinY = 542.0f;
-constexpr float kLuckyLabelY = 475.0f;
-constexpr float kLuckyHintY = 412.0f;
+constexpr float kBaseY = 475.0f;
+constexpr float kLuckyLabelX = 288.0f;
+constexpr float kLuckyLabelY = 400.0f;
+constexpr float kLuckyHintY = 350.0f;
+constexpr float kDailyY = 627.0f;
 const Color3B kCream(249, 241, 214);
 const Color3B kTan(203, 171, 110);
 
@@ -49,15 +51,6 @@ std::string text(int id) { return LocalString::getLocalString(std::to_string(id)
 void tip(const std::string& title)
 {
   if (TipsLayer* dialog = TipsLayer::createSingle("", title, nullptr, "CENTER")) dialog->show();
-}
-
-// Days, then hours, minutes and seconds.
-std::string durationText(int seconds)
-{
-  seconds = std::max(0, seconds);
-  const int days = seconds / 86400;
-  const std::string clock = StringUtils::format("%02d:%02d:%02d", seconds % 86400 / 3600, seconds % 3600 / 60, seconds % 60);
-  return days > 0 ? SafeFormat::fill(text(kDaysText), {std::to_string(days)}) + clock : clock;
 }
 
 Label* label(const char* font, const std::string& content, float scale, const Color3B& colour)
@@ -212,8 +205,9 @@ void OneArmBanditLayer::refreshView()
   week->setAnchorPoint(Vec2(0, 0.5f));
   week->setPosition(60, top - 223);
   _cellContainer->addChild(week);
-  Label* left = label("font_text_content.fnt", durationText(DataController::getTimeFromNextWeek(now)) + text(kWeekLeftText), 0.6f,
+  Label* left = label("font_text_content.fnt", GameController::formatDuration(std::max(0LL, static_cast<long long>(DataController::getTimeFromNextWeek(now)))) + text(kWeekLeftText), 0.6f,
                       Color3B(57, 41, 10));
+  left->setName("weekLeft");
   left->setAnchorPoint(Vec2(1, 0.5f));
   left->setPosition(panel.width - 60, top - 223);
   _cellContainer->addChild(left);
@@ -260,17 +254,21 @@ void OneArmBanditLayer::refreshView()
   }
 
   buildRing(top);
-  // Lucky value, centred in the ring.
-  const float middle = ringMiddle();
+  // The lucky value in the ring's middle: the jackpot place is two places wide, so the ring
+  // stands centred on the panel.
+  const float middle = panel.width / 2;
   _luckyDisplay = record->lucky;
   Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
-  base->setPosition(middle, 475);
+  base->setPosition(middle, kBaseY);
   _cellContainer->addChild(base);
   _luckyLabel = label("font_title.fnt", SafeFormat::fill(text(kLuckyText), {std::to_string(_luckyDisplay)}), 0.6f, kCream);
-  _luckyLabel->setPosition(middle, kLuckyLabelY);
+  _luckyLabel->setName("luckyLabel");
+  _luckyLabel->setAnchorPoint(Vec2(0, 0.5f));
+  _luckyLabel->setPosition(kLuckyLabelX, kLuckyLabelY);
   _cellContainer->addChild(_luckyLabel);
-  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180 / 0.5f);
-  hint->setScale(0.5f);
+  Label* hint = Label::createWithBMFont("font_title.fnt", text(kLuckyHintText), TextHAlignment::CENTER, 180);
+  hint->setName("luckyHint");
+  hint->setScale(0.6f);
   hint->setColor(kTan);
   hint->setPosition(middle, kLuckyHintY);
   _cellContainer->addChild(hint);
@@ -289,7 +287,7 @@ void OneArmBanditLayer::refreshView()
   const int pullsLeft = std::max(0, kDailyPullLimit - DataController::getTreasureNumber());
   Label* daily = label("font_title.fnt", text(kPullsLeftText) + std::to_string(pullsLeft), 0.6f, kTan);
   daily->setName("dailyLine");
-  daily->setPosition(middle, 627);
+  daily->setPosition(middle, kDailyY);
   _cellContainer->addChild(daily);
 }
 
@@ -315,13 +313,6 @@ std::vector<Vec2> OneArmBanditLayer::ringPositions(const std::vector<Size>& size
     }
   }
   return at;
-}
-
-float OneArmBanditLayer::ringMiddle() const
-{
-  if (_cells.size() < 9) return _panel->getContentSize().width / 2;
-  // Between the right column (place 1) and the left one (place 8).
-  return (_cells.at(1)->getPositionX() + _cells.at(8)->getPositionX()) / 2;
 }
 
 void OneArmBanditLayer::buildRing(float /*top*/)
@@ -387,8 +378,7 @@ void OneArmBanditLayer::pull(int count)
   const bool chinese = GameSettings::language() == GameSettings::kSimplifiedChinese;
   const bool room = EquipmentManager::getInstance()->hasBagSpace(count);
   if (const int refusal = pullRefusal(count, chinese, DataController::getTreasureNumber(), room)) {
-    const std::string message = text(refusal);
-    tip(refusal == kBagFullText ? SafeFormat::fill(message, {std::to_string(count)}) : message);
+    tip(text(refusal));
     return;
   }
   GameController* game = GameController::getInstance();

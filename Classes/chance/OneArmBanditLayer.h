@@ -27,7 +27,7 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   static constexpr float kTapSlop = 10.0f;
   static constexpr int kZOrder = 999;
   static constexpr int kNoTimeText = 700053;
-  static constexpr int kBagFullText = 700162;
+  static constexpr int kBagFullText = 700050;
   static constexpr int kDailyLimitText = 513110;
   static constexpr int kFiveOverLimitText = 513111;
   enum State { kIdle = 0, kSpinning = 1, kFlashing = 2 };
@@ -68,7 +68,6 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   bool tapBoxes(const cocos2d::Vec2& world);
   void claimBox(const std::string& id, spine::SkeletonAnimation* box);
   void buildRing(float top);
-  float ringMiddle() const;
   void buildPullButton(int count, float x);
   void luckyStep();
   void lastResult();

@@ -25,6 +25,8 @@ const Size kSimpleBox(288, 65);
 constexpr float kSimpleScale = 0.7f;
 // The no-cost words stand centred on the icon's column, 61 from the panel's left edge.
 constexpr float kNoCostWidth = 110;
+// Both texts of the card keep 30 points between their lines.
+constexpr float kLineHeight = 30.0f;
 // Read by the pet exploration area once it exists; a missing table lists no bonus.
 constexpr const char* kBonusTable = "petExpeditionBuff.plist";
 
@@ -153,7 +155,8 @@ bool PetDetailsLayer::initWithPetId(int petId)
                                            FileUtils::getInstance()->getValueMapFromFile(kBonusTable));
   const Size frameSize = frame->getContentSize();
   Label* description = Label::createWithBMFont("font_text_content.fnt", text, TextHAlignment::LEFT,
-                                               static_cast<int>((frameSize.width - 20) / 0.7f));
+                                               static_cast<int>(frameSize.width - 20));
+  description->setLineHeight(kLineHeight);
   description->setScale(0.7f);
   description->setColor(kDescription);
   description->setAnchorPoint(Vec2::ZERO);
@@ -228,6 +231,7 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     Label* simple = Label::createWithBMFont("font_text_content.fnt",
                                             row ? petskill::fillDescription(LocalString::getLocalString(textOf(*row, "simpledescription")), *skill) : std::string(),
                                             TextHAlignment::LEFT, static_cast<int>(kSimpleBox.width));
+    simple->setLineHeight(kLineHeight);
     simple->setScale(kSimpleScale);
     simple->setColor(kSkillText);
     simple->setAnchorPoint(Vec2(0.0f, 1.0f));

@@ -19,17 +19,6 @@ DLShopLayer* DLShopLayer::create()
   return nullptr;
 }
 
-DLShopLayer* DLShopLayer::open(std::function<void()> onClosed)
-{
-  Scene* scene = Director::getInstance()->getRunningScene();
-  DLShopLayer* layer = scene ? create() : nullptr;
-  if (!layer) return nullptr;
-  layer->setRemoveOnHide(true);
-  layer->setCloseCallback(std::move(onClosed));
-  scene->addChild(layer, shop::kScreenZ);
-  return layer;
-}
-
 ShopFrameLayer::TitleLook DLShopLayer::titleLook(int language) const
 {
   if (language == shop::kGerman) return {0.9f, 235};

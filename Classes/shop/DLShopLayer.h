@@ -2,8 +2,6 @@
 
 #include "shop/ShopFrameLayer.h"
 
-#include <functional>
-
 class ShopRefreshPanel;
 
 // The dream mode's shop in town: the point stock of the stages reached, paid in dream crystals,
@@ -11,7 +9,6 @@ class ShopRefreshPanel;
 class DLShopLayer : public ShopFrameLayer {
  public:
   static DLShopLayer* create();
-  static DLShopLayer* open(std::function<void()> onClosed);
 
   ShopRefreshPanel* getRefreshPanel() const { return _refreshPanel; }
   TitleLook titleLook(int language) const override;

@@ -31,7 +31,7 @@ constexpr int kTextTimeLeft = 260018;
 constexpr int kTextAlreadyClaimed = 521181;
 constexpr int kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
-constexpr float kListHeight = 340;  // below the offer's figure and buy button
+constexpr float kListHeight = 508;
 constexpr float kRowStep = 114;
 // The offer's title keeps this far from the buy button.
 constexpr float kTitleGap = 6;
@@ -115,16 +115,17 @@ bool ExplorerSupplyLayer::init()
   _bgSprite->addChild(figure);
   auto* title = Label::createWithBMFont("font_title.fnt", text(kTextTitle));
   title->setAnchorPoint(Vec2(0, 0.5f));
-  // At the figure's top: this build's shorter panel puts the time where its foot would be.
-  title->setPosition(15, figure->getContentSize().height - 23);
+  title->setName("supplyTitle");
+  title->setPosition(15, 23);
   const Size titleSize = title->getContentSize();
   float scale = std::min(240 / std::max(1.0f, titleSize.width), 35 / std::max(1.0f, titleSize.height));
   title->setScale(std::min(scale, 0.65f));
   figure->addChild(title);
   auto* details = Sprite::createWithSpriteFrameName("ui_fund_details.png");
+  details->setName("supplyDetails");
   details->setAnchorPoint(Vec2(1, 1));
   details->setPosition(panel.width - 75, panel.height - 164);
-  _bgSprite->addChild(details, -1);  // under the figure and its title
+  _bgSprite->addChild(details);
 
   ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
   const long long left = std::max(0LL, supply->getDeadline() - DataController::getNetworkTime());
@@ -136,10 +137,9 @@ bool ExplorerSupplyLayer::init()
   auto* buy = FrameButton::create("ui_fund_btn.png", [this](Ref*) { buyCallback(); });
   buy->setName("buyButton");
   _buyMenu = Menu::createWithItem(buy);
-  // Above the time: the list starts right under it.
-  _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() + 70);
+  _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() - 35);
   _bgSprite->addChild(_buyMenu);
-  // The title ends before the buy button that stands over the figure's right part.
+  // The title never reaches the buy button.
   const float titleRoom = _buyMenu->getPositionX() - buy->getContentSize().width / 2 - kTitleGap - figure->getPositionX() -
                           title->getPositionX();
   if (title->getContentSize().width * title->getScale() > titleRoom) {
@@ -150,8 +150,10 @@ bool ExplorerSupplyLayer::init()
   _priceLabel->setPosition(_buyMenu->getPosition());
   _bgSprite->addChild(_priceLabel, 1);
   auto* up = Sprite::createWithSpriteFrameName("ui_fund_up.png");
+  // Its drawn strip is at its top, over the list's top edge.
+  up->setName("supplyListEdge");
   up->setAnchorPoint(Vec2::ZERO);
-  up->setPosition(53, 179 + kListHeight);
+  up->setPosition(53, 179);
   _bgSprite->addChild(up, 2);
   supply->refreshSupplyList();
   refreshView(true);

@@ -31,6 +31,7 @@
 #include "web/WebRequestFrame.h"
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 using namespace chancetest;
@@ -52,7 +53,7 @@ TEST(BanditRules, TheDailyLimitHoldsInSimplifiedChineseOnlyThenTheBag)
   };
   for (const Case& c : {Case{1, true, 39, true, 0}, Case{1, true, 40, true, 513110}, Case{5, true, 35, true, 0},
                         Case{5, true, 36, true, 513111}, Case{5, true, 40, true, 513110}, Case{1, false, 40, true, 0},
-                        Case{5, false, 80, true, 0}, Case{1, false, 0, false, OneArmBanditLayer::kBagFullText},
+                        Case{5, false, 80, true, 0}, Case{1, false, 0, false, 700050},
                         Case{1, true, 40, false, 513110}}) {
     EXPECT_EQ(OneArmBanditLayer::pullRefusal(c.count, c.chinese, c.today, c.room), c.refusal)
         << c.count << " pulls, " << c.today << " today, chinese " << c.chinese;
@@ -169,6 +170,39 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
   EXPECT_EQ(screen->getCells().at(0)->getId(), "1") << "the jackpot at the top middle";
   EXPECT_EQ(bandit()->getRecord()->weekOrder, 0) << "a week of 2017 ended long ago";
   EXPECT_EQ(screen->getBoxes().size(), 2u);
+  // The week ends when Sunday 00:00 UTC begins.
+  const std::time_t now = static_cast<std::time_t>(DataController::getNetworkTime());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const long long left = 604799 - utc.tm_wday * 86400 - utc.tm_hour * 3600 - utc.tm_min * 60 - utc.tm_sec;
+  auto* weekLeft = dynamic_cast<Label*>(driver.findNode("weekLeft"));
+  ASSERT_NE(weekLeft, nullptr);
+  EXPECT_EQ(weekLeft->getString(), GameController::formatDuration(left) + LocalString::getLocalString("260015"));
+}
+
+// The jackpot place is two places wide, so the ring stands centred on the panel and the lucky
+// area at the panel's middle lies in its hole: the coin, the label at (288, 400), the hint under
+// it and the daily line.
+TEST_F(ChanceScreen, TheLuckyAreaStandsInTheRingsMiddle)
+{
+  OneArmBanditManager::purgeInstance();  // the bundle's thirteen places
+  ASSERT_TRUE(bandit()->createTable());
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GE(screen->getCells().size(), 9u);
+  const float middle = screen->getPanel()->getContentSize().width / 2;
+  const Vec2 right = screen->getCells().at(1)->getPosition(), left = screen->getCells().at(8)->getPosition();
+  EXPECT_FLOAT_EQ((right.x + left.x) / 2, middle) << "the columns stand alike either side of the middle";
+  Node* label = driver.findNode("luckyLabel");
+  Node* hint = driver.findNode("luckyHint");
+  Node* daily = driver.findNode("dailyLine");
+  ASSERT_TRUE(label && hint && daily);
+  EXPECT_EQ(label->getPosition(), Vec2(288, 400));
+  EXPECT_EQ(label->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_EQ(hint->getPosition(), Vec2(middle, 350));
+  EXPECT_FLOAT_EQ(hint->getScale(), 0.6f);
+  EXPECT_EQ(daily->getPosition(), Vec2(middle, 627));
+  EXPECT_EQ(screen->getLuckyCoin()->getPosition(), Vec2(middle - 1.5f, 542));
 }
 
 TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
@@ -290,6 +324,7 @@ TEST_F(ChanceScreen, AFullBagPaysNothing)
   game()->addSlotMachine(1, 10 - game()->getSlotMachine(1));
   const size_t before = services->requestsTo(kCouponPath).size();
   press("pullOne");
+  EXPECT_TRUE(test_support::showsText(scene, LocalString::getLocalString("700050"))) << "the plain bag-full text";
   EXPECT_EQ(game()->getSlotMachine(1), 10);
   EXPECT_EQ(bandit()->getRecord()->weekOrder, 0);
   EXPECT_EQ(services->requestsTo(kCouponPath).size(), before);
@@ -512,6 +547,50 @@ TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
   ASSERT_NE(onBoard, nullptr);
   EXPECT_EQ(onBoard->getPosition(), Vec2(0, -100));
   EXPECT_NE(driver.findNode("again"), nullptr);
+}
+
+// Every capsule opens 0.5 s after the drop; a special one (grade above 1) waits 4 s more.
+TEST_F(ChanceScreen, ASpecialCapsuleOpensFourSecondsAfterTheOrdinaryOnes)
+{
+  setGachaCoins(1000);
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  ASSERT_TRUE(TownScreens::open(TownScreen::CapsuleGacha));
+  ASSERT_TRUE(allAnswered());
+  auto* gacha = dynamic_cast<GachaLayer*>(town->getChildByName("GachaLayer"));
+  ASSERT_NE(gacha, nullptr);
+  // Nine capsules of grade 0, the tenth of grade 2 from the security pool.
+  gacha->setEntry({{"singleDrawNum", Value(1)},     {"multipleDrawNum", Value(10)},    {"containGoods", Value("90001")},
+                   {"goodNum", Value("1")},         {"odds", Value("1")},              {"singleRareMark", Value("0")},
+                   {"isSingelAngel", Value("0")},   {"securityGoods", Value("90002")}, {"securitygoodNum", Value("1")},
+                   {"securityodds", Value("1")},    {"multipleRareMark", Value("2")},  {"ismultipleAngel", Value("0")}});
+  press("drawTen");
+  ASSERT_TRUE(allAnswered());
+  ASSERT_EQ(gacha->getDrawn().size(), 10u);
+  ASSERT_NE(gacha->getMachine(), nullptr);
+  Node* ordinary = gacha->getMachine()->getMountNode("gacha-node-02");
+  Node* special = gacha->getMachine()->getMountNode("gacha-node-11");
+  ASSERT_TRUE(ordinary && special);
+  // Closed: the capsule is there and plays nothing on its opening track yet.
+  const auto closed = [](Node* slot) {
+    auto* egg = dynamic_cast<spine::SkeletonAnimation*>(slot->getChildByName("egg"));
+    return egg && !egg->getCurrent(1);
+  };
+  ASSERT_TRUE(stepUntil([&] { return closed(ordinary) && closed(special); })) << "the drop";
+  // From the drop on, in frames of 0.05 s; an action's first frame only starts it.
+  constexpr float kFrame = 0.05f;
+  float elapsed = 0, ordinaryOpened = -1, specialOpened = -1;
+  while (elapsed < 6 && specialOpened < 0) {
+    driver.step(1, kFrame);
+    elapsed += kFrame;
+    if (ordinaryOpened < 0 && !closed(ordinary)) ordinaryOpened = elapsed;
+    if (!closed(special)) specialOpened = elapsed;
+  }
+  EXPECT_GE(ordinaryOpened, 0.5f - kFrame / 2);
+  EXPECT_LE(ordinaryOpened, 0.5f + 2 * kFrame + kFrame / 2);
+  EXPECT_GE(specialOpened, 4.5f - kFrame / 2);
+  EXPECT_LE(specialOpened, 4.5f + 2 * kFrame + kFrame / 2);
 }
 
 // Only a grade above 1 or a cherub never owned is presented alone: a ten-draw of grade-0 and

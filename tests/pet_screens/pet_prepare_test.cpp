@@ -684,7 +684,17 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
     ASSERT_NE(text, nullptr) << i;
     EXPECT_FLOAT_EQ(text->getMaxLineWidth(), 288) << i;
     EXPECT_FLOAT_EQ(text->getScale(), 0.7f) << i;
+    EXPECT_FLOAT_EQ(text->getLineHeight(), 30) << i;
   }
+  // The description wraps at the frame's width less 20 (the view is 6 narrower than the frame),
+  // 30 points a line, and its scroll content is its drawn height and 10 more.
+  auto* scroll = dynamic_cast<cocos2d::extension::ScrollView*>(driver.findNode("PetDetailsScroll"));
+  auto* description = dynamic_cast<Label*>(driver.findNode("PetDetailsDescription"));
+  ASSERT_TRUE(scroll && description);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), scroll->getViewSize().width + 6 - 20);
+  EXPECT_FLOAT_EQ(description->getLineHeight(), 30);
+  EXPECT_FLOAT_EQ(scroll->getContentSize().height,
+                  std::max(scroll->getViewSize().height, description->getContentSize().height * 0.7f + 10));
   // The card ignores the back key: it stays open.
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   driver.step(2);

@@ -21,6 +21,7 @@
 #include "shop/DLShopLayer.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopFrameLayer.h"
+#include "shop/ShopIds.h"
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
@@ -821,9 +822,17 @@ TEST_F(ShopScreenTest, TheEmptyNoteAndTheFreeLookTakeTheirLanguagesLook)
     EXPECT_FALSE(note->isVisible()) << "the cover shows in its place";
     clearScene();
     shops()->createCampShop();
+    // Everything bought: the stored stock is empty.
+    ASSERT_TRUE(DataController::excSqlVec({{"delete from camp_shop", {}}}));
+    ASSERT_TRUE(EquipmentManager::getInstance()->clearShopGoods(shop::kCampLocation));
     auto* camp = CampShopLayer::create(CampShopLayer::kCampShop);
     show(camp);
     expectLook(camp->getRefreshPanel(), c.camp, "camp");
+    auto* campNote = driver.findNode("emptyLabel");
+    ASSERT_TRUE(campNote && campNote->isVisible()) << "an empty camp stock";
+    camp->getRefreshPanel()->requestRefresh();
+    EXPECT_TRUE(camp->getRefreshPanel()->isWaiting());
+    EXPECT_FALSE(campNote->isVisible()) << "the camp's cover shows in its place";
     clearScene();
     // The dungeon's and the ghost's stocks have no such note.
     shops()->loadShop(kShopkeeper);

@@ -274,6 +274,54 @@ TEST_F(SupplyTest, TheRowsShowProgressAndTheChestsOnlyOnceTheSupplyIsPaid)
   }
 }
 
+// The offer stands on the panel above the list: the title at the figure's foot, the buy button
+// 65 left of and 35 under the time's corner, the list of 480 x 508 at (58, 180) with its edge
+// picture at (53, 179) reaching over its top; nothing of it leaves the panel.
+TEST_F(SupplyTest, TheOfferAndTheListKeepTheirPlacesInsideThePanel)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ASSERT_TRUE(supply()->setUnlockValue(0));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  auto* list = dynamic_cast<cocos2d::extension::ScrollView*>(driver.findNode("supplyList"));
+  ASSERT_NE(list, nullptr);
+  cocos2d::Node* panel = screen->getPanel();
+  const cocos2d::Size room = panel->getContentSize();
+  EXPECT_EQ(list->getPosition(), cocos2d::Vec2(58, 180));
+  EXPECT_EQ(list->getViewSize(), cocos2d::Size(480, 508));
+  EXPECT_LE(58 + 480, room.width) << "the rows stay inside the panel";
+  cocos2d::Node* title = driver.findNode("supplyTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), cocos2d::Vec2(15, 23));
+  cocos2d::Node* time = screen->getTimeLabel();
+  EXPECT_EQ(time->getPosition(), cocos2d::Vec2(room.width - 73, room.height - 262));
+  EXPECT_EQ(screen->getBuyMenu()->getPosition(), time->getPosition() - cocos2d::Vec2(65, 35));
+  cocos2d::Node* edge = driver.findNode("supplyListEdge");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->getPosition(), cocos2d::Vec2(53, 179));
+  EXPECT_GT(edge->getBoundingBox().getMaxY(), 180 + 508) << "over the list's top edge";
+  // The buy button, the time and the details picture stand above the list, inside the panel.
+  const auto onPanel = [panel](cocos2d::Node* node) {
+    const cocos2d::Rect box = node->getBoundingBox();
+    const cocos2d::Vec2 low = panel->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin));
+    const cocos2d::Vec2 high = panel->convertToNodeSpace(node->getParent()->convertToWorldSpace(box.origin + cocos2d::Vec2(box.size.width, box.size.height)));
+    return cocos2d::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+  };
+  cocos2d::Node* buy = screen->getBuyMenu()->getChildren().front();
+  for (cocos2d::Node* node : {buy, time, driver.findNode("supplyDetails")}) {
+    ASSERT_NE(node, nullptr);
+    const cocos2d::Rect box = onPanel(node);
+    EXPECT_GT(box.getMinY(), 180 + 508) << node->getName();
+    EXPECT_LE(box.getMaxX(), room.width) << node->getName();
+    EXPECT_LE(box.getMaxY(), room.height) << node->getName();
+  }
+  screen->removeFromParent();
+  driver.step(2);
+}
+
 // The time left reads in days, hours and minutes: two units at most.
 TEST_F(SupplyTest, TheOfferShowsItsTimeLeftInDaysHoursAndMinutes)
 {

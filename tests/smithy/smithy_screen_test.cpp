@@ -981,6 +981,47 @@ TEST_F(SmithyScreen, ADestroyModeTapChoosesTheGoodsAndStillShowsItsDetails)
   driver.step(1);
 }
 
+// The bag's views are made anew at every page turn; each new view still opens its details on a
+// tap, in the normal mode and in destroy mode.
+TEST_F(SmithyScreen, AfterABagPageTurnATapOnAGoodsStillOpensItsDetails)
+{
+  add(kSword);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  ASSERT_NE(screen, nullptr);
+  BagBox* bag = screen->getBagBox();
+  ASSERT_NE(bag->getWornButton(), nullptr);
+  ASSERT_FALSE(bag->getPageButtons().empty());
+  auto* firstPage = static_cast<MenuItem*>(bag->getPageButtons().at(0)->getChildren().front());
+  const auto panels = [] {
+    std::vector<Node*> open;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (child->getLocalZOrder() == GoodsView::kPanelZOrder) open.push_back(child);
+    }
+    return open;
+  };
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroy mode" : "normal mode");
+    if (destroy) screen->clickDestroy();
+    ASSERT_EQ(screen->isDestroyMode(), destroy);
+    bag->getWornButton()->activate();
+    driver.step(1);
+    ASSERT_EQ(bagView(bag, kSword), nullptr) << "the worn page";
+    firstPage->activate();
+    driver.step(1);
+    GoodsView* sword = bagView(bag, kSword);
+    ASSERT_NE(sword, nullptr) << "back on the first page";
+    ASSERT_TRUE(panels().empty());
+    driver.tap(worldOf(sword));
+    driver.step(1);
+    EXPECT_EQ(panels().size(), 1u) << "the tap opened the details";
+    if (destroy) {
+      EXPECT_EQ(screen->getSelectedGoods().size(), 1u) << "and chose the sword";
+    }
+    for (Node* panel : panels()) panel->removeFromParent();
+    driver.step(1);
+  }
+}
+
 class SmithyScreenLanguages : public SmithyScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override

@@ -215,8 +215,18 @@ TEST_P(GuideOverFloor, ATapWhileTheClosedStepFadesIsSwallowedAndOneAfterTheFadeO
   const auto guideUp = [this] { return driver.findNodeWhere([](Node* node) { return dynamic_cast<NoviceGuideLayer*>(node) != nullptr; }); };
   for (const Step& step : {Step{"damage", kDamageGuide, true}, Step{"no_picture", kNoPictureGuide, false}}) {
     SCOPED_TRACE(step.name);
+    // A screen over the floor: the step pauses every child of the scene but the first.
+    Layer* over = Layer::create();
+    Director::getInstance()->getRunningScene()->addChild(over);
+    std::vector<Node*> screens;
+    const Vector<Node*>& children = Director::getInstance()->getRunningScene()->getChildren();
+    for (ssize_t i = 1; i < children.size(); ++i) {
+      if (children.at(i)->isRunning()) screens.push_back(children.at(i));
+    }
+    ASSERT_FALSE(screens.empty());
     NoviceGuideLayer* guide = open(step.guideId);
     ASSERT_NE(guide, nullptr);
+    for (Node* screen : screens) EXPECT_FALSE(screen->isRunning()) << "paused under the step";
     driver.step(2);
     guide->callbackFun(nullptr);
     driver.step(2);
@@ -230,11 +240,13 @@ TEST_P(GuideOverFloor, ATapWhileTheClosedStepFadesIsSwallowedAndOneAfterTheFadeO
     EXPECT_EQ(bagOpen(), nullptr) << "a tap during the fade reaches the screen below";
     for (int frame = 0; frame < 600 && guideUp(); ++frame) driver.step();
     ASSERT_EQ(guideUp(), nullptr) << "the fade ends";
+    for (Node* screen : screens) EXPECT_TRUE(screen->isRunning()) << "resumed after the fade";
     driver.tap(bagAt);
     driver.step(2);
     Node* opened = bagOpen();
     ASSERT_NE(opened, nullptr) << "one tap after the fade opens the bag";
     opened->removeFromParent();
+    over->removeFromParent();
     GameLayer::getInstance()->onEnter();
     GameLayer::getInstance()->onEnterTransitionDidFinish();
     driver.step(2);
