@@ -131,6 +131,13 @@ void faceBuilding(RoadDriver& road, TownsRootLayer* town, int index)
   road.driver().step(60);
 }
 
+// The town's offer column, once the road reaches the town.
+Node* offerColumn(RoadDriver& road, TownsRootLayer*& town)
+{
+  town = reachTown(road);
+  return town ? road.driver().findNode("TownRightTopNode") : nullptr;
+}
+
 class TownCrowdScreens : public ::testing::TestWithParam<test_support::TestLanguage> {
  protected:
   void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
@@ -198,9 +205,8 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheCaptionsAndTheButtons)
 TEST_P(TownCrowdScreens, TheOfferColumnsCaptionsStayOffTheirPictures)
 {
   RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  Node* column = road.driver().findNode("TownRightTopNode");
+  TownsRootLayer* town = nullptr;
+  Node* column = offerColumn(road, town);
   ASSERT_NE(column, nullptr);
   // Each entry's button and the caption centred under it.
   std::vector<std::pair<MenuItem*, Label*>> entries;
@@ -366,9 +372,8 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
 TEST_P(TownCrowdScreens, EachOfferColumnButtonOpensItsScreenOnATap)
 {
   RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  Node* column = road.driver().findNode("TownRightTopNode");
+  TownsRootLayer* town = nullptr;
+  Node* column = offerColumn(road, town);
   ASSERT_NE(column, nullptr);
   // Names and places first: a closing screen may rebuild the column.
   std::vector<std::pair<std::string, Rect>> buttons;
