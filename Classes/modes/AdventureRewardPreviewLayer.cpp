@@ -92,6 +92,10 @@ void AdventureRewardPreviewLayer::initView()
   heading->pushBackElement(ui::RichElementText::create(2, Color3B(201, 0, 0), 255, text(521217), "Helvetica", 24));
   heading->pushBackElement(ui::RichElementText::create(3, Color3B(0, 0, 0), 255, text(521218), "Helvetica", 24));
   heading->setPosition(Vec2(panel.width / 2, panel.height - 72));
+  // A heading longer than the paper (the longer languages) shrinks to one line inside it.
+  const float width = heading->getContentSize().width;
+  const float room = panel.width - 2 * kHeadingMargin;
+  if (width > room) heading->setScale(room / width);
   paperSprite->addChild(heading);
 
   if (!rewardText.empty()) {

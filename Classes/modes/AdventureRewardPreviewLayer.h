@@ -18,6 +18,7 @@ class AdventureRewardPreviewLayer : public cocos2d::Layer, public cocos2d::exten
   static constexpr float kListWidth = 450;
   static constexpr float kListX = 72;
   static constexpr float kListY = 107;
+  static constexpr float kHeadingMargin = 30;  // the heading stays this far inside the paper's sides
   static constexpr int kPrivilegeCaptionText = 5192257;
 
   static AdventureRewardPreviewLayer* create(const std::string& rewards);

@@ -5,6 +5,7 @@
 #include "quests/TaskActivityGruopCell.h"
 #include "ui/FrameButton.h"
 #include "ui/HelperLayer.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SoundController.h"
@@ -86,8 +87,10 @@ bool FireworksActivityLayer::init()
       background->addChild(badge);
       Label* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(kDailyResetText)));
       label->setColor(Color3B(246, 238, 209));
-      label->setScale(0.65f);
-      label->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
+      // A longer text than the badge holds at 0.65 shrinks into it, clear of its rounded ends.
+      const Size plate = badge->getContentSize();
+      LabelFit::shrinkInto(label, Size(plate.width - 2 * kBadgeMargin, plate.height), 0.65f);
+      label->setPosition(plate.width / 2, plate.height / 2);
       badge->addChild(label);
     }
   }

@@ -18,6 +18,7 @@ class FireworksActivityLayer : public BaseLayer, public cocos2d::extension::Scro
   static constexpr int kZOrder = 999;
   static constexpr int kSound = 140;
   static constexpr int kDailyResetText = 5192269;
+  static constexpr float kBadgeMargin = 10;  // the daily-reset badge's rounded ends
   static constexpr float kListWidth = 524, kListHeight = 658;
   static constexpr float kRowGap = 6, kBottomMargin = 16, kFirstHeight = 17;
 

@@ -3,6 +3,7 @@
 #include "quests/MailBoxCell.h"
 #include "quests/StyledLabel.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "web/WebRequestController.h"
 
@@ -48,6 +49,8 @@ Sprite* MailLetter::create(const WebMail& mail, std::function<void()> onClose)
       content->setName("MailLetterContent");
       content->setAnchorPoint(Vec2(0, 0.5f));
       content->setPosition(0, kContentHeight / 2);
+      // A line longer than its window shrinks into it rather than being cut off.
+      LabelFit::shrinkInto(content, Size(kContentWidth, kContentHeight));
       auto* stencil = DrawNode::create();
       const Vec2 corners[] = {Vec2::ZERO, Vec2(kContentWidth, 0), Vec2(kContentWidth, kContentHeight), Vec2(0, kContentHeight)};
       stencil->drawPolygon(corners, 4, Color4F::WHITE, 2, Color4F::WHITE);

@@ -5,6 +5,7 @@
 #include "quests/ActivityManager.h"
 #include "quests/ActivityTaskCell.h"
 #include "town/TownsRootLayer.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
@@ -90,7 +91,10 @@ bool TaskActivityGruopCell::init(ActivityData* forActivity, std::vector<Activity
     title->setName("ActivityTitle");
     title->setColor(kBannerText);
     title->setAnchorPoint(Vec2(0, 0.5f));
-    title->setPosition(35, flag->getContentSize().height / 2 + 2);
+    title->setPosition(kTitleX, flag->getContentSize().height / 2 + 2);
+    // A title longer than the flag shrinks to stay on it.
+    LabelFit::shrinkInto(title, Size(flag->getContentSize().width - kTitleX - kTitleMargin, flag->getContentSize().height),
+                         title->getScale());
     flag->addChild(title);
   }
   Label* remain = Label::createWithBMFont("font_title.fnt", activity ? activity->remainText : std::string());

@@ -25,6 +25,7 @@ class TaskActivityGruopCell : public cocos2d::Node {
  public:
   static constexpr float kWidth = 485, kBannerHeight = 180;
   static constexpr float kPanelTop = 120, kRowStep = 112;
+  static constexpr float kTitleX = 35, kTitleMargin = 10;  // the server title on the banner's flag
   // The panel's cap insets start this far in.
   static constexpr float kPanelCap = 10;
   static constexpr int kPeriodText = 5193149;

@@ -1,5 +1,6 @@
 #include "town/TownNamePlate.h"
 
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d.h"
@@ -40,14 +41,14 @@ Node* TownNamePlate::create(const std::string& nameId, const std::string& title,
   plate->setName("NamePlate" + nameId);
   auto* name = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(nameId));
   name->setName("NamePlateName");
-  name->setScale(0.7f);
+  LabelFit::shrinkInto(name, Size(kMaxWidth, name->getContentSize().height), 0.7f);
   name->setColor(Color3B(248, 239, 205));
   plate->addChild(name);
   const std::string titleText = rawTitle ? title : LocalString::getLocalString(title);
   if (!titleText.empty()) {
     auto* label = Label::createWithBMFont("font_description.fnt", titleText);
     label->setName("NamePlateTitle");
-    label->setScale(0.6f);
+    LabelFit::shrinkInto(label, Size(kMaxWidth, label->getContentSize().height), 0.6f);
     label->setColor(Color3B(238, 233, 210));
     label->setPosition(0, name->getContentSize().height * 0.7f / 2 + label->getContentSize().height * 0.6f / 2 + 2);
     plate->addChild(label);

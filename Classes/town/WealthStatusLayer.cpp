@@ -10,6 +10,7 @@
 #include "town/TownScreens.h"
 #include "ui/ExtendedRectMenuItemSprite.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
@@ -335,7 +336,8 @@ void WealthStatusLayer::buildMailNode()
     hint->setVisible(false);
     _mailNode->addChild(hint, 2);
   }
-  _mailNode->addChild(caption(kMailText, Vec2(5, 6.5f - icon.height / 2)), 3);
+  Label* mailCaption = caption(kMailText, Vec2(5, 6.5f - icon.height / 2));
+  _mailNode->addChild(mailCaption, 3);
   if (GameController::getInstance()->getCompleteMaxVornLevel() < kPrivilegeFloor) return;
   MenuItemSprite* privilege = frameButton("ui_btn_privilege.png", [](Ref*) {
     SoundController::PlaySoundWithType(kClickSound);
@@ -355,7 +357,12 @@ void WealthStatusLayer::buildMailNode()
     hint->setVisible(false);
     _mailNode->addChild(hint, 2);
   }
-  _mailNode->addChild(caption(kPrivilegeText, Vec2(icon.width + 10, 12.5f - p.height / 2)), 3);
+  Label* privilegeCaption = caption(kPrivilegeText, Vec2(icon.width + 10, 12.5f - p.height / 2));
+  // A longer word (German, Russian) shrinks so that it keeps clear of the mail caption on its left.
+  const float mailRight = mailCaption->getPositionX() + mailCaption->getBoundingBox().size.width / 2;
+  const float room = 2 * (privilegeCaption->getPositionX() - mailRight - kGap);
+  LabelFit::shrinkInto(privilegeCaption, Size(room, privilegeCaption->getContentSize().height), privilegeCaption->getScale());
+  _mailNode->addChild(privilegeCaption, 3);
 }
 
 void WealthStatusLayer::refreshMailNode()

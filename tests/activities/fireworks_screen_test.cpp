@@ -1,4 +1,4 @@
-// The fireworks activity's screen, in English and Chinese: its rows after fireworks launched in
+// The fireworks activity's screen, in every language: its rows after fireworks launched in
 // the town, the ready task first, a payout through the row's button, and the taps that close it.
 #include "ActivityTestSupport.h"
 
@@ -153,6 +153,6 @@ TEST_P(FireworksScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
   screen->release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, FireworksScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, FireworksScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -1,10 +1,11 @@
-// The sign-in screen against the local services server, in English and Chinese: the strip's
+// The sign-in screen against the local services server, in every language: the strip's
 // states and layout, signing today and reissuing a missed day through the detail's button, the
 // dialogs of a short purse, and the taps that close it.
 #include "ActivityTestSupport.h"
 
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
+#include "../web/ServerWords.h"
 #include "../web/ServicesFixture.h"
 
 #include "app/ActivityWiring.h"
@@ -136,7 +137,10 @@ class SigninScreen : public ActivityTest, public ::testing::WithParamInterface<t
   }
   static std::string description()
   {
-    return std::string(GetParam().code) == "zh" ? "每天签到领奖励。" : "Sign in every day.";
+    // The server writes the strip's description in the player's language.
+    return web_test::ServerWords{"Sign in every day.", "每天签到领奖励。", "每天簽到領獎勵。", "Melde dich jeden Tag an.",
+                                 "Отмечайся каждый день.", "매일 출석하세요.", "毎日ログインしよう。"}
+        .in(GetParam().code);
   }
   int gems() { return game()->getDiamond(kSaveDatabaseName); }
 
@@ -345,7 +349,7 @@ TEST(SigninStrip, DayStatesFollowTheUtcPlusEightCalendar)
   EXPECT_EQ(C::stateOf(sign, 2, kNow), C::kSignedToday);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SigninScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, SigninScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
 

@@ -1,9 +1,10 @@
-// The task-activity panel as a player sees it, in English and Chinese: the folded banner, the
+// The task-activity panel as a player sees it, in every language: the folded banner, the
 // unfolded rows, a collection that rebuilds the list, and the taps that close the panel.
 #include "ActivityTestSupport.h"
 
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
+#include "../web/ServerWords.h"
 
 #include "app/AppDelegate.h"
 #include "quests/ActivityTaskCell.h"
@@ -24,6 +25,11 @@ USING_NS_CC;
 namespace {
 
 constexpr long long kBegin = 1'700'000'000;
+// The goal sentences of "activityDataLanguages.plist" for an untargeted task of kind 1 and 3.
+constexpr const char* kKillGoal = "5199151";
+constexpr const char* kChestGoal = "5199155";
+// The server sends the activity's title in the player's language.
+const web_test::ServerWords kTitle{"Autumn hunt", "秋季狩猎", "秋季狩獵", "Herbstjagd", "Осенняя охота", "가을 사냥", "秋の狩り"};
 
 class TaskActivityScreen : public ActivityTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
@@ -42,8 +48,7 @@ class TaskActivityScreen : public ActivityTest, public ::testing::WithParamInter
   void announce()
   {
     ActivityData tasks = activity(9, kActivityTasks, kBegin, kBegin + 10 * kDay);
-    // The server sends the title in the player's language.
-    tasks.title = std::string(GetParam().code) == "zh" ? "秋季狩猎" : "Autumn hunt";
+    tasks.title = kTitle.in(GetParam().code);
     tasks.tasks = {{0, 1, 0, 2, "93001,50"}, {1, 3, 0, 4, "93001,60;93002,5"}, {2, 2, 93002, 100, "93002,10"}};
     manager()->setActivities({tasks}, kBegin + kDay + 10);
     manager()->addActivityProgress(1, 101, 2);
@@ -97,14 +102,19 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   Node* flag = cell->getBanner()->getChildren().size() > 0 ? cell->getBanner()->getChildren().at(0) : nullptr;
   auto* title = flag ? dynamic_cast<Label*>(flag->getChildByName("ActivityTitle")) : nullptr;
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->getString(), std::string(GetParam().code) == "zh" ? "秋季狩猎" : "Autumn hunt");
-  if (std::string(GetParam().code) == "zh") {
+  const std::string code = GetParam().code;
+  EXPECT_EQ(title->getString(), kTitle.in(code));
+  if (code == "zh" || title->getLabelType() == Label::LabelType::STRING_TEXTURE) {
     // Letters the title font lacks: the title is drawn in a system font.
     EXPECT_EQ(title->getLabelType(), Label::LabelType::STRING_TEXTURE);
     EXPECT_EQ(title->getSystemFontSize(), 30);
   } else {
     EXPECT_EQ(title->getBMFontFilePath(), "font_title.fnt");
-    EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
+    // At 0.75, or less where a longer title shrinks onto the flag.
+    EXPECT_LE(title->getScale(), 0.75f);
+    if (code == "en") {
+      EXPECT_FLOAT_EQ(title->getScale(), 0.75f);
+    }
   }
   EXPECT_EQ(title->getPosition(), Vec2(35, flag->getContentSize().height / 2 + 2));
   test_support::checkShot(driver, "task_activity_folded", GetParam().code);
@@ -126,14 +136,18 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_FLOAT_EQ(top - list[i]->getPositionY(), 120 + 108.0f / 2 + 112 * static_cast<float>(i)) << i;
   }
-  // Goal sentences in the player's language; the chest task pays gold and diamonds.
-  const bool chinese = std::string(GetParam().code) == "zh";
+  // Goal sentences in the player's language, the texts the table of goal sentences names for an
+  // untargeted kill (kind 1) and chest (kind 3) task; the chest task pays gold and diamonds.
   const auto goalOf = [](ActivityTaskCell* row) {
     auto* goal = dynamic_cast<Label*>(row->getChildren().front()->getChildByName("ActivityTaskGoal"));
     return goal ? goal->getString() : std::string("<none>");
   };
-  EXPECT_EQ(goalOf(list[0]), chinese ? "击败2只怪物" : "Defeat 2 monsters");
-  EXPECT_EQ(goalOf(list[1]), chinese ? "开启4个宝箱" : "Open 4 chests");
+  EXPECT_EQ(goalOf(list[0]), SafeFormat::fill(LocalString::getLocalString(kKillGoal), {"2"}));
+  EXPECT_EQ(goalOf(list[1]), SafeFormat::fill(LocalString::getLocalString(kChestGoal), {"4"}));
+  if (code == "en" || code == "zh") {
+    EXPECT_EQ(goalOf(list[0]), code == "zh" ? "击败2只怪物" : "Defeat 2 monsters");
+    EXPECT_EQ(goalOf(list[1]), code == "zh" ? "开启4个宝箱" : "Open 4 chests");
+  }
   driver.step(10);
   std::vector<Vec2> icons;
   for (Node* child : list[1]->getChildren().front()->getChildren()) {
@@ -217,6 +231,6 @@ TEST_P(TaskActivityScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
   EXPECT_EQ(panel->getParent(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TaskActivityScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, TaskActivityScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

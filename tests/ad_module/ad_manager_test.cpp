@@ -1,10 +1,11 @@
 // The ad module's conductor against the local ad server: show requests and their outcomes, the
 // player screen (countdown, close button, end card), the cache rotation, the reports it sends and
-// the publisher bridge's handling of the messages; its screens in English and Chinese.
+// the publisher bridge's handling of the messages; its screens in every language.
 #include "AdModuleFixture.h"
 
 #include "../support/TestLanguages.h"
 
+#include "app/AppDelegate.h"
 #include "services/PelmoraADBridge.h"
 #include "services/QFADAlertView.h"
 #include "services/QFADConfigManager.h"
@@ -1133,8 +1134,9 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
   test_support::useLocale(GetParam().locale);
   auto* files = cocos2d::FileUtils::getInstance();
   const auto searched = files->getSearchPaths();
-  files->addSearchPath(std::string(GetParam().code) == "zh" ? "ResourcesCN" : "ResourcesEN", true);
   LocalString::reset();
+  // The language's own folder first, as the application puts it.
+  files->addSearchPath(AppDelegate::resourceFolderForLanguage(GameController::getLanguage()), true);
   for (const char* id : {"710101", "710102", "710103", "710104", "710105", "710107"}) {
     ASSERT_NE(LocalString::getLocalString(id), id) << "the text table has " << id;
   }
@@ -1181,7 +1183,7 @@ TEST_P(AdScreens, PlayerPromptAndNoticeRead)
   LocalString::reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AdScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, AdScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

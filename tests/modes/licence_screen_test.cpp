@@ -1,4 +1,4 @@
-// The season pass screen against the local services server, in English and Chinese: the first
+// The season pass screen against the local services server, in every language: the first
 // page waits for the server time (an ended season is reset first), reward cells claim their level,
 // the paid cells stay locked until the purchase, the tasks tab plays a video task, the gift tab
 // claims the gift, and an outside tap closes the screen.
@@ -21,6 +21,10 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 using namespace licencetest;
 USING_NS_CC;
@@ -197,7 +201,9 @@ TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
 TEST_P(LicenceScreen, AVideoTaskAdvancesAfterAWatchedVideoAndACompleteTaskPaysItsExperience)
 {
   // The day's video counts are the ad front's: each language plays on its own server day.
-  const long long day = kStart + (std::string(GetParam().code) == "zh" ? kDay : 0);
+  const auto* language = std::find_if(std::begin(test_support::kAllLanguages), std::end(test_support::kAllLanguages),
+                                      [](const test_support::TestLanguage& each) { return std::string(each.code) == GetParam().code; });
+  const long long day = kStart + (language - std::begin(test_support::kAllLanguages)) * kDay;
   services->setClock(day);
   DataController::setNetWorkTime(day);
   SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
@@ -324,6 +330,6 @@ TEST_P(LicenceScreen, WithoutTheServerTimeThePageStaysEmptyAndSaysSo)
   services->clearFaults();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LicenceScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, LicenceScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

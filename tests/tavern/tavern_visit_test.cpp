@@ -152,4 +152,4 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
   EXPECT_FALSE(GameController::getInstance()->getIsBarFloor());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TavernVisit, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, TavernVisit, ::testing::ValuesIn(test_support::kAllLanguages));

@@ -104,6 +104,23 @@ TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThe
   EXPECT_NE(faults().find("overlaps"), std::string::npos) << "a veil leaves them visible";
 }
 
+// A dialog over a screen: its panel hides the part of a screen label it covers, so its own text
+// written there crosses nothing a player sees; where the panel leaves that part bare, it does.
+TEST_F(ScreenCheckTest, ALabelWrittenOnAnOpaquePanelOverAnotherLabelsCoveredPartIsClean)
+{
+  Label* notes = label("Open 3 chests of any kind", Vec2(180, 640));
+  auto* panel = LayerColor::create(Color4B(60, 50, 30, 255), 600, 120);
+  panel->setPosition(20, notes->getBoundingBox().getMidY() - 120);  // covers the notes' lower half
+  _scene->addChild(panel, 5);
+  label("The capsule machine opens with the pets.", Vec2(320, notes->getBoundingBox().getMinY()), 6);
+  EXPECT_EQ(faults(), "");
+  panel->setPositionX(200);  // the crossing is bare
+  EXPECT_NE(faults().find("overlaps"), std::string::npos);
+  panel->setPositionX(20);
+  panel->setOpacity(128);
+  EXPECT_NE(faults().find("overlaps"), std::string::npos) << "a veil leaves the notes readable under the tip";
+}
+
 // Two lines of a sign turned as one: their upright boxes cross, the lines themselves do not.
 TEST_F(ScreenCheckTest, LinesOfATurnedSignAreComparedAsDrawn)
 {

@@ -237,7 +237,9 @@ TEST_P(TownScreenTest, ThePrologueComicsFollowTheirTextOnceARunWentPastTheFirstF
   game->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setNeedShowBlackText(false);
-  const std::string nick = std::string(GetParam().code) == "zh" ? "阿达" : "Ada";
+  // A Chinese player names the hero in Chinese characters.
+  const std::string code = GetParam().code;
+  const std::string nick = code == "zh" ? "阿达" : code == "zh-hant" ? "阿達" : "Ada";
   DataController::setKTPlayUserNickName(nick);
   CartoonManager* comics = CartoonManager::getInstance();
   comics->dropTables();
@@ -1348,6 +1350,5 @@ TEST(TownItemUseScreenTest, TheRuneResetShowsItsRefundAndRefusedUsesTheirNotices
   game->setLocation(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

@@ -126,6 +126,5 @@ TEST_P(TownScreenTest, TheDifficultyPanelIsCleanAndEveryDifficultyAnswers)
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

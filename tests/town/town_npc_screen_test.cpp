@@ -1,5 +1,5 @@
 // The mission building, the NPC figures with their menus and what reaching them opens, and the
-// event dialog of a camp NPC's task, as the player meets them in English and Chinese.
+// event dialog of a camp NPC's task, as the player meets them in every language.
 #include "TownScreenSupport.h"
 #include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
@@ -256,7 +256,7 @@ TEST_P(TownNpcScreens, TheSmithyMenuReportsOneEntryOrItsDismissal)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 TEST(NpcNodeTest, IdRangesPickTheKindAndIdsOutsideThemAreNoNpc)

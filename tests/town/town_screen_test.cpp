@@ -1,5 +1,5 @@
-// The town hub as the player meets it: reached through the loading screen, read back in English
-// and Chinese, turned by drags and tapped.
+// The town hub as the player meets it: reached through the loading screen, read back in every
+// language, turned by drags and tapped.
 #include "TownScreenSupport.h"
 
 #include "shop/CampShopLayer.h"
@@ -112,7 +112,10 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   ASSERT_NE(plate, nullptr) << "the fireworks activity runs";
   auto* name = dynamic_cast<Label*>(plate->getChildByName("NamePlateName"));
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Sparkler");
+  EXPECT_EQ(name->getString(), LocalString::getLocalString(TownsShopLayer::kThirdNameId));
+  if (std::string(GetParam().code) == "en" || std::string(GetParam().code) == "zh") {
+    EXPECT_EQ(name->getString(), std::string(GetParam().code) == "zh" ? "烟花师" : "Sparkler");
+  }
   auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "2" + LocalString::getLocalString("521179"));
@@ -135,8 +138,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   ActivityManager::destroyInstance();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)

@@ -311,13 +311,17 @@ TEST_P(WarehouseLanguageTest, TheSignsFollowTheLanguageAndTheMoreGamesSwitch)
     ASSERT_NE(warehouse, nullptr);
     spine::SkeletonAnimation* skeleton = warehouse->getSkeleton();
     EXPECT_EQ(attachmentOf(skeleton, "warehouse-moregame-2"), chinese ? "warehouse-moregame-none" : "warehouse-moregame-2");
-    EXPECT_EQ(attachmentOf(skeleton, "warehouse-bbsborad"), chinese ? "warehouse-bbsborad_cn" : "warehouse-bbsborad_en");
+    // The board shows the picture with its words in the language played (the game's own table of them).
+    EXPECT_EQ(attachmentOf(skeleton, "warehouse-bbsborad"), TownsWarehouseLayer::boardAttachment(GameController::getLanguage()));
+    if (chinese || std::string(GetParam().code) == "en") {
+      EXPECT_EQ(attachmentOf(skeleton, "warehouse-bbsborad"), chinese ? "warehouse-bbsborad_cn" : "warehouse-bbsborad_en");
+    }
     EXPECT_EQ(animationOn(skeleton, 1), "disable_1") << "the community corner is always off";
     EXPECT_EQ(animationOn(skeleton, 2), flag == 0 ? "disable_2" : "") << flag;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WarehouseLanguageTest, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, WarehouseLanguageTest, ::testing::ValuesIn(test_support::kAllLanguages));
 
 TEST(WarehouseRulesTest, TheBellRingsTheBoardOpensItsPageAndTheBarDoorLeadsToTheTavernFloor)
 {

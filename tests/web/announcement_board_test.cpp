@@ -4,6 +4,7 @@
 
 #include "../support/TestLanguages.h"
 #include "ScreenShot.h"
+#include "ServerWords.h"
 #include "app/AppDelegate.h"
 #include "app/WebWiring.h"
 #include "quests/AnnouncementLayer.h"
@@ -119,25 +120,37 @@ TEST_F(Announcements, TheStoreKeepsTheTwoKindsNewestFirstAndAnswersWhetherAllWer
 }
 
 // Lines a careless or hostile server may send: every one draws, with its own style or the default.
-// The server writes in the player's language.
-std::string hostileNotices(bool chinese)
+// The server writes in the player's language (by the code of its text table).
+std::string hostileNotices(const std::string& code)
 {
-  const auto pick = [chinese](const char* en, const char* zh) { return std::string(chinese ? zh : en); };
+  using web_test::ServerWords;
+  const std::string title = ServerWords{"Server upkeep", "服务器维护", "伺服器維護", "Serverwartung", "Обслуживание сервера",
+                                        "서버 점검", "サーバーメンテナンス"}.in(code);
+  const std::string left =
+      ServerWords{"Left line that is long enough to wrap across the width of the panel body.",
+                  "这一行左对齐的公告文字足够长，会在面板正文的宽度内换行显示出来。",
+                  "這一行靠左對齊的公告文字足夠長，會在面板正文的寬度內換行顯示出來。",
+                  "Eine linksbündige Zeile, lang genug, um über die Breite des Textfelds umzubrechen.",
+                  "Строка по левому краю, достаточно длинная, чтобы перенестись по ширине панели.",
+                  "왼쪽에 맞춘 이 줄은 패널 본문의 너비를 넘어 줄이 바뀔 만큼 깁니다.",
+                  "この左揃えの行は、パネル本文の幅で折り返すほど長い文章です。"}.in(code);
+  const std::string centre = ServerWords{"Centre", "居中", "置中", "Mitte", "По центру", "가운데", "中央"}.in(code);
+  const std::string right = ServerWords{"Right", "右侧", "右側", "Rechts", "Справа", "오른쪽", "右"}.in(code);
+  const std::string third = ServerWords{"Third", "第三", "第三", "Dritte", "Третье", "세 번째", "3つ目"}.in(code);
   return R"([
   {"noticeType":"game","isHot":true,"id":11,"startTime":"2026-05-02 10:00:00",
-   "title":"[{\"text\":\")" + pick("Server upkeep", "服务器维护") + R"(\",\"color\":\"#ff8000\",\"fontSize\":24}]",
-   "content":"[{\"text\":\")" + pick("Left line that is long enough to wrap across the width of the panel body.",
-                                        "这一行左对齐的公告文字足够长，会在面板正文的宽度内换行显示出来。") +
-         R"(\",\"color\":\"#1a2B3c\",\"bold\":false},{\"text\":\")" + pick("Centre", "居中") +
-         R"(\",\"align\":\"center\",\"color\":\"red\",\"fontSize\":-4},{\"text\":\")" + pick("Right", "右侧") +
+   "title":"[{\"text\":\")" + title + R"(\",\"color\":\"#ff8000\",\"fontSize\":24}]",
+   "content":"[{\"text\":\")" + left +
+         R"(\",\"color\":\"#1a2B3c\",\"bold\":false},{\"text\":\")" + centre +
+         R"(\",\"align\":\"center\",\"color\":\"red\",\"fontSize\":-4},{\"text\":\")" + right +
          R"(\\n\",\"align\":\"right\",\"fontSize\":\"big\",\"color\":12},7,{\"text\":\"\",\"color\":\"#zzzzzz\",\"fontSize\":100000}]"},
   {"noticeType":"game","id":12,"startTime":"2026-05-01 10:00:00","title":"{\"text\":\"x\"}","content":"not json"},
-  {"noticeType":"game","id":13,"startTime":"2026-04-01 10:00:00","title":"[{\"text\":\")" + pick("Third", "第三") + R"(\"}]","content":"[]"}])";
+  {"noticeType":"game","id":13,"startTime":"2026-04-01 10:00:00","title":"[{\"text\":\")" + third + R"(\"}]","content":"[]"}])";
 }
 
 TEST_F(Announcements, HostileStyledLinesFallBackToTheDefaults)
 {
-  serve(hostileNotices(false));
+  serve(hostileNotices("en"));
   const std::vector<AnnouncementCellData*>& notices = store()->gameAnnouncements;
   ASSERT_EQ(notices.size(), 3u);
   const std::vector<AnnouncementData>& lines = notices[0]->content;
@@ -238,7 +251,7 @@ TEST_P(AnnouncementBoard, ClosingOpensTheUserAgreementOnlyInSimplifiedChineseAnd
 
 TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
 {
-  serve(hostileNotices(std::string(GetParam().code) == "zh"));
+  serve(hostileNotices(GetParam().code));
   AnnouncementLayer* board = open();
   ASSERT_NE(board, nullptr);
   ASSERT_EQ(board->getCells().size(), 3u);
@@ -322,7 +335,7 @@ TEST_P(AnnouncementBoard, TheBodyGrowsByEachLineAndItsAlignmentAndTheDateIsDark)
   EXPECT_FLOAT_EQ(empty->getBodyHeight(), 20) << "no lines: the start height";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AnnouncementBoard, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, AnnouncementBoard, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

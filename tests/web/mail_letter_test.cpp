@@ -1,6 +1,7 @@
 // The town's letter of a waiting mail, against the local services server: shown on arrival for
-// the first unread pop-up mail, read back in English and Chinese, opening the mailbox on its mail
+// the first unread pop-up mail, read back in every language, opening the mailbox on its mail
 // when tapped, left alone by a drag and taken away by its close button.
+#include "ServerWords.h"
 #include "ServicesFixture.h"
 
 #include "../road/RoadDriver.h"
@@ -23,6 +24,13 @@ using namespace web_test;
 USING_NS_CC;
 
 namespace {
+
+const ServerWords kForTheList{"For the list", "列表邮件", "列表郵件", "Für die Liste", "Для списка", "목록용 우편", "リスト用の手紙"};
+const ServerWords kGiftTitle{"A gift for you", "给你的礼物", "給你的禮物", "Ein Geschenk für dich", "Подарок для тебя",
+                             "당신을 위한 선물", "あなたへの贈り物"};
+const ServerWords kGiftText{"Thank you for playing every day.", "感谢您每天的游玩。", "感謝您每天的遊玩。",
+                            "Danke, dass du jeden Tag spielst.", "Спасибо, что играешь каждый день.",
+                            "매일 플레이해 주셔서 감사합니다.", "毎日遊んでくれてありがとう。"};
 
 class MailLetterTest : public ServicesFixture, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
@@ -62,9 +70,10 @@ class MailLetterTest : public ServicesFixture, public ::testing::WithParamInterf
     ServicesFixture::TearDown();
   }
   bool zh() const { return std::string(GetParam().code) == "zh"; }
-  std::string line(const char* en, const char* zh, const char* colour) const
+  std::string words(const ServerWords& words) const { return words.in(GetParam().code); }
+  std::string line(const ServerWords& words, const char* colour) const
   {
-    return std::string(R"([{"text":")") + (this->zh() ? zh : en) + R"(","color":")" + colour + R"("}])";
+    return std::string(R"([{"text":")") + this->words(words) + R"(","color":")" + colour + R"("}])";
   }
   // The new list, then the town arrived at again (a screen pushed over it was closed).
   int arriveWithMail()
@@ -107,9 +116,9 @@ class MailLetterTest : public ServicesFixture, public ::testing::WithParamInterf
 TEST_P(MailLetterTest, TheFirstUnreadPopUpMailShowsItsLetterAndATapOpensTheMailboxOnIt)
 {
   // A mail for the list only comes first; the pop-up gift is the one announced.
-  (void)services->addMail(pk, line("For the list", "列表邮件", "#ffd54f"), "[]", "[]");
-  const int gift = services->addMail(pk, line("A gift for you", "给你的礼物", "#ffd54f"),
-                                     line("Thank you for playing every day.", "感谢您每天的游玩。", "#5d4037"),
+  (void)services->addMail(pk, line(kForTheList, "#ffd54f"), "[]", "[]");
+  const int gift = services->addMail(pk, line(kGiftTitle, "#ffd54f"),
+                                     line(kGiftText, "#5d4037"),
                                      R"([{"id":93002,"num":5}])", 1);
   EXPECT_EQ(arriveWithMail(), 1) << "the letter tells the banner";
   Node* letter = town->getMailLetter();
@@ -119,8 +128,8 @@ TEST_P(MailLetterTest, TheFirstUnreadPopUpMailShowsItsLetterAndATapOpensTheMailb
   const Size win = Director::getInstance()->getWinSize();
   EXPECT_FLOAT_EQ(letter->getPositionX(), win.width / 2);
   EXPECT_FLOAT_EQ(letter->getPositionY() - letter->getContentSize().height / 2, TownsRootLayer::kLetterBottom);
-  EXPECT_EQ(labelText("MailLetterTitle"), zh() ? "给你的礼物" : "A gift for you");
-  EXPECT_EQ(labelText("MailLetterContent"), zh() ? "感谢您每天的游玩。" : "Thank you for playing every day.");
+  EXPECT_EQ(labelText("MailLetterTitle"), words(kGiftTitle));
+  EXPECT_EQ(labelText("MailLetterContent"), words(kGiftText));
   EXPECT_EQ(labelText("MailLetterView"), LocalString::getLocalString("521177"));
   EXPECT_TRUE(shows("MailLetterIcon", "ui_mailbox_icon_letter2.png")) << "its attachments wait";
   // The letter lies over the town's bottom buttons until it is tapped or closed.
@@ -149,7 +158,7 @@ TEST_P(MailLetterTest, TheFirstUnreadPopUpMailShowsItsLetterAndATapOpensTheMailb
 
 TEST_P(MailLetterTest, ADragFromTheLetterAndItsCloseButtonLeaveTheMailboxShut)
 {
-  (void)services->addMail(pk, line("News", "消息", "#ffd54f"), "[]", "[]", 1);
+  (void)services->addMail(pk, line({"News", "消息", "消息", "Neuigkeiten", "Новости", "소식", "お知らせ"}, "#ffd54f"), "[]", "[]", 1);
   arriveWithMail();
   ASSERT_NE(town->getMailLetter(), nullptr);
   EXPECT_TRUE(shows("MailLetterIcon", "ui_mailbox_icon_letter1.png")) << "unread, without attachments";
@@ -172,7 +181,7 @@ TEST_P(MailLetterTest, ADragFromTheLetterAndItsCloseButtonLeaveTheMailboxShut)
   EXPECT_EQ(mailbox(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MailLetterTest, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, MailLetterTest, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "../support/TestLanguages.h"
 #include "ScreenShot.h"
+#include "ServerWords.h"
 #include "app/AppDelegate.h"
 #include "app/WebWiring.h"
 #include "data/DataController.h"
@@ -111,9 +112,10 @@ class MailBoxScreen : public ServicesFixture, public ::testing::WithParamInterfa
   {
     return node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
   }
-  std::string title(const char* en, const char* zh) const
+  std::string words(const web_test::ServerWords& words) const { return words.in(GetParam().code); }
+  std::string title(const web_test::ServerWords& text) const
   {
-    const std::string words = std::string(GetParam().code) == "zh" ? zh : en;
+    const std::string words = this->words(text);
     return R"([{"text":")" + words + R"(","color":"#ffd54f","fontSize":22,"bold":true}])";
   }
   AppDelegate app;  // the language is the application's
@@ -152,7 +154,7 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
 // and the box stay.
 TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
 {
-  const int letter = services->addMail(pk, title("A letter", "一封信"), "[]", "[]");
+  const int letter = services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
   (void)letter;
   int closed = 0;
   auto* heard = Director::getInstance()->getEventDispatcher()->addCustomEventListener(MailManager::kClosedEvent,
@@ -207,12 +209,13 @@ TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
 
 TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
 {
-  const int letter = services->addMail(pk, title("A letter", "一封信"), "[]", "[]");
-  const int gift = services->addMail(pk, title("A gift", "一份礼物"),
-                                     std::string(R"([{"text":")") + (std::string(GetParam().code) == "zh" ? "感谢您的游玩。" : "Thank you for playing.") +
+  const int letter = services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
+  const int gift = services->addMail(pk, title({"A gift", "一份礼物", "一份禮物", "Ein Geschenk", "Подарок", "선물", "プレゼント"}),
+                                     std::string(R"([{"text":")") + words({"Thank you for playing.", "感谢您的游玩。", "感謝您的遊玩。", "Danke fürs Spielen.",
+                                                                                "Спасибо за игру.", "플레이해 주셔서 감사합니다.", "遊んでくれてありがとう。"}) +
                                          R"("},{"text":"#1","color":"not a colour","fontSize":-1}])",
                                      R"([{"id":93002,"num":5},{"id":93001,"num":300}])");
-  const int read = services->addMail(pk, title("Old news", "旧消息"), "[]", "[]");
+  const int read = services->addMail(pk, title({"Old news", "旧消息", "舊消息", "Alte Nachricht", "Старая новость", "지난 소식", "古い知らせ"}), "[]", "[]");
   cocos2d::UserDefault::getInstance()->setStringForKey(MailManager::kReadListKey, std::to_string(read) + "_999");
   MailBoxLayer* box = open();
   ASSERT_NE(box, nullptr);
@@ -405,7 +408,7 @@ TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
   EXPECT_FALSE(glow->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MailBoxScreen, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, MailBoxScreen, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
 
 }  // namespace

@@ -490,7 +490,16 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
       auto* other = static_cast<Label*>(shown[j]->node);
       const Rect ink = inkRect(static_cast<Label*>(label.node));
       const Rect otherInk = inkRect(other);
-      if (overlaps(label.box, shown[j]->box) &&
+      // Where they cross, an opaque picture drawn between them (a dialog's panel over the lower
+      // one, the upper one written on it) hides the lower one's letters.
+      const Drawn& lower = label.order < shown[j]->order ? label : *shown[j];
+      const Drawn& upper = label.order < shown[j]->order ? *shown[j] : label;
+      const Rect both = intersection(label.box, shown[j]->box);
+      const bool parted = std::any_of(pictures.begin(), pictures.end(), [&](const Drawn& cover) {
+        return cover.order > lower.order && cover.order < upper.order && cover.node->getDisplayedOpacity() == 255 &&
+               contains(cover.box, both, 0.5f);
+      });
+      if (overlaps(label.box, shown[j]->box) && !parted &&
           overlaps(RectApplyTransform(ink, label.node->getNodeToWorldTransform()),
                    RectApplyTransform(otherInk, other->getNodeToWorldTransform())) &&
           cornersOverlap(worldCornersOf(label.node, ink), worldCornersOf(other, otherInk))) {
