@@ -83,6 +83,17 @@ class TaskActivityScreen : public ActivityTest, public ::testing::WithParamInter
     driver.touchUp(to);
     driver.step(1);
   }
+  // Taps the row's receive button; the task updates it sent.
+  int receive(ActivityTaskCell* row)
+  {
+    int updates = 0;
+    auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        TaskActivityGruopCell::kTaskUpdateEvent, [&updates](EventCustom*) { ++updates; });
+    driver.tap(centreOf(row->getReceiveButton()));
+    driver.step(2);
+    Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+    return updates;
+  }
   Vec2 centreOf(Node* node)
   {
     const Size size = node->getContentSize();
@@ -159,12 +170,7 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   test_support::checkShot(driver, "task_activity_unfolded", GetParam().code);
 
   const int gold = game()->getGold(1);
-  int updates = 0;
-  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      TaskActivityGruopCell::kTaskUpdateEvent, [&updates](EventCustom*) { ++updates; });
-  driver.tap(centreOf(list[0]->getReceiveButton()));
-  driver.step(2);
-  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  const int updates = receive(list[0]);
   EXPECT_EQ(game()->getGold(1), gold + 50);
   EXPECT_EQ(updates, 1);
   cell = group(panel);
@@ -191,12 +197,7 @@ TEST_P(TaskActivityScreen, ABagWithoutRoomForTheRewardsKeepsTheTaskAndOffersTwoB
   ASSERT_EQ(list.size(), 3u);
   ASSERT_NE(list[0]->getReceiveButton(), nullptr);
   const int gold = game()->getGold(1);
-  int updates = 0;
-  auto* listener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-      TaskActivityGruopCell::kTaskUpdateEvent, [&updates](EventCustom*) { ++updates; });
-  driver.tap(centreOf(list[0]->getReceiveButton()));
-  driver.step(2);
-  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  const int updates = receive(list[0]);
   EXPECT_EQ(updates, 0);
   EXPECT_EQ(game()->getGold(1), gold);
   EXPECT_NE(storedTask("900", "activity_is_receive"), "1");
