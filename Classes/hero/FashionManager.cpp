@@ -200,13 +200,15 @@ void FashionManager::changeWornFashion(int mode, int id)
   }
 }
 
-void FashionManager::addOwnedIds(const std::string& ids)
+bool FashionManager::addOwnedIds(const std::string& ids)
 {
   const auto owned = pieces(fashionIds);
   for (const std::string& id : pieces(ids)) {
     if (owned.empty() || !containsText(owned, id)) fashionIds += (fashionIds.empty() ? "" : ";") + id;
   }
-  if (!saveAndRefresh()) cocos2d::log("fashion: the owned costumes were not saved");
+  if (saveAndRefresh()) return true;
+  cocos2d::log("fashion: the owned costumes were not saved");
+  return false;
 }
 
 void FashionManager::addOwnedEquipmentIds()

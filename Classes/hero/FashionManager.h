@@ -41,7 +41,8 @@ class FashionManager {
 
   // In memory only; a save writes it.
   void changeWornFashion(int mode, int id);
-  void addOwnedIds(const std::string& ids);
+  // Adds the ids to the owned list and saves; false when the save failed (the stored row is reread).
+  bool addOwnedIds(const std::string& ids);
   void addOwnedEquipmentIds();
   // Saves the row, rereads it, recomputes the owned and worn flags and grants the worn buffs.
   [[nodiscard]] bool saveAndRefresh();

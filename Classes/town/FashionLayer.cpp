@@ -17,6 +17,7 @@
 #include "ui/MyUtil.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
+#include "ui/TipsLayer.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
@@ -43,6 +44,11 @@ constexpr float kBuffWidth = 130;
 constexpr float kBuffGap = 2;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
+
+void showTip(int id)
+{
+  if (TipsLayer* tip = TipsLayer::createSingle(text(id), "", nullptr, "CENTER")) tip->show();
+}
 
 // The buff's effect lines, one under the other.
 std::string buffText(int buffId)
@@ -415,27 +421,51 @@ void FashionLayer::buy()
   // The coupon service asks the player and the server; it decides, not the balance shown here.
   WebRequestController::getInstance()->addCoupon(
       -price, "",
-      [this](bool spent) {
-        if (spent) {
-          FashionManager* fashions = FashionManager::getInstance();
-          fashions->addOwnedIds(fashions->getWornIds());
-          wearFashion();
-          refreshFashionView();
+      [this, price](bool spent) {
+        if (!spent) {
+          release();
+          return;
         }
+        FashionManager* fashions = FashionManager::getInstance();
+        if (!fashions->addOwnedIds(fashions->getWornIds())) {
+          refreshFashionView();
+          returnCoupons(price);
+          return;
+        }
+        (void)wearFashion();
+        refreshFashionView();
         release();
       },
       [this] { release(); });
 }
 
-void FashionLayer::wearFashion()
+void FashionLayer::returnCoupons(int price)
+{
+  WebRequestController::getInstance()->addCoupon(
+      price, "",
+      [this](bool returned) {
+        if (!returned) cocos2d::log("fashion: the coupons of an unsaved purchase could not be given back");
+        showTip(returned ? kBuyNotSavedText : kNotReturnedText);
+        release();
+      },
+      [this] { release(); });
+}
+
+bool FashionLayer::wearFashion()
 {
   (void)SoundController::PlaySoundWithType(kClickSound);
   FashionManager* fashions = FashionManager::getInstance();
   const bool saved = fashions->saveAndRefresh();
-  if (!fashions->saveAndDressHero() || !saved) cocos2d::log("fashion: the worn costumes were not saved");
+  const bool dressed = fashions->saveAndDressHero();
   refreshFashionEquipPanel();
   refreshWearButtons();
+  if (!saved || !dressed) {
+    cocos2d::log("fashion: the worn costumes were not saved");
+    showTip(kNotSavedText);
+    return false;
+  }
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::TEXT, 0, 0, text(kWornText));
+  return true;
 }
 
 void FashionLayer::refresh()

@@ -23,6 +23,9 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   static constexpr int kClickSound = 140;
   static constexpr int kRefusedText = 521206;
   static constexpr int kWornText = 521209;
+  static constexpr int kNotSavedText = 521271;      // a wear not saved, nothing changed
+  static constexpr int kBuyNotSavedText = 911000;   // a buy not saved, the coupons given back
+  static constexpr int kNotReturnedText = 521270;   // a buy not saved, the coupons not given back
   static constexpr float kListWidth = 490;
   static constexpr float kListHeight = 255;
   static constexpr float kCellPitch = 78;
@@ -38,9 +41,12 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void refreshFashionNodes();
   void drawFashionNodeViewByData(FashionData* data, cocos2d::Node* slotNode);
   void refreshWearButtons();
-  void wearFashion();
+  // Saves the worn list; true when it was stored. A failure shows its message in place of the worn tip.
+  bool wearFashion();
   void buy();
   void refresh();
+  // Gives back the coupons of a buy whose costumes could not be saved and says which way it went.
+  void returnCoupons(int price);
   void onCellClicked(const cocos2d::Vec2& position, FashionData* data);
 
   // Filters.

@@ -145,6 +145,7 @@ TEST_F(FashionScreen, TheFirstOpeningWritesTheDefaultFiltersAndListsOwnedAndSold
   ASSERT_NE(gradient, nullptr);
   EXPECT_TRUE(drawsOwnPicture(gradient->getTexture(), "ui_transmogrify_gradient.png"));
   EXPECT_EQ(gradient->getLocalZOrder(), 10);
+  EXPECT_EQ(gradient->getAnchorPoint(), Vec2::ZERO);
   const auto mark = [&](int id, const char* name) {
     Node* frame = cellOf(screen, id)->getChildren().at(0)->getChildByName("RarityFrame");
     return frame ? frame->getChildByName(name) : nullptr;
@@ -382,6 +383,69 @@ TEST_F(FashionScreen, BuyingAsksTheCouponServiceAndOnlyAYesOwnsAndWears)
   EXPECT_TRUE(screen->getActionNode()->getChildByName("node_2")->isVisible());
   EXPECT_FALSE(screen->getWearItem()->isEnabled());
   EXPECT_NE(VornBuffManager::getInstance()->findBuff(kAttackBuff), nullptr);
+  screen->release();
+}
+
+TEST_F(FashionScreen, CostumesThatCannotBeSavedGiveTheCouponsBackAndAreNotCalledWorn)
+{
+  FashionManager* store = fixtureFashions();
+  store->addOwnedIds("10001");
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create trigger refuse_fashion before insert on table_fashion begin select raise(abort, 'refused'); end", {}}}));
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const auto message = [&] {
+    auto* label = dynamic_cast<Label*>(driver.findNode("Content"));
+    return label ? label->getString() : std::string();
+  };
+  const auto dismiss = [&] {
+    auto* item = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+    ASSERT_NE(item, nullptr);
+    item->activate();
+    ASSERT_TRUE(stepUntil([this] { return driver.findNode("Content") == nullptr; }));
+  };
+  const std::string worn = LocalString::getLocalString(std::to_string(FashionLayer::kWornText));
+  // Costume 101 costs 10 of the 100 coupons.
+  const auto buy101 = [&] {
+    tapCell(screen, 101);
+    ASSERT_EQ(store->getWornIds(), "101");
+    screen->getBuyItem()->activate();
+    ASSERT_TRUE(stepUntil([this] { return driver.findNode("Content") != nullptr; }));
+    ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+    driver.step(2);
+  };
+
+  // Charged, not saved: the coupons come back, nothing is owned or worn and the screen says so.
+  buy101();
+  EXPECT_EQ(message(), LocalString::getLocalString(std::to_string(FashionLayer::kBuyNotSavedText)));
+  EXPECT_EQ(services->coupon(pk), 100);
+  EXPECT_FALSE(store->findFashion(101)->isOwned);
+  EXPECT_FALSE(store->findFashion(101)->isWorn);
+  EXPECT_EQ(store->getOwnedIds(), "10001");
+  EXPECT_FALSE(hasText(scene, worn));
+  dismiss();
+
+  // The return failing as well (the charge takes a short delay, the return an error).
+  services->addFault({services::FaultMode::Slow, kCouponPath, 1, 1});
+  services->addFault({services::FaultMode::HttpError, kCouponPath, 500, -1});
+  buy101();
+  services->clearFaults();
+  EXPECT_EQ(message(), LocalString::getLocalString(std::to_string(FashionLayer::kNotReturnedText)));
+  EXPECT_EQ(services->coupon(pk), 100 - 10);
+  EXPECT_FALSE(store->findFashion(101)->isOwned);
+  EXPECT_FALSE(hasText(scene, worn));
+  dismiss();
+
+  // An owned costume worn: the failed save is told, not the worn tip.
+  tapCell(screen, 103);
+  ASSERT_EQ(store->getWornIds(), "103");
+  screen->getWearItem()->activate();
+  driver.step(1);
+  EXPECT_EQ(message(), LocalString::getLocalString(std::to_string(FashionLayer::kNotSavedText)));
+  EXPECT_FALSE(store->findFashion(103)->isWorn);
+  EXPECT_FALSE(hasText(scene, worn));
+  dismiss();
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_fashion", {}}}));
   screen->release();
 }
 
