@@ -18,6 +18,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/CouponRefund.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
@@ -441,14 +442,7 @@ void FashionLayer::buy()
 
 void FashionLayer::returnCoupons(int price)
 {
-  WebRequestController::getInstance()->addCoupon(
-      price, "",
-      [this](bool returned) {
-        if (!returned) cocos2d::log("fashion: the coupons of an unsaved purchase could not be given back");
-        showTip(returned ? kBuyNotSavedText : kNotReturnedText);
-        release();
-      },
-      [this] { release(); });
+  CouponRefund::giveBack(price, [this] { release(); });
 }
 
 bool FashionLayer::wearFashion()
