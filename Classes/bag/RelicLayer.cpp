@@ -11,6 +11,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/CouponRefund.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -357,20 +358,10 @@ void RelicLayer::pay()
 void RelicLayer::returnCoupons()
 {
   _paying = true;
-  WebRequestController::getInstance()->addCoupon(
-      std::abs(_offer.price), "",
-      [this](bool returned) {
-        _paying = false;
-        if (!returned) cocos2d::log("relic: the coupons of an unsaved purchase could not be given back");
-        if (TipsLayer* tip = TipsLayer::createSingle(text(returned ? kSaveFailedText : kNotReturnedText), "", nullptr, "CENTER")) {
-          tip->show();
-        }
-        release();
-      },
-      [this] {
-        _paying = false;
-        release();
-      });
+  CouponRefund::giveBack(std::abs(_offer.price), [this] {
+    _paying = false;
+    release();
+  });
 }
 
 void RelicLayer::close(bool bought)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/CouponRefund.h"
+
 #include "cocos2d.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/extension/ScrollViewDelegate.h"
@@ -35,8 +37,8 @@ class RelicLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewD
   static constexpr int kCountText = 521250;
   static constexpr int kPicksLeftText = 521251;
   static constexpr int kBagFullText = 700162;
-  static constexpr int kSaveFailedText = 911000;    // the purchase was not saved, nothing paid
-  static constexpr int kNotReturnedText = 521270;   // not saved, and the coupons not given back
+  static constexpr int kSaveFailedText = CouponRefund::kReturnedText;
+  static constexpr int kNotReturnedText = CouponRefund::kNotReturnedText;
   static constexpr int kTapSound = 140;
   static constexpr float kCellStep = 94;
   static constexpr float kListWidth = 190;

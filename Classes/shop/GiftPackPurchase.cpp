@@ -13,6 +13,7 @@
 #include "shop/PurchaseDelivery.h"
 #include "state/GameController.h"
 #include "web/GiftPackageManager.h"
+#include "web/CouponRefund.h"
 #include "web/WebRequestController.h"
 
 #include "cocos2d/base/Log.h"
@@ -40,17 +41,18 @@ void grantWith(const std::string& text, SqlBatch payment, Done done)
 }
 
 // A payment made elsewhere (a coupon change, a video): the goods become due with what records the
-// payment, then are granted from the due row.
-void grantPaidElsewhere(const std::string& what, const std::string& text, const SqlBatch& record, Done done)
+// payment, then are granted from the due row. False when they could not be saved (done told so).
+bool grantPaidElsewhere(const std::string& what, const std::string& text, const SqlBatch& record, Done done)
 {
   static int serial = 0;
   const std::string source = what + ":" + std::to_string(static_cast<long long>(std::time(nullptr))) + ":" + std::to_string(++serial);
   if (!grants()->addDueReward(source, text, record)) {
     cocos2d::log("shop: a paid pack could not be saved as due");
     tell(done, false);
-    return;
+    return false;
   }
   grants()->grantDue(source, [done](bool ok) { tell(done, ok); }, MultifunctionControlManager::kGrantAndView, false);
+  return true;
 }
 
 SqlBatch diamondSpend(int price)
@@ -96,7 +98,7 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
       if (offer.soldOut) return Result::SoldOut;
       const Offer copy = offer;
       playRewardedVideo(UPManager::kTypePacks, kVideoTag, [copy, done] {
-        grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done);
+        (void)grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done);
       }, [done](VideoEnd end) {
         if (end != VideoEnd::kRewarded) tell(done, false);
       });
@@ -108,12 +110,13 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
       WebRequestController* web = WebRequestController::getInstance();
       if (web->getCoupon() < price) return Result::NotEnoughCoupons;
       const Offer copy = offer;
-      web->addCoupon(-price, "", [copy, done](bool spent) {
+      web->addCoupon(-price, "", [copy, done, price](bool spent) {
         if (!spent) {
           tell(done, false);
           return;
         }
-        grantPaidElsewhere(copy.source + ":coupon", copy.text, copy.countWrite, done);
+        // Coupons taken for goods that could not be saved go back.
+        if (!grantPaidElsewhere(copy.source + ":coupon", copy.text, copy.countWrite, done)) CouponRefund::giveBack(price, nullptr);
       }, [done] { tell(done, false); });
       return Result::Started;
     }
@@ -203,12 +206,12 @@ Result buyDiamonds(int couponPrice, int diamonds, Done done)
   WebRequestController* web = WebRequestController::getInstance();
   if (web->getCoupon() < price) return Result::NotEnoughCoupons;
   const std::string text = std::to_string(kDiamondId) + "," + std::to_string(diamonds);
-  web->addCoupon(-price, "", [text, done](bool spent) {
+  web->addCoupon(-price, "", [text, done, price](bool spent) {
     if (!spent) {
       tell(done, false);
       return;
     }
-    grantPaidElsewhere("crystals", text, {}, done);
+    if (!grantPaidElsewhere("crystals", text, {}, done)) CouponRefund::giveBack(price, nullptr);
   }, [done] { tell(done, false); });
   return Result::Started;
 }

@@ -6,6 +6,7 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopIds.h"
 #include "shop/SupplyDataRef.h"
+#include "state/GameController.h"
 #include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -158,12 +159,15 @@ void SupplyInfoCell::openChest()
 {
   _chestAnimation->clearTrack(0);
   _chestAnimation->setAnimation(1, "trigger", false);
+  // No touch reaches the screen while the chest opens.
+  GameController::getInstance()->showLockView(false, true);
   SoundController::PlaySoundWithType(200);
   const int id = _supplyData->getId();
   auto claim = _onClaim;
   // The reward is granted when the chest has opened.
   runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([claim, id] {
                                if (claim) claim(id);
+                               GameController::getInstance()->removeLockView();
                              }),
                              nullptr));
 }

@@ -18,6 +18,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "web/CouponRefund.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ void FashionLayer::initStaticObjectView()
         (void)SoundController::PlaySoundWithType(kClickSound);
         Scene* running = Director::getInstance()->getRunningScene();
         if (IapShopLayer* shop = running ? IapShopLayer::createWithType(1) : nullptr) running->addChild(shop, kZOrder);
-      })) {
+      }, false, 1.0f)) {
     charge->setName("FirstChargeButton");
     charge->setPosition(230, top - kTopBarDepth);
     background->addChild(menuOf(charge));
@@ -264,7 +265,7 @@ void FashionLayer::initStaticObjectView()
       if (left && left->isVisible()) return;
       (void)SoundController::PlaySoundWithType(kClickSound);
       selectPosition(slot);
-    });
+    }, false, 1.0f);
     tab->setName("Tab" + std::to_string(slot));
     tab->setDisabledImage(Sprite::createWithSpriteFrameName(tabs[i].second));
     tab->setPosition(120 + 68 * static_cast<float>(i), 303 + tab->getContentSize().height / 2);
@@ -441,14 +442,7 @@ void FashionLayer::buy()
 
 void FashionLayer::returnCoupons(int price)
 {
-  WebRequestController::getInstance()->addCoupon(
-      price, "",
-      [this](bool returned) {
-        if (!returned) cocos2d::log("fashion: the coupons of an unsaved purchase could not be given back");
-        showTip(returned ? kBuyNotSavedText : kNotReturnedText);
-        release();
-      },
-      [this] { release(); });
+  CouponRefund::giveBack(price, [this] { release(); });
 }
 
 bool FashionLayer::wearFashion()
@@ -461,6 +455,8 @@ bool FashionLayer::wearFashion()
   refreshWearButtons();
   if (!saved || !dressed) {
     cocos2d::log("fashion: the worn costumes were not saved");
+    // The slots show the stored look again.
+    refreshFashionNodes();
     showTip(kNotSavedText);
     return false;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/CouponRefund.h"
+
 #include "cocos2d.h"
 #include "cocos2d/extension/ScrollView.h"
 
@@ -24,8 +26,8 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   static constexpr int kRefusedText = 521206;
   static constexpr int kWornText = 521209;
   static constexpr int kNotSavedText = 521271;      // a wear not saved, nothing changed
-  static constexpr int kBuyNotSavedText = 911000;   // a buy not saved, the coupons given back
-  static constexpr int kNotReturnedText = 521270;   // a buy not saved, the coupons not given back
+  static constexpr int kBuyNotSavedText = CouponRefund::kReturnedText;
+  static constexpr int kNotReturnedText = CouponRefund::kNotReturnedText;
   static constexpr float kListWidth = 490;
   static constexpr float kListHeight = 255;
   static constexpr float kCellPitch = 78;

@@ -439,10 +439,14 @@ TEST_F(FashionScreen, CostumesThatCannotBeSavedGiveTheCouponsBackAndAreNotCalled
   // An owned costume worn: the failed save is told, not the worn tip.
   tapCell(screen, 103);
   ASSERT_EQ(store->getWornIds(), "103");
+  Node* slot = screen->getSlotNode(store->findFashion(103)->position);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->getChildren().empty()) << "tried on";
   screen->getWearItem()->activate();
   driver.step(1);
   EXPECT_EQ(message(), LocalString::getLocalString(std::to_string(FashionLayer::kNotSavedText)));
   EXPECT_FALSE(store->findFashion(103)->isWorn);
+  EXPECT_TRUE(slot->getChildren().empty()) << "the slot shows the stored look again";
   EXPECT_FALSE(hasText(scene, worn));
   dismiss();
   ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_fashion", {}}}));

@@ -3,6 +3,7 @@
 #include "PurchaseFixture.h"
 #include "../save/SaveSafetySupport.h"
 
+#include "data/DataController.h"
 #include "items/MultifunctionControlManager.h"
 #include "pets/PetManager.h"
 #include "shop/GiftPackPurchase.h"
@@ -262,6 +263,33 @@ TEST_F(GiftPackTest, ACouponPackIsGrantedOnlyAfterTheServerTookTheCoupons)
   EXPECT_FALSE(out.granted) << "a refused change grants nothing";
   EXPECT_EQ(storedBagCount(kPotion), potions + 2);
   EXPECT_EQ(shop()->getPackPurchasedCount("2"), 1);
+}
+
+// Coupons taken for a pack that cannot be saved go back to the account, and nothing is granted.
+TEST_F(GiftPackTest, ACouponPackThatCannotBeSavedGivesTheCouponsBack)
+{
+  logIn();
+  web()->addCoupon(100, "", nullptr, nullptr);
+  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 100; }));
+  shop()->payConfig = {{"2", cocos2d::Value(pack(1, 1, 5, -40, 3))}};
+  offer("2", "0");
+  const int potions = ownedCount(kPotion);
+  ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create trigger refuse_due before insert on table_reward_due begin select raise(abort, 'refused'); end", {}}}));
+  prompter->confirmAnswer = true;
+  int changes = 0;
+  const Outcome out = run([](GiftPackPurchase::Done done) { return GiftPackPurchase::buyPack("2", done); });
+  ASSERT_TRUE(stepUntil([this, &changes] {
+    changes = static_cast<int>(services->requestsTo("vorn/v1/client/coupon").size());
+    return changes >= 2 && web()->getCoupon() == 100;
+  })) << "the charge and its return";
+  settle();
+  EXPECT_FALSE(out.granted);
+  EXPECT_EQ(storedBagCount(kPotion), potions);
+  EXPECT_EQ(shop()->getPackPurchasedCount("2"), 0);
+  EXPECT_TRUE(grants()->dueRewards().empty());
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_due", {}}}));
 }
 
 TEST_F(GiftPackTest, AFreePackGrantsOnceAndAMoneyPackOnlyOpensThePayDialog)

@@ -369,8 +369,17 @@ TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)
     driver.touchMove(chest + cocos2d::Vec2(0, travel));
     driver.step(1);
     driver.touchUp(chest + cocos2d::Vec2(0, travel));
+    driver.step(10, 0.01f);
+    EXPECT_EQ(game()->isLockViewShown(), opens) << "the lock view swallows touches while the chest opens";
+    if (opens) {
+      // A second tap and a tap outside during the opening reach nothing.
+      driver.tap(chest);
+      driver.tap(cocos2d::Vec2(5, 5));
+    }
     driver.step(80, 0.01f);  // past the chest's 0.6 s opening
     EXPECT_EQ(supply()->getRewardRecord(), opens ? "1" : "");
+    EXPECT_FALSE(game()->isLockViewShown());
+    EXPECT_NE(screen->getParent(), nullptr) << "the screen stays open";
   }
 }
 
