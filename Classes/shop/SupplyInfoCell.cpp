@@ -161,13 +161,25 @@ void SupplyInfoCell::openChest()
   _chestAnimation->setAnimation(1, "trigger", false);
   // No touch reaches the screen while the chest opens.
   GameController::getInstance()->showLockView(false, true);
+  _opening = true;
   SoundController::PlaySoundWithType(200);
   const int id = _supplyData->getId();
   auto claim = _onClaim;
   // The reward is granted when the chest has opened.
-  runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([claim, id] {
+  runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, claim, id] {
+                               _opening = false;
                                if (claim) claim(id);
                                GameController::getInstance()->removeLockView();
                              }),
                              nullptr));
+}
+
+void SupplyInfoCell::onExit()
+{
+  // A row rebuilt away while its chest opens takes its lock with it; the chest stays unclaimed.
+  if (_opening) {
+    _opening = false;
+    GameController::getInstance()->removeLockView();
+  }
+  Node::onExit();
 }

@@ -28,6 +28,7 @@ class SupplyInfoCell : public cocos2d::Node {
   // The chest's rectangle in world space (the list's visible window clips it).
   bool chestHit(const cocos2d::Vec2& worldPoint) const;
   void openChest();
+  void onExit() override;
 
  private:
   SupplyInfoCell() = default;
@@ -37,6 +38,7 @@ class SupplyInfoCell : public cocos2d::Node {
   cocos2d::Sprite* _bgSprite = nullptr;
   cocos2d::Vec2 _touchBeganPos;
   bool _isPressed = false;
+  bool _opening = false;  // the chest opens under the lock view
   spine::SkeletonAnimation* _chestAnimation = nullptr;
   cocos2d::Label* _goalLabel = nullptr;
   cocos2d::Label* _progressLabel = nullptr;

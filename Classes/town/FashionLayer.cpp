@@ -433,7 +433,7 @@ void FashionLayer::buy()
           returnCoupons(price);
           return;
         }
-        (void)wearFashion();
+        (void)wearFashion(true);
         refreshFashionView();
         release();
       },
@@ -445,7 +445,7 @@ void FashionLayer::returnCoupons(int price)
   CouponRefund::giveBack(price, [this] { release(); });
 }
 
-bool FashionLayer::wearFashion()
+bool FashionLayer::wearFashion(bool purchaseStored)
 {
   (void)SoundController::PlaySoundWithType(kClickSound);
   FashionManager* fashions = FashionManager::getInstance();
@@ -453,7 +453,7 @@ bool FashionLayer::wearFashion()
   const bool dressed = fashions->saveAndDressHero();
   refreshFashionEquipPanel();
   refreshWearButtons();
-  if (!saved || !dressed) {
+  if ((!saved || !dressed) && !purchaseStored) {
     cocos2d::log("fashion: the worn costumes were not saved");
     // The slots show the stored look again.
     refreshFashionNodes();

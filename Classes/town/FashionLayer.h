@@ -44,7 +44,9 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void drawFashionNodeViewByData(FashionData* data, cocos2d::Node* slotNode);
   void refreshWearButtons();
   // Saves the worn list; true when it was stored. A failure shows its message in place of the worn tip.
-  bool wearFashion();
+  // purchaseStored: a buy already stored the costumes owned and worn, so they are worn whatever
+  // the later saves give.
+  bool wearFashion(bool purchaseStored = false);
   void buy();
   void refresh();
   // Gives back the coupons of a buy whose costumes could not be saved and says which way it went.

@@ -386,6 +386,37 @@ TEST_F(FashionScreen, BuyingAsksTheCouponServiceAndOnlyAYesOwnsAndWears)
   screen->release();
 }
 
+// A buy whose costume row was stored (owned and worn) is worn, even when the saves after it fail.
+TEST_F(FashionScreen, ABuyStoredBeforeLaterSavesFailIsCalledWorn)
+{
+  FashionManager* store = fixtureFashions();
+  store->addOwnedIds("10001");
+  FashionLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  tapCell(screen, 101);
+  ASSERT_EQ(store->getWornIds(), "101");
+  // The buy's first insert goes through; every insert after it is refused.
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create table fashion_inserts (n integer)", {}},
+       {"insert into fashion_inserts values (0)", {}},
+       {"create trigger count_fashion after insert on table_fashion begin update fashion_inserts set n = n + 1; end", {}},
+       {"create trigger refuse_later before insert on table_fashion when (select n from fashion_inserts) >= 1 "
+        "begin select raise(abort, 'refused'); end",
+        {}}}));
+  screen->getBuyItem()->activate();
+  ASSERT_TRUE(stepUntil([this, store] { return store->findFashion(101)->isOwned; })) << "the charge answered";
+  ASSERT_TRUE(stepUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  driver.step(2);
+  EXPECT_EQ(services->coupon(pk), 90);
+  EXPECT_EQ(storedRow(), "10001;101|101");
+  EXPECT_TRUE(store->findFashion(101)->isOwned);
+  EXPECT_TRUE(store->findFashion(101)->isWorn);
+  EXPECT_EQ(driver.findNode("Content"), nullptr) << "no failure message";
+  EXPECT_TRUE(hasText(Director::getInstance()->getRunningScene(), LocalString::getLocalString(std::to_string(FashionLayer::kWornText))));
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_later", {}}, {"drop trigger count_fashion", {}}, {"drop table fashion_inserts", {}}}));
+  screen->release();
+}
+
 TEST_F(FashionScreen, CostumesThatCannotBeSavedGiveTheCouponsBackAndAreNotCalledWorn)
 {
   FashionManager* store = fixtureFashions();

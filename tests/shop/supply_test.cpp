@@ -383,6 +383,35 @@ TEST_F(SupplyTest, AChestOpensOnATapOnlyUnderTenPointsOfTravel)
   }
 }
 
+// A refresh that rebuilds the list while a chest opens takes the lock view with the row: no touch
+// stays swallowed, and the chest is still there to claim.
+TEST_F(SupplyTest, ARebuildWhileAChestOpensLeavesNoLockAndTheChestToClaim)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  game()->setMaxFloor(1, 12, 1);
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  auto rows = rowsOf(screen);
+  ASSERT_EQ(rows.count(1), 1u);
+  driver.tap(rows[1]->getChest()->convertToWorldSpace(cocos2d::Vec2::ZERO));
+  driver.step(10, 0.01f);
+  ASSERT_TRUE(game()->isLockViewShown());
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(ExploreSupplyManager::kRefreshEvent);
+  driver.step(80, 0.01f);
+  EXPECT_FALSE(game()->isLockViewShown()) << "the lock went with its row";
+  EXPECT_EQ(supply()->getRewardRecord(), "");
+  rows = rowsOf(screen);
+  ASSERT_EQ(rows.count(1), 1u);
+  driver.tap(rows[1]->getChest()->convertToWorldSpace(cocos2d::Vec2::ZERO));
+  driver.step(80, 0.01f);
+  EXPECT_EQ(supply()->getRewardRecord(), "1") << "the chest opens again";
+  EXPECT_FALSE(game()->isLockViewShown());
+}
+
 }  // namespace
 
 // A restored save or a return to the start screen forgets the managers; the town column that
