@@ -64,6 +64,15 @@ class GiftPackTest : public PurchaseTest {
   }
   static Shop* shop() { return Shop::getInstance(); }
   static MultifunctionControlManager* grants() { return MultifunctionControlManager::getInstance(); }
+  // A logged-in player with 100 coupons and pack "2" on offer for 40 of them (three allowed).
+  void offerCouponPack()
+  {
+    logIn();
+    web()->addCoupon(100, "", nullptr, nullptr);
+    ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 100; }));
+    shop()->payConfig = {{"2", cocos2d::Value(pack(1, 1, 5, -40, 3))}};
+    offer("2", "0");
+  }
   // A list of packs on offer, with counts.
   static void offer(const std::string& ids, const std::string& counts)
   {
@@ -233,11 +242,7 @@ TEST_F(GiftPackTest, TooFewDiamondsOrCouponsBuyNothing)
 
 TEST_F(GiftPackTest, ACouponPackIsGrantedOnlyAfterTheServerTookTheCoupons)
 {
-  logIn();
-  web()->addCoupon(100, "", nullptr, nullptr);
-  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 100; }));
-  shop()->payConfig = {{"2", cocos2d::Value(pack(1, 1, 5, -40, 3))}};
-  offer("2", "0");
+  ASSERT_NO_FATAL_FAILURE(offerCouponPack());
   const int potions = ownedCount(kPotion);
 
   prompter->confirmAnswer = false;  // the player refuses the spending
@@ -268,11 +273,7 @@ TEST_F(GiftPackTest, ACouponPackIsGrantedOnlyAfterTheServerTookTheCoupons)
 // Coupons taken for a pack that cannot be saved go back to the account, and nothing is granted.
 TEST_F(GiftPackTest, ACouponPackThatCannotBeSavedGivesTheCouponsBack)
 {
-  logIn();
-  web()->addCoupon(100, "", nullptr, nullptr);
-  ASSERT_TRUE(stepUntil([this] { return web()->getCoupon() == 100; }));
-  shop()->payConfig = {{"2", cocos2d::Value(pack(1, 1, 5, -40, 3))}};
-  offer("2", "0");
+  ASSERT_NO_FATAL_FAILURE(offerCouponPack());
   const int potions = ownedCount(kPotion);
   ASSERT_TRUE(MultifunctionControlManager::getInstance()->ensureDueTable());
   ASSERT_TRUE(DataController::excSqlVec(
