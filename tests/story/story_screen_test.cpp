@@ -843,8 +843,6 @@ TEST(GuideTextShift, TheMoveEndsAtEachLanguagesLength)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GuideTexts,
-                         ::testing::Values(test_support::kEnglish, test_support::kChinese, test_support::kRussian,
-                                           test_support::kJapanese, test_support::kKorean));
+INSTANTIATE_TEST_SUITE_P(Languages, GuideTexts, ::testing::ValuesIn(test_support::kAllLanguages), test_support::LanguageName());
 
 }  // namespace
