@@ -48,6 +48,8 @@ struct Counter {
 };
 constexpr Counter kCounters[] = {{2001, 521229}, {2002, 521230}, {2003, 521226}, {2004, 521227},
                                  {2005, 521227}, {2006, 521231}, {2007, 521228}};
+// The currencies a spending task counts (gold 93001, diamonds 93002): no goods, named by their text.
+constexpr Counter kCurrencies[] = {{93001, 902006}, {93002, 902007}};
 
 // Searched in this order for a monster target's name.
 const char* const kMonsterTables[] = {"monstersAttribute_1.plist",    "monstersAttribute_2.plist", "monstersAttribute_3.plist",
@@ -67,6 +69,9 @@ std::string targetNameOf(int target)
 {
   for (const Counter& counter : kCounters) {
     if (counter.target == target) return text(std::to_string(counter.nameText));
+  }
+  for (const Counter& currency : kCurrencies) {
+    if (currency.target == target) return text(std::to_string(currency.nameText));
   }
   if (GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, target, true, false)) return goods->getName();
   const std::string key = std::to_string(target);

@@ -28,6 +28,8 @@ constexpr long long kBegin = 1'700'000'000;
 // The goal sentences of "activityDataLanguages.plist" for an untargeted task of kind 1 and 3.
 constexpr const char* kKillGoal = "5199151";
 constexpr const char* kChestGoal = "5199155";
+constexpr const char* kSpendGoal = "5199154";
+constexpr const char* kDiamondsName = "902007";
 // The server sends the activity's title in the player's language.
 const web_test::ServerWords kTitle{"Autumn hunt", "秋季狩猎", "秋季狩獵", "Herbstjagd", "Осенняя охота", "가을 사냥", "秋の狩り"};
 
@@ -155,9 +157,13 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   };
   EXPECT_EQ(goalOf(list[0]), SafeFormat::fill(LocalString::getLocalString(kKillGoal), {"2"}));
   EXPECT_EQ(goalOf(list[1]), SafeFormat::fill(LocalString::getLocalString(kChestGoal), {"4"}));
+  // Diamonds spent: a currency, named by its text, not looked up as goods.
+  EXPECT_EQ(goalOf(list[2]), SafeFormat::fill(LocalString::getLocalString(kSpendGoal),
+                                              {"100", LocalString::getLocalString(kDiamondsName)}));
   if (code == "en" || code == "zh") {
     EXPECT_EQ(goalOf(list[0]), code == "zh" ? "击败2只怪物" : "Defeat 2 monsters");
     EXPECT_EQ(goalOf(list[1]), code == "zh" ? "开启4个宝箱" : "Open 4 chests");
+    EXPECT_EQ(goalOf(list[2]), code == "zh" ? "消耗100个钻石" : "Spend 100 Diamonds");
   }
   driver.step(10);
   std::vector<Vec2> icons;
