@@ -142,7 +142,7 @@ Node* GhostIslandWorkbenchLayer::createBagPanel()
   return CampDragLayer::makeBagPanel(this, static_cast<int>(WealthStatusBar::Type::SOUL_CURRENCY), &_bagBox);
 }
 
-Node* GhostIslandWorkbenchLayer::createDetailPanel() { return CampDragLayer::makeDetailPanel(this, 1, &_detailBox); }
+Node* GhostIslandWorkbenchLayer::createDetailPanel() { return GoodsDetailBox::createRightPanel(this, 1, &_detailBox); }
 
 FiniteTimeAction* GhostIslandWorkbenchLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {

@@ -127,6 +127,12 @@ bool CreateCharacter::init()
   _nameField->setDelegate(this);
   addChild(_nameField);
   if (inSimplifiedChinese()) {
+    // The field is hidden and its background with it: the label gets a backing of its own.
+    auto* backing = ui::Scale9Sprite::createWithSpriteFrameName("ui_main_banner_herocreat_name.png");
+    backing->setName("NameBacking");
+    backing->setContentSize(Size(kFieldWidth, kFieldHeight));
+    backing->setPosition(_nameField->getPosition());
+    addChild(backing);
     _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER);
     _nameLabel->setName("HeroName");
     _nameLabel->setColor(Color3B::WHITE);

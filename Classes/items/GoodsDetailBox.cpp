@@ -10,6 +10,7 @@
 #include "ui/AttackSpeedGrade.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
+#include "ui/SlideInUILayer.h"
 #include "ui/SoundController.h"
 
 #include <cmath>
@@ -78,6 +79,25 @@ float height(Node* node) { return node->getBoundingBox().size.height; }
 GoodsDetailBox* GoodsDetailBox::create(GoodsDetailBoxListener* listener, int mode)
 {
   return cocos2d::autoreleaseIfInit(new (std::nothrow) GoodsDetailBox(), [&](GoodsDetailBox* object) { return object->init(listener, mode); });
+}
+
+Node* GoodsDetailBox::createRightPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box, float scale)
+{
+  const Director* director = Director::getInstance();
+  GoodsDetailBox* detail = create(listener, mode);
+  *box = detail;
+  if (!detail) return nullptr;
+  // The banner is centred on the box's origin: it fills the panel from the panel's centre.
+  detail->setScale(scale);
+  auto* panel = Node::create();
+  panel->setName("DetailPanel");
+  panel->setContentSize(detail->getContentSize() * scale);
+  panel->setAnchorPoint(Vec2(1, 0));
+  panel->setPosition(director->getWinSize().width - 10, SlideInUILayer::rightPanelY);
+  detail->setAnchorPoint(Vec2(0.5f, 0.5f));
+  detail->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + director->getVisibleOrigin().y);
+  panel->addChild(detail);
+  return panel;
 }
 
 bool GoodsDetailBox::init(GoodsDetailBoxListener* listener, int mode)

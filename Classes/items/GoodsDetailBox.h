@@ -39,6 +39,10 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   static const cocos2d::Color3B kDescriptionColour;
 
   static GoodsDetailBox* create(GoodsDetailBoxListener* listener, int mode);
+  // The right panel of a slide-in screen: a box of that mode for the listener, at that scale, filling a
+  // panel of its size that rests on the screen's right edge; the box is handed back through box.
+  static cocos2d::Node* createRightPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box,
+                                         float scale = kArtScale);
   ~GoodsDetailBox() override;
   bool init(GoodsDetailBoxListener* listener, int mode);
 

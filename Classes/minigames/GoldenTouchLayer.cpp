@@ -97,17 +97,7 @@ Node* GoldenTouchLayer::createNodeAtDirection(UIDirection direction)
       panel->addChild(_bagBox);
       return panel;
     }
-    case UIDirection::RIGHT: {
-      _detailBox = GoodsDetailBox::create(this, 1);
-      if (!_detailBox) return nullptr;
-      auto* panel = Node::create();
-      panel->setContentSize(_detailBox->getContentSize());
-      panel->setAnchorPoint(Vec2(1, 0));
-      panel->setPosition(win.width - 10, rightPanelY);
-      _detailBox->setAnchorPoint(Vec2::ZERO);
-      panel->addChild(_detailBox);
-      return panel;
-    }
+    case UIDirection::RIGHT: return GoodsDetailBox::createRightPanel(this, 1, &_detailBox);
     case UIDirection::LEFT: return nullptr;
   }
   return nullptr;

@@ -52,7 +52,7 @@ Sprite* CampDragLayer::hangWorkshop(Node* topPanel)
 
 Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, wealthType, &_bagBox); }
 
-Node* CampDragLayer::createDetailPanel(int mode) { return makeDetailPanel(this, mode, &_detailBox); }
+Node* CampDragLayer::createDetailPanel(int mode) { return GoodsDetailBox::createRightPanel(this, mode, &_detailBox); }
 
 Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box)
 {
@@ -78,26 +78,6 @@ Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagB
   bag->setAnchorPoint(Vec2(0.5f, 0.5f));
   bag->setPosition(panel->getContentSize().width / 2, below / 2 + panel->getContentSize().height / 2);
   panel->addChild(bag);
-  return panel;
-}
-
-Node* CampDragLayer::makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box)
-{
-  const Director* director = Director::getInstance();
-  GoodsDetailBox* detail = GoodsDetailBox::create(listener, mode);
-  *box = detail;
-  if (!detail) return nullptr;
-  // The box's banner is centred on its origin: it fills the panel from the panel's centre. At the
-  // art's scale it stays clear of the top panel's button.
-  detail->setScale(GoodsDetailBox::kArtScale);
-  auto* panel = Node::create();
-  panel->setName("DetailPanel");
-  panel->setContentSize(detail->getContentSize() * GoodsDetailBox::kArtScale);
-  panel->setAnchorPoint(Vec2(1, 0));
-  panel->setPosition(director->getWinSize().width - 10, rightPanelY);
-  detail->setAnchorPoint(Vec2(0.5f, 0.5f));
-  detail->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + director->getVisibleOrigin().y);
-  panel->addChild(detail);
   return panel;
 }
 

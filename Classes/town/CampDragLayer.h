@@ -33,8 +33,6 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   // The bottom panel: the smithy's bag box (kind 1, page 1) for the listener with a wealth bar of
   // that type; the box is handed back through box.
   static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box);
-  // The right panel: a goods detail box of that mode for the listener, handed back through box.
-  static cocos2d::Node* makeDetailPanel(GoodsDetailBoxListener* listener, int mode, GoodsDetailBox** box);
   // A swallowing one-by-one listener bound to the layer's own four touch handlers.
   static void listenTouches(cocos2d::Layer* layer);
   // Where the top panel rests: 127 points higher, less the strip above the visible area.

@@ -166,7 +166,7 @@ Node* CampSmithLayer::createNodeAtDirection(UIDirection direction)
       panel->addChild(_bagBox);
       return panel;
     }
-    case UIDirection::RIGHT: return CampDragLayer::makeDetailPanel(this, 1, &_detailBox);
+    case UIDirection::RIGHT: return GoodsDetailBox::createRightPanel(this, 1, &_detailBox);
     case UIDirection::LEFT: return nullptr;
   }
   return nullptr;

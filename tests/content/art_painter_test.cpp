@@ -45,7 +45,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -316,6 +316,9 @@ TEST(ArtPainter, ManifestOptionsAreChecked)
       {"arrow", "left", "", "", true},
       {"arrow", "up", "", "", false},
       {"glyph", "", "", "", true},
+      {"lens", "minus", "", "", true},
+      {"lens", "plus", "", "", true},
+      {"lens", "", "", "", false},
   };
   for (const Case& c : cases) {
     tools::FrameLook look;

@@ -4,6 +4,7 @@
 #include "CraftingTestSupport.h"
 
 #include "../support/KillChild.h"
+#include "../support/RightDetailPanel.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
@@ -474,6 +475,7 @@ TEST_P(EnchantScreenLanguages, TheTableWithResultsPassesTheScreenCheck)
   add(kPotion, 3)->updateWasNew(false);
   EnchantmentLayer* screen = open();
   ASSERT_NE(screen, nullptr);
+  test_support::expectDetailBoxFillsRightPanel(screen->getDetailBox(), screen->getConfirmButton());
   test_support::checkShot(driver, "enchant_empty", GetParam().code);
   lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
   lay(screen, kIronDust, worldOf(screen->getMaterialSlot(0)));

@@ -66,6 +66,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1320,6 +1321,31 @@ TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
       if (fault.find("drawn over the head") != std::string::npos) faults += "\n  " + fault;
     }
     EXPECT_TRUE(faults.empty()) << faults;
+    if (std::string(c.what) == "brazier") {
+      // The brazier's bowl stands above the hero's head: the head covers at most its flame.
+      const std::vector<Vec2>& coords = *layer->getMapLayer()->getLightCoords();
+      const auto found = std::find(coords.begin(), coords.end(), above->getCell());
+      ASSERT_NE(found, coords.end()) << "the brazier is lit";
+      auto* light = dynamic_cast<spine::SkeletonAnimation*>(layer->getMapLayer()->getLights()->at(found - coords.begin()));
+      ASSERT_NE(light, nullptr);
+      spine::spSlot* flame = light->findSlot("flame");
+      ASSERT_NE(flame, nullptr);
+      spine::spAttachment* burning = flame->attachment;
+      flame->attachment = nullptr;
+      const cocos2d::Rect bowl = light->getBoundingBox();
+      flame->attachment = burning;
+      const auto world = [](cocos2d::Node* node, const cocos2d::Rect& box) {
+        const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+        const Vec2 high = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+        return cocos2d::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+      };
+      float headTop = -FLT_MAX;
+      for (spine::SkeletonAnimation* view : {hero->getFrontSkeleton(), hero->getBackSkeleton(), hero->getSideSkeleton()}) {
+        if (view && view->isVisible()) headTop = std::max(headTop, world(view, view->getBoundingBox()).getMaxY());
+      }
+      ASSERT_GT(headTop, -FLT_MAX) << "the hero shows a view";
+      EXPECT_GE(world(light, bowl).getMinY(), headTop) << "the hero's head covers the brazier's bowl";
+    }
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/under_" + c.what + ".png"));
   }

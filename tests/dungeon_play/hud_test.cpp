@@ -296,6 +296,57 @@ TEST_F(DungeonHud, TheBigMapsCoverLeavesItsMiddleClear)
   layer->updateMiniMap();
 }
 
+// The big map's zoom button is a picture on the board, not a board of its own: its corners show the
+// board beneath, and its zoomed-in and zoomed-out looks differ where the lens is.
+TEST_F(DungeonHud, TheBigMapsZoomButtonIsAPictureOfEachWayNotABoard)
+{
+  layer->openBigMap();
+  driver.step(2);
+  ASSERT_TRUE(big->isVisible());
+  cocos2d::MenuItemSprite* button = big->getZoomButton();
+  ASSERT_NE(button, nullptr);
+  const Vec2 origin = button->convertToWorldSpace(Vec2::ZERO);
+  const cocos2d::Size size = button->getContentSize();
+  const auto look = [&] {
+    driver.step(1);
+    std::vector<cocos2d::Color4B> pixels;
+    for (int y = 0; y < static_cast<int>(size.height); ++y) {
+      for (int x = 0; x < static_cast<int>(size.width); ++x) pixels.push_back(driver.readPixel(origin + Vec2(x + 0.5f, y + 0.5f)));
+    }
+    return pixels;
+  };
+  const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+  const auto apart = [](const cocos2d::Color4B& a, const cocos2d::Color4B& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+  };
+  const std::vector<cocos2d::Color4B> zoomedIn = look();
+  button->setVisible(false);
+  const std::vector<cocos2d::Color4B> bare = look();
+  button->setVisible(true);
+  int cornerChanged = 0, corners = 0, changed = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(y * width + x);
+      const bool corner = (x < 6 || x >= width - 6) && (y < 6 || y >= height - 6);
+      corners += corner;
+      cornerChanged += corner && apart(zoomedIn[at], bare[at]);
+      changed += apart(zoomedIn[at], bare[at]);
+    }
+  }
+  EXPECT_EQ(cornerChanged, 0) << "of " << corners << " corner points: the button fills its square, a board";
+  EXPECT_GT(changed * 5, width * height) << "the button draws a picture";
+  // A tap zooms out: the button then shows the other way.
+  driver.tap(origin + Vec2(size.width / 2, size.height / 2));
+  ASSERT_EQ(big->getScaleState(), MiniMap::kScaleOut);
+  const std::vector<cocos2d::Color4B> zoomedOut = look();
+  int differ = 0;
+  for (size_t i = 0; i < zoomedIn.size(); ++i) differ += apart(zoomedIn[i], zoomedOut[i]);
+  EXPECT_GE(differ, 10) << "the zoomed-in and zoomed-out buttons look alike";
+  save("vorn_hud_big_map_zoom.png");
+  driver.tap(origin + Vec2(size.width / 2, size.height / 2));
+  layer->updateMiniMap();
+}
+
 // Steps open only the fog still closed and redraw only the window's pieces that change: after a
 // walk out and back, every fog is what a full redraw makes of it. Its records are open exactly on
 // the explored cells, each piece shows its record's piece, and what the fogs cover is hidden

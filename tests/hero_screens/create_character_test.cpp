@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -173,6 +174,23 @@ TEST(CreateCharacter, NameWidthCountsTwoForAsciiAndThreeForAWideCharacter)
   EXPECT_TRUE(CreateCharacter::isAllSpaces("   "));
   EXPECT_TRUE(CreateCharacter::isAllSpaces(""));
   EXPECT_FALSE(CreateCharacter::isAllSpaces(" a "));
+}
+
+// The name stands on the field's grey stone backing: along the field's lower band the picture's warmth
+// (red less blue) differs from the brown banner's just below the field, at nearly every point left of the dice.
+void expectTheNameStandsOnItsBacking(cocos2d::testing::TestDriver& driver, Node* field)
+{
+  ASSERT_NE(field, nullptr);
+  driver.step(2);
+  const Vec2 centre = field->getParent()->convertToWorldSpace(field->getPosition());
+  int points = 0, apart = 0;
+  for (float dx = -165; dx <= 130; dx += 5) {
+    const Color4B inside = driver.readPixel(centre + Vec2(dx, -21));
+    const Color4B outside = driver.readPixel(centre + Vec2(dx, -36));
+    ++points;
+    apart += std::abs((inside.r - inside.b) - (outside.r - outside.b)) >= 20;
+  }
+  EXPECT_GT(apart * 10, points * 8) << "only " << apart << " of " << points << " points of the field stand out of the banner";
 }
 
 class CreateCharacterTest : public ::testing::Test {
@@ -446,6 +464,8 @@ Vec2 buttonAt(Node* screen, const std::string& name)
   return Vec2::ZERO;
 }
 
+TEST_F(CreateCharacterTest, TheNameStandsOnItsBacking) { expectTheNameStandsOnItsBacking(driver, field()); }
+
 // Both random buttons show a die: five dark pips on a light face, none of them touching its rim.
 TEST_F(CreateCharacterTest, BothRandomButtonsShowADieShowingFive)
 {
@@ -566,6 +586,13 @@ TEST_F(CreateCharacterInChinese, ANameThePublisherRefusesShowsTheDialogAndWrites
   EXPECT_FALSE(GameController::getInstance()->getIsCreateCharacter());
   EXPECT_TRUE(DataController::getKTPlayUserNickName().empty());
   EXPECT_EQ(rows("hero_model"), modelRows) << "no face was stored";
+}
+
+// The field is hidden in simplified Chinese; the name label keeps the field's backing.
+TEST_F(CreateCharacterInChinese, TheNameStandsOnItsBacking)
+{
+  ASSERT_FALSE(field()->isVisible());
+  expectTheNameStandsOnItsBacking(driver, field());
 }
 
 // In Chinese every roll clears the typed name: the next edit starts from an empty field.

@@ -3,6 +3,7 @@
 // callback, the panel used once, and the goods put back and laid again around the background.
 #include "MiniGameTestSupport.h"
 
+#include "../support/RightDetailPanel.h"
 #include "../support/ScreenCheck.h"
 
 #include "app/AppDelegate.h"
@@ -206,6 +207,7 @@ TEST_F(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
   GoldenTouchLayer* panel = open();
   ASSERT_NE(panel, nullptr);
   lay(panel, kFireEssence);
+  test_support::expectDetailBoxFillsRightPanel(panel->getDetailBox(), panel->getTouchButton());
   test_support::checkShot(driver, "golden_touch", "en");
 }
 

@@ -1,4 +1,5 @@
 #include "GalleryFixture.h"
+#include "ui/TipsFlutterManager.h"
 
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
@@ -43,6 +44,8 @@ class RewardPopupTest : public GalleryFixture {
   void SetUp() override
   {
     GalleryFixture::SetUp();
+    // The gallery opens on its tip page: its floating tip is not part of the reward screens.
+    if (Node* tip = _gallery->getChildByName(TipsFlutterManager::kNodeName)) tip->removeFromParent();
     _screen = Node::create();
     _gallery->addChild(_screen);
   }

@@ -259,6 +259,36 @@ Colour die(const Spot& s, Colour c)
   return withAlpha(col, alpha);
 }
 
+// A magnifying glass: a pale lens in a dark rim, up and to the right, its wooden handle running down
+// to the left, and a sign across the lens: side=minus zooms out, side=plus zooms in.
+Colour lens(const Spot& s, Colour c, const std::string& side)
+{
+  const float pixel = 2.0f / std::min(s.w, s.h);
+  const float cu = 0.18f, cv = -0.18f, radius = 0.62f, rim = 0.13f;
+  const float du = s.u - cu, dv = s.v - cv;
+  const float dist = std::hypot(du, dv);
+  // The sign: a bar across the lens, and for plus a bar down it too.
+  const float arm = radius * 0.55f, half = 0.08f;
+  const bool across = std::fabs(dv) < half && std::fabs(du) < arm;
+  const bool down = side == "plus" && std::fabs(du) < half && std::fabs(dv) < arm;
+  if (dist < radius - rim) {
+    if (across || down) return shaded(Colour{40, 30, 24, c.a}, 1.0f);
+    const Colour glass = lit(c, 0.55f - 0.35f * clamp01((du + dv + radius) / (2.0f * radius)));
+    return dist < radius * 0.3f && du < 0.0f && dv < 0.0f ? lit(glass, 0.4f) : glass;
+  }
+  if (dist < radius) {
+    const float edge = clamp01((radius - dist) / pixel);
+    return withAlpha(dv + du < 0.0f ? lit(Colour{90, 90, 96, c.a}, 0.3f) : Colour{50, 50, 56, c.a}, c.a * edge);
+  }
+  // The handle: a thick bar from the rim towards the bottom-left corner.
+  const float along = (-(du) + dv) / std::sqrt(2.0f), across2 = (du + dv) / std::sqrt(2.0f);
+  if (along > radius - 0.05f && along < radius + 0.7f && std::fabs(across2) < 0.16f) {
+    const Colour wood{121, 72, 40, c.a};
+    return across2 < -0.05f ? lit(wood, 0.25f) : (across2 > 0.08f ? shaded(wood, 0.7f) : wood);
+  }
+  return kNone;
+}
+
 // Wisps: cloud noise, thinning towards the edges of the picture.
 Colour fog(const Spot& s, Colour c)
 {
@@ -493,7 +523,7 @@ Colour fish(const Spot& s, Colour c)
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die"};
+                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens"};
 
 }  // namespace
 
@@ -522,6 +552,7 @@ bool ArtPainter::validSettings(const ArtLook& look)
     }
     return false;
   }
+  if (look.kind == "lens") return look.side == "minus" || look.side == "plus";
   if (look.kind == "corners") {
     return look.corners.size() == 4 && look.corners.find_first_not_of("01") == std::string::npos;
   }
@@ -562,6 +593,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
   else if (k == "fish") art = [&](const Spot& s) { return fish(s, c); };
   else if (k == "die") art = [&](const Spot& s) { return die(s, c); };
+  else if (k == "lens") art = [&](const Spot& s) { return lens(s, c, look.side); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -68,6 +68,7 @@ class MiniMap : public cocos2d::Node {
   cocos2d::Label* getWeatherLabel() const { return _weatherLabel; }
   cocos2d::Sprite* getFrame() const { return _frame; }
   cocos2d::Sprite* getCover() const { return _cover; }
+  cocos2d::MenuItemSprite* getZoomButton() const { return _zoomButton; }
   int getScaleState() const { return _scaleState; }
   MiniMapType getType() const { return _type; }
 
