@@ -24,7 +24,6 @@ const char* const kUnguardedPrograms[] = {
     "ghost_levels_tests", "home_outside_screen_tests",
     "save_safety_tests",
     "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
-    "town_building_screen_tests",
 };
 
 bool guarded(const char* program)
