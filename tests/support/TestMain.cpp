@@ -21,7 +21,7 @@ namespace {
 const char* const kUnguardedPrograms[] = {
     "back_key_walk_tests", "bag_skill_tests",
     "dungeon_events_tests", "floor_runtime_tests",
-    "ghost_levels_tests", "home_outside_screen_tests",
+    "ghost_levels_tests",
     "save_safety_tests",
     "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
 };
