@@ -18,7 +18,7 @@ int whole(float value) { return static_cast<int>(value); }
 
 }  // namespace
 
-BagDocumentDramaLayer::BagDocumentDramaLayer()
+void BagDocumentDramaLayer::loadSheets()
 {
   auto* cache = SpriteFrameCache::getInstance();
   for (const char* sheet : {"game_ui_package_document.plist", "game_ui_package_story.plist",
@@ -26,6 +26,8 @@ BagDocumentDramaLayer::BagDocumentDramaLayer()
     cache->addSpriteFramesWithFile(sheet);
   }
 }
+
+BagDocumentDramaLayer::BagDocumentDramaLayer() { loadSheets(); }
 
 BagDocumentDramaLayer::~BagDocumentDramaLayer()
 {

@@ -25,6 +25,8 @@ class BagDocumentDramaLayer : public cocos2d::Layer, public DetailLayerListener 
 
   // Null when no story source is installed or it holds no chapter.
   static BagDocumentDramaLayer* create();
+  // The sheets the list and its chapter and page rows draw from (the constructor loads them).
+  static void loadSheets();
   bool init() override;
 
   // A main title's row was tapped: it opens or closes its page list.

@@ -87,13 +87,16 @@ MenuItemSprite* makeItem(const std::string& normal, const std::string& disabled,
 
 }  // namespace
 
-BagNagaRunesLayer::BagNagaRunesLayer()
+void BagNagaRunesLayer::loadSheets()
 {
+  // The mana mark of the cost line is in the symbol sheet.
   for (const char* sheet : {"game_ui_package_rune.plist", "game_ui_rune_btn.plist", "game_ui_package_skill.plist", "general_icon_rune.plist",
-                            "race_skill.plist", "ui_function_vornshop.plist"}) {
+                            "race_skill.plist", "ui_function_vornshop.plist", "general_ui_symbol.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
+
+BagNagaRunesLayer::BagNagaRunesLayer() { loadSheets(); }
 
 BagNagaRunesLayer::~BagNagaRunesLayer()
 {

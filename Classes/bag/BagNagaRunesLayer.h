@@ -37,6 +37,8 @@ class BagNagaRunesLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   static constexpr const char* kCloseEvent = "EVENT_LAYER_UPDATE_NAGA_SKILL";
 
   static BagNagaRunesLayer* create();
+  // The sheets the page, its stones and its skill strip draw from (the constructor loads them).
+  static void loadSheets();
   // The strip's order: active skills first, each group by skill number.
   static void sortForStrip(std::vector<NagaSkillData*>& skills);
   // The page of the strip that holds cell index; cells past the last page stay on it.

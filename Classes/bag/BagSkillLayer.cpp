@@ -71,11 +71,16 @@ BagSkillLayer::~BagSkillLayer()
   }
 }
 
+void BagSkillLayer::loadSheets()
+{
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
 bool BagSkillLayer::init()
 {
   if (!Layer::init()) return false;
   setName("BagSkillLayer");
-  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  loadSheets();
 
   Director* director = Director::getInstance();
   const Size win = director->getWinSize();

@@ -32,6 +32,8 @@ class BagSkillLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVi
 
 
   static BagSkillLayer* create();
+  // The sheets the page and its entries draw from (init loads them).
+  static void loadSheets();
   ~BagSkillLayer() override;
   bool init() override;
   void onEnterTransitionDidFinish() override;

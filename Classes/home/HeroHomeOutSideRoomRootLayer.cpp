@@ -49,11 +49,16 @@ HeroHomeOutSideRoomRootLayer::~HeroHomeOutSideRoomRootLayer()
   if (_exitListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_exitListener);
 }
 
+void HeroHomeOutSideRoomRootLayer::loadSheets()
+{
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
 bool HeroHomeOutSideRoomRootLayer::init(int viewType, int itemType, std::function<void()> onClose)
 {
   if (!Layer::init()) return false;
   setName("HeroHomeOutSideRoomRootLayer");
-  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  loadSheets();
   _viewType = viewType;
   _itemType = itemType;
   _onClose = std::move(onClose);

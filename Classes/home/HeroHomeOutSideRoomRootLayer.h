@@ -27,6 +27,8 @@ class HeroHomeOutSideRoomRootLayer : public cocos2d::Layer {
   static void setScreens(Screens screens);
 
   static HeroHomeOutSideRoomRootLayer* create(int viewType, int itemType, std::function<void()> onClose);
+  // The sheets the frame and the screens it shows draw from (init loads them).
+  static void loadSheets();
   ~HeroHomeOutSideRoomRootLayer() override;
   bool init(int viewType, int itemType, std::function<void()> onClose);
 

@@ -53,17 +53,21 @@ PetExploreDetailsLayer::~PetExploreDetailsLayer()
   // "pet_prepare.plist" stays cached: the board under this screen draws its sites from it.
 }
 
+void PetExploreDetailsLayer::loadSheets()
+{
+  // The board that opens it holds the expedition sheets; they are added again so the screen also stands alone.
+  for (const char* sheet : {"general_ui_symbol.plist", "pet_prepare.plist", "pet_icon.plist", "general_equip_detail.plist",
+                            "pet_explorer_details.plist", "pet_explorer_btn.plist"}) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  }
+}
+
 bool PetExploreDetailsLayer::init(int siteId)
 {
   if (!Layer::init()) return false;
   _siteId = siteId;
   setName("PetExploreDetailsLayer");
-  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-  // The board that opens it holds the expedition sheets; they are added again so the screen also stands alone.
-  for (const char* sheet : {"general_ui_symbol.plist", "pet_prepare.plist", "pet_icon.plist", "general_equip_detail.plist",
-                            "pet_explorer_details.plist", "pet_explorer_btn.plist"}) {
-    frames->addSpriteFramesWithFile(sheet);
-  }
+  loadSheets();
   SoundController::PlaySoundWithType(exploreui::kOpenSound);
   const Size window = Director::getInstance()->getWinSize();
   _bgSprite = Sprite::createWithSpriteFrameName("ui_checkpoint_bg.png");
@@ -288,7 +292,7 @@ void PetExploreDetailsLayer::setBadges(bool on)
   const std::pair<Label*, int> labels[] = {{_dropTitleLabel, kDropBadge}, {_goldLabel, kGoldBadge}, {_skillBookLabel, kBookBadge}};
   for (const auto& [label, tag] : labels) {
     if (!label) continue;
-    label->getParent()->removeChildByTag(tag);
+    if (Node* old = label->getParent()->getChildByTag(tag)) old->removeFromParent();
     if (tag == kDropBadge) label->setPositionX(391);
     if (!on) continue;
     Sprite* badge = Sprite::createWithSpriteFrameName("ui_checkpoint_x2.png");

@@ -22,6 +22,8 @@ class PetExploreDetailsLayer : public BaseLayer,
   static constexpr int kMaxTeam = 2;
 
   static PetExploreDetailsLayer* create(int siteId);
+  // The sheets the team screen and its pet cells draw from (init loads them).
+  static void loadSheets();
   ~PetExploreDetailsLayer() override;
 
   void httpRequestTimeServerCallback(bool succeeded) override;

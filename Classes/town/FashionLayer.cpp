@@ -68,13 +68,18 @@ Menu* menuOf(MenuItem* item)
 
 }  // namespace
 
-FashionLayer::FashionLayer()
+void FashionLayer::loadSheets()
 {
   for (const char* sheet : {"transmogrify.plist", "transmogrify_btn.plist", "general_ui_symbol.plist", "box_quality_sheet.plist",
                             "general_icon_item.plist", "ui_tips.plist", "game_general_bag.plist",
                             "game_ui_ItemMonsterInfo.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
+}
+
+FashionLayer::FashionLayer()
+{
+  loadSheets();
   marks.fill(true);
 }
 

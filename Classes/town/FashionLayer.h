@@ -34,6 +34,8 @@ class FashionLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   static constexpr float kPanelWidth = 580;
 
   static FashionLayer* create();
+  // The sheets the screen and its cells draw from (the constructor loads them).
+  static void loadSheets();
   bool init() override;
 
   void initStaticObjectView();

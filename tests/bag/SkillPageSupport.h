@@ -19,6 +19,7 @@ constexpr int kRedAttribute = 1001;
 constexpr int kBlueAttribute = 1003;
 constexpr int kFirstActive = 2001;
 constexpr int kRune = 3001;
+constexpr const char* kNagaSkillIcon = "icon_naga_skill_1.png";  // a naga skill row's icon
 
 // The page's skill table: a red and a blue attribute (and as many more red ones as asked), then 24
 // actives, nine red rows needing 3 points a row and three blue rows needing 5.

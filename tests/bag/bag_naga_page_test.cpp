@@ -310,6 +310,7 @@ TEST_F(NagaPage, AListCellShowsTheStateCostAndFirstLimitOfItsSkill)
     skill.skillType = c.type;
     skill.cost = 17;
     skill.name = "Tide";
+    skill.icon = kNagaSkillIcon;
     skill.ballLevelLimit = ";3;5";
     BagNagaSkillCell* cell = BagNagaSkillCell::create(&skill, false);
     ASSERT_NE(cell, nullptr);

@@ -142,6 +142,7 @@ TEST_F(NagaRunes, AStoneMarksItsLevelFromTwoOn)
   ASSERT_FALSE(SkillManager::getInstance()->getRunes().empty());
   RunesData* rune = SkillManager::getInstance()->getRunes().at(0);
   const int before = rune->getLevel();
+  BagNagaRunesLayer::loadSheets();  // the stones live in the open rune page
   for (const auto& [level, mark] : {std::pair{1, ""}, std::pair{3, "+2"}}) {
     rune->setLevel(level);
     NagaRunesEntry* entry = NagaRunesEntry::create(rune);
@@ -192,11 +193,12 @@ TEST_F(NagaRunes, AStripCellGreysAnInactiveSkillAndTakesOnlyTapsThatStayOnIt)
 {
   const FilterSprite::Matrix grey{0.3f, 0.3f, 0.3f, 0.0f, 0.59f, 0.59f, 0.59f, 0.59f,
                                   0.11f, 0.11f, 0.11f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  BagNagaRunesLayer::loadSheets();  // the strip lives in the open rune page
   for (const bool active : {true, false}) {
     SCOPED_TRACE(active ? "active" : "inactive");
     NagaSkillData skill;
     skill.active = active;
-    skill.icon = "icon_skill_2006.png";
+    skill.icon = kNagaSkillIcon;
     BagNagaRuneSkillCell* cell = BagNagaRuneSkillCell::create(&skill);
     EXPECT_EQ(cell->getLock()->isVisible(), !active);
     for (FilterSprite* icon : {cell->getSkillIcon(), cell->getRuneIcon()}) {
@@ -213,6 +215,7 @@ TEST_F(NagaRunes, AStripCellGreysAnInactiveSkillAndTakesOnlyTapsThatStayOnIt)
   }
   NagaSkillData skill;
   skill.active = true;
+  skill.icon = kNagaSkillIcon;
   BagNagaRuneSkillCell* cell = BagNagaRuneSkillCell::create(&skill);
   cell->setPosition(100, 100);  // the cell covers x 100 to 188
   scene->addChild(cell);

@@ -3,11 +3,14 @@
 #include "SkillPageSupport.h"
 
 #include "bag/AttributeEntry.h"
+#include "bag/BagSkillLayer.h"
 #include "bag/SkillEntry.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
+#include <optional>
 #include <set>
 
 using namespace bagtest;
@@ -17,6 +20,11 @@ namespace {
 
 class SkillEntries : public SkillPageTest {
  protected:
+  void SetUp() override
+  {
+    SkillPageTest::SetUp();
+    BagSkillLayer::loadSheets();  // the entries live in the open skill page
+  }
   template <class Entry>
   Entry* place(Entry* entry)
   {
@@ -227,6 +235,9 @@ TEST_F(SkillEntries, TheBannerColourFollowsTheType)
                                                {22, "ui_skill_banner_skill_blue_unable.png"},
                                                {10, "ui_skill_banner_skill__unable.png"}};
   for (const auto& [type, frame] : cases) {
+    // Type 10 is a passive's: no entry has it, and its banner is looked for in vain.
+    std::optional<cocos2d::testing::LogAllowance> noBanner;
+    if (type == 10) noBanner.emplace(std::string("frame '") + frame + "' not found");
     entry->setType(type);
     EXPECT_EQ(entry->getBannerFrame(), frame) << type;
   }

@@ -10,6 +10,7 @@
 
 #include "PagesTestSupport.h"
 #include "StoryFixture.h"
+#include "../support/LanguageFolder.h"
 #include "../support/PlainApplication.h"
 
 #include <cstdlib>
@@ -105,6 +106,8 @@ TEST_F(StoryList, GermanAndRussianTitlesShrinkAndTheirNewMarksStandOutside)
                                           std::pair{"ru", true}, std::pair{"ko", false}}) {
     SCOPED_TRACE(language);
     setenv("VORN_LANGUAGE", language, 1);
+    const test_support::LanguageFolder folder;
+    BagDocumentDramaLayer::loadSheets();  // the rows live in the open list
     MainTitleEntry* chapter = MainTitleEntry::create(&stories.book[0]);
     ASSERT_NE(chapter, nullptr);
     EXPECT_FLOAT_EQ(chapter->getTitleLabel()->getScale(), shrinks ? 0.9f : 1.0f);

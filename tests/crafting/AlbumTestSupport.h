@@ -40,11 +40,39 @@ inline void useFixtureTables(PicturealbumManager* album)
                     {"31", cocos2d::Value(sealRow(1, kSealBuff31, 0))}});
 }
 
+// The figures of the fixture's entries that the shipped album has no pictures for (the shipped sheet
+// holds each shipped entry's figures): they borrow a shipped figure's pictures under their names.
+inline const std::vector<std::string>& fixtureFigures()
+{
+  static const std::vector<std::string> names = {"pet_104_1", "hero_104_3", "pet_111_2", "pet_105_2", "pet_112"};
+  return names;
+}
+
+inline void addFixtureFigures()
+{
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  frames->addSpriteFramesWithFile("picturealbum_ui.plist");
+  for (const char* colour : {"_1.png", "_2.png"}) {
+    cocos2d::SpriteFrame* shipped = frames->getSpriteFrameByName(std::string("ui_picturealbum_pet_101_1") + colour);
+    for (const std::string& figure : fixtureFigures()) frames->addSpriteFrame(shipped, "ui_picturealbum_" + figure + colour);
+  }
+}
+
+inline void removeFixtureFigures()
+{
+  for (const char* colour : {"_1.png", "_2.png"}) {
+    for (const std::string& figure : fixtureFigures()) {
+      cocos2d::SpriteFrameCache::getInstance()->removeSpriteFrameByName("ui_picturealbum_" + figure + colour);
+    }
+  }
+}
+
 class AlbumTest : public CollectionTest {
  protected:
   void SetUp() override
   {
     CollectionTest::SetUp();
+    addFixtureFigures();
     // No pet of an earlier case is left.
     PetManager::dropTables();
     ASSERT_TRUE(PetManager::getInstance()->createTables());
@@ -55,6 +83,11 @@ class AlbumTest : public CollectionTest {
     (void)races->loadRaces();
     ASSERT_EQ(races->getRaceById(kRace), nullptr);
     useFixture();
+  }
+  void TearDown() override
+  {
+    removeFixtureFigures();
+    CollectionTest::TearDown();
   }
   static void useFixture() { useFixtureTables(album()); }
 };

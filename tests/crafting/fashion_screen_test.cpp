@@ -240,9 +240,11 @@ TEST_F(FashionScreen, ACellShowsItsRarityFrameAndItsLockAndWornMarks)
     bool lock;
   } marks[] = {{false, 1, false, true}, {true, 1, false, false}, {false, 2, false, false}, {false, 0, true, false},
                {true, 2, true, false}};
+  FashionLayer::loadSheets();  // the cells live in the open screen
   for (const auto& m : marks) {
     SCOPED_TRACE(::testing::Message() << "owned " << m.owned << " unlock " << m.unlock << " worn " << m.worn);
     FashionData data;
+    data.icon = "icon_fashion_1001.png";
     data.isOwned = m.owned;
     data.unlock = m.unlock;
     data.isWorn = m.worn;

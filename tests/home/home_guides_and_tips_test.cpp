@@ -6,6 +6,7 @@
 
 #include "data/DataController.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
+#include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HeroHomeLayer.h"
 #include "home/HomeBuildCell.h"
 #include "home/HomeBuildLayer.h"
@@ -101,6 +102,7 @@ TEST_F(HomeGuides, EachOutsideScreenShowsItsTwoStepsATenthOfASecondAfterItIsBuil
       {"house build", [] { return HomeBuildLayer::create(HomeIds::kBuildHouse); }, 1000049, 1000057, {cx + 90, cy + 250}, {cx, cy - 124}},
       {"villa unlock", [] { return UnlockHeroHomeLayer::create(1); }, 1000047, 1000048, {cx - 176, cy + 310}, {cx, cy - 124}},
   };
+  HeroHomeOutSideRoomRootLayer::loadSheets();  // the screens are bodies of the outside frame
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // Neither step done: the first after 0.1 s, the second when the first is over.

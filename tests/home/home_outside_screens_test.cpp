@@ -403,6 +403,7 @@ TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevel
   }
 
   houseAt(2);
+  HeroHomeOutSideRoomRootLayer::loadSheets();  // the cards live in the open outside frame
   auto* card = HomeOutSideViewCell::create(HomeIds::kFence, 2, [] {});
   ASSERT_EQ(card->getState(), State::Upgradable);
   const int price = card->getPriceAmount();
@@ -447,6 +448,7 @@ TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevel
 
 TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollOnRefresh)
 {
+  HeroHomeOutSideRoomRootLayer::loadSheets();  // the page is a body of the outside frame
   HomeOutSideViewLayer* page = open(HomeOutSideViewLayer::create(HomeIds::kHouseNumber));
   EXPECT_EQ(page->getSubtitle()->getString(), text(514013) + text(514024));
   EXPECT_FALSE(page->getTabButton(0)->isEnabled()) << "the current tab cannot be tapped again";

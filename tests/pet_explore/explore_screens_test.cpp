@@ -23,6 +23,7 @@
 #include "web/WebSettings.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <chrono>
 #include <filesystem>
@@ -212,6 +213,7 @@ TEST_F(ExploreScreens, TheBoardShowsItsStoneAndUnloadsItsOwnSheets)
   }
   closeAll();
   for (const char* frame : {"ui_checkpoint_bg.png", "ui_btn_examine_bg.png", "ui_prepare_up.png", "ui_btn_pet_recall.png"}) {
+    const cocos2d::testing::LogAllowance gone(std::string("frame '") + frame + "' not found");  // asked for once unloaded
     EXPECT_EQ(frames->getSpriteFrameByName(frame), nullptr) << frame << " goes with the board";
   }
   EXPECT_NE(frames->getSpriteFrameByName("ui_prepare_stone.png"), nullptr) << "the team sheet stays";
@@ -361,7 +363,10 @@ TEST_F(ExploreScreens, ASiteWithoutItsPictureIsStillDrawn)
   ASSERT_NE(picture, nullptr);
   picture->retain();
   frames->removeSpriteFrameByName("ui_prepare_level1.png");
-  board->refreshView();
+  {
+    const cocos2d::testing::LogAllowance missing("frame 'ui_prepare_level1.png' not found");  // the picture the case takes away
+    board->refreshView();
+  }
   EXPECT_NE(node("Site1000"), nullptr);
   EXPECT_NE(node("Site1000Name"), nullptr);
   frames->addSpriteFrame(picture, "ui_prepare_level1.png");
@@ -429,9 +434,10 @@ TEST_F(ExploreScreens, TheBuffOverviewListsOnlyBuffsWithAMapIcon)
   // Fox: 3001 and 3002 listed; spirit: 3003 unlisted, 3004 listed.
   EXPECT_EQ(PetExploreExamineLayer::listedBuffs(kFox), (std::vector<std::string>{"3001", "3002"}));
   EXPECT_EQ(PetExploreExamineLayer::listedBuffs(kSpirit), (std::vector<std::string>{"3004"}));
-  auto* overview = PetExploreExamineLayer::create();
-  ASSERT_NE(overview, nullptr);
-  scene->addChild(overview, 999);
+  // The board's button opens it.
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("ExploreExamine"));
+  ASSERT_TRUE(runUntil([this] { return node("ExamineBanner101") != nullptr; }));
   Node* foxBanner = node("ExamineBanner101");
   ASSERT_NE(foxBanner, nullptr);
   // Two lines centred as a block: 30 (n - k) + (H - 30 n) / 2.
@@ -500,7 +506,7 @@ TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
     EXPECT_FLOAT_EQ(PetInfoExploreCell::buffPointRise(c.language, c.pet), c.rise);
   }
   // The cell draws with them: a listed buff's point 2 left of its line and 12 below it.
-  for (const char* sheet : {"pet_prepare.plist", "general_equip_detail.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  PetExploreDetailsLayer::loadSheets();  // the cells live in the open team screen
   PetExploreData record;
   record.id = kRuins;
   auto* cell = PetInfoExploreCell::create(kFox, record);

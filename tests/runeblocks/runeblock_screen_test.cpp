@@ -6,6 +6,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "runeblocks/TetrisBagNode.h"
@@ -115,7 +116,10 @@ TEST_F(RuneScreen, TheScreenOpensOnTheMosaicAndClosesOnATapOutsideItsBand)
 TEST_F(RuneScreen, TheHelpButtonShowsItsPictureWithoutAnotherScreenBefore)
 {
   cocos2d::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui_tips.plist");
-  ASSERT_EQ(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_btn_help.png"), nullptr);
+  {
+    const cocos2d::testing::LogAllowance gone("frame 'ui_btn_help.png' not found");  // asked for once unloaded
+    ASSERT_EQ(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_btn_help.png"), nullptr);
+  }
   open();
   auto* help = dynamic_cast<cocos2d::MenuItemSprite*>(driver.findNode("TetrisHelp"));
   ASSERT_NE(help, nullptr);

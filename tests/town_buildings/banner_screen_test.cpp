@@ -4,6 +4,7 @@
 
 #include "../support/TestLanguages.h"
 #include "VideoSwitchServer.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "data/HeaderStringConstants.h"
 #include "dungeon/runtime/RewardVideoPort.h"
 #include "dungeon/views/DungeonNotesPanel.h"
@@ -271,6 +272,7 @@ TEST(MoneyBannerScreenTest, TheMailPinSitsOnTheIconsCentreAndTheSheetLeavesWithT
   Director::getInstance()->replaceScene(Scene::create());
   road.driver().step(3);
   ASSERT_EQ(TownsRootLayer::getInstance(), nullptr);
+  const cocos2d::testing::LogAllowance gone("frame 'ui_camp_banner_money");  // asked for once unloaded
   EXPECT_EQ(frames->getSpriteFrameByName("ui_camp_banner_money.png"), nullptr) << "the strips' frames went with it";
   EXPECT_EQ(frames->getSpriteFrameByName("ui_camp_banner_money_plus.png"), nullptr);
 }
