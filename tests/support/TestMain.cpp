@@ -20,7 +20,7 @@ namespace {
 // lines are mended or allowed where provoked.
 const char* const kUnguardedPrograms[] = {
     "album_collection_tests", "back_key_walk_tests", "bag_page_tests", "bag_skill_tests",
-    "fashion_collection_tests", "floor_runtime_tests",
+    "fashion_collection_tests",
     "ghost_levels_tests", "home_outside_screen_tests",
     "pet_explore_tests",
     "runeblock_screen_tests", "save_safety_tests",
