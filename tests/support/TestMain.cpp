@@ -21,7 +21,7 @@ namespace {
 const char* const kUnguardedPrograms[] = {
     "album_collection_tests", "back_key_walk_tests", "bag_page_tests", "bag_skill_tests",
     "fashion_collection_tests",
-    "ghost_levels_tests", "home_outside_screen_tests",
+    "home_outside_screen_tests",
     "pet_explore_tests",
     "runeblock_screen_tests", "save_safety_tests",
     "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
