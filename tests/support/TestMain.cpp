@@ -23,7 +23,7 @@ const char* const kUnguardedPrograms[] = {
     "fashion_collection_tests",
     "home_outside_screen_tests",
     "pet_explore_tests",
-    "runeblock_screen_tests", "save_safety_tests",
+    "runeblock_screen_tests",
     "story_floor_tests", "story_guide_cover_tests",
     "town_building_screen_tests",
 };
