@@ -24,7 +24,7 @@ const char* const kUnguardedPrograms[] = {
     "home_outside_screen_tests",
     "pet_explore_tests",
     "runeblock_screen_tests",
-    "story_floor_tests", "story_guide_cover_tests",
+    "story_guide_cover_tests",
     "town_building_screen_tests",
 };
 
