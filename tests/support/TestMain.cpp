@@ -19,7 +19,7 @@ namespace {
 // tables broken on purpose without an allowance...): each leaves the list once its
 // lines are mended or allowed where provoked.
 const char* const kUnguardedPrograms[] = {
-    "album_collection_tests", "back_key_walk_tests", "bag_page_tests", "bag_skill_tests",
+    "album_collection_tests", "bag_page_tests", "bag_skill_tests",
     "fashion_collection_tests",
     "home_outside_screen_tests",
     "pet_explore_tests",
