@@ -53,7 +53,9 @@ GhostManorLayer* GhostManorLayer::create(std::function<void()> closeCallback)
   return nullptr;
 }
 
-GhostManorLayer::GhostManorLayer(std::function<void()> closeCallback) : _closeCallback(std::move(closeCallback))
+GhostManorLayer::GhostManorLayer(std::function<void()> closeCallback) : _closeCallback(std::move(closeCallback)) { loadSheets(); }
+
+void GhostManorLayer::loadSheets()
 {
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   frames->addSpriteFramesWithFile("ghostisland_ui.plist");

@@ -28,6 +28,8 @@ class GhostManorLayer : public BaseLayer, public cocos2d::extension::ScrollViewD
   static constexpr float kTapSlop = 10;
 
   static GhostManorLayer* create(std::function<void()> closeCallback);
+  // The sheets its rows and panels draw from; the constructor loads them.
+  static void loadSheets();
   bool init() override;
   void onEnter() override;
   void onExit() override;

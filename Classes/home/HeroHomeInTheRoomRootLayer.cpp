@@ -25,7 +25,7 @@ constexpr int kBagGoods = 1005;
 const char* const kSheets[] = {"home_inside_ui.plist",        "home_btn_ui.plist",           "home_global_ui.plist",
                                "game_ui_package.plist",       "game_ui_package_bg.plist",    "game_ui_package_bottomBar.plist", "general_equip_detail.plist",
                                "general_icon_equipment.plist", "general_icon_equipment_2.plist", "general_icon_item.plist",
-                               "general_icon_misc.plist",     "general_ui_symbol.plist",     "pet_icon_equipment.plist"};
+                               "general_icon_misc.plist",     "general_ui_symbol.plist",     "pet_icon_equipment.plist", "ui_tips.plist"};
 
 Size win() { return Director::getInstance()->getWinSize(); }
 Rect safeArea() { return Director::getInstance()->getSafeAreaRect(); }

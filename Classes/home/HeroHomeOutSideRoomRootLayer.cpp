@@ -17,7 +17,7 @@ constexpr int kHelpZ = 10;
 constexpr int kUpZ = 100;
 constexpr float kTabGap = 160;
 const char* const kSheets[] = {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "home_inside_ui.plist",
-                               "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist"};
+                               "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist", "ui_tips.plist"};
 
 HeroHomeOutSideRoomRootLayer::Screens& screens()
 {

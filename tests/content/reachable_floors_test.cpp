@@ -12,6 +12,7 @@
 #include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/model/MapObjectData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 
@@ -244,6 +245,20 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
 {
   GameController* game = GameController::getInstance();
   int built = 0;
+  // A picture object drawn from its floor's object sheet is a frame of that sheet.
+  std::map<std::string, std::set<std::string>> sheetFrames;
+  const auto inSheet = [&sheetFrames](const std::string& sheet, const std::string& frame) {
+    auto found = sheetFrames.find(sheet);
+    if (found == sheetFrames.end()) {
+      std::set<std::string> names;
+      const cocos2d::ValueMap plist = cocos2d::FileUtils::getInstance()->getValueMapFromFile(sheet);
+      if (const auto frames = plist.find("frames"); frames != plist.end() && frames->second.getType() == cocos2d::Value::Type::MAP) {
+        for (const auto& entry : frames->second.asValueMap()) names.insert(entry.first);
+      }
+      found = sheetFrames.emplace(sheet, std::move(names)).first;
+    }
+    return found->second.count(frame) > 0;
+  };
   for (const Route& route : routes()) {
     const std::string where = "mode " + std::to_string(route.mode) + " difficulty " + std::to_string(route.difficulty) +
                               " style " + std::to_string(route.style);
@@ -287,6 +302,11 @@ TEST_F(ReachableFloors, EveryFloorOfEveryRouteHasItsMonstersGoodsObjectsAndBoss)
       const MapConfig& config = model->getCurrentConfig();
       planned.backRooms += config.hasBackRoom ? 1 : 0;
       for (const TileData* tile : data->tiles) {
+        const MapObjectData* object = tile->mapObjectID.empty() ? nullptr : model->getCachedMapObjectData(tile->mapObjectID.front());
+        if (object && object->isPicture() && ((object->type == 1 && data->useGroundObjectAtlas) || (object->type == 0 && data->useWallObjectAtlas))) {
+          const std::string sheet = data->mapName + (object->type == 1 ? "_obj_f.plist" : "_obj_w.plist");
+          EXPECT_TRUE(inSheet(sheet, object->name)) << at << ": " << object->name << " in " << sheet;
+        }
         planned.crystals += tile->occupyType == OCCUPY_RUNE ? 1 : 0;
         planned.goldenTouch += tile->occupyType == OCCUPY_GOLDEN_TOUCH ? 1 : 0;
         planned.explorers += tile->occupyType == OCCUPY_EXPLORER ? 1 : 0;

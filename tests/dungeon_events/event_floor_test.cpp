@@ -260,8 +260,12 @@ class EventDialogRules : public EventFloor {
   void SetUp() override
   {
     EventFloor::SetUp();
-    ASSERT_GE(placeEventNextToHero(kEvent, cell), 0);
+    // The fixture events wear the figure of the table's first floor event, as every placed one has one.
+    const ValueMap& real = VornEventManager::getInstance()->getEventMap();
+    ASSERT_EQ(real.count("2000001"), 1u);
+    figure = real.at("2000001").asValueMap().at("object").asString();
     install({});
+    ASSERT_GE(placeEventNextToHero(kEvent, cell), 0);
   }
   // Event kEvent lists the given options; kNextEvent has one plain option; every option's row is
   // (trigger, value) and leads to kNextEvent.
@@ -283,10 +287,12 @@ class EventDialogRules : public EventFloor {
     ValueMap event;
     event["description"] = Value("700041");
     event["option_list"] = Value(list);
+    event["object"] = Value(figure);
     events[std::to_string(kEvent)] = Value(event);
     ValueMap next;
     next["description"] = Value("700042");
     next["option_list"] = Value(ints({2100999}));
+    next["object"] = Value(figure);
     events[std::to_string(kNextEvent)] = Value(next);
     ValueMap plain;
     plain["trigger"] = Value(0);
@@ -345,6 +351,7 @@ class EventDialogRules : public EventFloor {
   void setButtonType(int buttons) { VornEventManager::getInstance()->analysisPlotResult(Vec2(-9, -9), 3000900 + buttons); }
 
   Vec2 cell;
+  std::string figure;
 };
 
 // The options' panel rises with the bottom of the safe area: a window cropped top and bottom

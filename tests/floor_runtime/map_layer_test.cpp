@@ -14,6 +14,7 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ TEST(MapLayer, ReadBackFrameShowsTerrainWhereTheModelSays)
   map.tileAt(5, 5)->terrainIds = {5};
   map.tileAt(5, 5)->category = 3;  // no such variant: falls back to the next one down, 2
 
+  const cocos2d::testing::LogAllowance missingVariant("frame 'map1-053.png' not found");
   auto* scene = cocos2d::Scene::create();
   MapLayer* layer = MapLayer::create(&map);
   scene->addChild(layer);
@@ -115,6 +117,7 @@ TEST(MapLayer, TerrainFallsBackToVariantOneAndStaysLoweredForTheCell)
       {{5, 30}, 3, {{5, 1}, {30, 1}}},    // 30 starts from 1, though 302 exists
       {{7, 30}, 2, {{30, 1}}},            // 7 has no variant: left out, and the search went down to 1
   };
+  const cocos2d::testing::LogAllowance missingVariants("frame 'probe-");  // the variants the cases lack
   for (const Case& c : cases) {
     std::vector<std::pair<int, int>> shown;
     for (MapTileTerrain* piece : layer->createTerrainSprites("probe", c.ids, c.category, Vec2(1, 1))) {
@@ -393,9 +396,12 @@ TEST(FloorViewScene, NothingShowsThroughUnexploredFog)
 {
   constexpr int kMargin = 5;  // fog cells around the map
   int hiddenAnimated = 0;
-  // One driver: each floor replaces the one before while both are alive for a moment.
+  // One driver for the three floors.
   cocos2d::testing::TestDriver driver;
   for (const char* text : {"1:1:15:7", "1:1:6:3", "1:1:23:11"}) {
+    // As between floors in play, the floor before is gone (with the sheets it unloads) before the next is made.
+    driver.runWithScene(cocos2d::Scene::create());
+    driver.step();
     FloorViewRequest request;
     ASSERT_TRUE(FloorViewRequest::parse(text, request));
     FloorViewScene* scene = FloorViewScene::create(request);

@@ -4,6 +4,7 @@
 
 #include "../support/FreshGameTables.h"
 
+#include "app/GameWiring.h"
 #include "app/GhostWiring.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -108,6 +109,7 @@ class GhostTest : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    GameWiring::installBasics();  // the launch's links, the goods model among them
     prepareGhostSave();
     GhostVornManager::purgeInstance();
     ghosts()->setConfigs(levelTable(), dropTable());

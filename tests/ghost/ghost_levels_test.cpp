@@ -3,6 +3,7 @@
 #include "GhostTestSupport.h"
 
 #include "ghost/GhostBossCell.h"
+#include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRewardPreviewLayer.h"
 #include "items/EquipmentManager.h"
 #include "ui/TipsLayer.h"
@@ -256,6 +257,7 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   driver.runWithScene(scene);
   ghosts()->createLevels();
   ASSERT_FALSE(ghosts()->getLevels().empty());
+  GhostManorLayer::loadSheets();  // the cells live in the manor screen, which holds their sheets
   auto* list = cocos2d::extension::ScrollView::create(cocos2d::Size(462, 144));
   list->setPosition(100, 100);
   scene->addChild(list);
@@ -321,6 +323,7 @@ TEST_F(GhostLevels, ACellWhoseBossTheMonsterTableLacksShowsItsBannerOnlyAndTakes
   GhostVornData unknown = *ghosts()->getLevels().front();
   unknown.bossId = 99999;
   unknown.rarity = 4;
+  GhostManorLayer::loadSheets();
   int taps = 0;
   GhostBossCell* cell = GhostBossCell::create(unknown, [&taps] { ++taps; }, nullptr);
   ASSERT_NE(cell, nullptr);

@@ -6,6 +6,7 @@
 
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@ using namespace savesafety;
 
 namespace {
 
+constexpr char kSheetName[] = "ui_mainScene_sheet";
 constexpr char kSheet[] = "ui_mainScene_sheet.plist";
 constexpr char kTexture[] = "ui_mainScene_sheet.png";
 constexpr char kFrame[] = "main_bg_mask.png";
@@ -111,6 +114,7 @@ class DamagedSheet : public ::testing::TestWithParam<Damage> {
 
 TEST_P(DamagedSheet, InTheDownloadFolderTheGamesOwnCopyIsTaken)
 {
+  const cocos2d::testing::LogAllowance damagedCopy(std::string("vorn/") + kSheetName + ".");  // the copy it damages
   const std::string downloads = cocos2d::FileUtils::getInstance()->getWritablePath() + "vorn/";
   writeDamaged(downloads, _goodPlist, GetParam());
   EXPECT_EQ(launchToStartScreen([] {}, true), 0);
@@ -128,6 +132,12 @@ TEST_P(DamagedSheet, InTheGamesOwnFolderTheStartScreenShowsFallbackFrames)
   if (error) {
     fs::copy(_generated, twin, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+  // The damaged sheet, and the frames of it the start screen asks for.
+  std::list<cocos2d::testing::LogAllowance> damaged;
+  damaged.emplace_back(kSheetName);
+  const cocos2d::ValueMap good = cocos2d::FileUtils::getInstance()->getValueMapFromData(_goodPlist.data(), static_cast<int>(_goodPlist.size()));
+  ASSERT_EQ(good.count("frames"), 1u);
+  for (const auto& [frame, unused] : good.at("frames").asValueMap()) damaged.emplace_back("frame '" + frame + "' not found");
   // Every copy of the sheet: the root one and those drawn again per language.
   writeDamaged(twin, _goodPlist, GetParam());
   for (const auto& entry : fs::directory_iterator(twin)) {
@@ -161,6 +171,7 @@ TEST(DamagedStartSkeleton, TheStartButtonStillStartsTheGame)
 {
   const std::string downloads = cocos2d::FileUtils::getInstance()->getWritablePath() + "vorn/";
   fs::create_directories(downloads);
+  const cocos2d::testing::LogAllowance damagedSkeleton("cannot read skeleton main_bg_1.json");
   const pid_t child = fork();
   if (child == 0) {
     RoadDriver::useLanguage("en_US.UTF-8");

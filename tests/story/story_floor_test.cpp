@@ -13,8 +13,10 @@
 #include "story/SubDramaData.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -102,6 +104,7 @@ class Decorations : public PaperOnFloor {
 // footprint starts at the cell's lower left corner and the node sits at the foot anchor in it.
 TEST_F(Decorations, EachTypeTakesItsLookFootprintAndPlace)
 {
+  constexpr int kUnknownCarpet = 250000;
   const struct {
     int type;
     const char* name;
@@ -115,7 +118,7 @@ TEST_F(Decorations, EachTypeTakesItsLookFootprintAndPlace)
       {DecorationNode::kBed, "backroom_bed_1", true, 2, {0.5f, 0}, true},
       {DecorationNode::kDesk, "backroom_desk_1", true, 2, {0.5f, 0}, false},
       {DecorationNode::kCarpetFirst, "backroom-carpet-3", false, 1, {0.5f, 0}, false},
-      {250000, "3", false, 1, {0.5f, 0}, false},  // a carpet type the prefix table lacks
+      {kUnknownCarpet, "3", false, 1, {0.5f, 0}, false},  // a carpet type the prefix table lacks
       {DecorationNode::kEventCarpet, "event_backroom_carpet1_1", false, 1, {0.5f, 0}, false},
       {DecorationNode::kEventBookrack, "event_backroom_bookrack1_1", true, 1, {0.5f, 0.25f}, true},
       {123, "", false, 1, {0.5f, 0}, false},
@@ -125,6 +128,8 @@ TEST_F(Decorations, EachTypeTakesItsLookFootprintAndPlace)
   const cocos2d::Vec2 centre = model->cellToPosition(cell);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
+    std::optional<cocos2d::testing::LogAllowance> noFrame;  // the unknown type's look has no picture
+    if (c.type == kUnknownCarpet) noFrame.emplace("frame '3.png' not found");
     DecorationNode* piece = DecorationNode::create(3, c.type, 1, 0);
     ASSERT_NE(piece, nullptr);
     piece->setCell(cell);
@@ -207,7 +212,11 @@ TEST_F(Decorations, TheHolderShowsAnUncollectedPaperAtItsPlace)
     ASSERT_NE(piece->getPaperEffect(), nullptr);
     EXPECT_EQ(piece->getPaperEffect()->getPosition(), c.at);
   }
+  // No floor table gives variant 6 and no bed of it is drawn: the case reads its paper's place.
+  std::optional<cocos2d::testing::LogAllowance> noBed6;
+  noBed6.emplace("backroom_bed_6.atlas");
   DecorationNode* bed = DecorationNode::create(1, DecorationNode::kBed, 6, 0);
+  noBed6.reset();
   EXPECT_EQ(bed->getPaperEffect(), nullptr);
   bed->setDramaId(110000);
   EXPECT_EQ(bed->getDramaId(), 110000);

@@ -27,6 +27,7 @@
 #include "ui/GuideHooks.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -331,6 +332,8 @@ class PaperWithoutText : public PaperScreen {
   }
   std::string folder;
   std::vector<std::string> saved;
+  // The picture the fixture's atlas names and never writes.
+  const cocos2d::testing::LogAllowance noPicture{"fx_map_storypaper_none.png"};
 };
 
 TEST_F(PaperWithoutText, ATapNeverClosesAPaperWhoseTextNeverCameButTheBackKeyDoes)
@@ -357,6 +360,7 @@ TEST_F(PaperWithoutText, ATapNeverClosesAPaperWhoseTextNeverCameButTheBackKeyDoe
 TEST_F(PaperWithoutText, WithoutItsAnimationThePaperScreenStillOpensAndClosesOnTheBackKey)
 {
   std::ofstream(folder + "fx_map_storypaper.json") << "not a skeleton";
+  const cocos2d::testing::LogAllowance unreadable("cannot read skeleton fx_map_storypaper.json");
   DramaContentLayer* layer = open("Text");
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getPaper(), nullptr);

@@ -19,11 +19,7 @@ namespace {
 // tables broken on purpose without an allowance...): each leaves the list once its
 // lines are mended or allowed where provoked.
 const char* const kUnguardedPrograms[] = {
-    "back_key_walk_tests",
-    "dungeon_events_tests", "floor_runtime_tests",
-    "ghost_levels_tests",
-    "save_safety_tests",
-    "story_floor_tests", "story_guide_cover_tests", "story_screen_tests",
+    "story_guide_cover_tests",
 };
 
 bool guarded(const char* program)

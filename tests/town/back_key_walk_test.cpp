@@ -343,7 +343,7 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
     };
   };
   // A race as the table makes it: the first race's record.
-  std::unique_ptr<RaceData> first(ZevuziDodOrazeru::getInstance()->initRaceData(1, nullptr));
+  std::unique_ptr<RaceData> first(ZevuziDodOrazeru::getInstance()->initRaceData(ZevuziDodOrazeru::kDefaultRaceId, nullptr));
   ASSERT_NE(first, nullptr);
   RaceData* race = first.get();
   const std::vector<WalkCase> cases = {
