@@ -127,6 +127,31 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsExistingSprites)
   sprite->release();
 }
 
+// Two sheets that share frame names (sheet2 and sheet3; the first one loaded keeps them):
+// removing the later one leaves the names the first one supplied, and the first stays loaded.
+TEST_F(SpriteFrameCacheTest, RemovingASheetLeavesTheFramesAnotherSheetSupplied)
+{
+  loadSheet("sheet2.plist");
+  SpriteFrame* plain = cache()->getSpriteFrameByName("plain.png");
+  ASSERT_NE(plain, nullptr);
+  loadSheet("sheet3.plist");
+  ASSERT_EQ(cache()->getSpriteFrameByName("plain.png"), plain) << "the first sheet's frame is kept";
+
+  cache()->removeSpriteFramesFromFile("sheet3.plist");
+  EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded("sheet3.plist"));
+  EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded("sheet2.plist"));
+  for (const FrameCase& expected : kSheetFrames) {
+    SpriteFrame* frame = cache()->getSpriteFrameByName(expected.name);
+    ASSERT_NE(frame, nullptr) << expected.name << " still names sheet2's frame";
+    EXPECT_EQ(frame->getRect(), expected.rect) << expected.name;
+  }
+
+  // The first sheet's own removal takes its names.
+  cache()->removeSpriteFramesFromFile("sheet2.plist");
+  LogCapture logs;
+  EXPECT_EQ(cache()->getSpriteFrameByName("plain.png"), nullptr);
+}
+
 TEST_F(SpriteFrameCacheTest, RemoveUnusedAndByName)
 {
   loadSheet("sheet3.plist");

@@ -298,6 +298,18 @@ void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& plistCo
   addSpriteFramesWithDictionary(sheet, texture, "<content>");
 }
 
+namespace {
+
+// Which sheet supplied each frame name of a cache: a name two sheets share belongs to the first
+// one loaded, and the other's removal leaves it.
+std::unordered_map<std::string, std::string>& frameSheets(const SpriteFrameCache* cache)
+{
+  static std::unordered_map<const SpriteFrameCache*, std::unordered_map<std::string, std::string>> byCache;
+  return byCache[cache];
+}
+
+}  // namespace
+
 bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& sheet, Texture2D* texture, const std::string& source)
 {
   const ValueMap* metadata = mapEntry(sheet, "metadata");
@@ -324,6 +336,7 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(ValueMap& sheet, Texture2D*
     }
     if (frame && !textureKey.empty()) frame->setTextureFilename(textureKey);
     addSpriteFrame(frame, name);
+    if (frame) frameSheets(this)[name] = source;
     if (format == 3) {
       const Value& aliases = entry(frameDict, "aliases");
       if (aliases.getType() == Value::Type::VECTOR) {
@@ -364,6 +377,7 @@ void SpriteFrameCache::removeFrame(const std::string& name)
     found->second->release();
     _spriteFrames.erase(found);
   }
+  frameSheets(this).erase(name);
   for (auto it = _aliases.begin(); it != _aliases.end();) {
     it = it->second == name ? _aliases.erase(it) : std::next(it);
   }
@@ -375,6 +389,7 @@ void SpriteFrameCache::removeSpriteFrames()
     slot.second->release();
   }
   _spriteFrames.clear();
+  frameSheets(this).clear();
   _aliases.clear();
   _loadedFileNames.clear();
 }
@@ -423,8 +438,12 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
   // Whichever copy was loaded: the names of every readable copy go.
   for (const std::string& copy : FileUtils::getInstance()->fullPathsForFilename(plist)) {
     ValueMap sheet = loadSheet(copy);
-    if (!sheet.empty()) {
-      removeSpriteFramesFromDictionary(sheet);
+    if (sheet.empty()) continue;
+    // The names another sheet supplied stay with it.
+    const auto& owners = frameSheets(this);
+    for (const auto& slot : *mapEntry(sheet, "frames")) {
+      const auto owner = owners.find(slot.first);
+      if (owner == owners.end() || owner->second == plist) removeFrame(slot.first);
     }
   }
   _loadedFileNames.erase(plist);
