@@ -160,6 +160,10 @@ TEST_P(UnlockedWalk, HeroHome)
   ASSERT_TRUE(waitFor("HeroHomeOutSideRoomRootLayer"));
   road->driver().step(30);
   shot("home_build", ring());
+  // Offline the day's build tasks cannot be drawn: the empty list says why.
+  EXPECT_TRUE(test_support::showsText(road->driver().findNode("HeroHomeOutSideRoomRootLayer"),
+                                      LocalString::getLocalString("560111")))
+      << "an empty list of the day's build tasks";
   road->driver().tap(Vec2(320, 20));
   road->driver().step(10);
   road->driver().tap(boundCentre(street, "bound_level_door") - Vec2(0, 20));
