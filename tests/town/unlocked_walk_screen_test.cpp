@@ -7,11 +7,14 @@
 
 #include "dungeon/views/GameLayer.h"
 #include "monsters/cards/MonsterCardRootLayer.h"
+#include "town/TownsInfiniteVornLayer.h"
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -49,10 +52,17 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
       expect.bounds = expect.bounds.unionWithRect(
           RectApplyTransform(Rect(Vec2::ZERO, under->getContentSize()), under->getNodeToWorldTransform()));
     }
-    const bool wasShown = hidden && hidden->isVisible();
-    if (hidden) hidden->setVisible(false);
+    // The task arrow keeps its place at the middle of the screen's edge, where the missions panel
+    // and the offer column reach once they are long: it is looked at in the saved frames only.
+    Node* arrow = road->driver().findNode("TaskArrow");
+    std::vector<std::pair<Node*, bool>> kept;
+    for (Node* node : {hidden, arrow}) {
+      if (!node) continue;
+      kept.emplace_back(node, node->isVisible());
+      node->setVisible(false);
+    }
     road->expectCleanScreen(name, expect);
-    if (hidden) hidden->setVisible(wasShown);
+    for (const auto& [node, shown] : kept) node->setVisible(shown);
   }
   Node* ring() const { return town->getWheel(); }
   // The first option of the event dialog on the screen, tapped.
@@ -101,6 +111,35 @@ TEST_P(UnlockedWalk, Pets)
   ASSERT_TRUE(tap("PetTabSkill"));
   road->driver().step(30);
   shot("pets_skill");
+}
+
+// The pet keeper at the crack: her tasks read through, then her menu's preparation entry lists the
+// pets, whose magnifier opens a pet's details.
+TEST_P(UnlockedWalk, PetDetails)
+{
+  for (int i = 0; i < 5; ++i) flick();
+  ASSERT_EQ(town->ring().index(), 5);
+  auto* crack = dynamic_cast<TownsInfiniteVornLayer*>(town->getBuilding(Kind::InfiniteVorn));
+  ASSERT_NE(crack, nullptr);
+  Node* popup = nullptr;
+  for (int round = 0; round < 6 && !popup; ++round) {
+    road->driver().tap(boundCentre(crack, "bound_2"));
+    road->driver().step(30);
+    for (int page = 0; page < 6 && tapFirstOption(); ++page) road->driver().step(30);
+    road->driver().step(30);
+    popup = crack->getChildByName(TownsInfiniteVornLayer::kPetPopupName);
+  }
+  ASSERT_NE(popup, nullptr) << "the keeper's menu";
+  shot("pet_keeper_menu", ring());
+  auto* menu = static_cast<spine::SkeletonAnimation*>(popup);
+  const Rect entry = menu->getAttachmentBoundingBox("toucharea_left02");
+  road->driver().tap(crack->convertToWorldSpace(popup->getPosition() + Vec2(entry.getMidX(), entry.getMidY())));
+  ASSERT_TRUE(waitFor("PetInfoCell_" + std::to_string(test_support::UnlockedSave::kPet)));
+  road->driver().step(30);
+  shot("pets_list", ring());
+  ASSERT_TRUE(tap("PetInfoMagnifier"));
+  road->driver().step(30);
+  shot("pets_details", ring());
 }
 
 TEST_P(UnlockedWalk, CardBook)
