@@ -20,6 +20,7 @@ constexpr int kPriceTip = 700048;
 constexpr int kNoDonationItemTip = 514036;
 constexpr int kGuideBuild = 1000049;
 constexpr int kGuideTasks = 1000057;
+constexpr int kOfflineText = 560111;  // "the server time is not available"
 
 Size win() { return Director::getInstance()->getWinSize(); }
 
@@ -145,6 +146,15 @@ void HomeBuildLayer::refreshView()
     _cells[i]->setPosition(row.width / 2 + 14, -(7 + row.height / 2 + kRowPitch * i));
   }
   kit::fitList(_scrollView, content, 10 + kRowPitch * _cells.size(), _savedOffset);
+  // Offline no task of the day was drawn: the empty list says why.
+  if (_cells.empty() && !home->knowsTheDay()) {
+    Label* offline = kit::label(kit::kTextFont, kit::text(kOfflineText), kit::kDark, 0.8f);
+    offline->setName("BuildTasksOffline");
+    offline->setDimensions(HomeListRect::kWidth / 0.8f - 40, 0);
+    offline->setAlignment(TextHAlignment::CENTER);
+    offline->setPosition(HomeListRect::origin() + Vec2(HomeListRect::kWidth / 2, HomeListRect::kHeight / 2));
+    _container->addChild(offline);
+  }
 
   const int level = home->getLevel(_kind);
   const int highest = home->getMaxLevel(_kind);

@@ -258,6 +258,12 @@ bool HomeManager::levelUp(int kind, int priceId, int price)
   return false;
 }
 
+bool HomeManager::knowsTheDay() const
+{
+  const std::optional<long long> now = _networkTime ? _networkTime() : std::nullopt;
+  return now && *now > HomeIds::kNoNetworkTime;
+}
+
 void HomeManager::refreshBuildTask()
 {
   const std::optional<long long> now = _networkTime ? _networkTime() : std::nullopt;

@@ -63,6 +63,8 @@ class HomeManager {
   [[nodiscard]] bool levelUp(int kind, int priceId = 0, int price = 0);
   // Draws the day's tasks of house and stage when a new UTC day of the server time has begun.
   void refreshBuildTask();
+  // Whether the server's time is known, without which the day's tasks cannot be drawn.
+  bool knowsTheDay() const;
   std::vector<HomeUnlockDeliverData> getBuildTaskVec(int kind) const;
   [[nodiscard]] bool completeBuildTask(const HomeUnlockDeliverData& task, int kind);
   [[nodiscard]] bool donateExp(int kind, int resourceId, int amount);

@@ -72,6 +72,7 @@ bool PetInfoCell::init(int petId)
     box->addChild(head);
   }
   _magnifier = Sprite::createWithSpriteFrameName("ui_prepare_btn_magnifier.png");
+  _magnifier->setName("PetInfoMagnifier");
   _magnifier->setPosition(box->getPositionX() + box->getContentSize().width / 2 - 5,
                           box->getPositionY() - box->getContentSize().height / 2 + 5);
   addChild(_magnifier, 1);
