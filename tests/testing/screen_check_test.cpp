@@ -58,6 +58,14 @@ class ScreenCheckTest : public ::testing::Test {
     return expect;
   }
 
+  // With the readability rules on, whatever their default.
+  static cocos2d::testing::ScreenCheck::Expect readable()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.readability = true;
+    return expect;
+  }
+
   static cocos2d::testing::ScreenCheck::Expect expecting(int fallbackFrames)
   {
     cocos2d::testing::ScreenCheck::Expect expect;
@@ -373,22 +381,27 @@ TEST_F(ScreenCheckTest, AFigureDrawnOverTheHeroesHeadIsAFault)
   EXPECT_EQ(faults(expect), "");
 }
 
-// A label drawn below the readable glyph height, by its own scale, its parents' or its font size.
+// A label drawn below the readable glyph height, by its own scale, its parents' or its font size;
+// Han characters need more height than letters.
 TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
 {
   constexpr float kContentFontSize = 24;  // font_text_content.fnt
   constexpr float kMin = cocos2d::testing::ScreenCheck::kMinGlyphHeight;
+  constexpr float kMinHan = cocos2d::testing::ScreenCheck::kMinHanGlyphHeight;
   const struct {
     const char* what;
+    const char* text;
     float scale, parentScale, systemSize;  // systemSize 0: the bitmap font
     bool fault;
   } cases[] = {
-      {"shrunk to fit", 0.9f * kMin / kContentFontSize, 1, 0, true},
-      {"at the minimum", kMin / kContentFontSize, 1, 0, false},
-      {"its holder shrunk", 0.9f, 0.9f * kMin / kContentFontSize / 0.9f * 0.95f, 0, true},
-      {"its holder grown", 0.9f * kMin / kContentFontSize, 1.2f, 0, false},
-      {"a small system font", 1, 1, kMin - 2, true},
-      {"a system font at the minimum", 1, 1, kMin, false},
+      {"shrunk to fit", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true},
+      {"at the minimum", "Erstkaufgeschenk", kMin / kContentFontSize, 1, 0, false},
+      {"its holder shrunk", "Erstkaufgeschenk", kMin / kContentFontSize, 0.9f, 0, true},
+      {"its holder grown", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1.2f, 0, false},
+      {"Han at the letters' minimum", "首充礼包", kMin / kContentFontSize, 1, 0, true},
+      {"Han at its minimum", "首充礼包", kMinHan / kContentFontSize, 1, 0, false},
+      {"a small system font", "Erstkaufgeschenk", 1, 1, kMin - 2, true},
+      {"a system font at the minimum", "Erstkaufgeschenk", 1, 1, kMin, false},
   };
   auto* holder = Node::create();
   holder->setName("Caption");
@@ -396,15 +409,17 @@ TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
   _scene->addChild(holder);
   for (const auto& c : cases) {
     holder->removeAllChildren();
-    Label* caption = c.systemSize > 0 ? Label::createWithSystemFont("Erstkaufgeschenk", "Arial", c.systemSize)
-                                      : Label::createWithBMFont("font_text_content.fnt", "Erstkaufgeschenk");
+    Label* caption = c.systemSize > 0 ? Label::createWithSystemFont(c.text, "Arial", c.systemSize)
+                                      : Label::createWithBMFont("ResourcesCN/font_text_content.fnt", c.text);
     caption->setScale(c.scale);
     holder->setScale(c.parentScale);
     holder->addChild(caption);
-    const std::string found = faults();
+    cocos2d::testing::ScreenCheck::Expect expect = readable();
+    expect.script = cocos2d::testing::ScreenCheck::Script::Any;
+    const std::string found = faults(expect);
     EXPECT_EQ(found.find("below the readable") != std::string::npos, c.fault) << c.what << "\n" << found;
     if (c.fault) {
-      EXPECT_NE(found.find("label 'Erstkaufgeschenk' at Caption/#0 is drawn"), std::string::npos) << found;
+      EXPECT_NE(found.find("label '" + std::string(c.text) + "' at Caption/#0 is drawn"), std::string::npos) << found;
     }
   }
 }
@@ -437,20 +452,20 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   // The opaque half over the title's right end.
   badge->setPosition(box.getMaxX(), 600);
   _scene->addChild(badge, 1);
-  std::string found = faults();
+  std::string found = faults(readable());
   EXPECT_NE(found.find("label 'First gift' at #"), std::string::npos) << found;
   EXPECT_NE(found.find("under sprite of half_opaque.png"), std::string::npos) << found;
   // Its clear half over the title's start; flipped, its opaque half.
   badge->setPosition(box.getMinX(), 600);
-  EXPECT_EQ(faults(), "") << "transparent texels hide nothing";
+  EXPECT_EQ(faults(readable()), "") << "transparent texels hide nothing";
   badge->setFlippedX(true);
-  EXPECT_NE(faults().find("under sprite of half_opaque.png"), std::string::npos);
+  EXPECT_NE(faults(readable()).find("under sprite of half_opaque.png"), std::string::npos);
   // Drawn before the title, it is the title's background; added light brightens the letters.
   _scene->reorderChild(badge, -1);
-  EXPECT_EQ(faults(), "");
+  EXPECT_EQ(faults(readable()), "");
   _scene->reorderChild(badge, 1);
   badge->setBlendFunc(BlendFunc::ADDITIVE);
-  EXPECT_EQ(faults(), "");
+  EXPECT_EQ(faults(readable()), "");
   badge->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
   badge->setFlippedX(false);
   // A corner of an opaque layer over the title's last letters.
@@ -458,12 +473,12 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   auto* panel = LayerColor::create(Color4B(40, 40, 40, 255), 300, 300);
   panel->setPosition(box.getMaxX() - box.size.width / 4, 600 - 300 + 4);
   _scene->addChild(panel, 2);
-  EXPECT_NE(faults().find("under node"), std::string::npos);
+  EXPECT_NE(faults(readable()).find("under node"), std::string::npos);
   panel->setPosition(box.getMaxX() + 2, 600 - 150);
-  EXPECT_EQ(faults(), "") << "beside the title";
+  EXPECT_EQ(faults(readable()), "") << "beside the title";
   // Wholly under the panel, the title is hidden.
   panel->setPosition(box.getMinX() - 10, 600 - 150);
-  EXPECT_EQ(faults(), "");
+  EXPECT_EQ(faults(readable()), "");
   panel->removeFromParent();
   // A picture the label holds (an icon set on its end) is part of it.
   badge->setVisible(true);
@@ -472,7 +487,7 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   title->addChild(badge);
   badge->release();
   badge->setPosition(title->getContentSize().width, title->getContentSize().height / 2);
-  EXPECT_EQ(faults(), "");
+  EXPECT_EQ(faults(readable()), "");
 }
 
 }  // namespace

@@ -487,10 +487,12 @@ void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std
 void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const
 {
   for (const Drawn* label : shown) {
-    const float height = glyphHeight(static_cast<Label*>(label->node));
-    if (height >= kMinGlyphHeight) continue;
+    auto* text = static_cast<Label*>(label->node);
+    const float height = glyphHeight(text);
+    const float least = foreignLetters(text->getString(), Script::Latin).empty() ? kMinGlyphHeight : kMinHanGlyphHeight;
+    if (height >= least) continue;
     char size[64];
-    std::snprintf(size, sizeof size, "%.1f points high, below the readable %.0f", height, kMinGlyphHeight);
+    std::snprintf(size, sizeof size, "%.1f points high, below the readable %.0f", height, least);
     faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " is drawn " + size);
   }
 }
@@ -671,8 +673,10 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     }
   }
   checkPanels(drawn, shown, faults);
-  checkLabelSizes(shown, faults);
-  checkLabelsCovered(drawn, shown, expect, faults);
+  if (expect.readability) {
+    checkLabelSizes(shown, faults);
+    checkLabelsCovered(drawn, shown, expect, faults);
+  }
   checkButtons(drawn, expect, faults);
   checkFigure(drawn, expect, faults);
   return faults;

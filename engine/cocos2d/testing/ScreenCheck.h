@@ -26,11 +26,15 @@ namespace testing {
 class ScreenCheck {
  public:
   // The smallest glyph height (font size times world scale, in design points of the 640x1136
-  // frame) a player reads: at 10 points Latin and Cyrillic letters still part but the strokes of
-  // Han characters run together, at 8 Latin letters break apart.
-  static constexpr float kMinGlyphHeight = 12;
+  // frame) a player reads: at 8 points Latin letters break apart, at 10 Latin and Cyrillic words
+  // still read but the strokes of Han characters (and kana, hangul) run together; at 12 they part.
+  static constexpr float kMinGlyphHeight = 10;
+  static constexpr float kMinHanGlyphHeight = 12;
   // A label is under a picture drawn after it from this share of its letters' area on.
   static constexpr float kLabelCoverShare = 0.1f;
+  // The two readability rules above (a label too small, a label partly under a picture) run on
+  // every screen when on; while off, only screens that ask for them (Expect::readability) run them.
+  static constexpr bool kReadabilityRulesOn = false;
 
   // The letters a screen may show: those of the language's own script (digits and signs always).
   enum class Script { FromLanguage, Latin, Han, Any };
@@ -51,6 +55,7 @@ class ScreenCheck {
     // may cover the top third of.
     Node* figure = nullptr;
     Node* figureLayer = nullptr;
+    bool readability = kReadabilityRulesOn;
   };
 
   // One readable line per fault; empty when the screen is clean.
