@@ -488,6 +488,20 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   badge->release();
   badge->setPosition(title->getContentSize().width, title->getContentSize().height / 2);
   EXPECT_EQ(faults(readable()), "");
+  title->setVisible(false);
+  // A line of a list scrolled to the view's edge passes under the frame drawn there.
+  auto* view = extension::ScrollView::create(Size(300, 100));
+  view->setPosition(100, 200);
+  _scene->addChild(view);
+  Label* line = Label::createWithBMFont("font_text_content.fnt", "A scrolled line");
+  line->setPosition(150, 0);
+  view->getContainer()->addChild(line);
+  auto* edge = LayerColor::create(Color4B(40, 40, 40, 255), 300, 12);
+  edge->setPosition(100, 200);
+  _scene->addChild(edge, 1);
+  EXPECT_EQ(faults(readable()), "");
+  line->setPosition(150, 16);
+  EXPECT_NE(faults(readable()).find("label 'A scrolled line'"), std::string::npos) << "inside the view, under the frame";
 }
 
 }  // namespace

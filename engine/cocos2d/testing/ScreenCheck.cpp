@@ -396,11 +396,12 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
     collect(*child, childClip, drawn);
   }
   if (node->getDisplayedOpacity() > 0) {
-    const Rect box = intersection(worldBox(node, node->getContentSize()), clip);
+    const Rect whole = worldBox(node, node->getContentSize());
+    const Rect box = intersection(whole, clip);
     const bool shown = box.size.width > 0 && box.size.height > 0;
     auto* label = dynamic_cast<Label*>(node);
     if (label && shown && !label->getString().empty()) {
-      drawn.labels.push_back({node, box, drawn.order++});
+      drawn.labels.push_back({node, box, drawn.order++, !contains(box, whole, kTolerance)});
     } else if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown) {
       drawn.pictures.push_back({node, box, drawn.order++});
       drawn.fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
@@ -512,7 +513,8 @@ void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<c
     const bool veiled = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
       return p.order > label->order && contains(p.box, label->box, 0.5f) && !within(label->node, p.node);
     });
-    if (veiled) continue;
+    // A line scrolled to its view's edge passes under the view's frame.
+    if (veiled || label->cut) continue;
     std::vector<const Drawn*> over;
     for (const Drawn& picture : drawn.pictures) {
       if (picture.order > label->order && picture.node->getDisplayedOpacity() == 255 && overlaps(picture.box, ink) &&

@@ -66,6 +66,7 @@ class ScreenCheck {
     Node* node = nullptr;
     Rect box;  // world points
     int order = 0;
+    bool cut = false;  // partly outside the scroll view it is shown in
   };
   struct Collected {
     std::vector<Drawn> labels, pictures, buttons, figures;  // figures: skeletons
