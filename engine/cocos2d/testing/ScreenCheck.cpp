@@ -81,32 +81,46 @@ std::vector<Rect> captionBoxes(Node* node, const Rect& box, const std::vector<Re
 // Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
 // as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
 // a wide box round short centred text may cross the screen's edge while its letters do not.
-Rect inkRect(Label* label)
+// The pictures of a bitmap-font label's letters within its content rectangle; empty when they
+// cannot be told (a system font, a label broken between any two letters).
+std::vector<Rect> letterPlaces(Label* label)
 {
   const Rect whole(Vec2::ZERO, label->getContentSize());
   BMFontConfiguration* config =
       label->getLabelType() == Label::LabelType::BMFONT ? BMFontConfiguration::create(label->getBMFontFilePath()) : nullptr;
   if (!config) {
-    return whole;
+    return {};
   }
   const BMFontMeasure font(config->getData());
   bool missing = false;
   const std::u32string text = font.lettersInFont(utf8ToCodePoints(label->getString()), missing);
   const TextLayout layout{label->getWidth() > 0 ? label->getWidth() : label->getMaxLineWidth(), label->getAdditionalKerning(), false};
   const std::vector<LaidOutLine> lines = layout.layout(text, font);
-  // A label broken between any two letters lays out otherwise: its box stands.
+  // A label broken between any two letters lays out otherwise.
   if (static_cast<int>(lines.size()) != label->getStringNumLines()) {
-    return whole;
+    return {};
   }
-  Rect ink;
-  bool any = false;
+  std::vector<Rect> places;
   font.forEachGlyph(lines, label->getLineHeight(), whole.size, label->getHorizontalAlignment(), label->getVerticalAlignment(),
                     [&](const BMFontGlyph&, const Rect& place) {
-                      ink = any ? ink.unionWithRect(place) : place;
-                      any = true;
+                      const Rect inside = intersection(place, whole);
+                      if (inside.size.width > 0 && inside.size.height > 0) places.push_back(inside);
                     });
-  ink = intersection(ink, whole);
-  return any && ink.size.width > 0 && ink.size.height > 0 ? ink : whole;
+  return places;
+}
+
+// Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
+// as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
+// a wide box round short centred text may cross the screen's edge while its letters do not.
+Rect inkRect(Label* label)
+{
+  const std::vector<Rect> places = letterPlaces(label);
+  if (places.empty()) {
+    return Rect(Vec2::ZERO, label->getContentSize());
+  }
+  Rect ink = places.front();
+  for (const Rect& place : places) ink = ink.unionWithRect(place);
+  return ink;
 }
 
 // The four world corners of a rectangle in a node's space: turned with the node, unlike its box.
@@ -505,11 +519,27 @@ void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, std::v
 void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                      const Expect& expect, std::vector<std::string>& faults) const
 {
-  constexpr int kColumns = 24, kRows = 6;
+  // Points sampled across each letter's picture (across the whole box for a system font).
+  constexpr int kSteps = 4;
   for (const Drawn* label : shown) {
-    const Rect letters = intersection(
-        RectApplyTransform(inkRect(static_cast<Label*>(label->node)), label->node->getNodeToWorldTransform()), label->box);
-    const Rect ink = letters.size.width > 0 ? letters : label->box;
+    auto* text = static_cast<Label*>(label->node);
+    std::vector<Rect> places = letterPlaces(text);
+    if (places.empty()) places.push_back(Rect(Vec2::ZERO, text->getContentSize()));
+    const Mat4 toWorld = text->getNodeToWorldTransform();
+    std::vector<Vec2> points;
+    for (const Rect& place : places) {
+      for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+          Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                     place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
+          toWorld.transformPoint(&point);
+          if (label->box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
+        }
+      }
+    }
+    if (points.empty()) continue;
+    Rect ink(points.front(), Size::ZERO);
+    for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
     const bool veiled = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
       return p.order > label->order && contains(p.box, label->box, 0.5f) && !within(label->node, p.node);
     });
@@ -517,33 +547,30 @@ void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<c
     if (veiled || label->cut) continue;
     std::vector<const Drawn*> over;
     for (const Drawn& picture : drawn.pictures) {
-      if (picture.order > label->order && picture.node->getDisplayedOpacity() == 255 && overlaps(picture.box, ink) &&
-          !within(label->node, picture.node) && !within(picture.node, label->node) &&
-          !isOverlay(picture.node, expect)) {
+      if (picture.order > label->order && picture.node->getDisplayedOpacity() == 255 &&
+          intersection(picture.box, ink.size.width > 0 && ink.size.height > 0 ? ink : label->box).size.width > 0 &&
+          !within(label->node, picture.node) && !within(picture.node, label->node) && !isOverlay(picture.node, expect)) {
         over.push_back(&picture);
       }
     }
     if (over.empty()) continue;
     std::vector<int> hits(over.size(), 0);
     int covered = 0;
-    for (int row = 0; row < kRows; ++row) {
-      for (int column = 0; column < kColumns; ++column) {
-        const Vec2 at(ink.getMinX() + ink.size.width * (static_cast<float>(column) + 0.5f) / kColumns,
-                      ink.getMinY() + ink.size.height * (static_cast<float>(row) + 0.5f) / kRows);
-        bool hit = false;
-        for (size_t i = 0; i < over.size(); ++i) {
-          if (over[i]->box.containsPoint(at) && opaqueAt(over[i]->node, at)) {
-            ++hits[i];
-            hit = true;
-          }
+    for (const Vec2& at : points) {
+      bool hit = false;
+      for (size_t i = 0; i < over.size(); ++i) {
+        if (over[i]->box.containsPoint(at) && opaqueAt(over[i]->node, at)) {
+          ++hits[i];
+          hit = true;
         }
-        covered += hit ? 1 : 0;
       }
+      covered += hit ? 1 : 0;
     }
-    if (static_cast<float>(covered) < kLabelCoverShare * kColumns * kRows) continue;
+    const int total = static_cast<int>(points.size());
+    if (static_cast<float>(covered) < kLabelCoverShare * static_cast<float>(total)) continue;
     const size_t most = static_cast<size_t>(std::max_element(hits.begin(), hits.end()) - hits.begin());
     faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " " + boxText(ink) + " lies " +
-                     std::to_string(covered * 100 / (kColumns * kRows)) + "% under " + describeNode(over[most]->node) +
+                     std::to_string(covered * 100 / total) + "% under " + describeNode(over[most]->node) +
                      " at " + boxText(over[most]->box));
   }
 }
