@@ -128,13 +128,15 @@ bool ActivityTaskCell::init(ActivityNewData* forTask, std::function<void(Activit
   addChild(background);
   const Size size = background->getContentSize();
   const float y = serverLook ? 82 : 97;
-  background->addChild(textLabel(task->taskDesc, 0.75f, Vec2(0, 0.5f), Vec2(33, y)));
+  Label* description = textLabel(task->taskDesc, 0.75f, Vec2(0, 0.5f), Vec2(33, y));
+  background->addChild(description);
   if (task->taskTarget == kCharacterTarget) {
     const char* frame = characterFrameOf(task->targetID);
     if (Sprite* character = frame ? Sprite::createWithSpriteFrameName(frame) : nullptr) {
       character->setName("ActivityTaskCharacter");
       character->setAnchorPoint(Vec2(0, 0.5f));
-      character->setPosition(255, y);
+      // A longer description (in German, in Russian) pushes the figure to its end.
+      character->setPosition(std::max(255.0f, description->getBoundingBox().getMaxX() + 4), y);
       background->addChild(character);
     }
   }

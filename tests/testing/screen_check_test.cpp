@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 USING_NS_CC;
@@ -54,6 +55,14 @@ class ScreenCheckTest : public ::testing::Test {
   {
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.bounds = bounds;
+    return expect;
+  }
+
+  // With the readability rules on, whatever their default.
+  static cocos2d::testing::ScreenCheck::Expect readable()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.readability = true;
     return expect;
   }
 
@@ -109,6 +118,7 @@ TEST_F(ScreenCheckTest, OverlappingLabelsAreAFaultUnlessAnOpaquePictureCoversThe
 TEST_F(ScreenCheckTest, ALabelWrittenOnAnOpaquePanelOverAnotherLabelsCoveredPartIsClean)
 {
   Label* notes = label("Open 3 chests of any kind", Vec2(180, 640));
+  _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 120), 640, 1136), 4);  // the dialog's veil
   auto* panel = LayerColor::create(Color4B(60, 50, 30, 255), 600, 120);
   panel->setPosition(20, notes->getBoundingBox().getMidY() - 120);  // covers the notes' lower half
   _scene->addChild(panel, 5);
@@ -369,6 +379,129 @@ TEST_F(ScreenCheckTest, AFigureDrawnOverTheHeroesHeadIsAFault)
   _scene->addChild(brazier, 9);
   brazier->release();
   EXPECT_EQ(faults(expect), "");
+}
+
+// A label drawn below the readable glyph height, by its own scale, its parents' or its font size;
+// Han characters need more height than letters.
+TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
+{
+  constexpr float kContentFontSize = 24;  // font_text_content.fnt
+  constexpr float kMin = cocos2d::testing::ScreenCheck::kMinGlyphHeight;
+  constexpr float kMinHan = cocos2d::testing::ScreenCheck::kMinHanGlyphHeight;
+  const struct {
+    const char* what;
+    const char* text;
+    float scale, parentScale, systemSize;  // systemSize 0: the bitmap font
+    bool fault;
+  } cases[] = {
+      {"shrunk to fit", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true},
+      {"at the minimum", "Erstkaufgeschenk", kMin / kContentFontSize, 1, 0, false},
+      {"its holder shrunk", "Erstkaufgeschenk", kMin / kContentFontSize, 0.9f, 0, true},
+      {"its holder grown", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1.2f, 0, false},
+      {"Han at the letters' minimum", "首充礼包", kMin / kContentFontSize, 1, 0, true},
+      {"Han at its minimum", "首充礼包", kMinHan / kContentFontSize, 1, 0, false},
+      {"a small system font", "Erstkaufgeschenk", 1, 1, kMin - 2, true},
+      {"a system font at the minimum", "Erstkaufgeschenk", 1, 1, kMin, false},
+  };
+  auto* holder = Node::create();
+  holder->setName("Caption");
+  holder->setPosition(320, 600);
+  _scene->addChild(holder);
+  for (const auto& c : cases) {
+    holder->removeAllChildren();
+    Label* caption = c.systemSize > 0 ? Label::createWithSystemFont(c.text, "Arial", c.systemSize)
+                                      : Label::createWithBMFont("ResourcesCN/font_text_content.fnt", c.text);
+    caption->setScale(c.scale);
+    holder->setScale(c.parentScale);
+    holder->addChild(caption);
+    cocos2d::testing::ScreenCheck::Expect expect = readable();
+    expect.script = cocos2d::testing::ScreenCheck::Script::Any;
+    const std::string found = faults(expect);
+    EXPECT_EQ(found.find("below the readable") != std::string::npos, c.fault) << c.what << "\n" << found;
+    if (c.fault) {
+      EXPECT_NE(found.find("label '" + std::string(c.text) + "' at Caption/#0 is drawn"), std::string::npos) << found;
+    }
+  }
+}
+
+// A picture drawn after a label over part of its letters hides them; its transparent texels, its own
+// background and its own parts do not, and a label wholly under a picture is not seen at all.
+TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
+{
+  // A 64x64 picture opaque on its left half only.
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string halfPath = folder + "/half_opaque.png";
+  {
+    std::vector<unsigned char> rgba(64 * 64 * 4, 0);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+        texel[0] = texel[1] = texel[2] = 90;
+        texel[3] = 255;
+      }
+    }
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
+    ASSERT_TRUE(image.saveToFile(halfPath, false));
+  }
+  Label* title = label("First gift", Vec2(320, 600));
+  const Rect box = title->getBoundingBox();
+  Sprite* badge = Sprite::create(halfPath);
+  ASSERT_NE(badge, nullptr);
+  // The opaque half over the title's right end.
+  badge->setPosition(box.getMaxX(), 600);
+  _scene->addChild(badge, 1);
+  std::string found = faults(readable());
+  EXPECT_NE(found.find("label 'First gift' at #"), std::string::npos) << found;
+  EXPECT_NE(found.find("under sprite of half_opaque.png"), std::string::npos) << found;
+  // Its clear half over the title's start; flipped, its opaque half.
+  badge->setPosition(box.getMinX(), 600);
+  EXPECT_EQ(faults(readable()), "") << "transparent texels hide nothing";
+  badge->setFlippedX(true);
+  EXPECT_NE(faults(readable()).find("under sprite of half_opaque.png"), std::string::npos);
+  // Drawn before the title, it is the title's background; added light brightens the letters.
+  _scene->reorderChild(badge, -1);
+  EXPECT_EQ(faults(readable()), "");
+  _scene->reorderChild(badge, 1);
+  badge->setBlendFunc(BlendFunc::ADDITIVE);
+  EXPECT_EQ(faults(readable()), "");
+  badge->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+  badge->setFlippedX(false);
+  // A corner of an opaque layer over the title's last letters.
+  badge->setVisible(false);
+  auto* panel = LayerColor::create(Color4B(40, 40, 40, 255), 300, 300);
+  panel->setPosition(box.getMaxX() - box.size.width / 4, 600 - 300 + 4);
+  _scene->addChild(panel, 2);
+  EXPECT_NE(faults(readable()).find("under node"), std::string::npos);
+  panel->setPosition(box.getMaxX() + 2, 600 - 150);
+  EXPECT_EQ(faults(readable()), "") << "beside the title";
+  // Wholly under the panel, the title is hidden.
+  panel->setPosition(box.getMinX() - 10, 600 - 150);
+  EXPECT_EQ(faults(readable()), "");
+  panel->removeFromParent();
+  // A picture the label holds (an icon set on its end) is part of it.
+  badge->setVisible(true);
+  badge->retain();
+  badge->removeFromParent();
+  title->addChild(badge);
+  badge->release();
+  badge->setPosition(title->getContentSize().width, title->getContentSize().height / 2);
+  EXPECT_EQ(faults(readable()), "");
+  title->setVisible(false);
+  // A line of a list scrolled to the view's edge passes under the frame drawn there.
+  auto* view = extension::ScrollView::create(Size(300, 100));
+  view->setPosition(100, 200);
+  _scene->addChild(view);
+  Label* line = Label::createWithBMFont("font_text_content.fnt", "A scrolled line");
+  line->setPosition(150, 0);
+  view->getContainer()->addChild(line);
+  auto* edge = LayerColor::create(Color4B(40, 40, 40, 255), 300, 12);
+  edge->setPosition(100, 200);
+  _scene->addChild(edge, 1);
+  EXPECT_EQ(faults(readable()), "");
+  line->setPosition(150, 16);
+  EXPECT_NE(faults(readable()).find("label 'A scrolled line'"), std::string::npos) << "inside the view, under the frame";
 }
 
 }  // namespace

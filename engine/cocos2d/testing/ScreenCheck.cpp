@@ -12,6 +12,7 @@
 #include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/menu/Menu.h"
 #include "cocos2d/menu/MenuItem.h"
+#include "cocos2d/render/Image.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Node.h"
@@ -80,32 +81,46 @@ std::vector<Rect> captionBoxes(Node* node, const Rect& box, const std::vector<Re
 // Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
 // as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
 // a wide box round short centred text may cross the screen's edge while its letters do not.
-Rect inkRect(Label* label)
+// The pictures of a bitmap-font label's letters within its content rectangle; empty when they
+// cannot be told (a system font, a label broken between any two letters).
+std::vector<Rect> letterPlaces(Label* label)
 {
   const Rect whole(Vec2::ZERO, label->getContentSize());
   BMFontConfiguration* config =
       label->getLabelType() == Label::LabelType::BMFONT ? BMFontConfiguration::create(label->getBMFontFilePath()) : nullptr;
   if (!config) {
-    return whole;
+    return {};
   }
   const BMFontMeasure font(config->getData());
   bool missing = false;
   const std::u32string text = font.lettersInFont(utf8ToCodePoints(label->getString()), missing);
   const TextLayout layout{label->getWidth() > 0 ? label->getWidth() : label->getMaxLineWidth(), label->getAdditionalKerning(), false};
   const std::vector<LaidOutLine> lines = layout.layout(text, font);
-  // A label broken between any two letters lays out otherwise: its box stands.
+  // A label broken between any two letters lays out otherwise.
   if (static_cast<int>(lines.size()) != label->getStringNumLines()) {
-    return whole;
+    return {};
   }
-  Rect ink;
-  bool any = false;
+  std::vector<Rect> places;
   font.forEachGlyph(lines, label->getLineHeight(), whole.size, label->getHorizontalAlignment(), label->getVerticalAlignment(),
                     [&](const BMFontGlyph&, const Rect& place) {
-                      ink = any ? ink.unionWithRect(place) : place;
-                      any = true;
+                      const Rect inside = intersection(place, whole);
+                      if (inside.size.width > 0 && inside.size.height > 0) places.push_back(inside);
                     });
-  ink = intersection(ink, whole);
-  return any && ink.size.width > 0 && ink.size.height > 0 ? ink : whole;
+  return places;
+}
+
+// Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
+// as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
+// a wide box round short centred text may cross the screen's edge while its letters do not.
+Rect inkRect(Label* label)
+{
+  const std::vector<Rect> places = letterPlaces(label);
+  if (places.empty()) {
+    return Rect(Vec2::ZERO, label->getContentSize());
+  }
+  Rect ink = places.front();
+  for (const Rect& place : places) ink = ink.unionWithRect(place);
+  return ink;
 }
 
 // The four world corners of a rectangle in a node's space: turned with the node, unlike its box.
@@ -233,7 +248,38 @@ Rect skeletonBox(::spine::SkeletonRenderer* skeleton)
   return RectApplyTransform(local, skeleton->getParent()->getNodeToWorldTransform());
 }
 
+// A label's glyph height as drawn: its font's size times its world scale upwards.
+float glyphHeight(Label* label)
+{
+  float size = label->getSystemFontSize();
+  if (label->getLabelType() == Label::LabelType::BMFONT) {
+    BMFontConfiguration* config = BMFontConfiguration::create(label->getBMFontFilePath());
+    if (!config) return 0;
+    const BMFontData& data = config->getData();
+    size = data.fontSize != 0 ? std::abs(static_cast<float>(data.fontSize)) : static_cast<float>(data.lineHeight);
+  }
+  const Mat4 world = label->getNodeToWorldTransform();
+  return size * std::hypot(world.m[4], world.m[5]);
+}
+
+// Alpha from this value on hides what lies under a texel.
+constexpr unsigned char kOpaqueAlpha = 128;
+
 }  // namespace
+
+std::string nodePath(Node* node)
+{
+  std::string path;
+  for (Node* at = node; at && at->getParent(); at = at->getParent()) {
+    std::string step = at->getName();
+    if (step.empty()) {
+      const auto& siblings = at->getParent()->getChildren();
+      step = "#" + std::to_string(std::find(siblings.begin(), siblings.end(), at) - siblings.begin());
+    }
+    path = path.empty() ? step : step + "/" + path;
+  }
+  return path;
+}
 
 std::string foreignLetters(const std::string& text, ScreenCheck::Script script)
 {
@@ -288,6 +334,46 @@ const std::vector<Rect>& ScreenCheck::captionsOf(const std::string& texturePath)
   return rects;
 }
 
+const ScreenCheck::AlphaMap& ScreenCheck::alphaOf(const std::string& texturePath) const
+{
+  auto found = _alpha.find(texturePath);
+  if (found != _alpha.end()) return found->second;
+  AlphaMap& map = _alpha[texturePath];
+  Image image;
+  if (!image.initWithImageFile(texturePath) || !image.hasAlpha()) return map;
+  map.width = image.getWidth();
+  map.height = image.getHeight();
+  map.alpha.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
+  const unsigned char* rgba = image.getData();
+  for (size_t i = 0; i < map.alpha.size(); ++i) map.alpha[i] = rgba[i * 4 + 3];
+  return map;
+}
+
+bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
+{
+  auto* sprite = dynamic_cast<Sprite*>(picture);
+  if (!sprite) return true;
+  // Added light brightens what is under it; it hides nothing.
+  if (sprite->getBlendFunc() == BlendFunc::ADDITIVE || !sprite->getTexture()) return false;
+  Vec3 point(world.x, world.y, 0);
+  sprite->getWorldToNodeTransform().transformPoint(&point);
+  const V3F_C4B_T2F_Quad quad = sprite->getQuad();
+  const float wide = quad.br.vertices.x - quad.bl.vertices.x, high = quad.tl.vertices.y - quad.bl.vertices.y;
+  if (wide <= 0 || high <= 0) return false;
+  const float s = (point.x - quad.bl.vertices.x) / wide, t = (point.y - quad.bl.vertices.y) / high;
+  if (s < 0 || s >= 1 || t < 0 || t >= 1) return false;
+  const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(sprite->getTexture());
+  if (path.empty()) return true;  // a texture drawn at run time: taken as opaque
+  const AlphaMap& map = alphaOf(path);
+  if (map.alpha.empty()) return true;
+  const float u = quad.bl.texCoords.u + s * (quad.br.texCoords.u - quad.bl.texCoords.u) + t * (quad.tl.texCoords.u - quad.bl.texCoords.u);
+  const float v = quad.bl.texCoords.v + s * (quad.br.texCoords.v - quad.bl.texCoords.v) + t * (quad.tl.texCoords.v - quad.bl.texCoords.v);
+  const int x = static_cast<int>(u * static_cast<float>(sprite->getTexture()->getPixelsWide()));
+  const int y = static_cast<int>(v * static_cast<float>(sprite->getTexture()->getPixelsHigh()));
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
+  return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
+}
+
 bool ScreenCheck::showsCaption(Node* node) const
 {
   auto* sprite = dynamic_cast<Sprite*>(node);
@@ -324,11 +410,12 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
     collect(*child, childClip, drawn);
   }
   if (node->getDisplayedOpacity() > 0) {
-    const Rect box = intersection(worldBox(node, node->getContentSize()), clip);
+    const Rect whole = worldBox(node, node->getContentSize());
+    const Rect box = intersection(whole, clip);
     const bool shown = box.size.width > 0 && box.size.height > 0;
     auto* label = dynamic_cast<Label*>(node);
     if (label && shown && !label->getString().empty()) {
-      drawn.labels.push_back({node, box, drawn.order++});
+      drawn.labels.push_back({node, box, drawn.order++, !contains(box, whole, kTolerance)});
     } else if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown) {
       drawn.pictures.push_back({node, box, drawn.order++});
       drawn.fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
@@ -373,17 +460,23 @@ void ScreenCheck::checkPanels(const Collected& /*drawn*/, const std::vector<cons
   }
 }
 
+namespace {
+// A node laid over the screen for a moment on purpose, or part of one.
+bool isOverlay(Node* node, const ScreenCheck::Expect& expect)
+{
+  for (Node* at = node; at; at = at->getParent()) {
+    if (std::find(expect.overlays.begin(), expect.overlays.end(), at->getName()) != expect.overlays.end()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
 // of it, but not most of it, hides what it says. A button wholly behind a layer drawn later (a
 // dialog's veil) is not checked.
 void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
-  const auto overlay = [&](Node* node) {
-    for (Node* at = node; at; at = at->getParent()) {
-      if (std::find(expect.overlays.begin(), expect.overlays.end(), at->getName()) != expect.overlays.end()) return true;
-    }
-    return false;
-  };
+  const auto overlay = [&](Node* node) { return isOverlay(node, expect); };
   for (const Drawn& button : drawn.buttons) {
     const auto later = [&](const Drawn& other) { return other.order > button.order && !within(other.node, button.node); };
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(),
@@ -402,6 +495,83 @@ void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std
                          describeNode(other.node) + " at " + boxText(other.box));
       }
     }
+  }
+}
+
+// Every label shown is drawn at least the readable glyph height.
+void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const
+{
+  for (const Drawn* label : shown) {
+    auto* text = static_cast<Label*>(label->node);
+    const float height = glyphHeight(text);
+    const float least = foreignLetters(text->getString(), Script::Latin).empty() ? kMinGlyphHeight : kMinHanGlyphHeight;
+    if (height >= least) continue;
+    char size[64];
+    std::snprintf(size, sizeof size, "%.1f points high, below the readable %.0f", height, least);
+    faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " is drawn " + size);
+  }
+}
+
+// No picture drawn after a label (but its own background or its own parts) lies over a good share
+// of its letters with opaque texels. A label wholly under one is hidden and not seen at all, and a
+// label wholly behind a picture drawn after it (a dialog's veil) is the screen under a dialog,
+// whose panel may cover it in part.
+void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
+                                     const Expect& expect, std::vector<std::string>& faults) const
+{
+  // Points sampled across each letter's picture (across the whole box for a system font).
+  constexpr int kSteps = 4;
+  for (const Drawn* label : shown) {
+    auto* text = static_cast<Label*>(label->node);
+    std::vector<Rect> places = letterPlaces(text);
+    if (places.empty()) places.push_back(Rect(Vec2::ZERO, text->getContentSize()));
+    const Mat4 toWorld = text->getNodeToWorldTransform();
+    std::vector<Vec2> points;
+    for (const Rect& place : places) {
+      for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+          Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                     place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
+          toWorld.transformPoint(&point);
+          if (label->box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
+        }
+      }
+    }
+    if (points.empty()) continue;
+    Rect ink(points.front(), Size::ZERO);
+    for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
+    const bool veiled = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
+      return p.order > label->order && contains(p.box, label->box, 0.5f) && !within(label->node, p.node);
+    });
+    // A line scrolled to its view's edge passes under the view's frame.
+    if (veiled || label->cut) continue;
+    std::vector<const Drawn*> over;
+    for (const Drawn& picture : drawn.pictures) {
+      if (picture.order > label->order && picture.node->getDisplayedOpacity() == 255 &&
+          intersection(picture.box, ink.size.width > 0 && ink.size.height > 0 ? ink : label->box).size.width > 0 &&
+          !within(label->node, picture.node) && !within(picture.node, label->node) && !isOverlay(picture.node, expect)) {
+        over.push_back(&picture);
+      }
+    }
+    if (over.empty()) continue;
+    std::vector<int> hits(over.size(), 0);
+    int covered = 0;
+    for (const Vec2& at : points) {
+      bool hit = false;
+      for (size_t i = 0; i < over.size(); ++i) {
+        if (over[i]->box.containsPoint(at) && opaqueAt(over[i]->node, at)) {
+          ++hits[i];
+          hit = true;
+        }
+      }
+      covered += hit ? 1 : 0;
+    }
+    const int total = static_cast<int>(points.size());
+    if (static_cast<float>(covered) < kLabelCoverShare * static_cast<float>(total)) continue;
+    const size_t most = static_cast<size_t>(std::max_element(hits.begin(), hits.end()) - hits.begin());
+    faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " " + boxText(ink) + " lies " +
+                     std::to_string(covered * 100 / total) + "% under " + describeNode(over[most]->node) +
+                     " at " + boxText(over[most]->box));
   }
 }
 
@@ -532,6 +702,10 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     }
   }
   checkPanels(drawn, shown, faults);
+  if (expect.readability) {
+    checkLabelSizes(shown, faults);
+    checkLabelsCovered(drawn, shown, expect, faults);
+  }
   checkButtons(drawn, expect, faults);
   checkFigure(drawn, expect, faults);
   return faults;

@@ -20,9 +20,22 @@ namespace testing {
 // of another script than the language's, a button partly under a picture or button drawn after
 // it, a glyph a font lacks (from the log), the fallback frame where the screen does not expect
 // it, and (when the screen names one) a figure drawn over the top of the screen's main figure.
-// Labels wholly under an opaque picture drawn later are not visible.
+// Labels wholly under an opaque picture drawn later are not visible; a label partly under one
+// (its letters under a picture's opaque texels) is a fault, and so is a label drawn smaller than
+// a player can read.
 class ScreenCheck {
  public:
+  // The smallest glyph height (font size times world scale, in design points of the 640x1136
+  // frame) a player reads: at 8 points Latin letters break apart, at 10 Latin and Cyrillic words
+  // still read but the strokes of Han characters (and kana, hangul) run together; at 12 they part.
+  static constexpr float kMinGlyphHeight = 10;
+  static constexpr float kMinHanGlyphHeight = 12;
+  // A label is under a picture drawn after it from this share of its letters' area on.
+  static constexpr float kLabelCoverShare = 0.1f;
+  // The two readability rules above (a label too small, a label partly under a picture) run on
+  // every screen when on; while off, only screens that ask for them (Expect::readability) run them.
+  static constexpr bool kReadabilityRulesOn = false;
+
   // The letters a screen may show: those of the language's own script (digits and signs always).
   enum class Script { FromLanguage, Latin, Han, Any };
 
@@ -42,6 +55,7 @@ class ScreenCheck {
     // may cover the top third of.
     Node* figure = nullptr;
     Node* figureLayer = nullptr;
+    bool readability = kReadabilityRulesOn;
   };
 
   // One readable line per fault; empty when the screen is clean.
@@ -52,6 +66,7 @@ class ScreenCheck {
     Node* node = nullptr;
     Rect box;  // world points
     int order = 0;
+    bool cut = false;  // partly outside the scroll view it is shown in
   };
   struct Collected {
     std::vector<Drawn> labels, pictures, buttons, figures;  // figures: skeletons
@@ -62,15 +77,29 @@ class ScreenCheck {
   void checkPanels(const Collected& drawn, const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
   void checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   void checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
+  void checkLabelSizes(const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
+  void checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown, const Expect& expect,
+                          std::vector<std::string>& faults) const;
+  // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
+  bool opaqueAt(Node* picture, const Vec2& world) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
 
   mutable std::map<std::string, std::vector<Rect>> _captions;  // by texture path
+  struct AlphaMap {
+    int width = 0, height = 0;
+    std::vector<unsigned char> alpha;  // rows top-down; empty: opaque throughout
+  };
+  const AlphaMap& alphaOf(const std::string& texturePath) const;
+  mutable std::map<std::string, AlphaMap> _alpha;  // by texture path
   mutable SpriteFrame* _fallback = nullptr;  // the fallback frame during a check
 };
 
 // "Label 'text'" for fault lines.
 std::string describeNode(Node* node);
+// Where a node stands in the scene: its ancestors' names (or their places among their siblings) from
+// the scene down, as "TownLayer/rightTop/#3".
+std::string nodePath(Node* node);
 
 // The script a text has letters of that `script` does not allow, or an empty string. Latin allows
 // no Han, kana or hangul; Han allows no word of two Latin letters or more (one letter, as in
