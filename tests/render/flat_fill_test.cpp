@@ -447,6 +447,21 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
   switchedBack->setGLProgramState(sprites);
   GroupCommand group;
   ui::ScissorClip clip;
+  // One command of two 8x8 red quads at these x (their left edges), from y 18.
+  V3F_C4B_T2F_Quad apart[2];
+  QuadCommand twoQuads;
+  const auto quadsAt = [&](Renderer* r, float left, float right) {
+    const float xs[2] = {left, right};
+    for (int i = 0; i < 2; ++i) {
+      const float x0 = xs[i], x1 = xs[i] + 8, y0 = 18, y1 = 26;
+      apart[i].tl = {Vec3(x0, y1, 0), Color4B::WHITE, Tex2F(0, 0)};
+      apart[i].bl = {Vec3(x0, y0, 0), Color4B::WHITE, Tex2F(0, 1)};
+      apart[i].tr = {Vec3(x1, y1, 0), Color4B::WHITE, Tex2F(1, 0)};
+      apart[i].br = {Vec3(x1, y0, 0), Color4B::WHITE, Tex2F(1, 1)};
+    }
+    twoQuads.init(0, red->getName(), sprites, BlendFunc::ALPHA_PREMULTIPLIED, apart, 2, Mat4::IDENTITY);
+    r->addCommand(&twoQuads);
+  };
   struct Case {
     const char* name;
     std::function<void(Renderer*)> queue;
@@ -567,6 +582,20 @@ TEST_F(FlatFillTest, WhatLiesWhollyUnderAnOpaqueSpriteDrawnLaterIsNotDrawnAndThe
       {"under two side by side with a column between them",
        [&](Renderer* r) {
          draw(r, redAt(20, 20));
+         draw(r, cover(11, 22));
+         draw(r, cover(28, 22));
+       },
+       0},
+      {"one command of two quads, each under one of two covers with a column between them",
+       [&](Renderer* r) {
+         quadsAt(r, 6, 24);
+         draw(r, cover(11, 22));
+         draw(r, cover(28, 22));
+       },
+       1},
+      {"one command of two quads, the second reaching into the column between the covers",
+       [&](Renderer* r) {
+         quadsAt(r, 6, 16);
          draw(r, cover(11, 22));
          draw(r, cover(28, 22));
        },

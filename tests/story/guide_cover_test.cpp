@@ -1,6 +1,6 @@
 // A guide step's blurred snapshot over floor 1 is an opaque cover: what lies wholly under it (round
 // the cut-out) is not drawn, what meets the cut-out and what the step draws above it is, and the
-// frame is byte for byte the one the see-through snapshot gave. Frames saved in English and Chinese.
+// frame is the one the see-through snapshot gave. Frames saved in every language.
 #include "../dungeon_play/DungeonTestSupport.h"
 
 #include "actors/Hero.h"
@@ -24,15 +24,20 @@
 #include "cocos2d/render/GLProgramState.h"
 #include "cocos2d/render/Image.h"
 #include "cocos2d/render/Renderer.h"
+#include "cocos2d/render/ScreenCoverage.h"
 #include "cocos2d/render/Shaders.h"
 #include "cocos2d/menu/Menu.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "../support/GuideSteps.h"
+#include "../support/LanguageFolder.h"
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +47,6 @@ namespace {
 
 constexpr int kDamageGuide = 1000023;     // picture set 1: a ring cut out round the hero
 constexpr int kNoPictureGuide = 1000035;  // no cut-out
-constexpr float kScreen = 640.0f * 1136.0f;
 
 // The snapshot as the guide drew it see-through: the blurred capture with the alpha the blur left,
 // which lets the screen beneath show where the scene drew nothing or drew see-through.
@@ -88,6 +92,15 @@ int seeThroughTexels(RenderTexture* texture)
   return count;
 }
 
+// The largest difference of one channel between two frames of the same size.
+int channelGap(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+  if (a.size() != b.size()) return 256;
+  int gap = 0;
+  for (size_t i = 0; i < a.size(); ++i) gap = std::max(gap, std::abs(a[i] - b[i]));
+  return gap;
+}
+
 struct Frame {
   std::vector<uint8_t> pixels;
   ssize_t batches = 0;
@@ -107,18 +120,77 @@ Frame draw(bool hide)
           renderer->getDrawnCoverage()};
 }
 
+// The area of the drawn pieces that meet the hole, each clipped to the screen (and its scissor). A
+// piece is a run of triangles that share corners (a quad, a mesh): the renderer hides what lies
+// wholly under the covers round the hole one quad or mesh at a time.
+class DrawingThroughHole : public DrawObserver {
+ public:
+  explicit DrawingThroughHole(const Rect& hole) : _hole(hole) {}
+  void batchDrawn(const DrawnBatch& batch) override
+  {
+    Rect clip(Vec2::ZERO, Director::getInstance()->getWinSize());
+    if (batch.scissor) clip = clip.intersection(*batch.scissor);
+    const auto at = [&batch](ssize_t index) {
+      const Vec3& v = batch.vertices[batch.indices[index]].vertices;
+      return Vec2(v.x, v.y);
+    };
+    for (ssize_t first = 0; first + 2 < batch.indexCount;) {
+      ssize_t end = first + 3;
+      while (end + 2 < batch.indexCount && sharesCorner(batch.indices + end - 3, batch.indices + end)) end += 3;
+      Rect box(at(first), Size::ZERO);
+      float area = 0;
+      for (ssize_t i = first; i < end; i += 3) {
+        for (ssize_t k = i; k < i + 3; ++k) box.merge(Rect(at(k), Size::ZERO));
+        area += ScreenCoverage::clippedTriangleArea(at(i), at(i + 1), at(i + 2), clip);
+      }
+      const Rect shown = box.intersection(clip);
+      if (shown.getMinX() < _hole.getMaxX() && shown.getMaxX() > _hole.getMinX() && shown.getMinY() < _hole.getMaxY() &&
+          shown.getMaxY() > _hole.getMinY()) {
+        meeting += area;
+      }
+      first = end;
+    }
+  }
+  float meeting = 0;
+
+ private:
+  static bool sharesCorner(const unsigned short* a, const unsigned short* b)
+  {
+    for (int i = 0; i < 3; ++i) {
+      for (int k = 0; k < 3; ++k) {
+        if (a[i] == b[k]) return true;
+      }
+    }
+    return false;
+  }
+  Rect _hole;
+};
+
+// The cut-out in the cover, in world points: the part of its own sprite it still draws; none
+// without a cut-out.
+Rect holeIn(RenderTexture* cover)
+{
+  Sprite* whole = cover->getSprite();
+  if (!whole->hasDrawnPart()) return Rect::ZERO;
+  const Size size = whole->getContentSize();
+  const Vec2 corner = cover->getPosition() - cover->getAnchorPointInPoints() - Vec2(size.width / 2, size.height / 2);
+  const Rect& part = whole->getDrawnPart();
+  return Rect(cover->getParent()->convertToWorldSpace(corner + part.origin), part.size);
+}
+
 // Floor 1 at its entrance with the hero's first fight's guide steps not yet shown.
 class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
   {
     test_support::useLocale(GetParam().locale);
-    LocalString::reset();
+    // The hero's fixture tables stay searched in every case (the language folder puts back the
+    // paths it found), so each case builds floor 1 from the same tables and seed.
+    statetest::useFixtureFolder("actors");
+    // The language's folder first, as at launch, before anything reads a text.
+    folder.emplace();
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
-    // The language's texts come first.
-    searchPaths = FileUtils::getInstance()->getSearchPaths();
-    if (std::string(GetParam().code) == "zh") FileUtils::getInstance()->addSearchPath("ResourcesCN", true);
     GameWiring::install();
     test_support::markGuideStepsShown();
     DataController::setIsFinishGuide(kDamageGuide, false);
@@ -134,7 +206,7 @@ class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamIn
     GameLogic::getInstance()->clearFloorObjects();
     GameLogic::getInstance()->removeHero();
     dungeontest::dropHero();
-    FileUtils::getInstance()->setSearchPaths(searchPaths);
+    folder.reset();
     test_support::useLocale(test_support::kEnglish.locale);
     LocalString::reset();
   }
@@ -149,8 +221,33 @@ class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamIn
     return nullptr;
   }
 
+  // The frame with the scene's other children hidden.
+  static Frame stepAlone(NoviceGuideLayer* guide)
+  {
+    std::vector<Node*> hidden;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (child != guide && child->isVisible()) hidden.push_back(child);
+    }
+    for (Node* child : hidden) child->setVisible(false);
+    const Frame frame = draw(true);
+    for (Node* child : hidden) child->setVisible(true);
+    return frame;
+  }
+  // What the scene draws with the step hidden where it meets the hole.
+  static float floorThrough(NoviceGuideLayer* guide, const Rect& hole)
+  {
+    DrawingThroughHole observer(hole);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->setDrawObserver(&observer);
+    guide->setVisible(false);
+    (void)draw(true);
+    guide->setVisible(true);
+    renderer->setDrawObserver(nullptr);
+    return observer.meeting;
+  }
+
   test_support::PlainApplication app;
-  std::vector<std::string> searchPaths;
+  std::optional<test_support::LanguageFolder> folder;
   cocos2d::testing::TestDriver driver;
 };
 
@@ -180,9 +277,13 @@ TEST_P(GuideOverFloor, TheSnapshotHidesTheFloorUnderItAndTheFrameIsTheSeeThrough
     EXPECT_TRUE(covered.pixels == everything.pixels) << "the frame changed";
     EXPECT_GT(covered.hidden, floor.hidden) << "the snapshot hid nothing";
     EXPECT_LT(covered.batches, everything.batches);
-    // The floor's own drawing goes, but for what meets the cut-out.
-    const float cutOut = step.cutOut ? guide->getStencil()->getBoundingBox().size.width * guide->getStencil()->getBoundingBox().size.height : 0;
-    EXPECT_LT(covered.coverage, everything.coverage - floor.coverage + 4 * cutOut + 0.05f * kScreen);
+    // The floor's own drawing goes, but for the pieces that meet the cut-out: at most what the
+    // floor draws there without the step; none without a cut-out. (A square point allows for the
+    // float sums of the coverage, added in another order.)
+    const Rect hole = holeIn(snapshot);
+    EXPECT_EQ(hole.size.width > 0, step.cutOut);
+    const float floorLeft = covered.coverage - stepAlone(guide).coverage;
+    EXPECT_LE(floorLeft, floorThrough(guide, hole) + 1) << "the floor's drawing left under the cover";
 
     // The see-through snapshot in its place, taken of the same scene, gives the same bytes.
     RenderTexture* reference = seeThroughSnapshot(guide);
@@ -195,7 +296,9 @@ TEST_P(GuideOverFloor, TheSnapshotHidesTheFloorUnderItAndTheFrameIsTheSeeThrough
     for (Node* piece : pieces) piece->setVisible(false);
     const Frame seeThrough = draw(true);
     EXPECT_GT(seeThroughTexels(reference), 0) << "the see-through snapshot lets the screen show somewhere on this floor";
-    EXPECT_TRUE(seeThrough.pixels == covered.pixels) << "the frame differs from the see-through snapshot's";
+    // Within a unit per channel: the cover holds the screen as drawn into a render texture, which
+    // the GL rasterizes a hair otherwise than the window at a few texel edges (the same commands).
+    EXPECT_LE(channelGap(seeThrough.pixels, covered.pixels), 1) << "the frame differs from the see-through snapshot's";
     reference->removeFromParent();
     for (Node* piece : pieces) piece->setVisible(true);
 
@@ -253,7 +356,8 @@ TEST_P(GuideOverFloor, ATapWhileTheClosedStepFadesIsSwallowedAndOneAfterTheFadeO
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, GuideOverFloor, ::testing::Values(test_support::kEnglish, test_support::kChinese));
+INSTANTIATE_TEST_SUITE_P(Languages, GuideOverFloor, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -17,10 +18,8 @@ namespace {
 
 // Programs whose screens or fixtures still meet such lines (frames of sheets the test does not load,
 // tables broken on purpose without an allowance...): each leaves the list once its
-// lines are mended or allowed where provoked.
-const char* const kUnguardedPrograms[] = {
-    "story_guide_cover_tests",
-};
+// lines are mended or allowed where provoked. None is left.
+const std::initializer_list<const char*> kUnguardedPrograms = {};
 
 bool guarded(const char* program)
 {

@@ -510,6 +510,46 @@ namespace {
 
 bool sameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof(Rect)) == 0; }
 
+// The part of a world box that can reach the screen: inside the cull rect (none culls nothing)
+// and the clip it was queued under, widened by a point, as the scissor rounds to whole pixels.
+Rect reachingPart(Rect box, const Rect& cull, const Rect& clip)
+{
+  if (cull.size.width > 0 && cull.size.height > 0) {
+    box = box.intersection(cull);
+  }
+  if (clip.size.width > 0 && clip.size.height > 0) {
+    box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
+  }
+  return box;
+}
+
+// Whether each quad of a quad command, cut to what reaches the screen, lies under the occluders
+// drawn after its place: quads apart (the bands of a skeleton, say) may each lie under covers
+// with a gap between them that only their common box meets. A quad that reaches no pixel shows
+// nothing.
+bool quadsUnderOpaque(const TrianglesCommand& quads, ssize_t place, const Rect& cull, OccluderGrid& occluders)
+{
+  const float* m = quads.getModelView().m;
+  const V3F_C4B_T2F* corner = quads.getVertices();
+  for (ssize_t first = 0; first + 4 <= quads.getVertexCount(); first += 4) {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (ssize_t i = first; i < first + 4; ++i) {
+      const Vec3& p = corner[i].vertices;
+      const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+      const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+    const Rect box = reachingPart(Rect(minX, minY, maxX - minX, maxY - minY), cull, quads.getQueuedClip());
+    if (box.size.width > 0 && box.size.height > 0 && !occluders.covers(box, place)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
@@ -517,17 +557,9 @@ bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
   if (place >= _occluders.lastPlace() || !isTriangles(command)) {
     return false;
   }
-  // Only what reaches the screen counts: inside the cull rect and the clip it was queued under
-  // (widened by a point, as the scissor rounds to whole pixels).
+  // Only what reaches the screen counts.
   auto* triangles = static_cast<TrianglesCommand*>(command);
-  Rect box = triangles->getWorldBounds();
-  if (_cullRect.size.width > 0 && _cullRect.size.height > 0) {
-    box = box.intersection(_cullRect);
-  }
-  const Rect& clip = triangles->getQueuedClip();
-  if (clip.size.width > 0 && clip.size.height > 0) {
-    box = box.intersection(Rect(clip.getMinX() - 1, clip.getMinY() - 1, clip.size.width + 2, clip.size.height + 2));
-  }
+  const Rect box = reachingPart(triangles->getWorldBounds(), _cullRect, triangles->getQueuedClip());
   // A quad partly under covers across its whole width or height is drawn without that part.
   const bool quad = command->getType() == RenderCommand::Type::QUAD_COMMAND;
   CoverAnswer& answer = _coverAnswers[static_cast<size_t>(place)];
@@ -540,6 +572,10 @@ bool Renderer::hiddenUnderOpaque(RenderCommand* command, ssize_t place)
     answer.cut = !answer.covered && quad && answer.left.size.width > 0 && answer.left.size.height > 0 && !answer.left.equals(box);
   }
   if (answer.covered) {
+    return true;
+  }
+  // Several quads are asked one by one, anew each frame: they may move inside the same box.
+  if (quad && triangles->getVertexCount() > 4 && quadsUnderOpaque(*triangles, place, _cullRect, _occluders)) {
     return true;
   }
   if (answer.cut && cuttableQuad(*triangles)) {
