@@ -139,8 +139,17 @@ void NoviceGuideLayer::buildGuide()
   placeLabel(fy, fh);
 
   const int language = GameSettings::language();
-  // The text is left-aligned in its box: a short one moves right to look centred.
-  _label->setPositionX(_label->getPositionX() + centringShift(language, maxChars));
+  // The text is left-aligned in its box: a short one moves right to look centred, never so far
+  // that its widest line leaves the screen.
+  float widest = 0;
+  for (const std::string& line : _lines) {
+    Label* measure = Label::createWithBMFont("font_title.fnt", line, TextHAlignment::LEFT);
+    measure->setAdditionalKerning(1);
+    widest = std::max(widest, std::min(kTextWidth, measure->getContentSize().width));
+  }
+  const float scale = _label->getScale();
+  const float room = std::max(0.0f, winSize().width - (_label->getPositionX() + (widest - kTextWidth / 2) * scale));
+  _label->setPositionX(_label->getPositionX() + std::min(centringShift(language, maxChars), room));
   if (language == kRussian && (_textId == kTownStepText || _textId == kWideStepText)) {
     _label->setPositionX(_label->getPositionX() - 60);
   }
@@ -196,8 +205,10 @@ std::vector<std::string> NoviceGuideLayer::splitText(const std::string& text)
 int NoviceGuideLayer::countCharacters(const std::string& line)
 {
   int count = 0;
+  // One character per code point, whatever its length in UTF-8 (Cyrillic takes two bytes).
   for (size_t i = 0; i < line.size(); ++count) {
-    i += static_cast<unsigned char>(line[i]) < 0x80 ? 1 : 3;
+    const auto lead = static_cast<unsigned char>(line[i]);
+    i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   }
   return count;
 }

@@ -35,7 +35,7 @@ class NoviceGuideLayer : public BaseLayer {
 
   // The text's lines at each "\n"; a final piece without one is a line too.
   static std::vector<std::string> splitText(const std::string& text);
-  // Characters as the guide counts them: a byte from 0x80 up takes the next two with it.
+  // Characters as the guide counts them: one per UTF-8 code point.
   static int countCharacters(const std::string& line);
   // How far right a text whose longest line has maxChars characters moves, by language.
   static float centringShift(int language, int maxChars);

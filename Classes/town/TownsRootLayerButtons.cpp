@@ -57,19 +57,24 @@ MenuItemSprite* frameButton(const char* frame, const std::function<void()>& onTa
   return MenuItemSprite::create(normal, selected, [onTap](Ref*) { onTap(); });
 }
 
+// The largest scale up to the given one at which the caption, wrapped at its words to the box's
+// width, fits the box; its top stays where a single line's top would be at the full scale, so a
+// second line goes down, away from the button.
 Label* buttonLabel(int textId, float scale, const Vec2& at, const Size& box)
 {
   auto* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(textId)),
                                         TextHAlignment::CENTER);
-  label->setScale(scale);
-  label->setAnchorPoint(Vec2(0.5f, 0));
+  label->setAnchorPoint(Vec2(0.5f, 1));
   label->setColor(Color3B(189, 181, 163));
-  label->setPosition(at);
-  const Size size = label->getContentSize();
-  if (size.width > 0 && size.height > 0) {
-    const float fit = std::min(box.width / size.width, box.height / size.height);
-    label->setScale(std::min(scale, fit));
+  label->setPosition(at.x, at.y + label->getLineHeight() * scale);
+  constexpr float kStep = 0.02f;
+  float fit = scale;
+  for (; fit > kStep; fit -= kStep) {
+    label->setMaxLineWidth(box.width / fit);
+    const Size size = label->getContentSize();
+    if (size.width * fit <= box.width && size.height * fit <= box.height) break;
   }
+  label->setScale(fit);
   return label;
 }
 

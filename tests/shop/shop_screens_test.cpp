@@ -691,6 +691,15 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   // Price level 4 of the language's currency: 68 yuan, 9.99 dollars.
   const bool chinese = std::string(GetParam().code) == "zh";
   EXPECT_EQ(screen->getPriceLabel()->getString(), chinese ? "￥68" : "$9.99");
+  // The offer's title reads at a size a player reads (lines of 18 points at least, letters of about
+  // 14) and ends before the time left begins.
+  auto* title = dynamic_cast<Label*>(driver.findNode("supplyTitle"));
+  ASSERT_NE(title, nullptr);
+  const Rect titleBox = RectApplyAffineTransform(title->getBoundingBox(), title->getParent()->getNodeToWorldAffineTransform());
+  Node* time = screen->getTimeLabel();
+  const Rect timeBox = RectApplyAffineTransform(time->getBoundingBox(), time->getParent()->getNodeToWorldAffineTransform());
+  EXPECT_GE(title->getLineHeight() * title->getNodeToWorldAffineTransform().a, 18) << title->getString();
+  EXPECT_LT(titleBox.getMaxX(), timeBox.getMinX()) << title->getString();
   clear();
   setBalances(0, 0, 0, 0);
   game()->setUnlockDifficulty(1, 1);

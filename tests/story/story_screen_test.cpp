@@ -39,6 +39,7 @@ using cocos2d::Vec2;
 
 constexpr int kTownGuide = 1000029;  // picture set 2, a wide frame
 constexpr int kNoPictureGuide = 1000035;
+constexpr int kTapGuide = 1000007;  // the first floor's first step
 
 NoviceGuideLayer* openGuide(cocos2d::Scene* scene)
 {
@@ -790,25 +791,24 @@ TEST_F(StoryPages, APaperLiesOnTheOpenedPaperAndAComicOnItsBackground)
 using GuideTexts = StoryShots;
 
 // The text box is 500 x 400 with the text on its left: a text whose longest line is short moves
-// right by the language's rule (a byte from 0x80 up counting as one character with the next two),
-// and two steps in Russian move 60 back.
+// right by the language's rule (one character a code point: Cyrillic takes two bytes, Chinese
+// three), never so far that its widest line leaves the screen; two steps in Russian move 60 back.
 TEST_P(GuideTexts, AShortTextMovesRightByItsLanguagesRule)
 {
   const std::string code = GetParam().code;
-  const auto longest = [](const std::string& text) {
-    int most = 0;
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> found;
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = text.find('\n', start);
       if (end == std::string::npos) end = text.size();
-      int count = 0;
-      for (size_t i = start; i < end; ++count) i += static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 3;
-      most = std::max(most, count);
+      found.push_back(text.substr(start, end - start));
       start = end + 1;
     }
-    return most;
+    return found;
   };
-  for (int id : {kTownGuide, kNoPictureGuide}) {
+  // The floor's first step (the tap guide) is the longest one-line text of the first hour.
+  for (int id : {kTownGuide, kNoPictureGuide, kTapGuide}) {
     SCOPED_TRACE(id);
     DataController::setIsFinishGuide(id, false);
     GuideHooks::showNoviceGuide(id, kControl);
@@ -816,7 +816,16 @@ TEST_P(GuideTexts, AShortTextMovesRightByItsLanguagesRule)
     ASSERT_NE(guide, nullptr);
     cocos2d::Label* label = guide->getTextLabel();
     EXPECT_FLOAT_EQ(label->getWidth(), 500) << "the box the text sits on the left of";
-    const int chars = longest(LocalString::getLocalString(std::to_string(id)));
+    int chars = 0;
+    float widest = 0;
+    for (const std::string& line : lines(LocalString::getLocalString(std::to_string(id)))) {
+      std::u32string points;
+      ASSERT_TRUE(cocos2d::StringUtils::UTF8ToUTF32(line, points));
+      chars = std::max(chars, static_cast<int>(points.size()));
+      cocos2d::Label* alone = cocos2d::Label::createWithBMFont("font_title.fnt", line);
+      alone->setAdditionalKerning(1);
+      widest = std::max(widest, std::min(500.0f, alone->getContentSize().width));
+    }
     float shift = 0;
     if (code == "zh" || code == "zh-hant" || code == "kr") {
       if (chars < 17) shift = (17 - chars) * 14.8f;
@@ -825,8 +834,11 @@ TEST_P(GuideTexts, AShortTextMovesRightByItsLanguagesRule)
     } else if (chars < 42) {
       shift = (45 - chars) * 6.0f;
     }
+    shift = std::min(shift, std::max(0.0f, 640 - (320 + (widest - 250) * 0.95f)));
     if (code == "ru" && id == kTownGuide) shift -= 60;
-    EXPECT_FLOAT_EQ(label->getPositionX(), 320 + shift) << chars << " characters";
+    EXPECT_NEAR(label->getPositionX(), 320 + shift, 0.01f) << chars << " characters";
+    const float left = label->getPositionX() - 250 * label->getScale();
+    EXPECT_LE(left + widest * label->getScale(), 640) << "the text stays on the screen";
     guide->callbackFun(nullptr);
     driver.step(25);
     ASSERT_EQ(openGuide(scene), nullptr);

@@ -4,6 +4,7 @@
 #include "TownScreenSupport.h"
 
 #include "app/HealthNotices.h"
+#include "shop/ExploreSupplyManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroFigure.h"
@@ -208,6 +209,15 @@ TEST_P(TownCrowdScreens, TheOfferColumnsCaptionsStayOffTheirPictures)
   TownsRootLayer* town = nullptr;
   Node* column = offerColumn(road, town);
   ASSERT_NE(column, nullptr);
+  // The fund too, bought and with rewards left: the longest captions are the fund's and the gift's.
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  const std::shared_ptr<void> restore(nullptr, [supply, unlock = supply->getUnlockValue()](void*) {
+    (void)supply->setUnlockValue(unlock);
+  });
+  (void)supply->setUnlockValue(1);
+  town->createRightTopNode();
+  ASSERT_NE(road.driver().findNode("ui_left_btn_fund.png"), nullptr);
+  road.driver().step(1);
   // Each entry's button and the caption centred under it.
   std::vector<std::pair<MenuItem*, Label*>> entries;
   std::vector<Label*> captions;
@@ -230,7 +240,20 @@ TEST_P(TownCrowdScreens, TheOfferColumnsCaptionsStayOffTheirPictures)
     }
   };
   buttons(column);
-  ASSERT_GE(entries.size(), 2u) << "the shop and the first-purchase gift at least";
+  ASSERT_GE(entries.size(), 3u) << "the shop, the fund and the first-purchase gift";
+  // Every caption is read at a size a player reads, however long its words are in the player's
+  // language: lines at least kReadableLine points high (letters of about 14 points); no caption
+  // reaches another.
+  constexpr float kReadableLine = 18;
+  for (size_t i = 0; i < captions.size(); ++i) {
+    Label* caption = captions[i];
+    SCOPED_TRACE(caption->getString());
+    const float scale = caption->getNodeToWorldAffineTransform().a;
+    EXPECT_GE(caption->getLineHeight() * scale, kReadableLine);
+    for (size_t j = i + 1; j < captions.size(); ++j) {
+      EXPECT_FALSE(worldBox(caption).intersectsRect(worldBox(captions[j]))) << "meets " << captions[j]->getString();
+    }
+  }
   // The picture draws nothing where its caption is written: the pixels there are the same with the
   // button and without it (the captions hidden both times).
   cocos2d::frame_drawing::setDrawEvery(1);

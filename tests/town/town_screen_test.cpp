@@ -2,6 +2,7 @@
 // language, turned by drags and tapped.
 #include "TownScreenSupport.h"
 
+#include "dungeon/views/DungeonNotesPanel.h"
 #include "shop/CampShopLayer.h"
 #include "town/TownsSmithyLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -136,6 +137,55 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
     EXPECT_NE(rebuilt->getChildByName("NamePlate299901"), nullptr) << "the keeper's plate stays";
   }
   ActivityManager::destroyInstance();
+}
+
+// The mission notes of a new player hang over the gate's roof: they may cover its stones, never its
+// words. A light pixel of the roof's words (the frame without the panel) is the same with the panel.
+TEST_P(TownScreenTest, TheFirstMissionNotesLeaveTheGateRoofsWordsWhole)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // The ring settles at the gate.
+  road.driver().step(300);
+  DungeonNotesPanel* notes = town->getTaskNote();
+  ASSERT_NE(notes, nullptr);
+  int lines = 0;
+  std::function<void(Node*)> count = [&](Node* node) {
+    for (Node* child : node->getChildren()) count(child);
+    lines += node->getName() == "NotesLine";
+  };
+  count(notes);
+  ASSERT_GE(lines, 2) << "the first main and branch tasks";
+  Node* content = notes->getChildByName("NotesContent");
+  ASSERT_NE(content, nullptr);
+  Rect panel;
+  for (Node* part : content->getChildren()) {
+    const Rect own = RectApplyAffineTransform(part->getBoundingBox(), content->getNodeToWorldAffineTransform());
+    panel = panel.size.width > 0 ? panel.unionWithRect(own) : own;
+  }
+  // Its lowest 80 points: where the roof is, below the sky's sun.
+  const float bottom = std::max(panel.getMinY(), 0.0f);
+  const Rect over(std::max(panel.getMinX(), 0.0f), bottom, panel.size.width, std::min(80.0f, panel.getMaxY() - bottom));
+  cocos2d::frame_drawing::setDrawEvery(1);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  notes->setVisible(false);
+  road.driver().step(1);
+  const PixelRows without = view->readPixels(over);
+  notes->setVisible(true);
+  road.driver().step(1);
+  const PixelRows with = view->readPixels(over);
+  ASSERT_EQ(with.rgba.size(), without.rgba.size());
+  int words = 0, covered = 0;
+  for (size_t i = 0; i + 3 < without.rgba.size(); i += 4) {
+    const uint8_t r = without.rgba[i], g = without.rgba[i + 1], b = without.rgba[i + 2];
+    // The roof's words are near white; its stones, the sky and the glows are not.
+    if (std::min({r, g, b}) < 215 || std::max({r, g, b}) - std::min({r, g, b}) > 30) continue;
+    ++words;
+    covered += std::equal(with.rgba.begin() + i, with.rgba.begin() + i + 3, without.rgba.begin() + i) ? 0 : 1;
+  }
+  EXPECT_EQ(covered, 0) << "of " << words << " light pixels under the notes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest, ::testing::ValuesIn(test_support::kAllLanguages),
