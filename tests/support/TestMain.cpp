@@ -6,29 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
-#include <iterator>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-// Programs whose screens or fixtures still meet such lines (frames of sheets the test does not load,
-// tables broken on purpose without an allowance...): each leaves the list once its
-// lines are mended or allowed where provoked. None is left.
-const std::initializer_list<const char*> kUnguardedPrograms = {};
-
-bool guarded(const char* program)
-{
-  const std::string name = std::filesystem::path(program).filename().string();
-  return std::none_of(std::begin(kUnguardedPrograms), std::end(kUnguardedPrograms),
-                      [&name](const char* unguarded) { return name == unguarded; });
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,10 +23,7 @@ int main(int argc, char** argv)
     setenv("VORN_DATA_DIR", dataDir.c_str(), 1);
   }
   testing::InitGoogleTest(&argc, argv);
-  // VORN_LOG_GUARD_EVERY_PROGRAM guards the listed programs too, to see which still meet such lines.
-  if (guarded(argv[0]) || std::getenv("VORN_LOG_GUARD_EVERY_PROGRAM")) {
-    cocos2d::testing::LogGuard::setHandler([](const std::string& line) { ADD_FAILURE() << "the game's log: " << line; });
-  }
+  cocos2d::testing::LogGuard::setHandler([](const std::string& line) { ADD_FAILURE() << "the game's log: " << line; });
   const int result = RUN_ALL_TESTS();
   if (!dataDir.empty()) {
     std::error_code ignored;

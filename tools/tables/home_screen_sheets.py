@@ -132,7 +132,6 @@ def home_global_extra():
         dimmer("ui_home_up_03.png", 472, 150, "#000000aa"),
         icon("ui_home_lock.png", 36, 44, "wall.png:25,10", "#9e9e9e"),
         icon("icon_9033_construction.png", 40, 40, "main.png@264,841,24,26", "#8d6e63"),
-        icon("ui_btn_help.png", 48, 48, "gui.png@476,389,28,28", "#8d6e63", shape="circle"),
     ]
     for n in range(1, 6):
         lines.append(icon("ui_outer_build_house0%d.png" % n, 160, 160, "wall.png:%d,3" % (n - 1), "#8d6e63"))
