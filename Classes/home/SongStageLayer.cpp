@@ -13,7 +13,7 @@ USING_NS_CC;
 SongStageLayer::SongStageLayer()
 {
   for (const char* sheet : {"home_btn_ui.plist", "home_global_ui.plist", "home_outer_ui.plist", "home_inside_ui.plist",
-                            "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist"}) {
+                            "general_icon_item.plist", "general_ui_symbol.plist", "home_stage_ui.plist", "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
