@@ -521,9 +521,112 @@ Colour fish(const Spot& s, Colour c)
   return withAlpha(col, c.a * cover);
 }
 
+// A capsule machine's cabinet seen face on, in its colour: a rounded body lit from the left, a dark
+// rim round the middle where the glass globe sits, a coin slot and a crank on the lower panel and
+// the dark mouth of the chute at its foot.
+Colour cabinet(const Spot& s, Colour c)
+{
+  const float corner = std::min(s.w, s.h) * 0.12f;
+  const float inside = insideRounded(s, corner);
+  if (inside <= -0.5f) return kNone;
+  const float alpha = c.a * coverage(inside);
+  if (inside < 2.0f) return withAlpha(shaded(c, 0.4f), alpha);
+  const float x = s.x / s.w, y = s.y / s.h;
+  // The globe's seat: an oval window edged by a dark rim (the globe is drawn over it).
+  const float wu = (x - 0.5f) / 0.36f, wv = (y - 0.5f) / 0.25f;
+  const float window = std::hypot(wu, wv);
+  if (window < 1.0f) return withAlpha(shaded(c, 0.3f + 0.15f * window), alpha);
+  if (window < 1.12f) return withAlpha(window < 1.06f ? Colour{70, 70, 78, c.a} : lit(Colour{190, 190, 200, c.a}, 0.2f), alpha);
+  // The chute's mouth at the bottom middle, a dark hole with a lit lip.
+  if (std::fabs(x - 0.5f) < 0.14f && y > 0.82f && y < 0.95f) {
+    return withAlpha(y < 0.835f ? lit(c, 0.4f) : Colour{30, 22, 20, c.a}, alpha);
+  }
+  // The coin slot on the lower left and the crank's knob and handle on the lower right.
+  if (std::fabs(x - 0.24f) < 0.025f && y > 0.8f && y < 0.92f) return withAlpha(Colour{25, 25, 30, c.a}, alpha);
+  if (std::fabs(x - 0.24f) < 0.06f && y > 0.78f && y < 0.94f) return withAlpha(Colour{200, 200, 210, c.a}, alpha);
+  const float knob = std::hypot((x - 0.78f) * s.w, (y - 0.86f) * s.h) / (0.08f * s.w);
+  if (knob < 1.0f) return withAlpha(lit(Colour{230, 200, 90, c.a}, 0.35f - 0.6f * knob), alpha);
+  if (std::fabs(y - 0.86f) < 0.018f && x > 0.66f && x < 0.9f) return withAlpha(Colour{90, 80, 60, c.a}, alpha);
+  // The body: a band lit along the left and top, shaded along the right; a seam between the globe's
+  // part and the lower panel.
+  if (std::fabs(y - 0.76f) < 0.008f) return withAlpha(shaded(c, 0.55f), alpha);
+  Colour col = lit(c, 0.28f - 0.55f * x - 0.1f * y);
+  if (inside < std::max(4.0f, s.w * 0.03f)) col = (x + y < 1.0f) ? lit(c, 0.4f) : shaded(c, 0.65f);
+  return withAlpha(col, alpha);
+}
+
+// A glass globe full of capsules: a pale, half clear oval, the capsules heaped in its lower part in
+// five colours (each a disc, its top half lighter), and a white glint at the upper left.
+Colour globe(const Spot& s, Colour c)
+{
+  if (s.d >= 1.0f) {
+    return kNone;
+  }
+  const float edgePixels = (1.0f - s.d) * s.r;
+  const float cover = coverage(edgePixels);
+  const float glint = std::exp(-(std::pow(s.u + 0.45f, 2.0f) / 0.02f + std::pow(s.v + 0.45f, 2.0f) / 0.01f));
+  if (edgePixels < 2.5f) return withAlpha(lit(c, -0.35f), 255.0f * cover);
+  // Capsules on a hexagonal lattice below the heap's top; the cells hashed to a colour each.
+  const Colour shells[] = {{229, 57, 53, 255}, {30, 136, 229, 255}, {253, 216, 53, 255}, {142, 36, 170, 255}, {67, 160, 71, 255}};
+  const float size = std::max(6.0f, std::min(s.w, s.h) * 0.16f);
+  const float row = std::floor(s.y / (size * 0.87f));
+  const float shift = std::fmod(row, 2.0f) * 0.5f;
+  const float col = std::floor(s.x / size - shift);
+  const float cx = (col + 0.5f + shift) * size, cy = (row + 0.5f) * size * 0.87f;
+  const float heap = 0.05f + 0.12f * std::sin(s.u * 2.7f);
+  const float dist = std::hypot(s.x - cx, s.y - cy) / (size * 0.46f);
+  if (cy / s.h * 2.0f - 1.0f > heap && dist < 1.0f) {
+    const uint32_t h = static_cast<uint32_t>(lattice(int(col), int(row), 7) * 4999.0f);
+    Colour shell = shells[h % 5];
+    shell = s.y < cy ? lit(shell, 0.45f) : lit(shell, -0.2f * dist);
+    if (std::fabs(s.y - cy) < 0.7f) shell = shaded(shell, 0.7f);
+    return withAlpha(towards(shell, kWhite, 0.6f * glint), 255.0f * cover);
+  }
+  // The glass: faintly tinted, lighter towards its top left.
+  const Colour glass = lit(c, 0.5f - 0.4f * clamp01((s.u + s.v + 2.0f) / 4.0f));
+  return withAlpha(towards(glass, kWhite, 0.9f * glint), std::min(255.0f, c.a * 0.5f + 200.0f * glint) * cover);
+}
+
+// A stage seen from the audience: a wooden platform in its colour with planks and a lit front edge,
+// curtains at both sides and a valance along the top, a warm light on the boards.
+Colour stage(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const Colour cloth{183, 28, 28, c.a}, gold{255, 202, 40, c.a};
+  // The valance: a scalloped band along the top, edged in gold.
+  const float scallop = 0.16f + 0.04f * std::fabs(std::sin(x * kPi * 6.0f));
+  if (y < scallop) {
+    if (y > scallop - 0.025f) return gold;
+    return lit(cloth, -0.25f + 0.5f * std::fabs(std::sin(x * kPi * 12.0f)) * 0.3f);
+  }
+  // The curtains: drawn back to the sides, wider at the floor, folds shaded.
+  const float curtain = 0.1f + 0.1f * y;
+  const float fromSide = std::min(x, 1.0f - x);
+  if (fromSide < curtain && y < 0.74f) {
+    const float fold = std::sin(fromSide / curtain * kPi * 3.0f);
+    return lit(cloth, -0.35f + 0.3f * fold);
+  }
+  // The back wall, dark, with a soft spotlight on the boards.
+  const float spot = std::exp(-(std::pow((x - 0.5f) / 0.3f, 2.0f) + std::pow((y - 0.62f) / 0.22f, 2.0f)));
+  if (y < 0.58f) return towards(Colour{45, 32, 40, c.a}, Colour{255, 236, 179, c.a}, 0.35f * spot);
+  // The platform: planks running back, lit towards the front; its front edge and a dark face below.
+  if (y < 0.8f) {
+    const float depth = (y - 0.58f) / 0.22f;
+    const float perspective = (x - 0.5f) / (0.7f + 0.3f * depth);
+    Colour wood = lit(c, -0.3f + 0.3f * depth);
+    if (std::fabs(std::fmod(perspective * 7.0f + 10.5f, 1.0f) - 0.5f) > 0.45f) wood = shaded(wood, 0.7f);
+    return towards(wood, Colour{255, 236, 179, c.a}, 0.45f * spot);
+  }
+  if (y < 0.83f) return lit(c, 0.35f);
+  Colour face = shaded(c, 0.55f);
+  if (std::fmod(x * 8.0f, 1.0f) < 0.06f) face = shaded(face, 0.6f);
+  return face;
+}
+
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens"};
+                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
+                              "cabinet", "globe", "stage"};
 
 }  // namespace
 
@@ -594,6 +697,9 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "fish") art = [&](const Spot& s) { return fish(s, c); };
   else if (k == "die") art = [&](const Spot& s) { return die(s, c); };
   else if (k == "lens") art = [&](const Spot& s) { return lens(s, c, look.side); };
+  else if (k == "cabinet") art = [&](const Spot& s) { return cabinet(s, c); };
+  else if (k == "globe") art = [&](const Spot& s) { return globe(s, c); };
+  else if (k == "stage") art = [&](const Spot& s) { return stage(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

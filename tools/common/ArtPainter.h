@@ -12,7 +12,8 @@ struct ArtLook {
   int height = 0;
   Colour colour;
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
-  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass)
+  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
+  // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right); lens: the sign across the glass (minus, plus).

@@ -95,8 +95,6 @@ def grid(columns, rows, a, b):
 
 DARK = ("floor.png:9,4", "floor.png:12,4")
 PAPER = ("floor.png:15,7", "floor.png:16,7")
-BANNERS = [("floor.png:15,7", "floor.png:16,7"), ("floor.png:14,12", "floor.png:14,12"),
-           ("wall.png:30,10", "wall.png:31,10"), ("floor.png:13,10", "floor.png:14,10")]
 BANNER_COLOURS = ["#8d6e63", "#2e7d32", "#1565c0", "#6a1b9a"]
 REFRESH_TEXT, CHALLENGE_TEXT = 5217902, 5217903
 
@@ -105,8 +103,9 @@ def sheets():
     ui = ["# The ghost manor and the monster box (written by tools/tables/ghost_tables.py)."]
     ui.append('ui_ghostisland_bg_2.png 658x980 #37474f caption="" tile=%s' % grid(10, 15, *DARK))
     ui.append('ui_ghostisland_bg_3.png 220x48 #5d4037 caption="" tile=%s' % grid(5, 1, *PAPER))
-    for i, (tiles, colour) in enumerate(zip(BANNERS, BANNER_COLOURS), start=1):
-        ui.append('ui_ghostisland_banner_%02d.png 462x136 %s caption="" tile=%s' % (i, colour, grid(7, 2, *tiles)))
+    # A boss row's card: a bevelled panel in its rarity's colour.
+    for i, colour in enumerate(BANNER_COLOURS, start=1):
+        ui.append('ui_ghostisland_banner_%02d.png 462x136 %s caption="" paint=panel' % (i, colour))
     for i, colour in enumerate(["#ef6c00", "#c62828", "#ad1457"], start=1):
         ui.append("ui_ghostisland_Label_%02d.png 110x44 %s shape=box tile=wall.png:%d,7" % (i, colour, 10 + i))
     ui.append('ui_banner_gaming_monsterinfo.png 400x420 #3e2723 caption="" tile=%s' % grid(6, 7, *DARK))

@@ -21,7 +21,8 @@ MARK = "# The home screens' frames (written by tools/tables/home_screen_sheets.p
 BROWN = ("floor.png:15,7", "floor.png:16,7")
 DARK = ("wall.png:30,10", "wall.png:31,10")
 STONE = ("wall.png:0,3", "wall.png:1,3")
-COUNTER_TILES = ("main.png@366,689,32,32", "icons.png:16,0", "icons.png:15,0", "wall.png:9,3", "wall.png:8,3",
+# The materials (93004, 93005) wear the bag's ordinary and senior symbols, inside their cells' frame lines.
+COUNTER_TILES = ("main.png@366,689,32,32", "icons.png:16,0", "icons.png:15,0", "gui.png@785,390,26,26", "gui.png@225,222,26,26",
                  "gui.png@114,191,28,28", "wall.png:12,7", "gui.png@196,32,28,28", "main.png@366,689,32,32",
                  "wall.png:10,10", "wall.png:20,7")
 
@@ -151,8 +152,12 @@ def home_btn_extra():
     return lines
 
 
+STAGE_WOODS = ("#8d6e63", "#a1887f", "#795548", "#6d4c41", "#bf8f4f")
+
+
 def home_stage_ui():
-    return [icon("ui_outer_build_stage0%d.png" % n, 160, 160, "wall.png:%d,7" % (n + 3), "#6d4c41") for n in range(1, 6)]
+    # A painted stage between curtains, its boards in the level's wood.
+    return ['ui_outer_build_stage0%d.png 160x160 %s caption="" paint=stage' % (n, wood) for n, wood in enumerate(STAGE_WOODS, 1)]
 
 
 def home_up():

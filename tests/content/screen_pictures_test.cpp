@@ -1,0 +1,213 @@
+// Pictures of the opened games drawn as the screens draw them and read back: the capsule machine shows
+// its capsules in a globe over a cabinet with a dark chute, the coin board is an even board, the rune
+// blocks' attribute icons are symbols on a ground and their board alternates its 25 cells, the ghost
+// manor's boss cards show their rarity's colour, the song stage's pictures show a stage between red
+// curtains and the home's material icons are symbols, not flat squares or crate grids.
+#include "cocos2d/scene/Scene.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
+#include "cocos2d/testing/TestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cocos2d::Color4B;
+using cocos2d::Vec2;
+
+constexpr float kScreen = 600.0f;
+constexpr float kCentre = kScreen / 2;
+
+float brightness(const Color4B& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+struct Look {
+  cocos2d::testing::TestDriver driver{cocos2d::Size(kScreen, kScreen), cocos2d::Size(kScreen, kScreen)};
+
+  // Shows a sheet's frame at the screen's centre and returns its size.
+  cocos2d::Size frame(const std::string& sheet, const std::string& name)
+  {
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet + ".plist");
+    cocos2d::Sprite* sprite = cocos2d::Sprite::createWithSpriteFrameName(name);
+    if (!sprite) return cocos2d::Size::ZERO;
+    sprite->setPosition(kCentre, kCentre);
+    show(sprite);
+    return sprite->getContentSize();
+  }
+
+  void show(cocos2d::Node* node)
+  {
+    cocos2d::Scene* scene = cocos2d::Scene::create();
+    scene->addChild(node);
+    driver.runWithScene(scene);
+    driver.step(1);
+  }
+
+  // A point of the shown picture, x and y from 0 to 1 across it from its lower left corner.
+  Color4B at(const cocos2d::Size& size, float x, float y) const
+  {
+    return driver.readPixel(Vec2(kCentre + (x - 0.5f) * size.width, kCentre + (y - 0.5f) * size.height));
+  }
+
+  // The mean and spread of the brightness over a box of the picture.
+  void spread(const cocos2d::Size& size, float x0, float y0, float x1, float y1, float& mean, float& deviation) const
+  {
+    std::vector<float> seen;
+    for (float y = y0; y <= y1; y += 0.02f) {
+      for (float x = x0; x <= x1; x += 0.02f) seen.push_back(brightness(at(size, x, y)));
+    }
+    mean = 0;
+    for (float b : seen) mean += b;
+    mean /= static_cast<float>(seen.size());
+    deviation = 0;
+    for (float b : seen) deviation += (b - mean) * (b - mean);
+    deviation = std::sqrt(deviation / static_cast<float>(seen.size()));
+  }
+};
+
+bool strong(const Color4B& c, int channel)
+{
+  const int v[3] = {c.r, c.g, c.b};
+  return v[channel] > 120 && v[channel] > v[(channel + 1) % 3] + 50 && v[channel] > v[(channel + 2) % 3] + 50;
+}
+
+}  // namespace
+
+TEST(ScreenPictures, TheCapsuleMachineShowsCapsulesInAGlobeOverItsCabinet)
+{
+  Look look;
+  auto* machine = spine::SkeletonAnimation::createWithFile("mission_capsule_machine.json", "mission_capsule_machine.atlas", 1.0f);
+  ASSERT_NE(machine, nullptr);
+  machine->setAnimation(0, "idle_1", true);
+  machine->setPosition(kCentre, kCentre);
+  look.show(machine);
+  // The globe sits 60 above the machine's origin, 200 x 140: capsules of red, blue and yellow shells
+  // in its lower half.
+  bool hue[3] = {false, false, false};
+  for (float y = -60; y <= 0; y += 3) {
+    for (float x = -90; x <= 90; x += 3) {
+      const Color4B c = look.driver.readPixel(Vec2(kCentre + x, kCentre + 60 + y));
+      hue[0] = hue[0] || strong(c, 0);
+      hue[2] = hue[2] || strong(c, 2);
+      hue[1] = hue[1] || (c.r > 180 && c.g > 160 && c.b < 90);
+    }
+  }
+  EXPECT_TRUE(hue[0] && hue[1] && hue[2]) << "red " << hue[0] << " yellow " << hue[1] << " blue " << hue[2];
+  // The cabinet (300 x 300 round the globe): its chute's mouth at the bottom middle is dark against
+  // the body beside it.
+  const float chute = brightness(look.driver.readPixel(Vec2(kCentre, kCentre + 60 - 150 + 20)));
+  const float body = brightness(look.driver.readPixel(Vec2(kCentre - 40, kCentre + 60 + 120)));
+  EXPECT_LT(chute + 40.0f, body) << "chute " << chute << " body " << body;
+}
+
+TEST(ScreenPictures, BoardsAndCardsAreEvenBoardsInTheirColours)
+{
+  Look look;
+  // The coin board: the coin and the balance stand on its even middle, its rim lit at the top.
+  const cocos2d::Size brand = look.frame("gacha_ui", "ui_gacha_brand.png");
+  ASSERT_GT(brand.width, 0.0f);
+  float mean = 0, deviation = 0;
+  look.spread(brand, 0.25f, 0.25f, 0.75f, 0.75f, mean, deviation);
+  EXPECT_LT(deviation, 12.0f) << "the coin board's middle is not even";
+  // The manor's boss cards: each rarity in its colour (brown, green, blue, purple), evenly.
+  struct Card {
+    const char* frame;
+    std::function<bool(const Color4B&)> colour;
+  };
+  const Card cards[] = {
+      {"ui_ghostisland_banner_01.png", [](const Color4B& c) { return c.r > c.g && c.g > c.b; }},
+      {"ui_ghostisland_banner_02.png", [](const Color4B& c) { return c.g > c.r + 30 && c.g > c.b + 30; }},
+      {"ui_ghostisland_banner_03.png", [](const Color4B& c) { return c.b > c.r + 50 && c.b > c.g + 20; }},
+      {"ui_ghostisland_banner_04.png", [](const Color4B& c) { return c.r > c.g + 40 && c.b > c.g + 40; }},
+  };
+  for (const Card& card : cards) {
+    SCOPED_TRACE(card.frame);
+    const cocos2d::Size size = look.frame("ghostisland_ui", card.frame);
+    ASSERT_GT(size.width, 0.0f);
+    const Color4B middle = look.at(size, 0.5f, 0.5f);
+    EXPECT_TRUE(card.colour(middle)) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+    look.spread(size, 0.15f, 0.25f, 0.85f, 0.75f, mean, deviation);
+    EXPECT_LT(deviation, 12.0f) << "the card's middle is not even";
+  }
+  // The rune blocks' board: 5 x 5 cells of 54, each unlike the cells beside it.
+  const cocos2d::Size board = look.frame("game_ui_runeblock", "ui_runeblock_bg_2.png");
+  ASSERT_EQ(board.width, 270.0f);
+  const auto cell = [&](int x, int y) { return brightness(look.at(board, (x + 0.5f) / 5, (y + 0.5f) / 5)); };
+  int alike = 0;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      if (x < 4 && std::fabs(cell(x, y) - cell(x + 1, y)) < 30.0f) ++alike;
+      if (y < 4 && std::fabs(cell(x, y) - cell(x, y + 1)) < 30.0f) ++alike;
+    }
+  }
+  EXPECT_EQ(alike, 0) << "neighbouring cells of the board look alike";
+}
+
+// An icon is a symbol on a dark ground, not a square of one colour or of a floor's grain: part of it
+// is nearly black, part of it bright, and the four attribute icons differ.
+TEST(ScreenPictures, AttributeAndMaterialIconsAreSymbols)
+{
+  Look look;
+  struct Icon {
+    const char* sheet;
+    const char* frame;
+  };
+  const Icon icons[] = {
+      {"game_ui_runeblock", "ui_runeblock_icon_atk.png"}, {"game_ui_runeblock", "ui_runeblock_icon_def.png"},
+      {"game_ui_runeblock", "ui_runeblock_icon_mgc.png"}, {"game_ui_runeblock", "ui_runeblock_icon_hp.png"},
+      {"home_global_ui", "icon_home_res_93004.png"},       {"home_global_ui", "icon_home_res_93005.png"},
+  };
+  std::vector<std::vector<int>> seen;
+  for (const Icon& icon : icons) {
+    SCOPED_TRACE(icon.frame);
+    const cocos2d::Size size = look.frame(icon.sheet, icon.frame);
+    ASSERT_GT(size.width, 0.0f);
+    int ground = 0, symbol = 0, all = 0;
+    std::vector<int> pixels;
+    for (float y = 0.02f; y < 1.0f; y += 0.04f) {
+      for (float x = 0.02f; x < 1.0f; x += 0.04f) {
+        const Color4B c = look.at(size, x, y);
+        ++all;
+        ground += brightness(c) < 30.0f;
+        symbol += std::max({c.r, c.g, c.b}) > 110;
+        pixels.push_back(c.r << 16 | c.g << 8 | c.b);
+      }
+    }
+    EXPECT_GT(ground * 5, all) << "no dark ground: " << ground << " of " << all;
+    EXPECT_GT(symbol * 10, all) << "no bright symbol: " << symbol << " of " << all;
+    seen.push_back(pixels);
+  }
+  for (size_t a = 0; a < 4; ++a) {
+    for (size_t b = a + 1; b < 4; ++b) EXPECT_NE(seen[a], seen[b]) << icons[a].frame << " looks like " << icons[b].frame;
+  }
+}
+
+// The song stage's building, one picture a level: boards in the middle below, red curtains at the
+// sides, a darker back wall above the boards.
+TEST(ScreenPictures, TheSongStagesPicturesShowAStageBetweenCurtains)
+{
+  Look look;
+  for (int level = 1; level <= 5; ++level) {
+    const std::string name = "ui_outer_build_stage0" + std::to_string(level) + ".png";
+    SCOPED_TRACE(name);
+    const cocos2d::Size size = look.frame("home_stage_ui", name);
+    ASSERT_EQ(size.width, 160.0f);
+    // y counts from the bottom here: the curtains hang at mid height, the boards lie low in the middle.
+    bool left = false, right = false;
+    for (float x = 0.01f; x < 0.1f; x += 0.01f) {
+      left = left || strong(look.at(size, x, 0.5f), 0);
+      right = right || strong(look.at(size, 1.0f - x, 0.5f), 0);
+    }
+    EXPECT_TRUE(left) << "no curtain at the left";
+    EXPECT_TRUE(right) << "no curtain at the right";
+    const Color4B boards = look.at(size, 0.5f, 0.3f);
+    EXPECT_TRUE(boards.r > boards.g && boards.g > boards.b && boards.r > boards.b + 30) << "the boards are not wood";
+    EXPECT_LT(brightness(look.at(size, 0.3f, 0.6f)), brightness(boards)) << "the back wall is not darker than the boards";
+  }
+}
