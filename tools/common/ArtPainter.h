@@ -12,10 +12,13 @@ struct ArtLook {
   int height = 0;
   Colour colour;
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
-  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass)
+  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
+  // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
+  // ornament (a gold flourish)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
-  // points to (edges: right); lens: the sign across the glass (minus, plus).
+  // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece
+  // (table, bed, sofa, door, rack, stand).
   std::string side = "edges";
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.
