@@ -104,3 +104,24 @@ TEST(DrawnFigures, HomeFurnitureDockBoatAndCardBookAreFiguresNotBoards)
     EXPECT_GE(shades.size(), 20u) << label << ": flat";
   }
 }
+
+// The room and its furniture do not rock: half-way through the room's, the furniture's and the
+// dark overlay's animations, as the home plays them, every bone stands as set up.
+TEST(DrawnFigures, TheHomeRoomStandsStillThroughItsAnimations)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kFigureScreen, kFigureScreen), cocos2d::Size(kFigureScreen, kFigureScreen));
+  auto* room = spine::SkeletonAnimation::createWithFile("home.json", "home.atlas", 1.0f);
+  ASSERT_NE(room, nullptr);
+  room->setAnimation(0, "default_level2_2", true);
+  room->setAnimation(40, "default_level1_shafa1", true);
+  room->setAnimation(41, "default_level1_shuzuo1", true);
+  room->setAnimation(42, "default_level1_chaung1", true);
+  room->setAnimation(30, "default_black", true);
+  room->update(1.0f);  // half of the two-second clips
+  for (const char* bone : {"lower_room", "upper_room", "ceiling", "door", "indoor-level0-banzi", "sofa",
+                           "indoor-level0-zhuangbeitai", "table", "bed", "ecord_player"}) {
+    const spine::spBone* b = room->findBone(bone);
+    ASSERT_NE(b, nullptr) << bone;
+    EXPECT_NEAR(b->worldRotation, 0.0f, 0.01f) << bone << " leans";
+  }
+}

@@ -8,6 +8,7 @@ Rules:
   table and the bed upstairs; the door is on the lower floor's left;
 - every piece has a bounding box named "bound-<piece>" over its picture;
 - the furniture is painted (paint=furniture), the rat and the bag are tiles; no picture carries words;
+- the room and its furniture stand still (sway=0): the animations only show the level's pieces;
 - the animations: "default_level<L>_2" (the room of house level L), "default_level<a>_shafa<b>",
   "_shuzuo<b>" and "_chaung<b>" (the furniture's style level a and variant b), "default_black",
   the rat's and the bag's idle and trigger, and "trigger_level<L>_door".
@@ -62,8 +63,8 @@ def manifest():
     for name, bone, x, y, *_ in PIECES:
         if bone not in bones and bone != "root":
             bones[bone] = (x, y)
-            lines.append("bone %s parent=root x=%d y=%d" % (bone, x, y))
-    lines.append("bone ecord_player parent=root x=-150 y=-360")
+            lines.append("bone %s parent=root x=%d y=%d sway=0" % (bone, x, y))
+    lines.append("bone ecord_player parent=root x=-150 y=-360 sway=0")
     for name, bone, *_ in PIECES:
         lines.append("slot %s bone=%s attachment=%s" % (name, bone, name))
     for name, bone, x, y, size, colour, look, box in PIECES:
