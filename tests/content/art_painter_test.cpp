@@ -180,6 +180,9 @@ TEST(ArtPainter, FiguresShowTheirPartsAndTheRoomBetweenThem)
         {0.14f, 0.45f, true, "a sword's blade"}, {0.62f, 0.5f, true, "the spear's shaft"}, {0.62f, 0.1f, true, "the spear's head"}}},
       {"furniture", "stand", 300, 40, Colour{109, 76, 65, 255},
        {{0.5f, 0.2f, true, "the top"}, {0.005f, 0.05f, false, "the top narrows to the back"}, {0.25f, 0.95f, false, "between the feet"}}},
+      {"furniture", "gramophone", 80, 110, Colour{109, 76, 65, 255},
+       {{0.5f, 0.85f, true, "the cabinet"}, {0.6f, 0.12f, true, "the horn's bell"}, {0.42f, 0.47f, true, "the disc"},
+        {0.05f, 0.3f, false, "beside the horn"}, {0.02f, 0.99f, false, "beside the cabinet's foot"}}},
       {"boat", "edges", 160, 120, Colour{109, 76, 65, 255},
        {{0.5f, 0.75f, true, "the hull"}, {0.7f, 0.35f, true, "the sail"}, {0.2f, 0.3f, false, "the sky before the mast"},
         {0.1f, 0.85f, false, "under the hull's curved side"}}},
@@ -382,6 +385,7 @@ TEST(ArtPainter, ManifestOptionsAreChecked)
       {"lens", "", "", "", false},
       {"furniture", "bed", "", "", true},
       {"furniture", "chair", "", "", false},
+      {"furniture", "gramophone", "", "", true},
       {"furniture", "", "", "", false},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// The hero home's furniture, its dock's boat and the card book's open book and flourish, loaded and
+// The hero home's furniture and record player, its dock's boat and the card book's open book and flourish, loaded and
 // drawn the way their screens draw them: each is a figure the room shows around (clear at two
 // corners or more of its rectangle at the least), shaded in many colours, never a box of tiles
 // filling its rectangle with or without a word on it.
@@ -34,6 +34,7 @@ const FigurePicture kFigurePictures[] = {
     {"home", "zhuangbeitai", "indoor-level0-zhuangbeitai", 300, 40},
     {"home", "shuzuo", "table", 120, 80},
     {"home", "chaung", "bed", 180, 90},
+    {"ecord_player", "body", "body", 80, 110},
     {"mostercard_bookopen", "book", "root", 260, 180},
     {"home_global_ui", "ui_outer_build_boat.png", nullptr, 160, 120},
     {"card_ui", "ui_card_decoration.png", nullptr, 160, 40},
@@ -124,4 +125,10 @@ TEST(DrawnFigures, TheHomeRoomStandsStillThroughItsAnimations)
     ASSERT_NE(b, nullptr) << bone;
     EXPECT_NEAR(b->worldRotation, 0.0f, 0.01f) << bone << " leans";
   }
+  // The record player the home stands on its lower floor.
+  auto* player = spine::SkeletonAnimation::createWithFile("ecord_player.json", "ecord_player.atlas", 1.0f);
+  ASSERT_NE(player, nullptr);
+  player->setAnimation(0, "idle", true);
+  player->update(0.5f);
+  EXPECT_NEAR(player->findBone("body")->worldRotation, 0.0f, 0.01f) << "the record player leans";
 }

@@ -507,6 +507,41 @@ Colour equipmentStand(const Spot& s, Colour c)
   return kNone;
 }
 
+// A record player: a wooden cabinet with two doors, a dark disc on its top and a brass horn flaring
+// up from behind the disc.
+Colour recordPlayer(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  // The horn's bell, open towards the viewer, then its flaring neck.
+  const float bellU = (fx - 0.6f) / 0.36f, bellV = (fy - 0.12f) / 0.08f;
+  if (bellU * bellU + bellV * bellV < 1.0f) {
+    const float d = std::sqrt(bellU * bellU + bellV * bellV);
+    return withAlpha(d > 0.8f ? lit(kGold, 0.25f) : shaded(kGold, 0.45f + 0.35f * d), c.a);
+  }
+  if (fy > 0.12f && fy < 0.44f) {
+    const float up = (0.44f - fy) / 0.32f;
+    const float half = 0.035f + 0.3f * std::pow(up, 2.5f), middle = 0.55f + 0.05f * up;
+    if (std::fabs(fx - middle) < half) return withAlpha(lit(kGold, 0.3f - 0.6f * clamp01((fx - middle + half) / (2.0f * half))), c.a);
+  }
+  // The disc on the cabinet's top, a red label in its middle.
+  const float discU = (fx - 0.42f) / 0.32f, discV = (fy - 0.47f) / 0.045f;
+  const float disc = discU * discU + discV * discV;
+  if (disc < 1.0f) return withAlpha(disc < 0.08f ? Colour{190, 50, 50, 255} : Colour{40, 38, 42, 255}, c.a);
+  if (std::hypot((fx - 0.5f) * s.w, (fy - 0.74f) * s.h) > 2.5f || std::fabs(fx - 0.5f) > 0.1f) {
+    for (const float knob : {0.42f, 0.58f}) {
+      if (std::hypot((fx - knob) * s.w, (fy - 0.74f) * s.h) < 2.5f) return withAlpha(kGold, c.a);
+    }
+  }
+  if (std::fabs(fx - 0.5f) * s.w < 0.8f && fy > 0.56f && fy < 0.94f) return withAlpha(shaded(c, 0.45f), c.a);
+  Colour out;
+  if (firstPart(s, {{0.04f, 0.49f, 0.96f, 0.55f, 2.0f, lit(c, 0.25f)},
+                    {0.08f, 0.54f, 0.92f, 0.97f, 3.0f, c, true}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  return kNone;
+}
+
 // Furniture of the hero home, drawn from its colour: side= names the piece.
 Colour furniture(const Spot& s, Colour c, const std::string& piece)
 {
@@ -515,6 +550,7 @@ Colour furniture(const Spot& s, Colour c, const std::string& piece)
   if (piece == "sofa") return sofa(s, c);
   if (piece == "door") return door(s, c);
   if (piece == "rack") return weaponRack(s, c);
+  if (piece == "gramophone") return recordPlayer(s, c);
   return equipmentStand(s, c);
 }
 
@@ -887,7 +923,7 @@ bool ArtPainter::validSettings(const ArtLook& look)
   }
   if (look.kind == "lens") return look.side == "minus" || look.side == "plus";
   if (look.kind == "furniture") {
-    for (const char* piece : {"table", "bed", "sofa", "door", "rack", "stand"}) {
+    for (const char* piece : {"table", "bed", "sofa", "door", "rack", "stand", "gramophone"}) {
       if (look.side == piece) return true;
     }
     return false;

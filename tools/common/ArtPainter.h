@@ -18,7 +18,7 @@ struct ArtLook {
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece
-  // (table, bed, sofa, door, rack, stand).
+  // (table, bed, sofa, door, rack, stand, gramophone).
   std::string side = "edges";
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.
