@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using tools::ArtLook;
@@ -45,7 +46,7 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens", "cabinet", "globe", "stage"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens", "cabinet", "globe", "stage", "boat", "book", "ornament"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -143,6 +144,69 @@ TEST(ArtPainter, AFishFacesRightWithAForkedTail)
   EXPECT_EQ(f.pixel(58, 2).a, 0) << "round in front";
   EXPECT_LT(brightness(f.pixel(30, 8)), brightness(f.pixel(30, 26))) << "darker back, pale belly";
   EXPECT_LT(brightness(f.pixel(45, 15)), brightness(f.pixel(40, 15))) << "the dark eye";
+}
+
+// The home's furniture, the dock's boat, the card book and the flourish are figures: the room
+// shows between their parts (under a table, between a rack's weapons, beside a mast), and each part
+// is where the piece has it.
+TEST(ArtPainter, FiguresShowTheirPartsAndTheRoomBetweenThem)
+{
+  struct Probe {
+    float fx, fy;
+    bool drawn;
+    const char* what;
+  };
+  struct Figure {
+    const char *kind, *side;
+    int w, h;
+    Colour colour;
+    std::vector<Probe> probes;
+  };
+  const Colour wood{141, 110, 99, 255};
+  const Figure figures[] = {
+      {"furniture", "table", 120, 80, wood,
+       {{0.5f, 0.29f, true, "the top"}, {0.14f, 0.8f, true, "a front leg"}, {0.5f, 0.8f, false, "under the top, between the legs"},
+        {0.02f, 0.05f, false, "above the top's corner"}}},
+      {"furniture", "bed", 180, 90, Colour{92, 107, 192, 255},
+       {{0.07f, 0.1f, true, "the tall headboard"}, {0.92f, 0.1f, false, "above the lower footboard"},
+        {0.6f, 0.5f, true, "the blanket"}, {0.5f, 0.95f, false, "under the frame"}}},
+      {"furniture", "sofa", 170, 80, Colour{142, 36, 36, 255},
+       {{0.5f, 0.3f, true, "the back"}, {0.5f, 0.02f, false, "above the back"}, {0.05f, 0.6f, true, "an arm"},
+        {0.03f, 0.15f, false, "above the arm"}, {0.5f, 0.95f, false, "between the feet"}}},
+      {"furniture", "door", 110, 170, Colour{121, 85, 72, 255},
+       {{0.03f, 0.03f, false, "outside the arch"}, {0.97f, 0.03f, false, "outside the arch"}, {0.5f, 0.5f, true, "the planks"}}},
+      {"furniture", "rack", 300, 110, wood,
+       {{0.27f, 0.25f, true, "the upper rail"}, {0.27f, 0.5f, false, "the wall between the weapons"},
+        {0.14f, 0.45f, true, "a sword's blade"}, {0.62f, 0.5f, true, "the spear's shaft"}, {0.62f, 0.1f, true, "the spear's head"}}},
+      {"furniture", "stand", 300, 40, Colour{109, 76, 65, 255},
+       {{0.5f, 0.2f, true, "the top"}, {0.005f, 0.05f, false, "the top narrows to the back"}, {0.25f, 0.95f, false, "between the feet"}}},
+      {"furniture", "gramophone", 80, 110, Colour{109, 76, 65, 255},
+       {{0.5f, 0.85f, true, "the cabinet"}, {0.6f, 0.12f, true, "the horn's bell"}, {0.42f, 0.47f, true, "the disc"},
+        {0.05f, 0.3f, false, "beside the horn"}, {0.02f, 0.99f, false, "beside the cabinet's foot"}}},
+      {"boat", "edges", 160, 120, Colour{109, 76, 65, 255},
+       {{0.5f, 0.75f, true, "the hull"}, {0.7f, 0.35f, true, "the sail"}, {0.2f, 0.3f, false, "the sky before the mast"},
+        {0.1f, 0.85f, false, "under the hull's curved side"}}},
+      {"book", "edges", 260, 180, Colour{109, 59, 42, 255},
+       {{0.25f, 0.3f, true, "the left page"}, {0.75f, 0.3f, true, "the right page"}, {0.01f, 0.05f, false, "above the cover"}}},
+      {"ornament", "edges", 160, 40, Colour{212, 166, 64, 255},
+       {{0.5f, 0.5f, true, "the gem"}, {0.3f, 0.5f, true, "the bar"}, {0.1f, 0.1f, false, "above the bar"}}},
+  };
+  for (const Figure& f : figures) {
+    const Canvas c = paintArt(f.kind, f.w, f.h, f.colour, f.side);
+    for (const Probe& p : f.probes) {
+      const Colour px = c.pixel(int(p.fx * f.w), int(p.fy * f.h));
+      EXPECT_EQ(px.a > 0, p.drawn) << f.kind << " " << f.side << ": " << p.what;
+    }
+  }
+  // The bed's pillow is white beside the blanket; the book's pages are pale and darker into the spine;
+  // the ornament's gem is red in its gold.
+  const Canvas bed = paintArt("furniture", 180, 90, Colour{92, 107, 192, 255}, "bed");
+  EXPECT_GT(brightness(bed.pixel(40, 32)), brightness(bed.pixel(110, 45)) + 60.0f);
+  const Canvas book = paintArt("book", 260, 180, Colour{109, 59, 42, 255});
+  EXPECT_GT(brightness(book.pixel(30, 60)), 180.0f);
+  EXPECT_LT(brightness(book.pixel(129, 80)), brightness(book.pixel(110, 80)) - 30.0f);
+  const Canvas gem = paintArt("ornament", 160, 40, Colour{212, 166, 64, 255});
+  EXPECT_GT(gem.pixel(80, 20).r, gem.pixel(80, 20).g + 80);
 }
 
 // An arrow's head is at the side it points to: broad across there, a narrow shaft at the tail.
@@ -319,6 +383,10 @@ TEST(ArtPainter, ManifestOptionsAreChecked)
       {"lens", "minus", "", "", true},
       {"lens", "plus", "", "", true},
       {"lens", "", "", "", false},
+      {"furniture", "bed", "", "", true},
+      {"furniture", "chair", "", "", false},
+      {"furniture", "gramophone", "", "", true},
+      {"furniture", "", "", "", false},
   };
   for (const Case& c : cases) {
     tools::FrameLook look;

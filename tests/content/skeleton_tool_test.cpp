@@ -376,6 +376,8 @@ TEST_F(SkeletonTool, RefusesInconsistentManifests)
       {"zero duration", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"
                         "animation idle 0\n"},
       {"unknown line", "size 10x10\nbone root\nik leg\n"},
+      {"a bone leaning backwards", "size 10x10\nbone root\nbone arm parent=root sway=-3\nslot s bone=arm\n"
+                                   "region default s a 4x4 #ffffff\nanimation idle 1\n"},
       {"shows an attachment of another slot", "size 10x10\nbone root\nslot s bone=root\nslot t bone=root\n"
                                               "region default s a 4x4 #ffffff\nanimation on 1 show=t:a\n"},
       {"shows in an unknown slot", "size 10x10\nbone root\nslot s bone=root\nregion default s a 4x4 #ffffff\n"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace tools {
 
@@ -285,6 +286,373 @@ Colour lens(const Spot& s, Colour c, const std::string& side)
   if (along > radius - 0.05f && along < radius + 0.7f && std::fabs(across2) < 0.16f) {
     const Colour wood{121, 72, 40, c.a};
     return across2 < -0.05f ? lit(wood, 0.25f) : (across2 > 0.08f ? shaded(wood, 0.7f) : wood);
+  }
+  return kNone;
+}
+
+// How far a spot lies inside a box given in fractions of the picture (left, top, right, bottom),
+// with corners rounded by `corner` pixels; positive inside, in pixels.
+float insideBox(const Spot& s, float l, float t, float r, float b, float corner = 0.0f)
+{
+  const float hw = (r - l) * s.w / 2.0f, hh = (b - t) * s.h / 2.0f;
+  const float ax = std::fabs(s.x - (l + r) * s.w / 2.0f), ay = std::fabs(s.y - (t + b) * s.h / 2.0f);
+  corner = std::min(corner, std::min(hw, hh));
+  const float dx = std::max(ax - (hw - corner), 0.0f), dy = std::max(ay - (hh - corner), 0.0f);
+  if (dx > 0.0f && dy > 0.0f) return corner - std::hypot(dx, dy);
+  return std::min(hw - ax, hh - ay);
+}
+
+// A solid part of a figure: a dark outline, lit towards its top and shaded towards its bottom.
+Colour solidPart(const Spot& s, float inside, float t, float b, Colour col)
+{
+  if (inside < 1.5f) return shaded(col, 0.45f);
+  const float down = clamp01((s.y - t * s.h) / std::max(1.0f, (b - t) * s.h));
+  return lit(col, 0.18f - 0.36f * down);
+}
+
+// Wood grain along the part (upright: running down it).
+Colour grained(const Spot& s, Colour c, bool upright)
+{
+  const float along = upright ? s.y : s.x, across = upright ? s.x : s.y;
+  return lit(c, 0.22f * (valueNoise(along / 16.0f, across / 2.5f, 11) - 0.5f));
+}
+
+const Colour kDarkWood{78, 52, 36, 255};
+const Colour kLinen{238, 230, 212, 255};
+const Colour kSteel{196, 202, 210, 255};
+const Colour kIron{92, 96, 104, 255};
+const Colour kGold{222, 178, 66, 255};
+const Colour kLeather{96, 58, 36, 255};
+const Colour kParchment{240, 228, 196, 255};
+
+// A part of a figure: where a spot lies inside a box, its colour (front parts are asked first).
+struct FigurePart {
+  float l, t, r, b, corner;
+  Colour colour;
+  bool upright = false;  // grain runs down the part
+};
+
+// The first part of the list the spot lies in, shaded; none when it lies in no part.
+bool firstPart(const Spot& s, std::initializer_list<FigurePart> parts, Colour& out)
+{
+  for (const FigurePart& p : parts) {
+    const float inside = insideBox(s, p.l, p.t, p.r, p.b, p.corner);
+    if (inside > 0.0f) {
+      out = solidPart(s, inside, p.t, p.b, grained(s, p.colour, p.upright));
+      return true;
+    }
+  }
+  return false;
+}
+
+// A writing table from the front: its top lit, a book and a candle on it, an apron, four legs with
+// the room showing between them.
+Colour table(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  // The candle's flame over its stick.
+  if (std::hypot((fx - 0.26f) * s.w, (fy - 0.06f) * s.h * 0.6f) < s.w * 0.03f) return Colour{255, 214, 92, c.a};
+  Colour out;
+  if (firstPart(s, {{0.23f, 0.09f, 0.29f, 0.22f, 1.0f, kLinen},
+                    {0.52f, 0.10f, 0.80f, 0.19f, 2.0f, Colour{150, 40, 40, 255}},
+                    {0.50f, 0.17f, 0.82f, 0.23f, 2.0f, Colour{120, 30, 34, 255}},
+                    {0.02f, 0.22f, 0.98f, 0.36f, 4.0f, lit(c, 0.2f)},
+                    {0.06f, 0.34f, 0.94f, 0.48f, 2.0f, shaded(c, 0.8f)},
+                    {0.09f, 0.44f, 0.19f, 0.99f, 2.0f, shaded(c, 0.75f), true},
+                    {0.81f, 0.44f, 0.91f, 0.99f, 2.0f, shaded(c, 0.75f), true},
+                    {0.24f, 0.44f, 0.31f, 0.86f, 2.0f, shaded(c, 0.5f), true},
+                    {0.69f, 0.44f, 0.76f, 0.86f, 2.0f, shaded(c, 0.5f), true}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  return kNone;
+}
+
+// A bed from the side: a tall headboard on the left, a lower footboard on the right, a white
+// mattress and pillow, and the blanket in the picture's colour.
+Colour bed(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w;
+  Colour out;
+  // The blanket's turned-down edge is lighter.
+  const Colour blanket = fx < 0.38f ? lit(c, 0.3f) : c;
+  if (firstPart(s, {{0.87f, 0.38f, 0.97f, 0.97f, 4.0f, kDarkWood, true},
+                    {0.02f, 0.04f, 0.12f, 0.97f, 8.0f, kDarkWood, true},
+                    {0.13f, 0.26f, 0.31f, 0.46f, 9.0f, kLinen},
+                    {0.33f, 0.36f, 0.88f, 0.68f, 7.0f, blanket},
+                    {0.10f, 0.42f, 0.90f, 0.66f, 6.0f, shaded(kLinen, 0.9f)},
+                    {0.08f, 0.64f, 0.92f, 0.84f, 3.0f, lit(kDarkWood, 0.15f)}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  return kNone;
+}
+
+// A sofa from the front: a tall tufted back, two rounded arms, two seat cushions parted by a seam,
+// a wooden base on short feet.
+Colour sofa(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  Colour out;
+  if (!firstPart(s, {{0.00f, 0.32f, 0.14f, 0.84f, 10.0f, c},
+                     {0.86f, 0.32f, 1.00f, 0.84f, 10.0f, c},
+                     {0.12f, 0.52f, 0.50f, 0.78f, 5.0f, lit(c, 0.08f)},
+                     {0.50f, 0.52f, 0.88f, 0.78f, 5.0f, lit(c, 0.08f)},
+                     {0.08f, 0.06f, 0.92f, 0.58f, 14.0f, shaded(c, 0.88f)},
+                     {0.06f, 0.76f, 0.94f, 0.88f, 2.0f, kDarkWood},
+                     {0.10f, 0.86f, 0.16f, 1.00f, 1.0f, kDarkWood},
+                     {0.84f, 0.86f, 0.90f, 1.00f, 1.0f, kDarkWood}},
+                 out)) {
+    return kNone;
+  }
+  // The back's buttons.
+  if (fy > 0.2f && fy < 0.5f && fx > 0.14f && fx < 0.86f) {
+    for (const float bx : {0.25f, 0.42f, 0.58f, 0.75f}) {
+      if (std::hypot((fx - bx) * s.w, (fy - 0.3f) * s.h) < 2.5f) return withAlpha(shaded(c, 0.45f), c.a);
+    }
+  }
+  return withAlpha(out, c.a);
+}
+
+// An arched wooden door in a stone frame: upright planks, two iron bands with rivets, a brass ring.
+Colour door(const Spot& s, Colour c)
+{
+  const float radius = s.w / 2.0f, rim = std::max(4.0f, s.w * 0.08f);
+  const float arch = s.y < radius ? radius - std::hypot(s.x - radius, s.y - radius) : std::min(s.x, s.w - s.x);
+  if (arch <= 0.0f) return kNone;
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  const Colour stone{112, 104, 98, c.a};
+  if (arch < 1.5f || s.y > s.h - 1.5f) return shaded(stone, 0.45f);
+  if (arch < rim || fy > 0.96f) return lit(stone, 0.2f * (valueNoise(s.x / 5.0f, s.y / 5.0f, 5) - 0.5f));
+  if (std::hypot((fx - 0.74f) * s.w, (fy - 0.6f) * s.h) < s.w * 0.06f) {
+    const float d = std::hypot((fx - 0.74f) * s.w, (fy - 0.6f) * s.h);
+    return d > s.w * 0.035f ? Colour{200, 160, 70, c.a} : shaded(c, 0.5f);
+  }
+  for (const float band : {0.36f, 0.80f}) {
+    if (std::fabs(fy - band) < 0.025f) {
+      for (const float rx : {0.22f, 0.5f, 0.78f}) {
+        if (std::hypot((fx - rx) * s.w, (fy - band) * s.h) < 2.2f) return lit(kIron, 0.4f);
+      }
+      return std::fabs(fy - band) > 0.018f ? shaded(kIron, 0.6f) : kIron;
+    }
+  }
+  const float plank = (s.x - rim) / ((s.w - 2.0f * rim) / 4.0f);
+  if (std::fabs(plank - std::round(plank)) * ((s.w - 2.0f * rim) / 4.0f) < 0.8f) return shaded(c, 0.5f);
+  // The door's inside is shaded under its arch.
+  Colour col = grained(s, c, true);
+  if (arch < rim + 3.0f) col = shaded(col, 0.7f);
+  return withAlpha(col, c.a);
+}
+
+// A weapon rack on the wall: two wooden rails and, hung over them, a sword, an axe, a spear and a
+// second sword, the wall showing between them.
+Colour weaponRack(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  // Blades narrow to a point at the top.
+  auto blade = [&](float x, float top, float guard) {
+    const float half = 0.014f * clamp01((fy - top) / 0.12f + 0.15f);
+    return fy > top && fy < guard && std::fabs(fx - x) < half;
+  };
+  auto sword = [&](float x, Colour& out) {
+    if (blade(x, 0.06f, 0.72f)) { out = std::fabs(fx - x) < 0.004f ? lit(kSteel, 0.5f) : kSteel; return true; }
+    if (insideBox(s, x - 0.05f, 0.72f, x + 0.05f, 0.77f, 2.0f) > 0.0f) { out = kGold; return true; }
+    if (insideBox(s, x - 0.008f, 0.77f, x + 0.008f, 0.91f) > 0.0f) { out = kLeather; return true; }
+    if (std::hypot((fx - x) * s.w, (fy - 0.94f) * s.h) < 5.0f) { out = kGold; return true; }
+    return false;
+  };
+  Colour out;
+  if (sword(0.14f, out) || sword(0.86f, out)) return withAlpha(solidPart(s, 3.0f, 0.0f, 1.0f, out), c.a);
+  // The axe: a half-round steel head on the right of its haft near the top.
+  const float headX = (fx - 0.39f) * s.w, headY = (fy - 0.24f) * s.h;
+  if (headX > 0.0f && std::hypot(headX, headY) < s.h * 0.2f) {
+    return withAlpha(std::hypot(headX, headY) > s.h * 0.17f ? lit(kSteel, 0.4f) : shaded(kSteel, 0.8f), c.a);
+  }
+  // The spear's head: a diamond at the top of its shaft.
+  if (std::fabs(fx - 0.62f) * s.w / (s.w * 0.03f) + std::fabs(fy - 0.1f) / 0.1f < 1.0f) return withAlpha(kSteel, c.a);
+  if (firstPart(s, {{0.383f, 0.06f, 0.397f, 0.96f, 1.0f, lit(kDarkWood, 0.2f), true},
+                    {0.614f, 0.18f, 0.626f, 0.97f, 1.0f, lit(kDarkWood, 0.3f), true},
+                    {0.02f, 0.20f, 0.98f, 0.30f, 4.0f, c},
+                    {0.02f, 0.66f, 0.98f, 0.76f, 4.0f, c}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  // Pegs under the rails.
+  for (const float px : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+    if (insideBox(s, px - 0.012f, 0.30f, px + 0.012f, 0.36f) > 0.0f) return withAlpha(kDarkWood, c.a);
+  }
+  return kNone;
+}
+
+// A low stand the equipment is shown on: a lit top narrowing to the back, a front face with a gold
+// trim, three short feet.
+Colour equipmentStand(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  if (fy < 0.42f) {
+    const float inset = 0.05f * (1.0f - fy / 0.42f);
+    const float inside = std::min({(fx - inset) * s.w, (1.0f - inset - fx) * s.w, s.y});
+    if (inside <= 0.0f) return kNone;
+    return withAlpha(inside < 1.5f ? shaded(c, 0.45f) : grained(s, lit(c, 0.3f - 0.2f * fy), false), c.a);
+  }
+  Colour out;
+  if (firstPart(s, {{0.00f, 0.50f, 1.00f, 0.56f, 0.0f, kGold},
+                    {0.00f, 0.42f, 1.00f, 0.84f, 2.0f, shaded(c, 0.8f)},
+                    {0.04f, 0.84f, 0.10f, 1.00f, 1.0f, kDarkWood},
+                    {0.47f, 0.84f, 0.53f, 1.00f, 1.0f, kDarkWood},
+                    {0.90f, 0.84f, 0.96f, 1.00f, 1.0f, kDarkWood}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  return kNone;
+}
+
+// A record player: a wooden cabinet with two doors, a dark disc on its top and a brass horn flaring
+// up from behind the disc.
+Colour recordPlayer(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  // The horn's bell, open towards the viewer, then its flaring neck.
+  const float bellU = (fx - 0.6f) / 0.36f, bellV = (fy - 0.12f) / 0.08f;
+  if (bellU * bellU + bellV * bellV < 1.0f) {
+    const float d = std::sqrt(bellU * bellU + bellV * bellV);
+    return withAlpha(d > 0.8f ? lit(kGold, 0.25f) : shaded(kGold, 0.45f + 0.35f * d), c.a);
+  }
+  if (fy > 0.12f && fy < 0.44f) {
+    const float up = (0.44f - fy) / 0.32f;
+    const float half = 0.035f + 0.3f * std::pow(up, 2.5f), middle = 0.55f + 0.05f * up;
+    if (std::fabs(fx - middle) < half) return withAlpha(lit(kGold, 0.3f - 0.6f * clamp01((fx - middle + half) / (2.0f * half))), c.a);
+  }
+  // The disc on the cabinet's top, a red label in its middle.
+  const float discU = (fx - 0.42f) / 0.32f, discV = (fy - 0.47f) / 0.045f;
+  const float disc = discU * discU + discV * discV;
+  if (disc < 1.0f) return withAlpha(disc < 0.08f ? Colour{190, 50, 50, 255} : Colour{40, 38, 42, 255}, c.a);
+  if (std::hypot((fx - 0.5f) * s.w, (fy - 0.74f) * s.h) > 2.5f || std::fabs(fx - 0.5f) > 0.1f) {
+    for (const float knob : {0.42f, 0.58f}) {
+      if (std::hypot((fx - knob) * s.w, (fy - 0.74f) * s.h) < 2.5f) return withAlpha(kGold, c.a);
+    }
+  }
+  if (std::fabs(fx - 0.5f) * s.w < 0.8f && fy > 0.56f && fy < 0.94f) return withAlpha(shaded(c, 0.45f), c.a);
+  Colour out;
+  if (firstPart(s, {{0.04f, 0.49f, 0.96f, 0.55f, 2.0f, lit(c, 0.25f)},
+                    {0.08f, 0.54f, 0.92f, 0.97f, 3.0f, c, true}},
+                out)) {
+    return withAlpha(out, c.a);
+  }
+  return kNone;
+}
+
+// Furniture of the hero home, drawn from its colour: side= names the piece.
+Colour furniture(const Spot& s, Colour c, const std::string& piece)
+{
+  if (piece == "table") return table(s, c);
+  if (piece == "bed") return bed(s, c);
+  if (piece == "sofa") return sofa(s, c);
+  if (piece == "door") return door(s, c);
+  if (piece == "rack") return weaponRack(s, c);
+  if (piece == "gramophone") return recordPlayer(s, c);
+  return equipmentStand(s, c);
+}
+
+// A sailing boat at its mooring: a planked hull curving to its keel, a mast with a pale sail and a
+// red pennant, ripples of water under it.
+Colour boat(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  // The hull: its sides draw in from the rail to the keel along a curve.
+  if (fy > 0.6f && fy < 0.88f) {
+    const float depth = (fy - 0.6f) / 0.28f;
+    const float half = 0.46f - 0.26f * depth * depth;
+    const float inside = std::min((half - std::fabs(fx - 0.5f)) * s.w, std::min(s.y - 0.6f * s.h, 0.88f * s.h - s.y));
+    if (inside > 0.0f) {
+      if (inside < 1.5f) return withAlpha(shaded(c, 0.45f), c.a);
+      if (fy < 0.66f) return withAlpha(lit(c, 0.35f), c.a);  // the rail
+      Colour col = grained(s, lit(c, 0.1f - 0.35f * depth), false);
+      if (std::fmod(s.y - 0.66f * s.h, s.h * 0.07f) < 1.0f) col = shaded(col, 0.6f);  // the planks' seams
+      return withAlpha(col, c.a);
+    }
+  }
+  // The sail: from the mast to a curved leading edge, shaded towards its foot.
+  if (fx > 0.53f && fy > 0.12f && fy < 0.56f) {
+    const float along = (fy - 0.12f) / 0.44f;
+    const float edge = 0.53f + 0.34f * std::sin(along * kPi * 0.5f + 0.3f);
+    if (fx < edge) {
+      Colour col = lit(kLinen, -0.25f * along - 0.15f * (fx - 0.53f) / 0.34f);
+      if (edge - fx < 0.015f) col = shaded(col, 0.6f);
+      return withAlpha(col, c.a);
+    }
+  }
+  // The pennant, the mast.
+  if (fx > 0.53f && fy > 0.03f && fy < 0.11f && fx < 0.53f + 0.12f * (1.0f - std::fabs(fy - 0.07f) / 0.04f)) {
+    return withAlpha(Colour{198, 40, 40, 255}, c.a);
+  }
+  if (std::fabs(fx - 0.51f) * s.w < 2.5f && fy > 0.03f && fy < 0.62f) return withAlpha(shaded(kDarkWood, fx < 0.51f ? 1.2f : 0.8f), c.a);
+  // The water: light wavy bands fading out to the sides.
+  if (fy > 0.86f && fy < 0.98f) {
+    const float wave = std::sin(s.x / s.w * kPi * 8.0f + fy * 30.0f) * 0.5f + 0.5f;
+    const float fade = smooth((0.45f - std::fabs(fx - 0.5f)) / 0.15f);
+    if (wave > 0.55f) return withAlpha(Colour{129, 199, 232, 255}, c.a * fade * (0.5f + 0.5f * wave));
+  }
+  return kNone;
+}
+
+// An open book seen from the front: a leather cover behind two pages that bow up from the spine,
+// an empty card frame on each page, the pages' edges along the foot and a ribbon hanging out.
+Colour openBook(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  const float fromSpine = std::fabs(fx - 0.5f);
+  // The ribbon.
+  if (fx > 0.64f && fx < 0.68f && fy > 0.84f && !(fy > 0.95f && std::fabs(fx - 0.66f) < (fy - 0.95f) * 0.5f)) {
+    return withAlpha(Colour{176, 36, 48, 255}, c.a);
+  }
+  const float top = 0.05f + 0.07f * std::exp(-std::pow(fromSpine / 0.07f, 2.0f)) + 0.03f * (fromSpine / 0.44f);
+  const float foot = 0.84f + 0.04f * std::exp(-std::pow(fromSpine / 0.07f, 2.0f));
+  if (fromSpine < 0.45f && fy > top && fy < foot + 0.05f) {
+    const float inside = std::min({(0.45f - fromSpine) * s.w, (fy - top) * s.h, (foot + 0.05f - fy) * s.h});
+    if (inside < 1.5f) return withAlpha(shaded(kParchment, 0.5f), c.a);
+    // The page edges under the pages.
+    if (fy > foot) return withAlpha(std::fmod(s.y, 3.0f) < 1.0f ? shaded(kParchment, 0.7f) : shaded(kParchment, 0.9f), c.a);
+    Colour col = lit(kParchment, -0.4f * std::exp(-std::pow(fromSpine / 0.05f, 2.0f)) - 0.08f * (fy - top));
+    // An empty card frame on each page.
+    const float cardX = std::fabs(fromSpine - 0.24f), cardY = std::fabs(fy - 0.46f);
+    if (cardX < 0.12f && cardY < 0.28f && (cardX > 0.105f || cardY > 0.255f)) col = Colour{150, 116, 72, 255};
+    else if (cardX < 0.09f && cardY < 0.23f) col = lit(col, -0.06f);
+    return withAlpha(col, c.a);
+  }
+  // The cover, wider than the pages, behind them.
+  const float inside = insideBox(s, 0.01f, 0.14f, 0.99f, 0.96f, 8.0f);
+  if (inside > 0.0f) return withAlpha(solidPart(s, inside, 0.14f, 0.96f, grained(s, c, false)), c.a);
+  return kNone;
+}
+
+// A gold flourish: a tapering bar with a curl above and below on each side, beads at its ends and a
+// gem in the middle.
+Colour ornament(const Spot& s, Colour c)
+{
+  const float fx = s.x / s.w, fy = s.y / s.h;
+  const float gemU = std::fabs(fx - 0.5f) * s.w, gemV = std::fabs(fy - 0.5f) * s.h;
+  const float gem = s.h * 0.38f;
+  if (gemU + gemV < gem) {
+    const Colour ruby{200, 30, 60, 255};
+    const float facet = (gemU + gemV) / gem;
+    const Colour col = (fx < 0.5f) == (fy < 0.5f) ? lit(ruby, 0.5f - 0.4f * facet) : shaded(ruby, 0.95f - 0.35f * facet);
+    return withAlpha(gemU + gemV > gem - 2.0f ? lit(c, 0.3f) : col, c.a);
+  }
+  // Metal lit from above: lighter on the upper side of each stroke, darker below.
+  auto metal = [&](float across) { return withAlpha(lit(c, 0.45f - 0.8f * clamp01(across)), c.a); };
+  const float fromMiddle = std::fabs(fx - 0.5f);
+  const float half = s.h * (0.12f - 0.1f * fromMiddle / 0.5f);
+  if (std::fabs(s.y - s.h / 2.0f) < half && fromMiddle < 0.46f) return metal((s.y - s.h / 2.0f + half) / (2.0f * half));
+  for (const float side : {-1.0f, 1.0f}) {
+    const float curlX = 0.5f + side * 0.24f;
+    for (const float up : {-1.0f, 1.0f}) {
+      const float cx = (curlX + side * up * 0.05f) * s.w, cy = s.h / 2.0f + up * s.h * 0.22f;
+      const float d = std::hypot(s.x - cx, s.y - cy), ring = d - s.h * 0.17f;
+      if (std::fabs(ring) < 1.8f) return metal(0.5f + 0.5f * (s.y - cy) / (s.h * 0.17f) + 0.15f * ring);
+    }
+    const float bead = std::hypot(s.x - (0.5f + side * 0.47f) * s.w, s.y - s.h / 2.0f);
+    if (bead < s.h * 0.1f) return metal(0.5f + (s.y - s.h / 2.0f) / (s.h * 0.2f));
   }
   return kNone;
 }
@@ -626,7 +994,7 @@ Colour stage(const Spot& s, Colour c)
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
-                              "cabinet", "globe", "stage"};
+                              "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament"};
 
 }  // namespace
 
@@ -656,6 +1024,12 @@ bool ArtPainter::validSettings(const ArtLook& look)
     return false;
   }
   if (look.kind == "lens") return look.side == "minus" || look.side == "plus";
+  if (look.kind == "furniture") {
+    for (const char* piece : {"table", "bed", "sofa", "door", "rack", "stand", "gramophone"}) {
+      if (look.side == piece) return true;
+    }
+    return false;
+  }
   if (look.kind == "corners") {
     return look.corners.size() == 4 && look.corners.find_first_not_of("01") == std::string::npos;
   }
@@ -700,6 +1074,10 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "cabinet") art = [&](const Spot& s) { return cabinet(s, c); };
   else if (k == "globe") art = [&](const Spot& s) { return globe(s, c); };
   else if (k == "stage") art = [&](const Spot& s) { return stage(s, c); };
+  else if (k == "furniture") art = [&](const Spot& s) { return furniture(s, c, look.side); };
+  else if (k == "boat") art = [&](const Spot& s) { return boat(s, c); };
+  else if (k == "book") art = [&](const Spot& s) { return openBook(s, c); };
+  else if (k == "ornament") art = [&](const Spot& s) { return ornament(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -14,9 +14,12 @@ struct ArtLook {
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
   // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
   // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
+  // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
+  // ornament (a gold flourish)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
-  // points to (edges: right); lens: the sign across the glass (minus, plus).
+  // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece
+  // (table, bed, sofa, door, rack, stand, gramophone).
   std::string side = "edges";
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.

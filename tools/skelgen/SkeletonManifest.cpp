@@ -41,9 +41,12 @@ bool SkeletonManifest::readLine(const ManifestLine& line)
   }
   if (head == "bone") {
     SkeletonBone bone{line.word(1), line.option("parent"), line.numberOption("x", 0), line.numberOption("y", 0),
-                      line.numberOption("rotation", 0)};
+                      line.numberOption("rotation", 0), line.numberOption("sway", 6)};
     if (bone.name.empty() || hasBone(bone.name)) {
       return _manifest.fail(line, "a bone needs a new name");
+    }
+    if (bone.sway < 0 || bone.sway > 45) {
+      return _manifest.fail(line, "sway is the bone's lean in degrees, from 0 to 45");
     }
     if (bones.empty() != bone.parent.empty() || (!bone.parent.empty() && !hasBone(bone.parent))) {
       return _manifest.fail(line, "the first bone is the root; every other bone names an earlier parent");

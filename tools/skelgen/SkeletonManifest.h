@@ -14,6 +14,8 @@ struct SkeletonBone {
   std::string name;
   std::string parent;
   double x = 0, y = 0, rotation = 0;
+  // How far the bone leans at the middle of every animation, in degrees (none for the root).
+  double sway = 6;
 };
 
 struct SkeletonSlot {

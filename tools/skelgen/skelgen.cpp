@@ -11,8 +11,9 @@
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them.
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
 // regions of that manifest, of the same size.
-// Every animation turns the bones a little and back over its duration, so it lasts exactly that
-// long, and fires its events at the given fractions of it.
+// Every animation turns the bones a little and back over its duration (a bone's sway=, 6 degrees
+// unless it says 0 to stand still), so it lasts exactly that long, and fires its events at the
+// given fractions of it.
 #include "SheetPacker.h"
 #include "SkeletonManifest.h"
 #include "TextTable.h"
@@ -195,7 +196,7 @@ void writeAnimation(Writer& w, const SkeletonManifest& m, const SkeletonClip& cl
   for (const SkeletonBone& bone : m.bones) {
     key(w, bone.name);
     w.StartObject();
-    writeKeys(w, "rotate", "angle", {{0.0, 0.0}, {d / 2.0, bone.parent.empty() ? 0.0 : 6.0}, {d, 0.0}});
+    writeKeys(w, "rotate", "angle", {{0.0, 0.0}, {d / 2.0, bone.parent.empty() ? 0.0 : bone.sway}, {d, 0.0}});
     if (std::find(clip.hops.begin(), clip.hops.end(), bone.name) != clip.hops.end()) {
       key(w, "translate");
       w.StartArray();

@@ -43,6 +43,10 @@ def icon(name, w, h, tile, colour="#ffb300", label=None, text=None, shape="box")
     return "%s %dx%d %s shape=%s%s tile=%s%s" % (name, w, h, colour, shape, words, tile, extra)
 
 
+def painted(name, w, h, colour, kind):
+    return '%s %dx%d %s shape=box caption="" paint=%s' % (name, w, h, colour, kind)
+
+
 def dimmer(name, w, h, colour):
     return '%s %dx%d %s shape=box caption="" paint=mask' % (name, w, h, colour)
 
@@ -111,7 +115,7 @@ def home_global_extra():
         panel("ui_outer_build_tips_bg.png", 540, 830, "#d7c39a"),
         panel("ui_outer_build_tips_article01.png", 460, 190, "#efebe9", BROWN),
         dimmer("ui_outer_build_tips_article02.png", 460, 190, "#00000088"),
-        icon("ui_outer_build_boat.png", 160, 120, "wall.png:24,7", "#6d4c41"),
+        painted("ui_outer_build_boat.png", 160, 120, "#6d4c41", "boat"),
         panel("ui_outer_build_green01.png", 300, 34, "#1b5e20", DARK),
         icon("ui_outer_build_green02.png", 292, 26, "wall.png:10,10", "#43a047"),
         icon("ui_outer_build_green03.png", 300, 34, "wall.png:12,7", "#00000000"),
