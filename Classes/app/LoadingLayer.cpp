@@ -11,6 +11,7 @@
 #include "app/StoryWiring.h"
 #include "app/LicenceWiring.h"
 #include "app/ChanceWiring.h"
+#include "app/MiniGameWiring.h"
 #include "app/RuneBlockWiring.h"
 #include "app/SongVenueWiring.h"
 #include "app/TaskWiring.h"
@@ -357,6 +358,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
     SongVenueWiring::setUpTable();
     GhostWiring::createTables();
+    MiniGameWiring::setUpTables();
     StoryWiring::setUpTables(_firstGame);
     verifyCardOnRecord();
   }

@@ -80,6 +80,11 @@ void openSpinner()
 
 }  // namespace
 
+void setUpTables()
+{
+  (void)SpinnerLayer::createTable();
+}
+
 void install()
 {
   TownScreens::setOpener(TownScreen::BingoSpinner, openSpinner);

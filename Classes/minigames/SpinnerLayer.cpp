@@ -77,6 +77,8 @@ bool SpinnerLayer::initWithHooks(Hooks hooks)
   if (!BaseLayer::init()) return false;
   _hooks = std::move(hooks);
   _LAYER_ID = "SpinnerLayer";
+  // A save from before the wheel has no table yet: the view reads it.
+  (void)createTable();
   createView();
   minigame::listenTouches(this);
   schedule(CC_SCHEDULE_SELECTOR(SpinnerLayer::updateTickSound));
@@ -368,6 +370,7 @@ void SpinnerLayer::httpRequestTimeServerCallback(bool succeeded)
 
 SpinnerLayer::Purchase SpinnerLayer::buySpin(bool chinese)
 {
+  (void)createTable();
   const int n = getSpinnerTimes();
   if (!canBuy(n, chinese)) return Purchase::NotAllowed;
   EquipmentManager* goods = EquipmentManager::getInstance();
@@ -376,19 +379,18 @@ SpinnerLayer::Purchase SpinnerLayer::buySpin(bool chinese)
   const int mode = state->getChooseVornMode();
   if (price.gold && state->getGold(mode) < price.amount) return Purchase::NoGold;
   if (!price.gold && price.tickets == 0 && state->getDiamond(kSaveDatabaseName) < price.amount) return Purchase::NoDiamonds;
+  const bool wasArmed = getCanRotate();
   DBUtil::beginAction(DataController::getSavePath());
-  bool charged = true;
-  if (price.tickets > 0) {
+  // The spin first: nothing is charged for a spin the table did not keep.
+  bool charged = storeBoughtSpins(n + 1, true);
+  if (charged && price.tickets > 0) {
     ItemData* tickets = goods->findItemData(mode, kTicketId, false);
     charged = tickets && goods->reduceItem(tickets, price.tickets);
-  } else if (price.gold) {
+    if (!charged && !storeBoughtSpins(n, wasArmed)) log("spinner: the unpaid spin was not taken back");
+  } else if (charged && price.gold) {
     state->addGold(mode, -price.amount);
-  } else {
+  } else if (charged) {
     state->addDiamond(-price.amount);
-  }
-  if (charged) {
-    setSpinnerTimes(n + 1);
-    setCanRotate(true);
   }
   return DBUtil::endAction() && charged ? Purchase::Bought : Purchase::NotSaved;
 }

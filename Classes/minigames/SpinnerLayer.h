@@ -64,6 +64,8 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
   static void setSpinnerTimes(int times);
   static bool getCanRotate();
   static void setCanRotate(bool on);
+  // The bought spins and the armed flag in one write; false when it was not saved.
+  [[nodiscard]] static bool storeBoughtSpins(int times, bool armed);
   static int getRefreshTime();
   static void setRefreshTime(long long time);
   static int getAreaType(int area);

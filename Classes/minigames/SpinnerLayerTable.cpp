@@ -55,9 +55,11 @@ int read(const std::string& column, int category)
   return static_cast<int>(std::strtoll(rows.front().begin()->second.c_str(), nullptr, 10));
 }
 
-void write(const SqlBatch& batch)
+bool write(const SqlBatch& batch)
 {
-  if (!DataController::excSqlVec(batch)) log("spinner: the wheel's table was not written");
+  if (DataController::excSqlVec(batch)) return true;
+  log("spinner: the wheel's table was not written");
+  return false;
 }
 
 std::vector<int> zoneIds(const ValueMap& tier, const char* zone)
@@ -96,19 +98,24 @@ std::string SpinnerLayer::getAreaColumn(int area)
 bool SpinnerLayer::createTable()
 {
   if (DataController::tableIsExist(kTable)) return false;
-  write({{std::string("create table if not exists ") + kTable + " (" + columns() + ")", {}}, insertRow(kRowOne), insertRow(kRowTwo)});
+  (void)write({{std::string("create table if not exists ") + kTable + " (" + columns() + ")", {}}, insertRow(kRowOne), insertRow(kRowTwo)});
   return true;
 }
 
-void SpinnerLayer::dropTable() { write({{std::string("drop table if exists ") + kTable, {}}}); }
+void SpinnerLayer::dropTable() { (void)write({{std::string("drop table if exists ") + kTable, {}}}); }
 
 int SpinnerLayer::getSpinnerTimes() { return read("_spinner_times", kRowOne); }
 
-void SpinnerLayer::setSpinnerTimes(int times) { write({rowUpdate("_spinner_times", times, kRowOne)}); }
+void SpinnerLayer::setSpinnerTimes(int times) { (void)write({rowUpdate("_spinner_times", times, kRowOne)}); }
 
 bool SpinnerLayer::getCanRotate() { return read("_spinner_can_rotate", kRowOne) != 0; }
 
-void SpinnerLayer::setCanRotate(bool on) { write({rowUpdate("_spinner_can_rotate", on ? 1 : 0, kRowOne)}); }
+void SpinnerLayer::setCanRotate(bool on) { (void)write({rowUpdate("_spinner_can_rotate", on ? 1 : 0, kRowOne)}); }
+
+bool SpinnerLayer::storeBoughtSpins(int times, bool armed)
+{
+  return write({rowUpdate("_spinner_times", times, kRowOne), rowUpdate("_spinner_can_rotate", armed ? 1 : 0, kRowOne)});
+}
 
 int SpinnerLayer::getRefreshTime() { return read("_spinner_times", kRowTwo); }
 
@@ -244,7 +251,7 @@ bool SpinnerLayer::refreshTurntableData()
   }
   // The rolled goods first: a layout whose refresh time is written always finds them.
   if (!EquipmentManager::getInstance()->addShopGoods(kShopList, rolled)) log("spinner: the rolled goods were not stored");
-  write(batch);
+  (void)write(batch);
   return true;
 }
 

@@ -347,6 +347,15 @@ TEST_P(RelicScreenLanguages, TheListAndTheRewardTipsReadInThePlayersLanguage)
   door->setVisible(false);
   driver.step(2);
   EXPECT_TRUE(driver.checkScreen().empty()) << testing::PrintToString(driver.checkScreen());
+  // Each description stays on its own card: the next card is drawn over anything below it.
+  for (GhostRelicBossCell* c : layer->getCells()) {
+    auto* des = dynamic_cast<cocos2d::Label*>(findUnder(c, "GhostRelicDescription"));
+    ASSERT_NE(des, nullptr);
+    const cocos2d::Rect text =
+        RectApplyAffineTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, des->getContentSize()), des->getNodeToParentAffineTransform());
+    EXPECT_GE(text.getMinY(), 0.0f) << "'" << des->getString() << "' runs off its card";
+    EXPECT_LE(text.getMaxX(), des->getParent()->getContentSize().width) << des->getString();
+  }
   const std::string folder = std::string(VORN_TEST_OUTPUT);
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(driver.saveFrame(folder + "/relics_" + std::string(GetParam().code) + ".png"));

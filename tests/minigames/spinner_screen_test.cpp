@@ -62,6 +62,7 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
 {
   SpinnerLayer* screen = open();
   ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(driver.logContains("no such table: table_spinner")) << "a save without the wheel's table gets it before the view reads it";
   EXPECT_FALSE(screen->hasBlackCover()) << "a new day's wheel is armed";
   EXPECT_FALSE(screen->getAgainItem()->isEnabled());
   const int diamonds = ShopTest::diamonds();
@@ -207,6 +208,21 @@ TEST_F(SpinnerScreen, ABoughtSpinPaysGoldAndArmsTheWheelInOneSave)
   screen->againRotateMenuCallback();
   EXPECT_EQ(ShopTest::storedGold(), 400);
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 1);
+  EXPECT_FALSE(SpinnerLayer::getCanRotate());
+}
+
+// A spin the table refuses to keep is not paid for: the charge follows the kept spin.
+TEST_F(SpinnerScreen, ASpinTheTableDidNotKeepChargesNothing)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setCanRotate(false);
+  ShopTest::setBalances(2400, 0, 0, 0);
+  ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
+  ASSERT_TRUE(DBUtil::excSql({"create trigger spinner_full before update on table_spinner begin select raise(abort, 'full'); end", {}}));
+  DBUtil::closeDB();
+  EXPECT_EQ(SpinnerLayer::buySpin(false), SpinnerLayer::Purchase::NotSaved);
+  EXPECT_EQ(ShopTest::storedGold(), 2400) << "nothing is charged for a spin that was not saved";
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
   EXPECT_FALSE(SpinnerLayer::getCanRotate());
 }
 

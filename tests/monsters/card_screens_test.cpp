@@ -1666,6 +1666,31 @@ TEST_P(CardScreenLanguages, EveryTabPassesTheScreenCheck)
   }
 }
 
+// The collection opens at its top: the owned cards' heading shows whole inside the list's window,
+// on its divider's plate, above the first row of cards.
+TEST_P(CardScreenLanguages, TheOwnedCardsHeadingShowsWholeAboveTheCards)
+{
+  auto* view = findAll<extension::ScrollView>(_root).front();
+  Node* divider = findNode(view, "ownedHeader");
+  ASSERT_NE(divider, nullptr);
+  ASSERT_EQ(divider->getChildrenCount(), 1);
+  Node* heading = divider->getChildren().at(0);
+  const Rect text = RectApplyAffineTransform(Rect(Vec2::ZERO, heading->getContentSize()), heading->getNodeToWorldAffineTransform());
+  const Rect window = RectApplyAffineTransform(Rect(Vec2::ZERO, view->getViewSize()), view->getNodeToWorldAffineTransform());
+  float cellsTop = -1e9f;
+  for (auto* cell : findAll<MonsterCardDetailsCell>(view)) {
+    const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, cell->getContentSize()), cell->getNodeToWorldAffineTransform());
+    cellsTop = std::max(cellsTop, box.getMaxY());
+  }
+  EXPECT_LE(text.getMaxY(), window.getMaxY()) << "the heading's top is cut by the list's window";
+  EXPECT_GE(text.getMinY(), cellsTop) << "the heading runs under the first row";
+  // Dark letters read on their divider's plate, not across the frame behind it.
+  const Rect plate = RectApplyAffineTransform(Rect(Vec2::ZERO, divider->getContentSize()), divider->getNodeToWorldAffineTransform());
+  EXPECT_TRUE(plate.containsPoint(Vec2(text.getMinX(), text.getMinY())) && plate.containsPoint(Vec2(text.getMaxX(), text.getMaxY())))
+      << "the heading " << text.size.height << " high runs off its divider " << plate.size.height << " high";
+  EXPECT_GE(plate.getMinY(), cellsTop) << "the divider runs under the first row";
+}
+
 // The new-card banner: its own Chinese picture lower and further in, the common one elsewhere.
 TEST_P(CardScreenLanguages, TheNewCardBannerStandsByTheLanguage)
 {
