@@ -132,6 +132,7 @@ bool BagNagaRunesLayer::init()
   if (!Layer::init()) return false;
   setName("BagNagaRunesLayer");
   const Size win = Director::getInstance()->getWinSize();
+  SkillLayerRules::veil(this);
   _paper = Sprite::createWithSpriteFrameName("ui_rune_paper_2.png");
   _paper->setPosition(win.width / 2, win.height / 2);
   addChild(_paper);

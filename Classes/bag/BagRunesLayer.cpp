@@ -135,6 +135,7 @@ bool BagRunesLayer::init(SkillData* skill)
 void BagRunesLayer::buildPaper()
 {
   const Size win = Director::getInstance()->getWinSize();
+  SkillLayerRules::veil(this);
   _paper = Sprite::createWithSpriteFrameName("ui_rune_paper.png");
   _paper->setPosition(win.width / 2, win.height / 2);
   addChild(_paper);

@@ -4,6 +4,9 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 
+#include "cocos2d/base/Director.h"
+#include "cocos2d/scene/LayerColor.h"
+
 bool SkillLayerRules::heroFighting()
 {
   Hero* hero = GameLogic::getInstance()->getHero();
@@ -40,4 +43,16 @@ std::string SkillLayerRules::runeFrame(const std::string& icon, bool locked)
   std::string base = icon;
   if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0) base.resize(base.size() - 4);
   return base + (locked ? "_locked.png" : ".png");
+}
+
+namespace {
+constexpr GLubyte kVeil = 150;  // the dialogs' veil
+}
+
+void SkillLayerRules::veil(cocos2d::Node* page)
+{
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  auto* veil = cocos2d::LayerColor::create(cocos2d::Color4B(0, 0, 0, kVeil), win.width, win.height);
+  veil->setName("RunePageVeil");
+  page->addChild(veil, -1);
 }

@@ -2,6 +2,8 @@
 
 #include "ui/FilterSprite.h"
 
+#include "cocos2d/scene/Node.h"
+
 #include <string>
 
 // Shared rules of the skill pages: when the hero counts as fighting, which save mode a change
@@ -25,4 +27,7 @@ class SkillLayerRules {
   // A rune's icon frame: the table's icon name (with or without ".png") for an unlocked rune,
   // its "_locked" twin for a locked one.
   static std::string runeFrame(const std::string& icon, bool locked);
+  // Lays a dark veil over the whole window under a rune page's paper, so the skill page beneath
+  // does not show at the paper's edges.
+  static void veil(cocos2d::Node* page);
 };

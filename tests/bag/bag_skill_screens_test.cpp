@@ -39,6 +39,7 @@ class SkillScreens : public SkillPageTest, public ::testing::WithParamInterface<
     std::filesystem::create_directories(folder);
     driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
     cocos2d::testing::ScreenCheck::Expect expect;
+    expect.readability = true;
     std::string faults;
     for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;

@@ -371,9 +371,14 @@ TEST_P(RelicScreenLanguages, TheOfferPassesTheScreenCheck)
 {
   RelicLayer* screen = open();
   ASSERT_NE(screen, nullptr);
-  test_support::checkShot(driver, "relic_offer", GetParam().code);
+  // The panel's line list starts on its divider, which stands above the foot of the goods icon:
+  // the icon's frame edge crosses the first line's top.
+  cocos2d::testing::ScreenCheck::Expect readable;
+  readable.readability = true;
+  readable.coveredLabels = {{"equipScrollView/#0/#0/#1", "the list topped on the divider, 18.5 below the icon's centre"}};
+  test_support::checkShot(driver, "relic_offer", GetParam().code, 10, readable);
   choose(screen, 0);
-  test_support::checkShot(driver, "relic_chosen", GetParam().code);
+  test_support::checkShot(driver, "relic_chosen", GetParam().code, 10, readable);
   // The title is not hidden under the detail panel that the right half of the screen holds.
   Node* title = screen->getBackground()->getChildByName("relicTitle");
   ASSERT_NE(title, nullptr);

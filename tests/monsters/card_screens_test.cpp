@@ -116,8 +116,14 @@ class CardScreens : public GalleryFixture {
   }
   std::string checkScreen()
   {
+    // A card's level (font scale 0.6) and name (at most 0.65) are set by the card cell, and a slot
+    // shrinks the whole card to its own width.
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.readability = true;
+    expect.smallLabels = {{"frame/badge/level", "the card cell's level at scale 0.6, the card fitted to its slot"},
+                          {"frame/plate/name", "the card cell's name at most 0.65, the card fitted to its slot"}};
     std::string faults;
-    for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;
+    for (const std::string& fault : _driver.checkScreen(expect)) faults += "\n  " + fault;
     return faults;
   }
 

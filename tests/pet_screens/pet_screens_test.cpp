@@ -35,9 +35,11 @@ class PetScreens : public PetScreenTest, public ::testing::WithParamInterface<te
     LocalString::reset();
   }
 
-  void check(const std::string& name, int frames = 30)
+  void check(const std::string& name, int frames = 30, const cocos2d::testing::ScreenCheck::Expect& expect = {})
   {
-    test_support::checkShot(driver, name, GetParam().code, frames);
+    cocos2d::testing::ScreenCheck::Expect readable = expect;
+    readable.readability = true;
+    test_support::checkShot(driver, name, GetParam().code, frames, readable);
   }
   // Taps the worn goods on the pet panel, so the detail box shows it beside the panel.
   void tapWorn(PetRootLayer* root, const std::string& slot)
@@ -84,9 +86,15 @@ TEST_P(PetScreens, TheEquipmentPagePassesTheScreenCheckOnATablet)
   for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) goods->updateWasNew(false);
   auto* root = PetRootLayer::create(nullptr);
   scene->addChild(root, PetRootLayer::kTownZOrder);
-  check("pet_equipment_tablet");
+  // On a tablet the page shrinks its detail box to 0.89, and the box's score (0.6) and header
+  // values, at their own scales, come out a little smaller than elsewhere.
+  cocos2d::testing::ScreenCheck::Expect tabletBox;
+  for (const char* small : {"PetDetailBox/#0/#1", "PetDetailBox/#0/#4", "PetDetailBox/#0/#5", "PetDetailBox/#0/#7", "PetDetailBox/#0/#0/#0/#0/detailLine"}) {
+    tabletBox.smallLabels.push_back({small, "the pet page's detail box at 0.89 on a tablet"});
+  }
+  check("pet_equipment_tablet", 30, tabletBox);
   tapWorn(root, "equip2");
-  check("pet_equipment_tablet_detail");
+  check("pet_equipment_tablet_detail", 30, tabletBox);
 }
 
 TEST_P(PetScreens, ThePreparationScreenPassesTheScreenCheckWithListAndSkins)

@@ -694,7 +694,9 @@ class PurchaseScreens : public PurchaseScreenTest, public ::testing::WithParamIn
   }
   void check(const std::string& name)
   {
-    test_support::checkShot(driver, name, GetParam().code, 30);
+    cocos2d::testing::ScreenCheck::Expect readable;
+    readable.readability = true;
+    test_support::checkShot(driver, name, GetParam().code, 30, readable);
   }
   AppDelegate app;
 };

@@ -902,7 +902,9 @@ class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<
   }
   void check(const std::string& name)
   {
-    test_support::checkShot(driver, name, GetParam().code, 30);
+    cocos2d::testing::ScreenCheck::Expect readable;
+    readable.readability = true;
+    test_support::checkShot(driver, name, GetParam().code, 30, readable);
   }
   AppDelegate app;
 };

@@ -657,13 +657,19 @@ class StoryShots : public GuideOverScreen, public ::testing::WithParamInterface<
     test_support::useLocale(test_support::kEnglish.locale);
     LocalString::reset();
   }
+  static cocos2d::testing::ScreenCheck::Expect readable()
+  {
+    cocos2d::testing::ScreenCheck::Expect expect;
+    expect.readability = true;
+    return expect;
+  }
   AppDelegate app;
 };
 
 TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
 {
   GuideHooks::showNoviceGuide(kTownGuide, kControl);
-  test_support::checkShot(driver, "guide", GetParam().code);
+  test_support::checkShot(driver, "guide", GetParam().code, 10, readable());
   openGuide(scene)->callbackFun(nullptr);
   driver.step(30);
 
@@ -678,7 +684,7 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
   layer->setStart(Vec2(100, 200));
   layer->setEnd(Vec2(320, 568));
   driver.step(80);
-  test_support::checkShot(driver, "paper", GetParam().code);
+  test_support::checkShot(driver, "paper", GetParam().code, 10, readable());
   layer->dismiss();
 
   auto* host = cocos2d::Layer::create();
@@ -688,7 +694,7 @@ TEST_P(StoryShots, TheGuideThePaperAndTheComicShowTheirTexts)
   background->addChild(comic);
   host->addChild(background);
   scene->addChild(host, 999);
-  test_support::checkShot(driver, "comic", GetParam().code, 40);
+  test_support::checkShot(driver, "comic", GetParam().code, 40, readable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryShots, ::testing::ValuesIn(test_support::kAllLanguages));

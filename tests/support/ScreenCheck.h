@@ -13,14 +13,14 @@ namespace test_support {
 // Lets the screen settle, saves the frame as NAME_CODE.png in the test output and expects a clean
 // screen check.
 inline void checkShot(cocos2d::testing::TestDriver& driver, const std::string& name, const std::string& code,
-                      int settleFrames = 10)
+                      int settleFrames = 10, const cocos2d::testing::ScreenCheck::Expect& expect = {})
 {
   driver.step(settleFrames);
   const std::string folder = VORN_TEST_OUTPUT;
   std::filesystem::create_directories(folder);
   driver.saveFrame(folder + "/" + name + "_" + code + ".png");
   std::string faults;
-  for (const std::string& fault : driver.checkScreen()) faults += "\n  " + fault;
+  for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << name << ":" << faults;
 }
 

@@ -393,15 +393,20 @@ TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
     const char* text;
     float scale, parentScale, systemSize;  // systemSize 0: the bitmap font
     bool fault;
+    const char* allowed;  // the screen's allowance for a small label
   } cases[] = {
-      {"shrunk to fit", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true},
-      {"at the minimum", "Erstkaufgeschenk", kMin / kContentFontSize, 1, 0, false},
-      {"its holder shrunk", "Erstkaufgeschenk", kMin / kContentFontSize, 0.9f, 0, true},
-      {"its holder grown", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1.2f, 0, false},
-      {"Han at the letters' minimum", "首充礼包", kMin / kContentFontSize, 1, 0, true},
-      {"Han at its minimum", "首充礼包", kMinHan / kContentFontSize, 1, 0, false},
-      {"a small system font", "Erstkaufgeschenk", 1, 1, kMin - 2, true},
-      {"a system font at the minimum", "Erstkaufgeschenk", 1, 1, kMin, false},
+      {"shrunk to fit", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true, nullptr},
+      {"at the minimum", "Erstkaufgeschenk", kMin / kContentFontSize, 1, 0, false, nullptr},
+      {"its holder shrunk", "Erstkaufgeschenk", kMin / kContentFontSize, 0.9f, 0, true, nullptr},
+      {"its holder grown", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1.2f, 0, false, nullptr},
+      {"Han at the letters' minimum", "首充礼包", kMin / kContentFontSize, 1, 0, true, nullptr},
+      {"Han at its minimum", "首充礼包", kMinHan / kContentFontSize, 1, 0, false, nullptr},
+      {"a small system font", "Erstkaufgeschenk", 1, 1, kMin - 2, true, nullptr},
+      {"a system font at the minimum", "Erstkaufgeschenk", 1, 1, kMin, false, nullptr},
+      // A screen allows one label by its node path's end; the allowance covers no other label.
+      {"allowed by its path's end", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, false, "Caption/#0"},
+      {"allowed by its holder's name only", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true, "Caption"},
+      {"allowed by part of a name", "Erstkaufgeschenk", 0.9f * kMin / kContentFontSize, 1, 0, true, "aption/#0"},
   };
   auto* holder = Node::create();
   holder->setName("Caption");
@@ -416,6 +421,7 @@ TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
     holder->addChild(caption);
     cocos2d::testing::ScreenCheck::Expect expect = readable();
     expect.script = cocos2d::testing::ScreenCheck::Script::Any;
+    if (c.allowed) expect.smallLabels.push_back({c.allowed, "the caption's fixed font scale"});
     const std::string found = faults(expect);
     EXPECT_EQ(found.find("below the readable") != std::string::npos, c.fault) << c.what << "\n" << found;
     if (c.fault) {
@@ -455,6 +461,16 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   std::string found = faults(readable());
   EXPECT_NE(found.find("label 'First gift' at #"), std::string::npos) << found;
   EXPECT_NE(found.find("under sprite of half_opaque.png"), std::string::npos) << found;
+  {
+    // A screen whose layout puts the badge there allows that label, and only that one.
+    title->setName("Title");
+    cocos2d::testing::ScreenCheck::Expect allowed = readable();
+    allowed.coveredLabels.push_back({"Title", "the badge's fixed place"});
+    EXPECT_EQ(faults(allowed), "");
+    allowed.coveredLabels = {{"Other", "another label's place"}};
+    EXPECT_NE(faults(allowed).find("under sprite of half_opaque.png"), std::string::npos);
+    title->setName("");
+  }
   // Its clear half over the title's start; flipped, its opaque half.
   badge->setPosition(box.getMinX(), 600);
   EXPECT_EQ(faults(readable()), "") << "transparent texels hide nothing";
@@ -479,6 +495,25 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   // Wholly under the panel, the title is hidden.
   panel->setPosition(box.getMinX() - 10, 600 - 150);
   EXPECT_EQ(faults(readable()), "");
+  {
+    // Every letter under the panel while the laid-out box sticks out of it: hidden too; with
+    // part of its letters clear, it is a fault.
+    title->setVisible(false);
+    auto* wide = Label::createWithBMFont("font_text_content.fnt", "Fox\n\n", TextHAlignment::CENTER, 600);
+    wide->setPosition(320, 300);
+    _scene->addChild(wide, 1);
+    // "Fox" is some 45 points wide in the middle of the top of its three lines.
+    const float line = wide->getContentSize().height / 3;
+    auto* cover = LayerColor::create(Color4B(40, 40, 40, 255), 120, line + 8);
+    cover->setPosition(320 - 60, 300 + line / 2 - 4);
+    _scene->addChild(cover, 2);
+    EXPECT_EQ(faults(readable()), "");
+    cover->setPosition(320, 300 + line / 2 - 4);
+    EXPECT_NE(faults(readable()).find("label 'Fox\n\n'"), std::string::npos);
+    cover->removeFromParent();
+    wide->removeFromParent();
+    title->setVisible(true);
+  }
   panel->removeFromParent();
   // A picture the label holds (an icon set on its end) is part of it.
   badge->setVisible(true);

@@ -60,6 +60,7 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   parts.push_back(picture);
 
   auto* plate = cardui::filterSprite(_eliteLook ? "ui_card_cardname_02.png" : "ui_card_cardname_01.png");
+  plate->setName("plate");
   plate->setPosition(size.width / 2, 24);
   _frame->addChild(plate);
   parts.push_back(plate);

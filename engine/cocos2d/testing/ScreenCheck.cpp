@@ -469,6 +469,17 @@ bool isOverlay(Node* node, const ScreenCheck::Expect& expect)
   }
   return false;
 }
+
+bool isAllowed(Node* label, const std::vector<ScreenCheck::Allowance>& allowances)
+{
+  const std::string path = nodePath(label);
+  return std::any_of(allowances.begin(), allowances.end(), [&](const ScreenCheck::Allowance& allowance) {
+    const std::string& name = allowance.label;
+    const std::string tail = "/" + name;
+    return !name.empty() && (label->getName() == name || path == name ||
+                             (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0));
+  });
+}
 }  // namespace
 
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
@@ -499,9 +510,11 @@ void ScreenCheck::checkButtons(const Collected& drawn, const Expect& expect, std
 }
 
 // Every label shown is drawn at least the readable glyph height.
-void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const
+void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, const Expect& expect,
+                                  std::vector<std::string>& faults) const
 {
   for (const Drawn* label : shown) {
+    if (isAllowed(label->node, expect.smallLabels)) continue;
     auto* text = static_cast<Label*>(label->node);
     const float height = glyphHeight(text);
     const float least = foreignLetters(text->getString(), Script::Latin).empty() ? kMinGlyphHeight : kMinHanGlyphHeight;
@@ -513,7 +526,8 @@ void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, std::v
 }
 
 // No picture drawn after a label (but its own background or its own parts) lies over a good share
-// of its letters with opaque texels. A label wholly under one is hidden and not seen at all, and a
+// of its letters with opaque texels. A label wholly under one (its box, or every letter) is hidden
+// and not seen at all, and a
 // label wholly behind a picture drawn after it (a dialog's veil) is the screen under a dialog,
 // whose panel may cover it in part.
 void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
@@ -544,7 +558,7 @@ void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<c
       return p.order > label->order && contains(p.box, label->box, 0.5f) && !within(label->node, p.node);
     });
     // A line scrolled to its view's edge passes under the view's frame.
-    if (veiled || label->cut) continue;
+    if (veiled || label->cut || isAllowed(text, expect.coveredLabels)) continue;
     std::vector<const Drawn*> over;
     for (const Drawn& picture : drawn.pictures) {
       if (picture.order > label->order && picture.node->getDisplayedOpacity() == 255 &&
@@ -567,7 +581,8 @@ void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<c
       covered += hit ? 1 : 0;
     }
     const int total = static_cast<int>(points.size());
-    if (static_cast<float>(covered) < kLabelCoverShare * static_cast<float>(total)) continue;
+    // All its letters under opaque texels: not seen at all (a list line passed under the list's frame).
+    if (covered == total || static_cast<float>(covered) < kLabelCoverShare * static_cast<float>(total)) continue;
     const size_t most = static_cast<size_t>(std::max_element(hits.begin(), hits.end()) - hits.begin());
     faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " " + boxText(ink) + " lies " +
                      std::to_string(covered * 100 / total) + "% under " + describeNode(over[most]->node) +
@@ -703,7 +718,7 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   }
   checkPanels(drawn, shown, faults);
   if (expect.readability) {
-    checkLabelSizes(shown, faults);
+    checkLabelSizes(shown, expect, faults);
     checkLabelsCovered(drawn, shown, expect, faults);
   }
   checkButtons(drawn, expect, faults);

@@ -36,6 +36,14 @@ class ScreenCheck {
   // every screen when on; while off, only screens that ask for them (Expect::readability) run them.
   static constexpr bool kReadabilityRulesOn = false;
 
+  // A label a screen draws small or partly under a picture because the screen's own layout says
+  // so (a font scale, a place given exactly): the label's node name, or the end of its node path
+  // ("Badge/#0"), and the layout rule that sets it.
+  struct Allowance {
+    std::string label;
+    std::string because;
+  };
+
   // The letters a screen may show: those of the language's own script (digits and signs always).
   enum class Script { FromLanguage, Latin, Han, Any };
 
@@ -56,6 +64,8 @@ class ScreenCheck {
     Node* figure = nullptr;
     Node* figureLayer = nullptr;
     bool readability = kReadabilityRulesOn;
+    std::vector<Allowance> smallLabels;    // may be drawn below the readable height
+    std::vector<Allowance> coveredLabels;  // may lie partly under a picture drawn after them
   };
 
   // One readable line per fault; empty when the screen is clean.
@@ -77,7 +87,8 @@ class ScreenCheck {
   void checkPanels(const Collected& drawn, const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
   void checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   void checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
-  void checkLabelSizes(const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
+  void checkLabelSizes(const std::vector<const Drawn*>& shown, const Expect& expect,
+                       std::vector<std::string>& faults) const;
   void checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown, const Expect& expect,
                           std::vector<std::string>& faults) const;
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
