@@ -14,6 +14,8 @@
 #include "chance/GachaLayer.h"
 #include "chance/OneArmBanditCell.h"
 #include "chance/OneArmBanditLayer.h"
+#include "chance/OneArmBanditShopCell.h"
+#include "chance/OneArmBanditShopLayer.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -487,13 +489,32 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   checkShot(road, shot("bandit"), code);
   // The weekly boxes and the jackpot place answer a tap as its buttons do: a box not earned shows
   // what it holds, the jackpot opens the treasure shop.
-  Sweep banditSweep;
-  banditSweep.answers = {{"box_", "unlocked_bandit_box_preview"}, {"OneArmBanditCell", "unlocked_bandit_shop"}};
-  banditSweep.pictures = [](Node* node) {
-    auto* cell = dynamic_cast<OneArmBanditCell*>(node);
-    return (cell && cell->isJackpot()) || node->getName().rfind("box_", 0) == 0;
-  };
+  const Sweep banditSweep{{{"box_", "unlocked_bandit_box_preview"}, {"OneArmBanditCell", "unlocked_bandit_shop"}},
+                          [](Node* node) {
+                            auto* cell = dynamic_cast<OneArmBanditCell*>(node);
+                            return (cell && cell->isJackpot()) || node->getName().rfind("box_", 0) == 0;
+                          },
+                          {}, {}};
   sweepButtons(road, shot("bandit"), code, bandit, openBandit, banditSweep);
+  // The treasure shop from the jackpot place: each card opens its purchase.
+  const auto openShop = [&]() -> Node* {
+    Node* jackpot = driver.findNodeWhere([](Node* node) {
+      auto* cell = dynamic_cast<OneArmBanditCell*>(node);
+      return cell && cell->isJackpot();
+    });
+    if (!jackpot) return nullptr;
+    driver.tap(jackpot->convertToWorldSpace(Vec2(jackpot->getContentSize() / 2)));
+    Node* shop = waitForScreen<OneArmBanditShopLayer>(road);
+    driver.step(30);
+    return shop;
+  };
+  Node* shop = openShop();
+  ASSERT_NE(shop, nullptr);
+  const Sweep shopSweep{{{"OneArmBanditShopCell", "unlocked_bandit_shop_purchase"}},
+                        [](Node* node) { return dynamic_cast<OneArmBanditShopCell*>(node) != nullptr; }, {}, {}};
+  sweepButtons(road, shot("bandit_shop"), code, shop, openShop, shopSweep);
+  if (Node* left = shownScreen<OneArmBanditShopLayer>()) left->removeFromParent();
+  driver.step(10);
   // The pulls run their reels out first.
   driver.step(600);
   driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_bandit_after_pulls.png");
