@@ -83,6 +83,7 @@ void JigsawPuzzleGameLayer::initView()
   addChild(_boardSprite);
   const Size board = _boardSprite->getContentSize();
   _playField = Sprite::createWithSpriteFrameName("ui_minigame_deep.png");
+  _playField->setName("JigsawField");
   _playField->setPosition(board.width / 2, board.height / 2 + 30);
   _boardSprite->addChild(_playField, 999);
   _firstMarker = Sprite::createWithSpriteFrameName("ui_minigame_selection.png");

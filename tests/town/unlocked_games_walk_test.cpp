@@ -8,13 +8,27 @@
 
 #include "../support/UnlockedSave.h"
 
+#include "bag/BagDocumentDramaLayer.h"
+#include "bag/BagDocumentLayer.h"
+#include "bag/BagRootLayer.h"
 #include "chance/GachaLayer.h"
+#include "chance/OneArmBanditCell.h"
 #include "chance/OneArmBanditLayer.h"
+#include "chance/OneArmBanditShopCell.h"
+#include "chance/OneArmBanditShopLayer.h"
+#include "dungeon/events/PlotStepHost.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "ghost/GhostIslandForgingLayer.h"
+#include "ghost/GhostIslandSuitRecastLayer.h"
+#include "ghost/GhostIslandSuitSetLayer.h"
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRelicLayer.h"
 #include "hero/PictureAlbumLayer.h"
 #include "home/SongStageLayer.h"
+#include "minigames/FlipPokerGameLayer.h"
+#include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/SpinnerGameLayer.h"
 #include "minigames/SpinnerLayer.h"
 #include "runeblocks/TetrisLayer.h"
 #include "songvenue/SongVenueLayer.h"
@@ -22,12 +36,18 @@
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/BlackTextLayer.h"
+#include "ui/TipsLayer.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
 #include "ui/SceneRoute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <type_traits>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -44,6 +64,11 @@ constexpr int kSongStage = 10200;
 constexpr int kBarKeeper = 9500;
 constexpr int kGhostManor = 9900;
 constexpr int kRelicDoor = 10300;
+constexpr int kWorkbench = 9800;
+// An event outcome's games.
+constexpr int kFlipCards = 6;
+constexpr int kWheelGame = 7;
+constexpr int kJigsaw = 8;
 // The town under a screen that leaves it in view: its guidepost arrow at the right edge meets the
 // long column of an opened save (the town's own fault, left to the town).
 constexpr const char* kTownGuidepost = "(TaskIcon)";
@@ -134,6 +159,34 @@ bool reachNpc(RoadDriver& road, int id)
   return true;
 }
 
+// The hero walks up to an NPC as a player leads it: a tap on a free cell of its column below
+// it (the view follows the hero), then a tap on the NPC. False when no tap reaches it.
+bool walkToNpc(RoadDriver& road, int id)
+{
+  NPCNode* npc = npcOnFloor(road, id);
+  GameLayer* dungeon = GameLayer::getInstance();
+  GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
+  if (!npc || !hud) return false;
+  const Size screen = Director::getInstance()->getVisibleSize();
+  // Below the HUD's top rows and above its bottom buttons.
+  const auto free = [&](const Vec2& p) { return p.x >= 0 && p.x < screen.width - 140 && p.y > 200 && p.y < screen.height - 320; };
+  for (int down = 1; down < 8; ++down) {
+    const Vec2 p = hud->cellToScreen(npc->getVec() - Vec2(0, down));
+    if (!free(p)) continue;
+    road.driver().tap(Vec2(std::max(p.x, 10.0f), p.y));
+    road.driver().step(120);
+    break;
+  }
+  const Vec2 at = hud->cellToScreen(npc->getVec());
+  if (!free(at)) {
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+    return false;
+  }
+  road.driver().tap(Vec2(std::max(at.x, 10.0f), at.y));
+  road.driver().step(120);
+  return true;
+}
+
 // The map and the town's ring scroll: captions they carry wholly beyond the screen are not seen.
 Node* scroller(RoadDriver& road)
 {
@@ -201,6 +254,188 @@ void readChapter(RoadDriver& road, const std::string& name, const std::string& c
   ASSERT_TRUE(test_support::passStoryScreens(driver));
 }
 
+// What a player sees of a tree: each shown node's kind, words, picture, place and state.
+using Look = std::map<Node*, std::string>;
+
+void lookOf(Node* node, Look& look)
+{
+  if (!node->isVisible() || node->getOpacity() == 0) return;
+  // Nodes beyond the screen are not seen; their children may be.
+  const Rect screen(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+  const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  const Vec2 at = node->convertToWorldSpace(Vec2::ZERO);
+  if (!box.intersectsRect(screen) && !screen.containsPoint(at)) {
+    for (Node* child : node->getChildren()) lookOf(child, look);
+    return;
+  }
+  std::ostringstream state;
+  state << typeid(*node).name() << ' ' << std::lround(at.x / 4) << ',' << std::lround(at.y / 4) << ' '
+        << std::lround(node->getScaleX() * 20) << 'x' << std::lround(node->getScaleY() * 20) << ' ' << int(node->getOpacity() / 32);
+  if (auto* label = dynamic_cast<Label*>(node)) state << " '" << label->getString() << "'";
+  if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+    const Rect frame = sprite->getTextureRect();
+    state << ' ' << sprite->getTexture() << ' ' << frame.origin.x << ',' << frame.origin.y;
+  }
+  if (auto* item = dynamic_cast<MenuItem*>(node)) state << (item->isEnabled() ? " on" : " off");
+  look[node] = state.str();
+  for (Node* child : node->getChildren()) lookOf(child, look);
+}
+
+Look sceneLook()
+{
+  Look look;
+  if (Scene* scene = Director::getInstance()->getRunningScene()) lookOf(scene, look);
+  return look;
+}
+
+// The nodes whose look differs between two looks (gone and new ones too).
+std::set<Node*> changed(const Look& before, const Look& after)
+{
+  std::set<Node*> nodes;
+  for (const auto& [node, state] : before) {
+    auto found = after.find(node);
+    if (found == after.end() || found->second != state) nodes.insert(node);
+  }
+  for (const auto& [node, state] : after) {
+    if (!before.count(node)) nodes.insert(node);
+  }
+  return nodes;
+}
+
+bool shownOnScreen(Node* node)
+{
+  for (Node* up = node; up; up = up->getParent()) {
+    if (!up->isVisible()) return false;
+  }
+  return true;
+}
+
+// A button tapped by the sweep whose answer is a screen of its own: looked at before it closes.
+struct Answer {
+  const char* button;  // the button's name
+  const char* shot;    // the frame's name
+  int frames = 60;     // until the answer has come in
+};
+
+// Taps every shown, enabled button of `screen` at its centre and expects the screen to answer:
+// something shown changes that does not change by itself. What a tap opens goes again; a tap that
+// closes the screen answers, and `reopen` brings it back. `answers` are saved and checked.
+// `pictures` names the screen's pictures that look like buttons without being menu items.
+struct Sweep {
+  std::vector<Answer> answers;
+  std::function<bool(Node*)> pictures;
+  std::vector<std::string> kept;   // fault lines of the answers' own look
+  std::vector<std::string> later;  // buttons that leave the scene: tapped by the walk at its end
+};
+
+void sweepButtons(RoadDriver& road, const std::string& name, const std::string& code, Node* screen,
+                  const std::function<Node*()>& reopen, const Sweep& sweep = {})
+{
+  const std::vector<Answer>& answers = sweep.answers;
+  const std::function<bool(Node*)>& pictures = sweep.pictures;
+  const std::vector<std::string>& kept = sweep.kept;
+  auto& driver = road.driver();
+  const Rect visible(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+  std::vector<std::pair<std::string, Rect>> buttons;
+  std::function<void(Node*)> visit = [&](Node* node) {
+    if (!node->isVisible()) return;
+    for (Node* child : node->getChildren()) visit(child);
+    auto* item = dynamic_cast<MenuItem*>(node);
+    auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
+    const bool picture = pictures && pictures(node);
+    if (!picture && (!item || !item->isEnabled() || (menu && !menu->isEnabled()))) return;
+    const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+    if (!visible.containsPoint(Vec2(box.getMidX(), box.getMidY()))) return;
+    std::string named = node->getName();
+    if (named.empty() && menu) named = menu->getName();
+    if (named.empty()) named = cocos2d::testing::describeNode(node) + " " + typeid(*node).name();
+    if (std::find(sweep.later.begin(), sweep.later.end(), named) != sweep.later.end()) return;
+    buttons.emplace_back(named, box);
+  };
+  visit(screen);
+  EXPECT_FALSE(buttons.empty()) << name << ": no button";
+  // Held while a tap may close it.
+  Vector<Node*> held;
+  if (screen) held.pushBack(screen);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  held.pushBack(scene);
+  // What moves by itself over the frames a tap is given.
+  const Look rest = sceneLook();
+  driver.step(30);
+  const std::set<Node*> restless = changed(rest, sceneLook());
+  std::string silent;
+  std::set<std::string> looked;
+  for (const auto& [button, box] : buttons) {
+    SCOPED_TRACE(name + ": " + button);
+    if (!screen || !shownOnScreen(screen)) break;
+    std::set<Node*> standing;
+    for (Node* parent : {static_cast<Node*>(scene), screen->getParent()}) {
+      for (Node* child : parent->getChildren()) standing.insert(child);
+    }
+    Node* parent = screen->getParent();
+    const Look before = sceneLook();
+    // What stands where the button is, under the finger: a node of this screen whose box holds the point.
+    std::set<Node*> pressed;
+    const Vec2 point(box.getMidX(), box.getMidY());
+    for (const auto& [node, state] : before) {
+      auto* item = dynamic_cast<MenuItem*>(node);
+      const Rect at = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+      if (item && at.containsPoint(point)) pressed.insert(node);
+    }
+    driver.tap(Vec2(box.getMidX(), box.getMidY()));
+    bool answered = false;
+    for (int frame = 0; frame < 30 && !answered; ++frame) {
+      driver.step(1);
+      const Look now = sceneLook();
+      for (Node* node : changed(before, now)) {
+        // The button's own press look is no answer (a node gone is not looked into: it may be freed).
+        bool own = false;
+        if (now.count(node)) {
+          for (Node* up = node; up && !own; up = up->getParent()) own = pressed.count(up) > 0;
+        }
+        answered = answered || (!restless.count(node) && !own);
+      }
+    }
+    // A tap that leads to another scene (a run, a floor) answers and ends the sweep.
+    if (Director::getInstance()->getRunningScene() != scene) break;
+    if (!answered) silent += "\n  " + button;
+    const auto answer = std::find_if(answers.begin(), answers.end(), [&](const Answer& a) {
+      return button.find(a.button) != std::string::npos && !looked.count(a.shot);
+    });
+    if (answer != answers.end()) {
+      looked.insert(answer->shot);
+      driver.step(answer->frames);
+      checkShot(road, answer->shot, code, {}, true, kept);
+    }
+    driver.step(20);
+    // What the tap opened goes, as the player closes it: by the back key, else it is taken away.
+    const auto opened = [&] {
+      for (Node* holder : {static_cast<Node*>(scene), parent}) {
+        for (Node* child : holder->getChildren()) {
+          if (!standing.count(child) && child != screen && child->isVisible()) return true;
+        }
+      }
+      return false;
+    };
+    if (opened()) {
+      driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+      driver.step(40);
+    }
+    for (Node* holder : {static_cast<Node*>(scene), parent}) {
+      for (Node* child : Vector<Node*>(holder->getChildren())) {
+        if (!standing.count(child) && child != screen) child->removeFromParent();
+      }
+    }
+    driver.step(5);
+    if (!screen->getParent() || !shownOnScreen(screen)) {
+      screen = reopen ? reopen() : nullptr;
+      if (screen) held.pushBack(screen);
+      if (screen) driver.step(40);
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << name << ": nothing answers a tap on" << silent;
+}
+
 void closeWithBackKey(RoadDriver& road)
 {
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
@@ -243,10 +478,46 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   auto& driver = road.driver();
   const char* const code = GetParam().code;
 
-  ASSERT_TRUE(road.tap("ui_left_btn_Turntable.png")) << "the column's turntable";
-  ASSERT_NE(waitForScreen<OneArmBanditLayer>(road), nullptr);
-  driver.step(50);
+  const auto openBandit = [&]() -> Node* {
+    if (!road.tap("ui_left_btn_Turntable.png")) return nullptr;
+    Node* bandit = waitForScreen<OneArmBanditLayer>(road);
+    driver.step(50);
+    return bandit;
+  };
+  Node* bandit = openBandit();
+  ASSERT_NE(bandit, nullptr) << "the column's turntable";
   checkShot(road, shot("bandit"), code);
+  // The weekly boxes and the jackpot place answer a tap as its buttons do: a box not earned shows
+  // what it holds, the jackpot opens the treasure shop.
+  const Sweep banditSweep{{{"box_", "unlocked_bandit_box_preview"}, {"OneArmBanditCell", "unlocked_bandit_shop"}},
+                          [](Node* node) {
+                            auto* cell = dynamic_cast<OneArmBanditCell*>(node);
+                            return (cell && cell->isJackpot()) || node->getName().rfind("box_", 0) == 0;
+                          },
+                          {}, {}};
+  sweepButtons(road, shot("bandit"), code, bandit, openBandit, banditSweep);
+  // The treasure shop from the jackpot place: each card opens its purchase.
+  const auto openShop = [&]() -> Node* {
+    Node* jackpot = driver.findNodeWhere([](Node* node) {
+      auto* cell = dynamic_cast<OneArmBanditCell*>(node);
+      return cell && cell->isJackpot();
+    });
+    if (!jackpot) return nullptr;
+    driver.tap(jackpot->convertToWorldSpace(Vec2(jackpot->getContentSize() / 2)));
+    Node* shop = waitForScreen<OneArmBanditShopLayer>(road);
+    driver.step(30);
+    return shop;
+  };
+  Node* shop = openShop();
+  ASSERT_NE(shop, nullptr);
+  const Sweep shopSweep{{{"OneArmBanditShopCell", "unlocked_bandit_shop_purchase"}},
+                        [](Node* node) { return dynamic_cast<OneArmBanditShopCell*>(node) != nullptr; }, {}, {}};
+  sweepButtons(road, shot("bandit_shop"), code, shop, openShop, shopSweep);
+  if (Node* left = shownScreen<OneArmBanditShopLayer>()) left->removeFromParent();
+  driver.step(10);
+  // The pulls run their reels out first.
+  driver.step(600);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_bandit_after_pulls.png");
   // The wheel keeps the back key; a tap outside its panel closes it.
   driver.tap(Vec2(20, 20));
   driver.step(10);
@@ -258,27 +529,67 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
     driver.tap(boundCentre(town->getBuilding(Kind::Mission), bound));
     driver.step(2);
   };
-  tapMission("bound_05");
-  ASSERT_NE(waitForScreen<SpinnerLayer>(road), nullptr);
-  driver.step(50);
+  const auto openMission = [&](const char* bound, auto screen) {
+    return [&, bound, screen]() -> Node* {
+      tapMission(bound);
+      Node* shown = waitForScreen<std::remove_pointer_t<decltype(screen)>>(road);
+      driver.step(50);
+      return shown;
+    };
+  };
+  const auto openSpinner = openMission("bound_05", static_cast<SpinnerLayer*>(nullptr));
+  Node* spinner = openSpinner();
+  ASSERT_NE(spinner, nullptr);
   // The wheel's frame covers only its own box over the town: the town's captions under its edges
   // show there.
-  checkShot(road, shot("bingo"), code, {}, false, {"is drawn over the caption of sprite of camp_shop_spin", kTownGuidepost});
+  const std::vector<std::string> wheelKept = {"is drawn over the caption of sprite of camp_shop_spin", kTownGuidepost};
+  checkShot(road, shot("bingo"), code, {}, false, wheelKept);
+  sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);
 
-  tapMission("bound_06");
-  ASSERT_NE(waitForScreen<GachaLayer>(road), nullptr);
-  driver.step(50);
+  const auto openGacha = openMission("bound_06", static_cast<GachaLayer*>(nullptr));
+  Node* gacha = openGacha();
+  ASSERT_NE(gacha, nullptr);
   checkShot(road, shot("gacha"), code, {}, false, {kTownGuidepost});
+  sweepButtons(road, shot("gacha"), code, gacha, openGacha, {{{"drawOnce", "unlocked_gacha_pay", 10}}, {}, {kTownGuidepost}, {}});
   closeWithBackKey(road);
 
-  ASSERT_TRUE(road.tap("TownBagButton"));
-  ASSERT_TRUE(road.waitFor("BagRuneBlockButton", 5));
-  driver.step(40);
-  ASSERT_TRUE(road.tap("BagRuneBlockButton"));
-  ASSERT_NE(waitForScreen<TetrisLayer>(road), nullptr);
-  driver.step(50);
+  const auto openBagPage = [&](const char* button) -> bool {
+    if (!road.tap("TownBagButton") || !road.waitFor(button, 5)) return false;
+    driver.step(40);
+    return road.tap(button);
+  };
+  const auto openRuneBlocks = [&]() -> Node* {
+    if (!openBagPage("BagRuneBlockButton")) return nullptr;
+    Node* blocks = waitForScreen<TetrisLayer>(road);
+    driver.step(50);
+    return blocks;
+  };
+  Node* blocks = openRuneBlocks();
+  ASSERT_NE(blocks, nullptr);
   checkShot(road, shot("runeblocks"), code);
+  sweepButtons(road, shot("runeblocks"), code, blocks, openRuneBlocks);
+  // The blocks keep the back key; a tap beside their panel closes them.
+  driver.tap(Vec2(10, Director::getInstance()->getVisibleSize().height / 2));
+  driver.step(20);
+  ASSERT_EQ(shownScreen<TetrisLayer>(), nullptr);
+
+  // The bag's documents: the story tab lists the comics read.
+  const auto openDocuments = [&]() -> Node* {
+    if (!shownScreen<BagRootLayer>() && !openBagPage("BagTab_document")) return nullptr;
+    if (shownScreen<BagRootLayer>()) (void)road.tap("BagTab_document");
+    driver.step(40);
+    if (!shownScreen<BagDocumentLayer>()) driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_documents.png");
+    return shownScreen<BagDocumentLayer>();
+  };
+  Node* documents = openDocuments();
+  ASSERT_NE(documents, nullptr);
+  checkShot(road, shot("documents"), code, {}, true);
+  ASSERT_TRUE(road.tap("documentTab" + std::to_string(BagDocumentLayer::kStoryTag)));
+  ASSERT_NE(waitForScreen<BagDocumentDramaLayer>(road), nullptr);
+  driver.step(30);
+  checkShot(road, shot("comics_list"), code, {}, true);
+  sweepButtons(road, shot("documents"), code, documents, openDocuments);
 }
 
 TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
@@ -298,16 +609,28 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   driver.step(120);
   checkShot(road, shot("tavern"), code);
 
-  ASSERT_TRUE(reachNpc(road, kRecordPlayer));
-  ASSERT_NE(waitForScreen<SongVenueLayer>(road), nullptr);
-  driver.step(60);
+  const auto openVenue = [&]() -> Node* {
+    if (!reachNpc(road, kRecordPlayer)) return nullptr;
+    Node* venue = waitForScreen<SongVenueLayer>(road);
+    driver.step(60);
+    return venue;
+  };
+  Node* venue = openVenue();
+  ASSERT_NE(venue, nullptr);
   checkShot(road, shot("song_venue"), code, {}, true);
+  sweepButtons(road, shot("song_venue"), code, venue, openVenue);
   closeWithBackKey(road);
 
-  ASSERT_TRUE(reachNpc(road, kSongStage));
-  ASSERT_NE(waitForScreen<SongStageLayer>(road), nullptr);
-  driver.step(60);
+  const auto openStage = [&]() -> Node* {
+    if (!reachNpc(road, kSongStage)) return nullptr;
+    Node* stage = waitForScreen<SongStageLayer>(road);
+    driver.step(60);
+    return stage;
+  };
+  Node* stage = openStage();
+  ASSERT_NE(stage, nullptr);
   checkShot(road, shot("song_stage"), code, {}, true);
+  sweepButtons(road, shot("song_stage"), code, stage, openStage);
   // The view closes on a tap outside its frame.
   driver.tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 10));
   driver.step(30);
@@ -320,9 +643,50 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   checkShot(road, shot("bar_keeper"), code);
   const Rect box = panel->getAttachmentBoundingBox("toucharea_left02");
   driver.tap(panel->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY())));
-  ASSERT_NE(waitForScreen<PictureAlbumLayer>(road), nullptr);
+  Node* album = waitForScreen<PictureAlbumLayer>(road);
+  ASSERT_NE(album, nullptr);
   driver.step(60);
   checkShot(road, shot("album"), code, {}, true);
+  sweepButtons(road, shot("album"), code, album, nullptr);
+  closeWithBackKey(road);
+
+  // The events' games on the floor, as an event's outcome opens them.
+  PlotStepHost events;
+  const struct {
+    int outcome;
+    const char* name;
+    std::function<Node*()> shown;
+  } games[] = {{kFlipCards, "flip_poker", [] { return shownScreen<FlipPokerGameLayer>(); }},
+               {kWheelGame, "wheel_game", [] { return shownScreen<SpinnerGameLayer>(); }},
+               {kJigsaw, "jigsaw", [] { return shownScreen<JigsawPuzzleGameLayer>(); }}};
+  // The tavern carries the town's HUD (the events' dungeon floors do not): the games cover its
+  // buttons.
+  const std::vector<std::string> townHud = {"'TownPetsButton'", "'ui_left_btn_", "'TownBagButton'"};
+  for (const auto& game : games) {
+    const auto open = [&]() -> Node* {
+      if (!events.openMiniGame(game.outcome)) return nullptr;
+      driver.step(60);
+      return game.shown();
+    };
+    Node* shown = open();
+    ASSERT_NE(shown, nullptr) << game.name;
+    checkShot(road, shot(game.name), code, {}, true, townHud);
+    if (game.outcome == kWheelGame) {
+      // The wheel is dragged round; a tap beside it offers to give up.
+      driver.tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 40));
+      driver.step(20);
+      EXPECT_NE(shownScreen<TipsLayer>(), nullptr) << "the wheel's give-up question";
+      closeWithBackKey(road);
+    } else {
+      Sweep sweep;
+      sweep.kept = townHud;
+      // The jigsaw's pieces are tapped to be swapped.
+      sweep.pictures = [](Node* node) { return node->getParent() && node->getParent()->getName() == "JigsawField" && node->getTag() >= 0; };
+      sweepButtons(road, shot(game.name), code, shown, open, sweep);
+    }
+    if (Node* left = game.shown()) left->removeFromParent();
+    driver.step(10);
+  }
 }
 
 TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
@@ -339,14 +703,53 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
   driver.step(120);
   checkShot(road, shot("ghost_island"), code);
 
-  ASSERT_TRUE(reachNpc(road, kGhostManor));
-  ASSERT_NE(waitForScreen<GhostManorLayer>(road), nullptr);
-  driver.step(60);
+  const auto openManor = [&]() -> Node* {
+    if (!reachNpc(road, kGhostManor)) return nullptr;
+    Node* manor = waitForScreen<GhostManorLayer>(road);
+    driver.step(60);
+    return manor;
+  };
+  Node* manor = openManor();
+  ASSERT_NE(manor, nullptr);
   checkShot(road, shot("ghost_manor"), code, {}, true);
+  sweepButtons(road, shot("ghost_manor"), code, manor, openManor, {{}, {}, {}, {"GhostManorChallenge"}});
   closeWithBackKey(road);
 
+  // The workbench's options over the smith: forging, the suit set and the recast.
+  const auto openBench = [&](const char* area, auto screen) {
+    return [&, area, screen]() -> Node* {
+      if (!walkToNpc(road, kWorkbench)) return nullptr;
+      driver.step(60);
+      auto* panel = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode(std::to_string(kWorkbench)));
+      if (!panel) return nullptr;
+      if (!driver.findNode("WorkbenchLooked")) {
+        checkShot(road, shot("ghost_workbench"), code);
+        auto* looked = Node::create();
+        looked->setName("WorkbenchLooked");
+        panel->addChild(looked);
+      }
+      const Rect box = panel->getAttachmentBoundingBox(area);
+      driver.tap(panel->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY())));
+      Node* shown = waitForScreen<std::remove_pointer_t<decltype(screen)>>(road);
+      driver.step(60);
+      return shown;
+    };
+  };
+  const std::function<Node*()> benches[] = {openBench("toucharea_left01", static_cast<GhostIslandForgingLayer*>(nullptr)),
+                                            openBench("toucharea_left02", static_cast<GhostIslandSuitSetLayer*>(nullptr)),
+                                            openBench("toucharea_right01", static_cast<GhostIslandSuitRecastLayer*>(nullptr))};
+  const char* const benchShots[] = {"ghost_forging", "ghost_suit_set", "ghost_recast"};
+  for (int i = 0; i < 3; ++i) {
+    Node* bench = benches[i]();
+    ASSERT_NE(bench, nullptr) << benchShots[i];
+    checkShot(road, shot(benchShots[i]), code, {}, true);
+    sweepButtons(road, shot(benchShots[i]), code, bench, benches[i]);
+    closeWithBackKey(road);
+  }
+
   ASSERT_TRUE(reachNpc(road, kRelicDoor));
-  ASSERT_NE(waitForScreen<GhostRelicLayer>(road), nullptr);
+  Node* relics = waitForScreen<GhostRelicLayer>(road);
+  ASSERT_NE(relics, nullptr);
   driver.step(60);
   checkShot(road, shot("ghost_relics"), code, {}, true);
   // Each relic's description stays on its own card: the next card is drawn over anything below it.
@@ -362,6 +765,15 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
     return false;
   });
   EXPECT_GE(descriptions, 4) << "the relics' cards";
+  sweepButtons(road, shot("ghost_relics"), code, relics, nullptr, {{}, {}, {}, {"GhostRelicStart"}});
+  closeWithBackKey(road);
+
+  // Last, the manor's challenge: it leaves the hub for the manor's run.
+  Scene* hub = Director::getInstance()->getRunningScene();
+  ASSERT_NE(openManor(), nullptr);
+  ASSERT_TRUE(road.tap("GhostManorChallenge"));
+  for (int frame = 0; frame < 600 && Director::getInstance()->getRunningScene() == hub; frame += 10) driver.step(10);
+  EXPECT_NE(Director::getInstance()->getRunningScene(), hub) << "the challenge leaves the island's hub";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnlockedWalk, ::testing::ValuesIn(kWalkLanguages),

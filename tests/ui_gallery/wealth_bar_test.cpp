@@ -179,6 +179,47 @@ TEST_F(WealthBarTest, InTheDungeonTheChosenModesAmountsShow)
   game->setUseTempTable(keptTemp);
 }
 
+// A counter's banner shows its currency's symbol in its left cell, apart from the strip the
+// number is written on (a banner of strip alone reads as an empty box).
+TEST_F(WealthBarTest, EachCounterShowsItsSymbolAtTheLeftOfItsStrip)
+{
+  const struct {
+    WealthStatusBar::Type type;
+    std::vector<int> counters;
+  } bars[] = {{WealthStatusBar::Type::MODE_1, {WealthStatusBar::GOLD, WealthStatusBar::DIAMOND}},
+              {WealthStatusBar::Type::DREAM_MODE, {WealthStatusBar::DREAM}},
+              {WealthStatusBar::Type::ORDINARY_SENIOR, {WealthStatusBar::ERMN, WealthStatusBar::ERMS}},
+              {WealthStatusBar::Type::SOUL_CURRENCY, {WealthStatusBar::SOUL}}};
+  for (const auto& look : bars) {
+    auto* bar = WealthStatusBar::create(look.type);
+    bar->setPosition(20, 600);
+    _gallery->addChild(bar, 100);
+    for (int counter : look.counters) {
+      Sprite* banner = bar->getBanner(counter);
+      // The number is not part of the picture.
+      for (Node* child : banner->getChildren()) child->setVisible(false);
+    }
+    _driver.step();
+    for (int counter : look.counters) {
+      Sprite* banner = bar->getBanner(counter);
+      const Size size = banner->getContentSize();
+      const float cell = size.width / 4;
+      ASSERT_GT(cell, 20.0f) << "counter " << counter;
+      // The symbol's cell against the strip's third cell: the same tile there would draw alike.
+      int differing = 0;
+      for (int x = 4; x < static_cast<int>(cell) - 4; x += 4) {
+        for (int y = 6; y < static_cast<int>(size.height) - 6; y += 4) {
+          const Color4B symbol = _driver.readPixel(banner->convertToWorldSpace(Vec2(static_cast<float>(x), static_cast<float>(y))));
+          const Color4B strip = _driver.readPixel(banner->convertToWorldSpace(Vec2(2 * cell + static_cast<float>(x), static_cast<float>(y))));
+          differing += std::abs(symbol.r - strip.r) + std::abs(symbol.g - strip.g) + std::abs(symbol.b - strip.b) > 60 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(differing, 10) << "counter " << counter << " shows no symbol at the left of its strip";
+    }
+    bar->removeFromParent();
+  }
+}
+
 TEST_F(WealthBarTest, PlusButtonOpensOneShopUntilItCloses)
 {
   int opened = 0;
