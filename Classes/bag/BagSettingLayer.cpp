@@ -17,6 +17,7 @@
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/SafeFormat.h"
@@ -33,6 +34,8 @@ namespace {
 
 const Color3B kTextColour(106, 84, 46);
 constexpr int kWaitZOrder = 1009;
+// The save note's largest scale: lines of about 19 points.
+constexpr float kCloudCaptionScale = 0.65f;
 
 double storedTime(const char* key) { return UserDefault::getInstance()->getDoubleForKey(key, 0.0); }
 void storeTime(const char* key, long long time) { UserDefault::getInstance()->setDoubleForKey(key, static_cast<double>(time)); }
@@ -238,7 +241,10 @@ void BagSettingLayer::createFunctionButton()
     addChild(load);
   }
   Label* caption = makeLabel(LocalString::getLocalString(_inDungeon ? "513012" : "513019"));
-  caption->setScale(caption->getScale() * 0.5f);
+  // Under the two buttons, within the banner: as large as fits there, up to a size read at a glance.
+  caption->setAlignment(TextHAlignment::CENTER);
+  caption->setName("BagCloudCaption");
+  LabelFit::wrapInto(caption, Size(design(520, 0).x, design(0, 40).y), kCloudCaptionScale);
   caption->setPosition(design(320, 457));
   addChild(caption);
 }

@@ -81,9 +81,9 @@ bool GiftOfferPanel::build(const Look& look)
       _bgSprite->addChild(glow);
     }
   }
-  Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER, 190, Vec2::ZERO);
+  Label* speech = Label::createWithBMFont("font_text_content.fnt", look.speech, TextHAlignment::CENTER);
   speech->setColor(Color3B::BLACK);
-  LabelFit::shrinkInto(speech, Size(140, 58), 0.7f);
+  LabelFit::wrapInto(speech, Size(140, 58), 0.7f);
   // The speech stands over the character's head.
   speech->setPosition(23, look.speechY);
   speech->setName("GiftSpeech");

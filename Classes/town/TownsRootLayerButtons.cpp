@@ -16,6 +16,7 @@
 #include "town/TownScreens.h"
 #include "ui/GuideHooks.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "shop/GiftPackPurchase.h"
@@ -67,14 +68,7 @@ Label* buttonLabel(int textId, float scale, const Vec2& at, const Size& box)
   label->setAnchorPoint(Vec2(0.5f, 1));
   label->setColor(Color3B(189, 181, 163));
   label->setPosition(at.x, at.y + label->getLineHeight() * scale);
-  constexpr float kStep = 0.02f;
-  float fit = scale;
-  for (; fit > kStep; fit -= kStep) {
-    label->setMaxLineWidth(box.width / fit);
-    const Size size = label->getContentSize();
-    if (size.width * fit <= box.width && size.height * fit <= box.height) break;
-  }
-  label->setScale(fit);
+  LabelFit::wrapInto(label, box, scale);
   return label;
 }
 

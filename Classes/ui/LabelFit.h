@@ -11,5 +11,10 @@ class LabelFit {
   // kFloor; then a scale above maxScale is lowered to it.
   static void fitInSize(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
 
+  // Wraps the label at its words and takes the largest scale, up to maxScale, at which the wrapped
+  // text fits the box (in steps of kWrapStep, down to one step).
+  static void wrapInto(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
+
+  static constexpr float kWrapStep = 0.02f;
   static constexpr float kFloor = 0.9f;
 };

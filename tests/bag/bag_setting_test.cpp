@@ -207,6 +207,46 @@ TEST_F(SettingPage, InChineseThePrivacyButtonOpensThePolicyOverTheScene)
   english->removeFromParent();
 }
 
+// The save note under the cloud buttons is read at a size a player reads in every language, in town
+// and in the dungeon: lines at least 18 points high, clear of the buttons and inside the window.
+TEST_F(SettingPage, TheSaveNoteIsReadableInEveryLanguage)
+{
+  constexpr float kReadableLine = 18;
+  test_support::PlainApplication app;  // the language is the application's
+  for (const test_support::TestLanguage& language : test_support::kAllLanguages) {
+    SCOPED_TRACE(language.code);
+    test_support::useLocale(language.locale);
+    const test_support::LanguageFolder folder;
+    for (const int place : {1, 2}) {
+      game()->setLocation(place);
+      BagSettingLayer* page = open();
+      auto* note = dynamic_cast<Label*>(driver.findNode("BagCloudCaption"));
+      ASSERT_NE(note, nullptr);
+      SCOPED_TRACE(note->getString());
+      EXPECT_GE(note->getLineHeight() * note->getNodeToWorldAffineTransform().a, kReadableLine);
+      const auto box = [](Node* node) {
+        return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+      };
+      const Rect words = box(note);
+      const Size window = Director::getInstance()->getWinSize();
+      EXPECT_GE(words.getMinX(), 0);
+      EXPECT_LE(words.getMaxX(), window.width);
+      // The buttons, or their greyed pictures, stand just above the note.
+      for (Node* child : page->getChildren()) {
+        Node* button = dynamic_cast<Menu*>(child) && !child->getChildren().empty() ? child->getChildren().front() : child;
+        if (button == note || !dynamic_cast<Sprite*>(button) && !dynamic_cast<MenuItem*>(button)) continue;
+        const Rect area = box(button);
+        if (area.getMinY() > words.getMaxY() + 40 || area.getMaxY() < words.getMinY()) continue;
+        if (area.size.width > window.width * 0.8f) continue;  // the banner behind
+        EXPECT_FALSE(area.intersectsRect(words)) << "meets a button at " << area.origin.x << "," << area.origin.y;
+      }
+      page->removeFromParent();
+    }
+  }
+  game()->setLocation(1);
+  test_support::useLocale("en_US.UTF-8");
+}
+
 TEST_F(SettingPage, TheTimeGatesFollowTheirRules)
 {
   using namespace bagsetting;

@@ -365,6 +365,51 @@ TEST(SheetCaptions, WordsFitTheirFrameAtAReadableSize)
   EXPECT_GE(longer[3] * 4, life[3] * 3) << "the longer word is " << longer[3] << " points tall, the short one " << life[3];
 }
 
+// Words a button's line cannot hold at the full size go on two lines at a space, as tall as a short
+// word's; one long word keeps one line. The button is the bag bar's sale buttons' size.
+TEST(SheetCaptions, WordsTooLongForOneLineTakeTwoAtTheirSize)
+{
+  static const tools::ToolRuntime runtime;
+  ASSERT_TRUE(runtime.ok());
+  const tools::FramePainter painter(VORN_CAPTION_FONT);
+  struct Written {
+    int box[4];
+    int firstLine;  // rows of the first line of letters, from the top of the words
+  };
+  const auto written = [&](const std::string& words) {
+    tools::FrameLook look;
+    look.width = 110;
+    look.height = 44;
+    look.caption = words;
+    tools::Canvas canvas(look.width, look.height);
+    painter.writeCaption(canvas, look);
+    Written w{};
+    canvas.opaqueBounds(w.box[0], w.box[1], w.box[2], w.box[3]);
+    for (int y = w.box[1]; y < w.box[1] + w.box[3]; ++y, ++w.firstLine) {
+      bool any = false;
+      for (int x = 0; x < canvas.width() && !any; ++x) any = canvas.pixel(x, y).a > 0;
+      if (!any) break;
+    }
+    return w;
+  };
+  const Written shortWord = written("Sell");
+  ASSERT_GT(shortWord.box[2], 0);
+  for (const char* words : {"Продать несколько", "Ramsch verkaufen", "Mehrere verkaufen"}) {
+    SCOPED_TRACE(words);
+    const Written w = written(words);
+    ASSERT_GT(w.box[2], 0);
+    EXPECT_GE(w.firstLine * 10, shortWord.firstLine * 9) << w.firstLine << " rows against " << shortWord.firstLine;
+    EXPECT_GT(w.box[3], 2 * w.firstLine - 2) << "two lines";
+    EXPECT_GE(w.box[0], 5);
+    EXPECT_LE(w.box[0] + w.box[2], 110 - 5);
+    EXPECT_GE(w.box[1], 0);
+    EXPECT_LE(w.box[1] + w.box[3], 44);
+  }
+  const Written oneWord = written("Mehrfachverkaufsliste");
+  EXPECT_EQ(oneWord.firstLine, oneWord.box[3]) << "a single word stays on one line";
+  EXPECT_LE(oneWord.box[0] + oneWord.box[2], 110 - 5);
+}
+
 TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)
 {
   const auto light = [](tools::Colour c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };

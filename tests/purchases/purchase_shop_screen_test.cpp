@@ -36,6 +36,7 @@
 #include <tuple>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 using namespace purchasetest;
 USING_NS_CC;
@@ -954,6 +955,46 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
   scene->addChild(RefillGiftPackLayer::create(11), 1000);
   check("refill_gift");
+}
+
+// The keeper's words on each gift screen are read at a size a player reads in every language: lines at
+// least 18 points high (letters of about 14 points), inside the keeper's bubble.
+TEST_P(ShopScreens, TheGiftKeepersWordsAreReadableInsideTheirBubble)
+{
+  constexpr float kReadableLine = 18;
+  game()->setIsGivenIsFirstPayGift(false);
+  game()->setIsFirstPay(false);
+  shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526008);
+  shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
+  shop()->payConfig["112001"] = pack(12, 0, 0, 0, 1, 526009);
+  const std::vector<std::function<Node*()>> screens{[] { return NewFirstPayLayer::create(); },
+                                                    [] { return RefillGiftPackLayer::create(11); },
+                                                    [] { return RefillGiftPackLayer::create(12); }};
+  for (const auto& create : screens) {
+    Node* screen = create();
+    ASSERT_NE(screen, nullptr);
+    SCOPED_TRACE(screen->getName());
+    scene->addChild(screen, 1000);
+    driver.step(1);
+    auto* speech = dynamic_cast<Label*>(driver.findNode("GiftSpeech"));
+    ASSERT_NE(speech, nullptr);
+    SCOPED_TRACE(speech->getString());
+    EXPECT_GE(speech->getLineHeight() * speech->getNodeToWorldAffineTransform().a, kReadableLine);
+    const Rect words = RectApplyAffineTransform(Rect(Vec2::ZERO, speech->getContentSize()),
+                                                speech->getNodeToWorldAffineTransform());
+    Sprite* bubble = nullptr;
+    for (Node* sibling : speech->getParent()->getChildren()) {
+      auto* sprite = dynamic_cast<Sprite*>(sibling);
+      if (sprite && sprite->getSpriteFrame() && sprite->getPosition() == speech->getPosition()) bubble = sprite;
+    }
+    ASSERT_NE(bubble, nullptr);
+    const Rect room = RectApplyAffineTransform(Rect(Vec2::ZERO, bubble->getContentSize()),
+                                               bubble->getNodeToWorldAffineTransform());
+    EXPECT_TRUE(room.containsPoint(words.origin) && room.containsPoint(Vec2(words.getMaxX(), words.getMaxY())))
+        << "words " << words.size.width << "x" << words.size.height << " in a bubble " << room.size.width << "x"
+        << room.size.height;
+    screen->removeFromParent();
+  }
 }
 
 // The gift tab's plain titles are in the title font; in simplified Chinese the hot picks' title

@@ -264,7 +264,8 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
   const int innerHeight = box[3];
   const int pad = std::clamp(innerWidth / 10, 2, kCaptionPad);
   const int room = std::max(1, innerWidth - 2 * pad);
-  int size = std::clamp(innerHeight / 3, kCaptionMinSize, 22);
+  const int fullSize = std::clamp(innerHeight / 3, kCaptionMinSize, 22);
+  int size = fullSize;
   Canvas text;
   while (true) {
     TextRenderer font(_captionFont, size);
@@ -280,7 +281,47 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
     }
     --size;
   }
+  // Words a line cannot hold at the full size go on two lines, broken at a space, when that keeps
+  // them larger.
+  if (size < fullSize) {
+    Canvas lines = twoLineCaption(look.caption, room, innerHeight, size + 1, fullSize);
+    if (lines.width() > 0) text = std::move(lines);
+  }
   canvas.draw(text, box[0] + (innerWidth - text.width()) / 2, box[1] + (innerHeight - text.height()) / 2);
+}
+
+Canvas FramePainter::twoLineCaption(const std::string& caption, int room, int height, int smallest, int largest) const
+{
+  for (int size = largest; size >= smallest; --size) {
+    TextRenderer font(_captionFont, size);
+    if (2 * font.lineHeight() > height) continue;
+    // The space that leaves the wider of the two lines narrowest.
+    std::string first, second;
+    int widest = 0;
+    for (size_t at = caption.find(' '); at != std::string::npos; at = caption.find(' ', at + 1)) {
+      const std::string a = caption.substr(0, at), b = caption.substr(at + 1);
+      if (a.empty() || b.empty()) continue;
+      const int w = std::max(font.textWidth(a), font.textWidth(b));
+      if (first.empty() || w < widest) {
+        first = a;
+        second = b;
+        widest = w;
+      }
+    }
+    if (first.empty()) return Canvas();
+    Canvas top = font.renderText(first, Colour{255, 255, 255, 255}, 1);
+    Canvas bottom = font.renderText(second, Colour{255, 255, 255, 255}, 1);
+    const int wider = std::max(top.width(), bottom.width());
+    if (wider * kCaptionNarrowest > room * 100) continue;
+    if (top.width() > room) top = narrowed(top, room);
+    if (bottom.width() > room) bottom = narrowed(bottom, room);
+    const int line = font.lineHeight();
+    Canvas both(std::max(top.width(), bottom.width()), line + bottom.height());
+    both.draw(top, (both.width() - top.width()) / 2, 0);
+    both.draw(bottom, (both.width() - bottom.width()) / 2, line);
+    return both;
+  }
+  return Canvas();
 }
 
 }  // namespace tools

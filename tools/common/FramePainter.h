@@ -43,7 +43,7 @@ class FramePainter {
                         const std::string& why, FrameLook& look, std::string& error);
   Canvas paint(const FrameLook& look) const;
   // Writes the look's caption centred over the canvas, a few points clear of its sides: a word a
-  // little too wide is narrowed, a longer one also made smaller.
+  // little too wide is narrowed, a longer one broken onto two lines at a space or made smaller.
   void writeCaption(Canvas& canvas, const FrameLook& look) const;
   // The caption's room in the picture: x, y (top-left origin), width, height.
   static void captionRoom(const FrameLook& look, int room[4]);
@@ -51,6 +51,9 @@ class FramePainter {
  private:
   // Writes a paint=glyph picture's caption as large as fits, in the look's colour with a dark rim.
   void writeGlyph(Canvas& canvas, const FrameLook& look) const;
+  // The caption on two lines broken at the space that suits it, at the largest size from largest
+  // down to smallest at which both lines fit room wide and height high; empty when none does.
+  Canvas twoLineCaption(const std::string& caption, int room, int height, int smallest, int largest) const;
 
   std::string _captionFont;
 };
