@@ -234,7 +234,7 @@ TEST_F(SettingPage, TheSaveNoteIsReadableInEveryLanguage)
       // The buttons, or their greyed pictures, stand just above the note.
       for (Node* child : page->getChildren()) {
         Node* button = dynamic_cast<Menu*>(child) && !child->getChildren().empty() ? child->getChildren().front() : child;
-        if (button == note || !dynamic_cast<Sprite*>(button) && !dynamic_cast<MenuItem*>(button)) continue;
+        if (button == note || (!dynamic_cast<Sprite*>(button) && !dynamic_cast<MenuItem*>(button))) continue;
         const Rect area = box(button);
         if (area.getMinY() > words.getMaxY() + 40 || area.getMaxY() < words.getMinY()) continue;
         if (area.size.width > window.width * 0.8f) continue;  // the banner behind
