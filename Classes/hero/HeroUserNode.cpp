@@ -130,7 +130,7 @@ void HeroUserNode::onEnter()
 }
 
 // Each frame the walker turns by speed x direction. Added to that: the walkers keep off what the
-// town's keep-off test names (the player's hero, building captions, buttons), which they would
+// town's keep-off test names (the player's hero, townspeople, captions, buttons), which they would
 // otherwise walk over; one standing in such an area steps out of it, one about to walk into it
 // turns back. Away from those areas the turn is the plain per-frame step.
 void HeroUserNode::updateRotation(float /*dt*/)

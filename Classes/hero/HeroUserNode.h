@@ -18,7 +18,7 @@ class HeroUserNode : public cocos2d::Node {
   // Whether a world point belongs to something else of the town that a tap must reach.
   using TapYield = std::function<bool(const cocos2d::Vec2& worldPoint)>;
   // Whether a world box (the figure's, as tapRect gives it) lies on something of the town the
-  // walkers keep off: the player's hero, a caption, a button.
+  // walkers keep off: the player's hero, a townsperson, a caption, a button.
   using KeepOff = std::function<bool(const cocos2d::Rect& worldBox)>;
 
   static constexpr float kHeroScale = 1.2f;

@@ -212,10 +212,12 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   // A building's tap area lies at this world point (other players' heroes leave such taps alone).
   bool hasBuildingTapAreaAt(const cocos2d::Vec2& worldPoint) const;
   // The world boxes other players' heroes keep off, as they stand this frame: the player's hero,
-  // the buildings' captions and name plates, and the buttons over the ring.
+  // the buildings' captions, name plates and named townspeople, and the buttons over the ring.
   const std::vector<cocos2d::Rect>& walkerKeepOffAreas() const;
   // The skeleton slots of the buildings that carry a caption.
   static const std::vector<std::string>& captionSlots();
+  // The skeleton slots that draw the buildings' named townspeople (and the tiger beside its tamer).
+  static const std::vector<std::string>& townspeopleSlots();
 
  private:
   TownsRootLayer();

@@ -97,6 +97,13 @@ const std::vector<std::string>& TownsRootLayer::captionSlots()
   return slots;
 }
 
+const std::vector<std::string>& TownsRootLayer::townspeopleSlots()
+{
+  static const std::vector<std::string> slots = {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2",
+                                                 "tailor", "npc1", "npc2", "sartos", "amanda"};
+  return slots;
+}
+
 const std::vector<Rect>& TownsRootLayer::walkerKeepOffAreas() const
 {
   const unsigned int frame = Director::getInstance()->getTotalFrames();
@@ -113,10 +120,12 @@ const std::vector<Rect>& TownsRootLayer::walkerKeepOffAreas() const
     collectShown(building, true, _keepOffAreas);
     spine::SkeletonAnimation* skeleton = building->getSkeleton();
     if (!skeleton) continue;
-    for (const std::string& slot : captionSlots()) {
-      const Rect box = slotRegionBox(skeleton, slot);
-      if (box.size.width > 0) {
-        _keepOffAreas.push_back(RectApplyAffineTransform(box, skeleton->getNodeToWorldAffineTransform()));
+    for (const auto* slots : {&captionSlots(), &townspeopleSlots()}) {
+      for (const std::string& slot : *slots) {
+        const Rect box = slotRegionBox(skeleton, slot);
+        if (box.size.width > 0) {
+          _keepOffAreas.push_back(RectApplyAffineTransform(box, skeleton->getNodeToWorldAffineTransform()));
+        }
       }
     }
   }

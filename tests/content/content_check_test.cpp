@@ -1,4 +1,5 @@
 // Checks the shipped and generated content as the game will read it.
+#include "Canvas.h"
 #include "Manifest.h"
 #include "actors/MonsterBase.h"
 #include "dungeon/model/MapTileTerrain.h"
@@ -376,6 +377,70 @@ TEST_F(ContentCheck, WordedSkeletonsHaveACopyInEveryLanguageFolder)
         << name << ": the folder itself keeps the English copy";
   }
   EXPECT_GE(worded, 1) << "the check-point banner draws its words per language";
+}
+
+// The box (x, y, width, height) of a region on an atlas's page, from the atlas text.
+std::vector<int> atlasRegion(const std::string& atlas, const std::string& region)
+{
+  std::istringstream text(atlas);
+  std::string line;
+  bool found = false;
+  std::vector<int> box;
+  while (std::getline(text, line)) {
+    if (!found) {
+      found = line == region;
+      continue;
+    }
+    int a = 0, b = 0;
+    if (std::sscanf(line.c_str(), "  xy: %d, %d", &a, &b) == 2 || std::sscanf(line.c_str(), "  size: %d, %d", &a, &b) == 2) {
+      box.push_back(a);
+      box.push_back(b);
+    }
+    if (box.size() == 4 || line.rfind("  ", 0) != 0) break;
+  }
+  return box;
+}
+
+// The worded pictures of the town that name an icon (not a plate written on) keep their words off
+// the icon: in the rows where the English and the Chinese copies differ (the words), no opaque pixel
+// is the same in both (the icon drawn under the words).
+TEST_F(ContentCheck, TownIconsWriteTheirNamesUnderThePictureNotAcrossIt)
+{
+  struct Icon {
+    const char* skeleton;
+    const char* region;
+  };
+  for (const Icon& icon : {Icon{"camp_mission", "spinner"}, Icon{"camp_mission", "gacha"}}) {
+    SCOPED_TRACE(std::string(icon.skeleton) + " " + icon.region);
+    tools::Canvas pages[2];
+    std::vector<int> boxes[2];
+    const char* folders[2] = {"ResourcesEN", "ResourcesCN"};
+    for (int i = 0; i < 2; ++i) {
+      const fs::path base = generatedRoot() / folders[i];
+      ASSERT_TRUE(tools::Canvas::loadPng((base / (std::string(icon.skeleton) + ".png")).string(), pages[i]));
+      boxes[i] = atlasRegion(readFile(base / (std::string(icon.skeleton) + ".atlas")), icon.region);
+      ASSERT_EQ(boxes[i].size(), 4u);
+    }
+    ASSERT_EQ(boxes[0][2], boxes[1][2]);
+    ASSERT_EQ(boxes[0][3], boxes[1][3]);
+    int wordRows = 0, iconUnderWords = 0, wordPixels = 0;
+    for (int y = 0; y < boxes[0][3]; ++y) {
+      int differ = 0, shared = 0;
+      for (int x = 0; x < boxes[0][2]; ++x) {
+        const tools::Colour en = pages[0].pixel(boxes[0][0] + x, boxes[0][1] + y);
+        const tools::Colour cn = pages[1].pixel(boxes[1][0] + x, boxes[1][1] + y);
+        const bool same = en.r == cn.r && en.g == cn.g && en.b == cn.b && en.a == cn.a;
+        differ += same ? 0 : 1;
+        shared += same && en.a > 128 ? 1 : 0;
+      }
+      if (differ == 0) continue;
+      ++wordRows;
+      wordPixels += boxes[0][2];
+      iconUnderWords += shared;
+    }
+    EXPECT_GT(wordRows, 4) << "the name is written in each language";
+    EXPECT_LT(iconUnderWords * 20, wordPixels) << iconUnderWords << " pixels of the icon lie in the rows of its name";
+  }
 }
 
 // A sheet with worded frames has its plist and picture in every language folder, where the

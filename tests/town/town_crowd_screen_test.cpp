@@ -1,5 +1,5 @@
 // The town as a new player first sees it, in English and Chinese: other players' heroes keep off the
-// player's hero, the captions and the buttons; the offer column's captions stay off their pictures;
+// player's hero, the townspeople, the captions and the buttons; the offer column's captions stay off their pictures;
 // every named townsperson and every picture that answers a tap shows the answer on the screen.
 #include "TownScreenSupport.h"
 
@@ -79,8 +79,8 @@ void collectButtons(Node* node, std::vector<Spot>& places)
   for (Node* child : node->getChildren()) collectButtons(child, places);
 }
 
-// The player's hero, the facing building's captions (its name plates and worded pictures) and the
-// buttons over the ring, on the screen.
+// The player's hero, the facing building's captions (its name plates and worded pictures), its named
+// townspeople and the buttons over the ring, on the screen.
 std::vector<Spot> placesToKeepOff(RoadDriver& road, TownsRootLayer* town, TownsBuildingLayer* building)
 {
   std::vector<Spot> places;
@@ -92,6 +92,12 @@ std::vector<Spot> placesToKeepOff(RoadDriver& road, TownsRootLayer* town, TownsB
   for (const char* slot : {"sign", "board", "spinner", "gacha", "warehouse-bbsborad"}) {
     const Rect box = slotBox(building->getSkeleton(), slot);
     if (box.size.width > 0) places.push_back({std::string("worded picture ") + slot, box});
+  }
+  // The named townspeople the player taps (and the tamer's tiger).
+  for (const char* slot : {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2", "tailor", "npc1",
+                           "npc2", "sartos", "amanda"}) {
+    const Rect box = slotBox(building->getSkeleton(), slot);
+    if (box.size.width > 0) places.push_back({std::string("townsperson ") + slot, box});
   }
   for (Node* child : town->getChildren()) {
     if (child != town->getWheel()) collectButtons(child, places);
@@ -146,7 +152,7 @@ class TownCrowdScreens : public ::testing::TestWithParam<test_support::TestLangu
 
 }  // namespace
 
-TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheCaptionsAndTheButtons)
+TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheTownspeopleTheCaptionsAndTheButtons)
 {
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
@@ -201,6 +207,56 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheCaptionsAndTheButtons)
   }
   faceBuilding(road, town, 0);
   road.expectCleanScreen("town crowd");
+}
+
+// Each name plate stands just over (or under) the townsperson it names, and no plate is written
+// across a worded picture (the notes board, the spinner, the capsules).
+TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPictures)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  constexpr float kPlateGap = 90;  // the farthest a plate's edge lies from its figure's head or feet
+  const Kind sectors[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
+  int plates = 0;
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE("sector " + std::to_string(index));
+    faceBuilding(road, town, index);
+    TownsBuildingLayer* building = town->getBuilding(sectors[index]);
+    ASSERT_NE(building, nullptr);
+    std::vector<Spot> figures, worded;
+    for (const char* slot : {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2", "tailor", "npc1",
+                             "npc2", "sartos", "amanda"}) {
+      const Rect box = slotBox(building->getSkeleton(), slot);
+      if (box.size.width > 0) figures.push_back({slot, box});
+    }
+    for (const char* slot : {"sign", "board", "spinner", "gacha", "warehouse-bbsborad"}) {
+      const Rect box = slotBox(building->getSkeleton(), slot);
+      if (box.size.width > 0) worded.push_back({slot, box});
+    }
+    for (Node* plate : building->getChildren()) {
+      // The mission hall names its plates after their bones.
+      const std::string& name = plate->getName();
+      if ((name.rfind("NamePlate", 0) != 0 && name.rfind("npc_name_node", 0) != 0) || !shown(plate)) continue;
+      std::vector<Spot> words;
+      collectLabels(plate, words);
+      if (words.empty()) continue;
+      ++plates;
+      Rect box = words[0].box;
+      for (const Spot& word : words) box = box.unionWithRect(word.box);
+      SCOPED_TRACE(words.back().what);
+      const bool named = std::any_of(figures.begin(), figures.end(), [&box](const Spot& figure) {
+        const bool over = figure.box.getMinX() <= box.getMidX() && box.getMidX() <= figure.box.getMaxX();
+        const float gap = std::max(box.getMinY() - figure.box.getMaxY(), figure.box.getMinY() - box.getMaxY());
+        return over && gap <= kPlateGap;
+      });
+      EXPECT_TRUE(named) << "no townsperson under or over the plate at " << box.getMidX() << ", " << box.getMidY();
+      for (const Spot& picture : worded) {
+        EXPECT_FALSE(picture.box.intersectsRect(box)) << "written across the worded picture " << picture.what;
+      }
+    }
+  }
+  EXPECT_GE(plates, 12) << "two plates a building";
 }
 
 TEST_P(TownCrowdScreens, TheOfferColumnsCaptionsStayOffTheirPictures)
@@ -303,7 +359,8 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   const Tap taps[] = {
-      {"Mira the path keeper under the play-time paper", Kind::Vorn, 0, "stone", "stone", nullptr, true},
+      {"Mira the path keeper under the play-time paper", Kind::Vorn, 0, "pathkeeper", "pathkeeper", nullptr, true},
+      {"the gate's brazier", Kind::Vorn, 0, "lantern", "lantern"},
       {"Grenn the shop keeper", Kind::Shop, 1, "keeper", "keeper"},
       {"Lisette the tiger tamer", Kind::Shop, 1, "tamer", "tamer", "907063"},
       {"the tiger", Kind::Shop, 1, "tiger", "tiger", "907063"},
@@ -312,6 +369,8 @@ TEST_P(TownCrowdScreens, TheNamedTownspeopleAndThePicturesThatLookLikeButtonsAns
       {"Merla the smith", Kind::Smithy, 2, "smith2", "smith2"},
       {"the smithy's anvil", Kind::Smithy, 2, "anvil", "anvil"},
       {"the smithy's bucket", Kind::Smithy, 2, "bucket", "bucket"},
+      {"the smithy's bellows", Kind::Smithy, 2, "bellows", "bellows"},
+      {"the warehouse's bell", Kind::Warehouse, 3, "bell", "bell"},
       {"Lisette the tailor", Kind::Warehouse, 3, "tailor", "tailor"},
       {"Odo the warehouse keeper", Kind::Warehouse, 3, "keeper", "keeper"},
       {"Sartos the quest giver", Kind::Mission, 4, "npc1", "npc1"},

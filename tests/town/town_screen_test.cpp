@@ -469,6 +469,19 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   road.driver().step(40);
   auto* popup = dynamic_cast<spine::SkeletonAnimation*>(road.driver().findNode(TownsShopLayer::kPopupName));
   ASSERT_NE(popup, nullptr);
+  // Opened over the keeper at the street's left edge, every button it shows lies on the screen.
+  const Rect screen(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+  int buttonsShown = 0;
+  for (const char* slotName : {"left", "middle", "right", "soleft"}) {
+    spine::spSlot* slot = popup->findSlot(slotName);
+    if (!slot || !slot->attachment) continue;
+    const Rect area = popup->getAttachmentBoundingBox(std::string("toucharea_") + slotName);
+    const Rect world = RectApplyAffineTransform(area, popup->getNodeToWorldAffineTransform());
+    EXPECT_TRUE(screen.containsPoint(world.origin) && screen.containsPoint(Vec2(world.getMaxX(), world.getMaxY())))
+        << slotName << " button at " << world.getMinX() << ".." << world.getMaxX();
+    ++buttonsShown;
+  }
+  EXPECT_GE(buttonsShown, 3);
   const Rect middle = popup->getAttachmentBoundingBox("toucharea_middle");
   road.driver().tap(popup->convertToWorldSpace(Vec2(middle.getMidX(), middle.getMidY())));
   road.driver().step(2);

@@ -121,6 +121,12 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
     if (attachment.tiled && !parseTilePicture(tile, attachment.tile)) {
       return _manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h, layers joined by +, or [CxR] and C*R cells joined by ;");
     }
+    const std::string band = line.option("band", "0");
+    attachment.band = std::atoi(band.c_str());
+    if (band.find_first_not_of("0123456789") != std::string::npos || attachment.band >= attachment.look.height ||
+        (attachment.band > 0 && (!attachment.tiled || attachment.textId.empty()))) {
+      return _manifest.fail(line, "band is the points under a tile= picture kept for its text=, less than its height");
+    }
   }
   for (const SkeletonAttachment& other : attachments) {
     if (other.skin == attachment.skin && other.slot == attachment.slot && other.name == attachment.name) {

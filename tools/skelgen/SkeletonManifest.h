@@ -34,6 +34,7 @@ struct SkeletonAttachment {
   int scale = 1;       // the picture is drawn at 1/scale of the size and stretched back when shown
   bool tiled = false;  // drawn from these tiles of the tile set when it is installed
   TilePicture tile;
+  int band = 0;  // points at the foot of a tiled picture kept clear for its text (0: the text is written over it)
   // Region name in the atlas: the attachment name in the default skin, "<skin>/<name>" in others.
   std::string regionName() const { return skin == "default" ? name : skin + "/" + name; }
 };

@@ -8,7 +8,8 @@
 // A region with scale=<n> is drawn at 1/n of its size; the runtime stretches it back.
 // A region with tile=<ref> is that tile scaled nearest-neighbour to the region (at 1/n with scale=)
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
-// are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them.
+// are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them,
+// or, with band=<points>, under them on a clear band of that height at the region's foot.
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
 // regions of that manifest, of the same size.
 // Every animation turns the bones a little and back over its duration (a bone's sway=, 6 degrees
@@ -346,14 +347,23 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
   }
   if (a.tiled && tiles.installed()) {
     std::string reason;
-    if (!tiles.drawPicture(a.tile, look.width, look.height, out, reason)) {
+    const int clear = a.band / a.scale;
+    Canvas picture;
+    if (!tiles.drawPicture(a.tile, look.width, look.height - clear, picture, reason)) {
       std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), a.name.c_str(), reason.c_str());
       return false;
     }
+    if (clear > 0) {
+      out = Canvas(look.width, look.height);
+      out.draw(picture, 0, 0);
+    } else {
+      out = std::move(picture);
+    }
     if (!a.textId.empty()) {
-      // The text sits on a band along the bottom, so a tall picture keeps its middle in view.
+      // The text sits on a band along the bottom, so a tall picture keeps its middle in view; a
+      // picture with a clear band keeps the band to its text.
       FrameLook band = look;
-      band.margin[1] = std::max(0, look.height - kTextBand / a.scale);
+      band.margin[1] = clear > 0 ? look.height - clear : std::max(0, look.height - kTextBand / a.scale);
       painter.writeCaption(out, band);
     }
     return true;
