@@ -191,7 +191,9 @@ TEST_P(AchievementScreen, ThePointsTotalStandsTheCaptionsClosingSpaceAfterIt)
   const float space = width("x" + closing + "x") - width("xx");
   const float digitsStart = total->getBoundingBox().getMaxX() - width(std::to_string(page->getShownPoints()));
   EXPECT_NEAR(digitsStart - caption->getBoundingBox().getMaxX(), space, 0.5f) << "'" << text << "'";
-  if (std::string(GetParam().code) == "en") EXPECT_GT(space, 2.0f);
+  if (std::string(GetParam().code) == "en") {
+    EXPECT_GT(space, 2.0f);
+  }
 }
 
 TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
