@@ -607,6 +607,27 @@ TEST_F(ShopScreenTest, TheFirstPurchasePanelClaimsOnceAfterAPurchaseAndOtherwise
   EXPECT_FALSE(panel->isClaimButton());
 }
 
+// The glow under the gift's rewards is light at its heart fading outwards, not an empty ring.
+TEST_F(ShopScreenTest, TheFirstPurchaseGlowIsBrightestAtItsCentre)
+{
+  NewFirstPayLayer* panel = NewFirstPayLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel);
+  driver.step(3);
+  Node* glow = driver.findNode("GiftGlow");
+  ASSERT_NE(glow, nullptr);
+  const Vec2 centre = glow->getParent()->convertToWorldSpace(glow->getPosition());
+  const auto light = [this](const Vec2& at) {
+    const Color4B c = driver.readPixel(at);
+    return c.r + c.g + c.b;
+  };
+  // The centre sits under the rewards' lower row's gap; the rim 100 points to either side.
+  for (float dx : {-90.0f, 90.0f}) {
+    EXPECT_GE(light(centre), light(centre + Vec2(dx, 0))) << "dx " << dx;
+  }
+  EXPECT_GT(light(centre), light(centre + Vec2(0, -120)) + 60) << "the heart is lit above the panel";
+}
+
 // Every reward of the gift shows in its box: goods as their views, a currency as its symbol and amount.
 TEST_F(ShopScreenTest, TheFirstPurchasePanelShowsEveryRewardInItsBoxDiamondsToo)
 {
