@@ -129,12 +129,18 @@ void AchievementLayer::refreshPointsTitle()
   pointsTitle->setName("PointsTitle");
   addChild(pointsTitle);
   const Size window = Director::getInstance()->getWinSize();
-  Label* caption = textLabel(text(kPointsText), 0.8f);
+  // A label ends at its last letter, so the caption's closing space goes in front of the total.
+  std::string captionText = text(kPointsText);
+  const size_t lastLetter = captionText.find_last_not_of(' ');
+  const std::string gap = lastLetter == std::string::npos ? "" : captionText.substr(lastLetter + 1);
+  captionText.resize(captionText.size() - gap.size());
+  Label* caption = textLabel(captionText, 0.8f);
+  caption->setName("PointsCaption");
   const float captionWidth = caption->getContentSize().width * 0.8f;
   const float y = table->getPositionY() + table->getViewSize().height + caption->getContentSize().height * 0.4f + 17;
   caption->setPosition(Vec2(window.width / 2, y));
   pointsTitle->addChild(caption);
-  Label* number = textLabel(std::to_string(total), 0.8f);
+  Label* number = textLabel(gap + std::to_string(total), 0.8f);
   number->setName("PointsTotal");
   number->setPosition(Vec2(window.width / 2 + captionWidth / 2 + number->getContentSize().width * 0.4f, y));
   pointsTitle->addChild(number);

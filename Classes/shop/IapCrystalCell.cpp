@@ -72,6 +72,7 @@ bool IapCrystalCell::init(int shownTier)
   amountLabel->setColor(Color3B(12, 12, 10));
   amountLabel->setScale(0.7f);
   amountLabel->setPosition(paper.width * 0.5f, 236);
+  amountLabel->setName("DiamondAmount");
   background->addChild(amountLabel);
   bonusAmount += IapShopDataManage::getInstance()->activityBonusFor(crystalAmount);
   if (bonusAmount > 0) addBonusRibbon(this, bonusAmount);

@@ -160,6 +160,7 @@ bool IapShopLayer::init()
   }));
   Sprite* floor = Sprite::createWithSpriteFrameName("ui_iapshop_banner_1.png");
   floor->setAnchorPoint(Vec2::ZERO);
+  floor->setName("tabBar");
   root->addChild(floor);
   Sprite* plate = Sprite::createWithSpriteFrameName("ui_iapshop_banner_3.png");
   plate->setAnchorPoint(Vec2(0.5f, 1));
@@ -200,7 +201,11 @@ bool IapShopLayer::init()
     root->addChild(menu, 2);
     tabButtons[static_cast<size_t>(tab)] = button;
     tabMenus[static_cast<size_t>(tab)] = menu;
-    Label* caption = ShopPackWidgets::bmLabel("font_title.fnt", text(kCaptionTexts[tab]));
+    // The amount texts lead with a space where the language spaces its words; a caption does not.
+    std::string words = text(kCaptionTexts[tab]);
+    words.erase(0, words.find_first_not_of(' '));
+    Label* caption = ShopPackWidgets::bmLabel("font_title.fnt", words);
+    caption->setName(std::string("tabCaption") + std::to_string(tab + 1));
     LabelFit::shrinkInto(caption, Size(100, 40), 0.75f);
     caption->setColor(Color3B(211, 218, 201));
     caption->setPosition(menu->getPositionX() + 3, rowY - 35);

@@ -95,6 +95,7 @@ bool IapShopLayerCell::init(int shownTier)
   label->setColor(Color3B(12, 12, 10));
   label->setScale(0.7f);
   label->setPosition(paper.width * 0.5f, 236);
+  label->setName("CouponAmount");
   background->addChild(label);
   listenOn(iconSprite);
   return true;

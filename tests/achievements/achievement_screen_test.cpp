@@ -173,6 +173,29 @@ TEST_P(AchievementScreen, TheScrollThumbFollowsTheList)
   EXPECT_FLOAT_EQ(thumb->getPositionY(), kept) << "an overscroll leaves the thumb";
 }
 
+// "Achievement points: 0": the total begins the caption's closing space after its last letter, so a
+// language that spaces its words reads the number apart from the word.
+TEST_P(AchievementScreen, ThePointsTotalStandsTheCaptionsClosingSpaceAfterIt)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto* caption = dynamic_cast<Label*>(driver.findNode("PointsCaption"));
+  auto* total = dynamic_cast<Label*>(driver.findNode("PointsTotal"));
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(total, nullptr);
+  const auto width = [](const std::string& text) {
+    return Label::createWithBMFont("font_text_content.fnt", text)->getContentSize().width * 0.8f;
+  };
+  const std::string text = LocalString::getLocalString("512007");
+  const std::string closing = text.substr(text.find_last_not_of(' ') + 1);
+  const float space = width("x" + closing + "x") - width("xx");
+  const float digitsStart = total->getBoundingBox().getMaxX() - width(std::to_string(page->getShownPoints()));
+  EXPECT_NEAR(digitsStart - caption->getBoundingBox().getMaxX(), space, 0.5f) << "'" << text << "'";
+  if (std::string(GetParam().code) == "en") {
+    EXPECT_GT(space, 2.0f);
+  }
+}
+
 TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
 {
   AchievementLayer* page = openPage();

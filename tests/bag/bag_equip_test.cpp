@@ -1058,7 +1058,8 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   open();
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ":" + LocalString::getLocalString("530001"));
+  // A spaced language puts a space after the colon: "Race: Human".
+  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ": " + LocalString::getLocalString("530001"));
   auto* humanity = dynamic_cast<Label*>(driver.findNode("BagRaceHumanity"));
   ASSERT_NE(humanity, nullptr);
   EXPECT_EQ(humanity->getString(), LocalString::getLocalString("540004"));

@@ -191,6 +191,39 @@ TEST_F(ItemBarTest, TheBarOnTheDungeonScreenReadsClearClosedAndFoldedOut)
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
+// The list's fold buttons do not wear the stairs button's picture: each, drawn at the stairs
+// button's size beside it, differs from it over much of its face.
+TEST_F(ItemBarTest, TheListsFoldButtonsLookUnlikeTheStairsButton)
+{
+  using namespace cocos2d;
+  Scene* top = Director::getInstance()->getRunningScene();
+  const char* const frames[] = {"ui_btn_downstairs.png", "ui_btn_gaming_itemlist_foldout.png", "ui_btn_gaming_itemlist_fold.png"};
+  constexpr float kSide = 96;
+  for (int i = 0; i < 3; ++i) {
+    auto* back = LayerColor::create(Color4B::BLACK, kSide, kSide);
+    back->setPosition(100 + 150 * i, 500);
+    top->addChild(back, 100000);
+    auto* picture = Sprite::createWithSpriteFrameName(frames[i]);
+    picture->setScale(kSide / picture->getContentSize().width, kSide / picture->getContentSize().height);
+    picture->setPosition(kSide / 2, kSide / 2);
+    back->addChild(picture);
+  }
+  driver.step(2);
+  const auto differing = [this](int a, int b) {
+    int count = 0;
+    for (int y = 4; y < 96; y += 6) {
+      for (int x = 4; x < 96; x += 6) {
+        const Color4B p = driver.readPixel(Vec2(100.5f + 150 * a + x, 500.5f + y));
+        const Color4B q = driver.readPixel(Vec2(100.5f + 150 * b + x, 500.5f + y));
+        count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 90;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(differing(1, 0), 60) << "the fold-out button";
+  EXPECT_GT(differing(2, 0), 60) << "the fold button";
+}
+
 TEST_F(ItemBarTest, AFreshSaveHasFourEmptyStoredSlotsAlongTheBar)
 {
   EXPECT_EQ(storedRows(), (Slots{{0, 0}, {0, 0}, {0, 0}, {0, 0}}));

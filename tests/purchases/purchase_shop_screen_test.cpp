@@ -3,6 +3,7 @@
 // Chinese.
 #include "PurchaseFixture.h"
 
+#include "../support/LanguageFolder.h"
 #include "../support/TestLanguages.h"
 
 #include "LanguageSetting.h"
@@ -149,6 +150,34 @@ class ShopScreenTest : public PurchaseTest {
   int frames = 0;  // stepped by runUntil: each 60 tick the screen's one-second countdowns
 };
 
+// The list ends above the tab bar, so no price runs into its frame; each tab's caption stands under
+// the drawn part of its button.
+TEST_F(ShopScreenTest, TheListEndsAboveTheTabBarAndTheCaptionsStandUnderTheirIcons)
+{
+  IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+  driver.step(2);
+  Node* bar = driver.findNode("tabBar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(layer->getList(), nullptr);
+  const float barTop = bar->convertToWorldSpace(Vec2(0, bar->getContentSize().height)).y;
+  EXPECT_LE(barTop, layer->getList()->convertToWorldSpace(Vec2::ZERO).y + 0.5f);
+  for (int tab = 1; tab <= 3; ++tab) {
+    auto* button = dynamic_cast<MenuItemSprite*>(driver.findNode("tabButton" + std::to_string(tab)));
+    Node* caption = driver.findNode("tabCaption" + std::to_string(tab));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(caption, nullptr);
+    auto* picture = dynamic_cast<Sprite*>(button->getNormalImage());
+    ASSERT_NE(picture, nullptr);
+    // The frame is trimmed to its ink: its rectangle and offset say where the drawing ends.
+    const SpriteFrame* frame = picture->getSpriteFrame();
+    const float inkBottom = frame->getOriginalSize().height / 2 + frame->getOffset().y - frame->getRect().size.height / 2;
+    const float iconBottom = picture->convertToWorldSpace(Vec2(0, inkBottom)).y;
+    const Rect box = caption->getBoundingBox();
+    const float captionTop = caption->getParent()->convertToWorldSpace(Vec2(0, box.getMaxY())).y;
+    EXPECT_LE(captionTop, iconBottom) << "tab " << tab;
+  }
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
@@ -282,6 +311,34 @@ TEST_F(ShopScreenTest, TheDailyCountdownRunningOutRebuildsTheTabWithTheNextDaysP
   });
   EXPECT_EQ(old, 0) << "the expired day's pack moved out";
   EXPECT_GT(layer->getDailyCountdown(), 86000);
+}
+
+// A tile's amount reads "60 Coupons" / "250 Diamonds" in the languages that space their words and
+// "60点券" in those that do not.
+TEST_F(ShopScreenTest, TileAmountsSpaceTheNumberFromTheCurrencyWhereTheLanguageSpacesWords)
+{
+  const struct {
+    const char* language;
+    bool spaced;
+  } cases[] = {{"en", true}, {"de", true}, {"ru", true}, {"ko", true}, {"zh", false}, {"zh-Hant", false}, {"ja", false}};
+  for (const auto& c : cases) {
+    LanguageSetting language(c.language);
+    test_support::LanguageFolder folder;
+    Node* coupons = IapShopLayerCell::create(1, false, nullptr);
+    Node* diamonds = IapCrystalCell::create(1);
+    for (auto [tile, name] : {std::pair{coupons, "CouponAmount"}, std::pair{diamonds, "DiamondAmount"}}) {
+      Label* label = nullptr;
+      for (Node* paper : tile->getChildren()) {
+        if (!label) label = dynamic_cast<Label*>(paper->getChildByName(name));
+      }
+      ASSERT_NE(label, nullptr) << name;
+      const std::string text = label->getString();
+      const size_t digits = text.find_first_not_of("0123456789");
+      ASSERT_TRUE(digits > 0 && digits < text.size()) << text;
+      EXPECT_EQ(text[digits] == ' ', c.spaced) << c.language << ": '" << text << "'";
+      EXPECT_NE(text.back(), ' ') << c.language << ": '" << text << "'";
+    }
+  }
 }
 
 struct PriceCase {
@@ -549,6 +606,27 @@ TEST_F(ShopScreenTest, TheFirstPurchasePanelClaimsOnceAfterAPurchaseAndOtherwise
   EXPECT_EQ(scene->getChildByName("NewFirstPayLayer"), nullptr) << "a granted claim closes the panel";
   panel = NewFirstPayLayer::create();
   EXPECT_FALSE(panel->isClaimButton());
+}
+
+// The glow under the gift's rewards is light at its heart fading outwards, not an empty ring.
+TEST_F(ShopScreenTest, TheFirstPurchaseGlowIsBrightestAtItsCentre)
+{
+  NewFirstPayLayer* panel = NewFirstPayLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel);
+  driver.step(3);
+  Node* glow = driver.findNode("GiftGlow");
+  ASSERT_NE(glow, nullptr);
+  const Vec2 centre = glow->getParent()->convertToWorldSpace(glow->getPosition());
+  const auto light = [this](const Vec2& at) {
+    const Color4B c = driver.readPixel(at);
+    return c.r + c.g + c.b;
+  };
+  // The centre sits under the rewards' lower row's gap; the rim 100 points to either side.
+  for (float dx : {-90.0f, 90.0f}) {
+    EXPECT_GE(light(centre), light(centre + Vec2(dx, 0))) << "dx " << dx;
+  }
+  EXPECT_GT(light(centre), light(centre + Vec2(0, -120)) + 60) << "the heart is lit above the panel";
 }
 
 // Every reward of the gift shows in its box: goods as their views, a currency as its symbol and amount.
