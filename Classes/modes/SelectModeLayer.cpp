@@ -7,6 +7,8 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -20,6 +22,10 @@ constexpr int kRussian = 8;
 constexpr int kKorean = 9;
 constexpr int kJapanese = 10;
 constexpr const char* kFont = "font_text_content.fnt";
+// The chosen entry's banner has a gold side an eighth of its width wide at either end; the third
+// lines keep this far inside them.
+constexpr float kGoldSideShare = 1.0f / 8.0f;
+constexpr float kPaperMargin = 6;
 constexpr const char* kSheets[] = {"ui_dream_banner.plist", "ui_dream_icon.plist", "ui_modeselect_sheet.plist"};
 
 struct LineStyle {
@@ -253,11 +259,15 @@ void SelectModeLayer::addEntry(int number, const Entries& entries)
   if (language == kKorean) gap = 15;
   if (language == kJapanese) gap = 20;
   if (dream) gap = 20;
-  const float thirdX = longWords ? at.x - width * 0.4f : icon->getPositionX() + icon->getContentSize().width / 2 + gap;
-  const float thirdWidth = longWords ? width * 0.8f : at.x + width / 2 - 20 - thirdX;
-  auto* thirdLabel = Label::createWithBMFont(kFont, text(lines[2]), TextHAlignment::LEFT,
+  // Without icons the third line is centred on the paper between the gold sides, within 80% of the width.
+  // Beside an icon it wraps before the right gold side.
+  const float goldSide = width * kGoldSideShare;
+  const float paperWidth = std::min(width * 0.8f, width - 2 * (goldSide + kPaperMargin));
+  const float thirdX = longWords ? at.x : icon->getPositionX() + icon->getContentSize().width / 2 + gap;
+  const float thirdWidth = longWords ? paperWidth : at.x + width / 2 - goldSide - kPaperMargin - thirdX;
+  auto* thirdLabel = Label::createWithBMFont(kFont, text(lines[2]), longWords ? TextHAlignment::CENTER : TextHAlignment::LEFT,
                                              static_cast<int>(thirdWidth / thirdScale));
-  thirdLabel->setAnchorPoint(Vec2(0, 0.5f));
+  thirdLabel->setAnchorPoint(Vec2(longWords ? 0.5f : 0.0f, 0.5f));
   thirdLabel->setColor(dream ? Color3B(51, 28, 28) : Color3B(106, 84, 46));
   thirdLabel->setScale(thirdScale);
   thirdLabel->setPosition(thirdX, icon->getPositionY());

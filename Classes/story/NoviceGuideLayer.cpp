@@ -81,11 +81,35 @@ void NoviceGuideLayer::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
 
 void NoviceGuideLayer::show()
 {
-  if (GameLayer* dungeon = GameLayer::getInstance()) dungeon->updateMiniMap();
   Scene* scene = Director::getInstance()->getRunningScene();
   if (!scene) return;
+  if (NoviceGuideLayer* open = stepOn(scene)) {
+    waitBehind(open);
+    return;
+  }
+  if (GameLayer* dungeon = GameLayer::getInstance()) dungeon->updateMiniMap();
   scene->addChild(this, kOverlayZ);
   buildGuide();
+}
+
+NoviceGuideLayer* NoviceGuideLayer::stepOn(Scene* scene)
+{
+  for (Node* child : scene->getChildren()) {
+    auto* step = dynamic_cast<NoviceGuideLayer*>(child);
+    if (step && !step->_gone) return step;
+  }
+  return nullptr;
+}
+
+void NoviceGuideLayer::waitBehind(NoviceGuideLayer* open)
+{
+  if (!_onFinish) {
+    if (open->_guideId == _guideId) return;
+    for (NoviceGuideLayer* waiting : open->_waiting) {
+      if (waiting->_guideId == _guideId) return;
+    }
+  }
+  open->_waiting.pushBack(this);
 }
 
 void NoviceGuideLayer::buildGuide()
@@ -339,9 +363,14 @@ void NoviceGuideLayer::finishClose()
   setOpacity(0);
   giveSceneBack();
   setVisible(false);
+  _gone = true;
   retain();
+  // A step the finish callback opens comes first; the waiting ones follow it in their order.
   if (_finish) _finish();
+  const Vector<NoviceGuideLayer*> waiting = _waiting;
+  _waiting.clear();
   removeFromParent();
+  for (NoviceGuideLayer* step : waiting) step->show();
   release();
 }
 

@@ -10,6 +10,8 @@
 // cover on the two old screen sizes) with a cut-out round the control, a frame, a bobbing pointer,
 // the step's text and an acknowledgement button. The step's shown flag is set when it opens; the
 // button or the back key fades the cover, resumes the scene and runs the finish callback.
+// One step is on a scene at a time: a step shown while another is up waits behind it and opens
+// once that one has closed (after any step its finish callback opens), in the order shown.
 class NoviceGuideLayer : public BaseLayer {
  public:
   static NoviceGuideLayer* create(int guideId, const cocos2d::Vec2& position, const std::function<void()>& onFinish,
@@ -25,6 +27,9 @@ class NoviceGuideLayer : public BaseLayer {
 
 
   // For tests and screens that look at the step.
+  int getGuideId() const { return _guideId; }
+  // The steps waiting behind this one.
+  const cocos2d::Vector<NoviceGuideLayer*>& getWaiting() const { return _waiting; }
   cocos2d::Label* getTextLabel() const { return _label; }
   cocos2d::Menu* getButtonMenu() const { return _menu; }
   cocos2d::Sprite* getFrame() const { return _frame; }
@@ -50,6 +55,11 @@ class NoviceGuideLayer : public BaseLayer {
   void finishClose();
   // Resumes the paused screen and drops the overlay's touch listener; once only.
   void giveSceneBack();
+  // The step up on the scene (shown and not yet gone), or null.
+  static NoviceGuideLayer* stepOn(cocos2d::Scene* scene);
+  // Queues this step behind the open one; a second wait for the same step without its own
+  // finish callback is dropped.
+  void waitBehind(NoviceGuideLayer* open);
 
   cocos2d::Sprite* _pointer = nullptr;
   cocos2d::Sprite* _frame = nullptr;
@@ -72,4 +82,6 @@ class NoviceGuideLayer : public BaseLayer {
   std::vector<std::string> _lines;
   bool _textAbove = false;
   bool _closing = false;
+  bool _gone = false;
+  cocos2d::Vector<NoviceGuideLayer*> _waiting;
 };

@@ -198,6 +198,34 @@ TEST_P(SelectModeLanguages, BothPanelsPassTheScreenCheck)
   test_support::checkShot(driver, "select_mode_dream", GetParam().code);
 }
 
+// The chosen look of an entry (its disabled picture) has a gold side an eighth of the banner wide
+// at either end: every line of every entry lies on the paper between them.
+TEST_P(SelectModeLanguages, NoLineOfTheNormalDescentLiesOnAChosenBannersGoldSides)
+{
+  progress(1, 4, 3, 1);
+  SelectModeLayer* layer = openKept();
+  int lines = 0;
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) {
+    SCOPED_TRACE(difficulty);
+    MenuItemSprite* item = layer->getItem(difficulty);
+    ASSERT_NE(item, nullptr);
+    Node* menu = item->getParent();
+    Node* page = menu->getParent();
+    const Rect banner = RectApplyAffineTransform(item->getBoundingBox(), menu->getNodeToWorldAffineTransform());
+    const float side = banner.size.width / 8;
+    for (Node* child : page->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (!label || label->getString().empty()) continue;
+      const Rect box = RectApplyAffineTransform(label->getBoundingBox(), page->getNodeToWorldAffineTransform());
+      if (!banner.containsPoint(Vec2(box.getMidX(), box.getMidY()))) continue;
+      ++lines;
+      EXPECT_GE(box.getMinX(), banner.getMinX() + side) << "starts on the left gold side: " << label->getString();
+      EXPECT_LE(box.getMaxX(), banner.getMaxX() - side) << "ends on the right gold side: " << label->getString();
+    }
+  }
+  EXPECT_EQ(lines, 12) << "three lines on each of the four entries";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SelectModeLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

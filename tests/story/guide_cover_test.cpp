@@ -12,6 +12,13 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "story/NoviceGuideLayer.h"
+#include "actors/DamageLayer.h"
+#include "actors/MonsterBase.h"
+#include "app/WidgetGalleryScene.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/TileData.h"
+#include "items/ItemsGoodsSource.h"
+#include "ui/GetGoodsLayer.h"
 #include "ui/BlurSnapshot.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
@@ -38,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,6 +366,135 @@ TEST_P(GuideOverFloor, ATapWhileTheClosedStepFadesIsSwallowedAndOneAfterTheFadeO
 
 INSTANTIATE_TEST_SUITE_P(Languages, GuideOverFloor, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
+namespace {
+
+constexpr int kItemBarGuide = 1000008;  // the goods card of an item opens it over the item bar
+
+// The guide steps up on the running scene (shown, not yet faded out).
+std::vector<NoviceGuideLayer*> stepsUp()
+{
+  std::vector<NoviceGuideLayer*> up;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    auto* step = dynamic_cast<NoviceGuideLayer*>(child);
+    if (step && step->isVisible()) up.push_back(step);
+  }
+  return up;
+}
+
+// Floor 1 with a monster beside the hero, the fight's steps and the item bar's not yet shown.
+class GuideQueueOnFloor : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::useFixtureFolder("actors");
+    folder.emplace();
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+    GameWiring::install();
+    test_support::markGuideStepsShown();
+    DataController::setIsFinishGuide(kDamageGuide, false);
+    DataController::setIsFinishGuide(kItemBarGuide, false);
+    dungeontest::openFirstFloor(driver, 1);
+    driver.step(2);
+    ASSERT_NE(GameLayer::getInstance(), nullptr);
+    ASSERT_NE(FightScene::hero(), nullptr);
+  }
+  void TearDown() override
+  {
+    test_support::markGuideStepsShown(false);
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+    dungeontest::dropHero();
+    folder.reset();
+    LocalString::reset();
+  }
+  // A monster of the floor's kind placed on free explored ground beside the hero; its direction.
+  MonsterBase* monsterBeside(int& direction)
+  {
+    GameLogic* logic = GameLogic::getInstance();
+    MapManager* model = MapManager::getInstance();
+    Hero* hero = GameLogic::getInstance()->getHero();
+    const std::vector<MonsterBase*> monsters = logic->getMonsterVec();
+    Vec2 cell;
+    if (monsters.empty() || !logic->getCellOf(monsters.front(), cell)) return nullptr;
+    const int kind = model->getTileData(cell)->objectID;
+    for (direction = 0; direction < 4; ++direction) {
+      const Vec2 next = MapManager::stepCell(hero->getVec(), direction, 1);
+      TileData* tile = model->getTileData(next);
+      if (!tile || tile->getCell() != next || tile->type != TILE_GROUND || tile->occupyType != OCCUPY_NONE ||
+          !tile->triggerObjects.empty() || !logic->getSight().isCellExplored(next) || logic->getMonsterAtCell(next)) {
+        continue;
+      }
+      tile->occupyType = OCCUPY_MONSTER;
+      tile->objectID = kind;
+      logic->createTileObjects({tile}, false, 0.0f);
+      return logic->getMonsterAtCell(next);
+    }
+    return nullptr;
+  }
+
+  std::optional<test_support::LanguageFolder> folder;
+  cocos2d::testing::TestDriver driver;
+};
+
+}  // namespace
+
+// The fight's first blow makes the damage step due half a second later; an item found in the
+// same moment makes the item bar's step due too. One step is on the screen at a time: the other
+// waits and opens once the first is closed, and then only it is up.
+TEST_F(GuideQueueOnFloor, TwoStepsDueInOneMomentOpenOneAfterTheOther)
+{
+  int direction = -1;
+  MonsterBase* monster = monsterBeside(direction);
+  ASSERT_NE(monster, nullptr) << "free ground beside the entrance";
+  monster->hp = monster->maxHp = monster->baseHp = 100000;
+  const std::optional<GoodsInfo> potion = ItemsGoodsSource::getInstance()->findGoods(WidgetGalleryScene::kPotion);
+  ASSERT_TRUE(potion.has_value());
+  ASSERT_EQ(potion->goodsType, 1) << "an item of the item category";
+
+  GameLayer* layer = GameLayer::getInstance();
+  layer->moveHero(direction, 1);
+  ASSERT_EQ(FightScene::hero()->getHeroStatus(), Hero::kFighting);
+  // Until the first blow lands on the monster.
+  int frames = 0;
+  while (frames < 600 && !(monster->getDamageLayer() && monster->getDamageLayer()->isScheduled("damageGuide"))) {
+    driver.step();
+    ++frames;
+  }
+  ASSERT_LT(frames, 600) << "a blow landed and the damage step is due";
+  GetGoodsLayer::showInScreen(layer, *potion, true);
+
+  std::vector<int> opened;
+  for (frames = 0; frames < 120; ++frames) {
+    driver.step();
+    const std::vector<NoviceGuideLayer*> up = stepsUp();
+    ASSERT_LE(up.size(), 1u) << "two steps on the screen at once, frame " << frames;
+    if (!up.empty() && (opened.empty() || opened.back() != up.front()->getGuideId())) opened.push_back(up.front()->getGuideId());
+  }
+  ASSERT_EQ(opened.size(), 1u) << "the first step stays alone until it is closed";
+  EXPECT_TRUE(DataController::getIsFinishGuide(kDamageGuide) != DataController::getIsFinishGuide(kItemBarGuide))
+      << "the waiting step is not had yet";
+
+  // Its button closes it; after the fade the waiting step opens, alone.
+  NoviceGuideLayer* first = stepsUp().front();
+  Node* button = first->getButtonMenu()->getChildByName("NoviceGuideButton");
+  ASSERT_NE(button, nullptr);
+  driver.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+  for (frames = 0; frames < 120; ++frames) {
+    driver.step();
+    const std::vector<NoviceGuideLayer*> up = stepsUp();
+    ASSERT_LE(up.size(), 1u) << "two steps on the screen at once after the close, frame " << frames;
+    if (!up.empty() && up.front()->getGuideId() != opened.back()) opened.push_back(up.front()->getGuideId());
+  }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(std::set<int>(opened.begin(), opened.end()), (std::set<int>{kDamageGuide, kItemBarGuide}));
+  EXPECT_TRUE(DataController::getIsFinishGuide(kDamageGuide));
+  EXPECT_TRUE(DataController::getIsFinishGuide(kItemBarGuide));
+  stepsUp().front()->callbackFun(nullptr);
+  driver.step(30);
+  EXPECT_TRUE(stepsUp().empty());
+}
 
 namespace {
 
