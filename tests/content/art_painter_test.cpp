@@ -46,7 +46,8 @@ std::string fileText(const fs::path& path)
 TEST(ArtPainter, NoKindIsAFlatFill)
 {
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
-                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens", "cabinet", "globe", "stage", "boat", "book", "ornament"}) {
+                           "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens", "cabinet", "globe", "stage", "boat", "book", "ornament",
+                           "bell", "hall", "dialog", "button"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;
@@ -462,4 +463,19 @@ TEST(ArtPainter, FogPiecesOfTheManifestsDarkenTheirClosedCorners)
     }
     EXPECT_EQ(checked, 16);
   }
+}
+
+// An option bar reads as a button: its corners are rounded off, its outline is darker than its
+// face, and the face is lit at its top and shaded at its foot.
+TEST(ArtPainter, AButtonIsARaisedBarWithAnOutline)
+{
+  const Colour tan{200, 168, 107, 255};
+  const Canvas c = paintArt("button", 480, 66, tan);
+  const auto light = [](Colour p) { return p.r + p.g + p.b; };
+  EXPECT_EQ(c.pixel(0, 0).a + c.pixel(479, 0).a + c.pixel(0, 65).a + c.pixel(479, 65).a, 0) << "rounded corners";
+  const Colour edge = c.pixel(240, 0), top = c.pixel(240, 10), foot = c.pixel(240, 52);
+  EXPECT_EQ(edge.a, 255);
+  EXPECT_LT(light(edge) + 120, light(top)) << "the outline is darker than the face";
+  EXPECT_GT(light(top), light(foot) + 60) << "the face is lit at its top and shaded at its foot";
+  EXPECT_GT(light(top), light(tan)) << "the top is lighter than the picture's colour";
 }

@@ -443,6 +443,59 @@ TEST_F(ContentCheck, TownIconsWriteTheirNamesUnderThePictureNotAcrossIt)
   }
 }
 
+// A region's picture cut from its skeleton's page in the generated folder.
+tools::Canvas regionPicture(const std::string& skeleton, const std::string& region)
+{
+  tools::Canvas page;
+  // A worded skeleton's English copy, else the one every language shares.
+  fs::path base = generatedRoot() / "ResourcesEN";
+  if (!fs::exists(base / (skeleton + ".atlas"))) base = generatedRoot();
+  if (!tools::Canvas::loadPng((base / (skeleton + ".png")).string(), page)) return {};
+  const std::vector<int> box = atlasRegion(readFile(base / (skeleton + ".atlas")), region);
+  if (box.size() != 4) return {};
+  return page.crop(box[0], box[1], box[2], box[3]);
+}
+
+int opaqueAcross(const tools::Canvas& picture, int y)
+{
+  int count = 0;
+  for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y).a > 128;
+  return count;
+}
+
+// The town's bells hang as bells: clear beside the crown, a body that widens from its shoulder to
+// its lip.
+TEST_F(ContentCheck, TheTownsBellsAreDrawnAsBells)
+{
+  for (const char* skeleton : {"camp_warehouse", "camp_mission"}) {
+    SCOPED_TRACE(skeleton);
+    const tools::Canvas bell = regionPicture(skeleton, "bell");
+    ASSERT_GT(bell.width(), 0);
+    const int h = bell.height();
+    EXPECT_EQ(bell.pixel(0, 0).a + bell.pixel(bell.width() - 1, 0).a, 0) << "the crown's corners are clear";
+    const int shoulder = opaqueAcross(bell, h * 3 / 10), lip = opaqueAcross(bell, h * 3 / 4);
+    EXPECT_GT(shoulder, 0);
+    EXPECT_GT(lip * 4, shoulder * 5) << "the lip (" << lip << ") is wider than the shoulder (" << shoulder << ")";
+  }
+}
+
+// The mission hall's front is one picture, not a grid of the same tiles: its top-left and
+// bottom-right quarters differ.
+TEST_F(ContentCheck, TheMissionHallsFrontIsOnePictureNotAGridOfTiles)
+{
+  const tools::Canvas front = regionPicture("camp_mission", "body");
+  ASSERT_GT(front.width(), 0);
+  const int hw = front.width() / 2, hh = front.height() / 2;
+  int same = 0;
+  for (int y = 0; y < hh; ++y) {
+    for (int x = 0; x < hw; ++x) {
+      const tools::Colour a = front.pixel(x, y), b = front.pixel(x + hw, y + hh);
+      same += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12;
+    }
+  }
+  EXPECT_LT(same * 2, hw * hh) << same << " of " << hw * hh << " pixels repeat from one quarter to the opposite one";
+}
+
 // A sheet with worded frames has its plist and picture in every language folder, where the
 // language's search path finds them first.
 TEST_F(ContentCheck, WordedSheetsHaveACopyInEveryLanguageFolder)

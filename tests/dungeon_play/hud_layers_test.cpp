@@ -19,6 +19,8 @@
 #include "dungeon/views/GameUiLayer.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/MiniMap.h"
+#include "dungeon/views/MiniMapLayer.h"
+#include "dungeon/views/WarShadowLayer.h"
 #include "quests/NotesTaskVorn.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
@@ -27,11 +29,14 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/label/Label.h"
+#include "cocos2d/math/AffineTransform.h"
+#include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +125,24 @@ class HudLayers : public statetest::SaveTest, public ::testing::WithParamInterfa
   MapData* data = nullptr;
   MiniMap* small = nullptr;
 };
+
+// The world box of what a node draws: the union of its visible pictures and labels.
+cocos2d::Rect drawnBox(cocos2d::Node* node)
+{
+  cocos2d::Rect box;
+  bool any = false;
+  std::function<void(cocos2d::Node*)> visit = [&](cocos2d::Node* n) {
+    if (!n->isVisible()) return;
+    if ((dynamic_cast<cocos2d::Sprite*>(n) || dynamic_cast<cocos2d::Label*>(n)) && n->getContentSize().width > 0) {
+      const cocos2d::Rect own = cocos2d::RectApplyAffineTransform(cocos2d::Rect(Vec2::ZERO, n->getContentSize()), n->getNodeToWorldAffineTransform());
+      box = any ? box.unionWithRect(own) : own;
+      any = true;
+    }
+    for (cocos2d::Node* child : n->getChildren()) visit(child);
+  };
+  visit(node);
+  return box;
+}
 
 }  // namespace
 
@@ -251,3 +274,42 @@ TEST_P(HudLayers, TheMissionsPanelHangsUnderTheGoldRowAndAFightLeavesItsTitleCle
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudLayers, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
+// Opened by a tap on the small map, the big map lies over the missions panel whole, and its view is
+// as dark as its fog wherever no cell is drawn: the board does not show round the explored rooms.
+TEST_P(HudLayers, TheBigMapOpenedByATapCoversTheMissionsPanelAndItsViewIsDarkWithoutCells)
+{
+  MiniMap* big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  driver.step(2);
+  const cocos2d::Rect smallBox = drawnBox(small->getFrame());
+  driver.tap(Vec2(smallBox.getMidX(), smallBox.getMidY()));
+  driver.step(2);
+  ASSERT_TRUE(big->isVisible()) << "the tap on the small map opens the big map";
+  const cocos2d::Rect board = drawnBox(big->getFrame());
+  ASSERT_NE(layer->getNotesPanel(), nullptr);
+  const cocos2d::Rect notes = drawnBox(layer->getNotesPanel());
+  ASSERT_GT(notes.size.height, 0.0f);
+  // The board is as wide as the screen: the panel is covered whole when it lies within its height.
+  EXPECT_TRUE(notes.getMinY() >= board.getMinY() && notes.getMaxY() <= board.getMaxY())
+      << "the missions panel (" << notes.getMinY() << ".." << notes.getMaxY() << ") sticks out of the board (" << board.getMinY() << ".."
+      << board.getMaxY() << ")";
+  // Without its drawn map and fog, the view shows what lies under open cells that have no tile.
+  BetterScrollView* view = big->getMapView();
+  const cocos2d::Rect viewBox(view->getParent()->convertToWorldSpace(view->getBoundingBox().origin), view->getViewSize());
+  big->getMapLayer()->setVisible(false);
+  big->getFogLayer()->setVisible(false);
+  driver.step(1);
+  int bright = 0, points = 0;
+  for (float x = viewBox.getMinX() + 8; x < viewBox.getMaxX(); x += 32) {
+    for (float y = viewBox.getMinY() + 8; y < viewBox.getMaxY(); y += 32) {
+      const cocos2d::Color4B pixel = driver.readPixel(Vec2(x, y));
+      bright += pixel.r + pixel.g + pixel.b > 24;
+      ++points;
+    }
+  }
+  big->getMapLayer()->setVisible(true);
+  big->getFogLayer()->setVisible(true);
+  EXPECT_EQ(bright, 0) << "of " << points << " points of the view show the board, not the fog's dark";
+  layer->updateMiniMap();
+}

@@ -847,6 +847,170 @@ Colour openChest(const Spot& s, Colour c)
   return withAlpha(col, c.a);
 }
 
+// A hanging bell: a loop at its crown, a body flaring from a rounded shoulder to a thick lip, lit
+// from the left, and the clapper's ball showing under the lip.
+Colour bell(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const float cx = 0.5f;
+  // The loop: a ring over the crown.
+  const float loop = std::hypot((x - cx) * s.w, (y - 0.09f) * s.h);
+  const float loopR = 0.07f * std::min(s.w, s.h) + 1.5f;
+  if (std::fabs(loop - loopR) < std::max(1.2f, 0.035f * s.w) && y < 0.16f) return withAlpha(shaded(c, 0.55f), c.a);
+  // The clapper's ball under the middle of the lip.
+  const float ball = std::hypot((x - cx) * s.w, (y - 0.89f) * s.h);
+  const float ballR = 0.08f * std::min(s.w, s.h) + 1.0f;
+  if (ball < ballR) return withAlpha(lit(shaded(c, 0.5f), 0.3f * clamp01(1.0f - ball / ballR)), c.a);
+  if (y < 0.14f || y > 0.86f) return kNone;
+  // Half width of the body at this height: a dome to the shoulder, then a flare to the lip.
+  const float t = (y - 0.14f) / 0.72f;
+  const float shoulder = 0.2f;
+  const float half = t < shoulder ? 0.24f * std::sqrt(std::max(0.0f, 1.0f - std::pow((shoulder - t) / shoulder, 2.0f))) + 0.04f
+                                  : 0.28f + 0.2f * std::pow((t - shoulder) / (1.0f - shoulder), 2.2f);
+  const float off = std::fabs(x - cx);
+  const float inside = (half - off) * s.w;
+  if (inside <= -0.5f) return kNone;
+  if (inside < 1.2f) return withAlpha(shaded(c, 0.4f), c.a * coverage(inside));
+  // Round shading across the body, a bright streak on its left, a lip band at its foot.
+  const float across = (x - cx) / std::max(half, 0.01f);
+  Colour col = lit(c, 0.25f - 0.5f * (across + 1.0f) / 2.0f);
+  if (across > -0.62f && across < -0.42f) col = towards(col, kWhite, 0.45f);
+  if (t > 0.86f) col = t > 0.95f ? shaded(c, 0.55f) : lit(c, 0.15f - 0.4f * (across + 1.0f) / 2.0f);
+  else if (std::fabs(t - 0.55f) < 0.02f || std::fabs(t - 0.62f) < 0.02f) col = shaded(col, 0.7f);
+  return withAlpha(col, c.a);
+}
+
+// A hall's front of dressed stone: a cornice along its top, two pillars at its sides, an arched
+// double door of wood in the middle with stone steps before it, and two lit windows either side.
+Colour hallFront(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const Colour stone = c;
+  const Colour wood{110, 70, 40, c.a}, glass{255, 214, 120, c.a}, frame{70, 50, 36, c.a};
+  const float px = 1.0f / s.w, py = 1.0f / s.h;
+  // The steps before the door.
+  if (y > 0.9f) {
+    if (x < 0.3f || x > 0.7f) return withAlpha(shaded(stone, 0.8f), c.a);
+    const float step = std::floor((y - 0.9f) / 0.034f);
+    const float inStep = std::fmod(y - 0.9f, 0.034f);
+    Colour col = lit(stone, 0.2f - 0.12f * step);
+    if (inStep < 1.5f * py) col = shaded(col, 0.6f);
+    return withAlpha(col, c.a);
+  }
+  // The cornice: a lit moulding over a shadowed frieze.
+  if (y < 0.1f) {
+    if (y < 2.0f * py) return withAlpha(shaded(stone, 0.45f), c.a);
+    if (y < 0.05f) return withAlpha(lit(stone, 0.3f - 3.0f * y), c.a);
+    return withAlpha(std::fmod(x * 12.0f, 1.0f) < 0.5f ? shaded(stone, 0.7f) : shaded(stone, 0.8f), c.a);
+  }
+  // The pillars: rounded shading across, a capital and a base.
+  for (const float pl : {0.02f, 0.86f}) {
+    if (x >= pl && x <= pl + 0.12f) {
+      const float across = (x - pl) / 0.12f;
+      if (y < 0.16f || y > 0.84f) return withAlpha(lit(stone, 0.25f - 0.5f * across), c.a);
+      Colour col = lit(stone, 0.35f - 0.7f * across);
+      if (std::fmod(across * 4.0f, 1.0f) < 0.12f) col = shaded(col, 0.8f);
+      return withAlpha(col, c.a);
+    }
+  }
+  // The door: a round-topped opening with a stone rim, two leaves of planks, rings at the meet.
+  const float doorL = 0.38f, doorR = 0.62f, doorTop = 0.42f;
+  const float radius = (doorR - doorL) / 2.0f * s.w, mid = 0.5f * s.w;
+  const float archY = doorTop * s.h + radius;
+  float doorInside = -1.0f;
+  if (y * s.h < archY) doorInside = radius - std::hypot(s.x - mid, s.y - archY);
+  else doorInside = std::min(s.x - doorL * s.w, doorR * s.w - s.x);
+  if (y * s.h >= doorTop * s.h - 6.0f && doorInside > -6.0f) {
+    if (doorInside <= 0.0f) return withAlpha(lit(stone, doorInside < -4.5f ? -0.45f : 0.28f), c.a);
+    if (doorInside < 1.5f) return withAlpha(shaded(wood, 0.35f), c.a);
+    if (std::fabs(s.x - mid) < 1.0f) return withAlpha(shaded(wood, 0.4f), c.a);
+    for (const float rx : {-0.035f, 0.035f}) {
+      if (std::fabs(std::hypot((x - 0.5f - rx) * s.w, (y - 0.7f) * s.h) - 3.0f) < 0.9f) return withAlpha(kGold, c.a);
+    }
+    Colour col = grained(s, wood, true);
+    const float plank = (s.x - doorL * s.w) / ((doorR - doorL) * s.w / 6.0f);
+    if (std::fmod(plank, 1.0f) < 0.1f) col = shaded(col, 0.65f);
+    if (std::fabs(y - 0.6f) < 0.012f || std::fabs(y - 0.8f) < 0.012f) col = kIron;
+    return withAlpha(shaded(col, doorInside < 4.0f ? 0.75f : 1.0f), c.a);
+  }
+  // Windows: two rows of two, each a lit pane in a dark frame with a sill.
+  for (const float wx : {0.18f, 0.7f}) {
+    for (const float wy : {0.2f, 0.52f}) {
+      const float l = wx, r = wx + 0.12f, t = wy, b = wy + 0.22f;
+      if (x >= l - 2.0f * px && x <= r + 2.0f * px && y >= b && y <= b + 0.03f) return withAlpha(lit(stone, 0.3f), c.a);
+      if (x >= l && x <= r && y >= t && y <= b) {
+        const float edge = std::min({(x - l) * s.w, (r - x) * s.w, (y - t) * s.h, (b - y) * s.h});
+        if (edge < 2.5f || std::fabs(x - (l + r) / 2.0f) * s.w < 1.0f || std::fabs(y - (t + b) / 2.0f) * s.h < 1.0f) {
+          return withAlpha(frame, c.a);
+        }
+        return withAlpha(lit(glass, 0.25f - 0.6f * (y - t) / (b - t)), c.a);
+      }
+    }
+  }
+  // The wall: courses of dressed blocks, every other course offset by half a block.
+  const float course = std::max(8.0f, s.h * 0.06f), block = course * 2.2f;
+  const float row = std::floor(s.y / course);
+  const float inRow = std::fmod(s.y, course);
+  const float inBlock = std::fmod(s.x + (std::fmod(row, 2.0f) < 1.0f ? 0.0f : block / 2.0f), block);
+  Colour col = lit(stone, 0.12f * (valueNoise(s.x / 6.0f, s.y / 6.0f, 23) - 0.5f) + 0.05f * (lattice(static_cast<int>(row), static_cast<int>(s.x / block), 9) - 0.5f));
+  if (inRow < 1.2f || inBlock < 1.2f) col = shaded(stone, 0.62f);
+  else if (inRow < 2.4f) col = lit(col, 0.12f);
+  return withAlpha(col, c.a);
+}
+
+// A dialog's back: a board of dark planks inside a carved wooden rim, with a brass stud at each
+// corner; the planks run across, so words written over them keep their contrast.
+Colour dialogBoard(const Spot& s, Colour c)
+{
+  const float rim = std::clamp(std::min(s.w, s.h) * 0.05f, 6.0f, 22.0f);
+  const float inside = insideRounded(s, rim * 0.8f);
+  if (inside <= -0.5f) return kNone;
+  const float cover = coverage(inside);
+  const Colour wood = lit(c, 0.15f);
+  if (inside < 1.5f) return withAlpha(shaded(wood, 0.35f), c.a * cover);
+  if (inside < rim) {
+    // The rim: a rounded moulding, lit on its outer half.
+    const float t = (inside - 1.5f) / (rim - 1.5f);
+    Colour col = grained(s, wood, s.x < rim || s.x > s.w - rim);
+    col = lit(col, 0.35f - 0.7f * t);
+    for (const float sx : {rim / 2.0f + 1.0f, s.w - rim / 2.0f - 1.0f}) {
+      for (const float sy : {rim / 2.0f + 1.0f, s.h - rim / 2.0f - 1.0f}) {
+        const float d = std::hypot(s.x - sx, s.y - sy);
+        if (d < rim * 0.36f) return withAlpha(lit(kGold, 0.4f - 0.9f * d / (rim * 0.36f)), c.a);
+      }
+    }
+    return withAlpha(col, c.a);
+  }
+  if (inside < rim + 2.0f) return withAlpha(shaded(c, 0.45f), c.a);
+  // The planks, a dark seam between them, shaded under the rim's top.
+  const float plank = std::max(18.0f, (s.h - 2.0f * rim) / 8.0f);
+  const float inPlank = std::fmod(s.y - rim, plank);
+  Colour col = grained(s, c, false);
+  col = lit(col, 0.06f * (lattice(static_cast<int>((s.y - rim) / plank), 0, 17) - 0.5f));
+  if (inPlank < 1.5f) col = shaded(col, 0.55f);
+  else if (inPlank < 3.0f) col = lit(col, 0.1f);
+  if (inside < rim + 10.0f) col = shaded(col, 0.75f + 0.025f * (inside - rim - 2.0f));
+  return withAlpha(col, c.a);
+}
+
+// A raised button: a rounded bar with a dark outline, a lit face shading down to its foot, a bright
+// line under its top edge and a shadowed lip along its bottom.
+Colour raisedButton(const Spot& s, Colour c)
+{
+  const float corner = std::min(s.h * 0.3f, 14.0f);
+  const float inside = insideRounded(s, corner);
+  if (inside <= -0.5f) return kNone;
+  const float cover = coverage(inside);
+  if (inside < 2.0f) return withAlpha(shaded(c, 0.3f), c.a * cover);
+  const float lip = std::max(3.0f, s.h * 0.1f);
+  if (s.y > s.h - lip - 2.0f) return withAlpha(shaded(c, 0.55f), c.a);
+  if (inside < 3.5f) return withAlpha(lit(c, s.y < s.h / 2.0f ? 0.45f : -0.2f), c.a);
+  const float t = (s.y - 3.5f) / std::max(1.0f, s.h - lip - 5.5f);
+  Colour col = lit(c, 0.28f - 0.4f * t);
+  if (t < 0.12f) col = towards(col, kWhite, 0.25f);
+  return withAlpha(col, c.a);
+}
+
 // A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
 // bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
 void paintSky(Canvas& canvas, Colour colour)
@@ -994,7 +1158,8 @@ Colour stage(const Spot& s, Colour c)
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
-                              "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament"};
+                              "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
+                              "bell", "hall", "dialog", "button"};
 
 }  // namespace
 
@@ -1078,6 +1243,10 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "boat") art = [&](const Spot& s) { return boat(s, c); };
   else if (k == "book") art = [&](const Spot& s) { return openBook(s, c); };
   else if (k == "ornament") art = [&](const Spot& s) { return ornament(s, c); };
+  else if (k == "bell") art = [&](const Spot& s) { return bell(s, c); };
+  else if (k == "hall") art = [&](const Spot& s) { return hallFront(s, c); };
+  else if (k == "dialog") art = [&](const Spot& s) { return dialogBoard(s, c); };
+  else if (k == "button") art = [&](const Spot& s) { return raisedButton(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

@@ -15,7 +15,8 @@ struct ArtLook {
   // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
   // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
   // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
-  // ornament (a gold flourish)
+  // ornament (a gold flourish), bell (a hanging bell), hall (a hall's stone front), dialog (a dialog's
+  // planked back), button (a raised bar)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece

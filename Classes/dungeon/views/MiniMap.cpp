@@ -82,6 +82,11 @@ bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::
     _mapView->setMaxScale(1.0f);
     _mapView->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
     _mapView->setPosition(frame.width / 2, frame.height / 2);
+    // Dark under the map view, as the fog is: open cells without a tile do not show the board.
+    auto* backing = cocos2d::LayerColor::create(cocos2d::Color4B::BLACK, viewSize.width, viewSize.height);
+    backing->setName("BigMapBacking");
+    backing->setPosition((frame.width - viewSize.width) / 2, (frame.height - viewSize.height) / 2);
+    addChild(backing, -1);
     _cover = frameSprite("banner_paper_cover_02.png");
     _cover->setPosition(_cover->getContentSize().width / 2, 0.475f * frame.height);
     addChild(_cover, 1);
