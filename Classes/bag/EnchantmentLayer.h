@@ -46,7 +46,8 @@ class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public Go
   static constexpr int kNoManaText = 521031;
   static constexpr int kTapSound = 140;
   static constexpr int kPlaceSound = 112;
-  // The table's confirm button hangs low: the detail box is shown smaller to stay clear of it.
+  // The table's confirm button hangs low: the detail box is shown smaller to stay clear of it (its
+  // Han, kana and hangul text keeps its size).
   static constexpr float kDetailScale = 0.7f;
   static constexpr int kAttemptSound = 144;
   static constexpr int kSuccessSound = 145;

@@ -88,7 +88,7 @@ Node* GoodsDetailBox::createRightPanel(GoodsDetailBoxListener* listener, int mod
   *box = detail;
   if (!detail) return nullptr;
   // The banner is centred on the box's origin: it fills the panel from the panel's centre.
-  detail->setScale(scale);
+  detail->showAtScale(scale);
   auto* panel = Node::create();
   panel->setName("DetailPanel");
   panel->setContentSize(detail->getContentSize() * scale);
@@ -98,6 +98,14 @@ Node* GoodsDetailBox::createRightPanel(GoodsDetailBoxListener* listener, int mod
   detail->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2 + director->getVisibleOrigin().y);
   panel->addChild(detail);
   return panel;
+}
+
+void GoodsDetailBox::showAtScale(float scale)
+{
+  setScale(scale);
+  const int language = GameController::getLanguage();
+  const bool hanScript = language == 1 || language == 2 || language == 9 || language == 10;
+  _textLift = hanScript && scale > 0 && scale < kArtScale ? kArtScale / scale : 1.0f;
 }
 
 bool GoodsDetailBox::init(GoodsDetailBoxListener* listener, int mode)
@@ -222,7 +230,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   _content = Node::create();
   createLock(goods);
 
-  Label* name = label(LocalString::getLocalString(goods->getName()), kTitleColour, 0.7f);
+  Label* name = label(LocalString::getLocalString(goods->getName()), kTitleColour, 0.7f * _textLift);
   if (width(name) > kNameWidth) name->setScale(name->getScale() * kNameWidth / width(name));
   if (wideScript) name->setScale(0.85f);
   name->setPosition(bannerSize.width / 2, bannerSize.height - height(name) / 2 - 26);
@@ -234,7 +242,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   _banner->addChild(icon);
 
   Sprite* rank = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
-  Label* score = label(std::to_string(goods->getScore()), kAttributeColour, 0.6f);
+  Label* score = label(std::to_string(goods->getScore()), kAttributeColour, 0.6f * _textLift);
   rank->setPosition(bannerSize.width / 2 + 80, icon->getPositionY() - height(icon) / 2 + rank->getContentSize().height / 2 + 4);
   score->setPosition(rank->getPositionX() + rank->getContentSize().width / 2 + width(score) / 2, rank->getPositionY());
   _banner->addChild(rank);
@@ -253,14 +261,14 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   std::vector<std::vector<Label*>> rows;
   const bool weapon = part == 1 && goods->getEquipType() != 3;
   if (weapon || part == 11) {
-    Label* title = label(text(511001) + " ", kTitleColour, kHeaderScale);
-    rows.push_back({title, value(goods->atk_min, &BaseData::atk_min, "atk_min", title), label("-", kTitleColour, kHeaderScale),
+    Label* title = label(text(511001) + " ", kTitleColour, kHeaderScale * _textLift);
+    rows.push_back({title, value(goods->atk_min, &BaseData::atk_min, "atk_min", title), label("-", kTitleColour, kHeaderScale * _textLift),
                     value(goods->atk_max, &BaseData::atk_max, "atk_max", title)});
-    if (weapon) rows.push_back({label(getRateGradeText(goods->speed), kTitleColour, kHeaderScale)});
+    if (weapon) rows.push_back({label(getRateGradeText(goods->speed), kTitleColour, kHeaderScale * _textLift)});
   } else if ((part >= 2 && part <= 6) || part == 12 || part == 13) {
-    Label* life = label(text(511002) + " ", kTitleColour, kHeaderScale);
+    Label* life = label(text(511002) + " ", kTitleColour, kHeaderScale * _textLift);
     rows.push_back({life, value(goods->hp, &BaseData::hp, "hp", life)});
-    Label* defence = label(text(511003) + " ", kTitleColour, kHeaderScale);
+    Label* defence = label(text(511003) + " ", kTitleColour, kHeaderScale * _textLift);
     rows.push_back({defence, value(goods->defence, &BaseData::defence, "defence", defence)});
   }
   Label* first = nullptr;
@@ -298,7 +306,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
   auto makeLine = [&](const std::string& words, const Color3B& colour) {
     Label* line = Label::createWithBMFont(kFont, words, TextHAlignment::LEFT, static_cast<int>(bannerSize.width * 0.75f));
     line->setColor(colour);
-    line->setScale(kLineScale);
+    line->setScale(kLineScale * _textLift);
     line->setLineHeight(lineHeight);
     line->setName(kLineName);
     return line;

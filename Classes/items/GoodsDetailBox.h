@@ -46,6 +46,9 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   ~GoodsDetailBox() override;
   bool init(GoodsDetailBoxListener* listener, int mode);
 
+  // Shows the box at that scale. Below the art scale, text in Han, kana or hangul keeps the size it
+  // has at the art scale: those scripts need more height than letters to stay readable.
+  void showAtScale(float scale);
   void showGoods(GoodsData* goods, int priceKind);
   void buildDetail(GoodsData* goods, const cocos2d::Vector<GoodsData*>& worn, int priceKind);
   void createLock(GoodsData* goods);
@@ -80,6 +83,7 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   cocos2d::extension::ScrollView* _scrollView = nullptr;
   float _contentHeight = 0.0f;
   int _mode = 0;
+  float _textLift = 1.0f;  // of the text's scales, from showAtScale
   bool _clickEnabled = true;
   GoodsDetailBoxListener* _listener = nullptr;
   cocos2d::Menu* _lockMenu = nullptr;

@@ -4,6 +4,7 @@
 #include "runeblocks/TetrisBagNode.h"
 #include "runeblocks/TetrisData.h"
 #include "runeblocks/TetrisManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -54,12 +55,13 @@ void TetrisSynthesisNode::showView()
   addSlot(Vec2(42 + box.width / 2, size.height - 24 - box.height / 2));
   addSlot(Vec2(size.width - 42 - box.width / 2, size.height - 24 - box.height / 2));
   addSlot(Vec2(size.width / 2, 10 + box.height / 2));
-  Label* header = Label::createWithBMFont("font_text_content.fnt", text(5193166));
+  Label* header = Label::createWithBMFont("font_text_content.fnt", text(5193166), TextHAlignment::CENTER);
+  header->setName("TetrisSynthesisRule");
   header->setColor(kTextColour);
-  header->setScale(0.6f);
   header->setAnchorPoint(Vec2(0.5f, 1));
   header->setPosition(size.width / 2, size.height - 12);
-  runeframes::fitWidth(header, size.width - 2 * (42 + box.width) - 10);
+  // The rule wraps at its words between the two upper slots, as deep as they reach.
+  LabelFit::wrapInto(header, Size(size.width - 2 * (42 + box.width) - 10, box.height + 12), 0.6f);
   _background->addChild(header, 2);
   _rateLine = Label::createWithBMFont("font_text_content.fnt", "");
   _rateLine->setName("TetrisSynthesisRate");

@@ -67,6 +67,7 @@ bool ShopRefreshPanel::init()
   _freeLabel = Label::createWithBMFont("font_text_content.fnt", text(shop::kTextFreeRefresh));
   _freeLabel->setScale(longWords ? 0.4f : 0.45f);
   _freeLabel->setColor(Color3B(67, 50, 34));
+  _freeLabel->setName("refreshFree");
   _freeLabel->setVisible(false);
   if (Node* number = _effect->getMountNode(longWords ? "number2" : "number")) number->addChild(_freeLabel, 2);
   _countdownLabel = Label::createWithBMFont("font_title.fnt", "00:00:00");

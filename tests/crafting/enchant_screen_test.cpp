@@ -476,12 +476,14 @@ TEST_P(EnchantScreenLanguages, TheTableWithResultsPassesTheScreenCheck)
   EnchantmentLayer* screen = open();
   ASSERT_NE(screen, nullptr);
   test_support::expectDetailBoxFillsRightPanel(screen->getDetailBox(), screen->getConfirmButton());
-  test_support::checkShot(driver, "enchant_empty", GetParam().code);
+  cocos2d::testing::ScreenCheck::Expect readable;
+  readable.readability = true;
+  test_support::checkShot(driver, "enchant_empty", GetParam().code, 10, readable);
   lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
   lay(screen, kIronDust, worldOf(screen->getMaterialSlot(0)));
   lay(screen, kMoonShard, worldOf(screen->getMaterialSlot(1)));
   ASSERT_EQ(screen->getResults().entries.size(), 3u);
-  test_support::checkShot(driver, "enchant_results", GetParam().code);
+  test_support::checkShot(driver, "enchant_results", GetParam().code, 10, readable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EnchantScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

@@ -31,6 +31,18 @@ using cocos2d::Vec2;
 
 namespace {
 
+// The readability rules on; a locked drawing card's cover is laid over the whole card after its
+// name, so the name's letters meet the cover's lower rim.
+cocos2d::testing::ScreenCheck::Expect readable()
+{
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.readability = true;
+  expect.coveredLabels = {{"TetrisDrawingName",
+                           "a locked drawing card's lock cover is centred on the card and drawn after the name, "
+                           "which stands 15 points above the card's foot"}};
+  return expect;
+}
+
 class RuneScreen : public RuneTest {
  protected:
   TetrisLayer* open()
@@ -257,7 +269,7 @@ TEST_F(RuneScreen, SynthesisSlotsFollowThePicksOfOneRarity)
   EXPECT_TRUE(synthesis->getRateLine()->isVisible()) << "the lines keep what they showed";
   tapAt(tilePoint(tileOf(bag, hook)));
   EXPECT_EQ(synthesis->blockIn(0), hook) << "the next pick fills slot 1 again";
-  test_support::checkShot(driver, "synthesis_picked", "en");
+  test_support::checkShot(driver, "synthesis_picked", "en", 10, readable());
   ASSERT_TRUE(press("TetrisSynthesisButton"));
   EXPECT_EQ(diamonds(), 95);
   EXPECT_TRUE(shown<TetrisAwardTipsLayer>());
@@ -702,15 +714,15 @@ TEST_P(RuneScreenLanguages, EveryPagePassesTheScreenCheck)
   ASSERT_TRUE(drawings()->placeTetris(tetris()->getBagTetris(7, 5).back(), 0, 0));
   const std::string code = GetParam().code;
   TetrisLayer* layer = open();
-  test_support::checkShot(driver, "mosaic", code);
+  test_support::checkShot(driver, "mosaic", code, 10, readable());
   (void)layer;
   for (const char* tab : {"TetrisTab2", "TetrisTab4", "TetrisTab3"}) {
     ASSERT_TRUE(press(tab));
-    test_support::checkShot(driver, std::string("page_") + tab, code);
+    test_support::checkShot(driver, std::string("page_") + tab, code, 10, readable());
   }
   ASSERT_TRUE(press("TetrisTab1"));
   ASSERT_TRUE(press("TetrisMosaicTalent"));
-  test_support::checkShot(driver, "talent", code);
+  test_support::checkShot(driver, "talent", code, 10, readable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RuneScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

@@ -47,6 +47,17 @@ USING_NS_CC;
 
 namespace {
 
+// The readability rules on; the refresh button's free word is drawn at the size its button sets.
+cocos2d::testing::ScreenCheck::Expect readable()
+{
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.readability = true;
+  expect.smallLabels = {{"refreshFree",
+                         "the refresh button's free word is drawn at scale 0.45 of the text font (0.4 in German and "
+                         "Russian) on the button's number mount"}};
+  return expect;
+}
+
 class ShopScreenTest : public ShopTest {
  protected:
   void SetUp() override
@@ -591,7 +602,7 @@ class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<
   void TearDown() override { LocalString::reset(); }
   void check(const std::string& name)
   {
-    test_support::checkShot(driver, name, GetParam().code, 30);
+    test_support::checkShot(driver, name, GetParam().code, 30, readable());
   }
   void clear()
   {
@@ -754,7 +765,7 @@ TEST_F(ShopScreenTest, EachShopsTitleTakesItsLanguagesScale)
       ASSERT_NE(title, nullptr) << name;
       EXPECT_FLOAT_EQ(title->getScale(), look.scale) << name;
       EXPECT_FLOAT_EQ(title->getPositionY(), look.y) << name;
-      test_support::checkShot(driver, std::string("shop_title_") + name, "any", 2);
+      test_support::checkShot(driver, std::string("shop_title_") + name, "any", 2, readable());
       clearScene();
     };
     shops()->loadShop(kShopkeeper);
