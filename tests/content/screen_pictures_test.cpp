@@ -162,8 +162,6 @@ TEST(ScreenPictures, AttributeAndMaterialIconsAreSymbols)
       {"game_ui_runeblock", "ui_runeblock_icon_atk.png"}, {"game_ui_runeblock", "ui_runeblock_icon_def.png"},
       {"game_ui_runeblock", "ui_runeblock_icon_mgc.png"}, {"game_ui_runeblock", "ui_runeblock_icon_hp.png"},
       {"home_global_ui", "icon_home_res_93004.png"},       {"home_global_ui", "icon_home_res_93005.png"},
-      {"home_global_ui", "icon_home_res_93007.png"},       {"home_global_ui", "icon_home_res_93010.png"},
-      {"home_global_ui", "icon_home_res_93011.png"},
   };
   std::vector<std::vector<int>> seen;
   for (const Icon& icon : icons) {
@@ -343,5 +341,44 @@ TEST(ScreenPictures, TheGachasCapsulesAreTwoHalvesThatComeApart)
       if (open) EXPECT_LT(brightness(side), 40.0f) << "the halves do not come apart";
       else EXPECT_TRUE(white(side)) << "the closed capsule has a gap";
     }
+  }
+}
+
+// The home's counters of pet books, strengthening stones and hammers show the picture the rest of the
+// game shows for that thing (the illustrated book, the ore and the hammer symbols): read at the same
+// points of the tile set, the two pictures agree.
+TEST(ScreenPictures, TheHomesCountersShowTheGamesOwnSymbols)
+{
+  struct Case {
+    const char* counter;  // in home_global_ui, its tile rectangle
+    float x, y, w, h;
+    const char *sheet, *symbol;  // and the symbol's
+    float sx, sy, sw, sh;
+  };
+  const Case cases[] = {
+      {"icon_home_res_93007.png", 32, 565, 32, 29, "race_skill", "ui_race_skill_icon_illustratedbook.png", 32, 565, 32, 29},
+      {"icon_home_res_93010.png", 871, 192, 26, 26, "general_ui_symbol", "symbol_ore.png", 870, 191, 28, 28},
+      {"icon_home_res_93011.png", 171, 192, 26, 26, "general_ui_symbol", "symbol_hammer.png", 170, 191, 28, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    std::vector<Color4B> counter, symbol;
+    Look look;
+    const cocos2d::Size counterSize = look.frame("home_global_ui", c.counter);
+    ASSERT_EQ(counterSize.width, 80.0f);
+    // Tile-set pixels inside both rectangles, read through each picture (y from the top of the tile).
+    for (float ty = c.y + 2.5f; ty < c.y + c.h - 2; ty += 3) {
+      for (float tx = c.x + 2.5f; tx < c.x + c.w - 2; tx += 3) counter.push_back(look.at(counterSize, (tx - c.x) / c.w, 1 - (ty - c.y) / c.h));
+    }
+    const cocos2d::Size symbolSize = look.frame(c.sheet, c.symbol);
+    ASSERT_GT(symbolSize.width, 0.0f);
+    for (float ty = c.y + 2.5f; ty < c.y + c.h - 2; ty += 3) {
+      for (float tx = c.x + 2.5f; tx < c.x + c.w - 2; tx += 3) symbol.push_back(look.at(symbolSize, (tx - c.sx) / c.sw, 1 - (ty - c.sy) / c.sh));
+    }
+    float difference = 0;
+    for (size_t i = 0; i < counter.size(); ++i) {
+      difference += std::abs(counter[i].r - symbol[i].r) + std::abs(counter[i].g - symbol[i].g) + std::abs(counter[i].b - symbol[i].b);
+    }
+    EXPECT_LT(difference / counter.size(), 45.0f) << "the counter is not the game's symbol";
   }
 }
