@@ -382,3 +382,40 @@ TEST(ScreenPictures, TheHomesCountersShowTheGamesOwnSymbols)
     EXPECT_LT(difference / counter.size(), 45.0f) << "the counter is not the game's symbol";
   }
 }
+
+// The ghost island's thorn hedge and bush are brambles, not bands of one colour: the hedge's top is
+// ragged, and inside both show dark stems and pale spikes.
+TEST(ScreenPictures, TheGhostIslandsThornsAreRaggedBrambles)
+{
+  for (const char* name : {"ghostisland_thorn01", "ghostisland_thorn02"}) {
+    SCOPED_TRACE(name);
+    Look look;
+    auto* thorn = spine::SkeletonAnimation::createWithFile(std::string(name) + ".json", std::string(name) + ".atlas", 1.0f);
+    ASSERT_NE(thorn, nullptr);
+    thorn->setAnimation(0, "idle", true);
+    thorn->setScale(0.5f);
+    thorn->setPosition(kCentre, kCentre);
+    look.show(thorn);
+    const cocos2d::Rect box = thorn->getBoundingBox();
+    int dark = 0, pale = 0;
+    float lowestTop = box.getMaxY(), highestTop = box.getMinY();
+    for (float x = box.getMinX() + 4; x < box.getMaxX() - 4; x += 3) {
+      float top = box.getMinY();
+      for (float y = box.getMaxY(); y > box.getMinY(); y -= 1) {
+        const float b = brightness(look.driver.readPixel(Vec2(x, y)));
+        if (b > 8.0f && top == box.getMinY()) top = y;
+        if (top != box.getMinY()) {
+          dark += b > 8.0f && b < 70.0f;
+          pale += b > 110.0f;
+        }
+      }
+      lowestTop = std::min(lowestTop, top);
+      highestTop = std::max(highestTop, top);
+    }
+    EXPECT_GT(dark, 20) << "no dark stems";
+    EXPECT_GT(pale, 10) << "no pale spikes";
+    if (std::string(name) == "ghostisland_thorn01") {
+      EXPECT_GT(highestTop - lowestTop, 4.0f) << "the hedge's top is straight";
+    }
+  }
+}

@@ -1285,12 +1285,37 @@ Colour coinPlate(const Spot& s, Colour c)
   return bevel(s, c, true, noWindow);
 }
 
+// Thorny brambles in the colour: a dark mass of twisted stems with pale spikes and a ragged outline. A
+// long picture is a hedge standing on its foot, a squarer one a round bush.
+Colour thorns(const Spot& s, Colour c)
+{
+  float depth = 0.0f;  // how far inside the bramble's outline, in pixels
+  if (s.w > 2.0f * s.h) {
+    const float top = s.h * (0.12f + 0.3f * valueNoise(s.x / 22.0f, 0.5f, 11) + 0.08f * std::fabs(std::sin(s.x / 6.0f)));
+    depth = std::min({s.y - top, s.x, s.w - s.x, s.h - s.y});
+  } else {
+    const float angle = std::atan2(s.v, s.u);
+    const float ragged = 0.82f + 0.1f * valueNoise(angle * 2.0f + 8.0f, 0.5f, 13) + 0.05f * std::fabs(std::sin(angle * 7.0f));
+    depth = (ragged - s.d) * s.r;
+  }
+  if (depth <= -0.5f) return kNone;
+  const float alpha = c.a * coverage(depth);
+  Colour col = shaded(c, 0.5f + 0.3f * valueNoise(s.x / 5.0f, s.y / 5.0f, 3));
+  const float p1 = (s.x + s.y * 0.8f + 5.0f * std::sin(s.y / 8.0f)) / 14.0f;
+  const float p2 = (s.x - s.y * 0.9f + 4.0f * std::sin(s.x / 10.0f)) / 17.0f;
+  if (std::fabs(p1 - std::round(p1)) < 0.1f || std::fabs(p2 - std::round(p2)) < 0.08f) col = lit(c, 0.2f - 0.3f * s.y / s.h);
+  const float spikeX = std::fmod(s.x, 11.0f), spikeY = std::fmod(s.y + 3.0f * std::floor(s.x / 11.0f), 9.0f);
+  if (spikeY < 4.0f && std::fabs(spikeX - 5.5f) < (4.0f - spikeY) * 0.35f) col = lit(c, 0.6f);
+  if (depth < 1.5f) col = shaded(c, 0.35f);
+  return withAlpha(col, alpha);
+}
+
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
                               "bell", "hall", "dialog", "button",
-                              "cardback", "house", "capsule", "coinplate"};
+                              "cardback", "house", "capsule", "coinplate", "thorns"};
 
 }  // namespace
 
@@ -1383,6 +1408,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "house") art = [&](const Spot& s) { return house(s, c); };
   else if (k == "capsule") art = [&](const Spot& s) { return capsule(s, c, look.side); };
   else if (k == "coinplate") art = [&](const Spot& s) { return coinPlate(s, c); };
+  else if (k == "thorns") art = [&](const Spot& s) { return thorns(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }
