@@ -38,6 +38,8 @@ const FigurePicture kFigurePictures[] = {
     {"mostercard_bookopen", "book", "root", 260, 180},
     {"home_global_ui", "ui_outer_build_boat.png", nullptr, 160, 120},
     {"card_ui", "ui_card_decoration.png", nullptr, 160, 40},
+    {"role_npc_ghostisland_boat", "body", "body", 280, 128},
+    {"home_global_ui", "ui_outer_build_house01.png", nullptr, 160, 160},
 };
 
 // The home skeleton's slots besides the furniture: the room behind it and the level's extras.

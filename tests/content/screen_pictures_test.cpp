@@ -211,3 +211,211 @@ TEST(ScreenPictures, TheSongStagesPicturesShowAStageBetweenCurtains)
     EXPECT_LT(brightness(look.at(size, 0.3f, 0.6f)), brightness(boards)) << "the back wall is not darker than the boards";
   }
 }
+
+// A card drawn on a panel has an edge of its own: just inside each side of the card the picture differs
+// in colour from the panel just outside it, within three points of its rim (the flip cards on the game's board, the treasure shop's goods cards
+// and its purchase popup on the shop's parchment).
+TEST(ScreenPictures, CardsStandApartFromThePanelsTheyLieOn)
+{
+  struct Case {
+    const char *panelSheet, *panel, *cardSheet, *card;
+  };
+  const Case cases[] = {
+      {"ui_minigame_common", "ui_minigame_board.png", "ui_minigame", "ui_minigame_cardback.png"},
+      {"camp_general_iapshop", "ui_iapshop_banner_5.png", "camp_general_iapshop", "ui_iapshop_paper_1.png"},
+      {"camp_general_iapshop", "ui_iapshop_banner_5.png", "general_ui_unknownItemPanel", "ui_generalpanel_bg_01.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    Look look;
+    auto* cache = cocos2d::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(std::string(c.panelSheet) + ".plist");
+    cache->addSpriteFramesWithFile(std::string(c.cardSheet) + ".plist");
+    cocos2d::Sprite* panel = cocos2d::Sprite::createWithSpriteFrameName(c.panel);
+    cocos2d::Sprite* card = cocos2d::Sprite::createWithSpriteFrameName(c.card);
+    ASSERT_TRUE(panel && card);
+    auto* holder = cocos2d::Node::create();
+    panel->setPosition(kCentre, kCentre);
+    card->setPosition(kCentre, kCentre);
+    holder->addChild(panel);
+    holder->addChild(card);
+    look.show(holder);
+    const cocos2d::Size size = card->getContentSize();
+    int edges = 0, places = 0;
+    for (float along = 0.3f; along <= 0.7f; along += 0.1f) {
+      const Vec2 sides[4][2] = {{{0.0f, along}, {-1, 0}}, {{1.0f, along}, {1, 0}}, {{along, 0.0f}, {0, -1}}, {{along, 1.0f}, {0, 1}}};
+      for (const auto& side : sides) {
+        const Vec2 rim(kCentre + (side[0].x - 0.5f) * size.width, kCentre + (side[0].y - 0.5f) * size.height);
+        const Color4B outside = look.driver.readPixel(rim + side[1] * 4.0f);
+        int apart = 0;
+        for (float in = 0.5f; in <= 3.0f; in += 0.5f) {
+          const Color4B inside = look.driver.readPixel(rim - side[1] * in);
+          apart = std::max({apart, std::abs(inside.r - outside.r), std::abs(inside.g - outside.g), std::abs(inside.b - outside.b)});
+        }
+        ++places;
+        edges += apart > 30;
+      }
+    }
+    EXPECT_EQ(edges, places) << "the card's edge shows at " << edges << " of " << places << " places";
+  }
+}
+
+// The flip card's back is one card, not a patch of tiles: a pale margin all round its field and a
+// gold emblem at its middle.
+TEST(ScreenPictures, TheFlipCardsBackIsACardWithAMarginAndAnEmblem)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("ui_minigame", "ui_minigame_cardback.png");
+  ASSERT_EQ(size.width, 110.0f);
+  ASSERT_EQ(size.height, 150.0f);
+  const Color4B middle = look.at(size, 0.5f, 0.5f);
+  EXPECT_TRUE(middle.r > 180 && middle.g > 130 && middle.b < 100) << "no gold emblem in the middle";
+  const float field = brightness(look.at(size, 0.5f, 0.2f));
+  for (const Vec2 margin : {Vec2(0.5f, 0.035f), Vec2(0.5f, 0.965f), Vec2(0.05f, 0.5f), Vec2(0.95f, 0.5f), Vec2(0.05f, 0.25f)}) {
+    EXPECT_GT(brightness(look.at(size, margin.x, margin.y)), field + 60.0f) << "no pale margin at " << margin.x << "," << margin.y;
+  }
+}
+
+// The treasure shop's header shows the coin the balance counts just left of where the balance starts
+// (x 157, 51 over the header's foot), and nothing gold where the number stands.
+TEST(ScreenPictures, TheTreasureShopsHeaderShowsItsCoinBeforeTheBalance)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("camp_general_iapshop", "ui_iapshop_banner_4_1.png");
+  ASSERT_EQ(size.width, 640.0f);
+  const auto gold = [](const Color4B& c) { return c.r > 200 && c.g > 140 && c.b < 90; };
+  int coin = 0, number = 0;
+  for (float x = 90; x < 157; x += 2) coin += gold(look.at(size, x / size.width, 51.0f / size.height));
+  for (float x = 170; x < 400; x += 2) number += gold(look.at(size, x / size.width, 51.0f / size.height));
+  EXPECT_GT(coin, 10) << "no coin left of the balance";
+  EXPECT_EQ(number, 0) << "gold under the balance's number";
+}
+
+// The home's house of each level is a house, not a wall block: clear sky above the eaves at its sides,
+// a roof in the level's own colour, pale walls and a door darker than them.
+TEST(ScreenPictures, TheHomesHousesShowARoofOverWallsAndADoor)
+{
+  Look look;
+  std::vector<std::vector<int>> roofs;
+  for (int level = 1; level <= 5; ++level) {
+    const std::string name = "ui_outer_build_house0" + std::to_string(level) + ".png";
+    SCOPED_TRACE(name);
+    const cocos2d::Size size = look.frame("home_global_ui", name);
+    ASSERT_EQ(size.width, 160.0f);
+    // y counts from the bottom here.
+    EXPECT_LT(brightness(look.at(size, 0.05f, 0.9f)), 20.0f) << "no sky beside the roof";
+    const Color4B roof = look.at(size, 0.45f, 0.7f);
+    roofs.push_back({roof.r, roof.g, roof.b});
+    const float walls = brightness(look.at(size, 0.2f, 0.2f));
+    EXPECT_GT(walls, 170.0f) << "the walls are not pale";
+    EXPECT_LT(brightness(look.at(size, 0.47f, 0.2f)) + 60.0f, walls) << "no door darker than the walls";
+  }
+  for (size_t a = 0; a < roofs.size(); ++a) {
+    for (size_t b = a + 1; b < roofs.size(); ++b) EXPECT_NE(roofs[a], roofs[b]) << "houses " << a + 1 << " and " << b + 1 << " share a roof";
+  }
+}
+
+// A capsule of the gacha is two halves: a coloured shell over a white half while it rocks, and the
+// shell lifted off when it opens, so the place beside its middle, white while closed, shows the
+// ground.
+TEST(ScreenPictures, TheGachasCapsulesAreTwoHalvesThatComeApart)
+{
+  const auto colourful = [](const Color4B& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 50; };
+  const auto white = [](const Color4B& c) {
+    return std::min({c.r, c.g, c.b}) > 180 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 25;
+  };
+  for (int colour = 1; colour <= 3; ++colour) {
+    SCOPED_TRACE(colour);
+    for (const bool open : {false, true}) {
+      Look look;
+      auto* egg = spine::SkeletonAnimation::createWithFile("mission_capsule_egg.json", "mission_capsule_egg.atlas", 1.0f);
+      ASSERT_NE(egg, nullptr);
+      egg->setAnimation(0, (open ? "default_" : "idle_") + std::to_string(colour), false);
+      egg->setPosition(kCentre, kCentre);
+      look.show(egg);
+      // The region is 56 x 64 round the skeleton's origin.
+      const auto at = [&](float u, float v) { return look.driver.readPixel(Vec2(kCentre + u * 28.0f, kCentre - v * 32.0f)); };
+      EXPECT_TRUE(colourful(at(0.0f, open ? -0.55f : -0.5f))) << "no coloured shell on top, open " << open;
+      EXPECT_TRUE(white(at(0.1f, open ? 0.7f : 0.5f))) << "no white lower half, open " << open;
+      const Color4B side = at(0.68f, 0.1f);
+      if (open) EXPECT_LT(brightness(side), 40.0f) << "the halves do not come apart";
+      else EXPECT_TRUE(white(side)) << "the closed capsule has a gap";
+    }
+  }
+}
+
+// The home's counters of pet books, strengthening stones and hammers show the picture the rest of the
+// game shows for that thing (the illustrated book, the ore and the hammer symbols): read at the same
+// points of the tile set, the two pictures agree.
+TEST(ScreenPictures, TheHomesCountersShowTheGamesOwnSymbols)
+{
+  struct Case {
+    const char* counter;  // in home_global_ui, its tile rectangle
+    float x, y, w, h;
+    const char *sheet, *symbol;  // and the symbol's
+    float sx, sy, sw, sh;
+  };
+  const Case cases[] = {
+      {"icon_home_res_93007.png", 32, 565, 32, 29, "race_skill", "ui_race_skill_icon_illustratedbook.png", 32, 565, 32, 29},
+      {"icon_home_res_93010.png", 871, 192, 26, 26, "general_ui_symbol", "symbol_ore.png", 870, 191, 28, 28},
+      {"icon_home_res_93011.png", 171, 192, 26, 26, "general_ui_symbol", "symbol_hammer.png", 170, 191, 28, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    std::vector<Color4B> counter, symbol;
+    Look look;
+    const cocos2d::Size counterSize = look.frame("home_global_ui", c.counter);
+    ASSERT_EQ(counterSize.width, 80.0f);
+    // Tile-set pixels inside both rectangles, read through each picture (y from the top of the tile).
+    for (float ty = c.y + 2.5f; ty < c.y + c.h - 2; ty += 3) {
+      for (float tx = c.x + 2.5f; tx < c.x + c.w - 2; tx += 3) counter.push_back(look.at(counterSize, (tx - c.x) / c.w, 1 - (ty - c.y) / c.h));
+    }
+    const cocos2d::Size symbolSize = look.frame(c.sheet, c.symbol);
+    ASSERT_GT(symbolSize.width, 0.0f);
+    for (float ty = c.y + 2.5f; ty < c.y + c.h - 2; ty += 3) {
+      for (float tx = c.x + 2.5f; tx < c.x + c.w - 2; tx += 3) symbol.push_back(look.at(symbolSize, (tx - c.sx) / c.sw, 1 - (ty - c.sy) / c.sh));
+    }
+    float difference = 0;
+    for (size_t i = 0; i < counter.size(); ++i) {
+      difference += std::abs(counter[i].r - symbol[i].r) + std::abs(counter[i].g - symbol[i].g) + std::abs(counter[i].b - symbol[i].b);
+    }
+    EXPECT_LT(difference / counter.size(), 45.0f) << "the counter is not the game's symbol";
+  }
+}
+
+// The ghost island's thorn hedge and bush are brambles, not bands of one colour: the hedge's top is
+// ragged, and inside both show dark stems and pale spikes.
+TEST(ScreenPictures, TheGhostIslandsThornsAreRaggedBrambles)
+{
+  for (const char* name : {"ghostisland_thorn01", "ghostisland_thorn02"}) {
+    SCOPED_TRACE(name);
+    Look look;
+    auto* thorn = spine::SkeletonAnimation::createWithFile(std::string(name) + ".json", std::string(name) + ".atlas", 1.0f);
+    ASSERT_NE(thorn, nullptr);
+    thorn->setAnimation(0, "idle", true);
+    thorn->setScale(0.5f);
+    thorn->setPosition(kCentre, kCentre);
+    look.show(thorn);
+    const cocos2d::Rect box = thorn->getBoundingBox();
+    int dark = 0, pale = 0;
+    float lowestTop = box.getMaxY(), highestTop = box.getMinY();
+    for (float x = box.getMinX() + 4; x < box.getMaxX() - 4; x += 3) {
+      float top = box.getMinY();
+      for (float y = box.getMaxY(); y > box.getMinY(); y -= 1) {
+        const float b = brightness(look.driver.readPixel(Vec2(x, y)));
+        if (b > 8.0f && top == box.getMinY()) top = y;
+        if (top != box.getMinY()) {
+          dark += b > 8.0f && b < 70.0f;
+          pale += b > 110.0f;
+        }
+      }
+      lowestTop = std::min(lowestTop, top);
+      highestTop = std::max(highestTop, top);
+    }
+    EXPECT_GT(dark, 20) << "no dark stems";
+    EXPECT_GT(pale, 10) << "no pale spikes";
+    if (std::string(name) == "ghostisland_thorn01") {
+      EXPECT_GT(highestTop - lowestTop, 4.0f) << "the hedge's top is straight";
+    }
+  }
+}

@@ -1155,11 +1155,167 @@ Colour stage(const Spot& s, Colour c)
   return face;
 }
 
+// A playing card's back: a rounded card with a pale margin round a field in the colour, crossed by a
+// lattice of diamonds, and a gold diamond in a ring at its middle.
+Colour cardBack(const Spot& s, Colour c)
+{
+  const float shortSide = std::min(s.w, s.h);
+  const float inside = insideRounded(s, shortSide * 0.1f);
+  if (inside <= -0.5f) return kNone;
+  const float alpha = c.a * coverage(inside);
+  const Colour cream{250, 244, 228, 255}, gold{255, 202, 40, 255};
+  const float margin = std::max(3.0f, shortSide * 0.07f);
+  if (inside < 1.5f) return withAlpha(shaded(c, 0.35f), alpha);
+  if (inside < margin) return withAlpha(lit(cream, -0.08f * s.y / s.h), alpha);
+  if (inside < margin + 1.5f) return withAlpha(shaded(c, 0.5f), alpha);
+  const float ex = s.x - s.w / 2.0f, ey = s.y - s.h / 2.0f;
+  const float emblem = shortSide * 0.26f;
+  const float fromMiddle = std::hypot(ex, ey) / emblem;
+  if (fromMiddle < 1.0f) {
+    if (fromMiddle > 0.82f) return withAlpha(lit(gold, -0.3f * ey / emblem), alpha);
+    if (std::fabs(ex) / (0.5f * emblem) + std::fabs(ey) / (0.72f * emblem) < 1.0f) {
+      return withAlpha(lit(gold, ex + ey < 0.0f ? 0.35f : -0.2f), alpha);
+    }
+    return withAlpha(shaded(c, 0.55f), alpha);
+  }
+  const float cell = std::max(6.0f, shortSide * 0.16f);
+  const float a = (ex + ey) / cell, b = (ex - ey) / cell;
+  Colour col = lit(c, 0.12f - 0.25f * s.y / s.h);
+  if (a - std::floor(a) < 0.12f || b - std::floor(b) < 0.12f) return withAlpha(lit(c, 0.45f), alpha);
+  if (((static_cast<int>(std::floor(a)) + static_cast<int>(std::floor(b))) & 1) == 0) col = shaded(col, 0.8f);
+  return withAlpha(col, alpha);
+}
+
+// A house seen from the front, its roof in the colour: a tiled gable roof with a chimney over
+// plastered walls, a plank door in the middle and a lit window at each side, on a strip of grass.
+Colour house(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const Colour plaster{236, 222, 190, 255}, wood{121, 85, 72, 255}, glass{255, 224, 130, 255};
+  const Colour stone{120, 110, 105, 255}, grass{104, 159, 56, 255};
+  constexpr float kRidge = 0.08f, kEaves = 0.46f, kGround = 0.93f;
+  if (y >= kRidge && y < kEaves) {
+    const float half = 0.47f * (y - kRidge) / (kEaves - kRidge);
+    const float dx = std::fabs(x - 0.5f);
+    if (dx < half) {
+      if (half - dx < 0.03f || y > kEaves - 0.025f) return withAlpha(shaded(c, 0.45f), c.a);
+      Colour col = lit(c, 0.25f - 0.45f * (y - kRidge) / (kEaves - kRidge));
+      if (std::fmod(y * 22.0f, 1.0f) < 0.18f) col = shaded(col, 0.72f);
+      if (x > 0.5f) col = shaded(col, 0.85f);
+      return withAlpha(col, c.a);
+    }
+  }
+  if (x > 0.66f && x < 0.78f && y > 0.12f && y < kEaves) {
+    if (y < 0.16f) return shaded(stone, 0.6f);
+    return std::fmod(y * 25.0f, 1.0f) < 0.15f ? shaded(stone, 0.7f) : stone;
+  }
+  if (y >= kEaves && y < kGround && x > 0.12f && x < 0.88f) {
+    if (x < 0.135f || x > 0.865f) return shaded(plaster, 0.5f);
+    if (std::fabs(x - 0.5f) < 0.1f && y > 0.62f) {
+      if (std::fabs(x - 0.5f) > 0.085f || y < 0.635f) return shaded(wood, 0.5f);
+      if (std::hypot((x - 0.56f) * s.w, (y - 0.79f) * s.h) < std::max(1.5f, s.w * 0.012f)) return Colour{255, 213, 79, 255};
+      return std::fmod((x - 0.4f) * 25.0f, 1.0f) < 0.12f ? shaded(wood, 0.7f) : wood;
+    }
+    for (const float cx : {0.28f, 0.72f}) {
+      if (std::fabs(x - cx) < 0.09f && std::fabs(y - 0.64f) < 0.08f) {
+        if (std::fabs(x - cx) > 0.075f || std::fabs(y - 0.64f) > 0.065f) return shaded(wood, 0.6f);
+        if (std::fabs(x - cx) < 0.008f || std::fabs(y - 0.64f) < 0.008f) return wood;
+        return lit(glass, 0.25f - 0.6f * (y - 0.57f));
+      }
+    }
+    Colour col = lit(plaster, -0.2f * (y - kEaves) / (kGround - kEaves));
+    if (y < kEaves + 0.04f) col = shaded(col, 0.75f);
+    return col;
+  }
+  if (y >= kGround && x > 0.04f && x < 0.96f) return lit(grass, std::fmod(x * 13.0f, 1.0f) < 0.3f ? 0.2f : -0.15f);
+  return kNone;
+}
+
+// A capsule seen from its side: an upright oval, its upper half a shell in the colour, its lower half
+// white, a grey seam between them, a glint on the shell. side=open: the shell lifted off the lower
+// half, whose dark mouth shows, with light rising out of the gap.
+Colour capsule(const Spot& s, Colour c, const std::string& side)
+{
+  const bool open = side == "open";
+  const Colour white{245, 245, 242, 255};
+  const float rx = open ? 0.62f : 0.8f, ry = open ? 0.6f : 0.92f;
+  const float lowerMiddle = open ? 0.32f : 0.0f, upperMiddle = open ? -0.2f : 0.0f;
+  // The part of the oval centred at the given height: its inside depth (1 at the middle) or below 0.
+  const auto oval = [&](float middle) { return 1.0f - std::hypot(s.u / rx, (s.v - middle) / ry); };
+  const float edge = 2.0f / s.r;
+  const float upper = oval(upperMiddle), lower = oval(lowerMiddle);
+  if (s.v < upperMiddle && upper > 0.0f) {
+    const float cover = coverage(upper / edge - 0.5f);
+    if (upper < edge) return withAlpha(shaded(c, 0.45f), c.a * cover);
+    Colour col = lit(c, 0.3f * (-s.u - (s.v - upperMiddle)) / rx - 0.1f);
+    const float glint = std::exp(-(std::pow(s.u / rx + 0.4f, 2.0f) + std::pow((s.v - upperMiddle) / ry + 0.55f, 2.0f)) / 0.015f);
+    col = towards(col, kWhite, 0.8f * glint);
+    if (upperMiddle - s.v < 0.06f) col = shaded(col, 0.7f);
+    return withAlpha(col, c.a * cover);
+  }
+  if (s.v >= lowerMiddle && lower > 0.0f) {
+    const float cover = coverage(lower / edge - 0.5f);
+    if (lower < edge) return withAlpha(Colour{120, 120, 125, 255}, 255.0f * cover);
+    if (open && std::hypot(s.u / rx, (s.v - lowerMiddle) / 0.12f) < 1.0f) return Colour{70, 60, 66, 255};
+    if (!open && s.v - lowerMiddle < 0.06f) return Colour{150, 150, 158, 255};
+    return withAlpha(lit(white, -0.2f * (s.u + (s.v - lowerMiddle)) / rx), 255.0f * cover);
+  }
+  if (open && s.v > upperMiddle - 0.05f && s.v < lowerMiddle + 0.05f) {
+    const float beam = std::exp(-std::pow(s.u / 0.45f, 2.0f)) * clamp01((s.v - upperMiddle) / (lowerMiddle - upperMiddle));
+    return withAlpha(Colour{255, 245, 200, 255}, 230.0f * beam);
+  }
+  return kNone;
+}
+
+// A header plate: a dark bevelled board with a gold coin at its left, where the coin count starts
+// (the coin's centre 120 points in on a 640-point plate, 51 points over its foot).
+Colour coinPlate(const Spot& s, Colour c)
+{
+  const float coinX = s.w * 0.1875f, coinY = s.h * (1.0f - 51.0f / 110.0f);
+  const float radius = std::min(s.h * 0.22f, s.w * 0.05f);
+  const float fromCoin = std::hypot(s.x - coinX, s.y - coinY) / radius;
+  if (fromCoin < 1.0f) {
+    const Colour gold{255, 193, 7, 255};
+    if (fromCoin > 0.86f) return shaded(gold, 0.55f);
+    if (fromCoin > 0.62f && fromCoin < 0.7f) return shaded(gold, 0.75f);
+    const float shine = -(s.x - coinX + s.y - coinY) / (2.0f * radius);
+    return lit(gold, 0.35f * shine);
+  }
+  const int noWindow[4] = {0, 0, 0, 0};
+  return bevel(s, c, true, noWindow);
+}
+
+// Thorny brambles in the colour: a dark mass of twisted stems with pale spikes and a ragged outline. A
+// long picture is a hedge standing on its foot, a squarer one a round bush.
+Colour thorns(const Spot& s, Colour c)
+{
+  float depth = 0.0f;  // how far inside the bramble's outline, in pixels
+  if (s.w > 2.0f * s.h) {
+    const float top = s.h * (0.12f + 0.3f * valueNoise(s.x / 22.0f, 0.5f, 11) + 0.08f * std::fabs(std::sin(s.x / 6.0f)));
+    depth = std::min({s.y - top, s.x, s.w - s.x, s.h - s.y});
+  } else {
+    const float angle = std::atan2(s.v, s.u);
+    const float ragged = 0.82f + 0.1f * valueNoise(angle * 2.0f + 8.0f, 0.5f, 13) + 0.05f * std::fabs(std::sin(angle * 7.0f));
+    depth = (ragged - s.d) * s.r;
+  }
+  if (depth <= -0.5f) return kNone;
+  const float alpha = c.a * coverage(depth);
+  Colour col = shaded(c, 0.5f + 0.3f * valueNoise(s.x / 5.0f, s.y / 5.0f, 3));
+  const float p1 = (s.x + s.y * 0.8f + 5.0f * std::sin(s.y / 8.0f)) / 14.0f;
+  const float p2 = (s.x - s.y * 0.9f + 4.0f * std::sin(s.x / 10.0f)) / 17.0f;
+  if (std::fabs(p1 - std::round(p1)) < 0.1f || std::fabs(p2 - std::round(p2)) < 0.08f) col = lit(c, 0.2f - 0.3f * s.y / s.h);
+  const float spikeX = std::fmod(s.x, 11.0f), spikeY = std::fmod(s.y + 3.0f * std::floor(s.x / 11.0f), 9.0f);
+  if (spikeY < 4.0f && std::fabs(spikeX - 5.5f) < (4.0f - spikeY) * 0.35f) col = lit(c, 0.6f);
+  if (depth < 1.5f) col = shaded(c, 0.35f);
+  return withAlpha(col, alpha);
+}
+
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
-                              "bell", "hall", "dialog", "button"};
+                              "bell", "hall", "dialog", "button",
+                              "cardback", "house", "capsule", "coinplate", "thorns"};
 
 }  // namespace
 
@@ -1189,6 +1345,7 @@ bool ArtPainter::validSettings(const ArtLook& look)
     return false;
   }
   if (look.kind == "lens") return look.side == "minus" || look.side == "plus";
+  if (look.kind == "capsule") return look.side == "edges" || look.side == "open";
   if (look.kind == "furniture") {
     for (const char* piece : {"table", "bed", "sofa", "door", "rack", "stand", "gramophone"}) {
       if (look.side == piece) return true;
@@ -1247,6 +1404,11 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "hall") art = [&](const Spot& s) { return hallFront(s, c); };
   else if (k == "dialog") art = [&](const Spot& s) { return dialogBoard(s, c); };
   else if (k == "button") art = [&](const Spot& s) { return raisedButton(s, c); };
+  else if (k == "cardback") art = [&](const Spot& s) { return cardBack(s, c); };
+  else if (k == "house") art = [&](const Spot& s) { return house(s, c); };
+  else if (k == "capsule") art = [&](const Spot& s) { return capsule(s, c, look.side); };
+  else if (k == "coinplate") art = [&](const Spot& s) { return coinPlate(s, c); };
+  else if (k == "thorns") art = [&](const Spot& s) { return thorns(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

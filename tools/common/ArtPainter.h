@@ -16,11 +16,14 @@ struct ArtLook {
   // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
   // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
   // ornament (a gold flourish), bell (a hanging bell), hall (a hall's stone front), dialog (a dialog's
-  // planked back), button (a raised bar)
+  // planked back), button (a raised bar),
+  // cardback (a playing card's back), house (a house with a gable roof),
+  // capsule (a two-halved capsule, side=open lifted apart), coinplate (a header board with a coin at its left),
+  // thorns (a bramble hedge, or a bush when not long)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece
-  // (table, bed, sofa, door, rack, stand, gramophone).
+  // (table, bed, sofa, door, rack, stand, gramophone); capsule: edges (closed) or open.
   std::string side = "edges";
   // corners: which quarters are dark, four 0/1 characters in the order top-left, top-right,
   // bottom-left, bottom-right.

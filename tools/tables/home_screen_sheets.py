@@ -21,10 +21,11 @@ MARK = "# The home screens' frames (written by tools/tables/home_screen_sheets.p
 BROWN = ("floor.png:15,7", "floor.png:16,7")
 DARK = ("wall.png:30,10", "wall.png:31,10")
 STONE = ("wall.png:0,3", "wall.png:1,3")
-# The materials (93004, 93005) wear the bag's ordinary and senior symbols, inside their cells' frame lines.
+# The materials (93004, 93005) wear the bag's ordinary and senior symbols, inside their cells' frame lines; the pet
+# book (93007) is a book, the strengthening stones (93010) the ore and the hammers (93011) the hammer symbol.
 COUNTER_TILES = ("main.png@366,689,32,32", "icons.png:16,0", "icons.png:15,0", "gui.png@785,390,26,26", "gui.png@225,222,26,26",
-                 "gui.png@114,191,28,28", "wall.png:12,7", "gui.png@196,32,28,28", "main.png@366,689,32,32",
-                 "wall.png:10,10", "wall.png:20,7")
+                 "gui.png@114,191,28,28", "main.png@32,565,32,29", "gui.png@196,32,28,28", "main.png@366,689,32,32",
+                 "gui.png@871,192,26,26", "gui.png@171,192,26,26")
 
 
 def grid(w, h, tiles):
@@ -138,8 +139,9 @@ def home_global_extra():
         icon("ui_home_lock.png", 36, 44, "wall.png:25,10", "#9e9e9e"),
         icon("icon_9033_construction.png", 40, 40, "main.png@264,841,24,26", "#8d6e63"),
     ]
-    for n in range(1, 6):
-        lines.append(icon("ui_outer_build_house0%d.png" % n, 160, 160, "wall.png:%d,3" % (n - 1), "#8d6e63"))
+    # The house of each level under a roof of its own colour.
+    for n, roof in enumerate(HOUSE_ROOFS, 1):
+        lines.append(painted("ui_outer_build_house0%d.png" % n, 160, 160, roof, "house"))
     # The game-state counters a home price may name (93001 gold ... 93011 hammers).
     for n, tile in enumerate(COUNTER_TILES):
         lines.append(icon("icon_home_res_%d.png" % (93001 + n), 80, 80, tile, "#ffb300"))
@@ -156,6 +158,7 @@ def home_btn_extra():
     return lines
 
 
+HOUSE_ROOFS = ("#8d6e63", "#c62828", "#1565c0", "#2e7d32", "#6a1b9a")
 STAGE_WOODS = ("#8d6e63", "#a1887f", "#795548", "#6d4c41", "#bf8f4f")
 
 

@@ -180,7 +180,7 @@ def sheets():
         "ui_minigame_selection.png 186x186 #ffd54f shape=ring caption=\"\" paint=ring",
     ])
     sheet("ui_minigame", "The flip-card game's cards and prize icons", [
-        "ui_minigame_cardback.png 110x150 #1565c0 shape=box caption=\"\" tile=" + grid(2, 3, ["wall.png:12,7", "wall.png:28,7"]),
+        "ui_minigame_cardback.png 110x150 #1565c0 shape=box caption=\"\" paint=cardback",
         "ui_minigame_cardface1.png 110x150 #fff8e1 shape=box caption=\"\" tile=" + grid(2, 3, LIGHT),
         "ui_minigame_cardback2.png 110x150 #ffb30040 shape=ring caption=\"\" paint=frame",
     ] + ["%s 64x64 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(FLIP_ICONS)])

@@ -100,6 +100,10 @@ def shared_manifest(name):
     return "\n".join(lines) + "\n"
 
 
+# Figures no tile fits, drawn by the painter instead (a kind of tools/common/ArtPainter).
+PAINTS = {"role_npc_ghostisland_boat": "boat"}
+
+
 def manifest(base, spec):
     w, h, colour, caption, named, skin = spec
     width, height = w * TILE, h * TILE + 40
@@ -115,6 +119,8 @@ def manifest(base, spec):
     # A figure under a name label carries no caption of its own.
     label = 'caption=""' if named or not caption else 'caption="%s"' % caption
     tile = " tile=" + TILES[base] if base in TILES else ""
+    if base in PAINTS:
+        label, tile = 'caption=""', " paint=" + PAINTS[base]
     lines.append("region %s body body %dx%d %s shape=circle %s%s" % (skin, width - 8, height - 8, colour, label, tile))
     for name, (owner, region, _, _, _, _) in sorted(SHARED.items()):
         if owner == base:
