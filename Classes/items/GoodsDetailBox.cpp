@@ -72,6 +72,18 @@ Label* label(const std::string& text, const Color3B& colour, float scale)
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
 float width(Node* node) { return node->getBoundingBox().size.width; }
+
+// How far a label's closing spaces reach past its last letter, where a label's size ends.
+float closingSpaces(Label* label)
+{
+  const std::string& words = label->getString();
+  const size_t last = words.find_last_not_of(' ');
+  if (last == std::string::npos || last + 1 == words.size()) return 0;
+  Label* spaced = Label::createWithBMFont(label->getBMFontFilePath(), "a" + words.substr(last + 1) + "a");
+  Label* joined = Label::createWithBMFont(label->getBMFontFilePath(), "aa");
+  if (!spaced || !joined) return 0;
+  return (spaced->getContentSize().width - joined->getContentSize().width) * label->getScale();
+}
 float height(Node* node) { return node->getBoundingBox().size.height; }
 
 }  // namespace
@@ -283,7 +295,10 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
     }
     Label* previous = title;
     for (Label* part : row) {
-      if (part != title) part->setPosition(previous->getPositionX() + width(previous) / 2 + width(part) / 2, title->getPositionY());
+      if (part != title) {
+        part->setPosition(previous->getPositionX() + width(previous) / 2 + closingSpaces(previous) + width(part) / 2,
+                          title->getPositionY());
+      }
       _banner->addChild(part);
       previous = part;
     }

@@ -26,6 +26,12 @@ constexpr const char* kSheets[] = {"ui_camp_warehouse.plist", "general_icon_item
 constexpr const char* kDestroyFrames[] = {"ui_btn_equipment_destroyitem.png", "ui_btn_equipment_destroyenable.png",
                                           "ui_btn_equipment_destroyconfirm.png"};
 constexpr int kBackKey = 6;
+// The top panel: its height, the grid's centre and the title's and close button's height in it.
+constexpr float kPanelHeight = 720;
+constexpr float kGridY = 360;
+constexpr float kTitleY = 714;
+// How far the title's centre rests below the top of the visible area.
+constexpr float kTitleDrop = 14;
 const Color3B kTitleColour(248, 239, 205);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
@@ -80,16 +86,16 @@ Node* WareHouseLayer::createWareHousePanel()
   _wareHouseBox = WareHouseBox::create(this);
   if (!_wareHouseBox) return nullptr;
   auto* panel = Node::create();
-  panel->setContentSize(Size(win.width, 720));
+  panel->setContentSize(Size(win.width, kPanelHeight));
   panel->setAnchorPoint(Vec2(0.5f, 0.5f));
   panel->setPosition(win.width / 2, win.height - _wareHouseBox->getContentSize().height / 2);
   _wareHouseBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-  _wareHouseBox->setPosition(win.width / 2, 360);
+  _wareHouseBox->setPosition(win.width / 2, kGridY);
   panel->addChild(_wareHouseBox);
   const float gridX = _wareHouseBox->getPositionX();
   auto* title = Label::createWithBMFont("font_title.fnt", text(kTitleText), TextHAlignment::LEFT);
   title->setName("WarehouseTitle");
-  title->setPosition(gridX + 2, 714);
+  title->setPosition(gridX + 2, kTitleY);
   title->setScale(0.7f);
   title->setColor(kTitleColour);
   title->setAdditionalKerning(1);
@@ -101,7 +107,7 @@ Node* WareHouseLayer::createWareHousePanel()
   auto* close = MenuItemSprite::create(up, down, [this](Ref*) { closeAction(); });
   close->setName("WarehouseClose");
   auto* menu = Menu::createWithItem(close);
-  menu->setPosition(gridX + 275, 714);
+  menu->setPosition(gridX + 275, kTitleY);
   panel->addChild(menu, 2);
   return panel;
 }
@@ -137,10 +143,11 @@ FiniteTimeAction* WareHouseLayer::createUIActionAtDirection(UIDirection directio
 {
   FiniteTimeAction* action = CampDragLayer::createUIActionAtDirection(direction, isShow);
   if (direction != UIDirection::TOP || !_wareHouseBox) return action;
-  // The grid rests against the top of the visible area, its title and close button on it.
+  // The title and close button rest just under the top of the visible area; the grid's picture
+  // runs on above it, so the page buttons under the slots stay clear of the bag's currency bar.
   const Director* director = Director::getInstance();
   const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-  _panelOffset[UIDirection::TOP] = Vec2(0, 360 - _wareHouseBox->getContentSize().height / 2 - above);
+  _panelOffset[UIDirection::TOP] = Vec2(0, kPanelHeight / 2 - (kTitleY - kGridY) - kTitleDrop - above);
   return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -446,5 +447,41 @@ TEST(TileReadBack, WordedPicturesWriteEachLanguagesWordsOverTheirTiles)
       EXPECT_GE(static_cast<int>(words.size()) * 25, drawn) << label << " " << language << ": no words over the tiles";
     }
     EXPECT_NE(wordsOf["ResourcesEN"], wordsOf["ResourcesCN"]) << label << ": both languages write the same";
+  }
+}
+
+// The shop keeper's four buttons keep their words inside their frame in every language: the light
+// letters stay the frame's rim (3 of the tile's 32 pixels, at the button's 96-point width) plus the
+// pad every caption gets (6) from the button's sides, however long the language's word.
+TEST(TileReadBack, TheShopKeepersButtonsKeepTheirWordsClearOfTheirFrame)
+{
+  constexpr float kWidth = 96, kHeight = 90;
+  constexpr float kClear = 3 * kWidth / 32 + 6;
+  const fs::path generated = std::getenv("VORN_GENERATED_RESOURCES");
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kScreen, kScreen), cocos2d::Size(kScreen, kScreen));
+  for (const char* language : {"ResourcesEN", "ResourcesCN", "ResourcesFT", "ResourcesDE", "ResourcesRU", "ResourcesKR", "ResourcesJP"}) {
+    for (const char* slot : {"left", "middle", "right", "soleft"}) {
+      const std::string label = std::string(language) + " " + slot;
+      cocos2d::Scene* scene = cocos2d::Scene::create();
+      const Worded button{"fx_btn_town_shop", "default", slot, nullptr};
+      cocos2d::Node* picture = drawWorded(button, generated / language, scene);
+      ASSERT_NE(picture, nullptr) << label;
+      driver.runWithScene(scene);
+      driver.step(1);
+      const spine::spBone* bone = static_cast<spine::SkeletonAnimation*>(picture)->findBone(slot);
+      ASSERT_NE(bone, nullptr) << label;
+      picture->setPosition(cocos2d::Vec2(kCentre - bone->worldX, kCentre - bone->worldY));
+      driver.step(1);
+      float left = kWidth, right = -1;
+      for (float y = 2; y < kHeight - 2; y += 1) {
+        for (float x = 0; x < kWidth; x += 1) {
+          const cocos2d::Color4B c = driver.readPixel(cocos2d::Vec2(kCentre - kWidth / 2 + x + 0.5f, kCentre - kHeight / 2 + y + 0.5f));
+          if (c.r > 200 && c.g > 200 && c.b > 200) left = std::min(left, x), right = std::max(right, x);
+        }
+      }
+      ASSERT_GE(right, 0) << label << ": no words";
+      EXPECT_GE(left, kClear - 1) << label << ": the words start on the frame";
+      EXPECT_LE(right, kWidth - kClear) << label << ": the words end on the frame";
+    }
   }
 }

@@ -138,6 +138,41 @@ TEST_F(GoodsViewsTest, HeaderValuesAboveTheirBaseRecordTurnGreen)
   EXPECT_EQ(box->headerValue("atk_max"), nullptr);
 }
 
+// The title's closing space shows between its last letter and the value: "Life 30", not "Life30".
+TEST_F(GoodsViewsTest, EachHeaderValueStandsOneSpaceAfterItsTitle)
+{
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  const auto titleBefore = [](Label* value) {
+    Label* nearest = nullptr;
+    for (Node* child : value->getParent()->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (!label || label == value || std::abs(label->getPositionY() - value->getPositionY()) > 0.5f) continue;
+      if (label->getBoundingBox().getMaxX() > value->getBoundingBox().getMinX() + 0.5f) continue;
+      if (!nearest || label->getPositionX() > nearest->getPositionX()) nearest = label;
+    }
+    return nearest;
+  };
+  struct Case {
+    int goodsId;
+    const char* key;
+  };
+  for (const Case& c : {Case{kHelmet, "hp"}, Case{kHelmet, "defence"}, Case{kSword, "atk_min"}}) {
+    box->buildDetail(equipment(c.goodsId), {}, 0);
+    Label* value = box->headerValue(c.key);
+    ASSERT_NE(value, nullptr) << c.key;
+    Label* title = titleBefore(value);
+    ASSERT_NE(title, nullptr) << c.key;
+    ASSERT_EQ(title->getString().back(), ' ') << c.key << ": the title ends in its space";
+    Label* spaced = Label::createWithBMFont(title->getBMFontFilePath(), "a a");
+    Label* joined = Label::createWithBMFont(title->getBMFontFilePath(), "aa");
+    const float space = (spaced->getContentSize().width - joined->getContentSize().width) * title->getScale();
+    ASSERT_GT(space, 2.0f);
+    const float gap = value->getBoundingBox().getMinX() - title->getBoundingBox().getMaxX();
+    EXPECT_NEAR(gap, space, 0.5f) << c.key << ": " << title->getString() << value->getString();
+  }
+}
+
 TEST_F(GoodsViewsTest, ALongNameShrinksToTwoHundredAndTwentyPoints)
 {
   GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);

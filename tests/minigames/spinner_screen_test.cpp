@@ -19,7 +19,11 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using namespace minigametest;
@@ -448,6 +452,102 @@ TEST_F(SpinnerScreen, AGoodsPrizeWonWithAFullBagWaitsForRoomOrIsGivenUp)
   EXPECT_EQ(screen->getResultNode(), nullptr);
   EXPECT_TRUE(screen->getAgainItem()->isEnabled());
   EXPECT_EQ(bag()->getGoodsVec(1000).size(), owned);
+}
+
+// A node's box in world points.
+Rect worldBoxOf(Node* node)
+{
+  const Rect box = node->getBoundingBox();
+  const Vec2 origin = node->getParent()->convertToWorldSpace(box.origin);
+  const Vec2 corner = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+  return Rect(origin, Size(corner.x - origin.x, corner.y - origin.y));
+}
+
+// The price stands on one plate: with the icon and the price hidden, no frame edge runs through the
+// price's box on the normal or the disabled face of the buy button.
+TEST_F(SpinnerScreen, TheBuyButtonsPriceLiesOnOnePlate)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  auto* buy = dynamic_cast<MenuItemSprite*>(screen->getAgainItem());
+  ASSERT_NE(buy, nullptr);
+  for (bool enabled : {true, false}) {
+    buy->setEnabled(enabled);
+    Node* face = enabled ? buy->getNormalImage() : buy->getDisabledImage();
+    Label* price = nullptr;
+    for (Node* child : face->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) price = label;
+      child->setVisible(false);
+    }
+    ASSERT_NE(price, nullptr);
+    const Rect box = worldBoxOf(price);
+    driver.step(1);
+    int edges = 0;
+    for (float y : {box.getMidY() - 8, box.getMidY(), box.getMidY() + 8}) {
+      Color4B last = driver.readPixel(Vec2(box.getMinX(), y));
+      for (float x = box.getMinX() + 1; x <= box.getMaxX(); x += 1) {
+        const Color4B now = driver.readPixel(Vec2(x, y));
+        edges += std::abs(now.r - last.r) + std::abs(now.g - last.g) + std::abs(now.b - last.b) > 60;
+        last = now;
+      }
+    }
+    EXPECT_EQ(edges, 0) << (enabled ? "normal" : "disabled") << " face: a plate's edge under the price";
+    for (Node* child : face->getChildren()) child->setVisible(true);
+  }
+}
+
+// The ten prizes lie inside the wheel (its blocks are its radius long); the lamp's prize, which the
+// screen places below the wheel's right side, stands on the lamp's tray.
+TEST_F(SpinnerScreen, ThePrizesLieInsideTheWheelAndTheLampsPrizeOnItsTray)
+{
+  SignDataManage* signs = SignDataManage::getInstance();
+  signs->initTable();
+  signs->setRewardData(std::to_string(LampLayer::kItem), "90031", "5");
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  driver.step(40);
+  const Vec2 centre = screen->getTurntable()->getParent()->convertToWorldSpace(screen->getTurntable()->getPosition());
+  SpriteFrame* block = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_spin_block.png");
+  ASSERT_NE(block, nullptr);
+  const float radius = block->getOriginalSize().height;
+  // The world box around every visible picture and label under a node.
+  const std::function<Rect(Node*)> boxOf = [&boxOf](Node* node) {
+    Rect box;
+    for (Node* child : node->getChildren()) {
+      if (!child->isVisible()) continue;
+      Rect own = dynamic_cast<Sprite*>(child) || dynamic_cast<Label*>(child) ? worldBoxOf(child) : Rect();
+      const Rect below = boxOf(child);
+      if (below.size.width > 0) own = own.size.width > 0 ? own.unionWithRect(below) : below;
+      if (own.size.width > 0) box = box.size.width > 0 ? box.unionWithRect(own) : own;
+    }
+    return box;
+  };
+  int prizes = 0;
+  for (Node* area : screen->getTurntable()->getChildren()) {
+    for (Node* icon : area->getChildren()) {
+      const Rect box = boxOf(icon);
+      if (box.size.width <= 0) continue;
+      ++prizes;
+      for (const Vec2& corner : {box.origin, Vec2(box.getMaxX(), box.getMinY()), Vec2(box.getMinX(), box.getMaxY()),
+                                 Vec2(box.getMaxX(), box.getMaxY())}) {
+        EXPECT_LE(corner.distance(centre), radius) << "a prize of area tag " << area->getTag() << " reaches out of the wheel";
+      }
+    }
+  }
+  EXPECT_GT(prizes, 0) << "the day's prizes are on the wheel";
+  auto* item = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("LampItem"));
+  ASSERT_NE(item, nullptr);
+  Node* prize = item->getMountNode("dailybonus_item");
+  ASSERT_NE(prize, nullptr);
+  const Rect shown = boxOf(prize);
+  ASSERT_GT(shown.size.width, 0) << "the lamp shows its prize";
+  const Rect tray = worldBoxOf(item);
+  EXPECT_TRUE(tray.containsPoint(shown.origin) && tray.containsPoint(Vec2(shown.getMaxX(), shown.getMaxY())))
+      << "the lamp's prize stands off any tray";
+  const Vec2 nearest(std::clamp(centre.x, tray.getMinX(), tray.getMaxX()), std::clamp(centre.y, tray.getMinY(), tray.getMaxY()));
+  EXPECT_GT(nearest.distance(centre), radius) << "the tray lies over the wheel";
+  auto* againMenu = screen->getAgainItem();
+  EXPECT_FALSE(tray.intersectsRect(worldBoxOf(againMenu))) << "the tray runs under the buy button";
 }
 
 class SpinnerScreenLanguages : public SpinnerScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {

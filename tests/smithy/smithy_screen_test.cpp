@@ -20,6 +20,7 @@
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
 #include "town/WarehouseSlots.h"
+#include "ui/WealthStatusBar.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 #include "data/RandomSource.h"
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -785,6 +787,109 @@ TEST_F(SmithyScreen, TheWarehouseCoversItsUnboughtBlocksWithABoardAndClosesWithT
   }
   EXPECT_EQ(differing, 0) << "the warehouse's close button is not the dialogs' close button";
   board->removeFromParent();
+}
+
+// The page buttons stand in the open: under no lock board, clear of the slots' last row and of the
+// bag panel's currency bar, on the screen; with one page and with a second, partly locked one.
+TEST_F(SmithyScreen, TheWarehousePageButtonsShowBetweenTheSlotsAndTheBag)
+{
+  for (int blocks : {1, 3, 5}) {
+    game()->setWarehousePageCount(blocks);
+    WareHouseLayer* screen = show(WareHouseLayer::create());
+    ASSERT_NE(screen, nullptr);
+    WareHouseBox* grid = screen->getWareHouseBox();
+    const int pages = WarehouseSlots::shownPages(blocks);
+    ASSERT_EQ(static_cast<int>(grid->getPageButtons().size()), pages);
+    // The slots' area ends at the lower edge of its last row's frames.
+    SpriteFrame* slot = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_warehouse_box.png");
+    ASSERT_NE(slot, nullptr);
+    const float slotsBottom =
+        grid->convertToWorldSpace(grid->slotCentre(WarehouseSlots::kSlotsPerPage - 1)).y - slot->getOriginalSize().height / 2;
+    Rect bar;
+    std::vector<Node*> open{screen->getBagBox()};
+    while (!open.empty()) {
+      Node* node = open.back();
+      open.pop_back();
+      if (dynamic_cast<WealthStatusBar*>(node)) bar = CampDragLayer::worldBox(node);
+      for (Node* child : node->getChildren()) open.push_back(child);
+    }
+    ASSERT_GT(bar.size.width, 0) << "no currency bar";
+    const Rect visible(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    for (int page = 1; page <= pages; ++page) {
+      grid->setCurrentPage(page);
+      driver.step(1);
+      for (Menu* menu : grid->getPageButtons()) {
+        auto* item = dynamic_cast<MenuItemSprite*>(menu->getChildren().at(0));
+        ASSERT_NE(item, nullptr);
+        Node* image = item->isEnabled() ? item->getNormalImage() : item->getDisabledImage();
+        const Rect button = CampDragLayer::worldBox(image);
+        const std::string where = "blocks " + std::to_string(blocks) + " page " + std::to_string(page) + " " + menu->getName();
+        for (Node* cover : grid->getLockLayer()->getChildren()) {
+          EXPECT_FALSE(button.intersectsRect(CampDragLayer::worldBox(cover))) << where << ": under a lock board";
+        }
+        EXPECT_LE(button.getMaxY(), slotsBottom) << where << ": over the last row of slots";
+        EXPECT_GE(button.getMinY(), bar.getMaxY()) << where << ": over the currency bar";
+        EXPECT_TRUE(visible.containsPoint(Vec2(button.getMidX(), button.getMaxY()))) << where;
+      }
+    }
+    test_support::checkShot(driver, "warehouse_blocks", std::to_string(blocks));
+    screen->removeFromParent();
+  }
+}
+
+// Each currency's number stands on its banner: with the numbers and the plus button hidden, no frame
+// edge runs along the banner's middle from the number's start to the banner's right rim, on the
+// warehouse's and the smithy's bars.
+TEST_F(SmithyScreen, TheCurrencyNumbersStandOnPlainBanners)
+{
+  setSmithy(1, 50, 20, 40, 10);
+  struct Screen {
+    const char* name;
+    std::function<Node*()> make;
+  };
+  const Screen screens[] = {
+      {"warehouse", [] { return WareHouseLayer::create(); }},
+      {"strengthen", [] { return CampSmithLayer::create(SMITH_STRENGTHEN); }},
+      {"reform", [] { return CampSmithLayer::create(SMITH_REFORM); }},
+  };
+  for (const Screen& s : screens) {
+    Node* screen = show(s.make());
+    ASSERT_NE(screen, nullptr) << s.name;
+    WealthStatusBar* bar = nullptr;
+    std::vector<Node*> open{screen};
+    while (!open.empty() && !bar) {
+      Node* node = open.back();
+      open.pop_back();
+      bar = dynamic_cast<WealthStatusBar*>(node);
+      for (Node* child : node->getChildren()) open.push_back(child);
+    }
+    ASSERT_NE(bar, nullptr) << s.name;
+    std::vector<std::pair<Rect, Rect>> banners;  // banner, number
+    for (Node* banner : bar->getChildren()) {
+      if (!banner->isVisible() || !dynamic_cast<Sprite*>(banner)) continue;
+      for (Node* child : banner->getChildren()) {
+        if (dynamic_cast<Label*>(child)) banners.push_back({CampDragLayer::worldBox(banner), CampDragLayer::worldBox(child)});
+        child->setVisible(false);
+      }
+    }
+    ASSERT_FALSE(banners.empty()) << s.name;
+    driver.step(1);
+    for (const auto& [banner, number] : banners) {
+      // The right rim: the banner's last eighth of its height past the plain middle.
+      const float end = banner.getMaxX() - banner.size.height / 4;
+      int edges = 0;
+      for (float y : {banner.getMidY() - 6, banner.getMidY(), banner.getMidY() + 6}) {
+        Color4B last = driver.readPixel(Vec2(number.getMinX() + 4, y));
+        for (float x = number.getMinX() + 5; x < end; x += 1) {
+          const Color4B now = driver.readPixel(Vec2(x, y));
+          edges += std::abs(now.r - last.r) + std::abs(now.g - last.g) + std::abs(now.b - last.b) > 60;
+          last = now;
+        }
+      }
+      EXPECT_EQ(edges, 0) << s.name << ": frame edges under the number at x " << number.getMinX();
+    }
+    screen->removeFromParent();
+  }
 }
 
 // Each case starts with an empty bag only: the warehouse's goods go back to the bag after the case.

@@ -1,5 +1,6 @@
 #include "TileSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -247,6 +248,55 @@ bool TileSet::drawPicture(const TilePicture& picture, int width, int height, Can
         }
         out.draw(layer, left, top);
       }
+    }
+  }
+  return true;
+}
+
+bool TileSet::drawSliced(const TileRef& ref, int rim, int width, int height, Canvas& out, std::string& reason) const
+{
+  const int side = std::min(ref.width, ref.height);
+  if (rim < 1 || 2 * rim >= side) {
+    reason = "a sliced plate's rim leaves no middle of its tile";
+    return false;
+  }
+  const int scaledSide = std::min(width, height);
+  const int border = std::max(1, rim * scaledSide / side);
+  if (2 * border >= std::min(width, height)) {
+    reason = "a sliced plate's rim leaves no middle of the picture";
+    return false;
+  }
+  Canvas tile;
+  if (!draw(ref, ref.width, ref.height, tile, reason)) {
+    return false;
+  }
+  // The middle is one plain colour, the mean of the tile's middle, so words on it read clearly.
+  long sum[4] = {0, 0, 0, 0}, count = 0;
+  for (int y = rim; y < ref.height - rim; ++y) {
+    for (int x = rim; x < ref.width - rim; ++x) {
+      const Colour p = tile.pixel(x, y);
+      sum[0] += p.r, sum[1] += p.g, sum[2] += p.b, sum[3] += p.a, ++count;
+    }
+  }
+  const Colour middle{static_cast<uint8_t>(sum[0] / count), static_cast<uint8_t>(sum[1] / count),
+                      static_cast<uint8_t>(sum[2] / count), static_cast<uint8_t>(sum[3] / count)};
+  // Picture pixel to tile pixel along one axis: the rim at its scale, its sides stretched; -1 in the middle.
+  const auto source = [border, rim](int at, int length, int tileLength) {
+    if (at < border) return at * rim / border;
+    if (at >= length - border) return tileLength - 1 - (length - 1 - at) * rim / border;
+    return -1;
+  };
+  out = Canvas(width, height);
+  for (int row = 0; row < height; ++row) {
+    const int y = source(row, height, ref.height);
+    for (int col = 0; col < width; ++col) {
+      const int x = source(col, width, ref.width);
+      if (x < 0 && y < 0) {
+        out.blend(col, row, middle, 1.0f);
+        continue;
+      }
+      // A side of the rim: its cross-section at the middle of the tile's length.
+      out.blend(col, row, tile.pixel(x < 0 ? ref.width / 2 : x, y < 0 ? ref.height / 2 : y), 1.0f);
     }
   }
   return true;

@@ -46,6 +46,11 @@ class TileSet {
   bool draw(const TileRef& ref, int width, int height, Canvas& out, std::string& reason) const;
   // Each cell's tiles scaled to the cell and drawn over each other; false with a reason as draw().
   bool drawPicture(const TilePicture& picture, int width, int height, Canvas& out, std::string& reason) const;
+  // One plate of width x height from the tile, nine-sliced: its rim of `rim` tile pixels keeps the
+  // scale the tile has at the picture's smaller side, the rim's sides stretch along, and the middle
+  // is the mean colour of the tile's middle;
+  // false with a reason as draw(), or when the rim leaves no middle.
+  bool drawSliced(const TileRef& ref, int rim, int width, int height, Canvas& out, std::string& reason) const;
   // A wall piece: the floor tile under the wall tile, the floor showing in a strip along every
   // open side and a square in every open corner.
   bool drawWall(const TileRef& wall, const TileRef& floor, const bool open[9], int width, int height, Canvas& out,

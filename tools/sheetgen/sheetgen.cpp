@@ -12,6 +12,8 @@
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
 //   ... [band=l,t,r,b]
+//   ... plate=<tile> slice=N           one plate of the frame's size under the tile= picture (which
+//                                      may be left out), nine-sliced from the tile with its N-pixel rim
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
 //   ... paint=panel window=l,t,r,b    a filled panel with a clear window that far from its sides
 // paint= draws art of that kind in the colour (a glow, a bevelled frame, a bar's fill, fog; see
@@ -96,6 +98,9 @@ struct SheetFrame {
   TileRef under;
   bool open[9] = {};
   int band[4] = {0, 0, 0, 0};  // clear sides around the drawn band
+  bool plated = false;  // a nine-sliced plate under the tile picture
+  TileRef plate;
+  int rim = 0;  // the plate tile's rim in tile pixels
 };
 
 // Reads the tile options of a frame line; false on a malformed one.
@@ -104,6 +109,17 @@ bool readTile(const Manifest& manifest, const ManifestLine& line, SheetFrame& fr
   const std::string tile = line.option("tile", "");
   const std::string under = line.option("under", "");
   const std::string open = line.option("open", "");
+  const std::string plate = line.option("plate", "");
+  const std::string slice = line.option("slice", "");
+  if (!plate.empty() || !slice.empty()) {
+    frame.rim = std::atoi(slice.c_str());
+    if (!parseTileRef(plate, frame.plate) || frame.rim < 1 || !under.empty()) {
+      return manifest.fail(line, "a plate is plate=<tile> with slice=<rim pixels>, under a tile= picture or alone");
+    }
+    frame.plated = true;
+    frame.tiled = true;
+    if (tile.empty()) return true;
+  }
   if (tile.empty()) {
     return (under.empty() && open.empty()) || manifest.fail(line, "under= and open= need a tile=");
   }
@@ -245,8 +261,16 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
       Canvas picture;
       std::string reason;
       const int width = look.width - frame.band[0] - frame.band[2], height = look.height - frame.band[1] - frame.band[3];
-      const bool drawn = frame.wall ? tiles.drawWall(frame.tile.cells[0][0], frame.under, frame.open, width, height, picture, reason)
-                                    : tiles.drawPicture(frame.tile, width, height, picture, reason);
+      bool drawn = true;
+      if (frame.plated) {
+        Canvas over;
+        drawn = tiles.drawSliced(frame.plate, frame.rim, width, height, picture, reason) &&
+                (frame.tile.cells.empty() || tiles.drawPicture(frame.tile, width, height, over, reason));
+        if (drawn && !frame.tile.cells.empty()) picture.draw(over, 0, 0);
+      } else {
+        drawn = frame.wall ? tiles.drawWall(frame.tile.cells[0][0], frame.under, frame.open, width, height, picture, reason)
+                           : tiles.drawPicture(frame.tile, width, height, picture, reason);
+      }
       if (!drawn) {
         std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), frame.name.c_str(), reason.c_str());
         return false;

@@ -1,5 +1,6 @@
 #include "SkeletonManifest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,13 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
     attachment.tiled = !tile.empty();
     if (attachment.tiled && !parseTilePicture(tile, attachment.tile)) {
       return _manifest.fail(line, "tile is sheet.png:col,row or sheet.png@x,y,w,h, layers joined by +, or [CxR] and C*R cells joined by ;");
+    }
+    if (!line.option("textbox").empty()) {
+      FrameLook room = attachment.look;
+      if (!FramePainter::parseMargin(line.option("textbox"), room) || attachment.textId.empty() || !attachment.tiled) {
+        return _manifest.fail(line, "textbox= is left,top,right,bottom of a tile= region's text and leaves room for it");
+      }
+      std::copy(room.margin, room.margin + 4, attachment.look.textBox);
     }
     const std::string band = line.option("band", "0");
     attachment.band = std::atoi(band.c_str());

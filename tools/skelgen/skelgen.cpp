@@ -10,6 +10,7 @@
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them,
 // or, with band=<points>, under them on a clear band of that height at the region's foot.
+// textbox=l,t,r,b writes a tile region's text only that far inside the region's sides (clear of its frame).
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
 // regions of that manifest, of the same size.
 // Every animation turns the bones a little and back over its duration (a bone's sway=, 6 degrees
@@ -344,6 +345,7 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
     look.height = (look.height + a.scale - 1) / a.scale;
     look.detail = 1.0f / static_cast<float>(a.scale);
     for (int& margin : look.margin) margin /= a.scale;
+    for (int& room : look.textBox) room /= a.scale;
   }
   if (a.tiled && tiles.installed()) {
     std::string reason;

@@ -211,12 +211,13 @@ def sheets():
         "ui_spin_icon_again.png 64x64 #4caf50 text=907233 tile=wall.png:12,7",
     ] + ["ui_spin_title_andriod2_%d.png 24x32 #ffc107 paint=glyph margin=7,2,7,2 caption=\"%d\"" % (d, d) for d in range(10)])
     sheet("camp_shop_spin_btn", "The camp spinner's buy and video buttons", [
-        # The words keep to the left of the currency icon (x 205) and the price (from x 236).
-        "ui_spin_btn_again.png 340x80 #2e7d32 text=907234 textbox=14,8,164,8 tile=" + grid(4, 1, ["wall.png:12,7"]),
-        "ui_spin_btn_again_disable.png 340x80 #757575 text=907234 textbox=14,8,164,8 tile=" + grid(4, 1, ["wall.png:28,7"]),
-        "ui_spin_btn_again3.png 340x80 #b71c1c text=907235 tile=" + grid(4, 1, DARK),
-        "ui_spin_btn_free.png 300x80 #1565c0 text=907236 tile=" + grid(4, 1, ["wall.png:12,7"]),
-        "ui_spin_btn_free_disable.png 300x80 #757575 text=907236 tile=" + grid(4, 1, ["wall.png:28,7"]),
+        # One plate each, so no seam runs under the words or the price. The words keep to the left
+        # of the currency icon (x 205) and the price (from x 236).
+        "ui_spin_btn_again.png 340x80 #2e7d32 text=907234 textbox=14,8,164,8 plate=wall.png:12,7 slice=3",
+        "ui_spin_btn_again_disable.png 340x80 #757575 text=907234 textbox=14,8,164,8 plate=wall.png:28,7 slice=3",
+        "ui_spin_btn_again3.png 340x80 #b71c1c text=907235 plate=wall.png:30,10 slice=6",
+        "ui_spin_btn_free.png 300x80 #1565c0 text=907236 plate=wall.png:12,7 slice=3",
+        "ui_spin_btn_free_disable.png 300x80 #757575 text=907236 plate=wall.png:28,7 slice=3",
         "icon_9028_money.png 64x64 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30",
         "icon_9028_money_disable.png 64x64 #9e9e9e shape=circle caption=\"\" tile=main.png@884,595,28,30",
         "icon_9030_lottery.png 64x64 #ce93d8 shape=box caption=\"\" tile=main.png@25,658,27,24",
@@ -257,6 +258,8 @@ def skeletons():
     lights += ["slot l%d bone=l%d attachment=off" % (k, k) for k in range(7)]
     lights += ["region default l%d off 52x52 #5d4037 shape=circle caption=\"\" tile=wall.png:25,10" % k for k in range(7)]
     lights += ["region default l%d on 52x52 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
+    # The tray the lamp's prize stands on (shown by the prize holder, which shares this atlas).
+    lights += ["slot tray bone=root attachment=", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel"]
     anims = ["animation idle 0.5", "animation disappear 0.5"]
     for c in range(1, 8):
         shown = " ".join("show=l%d:on" % k for k in range(c))
@@ -264,9 +267,10 @@ def skeletons():
         anims.append("animation light%d 0.5 %s" % (c, shown))
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_light.skel"), "w", encoding="utf-8") as f:
         f.write("# The bonus lamp's seven lights (written by tools/tables/minigame_tables.py).\nsize 560x300\n" + "\n".join(lights + anims) + "\n")
-    # The holder stands a little above the skeleton's origin, clear of the buy button below it.
-    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=24", "slot dailybonus_item bone=holder attachment=",
-            "slot touch bone=holder attachment=item", "box default touch item 140x140", "animation idle 1.0", "animation getable 1.0",
+    # The holder stands above the skeleton's origin, its tray clear of the buy button below it.
+    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=40", "slot tray bone=holder attachment=tray", "slot dailybonus_item bone=holder attachment=",
+            "slot touch bone=holder attachment=item", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel",
+            "box default touch item 140x140", "animation idle 1.0", "animation getable 1.0",
             "animation itemchange 0.5"]
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_item.skel"), "w", encoding="utf-8") as f:
         f.write("# The bonus lamp's prize holder and its touch area (written by tools/tables/minigame_tables.py).\nsize 160x160\n" + "\n".join(item) + "\n")

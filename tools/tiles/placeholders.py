@@ -7,7 +7,7 @@ names them, so the art a player meets on a floor, in a fight or in the bag can b
 
 Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero,
 map object and floor NPC skeletons and the icon sheets. --all lists every placeholder of every manifest.
-A picture drawn from a tile (tile=) or painted as art (paint=<kind> of the painter's kinds) is no
+A picture drawn from a tile (tile=, or a plate= sliced from one) or painted as art (paint=<kind> of the painter's kinds) is no
 placeholder; paint=clear, a picture meant to show nothing, is one only when it says why= it is clear.
 --check compares every placeholder with the allowed ones of placeholders_allowed.txt beside the
 manifests ("<manifest> <picture> <reason>" a line): it names each placeholder that is not allowed, each
@@ -46,7 +46,7 @@ def painted_kinds():
 def drawn(words, kinds):
     """True when the line's picture is a tile or painted art rather than a placeholder."""
     options = dict(w.split('=', 1) for w in words[1:] if '=' in w and not w.startswith('='))
-    if options.get('tile'):
+    if options.get('tile') or options.get('plate'):
         return True
     paint = options.get('paint', '')
     if paint == 'clear':
