@@ -29,6 +29,7 @@ const SaveCase kSaves[] = {
 };
 
 std::string layoutFile() { return std::string(VORN_TEST_OUTPUT) + "/spinner_save_layout.txt"; }
+std::string prizeFile() { return std::string(VORN_TEST_OUTPUT) + "/spinner_save_prize.txt"; }
 
 std::string layoutOf(const SpinnerLayer* wheel)
 {
@@ -77,6 +78,7 @@ TEST_P(SpinnerSave, TheWheelOpensOnItsTableAndKeepsItsDayAcrossAKill)
 {
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   std::filesystem::remove(layoutFile());
+  std::filesystem::remove(prizeFile());
   const SaveCase& save = GetParam();
   // The save as it stands when the game is killed in town.
   ASSERT_TRUE(roadsession::exitedCleanly(roadsession::runSession([&save](RoadDriver& road) {
@@ -96,6 +98,7 @@ TEST_P(SpinnerSave, TheWheelOpensOnItsTableAndKeepsItsDayAcrossAKill)
     flick(road, wheel);
     ASSERT_TRUE(wheel->isRotating());
     std::ofstream(layoutFile()) << layoutOf(wheel);
+    std::ofstream(prizeFile()) << wheel->getAreaTypes().at(static_cast<size_t>(wheel->getResultArea() - 1));
     for (const std::string& line : road.driver().logLines()) {
       EXPECT_EQ(line.find("no such table"), std::string::npos) << line;
     }
@@ -108,14 +111,20 @@ TEST_P(SpinnerSave, TheWheelOpensOnItsTableAndKeepsItsDayAcrossAKill)
     ASSERT_NE(town, nullptr);
     DataController::setNetWorkTime(kNoon + 60);
     EXPECT_EQ(SpinnerLayer::getRefreshTime(), kNoon);
-    EXPECT_FALSE(SpinnerLayer::getCanRotate()) << "the spin was used when it started";
+    // The spin was used when it started; a "spin again" prize arms the next one in the same write.
+    int prize = 0;
+    std::ifstream(prizeFile()) >> prize;
+    ASSERT_NE(prize, 0) << "the turning spin's prize was noted";
+    const bool again = prize == SpinnerLayer::kAgain;
+    EXPECT_EQ(SpinnerLayer::getCanRotate(), again) << "prize kind " << prize;
     SpinnerLayer* wheel = openWheel(road, town);
     ASSERT_NE(wheel, nullptr);
     std::ifstream saved(layoutFile());
     std::stringstream layout;
     layout << saved.rdbuf();
     EXPECT_EQ(layoutOf(wheel), layout.str()) << "the day's prizes stay in their areas";
-    EXPECT_TRUE(wheel->hasBlackCover());
+    // An armed wheel waits under its cover for the time server's answer, which this run may not get.
+    if (!again) EXPECT_TRUE(wheel->hasBlackCover());
   })));
 }
 
