@@ -5,6 +5,7 @@
 #include "dungeon/model/MapTileTerrain.h"
 #include "monsters/MonsterManager.h"
 #include "town/TownsBuildingLayer.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include "cocos2d.h"
@@ -1287,6 +1288,25 @@ TEST_F(ContentCheck, PlayerDetailSheetAndTextsHoldWhatTheScreenShows)
   }
 }
 
+// The ghost island's hub draws no terrain: its ground and back wall are two pictures of its own sheet
+// (the tavern's sheet, loaded first, must not hold those names), each as wide as the island's
+// sixteen columns.
+TEST_F(ContentCheck, TheGhostIslandsSheetHoldsItsGroundAndWall)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  cache->addSpriteFramesWithFile("ghostisland_map.plist");
+  ASSERT_TRUE(cache->isSpriteFramesWithFileLoaded("ghostisland_map.plist"));
+  for (const char* frame : {"ground.png", "wall.png"}) {
+    SpriteFrame* picture = cache->getSpriteFrameByName(frame);
+    ASSERT_NE(picture, nullptr) << frame;
+    EXPECT_GE(picture->getOriginalSize().width, 16 * 80) << frame;
+  }
+  cache->removeSpriteFramesFromFile("ghostisland_map.plist");
+  cache->addSpriteFramesWithFile("pub_map.plist");
+  const cocos2d::testing::LogAllowance absent("' not found");
+  for (const char* frame : {"ground.png", "wall.png"}) EXPECT_EQ(cache->getSpriteFrameByName(frame), nullptr) << frame;
+}
+
 // The tavern floor: its terrain and floor pieces, its furniture, the door, the stage light and what
 // the race figures play at the tables and on the stage.
 TEST_F(ContentCheck, TheTavernHoldsItsTerrainFurnitureAndTheFiguresAnimations)
@@ -1294,8 +1314,7 @@ TEST_F(ContentCheck, TheTavernHoldsItsTerrainFurnitureAndTheFiguresAnimations)
   auto* cache = SpriteFrameCache::getInstance();
   cache->addSpriteFramesWithFile("pubmap0.plist");
   cache->addSpriteFramesWithFile("pub_map.plist");
-  for (const char* frame : {"pubmap0-051.png", "pubmap0-141.png", "pubmap0-exit.png", "pub-carpet.png", "pub-carpet2.png",
-                            "ground.png", "wall.png"}) {
+  for (const char* frame : {"pubmap0-051.png", "pubmap0-141.png", "pubmap0-exit.png", "pub-carpet.png", "pub-carpet2.png"}) {
     EXPECT_NE(cache->getSpriteFrameByName(frame), nullptr) << frame;
   }
   checkSkeleton("pub_stage_light", {{"start", "", 0}, {"idle", "", 0}, {"end", "", 0}});

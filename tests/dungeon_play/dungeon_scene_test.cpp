@@ -857,6 +857,37 @@ TEST_F(DungeonSceneOnTheGhostHub, TheTownsButtonsLieOnTopAndTheDungeonsOwnAreHid
   EXPECT_EQ(dialogs, 1);
 }
 
+// The hub draws no terrain: its ground and back wall are the island's two pictures on the "&" and
+// "*" cells. The walkable cells in the window round the hero show ground, not the black behind.
+TEST_F(DungeonSceneOnTheGhostHub, TheGroundRoundTheHeroIsDrawn)
+{
+  driver.step(30);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  MapLayer* map = layer->getMapLayer();
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getVisibleSize();
+  const cocos2d::Size tile = map->getTileSize();
+  constexpr float kHazeEdge = 160;
+  int seen = 0;
+  std::vector<std::string> black;
+  for (TileData* cell : data->tiles) {
+    if (cell->type != 1 && cell->type != 2) continue;
+    const Vec2 centre((cell->x + 0.5f) * tile.width, (cell->y + 0.5f) * tile.height);
+    const Vec2 at = map->convertToWorldSpace(centre);
+    // The haze darkens the window's top and bottom edges on purpose.
+    if (at.x < 0 || at.y < kHazeEdge || at.x >= window.width || at.y >= window.height - kHazeEdge) continue;
+    ++seen;
+    const cocos2d::Color4B pixel = driver.readPixel(at);
+    if (pixel.r + pixel.g + pixel.b < 24) black.push_back(MapLayer::cellKey(cell->getCell()));
+  }
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/ghost_hub_ground.png");
+  ASSERT_GT(seen, 20) << "the island's walkable cells in the window";
+  // The town's buttons over the map may be dark where they stand; the ground is everywhere else.
+  EXPECT_LE(black.size() * 10, static_cast<size_t>(seen)) << black.size() << " of " << seen << " cells black, the first "
+                                                          << black.front();
+}
+
 // With a pet owned the item bar has its pet button; the black bars hide it until they have faded.
 class DungeonSceneWithPet : public DungeonScene {
  protected:
