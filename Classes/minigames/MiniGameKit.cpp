@@ -85,6 +85,15 @@ void listenTouches(Layer* layer)
   layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 }
 
+void veil(Layer* layer)
+{
+  constexpr GLubyte kVeilOpacity = 150;
+  const Size win = Director::getInstance()->getWinSize();
+  auto* shade = LayerColor::create(Color4B(0, 0, 0, kVeilOpacity), win.width, win.height);
+  shade->setName("GameVeil");
+  layer->addChild(shade, -1);
+}
+
 void playSound(int id) { (void)SoundController::PlaySoundWithType(id); }
 
 }  // namespace minigame

@@ -41,6 +41,9 @@ spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& a
 cocos2d::Rect worldBox(cocos2d::Node* node);
 // A swallowing one-by-one listener bound to the layer's own touch handlers.
 void listenTouches(cocos2d::Layer* layer);
+// Dims the whole window under a game's panel (added below the layer's other children), so what lies
+// beneath shows as behind a dialog.
+void veil(cocos2d::Layer* layer);
 void playSound(int id);
 
 }  // namespace minigame

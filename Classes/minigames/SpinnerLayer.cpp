@@ -97,6 +97,7 @@ void SpinnerLayer::createView()
   const Size win = Director::getInstance()->getWinSize();
   _centerPos = Vec2(win.width / 2, win.height / 2 + 60);
   for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  minigame::veil(this);
   _background = Sprite::createWithSpriteFrameName("ui_spin_bg.png");
   _background->setPosition(_centerPos);
   addChild(_background);

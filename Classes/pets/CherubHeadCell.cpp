@@ -34,6 +34,7 @@ bool CherubHeadCell::init(CherubData* cherub, Callback onClick, extension::Scrol
   _cherub = cherub;
   _onClick = std::move(onClick);
   _clip = clip;
+  setName(kNodeName);
   setContentSize(Size(kSize, kSize));
   setAnchorPoint(Vec2::ZERO);
 

@@ -13,6 +13,7 @@ class CherubHeadCell : public cocos2d::Node {
  public:
   using Callback = std::function<void(CherubHeadCell*)>;
   static constexpr float kSize = 88;
+  static constexpr const char* kNodeName = "cherubHead";
 
   // Without a callback the cell cannot be tapped; with a clipping view only inside its visible area.
   static CherubHeadCell* create(CherubData* cherub, Callback onClick, cocos2d::extension::ScrollView* clip);

@@ -40,6 +40,9 @@ constexpr int kRefillPackOne = 11;
 constexpr int kRefillPackTwo = 12;
 // The second refill pack's item; owning it ends that offer.
 constexpr int kSecondRefillItem = 93026;
+// A wide caption's foot reaches the top of the button below it (entries stand 110 apart): the
+// captions are drawn over the column's buttons so that no letter hides under the next one.
+constexpr int kCaptionZ = 1;
 
 bool ownsSecondRefillItem()
 {
@@ -333,7 +336,7 @@ void TownsRootLayer::addColumnItem(MenuItemSprite* item, const char* name, const
   auto* menu = Menu::createWithItem(item);
   menu->setPosition(0, y);
   holder->addChild(menu);
-  holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)));
+  holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)), kCaptionZ);
   if (badge) {
     auto* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
     hint->setName(std::string(name) + kBadgeSuffix);

@@ -133,6 +133,7 @@ TEST_P(TavernVisit, TheWarehouseSideDoorLeadsIntoTheTavernAndItsDoorBackToTown)
   // The tavern hides none of its figures by distance: the names of those beyond the window stay
   // on the room, which scrolls under the screen.
   cocos2d::testing::ScreenCheck::Expect inRoom;
+  inRoom.readability = true;
   const Rect room = RectApplyTransform(Rect(Vec2::ZERO, map->getContentSize()), map->getNodeToWorldTransform());
   inRoom.bounds = room.unionWithRect(Rect(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize()));
   road.expectCleanScreen("tavern", inRoom);

@@ -514,6 +514,24 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
     wide->removeFromParent();
     title->setVisible(true);
   }
+  {
+    // A label across the window's left edge: its letters off the window are not seen, so with every
+    // letter on the window under a panel it is hidden; with half of those clear it is a fault.
+    title->setVisible(false);
+    Label* edge = label("Half off", Vec2(0, 300));
+    const Rect edgeBox = edge->getBoundingBox();
+    auto* shade = LayerColor::create(Color4B(40, 40, 40, 255), edgeBox.getMaxX() + 10, 80);
+    shade->setPosition(0, 260);
+    _scene->addChild(shade, 2);
+    cocos2d::testing::ScreenCheck::Expect wide = readable();
+    wide.bounds = Rect(-400, 0, 1440, 1136);
+    EXPECT_EQ(faults(wide), "");
+    shade->setContentSize(Size(edgeBox.getMaxX() / 2, 80));
+    EXPECT_NE(faults(wide).find("label 'Half off'"), std::string::npos);
+    shade->removeFromParent();
+    edge->removeFromParent();
+    title->setVisible(true);
+  }
   panel->removeFromParent();
   // A picture the label holds (an icon set on its end) is part of it.
   badge->setVisible(true);

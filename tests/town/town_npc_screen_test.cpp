@@ -130,7 +130,12 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_TRUE(sounds.empty()) << "the tip plays no sound";
   EXPECT_EQ(countTips(scene), tipsBefore + 1);
   EXPECT_TRUE(showsText(scene, LocalString::getLocalString("5192223")));
-  road.expectCleanScreen("locked capsule machine tip");
+  cocos2d::testing::ScreenCheck::Expect underTip;
+  underTip.readability = true;
+  underTip.coveredLabels = {{"TownTaskNote/NotesContent/NotesScrollView/#0/#0/NotesLine",
+                             "the message dialog's touch layer is clear, its panel centred on the window over the "
+                             "town's mission notes"}};
+  road.expectCleanScreen("locked capsule machine tip", underTip);
   GameController::getInstance()->setUnlockPet(true);
   sounds.clear();
   EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");

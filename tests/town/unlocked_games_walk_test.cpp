@@ -213,6 +213,10 @@ void unseenCaptions(Node* node, const Rect& screen, bool covered, std::vector<No
 void checkShot(RoadDriver& road, const std::string& name, const std::string& code, ScreenCheck::Expect expect = {},
                bool mapCovered = false, const std::vector<std::string>& kept = {})
 {
+  expect.readability = true;
+  // A goods offer's line list starts on its divider, which stands above the foot of the goods icon.
+  expect.coveredLabels.push_back(
+      {"UnknownItemPanelLayer/#0/equipScrollView/#0/#0/#1", "the list topped on the divider, 18.5 below the icon's centre"});
   auto& driver = road.driver();
   driver.step(10);
   driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + code + ".png");

@@ -112,6 +112,18 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     // Outside simplified Chinese the dodge and the experience are the Latin words in every language.
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.foreignTexts = {"Miss", "XP"};
+    expect.readability = true;
+    // The card screens are shown at the gallery's page scale, between its title and its "Next".
+    expect.smallLabels = {
+        {"desLabel", "a card's attribute name at scale 0.6 of the text font and at most 90 wide"},
+        {"frame/plate/name", "the card cell's name at scale 0.65, fitted into 130 x 30"},
+        {"goldGain", "the refine's gold experience text at scale 0.55 of the text font"},
+        {"diamondGain", "the refine's diamond experience text at scale 0.55 of the text font"},
+        {"gainsCaption", "the refine's gains caption at scale 0.75, at most 120 wide"}};
+    expect.coveredLabels = {
+        {"cherubHead/level", "the head cell's level hangs from (-33, 33), under the battle mark at (29, 29) and "
+                             "the check box centred on the cell"},
+        {"frame/plate/name", "the card cell's name plate lies under the activation band of a casting card"}};
     std::string faults;
     for (const std::string& fault : _driver.checkScreen(expect)) {
       faults += "\n  " + fault;

@@ -17,7 +17,8 @@ namespace CardGallery {
 
 namespace {
 constexpr long long kSampleTime = 1767574800;  // 2026-01-05 01:00 UTC
-constexpr float kPageScale = 0.8f;
+// The largest scale at which a full screen stays clear of the gallery's title and its "Next".
+constexpr float kPageScale = 0.89f;
 constexpr int kCodexMonster = 1005;
 }  // namespace
 
@@ -64,7 +65,7 @@ Node* buildPage(Page page)
   }
   auto* holder = Node::create();
   if (screen) {
-    // Scaled about the window's centre, clear of the gallery's title and its "Next".
+    // Scaled about the window's centre.
     screen->setScale(kPageScale);
     holder->addChild(screen);
   }

@@ -533,8 +533,10 @@ void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, const 
 void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                      const Expect& expect, std::vector<std::string>& faults) const
 {
-  // Points sampled across each letter's picture (across the whole box for a system font).
+  // Points sampled across each letter's picture (across the whole box for a system font); a point
+  // outside the window is not seen, covered or not.
   constexpr int kSteps = 4;
+  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   for (const Drawn* label : shown) {
     auto* text = static_cast<Label*>(label->node);
     std::vector<Rect> places = letterPlaces(text);
@@ -547,7 +549,8 @@ void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<c
           Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
                      place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
           toWorld.transformPoint(&point);
-          if (label->box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
+          const Vec2 at(point.x, point.y);
+          if (label->box.containsPoint(at) && window.containsPoint(at)) points.push_back(at);
         }
       }
     }
