@@ -124,7 +124,9 @@ TEST_P(SpinnerSave, TheWheelOpensOnItsTableAndKeepsItsDayAcrossAKill)
     layout << saved.rdbuf();
     EXPECT_EQ(layoutOf(wheel), layout.str()) << "the day's prizes stay in their areas";
     // An armed wheel waits under its cover for the time server's answer, which this run may not get.
-    if (!again) EXPECT_TRUE(wheel->hasBlackCover());
+    if (!again) {
+      EXPECT_TRUE(wheel->hasBlackCover());
+    }
   })));
 }
 
