@@ -12,7 +12,8 @@ class LabelFit {
   static void fitInSize(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
 
   // Wraps the label at its words and takes the largest scale, up to maxScale, at which the wrapped
-  // text fits the box (in steps of kWrapStep, down to one step).
+  // text fits the box and no word of letters is broken across lines (in steps of kWrapStep, down to
+  // one step).
   static void wrapInto(cocos2d::Label* label, const cocos2d::Size& box, float maxScale = 1);
 
   static constexpr float kWrapStep = 0.02f;

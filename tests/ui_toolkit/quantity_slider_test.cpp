@@ -1,3 +1,4 @@
+#include "ui/LabelFit.h"
 #include "state/GameController.h"
 #include "ui/CommonControlSliderCell.h"
 
@@ -156,6 +157,33 @@ TEST_F(QuantitySliderTest, LabelFitsIntoItsBox)
   EXPECT_LT(large->getScale(), 1.0f);
   const Size shown = large->getContentSize() * large->getScale();
   EXPECT_LE(shown.width * shown.height, box.width * box.height * 1.25f);
+}
+
+TEST_F(QuantitySliderTest, WrappedCaptionsBreakOnlyBetweenWords)
+{
+  struct Case {
+    const char* text;
+    bool oneWord;  // a word of letters, never broken
+  };
+  const Case cases[] = {{"Drehscheibe", true}, {"Лицензия", true}, {"Erstes Geschenk", false}, {"首充礼包首充礼包首充礼包", false}};
+  for (const Case& c : cases) {
+    Label* label = Label::createWithSystemFont(c.text, "", 28);
+    const float whole = label->getContentSize().width;
+    // A box a little narrower than the text at full size, tall enough for three lines.
+    const Size box(whole * 0.8f, label->getContentSize().height * 3.5f);
+    LabelFit::wrapInto(label, box, 1.0f);
+    const float scale = label->getScale();
+    SCOPED_TRACE(c.text);
+    EXPECT_LE(label->getContentSize().width * scale, box.width + 0.5f);
+    if (c.oneWord) {
+      EXPECT_EQ(label->getStringNumLines(), 1) << "the word stays whole";
+      EXPECT_LE(whole * scale, box.width + 0.5f);
+      EXPECT_GT(whole * (scale + LabelFit::kWrapStep), box.width) << "the largest scale that keeps it whole";
+    } else {
+      EXPECT_FLOAT_EQ(scale, 1.0f) << "the text wraps at full size";
+      EXPECT_GE(label->getStringNumLines(), 2);
+    }
+  }
 }
 
 }  // namespace
