@@ -89,8 +89,8 @@ bool UnlockHeroHomeLayer::init(int kind)
   des->setScale(0.72f);
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(28, panel->getContentSize().height - 28);
-  // A long text shrinks into the panel.
-  LabelFit::shrinkInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
+  // A long text wraps at its words across the panel's width, smaller where it needs more lines.
+  LabelFit::wrapInto(des, Size(300, panel->getContentSize().height - 36), 0.72f);
   panel->addChild(des);
   Label* heading = kit::label(kit::kTitleFont, kit::text(dock ? 5010125 : 514034), kit::kWhite, 0.75f);
   heading->setPosition(cx, cy + 106.5f);

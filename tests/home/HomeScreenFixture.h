@@ -105,7 +105,10 @@ class HomeScreenFixture {
     road->driver().step(10);
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road->driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + code + ".png");
-    road->expectCleanScreen(name);
+    // Every label of the home's screens is readable: none too small, none under a picture.
+    cocos2d::testing::ScreenCheck::Expect readable;
+    readable.readability = true;
+    road->expectCleanScreen(name, readable);
   }
 
   std::unique_ptr<RoadDriver> road;
