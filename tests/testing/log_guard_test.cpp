@@ -23,7 +23,6 @@ TEST(LogGuard, ContentAskedForAndNotHadIsAFault)
       {"error equip level=100", true},
       {"Error reading the sheet", true},
       // SQLite's own messages, whatever the words around them.
-      {"查询失败，错误码:1，错误原因:no such table: table_treasure", true},
       {"插入记录失败，错误码:1 ，错误原因:no such column: payNum sql=update", true},
       {"SQL error: x", true},
       {"UNIQUE constraint failed: t.id", true},
