@@ -12,7 +12,6 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroManager.h"
-#include "hero/NewGameTables.h"
 #include "home/HomeWiring.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
@@ -45,10 +44,7 @@ using Kind = TownsBuildingLayer::Kind;
 inline TownsRootLayer* reachTown(RoadDriver& road)
 {
   if (!road.reachStartScreen()) return nullptr;
-  // The tables a new hero starts from, made as the creation screen makes them (each case starts
-  // from an emptied data folder; managers an earlier case loaded let its save go here).
-  NewGameTables::runAll();
-  GameController::getInstance()->setIsCreateCharacter(true);
+  GameController::getInstance()->createDefaultTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
