@@ -36,9 +36,10 @@ OneArmBanditShopLayer* OneArmBanditShopLayer::create()
 OneArmBanditShopLayer::OneArmBanditShopLayer()
 {
   _LAYER_ID = "OneArmBanditShopLayer";
-  for (const char* sheet : {"camp_general_iapshop.plist", "camp_general_iapshop_title.plist", "ui_icon_loadingcircle.plist",
-                            "general_ui_symbol.plist", "general_icon_item.plist", "general_icon_equipment.plist",
-                            "general_icon_equipment_2.plist", "pet_icon_equipment.plist", "box_quality_sheet.plist"}) {
+  // Every frame the shop draws is on the purchase shop's sheet; its title is written in a font.
+  for (const char* sheet : {"camp_general_iapshop.plist", "ui_icon_loadingcircle.plist", "general_ui_symbol.plist",
+                            "general_icon_item.plist", "general_icon_equipment.plist", "general_icon_equipment_2.plist",
+                            "pet_icon_equipment.plist", "box_quality_sheet.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   _screenSize = Director::getInstance()->getVisibleSize();

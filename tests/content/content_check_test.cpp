@@ -679,6 +679,33 @@ TEST_F(ContentCheck, EveryTextIdTheCodeUsesExistsInEnglishAndEveryLanguageHasEve
   }
 }
 
+// Every plist the code names by literal (a sheet a screen loads, a table it reads) is there to load,
+// but the files of the writable folder, which the game writes or a tester places there.
+TEST_F(ContentCheck, EveryPlistTheCodeNamesIsProvided)
+{
+  const std::set<std::string> writable = {"moregame.plist", "WebServices.plist", "TestConfig_Town.plist",
+                                          "TestConfig_Vorn.plist"};
+  // A name's first letter is no "_": a literal that ends a name made in the code is no name.
+  const std::regex literal(R"re("([A-Za-z0-9][A-Za-z0-9_\-]*\.plist)")re");
+  std::set<std::string> names;
+  for (const fs::path& dir : {fs::path(VORN_SOURCE_DIR) / "Classes", fs::path(VORN_SOURCE_DIR) / "platform"}) {
+    for (const char* extension : {".cpp", ".h"}) {
+      for (const fs::path& path : filesUnder(dir, extension)) {
+        const std::string text = readFile(path);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+          names.insert((*it)[1].str() + " (" + path.filename().string() + ")");
+        }
+      }
+    }
+  }
+  ASSERT_GT(names.size(), 100u) << "the code's plist names are found";
+  for (const std::string& named : names) {
+    const std::string plist = named.substr(0, named.find(' '));
+    if (writable.count(plist)) continue;
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(plist)) << named << " is named by the code and nothing provides it";
+  }
+}
+
 // A Chinese word of two to four characters never follows itself (a doubled "服务服务器" in the legal
 // texts); the one text that means it is listed.
 TEST_F(ContentCheck, ChineseTextsRepeatNoWordBackToBack)

@@ -19,9 +19,11 @@
 #include "web/MD5.h"
 #include "web/PlayerCard.h"
 #include "../support/ScreenCheck.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 using namespace purchasetest;
 USING_NS_CC;
@@ -234,7 +236,9 @@ TEST_P(MinorPurchase, TheCardAndRealNameCheckLeadToTheLimitsAtTheirEdges)
   ASSERT_EQ(card()->getAge(), 16);
   const size_t cardRequests = services->requestsTo("vorn/v1/client/player/data").size();
   ASSERT_TRUE(MonthlyRecharge::store({c.spent, DataController::getNetworkTime()}));
+  std::optional<cocos2d::testing::LogAllowance> damaged;
   if (c.spent < 0) {
+    damaged.emplace("no such column: spent");
     // A table that cannot be read: the spending is not taken for nothing.
     ASSERT_TRUE(DataController::excSqlVec({{"drop table vorn_pay_monthly", {}}, {"create table vorn_pay_monthly (id integer)", {}}}));
   }

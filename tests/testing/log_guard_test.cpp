@@ -22,6 +22,11 @@ TEST(LogGuard, ContentAskedForAndNotHadIsAFault)
       {"table t.plist, row 3, key k: \"lots\" is not a whole number", true},
       {"error equip level=100", true},
       {"Error reading the sheet", true},
+      // SQLite's own messages, whatever the words around them.
+      {"插入记录失败，错误码:1 ，错误原因:no such column: payNum sql=update", true},
+      {"SQL error: x", true},
+      {"UNIQUE constraint failed: t.id", true},
+      {"database is locked", true},
       {"AudioEngine: 8 sounds already playing, '3.mp3' skipped", false},
       {"destruction of SceneSwitchNode", false},
       {"push: not available on this platform", false},

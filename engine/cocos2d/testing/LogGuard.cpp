@@ -14,7 +14,11 @@ std::mutex s_guardMutex;
 LogGuard::Handler s_handler;
 std::vector<std::string> s_allowed;
 
-const char* const kFaultWords[] = {"not found", "no file found", "cannot load", "is outside", "is not a whole number", "error"};
+// Content asked for and not had, and SQLite's messages of a statement that failed. A missing
+// table is not among them yet: many test fixtures write to a save whose tables they never made.
+const char* const kFaultWords[] = {"not found",      "no file found",     "cannot load",       "is outside",
+                                   "is not a whole number", "error",      "no such column",    "constraint failed",
+                                   "database is locked"};
 
 std::string lowered(const std::string& text)
 {

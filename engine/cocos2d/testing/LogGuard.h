@@ -10,8 +10,9 @@ namespace testing {
 
 // Watches the log of a running test driver for content the game asked for and did not get: a
 // frame, an animation, a file, a sound or a child not found, a file that cannot load, a table value
-// outside its range, an error. Each such line goes to the handler (a test fails on it) unless an
-// allowance covers it.
+// outside its range, an error, a database statement that failed (a missing column, a refused
+// constraint, a locked file). Each such line goes to the handler (a test fails on it)
+// unless an allowance covers it.
 class LogGuard {
  public:
   using Handler = std::function<void(const std::string& line)>;
