@@ -33,7 +33,7 @@ constexpr int kCoordinateZOrder = 10000;
 constexpr float kCoordinateFontSize = 15;
 
 constexpr float kTerrainFade = 1.0f;
-const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "pub_map.plist"};
+const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "pub_map.plist", "ghostisland_map.plist"};
 
 void addSheet(const std::string& plist)
 {
