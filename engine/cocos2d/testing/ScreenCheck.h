@@ -34,7 +34,7 @@ class ScreenCheck {
   static constexpr float kLabelCoverShare = 0.1f;
   // The two readability rules above (a label too small, a label partly under a picture) run on
   // every screen when on; while off, only screens that ask for them (Expect::readability) run them.
-  static constexpr bool kReadabilityRulesOn = false;
+  static constexpr bool kReadabilityRulesOn = true;
 
   // A label a screen draws small or partly under a picture because the screen's own layout says
   // so (a font scale, a place given exactly): the label's node name, or the end of its node path
