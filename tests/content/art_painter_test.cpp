@@ -48,7 +48,7 @@ TEST(ArtPainter, NoKindIsAFlatFill)
   for (const char* kind : {"glow", "halo", "rays", "glint", "ring", "frame", "panel", "bar", "line", "dot", "fog", "shade", "trail",
                            "mask", "splat", "corners", "sky", "wedge", "chest", "arrow", "wheel", "fish", "die", "lens", "cabinet", "globe", "stage", "boat", "book", "ornament",
                            "bell", "hall", "dialog", "button",
-                           "cardback", "house", "capsule", "coinplate", "thorns"}) {
+                           "cardback", "house", "capsule", "coinplate", "thorns", "prize"}) {
     SCOPED_TRACE(kind);
     const Canvas c = paintArt(kind, 60, 40, Colour{141, 110, 99, 200}, "edges", "1001");
     std::set<uint32_t> seen;

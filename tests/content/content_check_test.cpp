@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -478,6 +479,103 @@ TEST_F(ContentCheck, TheTownsBellsAreDrawnAsBells)
     EXPECT_GT(shoulder, 0);
     EXPECT_GT(lip * 4, shoulder * 5) << "the lip (" << lip << ") is wider than the shoulder (" << shoulder << ")";
   }
+}
+
+// A colour's place round the hue circle in twelve steps; -1 for greys, near-blacks and near-whites.
+int hueStep(const tools::Colour& c)
+{
+  const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi < 60 || hi - lo < 50) return -1;
+  float hue = 0.0f;
+  const float span = static_cast<float>(hi - lo);
+  if (hi == c.r) hue = std::fmod((c.g - c.b) / span + 6.0f, 6.0f);
+  else if (hi == c.g) hue = (c.b - c.r) / span + 2.0f;
+  else hue = (c.r - c.g) / span + 4.0f;
+  return static_cast<int>(hue * 2.0f) % 12;
+}
+
+// The mission hall's spinner is a prize wheel: the corners over its round top show the town, and
+// round its hub, half-way out, the colour changes from segment to segment, in four hues or more.
+TEST_F(ContentCheck, TheHallsSpinnerIsAWheelOfColouredSegments)
+{
+  constexpr int kNameBand = 60;  // the clear band the manifest keeps under the picture for its name
+  const tools::Canvas spinner = regionPicture("camp_mission", "spinner");
+  ASSERT_GT(spinner.height(), kNameBand);
+  EXPECT_EQ(spinner.pixel(0, 0).a + spinner.pixel(spinner.width() - 1, 0).a, 0) << "the top corners are clear";
+  // The wheel's middle row is the widest row of the picture.
+  int middle = 0, left = 0, right = -1;
+  for (int y = 0; y < spinner.height() - kNameBand; ++y) {
+    int l = -1, r = -1;
+    for (int x = 0; x < spinner.width(); ++x) {
+      if (spinner.pixel(x, y).a <= 128) continue;
+      if (l < 0) l = x;
+      r = x;
+    }
+    if (l >= 0 && r - l > right - left) {
+      middle = y;
+      left = l;
+      right = r;
+    }
+  }
+  const float cx = (left + right) / 2.0f, radius = (right - left) / 2.0f;
+  ASSERT_GT(radius, 10.0f);
+  // Round the hub, half-way out: a segment is a run of one hue over an eighth of a turn or more.
+  constexpr int kSamples = 48, kSegmentRun = 4;
+  std::vector<int> ring;
+  for (int i = 0; i < kSamples; ++i) {
+    const float a = 2.0f * 3.14159265f * i / kSamples;
+    ring.push_back(hueStep(spinner.pixel(static_cast<int>(cx + 0.6f * radius * std::sin(a)),
+                                         static_cast<int>(middle - 0.6f * radius * std::cos(a)))));
+  }
+  // Start the count where the hue changes, so no segment is cut in two.
+  int start = 0;
+  while (start < kSamples && ring[start] == ring[(start + kSamples - 1) % kSamples]) ++start;
+  ASSERT_LT(start, kSamples) << "one colour all round";
+  std::set<int> hues;
+  int segments = 0;
+  for (int i = 0; i < kSamples;) {
+    const int hue = ring[(start + i) % kSamples];
+    int run = 0;
+    while (i < kSamples && ring[(start + i) % kSamples] == hue) ++run, ++i;
+    if (hue >= 0 && run >= kSegmentRun) {
+      ++segments;
+      hues.insert(hue);
+    }
+  }
+  EXPECT_GE(segments, 6) << "segments of one colour round the hub";
+  EXPECT_GE(hues.size(), 4u) << "hues of the segments";
+}
+
+// The tavern's record player shows its record: a dark disc across more than half of the picture,
+// and a brass horn above it.
+TEST_F(ContentCheck, TheTavernsRecordPlayerShowsADiscAndAHorn)
+{
+  const tools::Canvas player = regionPicture("pub_ecord_player", "body");
+  ASSERT_GT(player.width(), 0);
+  auto dark = [&](int x, int y) {
+    const tools::Colour c = player.pixel(x, y);
+    return c.a > 128 && c.r + c.g + c.b < 3 * 64;
+  };
+  int discRow = -1, discRun = 0;
+  for (int y = 0; y < player.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < player.width(); ++x) {
+      run = dark(x, y) ? run + 1 : 0;
+      if (run > discRun) {
+        discRun = run;
+        discRow = y;
+      }
+    }
+  }
+  EXPECT_GT(discRun * 2, player.width()) << "the longest dark run across is " << discRun;
+  int brass = 0;
+  for (int y = 0; y < discRow; ++y) {
+    for (int x = 0; x < player.width(); ++x) {
+      const tools::Colour c = player.pixel(x, y);
+      brass += c.a > 128 && hueStep(c) >= 0 && hueStep(c) <= 2 && c.r > 140;
+    }
+  }
+  EXPECT_GT(brass * 20, player.width() * player.height()) << brass << " brass pixels above the disc";
 }
 
 // The mission hall's front is one picture, not a grid of the same tiles: its top-left and

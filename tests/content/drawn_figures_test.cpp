@@ -1,4 +1,4 @@
-// The hero home's furniture and record player, its dock's boat and the card book's open book and flourish, loaded and
+// The hero home's furniture and record player, its dock's boat, the tavern's record player and the card book's open book and flourish, loaded and
 // drawn the way their screens draw them: each is a figure the room shows around (clear at two
 // corners or more of its rectangle at the least), shaded in many colours, never a box of tiles
 // filling its rectangle with or without a word on it.
@@ -35,6 +35,7 @@ const FigurePicture kFigurePictures[] = {
     {"home", "shuzuo", "table", 120, 80},
     {"home", "chaung", "bed", 180, 90},
     {"ecord_player", "body", "body", 80, 110},
+    {"pub_ecord_player", "body", "body", 88, 128},
     {"mostercard_bookopen", "book", "root", 260, 180},
     {"home_global_ui", "ui_outer_build_boat.png", nullptr, 160, 120},
     {"card_ui", "ui_card_decoration.png", nullptr, 160, 40},

@@ -190,6 +190,42 @@ TEST_F(SkeletonTool, WordedRegionsAreDrawnPerLanguageFromTheTextTable)
                    "id\ten\n7\tX\n"));
 }
 
+// A painted region with text= and band= draws its picture above the band and its words on the band
+// alone: the English and Chinese copies differ only in the band's rows. Without a band it is refused.
+TEST_F(SkeletonTool, APaintedRegionWritesItsWordsOnItsBand)
+{
+  constexpr int kSide = 100, kBand = 30;
+  const std::string wheel = "size 120x120\nbone root\nslot s bone=root attachment=a\n"
+                            "region default s a 100x100 #8d5a2b text=7 paint=prize band=30\nanimation idle 1\n";
+  const char* table = "id\ten\tzh\n7\tBingo\t宾果\n";
+  ASSERT_TRUE(run(wheel, table));
+  tools::Canvas en, zh;
+  ASSERT_TRUE(tools::Canvas::loadPng((folder / "ResourcesEN/fighter.png").string(), en));
+  ASSERT_TRUE(tools::Canvas::loadPng((folder / "ResourcesCN/fighter.png").string(), zh));
+  const std::string atlas = read("fighter.atlas");
+  int x0 = -1, y0 = -1;
+  ASSERT_EQ(std::sscanf(atlas.substr(atlas.find("xy:")).c_str(), "xy: %d, %d", &x0, &y0), 2) << atlas;
+  int pictureRowsDrawn = 0, wordedPictureRows = 0;
+  for (int y = 0; y < kSide; ++y) {
+    int differ = 0, opaque = 0;
+    for (int x = 0; x < kSide; ++x) {
+      const tools::Colour a = en.pixel(x0 + x, y0 + y), b = zh.pixel(x0 + x, y0 + y);
+      differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      opaque += a.a > 128;
+    }
+    if (y < kSide - kBand) {
+      wordedPictureRows += differ > 0;
+      pictureRowsDrawn += opaque > 0;
+    }
+  }
+  EXPECT_EQ(wordedPictureRows, 0) << "rows of the picture above the band hold words";
+  EXPECT_GT(pictureRowsDrawn * 10, (kSide - kBand) * 8) << "the picture fills the room above the band";
+  EXPECT_NE(bytes("ResourcesEN/fighter.png"), bytes("ResourcesCN/fighter.png")) << "the words are written on the band";
+  std::string noBand = wheel;
+  noBand.replace(noBand.find(" band=30"), 8, "");
+  EXPECT_FALSE(run(noBand, table)) << "a painted region's words without a band";
+}
+
 // A region with scale=<n> is stored at 1/n of its size and shown at its full size.
 TEST_F(SkeletonTool, AScaledRegionIsStoredSmallAndShownAtItsSize)
 {

@@ -58,7 +58,7 @@ const Part kParts[] = {
     {"pet_ice_spirit_front", "default", "head", "head", "head"},
     {"camp_shop", "default", "tiger", "tiger", "tiger"},            // a figure
     {"weather_sun_moon", "sun", "body", "body", "body"},             // a light over the ring
-    {"pub_ecord_player", "default", "body", "body", "body"},         // a prop of two tiles (a grid)
+    {"pub_train", "default", "body", "body", "body"},                // a prop of panels (a grid)
     {"holeshop_man", "default", "body", "body", "body"},             // a figure in one cell of a grid
     {"effect_heal_2002", "default", "fx", "fx", "root"},             // a spell's burst
     {"fx_rune2", "1", "rune", "rune", "picture"},                    // a rune stone

@@ -1011,6 +1011,74 @@ Colour raisedButton(const Spot& s, Colour c)
   return withAlpha(col, c.a);
 }
 
+// The segments of a prize wheel, round from straight up, clockwise.
+const Colour kPrizeSegments[] = {{214, 48, 49, 255},  {243, 156, 18, 255}, {241, 206, 46, 255}, {46, 174, 82, 255},
+                                 {26, 160, 170, 255}, {52, 98, 200, 255},  {142, 68, 173, 255}, {232, 92, 160, 255}};
+constexpr int kPrizeSegmentCount = sizeof(kPrizeSegments) / sizeof(kPrizeSegments[0]);
+
+// A prize wheel on a stand: segments of many colours parted by spokes, a gold rim studded at each
+// spoke, a gold hub, a red pointer over the top of the rim, and the wooden stand (two legs on a
+// base, in the picture's colour) under it.
+Colour prizeWheel(const Spot& s, Colour c)
+{
+  const float pointerH = std::max(6.0f, s.h * 0.1f), baseH = std::max(4.0f, s.h * 0.07f);
+  const float radius = std::min(s.w * 0.45f, (s.h - baseH - pointerH * 0.5f - 2.0f) / 2.0f);
+  const float cx = s.w / 2.0f, cy = pointerH * 0.5f + radius;
+  const float px = s.x - cx, py = cy - s.y;  // from the hub, y upwards
+  const float reach = std::hypot(px, py);
+  const float rimW = std::max(3.0f, radius * 0.12f);
+  // The pointer: a downward triangle over the top of the rim.
+  const float tipY = pointerH * 0.5f + rimW * 1.6f, halfTop = pointerH * 0.6f;
+  if (s.y < tipY) {
+    const float half = halfTop * (tipY - s.y) / tipY;
+    const float in = (half - std::fabs(px)) * 0.9f;
+    if (in > 0.0f) return withAlpha(in < 1.2f ? Colour{90, 20, 20, 255} : lit(Colour{220, 40, 40, 255}, px < 0.0f ? 0.25f : -0.1f), c.a);
+  }
+  if (reach < radius) {
+    const float cover = coverage(radius - reach);
+    const float hubR = std::max(3.0f, radius * 0.16f);
+    if (reach < hubR) {
+      if (hubR - reach < 1.2f) return withAlpha(shaded(kGold, 0.45f), c.a);
+      return withAlpha(lit(kGold, 0.4f * (1.0f - std::hypot(px + hubR * 0.3f, py - hubR * 0.3f) / hubR)), c.a);
+    }
+    const float rimIn = radius - reach;
+    const float step = 2.0f * 3.14159265f / kPrizeSegmentCount;
+    float angle = std::atan2(px, py);
+    if (angle < 0.0f) angle += 2.0f * 3.14159265f;
+    const int segment = static_cast<int>(angle / step) % kPrizeSegmentCount;
+    const float within = angle - segment * step;
+    const float toSpoke = std::min(within, step - within) * reach;
+    if (rimIn < rimW) {
+      if (toSpoke < rimW * 0.5f && std::fabs(rimIn - rimW / 2.0f) < rimW * 0.32f) return withAlpha(kLinen, c.a * cover);
+      Colour band = lit(kGold, 0.35f * (1.0f - std::fabs(rimIn - rimW / 2.0f) / (rimW / 2.0f)) - 0.15f);
+      if (rimIn < 1.2f || rimIn > rimW - 1.0f) band = shaded(kGold, 0.45f);
+      return withAlpha(band, c.a * cover);
+    }
+    if (toSpoke < 1.0f) return withAlpha(Colour{60, 44, 30, 255}, c.a);
+    // Each segment lit on its leading side, deeper towards the rim.
+    Colour col = lit(kPrizeSegments[segment], 0.18f - 0.3f * within / step);
+    col = lit(col, -0.12f * (reach / radius));
+    return withAlpha(col, c.a);
+  }
+  // The stand: a base plank and two legs from the hub to its ends, behind the wheel.
+  const float baseTop = s.h - baseH, footX = radius * 0.78f;
+  if (s.y >= baseTop && std::fabs(px) < footX + baseH) {
+    const float in = std::min({s.y - baseTop, s.h - s.y, footX + baseH - std::fabs(px)});
+    return withAlpha(in < 1.2f ? shaded(c, 0.4f) : grained(s, lit(c, 0.15f - 0.3f * (s.y - baseTop) / baseH), false), c.a);
+  }
+  const float legW = std::max(2.5f, radius * 0.1f);
+  const float legLength = std::hypot(footX, baseTop - cy);
+  for (const float side : {-1.0f, 1.0f}) {
+    // Distance from the line hub -> foot.
+    const float dx = side * footX, dy = baseTop - cy;
+    const float along = ((s.x - cx) * dx + (s.y - cy) * dy) / legLength;
+    if (along < 0.0f || along > legLength) continue;
+    const float off = std::fabs((s.x - cx) * dy - (s.y - cy) * dx) / legLength;
+    if (off < legW) return withAlpha(off > legW - 1.2f ? shaded(c, 0.4f) : grained(s, lit(c, side < 0.0f ? 0.1f : -0.15f), true), c.a);
+  }
+  return kNone;
+}
+
 // A sky of the colour: darker at the top, paling to a bright horizon at the bottom, with two soft
 // bands of cloud. Drawn in the picture's own proportions, so a small copy stretched back looks alike.
 void paintSky(Canvas& canvas, Colour colour)
@@ -1315,7 +1383,7 @@ const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "fram
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
                               "bell", "hall", "dialog", "button",
-                              "cardback", "house", "capsule", "coinplate", "thorns"};
+                              "cardback", "house", "capsule", "coinplate", "thorns", "prize"};
 
 }  // namespace
 
@@ -1409,6 +1477,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "capsule") art = [&](const Spot& s) { return capsule(s, c, look.side); };
   else if (k == "coinplate") art = [&](const Spot& s) { return coinPlate(s, c); };
   else if (k == "thorns") art = [&](const Spot& s) { return thorns(s, c); };
+  else if (k == "prize") art = [&](const Spot& s) { return prizeWheel(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }

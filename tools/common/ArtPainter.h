@@ -19,7 +19,7 @@ struct ArtLook {
   // planked back), button (a raised bar),
   // cardback (a playing card's back), house (a house with a gable roof),
   // capsule (a two-halved capsule, side=open lifted apart), coinplate (a header board with a coin at its left),
-  // thorns (a bramble hedge, or a bush when not long)
+  // thorns (a bramble hedge, or a bush when not long), prize (a prize wheel of coloured segments on its stand)
   std::string kind;
   // shade: the side the shadow falls from (top, bottom, left, right, edges); arrow: the side it
   // points to (edges: right); lens: the sign across the glass (minus, plus); furniture: the piece

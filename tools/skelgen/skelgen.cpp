@@ -9,7 +9,8 @@
 // A region with tile=<ref> is that tile scaled nearest-neighbour to the region (at 1/n with scale=)
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them,
-// or, with band=<points>, under them on a clear band of that height at the region's foot.
+// or, with band=<points>, under them on a clear band of that height at the region's foot (a paint=
+// region's text= always goes on such a band).
 // textbox=l,t,r,b writes a tile region's text only that far inside the region's sides (clear of its frame).
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
 // regions of that manifest, of the same size.
@@ -368,6 +369,18 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
       band.margin[1] = clear > 0 ? look.height - clear : std::max(0, look.height - kTextBand / a.scale);
       painter.writeCaption(out, band);
     }
+    return true;
+  }
+  if (!look.paint.empty() && a.band > 0) {
+    // The picture above, its words on the clear band under it.
+    const int clear = a.band / a.scale;
+    FrameLook picture = look;
+    picture.caption.clear();
+    picture.margin[3] += clear;
+    out = painter.paint(picture);
+    FrameLook band = look;
+    band.margin[1] = look.height - clear;
+    painter.writeCaption(out, band);
     return true;
   }
   out = painter.paint(look);

@@ -63,14 +63,13 @@ TILES = {
     "role_npc_ghostisland_boat": "[3x1]wall.png:0,11;wall.png:1,11;wall.png:0,11",
     "role_npc_ghostisland_piersign": "[2x1]wall.png:30,10;wall.png:31,10",
     "role_npc_ghostisland_door": "[3x1].;feat.png@887,224,32,32;.",
-    # A horn over a drum: the tavern's music box.
-    "pub_ecord_player": "[1x2]main.png@647,626,28,30;main.png@529,626,31,32",
 }
 for a in (1, 2):
     for b in range(1, 6):
         TILES["fishpond_%d_%d" % (a, b)] = "feat.png@929,386,27,30"
 for n in (1, 2, 3, 4, 6, 7):
     TILES["npc_event_%d" % n] = "feat.png@867,386,28,30"
+
 
 
 # Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone, tile).
@@ -101,7 +100,11 @@ def shared_manifest(name):
 
 
 # Figures no tile fits, drawn by the painter instead (a kind of tools/common/ArtPainter).
-PAINTS = {"role_npc_ghostisland_boat": "boat"}
+PAINTS = {"role_npc_ghostisland_boat": "boat",
+          # The tavern's record player: a cabinet, its disc and a brass horn.
+          "pub_ecord_player": "furniture side=gramophone"}
+# Painted pieces of furniture that stand still through their animations.
+STILL = {"pub_ecord_player"}
 
 
 def manifest(base, spec):
@@ -110,7 +113,7 @@ def manifest(base, spec):
     lines = ["# Placeholder figure of the floor NPC %s (written by tools/tables/npc_skeletons.py)." % base,
              "size %dx%d" % (width, height + 60),
              "bone root",
-             "bone body parent=root y=%d" % (height // 2)]
+             "bone body parent=root y=%d%s" % (height // 2, " sway=0" if base in STILL else "")]
     if base in DUNGEON_PAGE:
         lines.insert(1, "page dungeon_skeletons")
     if named:
