@@ -17,6 +17,7 @@
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
+#include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/views/GameLayer.h"
@@ -31,6 +32,7 @@
 #include "home/SongStageLayer.h"
 #include "minigames/FlipPokerGameLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/LampLayer.h"
 #include "minigames/SpinnerGameLayer.h"
 #include "minigames/SpinnerLayer.h"
 #include "runeblocks/TetrisLayer.h"
@@ -556,6 +558,49 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);
 
+  ScreenCheck::Expect readable;
+  readable.readability = true;
+  // The lamp of a player who spun on six earlier days: the day's free spin lights the seventh,
+  // and a touch on the full lamp collects its prize.
+  SignDataManage* signs = SignDataManage::getInstance();
+  for (int light = signs->getSignLampNumber(); light < LampLayer::kLights - 1; ++light) signs->setSignLampNumber();
+  ASSERT_EQ(signs->getSignLampNumber(), LampLayer::kLights - 1);
+  auto* wheel = dynamic_cast<SpinnerLayer*>(openSpinner());
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(SpinnerLayer::getCanRotate()) << "the day's free spin";
+  const float radius = wheel->getWheelRadius() * 0.6f;
+  // A flick round the wheel, clockwise on screen.
+  for (int angle = 10; angle <= 170; angle += 40) {
+    const float r = static_cast<float>(angle) * 3.14159265f / 180;
+    const Vec2 at = wheel->getCenterPos() + Vec2(radius * std::cos(r), -radius * std::sin(r));
+    if (angle == 10) driver.touchDown(at);
+    else driver.touchMove(at);
+    driver.step(1);
+    if (angle == 170) driver.touchUp(at);
+  }
+  driver.step(1);
+  ASSERT_TRUE(wheel->isRotating()) << "the flick spins the wheel";
+  for (int frame = 0; frame < 900 && (wheel->isRotating() || !wheel->getResultNode()); frame += 10) driver.step(10);
+  ASSERT_NE(wheel->getResultNode(), nullptr) << "the spin's result";
+  EXPECT_EQ(signs->getSignLampNumber(), LampLayer::kLights) << "the spin lights the seventh light";
+  driver.tap(wheel->getCenterPos());
+  driver.step(30);
+  auto* lamp = dynamic_cast<LampLayer*>(driver.findNode("SpinnerLamp"));
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_TRUE(lamp->isGetable()) << "the full lamp is collectable once the result is dismissed";
+  // Read closely, the town's own labels (its nodes are named Town...) lie under the wheel's frame.
+  std::vector<std::string> lampKept = wheelKept;
+  lampKept.insert(lampKept.end(), {"at TownsRootLayer/Town", "node 'TownFishButton'"});
+  checkShot(road, shot("lamp_full"), code, readable, false, lampKept);
+  const Rect item = lamp->itemArea();
+  driver.tap(Vec2(item.getMidX(), item.getMidY()));
+  ASSERT_TRUE(road.waitFor("LampReward", 5)) << "the lamp's prize";
+  driver.step(30);
+  EXPECT_EQ(signs->getSignLampNumber(), 0) << "the lights go out";
+  checkShot(road, shot("lamp_reward"), code, readable, false, lampKept);
+  if (Node* reward = driver.findNode("LampReward")) reward->removeFromParent();
+  closeWithBackKey(road);
+
   const auto openGacha = openMission("bound_06", static_cast<GachaLayer*>(nullptr));
   Node* gacha = openGacha();
   ASSERT_NE(gacha, nullptr);
@@ -590,8 +635,6 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   ASSERT_EQ(shownScreen<MailBoxLayer>(), nullptr);
 
   // One capsule, then ten: each paid on the server, dropped by the machine and listed.
-  ScreenCheck::Expect readable;
-  readable.readability = true;
   auto* machine = dynamic_cast<GachaLayer*>(openGacha());
   ASSERT_NE(machine, nullptr);
   for (int frame = 0; frame < 300 && machine->getBalanceLabel()->getString() != std::to_string(once + ten); frame += 10) driver.step(10);
