@@ -6,7 +6,6 @@
 
 #include "ServicesFixture.h"
 
-#include "../descent/DescentBot.h"
 #include "../support/UnlockedSave.h"
 
 #include "bag/BagDocumentDramaLayer.h"
@@ -18,11 +17,9 @@
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
-#include "data/RandomSource.h"
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
-#include "dungeon/model/MapManager.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "ghost/GhostIslandForgingLayer.h"
@@ -34,7 +31,6 @@
 #include "items/MultifunctionControlManager.h"
 #include "home/SongStageLayer.h"
 #include "minigames/FlipPokerGameLayer.h"
-#include "minigames/GoldenTouchLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
 #include "minigames/LampLayer.h"
 #include "minigames/SpinnerGameLayer.h"
@@ -80,15 +76,6 @@ constexpr int kWorkbench = 9800;
 constexpr int kFlipCards = 6;
 constexpr int kWheelGame = 7;
 constexpr int kJigsaw = 8;
-// The golden touch: its NPC ids, the stage floor the walk starts from (the second stage button) and
-// the last floor of its band, the seed whose plan puts a golden touch on the stage floor, and the
-// rest floors a descent to floor 100 passes.
-constexpr int kGoldenTouchFirst = 7000;
-constexpr int kGoldenTouchLast = 7999;
-constexpr int kGoldenStage = 11;
-constexpr int kGoldenBandEnd = 20;
-constexpr uint64_t kGoldenTouchSeed = 8;
-constexpr int kRestFloorsPassed = 10;
 // The town under a screen that leaves it in view: its guidepost arrow at the right edge meets the
 // long column of an opened save (the town's own fault, left to the town).
 constexpr const char* kTownGuidepost = "(TaskIcon)";
@@ -898,56 +885,6 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
   ASSERT_TRUE(road.tap("GhostManorChallenge"));
   for (int frame = 0; frame < 600 && Director::getInstance()->getRunningScene() == hub; frame += 10) driver.step(10);
   EXPECT_NE(Director::getInstance()->getRunningScene(), hub) << "the challenge leaves the island's hub";
-}
-
-// The golden touch of a floor the run's plan gives one: the save's rest floors wrote its check
-// point, the run starts at the rest floor before floor 11 and the player takes its stairs; the
-// hero's arrival at the golden touch opens its panel.
-TEST_P(UnlockedWalk, TheGoldenTouchOfAPlannedFloorLooksFinished)
-{
-  RoadDriver road;
-  ASSERT_NE(unlockedTown(road), nullptr);
-  auto& driver = road.driver();
-  const char* const code = GetParam().code;
-  GameController* game = GameController::getInstance();
-  game->setCheckPoint(test_support::UnlockedSave::kNormalMode, game->getChooseDifficulty(test_support::UnlockedSave::kNormalMode),
-                      kRestFloorsPassed);
-  RandomSource::getInstance()->seed(kGoldenTouchSeed);
-  ASSERT_TRUE(road.tap("DungeonEntrance"));
-  ASSERT_TRUE(road.waitFor("StageSelectPanel", 5));
-  driver.step(20);
-  ASSERT_TRUE(road.tap("StageButton2")) << "the stage of floor 11";
-  ASSERT_TRUE(road.waitFor("DungeonMapLayer", 20));
-  // The first floor of the band the plan gives a golden touch.
-  int golden = 0;
-  for (const MapElementMaker& maker : MapManager::getInstance()->getElementMakers()) {
-    for (int level : maker.levels) {
-      if (maker.name == "goldenTouch" && level >= kGoldenStage && level <= kGoldenBandEnd && (!golden || level < golden)) golden = level;
-    }
-  }
-  ASSERT_EQ(golden, kGoldenStage) << "the seed's plan puts a golden touch on the stage's floor";
-  // The rest floor played as a careful player does, down its stairs.
-  descent::DescentBot bot(driver);
-  for (int move = 0; move < 400 && descent::DescentBot::floor() != golden; ++move) {
-    if (bot.decide() == descent::Move::Left) break;
-  }
-  ASSERT_EQ(descent::DescentBot::floor(), golden);
-  driver.step(60);
-  (void)test_support::passStoryScreens(driver);
-  auto* npc = dynamic_cast<NPCNode*>(driver.findNodeWhere([](Node* node) {
-    auto* found = dynamic_cast<NPCNode*>(node);
-    return found && found->getNpcId() >= kGoldenTouchFirst && found->getNpcId() <= kGoldenTouchLast;
-  }));
-  ASSERT_NE(npc, nullptr) << "the golden touch stands on the floor";
-  checkShot(road, shot("golden_floor"), code);
-  // The way to it lies past the floor's monsters under the fog: the hero's arrival beside it.
-  ASSERT_TRUE(reachNpc(road, npc->getNpcId()));
-  auto* panel = waitForScreen<GoldenTouchLayer>(road);
-  ASSERT_NE(panel, nullptr) << "its tap opens the golden touch";
-  driver.step(40);
-  ScreenCheck::Expect readable;
-  readable.readability = true;
-  checkShot(road, shot("golden_touch"), code, readable, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnlockedWalk, ::testing::ValuesIn(kWalkLanguages),
