@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kClickSound = 140;
 constexpr int kMachineSound = 2063;
-constexpr int kCapsuleText = 513119;
 constexpr float kOpenDelay = 0.5f;
 constexpr float kSpecialExtraDelay = 4.0f;
 
@@ -297,11 +296,6 @@ void GachaLayer::playGachaBeginTenTimes()
   _machine->setAnimation(3, "begin_2", false);
 }
 
-spine::SkeletonAnimation* GachaLayer::createCherubSideSpine(CherubData* cherub)
-{
-  return cherub ? GachaShowItemLayer::createCherubSpine(*cherub) : nullptr;
-}
-
 void GachaLayer::hideGachaButtons()
 {
   _busy = true;
@@ -364,14 +358,7 @@ spine::SkeletonAnimation* GachaLayer::createEggSpine(const std::shared_ptr<Gacha
 void GachaLayer::showPrize(Node* slot, const std::shared_ptr<GachaData>& prize)
 {
   if (spine::SkeletonAnimation* light = showGachaLighting(*prize)) slot->addChild(light);
-  if (prize->isAngel) {
-    // A display record of the cherub, not one of the store.
-    CherubData cherub;
-    cherub.initData(prize->goodId, -1, 0, 1, 0, 0);
-    if (Node* figure = createCherubSideSpine(&cherub)) slot->addChild(figure);
-  } else if (Node* view = GachaShowItemLayer::prizeView(*prize)) {
-    slot->addChild(view);
-  }
+  if (Node* view = GachaShowItemLayer::prizeView(*prize)) slot->addChild(view);
 }
 
 spine::SkeletonAnimation* GachaLayer::showGachaLighting(const GachaData& prize)

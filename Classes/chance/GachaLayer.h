@@ -1,7 +1,6 @@
 #pragma once
 
 #include "chance/GachaData.h"
-#include "pets/CherubData.h"
 #include "ui/BaseLayer.h"
 
 #include "cocos2d.h"
@@ -23,6 +22,8 @@ class GachaLayer : public BaseLayer {
   static constexpr const char* kDrawEvent = "GASHAPON_EVENT";
   static constexpr const char* kRefreshEvent = "GASHAPON_REFRESH_EVENT";
   static constexpr float kResultDelay = 2.5f;
+  // The word beside a draw button's count ("1 Capsule"), on the machine and on the results.
+  static constexpr int kCapsuleText = 513119;
 
   static GachaLayer* create();
   bool init() override;
@@ -41,8 +42,6 @@ class GachaLayer : public BaseLayer {
   void sendGashaponReward();
   void playGachaBeginOnce();
   void playGachaBeginTenTimes();
-  // A cherub prize's figure: its side skeleton in the idle of its quality.
-  static spine::SkeletonAnimation* createCherubSideSpine(CherubData* cherub);
   // Places the drawn prizes on the machine's slots (its drop moment) and schedules the results.
   void dropCapsules(int track, const std::string& eventName);
 

@@ -183,6 +183,13 @@ void GachaShowItemLayer::showRewardView()
   number->setScale(0.7f);
   number->setPosition(120 - 25, -374);
   _boardNode->addChild(number);
+  // The button's word, as on the machine's draw buttons.
+  Label* word = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(GachaLayer::kCapsuleText)));
+  word->setName("againWord");
+  word->setScale(0.6f);
+  word->setAnchorPoint(Vec2(0, 0.5f));
+  word->setPosition(120 - 5, -374);
+  _boardNode->addChild(word);
 }
 
 spine::SkeletonAnimation* GachaShowItemLayer::createLightingSpine(const GachaData& prize)
@@ -210,9 +217,20 @@ spine::SkeletonAnimation* GachaShowItemLayer::createCherubSpine(const CherubData
 Node* GachaShowItemLayer::prizeView(const GachaData& prize)
 {
   if (prize.isAngel) {
+    // A display record of the cherub, not one of the store.
     CherubData cherub;
     cherub.initData(prize.goodId, -1, 0, 1, 0, 0);
-    return createCherubSpine(cherub);
+    spine::SkeletonAnimation* figure = createCherubSpine(cherub);
+    if (!figure) return nullptr;
+    figure->update(0);
+    const Rect drawn = figure->getBoundingBox();
+    auto* holder = Node::create();
+    holder->setName("cherubFigure");
+    holder->setCascadeOpacityEnabled(true);
+    if (drawn.size.height > 0) holder->setScale(kCherubHeight / drawn.size.height);
+    figure->setPosition(-drawn.getMidX(), -drawn.getMidY());
+    holder->addChild(figure);
+    return holder;
   }
   // The goods itself, one of it, gold point, its details a tap away.
   GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, prize.goodId, false, false);

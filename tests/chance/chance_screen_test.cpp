@@ -786,6 +786,54 @@ TEST_F(ChanceScreen, TheBoardShowsEachGoodsPrizeAsOneGoldPointGoodsThatAnswersTo
   EXPECT_GT(scene->getChildrenCount(), before) << "the goods' detail box";
 }
 
+// The board's figures stand on their glows at one size, and its draw-again button says what it
+// draws as the machine's draw buttons do.
+TEST_F(ChanceScreen, TheBoardsCherubStandsOnItsGlowAsLargeAsAGoodsAndDrawAgainReadsLikeTheMachine)
+{
+  constexpr int kCherub = 1;
+  GachaPrizes prizes;
+  for (const auto& [id, angel] : {std::pair{90001, false}, std::pair{kCherub, true}}) {
+    auto made = std::make_shared<GachaData>();
+    made->initData(id, 1, 0, angel, static_cast<int>(prizes.size()));  // not new: no presentation first
+    prizes.push_back(made);
+  }
+  auto* show = GachaShowItemLayer::create(prizes, false);
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, 999);
+  driver.step(60);
+  const auto worldBox = [](Node* node) {
+    if (auto* figure = dynamic_cast<spine::SkeletonAnimation*>(node)) {
+      return RectApplyAffineTransform(figure->getBoundingBox(), figure->getParent()->getNodeToWorldAffineTransform());
+    }
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  };
+  GoodsView* goods = nullptr;
+  spine::SkeletonAnimation* cherub = nullptr;
+  driver.findNodeWhere([&](Node* node) {
+    if (auto* view = dynamic_cast<GoodsView*>(node)) goods = view;
+    auto* figure = dynamic_cast<spine::SkeletonAnimation*>(node);
+    if (figure && figure->findAnimation("idle1")) cherub = figure;
+    return false;
+  });
+  ASSERT_NE(goods, nullptr);
+  ASSERT_NE(cherub, nullptr);
+  const Vec2 place = show->getBoardNode()->convertToWorldSpace(GachaShowItemLayer::boardPosition(1));
+  const Rect drawn = worldBox(cherub);
+  EXPECT_NEAR(drawn.getMidX(), place.x, 2) << "the cherub stands on its place";
+  EXPECT_NEAR(drawn.getMidY(), place.y, 2);
+  ASSERT_NE(goods->getIcon(), nullptr);
+  const float card = worldBox(goods->getIcon()).size.height;
+  EXPECT_GE(drawn.size.height, card * 0.8f) << "the cherub is drawn about as high as a goods card (" << card << ")";
+  EXPECT_LE(drawn.size.height, card * 1.25f);
+
+  auto* again = dynamic_cast<MenuItem*>(driver.findNode("again"));
+  auto* word = dynamic_cast<Label*>(driver.findNode("againWord"));
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(word, nullptr) << "the draw-again button carries a word";
+  EXPECT_EQ(word->getString(), LocalString::getLocalString(std::to_string(GachaLayer::kCapsuleText)));
+  EXPECT_TRUE(worldBox(again).containsPoint(Vec2(worldBox(word).getMidX(), worldBox(word).getMidY())));
+}
+
 class ChanceScreenLanguages : public ChanceScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override

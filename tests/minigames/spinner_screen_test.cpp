@@ -321,10 +321,32 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   scene->addChild(lamp);
   const LampLayer::Prize prize = LampLayer::storedPrize();
   ASSERT_NE(prize.type, 0) << "a fresh lamp draws its prize";
+  // The lights a lamp shows lit, as its light skeleton's clip has set the seven slots.
+  const auto litOn = [this](LampLayer* shown) {
+    driver.step(2);
+    int on = 0;
+    for (Node* child : shown->getChildren()) {
+      auto* lights = dynamic_cast<spine::SkeletonAnimation*>(child);
+      for (int k = 0; lights && k < LampLayer::kLights; ++k) {
+        spine::spSlot* slot = lights->findSlot("l" + std::to_string(k));
+        on += slot && slot->attachment && std::string(slot->attachment->name) == "on";
+      }
+    }
+    return on;
+  };
+  const auto shownLit = [&] { return litOn(lamp); };
+  EXPECT_EQ(shownLit(), 0);
   for (int i = 0; i < 6; ++i) {
     lamp->addSignLamp();
     lamp->checkSignReward();
+    EXPECT_EQ(shownLit(), i + 1) << "each spin lights one more light";
   }
+  // The screen opened again shows the lights lit on earlier visits.
+  LampLayer* reopened = LampLayer::create();
+  ASSERT_NE(reopened, nullptr);
+  scene->addChild(reopened);
+  EXPECT_EQ(litOn(reopened), 6);
+  reopened->removeFromParent();
   EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 6);
   EXPECT_FALSE(lamp->isGetable());
   lamp->addSignLamp();
@@ -334,6 +356,7 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   EXPECT_EQ(SignDataManage::getInstance()->getSignLampNumber(), 7) << "a full lamp lights nothing more";
   lamp->checkSignReward();
   EXPECT_TRUE(lamp->isGetable());
+  EXPECT_EQ(shownLit(), LampLayer::kLights) << "the full lamp shows every light";
   const int gold = ShopTest::storedGold();
   const int diamonds = ShopTest::storedDiamonds();
   ASSERT_TRUE(lamp->drawGoodsLogic());
@@ -341,6 +364,7 @@ TEST_F(SpinnerScreen, SevenSpinsFillTheLampWhoseTouchCollectsThePrize)
   EXPECT_EQ(ShopTest::storedGold() - gold, prize.type == LampLayer::kGold ? prize.number : 0);
   EXPECT_EQ(ShopTest::storedDiamonds() - diamonds, prize.type == LampLayer::kDiamonds ? prize.number : 0);
   EXPECT_FALSE(lamp->isGetable());
+  EXPECT_EQ(shownLit(), 0) << "collecting puts the lights out";
 }
 
 // A full lamp whose item prize the full bag cannot take shows what did not fit, with an ok button

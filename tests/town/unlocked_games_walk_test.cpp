@@ -12,10 +12,13 @@
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagRootLayer.h"
 #include "chance/GachaLayer.h"
+#include "chance/GachaShowItemLayer.h"
 #include "chance/OneArmBanditCell.h"
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
+#include "data/SignDataManage.h"
+#include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -25,13 +28,16 @@
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRelicLayer.h"
 #include "hero/PictureAlbumLayer.h"
+#include "items/MultifunctionControlManager.h"
 #include "home/SongStageLayer.h"
 #include "minigames/FlipPokerGameLayer.h"
 #include "minigames/JigsawPuzzleGameLayer.h"
+#include "minigames/LampLayer.h"
 #include "minigames/SpinnerGameLayer.h"
 #include "minigames/SpinnerLayer.h"
 #include "runeblocks/TetrisLayer.h"
 #include "songvenue/SongVenueLayer.h"
+#include "quests/MailBoxLayer.h"
 #include "quests/PetsnoticeLayer.h"
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
@@ -43,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -551,11 +558,111 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);
 
+  ScreenCheck::Expect readable;
+  readable.readability = true;
+  // The lamp of a player who spun on six earlier days: the day's free spin lights the seventh,
+  // and a touch on the full lamp collects its prize.
+  SignDataManage* signs = SignDataManage::getInstance();
+  for (int light = signs->getSignLampNumber(); light < LampLayer::kLights - 1; ++light) signs->setSignLampNumber();
+  ASSERT_EQ(signs->getSignLampNumber(), LampLayer::kLights - 1);
+  auto* wheel = dynamic_cast<SpinnerLayer*>(openSpinner());
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(SpinnerLayer::getCanRotate()) << "the day's free spin";
+  const float radius = wheel->getWheelRadius() * 0.6f;
+  // A flick round the wheel, clockwise on screen.
+  for (int angle = 10; angle <= 170; angle += 40) {
+    const float r = static_cast<float>(angle) * 3.14159265f / 180;
+    const Vec2 at = wheel->getCenterPos() + Vec2(radius * std::cos(r), -radius * std::sin(r));
+    if (angle == 10) driver.touchDown(at);
+    else driver.touchMove(at);
+    driver.step(1);
+    if (angle == 170) driver.touchUp(at);
+  }
+  driver.step(1);
+  ASSERT_TRUE(wheel->isRotating()) << "the flick spins the wheel";
+  for (int frame = 0; frame < 900 && (wheel->isRotating() || !wheel->getResultNode()); frame += 10) driver.step(10);
+  ASSERT_NE(wheel->getResultNode(), nullptr) << "the spin's result";
+  EXPECT_EQ(signs->getSignLampNumber(), LampLayer::kLights) << "the spin lights the seventh light";
+  driver.tap(wheel->getCenterPos());
+  driver.step(30);
+  auto* lamp = dynamic_cast<LampLayer*>(driver.findNode("SpinnerLamp"));
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_TRUE(lamp->isGetable()) << "the full lamp is collectable once the result is dismissed";
+  // Read closely, the town's own labels (its nodes are named Town...) lie under the wheel's frame.
+  std::vector<std::string> lampKept = wheelKept;
+  lampKept.insert(lampKept.end(), {"at TownsRootLayer/Town", "node 'TownFishButton'"});
+  checkShot(road, shot("lamp_full"), code, readable, false, lampKept);
+  const Rect item = lamp->itemArea();
+  driver.tap(Vec2(item.getMidX(), item.getMidY()));
+  ASSERT_TRUE(road.waitFor("LampReward", 5)) << "the lamp's prize";
+  driver.step(30);
+  EXPECT_EQ(signs->getSignLampNumber(), 0) << "the lights go out";
+  checkShot(road, shot("lamp_reward"), code, readable, false, lampKept);
+  if (Node* reward = driver.findNode("LampReward")) reward->removeFromParent();
+  closeWithBackKey(road);
+
   const auto openGacha = openMission("bound_06", static_cast<GachaLayer*>(nullptr));
   Node* gacha = openGacha();
   ASSERT_NE(gacha, nullptr);
   checkShot(road, shot("gacha"), code, {}, false, {kTownGuidepost});
   sweepButtons(road, shot("gacha"), code, gacha, openGacha, {{{"drawOnce", "unlocked_gacha_pay", 10}}, {}, {kTownGuidepost}, {}});
+  closeWithBackKey(road);
+
+  // Gacha coins come as a mail's attachment: claimed in the mailbox, credited on the server.
+  const int pk = std::atoi(DataController::getWebUserID().c_str());
+  ASSERT_GT(pk, 0) << "the player is logged in";
+  const ValueMap& config = GameController::getInstance()->getConfigTable("generalConfig.plist");
+  const int once = ValueLookup::intAt(config, "ordinarySingelDrawCost");
+  const int ten = ValueLookup::intAt(config, "ordinaryMutipleDrawCost");
+  ASSERT_GT(once, 0);
+  ASSERT_GT(ten, 0);
+  services->addMail(pk, "[]", "[]",
+                    "[{\"id\":" + std::to_string(MultifunctionControlManager::kGashaponId) + ",\"num\":" + std::to_string(once + ten) + "}]");
+  ASSERT_TRUE(road.tap("WealthMailButton"));
+  ASSERT_TRUE(road.waitFor("MailReceiveAll", 10)) << "the mail's attachment waits";
+  driver.step(40);
+  ASSERT_TRUE(road.tap("MailReceiveAll"));
+  for (int frame = 0; frame < 1200 && services->currency(pk, GachaLayer::kCurrency) < once + ten; frame += 10) driver.step(10);
+  ASSERT_EQ(services->currency(pk, GachaLayer::kCurrency), once + ten) << "the server holds the mail's coins";
+  driver.step(30);
+  // The reward list's button, then the box's own (it keeps the back key).
+  if (driver.findNode("RewardDialog")) {
+    EXPECT_TRUE(road.tap("ConfirmButton"));
+    driver.step(40);
+  }
+  ASSERT_TRUE(road.tap("MailBoxClose"));
+  driver.step(60);
+  ASSERT_EQ(shownScreen<MailBoxLayer>(), nullptr);
+
+  // One capsule, then ten: each paid on the server, dropped by the machine and listed.
+  auto* machine = dynamic_cast<GachaLayer*>(openGacha());
+  ASSERT_NE(machine, nullptr);
+  for (int frame = 0; frame < 300 && machine->getBalanceLabel()->getString() != std::to_string(once + ten); frame += 10) driver.step(10);
+  EXPECT_EQ(machine->getBalanceLabel()->getString(), std::to_string(once + ten)) << "the board shows the coins";
+  const struct {
+    const char* button;
+    int capsules;
+    int left;
+    const char* name;
+  } draws[] = {{"drawOnce", 1, ten, "gacha_once"}, {"drawTen", 10, 0, "gacha_ten"}};
+  for (const auto& draw : draws) {
+    SCOPED_TRACE(draw.name);
+    ASSERT_TRUE(road.tap(draw.button));
+    ASSERT_TRUE(road.waitFor("ConfirmButton", 5)) << "the spend question";
+    driver.step(20);
+    ASSERT_TRUE(road.tap("ConfirmButton"));
+    // The machine runs, the capsules open, special prizes show one by one, then the board.
+    ASSERT_TRUE(road.waitFor("againCount", 60)) << "the results";
+    driver.step(60);
+    EXPECT_EQ(services->currency(pk, GachaLayer::kCurrency), draw.left);
+    auto* results = shownScreen<GachaShowItemLayer>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(machine->getDrawn().size(), static_cast<size_t>(draw.capsules));
+    checkShot(road, shot(draw.name), code, readable, true, {kTownGuidepost});
+    ASSERT_TRUE(road.tap("confirm"));
+    driver.step(30);
+    EXPECT_EQ(shownScreen<GachaShowItemLayer>(), nullptr) << "the results close";
+  }
   closeWithBackKey(road);
 
   const auto openBagPage = [&](const char* button) -> bool {

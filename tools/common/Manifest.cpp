@@ -80,7 +80,10 @@ bool Manifest::load(const std::string& path)
     for (size_t i = 0; i < words.size(); ++i) {
       const size_t equals = words[i].find('=');
       if (i > 0 && equals != std::string::npos && equals > 0) {
-        line.options[words[i].substr(0, equals)] = words[i].substr(equals + 1);
+        // A key given twice would keep only its last value.
+        if (!line.options.emplace(words[i].substr(0, equals), words[i].substr(equals + 1)).second) {
+          return fail(line, "option " + words[i].substr(0, equals) + " is given twice");
+        }
       } else {
         line.words.push_back(words[i]);
       }

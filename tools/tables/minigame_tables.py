@@ -260,9 +260,12 @@ def skeletons():
     lights += ["region default l%d on 52x52 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
     # The tray the lamp's prize stands on (shown by the prize holder, which shares this atlas).
     lights += ["slot tray bone=root attachment=", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel"]
-    anims = ["animation idle 0.5", "animation disappear 0.5"]
+    # Every clip sets all seven lights, so a clip never keeps a light of the one before it.
+    def lit(c):
+        return "show=" + ",".join("l%d:%s" % (k, "on" if k < c else "off") for k in range(7))
+    anims = ["animation idle 0.5 " + lit(0), "animation disappear 0.5 " + lit(0)]
     for c in range(1, 8):
-        shown = " ".join("show=l%d:on" % k for k in range(c))
+        shown = lit(c)
         anims.append("animation idle%d 0.5 %s" % (c, shown))
         anims.append("animation light%d 0.5 %s" % (c, shown))
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_light.skel"), "w", encoding="utf-8") as f:
