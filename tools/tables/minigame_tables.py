@@ -262,7 +262,7 @@ def skeletons():
     # The tray the lamp's prize stands on (shown by the prize holder, which shares this atlas).
     lights += ["slot tray bone=root attachment=", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel"]
     # The glow behind a prize ready to collect (shown by the prize holder as well).
-    lights += ["slot glow bone=root attachment=", "region default glow glow 150x150 #ffd54f80 shape=star caption=\"\" paint=rays"]
+    lights += ["slot glow bone=root attachment=", "region default glow glow 210x210 #ffd54f shape=star caption=\"\" paint=rays"]
     # Every clip sets all seven lights, so a clip never keeps a light of the one before it.
     def lit(c):
         return "show=" + ",".join("l%d:%s" % (k, "on" if k < c else "off") for k in range(7))
@@ -276,7 +276,7 @@ def skeletons():
     # The holder stands above the skeleton's origin, its tray clear of the buy button below it.
     item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=40", "slot glow bone=holder attachment=", "slot tray bone=holder attachment=tray",
             "slot dailybonus_item bone=holder attachment=", "slot touch bone=holder attachment=item",
-            "region default glow glow 150x150 #ffd54f80 shape=star caption=\"\" paint=rays",
+            "region default glow glow 210x210 #ffd54f shape=star caption=\"\" paint=rays",
             "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel",
             # A full lamp's prize glows and hops until it is collected.
             "box default touch item 140x140", "animation idle 1.0 show=glow:", "animation getable 1.0 show=glow:glow hop=holder",
