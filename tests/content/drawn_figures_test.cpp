@@ -135,3 +135,25 @@ TEST(DrawnFigures, TheHomeRoomStandsStillThroughItsAnimations)
   player->update(0.5f);
   EXPECT_NEAR(player->findBone("body")->worldRotation, 0.0f, 0.01f) << "the record player leans";
 }
+
+// A full lamp's prize tells itself from a filling one's: half-way through "getable" the holder
+// stands higher than half-way through "idle", with a glow shown behind it that "idle" hides.
+TEST(DrawnFigures, AFullLampsPrizeGlowsAndHops)
+{
+  cocos2d::testing::TestDriver driver(cocos2d::Size(kFigureScreen, kFigureScreen), cocos2d::Size(kFigureScreen, kFigureScreen));
+  auto* item = spine::SkeletonAnimation::createWithFile("fx_dailybonus_item.json", "fx_dailybonus_light.atlas", 1.0f);
+  ASSERT_NE(item, nullptr);
+  const auto pose = [item](const char* clip) {
+    item->setAnimation(0, clip, true);
+    item->update(0.5f);  // half of the one-second clips
+    const spine::spSlot* glow = item->findSlot("glow");
+    const std::string shown = glow && glow->attachment ? glow->attachment->name : std::string();
+    const spine::spBone* holder = item->findBone("holder");
+    return std::make_pair(holder ? holder->worldY : 0.0f, shown);
+  };
+  const auto [idleY, idleGlow] = pose("idle");
+  const auto [getableY, getableGlow] = pose("getable");
+  EXPECT_EQ(idleGlow, "") << "a filling lamp's prize glows";
+  EXPECT_FALSE(getableGlow.empty()) << "a full lamp's prize shows no glow";
+  EXPECT_GT(getableY, idleY + 4.0f) << "a full lamp's prize does not hop";
+}

@@ -419,3 +419,21 @@ TEST(ScreenPictures, TheGhostIslandsThornsAreRaggedBrambles)
     }
   }
 }
+
+// The golden touch's slot is a frame of its own on the wooden banner: a warm gold rim round a middle
+// darker than the rim, where the goods is laid (not the grey grate of the lamp's unlit lights).
+TEST(ScreenPictures, TheGoldenTouchsSlotIsAGoldRimRoundASocket)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("ui_goldenfinger_banner", "ui_goldenfinger_banner_slot.png");
+  ASSERT_GT(size.width, 0.0f);
+  const Color4B rim = look.at(size, 0.03f, 0.5f);
+  EXPECT_TRUE(rim.r > 150 && rim.r > rim.b + 60) << "the rim is not gold: " << int(rim.r) << "," << int(rim.g) << "," << int(rim.b);
+  float rimMean = 0;
+  float rimSpread = 0;
+  float middleMean = 0;
+  float middleSpread = 0;
+  look.spread(size, 0.0f, 0.0f, 0.06f, 1.0f, rimMean, rimSpread);
+  look.spread(size, 0.3f, 0.3f, 0.7f, 0.7f, middleMean, middleSpread);
+  EXPECT_LT(middleMean, rimMean - 30) << "the socket is as bright as its rim";
+}

@@ -226,7 +226,8 @@ def sheets():
     sheet("ui_goldenfinger_banner", "The golden touch's banner and slot", [
         "ui_goldenfinger_banner.png 620x330 #6d4c41 shape=box caption=\"\" tile=" + grid(9, 5, WOOD),
         "ui_goldenfinger_banner_highlight.png 620x330 #ffb300 shape=box caption=\"\" tile=" + grid(9, 5, LIGHT),
-        "ui_goldenfinger_banner_slot.png 120x120 #8d6e63 shape=box caption=\"\" tile=wall.png:25,10",
+        # A gold rim the goods is laid in, open to the wooden banner: no grate of the lamp's unlit lights.
+        "ui_goldenfinger_banner_slot.png 120x120 #ffb300 caption=\"\" paint=frame",
     ])
     sheet("ui_goldenfinger_btn_goldenfinger", "The golden touch's button", [
         "ui_goldenfinger_btn_goldenfinger.png 240x70 #ffb300 text=907237 tile=" + grid(4, 1, ["wall.png:12,7"]),
@@ -260,6 +261,8 @@ def skeletons():
     lights += ["region default l%d on 52x52 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
     # The tray the lamp's prize stands on (shown by the prize holder, which shares this atlas).
     lights += ["slot tray bone=root attachment=", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel"]
+    # The glow behind a prize ready to collect (shown by the prize holder as well).
+    lights += ["slot glow bone=root attachment=", "region default glow glow 210x210 #ffd54f shape=star caption=\"\" paint=rays"]
     # Every clip sets all seven lights, so a clip never keeps a light of the one before it.
     def lit(c):
         return "show=" + ",".join("l%d:%s" % (k, "on" if k < c else "off") for k in range(7))
@@ -271,10 +274,13 @@ def skeletons():
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_light.skel"), "w", encoding="utf-8") as f:
         f.write("# The bonus lamp's seven lights (written by tools/tables/minigame_tables.py).\nsize 560x300\n" + "\n".join(lights + anims) + "\n")
     # The holder stands above the skeleton's origin, its tray clear of the buy button below it.
-    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=40", "slot tray bone=holder attachment=tray", "slot dailybonus_item bone=holder attachment=",
-            "slot touch bone=holder attachment=item", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel",
-            "box default touch item 140x140", "animation idle 1.0", "animation getable 1.0",
-            "animation itemchange 0.5"]
+    item = ["atlas fx_dailybonus_light shared", "bone root", "bone holder parent=root y=40", "slot glow bone=holder attachment=", "slot tray bone=holder attachment=tray",
+            "slot dailybonus_item bone=holder attachment=", "slot touch bone=holder attachment=item",
+            "region default glow glow 210x210 #ffd54f shape=star caption=\"\" paint=rays",
+            "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel",
+            # A full lamp's prize glows and hops until it is collected.
+            "box default touch item 140x140", "animation idle 1.0 show=glow:", "animation getable 1.0 show=glow:glow hop=holder",
+            "animation itemchange 0.5 show=glow:"]
     with open(os.path.join(MAN, "skeletons", "fx_dailybonus_item.skel"), "w", encoding="utf-8") as f:
         f.write("# The bonus lamp's prize holder and its touch area (written by tools/tables/minigame_tables.py).\nsize 160x160\n" + "\n".join(item) + "\n")
 

@@ -1,0 +1,215 @@
+// What the walks of a save with every feature open share: its town, the screens it waits for, the
+// way to a floor's NPC and the checked frames, and a fixture with one services server a program.
+#pragma once
+
+#include "TownScreenSupport.h"
+
+#include "ServicesFixture.h"
+
+#include "../support/UnlockedSave.h"
+
+#include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameUiLayer.h"
+#include "quests/PetsnoticeLayer.h"
+#include "town/NPCNode.h"
+#include "web/IdentityBindingLayer.h"
+#include "web/IdentityNumber.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace unlockedwalk {
+
+using namespace cocos2d;
+using namespace townscreen;
+using cocos2d::testing::ScreenCheck;
+
+// 2027-01-04 12:00:00 UTC, the services' clock.
+constexpr long long kNoon = 1799064000;
+
+template <class Screen>
+Screen* shownScreen();
+
+// In Chinese a town that reaches the services asks a player without a card to bind one: an adult
+// binds it, as a player would.
+inline void bindAdultCard(RoadDriver& road)
+{
+  for (int frame = 0; frame < 300 && !road.driver().findNode("IdentityBinding"); frame += 10) road.driver().step(10);
+  auto* form = dynamic_cast<IdentityBindingLayer*>(road.driver().findNode("IdentityBinding"));
+  if (!form) return;
+  auto* name = dynamic_cast<Label*>(road.driver().findNode("NameLabel"));
+  auto* number = dynamic_cast<Label*>(road.driver().findNode("NumberLabel"));
+  ASSERT_TRUE(name && number);
+  name->setString("李四");
+  const std::string first17 = "11010119900101001";
+  number->setString(first17 + std::string(1, IdentityNumber::checkCharacter(first17)));
+  form->confirm();
+  for (int frame = 0; frame < 600 && road.driver().findNode("IdentityBinding"); frame += 10) road.driver().step(10);
+  ASSERT_EQ(road.driver().findNode("IdentityBinding"), nullptr) << "the card was bound";
+}
+
+// The town of a save with every feature open, its services' clock at noon.
+inline TownsRootLayer* unlockedTown(RoadDriver& road)
+{
+  if (!reachTown(road)) return nullptr;
+  bindAdultCard(road);
+  TownsRootLayer* town = test_support::UnlockedSave::open(road);
+  if (town) bindAdultCard(road);
+  // The pets' notice of an opened save closes on a tap outside its board.
+  for (int frame = 0; frame < 120 && !shownScreen<PetsnoticeLayer>(); frame += 10) road.driver().step(10);
+  if (shownScreen<PetsnoticeLayer>()) {
+    road.driver().tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 10));
+    road.driver().step(30);
+    EXPECT_EQ(shownScreen<PetsnoticeLayer>(), nullptr) << "the pets' notice stays";
+  }
+  DataController::setNetWorkTime(kNoon);
+  return town;
+}
+
+template <class Screen>
+inline Screen* shownScreen()
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  std::function<Screen*(Node*)> look = [&look](Node* node) -> Screen* {
+    if (auto* screen = dynamic_cast<Screen*>(node); screen && screen->isVisible()) return screen;
+    for (Node* child : node->getChildren()) {
+      if (Screen* found = look(child)) return found;
+    }
+    return nullptr;
+  };
+  return scene ? look(scene) : nullptr;
+}
+
+template <class Screen>
+inline Screen* waitForScreen(RoadDriver& road, int frames = 300)
+{
+  for (int frame = 0; frame < frames; frame += 5) {
+    if (Screen* screen = shownScreen<Screen>()) return screen;
+    road.driver().step(5);
+  }
+  Screen* screen = shownScreen<Screen>();
+  // What stood there instead, for the failure.
+  if (!screen) road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_" + typeid(Screen).name() + ".png");
+  return screen;
+}
+
+inline NPCNode* npcOnFloor(RoadDriver& road, int id)
+{
+  return dynamic_cast<NPCNode*>(road.driver().findNodeWhere([id](Node* node) {
+    auto* npc = dynamic_cast<NPCNode*>(node);
+    return npc && npc->getNpcId() == id;
+  }));
+}
+
+// The hero's arrival at an NPC of the floor.
+inline bool reachNpc(RoadDriver& road, int id)
+{
+  NPCNode* npc = npcOnFloor(road, id);
+  if (!npc) return false;
+  npc->trigger(2);
+  road.driver().step(2);
+  return true;
+}
+
+// The hero walks up to an NPC as a player leads it: a tap on a free cell of its column below
+// it (the view follows the hero), then a tap on the NPC. False when no tap reaches it.
+inline bool walkToNpc(RoadDriver& road, int id)
+{
+  NPCNode* npc = npcOnFloor(road, id);
+  GameLayer* dungeon = GameLayer::getInstance();
+  GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
+  if (!npc || !hud) return false;
+  const Size screen = Director::getInstance()->getVisibleSize();
+  // Below the HUD's top rows and above its bottom buttons.
+  const auto free = [&](const Vec2& p) { return p.x >= 0 && p.x < screen.width - 140 && p.y > 200 && p.y < screen.height - 320; };
+  for (int down = 1; down < 8; ++down) {
+    const Vec2 p = hud->cellToScreen(npc->getVec() - Vec2(0, down));
+    if (!free(p)) continue;
+    road.driver().tap(Vec2(std::max(p.x, 10.0f), p.y));
+    road.driver().step(120);
+    break;
+  }
+  const Vec2 at = hud->cellToScreen(npc->getVec());
+  if (!free(at)) {
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+    return false;
+  }
+  road.driver().tap(Vec2(std::max(at.x, 10.0f), at.y));
+  road.driver().step(120);
+  return true;
+}
+
+// The map and the town's ring scroll: captions they carry wholly beyond the screen are not seen.
+inline Node* scroller(RoadDriver& road)
+{
+  if (Node* map = road.driver().findNode("DungeonMapLayer")) return map;
+  TownsRootLayer* town = TownsRootLayer::getInstance();
+  return town ? town->getWheel() : nullptr;
+}
+
+// Its captions beyond the screen, or all of them when an opaque backdrop covers it.
+inline void unseenCaptions(Node* node, const Rect& screen, bool covered, std::vector<Node*>& found)
+{
+  if (!node->isVisible()) return;
+  if (auto* label = dynamic_cast<Label*>(node)) {
+    const Size size = label->getContentSize();
+    const Rect box = RectApplyAffineTransform(Rect(0, 0, size.width, size.height), label->getNodeToWorldAffineTransform());
+    if (covered || !box.intersectsRect(screen)) found.push_back(label);
+  }
+  for (Node* child : node->getChildren()) unseenCaptions(child, screen, covered, found);
+}
+
+// Saves the frame as NAME_CODE.png and expects a clean check of what the player sees; a screen
+// with an opaque backdrop (`mapCovered`) hides the map's captions; a fault line holding one of
+// `kept` is the screen's own look.
+inline void checkShot(RoadDriver& road, const std::string& name, const std::string& code, ScreenCheck::Expect expect = {},
+               bool mapCovered = false, const std::vector<std::string>& kept = {})
+{
+  expect.readability = true;
+  // A goods offer's line list starts on its divider, which stands above the foot of the goods icon.
+  expect.coveredLabels.push_back(
+      {"UnknownItemPanelLayer/#0/equipScrollView/#0/#0/#1", "the list topped on the divider, 18.5 below the icon's centre"});
+  auto& driver = road.driver();
+  driver.step(10);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/" + name + "_" + code + ".png");
+  std::vector<Node*> away;
+  if (Node* moving = scroller(road)) unseenCaptions(moving, Rect(Vec2::ZERO, Director::getInstance()->getVisibleSize()), mapCovered, away);
+  for (Node* label : away) label->setVisible(false);
+  std::string faults;
+  for (const std::string& fault : driver.checkScreen(expect)) {
+    const bool own = std::any_of(kept.begin(), kept.end(), [&fault](const std::string& k) { return fault.find(k) != std::string::npos; });
+    if (!own) faults += "\n  " + fault;
+  }
+  for (Node* label : away) label->setVisible(true);
+  EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+}
+
+class UnlockedWalkFixture : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  // One server for the program: the game keeps the addresses it read first.
+  static void SetUpTestSuite()
+  {
+    services = web_test::startServicesAt(kNoon).release();
+    // The identity check answers from the same server.
+    if (services) setenv("VORN_WEB_ANTI_ADDICTION_SERVER", services->baseUrl().c_str(), 1);
+  }
+  static void TearDownTestSuite()
+  {
+    delete services;
+    services = nullptr;
+  }
+  void SetUp() override
+  {
+    ASSERT_NE(services, nullptr);
+    RoadDriver::useLanguage(GetParam().locale);
+  }
+  std::string shot(const char* name) const { return std::string("unlocked_") + name; }
+
+  static inline services::ServicesServer* services = nullptr;
+};
+
+}  // namespace unlockedwalk
