@@ -1,6 +1,6 @@
 // A save with every feature open, walked in English and Chinese as a player reaches each screen:
 // the games of chance and the rune-block puzzle from the town, the song venue, its stage and the
-// album in the tavern, the ghost island's comics, manor and relic ruins. Each screen is saved,
+// album in the tavern, the ghost island (by the pier's boat) with its comics, manor and relic ruins. Each screen is saved,
 // passes the screen check, and every button-looking picture on it answers a tap.
 #include "TownScreenSupport.h"
 
@@ -17,9 +17,11 @@
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
+#include "actors/Hero.h"
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "ghost/GhostIslandForgingLayer.h"
@@ -39,13 +41,13 @@
 #include "songvenue/SongVenueLayer.h"
 #include "quests/MailBoxLayer.h"
 #include "quests/PetsnoticeLayer.h"
+#include "town/EventLayer.h"
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/TipsLayer.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
-#include "ui/SceneRoute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +67,6 @@ namespace {
 // 2027-01-04 12:00:00 UTC, the services' clock.
 constexpr long long kNoon = 1799064000;
 constexpr int kGhostIslandFloor = 200000;
-constexpr int kGhostIslandLoading = 9;
 constexpr int kRecordPlayer = 10000;
 constexpr int kSongStage = 10200;
 constexpr int kBarKeeper = 9500;
@@ -103,12 +104,13 @@ void bindAdultCard(RoadDriver& road)
   ASSERT_EQ(road.driver().findNode("IdentityBinding"), nullptr) << "the card was bound";
 }
 
-// The town of a save with every feature open, its services' clock at noon.
-TownsRootLayer* unlockedTown(RoadDriver& road)
+// The town of a save with every feature open (`withDock`: the hero home's dock too), its services'
+// clock at noon.
+TownsRootLayer* unlockedTown(RoadDriver& road, bool withDock = false)
 {
   if (!reachTown(road)) return nullptr;
   bindAdultCard(road);
-  TownsRootLayer* town = test_support::UnlockedSave::open(road);
+  TownsRootLayer* town = test_support::UnlockedSave::open(road, withDock);
   if (town) bindAdultCard(road);
   // The pets' notice of an opened save closes on a tap outside its board.
   for (int frame = 0; frame < 120 && !shownScreen<PetsnoticeLayer>(); frame += 10) road.driver().step(10);
@@ -156,41 +158,80 @@ NPCNode* npcOnFloor(RoadDriver& road, int id)
   }));
 }
 
-// The hero's arrival at an NPC of the floor.
-bool reachNpc(RoadDriver& road, int id)
+// The world box of a node and all it shows.
+Rect shownBox(Node* node)
 {
-  NPCNode* npc = npcOnFloor(road, id);
-  if (!npc) return false;
-  npc->trigger(2);
-  road.driver().step(2);
-  return true;
+  Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  for (Node* child : node->getChildren()) {
+    if (child->isVisible()) box = box.unionWithRect(shownBox(child));
+  }
+  return box;
 }
 
-// The hero walks up to an NPC as a player leads it: a tap on a free cell of its column below
-// it (the view follows the hero), then a tap on the NPC. False when no tap reaches it.
+// The hero walks up to an NPC as a player leads him: while the NPC's cell lies under the HUD, a
+// tap on the free cell between them nearest to the NPC (the view follows the hero), then a tap on
+// the NPC. False when no tap reaches it.
 bool walkToNpc(RoadDriver& road, int id)
 {
-  NPCNode* npc = npcOnFloor(road, id);
   GameLayer* dungeon = GameLayer::getInstance();
   GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
-  if (!npc || !hud) return false;
+  Hero* hero = GameLogic::getInstance() ? GameLogic::getInstance()->getHero() : nullptr;
+  if (!hud || !hero) return false;
   const Size screen = Director::getInstance()->getVisibleSize();
-  // Below the HUD's top rows and above its bottom buttons.
-  const auto free = [&](const Vec2& p) { return p.x >= 0 && p.x < screen.width - 140 && p.y > 200 && p.y < screen.height - 320; };
-  for (int down = 1; down < 8; ++down) {
-    const Vec2 p = hud->cellToScreen(npc->getVec() - Vec2(0, down));
-    if (!free(p)) continue;
-    road.driver().tap(Vec2(std::max(p.x, 10.0f), p.y));
+  // Below the HUD's top rows, above its bottom buttons, off the right column and the missions note.
+  const auto free = [&](const Vec2& p) {
+    if (p.x < 0 || p.x >= screen.width - 140 || p.y <= 200 || p.y >= screen.height - 320) return false;
+    Node* note = road.driver().findNode("TownTaskNote");
+    return !(note && note->isVisible() && shownBox(note).containsPoint(p));
+  };
+  std::vector<Vec2> refused;
+  for (int leg = 0; leg < 12; ++leg) {
+    NPCNode* npc = npcOnFloor(road, id);
+    if (!npc) return false;
+    const Vec2 target = npc->getVec();
+    const Vec2 at = hud->cellToScreen(target);
+    if (free(at)) {
+      road.driver().tap(at);
+      road.driver().step(120);
+      return true;
+    }
+    const Vec2 from = hero->getVec();
+    const Vec2* best = nullptr;
+    std::vector<Vec2> cells;
+    // The box of cells between them, with a margin for a way round a wall.
+    constexpr float kMargin = 2;
+    for (float x = std::min(from.x, target.x) - kMargin; x <= std::max(from.x, target.x) + kMargin; ++x) {
+      for (float y = std::min(from.y, target.y) - kMargin; y <= std::max(from.y, target.y) + kMargin; ++y) cells.emplace_back(x, y);
+    }
+    for (const Vec2& cell : cells) {
+      const bool tried = std::find(refused.begin(), refused.end(), cell) != refused.end();
+      if (cell != from && !tried && free(hud->cellToScreen(cell)) && (!best || cell.distance(target) < best->distance(target))) best = &cell;
+    }
+    if (!best) break;
+    road.driver().tap(hud->cellToScreen(*best));
     road.driver().step(120);
-    break;
+    // A wall or a figure's cell leaves the hero where he stood.
+    if (hero->getVec() == from) refused.push_back(*best);
   }
-  const Vec2 at = hud->cellToScreen(npc->getVec());
-  if (!free(at)) {
-    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
-    return false;
-  }
-  road.driver().tap(Vec2(std::max(at.x, 10.0f), at.y));
-  road.driver().step(120);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+  return false;
+}
+
+// Taps the middle of the shown label that reads TEXT, as a player taps a button by its caption.
+bool tapText(RoadDriver& road, const std::string& text)
+{
+  Node* found = road.driver().findNodeWhere([&text](Node* node) {
+    auto* label = dynamic_cast<Label*>(node);
+    if (!label || label->getString() != text) return false;
+    for (Node* up = label; up; up = up->getParent()) {
+      if (!up->isVisible()) return false;
+    }
+    return true;
+  });
+  if (!found) return false;
+  const Size size = found->getContentSize();
+  road.driver().tap(found->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+  road.driver().step(2);
   return true;
 }
 
@@ -721,7 +762,7 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   checkShot(road, shot("tavern"), code);
 
   const auto openVenue = [&]() -> Node* {
-    if (!reachNpc(road, kRecordPlayer)) return nullptr;
+    if (!walkToNpc(road, kRecordPlayer)) return nullptr;
     Node* venue = waitForScreen<SongVenueLayer>(road);
     driver.step(60);
     return venue;
@@ -733,7 +774,7 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   closeWithBackKey(road);
 
   const auto openStage = [&]() -> Node* {
-    if (!reachNpc(road, kSongStage)) return nullptr;
+    if (!walkToNpc(road, kSongStage)) return nullptr;
     Node* stage = waitForScreen<SongStageLayer>(road);
     driver.step(60);
     return stage;
@@ -747,7 +788,7 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   driver.step(30);
   ASSERT_EQ(shownScreen<SongStageLayer>(), nullptr);
 
-  ASSERT_TRUE(reachNpc(road, kBarKeeper));
+  ASSERT_TRUE(walkToNpc(road, kBarKeeper));
   driver.step(60);
   auto* panel = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode(std::to_string(kBarKeeper)));
   ASSERT_NE(panel, nullptr) << "the bar keeper's options";
@@ -803,19 +844,29 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
 TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
 {
   RoadDriver road;
-  ASSERT_NE(unlockedTown(road), nullptr);
+  TownsRootLayer* town = unlockedTown(road, true);
+  ASSERT_NE(town, nullptr);
   auto& driver = road.driver();
   const char* const code = GetParam().code;
 
-  // The boat's plot step: the island's hub map through its loading screen.
-  GameController::getInstance()->setCurrentFloor(kGhostIslandFloor);
-  ASSERT_TRUE(SceneRoute::goToLoading(kGhostIslandLoading));
+  // At the dungeon's gate the arrow walks the hero down to the pier, where his boat's event offers
+  // the crossing; its outcome's leave button sails.
+  ASSERT_EQ(town->ring().index(), 0);
+  ASSERT_TRUE(road.tap("TownFishButton"));
+  ASSERT_TRUE(road.waitFor(EventLayer::kName, 8)) << "the dock's event";
+  driver.step(60);
+  checkShot(road, shot("dock_event"), code, {}, true);
+  ASSERT_TRUE(tapText(road, LocalString::getLocalString("907068"))) << "the crossing is offered";
+  driver.step(60);
+  checkShot(road, shot("dock_sailing"), code, {}, true);
+  ASSERT_TRUE(tapText(road, LocalString::getLocalString("700044"))) << "the outcome's leave button";
   readChapter(road, shot("ghost"), code);
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), kGhostIslandFloor) << "the boat lands on the island";
   driver.step(120);
   checkShot(road, shot("ghost_island"), code);
 
   const auto openManor = [&]() -> Node* {
-    if (!reachNpc(road, kGhostManor)) return nullptr;
+    if (!walkToNpc(road, kGhostManor)) return nullptr;
     Node* manor = waitForScreen<GhostManorLayer>(road);
     driver.step(60);
     return manor;
@@ -858,7 +909,7 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
     closeWithBackKey(road);
   }
 
-  ASSERT_TRUE(reachNpc(road, kRelicDoor));
+  ASSERT_TRUE(walkToNpc(road, kRelicDoor));
   Node* relics = waitForScreen<GhostRelicLayer>(road);
   ASSERT_NE(relics, nullptr);
   driver.step(60);
