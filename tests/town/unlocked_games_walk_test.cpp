@@ -21,6 +21,11 @@
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "cocos2d/extension/ScrollView.h"
+#include "dungeon/model/AStarFindPath.h"
+#include "dungeon/model/FloorPathGrid.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
@@ -158,9 +163,12 @@ NPCNode* npcOnFloor(RoadDriver& road, int id)
   }));
 }
 
-// The world box of a node and all it shows.
+// The world box of a node and all it shows (of a scrolled list, its view).
 Rect shownBox(Node* node)
 {
+  if (auto* list = dynamic_cast<extension::ScrollView*>(node)) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, list->getViewSize()), list->getNodeToWorldAffineTransform());
+  }
   Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
   for (Node* child : node->getChildren()) {
     if (child->isVisible()) box = box.unionWithRect(shownBox(child));
@@ -168,50 +176,79 @@ Rect shownBox(Node* node)
   return box;
 }
 
-// The hero walks up to an NPC as a player leads him: while the NPC's cell lies under the HUD, a
-// tap on the free cell between them nearest to the NPC (the view follows the hero), then a tap on
-// the NPC. False when no tap reaches it.
+// The floor as a player who knows it sees it: the cells the fog hides are entered like the others.
+class KnownFloor : public PathGrid {
+ public:
+  explicit KnownFloor(const MapData& data) : floor(data), seen(data, nullptr) {}
+  int getPathWidth() const override { return seen.getPathWidth(); }
+  int getPathHeight() const override { return seen.getPathHeight(); }
+  PathCell getPathCell(int x, int y) const override
+  {
+    PathCell cell = seen.getPathCell(x, y);
+    const TileData* tile = floor.tileAt(x, y);
+    if (cell.hasTile && tile) cell.obstacle = AStarFindPath::isObstacleKind(tile->type, tile->occupyType);
+    return cell;
+  }
+
+ private:
+  const MapData& floor;
+  FloorPathGrid seen;
+};
+
+// The hero walks up to an NPC as a player leads him: while the NPC's cell lies under the HUD or
+// beyond the screen, a tap on the furthest cell of his way to it that is in view and not past the
+// fog's edge (the view follows the hero, the fog lifts as he walks), then a tap on the NPC. False
+// when no tap reaches it.
 bool walkToNpc(RoadDriver& road, int id)
 {
   GameLayer* dungeon = GameLayer::getInstance();
   GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
   Hero* hero = GameLogic::getInstance() ? GameLogic::getInstance()->getHero() : nullptr;
-  if (!hud || !hero) return false;
+  const MapData* data = MapManager::getInstance()->enterFloor(0);
+  if (!hud || !hero || !data) return false;
   const Size screen = Director::getInstance()->getVisibleSize();
-  // Below the HUD's top rows, above its bottom buttons, off the right column and the missions note.
+  // Below the money strips and the mail, above the bottom buttons, off the right column and the
+  // missions note.
   const auto free = [&](const Vec2& p) {
-    if (p.x < 0 || p.x >= screen.width - 140 || p.y <= 200 || p.y >= screen.height - 320) return false;
+    if (p.x < 0 || p.x >= screen.width - 140 || p.y <= 200 || p.y >= screen.height - 230) return false;
     Node* note = road.driver().findNode("TownTaskNote");
     return !(note && note->isVisible() && shownBox(note).containsPoint(p));
   };
-  std::vector<Vec2> refused;
-  for (int leg = 0; leg < 12; ++leg) {
+  // A point of the cell a tap may take: its middle, or an edge the HUD leaves in view.
+  const auto spot = [&](const Vec2& cell, Vec2& point) {
+    constexpr float kInset = 30;
+    for (const Vec2& shift : {Vec2::ZERO, Vec2(0, -kInset), Vec2(0, kInset), Vec2(kInset, 0), Vec2(-kInset, 0)}) {
+      point = hud->cellToScreen(cell) + shift;
+      if (free(point)) return true;
+    }
+    return false;
+  };
+  const KnownFloor known(*data);
+  for (int leg = 0; leg < 16; ++leg) {
     NPCNode* npc = npcOnFloor(road, id);
     if (!npc) return false;
     const Vec2 target = npc->getVec();
-    const Vec2 at = hud->cellToScreen(target);
-    if (free(at)) {
-      road.driver().tap(at);
+    Vec2 point;
+    if (spot(target, point)) {
+      road.driver().tap(point);
       road.driver().step(120);
       return true;
     }
-    const Vec2 from = hero->getVec();
-    const Vec2* best = nullptr;
-    std::vector<Vec2> cells;
-    // The box of cells between them, with a margin for a way round a wall.
-    constexpr float kMargin = 2;
-    for (float x = std::min(from.x, target.x) - kMargin; x <= std::max(from.x, target.x) + kMargin; ++x) {
-      for (float y = std::min(from.y, target.y) - kMargin; y <= std::max(from.y, target.y) + kMargin; ++y) cells.emplace_back(x, y);
+    // The way to a cell beside the NPC (the figure's own cell is not entered).
+    std::vector<Vec2> way;
+    for (const Vec2& side : {Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0), Vec2(0, 1)}) {
+      way = AStarFindPath(known).findPathCells(hero->getVec(), target + side, false);
+      if (!way.empty()) break;
     }
-    for (const Vec2& cell : cells) {
-      const bool tried = std::find(refused.begin(), refused.end(), cell) != refused.end();
-      if (cell != from && !tried && free(hud->cellToScreen(cell)) && (!best || cell.distance(target) < best->distance(target))) best = &cell;
-    }
-    if (!best) break;
-    road.driver().tap(hud->cellToScreen(*best));
-    road.driver().step(120);
-    // A wall or a figure's cell leaves the hero where he stood.
-    if (hero->getVec() == from) refused.push_back(*best);
+    const auto fog = std::find_if(way.begin(), way.end(), [data](const Vec2& cell) {
+      return !data->exploredCells.isExploredInside(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    });
+    const auto reach = fog == way.end() ? way.end() : fog + 1;
+    const auto last = std::find_if(std::make_reverse_iterator(reach), way.rend(), [&](const Vec2& cell) { return spot(cell, point); });
+    if (last == way.rend() || *last == hero->getVec()) break;
+    (void)spot(*last, point);
+    road.driver().tap(point);
+    road.driver().step(90);
   }
   road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
   return false;
