@@ -806,6 +806,19 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   };
   Node* venue = openVenue();
   ASSERT_NE(venue, nullptr);
+  // The day's songs stand in the slots the venue's level opens, in either language's save.
+  Node* firstSlot = driver.findNode("SongSlot1");
+  ASSERT_NE(firstSlot, nullptr);
+  ASSERT_FALSE(firstSlot->getChildren().empty());
+  Node* slotButton = firstSlot->getChildren().front();
+  const Rect slotBox = RectApplyAffineTransform(Rect(Vec2::ZERO, slotButton->getContentSize()), slotButton->getNodeToWorldAffineTransform());
+  std::string slotText;
+  for (Node* node : firstSlot->getParent()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(node);
+    if (label && slotBox.containsPoint(label->convertToWorldSpace(label->getContentSize() / 2))) slotText = label->getString();
+  }
+  EXPECT_FALSE(slotText.empty());
+  EXPECT_NE(slotText, LocalString::getLocalString("5193009")) << "the first slot has no song";
   checkShot(road, shot("song_venue"), code, {}, true);
   sweepButtons(road, shot("song_venue"), code, venue, openVenue);
   closeWithBackKey(road);
