@@ -8,6 +8,7 @@
 
 #include "../support/UnlockedSave.h"
 
+#include "actors/Hero.h"
 #include "bag/BagDocumentDramaLayer.h"
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagRootLayer.h"
@@ -17,11 +18,10 @@
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
-#include "actors/Hero.h"
+#include "cocos2d/extension/ScrollView.h"
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
-#include "cocos2d/extension/ScrollView.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/model/FloorPathGrid.h"
 #include "dungeon/model/MapData.h"
