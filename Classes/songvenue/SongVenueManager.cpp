@@ -83,7 +83,11 @@ void SongVenueManager::dropTables()
 
 void SongVenueManager::loadFromDatabase()
 {
+  // What a save without the venue's row starts with, whatever the last save held.
   _songs.clear();
+  _createTime = 0;
+  _playTimes = 0;
+  _level = kFirstLevel;
   if (DataController::tableIsExist(SongVenueData::kTable)) {
     for (const SqlRow& row : DataController::selectExc({std::string("select * from ") + SongVenueData::kTable, {}},
                                                        kSaveDatabaseName)) {

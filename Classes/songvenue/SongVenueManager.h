@@ -31,6 +31,8 @@ class SongVenueManager {
   static constexpr long long kNoServerTime = 1400000000;
   static constexpr int kDefaultRaceId = 100;
   static constexpr int kDrawScale = 10000;
+  // The venue level of a save that has not raised its stage.
+  static constexpr int kFirstLevel = 1;
   static constexpr const char* kNotEnoughDiamondsText = "700028";
   static constexpr const char* kStoneBagFullText = "5193022";
   static constexpr const char* kAlreadyPerformingText = "5193023";
@@ -118,7 +120,7 @@ class SongVenueManager {
   std::vector<std::unique_ptr<SongVenueData>> _songs;
   int _createTime = 0;
   int _playTimes = 0;
-  int _level = 1;
+  int _level = kFirstLevel;
   Draw _draw;
   Clock _clock;
   cocos2d::ValueMap _config;

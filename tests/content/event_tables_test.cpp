@@ -99,7 +99,7 @@ TEST_F(EventContent, EveryResultsStepsNameWhatExists)
   ASSERT_FALSE(results.empty());
   const std::set<int> known = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 43, 44, 45, 46,
                                47, 48, 51, 52, 53, 54, 55, 56, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 105, 111, 112, 130,
-                               101, 102, 103, 104, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140};
+                               101, 102, 103, 104, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 150, 151};
   for (const auto& [id, value] : results) {
     const ValueMap& row = value.asValueMap();
     EXPECT_TRUE(hasText(at(row, "description"))) << id;

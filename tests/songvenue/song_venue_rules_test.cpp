@@ -151,6 +151,30 @@ TEST_F(SongRefresh, TheDailyRefreshFollowsTheUtcDayOfTheServerTime)
   EXPECT_EQ(venue->playTimes(), 0);
 }
 
+// The venue's day, count and level belong to the save: a save that has none (a new game in the
+// same session) starts on day zero, so the day's songs are drawn for it at once.
+TEST_F(SongRefresh, ASaveWithoutAVenueDoesNotInheritTheLastSavesDay)
+{
+  venue->setLevel(3);
+  for (int i = 0; i < 4; ++i) plain(script);
+  venue->refreshSongs(false);
+  venue->performSong(1, std::to_string(kWerewolf), nullptr);
+  venue->stopPerformance();
+  ASSERT_EQ(venue->playTimes(), 1);
+  venue->dropTables();
+  makeFreshSave();
+  ASSERT_TRUE(venue->createTable());
+  venue->loadFromDatabase();
+  EXPECT_EQ(venue->createTime(), 0);
+  EXPECT_EQ(venue->playTimes(), 0);
+  EXPECT_EQ(venue->level(), 1);
+  plain(script);
+  chancy(script);
+  venue->refreshSongs(false);
+  EXPECT_EQ(songIds(), (std::vector<int>{kPlain, kChancy})) << "the two slots of level 1, the same UTC day";
+  EXPECT_TRUE(script.queue.empty());
+}
+
 TEST_F(SongRefresh, TheVenueLevelOpensTheSlots)
 {
   const std::pair<int, std::vector<int>> cases[] = {{0, {}}, {1, {1, 2}}, {3, {1, 2, 3, 4}}, {5, {1, 2, 3, 4, 5, 6}}};

@@ -8,6 +8,13 @@
 
 #include "../support/UnlockedSave.h"
 
+#include "actors/Hero.h"
+#include "cocos2d/extension/ScrollView.h"
+#include "dungeon/model/AStarFindPath.h"
+#include "dungeon/model/FloorPathGrid.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "quests/PetsnoticeLayer.h"
@@ -52,12 +59,13 @@ inline void bindAdultCard(RoadDriver& road)
   ASSERT_EQ(road.driver().findNode("IdentityBinding"), nullptr) << "the card was bound";
 }
 
-// The town of a save with every feature open, its services' clock at noon.
-inline TownsRootLayer* unlockedTown(RoadDriver& road)
+// The town of a save with every feature open (`withDock`: the hero home's dock too), its services'
+// clock at noon.
+inline TownsRootLayer* unlockedTown(RoadDriver& road, bool withDock = false)
 {
   if (!reachTown(road)) return nullptr;
   bindAdultCard(road);
-  TownsRootLayer* town = test_support::UnlockedSave::open(road);
+  TownsRootLayer* town = test_support::UnlockedSave::open(road, withDock);
   if (town) bindAdultCard(road);
   // The pets' notice of an opened save closes on a tap outside its board.
   for (int frame = 0; frame < 120 && !shownScreen<PetsnoticeLayer>(); frame += 10) road.driver().step(10);
@@ -115,31 +123,112 @@ inline bool reachNpc(RoadDriver& road, int id)
   return true;
 }
 
-// The hero walks up to an NPC as a player leads it: a tap on a free cell of its column below
-// it (the view follows the hero), then a tap on the NPC. False when no tap reaches it.
+// The world box of a node and all it shows (of a scrolled list, its view).
+inline Rect shownBox(Node* node)
+{
+  if (auto* list = dynamic_cast<extension::ScrollView*>(node)) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, list->getViewSize()), list->getNodeToWorldAffineTransform());
+  }
+  Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  for (Node* child : node->getChildren()) {
+    if (child->isVisible()) box = box.unionWithRect(shownBox(child));
+  }
+  return box;
+}
+
+// The floor as a player who knows it sees it: the cells the fog hides are entered like the others.
+class KnownFloor : public PathGrid {
+ public:
+  explicit KnownFloor(const MapData& data) : floor(data), seen(data, nullptr) {}
+  int getPathWidth() const override { return seen.getPathWidth(); }
+  int getPathHeight() const override { return seen.getPathHeight(); }
+  PathCell getPathCell(int x, int y) const override
+  {
+    PathCell cell = seen.getPathCell(x, y);
+    const TileData* tile = floor.tileAt(x, y);
+    if (cell.hasTile && tile) cell.obstacle = AStarFindPath::isObstacleKind(tile->type, tile->occupyType);
+    return cell;
+  }
+
+ private:
+  const MapData& floor;
+  FloorPathGrid seen;
+};
+
+// The hero walks up to an NPC as a player leads him: while the NPC's cell lies under the HUD or
+// beyond the screen, a tap on the furthest cell of his way to it that is in view and not past the
+// fog's edge (the view follows the hero, the fog lifts as he walks), then a tap on the NPC. False
+// when no tap reaches it.
 inline bool walkToNpc(RoadDriver& road, int id)
 {
-  NPCNode* npc = npcOnFloor(road, id);
   GameLayer* dungeon = GameLayer::getInstance();
   GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
-  if (!npc || !hud) return false;
+  Hero* hero = GameLogic::getInstance() ? GameLogic::getInstance()->getHero() : nullptr;
+  const MapData* data = MapManager::getInstance()->enterFloor(0);
+  if (!hud || !hero || !data) return false;
   const Size screen = Director::getInstance()->getVisibleSize();
-  // Below the HUD's top rows and above its bottom buttons.
-  const auto free = [&](const Vec2& p) { return p.x >= 0 && p.x < screen.width - 140 && p.y > 200 && p.y < screen.height - 320; };
-  for (int down = 1; down < 8; ++down) {
-    const Vec2 p = hud->cellToScreen(npc->getVec() - Vec2(0, down));
-    if (!free(p)) continue;
-    road.driver().tap(Vec2(std::max(p.x, 10.0f), p.y));
-    road.driver().step(120);
-    break;
-  }
-  const Vec2 at = hud->cellToScreen(npc->getVec());
-  if (!free(at)) {
-    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+  // Below the money strips and the mail, above the bottom buttons, off the right column and the
+  // missions note.
+  const auto free = [&](const Vec2& p) {
+    if (p.x < 0 || p.x >= screen.width - 140 || p.y <= 200 || p.y >= screen.height - 230) return false;
+    Node* note = road.driver().findNode("TownTaskNote");
+    return !(note && note->isVisible() && shownBox(note).containsPoint(p));
+  };
+  // A point of the cell a tap may take: its middle, or an edge the HUD leaves in view.
+  const auto spot = [&](const Vec2& cell, Vec2& point) {
+    constexpr float kInset = 30;
+    for (const Vec2& shift : {Vec2::ZERO, Vec2(0, -kInset), Vec2(0, kInset), Vec2(kInset, 0), Vec2(-kInset, 0)}) {
+      point = hud->cellToScreen(cell) + shift;
+      if (free(point)) return true;
+    }
     return false;
+  };
+  const KnownFloor known(*data);
+  for (int leg = 0; leg < 16; ++leg) {
+    NPCNode* npc = npcOnFloor(road, id);
+    if (!npc) return false;
+    const Vec2 target = npc->getVec();
+    Vec2 point;
+    if (spot(target, point)) {
+      road.driver().tap(point);
+      road.driver().step(120);
+      return true;
+    }
+    // The way to a cell beside the NPC (the figure's own cell is not entered).
+    std::vector<Vec2> way;
+    for (const Vec2& side : {Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0), Vec2(0, 1)}) {
+      way = AStarFindPath(known).findPathCells(hero->getVec(), target + side, false);
+      if (!way.empty()) break;
+    }
+    const auto fog = std::find_if(way.begin(), way.end(), [data](const Vec2& cell) {
+      return !data->exploredCells.isExploredInside(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    });
+    const auto reach = fog == way.end() ? way.end() : fog + 1;
+    const auto last = std::find_if(std::make_reverse_iterator(reach), way.rend(), [&](const Vec2& cell) { return spot(cell, point); });
+    if (last == way.rend() || *last == hero->getVec()) break;
+    (void)spot(*last, point);
+    road.driver().tap(point);
+    road.driver().step(90);
   }
-  road.driver().tap(Vec2(std::max(at.x, 10.0f), at.y));
-  road.driver().step(120);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+  return false;
+}
+
+// Taps the middle of the shown label that reads TEXT, as a player taps a button by its caption.
+inline bool tapText(RoadDriver& road, const std::string& text)
+{
+  Node* found = road.driver().findNodeWhere([&text](Node* node) {
+    auto* label = dynamic_cast<Label*>(node);
+    if (!label || label->getString() != text) return false;
+    for (Node* up = label; up; up = up->getParent()) {
+      if (!up->isVisible()) return false;
+    }
+    return true;
+  });
+  if (!found) return false;
+  const Size size = found->getContentSize();
+  road.driver().tap(found->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+  road.driver().step(2);
   return true;
 }
 

@@ -1,9 +1,10 @@
 // A save with every feature open, walked in English and Chinese as a player reaches each screen:
 // the games of chance and the rune-block puzzle from the town, the song venue, its stage and the
-// album in the tavern, the ghost island's comics, manor and relic ruins. Each screen is saved,
+// album in the tavern, the ghost island (by the pier's boat) with its comics, manor and relic ruins. Each screen is saved,
 // passes the screen check, and every button-looking picture on it answers a tap.
 #include "UnlockedWalkSupport.h"
 
+#include "actors/Hero.h"
 #include "bag/BagDocumentDramaLayer.h"
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagRootLayer.h"
@@ -13,9 +14,15 @@
 #include "chance/OneArmBanditLayer.h"
 #include "chance/OneArmBanditShopCell.h"
 #include "chance/OneArmBanditShopLayer.h"
+#include "cocos2d/extension/ScrollView.h"
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "dungeon/model/AStarFindPath.h"
+#include "dungeon/model/FloorPathGrid.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "ghost/GhostIslandForgingLayer.h"
@@ -35,13 +42,13 @@
 #include "songvenue/SongVenueLayer.h"
 #include "quests/MailBoxLayer.h"
 #include "quests/PetsnoticeLayer.h"
+#include "town/EventLayer.h"
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/TipsLayer.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
-#include "ui/SceneRoute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +67,6 @@ using namespace unlockedwalk;
 namespace {
 
 constexpr int kGhostIslandFloor = 200000;
-constexpr int kGhostIslandLoading = 9;
 constexpr int kRecordPlayer = 10000;
 constexpr int kSongStage = 10200;
 constexpr int kBarKeeper = 9500;
@@ -536,19 +542,32 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   checkShot(road, shot("tavern"), code);
 
   const auto openVenue = [&]() -> Node* {
-    if (!reachNpc(road, kRecordPlayer)) return nullptr;
+    if (!walkToNpc(road, kRecordPlayer)) return nullptr;
     Node* venue = waitForScreen<SongVenueLayer>(road);
     driver.step(60);
     return venue;
   };
   Node* venue = openVenue();
   ASSERT_NE(venue, nullptr);
+  // The day's songs stand in the slots the venue's level opens, in either language's save.
+  Node* firstSlot = driver.findNode("SongSlot1");
+  ASSERT_NE(firstSlot, nullptr);
+  ASSERT_FALSE(firstSlot->getChildren().empty());
+  Node* slotButton = firstSlot->getChildren().front();
+  const Rect slotBox = RectApplyAffineTransform(Rect(Vec2::ZERO, slotButton->getContentSize()), slotButton->getNodeToWorldAffineTransform());
+  std::string slotText;
+  for (Node* node : firstSlot->getParent()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(node);
+    if (label && slotBox.containsPoint(label->convertToWorldSpace(label->getContentSize() / 2))) slotText = label->getString();
+  }
+  EXPECT_FALSE(slotText.empty());
+  EXPECT_NE(slotText, LocalString::getLocalString("5193009")) << "the first slot has no song";
   checkShot(road, shot("song_venue"), code, {}, true);
   sweepButtons(road, shot("song_venue"), code, venue, openVenue);
   closeWithBackKey(road);
 
   const auto openStage = [&]() -> Node* {
-    if (!reachNpc(road, kSongStage)) return nullptr;
+    if (!walkToNpc(road, kSongStage)) return nullptr;
     Node* stage = waitForScreen<SongStageLayer>(road);
     driver.step(60);
     return stage;
@@ -562,7 +581,7 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   driver.step(30);
   ASSERT_EQ(shownScreen<SongStageLayer>(), nullptr);
 
-  ASSERT_TRUE(reachNpc(road, kBarKeeper));
+  ASSERT_TRUE(walkToNpc(road, kBarKeeper));
   driver.step(60);
   auto* panel = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode(std::to_string(kBarKeeper)));
   ASSERT_NE(panel, nullptr) << "the bar keeper's options";
@@ -618,19 +637,29 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
 TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
 {
   RoadDriver road;
-  ASSERT_NE(unlockedTown(road), nullptr);
+  TownsRootLayer* town = unlockedTown(road, true);
+  ASSERT_NE(town, nullptr);
   auto& driver = road.driver();
   const char* const code = GetParam().code;
 
-  // The boat's plot step: the island's hub map through its loading screen.
-  GameController::getInstance()->setCurrentFloor(kGhostIslandFloor);
-  ASSERT_TRUE(SceneRoute::goToLoading(kGhostIslandLoading));
+  // At the dungeon's gate the arrow walks the hero down to the pier, where his boat's event offers
+  // the crossing; its outcome's leave button sails.
+  ASSERT_EQ(town->ring().index(), 0);
+  ASSERT_TRUE(road.tap("TownFishButton"));
+  ASSERT_TRUE(road.waitFor(EventLayer::kName, 8)) << "the dock's event";
+  driver.step(60);
+  checkShot(road, shot("dock_event"), code, {}, true);
+  ASSERT_TRUE(tapText(road, LocalString::getLocalString("907068"))) << "the crossing is offered";
+  driver.step(60);
+  checkShot(road, shot("dock_sailing"), code, {}, true);
+  ASSERT_TRUE(tapText(road, LocalString::getLocalString("700044"))) << "the outcome's leave button";
   readChapter(road, shot("ghost"), code);
+  EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), kGhostIslandFloor) << "the boat lands on the island";
   driver.step(120);
   checkShot(road, shot("ghost_island"), code);
 
   const auto openManor = [&]() -> Node* {
-    if (!reachNpc(road, kGhostManor)) return nullptr;
+    if (!walkToNpc(road, kGhostManor)) return nullptr;
     Node* manor = waitForScreen<GhostManorLayer>(road);
     driver.step(60);
     return manor;
@@ -673,7 +702,7 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
     closeWithBackKey(road);
   }
 
-  ASSERT_TRUE(reachNpc(road, kRelicDoor));
+  ASSERT_TRUE(walkToNpc(road, kRelicDoor));
   Node* relics = waitForScreen<GhostRelicLayer>(road);
   ASSERT_NE(relics, nullptr);
   driver.step(60);

@@ -16,7 +16,10 @@ Rules:
 - the rebirth pool's event 2800501 restores health and mana to the full (step 58) and dries up
   (step 11 takes the NPC off its cell), or is left alone;
 - the hero home's dock event 2990391 (the pier walk once the dock house is built) tells of the dock;
-  its leave button walks the hero back;
+  its leave button walks the hero back; its one option (2990392, result 3990392) sails to the ghost
+  island's hub (step 150);
+- the ghost island's boat event 2990401 (the boat on the island's hub) sails back to camp (option
+  2990411, result 3990411, step 151);
 - the camp's first crack event 2990001 (the first tap on the crack) tells of the endless halls; its
   one option (2990011, result 3990011) ends the pending camp event (step 12), so the crack goes on
   to the day's events or its countdown;
@@ -24,7 +27,8 @@ Rules:
   (option 2990431, result 4990421: step 12 marks the tiger's task done, which opens the fireworks)
   or leave it for now (option 2990432, result 3990432, no step);
 - text ids 907010 + 10 x m (+0 to +7), 907090-907092 (daily event), 907093-907097 (pool),
-  907098 (dock), 907060-907062 (first crack event) and 907063-907067 (the tiger tamer).
+  907098 (dock), 907068-907069 (the dock's sailing), 907099 and 907104-907105 (the island's boat),
+  907060-907062 (first crack event) and 907063-907067 (the tiger tamer).
 Run from the project root: python3 tools/tables/mission_tables.py (--texts prints the text rows).
 """
 import os
@@ -93,6 +97,13 @@ TIGER = dict(event=2990421, options=(2990431, 2990432), results=(4990421, 399043
                  "The tiger yawns and lies down again."],
              zh=["莉塞特挠着老虎的耳后。“它闷坏了。你愿意陪它玩一会儿吗？”", "陪老虎玩", "以后再说",
                  "老虎打了个滚，发出满足的呼噜声。莉塞特笑了：“它喜欢你。烟花现在归你了。”", "老虎打了个哈欠，又趴下了。"])
+SAIL_OUT = dict(event=DOCK["event"], option=2990392, result=3990392, step=150, texts=("907068", "907069"),
+                en=["Sail to the ghost island", "You untie the boat and row into the mist. A grey island rises from the water."],
+                zh=["驶向幽灵岛", "你解开小船，划进了雾中。一座灰色的岛屿从水面升起。"])
+SAIL_BACK = dict(event=2990401, option=2990411, result=3990411, step=151, texts=("907104", "907105"),
+                 say=("Your boat waits at the island's pier. The camp lies beyond the mist.", "你的小船停在岛上的码头边。营地就在雾的那一边。"),
+                 en=["Sail back to camp", "You row back through the mist to the camp's pier."],
+                 zh=["返回营地", "你划船穿过雾气，回到了营地的码头。"])
 STEP_CLOSE_CAMP_EVENT = 12
 STEP_REMOVE_NPC = 11
 STEP_FULL_RESTORE = 58
@@ -108,6 +119,9 @@ def text_rows():
     for k, (en, zh) in enumerate(zip(POOL["en"], POOL["zh"])):
         rows.append((907093 + k, en, zh))
     rows.append((907098, DOCK["en"], DOCK["zh"]))
+    for sail in (SAIL_OUT, SAIL_BACK):
+        rows.extend((int(t), en, zh) for t, en, zh in zip(sail["texts"], sail["en"], sail["zh"]))
+    rows.append((907099, SAIL_BACK["say"][0], SAIL_BACK["say"][1]))
     for k, (en, zh) in enumerate(zip(FIRST_CRACK["en"], FIRST_CRACK["zh"])):
         rows.append((907060 + k, en, zh))
     for k, (en, zh) in enumerate(zip(TIGER["en"], TIGER["zh"])):
@@ -165,7 +179,13 @@ def main():
         results[str(POOL["results"][k])] = {"button_type": 1, "description": said, "refresh_type": 1,
                                             "result_type_list": [t for t, _ in steps],
                                             "result_value_list": [v for _, v in steps]}
-    events[str(DOCK["event"])] = {"description": "907098", "option_list": []}
+    events[str(DOCK["event"])] = {"description": "907098", "option_list": [SAIL_OUT["option"]]}
+    events[str(SAIL_BACK["event"])] = {"description": "907099", "option_list": [SAIL_BACK["option"]]}
+    for sail in (SAIL_OUT, SAIL_BACK):
+        trends[str(sail["option"])] = {"description": sail["texts"][0], "probability_list": [100],
+                                       "result_list": [sail["result"]], "trigger": 0, "trigger_value": 0}
+        results[str(sail["result"])] = {"button_type": 1, "description": sail["texts"][1], "refresh_type": 1,
+                                        "result_type_list": [sail["step"]], "result_value_list": [0]}
     events[str(FIRST_CRACK["event"])] = {"description": "907060", "option_list": [FIRST_CRACK["option"]]}
     trends[str(FIRST_CRACK["option"])] = {"description": "907061", "probability_list": [100],
                                           "result_list": [FIRST_CRACK["result"]], "trigger": 0, "trigger_value": 0}
