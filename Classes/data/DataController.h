@@ -66,7 +66,7 @@ class DataController {
   static void saveMoreGameData(cocos2d::__Dictionary* dictionary);
 
   // --- User settings ---
-#define USER_SETTING(kind, Name, key, defaultValue, flush) \
+#define USER_SETTING(kind, Name, key, defaultValue) \
   static VORN_SETTING_GET_##kind get##Name();              \
   static void set##Name(VORN_SETTING_SET_##kind value);
 #include "data/UserSettings.def"

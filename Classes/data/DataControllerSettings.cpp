@@ -16,13 +16,6 @@ cocos2d::UserDefault* store()
   return cocos2d::UserDefault::getInstance();
 }
 
-void finish(bool flush)
-{
-  if (flush) {
-    store()->flush();
-  }
-}
-
 // Leading white space, an optional sign and the digits that follow; 0 without digits.
 int parseTextStamp(const std::string& text)
 {
@@ -39,32 +32,27 @@ long long readNumberStamp(const char* key, long long fallback)
 }
 int readTextStamp(const char* key, const char* fallback) { return parseTextStamp(readText(key, fallback)); }
 
-void writeFlag(const char* key, bool value, bool flush)
+void writeFlag(const char* key, bool value)
 {
   store()->setBoolForKey(key, value);
-  finish(flush);
 }
-void writeInt(const char* key, int value, bool flush)
+void writeInt(const char* key, int value)
 {
   store()->setIntegerForKey(key, value);
-  finish(flush);
 }
-void writeFloat(const char* key, float value, bool flush)
+void writeFloat(const char* key, float value)
 {
   store()->setFloatForKey(key, value);
-  finish(flush);
 }
-void writeText(const char* key, const std::string& value, bool flush)
+void writeText(const char* key, const std::string& value)
 {
   store()->setStringForKey(key, value);
-  finish(flush);
 }
-void writeNumberStamp(const char* key, long long value, bool flush)
+void writeNumberStamp(const char* key, long long value)
 {
   store()->setDoubleForKey(key, static_cast<double>(value));
-  finish(flush);
 }
-void writeTextStamp(const char* key, long long value, bool flush) { writeText(key, std::to_string(value), flush); }
+void writeTextStamp(const char* key, long long value) { writeText(key, std::to_string(value)); }
 
 constexpr char kNetworkTimeKey[] = "KEY_NETWORK_TIME_NEW";
 constexpr char kLocalTimeKey[] = "KEY_LOCAL_TIME";
@@ -72,15 +60,15 @@ constexpr char kNickNameKey[] = "KEY_KT_USER_NICK_NAME";
 
 } // namespace
 
-#define USER_SETTING(kind, Name, key, defaultValue, flush)                                  \
+#define USER_SETTING(kind, Name, key, defaultValue)                                 \
   VORN_SETTING_GET_##kind DataController::get##Name() { return read##kind(key, defaultValue); } \
-  void DataController::set##Name(VORN_SETTING_SET_##kind value) { write##kind(key, value, flush); }
+  void DataController::set##Name(VORN_SETTING_SET_##kind value) { write##kind(key, value); }
 #include "data/UserSettings.def"
 #undef USER_SETTING
 
 void DataController::forgetNextVornRewardIDs()
 {
-  writeText("KEY_NEXT_VORN_REWARD_IDS", "", false);
+  writeText("KEY_NEXT_VORN_REWARD_IDS", "");
 }
 
 int DataController::getNetworkTime()
@@ -98,7 +86,7 @@ std::optional<long long> DataController::serverTimeForResets()
 
 void DataController::setNetWorkTime(long long serverTime)
 {
-  writeTextStamp(kNetworkTimeKey, serverTime, true);
+  writeTextStamp(kNetworkTimeKey, serverTime);
   setNetworkLocalTime(deviceClockSeconds());
 }
 
@@ -109,7 +97,7 @@ long long DataController::getNetworkLocalTime()
 
 void DataController::setNetworkLocalTime(long long deviceTime)
 {
-  writeNumberStamp(kLocalTimeKey, deviceTime, true);
+  writeNumberStamp(kLocalTimeKey, deviceTime);
 }
 
 std::string DataController::getKTPlayUserID()
@@ -129,7 +117,7 @@ void DataController::setKTPlayUserNickName(const std::string& name)
   if (GameSettings::language() == GameSettings::kSimplifiedChinese) {
     Filter::getInstance()->filter(stored);
   }
-  writeText(kNickNameKey, stored, true);
+  writeText(kNickNameKey, stored);
 }
 
 bool DataController::getIsFinishGuide(int guideId)
@@ -139,5 +127,5 @@ bool DataController::getIsFinishGuide(int guideId)
 
 void DataController::setIsFinishGuide(int guideId, bool finished)
 {
-  writeFlag(std::to_string(guideId).c_str(), finished, true);
+  writeFlag(std::to_string(guideId).c_str(), finished);
 }

@@ -166,6 +166,12 @@ bool TownsBaseLayer::hasTapAreaAt(const Vec2& worldPoint) const
 void TownsBaseLayer::tapAt(const Vec2& point)
 {
   if (!_skeleton) return;
+  // A one-shot trigger that has played out no longer holds its pictures still: the tracks above
+  // would keep the repeatable triggers of the same pictures from showing.
+  for (int n = 1; n <= _onceBoundCount; ++n) {
+    spine::spTrackEntry* played = _skeleton->getCurrent(70 + n);
+    if (played && !played->loop && played->time >= played->endTime) _skeleton->clearTrack(70 + n);
+  }
   for (int n = 1; n <= _boundCount; ++n) {
     const std::string name = StringUtils::format("bound_%d", n);
     const Rect box = boundBox(name);

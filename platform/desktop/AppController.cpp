@@ -9,6 +9,7 @@
 #include "shop/IapShopDataManage.h"
 #include "shop/IapStoreBridge.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/io/UserDefault.h"
 #include "services/AnalyticsSink.h"
 #include "services/EventAnalytics.h"
 #include "services/InteriorPush.h"
@@ -97,4 +98,6 @@ void AppController::willTerminate()
       service.record("play-time logout report");
     }
   }
+  // Whatever the store still holds goes to disk before the process ends.
+  cocos2d::UserDefault::getInstance()->flush();
 }

@@ -1,15 +1,24 @@
-// Every user setting is on disk once it is set: a process killed right after setting them all
-// leaves each one to the next launch.
-#include "data/DataController.h"
+// Every kept setting is on disk once it is set: a process killed right after setting one, or one
+// that quits through the game's own exit path, leaves it to the next launch.
+#include "AppController.h"
 
+#include "data/DataController.h"
+#include "net/CloudStorageManager.h"
+#include "services/QFADUserDefaultManage.h"
+
+#include "../support/ChildWait.h"
 #include "../support/KillChild.h"
 
 #include "cocos2d/io/UserDefault.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -22,10 +31,17 @@ std::string changedText(const char* initial) { return std::string(initial) + "-k
 long long changedNumberStamp(long long initial) { return initial + 12345; }
 long long changedTextStamp(const char*) { return 1500000000; }
 
-// Sets one setting in a child that is killed right after; true when the child was killed.
-bool setAndKill(const std::function<void()>& set)
+// A first launch: no settings file yet, so a value read back can only come from the child's session.
+void forgetStore()
 {
   cocos2d::UserDefault::destroyInstance();
+  std::remove(cocos2d::UserDefault::getXMLFilePath().c_str());
+}
+
+// Sets one setting in a child of a first launch that is killed right after; true when the child was killed.
+bool setAndKill(const std::function<void()>& set)
+{
+  forgetStore();
   return killWriterAfter(0, [&set](int readyFd) {
     set();
     const char ready = 1;
@@ -34,12 +50,94 @@ bool setAndKill(const std::function<void()>& set)
   });
 }
 
+// Sets values in a child that then quits as the game does: the application's will-terminate step,
+// then the process ends (no store shut down by hand). True when the child ended by itself with 0.
+bool setAndQuit(const std::function<void()>& set)
+{
+  cocos2d::UserDefault::destroyInstance();
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    set();
+    AppController::getInstance()->willTerminate();
+    std::exit(0);
+  }
+  const int status = childwait::waitChild(child);
+  return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The values kept outside the typed settings, each with the game's own way of storing it and of
+// reading it at the next launch (the bag's save stamps and the mails' read list are typed settings).
+struct KeptValue {
+  const char* key;
+  std::function<void()> set;
+  std::function<std::string()> read;
+  std::string expected;
+};
+
+cocos2d::UserDefault* store() { return cocos2d::UserDefault::getInstance(); }
+
+
+const std::vector<KeptValue>& keptValues()
+{
+  // 2026-06-01 00:00:00 UTC as the server's clock, an hour later on the device's.
+  constexpr long long kServerTime = 1780272000;
+  constexpr long long kStamp = 1780275600;
+  static const std::vector<KeptValue> values = {
+      {"KEY_NETWORK_TIME_NEW", [] { DataController::setNetWorkTime(kServerTime); },
+       [] { return std::to_string(DataController::getNetworkTime()); }, std::to_string(kServerTime)},
+      {"KEY_LOCAL_TIME", [] { DataController::setNetworkLocalTime(kStamp); },
+       [] { return std::to_string(DataController::getNetworkLocalTime()); }, std::to_string(kStamp)},
+      {"KEY_KT_USER_NICK_NAME", [] { DataController::setKTPlayUserNickName("Aldric"); },
+       [] { return DataController::getKTPlayUserNickName(); }, "Aldric"},
+      {QFADUserDefaultManage::kUuidKey, [] { QFADUserDefaultManage::setStoredDeviceId("5f0c-kept"); },
+       [] { return QFADUserDefaultManage::getStoredDeviceId(); }, "5f0c-kept"},
+      // The cloud save's stamp: a save is let through, so the next one within the interval is not.
+      {CloudStorageManager::kSaveStampKey,
+       [] { (void)CloudStorageManager::getInstance()->checkSaveInterval(kStamp); },
+       [] { return std::to_string(store()->getIntegerForKey(CloudStorageManager::kSaveStampKey, 0)); },
+       std::to_string(kStamp)},
+  };
+  return values;
+}
+
 }  // namespace
+
+TEST(KeptSettingsTest, EachValueKeptOutsideTheTypedSettingsSurvivesAKillRightAfterItIsSet)
+{
+  for (const KeptValue& value : keptValues()) {
+    SCOPED_TRACE(value.key);
+    ASSERT_TRUE(setAndKill([&value] { value.set(); }));
+    cocos2d::UserDefault::destroyInstance();
+    EXPECT_EQ(value.read(), value.expected);
+  }
+  cocos2d::UserDefault::destroyInstance();
+}
+
+// Every kept value set in one session, which the player then quits: the next launch reads each back.
+TEST(KeptSettingsTest, EverySettingSetInASessionThatQuitsIsReadAtTheNextLaunch)
+{
+  forgetStore();
+  // The typed settings last: some of the other values' owners write the store out themselves.
+  const auto setEverything = [] {
+    for (const KeptValue& value : keptValues()) value.set();
+#define USER_SETTING(kind, Name, key, defaultValue) DataController::set##Name(changed##kind(defaultValue));
+#include "data/UserSettings.def"
+#undef USER_SETTING
+  };
+  ASSERT_TRUE(setAndQuit(setEverything));
+  cocos2d::UserDefault::destroyInstance();
+#define USER_SETTING(kind, Name, key, defaultValue) EXPECT_EQ(DataController::get##Name(), changed##kind(defaultValue)) << key;
+#include "data/UserSettings.def"
+#undef USER_SETTING
+  for (const KeptValue& value : keptValues()) EXPECT_EQ(value.read(), value.expected) << value.key;
+  cocos2d::UserDefault::destroyInstance();
+}
 
 TEST(KeptSettingsTest, EachSettingSetJustBeforeAKillIsReadAtTheNextLaunch)
 {
   // Each alone, so that no other setting's write carries it to the disk.
-#define USER_SETTING(kind, Name, key, defaultValue, flush)                                   \
+#define USER_SETTING(kind, Name, key, defaultValue)                                   \
   ASSERT_TRUE(setAndKill([] { DataController::set##Name(changed##kind(defaultValue)); })) << key; \
   cocos2d::UserDefault::destroyInstance();                                                   \
   EXPECT_EQ(DataController::get##Name(), changed##kind(defaultValue)) << key;

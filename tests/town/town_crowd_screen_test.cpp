@@ -3,12 +3,16 @@
 // every named townsperson and every picture that answers a tap shows the answer on the screen.
 #include "TownScreenSupport.h"
 
+#include "../support/TapSweep.h"
+
 #include "app/HealthNotices.h"
+#include "fishing/FishFarmingLakeLayer.h"
 #include "shop/ExploreSupplyManager.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroFigure.h"
 #include "hero/HeroUserNode.h"
+#include "town/TownsVornLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -496,6 +500,250 @@ TEST_P(TownCrowdScreens, EachOfferColumnButtonOpensItsScreenOnATap)
     road.driver().step(10);
   }
 }
+
+namespace {
+
+// The world box of an area (a bounding box) of a skeleton slot.
+Rect areaBox(spine::SkeletonAnimation* skeleton, const spine::spSlot& slot)
+{
+  const auto* area = static_cast<const spine::spBoundingBoxAttachment*>(slot.attachment);
+  std::vector<float> corners(area->vertices.size());
+  spine::spBoundingBoxAttachment_computeWorldVertices(area, slot.bone, corners.data());
+  Vec2 low(corners[0], corners[1]), high = low;
+  for (size_t i = 2; i + 1 < corners.size(); i += 2) {
+    low = Vec2(std::min(low.x, corners[i]), std::min(low.y, corners[i + 1]));
+    high = Vec2(std::max(high.x, corners[i]), std::max(high.y, corners[i + 1]));
+  }
+  return RectApplyAffineTransform(Rect(low.x, low.y, high.x - low.x, high.y - low.y), skeleton->getNodeToWorldAffineTransform());
+}
+
+// A thing of the facing building a player may tap: a tap area, a named townsperson or a picture
+// that looks like a button, or a button of the building.
+struct Target {
+  std::string what;
+  Rect box;
+  bool area = false;       // an area of the skeleton (never drawn)
+  std::string picture;     // the picture drawn, for a townsperson or a picture
+};
+
+// Named townspeople and the pictures that look like buttons without an area of their own.
+constexpr const char* kTownspeople[] = {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2",
+                                        "tailor", "npc1", "npc2", "sartos", "amanda"};
+constexpr const char* kButtonLikePictures[] = {"warehouse-moregame-2"};
+
+// What the game gives no answer to, by its rule.
+struct Silent {
+  Kind building;
+  const char* what;
+  const char* rule;
+};
+const Silent kSilent[] = {
+    {Kind::Mission, "townsperson npc2",
+     "the mission hall gives its second townsperson, Merlin the sage, no tap area: only the hall, the notes board, "
+     "the quest giver, the spinner and the capsule machine answer"},
+    {Kind::Warehouse, "picture warehouse-moregame-2",
+     "the more-games sign is a picture shown outside Chinese with no tap area of its own"},
+    {Kind::Warehouse, "area warehouse-bbsborad of boardbound",
+     "the notice board opens the stored jump address, and a new hero has none stored"},
+};
+
+const Silent* silentRule(Kind building, const std::string& what)
+{
+  for (const Silent& silent : kSilent) {
+    if (silent.building == building && what == silent.what) return &silent;
+  }
+  return nullptr;
+}
+
+std::vector<Target> tapTargets(TownsBuildingLayer* building)
+{
+  std::vector<Target> targets;
+  spine::SkeletonAnimation* skeleton = building->getSkeleton();
+  skeleton->getAttachmentBoundingBox("");  // poses the bones
+  for (const auto& slot : skeleton->getSkeleton()->slots) {
+    if (slot->attachment && slot->attachment->type == spine::SP_ATTACHMENT_BOUNDING_BOX) {
+      targets.push_back({"area " + slot->attachment->name + " of " + slot->data->name, areaBox(skeleton, *slot), true, ""});
+    }
+  }
+  const auto addPicture = [&](const std::string& kind, const char* slotName) {
+    const Rect box = slotBox(skeleton, slotName);
+    spine::spSlot* slot = skeleton->findSlot(slotName);
+    if (box.size.width > 0) targets.push_back({kind + " " + slotName, box, false, slot->attachment->name});
+  };
+  // The one-shot areas first: an area over the same picture would spend them.
+  std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return t.what.rfind("area bound_0", 0) == 0; });
+  for (const char* slot : kTownspeople) addPicture("townsperson", slot);
+  for (const char* slot : kButtonLikePictures) addPicture("picture", slot);
+  std::function<void(Node*)> buttons = [&](Node* node) {
+    if (!node->isVisible()) return;
+    if (auto* item = dynamic_cast<MenuItem*>(node); item && item->isEnabled()) {
+      targets.push_back({"button " + item->getName(), worldBox(item), false, ""});
+    }
+    for (Node* child : node->getChildren()) buttons(child);
+  };
+  buttons(building);
+  return targets;
+}
+
+// Where a finger taps a target: a picture at its centre; an area at the first point of a grid over
+// it that lies in no smaller area and no picture (those answer for themselves). Never under a button
+// that is not the target.
+Vec2 tapPoint(const Target& target, const std::vector<Target>& targets, const std::vector<Rect>& otherButtons)
+{
+  const Rect screen(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+  const auto free = [&](const Vec2& p) {
+    if (!screen.containsPoint(p)) return false;
+    for (const Rect& button : otherButtons) {
+      if (button.containsPoint(p) && !target.box.equals(button)) return false;
+    }
+    if (!target.area) return true;
+    for (const Target& other : targets) {
+      if (&other == &target || !other.box.containsPoint(p)) continue;
+      if (!other.area || other.box.size.width * other.box.size.height < target.box.size.width * target.box.size.height) return false;
+    }
+    return true;
+  };
+  const Vec2 centre(target.box.getMidX(), target.box.getMidY());
+  if (free(centre)) return centre;
+  for (int i = 1; i < 8; ++i) {
+    for (int j = 1; j < 8; ++j) {
+      const Vec2 p(target.box.getMinX() + target.box.size.width * i / 8, target.box.getMinY() + target.box.size.height * j / 8);
+      if (free(p)) return p;
+    }
+  }
+  return centre;
+}
+
+void awaitNoHealthPaper(RoadDriver& road)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  for (int frame = 0; frame < 900 && scene->getChildByName(HealthNotices::kPaperName); frame += 10) road.driver().step(10);
+}
+
+class TownTapSweep : public ::testing::TestWithParam<test_support::TestLanguage> {
+ protected:
+  void SetUp() override { RoadDriver::useLanguage(GetParam().locale); }
+};
+
+}  // namespace
+
+// Round the whole ring: every area of each building's skeleton, every named townsperson, the
+// pictures that look like buttons and the building's buttons answer a tap with something the player
+// sees (that does not change by itself), or are named silent above with the game's rule; a silent
+// one has no button under it and its picture is no button frame.
+TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilentByRule)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  const Kind sectors[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
+  std::set<std::string> metSilent;
+  for (int index = 0; index < 6; ++index) {
+    SCOPED_TRACE("sector " + std::to_string(index));
+    faceBuilding(road, town, index);
+    awaitNoHealthPaper(road);
+    TownsBuildingLayer* building = town->getBuilding(sectors[index]);
+    ASSERT_NE(building, nullptr);
+    const std::vector<Target> targets = tapTargets(building);
+    ASSERT_FALSE(targets.empty());
+    std::vector<std::pair<std::string, Vec2>> taps;
+    {
+      std::vector<Spot> hud;
+      for (Node* child : town->getChildren()) {
+        if (child != town->getWheel()) collectButtons(child, hud);
+      }
+      for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+        if (child != town) collectButtons(child, hud);
+      }
+      std::vector<Rect> otherButtons;
+      for (const Spot& spot : hud) otherButtons.push_back(spot.box);
+      for (const Target& target : targets) taps.emplace_back(target.what, tapPoint(target, targets, otherButtons));
+      // A silent one does not look like a button: no button under the finger, no button frame.
+      for (const Target& target : targets) {
+        if (!silentRule(sectors[index], target.what)) continue;
+        metSilent.insert(target.what);
+        const Vec2 at = tapPoint(target, targets, {});
+        for (const Rect& button : otherButtons) EXPECT_FALSE(button.containsPoint(at)) << target.what << " lies under a button";
+        EXPECT_EQ(target.what.rfind("button ", 0), std::string::npos) << target.what << " is a button";
+        for (const char* frame : {"btn", "button", "frame"}) {
+          EXPECT_EQ(target.picture.find(frame), std::string::npos) << target.what << " is drawn as " << target.picture;
+        }
+      }
+    }
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_tap_sweep_" + std::to_string(index) + "_" + GetParam().code + ".png");
+    // The hero and other players' heroes breathe, blink and walk, the pond's ripples and fish and
+    // the gate guard's chatter bubble come and go, by themselves: no tap's answer.
+    const test_support::Unseen figures = [](Node* node) {
+      const std::string& name = node->getName();
+      return name == "TownHero" || name == FishFarmingLakeLayer::kWaveName || name == FishFarmingLakeLayer::kFishName ||
+             name == TownsVornLayer::kBubbleName || dynamic_cast<HeroUserNode*>(node) != nullptr;
+    };
+    std::set<test_support::Part> restless = test_support::restlessOver(road.driver(), 120, figures);
+    for (const auto& [what, point] : taps) {
+      SCOPED_TRACE(what);
+      Scene* scene = Director::getInstance()->getRunningScene();
+      std::set<Node*> standing;
+      for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town), static_cast<Node*>(building)}) {
+        for (Node* child : parent->getChildren()) standing.insert(child);
+      }
+      test_support::settle(road.driver(), restless, figures);
+      std::string answer;
+      bool answered = test_support::tapAnswers(road.driver(), point, restless, 40, &answer, figures);
+      const Silent* rule = silentRule(sectors[index], what);
+      if (rule && answered) {
+        // What a former screen left going may end just then: a silent one is tapped once more.
+        test_support::settle(road.driver(), restless, figures);
+        answered = test_support::tapAnswers(road.driver(), point, restless, 40, &answer, figures);
+      }
+      if (rule) {
+        EXPECT_FALSE(answered) << "named silent (" << rule->rule << ") but answers a tap at " << point.x << ", " << point.y
+                               << ": " << answer;
+      } else {
+        EXPECT_TRUE(answered) << "nothing on the screen answers a tap at " << point.x << ", " << point.y;
+      }
+      if (Director::getInstance()->getRunningScene() != scene) {
+        // The gate leads into a run: back to the town, as from the run's end.
+        Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+        ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+        road.driver().step(30);
+        town = TownsRootLayer::getInstance();
+        ASSERT_NE(town, nullptr);
+        faceBuilding(road, town, index);
+        building = town->getBuilding(sectors[index]);
+        restless = test_support::restlessOver(road.driver(), 120);
+        continue;
+      }
+      road.driver().step(40);
+      bool opened = false;
+      for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town), static_cast<Node*>(building)}) {
+        for (Node* child : parent->getChildren()) opened = opened || (!standing.count(child) && child->isVisible());
+      }
+      if (opened) {
+        road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+        road.driver().step(60);
+      }
+      building->closePopup();
+      for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+        for (Node* child : Vector<Node*>(parent->getChildren())) {
+          if (!standing.count(child) && child->getName() != "TownExitQuestion") child->removeFromParent();
+        }
+      }
+      town->resetRingView(0);
+      road.driver().step(30);
+      ASSERT_EQ(road.driver().findNode("TownExitQuestion"), nullptr);
+      if (town->getPage() != index) faceBuilding(road, town, index);
+    }
+  }
+  // Every silence named is met on the ring (the more-games sign is not shown in Chinese).
+  for (const Silent& silent : kSilent) {
+    if (std::string(silent.what) == "picture warehouse-moregame-2" && GetParam().code == std::string("zh")) continue;
+    EXPECT_TRUE(metSilent.count(silent.what)) << silent.what << " is not on the ring";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TownTapSweep, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+                         test_support::LanguageName());
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownCrowdScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

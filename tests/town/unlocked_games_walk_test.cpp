@@ -4,6 +4,8 @@
 // passes the screen check, and every button-looking picture on it answers a tap.
 #include "UnlockedWalkSupport.h"
 
+#include "../support/TapSweep.h"
+
 #include "actors/Hero.h"
 #include "bag/BagDocumentDramaLayer.h"
 #include "bag/BagDocumentLayer.h"
@@ -63,6 +65,7 @@ USING_NS_CC;
 using namespace townscreen;
 using cocos2d::testing::ScreenCheck;
 using namespace unlockedwalk;
+using test_support::shownOnScreen;
 
 namespace {
 
@@ -107,62 +110,6 @@ void readChapter(RoadDriver& road, const std::string& name, const std::string& c
   driver.step(60);
   checkShot(road, name + "_comic", code);
   ASSERT_TRUE(test_support::passStoryScreens(driver));
-}
-
-// What a player sees of a tree: each shown node's kind, words, picture, place and state.
-using Look = std::map<Node*, std::string>;
-
-void lookOf(Node* node, Look& look)
-{
-  if (!node->isVisible() || node->getOpacity() == 0) return;
-  // Nodes beyond the screen are not seen; their children may be.
-  const Rect screen(Vec2::ZERO, Director::getInstance()->getVisibleSize());
-  const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
-  const Vec2 at = node->convertToWorldSpace(Vec2::ZERO);
-  if (!box.intersectsRect(screen) && !screen.containsPoint(at)) {
-    for (Node* child : node->getChildren()) lookOf(child, look);
-    return;
-  }
-  std::ostringstream state;
-  state << typeid(*node).name() << ' ' << std::lround(at.x / 4) << ',' << std::lround(at.y / 4) << ' '
-        << std::lround(node->getScaleX() * 20) << 'x' << std::lround(node->getScaleY() * 20) << ' ' << int(node->getOpacity() / 32);
-  if (auto* label = dynamic_cast<Label*>(node)) state << " '" << label->getString() << "'";
-  if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-    const Rect frame = sprite->getTextureRect();
-    state << ' ' << sprite->getTexture() << ' ' << frame.origin.x << ',' << frame.origin.y;
-  }
-  if (auto* item = dynamic_cast<MenuItem*>(node)) state << (item->isEnabled() ? " on" : " off");
-  look[node] = state.str();
-  for (Node* child : node->getChildren()) lookOf(child, look);
-}
-
-Look sceneLook()
-{
-  Look look;
-  if (Scene* scene = Director::getInstance()->getRunningScene()) lookOf(scene, look);
-  return look;
-}
-
-// The nodes whose look differs between two looks (gone and new ones too).
-std::set<Node*> changed(const Look& before, const Look& after)
-{
-  std::set<Node*> nodes;
-  for (const auto& [node, state] : before) {
-    auto found = after.find(node);
-    if (found == after.end() || found->second != state) nodes.insert(node);
-  }
-  for (const auto& [node, state] : after) {
-    if (!before.count(node)) nodes.insert(node);
-  }
-  return nodes;
-}
-
-bool shownOnScreen(Node* node)
-{
-  for (Node* up = node; up; up = up->getParent()) {
-    if (!up->isVisible()) return false;
-  }
-  return true;
 }
 
 // A button tapped by the sweep whose answer is a screen of its own: looked at before it closes.
@@ -215,9 +162,7 @@ void sweepButtons(RoadDriver& road, const std::string& name, const std::string& 
   Scene* scene = Director::getInstance()->getRunningScene();
   held.pushBack(scene);
   // What moves by itself over the frames a tap is given.
-  const Look rest = sceneLook();
-  driver.step(30);
-  const std::set<Node*> restless = changed(rest, sceneLook());
+  const std::set<test_support::Part> restless = test_support::restlessOver(driver, 30);
   std::string silent;
   std::set<std::string> looked;
   for (const auto& [button, box] : buttons) {
@@ -228,29 +173,7 @@ void sweepButtons(RoadDriver& road, const std::string& name, const std::string& 
       for (Node* child : parent->getChildren()) standing.insert(child);
     }
     Node* parent = screen->getParent();
-    const Look before = sceneLook();
-    // What stands where the button is, under the finger: a node of this screen whose box holds the point.
-    std::set<Node*> pressed;
-    const Vec2 point(box.getMidX(), box.getMidY());
-    for (const auto& [node, state] : before) {
-      auto* item = dynamic_cast<MenuItem*>(node);
-      const Rect at = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
-      if (item && at.containsPoint(point)) pressed.insert(node);
-    }
-    driver.tap(Vec2(box.getMidX(), box.getMidY()));
-    bool answered = false;
-    for (int frame = 0; frame < 30 && !answered; ++frame) {
-      driver.step(1);
-      const Look now = sceneLook();
-      for (Node* node : changed(before, now)) {
-        // The button's own press look is no answer (a node gone is not looked into: it may be freed).
-        bool own = false;
-        if (now.count(node)) {
-          for (Node* up = node; up && !own; up = up->getParent()) own = pressed.count(up) > 0;
-        }
-        answered = answered || (!restless.count(node) && !own);
-      }
-    }
+    const bool answered = test_support::tapAnswers(driver, Vec2(box.getMidX(), box.getMidY()), restless);
     // A tap that leads to another scene (a run, a floor) answers and ends the sweep.
     if (Director::getInstance()->getRunningScene() != scene) break;
     if (!answered) silent += "\n  " + button;
