@@ -98,15 +98,11 @@ const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.p
                                    "mission_sheet.plist",          "vorn_sheet.plist", "game_ui_mission.plist",
                                    "box_quality_sheet.plist"};
 
-// Sheets of the next scene, in order; one the content does not have is left out.
+// Sheets of the next scene, in order.
 template <size_t N>
 void addSheets(const char* const (&sheets)[N])
 {
-  for (const char* sheet : sheets) {
-    if (FileUtils::getInstance()->isFileExist(sheet)) {
-      SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
-  }
+  for (const char* sheet : sheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 // Leaves the run's copies: every later write goes to the main tables at once.

@@ -28,9 +28,7 @@ constexpr int kTabZOrder = 999;
 
 NotesRootLayer::NotesRootLayer()
 {
-  for (const char* sheet : kSheets) {
-    if (FileUtils::getInstance()->isFileExist(sheet)) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-  }
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 namespace {
