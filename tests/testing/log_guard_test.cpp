@@ -85,6 +85,7 @@ TEST(LogGuard, ASheetOrPictureNothingProvidesIsReported)
   LogGuard::setHandler(before);
   EXPECT_EQ(reported, (std::vector<std::string>{"SpriteFrameCache: sprite sheet 'guard_missing_sheet.plist' not found",
                                                 "TextureCache: image 'guard_missing_image.png' not found",
+                                                "FileUtils: no file found for 'guard_missing_prefetch.png'",
                                                 "TextureLoader: image 'guard_missing_prefetch.png' not found"}));
 }
 
