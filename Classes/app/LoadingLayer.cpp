@@ -94,9 +94,9 @@ spine::SkeletonAnimation* loopingSkeleton(const std::string& name, const Vec2& p
   return skeleton;
 }
 
-const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.plist", "warehouse_sheet.plist",
-                                   "mission_sheet.plist",          "vorn_sheet.plist", "game_ui_mission.plist",
-                                   "box_quality_sheet.plist"};
+const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.plist", "smithy_sheet.plist",
+                                   "warehouse_sheet.plist",        "mission_sheet.plist", "vorn_sheet.plist",
+                                   "game_ui_mission.plist",        "box_quality_sheet.plist"};
 
 // Sheets of the next scene, in order.
 template <size_t N>

@@ -16,7 +16,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_achievement.plist", "general_ui_symbol.plist"};
+constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.plist", "ui_noticeboard_achievement.plist",
+                                   "ui_bg_missionboard.plist", "general_ui_symbol.plist", "ui_mission_icon_hardmode.plist"};
 constexpr const char* kBadgeFrame = "ui_noticeboard_achievement_getreward.png";
 constexpr float kOpenTime = 0.19f;
 constexpr float kCloseTime = 0.15f;
