@@ -5,7 +5,9 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -555,6 +557,163 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   EXPECT_EQ(faults(readable()), "");
   line->setPosition(150, 16);
   EXPECT_NE(faults(readable()).find("label 'A scrolled line'"), std::string::npos) << "inside the view, under the frame";
+}
+
+
+// A menu of one button showing a frame, named, at a place.
+MenuItemSprite* button(Scene* scene, const std::string& name, const Vec2& at, int z = 1,
+                       const std::string& frame = "ui_tips_btn_close.png")
+{
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), nullptr, nullptr);
+  item->setName(name);
+  item->setPosition(at);
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  scene->addChild(menu, z);
+  return item;
+}
+
+// Words written across a button they do not name, over it or under it; its own words on its face
+// and its caption beside it are no fault.
+TEST_F(ScreenCheckTest, ALabelOverAButtonItDoesNotBelongToIsAFault)
+{
+  MenuItemSprite* dice = button(_scene, "FaceButton", Vec2(200, 300));  // 56x56
+  MenuItemSprite* start = button(_scene, "StartButton", Vec2(400, 300));
+  Label* own = Label::createWithBMFont("font_text_content.fnt", "9");
+  own->setPosition(28, 28);
+  dice->addChild(own);
+  Label* caption = label("Face", Vec2(200, 300 - 28 - 14));
+  caption->setName("FaceCaption");
+  EXPECT_EQ(faults(), "") << "its own digit and its caption below it";
+  Label* title = label("Create your hero", Vec2(200, 300), 2);
+  std::string found = faults();
+  EXPECT_NE(found.find("label 'Create your hero' at #3 lies over node 'FaceButton'"), std::string::npos) << found;
+  title->setLocalZOrder(0);
+  _scene->reorderChild(title, 0);
+  found = faults();
+  EXPECT_NE(found.find("lies under node 'FaceButton'"), std::string::npos) << found;
+  // The caption of one button stretched under the next one.
+  title->setVisible(false);
+  caption->setString("Face of the hero, random");
+  start->setPosition(300, 260);
+  found = faults();
+  EXPECT_NE(found.find("label 'Face of the hero, random' (FaceCaption) at FaceCaption lies under node 'StartButton'"),
+            std::string::npos)
+      << found;
+  cocos2d::testing::ScreenCheck::Expect allowed;
+  allowed.labelsOverButtons = {{"FaceCaption", "StartButton", "the caption runs under the start plate by the row's spacing"}};
+  EXPECT_EQ(faults(allowed), "");
+  // Behind a dialog's veil laid between them, the button is not seen.
+  caption->setString("Face");
+  start->setPosition(400, 300);
+  title->setVisible(true);
+  _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 160), 640, 1136), 1);
+  _scene->reorderChild(title, 3);
+  EXPECT_EQ(faults().find("FaceButton"), std::string::npos);
+}
+
+// A button is wholly under another button or picture of about its size drawn after it: it cannot
+// be tapped. From a fifth of its area on it is partly under one.
+TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCovered)
+{
+  MenuItemSprite* face = button(_scene, "FaceButton", Vec2(200, 300));
+  const float side = face->getContentSize().width;
+  ASSERT_EQ(side, face->getContentSize().height);
+  auto* cover = LayerColor::create(Color4B(40, 40, 40, 255), side, side);
+  _scene->addChild(cover, 2);
+  const struct {
+    float share;
+    const char* fault;  // nullptr: clean
+  } cases[] = {{0.19f, nullptr}, {0.21f, "is partly under"}, {0.89f, "is partly under"}, {0.91f, "is hidden under"}, {1.0f, "is hidden under"}};
+  for (const auto& c : cases) {
+    cover->setPosition(200 - side / 2 + side * (1 - c.share), 300 - side / 2);
+    const std::string found = faults();
+    if (!c.fault) {
+      EXPECT_EQ(found, "") << c.share;
+    } else {
+      EXPECT_NE(found.find(std::string("node 'FaceButton' at (172.0,272.0 56.0x56.0) ") + c.fault), std::string::npos)
+          << c.share << ": " << found;
+    }
+  }
+  cocos2d::testing::ScreenCheck::Expect named;
+  named.hiddenButtons = {{"FaceButton", "stands under the start plate until a face is chosen"}};
+  EXPECT_EQ(faults(named), "");
+  // Under another button drawn later.
+  cover->setVisible(false);
+  MenuItemSprite* start = button(_scene, "StartButton", Vec2(200, 300), 3, "ui_tips_btn_ok.png");
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  // A screen or a dialog's veil laid over it.
+  start->setVisible(false);
+  cover->setVisible(true);
+  cover->setContentSize(Size(640, 1136));
+  cover->setPosition(0, 0);
+  EXPECT_EQ(faults(), "");
+  cover->setContentSize(Size(side, side));
+  cover->setPosition(200 - side / 2, 300 - side / 2);
+  cover->setOpacity(160);
+  EXPECT_EQ(faults(), "");
+}
+
+// A caption beside its button (its sibling, or in the button's holder) keeps its letters off the
+// button picture's opaque texels; words wholly on the button's face are written on its plate.
+TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
+{
+  Node* column = Node::create();
+  _scene->addChild(column);
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+  item->setName("ShopButton");
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(320, 600);
+  column->addChild(menu);
+  Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
+  column->addChild(caption);
+  const float half = item->getContentSize().height / 2;
+  caption->setPosition(320, 600 - half - caption->getContentSize().height / 2);
+  EXPECT_EQ(faults(), "") << "below its picture";
+  caption->setPosition(320, 600 - half - 2);
+  std::string found = faults();
+  EXPECT_NE(found.find("caption label 'Shop' at #0/#1 lies"), std::string::npos) << found;
+  EXPECT_NE(found.find("on the picture of its button node 'ShopButton'"), std::string::npos) << found;
+  cocos2d::testing::ScreenCheck::Expect plate;
+  plate.captionsOnIcons = {{"#0/#1", "the caption is written on the plate along the picture's foot"}};
+  EXPECT_EQ(faults(plate), "");
+  // Words written on the button's face.
+  caption->removeFromParent();
+  Label* count = Label::createWithBMFont("font_text_content.fnt", "9");
+  count->setPosition(half, half);
+  item->addChild(count);
+  EXPECT_EQ(faults(), "");
+}
+
+// A frame the content build drew as a placeholder shows on a screen only when allowed.
+TEST_F(ScreenCheckTest, APlaceholderPictureIsAFaultUnlessItIsAllowed)
+{
+  const std::string folder = std::filesystem::temp_directory_path() / ("screen_check_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string list = folder + "/" + cocos2d::testing::ScreenCheck::kPlaceholderList;
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(folder, true);
+  files->purgeCachedEntries();
+  sprite("ui_tips_btn_close.png", Vec2(320, 600));
+  sprite("ui_tips_article.png", Vec2(320, 300));
+  const auto write = [&](const std::string& text) {
+    FILE* out = std::fopen(list.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    files->purgeCachedEntries();
+  };
+  write("# frames\nui_tips_btn_close.png ui_tips_btn\n");
+  const std::string found = faults();
+  EXPECT_NE(found.find("sprite of ui_tips_btn.png"), std::string::npos) << found;
+  EXPECT_NE(found.find("shows a placeholder picture"), std::string::npos) << found;
+  EXPECT_EQ(found.find("ui_tips.png"), std::string::npos) << found;
+  write("ui_tips_btn_close.png ui_tips_btn allowed\n");
+  EXPECT_EQ(faults(), "");
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
