@@ -473,13 +473,6 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture)
   }
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const
-{
-  if (_spriteFrames.find(name) != _spriteFrames.end()) return true;
-  const auto alias = _aliases.find(name);
-  return alias != _aliases.end() && _spriteFrames.find(alias->second) != _spriteFrames.end();
-}
-
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name)
 {
   auto found = _spriteFrames.find(name);

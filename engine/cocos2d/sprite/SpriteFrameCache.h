@@ -40,8 +40,6 @@ class SpriteFrameCache {
   void removeSpriteFramesFromFileContent(const std::string& plistContent);
   void removeSpriteFramesFromTexture(Texture2D* texture);
 
-  // Whether a frame of that name or alias is loaded (no log line).
-  bool hasSpriteFrame(const std::string& name) const;
   // By name or alias; nullptr and a log line when missing.
   SpriteFrame* getSpriteFrameByName(const std::string& name);
   // The application's fallback frame, shown for any frame that cannot be found.

@@ -279,8 +279,9 @@ std::vector<SpriteFrame*> placeholderFrames()
     words >> name;
     bool allowed = false;
     while (words >> word) allowed = allowed || word == "allowed";
-    if (name.empty() || name[0] == '#' || allowed || !cache->hasSpriteFrame(name)) continue;
-    frames.push_back(cache->getSpriteFrameByName(name));
+    if (name.empty() || name[0] == '#' || allowed) continue;
+    // A frame not loaded is not shown (its log line is the check's own).
+    if (SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
   }
   return frames;
 }
