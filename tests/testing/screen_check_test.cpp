@@ -584,31 +584,43 @@ TEST_F(ScreenCheckTest, ALabelOverAButtonItDoesNotBelongToIsAFault)
   dice->addChild(own);
   Label* caption = label("Face", Vec2(200, 300 - 28 - 14));
   caption->setName("FaceCaption");
+  Label* sideCaption = label("Start", Vec2(400, 300 - 28 - 14));
   EXPECT_EQ(faults(), "") << "its own digit and its caption below it";
-  Label* title = label("Create your hero", Vec2(200, 300), 2);
+  // The screen's title, written in its banner, moved onto the button.
+  Node* banner = Node::create();
+  banner->setName("Banner");
+  _scene->addChild(banner, 2);
+  Label* title = Label::createWithBMFont("font_text_content.fnt", "Create your hero");
+  title->setPosition(200, 300);
+  banner->addChild(title);
   std::string found = faults();
-  EXPECT_NE(found.find("label 'Create your hero' at #3 lies over node 'FaceButton'"), std::string::npos) << found;
-  title->setLocalZOrder(0);
-  _scene->reorderChild(title, 0);
+  EXPECT_NE(found.find("label 'Create your hero' at Banner/#0 lies over node 'FaceButton'"), std::string::npos) << found;
+  _scene->reorderChild(banner, 0);
   found = faults();
   EXPECT_NE(found.find("lies under node 'FaceButton'"), std::string::npos) << found;
-  // The caption of one button stretched under the next one.
+  // The caption of one button, drawn in it, stretched under the next one.
   title->setVisible(false);
+  sideCaption->setVisible(false);
+  caption->retain();
+  caption->removeFromParent();
   caption->setString("Face of the hero, random");
+  caption->setPosition(28, -14);
+  dice->addChild(caption);
+  caption->release();
   start->setPosition(300, 260);
   found = faults();
-  EXPECT_NE(found.find("label 'Face of the hero, random' (FaceCaption) at FaceCaption lies under node 'StartButton'"),
-            std::string::npos)
-      << found;
+  EXPECT_NE(found.find("label 'Face of the hero, random' (FaceCaption) at"), std::string::npos) << found;
+  EXPECT_NE(found.find("lies under node 'StartButton'"), std::string::npos) << found;
   cocos2d::testing::ScreenCheck::Expect allowed;
   allowed.labelsOverButtons = {{"FaceCaption", "StartButton", "the caption runs under the start plate by the row's spacing"}};
   EXPECT_EQ(faults(allowed), "");
   // Behind a dialog's veil laid between them, the button is not seen.
   caption->setString("Face");
+  sideCaption->setVisible(true);
   start->setPosition(400, 300);
   title->setVisible(true);
   _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 160), 640, 1136), 1);
-  _scene->reorderChild(title, 3);
+  _scene->reorderChild(banner, 3);
   EXPECT_EQ(faults().find("FaceButton"), std::string::npos);
 }
 
@@ -624,7 +636,8 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   const struct {
     float share;
     const char* fault;  // nullptr: clean
-  } cases[] = {{0.19f, nullptr}, {0.21f, "is partly under"}, {0.89f, "is partly under"}, {0.91f, "is hidden under"}, {1.0f, "is hidden under"}};
+  } cases[] = {{0.19f, nullptr}, {0.21f, "is partly under"}, {0.89f, "is partly under"}, {0.91f, "is hidden under"},
+               {1.0f, nullptr}};  // a picture of just its box is its face, drawn beside it
   for (const auto& c : cases) {
     cover->setPosition(200 - side / 2 + side * (1 - c.share), 300 - side / 2);
     const std::string found = faults();

@@ -797,9 +797,9 @@ float gapBetween(const Rect& a, const Rect& b)
   return std::hypot(dx, dy);
 }
 
-// The button a label belongs to: the one it is drawn in, else the nearest button standing in the
-// label's own parent that the label lies within a line's height of, its centre off the button (its
-// caption).
+// The button a label belongs to: the one it is drawn in, else, of the buttons standing in the
+// label's own parent, the one its box overlaps most, or the nearest within a line's height (its
+// caption or its words).
 template <class Drawn>
 const Drawn* ownButton(const std::vector<Drawn>& buttons, const Drawn& label)
 {
@@ -809,20 +809,13 @@ const Drawn* ownButton(const std::vector<Drawn>& buttons, const Drawn& label)
   }
   if (inside) return inside;
   const Drawn* nearest = nullptr;
-  float best = label.box.size.height;
+  float most = 0, best = label.box.size.height;
   for (const Drawn& button : buttons) {
-    // A caption stands beside its picture; a label centred on a button it is not drawn in is over it.
-    if (holderOf(button.node) != label.node->getParent() ||
-        button.box.containsPoint(Vec2(label.box.getMidX(), label.box.getMidY()))) {
-      continue;
-    }
-    // Of buttons as near, the one whose centre is nearest the label's.
+    if (holderOf(button.node) != label.node->getParent()) continue;
+    const float shared = area(intersection(label.box, button.box));
     const float gap = gapBetween(label.box, button.box);
-    const auto centreDistance = [&](const Rect& box) {
-      return Vec2(box.getMidX(), box.getMidY()).distance(Vec2(label.box.getMidX(), label.box.getMidY()));
-    };
-    if (gap < best - kTolerance || (gap <= best + kTolerance && nearest && centreDistance(button.box) < centreDistance(nearest->box)) ||
-        (!nearest && gap <= best)) {
+    if (shared > most || (most <= 0 && shared <= 0 && gap <= best)) {
+      most = std::max(most, shared);
       best = std::min(best, gap);
       nearest = &button;
     }
@@ -898,6 +891,10 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
     for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
       for (const Drawn& other : *list) {
         if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || area(other.box) >= kPanelArea * size) continue;
+        // A picture of just the button's box over it is the button's face, drawn beside it.
+        if (list == &drawn.pictures && contains(other.box, button.box, kTolerance) && contains(button.box, other.box, kTolerance)) {
+          continue;
+        }
         if (area(intersection(other.box, button.box)) / size >= kButtonHiddenShare) cover = &other;
       }
     }
