@@ -651,6 +651,15 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   cocos2d::testing::ScreenCheck::Expect named;
   named.hiddenButtons = {{"FaceButton", "stands under the start plate until a face is chosen"}};
   EXPECT_EQ(faults(named), "");
+  // Drawn in a clipping node, whose stencil may cut it away (a reveal), the cover hides nothing.
+  cover->retain();
+  cover->removeFromParent();
+  auto* clipper = ClippingNode::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"));
+  clipper->setInverted(true);
+  clipper->addChild(cover);
+  cover->release();
+  _scene->addChild(clipper, 2);
+  EXPECT_EQ(faults(), "");
   // Under another button drawn later.
   cover->setVisible(false);
   MenuItemSprite* start = button(_scene, "StartButton", Vec2(200, 300), 3, "ui_tips_btn_ok.png");

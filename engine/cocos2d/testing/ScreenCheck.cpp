@@ -1,6 +1,7 @@
 #include "cocos2d/testing/ScreenCheck.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/effects/ClippingNode.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/app/Application.h"
@@ -823,6 +824,14 @@ const Drawn* ownButton(const std::vector<Drawn>& buttons, const Drawn& label)
   return nearest;
 }
 
+bool clipped(Node* node)
+{
+  for (Node* at = node->getParent(); at; at = at->getParent()) {
+    if (dynamic_cast<ClippingNode*>(at)) return true;
+  }
+  return false;
+}
+
 bool pairAllowed(Node* label, Node* button, const std::vector<ScreenCheck::PairAllowance>& pairs)
 {
   for (const ScreenCheck::PairAllowance& pair : pairs) {
@@ -891,6 +900,8 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
     for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
       for (const Drawn& other : *list) {
         if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || area(other.box) >= kPanelArea * size) continue;
+        // What a clipping node draws its stencil may cut away (a reveal): it is not taken to hide.
+        if (clipped(other.node)) continue;
         // A picture of just the button's box over it is the button's face, drawn beside it.
         if (list == &drawn.pictures && contains(other.box, button.box, kTolerance) && contains(button.box, other.box, kTolerance)) {
           continue;
