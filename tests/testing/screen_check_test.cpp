@@ -680,29 +680,50 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
 // button picture's opaque texels; words wholly on the button's face are written on its plate.
 TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
 {
+  // A 64x64 icon opaque on its upper half, clear at its foot.
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string iconPath = folder + "/top_opaque.png";
+  {
+    std::vector<unsigned char> rgba(64 * 64 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+        texel[0] = texel[1] = texel[2] = 90;
+        texel[3] = 255;
+      }
+    }
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
+    ASSERT_TRUE(image.saveToFile(iconPath, false));
+  }
   Node* column = Node::create();
   _scene->addChild(column);
-  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+  auto* item = MenuItemSprite::create(Sprite::create(iconPath), nullptr, nullptr);
   item->setName("ShopButton");
   Menu* menu = Menu::create(item, nullptr);
   menu->setPosition(320, 600);
   column->addChild(menu);
-  Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
+  // Wider than the button: a caption, not words on its face.
+  Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop offers");
   column->addChild(caption);
-  const float half = item->getContentSize().height / 2;
-  caption->setPosition(320, 600 - half - caption->getContentSize().height / 2);
-  EXPECT_EQ(faults(), "") << "below its picture";
-  caption->setPosition(320, 600 - half - 2);
+  const float height = caption->getContentSize().height;
+  ASSERT_LT(height, 30.0f);
+  ASSERT_GT(caption->getContentSize().width, 70.0f);
+  // Its top on the icon's clear foot, its foot below the button.
+  caption->setPosition(320, 600 - 32 + height / 2 - 4);
+  EXPECT_EQ(faults(), "") << "on the clear foot of its picture";
+  caption->setPosition(320, 600 + 6);
   std::string found = faults();
-  EXPECT_NE(found.find("caption label 'Shop' at #0/#1 lies"), std::string::npos) << found;
+  EXPECT_NE(found.find("caption label 'Shop offers' at #0/#1 lies"), std::string::npos) << found;
   EXPECT_NE(found.find("on the picture of its button node 'ShopButton'"), std::string::npos) << found;
   cocos2d::testing::ScreenCheck::Expect plate;
-  plate.captionsOnIcons = {{"#0/#1", "the caption is written on the plate along the picture's foot"}};
+  plate.captionsOnIcons = {{"#0/#1", "the caption is written on the plate along the picture's middle"}};
   EXPECT_EQ(faults(plate), "");
   // Words written on the button's face.
   caption->removeFromParent();
   Label* count = Label::createWithBMFont("font_text_content.fnt", "9");
-  count->setPosition(half, half);
+  count->setPosition(32, 48);
   item->addChild(count);
   EXPECT_EQ(faults(), "");
 }
