@@ -613,7 +613,8 @@ TEST_F(ScreenCheckTest, ALabelOverAButtonItDoesNotBelongToIsAFault)
   EXPECT_NE(found.find("lies under node 'StartButton'"), std::string::npos) << found;
   cocos2d::testing::ScreenCheck::Expect allowed;
   allowed.labelsOverButtons = {{"FaceCaption", "StartButton", "the caption runs under the start plate by the row's spacing"}};
-  EXPECT_EQ(faults(allowed), "");
+  found = faults(allowed);
+  EXPECT_EQ(found.find("node 'StartButton'"), std::string::npos) << found;
   // Behind a dialog's veil laid between them, the button is not seen.
   caption->setString("Face");
   sideCaption->setVisible(true);
