@@ -506,10 +506,7 @@ class StoneScreenLanguages : public StoneScreens, public ::testing::WithParamInt
   }
   void check(const std::string& name)
   {
-    cocos2d::testing::ScreenCheck::Expect expect;
-    // The filter's words hang from its arrow, across the filter button they name.
-    expect.labelsOverButtons = {{"StoneFilterCaption", "StoneFilter", "the caption is laid on the arrow beside the filter button"}};
-    test_support::checkShot(driver, name, GetParam().code, 10, expect);
+    test_support::checkShot(driver, name, GetParam().code, 10);
   }
   AppDelegate app;
 };
