@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -186,12 +187,11 @@ Rect holeIn(RenderTexture* cover)
   return Rect(cover->getParent()->convertToWorldSpace(corner + part.origin), part.size);
 }
 
-// Floor 1 at its entrance with the hero's first fight's guide steps not yet shown.
-class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+// Floor 1 at its entrance over the fixture tables, with the given guide steps not yet shown.
+class FloorGuideTest : public statetest::SaveTest {
  protected:
-  void SetUp() override
+  void openFloor(std::initializer_list<int> notShown)
   {
-    test_support::useLocale(GetParam().locale);
     // The hero's fixture tables stay searched in every case (the language folder puts back the
     // paths it found), so each case builds floor 1 from the same tables and seed.
     statetest::useFixtureFolder("actors");
@@ -201,20 +201,36 @@ class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamIn
     dungeontest::readyHero();
     GameWiring::install();
     test_support::markGuideStepsShown();
-    DataController::setIsFinishGuide(kDamageGuide, false);
-    DataController::setIsFinishGuide(kNoPictureGuide, false);
+    for (int guideId : notShown) DataController::setIsFinishGuide(guideId, false);
     dungeontest::openFirstFloor(driver, 1);
     driver.step(2);
     ASSERT_NE(GameLayer::getInstance(), nullptr);
     ASSERT_NE(FightScene::hero(), nullptr);
   }
-  void TearDown() override
+  void closeFloor()
   {
     test_support::markGuideStepsShown(false);
     GameLogic::getInstance()->clearFloorObjects();
     GameLogic::getInstance()->removeHero();
     dungeontest::dropHero();
     folder.reset();
+  }
+
+  std::optional<test_support::LanguageFolder> folder;
+  cocos2d::testing::TestDriver driver;
+};
+
+// The hero's first fight's guide steps not yet shown.
+class GuideOverFloor : public FloorGuideTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
+ protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    openFloor({kDamageGuide, kNoPictureGuide});
+  }
+  void TearDown() override
+  {
+    closeFloor();
     test_support::useLocale(test_support::kEnglish.locale);
     LocalString::reset();
   }
@@ -255,8 +271,6 @@ class GuideOverFloor : public statetest::SaveTest, public ::testing::WithParamIn
   }
 
   test_support::PlainApplication app;
-  std::optional<test_support::LanguageFolder> folder;
-  cocos2d::testing::TestDriver driver;
 };
 
 struct Step {
@@ -383,30 +397,12 @@ std::vector<NoviceGuideLayer*> stepsUp()
 }
 
 // Floor 1 with a monster beside the hero, the fight's steps and the item bar's not yet shown.
-class GuideQueueOnFloor : public statetest::SaveTest {
+class GuideQueueOnFloor : public FloorGuideTest {
  protected:
-  void SetUp() override
-  {
-    statetest::useFixtureFolder("actors");
-    folder.emplace();
-    statetest::SaveTest::SetUp();
-    dungeontest::readyHero();
-    GameWiring::install();
-    test_support::markGuideStepsShown();
-    DataController::setIsFinishGuide(kDamageGuide, false);
-    DataController::setIsFinishGuide(kItemBarGuide, false);
-    dungeontest::openFirstFloor(driver, 1);
-    driver.step(2);
-    ASSERT_NE(GameLayer::getInstance(), nullptr);
-    ASSERT_NE(FightScene::hero(), nullptr);
-  }
+  void SetUp() override { openFloor({kDamageGuide, kItemBarGuide}); }
   void TearDown() override
   {
-    test_support::markGuideStepsShown(false);
-    GameLogic::getInstance()->clearFloorObjects();
-    GameLogic::getInstance()->removeHero();
-    dungeontest::dropHero();
-    folder.reset();
+    closeFloor();
     LocalString::reset();
   }
   // A monster of the floor's kind placed on free explored ground beside the hero; its direction.
@@ -433,9 +429,6 @@ class GuideQueueOnFloor : public statetest::SaveTest {
     }
     return nullptr;
   }
-
-  std::optional<test_support::LanguageFolder> folder;
-  cocos2d::testing::TestDriver driver;
 };
 
 }  // namespace
