@@ -90,7 +90,7 @@ class DescentBot {
   bool drinks = true;  // false: the bot never heals
 
   // A cell the player heads for in place of the exit, fighting what stands on the way; the
-  // goods and monsters near it are left alone.
+  // goods and monsters near it are left alone. A cell off the floor (x < 0) heads for the exit.
   void headFor(const Vec2& cell) { _goal = cellOf(cell); }
 
   // Back to town by the return scroll, as a player leaves with what was found; false without one.
