@@ -117,16 +117,6 @@ inline NPCNode* npcOnFloor(RoadDriver& road, int id)
   }));
 }
 
-// The hero's arrival at an NPC of the floor.
-inline bool reachNpc(RoadDriver& road, int id)
-{
-  NPCNode* npc = npcOnFloor(road, id);
-  if (!npc) return false;
-  npc->trigger(2);
-  road.driver().step(2);
-  return true;
-}
-
 // The floor as a player who knows it sees it: the cells the fog hides are entered like the others.
 class KnownFloor : public PathGrid {
  public:
