@@ -111,6 +111,8 @@ void FlipPokerGameLayer::initData()
 void FlipPokerGameLayer::initView()
 {
   const Size win = Director::getInstance()->getWinSize();
+  // The floor and its HUD lie dimmed under the board: they take no touch while the game is shown.
+  minigame::veil(this);
   _board = Sprite::createWithSpriteFrameName("ui_minigame_board.png");
   _board->setPosition(win.width / 2, win.height / 2);
   addChild(_board);

@@ -78,6 +78,8 @@ void JigsawPuzzleGameLayer::initSlotPositions()
 void JigsawPuzzleGameLayer::initView()
 {
   const Size win = Director::getInstance()->getWinSize();
+  // The floor and its HUD lie dimmed under the board: they take no touch while the game is shown.
+  minigame::veil(this);
   _boardSprite = Sprite::createWithSpriteFrameName("ui_minigame_board.png");
   _boardSprite->setPosition(win.width / 2, win.height / 2);
   addChild(_boardSprite);

@@ -5,6 +5,7 @@
 // floors' shop, answers every dialog the run can show and takes the stairs.
 #pragma once
 
+#include "../support/MapTapArea.h"
 #include "../support/StoryScreens.h"
 
 #include "actors/Hero.h"
@@ -87,6 +88,10 @@ class DescentBot {
   // Screens the bot passes on the way; the test saves the picture of each first sight.
   std::function<void(const std::string& moment)> onMoment;
   bool drinks = true;  // false: the bot never heals
+
+  // A cell the player heads for in place of the exit, fighting what stands on the way; the
+  // goods and monsters near it are left alone. A cell off the floor (x < 0) heads for the exit.
+  void headFor(const Vec2& cell) { _goal = cellOf(cell); }
 
   // Back to town by the return scroll, as a player leaves with what was found; false without one.
   bool readReturnScroll()
@@ -624,6 +629,7 @@ class DescentBot {
   // The goal: goods lying near (a few steps) first, then the exit.
   std::vector<Cell> goalPath(const Cell& from)
   {
+    if (_goal.x >= 0) return plan(from, _goal);
     const MapData* data = MapManager::getInstance()->getMapData();
     std::vector<Cell> bestPath;
     if (data) {
@@ -720,13 +726,15 @@ class DescentBot {
     // A careful player heals before a boss and before the stairs.
     if (drinks && (nearStairs || (ahead && ahead->isBoss())) && healthBelow(1, 2) && drinkPotion()) return Move::Drank;
     if (ahead) return fight(ahead, next);
-    // Walk up to four free cells, stopping before a monster or a pick-up.
+    // Walk up to four free cells in view, stopping before a monster or a pick-up.
     size_t reach = 1;
     while (reach + 1 < path.size() && reach < 4) {
       const Cell ahead = path[reach + 1];
       if (costOf(ahead) != 1 || GameLogic::getInstance()->getMonsterAtCell(vecOf(ahead))) break;
       ++reach;
     }
+    // A cell the HUD covers takes no tap: a nearer one of the way is tapped.
+    while (reach > 1 && !test_support::mapTakesTap(_driver, GameLayer::getInstance()->getUiLayer()->cellToScreen(vecOf(path[reach])))) --reach;
     const Cell target = path[reach];
     const TileData* tile = MapManager::getInstance()->getTileData(vecOf(target));
     const bool goods = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_COIN);
@@ -773,6 +781,7 @@ class DescentBot {
   cocos2d::testing::TestDriver& _driver;
   std::set<Cell> _visitedGoods;
   std::set<Cell> _avoid;
+  Cell _goal{-1, -1};
   int _stuck = 0;
   int _kills = 0;
   bool _dumped = false;

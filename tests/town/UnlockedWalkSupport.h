@@ -1,15 +1,18 @@
 // What the walks of a save with every feature open share: its town, the screens it waits for, the
-// way to a floor's NPC and the checked frames, and a fixture with one services server a program.
+// way to a floor's NPC, the checked frames and the sweep of a screen's buttons, and a fixture with one services server a program.
 #pragma once
 
 #include "TownScreenSupport.h"
 
 #include "ServicesFixture.h"
 
+#include "../support/MapTapArea.h"
+#include "../support/TapSweep.h"
 #include "../support/UnlockedSave.h"
 
 #include "actors/Hero.h"
 #include "cocos2d/extension/ScrollView.h"
+#include "cocos2d/testing/TestDriver.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/model/FloorPathGrid.h"
 #include "dungeon/model/MapData.h"
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -113,29 +117,6 @@ inline NPCNode* npcOnFloor(RoadDriver& road, int id)
   }));
 }
 
-// The hero's arrival at an NPC of the floor.
-inline bool reachNpc(RoadDriver& road, int id)
-{
-  NPCNode* npc = npcOnFloor(road, id);
-  if (!npc) return false;
-  npc->trigger(2);
-  road.driver().step(2);
-  return true;
-}
-
-// The world box of a node and all it shows (of a scrolled list, its view).
-inline Rect shownBox(Node* node)
-{
-  if (auto* list = dynamic_cast<extension::ScrollView*>(node)) {
-    return RectApplyAffineTransform(Rect(Vec2::ZERO, list->getViewSize()), list->getNodeToWorldAffineTransform());
-  }
-  Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
-  for (Node* child : node->getChildren()) {
-    if (child->isVisible()) box = box.unionWithRect(shownBox(child));
-  }
-  return box;
-}
-
 // The floor as a player who knows it sees it: the cells the fog hides are entered like the others.
 class KnownFloor : public PathGrid {
  public:
@@ -155,25 +136,18 @@ class KnownFloor : public PathGrid {
   FloorPathGrid seen;
 };
 
-// The hero walks up to an NPC as a player leads him: while the NPC's cell lies under the HUD or
-// beyond the screen, a tap on the furthest cell of his way to it that is in view and not past the
-// fog's edge (the view follows the hero, the fog lifts as he walks), then a tap on the NPC. False
-// when no tap reaches it.
-inline bool walkToNpc(RoadDriver& road, int id)
+// The hero walks up to what stands on a cell of the floor as a player leads him: while the cell
+// lies under the HUD or beyond the screen, a tap on the furthest cell of his way to it that is in
+// view and not past the fog's edge (the view follows the hero, the fog lifts as he walks), then a
+// tap on the cell. False when no tap reaches it; `name` names the frame then saved.
+inline bool walkToCell(RoadDriver& road, const Vec2& target, const std::string& name)
 {
   GameLayer* dungeon = GameLayer::getInstance();
   GameUiLayer* hud = dungeon ? dungeon->getUiLayer() : nullptr;
   Hero* hero = GameLogic::getInstance() ? GameLogic::getInstance()->getHero() : nullptr;
   const MapData* data = MapManager::getInstance()->enterFloor(0);
   if (!hud || !hero || !data) return false;
-  const Size screen = Director::getInstance()->getVisibleSize();
-  // Below the money strips and the mail, above the bottom buttons, off the right column and the
-  // missions note.
-  const auto free = [&](const Vec2& p) {
-    if (p.x < 0 || p.x >= screen.width - 140 || p.y <= 200 || p.y >= screen.height - 230) return false;
-    Node* note = road.driver().findNode("TownTaskNote");
-    return !(note && note->isVisible() && shownBox(note).containsPoint(p));
-  };
+  const auto free = [&](const Vec2& p) { return test_support::mapTakesTap(road.driver(), p); };
   // A point of the cell a tap may take: its middle, or an edge the HUD leaves in view.
   const auto spot = [&](const Vec2& cell, Vec2& point) {
     constexpr float kInset = 30;
@@ -185,16 +159,13 @@ inline bool walkToNpc(RoadDriver& road, int id)
   };
   const KnownFloor known(*data);
   for (int leg = 0; leg < 16; ++leg) {
-    NPCNode* npc = npcOnFloor(road, id);
-    if (!npc) return false;
-    const Vec2 target = npc->getVec();
     Vec2 point;
     if (spot(target, point)) {
       road.driver().tap(point);
       road.driver().step(120);
       return true;
     }
-    // The way to a cell beside the NPC (the figure's own cell is not entered).
+    // The way to a cell beside it (a figure's own cell is not entered).
     std::vector<Vec2> way;
     for (const Vec2& side : {Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0), Vec2(0, 1)}) {
       way = AStarFindPath(known).findPathCells(hero->getVec(), target + side, false);
@@ -210,8 +181,15 @@ inline bool walkToNpc(RoadDriver& road, int id)
     road.driver().tap(point);
     road.driver().step(90);
   }
-  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + std::to_string(id) + ".png");
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_walk_" + name + ".png");
   return false;
+}
+
+// The hero walks up to an NPC of the floor and taps it.
+inline bool walkToNpc(RoadDriver& road, int id)
+{
+  NPCNode* npc = npcOnFloor(road, id);
+  return npc && walkToCell(road, npc->getVec(), std::to_string(id));
 }
 
 // Taps the middle of the shown label that reads TEXT, as a player taps a button by its caption.
@@ -275,6 +253,114 @@ inline void checkShot(RoadDriver& road, const std::string& name, const std::stri
   }
   for (Node* label : away) label->setVisible(true);
   EXPECT_TRUE(faults.empty()) << name << ":" << faults;
+}
+
+// A button tapped by the sweep whose answer is a screen of its own: looked at before it closes.
+struct Answer {
+  const char* button;  // the button's name
+  const char* shot;    // the frame's name
+  int frames = 60;     // until the answer has come in
+};
+
+// Taps every shown, enabled button of `screen` at its centre and expects the screen to answer:
+// something shown changes that does not change by itself. What a tap opens goes again; a tap that
+// closes the screen answers, and `reopen` brings it back. `answers` are saved and checked.
+// `pictures` names the screen's pictures that look like buttons without being menu items.
+struct Sweep {
+  std::vector<Answer> answers;
+  std::function<bool(Node*)> pictures;
+  std::vector<std::string> kept;   // fault lines of the answers' own look
+  std::vector<std::string> later;  // buttons that leave the scene: tapped by the walk at its end
+};
+
+inline void sweepButtons(RoadDriver& road, const std::string& name, const std::string& code, Node* screen,
+                  const std::function<Node*()>& reopen, const Sweep& sweep = {})
+{
+  const std::vector<Answer>& answers = sweep.answers;
+  const std::function<bool(Node*)>& pictures = sweep.pictures;
+  const std::vector<std::string>& kept = sweep.kept;
+  auto& driver = road.driver();
+  const Rect visible(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+  std::vector<std::pair<std::string, Rect>> buttons;
+  std::function<void(Node*)> visit = [&](Node* node) {
+    if (!node->isVisible()) return;
+    for (Node* child : node->getChildren()) visit(child);
+    auto* item = dynamic_cast<MenuItem*>(node);
+    auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
+    const bool picture = pictures && pictures(node);
+    if (!picture && (!item || !item->isEnabled() || (menu && !menu->isEnabled()))) return;
+    const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+    if (!visible.containsPoint(Vec2(box.getMidX(), box.getMidY()))) return;
+    std::string named = node->getName();
+    if (named.empty() && menu) named = menu->getName();
+    if (named.empty()) named = cocos2d::testing::describeNode(node) + " " + typeid(*node).name();
+    if (std::find(sweep.later.begin(), sweep.later.end(), named) != sweep.later.end()) return;
+    buttons.emplace_back(named, box);
+  };
+  visit(screen);
+  EXPECT_FALSE(buttons.empty()) << name << ": no button";
+  // Held while a tap may close it.
+  Vector<Node*> held;
+  if (screen) held.pushBack(screen);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  held.pushBack(scene);
+  // What moves by itself over the frames a tap is given.
+  const std::set<test_support::Part> restless = test_support::restlessOver(driver, 30);
+  std::string silent;
+  std::set<std::string> looked;
+  for (const auto& [button, box] : buttons) {
+    SCOPED_TRACE(name + ": " + button);
+    if (!screen || !test_support::shownOnScreen(screen)) break;
+    std::set<Node*> standing;
+    for (Node* parent : {static_cast<Node*>(scene), screen->getParent()}) {
+      for (Node* child : parent->getChildren()) standing.insert(child);
+    }
+    Node* parent = screen->getParent();
+    const bool answered = test_support::tapAnswers(driver, Vec2(box.getMidX(), box.getMidY()), restless);
+    // A tap that leads to another scene (a run, a floor) answers and ends the sweep.
+    if (Director::getInstance()->getRunningScene() != scene) break;
+    if (!answered) silent += "\n  " + button;
+    const auto answer = std::find_if(answers.begin(), answers.end(), [&](const Answer& a) {
+      return button.find(a.button) != std::string::npos && !looked.count(a.shot);
+    });
+    if (answer != answers.end()) {
+      looked.insert(answer->shot);
+      driver.step(answer->frames);
+      checkShot(road, answer->shot, code, {}, true, kept);
+    }
+    driver.step(20);
+    // What the tap opened goes, as the player closes it: by the back key, else it is taken away.
+    const auto opened = [&] {
+      for (Node* holder : {static_cast<Node*>(scene), parent}) {
+        for (Node* child : holder->getChildren()) {
+          if (!standing.count(child) && child != screen && child->isVisible()) return true;
+        }
+      }
+      return false;
+    };
+    if (opened()) {
+      driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+      driver.step(40);
+    }
+    for (Node* holder : {static_cast<Node*>(scene), parent}) {
+      for (Node* child : Vector<Node*>(holder->getChildren())) {
+        if (!standing.count(child) && child != screen) child->removeFromParent();
+      }
+    }
+    driver.step(5);
+    if (!screen->getParent() || !test_support::shownOnScreen(screen)) {
+      screen = reopen ? reopen() : nullptr;
+      if (screen) held.pushBack(screen);
+      if (screen) driver.step(40);
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << name << ": nothing answers a tap on" << silent;
+}
+
+inline void closeWithBackKey(RoadDriver& road)
+{
+  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  road.driver().step(60);
 }
 
 class UnlockedWalkFixture : public ::testing::TestWithParam<test_support::TestLanguage> {

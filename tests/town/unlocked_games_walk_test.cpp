@@ -19,7 +19,6 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "data/SignDataManage.h"
 #include "data/ValueLookup.h"
-#include "dungeon/events/PlotStepHost.h"
 #include "dungeon/model/AStarFindPath.h"
 #include "dungeon/model/FloorPathGrid.h"
 #include "dungeon/model/MapData.h"
@@ -35,10 +34,7 @@
 #include "hero/PictureAlbumLayer.h"
 #include "items/MultifunctionControlManager.h"
 #include "home/SongStageLayer.h"
-#include "minigames/FlipPokerGameLayer.h"
-#include "minigames/JigsawPuzzleGameLayer.h"
 #include "minigames/LampLayer.h"
-#include "minigames/SpinnerGameLayer.h"
 #include "minigames/SpinnerLayer.h"
 #include "runeblocks/TetrisLayer.h"
 #include "songvenue/SongVenueLayer.h"
@@ -48,7 +44,6 @@
 #include "town/NPCNode.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/BlackTextLayer.h"
-#include "ui/TipsLayer.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
 
@@ -76,10 +71,6 @@ constexpr int kBarKeeper = 9500;
 constexpr int kGhostManor = 9900;
 constexpr int kRelicDoor = 10300;
 constexpr int kWorkbench = 9800;
-// An event outcome's games.
-constexpr int kFlipCards = 6;
-constexpr int kWheelGame = 7;
-constexpr int kJigsaw = 8;
 // The town under a screen that leaves it in view: its guidepost arrow at the right edge meets the
 // long column of an opened save (the town's own fault, left to the town).
 constexpr const char* kTownGuidepost = "(TaskIcon)";
@@ -111,115 +102,6 @@ void readChapter(RoadDriver& road, const std::string& name, const std::string& c
   checkShot(road, name + "_comic", code);
   ASSERT_TRUE(test_support::passStoryScreens(driver));
 }
-
-// A button tapped by the sweep whose answer is a screen of its own: looked at before it closes.
-struct Answer {
-  const char* button;  // the button's name
-  const char* shot;    // the frame's name
-  int frames = 60;     // until the answer has come in
-};
-
-// Taps every shown, enabled button of `screen` at its centre and expects the screen to answer:
-// something shown changes that does not change by itself. What a tap opens goes again; a tap that
-// closes the screen answers, and `reopen` brings it back. `answers` are saved and checked.
-// `pictures` names the screen's pictures that look like buttons without being menu items.
-struct Sweep {
-  std::vector<Answer> answers;
-  std::function<bool(Node*)> pictures;
-  std::vector<std::string> kept;   // fault lines of the answers' own look
-  std::vector<std::string> later;  // buttons that leave the scene: tapped by the walk at its end
-};
-
-void sweepButtons(RoadDriver& road, const std::string& name, const std::string& code, Node* screen,
-                  const std::function<Node*()>& reopen, const Sweep& sweep = {})
-{
-  const std::vector<Answer>& answers = sweep.answers;
-  const std::function<bool(Node*)>& pictures = sweep.pictures;
-  const std::vector<std::string>& kept = sweep.kept;
-  auto& driver = road.driver();
-  const Rect visible(Vec2::ZERO, Director::getInstance()->getVisibleSize());
-  std::vector<std::pair<std::string, Rect>> buttons;
-  std::function<void(Node*)> visit = [&](Node* node) {
-    if (!node->isVisible()) return;
-    for (Node* child : node->getChildren()) visit(child);
-    auto* item = dynamic_cast<MenuItem*>(node);
-    auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
-    const bool picture = pictures && pictures(node);
-    if (!picture && (!item || !item->isEnabled() || (menu && !menu->isEnabled()))) return;
-    const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
-    if (!visible.containsPoint(Vec2(box.getMidX(), box.getMidY()))) return;
-    std::string named = node->getName();
-    if (named.empty() && menu) named = menu->getName();
-    if (named.empty()) named = cocos2d::testing::describeNode(node) + " " + typeid(*node).name();
-    if (std::find(sweep.later.begin(), sweep.later.end(), named) != sweep.later.end()) return;
-    buttons.emplace_back(named, box);
-  };
-  visit(screen);
-  EXPECT_FALSE(buttons.empty()) << name << ": no button";
-  // Held while a tap may close it.
-  Vector<Node*> held;
-  if (screen) held.pushBack(screen);
-  Scene* scene = Director::getInstance()->getRunningScene();
-  held.pushBack(scene);
-  // What moves by itself over the frames a tap is given.
-  const std::set<test_support::Part> restless = test_support::restlessOver(driver, 30);
-  std::string silent;
-  std::set<std::string> looked;
-  for (const auto& [button, box] : buttons) {
-    SCOPED_TRACE(name + ": " + button);
-    if (!screen || !shownOnScreen(screen)) break;
-    std::set<Node*> standing;
-    for (Node* parent : {static_cast<Node*>(scene), screen->getParent()}) {
-      for (Node* child : parent->getChildren()) standing.insert(child);
-    }
-    Node* parent = screen->getParent();
-    const bool answered = test_support::tapAnswers(driver, Vec2(box.getMidX(), box.getMidY()), restless);
-    // A tap that leads to another scene (a run, a floor) answers and ends the sweep.
-    if (Director::getInstance()->getRunningScene() != scene) break;
-    if (!answered) silent += "\n  " + button;
-    const auto answer = std::find_if(answers.begin(), answers.end(), [&](const Answer& a) {
-      return button.find(a.button) != std::string::npos && !looked.count(a.shot);
-    });
-    if (answer != answers.end()) {
-      looked.insert(answer->shot);
-      driver.step(answer->frames);
-      checkShot(road, answer->shot, code, {}, true, kept);
-    }
-    driver.step(20);
-    // What the tap opened goes, as the player closes it: by the back key, else it is taken away.
-    const auto opened = [&] {
-      for (Node* holder : {static_cast<Node*>(scene), parent}) {
-        for (Node* child : holder->getChildren()) {
-          if (!standing.count(child) && child != screen && child->isVisible()) return true;
-        }
-      }
-      return false;
-    };
-    if (opened()) {
-      driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
-      driver.step(40);
-    }
-    for (Node* holder : {static_cast<Node*>(scene), parent}) {
-      for (Node* child : Vector<Node*>(holder->getChildren())) {
-        if (!standing.count(child) && child != screen) child->removeFromParent();
-      }
-    }
-    driver.step(5);
-    if (!screen->getParent() || !shownOnScreen(screen)) {
-      screen = reopen ? reopen() : nullptr;
-      if (screen) held.pushBack(screen);
-      if (screen) driver.step(40);
-    }
-  }
-  EXPECT_TRUE(silent.empty()) << name << ": nothing answers a tap on" << silent;
-}
-
-void closeWithBackKey(RoadDriver& road)
-{
-  road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
-  road.driver().step(60);
-}
-
 
 class UnlockedWalk : public UnlockedWalkFixture {};
 
@@ -517,44 +399,6 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   checkShot(road, shot("album"), code, {}, true);
   sweepButtons(road, shot("album"), code, album, nullptr);
   closeWithBackKey(road);
-
-  // The events' games on the floor, as an event's outcome opens them.
-  PlotStepHost events;
-  const struct {
-    int outcome;
-    const char* name;
-    std::function<Node*()> shown;
-  } games[] = {{kFlipCards, "flip_poker", [] { return shownScreen<FlipPokerGameLayer>(); }},
-               {kWheelGame, "wheel_game", [] { return shownScreen<SpinnerGameLayer>(); }},
-               {kJigsaw, "jigsaw", [] { return shownScreen<JigsawPuzzleGameLayer>(); }}};
-  // The tavern carries the town's HUD (the events' dungeon floors do not): the games cover its
-  // buttons.
-  const std::vector<std::string> townHud = {"'TownPetsButton'", "'ui_left_btn_", "'TownBagButton'"};
-  for (const auto& game : games) {
-    const auto open = [&]() -> Node* {
-      if (!events.openMiniGame(game.outcome)) return nullptr;
-      driver.step(60);
-      return game.shown();
-    };
-    Node* shown = open();
-    ASSERT_NE(shown, nullptr) << game.name;
-    checkShot(road, shot(game.name), code, {}, true, townHud);
-    if (game.outcome == kWheelGame) {
-      // The wheel is dragged round; a tap beside it offers to give up.
-      driver.tap(Vec2(Director::getInstance()->getVisibleSize().width / 2, 40));
-      driver.step(20);
-      EXPECT_NE(shownScreen<TipsLayer>(), nullptr) << "the wheel's give-up question";
-      closeWithBackKey(road);
-    } else {
-      Sweep sweep;
-      sweep.kept = townHud;
-      // The jigsaw's pieces are tapped to be swapped.
-      sweep.pictures = [](Node* node) { return node->getParent() && node->getParent()->getName() == "JigsawField" && node->getTag() >= 0; };
-      sweepButtons(road, shot(game.name), code, shown, open, sweep);
-    }
-    if (Node* left = game.shown()) left->removeFromParent();
-    driver.step(10);
-  }
 }
 
 TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
