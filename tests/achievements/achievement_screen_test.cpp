@@ -1,6 +1,7 @@
 // The notice board's achievement page as a player sees it, in English and Chinese: tiles, the
 // detail banner, and collecting a reward once.
 #include "AchievementTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "../support/ScreenCheck.h"
 #include "data/HeaderStringConstants.h"
@@ -237,6 +238,7 @@ TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
   AchieveEntity* reached = page->getAchievements()[static_cast<size_t>(index)];
   const int gold = game()->getGold(1);
   ASSERT_TRUE(DataController::excSqlVec({{"drop table table_Achievement", {}}}));
+  const cocos2d::testing::LogAllowance refused("no such table: table_Achievement");
   page->collect(reached);
   EXPECT_EQ(game()->getGold(1), gold);
   EXPECT_EQ(reached->got, 0);

@@ -1,6 +1,7 @@
 // The activity list on server time, the task records in the save, progress from game events,
 // collection and the fireworks draw.
 #include "ActivityTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "app/ActivityWiring.h"
 #include "data/RandomSource.h"
@@ -329,6 +330,7 @@ TEST_F(ActivityRecords, AWriteTheSaveRefusesIsNeverTakenAsDone)
   ASSERT_TRUE(task->addProgress(2));
   const int gold = game()->getGold(1);
   ASSERT_TRUE(DataController::excSqlVec({{"drop table activity_new_table", {}}}));
+  const cocos2d::testing::LogAllowance refused("no such table: activity_new_table");
 
   EXPECT_FALSE(task->addProgress(1));
   EXPECT_EQ(task->taskValue, 2) << "the progress the save refused is not kept";

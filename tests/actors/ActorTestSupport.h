@@ -8,6 +8,7 @@
 #include "actors/DamageLayer.h"
 #include "actors/FightScene.h"
 #include "battle/BattleLayer.h"
+#include "battle/BattleRules.h"
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
 #include "battle/BuffData.h"
@@ -151,6 +152,8 @@ class FightTest : public statetest::SaveTest {
     makeFreshSave();
     game()->setChooseVornMode(1);
     game()->setLocation(2);  // the dungeon
+    // The launch's battle tables: skills, runes, buffs and the hero's skills.
+    BattleRules::setUpSaveData();
     HeroManager* heroes = HeroManager::getInstance();
     HeroSources sources;
     sources.equipment = &worn;

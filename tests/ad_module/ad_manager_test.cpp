@@ -3,6 +3,7 @@
 // the publisher bridge's handling of the messages; its screens in every language.
 #include "AdModuleFixture.h"
 
+#include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -975,7 +976,15 @@ TEST(AdBridge, ShowRequestsByAdType)
   }
 }
 
-class AdBridgeFlow : public AdManager {};
+// The bridge switches the game's sound settings, which live in the opened save.
+class AdBridgeFlow : public AdManager {
+ protected:
+  void SetUp() override
+  {
+    AdManager::SetUp();
+    openFreshGameTables();
+  }
+};
 
 // Each "played to its end" runs the front's stored callback: it stays until the next request.
 TEST_F(AdBridgeFlow, StartAndEndSwitchTheSoundAndEachEndRewards)

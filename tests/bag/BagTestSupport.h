@@ -5,6 +5,7 @@
 #include "../support/FreshGameTables.h"
 
 #include "app/GameWiring.h"
+#include "battle/BattleRules.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
 #include "dungeon/runtime/HeroRecords.h"
@@ -38,6 +39,8 @@ class BagTest : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
+    // The launch's battle tables: loading the hero saves its skills and runes there.
+    BattleRules::setUpSaveData();
     RandomSource::getInstance()->seed(34);
     game()->setWhriteToDb(true);
     game()->setUseTempTable(false);

@@ -1,6 +1,7 @@
 // Reward texts become goods and currencies through the one granting path, saved in one
 // transaction, with the bag-full choices of the reward view.
 #include "BagTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "data/HeaderStringConstants.h"
 #include "app/WebWiring.h"
@@ -215,6 +216,7 @@ TEST_F(RewardGrant, AGrantIsSavedWithWhatItPaysForOrNotAtAll)
   const int gemsBefore = diamonds();
   std::optional<bool> heard;
   // The paid-for write fails: the transaction takes nothing of the reward either.
+  const cocos2d::testing::LogAllowance failedWrite("no such table: no_such_table");
   rewards()->getRewardAndViewWith("93002,5;90001,1", [&heard](bool granted) { heard = granted; }, false,
                                   MultifunctionControlManager::kGrantAndView, false,
                                   {{"insert into no_such_table values (1)", {}}});

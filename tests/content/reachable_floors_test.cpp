@@ -4,6 +4,8 @@
 // has its planned content: crystals, back rooms, golden touch, explorer, fish pond, story papers.
 #include "cocos2d/testing/TestDriver.h"
 
+#include "../support/FreshGameTables.h"
+
 #include "actors/MonsterActorMaker.h"
 #include "actors/MonsterBase.h"
 #include "data/RandomSource.h"
@@ -191,9 +193,11 @@ std::vector<Route> routes()
 
 class ReachableFloors : public ::testing::Test {
  protected:
-  // The game installs the monster maker and its language folder (the monsters' names) at start.
+  // The game opens its save and installs the monster maker and its language folder (the monsters'
+  // names) at start.
   void SetUp() override
   {
+    openFreshGameTables();
     MonsterActorMaker::install();
     if (const char* generated = std::getenv("VORN_GENERATED_RESOURCES")) {
       cocos2d::FileUtils::getInstance()->addSearchPath(std::string(generated) + "/ResourcesEN", true);

@@ -5,6 +5,7 @@
 #include "../state/StateTestSupport.h"
 
 #include "actors/FightScene.h"
+#include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "data/RandomSource.h"
 #include "dungeon/model/MapManager.h"
@@ -29,6 +30,8 @@ inline void readyHero()
   game->initRootTable();
   game->createDefaultTable();
   game->updateTable();
+  // The launch's battle tables: skills, runes, buffs and the hero's skills.
+  BattleRules::setUpSaveData();
   HeroManager* heroes = HeroManager::getInstance();
   heroes->setSources({});
   heroes->setUseTempTable(false);

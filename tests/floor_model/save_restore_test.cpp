@@ -1,4 +1,5 @@
 #include "FloorModelTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/runtime/FloorSight.h"
@@ -198,6 +199,7 @@ TEST_F(SaveRestoreTest, ABatchStopsAtItsFirstFailureAndNamesIt)
   const SqlStatement insert1{"insert into batch_probe(id) values(?);", {1LL}};
   const SqlStatement insert2{"insert into batch_probe(id) values(?);", {2LL}};
   const SqlStatement missing{"insert into no_such_table(id) values(1);", {}};
+  const cocos2d::testing::LogAllowance failedBatch("no such table: no_such_table");
   struct Case {
     const char* name;
     SqlBatch batch;

@@ -1,5 +1,6 @@
 // The hero home's rules: paying by resource id, deliveries, levels, daily tasks, decorations, racks.
 #include "HomeTestSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "data/DataController.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
@@ -60,7 +61,10 @@ TEST_P(Payment, AllOrNothingByResourceId)
     EXPECT_EQ(HomePayment::count(id), 7);
   }
   // A write that fails takes the payment back with it.
-  EXPECT_FALSE(HomePayment::pay(id, 3, {{"insert into no_such_table values (1)", {}}}));
+  {
+    const cocos2d::testing::LogAllowance failedWrite("no such table: no_such_table");
+    EXPECT_FALSE(HomePayment::pay(id, 3, {{"insert into no_such_table values (1)", {}}}));
+  }
   EXPECT_EQ(HomePayment::count(id), 7);
   EXPECT_TRUE(home->consumeResource(id, 3));
   EXPECT_EQ(HomePayment::count(id), 4);

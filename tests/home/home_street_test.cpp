@@ -2,6 +2,7 @@
 #include "../support/TestLanguages.h"
 #include "../town_buildings/BuildingFixture.h"
 
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "home/HeroHomeLayer.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeIds.h"
@@ -56,7 +57,9 @@ class HomeStreet : public ::testing::TestWithParam<test_support::TestLanguage> {
   {
     RoadDriver& road = *driver;
     if (!road.reachStartScreen()) return nullptr;
+    // The town is reached by a made character: its game-state and treasure tables.
     GameController::getInstance()->createDefaultTable();
+    TreasureItemManager::getInstance()->initTreasureWingsTable();
     TownsNPCManager::getInstance()->reset();
     DataController::setNeedShowBlackText(false);
     HomeManager::resetInstance();

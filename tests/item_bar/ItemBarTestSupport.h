@@ -2,6 +2,7 @@
 // hero tables wired together, a dungeon hero whose mana the skills read, and its item bar.
 #pragma once
 
+#include "../support/CreationTables.h"
 #include "../support/GuideSteps.h"
 #include "cocos2d/testing/FrameDrawing.h"
 #include "actors/Hero.h"
@@ -71,6 +72,7 @@ class ItemBarTest : public ::testing::Test {
     game->initRootTable();
     game->createDefaultTable();
     game->updateTable();
+    makeCreationTables();
     game->setLocation(1);
     game->setChooseVornMode(1);
     game->setChooseDifficulty(1, 1);

@@ -1,6 +1,7 @@
 // The pet skill page: which skill each slot shows, the filled descriptions, and unlocking and
 // raising skills with pet books, saved with the books in one transaction (also when killed).
 #include "PetScreensSupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "../support/HostileTables.h"
 #include "../support/KillChild.h"
@@ -278,6 +279,7 @@ TEST_F(PetSkillPage, AFailedSaveLeavesTheSkillAndTheBooks)
 {
   setBooks(1, 50);
   query("drop table pet_attr");
+  const cocos2d::testing::LogAllowance refused("no such table: pet_attr");
   EXPECT_EQ(petskill::raiseSkill(fox(), 2, upgradeTable()), petskill::Raise::NotSaved);
   EXPECT_EQ(fox()->getPetData()->skillLevels[0], 1);
   EXPECT_EQ(fox()->getPetSkillData(1001)->getLevel(), 1);

@@ -7,6 +7,7 @@
 #include "app/GlobalSchedule.h"
 #include "web/PlayerCard.h"
 #include "app/HealthNotices.h"
+#include "app/LicenceWiring.h"
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "dungeon/model/MapManager.h"
@@ -182,6 +183,9 @@ class RoadDriver {
     HealthNotices::destroyInstance();
     GlobalSchedule::destroyForTests();
     PlayerCard::getInstance()->reset();
+    // The season pass's managers made their tables in the folder just emptied.
+    LicenceWiring::forgetSeasonPass();
+    LicenceWiring::forgetExtraRewards();
     // The play-time rules read a Wednesday noon, so no countdown of the permitted hour
     // passes over the road's taps whatever the hour of the run.
     GlobalSchedule::setClock(&wednesdayNoon);

@@ -2,6 +2,7 @@
 // transaction, a kill at any write keeps all of it or none, and a commit that fails keeps none
 // and is told as any failed write is.
 #include "SaveSafetySupport.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "data/DBUtil.h"
 #include "data/DataController.h"
@@ -119,6 +120,7 @@ TEST_F(SaveActionTest, AFailedBatchUndoesOnlyItself)
 {
   SaveAction action;
   game()->addGold(1, 5);
+  const cocos2d::testing::LogAllowance failedBatch("no such table: missing_table");
   EXPECT_FALSE(DataController::excSqlVec({{"insert into action_rows values(1, 'lost')", {}},
                                           {"insert into missing_table values(1)", {}}}));
   EXPECT_TRUE(DataController::excSqlVec({{"insert into action_rows values(2, 'kept')", {}}}));

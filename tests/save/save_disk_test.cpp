@@ -6,6 +6,7 @@
 
 #include "../road/RoadDriver.h"
 #include "../support/ChildWait.h"
+#include "../support/CreationTables.h"
 
 #include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
@@ -145,6 +146,7 @@ void dropCapabilities()
 int makeSave(bool logLeft)
 {
   EXPECT_TRUE(runLaunch());
+  makeCreationTables();  // a made character's: gold counts towards its achievements
   game()->addGold(1, 400);
   const int gold = game()->getGold(1);
   DBUtil::closeAll();
@@ -363,6 +365,10 @@ TEST_P(WriteNotice, IsShownOnceOnTheStartScreen)
 {
   const NoticeCase c = GetParam();
   onMemoryDisk("size=16m", [&c](const std::string& folder) {
+    {
+      RoadDriver earlier;  // an earlier launch made the launch's own tables
+      ASSERT_TRUE(earlier.reachStartScreen());
+    }
     makeSave(false);
     DBUtil::closeAll();
     cocos2d::UserDefault::destroyInstance();

@@ -2,6 +2,7 @@
 // copy, a failed save, a kill during the commit), the guide catalogue's check and reset, and the
 // cutting of the player's name.
 #include "../support/HostileTables.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "../bag/BagTestSupport.h"
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
@@ -235,7 +236,10 @@ TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
   comics()->unlockCartoon(90201);
   comics()->markSubCartoonSeen(90201);
   ASSERT_TRUE(DataController::excSqlVec({{"alter table cartoon rename to cartoon_away", {}}}));
-  EXPECT_FALSE(comics()->saveAll());
+  {
+    const cocos2d::testing::LogAllowance refused("no such table: cartoon");
+    EXPECT_FALSE(comics()->saveAll());
+  }
   EXPECT_EQ(comics()->changedCount(), 2u) << "nothing is forgotten when the save fails";
   // A reload in between keeps them too.
   comics()->loadFromDatabase(true);

@@ -14,6 +14,7 @@
 #include "hero/HeroManager.h"
 #include "home/HomeWiring.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/runtime/WeatherSystemManager.h"
 #include "items/ItemEffects.h"
 #include "modes/AdventureLicenseManager.h"
@@ -44,7 +45,9 @@ using Kind = TownsBuildingLayer::Kind;
 inline TownsRootLayer* reachTown(RoadDriver& road)
 {
   if (!road.reachStartScreen()) return nullptr;
+  // The town is reached by a made character: its game-state and treasure tables.
   GameController::getInstance()->createDefaultTable();
+  TreasureItemManager::getInstance()->initTreasureWingsTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
