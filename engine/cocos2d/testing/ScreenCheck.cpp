@@ -505,6 +505,28 @@ bool isAllowed(Node* label, const std::vector<ScreenCheck::Allowance>& allowance
                              (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0));
   });
 }
+// Points sampled across each of a label's letters, in world points within its drawn box (across the
+// whole box for a system font).
+std::vector<Vec2> letterPoints(Label* label, const Rect& box)
+{
+  constexpr int kSteps = 4;
+  std::vector<Rect> places = letterPlaces(label);
+  if (places.empty()) places.push_back(Rect(Vec2::ZERO, label->getContentSize()));
+  const Mat4 toWorld = label->getNodeToWorldTransform();
+  std::vector<Vec2> points;
+  for (const Rect& place : places) {
+    for (int row = 0; row < kSteps; ++row) {
+      for (int column = 0; column < kSteps; ++column) {
+        Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                   place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
+        toWorld.transformPoint(&point);
+        if (box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
+      }
+    }
+  }
+  return points;
+}
+
 }  // namespace
 
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
@@ -558,27 +580,13 @@ void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, const 
 void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                      const Expect& expect, std::vector<std::string>& faults) const
 {
-  // Points sampled across each letter's picture (across the whole box for a system font); a point
-  // outside the window is not seen, covered or not.
-  constexpr int kSteps = 4;
+  // A letter's point outside the window is not seen, covered or not.
   const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   for (const Drawn* label : shown) {
     auto* text = static_cast<Label*>(label->node);
-    std::vector<Rect> places = letterPlaces(text);
-    if (places.empty()) places.push_back(Rect(Vec2::ZERO, text->getContentSize()));
-    const Mat4 toWorld = text->getNodeToWorldTransform();
-    std::vector<Vec2> points;
-    for (const Rect& place : places) {
-      for (int row = 0; row < kSteps; ++row) {
-        for (int column = 0; column < kSteps; ++column) {
-          Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
-                     place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
-          toWorld.transformPoint(&point);
-          const Vec2 at(point.x, point.y);
-          if (label->box.containsPoint(at) && window.containsPoint(at)) points.push_back(at);
-        }
-      }
-    }
+    std::vector<Vec2> points = letterPoints(text, label->box);
+    points.erase(std::remove_if(points.begin(), points.end(), [&window](const Vec2& at) { return !window.containsPoint(at); }),
+                 points.end());
     if (points.empty()) continue;
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
@@ -762,27 +770,6 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
 }
 
 namespace {
-// Points sampled across each of a label's letters, in world points within its drawn box (across the
-// whole box for a system font).
-std::vector<Vec2> letterPoints(Label* label, const Rect& box)
-{
-  constexpr int kSteps = 4;
-  std::vector<Rect> places = letterPlaces(label);
-  if (places.empty()) places.push_back(Rect(Vec2::ZERO, label->getContentSize()));
-  const Mat4 toWorld = label->getNodeToWorldTransform();
-  std::vector<Vec2> points;
-  for (const Rect& place : places) {
-    for (int row = 0; row < kSteps; ++row) {
-      for (int column = 0; column < kSteps; ++column) {
-        Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
-                   place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
-        toWorld.transformPoint(&point);
-        if (box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
-      }
-    }
-  }
-  return points;
-}
 
 // The node a button stands in with its captions: the menu's parent for a menu item.
 Node* holderOf(Node* button)
