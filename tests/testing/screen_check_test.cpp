@@ -625,6 +625,86 @@ TEST_F(ScreenCheckTest, ALabelOverAButtonItDoesNotBelongToIsAFault)
   EXPECT_EQ(faults().find("FaceButton"), std::string::npos);
 }
 
+// Words in a button's cell are its own: a level on a plate across its foot, in the button's small
+// holder or in a column of several buttons. Words on a wider plate, or in a neighbour's cell, over
+// it are not; nor are words under a lone button, while a layer spread over their whole place (a HUD
+// over the map) leaves what it covers to the covered-label rule.
+TEST_F(ScreenCheckTest, WordsInAButtonsCellAreItsOwn)
+{
+  const auto slot = [](Node* holder, const std::string& name, const Vec2& at) {
+    auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+    item->setName(name);
+    item->setPosition(at);
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    holder->addChild(menu);
+    return item;  // 56x56
+  };
+  // The plate's middle on the button's foot, wholly in the holder's space.
+  const auto levelOn = [](Node* holder, const Vec2& foot, float width) {
+    auto* plate = LayerColor::create(Color4B(60, 40, 20, 255), width, 20);
+    plate->setPosition(foot.x - width / 2, foot.y - 10);
+    holder->addChild(plate, 1);
+    Label* level = Label::createWithBMFont("font_text_content.fnt", "Lv.1");
+    level->setPosition(width / 2, 10);
+    plate->addChild(level);
+    return plate;
+  };
+  Node* cell = Node::create();
+  cell->setPosition(200, 300);
+  _scene->addChild(cell);
+  slot(cell, "PearlButton", Vec2::ZERO);
+  Node* pearlPlate = levelOn(cell, Vec2(0, -28), 56);
+  Node* column = Node::create();
+  _scene->addChild(column);
+  auto* background = LayerColor::create(Color4B(30, 30, 30, 255), 120, 400);
+  background->setPosition(360, 300);
+  column->addChild(background, -1);
+  for (int k = 0; k < 2; ++k) slot(column, "Slot" + std::to_string(k), Vec2(420, 380 + 160 * k));
+  Node* strip = levelOn(column, Vec2(420, 352), 60);
+  EXPECT_EQ(faults(), "") << "each level on its plate across its own button's foot";
+  // A banner wider than the cell, across the slot's foot, is not the slot's plate.
+  strip->setContentSize(Size(300, 20));
+  strip->setPositionX(420 - 150);
+  strip->getChildren().front()->setPositionX(150);
+  std::string found = faults();
+  EXPECT_NE(found.find("label 'Lv.1' at #1/"), std::string::npos) << found;
+  EXPECT_NE(found.find("lies over node 'Slot0'"), std::string::npos) << found;
+  strip->setVisible(false);
+  // The pearl's level moved onto the next pearl's button, in its own cell.
+  Node* next = Node::create();
+  next->setPosition(300, 300);
+  _scene->addChild(next, -1);
+  slot(next, "NextPearlButton", Vec2::ZERO);
+  pearlPlate->setPosition(100 - 28, -10);
+  found = faults();
+  EXPECT_NE(found.find("/#1/#0 lies over node 'NextPearlButton'"), std::string::npos) << found;
+  pearlPlate->setPosition(-28, -28 - 10);
+  // A subtitle on the map under the button of a HUD spread over the map's whole place.
+  Node* map = Node::create();
+  _scene->addChild(map);
+  Label* subtitle = Label::createWithBMFont("font_text_content.fnt", "<Record Player>");
+  subtitle->setPosition(520, 900);
+  map->addChild(subtitle);
+  Node* hud = Node::create();
+  _scene->addChild(hud);
+  for (float y : {0.0f, 1076.0f}) {
+    auto* bar = LayerColor::create(Color4B(20, 20, 20, 255), 640, 60);
+    bar->setPosition(0, y);
+    hud->addChild(bar);
+  }
+  Node* side = Node::create();
+  hud->addChild(side);
+  slot(side, "FundButton", Vec2(590, 900));
+  found = faults();
+  EXPECT_EQ(found.find("it does not belong to"), std::string::npos) << found;
+  EXPECT_NE(found.find("label '<Record Player>' at #3/#0"), std::string::npos) << "the covered-label rule's: " << found;
+  // Without the HUD's bars the button is a lone one drawn over the subtitle.
+  for (Node* bar : std::vector<Node*>(hud->getChildren().begin(), hud->getChildren().end())) bar->setVisible(bar == side);
+  found = faults();
+  EXPECT_NE(found.find("label '<Record Player>' at #3/#0 lies under node 'FundButton'"), std::string::npos) << found;
+}
+
 // A button is wholly under another button or picture of about its size drawn after it: it cannot
 // be tapped. From a fifth of its area on it is partly under one.
 TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCovered)
@@ -677,6 +757,49 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   EXPECT_EQ(faults(), "");
 }
 
+// A 64x64 picture opaque where `opaque(x, y)` holds (x and y in texels, y from the top), saved
+// under the test output folder.
+template <class Opaque>
+std::string writePicture(const std::string& name, Opaque opaque)
+{
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + name;
+  std::vector<unsigned char> rgba(64 * 64 * 4, 0);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+      texel[0] = texel[1] = texel[2] = 90;
+      texel[3] = opaque(x, y) ? 255 : 0;
+    }
+  }
+  Image image;
+  EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
+  EXPECT_TRUE(image.saveToFile(path, false));
+  return path;
+}
+
+// A button is hidden only where a picture that is not its face (one within its box, as a card on
+// its slot) covers it with opaque texels: a highlight's ring round it leaves it seen.
+TEST_F(ScreenCheckTest, AButtonsFaceOrAClearRingOverItLeavesItSeen)
+{
+  button(_scene, "CardSlot", Vec2(200, 300));  // 56x56 from (172,272)
+  auto* card = LayerColor::create(Color4B(90, 60, 30, 255), 56, 54);
+  card->setPosition(172, 274);
+  _scene->addChild(card, 2);
+  EXPECT_EQ(faults(), "") << "the card drawn within its slot is its face";
+  card->setPositionY(276);
+  EXPECT_NE(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  card->setVisible(false);
+  const std::string ring = writePicture("ring.png", [](int x, int y) { return x < 4 || y < 4 || x >= 60 || y >= 60; });
+  Sprite* glow = Sprite::create(ring);
+  glow->setPosition(200, 300);
+  _scene->addChild(glow, 2);
+  EXPECT_EQ(faults(), "") << "the ring round the slot";
+  glow->setTexture(writePicture("disc.png", [](int, int) { return true; }));
+  EXPECT_NE(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+}
+
 // A caption beside its button (its sibling, or in the button's holder) keeps its letters off the
 // button picture's opaque texels; words wholly on the button's face are written on its plate.
 TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
@@ -721,6 +844,13 @@ TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
   cocos2d::testing::ScreenCheck::Expect plate;
   plate.captionsOnIcons = {{"#0/#1", "the caption is written on the plate along the picture's middle"}};
   EXPECT_EQ(faults(plate), "");
+  // Written on a plate drawn over the picture, the caption lies on the plate.
+  caption->setLocalZOrder(1);
+  auto* band = LayerColor::create(Color4B(60, 40, 20, 255), 64, 30);
+  band->setPosition(320 - 32, 600 + 6 - 15);
+  column->addChild(band);
+  EXPECT_EQ(faults(), "");
+  band->removeFromParent();
   // Words written on the button's face.
   caption->removeFromParent();
   Label* count = Label::createWithBMFont("font_text_content.fnt", "9");

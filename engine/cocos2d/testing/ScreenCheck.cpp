@@ -396,6 +396,20 @@ bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
   return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
 
+float ScreenCheck::opaqueShare(Node* picture, const Rect& part) const
+{
+  constexpr int kSteps = 12;
+  int opaque = 0;
+  for (int row = 0; row < kSteps; ++row) {
+    for (int column = 0; column < kSteps; ++column) {
+      const Vec2 at(part.getMinX() + part.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                    part.getMinY() + part.size.height * (static_cast<float>(row) + 0.5f) / kSteps);
+      opaque += opaqueAt(picture, at) ? 1 : 0;
+    }
+  }
+  return static_cast<float>(opaque) / (kSteps * kSteps);
+}
+
 bool ScreenCheck::showsCaption(Node* node) const
 {
   auto* sprite = dynamic_cast<Sprite*>(node);
@@ -785,31 +799,112 @@ float gapBetween(const Rect& a, const Rect& b)
   return std::hypot(dx, dy);
 }
 
-// The button a label belongs to: the one it is drawn in, else, of the buttons standing in the
-// label's own parent, the one its box overlaps most, or the nearest within a line's height (its
-// caption or its words).
-template <class Drawn>
-const Drawn* ownButton(const std::vector<Drawn>& buttons, const Drawn& label)
+// Two nodes' nearest common holder, and the child of that holder a node stands in.
+Node* commonHolder(Node* a, Node* b)
 {
-  const Drawn* inside = nullptr;
-  for (const Drawn& button : buttons) {
-    if (within(label.node, button.node) && (!inside || within(button.node, inside->node))) inside = &button;
+  for (Node* at = a; at; at = at->getParent()) {
+    if (within(b, at)) return at;
   }
-  if (inside) return inside;
-  const Drawn* nearest = nullptr;
-  float most = 0, best = label.box.size.height;
-  for (const Drawn& button : buttons) {
-    if (holderOf(button.node) != label.node->getParent()) continue;
-    const float shared = area(intersection(label.box, button.box));
-    const float gap = gapBetween(label.box, button.box);
-    if (shared > most || (most <= 0 && shared <= 0 && gap <= best)) {
+  return nullptr;
+}
+
+Node* branchOf(Node* node, Node* holder)
+{
+  Node* at = node;
+  while (at && at->getParent() != holder) at = at->getParent();
+  return at;
+}
+
+// A holder at most this many times a button's width and height, or a plate of that size beside the
+// button, is the button's cell: the words in it (a level on its plate, a card's name on the card in its slot,
+// a price on its buy button) are the button's own.
+constexpr float kCellSide = 1.5f;
+
+bool aboutTheSizeOf(const Rect& box, const Rect& button)
+{
+  return box.size.width <= kCellSide * button.size.width && box.size.height <= kCellSide * button.size.height;
+}
+
+// What a screen's nodes draw, by holder: the union of the drawn boxes within each.
+template <class Collected>
+class Cells {
+ public:
+  explicit Cells(const Collected& drawn) : _drawn(drawn) {}
+
+  Rect extent(Node* holder)
+  {
+    auto found = _extents.find(holder);
+    if (found != _extents.end()) return found->second;
+    Rect box;
+    bool any = false;
+    for (const auto* list : {&_drawn.labels, &_drawn.pictures, &_drawn.buttons}) {
+      for (const auto& d : *list) {
+        if (!within(d.node, holder)) continue;
+        box = any ? box.unionWithRect(d.box) : d.box;
+        any = true;
+      }
+    }
+    return _extents[holder] = box;
+  }
+
+  // Whether a label stands in a button's cell: their common holder is small, or the button stands
+  // in a holder (in its menu) beside the label itself or beside the label's plate of about the
+  // button's size.
+  template <class Drawn>
+  bool inCell(Node* node, const Drawn& button)
+  {
+    Node* holder = commonHolder(node, button.node);
+    if (!holder || holder == button.node || holder == node) return false;
+    if (aboutTheSizeOf(extent(holder), button.box)) return true;
+    if (holderOf(button.node) != holder) return false;
+    Node* branch = branchOf(node, holder);
+    return branch == node || aboutTheSizeOf(extent(branch), button.box);
+  }
+
+  // The button a label belongs to: the one it is drawn in, else, of the buttons whose cell it
+  // stands in, the one its box overlaps most, or the nearest within a line's height (its caption
+  // or its words).
+  template <class Drawn>
+  const Drawn* ownButton(const Drawn& label)
+  {
+    const Drawn* inside = nullptr;
+    for (const Drawn& button : _drawn.buttons) {
+      if (within(label.node, button.node) && (!inside || within(button.node, inside->node))) inside = &button;
+    }
+    if (inside) return inside;
+    const Drawn* nearest = nullptr;
+    float most = 0, best = label.box.size.height;
+    for (const Drawn& button : _drawn.buttons) {
+      const float shared = area(intersection(label.box, button.box));
+      const float gap = gapBetween(label.box, button.box);
+      if (!(shared > most || (most <= 0 && shared <= 0 && gap <= best)) || !inCell(label.node, button)) continue;
       most = std::max(most, shared);
       best = std::min(best, gap);
       nearest = &button;
     }
+    return nearest;
   }
-  return nearest;
-}
+
+  // Whether a button stands in a layer of its own laid over the whole of a label's place (a HUD
+  // over the map, a dialog over the town): what the label shows under it is the covered-label
+  // rule's to judge.
+  template <class Drawn>
+  bool laidOver(const Drawn& button, const Drawn& label)
+  {
+    if (button.order < label.order) return false;
+    Node* holder = commonHolder(label.node, button.node);
+    Node* layer = holder ? branchOf(button.node, holder) : nullptr;
+    if (!layer || layer == button.node || dynamic_cast<Menu*>(layer)) return false;
+    const Rect spread = extent(layer);
+    return area(spread) >= kLayerArea * area(button.box) && contains(spread, label.box, kTolerance);
+  }
+
+ private:
+  // A layer spread over this many times a button's area is more than the button's own row.
+  static constexpr float kLayerArea = 6;
+  const Collected& _drawn;
+  std::map<Node*, Rect> _extents;
+};
 
 bool clipped(Node* node)
 {
@@ -832,19 +927,21 @@ bool pairAllowed(Node* label, Node* button, const std::vector<ScreenCheck::PairA
 // A label's letters lie over no button but its own (the one it is drawn in or is the caption of,
 // and the buttons within that one), drawn over the button or under it: a tap on the words would
 // press a button they do not name. A button behind a veil or an opaque picture drawn between the
-// two is not seen there.
+// two is not seen there; one of a layer laid over the label's whole place covers it as a picture.
 void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                          const Expect& expect, std::vector<std::string>& faults) const
 {
+  Cells<Collected> cells(drawn);
   for (const Drawn* label : shown) {
     if (label->cut) continue;
-    const Drawn* own = ownButton(drawn.buttons, *label);
+    const Drawn* own = cells.ownButton(*label);
     const std::vector<Vec2> points = letterPoints(static_cast<Label*>(label->node), label->box);
     if (points.empty()) continue;
     for (const Drawn& button : drawn.buttons) {
       if (own && (within(button.node, own->node) || within(own->node, button.node))) continue;
       if (within(label->node, button.node) || within(button.node, label->node) || isOverlay(button.node, expect)) continue;
       if (!overlaps(label->box, button.box) || pairAllowed(label->node, button.node, expect.labelsOverButtons)) continue;
+      if (cells.laidOver(button, *label)) continue;
       const int low = std::min(label->order, button.order), high = std::max(label->order, button.order);
       const Rect both = intersection(label->box, button.box);
       const bool apart = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& cover) {
@@ -889,11 +986,14 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
         if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || area(other.box) >= kPanelArea * size) continue;
         // What a clipping node draws its stencil may cut away (a reveal): it is not taken to hide.
         if (clipped(other.node)) continue;
-        // A picture of just the button's box over it is the button's face, drawn beside it.
-        if (list == &drawn.pictures && contains(other.box, button.box, kTolerance) && contains(button.box, other.box, kTolerance)) {
-          continue;
-        }
-        if (area(intersection(other.box, button.box)) / size >= kButtonHiddenShare) cover = &other;
+        // A picture within the button's box over it is the button's face (a card on its slot).
+        if (list == &drawn.pictures && contains(button.box, other.box, kTolerance)) continue;
+        const Rect both = intersection(other.box, button.box);
+        if (area(both) / size < kButtonHiddenShare) continue;
+        // A picture hides the button where its texels are opaque: a highlight's ring, or a frame
+        // trimmed to a corner of its box, leaves it seen.
+        if (list == &drawn.pictures && area(both) * opaqueShare(other.node, both) / size < kButtonHiddenShare) continue;
+        cover = &other;
       }
     }
     if (!cover) continue;
@@ -903,26 +1003,34 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
 }
 
 // A caption beside its button's picture (not wholly on the button's face, where a plate takes its
-// words) keeps its letters off the picture's opaque texels.
+// words) keeps its letters off the picture's opaque texels, where the picture is what is seen under
+// them (not a plate drawn over it that the caption is written on).
 void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                        const Expect& expect, std::vector<std::string>& faults) const
 {
+  Cells<Collected> cells(drawn);
   for (const Drawn* label : shown) {
-    const Drawn* own = ownButton(drawn.buttons, *label);
+    const Drawn* own = cells.ownButton(*label);
     if (!own || label->cut || isAllowed(label->node, expect.captionsOnIcons)) continue;
     const std::vector<Vec2> points = letterPoints(static_cast<Label*>(label->node), label->box);
     if (points.empty()) continue;
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
     if (contains(own->box, ink, kTolerance)) continue;
-    std::vector<const Drawn*> icon;
+    std::vector<const Drawn*> icon, under;  // under: what is drawn before the caption, the latest first
     for (const Drawn& picture : drawn.pictures) {
-      if (within(picture.node, own->node) && !within(label->node, picture.node) && picture.node->getDisplayedOpacity() > 0) {
-        icon.push_back(&picture);
+      if (picture.order > label->order || !overlaps(picture.box, ink.size.width > 0 ? ink : label->box)) continue;
+      const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
+      if (part ? picture.node->getDisplayedOpacity() > 0 : picture.node->getDisplayedOpacity() == 255) {
+        under.push_back(&picture);
+        if (part) icon.push_back(&picture);
       }
     }
+    std::sort(under.begin(), under.end(), [](const Drawn* a, const Drawn* b) { return a->order > b->order; });
     const auto on = std::count_if(points.begin(), points.end(), [&](const Vec2& at) {
-      return std::any_of(icon.begin(), icon.end(), [&](const Drawn* p) { return p->box.containsPoint(at) && opaqueAt(p->node, at); });
+      const auto seen = std::find_if(under.begin(), under.end(),
+                                     [&](const Drawn* p) { return p->box.containsPoint(at) && opaqueAt(p->node, at); });
+      return seen != under.end() && std::find(icon.begin(), icon.end(), *seen) != icon.end();
     });
     if (icon.empty() || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
     faults.push_back("caption " + describeNode(label->node) + " at " + nodePath(label->node) + " lies " +

@@ -113,6 +113,8 @@ class ScreenCheck {
                           std::vector<std::string>& faults) const;
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
   bool opaqueAt(Node* picture, const Vec2& world) const;
+  // The share of a part of a picture's box (world points) its opaque texels cover.
+  float opaqueShare(Node* picture, const Rect& part) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
 
