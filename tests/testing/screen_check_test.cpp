@@ -757,6 +757,23 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   EXPECT_EQ(faults(), "");
 }
 
+// Words on a panel laid over a button lie on the panel, though a strip of the button shows beside it.
+TEST_F(ScreenCheckTest, WordsOnAPanelOverAButtonLieOnThePanel)
+{
+  button(_scene, "CouponStrip", Vec2(200, 1000));  // 56x56 from (172,972)
+  auto* panel = LayerColor::create(Color4B(90, 60, 30, 255), 560, 300);
+  panel->setPosition(180, 800);
+  _scene->addChild(panel, 2);
+  Label* hint = Label::createWithBMFont("font_text_content.fnt", "Swap two pieces");
+  hint->setAnchorPoint(Vec2(0, 0.5f));
+  hint->setPosition(4, 200);  // from x 184, over the strip's right part
+  panel->addChild(hint);
+  EXPECT_EQ(faults().find("it does not belong to"), std::string::npos);
+  panel->setOpacity(160);
+  EXPECT_NE(faults().find("label 'Swap two pieces' at #1/#0 lies over node 'CouponStrip'"), std::string::npos)
+      << "through a veil the button shows under the words";
+}
+
 // A 64x64 picture opaque where `opaque(x, y)` holds (x and y in texels, y from the top), saved
 // under the test output folder.
 template <class Opaque>

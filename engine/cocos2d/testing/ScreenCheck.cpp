@@ -885,9 +885,9 @@ class Cells {
     return nearest;
   }
 
-  // Whether a button stands in a layer of its own laid over the whole of a label's place (a HUD
-  // over the map, a dialog over the town): what the label shows under it is the covered-label
-  // rule's to judge.
+  // Whether a button stands in a layer of its own spread over the label's place (a HUD over the
+  // map, a dialog over the town): what the label shows under it is the covered-label rule's to
+  // judge.
   template <class Drawn>
   bool laidOver(const Drawn& button, const Drawn& label)
   {
@@ -896,7 +896,10 @@ class Cells {
     Node* layer = holder ? branchOf(button.node, holder) : nullptr;
     if (!layer || layer == button.node || dynamic_cast<Menu*>(layer)) return false;
     const Rect spread = extent(layer);
-    return area(spread) >= kLayerArea * area(button.box) && contains(spread, label.box, kTolerance);
+    // Where the label is seen: its part within the window.
+    const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    const Rect seen = intersection(label.box, window).size.width > 0 ? intersection(label.box, window) : label.box;
+    return area(spread) >= kLayerArea * area(button.box) && spread.containsPoint(Vec2(seen.getMidX(), seen.getMidY()));
   }
 
  private:
@@ -948,15 +951,17 @@ void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vect
         if (cover.order <= low || cover.order >= high || within(cover.node, button.node) || within(cover.node, label->node)) {
           return false;
         }
-        return contains(cover.box, button.order < label->order ? button.box : both, 0.5f) &&
-               (button.order < label->order || cover.node->getDisplayedOpacity() == 255);
+        // An opaque panel under the words hides the button there (a strip of it may show beside the
+        // panel); a veil dims the whole button.
+        return contains(cover.box, both, 0.5f) && (cover.node->getDisplayedOpacity() == 255 ||
+                                                   (button.order < label->order && contains(cover.box, button.box, 0.5f)));
       });
       if (apart) continue;
       const auto over = std::count_if(points.begin(), points.end(), [&](const Vec2& at) { return button.box.containsPoint(at); });
       if (static_cast<float>(over) < kLabelCoverShare * static_cast<float>(points.size())) continue;
       faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " lies " +
                        (label->order > button.order ? "over " : "under ") + describeNode(button.node) + " at " +
-                       boxText(button.box) + " it does not belong to");
+                       nodePath(button.node) + " " + boxText(button.box) + " it does not belong to");
     }
   }
 }
