@@ -1024,7 +1024,7 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     if (contains(own->box, ink, kTolerance)) continue;
     std::vector<const Drawn*> icon, under;  // under: what is drawn before the caption, the latest first
     for (const Drawn& picture : drawn.pictures) {
-      if (picture.order > label->order || !overlaps(picture.box, ink.size.width > 0 ? ink : label->box)) continue;
+      if (picture.order > label->order || intersection(picture.box, ink.size.width > 0 ? ink : label->box).size.width <= 0) continue;
       const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
       if (part ? picture.node->getDisplayedOpacity() > 0 : picture.node->getDisplayedOpacity() == 255) {
         under.push_back(&picture);
