@@ -868,6 +868,11 @@ TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
   column->addChild(band);
   EXPECT_EQ(faults(), "");
   band->removeFromParent();
+  // Drawn under the picture, it is as much on it.
+  caption->setLocalZOrder(-1);
+  found = faults();
+  EXPECT_NE(found.find("caption label 'Shop offers' at #0/"), std::string::npos) << found;
+  caption->setLocalZOrder(0);
   // Words written on the button's face.
   caption->removeFromParent();
   Label* count = Label::createWithBMFont("font_text_content.fnt", "9");

@@ -1022,11 +1022,14 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
     if (contains(own->box, ink, kTolerance)) continue;
-    std::vector<const Drawn*> icon, under;  // under: what is drawn before the caption, the latest first
+    // The button's pictures, and the opaque ones drawn before the caption that may hide them there,
+    // the latest first.
+    std::vector<const Drawn*> icon, under;
     for (const Drawn& picture : drawn.pictures) {
-      if (picture.order > label->order || intersection(picture.box, ink.size.width > 0 ? ink : label->box).size.width <= 0) continue;
+      if (intersection(picture.box, ink.size.width > 0 ? ink : label->box).size.width <= 0) continue;
       const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
-      if (part ? picture.node->getDisplayedOpacity() > 0 : picture.node->getDisplayedOpacity() == 255) {
+      if (part ? picture.node->getDisplayedOpacity() > 0
+               : picture.order < label->order && picture.node->getDisplayedOpacity() == 255) {
         under.push_back(&picture);
         if (part) icon.push_back(&picture);
       }
