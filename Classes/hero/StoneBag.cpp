@@ -92,6 +92,7 @@ bool StoneBag::init(ATTRIBUTE_STONE_BAG_TYPE type)
   filterArrow->setPosition(W / 2 - 258, H - 67);
   back->addChild(filterArrow, 21);
   Label* caption = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("5192455"));
+  caption->setName("StoneFilterCaption");
   caption->setScale(0.7f);
   caption->setColor(Color3B(194, 182, 164));
   caption->setAnchorPoint(Vec2(0, 0.5f));

@@ -234,6 +234,8 @@ void TownsRootLayer::signActivityNode()
   const Size button = item->getContentSize();
   Label* label = buttonLabel(kSignInText, 0.6f, Vec2(0, -button.height / 2 - 5), Size(90, 50));
   label->setName("TownSignInLabel");
+  // The button's picture is opaque to its foot: the caption stands below it, not on it.
+  label->setPositionY(-button.height / 2 - 2);
   _signNode->addChild(label);
   if (source.claimable && source.claimable()) {
     if (Sprite* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png")) {

@@ -506,7 +506,10 @@ class StoneScreenLanguages : public StoneScreens, public ::testing::WithParamInt
   }
   void check(const std::string& name)
   {
-    test_support::checkShot(driver, name, GetParam().code, 10);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    // The filter's words hang from its arrow, across the filter button they name.
+    expect.labelsOverButtons = {{"StoneFilterCaption", "StoneFilter", "the caption is laid on the arrow beside the filter button"}};
+    test_support::checkShot(driver, name, GetParam().code, 10, expect);
   }
   AppDelegate app;
 };

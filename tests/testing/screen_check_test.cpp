@@ -5,7 +5,9 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -555,6 +557,359 @@ TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
   EXPECT_EQ(faults(readable()), "");
   line->setPosition(150, 16);
   EXPECT_NE(faults(readable()).find("label 'A scrolled line'"), std::string::npos) << "inside the view, under the frame";
+}
+
+
+// A menu of one button showing a frame, named, at a place.
+MenuItemSprite* button(Scene* scene, const std::string& name, const Vec2& at, int z = 1,
+                       const std::string& frame = "ui_tips_btn_close.png")
+{
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), nullptr, nullptr);
+  item->setName(name);
+  item->setPosition(at);
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  scene->addChild(menu, z);
+  return item;
+}
+
+// Words written across a button they do not name, over it or under it; its own words on its face
+// and its caption beside it are no fault.
+TEST_F(ScreenCheckTest, ALabelOverAButtonItDoesNotBelongToIsAFault)
+{
+  MenuItemSprite* dice = button(_scene, "FaceButton", Vec2(200, 300));  // 56x56
+  MenuItemSprite* start = button(_scene, "StartButton", Vec2(400, 300));
+  Label* own = Label::createWithBMFont("font_text_content.fnt", "9");
+  own->setPosition(28, 28);
+  dice->addChild(own);
+  Label* caption = label("Face", Vec2(200, 300 - 28 - 14));
+  caption->setName("FaceCaption");
+  Label* sideCaption = label("Start", Vec2(400, 300 - 28 - 14));
+  EXPECT_EQ(faults(), "") << "its own digit and its caption below it";
+  // The screen's title, written in its banner, moved onto the button.
+  Node* banner = Node::create();
+  banner->setName("Banner");
+  _scene->addChild(banner, 2);
+  Label* title = Label::createWithBMFont("font_text_content.fnt", "Create your hero");
+  title->setPosition(200, 300);
+  banner->addChild(title);
+  std::string found = faults();
+  EXPECT_NE(found.find("label 'Create your hero' at Banner/#0 lies over node 'FaceButton'"), std::string::npos) << found;
+  _scene->reorderChild(banner, 0);
+  found = faults();
+  EXPECT_NE(found.find("lies under node 'FaceButton'"), std::string::npos) << found;
+  // The caption of one button, drawn in it, stretched under the next one.
+  title->setVisible(false);
+  sideCaption->setVisible(false);
+  caption->retain();
+  caption->removeFromParent();
+  caption->setString("Face of the hero, random");
+  caption->setPosition(28, -14);
+  dice->addChild(caption);
+  caption->release();
+  start->setPosition(300, 260);
+  found = faults();
+  EXPECT_NE(found.find("label 'Face of the hero, random' (FaceCaption) at"), std::string::npos) << found;
+  EXPECT_NE(found.find("lies under node 'StartButton'"), std::string::npos) << found;
+  cocos2d::testing::ScreenCheck::Expect allowed;
+  allowed.labelsOverButtons = {{"FaceCaption", "StartButton", "the caption runs under the start plate by the row's spacing"}};
+  found = faults(allowed);
+  EXPECT_EQ(found.find("node 'StartButton'"), std::string::npos) << found;
+  // Behind a dialog's veil laid between them, the button is not seen.
+  caption->setString("Face");
+  sideCaption->setVisible(true);
+  start->setPosition(400, 300);
+  title->setVisible(true);
+  _scene->addChild(LayerColor::create(Color4B(0, 0, 0, 160), 640, 1136), 1);
+  _scene->reorderChild(banner, 3);
+  EXPECT_EQ(faults().find("FaceButton"), std::string::npos);
+}
+
+// Words in a button's cell are its own: a level on a plate across its foot, in the button's small
+// holder or in a column of several buttons. Words on a wider plate, or in a neighbour's cell, over
+// it are not; nor are words under a lone button, while a layer spread over their whole place (a HUD
+// over the map) leaves what it covers to the covered-label rule.
+TEST_F(ScreenCheckTest, WordsInAButtonsCellAreItsOwn)
+{
+  const auto slot = [](Node* holder, const std::string& name, const Vec2& at) {
+    auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+    item->setName(name);
+    item->setPosition(at);
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    holder->addChild(menu);
+    return item;  // 56x56
+  };
+  // The plate's middle on the button's foot, wholly in the holder's space.
+  const auto levelOn = [](Node* holder, const Vec2& foot, float width) {
+    auto* plate = LayerColor::create(Color4B(60, 40, 20, 255), width, 20);
+    plate->setPosition(foot.x - width / 2, foot.y - 10);
+    holder->addChild(plate, 1);
+    Label* level = Label::createWithBMFont("font_text_content.fnt", "Lv.1");
+    level->setPosition(width / 2, 10);
+    plate->addChild(level);
+    return plate;
+  };
+  Node* cell = Node::create();
+  cell->setPosition(200, 300);
+  _scene->addChild(cell);
+  slot(cell, "PearlButton", Vec2::ZERO);
+  Node* pearlPlate = levelOn(cell, Vec2(0, -28), 56);
+  Node* column = Node::create();
+  _scene->addChild(column);
+  auto* background = LayerColor::create(Color4B(30, 30, 30, 255), 120, 400);
+  background->setPosition(360, 300);
+  column->addChild(background, -1);
+  for (int k = 0; k < 2; ++k) slot(column, "Slot" + std::to_string(k), Vec2(420, 380 + 160 * k));
+  Node* strip = levelOn(column, Vec2(420, 352), 60);
+  EXPECT_EQ(faults(), "") << "each level on its plate across its own button's foot";
+  // A banner wider than the cell, across the slot's foot, is not the slot's plate.
+  strip->setContentSize(Size(300, 20));
+  strip->setPositionX(420 - 150);
+  strip->getChildren().front()->setPositionX(150);
+  std::string found = faults();
+  EXPECT_NE(found.find("label 'Lv.1' at #1/"), std::string::npos) << found;
+  EXPECT_NE(found.find("lies over node 'Slot0'"), std::string::npos) << found;
+  strip->setVisible(false);
+  // The pearl's level moved onto the next pearl's button, in its own cell.
+  Node* next = Node::create();
+  next->setPosition(300, 300);
+  _scene->addChild(next, -1);
+  slot(next, "NextPearlButton", Vec2::ZERO);
+  pearlPlate->setPosition(100 - 28, -10);
+  found = faults();
+  EXPECT_NE(found.find("/#1/#0 lies over node 'NextPearlButton'"), std::string::npos) << found;
+  pearlPlate->setPosition(-28, -28 - 10);
+  // A subtitle on the map under the button of a HUD spread over the map's whole place.
+  Node* map = Node::create();
+  _scene->addChild(map);
+  Label* subtitle = Label::createWithBMFont("font_text_content.fnt", "<Record Player>");
+  subtitle->setPosition(520, 900);
+  map->addChild(subtitle);
+  Node* hud = Node::create();
+  _scene->addChild(hud);
+  for (float y : {0.0f, 1076.0f}) {
+    auto* bar = LayerColor::create(Color4B(20, 20, 20, 255), 640, 60);
+    bar->setPosition(0, y);
+    hud->addChild(bar);
+  }
+  Node* side = Node::create();
+  hud->addChild(side);
+  slot(side, "FundButton", Vec2(590, 900));
+  found = faults();
+  EXPECT_EQ(found.find("it does not belong to"), std::string::npos) << found;
+  EXPECT_NE(found.find("label '<Record Player>' at #3/#0"), std::string::npos) << "the covered-label rule's: " << found;
+  // Without the HUD's bars the button is a lone one drawn over the subtitle.
+  for (Node* bar : std::vector<Node*>(hud->getChildren().begin(), hud->getChildren().end())) bar->setVisible(bar == side);
+  found = faults();
+  EXPECT_NE(found.find("label '<Record Player>' at #3/#0 lies under node 'FundButton'"), std::string::npos) << found;
+}
+
+// A button is wholly under another button or picture of about its size drawn after it: it cannot
+// be tapped. From a fifth of its area on it is partly under one.
+TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCovered)
+{
+  MenuItemSprite* face = button(_scene, "FaceButton", Vec2(200, 300));
+  const float side = face->getContentSize().width;
+  ASSERT_EQ(side, face->getContentSize().height);
+  auto* cover = LayerColor::create(Color4B(40, 40, 40, 255), side, side);
+  _scene->addChild(cover, 2);
+  const struct {
+    float share;
+    const char* fault;  // nullptr: clean
+  } cases[] = {{0.19f, nullptr}, {0.21f, "is partly under"}, {0.89f, "is partly under"}, {0.91f, "is hidden under"},
+               {1.0f, nullptr}};  // a picture of just its box is its face, drawn beside it
+  for (const auto& c : cases) {
+    cover->setPosition(200 - side / 2 + side * (1 - c.share), 300 - side / 2);
+    const std::string found = faults();
+    if (!c.fault) {
+      EXPECT_EQ(found, "") << c.share;
+    } else {
+      EXPECT_NE(found.find(std::string("node 'FaceButton' at (172.0,272.0 56.0x56.0) ") + c.fault), std::string::npos)
+          << c.share << ": " << found;
+    }
+  }
+  cocos2d::testing::ScreenCheck::Expect named;
+  named.hiddenButtons = {{"FaceButton", "stands under the start plate until a face is chosen"}};
+  EXPECT_EQ(faults(named), "");
+  // Drawn in a clipping node, whose stencil may cut it away (a reveal), the cover hides nothing.
+  cover->retain();
+  cover->removeFromParent();
+  auto* clipper = ClippingNode::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"));
+  clipper->setInverted(true);
+  clipper->addChild(cover);
+  cover->release();
+  _scene->addChild(clipper, 2);
+  EXPECT_EQ(faults(), "");
+  // Under another button drawn later.
+  cover->setVisible(false);
+  MenuItemSprite* start = button(_scene, "StartButton", Vec2(200, 300), 3, "ui_tips_btn_ok.png");
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  // A screen or a dialog's veil laid over it.
+  start->setVisible(false);
+  cover->setVisible(true);
+  cover->setContentSize(Size(640, 1136));
+  cover->setPosition(0, 0);
+  EXPECT_EQ(faults(), "");
+  cover->setContentSize(Size(side, side));
+  cover->setPosition(200 - side / 2, 300 - side / 2);
+  cover->setOpacity(160);
+  EXPECT_EQ(faults(), "");
+}
+
+// Words on a panel laid over a button lie on the panel, though a strip of the button shows beside it.
+TEST_F(ScreenCheckTest, WordsOnAPanelOverAButtonLieOnThePanel)
+{
+  button(_scene, "CouponStrip", Vec2(200, 1000));  // 56x56 from (172,972)
+  auto* panel = LayerColor::create(Color4B(90, 60, 30, 255), 560, 300);
+  panel->setPosition(180, 800);
+  _scene->addChild(panel, 2);
+  Label* hint = Label::createWithBMFont("font_text_content.fnt", "Swap two pieces");
+  hint->setAnchorPoint(Vec2(0, 0.5f));
+  hint->setPosition(4, 200);  // from x 184, over the strip's right part
+  panel->addChild(hint);
+  EXPECT_EQ(faults().find("it does not belong to"), std::string::npos);
+  panel->setOpacity(160);
+  EXPECT_NE(faults().find("label 'Swap two pieces' at #1/#0 lies over node 'CouponStrip'"), std::string::npos)
+      << "through a veil the button shows under the words";
+}
+
+// A 64x64 picture opaque where `opaque(x, y)` holds (x and y in texels, y from the top), saved
+// under the test output folder.
+template <class Opaque>
+std::string writePicture(const std::string& name, Opaque opaque)
+{
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + name;
+  std::vector<unsigned char> rgba(64 * 64 * 4, 0);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+      texel[0] = texel[1] = texel[2] = 90;
+      texel[3] = opaque(x, y) ? 255 : 0;
+    }
+  }
+  Image image;
+  EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
+  EXPECT_TRUE(image.saveToFile(path, false));
+  return path;
+}
+
+// A button is hidden only where a picture that is not its face (one within its box, as a card on
+// its slot) covers it with opaque texels: a highlight's ring round it leaves it seen.
+TEST_F(ScreenCheckTest, AButtonsFaceOrAClearRingOverItLeavesItSeen)
+{
+  button(_scene, "CardSlot", Vec2(200, 300));  // 56x56 from (172,272)
+  auto* card = LayerColor::create(Color4B(90, 60, 30, 255), 56, 54);
+  card->setPosition(172, 274);
+  _scene->addChild(card, 2);
+  EXPECT_EQ(faults(), "") << "the card drawn within its slot is its face";
+  card->setPositionY(276);
+  EXPECT_NE(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  card->setVisible(false);
+  const std::string ring = writePicture("ring.png", [](int x, int y) { return x < 4 || y < 4 || x >= 60 || y >= 60; });
+  Sprite* glow = Sprite::create(ring);
+  glow->setPosition(200, 300);
+  _scene->addChild(glow, 2);
+  EXPECT_EQ(faults(), "") << "the ring round the slot";
+  glow->setTexture(writePicture("disc.png", [](int, int) { return true; }));
+  EXPECT_NE(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+}
+
+// A caption beside its button (its sibling, or in the button's holder) keeps its letters off the
+// button picture's opaque texels; words wholly on the button's face are written on its plate.
+TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
+{
+  // A 64x64 icon opaque on its upper half, clear at its foot.
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string iconPath = folder + "/top_opaque.png";
+  {
+    std::vector<unsigned char> rgba(64 * 64 * 4, 0);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+        texel[0] = texel[1] = texel[2] = 90;
+        texel[3] = 255;
+      }
+    }
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
+    ASSERT_TRUE(image.saveToFile(iconPath, false));
+  }
+  Node* column = Node::create();
+  _scene->addChild(column);
+  auto* item = MenuItemSprite::create(Sprite::create(iconPath), nullptr, nullptr);
+  item->setName("ShopButton");
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(320, 600);
+  column->addChild(menu);
+  // Wider than the button: a caption, not words on its face.
+  Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop offers");
+  column->addChild(caption);
+  const float height = caption->getContentSize().height;
+  ASSERT_LT(height, 30.0f);
+  ASSERT_GT(caption->getContentSize().width, 70.0f);
+  // Its top on the icon's clear foot, its foot below the button.
+  caption->setPosition(320, 600 - 32 + height / 2 - 4);
+  EXPECT_EQ(faults(), "") << "on the clear foot of its picture";
+  caption->setPosition(320, 600 + 6);
+  std::string found = faults();
+  EXPECT_NE(found.find("caption label 'Shop offers' at #0/#1 lies"), std::string::npos) << found;
+  EXPECT_NE(found.find("on the picture of its button node 'ShopButton'"), std::string::npos) << found;
+  cocos2d::testing::ScreenCheck::Expect plate;
+  plate.captionsOnIcons = {{"#0/#1", "the caption is written on the plate along the picture's middle"}};
+  EXPECT_EQ(faults(plate), "");
+  // Written on a plate drawn over the picture, the caption lies on the plate.
+  caption->setLocalZOrder(1);
+  auto* band = LayerColor::create(Color4B(60, 40, 20, 255), 64, 30);
+  band->setPosition(320 - 32, 600 + 6 - 15);
+  column->addChild(band);
+  EXPECT_EQ(faults(), "");
+  band->removeFromParent();
+  // Drawn under the picture, it is as much on it.
+  caption->setLocalZOrder(-1);
+  found = faults();
+  EXPECT_NE(found.find("caption label 'Shop offers' at #0/"), std::string::npos) << found;
+  caption->setLocalZOrder(0);
+  // Words written on the button's face.
+  caption->removeFromParent();
+  Label* count = Label::createWithBMFont("font_text_content.fnt", "9");
+  count->setPosition(32, 48);
+  item->addChild(count);
+  EXPECT_EQ(faults(), "");
+}
+
+// A frame the content build drew as a placeholder shows on a screen only when allowed.
+TEST_F(ScreenCheckTest, APlaceholderPictureIsAFaultUnlessItIsAllowed)
+{
+  const std::string folder = std::filesystem::temp_directory_path() / ("screen_check_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string list = folder + "/" + cocos2d::testing::ScreenCheck::kPlaceholderList;
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(folder, true);
+  files->purgeCachedEntries();
+  sprite("ui_tips_btn_close.png", Vec2(320, 600));
+  sprite("ui_tips_article.png", Vec2(320, 300));
+  const auto write = [&](const std::string& text) {
+    FILE* out = std::fopen(list.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs(text.c_str(), out);
+    std::fclose(out);
+    files->purgeCachedEntries();
+  };
+  write("# frames\nui_tips_btn_close.png ui_tips_btn\n");
+  const std::string found = faults();
+  EXPECT_NE(found.find("sprite of ui_tips_btn.png"), std::string::npos) << found;
+  EXPECT_NE(found.find("shows a placeholder picture"), std::string::npos) << found;
+  EXPECT_EQ(found.find("ui_tips.png"), std::string::npos) << found;
+  write("ui_tips_btn_close.png ui_tips_btn allowed\n");
+  EXPECT_EQ(faults(), "");
+  files->setSearchPaths(paths);
+  files->purgeCachedEntries();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

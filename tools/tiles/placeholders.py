@@ -4,6 +4,7 @@ names them, so the art a player meets on a floor, in a fight or in the bag can b
 
   python3 tools/tiles/placeholders.py [--all] [NAME-PREFIX ...]
   python3 tools/tiles/placeholders.py --check [--manifests DIR]
+  python3 tools/tiles/placeholders.py --list OUT
 
 Without prefixes it looks at the floor, fight and bag pictures: monster, treasure, trap, hero,
 map object and floor NPC skeletons and the icon sheets. --all lists every placeholder of every manifest.
@@ -14,6 +15,8 @@ manifests ("<manifest> <picture> <reason>" a line): it names each placeholder th
 allowed one that is no longer a placeholder and each without a reason, says when there are more than
 MOST_ALLOWED, and ends with status 1 when there is any. --manifests reads another folder of manifests
 (and its allowed list).
+--list writes the sheet frames drawn as placeholders, "<frame> <sheet> [allowed]" a line, for the screen
+check of the tests (a shown frame on it that is not allowed is a fault).
 """
 import os
 import re
@@ -123,7 +126,29 @@ def check(manifests):
     return 1 if faults else 0
 
 
+def write_list(path, manifests=MANIFESTS):
+    allowed = read_allowed(os.path.join(manifests, ALLOWED))
+    lines = ['# Sheet frames drawn as placeholders: <frame> <sheet> [allowed]\n']
+    for sheet, picture in placeholders(lambda kind, stem: kind == 'sheets', manifests):
+        lines.append('%s %s%s\n' % (picture, sheet, ' allowed' if (sheet, picture) in allowed else ''))
+    text = ''.join(lines)
+    # Left alone when unchanged, so what reads it is not built again.
+    if os.path.exists(path):
+        with open(path, encoding='utf-8') as old:
+            if old.read() == text:
+                return 0
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write(text)
+    return 0
+
+
 def main(argv):
+    if '--list' in argv:
+        at = argv.index('--list')
+        if at + 1 >= len(argv):
+            print('--list needs a file', file=sys.stderr)
+            return 2
+        return write_list(argv[at + 1])
     if '--check' in argv:
         manifests = MANIFESTS
         if '--manifests' in argv:

@@ -1,6 +1,7 @@
 #include "cocos2d/testing/ScreenCheck.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/effects/ClippingNode.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/app/Application.h"
@@ -265,6 +266,27 @@ float glyphHeight(Label* label)
 // Alpha from this value on hides what lies under a texel.
 constexpr unsigned char kOpaqueAlpha = 128;
 
+// The loaded frames the placeholder list names without "allowed".
+std::vector<SpriteFrame*> placeholderFrames()
+{
+  std::vector<SpriteFrame*> frames;
+  FileUtils* files = FileUtils::getInstance();
+  if (!files->isFileExist(ScreenCheck::kPlaceholderList)) return frames;
+  SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+  std::istringstream in(files->getStringFromFile(ScreenCheck::kPlaceholderList));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name, word;
+    words >> name;
+    bool allowed = false;
+    while (words >> word) allowed = allowed || word == "allowed";
+    if (name.empty() || name[0] == '#' || allowed) continue;
+    // A frame not loaded is not shown (its log line is the check's own).
+    if (SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
+  }
+  return frames;
+}
+
 }  // namespace
 
 std::string nodePath(Node* node)
@@ -374,6 +396,20 @@ bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
   return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
 
+float ScreenCheck::opaqueShare(Node* picture, const Rect& part) const
+{
+  constexpr int kSteps = 12;
+  int opaque = 0;
+  for (int row = 0; row < kSteps; ++row) {
+    for (int column = 0; column < kSteps; ++column) {
+      const Vec2 at(part.getMinX() + part.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                    part.getMinY() + part.size.height * (static_cast<float>(row) + 0.5f) / kSteps);
+      opaque += opaqueAt(picture, at) ? 1 : 0;
+    }
+  }
+  return static_cast<float>(opaque) / (kSteps * kSteps);
+}
+
 bool ScreenCheck::showsCaption(Node* node) const
 {
   auto* sprite = dynamic_cast<Sprite*>(node);
@@ -419,6 +455,9 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
     } else if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && shown) {
       drawn.pictures.push_back({node, box, drawn.order++});
       drawn.fallbacks += _fallback && sprite->isFrameDisplayed(_fallback) ? 1 : 0;
+      for (SpriteFrame* placeholder : _placeholderFrames) {
+        if (sprite->isFrameDisplayed(placeholder)) drawn.placeholders.push_back(node);
+      }
     } else if (dynamic_cast<LayerColor*>(node) && shown) {
       drawn.pictures.push_back({node, box, drawn.order++});
     } else if (auto* item = dynamic_cast<MenuItem*>(node); item && shown && item->isEnabled()) {
@@ -480,6 +519,28 @@ bool isAllowed(Node* label, const std::vector<ScreenCheck::Allowance>& allowance
                              (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0));
   });
 }
+// Points sampled across each of a label's letters, in world points within its drawn box (across the
+// whole box for a system font).
+std::vector<Vec2> letterPoints(Label* label, const Rect& box)
+{
+  constexpr int kSteps = 4;
+  std::vector<Rect> places = letterPlaces(label);
+  if (places.empty()) places.push_back(Rect(Vec2::ZERO, label->getContentSize()));
+  const Mat4 toWorld = label->getNodeToWorldTransform();
+  std::vector<Vec2> points;
+  for (const Rect& place : places) {
+    for (int row = 0; row < kSteps; ++row) {
+      for (int column = 0; column < kSteps; ++column) {
+        Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                   place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
+        toWorld.transformPoint(&point);
+        if (box.containsPoint(Vec2(point.x, point.y))) points.emplace_back(point.x, point.y);
+      }
+    }
+  }
+  return points;
+}
+
 }  // namespace
 
 // A button is seen whole or not at all: a picture or button drawn after it that covers a good part
@@ -533,27 +594,13 @@ void ScreenCheck::checkLabelSizes(const std::vector<const Drawn*>& shown, const 
 void ScreenCheck::checkLabelsCovered(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                      const Expect& expect, std::vector<std::string>& faults) const
 {
-  // Points sampled across each letter's picture (across the whole box for a system font); a point
-  // outside the window is not seen, covered or not.
-  constexpr int kSteps = 4;
+  // A letter's point outside the window is not seen, covered or not.
   const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   for (const Drawn* label : shown) {
     auto* text = static_cast<Label*>(label->node);
-    std::vector<Rect> places = letterPlaces(text);
-    if (places.empty()) places.push_back(Rect(Vec2::ZERO, text->getContentSize()));
-    const Mat4 toWorld = text->getNodeToWorldTransform();
-    std::vector<Vec2> points;
-    for (const Rect& place : places) {
-      for (int row = 0; row < kSteps; ++row) {
-        for (int column = 0; column < kSteps; ++column) {
-          Vec3 point(place.getMinX() + place.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
-                     place.getMinY() + place.size.height * (static_cast<float>(row) + 0.5f) / kSteps, 0);
-          toWorld.transformPoint(&point);
-          const Vec2 at(point.x, point.y);
-          if (label->box.containsPoint(at) && window.containsPoint(at)) points.push_back(at);
-        }
-      }
-    }
+    std::vector<Vec2> points = letterPoints(text, label->box);
+    points.erase(std::remove_if(points.begin(), points.end(), [&window](const Vec2& at) { return !window.containsPoint(at); }),
+                 points.end());
     if (points.empty()) continue;
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
@@ -639,7 +686,11 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   // frame's sheet is not loaded.
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   _fallback = frames->getSpriteFrameOrFallback(frames->getFallbackFrameName());
+  _placeholderFrames = placeholderFrames();
   collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), drawn);
+  for (Node* sprite : drawn.placeholders) {
+    faults.push_back(describeNode(sprite) + " at " + nodePath(sprite) + " shows a placeholder picture");
+  }
   if (drawn.fallbacks > expect.fallbackFrames) {
     faults.push_back(std::to_string(drawn.fallbacks) + " sprites show the fallback frame, " +
                      std::to_string(expect.fallbackFrames) + " expected");
@@ -725,8 +776,275 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     checkLabelsCovered(drawn, shown, expect, faults);
   }
   checkButtons(drawn, expect, faults);
+  checkHiddenButtons(drawn, expect, faults);
+  checkLabelsOverButtons(drawn, shown, expect, faults);
+  checkCaptionsOnIcons(drawn, shown, expect, faults);
   checkFigure(drawn, expect, faults);
   return faults;
+}
+
+namespace {
+
+// The node a button stands in with its captions: the menu's parent for a menu item.
+Node* holderOf(Node* button)
+{
+  Node* parent = button->getParent();
+  return parent && dynamic_cast<Menu*>(parent) && parent->getParent() ? parent->getParent() : parent;
+}
+
+float gapBetween(const Rect& a, const Rect& b)
+{
+  const float dx = std::max({0.0f, a.getMinX() - b.getMaxX(), b.getMinX() - a.getMaxX()});
+  const float dy = std::max({0.0f, a.getMinY() - b.getMaxY(), b.getMinY() - a.getMaxY()});
+  return std::hypot(dx, dy);
+}
+
+// Two nodes' nearest common holder, and the child of that holder a node stands in.
+Node* commonHolder(Node* a, Node* b)
+{
+  for (Node* at = a; at; at = at->getParent()) {
+    if (within(b, at)) return at;
+  }
+  return nullptr;
+}
+
+Node* branchOf(Node* node, Node* holder)
+{
+  Node* at = node;
+  while (at && at->getParent() != holder) at = at->getParent();
+  return at;
+}
+
+// A holder at most this many times a button's width and height, or a plate of that size beside the
+// button, is the button's cell: the words in it (a level on its plate, a card's name on the card in its slot,
+// a price on its buy button) are the button's own.
+constexpr float kCellSide = 1.5f;
+
+bool aboutTheSizeOf(const Rect& box, const Rect& button)
+{
+  return box.size.width <= kCellSide * button.size.width && box.size.height <= kCellSide * button.size.height;
+}
+
+// What a screen's nodes draw, by holder: the union of the drawn boxes within each.
+template <class Collected>
+class Cells {
+ public:
+  explicit Cells(const Collected& drawn) : _drawn(drawn) {}
+
+  Rect extent(Node* holder)
+  {
+    auto found = _extents.find(holder);
+    if (found != _extents.end()) return found->second;
+    Rect box;
+    bool any = false;
+    for (const auto* list : {&_drawn.labels, &_drawn.pictures, &_drawn.buttons}) {
+      for (const auto& d : *list) {
+        if (!within(d.node, holder)) continue;
+        box = any ? box.unionWithRect(d.box) : d.box;
+        any = true;
+      }
+    }
+    return _extents[holder] = box;
+  }
+
+  // Whether a label stands in a button's cell: their common holder is small, or the button stands
+  // in a holder (in its menu) beside the label itself or beside the label's plate of about the
+  // button's size.
+  template <class Drawn>
+  bool inCell(Node* node, const Drawn& button)
+  {
+    Node* holder = commonHolder(node, button.node);
+    if (!holder || holder == button.node || holder == node) return false;
+    if (aboutTheSizeOf(extent(holder), button.box)) return true;
+    if (holderOf(button.node) != holder) return false;
+    Node* branch = branchOf(node, holder);
+    return branch == node || aboutTheSizeOf(extent(branch), button.box);
+  }
+
+  // The button a label belongs to: the one it is drawn in, else, of the buttons whose cell it
+  // stands in, the one its box overlaps most, or the nearest within a line's height (its caption
+  // or its words).
+  template <class Drawn>
+  const Drawn* ownButton(const Drawn& label)
+  {
+    const Drawn* inside = nullptr;
+    for (const Drawn& button : _drawn.buttons) {
+      if (within(label.node, button.node) && (!inside || within(button.node, inside->node))) inside = &button;
+    }
+    if (inside) return inside;
+    const Drawn* nearest = nullptr;
+    float most = 0, best = label.box.size.height;
+    for (const Drawn& button : _drawn.buttons) {
+      const float shared = area(intersection(label.box, button.box));
+      const float gap = gapBetween(label.box, button.box);
+      if (!(shared > most || (most <= 0 && shared <= 0 && gap <= best)) || !inCell(label.node, button)) continue;
+      most = std::max(most, shared);
+      best = std::min(best, gap);
+      nearest = &button;
+    }
+    return nearest;
+  }
+
+  // Whether a button stands in a layer of its own spread over the label's place (a HUD over the
+  // map, a dialog over the town): what the label shows under it is the covered-label rule's to
+  // judge.
+  template <class Drawn>
+  bool laidOver(const Drawn& button, const Drawn& label)
+  {
+    if (button.order < label.order) return false;
+    Node* holder = commonHolder(label.node, button.node);
+    Node* layer = holder ? branchOf(button.node, holder) : nullptr;
+    if (!layer || layer == button.node || dynamic_cast<Menu*>(layer)) return false;
+    const Rect spread = extent(layer);
+    // Where the label is seen: its part within the window.
+    const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    const Rect seen = intersection(label.box, window).size.width > 0 ? intersection(label.box, window) : label.box;
+    return area(spread) >= kLayerArea * area(button.box) && spread.containsPoint(Vec2(seen.getMidX(), seen.getMidY()));
+  }
+
+ private:
+  // A layer spread over this many times a button's area is more than the button's own row.
+  static constexpr float kLayerArea = 6;
+  const Collected& _drawn;
+  std::map<Node*, Rect> _extents;
+};
+
+bool clipped(Node* node)
+{
+  for (Node* at = node->getParent(); at; at = at->getParent()) {
+    if (dynamic_cast<ClippingNode*>(at)) return true;
+  }
+  return false;
+}
+
+bool pairAllowed(Node* label, Node* button, const std::vector<ScreenCheck::PairAllowance>& pairs)
+{
+  for (const ScreenCheck::PairAllowance& pair : pairs) {
+    const std::vector<ScreenCheck::Allowance> labelSide{{pair.label, pair.because}}, buttonSide{{pair.button, pair.because}};
+    if (isAllowed(label, labelSide) && isAllowed(button, buttonSide)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// A label's letters lie over no button but its own (the one it is drawn in or is the caption of,
+// and the buttons within that one), drawn over the button or under it: a tap on the words would
+// press a button they do not name. A button behind a veil or an opaque picture drawn between the
+// two is not seen there; one of a layer laid over the label's whole place covers it as a picture.
+void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vector<const Drawn*>& shown,
+                                         const Expect& expect, std::vector<std::string>& faults) const
+{
+  Cells<Collected> cells(drawn);
+  for (const Drawn* label : shown) {
+    if (label->cut) continue;
+    const Drawn* own = cells.ownButton(*label);
+    const std::vector<Vec2> points = letterPoints(static_cast<Label*>(label->node), label->box);
+    if (points.empty()) continue;
+    for (const Drawn& button : drawn.buttons) {
+      if (own && (within(button.node, own->node) || within(own->node, button.node))) continue;
+      if (within(label->node, button.node) || within(button.node, label->node) || isOverlay(button.node, expect)) continue;
+      if (!overlaps(label->box, button.box) || pairAllowed(label->node, button.node, expect.labelsOverButtons)) continue;
+      if (cells.laidOver(button, *label)) continue;
+      const int low = std::min(label->order, button.order), high = std::max(label->order, button.order);
+      const Rect both = intersection(label->box, button.box);
+      const bool apart = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& cover) {
+        if (cover.order <= low || cover.order >= high || within(cover.node, button.node) || within(cover.node, label->node)) {
+          return false;
+        }
+        // An opaque panel under the words hides the button there (a strip of it may show beside the
+        // panel); a veil dims the whole button.
+        return contains(cover.box, both, 0.5f) && (cover.node->getDisplayedOpacity() == 255 ||
+                                                   (button.order < label->order && contains(cover.box, button.box, 0.5f)));
+      });
+      if (apart) continue;
+      const auto over = std::count_if(points.begin(), points.end(), [&](const Vec2& at) { return button.box.containsPoint(at); });
+      if (static_cast<float>(over) < kLabelCoverShare * static_cast<float>(points.size())) continue;
+      faults.push_back(describeNode(label->node) + " at " + nodePath(label->node) + " lies " +
+                       (label->order > button.order ? "over " : "under ") + describeNode(button.node) + " at " +
+                       nodePath(button.node) + " " + boxText(button.box) + " it does not belong to");
+    }
+  }
+}
+
+// A button a player is offered (enabled, visible, not behind a veil or a screen laid over it) is
+// not wholly under another button or an opaque picture of about its size drawn after it: it could
+// not be tapped.
+void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
+{
+  // A picture this many times the button's area over it is a panel or screen laid over it.
+  constexpr float kPanelArea = 6;
+  for (const Drawn& button : drawn.buttons) {
+    if (isOverlay(button.node, expect) || isAllowed(button.node, expect.hiddenButtons)) continue;
+    const float size = area(button.box);
+    const auto later = [&](const Drawn& other) {
+      return other.order > button.order && !within(other.node, button.node) && !within(button.node, other.node) &&
+             !isOverlay(other.node, expect);
+    };
+    const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
+      return later(p) && contains(p.box, button.box, 0.5f) &&
+             (p.node->getDisplayedOpacity() < 255 || area(p.box) >= kPanelArea * size);
+    });
+    if (behind || size <= 0) continue;
+    const Drawn* cover = nullptr;
+    for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
+      for (const Drawn& other : *list) {
+        if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || area(other.box) >= kPanelArea * size) continue;
+        // What a clipping node draws its stencil may cut away (a reveal): it is not taken to hide.
+        if (clipped(other.node)) continue;
+        // A picture within the button's box over it is the button's face (a card on its slot).
+        if (list == &drawn.pictures && contains(button.box, other.box, kTolerance)) continue;
+        const Rect both = intersection(other.box, button.box);
+        if (area(both) / size < kButtonHiddenShare) continue;
+        // A picture hides the button where its texels are opaque: a highlight's ring, or a frame
+        // trimmed to a corner of its box, leaves it seen.
+        if (list == &drawn.pictures && area(both) * opaqueShare(other.node, both) / size < kButtonHiddenShare) continue;
+        cover = &other;
+      }
+    }
+    if (!cover) continue;
+    faults.push_back(describeNode(button.node) + " at " + boxText(button.box) + " is hidden under " +
+                     describeNode(cover->node) + " at " + boxText(cover->box) + ": it cannot be tapped");
+  }
+}
+
+// A caption beside its button's picture (not wholly on the button's face, where a plate takes its
+// words) keeps its letters off the picture's opaque texels, where the picture is what is seen under
+// them (not a plate drawn over it that the caption is written on).
+void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector<const Drawn*>& shown,
+                                       const Expect& expect, std::vector<std::string>& faults) const
+{
+  Cells<Collected> cells(drawn);
+  for (const Drawn* label : shown) {
+    const Drawn* own = cells.ownButton(*label);
+    if (!own || label->cut || isAllowed(label->node, expect.captionsOnIcons)) continue;
+    const std::vector<Vec2> points = letterPoints(static_cast<Label*>(label->node), label->box);
+    if (points.empty()) continue;
+    Rect ink(points.front(), Size::ZERO);
+    for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
+    if (contains(own->box, ink, kTolerance)) continue;
+    // The button's pictures, and the opaque ones drawn before the caption that may hide them there,
+    // the latest first.
+    std::vector<const Drawn*> icon, under;
+    for (const Drawn& picture : drawn.pictures) {
+      if (intersection(picture.box, ink.size.width > 0 ? ink : label->box).size.width <= 0) continue;
+      const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
+      if (part ? picture.node->getDisplayedOpacity() > 0
+               : picture.order < label->order && picture.node->getDisplayedOpacity() == 255) {
+        under.push_back(&picture);
+        if (part) icon.push_back(&picture);
+      }
+    }
+    std::sort(under.begin(), under.end(), [](const Drawn* a, const Drawn* b) { return a->order > b->order; });
+    const auto on = std::count_if(points.begin(), points.end(), [&](const Vec2& at) {
+      const auto seen = std::find_if(under.begin(), under.end(),
+                                     [&](const Drawn* p) { return p->box.containsPoint(at) && opaqueAt(p->node, at); });
+      return seen != under.end() && std::find(icon.begin(), icon.end(), *seen) != icon.end();
+    });
+    if (icon.empty() || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
+    faults.push_back("caption " + describeNode(label->node) + " at " + nodePath(label->node) + " lies " +
+                     std::to_string(on * 100 / static_cast<long>(points.size())) + "% on the picture of its button " +
+                     describeNode(own->node) + " at " + boxText(own->box));
+  }
 }
 
 }  // namespace testing

@@ -44,6 +44,13 @@ class ScreenCheck {
     std::string because;
   };
 
+  // A label a screen lays over a button that is not its own because its layout says so.
+  struct PairAllowance {
+    std::string label;   // as in Allowance
+    std::string button;  // the button's node name, or the end of its node path
+    std::string because;
+  };
+
   // The letters a screen may show: those of the language's own script (digits and signs always).
   enum class Script { FromLanguage, Latin, Han, Any };
 
@@ -66,7 +73,14 @@ class ScreenCheck {
     bool readability = kReadabilityRulesOn;
     std::vector<Allowance> smallLabels;    // may be drawn below the readable height
     std::vector<Allowance> coveredLabels;  // may lie partly under a picture drawn after them
+    std::vector<PairAllowance> labelsOverButtons;  // a label over a button that is not its own
+    std::vector<Allowance> hiddenButtons;          // buttons wholly under another button or picture
+    std::vector<Allowance> captionsOnIcons;        // captions on their own button's picture
   };
+
+  // The list of frames the content build draws as placeholders ("<frame> [allowed]" a line), read
+  // from the resource folders: a shown frame on it that is not allowed is a fault.
+  static constexpr const char* kPlaceholderList = "placeholders.list";
 
   // One readable line per fault; empty when the screen is clean.
   std::vector<std::string> run(const std::vector<std::string>& logLines, const Expect& expect) const;
@@ -82,10 +96,16 @@ class ScreenCheck {
     std::vector<Drawn> labels, pictures, buttons, figures;  // figures: skeletons
     int order = 0;
     int fallbacks = 0;
+    std::vector<Node*> placeholders;  // sprites showing a placeholder frame that is not allowed
   };
   void collect(Node* node, const Rect& clip, Collected& drawn) const;
   void checkPanels(const Collected& drawn, const std::vector<const Drawn*>& shown, std::vector<std::string>& faults) const;
   void checkButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
+  void checkLabelsOverButtons(const Collected& drawn, const std::vector<const Drawn*>& shown, const Expect& expect,
+                              std::vector<std::string>& faults) const;
+  void checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
+  void checkCaptionsOnIcons(const Collected& drawn, const std::vector<const Drawn*>& shown, const Expect& expect,
+                            std::vector<std::string>& faults) const;
   void checkFigure(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const;
   void checkLabelSizes(const std::vector<const Drawn*>& shown, const Expect& expect,
                        std::vector<std::string>& faults) const;
@@ -93,6 +113,8 @@ class ScreenCheck {
                           std::vector<std::string>& faults) const;
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
   bool opaqueAt(Node* picture, const Vec2& world) const;
+  // The share of a part of a picture's box (world points) its opaque texels cover.
+  float opaqueShare(Node* picture, const Rect& part) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
 
@@ -104,6 +126,7 @@ class ScreenCheck {
   const AlphaMap& alphaOf(const std::string& texturePath) const;
   mutable std::map<std::string, AlphaMap> _alpha;  // by texture path
   mutable SpriteFrame* _fallback = nullptr;  // the fallback frame during a check
+  mutable std::vector<SpriteFrame*> _placeholderFrames;  // loaded placeholder frames not allowed, during a check
 };
 
 // "Label 'text'" for fault lines.
