@@ -78,6 +78,7 @@ bool AttributeEntry::init()
   addChild(menu);
 
   _levelLabel = Label::createWithBMFont("font_text_content.fnt", levelText(1), TextHAlignment::CENTER);
+  _levelLabel->setName("AttributeLevel");
   _levelLabel->setScale(0.85f);
   _levelLabel->setColor(kTextColour);
   _levelLabel->setPosition(kLevelX, h / 2);

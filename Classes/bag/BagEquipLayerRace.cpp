@@ -194,6 +194,7 @@ void BagEquipLayer::createRaceView()
     addChild(menu, 2);
     Label* caption = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(button.captionId),
                                              TextHAlignment::CENTER);
+    caption->setName(std::string("BagRaceCaption_") + button.what);
     caption->setColor(kCaptionColour);
     caption->setScale(0.55f);
     caption->setPosition(menu->getPositionX(), menu->getPositionY() - 26);

@@ -129,10 +129,13 @@ Node* BagNagaSkillLayer::createSkillsNode()
     float x;
     int textId;
     const char* name;
+    const char* caption;
     void (BagNagaSkillLayer::*open)();
   };
-  const Button buttons[] = {{"ui_race_skill_icon_illustratedbook.png", 67.0f, kBookTextId, "NagaBookButton", &BagNagaSkillLayer::openBook},
-                            {"ui_race_skill_icon_rune.png", kWidth - 67.0f, kRunesTextId, "NagaRunesButton", &BagNagaSkillLayer::openRunesPage}};
+  const Button buttons[] = {{"ui_race_skill_icon_illustratedbook.png", 67.0f, kBookTextId, "NagaBookButton", "NagaBookCaption",
+                             &BagNagaSkillLayer::openBook},
+                            {"ui_race_skill_icon_rune.png", kWidth - 67.0f, kRunesTextId, "NagaRunesButton", "NagaRunesCaption",
+                             &BagNagaSkillLayer::openRunesPage}};
   for (const Button& button : buttons) {
     auto open = button.open;
     auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(button.frame), Sprite::createWithSpriteFrameName(button.frame),
@@ -142,6 +145,7 @@ Node* BagNagaSkillLayer::createSkillsNode()
     menu->setPosition(button.x, kSlotY);
     _skillsNode->addChild(menu, 2);
     Label* label = Label::createWithBMFont("font_title.fnt", text(button.textId), TextHAlignment::CENTER);
+    label->setName(button.caption);
     label->setScale(0.6f);
     label->setColor(kButtonText);
     label->setPosition(button.x, kSlotY - 22.0f);

@@ -7,6 +7,7 @@
 #include "runeblocks/TetrisView.h"
 #include "ui/AUtils.h"
 #include "ui/GuideHooks.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
@@ -32,6 +33,26 @@ std::string colourText(int filter)
 {
   static const char* kIds[] = {"5193160", "5193161", "5193162", "5193163"};
   return filter >= 1 && filter <= 4 ? text(kIds[filter - 1]) : text("5193159");
+}
+
+// The rarity caption stands on its select box right of the arrow: a long text shrinks to the room
+// there, a short one keeps its scale.
+constexpr float kCaptionScale = 0.66f;
+constexpr float kCaptionMargin = 5;
+
+Size frameSize(const char* frame)
+{
+  SpriteFrame* found = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+  return found ? found->getOriginalSize() : Size::ZERO;
+}
+
+void fitRareCaption(Label* caption)
+{
+  const Size box = frameSize("ui_runeblock_selectbox_1.png");
+  const Size arrow = frameSize("ui_runeblock_selecticon_1.png");
+  const Size room(box.width - arrow.width - 2 * kCaptionMargin, box.height);
+  caption->setScale(kCaptionScale);
+  if (room.width > 0 && room.height > 0) LabelFit::shrinkInto(caption, room, kCaptionScale);
 }
 
 bool guideFlag(int id) { return UserDefault::getInstance()->getBoolForKey(std::to_string(id).c_str(), false); }
@@ -111,7 +132,7 @@ bool TetrisBagNode::init(TETRIS_BAG_TYPE type)
     _background->addChild(arrow, 12);
     caption = Label::createWithBMFont("font_title.fnt", "");
     caption->setColor(kCaptionColour);
-    caption->setScale(0.66f);
+    caption->setScale(kCaptionScale);
     caption->setPosition(x + arrow->getContentSize().width / 2, h + 27);
     _background->addChild(caption, 12);
   };
@@ -237,6 +258,7 @@ void TetrisBagNode::updateView(TETRIS_BAG_TYPE type)
   refreshRareArrow();
   refreshColorArrow();
   _rareCaption->setString(rareText(_rareFilter));
+  fitRareCaption(_rareCaption);
   _colorCaption->setString(colourText(_colorFilter));
   const float swatchLeft = _colorSwatch->getPositionX() - _colorSwatch->getContentSize().width / 2;
   if (_colorFilter == TetrisManager::kAllColours) {

@@ -40,9 +40,14 @@ constexpr int kRefillPackOne = 11;
 constexpr int kRefillPackTwo = 12;
 // The second refill pack's item; owning it ends that offer.
 constexpr int kSecondRefillItem = 93026;
-// A wide caption's foot reaches the top of the button below it (entries stand 110 apart): the
-// captions are drawn over the column's buttons so that no letter hides under the next one.
+// The column's captions are drawn over its pictures.
 constexpr int kCaptionZ = 1;
+// The column's pictures keep a clear band this high at their foot for the caption.
+constexpr float kCaptionBand = 32;
+// A caption may be wider than its button, up to the screen's edge.
+constexpr float kCaptionWidth = 120;
+constexpr float kCaptionScale = 0.7f;
+const Color3B kCaptionColour(189, 181, 163);
 
 bool ownsSecondRefillItem()
 {
@@ -69,9 +74,23 @@ Label* buttonLabel(int textId, float scale, const Vec2& at, const Size& box)
   auto* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(textId)),
                                         TextHAlignment::CENTER);
   label->setAnchorPoint(Vec2(0.5f, 1));
-  label->setColor(Color3B(189, 181, 163));
+  label->setColor(kCaptionColour);
   label->setPosition(at.x, at.y + label->getLineHeight() * scale);
   LabelFit::wrapInto(label, box, scale);
+  return label;
+}
+
+// A column entry's caption fills the clear band at its button's foot down to the top of the next
+// entry: a long one wraps at its words and shrinks, so that no letter lies on the button below.
+Label* columnCaption(int textId, float y, float buttonHeight)
+{
+  const float top = y - buttonHeight / 2 + kCaptionBand;
+  const float bottom = y - TownsRootLayer::kColumnStep + buttonHeight / 2;
+  auto* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(textId)),
+                                        TextHAlignment::CENTER);
+  label->setColor(kCaptionColour);
+  label->setPosition(0, (top + bottom) / 2);
+  LabelFit::wrapInto(label, Size(kCaptionWidth, top - bottom), kCaptionScale);
   return label;
 }
 
@@ -338,7 +357,7 @@ void TownsRootLayer::addColumnItem(MenuItemSprite* item, const char* name, const
   auto* menu = Menu::createWithItem(item);
   menu->setPosition(0, y);
   holder->addChild(menu);
-  holder->addChild(buttonLabel(textId, 0.7f, Vec2(0, y - button.height / 2 - 5), Size(100, 50)), kCaptionZ);
+  holder->addChild(columnCaption(textId, y, button.height), kCaptionZ);
   if (badge) {
     auto* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
     hint->setName(std::string(name) + kBadgeSuffix);

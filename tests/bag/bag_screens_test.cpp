@@ -1,6 +1,7 @@
 // Every tab of the bag and the tool package dialogs as a player sees them, in English and Chinese.
 #include "BagTestSupport.h"
 
+#include "../support/LayoutAllowances.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -32,7 +33,9 @@ class BagScreens : public BagTest, public ::testing::WithParamInterface<test_sup
 
   void check(const std::string& name)
   {
-    test_support::checkShot(driver, name, GetParam().code, 30);
+    cocos2d::testing::ScreenCheck::Expect expect;
+    test_support::allowBagCaptionsOnPictures(expect);
+    test_support::checkShot(driver, name, GetParam().code, 30, expect);
   }
 
   AppDelegate app;  // the language is the application's

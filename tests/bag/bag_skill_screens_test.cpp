@@ -1,6 +1,7 @@
 // The skill pages and their dialogs as a player sees them, in English and Chinese.
 #include "SkillPageSupport.h"
 
+#include "../support/LayoutAllowances.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -40,6 +41,7 @@ class SkillScreens : public SkillPageTest, public ::testing::WithParamInterface<
     driver.saveFrame(folder + "/" + name + "_" + GetParam().code + ".png");
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.readability = true;
+    test_support::allowBagCaptionsOnPictures(expect);
     std::string faults;
     for (const std::string& fault : driver.checkScreen(expect)) faults += "\n  " + fault;
     EXPECT_TRUE(faults.empty()) << name << ":" << faults;

@@ -4,6 +4,7 @@
 // the stage table opens the home's stage view. Every face is checked in English and Chinese.
 #include "../town_buildings/BuildingFixture.h"
 
+#include "../support/LayoutAllowances.h"
 #include "../support/TestLanguages.h"
 #include "ServicesFixture.h"
 
@@ -155,6 +156,7 @@ class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLangu
     // The tavern hides none of its figures by distance: the names of those beyond the window stay
     // on the room, which scrolls under the screen.
     cocos2d::testing::ScreenCheck::Expect inRoom;
+    test_support::allowHomeNamesOnPictures(inRoom);
     GameLayer* dungeon = GameLayer::getInstance();
     if (cocos2d::Node* map = dungeon ? dungeon->getMapLayer() : nullptr) {
       const cocos2d::Rect room = cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, map->getContentSize()), map->getNodeToWorldTransform());

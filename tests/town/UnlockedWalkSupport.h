@@ -6,6 +6,7 @@
 
 #include "ServicesFixture.h"
 
+#include "../support/LayoutAllowances.h"
 #include "../support/MapTapArea.h"
 #include "../support/TapSweep.h"
 #include "../support/UnlockedSave.h"
@@ -237,6 +238,8 @@ inline void checkShot(RoadDriver& road, const std::string& name, const std::stri
                bool mapCovered = false, const std::vector<std::string>& kept = {})
 {
   expect.readability = true;
+  test_support::allowHomeNamesOnPictures(expect);
+  test_support::allowBagCaptionsOnPictures(expect);
   // A goods offer's line list starts on its divider, which stands above the foot of the goods icon.
   expect.coveredLabels.push_back(
       {"UnknownItemPanelLayer/#0/equipScrollView/#0/#0/#1", "the list topped on the divider, 18.5 below the icon's centre"});

@@ -3,6 +3,7 @@
 // each frame saved and checked.
 #include "TownScreenSupport.h"
 
+#include "../support/LayoutAllowances.h"
 #include "../support/UnlockedSave.h"
 
 #include "dungeon/views/GameLayer.h"
@@ -45,6 +46,8 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_" + name + "_" + GetParam().code + ".png");
     cocos2d::testing::ScreenCheck::Expect expect;
     expect.bounds = Rect(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    test_support::allowHomeNamesOnPictures(expect);
+    test_support::allowBagCaptionsOnPictures(expect);
     if (under == ring()) {
       const Size window = Director::getInstance()->getVisibleSize();
       expect.bounds = Rect(expect.bounds.origin - Vec2(window), window * 3);

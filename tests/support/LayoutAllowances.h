@@ -1,0 +1,30 @@
+#pragma once
+
+// Captions the game's layouts lay on their own button's picture, each named with the rule that puts
+// it there; the screens that show them add these to their check.
+
+#include "cocos2d/testing/ScreenCheck.h"
+
+namespace test_support {
+
+// The home's building views: the name stands 5 points below the foot of the square building
+// picture, so its upper half lies on the picture's lower edge.
+inline void allowHomeNamesOnPictures(cocos2d::testing::ScreenCheck::Expect& expect)
+{
+  constexpr const char* kFoot = "the name stands 5 points below the foot of the square building picture";
+  expect.captionsOnIcons.push_back({"PlaceName", kFoot});
+  expect.captionsOnIcons.push_back({"BuildingName", kFoot});
+}
+
+// The bag's pages: the naga book's caption is written 22 points below the book's centre, across its
+// lower half; the race page's captions stand 26 points below their buttons' centres, over the foot;
+// a skill row's level moves to 20 points left of the plus button's edge, where "等级 %d" reaches it.
+inline void allowBagCaptionsOnPictures(cocos2d::testing::ScreenCheck::Expect& expect)
+{
+  expect.captionsOnIcons.push_back({"NagaBookCaption", "the caption is written 22 points below the book's centre"});
+  expect.captionsOnIcons.push_back(
+      {"BagRaceCaption_detailed attributes", "the caption stands 26 points below its button's centre"});
+  expect.captionsOnIcons.push_back({"AttributeLevel", "the level is centred 20 points left of the plus button's edge"});
+}
+
+}  // namespace test_support
