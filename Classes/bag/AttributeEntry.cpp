@@ -6,6 +6,8 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -132,8 +134,16 @@ void AttributeEntry::setLevel(int level, int maxLevel)
 void AttributeEntry::updateLevelLabel()
 {
   _levelLabel->setString(levelText(_level));
-  _levelLabel->setPosition(_upgradeItemVisible ? kLevelWithPlusX : kLevelX, getContentSize().height / 2);
+  _levelLabel->setPosition(_upgradeItemVisible ? levelWithPlusX() : kLevelX, getContentSize().height / 2);
   updateUpgradeItem(_selected);
+}
+
+// With the plus shown the level stands at its place left of it, or further left where its words
+// are wide enough to run onto the plus.
+float AttributeEntry::levelWithPlusX() const
+{
+  const float halfWidth = _levelLabel->getContentSize().width * _levelLabel->getScaleX() / 2;
+  return std::min(kLevelWithPlusX, kLevelX - kPlusGap - halfWidth);
 }
 
 void AttributeEntry::setSelected(bool selected)
@@ -165,7 +175,7 @@ void AttributeEntry::showUpgradeItem()
   _upgradeItem->setOpacity(0);
   Label* level = _levelLabel;
   MenuItemSprite* plus = _upgradeItem;
-  runAction(Sequence::create(TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(kLevelWithPlusX, h / 2))),
+  runAction(Sequence::create(TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(levelWithPlusX(), h / 2))),
                              TargetedAction::create(plus, FadeIn::create(kSlideTime)), nullptr));
 }
 

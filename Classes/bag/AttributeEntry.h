@@ -15,6 +15,8 @@ class AttributeEntry : public cocos2d::Node {
   static constexpr float kNameX = 80.0f;
   static constexpr float kLevelX = 196.0f;
   static constexpr float kLevelWithPlusX = 176.0f;
+  // Room kept between the level's words and the plus button.
+  static constexpr float kPlusGap = 2.0f;
   static constexpr float kSlideTime = 0.125f;
 
   static AttributeEntry* create(SkillData* data);
@@ -48,6 +50,7 @@ class AttributeEntry : public cocos2d::Node {
   void updateUpgradeItem(bool selected);
   void showUpgradeItem();
   void hideUpgradeItem();
+  float levelWithPlusX() const;
   bool containsWorldPoint(const cocos2d::Vec2& worldPoint) const;
 
   SkillData* _data = nullptr;

@@ -53,7 +53,7 @@ bool FlipPokerGameLayer::init()
     area.origin.y -= 100;
     area.size.height += 200;
     if (area.containsPoint(touch->getLocation()) || area.containsPoint(touch->getPreviousLocation())) return;
-    minigame::askToQuit([this] { giveUp(); });
+    minigame::askToQuit(this, [this] { giveUp(); });
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
   return true;

@@ -256,7 +256,7 @@ void JigsawPuzzleGameLayer::onTouchEnded(Touch* touch, Event*)
   if (_tries <= 0 || _over) return;
   const Vec2 end = touch->getLocation();
   if (!minigame::worldBox(_boardSprite).containsPoint(end) && !_moved) {
-    minigame::askToQuit([this] { quit(); });
+    minigame::askToQuit(this, [this] { quit(); });
     return;
   }
   if (_first != -1 && _second != -1) {

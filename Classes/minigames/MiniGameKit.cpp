@@ -11,6 +11,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace minigame {
@@ -50,9 +52,15 @@ void setEventDialogVisible(bool visible)
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EventDialogEvents::kSetVisible, &visible);
 }
 
-void askToQuit(const std::function<void()>& onQuit)
+void askToQuit(Node* game, const std::function<void()>& onQuit)
 {
-  if (TipsLayer* ask = TipsLayer::createNormal(text(kQuitText), "", onQuit, nullptr, "CENTER")) ask->show();
+  // The question holds the game until it goes, so a game that ended under it is not quit again.
+  game->retain();
+  const std::shared_ptr<Node> held(game, [](Node* node) { node->release(); });
+  auto quit = [held, onQuit] {
+    if (held->getParent()) onQuit();
+  };
+  if (TipsLayer* ask = TipsLayer::createNormal(text(kQuitText), "", quit, nullptr, "CENTER")) ask->show();
 }
 
 spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& animation, const std::function<void()>& done)

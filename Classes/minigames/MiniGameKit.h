@@ -32,8 +32,9 @@ void grantPlotResult(int resultId);
 void applyEventResult(int resultId);
 // "EVENT_LAYER_SET_VISIBLE" with the flag: the event dialog hides or shows itself.
 void setEventDialogVisible(bool visible);
-// The give-up question; onQuit runs on confirmation, a cancel changes nothing.
-void askToQuit(const std::function<void()>& onQuit);
+// The give-up question over a game; onQuit runs on confirmation while the game is still shown (it
+// may have ended on its own meanwhile), a cancel changes nothing.
+void askToQuit(cocos2d::Node* game, const std::function<void()>& onQuit);
 // A skeleton of the file pair that plays the animation once, runs done and removes itself; null
 // (done not run) when the files are missing.
 spine::SkeletonAnimation* playOnce(const std::string& file, const std::string& animation, const std::function<void()>& done);

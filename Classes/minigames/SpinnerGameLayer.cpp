@@ -119,7 +119,7 @@ void SpinnerGameLayer::onTouchEnded(Touch* touch, Event*)
     if (_drag.flicked()) spin();
     return;
   }
-  minigame::askToQuit([this] {
+  minigame::askToQuit(this, [this] {
     retain();
     const std::vector<Value> result = minigame::listOf(_config, "result");
     if (!result.empty()) minigame::applyEventResult(result.front().asInt());

@@ -10,6 +10,7 @@
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -31,6 +32,12 @@ class SkillEntries : public SkillPageTest {
     entry->setPosition(100, 100);
     scene->addChild(entry);
     return entry;
+  }
+  // The level's place with the plus shown: 176, or as far left as its words need to keep clear of
+  // the plus at 196.
+  static float besidePlus(Label* level)
+  {
+    return std::min(176.0f, 196.0f - AttributeEntry::kPlusGap - level->getContentSize().width * level->getScaleX() / 2);
   }
 };
 
@@ -110,10 +117,10 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   EXPECT_TRUE(plus->isVisible());
   EXPECT_EQ(plus->getPosition(), Vec2(196, h / 2));
   driver.step(6);  // 0.1 s
-  EXPECT_GT(level->getPositionX(), 176.0f);
+  EXPECT_GT(level->getPositionX(), besidePlus(level));
   EXPECT_EQ(plus->getOpacity(), 0);
   driver.step(12);  // 0.3 s
-  EXPECT_EQ(level->getPosition(), Vec2(176, h / 2));
+  EXPECT_EQ(level->getPosition(), Vec2(besidePlus(level), h / 2));
   EXPECT_EQ(plus->getOpacity(), 255);
 
   row->setLevel(1, 10);
@@ -125,7 +132,7 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   driver.step(6);
   EXPECT_TRUE(plus->isVisible());
   EXPECT_LT(plus->getOpacity(), 255);
-  EXPECT_FLOAT_EQ(level->getPositionX(), 176.0f);
+  EXPECT_FLOAT_EQ(level->getPositionX(), besidePlus(level));
   driver.step(12);
   EXPECT_FALSE(plus->isVisible());
   EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
@@ -268,10 +275,10 @@ TEST_F(SkillEntries, ThePlusSlidesAndFadesAnEighthOfASecondEach)
   MenuItemSprite* plus = row->getUpgradeItem();
   row->setSelected(true);
   driver.step(8);  // 7/60 s
-  EXPECT_GT(level->getPositionX(), 176.0f);
+  EXPECT_GT(level->getPositionX(), besidePlus(level));
   EXPECT_EQ(plus->getOpacity(), 0);
   driver.step(1);  // 8/60 s
-  EXPECT_FLOAT_EQ(level->getPositionX(), 176.0f);
+  EXPECT_FLOAT_EQ(level->getPositionX(), besidePlus(level));
   driver.step(5);  // 13/60 s
   EXPECT_LT(plus->getOpacity(), 255);
   driver.step(3);  // 16/60 s
@@ -297,6 +304,37 @@ TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
     AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
     EXPECT_FLOAT_EQ(row->getNameLabel()->getScale(), scale) << locale;
   }
+  test_support::useLocale("en_US.UTF-8");
+}
+
+// With the plus shown the level keeps clear of it: at 176 where its words fit, further left where
+// they are wider ("等级 7"); the last level below the top is the widest that shows the plus.
+TEST_F(SkillEntries, TheLevelBesideThePlusNeverRunsOntoIt)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
+    test_support::useLocale(locale);
+    for (int level : {7, skill(kRedAttribute)->getMaxLevel() - 1}) {
+      setHeroLevel(level + 1);
+      setLevels(level, 0);
+      AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+      Label* label = row->getLevelLabel();
+      row->setSelected(true);
+      if (!row->getUpgradeItem()->isVisible()) {
+        ADD_FAILURE() << "no plus at level " << level;
+        continue;
+      }
+      driver.step(12);
+      const float half = label->getContentSize().width * label->getScaleX() / 2;
+      const float plusLeft = row->getUpgradeItem()->getPositionX();
+      EXPECT_LE(label->getPositionX() + half, plusLeft) << locale << " " << label->getString();
+      if (176.0f + half <= plusLeft - AttributeEntry::kPlusGap) {
+        EXPECT_FLOAT_EQ(label->getPositionX(), 176.0f) << locale << " " << label->getString();
+      }
+    }
+  }
+  setLevels(0, 0);
+  setHeroLevel(6);
   test_support::useLocale("en_US.UTF-8");
 }
 

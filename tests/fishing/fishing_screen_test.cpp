@@ -471,7 +471,6 @@ TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCycl
   // The first cycle 0.5 s after creation, its first fish 0.1 s later; 24 left: 4 fish, 15 to 20 waves.
   watch(30 + 600);
   EXPECT_NEAR(firstFish(start) - start, 36, 1);
-  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, start, start + 630), 4);
   const int waves = count(FishFarmingLakeLayer::kWaveName, start, start + 630);
   EXPECT_GE(waves, 15);
   EXPECT_LE(waves, 20);
@@ -479,10 +478,15 @@ TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCycl
   DataController::setFishingNum(11);
   int cycle = log.frame;
   watch(600);
-  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle, cycle + 600), 2);
-  // 18 used, 6 left, and the pond update mid-cycle: one fish 0.1 s after it, the next cycle 10 s later.
+  // 18 used, 6 left, before the next cycle starts.
   DataController::setFishingNum(18);
-  watch(300);
+  // A cycle's last fish may come as late as its end (a frame either way), the next cycle's first
+  // 0.1 s after that: three frames past a cycle's start part its fish from the last one's.
+  watch(3);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, start, cycle + 3), 4);
+  EXPECT_EQ(count(FishFarmingLakeLayer::kFishName, cycle + 3, cycle + 603), 2);
+  // The pond update mid-cycle: one fish 0.1 s after it, the next cycle 10 s later.
+  watch(297);
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(FishTipsLayer::kUpdatePondEvent);
   const int update = log.frame;
   watch(600 + 30);

@@ -388,6 +388,27 @@ TEST_F(FlipCards, ATapBeyondTheBoardsReachOffersToGiveUpAndPaysThePairsWon)
   EXPECT_EQ(find<FlipPokerGameLayer>(), nullptr);
 }
 
+// A game that ends on its own while its give-up question is up is gone when the question is
+// answered: the answer quits nothing and pays nothing again.
+TEST_F(FlipCards, AGameThatEndsUnderItsGiveUpQuestionIsNotQuitAgain)
+{
+  FlipPokerGameLayer* game = open<FlipPokerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  for (const auto& [prize, cards] : pairsOf(game)) {
+    flip(game, cards[0]);
+    flip(game, cards[1]);
+  }
+  const Rect board = minigame::worldBox(game->getBoard());
+  tapAt(Vec2(board.getMidX(), board.getMaxY() + 101));
+  ASSERT_NE(find<TipsLayer>(), nullptr);
+  seconds(2.5f);
+  ASSERT_EQ(find<FlipPokerGameLayer>(), nullptr) << "the game ended by itself";
+  const std::vector<int> paid = host.gold;
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(host.gold, paid);
+}
+
 TEST_F(FlipCards, TheBackKeyLeavesWithNothingGranted)
 {
   FlipPokerGameLayer* game = open<FlipPokerGameLayer>();

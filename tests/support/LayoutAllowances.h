@@ -17,14 +17,12 @@ inline void allowHomeNamesOnPictures(cocos2d::testing::ScreenCheck::Expect& expe
 }
 
 // The bag's pages: the naga book's caption is written 22 points below the book's centre, across its
-// lower half; the race page's captions stand 26 points below their buttons' centres, over the foot;
-// a skill row's level moves to 20 points left of the plus button's edge, where "等级 %d" reaches it.
+// lower half; the race page's captions stand 26 points below their buttons' centres, over the foot.
 inline void allowBagCaptionsOnPictures(cocos2d::testing::ScreenCheck::Expect& expect)
 {
   expect.captionsOnIcons.push_back({"NagaBookCaption", "the caption is written 22 points below the book's centre"});
   expect.captionsOnIcons.push_back(
       {"BagRaceCaption_detailed attributes", "the caption stands 26 points below its button's centre"});
-  expect.captionsOnIcons.push_back({"AttributeLevel", "the level is centred 20 points left of the plus button's edge"});
 }
 
 }  // namespace test_support
