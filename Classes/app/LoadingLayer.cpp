@@ -94,19 +94,15 @@ spine::SkeletonAnimation* loopingSkeleton(const std::string& name, const Vec2& p
   return skeleton;
 }
 
-const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.plist", "warehouse_sheet.plist",
-                                   "mission_sheet.plist",          "vorn_sheet.plist", "game_ui_mission.plist",
-                                   "box_quality_sheet.plist"};
+const char* const kTownSheets[] = {"general_ui_btn_package.plist", "shop_sheet.plist", "smithy_sheet.plist",
+                                   "warehouse_sheet.plist",        "mission_sheet.plist", "vorn_sheet.plist",
+                                   "game_ui_mission.plist",        "box_quality_sheet.plist"};
 
-// Sheets of the next scene, in order; one the content does not have is left out.
+// Sheets of the next scene, in order.
 template <size_t N>
 void addSheets(const char* const (&sheets)[N])
 {
-  for (const char* sheet : sheets) {
-    if (FileUtils::getInstance()->isFileExist(sheet)) {
-      SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
-  }
+  for (const char* sheet : sheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 // Leaves the run's copies: every later write goes to the main tables at once.

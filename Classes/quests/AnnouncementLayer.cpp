@@ -25,6 +25,8 @@ AnnouncementLayer::AnnouncementLayer()
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   frames->addSpriteFramesWithFile("ui_announcement_btn2.plist");
   frames->addSpriteFramesWithFile("ui_announcement2.plist");
+  // The board.
+  frames->addSpriteFramesWithFile("ui_bg_missionboard.plist");
   // The unseen mark.
   frames->addSpriteFramesWithFile("camp_general_right_btn.plist");
 }

@@ -16,7 +16,8 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_achievement.plist", "general_ui_symbol.plist"};
+constexpr const char* kSheets[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.plist", "ui_noticeboard_achievement.plist",
+                                   "ui_bg_missionboard.plist", "general_ui_symbol.plist", "ui_mission_icon_hardmode.plist"};
 constexpr const char* kBadgeFrame = "ui_noticeboard_achievement_getreward.png";
 constexpr float kOpenTime = 0.19f;
 constexpr float kCloseTime = 0.15f;
@@ -28,9 +29,7 @@ constexpr int kTabZOrder = 999;
 
 NotesRootLayer::NotesRootLayer()
 {
-  for (const char* sheet : kSheets) {
-    if (FileUtils::getInstance()->isFileExist(sheet)) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-  }
+  for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
 }
 
 namespace {

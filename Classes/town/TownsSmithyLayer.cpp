@@ -9,6 +9,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/SpriteFrameCache.h"
 
 USING_NS_CC;
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kDreamMode = 2;
 constexpr int kSkeletonSound = 135;
+constexpr const char* kSheet = "smithy_sheet.plist";
 // The task dialog looks at the NPC, left of the smithy menu.
 constexpr float kTaskZoomDx = -100;
 constexpr float kTaskZoomDy = 50;
@@ -54,6 +56,7 @@ TownsSmithyLayer::~TownsSmithyLayer()
 bool TownsSmithyLayer::init()
 {
   if (!TownsBuildingLayer::init()) return false;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
   if (_skeleton) {
     _skeleton->setTag(kSkeletonTag);
     _skeleton->setEventListener([](int, spine::spEvent* event) {

@@ -142,7 +142,7 @@ TEST_F(Scale9SpriteTest, ColourAndOpacityCascade)
 TEST_F(Scale9SpriteTest, AMissingFrameNameShowsTheEnginesFallbackFrame)
 {
   const cocos2d::testing::LogAllowance noFrame("'no_such_frame.png' not found");
-  const cocos2d::testing::LogAllowance noFile("cannot load 'no_such_file.png'");
+  const cocos2d::testing::LogAllowance noFile("'no_such_file.png'");  // not found, so it cannot load
   auto* missing = ui::Scale9Sprite::createWithSpriteFrameName("no_such_frame.png");
   ASSERT_NE(missing, nullptr);
   EXPECT_GT(missing->getContentSize().width, 0.0f);

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using cocos2d::Vec2;
 
@@ -466,5 +467,34 @@ TEST(FloorViewScene, FloorsOneTenAndTwentyAreSavedAndTheirGroundIsDrawnFromTiles
       }
     }
     EXPECT_GT(colours.size(), 3u) << "floor " << floor << ": the entrance cell looks flat";
+  }
+}
+
+// Every name a floor's map takes (the ten styles, the guarded boss floor of the fourth, the tavern)
+// has its terrain sheet and, where its floors carry map objects, the two object sheets: the layer
+// loads them by name, so a missing one is a "not found" line. Its wall and ground pieces, its exit
+// and its object batches show. The guarded boss floor has no map objects.
+TEST(MapLayer, EveryMapNameAFloorTakesHasItsTerrain)
+{
+  cocos2d::testing::TestDriver driver;
+  std::vector<std::string> names = {"map4b", "pubmap0"};
+  for (int style = 1; style <= 10; ++style) names.push_back("map" + std::to_string(style));
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  for (const std::string& name : names) {
+    MapData map(3, 3, 80, 80);
+    map.mapName = name;
+    map.useGroundObjectAtlas = map.useWallObjectAtlas = name != "map4b";
+    for (TileData* tile : map.tiles) {
+      tile->type = tile->x == 0 ? TILE_WALL : TILE_GROUND;
+      tile->terrainIds = {tile->x == 0 ? 30 : 5};
+      map.paintedTiles.push_back(tile);
+    }
+    MapLayer* layer = MapLayer::create(&map);
+    ASSERT_NE(layer, nullptr) << name;
+    EXPECT_EQ(layer->getTerrainAt(Vec2(0, 1)).size(), 1u) << name << " wall";
+    EXPECT_EQ(layer->getTerrainAt(Vec2(1, 1)).size(), 1u) << name << " ground";
+    EXPECT_NE(frames->getSpriteFrameByName(name + "-exit.png"), nullptr) << name;
+    EXPECT_EQ(layer->getWallObjectBatch() != nullptr, map.useWallObjectAtlas) << name;
+    EXPECT_EQ(layer->getGroundObjectBatch() != nullptr, map.useGroundObjectAtlas) << name;
   }
 }

@@ -10,6 +10,7 @@
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,7 @@ TEST_F(MenuTest, MenuItemImageLoadsItsFiles)
   ASSERT_NE(image->getNormalImage(), nullptr);
   EXPECT_EQ(image->getContentSize(), Size(64, 32));
   EXPECT_EQ(image->getDisabledImage(), nullptr);
+  const cocos2d::testing::LogAllowance missing("image 'missing.png' not found");  // the file the case leaves out
   EXPECT_EQ(MenuItemImage::create("missing.png", "")->getContentSize(), Size::ZERO);
 }
 

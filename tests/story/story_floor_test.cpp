@@ -129,7 +129,7 @@ TEST_F(Decorations, EachTypeTakesItsLookFootprintAndPlace)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     std::optional<cocos2d::testing::LogAllowance> noFrame;  // the unknown type's look has no picture
-    if (c.type == kUnknownCarpet) noFrame.emplace("frame '3.png' not found");
+    if (c.type == kUnknownCarpet) noFrame.emplace("'3.png' not found");  // the frame, then the file
     DecorationNode* piece = DecorationNode::create(3, c.type, 1, 0);
     ASSERT_NE(piece, nullptr);
     piece->setCell(cell);

@@ -1,5 +1,6 @@
 // The log guard: which lines of a test driver's log fail a test, and the allowances a test takes.
 #include "cocos2d.h"
+#include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -27,6 +28,8 @@ TEST(LogGuard, ContentAskedForAndNotHadIsAFault)
       {"SQL error: x", true},
       {"UNIQUE constraint failed: t.id", true},
       {"database is locked", true},
+      {"SpriteFrameCache: sprite sheet 'a.plist' not found", true},
+      {"TextureCache: image 'a.png' not found", true},
       {"AudioEngine: 8 sounds already playing, '3.mp3' skipped", false},
       {"destruction of SceneSwitchNode", false},
       {"push: not available on this platform", false},
@@ -59,6 +62,31 @@ TEST(LogGuard, ADriversFaultLineIsReportedUnlessAllowedOrTheScreenChecksOwn)
   LogGuard::setHandler(before);
   EXPECT_EQ(reported, (std::vector<std::string>{"SpriteFrameCache: frame 'guard_missing.png' not found",
                                                 "SpriteFrameCache: frame 'guard_allowed.png' not found"}));
+}
+
+// A sheet or picture nothing provides fails the test that loads it, through each loader's own line.
+TEST(LogGuard, ASheetOrPictureNothingProvidesIsReported)
+{
+  std::vector<std::string> reported;
+  const LogGuard::Handler before = LogGuard::setHandler([&reported](const std::string& line) { reported.push_back(line); });
+  {
+    cocos2d::testing::TestDriver driver;
+    driver.runWithScene(Scene::create());
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("guard_missing_sheet.plist");
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    EXPECT_EQ(textures->addImage("guard_missing_image.png"), nullptr);
+    TextureLoader loader(textures);
+    EXPECT_FALSE(loader.prefetch("guard_missing_prefetch.png"));
+    {
+      LogAllowance allowed("'guard_allowed_sheet.plist'");
+      SpriteFrameCache::getInstance()->addSpriteFramesWithFile("guard_allowed_sheet.plist");
+    }
+  }
+  LogGuard::setHandler(before);
+  EXPECT_EQ(reported, (std::vector<std::string>{"SpriteFrameCache: sprite sheet 'guard_missing_sheet.plist' not found",
+                                                "TextureCache: image 'guard_missing_image.png' not found",
+                                                "FileUtils: no file found for 'guard_missing_prefetch.png'",
+                                                "TextureLoader: image 'guard_missing_prefetch.png' not found"}));
 }
 
 }  // namespace

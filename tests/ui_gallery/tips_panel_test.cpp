@@ -144,7 +144,7 @@ TEST_F(TipsTest, GoodsNoteShowsTheIconOfEveryGoodsKind)
 
     test_support::LogCapture log;
     TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::GOODS, goodsId, 0, "");
-    EXPECT_FALSE(log.contains("cannot find sprite sheet"));
+    EXPECT_FALSE(log.contains("sprite sheet"));
     EXPECT_FALSE(log.contains("no frame"));
     Node* panel = tipNodes(Director::getInstance()->getRunningScene())[0]->getChildren().at(0);
     auto* icon = dynamic_cast<Sprite*>(panel->getChildren().at(1));

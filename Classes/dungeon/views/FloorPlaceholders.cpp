@@ -1,6 +1,5 @@
 #include "dungeon/views/FloorPlaceholders.h"
 
-#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
 namespace FloorPlaceholders {
@@ -9,7 +8,7 @@ bool loadSheet()
 {
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
   // Asked by sheet, not by frame: a frame probe logs a miss.
-  if (!cache->isSpriteFramesWithFileLoaded(kSheet) && cocos2d::FileUtils::getInstance()->isFileExist(kSheet)) {
+  if (!cache->isSpriteFramesWithFileLoaded(kSheet)) {
     cache->addSpriteFramesWithFile(kSheet);
   }
   return cache->getSpriteFrameByName(kHeroFrame) != nullptr;

@@ -106,7 +106,7 @@ GameItemLayer::~GameItemLayer()
 bool GameItemLayer::init()
 {
   for (const char* sheet : kSheets) {
-    if (FileUtils::getInstance()->isFileExist(sheet)) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   if (!Layer::init()) return false;
   setName("GameItemLayer");

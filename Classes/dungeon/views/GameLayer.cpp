@@ -74,9 +74,7 @@ GameLayer* GameLayer::s_instance = nullptr;
 
 GameLayer::GameLayer()
 {
-  if (FileUtils::getInstance()->isFileExist(kExitSheet)) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kExitSheet);
-  }
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kExitSheet);
   FloorPlaceholders::loadSheet();
 }
 

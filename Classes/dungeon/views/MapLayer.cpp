@@ -16,7 +16,6 @@
 #include "cocos2d/base/Log.h"
 #include "cocos2d/label/Label.h"
 #include "data/DataController.h"
-#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
@@ -37,9 +36,7 @@ const char* const kSharedSheets[] = {"backroom.plist", "eventBackroom.plist", "p
 
 void addSheet(const std::string& plist)
 {
-  if (cocos2d::FileUtils::getInstance()->isFileExist(plist)) {
-    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
-  }
+  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
 }
 
 }  // namespace

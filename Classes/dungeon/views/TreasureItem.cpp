@@ -77,11 +77,8 @@ std::string goodsName(GoodsData* goods)
 
 void loadSheets(const std::vector<const char*>& sheets)
 {
-  auto* files = cocos2d::FileUtils::getInstance();
   for (const char* sheet : sheets) {
-    if (files->isFileExist(sheet)) {
-      cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-    }
+    cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
 

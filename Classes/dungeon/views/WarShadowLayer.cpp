@@ -2,7 +2,6 @@
 
 #include "dungeon/views/MapCulling.h"
 
-#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/Texture2D.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteBatchNode.h"
@@ -54,9 +53,7 @@ bool WarShadowLayer::init(const std::string& name, const cocos2d::Size& gridSize
   plistName = base + ".plist";
   textureFile = base + ".pvr.ccz";
   auto* cache = cocos2d::SpriteFrameCache::getInstance();
-  if (cocos2d::FileUtils::getInstance()->isFileExist(plistName)) {
-    cache->addSpriteFramesWithFile(plistName);
-  }
+  cache->addSpriteFramesWithFile(plistName);
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       char frame[128];

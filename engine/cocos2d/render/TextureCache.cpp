@@ -75,7 +75,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath)
   const std::vector<std::string> copies = files->isAbsolutePath(file) ? std::vector<std::string>{file}
                                                                       : files->fullPathsForFilename(file);
   if (copies.empty()) {
-    log("TextureCache: cannot find image '%s'", filepath.c_str());
+    log("TextureCache: image '%s' not found", filepath.c_str());
     return nullptr;
   }
   for (const std::string& fullPath : copies) {

@@ -67,7 +67,7 @@ bool TextureLoader::prefetch(const std::string& file)
   const std::string resolved = TextureCache::resolveTextureFile(file);
   const std::string key = files->isAbsolutePath(resolved) ? resolved : files->fullPathForFilename(resolved);
   if (key.empty() || !files->isFileExist(key)) {
-    log("TextureLoader: cannot find image '%s'", file.c_str());
+    log("TextureLoader: image '%s' not found", file.c_str());
     return false;
   }
   const unsigned int frame = Director::getInstance()->getTotalFrames();

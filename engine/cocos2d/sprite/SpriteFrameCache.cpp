@@ -239,7 +239,7 @@ void SpriteFrameCache::addFramesFromSheet(const std::string& plist, Texture2D* t
   }
   const std::vector<std::string> copies = FileUtils::getInstance()->fullPathsForFilename(plist);
   if (copies.empty()) {
-    log("SpriteFrameCache: cannot find sprite sheet '%s'", plist.c_str());
+    log("SpriteFrameCache: sprite sheet '%s' not found", plist.c_str());
     return;
   }
   for (size_t i = 0; i < copies.size(); ++i) {
