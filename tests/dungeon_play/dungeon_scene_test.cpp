@@ -469,6 +469,57 @@ TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
   EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
 }
 
+// A floor's shopkeeper stands behind his counter: down the middle of the pair, what he draws is
+// one piece from his head to the counter's foot, with no floor showing between figure and desk.
+TEST_F(DungeonScene, TheFloorsShopkeeperStandsBehindHisCounter)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* free = nullptr;
+  for (int direction = 0; direction < 4 && !free; ++direction) {
+    TileData* tile = model->getTileData(MapManager::stepCell(model->getHeroCoord(), direction, 1));
+    if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !logic->getMonsterAtCell(tile->getCell())) free = tile;
+  }
+  ASSERT_NE(free, nullptr) << "a free cell beside the hero, in its light";
+  free->occupyType = OCCUPY_NPC;
+  free->objectID = 6001;
+  std::vector<TileData*> tiles{free};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  auto* npc = dynamic_cast<NPCNode*>(logic->getNpcAtCell(free->getCell()));
+  ASSERT_NE(npc, nullptr);
+  ASSERT_NE(npc->getChildByName("ShopDesk"), nullptr);
+  driver.step(2);
+  const Vec2 root = npc->getParent()->convertToWorldSpace(npc->getPosition());
+  const cocos2d::Rect column(std::round(root.x) - 8, std::round(root.y) - 80, 16, 240);
+  const auto drawn = [&](bool shown) {
+    npc->setVisible(shown);
+    cocos2d::Director::getInstance()->redraw();
+    return cocos2d::Director::getInstance()->getOpenGLView()->readPixels(column).rgba;
+  };
+  const std::vector<uint8_t> without = drawn(false);
+  const std::vector<uint8_t> with = drawn(true);
+  const size_t row = static_cast<size_t>(column.size.width) * 4;
+  ASSERT_EQ(with.size(), row * static_cast<size_t>(column.size.height));
+  int first = -1, last = -1, gap = 0, run = 0;
+  for (size_t y = 0; y * row < with.size(); ++y) {
+    const bool changed = !std::equal(with.begin() + y * row, with.begin() + (y + 1) * row, without.begin() + y * row);
+    if (!changed) {
+      ++run;
+      continue;
+    }
+    if (first >= 0) gap = std::max(gap, run);
+    first = first < 0 ? static_cast<int>(y) : first;
+    last = static_cast<int>(y);
+    run = 0;
+  }
+  ASSERT_GE(first, 0) << "the shopkeeper is drawn";
+  EXPECT_GT(last - first, 60) << "figure and counter";
+  EXPECT_LE(gap, 2) << "the floor shows between the shopkeeper and his counter";
+  free->occupyType = OCCUPY_NONE;
+  free->objectID = 0;
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+}
+
 TEST_F(DungeonScene, ExitButtonShowsWhenTheExitIsSightedAndLeadsDown)
 {
   GameLogic* logic = GameLogic::getInstance();

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using cocos2d::Rect;
@@ -201,6 +202,36 @@ TEST_P(HudLayers, TheMiniMapAndItsLabelAreDrawnOverAMonsterUnderThem)
   EXPECT_TRUE(over == drawn(false)) << "the map shows through the minimap";
 }
 
+// A monster scrolled under each bar of the status panel (health, mana, level, gold) leaves the
+// bar's pixels as they are without it: the bars are drawn over the map's sprites.
+TEST_P(HudLayers, TheStatusPanelsBarsAreDrawnOverAMonsterUnderThem)
+{
+  MonsterBase* monster = seenMonster();
+  ASSERT_NE(monster, nullptr);
+  MapLayer* map = layer->getMapLayer();
+  map->stopAllActions();
+  driver.step(2);
+  std::vector<Rect> bars;
+  for (cocos2d::Node* child : GameStatusLayer::getInstance()->getChildren()) {
+    if (dynamic_cast<cocos2d::Sprite*>(child) && child->isVisible() && worldBox(child).size.width > 100) bars.push_back(worldBox(child));
+  }
+  ASSERT_GE(bars.size(), 4u) << "a bar for each row";
+  for (const Rect& bar : bars) {
+    SCOPED_TRACE(bar.getMidY());
+    const Vec2 under(bar.getMaxX(), bar.getMidY());
+    map->setPosition(map->getPosition() + under - monster->getParent()->convertToWorldSpace(monster->getPosition()));
+    const Rect inside(std::ceil(bar.getMinX() + 2), std::ceil(bar.getMinY() + 2), std::floor(bar.size.width - 4), std::floor(bar.size.height - 4));
+    const Rect beside(inside.getMaxX() + 6, inside.getMinY(), 12, inside.size.height);
+    const auto drawn = [&](const Rect& box, bool monsterShown) {
+      monster->setVisible(monsterShown);
+      return drawnPixels(box);
+    };
+    EXPECT_FALSE(drawn(beside, true) == drawn(beside, false)) << "the monster is not under the bar's end";
+    EXPECT_TRUE(drawn(inside, true) == drawn(inside, false)) << "the monster shows through the bar";
+  }
+  monster->setVisible(true);
+}
+
 // The stairs button (and its shadow at the top of its pulse) hang under the small minimap and so
 // off its floor label, on a check point floor whose label is the longest, and on floor 1.
 TEST_P(HudLayers, TheStairsButtonStaysUnderTheMiniMapAndItsFloorLabel)
@@ -311,5 +342,19 @@ TEST_P(HudLayers, TheBigMapOpenedByATapCoversTheMissionsPanelAndItsViewIsDarkWit
   big->getMapLayer()->setVisible(true);
   big->getFogLayer()->setVisible(true);
   EXPECT_EQ(bright, 0) << "of " << points << " points of the view show the board, not the fog's dark";
+  // Above and below its view the banner is paper: pale, not a dark board.
+  for (const auto& [what, low, high] : {std::tuple<const char*, float, float>{"top", viewBox.getMaxY(), board.getMaxY()},
+                                       std::tuple<const char*, float, float>{"foot", board.getMinY(), viewBox.getMinY()}}) {
+    ASSERT_GT(high - low, 16.0f) << what;
+    int pale = 0, samples = 0;
+    for (float x = board.getMinX() + 16; x < board.getMaxX() - 96; x += 24) {
+      for (float y = low + 6; y < high - 6; y += 12) {
+        const cocos2d::Color4B pixel = driver.readPixel(Vec2(x, y));
+        pale += pixel.r + pixel.g + pixel.b > 3 * 150;
+        ++samples;
+      }
+    }
+    EXPECT_GT(pale, samples * 3 / 4) << "of " << samples << " points of the banner's " << what << " band are pale paper";
+  }
   layer->updateMiniMap();
 }

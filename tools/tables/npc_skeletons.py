@@ -44,7 +44,8 @@ for n in (1, 2, 3, 4, 6, 7):
 # Figures drawn from the tile set when it is installed (the placeholder stays the fallback).
 TILES = {
     # The shopkeeper standing behind his desk (a cell of the figure's own proportions).
-    "holeshop_man": "[3x2].;player.png@90,1446,29,32;.;.;.;.",
+    # The shopkeeper stands behind his counter (the desk skeleton, drawn over his feet).
+    "holeshop_man": "[3x2].;.;.;.;player.png@90,1446,29,32;.",
     "map_rebirthPool": "feat.png@896,386,30,30",
     "map_rebirthPool_cn": "feat.png@896,386,30,30",
     "role_npc_ghostisland_ghost": "player.png@603,1510,24,22",
@@ -72,18 +73,17 @@ for n in (1, 2, 3, 4, 6, 7):
 
 
 
-# Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone, tile).
+# Skeletons drawn from an NPC's atlas: name: (atlas owner, region, size, colour, y of its bone, art).
 # The owner carries the region in a slot that shows nothing, so its own figure stays as it was.
 SHARED = {
-    # A counter of three wooden panels.
-    "holeshop_desk": ("holeshop_man", "desk", (184, 56), "#5d4037", 28,
-                      "[3x1]wall.png:30,10;wall.png:31,10;wall.png:30,10"),
+    # A painted shop counter.
+    "holeshop_desk": ("holeshop_man", "desk", (184, 56), "#5d4037", 28, "paint=furniture side=stand"),
 }
 
 
 def shared_region(name):
-    owner, region, (w, h), colour, _, tile = SHARED[name]
-    return "region default %s %s %dx%d %s shape=box caption=\"\" tile=%s" % (region, region, w, h, colour, tile)
+    owner, region, (w, h), colour, _, art = SHARED[name]
+    return "region default %s %s %dx%d %s shape=box caption=\"\" %s" % (region, region, w, h, colour, art)
 
 
 def shared_manifest(name):
