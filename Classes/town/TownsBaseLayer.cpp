@@ -156,9 +156,19 @@ bool TownsBaseLayer::hasTapAreaAt(const Vec2& worldPoint) const
 {
   if (!_skeleton || !isVisible()) return false;
   const Vec2 point = convertToNodeSpace(worldPoint);
+  const auto hit = [this, &point](const std::string& name) {
+    const Rect box = boundBox(name);
+    return box.size.width > 0 && box.containsPoint(point);
+  };
   for (int n = 1; n <= _boundCount; ++n) {
-    const Rect box = boundBox(StringUtils::format("bound_%d", n));
-    if (box.size.width > 0 && box.containsPoint(point)) return true;
+    if (hit(StringUtils::format("bound_%d", n))) return true;
+  }
+  for (int n = 1; n <= _onceBoundCount; ++n) {
+    const std::string name = StringUtils::format("bound_0%d", n);
+    if (!isTriggerOnceFired(name) && hit(name)) return true;
+  }
+  for (const std::string& name : ownTapAreas()) {
+    if (hit(name)) return true;
   }
   return false;
 }

@@ -45,6 +45,8 @@ class TownsBaseLayer : public cocos2d::Layer {
   // The back key's share: whatever pop-up the building shows, so one key closes the top screen.
   virtual bool closePopupForBackKey() { return closePopup(); }
   virtual void onBoundClick(const std::string& /*name*/) {}
+  // The areas a building answers by itself, beside the numbered ones.
+  virtual std::vector<std::string> ownTapAreas() const { return {}; }
 
   bool isTriggerOnceFired(const std::string& name) const;
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }
@@ -52,7 +54,8 @@ class TownsBaseLayer : public cocos2d::Layer {
   void tapAt(const cocos2d::Vec2& point);
   // A tap area's box in the layer's space (zero when the skeleton has none of that name).
   cocos2d::Rect boundBox(const std::string& name) const;
-  // Whether a world point lies in one of the areas that act on a tap ("bound_1" and on).
+  // Whether a world point lies in one of the areas that act on a tap ("bound_N", the once areas not
+  // yet spent and the building's own areas).
   bool hasTapAreaAt(const cocos2d::Vec2& worldPoint) const;
   bool isMoved() const { return _moved; }
   void setMoved(bool moved) { _moved = moved; }

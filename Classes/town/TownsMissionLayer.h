@@ -23,6 +23,7 @@ class TownsMissionLayer : public TownsBuildingLayer {
   bool init() override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onBoundClick(const std::string& name) override;
+  std::vector<std::string> ownTapAreas() const override { return {"bound_05", "bound_06"}; }
   // The name plates are drawn while any part of them is on the screen (wholly off it they are
   // left out of the screen's labels).
   void update(float delta) override;

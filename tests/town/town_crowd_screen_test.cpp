@@ -177,6 +177,16 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheTownspeopleTheCaptionsAndTheBut
     TownsBuildingLayer* building = town->getBuilding(sectors[index]);
     ASSERT_NE(building, nullptr);
     const std::vector<Spot> places = placesToKeepOff(road, town, building);
+    // The player's hero, come to the top of the ring, stands on nothing either.
+    Node* hero = road.driver().findNode("TownHero");
+    ASSERT_NE(hero, nullptr);
+    const Vec2 foot = hero->getParent()->convertToWorldSpace(hero->getPosition());
+    const Rect heroFigure(foot.x - 30, foot.y + 5, 60, 110);
+    for (const Spot& place : places) {
+      if (place.what != "the hero") {
+        EXPECT_FALSE(place.box.intersectsRect(heroFigure)) << "the hero stands on " << place.what;
+      }
+    }
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_crowd_" + std::to_string(index) + "_" + GetParam().code + ".png");
     // The walkers the town brought: none stands on anything once the ring has settled.
@@ -211,6 +221,36 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheTownspeopleTheCaptionsAndTheBut
   }
   faceBuilding(road, town, 0);
   road.expectCleanScreen("town crowd");
+}
+
+// A walker passing in front of the capsule machine leaves the tap to the machine (pets locked: its tip).
+TEST_P(TownCrowdScreens, AWalkerInFrontOfTheCapsuleMachineLeavesItsTapToTheMachine)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  const std::shared_ptr<void> restore(nullptr, [game, pets = game->getUnlockPet()](void*) { game->setUnlockPet(pets); });
+  game->setUnlockPet(false);
+  HeroUserNode* walker = HeroUserNode::create(GamePlayer::create(), [] { return 0u; });
+  ASSERT_NE(walker, nullptr);
+  GameLogic::getInstance()->addObject(walker);
+  town->addPlayerNodes();
+  faceBuilding(road, town, static_cast<int>(Kind::Mission));
+  TownsBuildingLayer* mission = town->getBuilding(Kind::Mission);
+  ASSERT_NE(mission, nullptr);
+  const Vec2 machine = boundCentre(mission, "bound_06");
+  float over = NAN;
+  for (float rotation = 0; rotation < 360 && std::isnan(over); rotation += 0.5f) {
+    walker->setRotation(rotation);
+    if (walker->tapRect().containsPoint(machine)) over = rotation;
+  }
+  ASSERT_FALSE(std::isnan(over)) << "a walker can pass in front of the machine";
+  road.driver().tap(machine);
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("GamePlayerDetailLayer"), nullptr) << "the walker took the machine's tap";
+  Scene* scene = Director::getInstance()->getRunningScene();
+  EXPECT_TRUE(test_support::showsText(scene, LocalString::getLocalString("5192223"))) << "the machine's tip";
 }
 
 // Each name plate stands just over (or under) the townsperson it names, and no plate is written
