@@ -41,7 +41,6 @@ const FigurePicture kFigurePictures[] = {
     {"card_ui", "ui_card_decoration.png", nullptr, 160, 40},
     {"role_npc_ghostisland_boat", "body", "body", 280, 128},
     {"home_global_ui", "ui_outer_build_house01.png", nullptr, 160, 160},
-    {"fx_dailybonus_light", "l3", "l3", 52, 52},  // an unlit light of the wheel's bonus lamp
 };
 
 // The home skeleton's slots besides the furniture: the room behind it and the level's extras.
