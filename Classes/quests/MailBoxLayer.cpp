@@ -26,7 +26,7 @@ constexpr int kOpenedLineSize = 20;
 constexpr float kLineWidth = 359;
 constexpr int kTitleText = 521191;
 // The panel's lower-left corner on the board, and where its title plate and close button sit.
-const Vec2 kPanelCorner(48, 220);
+const Vec2 kPanelCorner(50, 220);
 constexpr float kTitleY = 1088;
 constexpr float kCloseX = 560;
 
@@ -164,6 +164,7 @@ void MailBoxLayer::refreshMailList()
 {
   _contentShown = false;
   auto* frame = Sprite::createWithSpriteFrameName("ui_mailbox_up.png");
+  frame->setName("MailListFrame");
   frame->setAnchorPoint(Vec2::ZERO);
   frame->setPosition(70, 274);
   _contentNode->addChild(frame, 10);

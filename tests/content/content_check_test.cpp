@@ -618,6 +618,50 @@ TEST_F(ContentCheck, WordedSheetsHaveACopyInEveryLanguageFolder)
   EXPECT_GE(worded, 1) << "the room's rack cards draw their words per language";
 }
 
+// A pointer drawn with an effect's or skill's icon shows that effect instead of pointing (the
+// guide's pointer once drew the critical-hit buff).
+TEST_F(ContentCheck, ArrowsDrawNoPictureOfAnEffectOrSkillIcon)
+{
+  auto tilesOf = [](const tools::ManifestLine& line) {
+    std::set<std::string> tiles;
+    std::stringstream parts(line.option("tile"));
+    for (std::string part; std::getline(parts, part, '+');) {
+      if (const size_t cells = part.find(']'); cells != std::string::npos) part = part.substr(cells + 1);
+      std::stringstream cell(part);
+      for (std::string one; std::getline(cell, one, ';');) {
+        if (one.find(".png") != std::string::npos) tiles.insert(one);
+      }
+    }
+    return tiles;
+  };
+  const std::set<std::string> iconSheets = {"general_icon_effect", "general_icon_skill"};
+  std::map<std::string, std::string> iconOfTile;
+  std::vector<std::pair<std::string, tools::ManifestLine>> arrows;
+  for (const fs::path& manifestPath : filesUnder(manifests() / "sheets", ".sheet")) {
+    tools::Manifest manifest;
+    ASSERT_TRUE(manifest.load(manifestPath.string()));
+    const bool icons = iconSheets.count(manifestPath.stem().string()) > 0;
+    for (const tools::ManifestLine& line : manifest.lines()) {
+      if (icons) {
+        for (const std::string& tile : tilesOf(line)) iconOfTile.emplace(tile, line.word(0));
+      } else if (line.option("shape") == "arrow") {
+        arrows.emplace_back(manifestPath.stem().string(), line);
+      }
+    }
+  }
+  ASSERT_FALSE(iconOfTile.empty());
+  bool guidePointer = false;
+  for (const auto& [sheet, line] : arrows) {
+    guidePointer = guidePointer || line.word(0) == "ui_guide_icon_point.png";
+    for (const std::string& tile : tilesOf(line)) {
+      const auto icon = iconOfTile.find(tile);
+      EXPECT_EQ(icon, iconOfTile.end()) << sheet << ": " << line.word(0) << " draws " << tile << ", the picture of "
+                                        << icon->second;
+    }
+  }
+  EXPECT_TRUE(guidePointer) << "the guide's pointer is among the arrows checked";
+}
+
 int countEventKeys(const spine::spAnimation* animation, const std::string& name)
 {
   int count = 0;

@@ -137,6 +137,24 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr);
   EXPECT_EQ(driver->findNode("MailReceiveAll"), nullptr);
   check("mailbox_empty");
+  // The board fills the screen from edge to edge, the panel is centred on it, and the frame over the
+  // list surrounds the list rather than crossing it.
+  const Size win = Director::getInstance()->getWinSize();
+  const auto worldRect = [](Node* node) {
+    return RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
+  };
+  const Rect board = worldRect(driver->findNode("MailBoxBoard"));
+  EXPECT_NEAR(board.getMinX(), 0, 1);
+  EXPECT_NEAR(board.getMaxX(), win.width, 1);
+  Node* panel = driver->findNode("MailBoxPanel");
+  Node* frame = driver->findNode("MailListFrame");
+  Node* list = driver->findNode("MailList");
+  ASSERT_TRUE(panel && frame && list);
+  EXPECT_NEAR(worldRect(panel).getMidX(), win.width / 2, 1);
+  const Rect listArea(list->convertToWorldSpace(Vec2::ZERO), dynamic_cast<extension::ScrollView*>(list)->getViewSize());
+  const Rect around = worldRect(frame);
+  EXPECT_NEAR(around.getMidX(), listArea.getMidX(), 12);
+  EXPECT_GE(around.size.height, listArea.size.height * 0.9f) << "the list's frame is a strip across it";
   // A touch from the panel to outside keeps the box; a tap outside closes it after the shrink.
   driver->touchDown(Vec2(320, 568));
   driver->touchUp(Vec2(5, 5));

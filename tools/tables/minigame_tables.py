@@ -257,7 +257,8 @@ def skeletons():
     # The row keeps clear of the spinner's purchases-left badge at its right end (Chinese).
     lights = ["bone root"] + ["bone l%d parent=root x=%d y=300" % (k, -222 + 58 * k) for k in range(7)]
     lights += ["slot l%d bone=l%d attachment=off" % (k, k) for k in range(7)]
-    lights += ["region default l%d off 52x52 #5d4037 shape=circle caption=\"\" tile=wall.png:25,10" % k for k in range(7)]
+    # An unlit light is a dark bead, the same round lamp as a lit one.
+    lights += ["region default l%d off 52x52 #5d4037 shape=circle caption=\"\" paint=dot" % k for k in range(7)]
     lights += ["region default l%d on 52x52 #ffd54f shape=circle caption=\"\" tile=main.png@884,595,28,30" % k for k in range(7)]
     # The tray the lamp's prize stands on (shown by the prize holder, which shares this atlas).
     lights += ["slot tray bone=root attachment=", "region default tray tray 100x100 #6d4c41 caption=\"\" paint=panel"]

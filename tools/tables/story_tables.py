@@ -193,7 +193,8 @@ def guide_sheet():
     for n, size in PICTURES.items():
         out.append("ui_guide_line_%d.png %s #ffd54f shape=ring caption=\"\" paint=ring" % (n, size))
         out.append("ui_guide_cover_%d.png %s #ffffff shape=circle caption=\"\" paint=dot" % (n, size))
-    out.append("ui_guide_icon_point.png 60x60 #ffd54f shape=arrow caption=\"\" tile=gui.png@704,32,28,28")
+    # A pointer, not an icon: it points down at the ringed control (turned over when it stands below).
+    out.append("ui_guide_icon_point.png 60x60 #ffd54f shape=arrow caption=\"\" paint=arrow side=bottom")
     return "\n".join(out) + "\n"
 
 
