@@ -742,8 +742,50 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
   }
 }
 
+// The warehouse's front opens the warehouse wherever a player taps it up its middle, from the door
+// to the foot of its sign.
+TEST_P(TownCrowdScreens, TheWarehouseFrontOpensTheWarehouseFromItsDoorUpToItsSign)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  faceBuilding(road, town, 3);
+  awaitNoHealthPaper(road);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Warehouse);
+  ASSERT_NE(building, nullptr);
+  const Rect door = slotBox(building->getSkeleton(), "door");
+  const Rect sign = slotBox(building->getSkeleton(), "sign");
+  ASSERT_GT(door.size.width, 0);
+  ASSERT_GT(sign.getMinY(), door.getMaxY());
+  Scene* scene = Director::getInstance()->getRunningScene();
+  std::set<Node*> standing;
+  for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+    for (Node* child : parent->getChildren()) standing.insert(child);
+  }
+  for (float share : {0.0f, 0.5f, 0.9f}) {
+    const Vec2 point(door.getMidX(), door.getMidY() + share * (sign.getMinY() - door.getMidY()));
+    SCOPED_TRACE("tap at " + std::to_string(point.x) + ", " + std::to_string(point.y));
+    road.driver().tap(point);
+    bool opened = false;
+    for (int frame = 0; frame < 60 && !opened; ++frame) {
+      road.driver().step(1);
+      opened = road.driver().findNode("WarehouseTitle") != nullptr;
+    }
+    EXPECT_TRUE(opened) << "the tap on the warehouse's front opens no warehouse";
+    // The warehouse and its first-visit guide go, as the other screens here are put away.
+    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+      for (Node* child : Vector<Node*>(parent->getChildren())) {
+        if (!standing.count(child)) child->removeFromParent();
+      }
+    }
+    town->resetRingView(0);
+    road.driver().step(30);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TownTapSweep, ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          test_support::LanguageName());
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownCrowdScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
