@@ -700,7 +700,8 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
         EXPECT_FALSE(answered) << "named silent (" << rule->rule << ") but answers a tap at " << point.x << ", " << point.y
                                << ": " << answer;
       } else {
-        EXPECT_TRUE(answered) << "nothing on the screen answers a tap at " << point.x << ", " << point.y;
+        EXPECT_TRUE(answered) << "nothing on the screen answers a tap at " << point.x << ", " << point.y << " that a player sees"
+                              << (answer.empty() ? std::string() : " (" + answer + ")");
       }
       if (Director::getInstance()->getRunningScene() != scene) {
         // The gate leads into a run: back to the town, as from the run's end.
