@@ -784,6 +784,33 @@ TEST_P(TownCrowdScreens, TheWarehouseFrontOpensTheWarehouseFromItsDoorUpToItsSig
   }
 }
 
+// The tiger's task mark stands on the tiger's head, and a tap on the mark opens the tiger's event.
+TEST_P(TownCrowdScreens, TheTigersTaskMarkStandsOnItsHeadAndATapOnItOpensTheTigersEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  faceBuilding(road, town, 1);
+  awaitNoHealthPaper(road);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Shop);
+  ASSERT_NE(building, nullptr);
+  Node* mark = building->getChildByName("ShopTigerMark");
+  ASSERT_NE(mark, nullptr) << "a new hero's tiger task is marked";
+  const Rect markBox = worldBox(mark);
+  const Rect tiger = slotBox(building->getSkeleton(), "tiger");
+  EXPECT_GE(markBox.getMinY(), tiger.getMaxY() - 10) << "the mark stands on the tiger, not over it";
+  EXPECT_LE(markBox.getMinY(), tiger.getMaxY() + 30) << "the mark floats clear of the tiger's head";
+  EXPECT_LT(std::fabs(markBox.getMidX() - tiger.getMidX()), tiger.size.width / 2);
+  road.driver().tap(Vec2(markBox.getMidX(), markBox.getMidY()));
+  Scene* scene = Director::getInstance()->getRunningScene();
+  bool told = false;
+  for (int frame = 0; frame < 90 && !told; ++frame) {
+    road.driver().step(1);
+    told = test_support::showsText(scene, LocalString::getLocalString("907063"));
+  }
+  EXPECT_TRUE(told) << "the tap on the mark opens no tiger event";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TownTapSweep, ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          test_support::LanguageName());
 
