@@ -7,6 +7,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -114,8 +115,13 @@ inline void settle(cocos2d::testing::TestDriver& driver, const std::set<Part>& r
   }
 }
 
+// A quarter second at sixty frames: how long an answer must still show after the tap for a player
+// to see it (a flick that is over sooner is missed).
+constexpr int kSeenFrames = 15;
+
 // Taps `point` and waits up to `frames` frames for an answer: a shown part changes that is not
-// `restless` and is not (within) a button under the finger. A tap that leads to another scene answers.
+// `restless` and is not (within) a button under the finger, and something of it still shows
+// `kSeenFrames` after the tap. A tap that leads to another scene answers.
 // `answer`, when given, is told what answered.
 inline bool tapAnswers(cocos2d::testing::TestDriver& driver, const cocos2d::Vec2& point,
                        const std::set<Part>& restless, int frames = 30, std::string* answer = nullptr,
@@ -131,13 +137,8 @@ inline bool tapAnswers(cocos2d::testing::TestDriver& driver, const cocos2d::Vec2
     const Rect at = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
     if (dynamic_cast<MenuItem*>(node) && at.containsPoint(point)) pressed.insert(node);
   }
-  driver.tap(point);
-  for (int frame = 0; frame < frames; ++frame) {
-    driver.step(1);
-    if (Director::getInstance()->getRunningScene() != scene) {
-      if (answer) *answer = "another scene";
-      return true;
-    }
+  // What of the scene answers now; empty when nothing does.
+  const auto answering = [&]() -> std::string {
     const Look now = sceneLook(unseen);
     for (const Part& part : changed(before, now)) {
       // A node gone is not looked into: it may be freed.
@@ -146,10 +147,23 @@ inline bool tapAnswers(cocos2d::testing::TestDriver& driver, const cocos2d::Vec2
       if (shown != now.end()) {
         for (Node* up = part.first; up && !own; up = up->getParent()) own = pressed.count(up) > 0;
       }
-      if (!restless.count(part) && !own) {
-        if (answer) *answer = shown != now.end() ? shown->second : "a part gone: " + before.at(part);
-        return true;
-      }
+      if (!restless.count(part) && !own) return shown != now.end() ? shown->second : "a part gone: " + before.at(part);
+    }
+    return {};
+  };
+  driver.tap(point);
+  std::string first;
+  for (int frame = 1; frame <= std::max(frames, kSeenFrames); ++frame) {
+    driver.step(1);
+    if (Director::getInstance()->getRunningScene() != scene) {
+      if (answer) *answer = "another scene";
+      return true;
+    }
+    if (first.empty() && frame <= frames) first = answering();
+    if (!first.empty() && frame >= kSeenFrames) {
+      const std::string still = answering();
+      if (answer) *answer = still.empty() ? "gone within a quarter second: " + first : still;
+      return !still.empty();
     }
   }
   return false;

@@ -740,7 +740,8 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
         EXPECT_FALSE(answered) << "named silent (" << rule->rule << ") but answers a tap at " << point.x << ", " << point.y
                                << ": " << answer;
       } else {
-        EXPECT_TRUE(answered) << "nothing on the screen answers a tap at " << point.x << ", " << point.y;
+        EXPECT_TRUE(answered) << "nothing on the screen answers a tap at " << point.x << ", " << point.y << " that a player sees"
+                              << (answer.empty() ? std::string() : " (" + answer + ")");
       }
       if (Director::getInstance()->getRunningScene() != scene) {
         // The gate leads into a run: back to the town, as from the run's end.
@@ -782,8 +783,77 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
   }
 }
 
+// The warehouse's front opens the warehouse wherever a player taps it up its middle, from the door
+// to the foot of its sign.
+TEST_P(TownCrowdScreens, TheWarehouseFrontOpensTheWarehouseFromItsDoorUpToItsSign)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  faceBuilding(road, town, 3);
+  awaitNoHealthPaper(road);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Warehouse);
+  ASSERT_NE(building, nullptr);
+  const Rect door = slotBox(building->getSkeleton(), "door");
+  const Rect sign = slotBox(building->getSkeleton(), "sign");
+  ASSERT_GT(door.size.width, 0);
+  ASSERT_GT(sign.getMinY(), door.getMaxY());
+  Scene* scene = Director::getInstance()->getRunningScene();
+  std::set<Node*> standing;
+  for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+    for (Node* child : parent->getChildren()) standing.insert(child);
+  }
+  for (float share : {0.0f, 0.5f, 0.9f}) {
+    const Vec2 point(door.getMidX(), door.getMidY() + share * (sign.getMinY() - door.getMidY()));
+    SCOPED_TRACE("tap at " + std::to_string(point.x) + ", " + std::to_string(point.y));
+    road.driver().tap(point);
+    bool opened = false;
+    for (int frame = 0; frame < 60 && !opened; ++frame) {
+      road.driver().step(1);
+      opened = road.driver().findNode("WarehouseTitle") != nullptr;
+    }
+    EXPECT_TRUE(opened) << "the tap on the warehouse's front opens no warehouse";
+    // The warehouse and its first-visit guide go, as the other screens here are put away.
+    for (Node* parent : {static_cast<Node*>(scene), static_cast<Node*>(town)}) {
+      for (Node* child : Vector<Node*>(parent->getChildren())) {
+        if (!standing.count(child)) child->removeFromParent();
+      }
+    }
+    town->resetRingView(0);
+    road.driver().step(30);
+  }
+}
+
+// The tiger's task mark stands on the tiger's head, and a tap on the mark opens the tiger's event.
+TEST_P(TownCrowdScreens, TheTigersTaskMarkStandsOnItsHeadAndATapOnItOpensTheTigersEvent)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  faceBuilding(road, town, 1);
+  awaitNoHealthPaper(road);
+  TownsBuildingLayer* building = town->getBuilding(Kind::Shop);
+  ASSERT_NE(building, nullptr);
+  Node* mark = building->getChildByName("ShopTigerMark");
+  ASSERT_NE(mark, nullptr) << "a new hero's tiger task is marked";
+  const Rect markBox = worldBox(mark);
+  const Rect tiger = slotBox(building->getSkeleton(), "tiger");
+  EXPECT_GE(markBox.getMinY(), tiger.getMaxY() - 10) << "the mark stands on the tiger, not over it";
+  EXPECT_LE(markBox.getMinY(), tiger.getMaxY() + 30) << "the mark floats clear of the tiger's head";
+  EXPECT_LT(std::fabs(markBox.getMidX() - tiger.getMidX()), tiger.size.width / 2);
+  road.driver().tap(Vec2(markBox.getMidX(), markBox.getMidY()));
+  Scene* scene = Director::getInstance()->getRunningScene();
+  bool told = false;
+  for (int frame = 0; frame < 90 && !told; ++frame) {
+    road.driver().step(1);
+    told = test_support::showsText(scene, LocalString::getLocalString("907063"));
+  }
+  EXPECT_TRUE(told) << "the tap on the mark opens no tiger event";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TownTapSweep, ::testing::Values(test_support::kEnglish, test_support::kChinese),
                          test_support::LanguageName());
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownCrowdScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
