@@ -445,6 +445,92 @@ TEST_F(ContentCheck, TownIconsWriteTheirNamesUnderThePictureNotAcrossIt)
   }
 }
 
+// Worded buttons write their word readably in every language: its letters span at least 9 pixels
+// from top to bottom and each is at least 6 pixels wide on average (a word shrunk and narrowed to
+// fit its button's width is a smudge), and on a plate with a rim they keep 12 pixels inside its sides.
+TEST_F(ContentCheck, WordedButtonsWriteTheirWordReadablyInEveryLanguage)
+{
+  constexpr int kLeastSpan = 9;
+  constexpr long kLeastLetterWidth = 6;
+  std::vector<ValueMap> texts;
+  for (const char* table : kTextTables) {
+    texts.push_back(FileUtils::getInstance()->getValueMapFromFile((generatedRoot() / table).string()));
+  }
+  // The frames a language shows (the start screen's privacy button only in simplified Chinese); the
+  // grey stone of the locked document tab is not checked, its stone has white flecks.
+  struct Buttons {
+    const char* sheet;
+    const char* frames;
+    int inset;
+    const char* onlyIn;
+  };
+  const Buttons buttons[] = {{"ui_mainScene_sheet", "ui_main_btn_announcement2?", 0, nullptr},
+                             {"ui_mainScene_sheet", "ui_main_btn_privacy2?", 0, "ResourcesCN"},
+                             {"game_ui_package", "ui_packagetab_[a-z]+_[012]", 12, nullptr},
+                             {"game_ui_package_bottomBar", "ui_icon_package_back", 12, nullptr}};
+  for (const Buttons& set : buttons) {
+    // Frame: its text id and how far its words' room (the captions' box) lies inside its left and right sides.
+    struct Worded {
+      std::string textId;
+      int roomLeft = 0;
+      int roomRight = 0;
+    };
+    std::map<std::string, Worded> worded;
+    std::ifstream in(manifests() / "sheets" / (std::string(set.sheet) + ".sheet"));
+    const std::regex frame("^(" + std::string(set.frames) + R"(\.png)\s.*\btext=(\d+))");
+    const std::regex room(R"(\btextbox=(\d+),\d+,(\d+),\d+)");
+    for (std::string line; std::getline(in, line);) {
+      std::smatch found;
+      if (!std::regex_search(line, found, frame)) continue;
+      Worded& entry = worded[found[1]];
+      entry.textId = found[2];
+      std::smatch box;
+      if (std::regex_search(line, box, room)) {
+        entry.roomLeft = std::stoi(box[1]);
+        entry.roomRight = std::stoi(box[2]);
+      }
+    }
+    ASSERT_FALSE(worded.empty()) << set.sheet;
+    for (const char* const& folder : kLanguageFolders) {
+      if (set.onlyIn && std::string(set.onlyIn) != folder) continue;
+      const fs::path base = generatedRoot() / folder;
+      tools::Canvas page;
+      ASSERT_TRUE(tools::Canvas::loadPng((base / (std::string(set.sheet) + ".png")).string(), page)) << folder;
+      std::istringstream captions(readFile(base / (std::string(set.sheet) + ".captions")));
+      size_t checked = 0;
+      for (std::string line; std::getline(captions, line);) {
+        std::istringstream fields(line);
+        int x = 0, y = 0, w = 0, h = 0;
+        std::string name;
+        if (!(fields >> x >> y >> w >> h >> name) || !worded.count(name)) continue;
+        int top = h, bottom = -1, left = w, right = -1;
+        for (int row = 0; row < h; ++row) {
+          for (int column = 0; column < w; ++column) {
+            const tools::Colour c = page.pixel(x + column, y + row);
+            if (c.a < 200 || c.r < 215 || c.g < 215 || c.b < 215) continue;
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+            left = std::min(left, column);
+            right = std::max(right, column);
+          }
+        }
+        const Worded& entry = worded.at(name);
+        const std::string word = texts.at(static_cast<size_t>(&folder - kLanguageFolders)).at(entry.textId).asString();
+        const long letters = std::count_if(word.begin(), word.end(), [](char c) { return (c & 0xc0) != 0x80 && c != ' '; });
+        const std::string what = std::string(folder) + " " + name + " \"" + word + "\"";
+        EXPECT_GE(bottom - top + 1, kLeastSpan) << what << ": its word spans " << bottom - top + 1 << " pixels";
+        EXPECT_GE(right - left + 1, kLeastLetterWidth * letters) << what << ": its letters are squeezed into " << right - left + 1 << " pixels";
+        const int fromLeft = entry.roomLeft + left;
+        const int fromRight = entry.roomRight + w - 1 - right;
+        EXPECT_GE(fromLeft, set.inset) << what << ": its word starts " << fromLeft << " pixels from the left side";
+        EXPECT_GE(fromRight, set.inset) << what << ": its word ends " << fromRight << " pixels from the right side";
+        ++checked;
+      }
+      EXPECT_EQ(checked, worded.size()) << folder << " " << set.sheet;
+    }
+  }
+}
+
 // A region's picture cut from its skeleton's page in the generated folder.
 tools::Canvas regionPicture(const std::string& skeleton, const std::string& region)
 {

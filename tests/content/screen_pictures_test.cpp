@@ -2,7 +2,10 @@
 // its capsules in a globe over a cabinet with a dark chute, the coin board is an even board, the rune
 // blocks' attribute icons are symbols on a ground and their board alternates its 25 cells, the ghost
 // manor's boss cards show their rarity's colour, the song stage's pictures show a stage between red
-// curtains and the home's material icons are symbols, not flat squares or crate grids.
+// curtains, the home's material icons are symbols, not flat squares or crate grids, and the event
+// games' prizes show what they pay.
+#include "cocos2d/base/Value.h"
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -436,4 +440,68 @@ TEST(ScreenPictures, TheGoldenTouchsSlotIsAGoldRimRoundASocket)
   look.spread(size, 0.0f, 0.0f, 0.06f, 1.0f, rimMean, rimSpread);
   look.spread(size, 0.3f, 0.3f, 0.7f, 0.7f, middleMean, middleSpread);
   EXPECT_LT(middleMean, rimMean - 30) << "the socket is as bright as its rim";
+}
+
+// The event games' prize pictures show what each prize pays, as the games' tables pair them: a gold
+// prize is a pile of coins (mostly gold, nothing red), a heal the red health symbol; the flip cards'
+// faces all differ so that their pairs can be told apart, and the wheel's sectors of different
+// prizes differ too.
+TEST(ScreenPictures, TheEventGamesPrizesShowWhatTheyPay)
+{
+  constexpr int kGold = 36;
+  constexpr int kHeal = 43;
+  const cocos2d::ValueMap results = cocos2d::FileUtils::getInstance()->getValueMapFromFile("vornPlotResult.plist");
+  const struct {
+    const char* table;
+    const char* sheet;
+  } games[] = {{"flipPokerGame.plist", "ui_minigame"}, {"turnTableGame.plist", "ui_turn_table"}};
+  for (const auto& game : games) {
+    SCOPED_TRACE(game.table);
+    const cocos2d::ValueMap config = cocos2d::FileUtils::getInstance()->getValueMapFromFile(game.table);
+    const cocos2d::ValueVector& awards = config.at("award_pool").asValueVector();
+    const cocos2d::ValueVector& icons = config.at("icon_pool").asValueVector();
+    ASSERT_EQ(awards.size(), icons.size());
+    std::vector<std::pair<std::string, std::vector<Color4B>>> seen;  // prize steps, sampled picture
+    for (size_t k = 0; k < awards.size(); ++k) {
+      const cocos2d::ValueMap& row = results.at(awards[k].asString()).asValueMap();
+      const cocos2d::ValueVector& kinds = row.at("result_type_list").asValueVector();
+      const cocos2d::ValueVector& values = row.at("result_value_list").asValueVector();
+      ASSERT_EQ(kinds.size(), 1u) << awards[k].asString();
+      const int kind = kinds[0].asInt();
+      ASSERT_TRUE(kind == kGold || kind == kHeal) << awards[k].asString();
+      const std::string name = icons[k].asString();
+      Look look;
+      const cocos2d::Size size = look.frame(game.sheet, name);
+      ASSERT_GT(size.width, 0.0f) << name;
+      int gold = 0;
+      int red = 0;
+      std::vector<Color4B> samples;
+      for (float y = 0.05f; y < 0.96f; y += 0.02f) {
+        for (float x = 0.05f; x < 0.96f; x += 0.02f) {
+          const Color4B c = look.at(size, x, y);
+          samples.push_back(c);
+          // Coins run from yellow to orange; the health symbol is a deep red.
+          gold += c.r > 150 && c.g * 2 >= c.r && c.b * 10 < c.g * 6;
+          red += c.r > 120 && c.g * 10 < c.r * 4 && c.b * 2 < c.r;
+        }
+      }
+      if (kind == kGold) {
+        EXPECT_GT(gold, 60) << name << " pays gold but shows no coins";
+        EXPECT_LT(red, gold / 8) << name << " pays gold but shows red";
+      } else {
+        EXPECT_GT(red, 60) << name << " heals but shows no red health symbol";
+        EXPECT_LT(gold, red) << name << " heals but shows coins";
+      }
+      const std::string prize = std::to_string(kind) + ":" + values[0].asString();
+      for (const auto& [other, picture] : seen) {
+        if (other == prize) continue;
+        int differing = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+          differing += std::abs(samples[i].r - picture[i].r) + std::abs(samples[i].g - picture[i].g) > 60;
+        }
+        EXPECT_GT(differing, 10) << name << " looks like the picture of prize " << other;
+      }
+      seen.emplace_back(prize, samples);
+    }
+  }
 }

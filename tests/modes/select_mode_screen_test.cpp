@@ -13,6 +13,8 @@
 #include "cocos2d.h"
 #include "cocos2d/testing/TestDriver.h"
 
+#include <cmath>
+
 USING_NS_CC;
 
 namespace {
@@ -199,12 +201,14 @@ TEST_P(SelectModeLanguages, BothPanelsPassTheScreenCheck)
 }
 
 // The chosen look of an entry (its disabled picture) has a gold side an eighth of the banner wide
-// at either end: every line of every entry lies on the paper between them.
+// at either end: every line of every entry lies on the paper between them. The second line, under
+// the title, reads at 0.55 of the text font in every language, a long German one too.
 TEST_P(SelectModeLanguages, NoLineOfTheNormalDescentLiesOnAChosenBannersGoldSides)
 {
   progress(1, 4, 3, 1);
   SelectModeLayer* layer = openKept();
   int lines = 0;
+  int subtitles = 0;
   for (int difficulty = 1; difficulty <= 4; ++difficulty) {
     SCOPED_TRACE(difficulty);
     MenuItemSprite* item = layer->getItem(difficulty);
@@ -219,11 +223,17 @@ TEST_P(SelectModeLanguages, NoLineOfTheNormalDescentLiesOnAChosenBannersGoldSide
       const Rect box = RectApplyAffineTransform(label->getBoundingBox(), page->getNodeToWorldAffineTransform());
       if (!banner.containsPoint(Vec2(box.getMidX(), box.getMidY()))) continue;
       ++lines;
+      const float titleY = item->getParent()->convertToWorldSpace(item->getPosition()).y + item->getContentSize().height / 2 - 28;
+      if (std::abs(box.getMidY() - (titleY - 30)) < 4) {
+        ++subtitles;
+        EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << "the second line is drawn smaller: " << label->getString();
+      }
       EXPECT_GE(box.getMinX(), banner.getMinX() + side) << "starts on the left gold side: " << label->getString();
       EXPECT_LE(box.getMaxX(), banner.getMaxX() - side) << "ends on the right gold side: " << label->getString();
     }
   }
   EXPECT_EQ(lines, 12) << "three lines on each of the four entries";
+  EXPECT_EQ(subtitles, 4) << "a second line on each entry";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SelectModeLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

@@ -157,9 +157,20 @@ def grid(cols, rows, cells):
 WOOD = ["floor.png:9,4", "floor.png:12,4"]
 DARK = ["wall.png:30,10", "wall.png:31,10"]
 LIGHT = ["floor.png:15,7", "floor.png:16,7"]
-ICONS = ["main.png@50,538,25,27", "main.png@898,506,25,27", "main.png@25,658,27,24", "main.png@0,538,25,27",
-         "main.png@310,0,27,30", "main.png@75,538,25,27", "main.png@150,538,25,27", "main.png@884,595,28,30",
-         "main.png@50,538,25,27", "main.png@898,506,25,27"]
+# Prize pictures show what they pay: the tile set's gold piles, from a few coins to a heap, and the
+# health symbol of the hero's bars for a heal; the wheel's sectors also carry the amount.
+GOLD_PILES = ["main.png@%d,689,32,32" % x for x in (206, 270, 302, 334, 366, 398)]
+HEAL_ICON = "gui.png@196,32,28,28"
+
+
+def prize_picture(step, value, amounts, size, labelled):
+    """A prize's frame: the larger of a game's gold amounts get the larger heaps."""
+    if step == STEP_GOLD:
+        ranked = sorted(set(amounts))
+        tile, colour, label = GOLD_PILES[ranked.index(value) * len(GOLD_PILES) // len(ranked)], "#ffd54f", "%d" % value
+    else:
+        tile, colour, label = HEAL_ICON, "#e53935", "+%d" % value
+    return "%dx%d %s shape=circle caption=\"\" tile=%s%s" % (size, size, colour, tile, ' label="%s"' % label if labelled else "")
 
 
 def sheet(name, note, lines):
@@ -183,14 +194,15 @@ def sheets():
         "ui_minigame_cardback.png 110x150 #1565c0 shape=box caption=\"\" paint=cardback",
         "ui_minigame_cardface1.png 110x150 #fff8e1 shape=box caption=\"\" tile=" + grid(2, 3, LIGHT),
         "ui_minigame_cardback2.png 110x150 #ffb30040 shape=ring caption=\"\" paint=frame",
-    ] + ["%s 64x64 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(FLIP_ICONS)])
+    ] + ["%s %s" % (f, prize_picture(STEP_GOLD, FLIP_GOLD[k], FLIP_GOLD, 64, False)) for k, f in enumerate(FLIP_ICONS)])
     sheet("ui_turn_table", "The event wheel: frame, disc, hub, pointer and sector icons", [
         "ui_minigame_turntable_wall.png 600x600 #4e342e shape=circle caption=\"\" tile=" + grid(6, 6, DARK),
         "ui_minigame_turntable_circular3.png 540x540 #a1887f paint=wheel",
         "ui_minigame_turntable_circular2.png 120x120 #ffb300 shape=circle caption=\"\" tile=wall.png:25,10",
         "ui_minigame_turntable_circular1.png 60x60 #ffe082 shape=circle caption=\"\" tile=main.png@884,595,28,30",
         "ui_minigame_turntable_pointer.png 60x90 #e53935 shape=arrow caption=\"\" tile=gui.png@869,540,19,18",
-    ] + ["%s 72x72 #ffd54f shape=circle caption=\"\" tile=%s" % (f, ICONS[k]) for k, f in enumerate(WHEEL_ICONS)])
+    ] + ["%s %s" % (f, prize_picture(step, value, [v for s, v in WHEEL if s == STEP_GOLD], 72, True))
+         for f, (step, value) in zip(WHEEL_ICONS, WHEEL)])
     pieces = []
     for p, (x0, y0) in enumerate([(0, 0), (96, 96)]):
         for k in range(9):
