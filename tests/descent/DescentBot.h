@@ -580,7 +580,8 @@ class DescentBot {
     if (_avoid.count(c)) return -1;
     const TileData* tile = MapManager::getInstance()->getTileData(vecOf(c));
     if (!tile) return -1;
-    if (tile->type == TILE_EXIT) return 1;
+    // The stairs lead down: a walk to another cell goes round them.
+    if (tile->type == TILE_EXIT) return _goal.x < 0 || (c.x == _goal.x && c.y == _goal.y) ? 1 : -1;
     if (tile->occupyType == OCCUPY_STORY) return -1;  // a story paper is read, not walked over
     if (GameLogic::getInstance()->getMonsterAtCell(vecOf(c))) return 8;
     if (tile->type != TILE_WALL && tile->type != TILE_NONE && tile->occupyType == OCCUPY_ITEM) return 2;
