@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -232,8 +233,8 @@ inline void unseenCaptions(Node* node, const Rect& screen, bool covered, std::ve
 }
 
 // Saves the frame as NAME_CODE.png and expects a clean check of what the player sees; a screen
-// with an opaque backdrop (`mapCovered`) hides the map's captions; a fault line holding one of
-// `kept` is the screen's own look.
+// with an opaque backdrop (`mapCovered`) hides the map's captions; a fault line holding every
+// line of one of `kept` is the screen's own look.
 inline void checkShot(RoadDriver& road, const std::string& name, const std::string& code, ScreenCheck::Expect expect = {},
                bool mapCovered = false, const std::vector<std::string>& kept = {})
 {
@@ -251,7 +252,13 @@ inline void checkShot(RoadDriver& road, const std::string& name, const std::stri
   for (Node* label : away) label->setVisible(false);
   std::string faults;
   for (const std::string& fault : driver.checkScreen(expect)) {
-    const bool own = std::any_of(kept.begin(), kept.end(), [&fault](const std::string& k) { return fault.find(k) != std::string::npos; });
+    const bool own = std::any_of(kept.begin(), kept.end(), [&fault](const std::string& k) {
+      std::istringstream pieces(k);
+      for (std::string piece; std::getline(pieces, piece);) {
+        if (fault.find(piece) == std::string::npos) return false;
+      }
+      return true;
+    });
     if (!own) faults += "\n  " + fault;
   }
   for (Node* label : away) label->setVisible(true);

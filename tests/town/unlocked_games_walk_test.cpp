@@ -71,9 +71,16 @@ constexpr int kBarKeeper = 9500;
 constexpr int kGhostManor = 9900;
 constexpr int kRelicDoor = 10300;
 constexpr int kWorkbench = 9800;
-// The town under a screen that leaves it in view: its guidepost arrow at the right edge meets the
-// long column of an opened save (the town's own fault, left to the town).
-constexpr const char* kTownGuidepost = "(TaskIcon)";
+constexpr int kTurntableText = 513103;
+
+// The town under a screen that leaves it in view: with the fund offered, the column's fifth entry,
+// the turntable, stands 450 below the column's top at the window's middle height, where the task
+// arrow stands at the right edge with its icon. The town's layout places both there.
+std::string turntableUnderTaskIcon()
+{
+  return "label '" + LocalString::getLocalString(std::to_string(kTurntableText)) +
+         "' at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at";
+}
 
 constexpr test_support::TestLanguage kWalkLanguages[] = {test_support::kEnglish, test_support::kChinese};
 
@@ -179,7 +186,7 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   ASSERT_NE(spinner, nullptr);
   // The wheel's frame covers only its own box over the town: the town's captions under its edges
   // show there.
-  const std::vector<std::string> wheelKept = {"is drawn over the caption of sprite of camp_shop_spin", kTownGuidepost};
+  const std::vector<std::string> wheelKept = {"is drawn over the caption of sprite of camp_shop_spin", turntableUnderTaskIcon()};
   checkShot(road, shot("bingo"), code, {}, false, wheelKept);
   sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);
@@ -214,24 +221,21 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   auto* lamp = dynamic_cast<LampLayer*>(driver.findNode("SpinnerLamp"));
   ASSERT_NE(lamp, nullptr);
   ASSERT_TRUE(lamp->isGetable()) << "the full lamp is collectable once the result is dismissed";
-  // Read closely, the town's own labels (its nodes are named Town...) lie under the wheel's frame.
-  std::vector<std::string> lampKept = wheelKept;
-  lampKept.insert(lampKept.end(), {"at TownsRootLayer/Town", "node 'TownFishButton'"});
-  checkShot(road, shot("lamp_full"), code, readable, false, lampKept);
+  checkShot(road, shot("lamp_full"), code, readable, false, wheelKept);
   const Rect item = lamp->itemArea();
   driver.tap(Vec2(item.getMidX(), item.getMidY()));
   ASSERT_TRUE(road.waitFor("LampReward", 5)) << "the lamp's prize";
   driver.step(30);
   EXPECT_EQ(signs->getSignLampNumber(), 0) << "the lights go out";
-  checkShot(road, shot("lamp_reward"), code, readable, false, lampKept);
+  checkShot(road, shot("lamp_reward"), code, readable, false, wheelKept);
   if (Node* reward = driver.findNode("LampReward")) reward->removeFromParent();
   closeWithBackKey(road);
 
   const auto openGacha = openMission("bound_06", static_cast<GachaLayer*>(nullptr));
   Node* gacha = openGacha();
   ASSERT_NE(gacha, nullptr);
-  checkShot(road, shot("gacha"), code, {}, false, {kTownGuidepost});
-  sweepButtons(road, shot("gacha"), code, gacha, openGacha, {{{"drawOnce", "unlocked_gacha_pay", 10}}, {}, {kTownGuidepost}, {}});
+  checkShot(road, shot("gacha"), code, {}, false, {turntableUnderTaskIcon()});
+  sweepButtons(road, shot("gacha"), code, gacha, openGacha, {{{"drawOnce", "unlocked_gacha_pay", 10}}, {}, {turntableUnderTaskIcon()}, {}});
   closeWithBackKey(road);
 
   // Gacha coins come as a mail's attachment: claimed in the mailbox, credited on the server.
@@ -284,7 +288,7 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
     auto* results = shownScreen<GachaShowItemLayer>();
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(machine->getDrawn().size(), static_cast<size_t>(draw.capsules));
-    checkShot(road, shot(draw.name), code, readable, true, {kTownGuidepost});
+    checkShot(road, shot(draw.name), code, readable, true, {turntableUnderTaskIcon()});
     ASSERT_TRUE(road.tap("confirm"));
     driver.step(30);
     EXPECT_EQ(shownScreen<GachaShowItemLayer>(), nullptr) << "the results close";
