@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 USING_NS_CC;
@@ -254,7 +255,8 @@ TEST_P(TownCrowdScreens, AWalkerInFrontOfTheCapsuleMachineLeavesItsTapToTheMachi
 }
 
 // Each name plate stands just over (or under) the townsperson it names, and no plate is written
-// across a worded picture (the notes board, the spinner, the capsules).
+// across a worded picture (the notes board, the spinner, the capsules) nor across another picture of
+// its building than those its layout writes plates on.
 TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPictures)
 {
   RoadDriver road;
@@ -262,6 +264,17 @@ TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPict
   ASSERT_NE(town, nullptr);
   constexpr float kPlateGap = 90;  // the farthest a plate's edge lies from its figure's head or feet
   const Kind sectors[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
+  // Besides the ground and its own townsperson, the pictures a building's plates may be written on: the
+  // houses write them on their plain front wall; the gate and the crack write them on open air (the
+  // gate's front is its doorway's frame).
+  const std::map<Kind, std::set<std::string>> backdrops = {
+      {Kind::Vorn, {}},
+      {Kind::Shop, {"body"}},
+      {Kind::Smithy, {"body"}},
+      {Kind::Warehouse, {"body", "door", "fashion"}},
+      {Kind::Mission, {"body"}},
+      {Kind::InfiniteVorn, {}},
+  };
   int plates = 0;
   for (int index = 0; index < 6; ++index) {
     SCOPED_TRACE("sector " + std::to_string(index));
@@ -278,6 +291,13 @@ TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPict
       const Rect box = slotBox(building->getSkeleton(), slot);
       if (box.size.width > 0) worded.push_back({slot, box});
     }
+    std::vector<Spot> pictures;
+    for (const auto& each : building->getSkeleton()->getSkeleton()->slots) {
+      const std::string& slot = each->data->name;
+      if (slot == "earth" || slot == "ground" || backdrops.at(sectors[index]).count(slot)) continue;
+      const Rect box = slotBox(building->getSkeleton(), slot);
+      if (box.size.width > 0) pictures.push_back({slot, box});
+    }
     for (Node* plate : building->getChildren()) {
       // The mission hall names its plates after their bones.
       const std::string& name = plate->getName();
@@ -289,14 +309,24 @@ TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPict
       Rect box = words[0].box;
       for (const Spot& word : words) box = box.unionWithRect(word.box);
       SCOPED_TRACE(words.back().what);
-      const bool named = std::any_of(figures.begin(), figures.end(), [&box](const Spot& figure) {
+      const auto names = [&box](const Spot& figure) {
         const bool over = figure.box.getMinX() <= box.getMidX() && box.getMidX() <= figure.box.getMaxX();
         const float gap = std::max(box.getMinY() - figure.box.getMaxY(), figure.box.getMinY() - box.getMaxY());
         return over && gap <= kPlateGap;
-      });
+      };
+      const bool named = std::any_of(figures.begin(), figures.end(), names);
       EXPECT_TRUE(named) << "no townsperson under or over the plate at " << box.getMidX() << ", " << box.getMidY();
       for (const Spot& picture : worded) {
         EXPECT_FALSE(picture.box.intersectsRect(box)) << "written across the worded picture " << picture.what;
+      }
+      for (const Spot& picture : pictures) {
+        const bool own = std::any_of(figures.begin(), figures.end(),
+                                     [&](const Spot& figure) { return figure.what == picture.what && names(figure); });
+        EXPECT_TRUE(own || !picture.box.intersectsRect(box))
+            << "written across the picture " << picture.what << " (" << picture.box.getMinX() << ".."
+            << picture.box.getMaxX() << ", " << picture.box.getMinY() << ".." << picture.box.getMaxY()
+            << "), the plate from " << box.getMinX() << " to " << box.getMaxX() << ", " << box.getMinY() << " to "
+            << box.getMaxY();
       }
     }
   }
