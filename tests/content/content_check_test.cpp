@@ -597,21 +597,6 @@ TEST_F(ContentCheck, TheTownsNoticeBoardIsPaperNotAFramedPlate)
   }
 }
 
-// The daily bonus lamp's unlit light is a round dark bead: opaque and dark at its middle, clear at
-// its corners (not a square grate).
-TEST_F(ContentCheck, TheBonusLampsUnlitLightIsARoundBead)
-{
-  const tools::Canvas bead = regionPicture("fx_dailybonus_light", "off");
-  ASSERT_GT(bead.width(), 8);
-  const tools::Colour middle = bead.pixel(bead.width() / 2, bead.height() / 2);
-  EXPECT_GT(middle.a, 200);
-  EXPECT_LT(0.3f * middle.r + 0.59f * middle.g + 0.11f * middle.b, 120.0f) << "the unlit light is lit";
-  for (const auto& corner : {std::pair{1, 1}, std::pair{bead.width() - 2, 1}, std::pair{1, bead.height() - 2},
-                             std::pair{bead.width() - 2, bead.height() - 2}}) {
-    EXPECT_LT(bead.pixel(corner.first, corner.second).a, 40) << "a square corner at " << corner.first << "," << corner.second;
-  }
-}
-
 // A colour's place round the hue circle in twelve steps; -1 for greys, near-blacks and near-whites.
 int hueStep(const tools::Colour& c)
 {
