@@ -71,7 +71,9 @@ bool AnnouncementLayer::init()
   _gameTabItem->setName("AnnouncementGameTab");
   _gameTabItem->setEnabled(false);
 
+  // A frame round the list, over its edges.
   auto* top = Sprite::createWithSpriteFrameName("ui_gonggao_up.png");
+  top->setName("AnnouncementListFrame");
   top->setAnchorPoint(Vec2::ZERO);
   top->setPosition(32, 130);
   _banner->addChild(top, 2);

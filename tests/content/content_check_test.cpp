@@ -567,6 +567,36 @@ TEST_F(ContentCheck, TheTownsBellsAreDrawnAsBells)
   }
 }
 
+// The town's notice board, inert for a new hero, is a sheet of paper on the wall, not a framed
+// plate that reads as a button: in every language folder its corners are pale paper, not a dark rim.
+TEST_F(ContentCheck, TheTownsNoticeBoardIsPaperNotAFramedPlate)
+{
+  for (const char* folder : kLanguageFolders) {
+    const fs::path base = generatedRoot() / folder;
+    tools::Canvas page;
+    ASSERT_TRUE(tools::Canvas::loadPng((base / "camp_warehouse.png").string(), page)) << folder;
+    const std::string atlas = readFile(base / "camp_warehouse.atlas");
+    for (const char* language : {"en", "cn", "ft", "de", "ru", "kr", "jp"}) {
+      SCOPED_TRACE(std::string(folder) + " " + language);
+      const std::vector<int> box = atlasRegion(atlas, std::string("warehouse-bbsborad_") + language);
+      ASSERT_EQ(box.size(), 4u);
+      const tools::Canvas notice = page.crop(box[0], box[1], box[2], box[3]);
+      const int side = 6;
+      for (const auto& corner : {std::pair{0, 0}, std::pair{notice.width() - side, 0}, std::pair{0, notice.height() - side},
+                                 std::pair{notice.width() - side, notice.height() - side}}) {
+        float sum = 0;
+        for (int y = corner.second; y < corner.second + side; ++y) {
+          for (int x = corner.first; x < corner.first + side; ++x) {
+            const tools::Colour c = notice.pixel(x, y);
+            sum += 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+          }
+        }
+        EXPECT_GT(sum / (side * side), 150.0f) << "a dark rim at the corner " << corner.first << "," << corner.second;
+      }
+    }
+  }
+}
+
 // A colour's place round the hue circle in twelve steps; -1 for greys, near-blacks and near-whites.
 int hueStep(const tools::Colour& c)
 {

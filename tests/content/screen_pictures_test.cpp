@@ -505,3 +505,33 @@ TEST(ScreenPictures, TheEventGamesPrizesShowWhatTheyPay)
     }
   }
 }
+
+// The first-purchase gift's buy and claim buttons are plates, not a row of floor tiles: an even face
+// beside the words, inside a rim that stands apart from the face on all four sides.
+TEST(ScreenPictures, TheFirstPurchaseButtonsAreRimmedPlates)
+{
+  for (const char* name : {"ui_btn_first_buy.png", "ui_btn_first_receive.png"}) {
+    SCOPED_TRACE(name);
+    Look look;
+    const cocos2d::Size size = look.frame("camp_general_fristpay_btn", name);
+    ASSERT_GT(size.width, 0.0f);
+    float face = 0;
+    float faceSpread = 0;
+    look.spread(size, 0.06f, 0.3f, 0.14f, 0.7f, face, faceSpread);
+    EXPECT_LT(faceSpread, 8.0f) << "the face beside the words is grained like a floor";
+    // Within four points of each side, at three places along it.
+    int rims = 0;
+    for (float along : {0.3f, 0.5f, 0.7f}) {
+      for (int side = 0; side < 4; ++side) {
+        float apart = 0;
+        for (float in = 0.5f; in <= 4.0f; in += 0.5f) {
+          const float dx = in / size.width, dy = in / size.height;
+          const Vec2 at[4] = {{dx, along}, {1 - dx, along}, {along, dy}, {along, 1 - dy}};
+          apart = std::max(apart, std::abs(brightness(look.at(size, at[side].x, at[side].y)) - face));
+        }
+        rims += apart > 25;
+      }
+    }
+    EXPECT_EQ(rims, 12) << "the rim stands apart from the face at " << rims << " of 12 places";
+  }
+}

@@ -520,6 +520,69 @@ TEST_F(SpinnerScreen, TheBuyButtonsPriceLiesOnOnePlate)
   }
 }
 
+// The lamp's unlit lights over the wheel are round dark beads: each darkens the screen at its bone and
+// leaves the corners of its square as they are without the lights (not a square grate).
+TEST_F(SpinnerScreen, TheLampsUnlitLightsAreRoundDarkBeads)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  spine::SkeletonAnimation* lights = nullptr;
+  std::function<void(Node*)> find = [&](Node* node) {
+    auto* figure = dynamic_cast<spine::SkeletonAnimation*>(node);
+    if (figure && figure->findSlot("l0")) lights = figure;
+    for (Node* child : node->getChildren()) find(child);
+  };
+  find(screen);
+  ASSERT_NE(lights, nullptr);
+  lights->getBoundingBox();  // poses the bones
+  struct Light {
+    Vec2 centre;
+    std::vector<Vec2> corners;
+  };
+  std::vector<Light> shown;
+  for (int k = 0; k < LampLayer::kLights; ++k) {
+    spine::spSlot* slot = lights->findSlot("l" + std::to_string(k));
+    ASSERT_TRUE(slot && slot->attachment && std::string(slot->attachment->name) == "off") << "light " << k;
+    const spine::spBone* bone = lights->findBone("l" + std::to_string(k));
+    ASSERT_NE(bone, nullptr);
+    const Vec2 at(bone->worldX, bone->worldY);
+    const float in = 23;  // three points inside the 52-point square's corners
+    Light light{lights->convertToWorldSpace(at), {}};
+    for (const Vec2& corner : {Vec2(-in, -in), Vec2(in, -in), Vec2(-in, in), Vec2(in, in)}) {
+      light.corners.push_back(lights->convertToWorldSpace(at + corner));
+    }
+    shown.push_back(light);
+  }
+  const auto read = [this](const Vec2& at) { return driver.readPixel(at); };
+  lights->setVisible(false);
+  driver.step(1);
+  std::vector<std::vector<Color4B>> bare;
+  std::vector<Color4B> bareCentre;
+  for (const Light& light : shown) {
+    bareCentre.push_back(read(light.centre));
+    bare.emplace_back();
+    for (const Vec2& corner : light.corners) bare.back().push_back(read(corner));
+  }
+  lights->setVisible(true);
+  driver.step(1);
+  const auto brightness = [](const Color4B& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  // A light over ground as dark as itself changes nothing there; most lie on the paler banner.
+  int drawn = 0;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    SCOPED_TRACE("light " + std::to_string(k));
+    const Color4B centre = read(shown[k].centre);
+    EXPECT_LT(brightness(centre), 110.0f) << "the unlit light is not dark";
+    drawn += std::abs(brightness(centre) - brightness(bareCentre[k])) > 15.0f;
+    for (size_t c = 0; c < shown[k].corners.size(); ++c) {
+      const Color4B now = read(shown[k].corners[c]);
+      const Color4B before = bare[k][c];
+      EXPECT_LE(std::abs(now.r - before.r) + std::abs(now.g - before.g) + std::abs(now.b - before.b), 12)
+          << "the light's square corner is drawn";
+    }
+  }
+  EXPECT_GE(drawn * 2, LampLayer::kLights) << "only " << drawn << " lights are drawn where they stand";
+}
+
 // The ten prizes lie inside the wheel (its blocks are its radius long); the lamp's prize, which the
 // screen places below the wheel's right side, stands on the lamp's tray.
 TEST_F(SpinnerScreen, ThePrizesLieInsideTheWheelAndTheLampsPrizeOnItsTray)

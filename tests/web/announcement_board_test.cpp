@@ -212,6 +212,17 @@ TEST_P(AnnouncementBoard, AnEmptyTabSaysSoAndATapOutsideCloses)
   EXPECT_EQ(board->getEmptyLabel()->getString(), LocalString::getLocalString("700150"));
   EXPECT_FLOAT_EQ(board->getContentHeight(), AnnouncementLayer::kViewHeight);
   check("announcements_empty");
+  // The frame over the list surrounds the list rather than crossing it as a strip.
+  const extension::ScrollView* list = board->getScrollView();
+  Node* frame = driver->findNode("AnnouncementListFrame");
+  ASSERT_TRUE(list && frame);
+  const Rect listArea(list->convertToWorldSpace(Vec2::ZERO), list->getViewSize());
+  const Rect around =
+      RectApplyTransform(Rect(Vec2::ZERO, frame->getContentSize()), frame->getNodeToWorldTransform());
+  EXPECT_NEAR(around.getMidX(), listArea.getMidX(), 12);
+  EXPECT_GE(around.size.height, listArea.size.height * 0.9f) << "the list's frame is a strip across it";
+  EXPECT_LE(around.getMinY(), listArea.getMinY() + 12) << "the frame does not reach the list's foot";
+  EXPECT_GE(around.getMaxY(), listArea.getMaxY() - 12) << "the frame does not reach the list's top";
   // A drag that starts outside does not close; a tap outside does.
   driver->touchDown(Vec2(5, 5));
   driver->touchMove(Vec2(5, 40));
