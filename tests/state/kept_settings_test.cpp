@@ -2,19 +2,26 @@
 // that quits through the game's own exit path, leaves it to the next launch.
 #include "AppController.h"
 
+#include "app/AppDelegate.h"
 #include "data/DataController.h"
 #include "net/CloudStorageManager.h"
+#include "services/PublisherReports.h"
 #include "services/QFADUserDefaultManage.h"
+#include "story/NoviceGuideEntity.h"
+#include "story/NoviceGuideManage.h"
+#include "ui/DeviceFunctions.h"
 
 #include "../support/ChildWait.h"
 #include "../support/KillChild.h"
 
+#include "cocos2d/io/FileUtils.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -77,6 +84,56 @@ struct KeptValue {
 
 cocos2d::UserDefault* store() { return cocos2d::UserDefault::getInstance(); }
 
+// The ids of the game's guide steps, from its guide table; each is shown once, then kept finished.
+const std::vector<int>& guideIds()
+{
+  static const std::vector<int> ids = [] {
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    AppDelegate::setResourceSearchPaths();
+    std::vector<int> found;
+    if (cocos2d::__Array* guides = NoviceGuideManage::getInstance()->getGuideList()) {
+      for (ssize_t i = 0; i < guides->count(); ++i) {
+        found.push_back(static_cast<NoviceGuideEntity*>(guides->getObjectAtIndex(i))->guideId);
+      }
+    }
+    files->setSearchPaths(paths);
+    return found;
+  }();
+  return ids;
+}
+
+// The guide steps the next launch would show again.
+std::string unfinishedGuides()
+{
+  if (guideIds().empty()) return "no guide table";
+  std::string unfinished;
+  for (int id : guideIds()) {
+    if (!DataController::getIsFinishGuide(id)) unfinished += std::to_string(id) + " ";
+  }
+  return unfinished;
+}
+
+// The installation's id is made by the game at its first use; the session notes the one it made.
+std::string madeIdNote()
+{
+  return cocos2d::FileUtils::getInstance()->getWritablePath() + "kept-installation-id";
+}
+
+std::string sameInstallationId()
+{
+  std::ifstream note(madeIdNote());
+  std::string made;
+  std::getline(note, made);
+  return !made.empty() && getDeviceId() == made ? "the same id" : "a new id";
+}
+
+std::string storedList(const char* key)
+{
+  std::string texts;
+  for (const std::string& text : QFADUserDefaultManage::getList(key)) texts += text + ";";
+  return texts;
+}
 
 const std::vector<KeptValue>& keptValues()
 {
@@ -97,6 +154,26 @@ const std::vector<KeptValue>& keptValues()
        [] { (void)CloudStorageManager::getInstance()->checkSaveInterval(kStamp); },
        [] { return std::to_string(store()->getIntegerForKey(CloudStorageManager::kSaveStampKey, 0)); },
        std::to_string(kStamp)},
+      {"guide-finished flags", [] { for (int id : guideIds()) DataController::setIsFinishGuide(id, true); },
+       unfinishedGuides, ""},
+      {"installation id", [] { std::ofstream(madeIdNote()) << getDeviceId() << "\n"; }, sameInstallationId,
+       "the same id"},
+      // Once per advertising id, itself made once per installation.
+      {PublisherReports::kRegisterTag, PublisherReports::pelmoraReportRegisterOnce,
+       [] {
+         const std::string key = std::string(PublisherReports::kRegisterTag) + getAdvertisingId();
+         return store()->getBoolForKey(key.c_str(), false) ? "reported" : "to report";
+       },
+       "reported"},
+      // The ad reports not delivered, resent at the next start.
+      {QFADUserDefaultManage::kFailAdLogKey,
+       [] { (void)QFADUserDefaultManage::addToList(QFADUserDefaultManage::kFailAdLogKey, R"({"adId":"41"})"); },
+       [] { return storedList(QFADUserDefaultManage::kFailAdLogKey); }, R"({"adId":"41"};)"},
+      {QFADUserDefaultManage::kFailMdshowKey,
+       [] { (void)QFADUserDefaultManage::addToList(QFADUserDefaultManage::kFailMdshowKey, R"({"show":"7"})"); },
+       [] { return storedList(QFADUserDefaultManage::kFailMdshowKey); }, R"({"show":"7"};)"},
+      {QFADUserDefaultManage::kLastSortIdKey, [] { QFADUserDefaultManage::setLastSortId(1234); },
+       [] { return std::to_string(QFADUserDefaultManage::getLastSortId()); }, "1234"},
   };
   return values;
 }
