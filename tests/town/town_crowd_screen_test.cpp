@@ -18,9 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -94,15 +98,14 @@ std::vector<Spot> placesToKeepOff(RoadDriver& road, TownsRootLayer* town, TownsB
     places.push_back({"the hero", Rect(foot.x - 40, foot.y, 80, 130)});
   }
   collectLabels(building, places);
-  for (const char* slot : {"sign", "board", "spinner", "gacha", "warehouse-bbsborad"}) {
-    const Rect box = slotBox(building->getSkeleton(), slot);
-    if (box.size.width > 0) places.push_back({std::string("worded picture ") + slot, box});
+  for (const std::string& slot : TownsRootLayer::captionSlots()) {
+    const Rect box = slotBox(building->getSkeleton(), slot.c_str());
+    if (box.size.width > 0) places.push_back({"worded picture " + slot, box});
   }
   // The named townspeople the player taps (and the tamer's tiger).
-  for (const char* slot : {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2", "tailor", "npc1",
-                           "npc2", "sartos", "amanda"}) {
-    const Rect box = slotBox(building->getSkeleton(), slot);
-    if (box.size.width > 0) places.push_back({std::string("townsperson ") + slot, box});
+  for (const std::string& slot : TownsRootLayer::townspeopleSlots()) {
+    const Rect box = slotBox(building->getSkeleton(), slot.c_str());
+    if (box.size.width > 0) places.push_back({"townsperson " + slot, box});
   }
   for (Node* child : town->getChildren()) {
     if (child != town->getWheel()) collectButtons(child, places);
@@ -596,9 +599,7 @@ struct Target {
   std::string picture;     // the picture drawn, for a townsperson or a picture
 };
 
-// Named townspeople and the pictures that look like buttons without an area of their own.
-constexpr const char* kTownspeople[] = {"guard", "pathkeeper", "keeper", "tamer", "tiger", "smith1", "smith2",
-                                        "tailor", "npc1", "npc2", "sartos", "amanda"};
+// The pictures that look like buttons without an area of their own (the townspeople are the town's own list).
 constexpr const char* kButtonLikePictures[] = {"warehouse-moregame-2"};
 
 // What the game gives no answer to, by its rule.
@@ -642,7 +643,7 @@ std::vector<Target> tapTargets(TownsBuildingLayer* building)
   };
   // The one-shot areas first: an area over the same picture would spend them.
   std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return t.what.rfind("area bound_0", 0) == 0; });
-  for (const char* slot : kTownspeople) addPicture("townsperson", slot);
+  for (const std::string& slot : TownsRootLayer::townspeopleSlots()) addPicture("townsperson", slot.c_str());
   for (const char* slot : kButtonLikePictures) addPicture("picture", slot);
   std::function<void(Node*)> buttons = [&](Node* node) {
     if (!node->isVisible()) return;
@@ -728,6 +729,26 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
       std::vector<Rect> otherButtons;
       for (const Spot& spot : hud) otherButtons.push_back(spot.box);
       for (const Target& target : targets) taps.emplace_back(target.what, tapPoint(target, targets, otherButtons));
+      // The buttons over the ring, once, facing the gate.
+      if (index == 0) {
+        const Rect screen(Vec2::ZERO, Director::getInstance()->getVisibleSize());
+        std::function<void(Node*)> hudButtons = [&](Node* node) {
+          if (!node->isVisible()) return;
+          if (auto* item = dynamic_cast<MenuItem*>(node)) {
+            const Rect box = worldBox(item);
+            const Vec2 centre(box.getMidX(), box.getMidY());
+            if (item->isEnabled() && screen.containsPoint(centre)) taps.emplace_back("hud button " + item->getName(), centre);
+            return;
+          }
+          for (Node* child : node->getChildren()) hudButtons(child);
+        };
+        for (Node* child : town->getChildren()) {
+          if (child != town->getWheel()) hudButtons(child);
+        }
+        for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+          if (child != town) hudButtons(child);
+        }
+      }
       // A silent one does not look like a button: no button under the finger, no button frame.
       for (const Target& target : targets) {
         if (!silentRule(sectors[index], target.what)) continue;
@@ -811,6 +832,33 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
     if (std::string(silent.what) == "picture warehouse-moregame-2" && GetParam().code == std::string("zh")) continue;
     EXPECT_TRUE(metSilent.count(silent.what)) << silent.what << " is not on the ring";
   }
+}
+
+// Every figure the town's buildings draw (a picture from the figures' sheet) is in the town's list of
+// townspeople, which the walkers keep off and the sweep above taps: a townsperson added to a building
+// is swept without a second list.
+TEST(TownTapSweepTargets, EveryFigureOfTheBuildingsIsATownspersonOfTheTownsList)
+{
+  namespace fs = std::filesystem;
+  const std::vector<std::string>& listed = TownsRootLayer::townspeopleSlots();
+  const fs::path skeletons = fs::path(std::getenv("VORN_RESOURCES")) / "manifests" / "skeletons";
+  int figures = 0;
+  for (const auto& entry : fs::directory_iterator(skeletons)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("camp_", 0) != 0 || entry.path().extension() != ".skel") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string kind, skin, slot;
+      words >> kind >> skin >> slot;
+      if (kind != "region" || line.find(" tile=player.png") == std::string::npos) continue;
+      ++figures;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), slot), listed.end())
+          << "the figure " << slot << " of " << file << " is not one of the town's townspeople";
+    }
+  }
+  EXPECT_GE(figures, static_cast<int>(listed.size())) << "the buildings' figures were not found in " << skeletons;
 }
 
 // The warehouse's front opens the warehouse wherever a player taps it up its middle, from the door
