@@ -38,7 +38,8 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
   // by the hero's walk so that some of its labels reach past the window, out of sight: the labels
   // may stand anywhere on the ring (or on the room of a map, which scrolls under the window).
   // hidden: a layer wholly covered by the screen, which the check cannot tell from one on top.
-  void shot(const std::string& name, Node* under = nullptr, Node* hidden = nullptr)
+  void shot(const std::string& name, Node* under = nullptr, Node* hidden = nullptr,
+            const std::vector<cocos2d::testing::ScreenCheck::PairAllowance>& pairs = {})
   {
     auto& driver = road->driver();
     driver.step(10);
@@ -48,6 +49,7 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     expect.bounds = Rect(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
     test_support::allowHomeNamesOnPictures(expect);
     test_support::allowBagCaptionsOnPictures(expect);
+    expect.labelsOverButtons.insert(expect.labelsOverButtons.end(), pairs.begin(), pairs.end());
     if (under == ring()) {
       const Size window = Director::getInstance()->getVisibleSize();
       expect.bounds = Rect(expect.bounds.origin - Vec2(window), window * 3);
@@ -187,7 +189,12 @@ TEST_P(UnlockedWalk, HeroHome)
   ASSERT_TRUE(tap("TownFishButton"));
   ASSERT_TRUE(waitFor("HeroHomeOutSideRoomRootLayer", 8));
   road->driver().step(60);
-  shot("home_dock", ring());
+  // The dock's panel is laid over the whole town: the gate keeper's plate and the offer column's
+  // licence button meet beneath it, where neither is seen.
+  const std::string underPanel = "the dock's panel covers the town's plate and the column's button alike";
+  shot("home_dock", ring(), nullptr,
+       {{"NamePlate299903/NamePlateName", "ui_left_btn_license.png", underPanel},
+        {"NamePlate299903/NamePlateTitle", "ui_left_btn_license.png", underPanel}});
   road->driver().tap(Vec2(320, 20));  // outside the panel
   road->driver().step(10);
   ASSERT_EQ(road->driver().findNode("HeroHomeOutSideRoomRootLayer"), nullptr);
