@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -879,6 +880,61 @@ TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
   count->setPosition(32, 48);
   item->addChild(count);
   EXPECT_EQ(faults(), "");
+}
+
+TEST_F(ScreenCheckTest, ACaptionWithinItsButtonsBoxIsOnItsIconUnlessAPlateSpansItsLine)
+{
+  // 64x96 pictures: an icon, a diamond over the upper 64 points with a clear band of 32 at its foot,
+  // and a plate opaque throughout.
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const auto picture = [&](const std::string& name, bool diamond) {
+    std::vector<unsigned char> rgba(64 * 96 * 4, 0);
+    for (int y = 0; y < 96; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const bool opaque = !diamond || (y < 64 && std::abs(2 * x - 63) + std::abs(2 * y - 63) <= 64);
+        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+        texel[0] = texel[1] = texel[2] = 90;
+        texel[3] = opaque ? 255 : 0;
+      }
+    }
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 96, 8));
+    EXPECT_TRUE(image.saveToFile(folder + "/" + name, false));
+    return folder + "/" + name;
+  };
+  const std::string icon = picture("diamond_band.png", true), plate = picture("plate_64x96.png", false);
+  struct Case {
+    const std::string* frame;
+    float raised;  // above the clear band's middle
+    bool fault;
+  };
+  const Case cases[] = {
+      {&icon, 0, false},   // in the clear band
+      {&icon, 22, true},   // its upper letters on the icon's foot
+      {&icon, 40, true},   // on the diamond's lower half, past its edges
+      {&plate, 0, false},  // words on the plate, wherever they stand on it
+      {&plate, 22, false},
+      {&plate, 40, false},
+  };
+  for (const Case& c : cases) {
+    Node* column = Node::create();
+    _scene->addChild(column);
+    auto* item = MenuItemSprite::create(Sprite::create(*c.frame), nullptr, nullptr);
+    item->setName("ShopButton");
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(320, 600);
+    column->addChild(menu);
+    Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
+    column->addChild(caption, 1);
+    ASSERT_LT(caption->getContentSize().width, 64.0f);  // within the button's box
+    ASSERT_LT(caption->getContentSize().height, 30.0f);
+    caption->setPosition(320, 600 - 48 + 16 + c.raised);
+    const std::string found = faults();
+    EXPECT_EQ(found.find("caption label 'Shop' at #0/#1 lies") != std::string::npos, c.fault)
+        << (c.frame == &icon ? "icon" : "plate") << " raised " << c.raised << ": " << found;
+    column->removeFromParent();
+  }
 }
 
 // A frame the content build drew as a placeholder shows on a screen only when allowed.

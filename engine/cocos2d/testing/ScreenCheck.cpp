@@ -1007,9 +1007,11 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
   }
 }
 
-// A caption beside its button's picture (not wholly on the button's face, where a plate takes its
-// words) keeps its letters off the picture's opaque texels, where the picture is what is seen under
-// them (not a plate drawn over it that the caption is written on).
+// A caption keeps its letters off its button's picture's opaque texels, where the picture is what is
+// seen under them (not a plate drawn over it that the caption is written on). Within the button's
+// box, words on the button's face are its own when a picture of the button is opaque across their
+// whole line (a plate); letters only partly on a picture (an icon's edge, a clear band left at its
+// foot) lie on the icon.
 void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                        const Expect& expect, std::vector<std::string>& faults) const
 {
@@ -1021,7 +1023,7 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     if (points.empty()) continue;
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
-    if (contains(own->box, ink, kTolerance)) continue;
+    const bool onFace = contains(own->box, ink, kTolerance);
     // The button's pictures, and the opaque ones drawn before the caption that may hide them there,
     // the latest first.
     std::vector<const Drawn*> icon, under;
@@ -1041,6 +1043,10 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
       return seen != under.end() && std::find(icon.begin(), icon.end(), *seen) != icon.end();
     });
     if (icon.empty() || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
+    if (onFace && std::any_of(icon.begin(), icon.end(),
+                              [&](const Drawn* p) { return opaqueShare(p->node, ink) >= kPlateShare; })) {
+      continue;
+    }
     faults.push_back("caption " + describeNode(label->node) + " at " + nodePath(label->node) + " lies " +
                      std::to_string(on * 100 / static_cast<long>(points.size())) + "% on the picture of its button " +
                      describeNode(own->node) + " at " + boxText(own->box));

@@ -32,6 +32,9 @@ class ScreenCheck {
   static constexpr float kMinHanGlyphHeight = 12;
   // A label is under a picture drawn after it from this share of its letters' area on.
   static constexpr float kLabelCoverShare = 0.1f;
+  // Words within a button's box are on its plate when a picture of the button is opaque over this
+  // share of their line.
+  static constexpr float kPlateShare = 0.9f;
   // The two readability rules above (a label too small, a label partly under a picture) run on
   // every screen when on; while off, only screens that ask for them (Expect::readability) run them.
   static constexpr bool kReadabilityRulesOn = true;
