@@ -1154,6 +1154,7 @@ TEST_F(ScreenCheckTest, TheCheckLooksUpTheFallbackFrameWithoutAMissingFrameLine)
     Sprite* plain = Sprite::create(writePicture("no_captions.png", [](int, int) { return true; }));
     plain->setPosition(320, 300);
     _scene->addChild(plain);
+    label("Plain", Vec2(320, 300), 1)->setName("Words");  // over it: its captions are looked for
     _driver.step();
     std::vector<std::string> lines;
     const auto before = cocos2d::testing::LogGuard::setHandler([&lines](const std::string& line) { lines.push_back(line); });
@@ -1164,6 +1165,7 @@ TEST_F(ScreenCheckTest, TheCheckLooksUpTheFallbackFrameWithoutAMissingFrameLine)
     EXPECT_EQ(found.front(), "1 sprites show the fallback frame, 0 expected");
     missing->removeFromParent();
     plain->removeFromParent();
+    _scene->getChildByName("Words")->removeFromParent();
   }
   frames->setFallbackFrameName(named);
 }
