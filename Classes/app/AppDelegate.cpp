@@ -46,6 +46,11 @@
 
 USING_NS_CC;
 
+namespace {
+// The sheet holding AppDelegate::kFallbackFrameName.
+constexpr const char* kFallbackFrameSheet = "general_ui_symbol.plist";
+}  // namespace
+
 AppDelegate::DesignResolution AppDelegate::designResolutionForFrame(const Size& frame)
 {
   if (isIPadFrame(frame.width, frame.height)) {
@@ -252,6 +257,11 @@ bool AppDelegate::applicationDidFinishLaunching()
   _cloudPackage = installCloudBridge(CloudSettings::FromEnvironment(), *AVCloudManager::sharedInstance());
   startLeaderboardSession();
   setResourceSearchPaths();
+  // The fallback frame's sheet is kept loaded from the start, so a missing frame shows it on the
+  // first screens too.
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  frames->addSpriteFramesWithFile(kFallbackFrameSheet);
+  if (SpriteFrame* fallback = frames->getSpriteFrameByName(kFallbackFrameName)) fallback->retain();
   // The cached players' pieces are made from the tables the search paths find.
   loadTopPlayerCache();
   installReplyHandlers();

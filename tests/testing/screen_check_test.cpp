@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -733,7 +734,10 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   cocos2d::testing::ScreenCheck::Expect named;
   named.hiddenButtons = {{"FaceButton", "stands under the start plate until a face is chosen"}};
   EXPECT_EQ(faults(named), "");
-  // Drawn in a clipping node, whose stencil may cut it away (a reveal), the cover hides nothing.
+  // Drawn in a clipping node, whose stencil may cut it away (a reveal), the cover hides nothing: over
+  // most of the button and past its box, so that only the clipping clears it.
+  cover->setPosition(200 - side / 2 + side * 0.05f, 300 - side / 2);
+  ASSERT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
   cover->retain();
   cover->removeFromParent();
   auto* clipper = ClippingNode::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"));
@@ -966,6 +970,204 @@ TEST_F(ScreenCheckTest, APlaceholderPictureIsAFaultUnlessItIsAllowed)
   files->setSearchPaths(paths);
   files->purgeCachedEntries();
   std::filesystem::remove_all(folder);
+}
+
+// Two labels crossing under a badge drawn after both are still laid over one another: only a
+// picture drawn between them parts them, though each may lie partly under the badge.
+TEST_F(ScreenCheckTest, APictureDrawnOverTwoCrossingLabelsDoesNotPartThem)
+{
+  Label* gold = label("Gold", Vec2(320, 600));
+  gold->setName("Gold");
+  Label* reward = label("Explorer reward", Vec2(320, 610), 1);
+  reward->setName("Reward");
+  const Rect both = gold->getBoundingBox().intersectsRect(reward->getBoundingBox())
+                        ? Rect(gold->getBoundingBox().getMinX(), reward->getBoundingBox().getMinY(),
+                               gold->getBoundingBox().size.width,
+                               gold->getBoundingBox().getMaxY() - reward->getBoundingBox().getMinY())
+                        : Rect::ZERO;
+  ASSERT_GT(both.size.height, 10.0f);
+  auto* badge = LayerColor::create(Color4B(90, 20, 20, 255), both.size.width + 4, both.size.height + 2);
+  badge->setPosition(both.getMinX() - 2, both.getMinY() - 1);
+  cocos2d::testing::ScreenCheck::Expect expect;
+  expect.coveredLabels = {{"Gold", "the badge's fixed place"}, {"Reward", "the badge's fixed place"}};
+  _scene->addChild(badge, 2);
+  std::string found = faults(expect);
+  EXPECT_NE(found.find("label 'Gold' (Gold) at"), std::string::npos) << found;
+  EXPECT_NE(found.find("overlaps label 'Explorer reward'"), std::string::npos) << found;
+  // Drawn between them, the badge hides the lower one there and the upper one is written on it.
+  _scene->reorderChild(badge, 0);
+  found = faults(expect);
+  EXPECT_EQ(found.find("overlaps"), std::string::npos) << found;
+}
+
+// A label of `lines` lines of one letter, its top at `top`, and the place of each line's letter:
+// a cover whose edge lies between two lines covers whole lines of its letters.
+Label* letterColumn(Node* holder, int lines, float top, int z = 0)
+{
+  std::string text = "H";
+  for (int i = 1; i < lines; ++i) text += "\nH";
+  Label* column = Label::createWithBMFont("font_text_content.fnt", text);
+  column->setAnchorPoint(Vec2(0.5f, 1));
+  column->setPosition(320, top);
+  holder->addChild(column, z);
+  return column;
+}
+
+// The share of a label's letters under a picture, over a button not its own or on its own button's
+// picture, is a fault from a tenth on: rows just under and just over it for each of the three rules.
+TEST_F(ScreenCheckTest, ATenthOfALabelsLettersUnderAPictureOrOnAButtonIsTheEdge)
+{
+  constexpr float kTop = 900;
+  const std::string disc = writePicture("opaque_disc.png", [](int, int) { return true; });
+  enum class Rule { Covered, OverButton, OnOwnIcon };
+  const struct {
+    Rule rule;
+    int lines, covered;  // the letters' share: covered / lines
+    bool fault;
+  } cases[] = {
+      {Rule::Covered, 21, 2, false},    {Rule::Covered, 19, 2, true},    {Rule::OverButton, 21, 2, false},
+      {Rule::OverButton, 19, 2, true},  {Rule::OnOwnIcon, 21, 2, false}, {Rule::OnOwnIcon, 19, 2, true},
+  };
+  for (const auto& c : cases) {
+    Node* holder = Node::create();
+    _scene->addChild(holder);
+    Label* column = letterColumn(holder, c.lines, kTop, 1);
+    const float lineHeight = column->getLineHeight();
+    ASSERT_NEAR(column->getContentSize().height, lineHeight * static_cast<float>(c.lines), 0.5f);
+    // The cover's foot between the covered lines and the next.
+    const float foot = kTop - lineHeight * static_cast<float>(c.covered);
+    const char* fault = nullptr;
+    if (c.rule == Rule::Covered) {
+      auto* cover = LayerColor::create(Color4B(40, 40, 40, 255), 60, kTop + 10 - foot);
+      cover->setPosition(320 - 30, foot);
+      holder->addChild(cover, 2);
+      fault = "label 'H";
+    } else {
+      // A 64x64 button whose foot is the cover's; over it from a banner, or beside it as its caption.
+      auto* item = MenuItemSprite::create(Sprite::create(disc), nullptr, nullptr);
+      item->setName("DiscButton");
+      item->setAnchorPoint(Vec2(0.5f, 0));
+      item->setPosition(320, foot);
+      Menu* menu = Menu::create(item, nullptr);
+      menu->setPosition(Vec2::ZERO);
+      if (c.rule == Rule::OverButton) {
+        column->retain();
+        column->removeFromParent();
+        _scene->addChild(menu, -1);
+        Node* banner = Node::create();
+        banner->setName("Banner");
+        holder->addChild(banner, 2);
+        banner->addChild(column);
+        column->release();
+        fault = "lies over node 'DiscButton'";
+      } else {
+        holder->addChild(menu, 0);
+        fault = "on the picture of its button node 'DiscButton'";
+      }
+    }
+    const std::string found = faults(readable());
+    EXPECT_EQ(found.find(fault) != std::string::npos, c.fault)
+        << static_cast<int>(c.rule) << ": " << c.covered << " of " << c.lines << " lines\n" << found;
+    holder->removeFromParent();
+    _scene->removeAllChildren();
+  }
+}
+
+// Words within their button's box are on its plate from nine tenths of their line opaque: the
+// picture leaves clear the first `clear` of the 12x12 points the plate is judged at across the words'
+// ink, row by row from the bottom left.
+TEST_F(ScreenCheckTest, WordsAreOnTheirButtonsPlateFromNineTenthsOfTheirLine)
+{
+  const BMFontData& font = BMFontConfiguration::create("font_text_content.fnt")->getData();
+  const BMFontGlyph* h = font.findGlyph(U'H');
+  ASSERT_NE(h, nullptr);
+  // "HH" set from (302, 586): its letters' 4x4 points span the ink box.
+  const Vec2 at(302, 586);
+  const float bottom = static_cast<float>(font.lineHeight - h->yOffset - h->height);
+  const Rect ink(at.x + static_cast<float>(h->xOffset) + static_cast<float>(h->width) / 8,
+                 at.y + bottom + static_cast<float>(h->height) / 8,
+                 static_cast<float>(h->xAdvance + h->width) - static_cast<float>(h->width) / 4,
+                 static_cast<float>(h->height) * 3 / 4);
+  constexpr int kGrid = 12, kTexels = 256;  // a 64x64 button drawn from 256 texels a side
+  const Rect box(288, 568, 64, 64);
+  ASSERT_TRUE(box.containsPoint(ink.origin) && box.containsPoint(Vec2(ink.getMaxX(), ink.getMaxY())));
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const auto plate = [&](int clear) {
+    std::vector<unsigned char> rgba(kTexels * kTexels * 4, 0);
+    for (int y = 0; y < kTexels; ++y) {
+      for (int x = 0; x < kTexels; ++x) {
+        const float wx = box.getMinX() + (static_cast<float>(x) + 0.5f) * box.size.width / kTexels;
+        const float wy = box.getMaxY() - (static_cast<float>(y) + 0.5f) * box.size.height / kTexels;
+        const int column = static_cast<int>(std::floor((wx - ink.getMinX()) * kGrid / ink.size.width));
+        const int row = static_cast<int>(std::floor((wy - ink.getMinY()) * kGrid / ink.size.height));
+        const bool inGrid = column >= 0 && column < kGrid && row >= 0 && row < kGrid;
+        unsigned char* texel = &rgba[static_cast<size_t>((y * kTexels + x) * 4)];
+        texel[0] = texel[1] = texel[2] = 90;
+        texel[3] = inGrid && row * kGrid + column < clear ? 0 : 255;
+      }
+    }
+    const std::string path = folder + "/plate_clear_" + std::to_string(clear) + ".png";
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), kTexels, kTexels, 8));
+    EXPECT_TRUE(image.saveToFile(path, false));
+    return path;
+  };
+  const struct {
+    int clear;  // of 144 points
+    bool fault;
+  } cases[] = {{13, false}, {15, true}};  // 131/144 = 0.910 and 129/144 = 0.896 opaque
+  for (const auto& c : cases) {
+    Node* column = Node::create();
+    _scene->addChild(column);
+    auto* item = MenuItemSprite::create(Sprite::create(plate(c.clear)), nullptr, nullptr);
+    item->setName("PlateButton");
+    item->setScale(box.size.width / kTexels);
+    item->setPosition(box.getMidX(), box.getMidY());
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    column->addChild(menu);
+    Label* words = Label::createWithBMFont("font_text_content.fnt", "HH");
+    words->setAnchorPoint(Vec2::ZERO);
+    words->setPosition(at);
+    column->addChild(words, 1);
+    const std::string found = faults();
+    EXPECT_EQ(found.find("caption label 'HH' at #0/#1 lies") != std::string::npos, c.fault) << c.clear << ": " << found;
+    column->removeFromParent();
+  }
+}
+
+// The check finds the fallback frame without a line of a missing frame, whether the application
+// names one (its sheet loaded) or the engine's own shows: run outside the driver, which mutes the check.
+TEST_F(ScreenCheckTest, TheCheckLooksUpTheFallbackFrameWithoutAMissingFrameLine)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  const std::string named = frames->getFallbackFrameName();
+  for (const std::string& fallback : {std::string(), std::string("icon_0000_fork.png")}) {
+    frames->setFallbackFrameName(fallback);
+    Sprite* missing = nullptr;
+    {
+      const cocos2d::testing::LogAllowance provoked("'no_such_frame.png' not found");
+      missing = sprite("no_such_frame.png", Vec2(320, 600));
+    }
+    // A picture with no caption list beside it.
+    Sprite* plain = Sprite::create(writePicture("no_captions.png", [](int, int) { return true; }));
+    plain->setPosition(320, 300);
+    _scene->addChild(plain);
+    label("Plain", Vec2(320, 300), 1)->setName("Words");  // over it: its captions are looked for
+    _driver.step();
+    std::vector<std::string> lines;
+    const auto before = cocos2d::testing::LogGuard::setHandler([&lines](const std::string& line) { lines.push_back(line); });
+    const std::vector<std::string> found = cocos2d::testing::ScreenCheck().run({}, {});
+    cocos2d::testing::LogGuard::setHandler(before);
+    EXPECT_EQ(lines, std::vector<std::string>{}) << "'" << fallback << "'";
+    ASSERT_EQ(found.size(), 1u) << "'" << fallback << "'";
+    EXPECT_EQ(found.front(), "1 sprites show the fallback frame, 0 expected");
+    missing->removeFromParent();
+    plain->removeFromParent();
+    _scene->getChildByName("Words")->removeFromParent();
+  }
+  frames->setFallbackFrameName(named);
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "cocos2d/menu/Menu.h"
 #include "cocos2d/menu/MenuItem.h"
 #include "cocos2d/render/Image.h"
+#include "cocos2d/render/Texture2D.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/scene/Node.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/spine/SkeletonRenderer.h"
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -276,15 +278,31 @@ std::vector<SpriteFrame*> placeholderFrames()
   std::istringstream in(files->getStringFromFile(ScreenCheck::kPlaceholderList));
   for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
-    std::string name, word;
-    words >> name;
-    bool allowed = false;
+    std::string name, sheet, word;
+    words >> name >> sheet;
+    bool allowed = sheet == "allowed";
     while (words >> word) allowed = allowed || word == "allowed";
     if (name.empty() || name[0] == '#' || allowed) continue;
-    // A frame not loaded is not shown (its log line is the check's own).
+    // A frame of a sheet not loaded is not shown; it is not looked up (a line of a missing frame).
+    if (!sheet.empty() && !cache->isSpriteFramesWithFileLoaded(sheet + ".plist")) continue;
     if (SpriteFrame* frame = cache->getSpriteFrameByName(name)) frames.push_back(frame);
   }
   return frames;
+}
+
+// The texture the engine's own fallback frame is drawn from (SpriteFrameCache's key).
+constexpr const char* kEngineFallbackTexture = "/cc_fallback_frame";
+
+// Looked up once a check, without a log line: the application's fallback frame (its sheet is loaded
+// with its name), or the engine's own, told by its texture, while the application names none.
+SpriteFrame* fallbackFrame()
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  if (!frames->getFallbackFrameName().empty()) return frames->getSpriteFrameOrFallback(frames->getFallbackFrameName());
+  Texture2D* own = Director::getInstance()->getTextureCache()->getTextureForKey(kEngineFallbackTexture);
+  if (!own) return nullptr;  // nothing has shown it
+  return SpriteFrame::createWithTexture(own, Rect(0, 0, static_cast<float>(own->getPixelsWide()),
+                                                  static_cast<float>(own->getPixelsHigh())));
 }
 
 }  // namespace
@@ -346,6 +364,8 @@ const std::vector<Rect>& ScreenCheck::captionsOf(const std::string& texturePath)
   const size_t slash = texturePath.rfind('/');
   const size_t dot = texturePath.find('.', slash == std::string::npos ? 0 : slash + 1);
   const std::string file = texturePath.substr(0, dot) + ".captions";
+  // Most pictures have no caption list: a look-up of none logs no missing file.
+  if (!FileUtils::getInstance()->isFileExist(file)) return rects;
   std::istringstream in(FileUtils::getInstance()->getStringFromFile(file));
   for (std::string line; std::getline(in, line);) {
     float x = 0, y = 0, w = 0, h = 0;
@@ -682,10 +702,7 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   const Rect visible = expect.bounds.size.width > 0 ? expect.bounds
                                                      : Rect(director->getVisibleOrigin(), director->getVisibleSize());
   Collected drawn;
-  // Looked up once a check: the application's fallback frame, or the engine's own when that
-  // frame's sheet is not loaded.
-  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-  _fallback = frames->getSpriteFrameOrFallback(frames->getFallbackFrameName());
+  _fallback = fallbackFrame();
   _placeholderFrames = placeholderFrames();
   collect(scene, Rect(-1e6f, -1e6f, 2e6f, 2e6f), drawn);
   for (Node* sprite : drawn.placeholders) {
