@@ -268,13 +268,13 @@ TEST_P(TownCrowdScreens, EachNamePlateStandsByItsTownspersonClearOfTheWordedPict
   constexpr float kPlateGap = 90;  // the farthest a plate's edge lies from its figure's head or feet
   const Kind sectors[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
   // Besides the ground and its own townsperson, the pictures a building's plates may be written on: the
-  // houses write them on their plain front wall; the gate and the crack write them on open air (the
-  // gate's front is its doorway's frame).
+  // houses write them on their plain front wall (never on the warehouse's door or its fashion corner);
+  // the gate and the crack write them on open air (the gate's front is its doorway's frame).
   const std::map<Kind, std::set<std::string>> backdrops = {
       {Kind::Vorn, {}},
       {Kind::Shop, {"body"}},
       {Kind::Smithy, {"body"}},
-      {Kind::Warehouse, {"body", "door", "fashion"}},
+      {Kind::Warehouse, {"body"}},
       {Kind::Mission, {"body"}},
       {Kind::InfiniteVorn, {}},
   };
