@@ -16,7 +16,6 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
-#include "cocos2d/io/UserDefault.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cstdlib>
@@ -32,7 +31,6 @@ constexpr int kChickenSound = 206;
 constexpr int kDoorSound = 205;
 constexpr int kFireworksSound = 2065;
 constexpr int kSceneTrack = 102;
-constexpr const char* kTigerKey = "KEY_TIGER_TASK_COMPLETE_TYPE";
 
 TownsShopLayer::Screens& screens()
 {
@@ -59,7 +57,7 @@ std::function<bool()>& houseSource()
 
 bool tigerTaskDone()
 {
-  return UserDefault::getInstance()->getIntegerForKey(kTigerKey, 0) != 0;
+  return DataController::getTigerTaskCompleteType();
 }
 
 void showTip(int textId)

@@ -16,7 +16,7 @@
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 
-#include "cocos2d/io/UserDefault.h"
+#include "data/DataController.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +103,13 @@ TEST(ShopStreetRulesTest, TheTigersMarkWaitsForHisTaskThenForAFireworksTaskAndHi
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
-  UserDefault* settings = UserDefault::getInstance();
   struct Case {
     bool tigerDone;
     bool taskReceivable;
     bool marked;
   };
   for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
-    settings->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", c.tigerDone ? 1 : 0);
+    DataController::setTigerTaskCompleteType(c.tigerDone);
     receivable = c.taskReceivable;
     guideposts.clear();
     street->refreshTaskMarks();
@@ -119,7 +118,7 @@ TEST(ShopStreetRulesTest, TheTigersMarkWaitsForHisTaskThenForAFireworksTaskAndHi
   }
 
   // Before his task is done the tiger's figure opens his event, the camera on him.
-  settings->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  DataController::setTigerTaskCompleteType(false);
   street->refreshTaskMarks();
   road.driver().tap(boxCentre(street, "bound_ns"));
   road.driver().step(2);
@@ -171,7 +170,7 @@ TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
   auto* street = dynamic_cast<TownsShopLayer*>(town->getBuilding(Kind::Shop));
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
-  UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  DataController::setTigerTaskCompleteType(false);
   street->refreshTaskMarks();
   // The keeper's mark hangs 210 points over his name bone, the tiger's 160 over the third one.
   const auto bone = [street](const char* name) {

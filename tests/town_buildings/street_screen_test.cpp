@@ -11,7 +11,6 @@
 #include "town/TownTaskMarks.h"
 #include "town/TownsInfiniteVornLayer.h"
 #include "town/TownsShopLayer.h"
-#include "cocos2d/io/UserDefault.h"
 #include "town/TownsWarehouseLayer.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/LocalString.h"
@@ -198,7 +197,7 @@ TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensT
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
   GameController::getInstance()->setUnlockHome(false);
-  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 1);
+  DataController::setTigerTaskCompleteType(true);
   street->refreshTaskMarks();
 
   road.driver().tap(boxCentre(street, "bound_boom"));
@@ -221,7 +220,7 @@ TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensT
   EXPECT_EQ(screens, 1);
   EXPECT_EQ(TownsShopLayer::displayOf(7), std::string("level_3_4"));
   EXPECT_EQ(TownsShopLayer::displayOf(8), nullptr);
-  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  DataController::setTigerTaskCompleteType(false);
   TownsShopLayer::setFireworks({});
   TownsShopLayer::setScreens({});
 }
@@ -312,7 +311,7 @@ TEST(ShopStreetScreenTest, TheFireworksDisplayPlaysTheSoundEachBurstNames)
   ASSERT_NE(street, nullptr);
   face(road, town, 1);
   GameController::getInstance()->setUnlockHome(false);
-  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 1);
+  DataController::setTigerTaskCompleteType(true);
   street->refreshTaskMarks();
   struct Sounds {
     Sounds() { SoundController::setRequestListener([this](int sound) { heard.push_back(sound); }); }
@@ -332,7 +331,7 @@ TEST(ShopStreetScreenTest, TheFireworksDisplayPlaysTheSoundEachBurstNames)
   // level_3_4 bursts "sound_2066" once and "sound_2067" twice.
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 2066), 1);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 2067), 2);
-  cocos2d::UserDefault::getInstance()->setIntegerForKey("KEY_TIGER_TASK_COMPLETE_TYPE", 0);
+  DataController::setTigerTaskCompleteType(false);
   TownsShopLayer::setFireworks({});
 }
 
