@@ -456,8 +456,9 @@ TEST_F(ContentCheck, WordedButtonsWriteTheirWordReadablyInEveryLanguage)
   for (const char* table : kTextTables) {
     texts.push_back(FileUtils::getInstance()->getValueMapFromFile((generatedRoot() / table).string()));
   }
-  // The frames a language shows (the start screen's privacy button only in simplified Chinese); the
-  // grey stone of the locked document tab is not checked, its stone has white flecks.
+  // The frames a language shows (the start screen's privacy button only in simplified Chinese; its
+  // share buttons and the share bar's while the server turns sharing on); the grey stone of the
+  // locked document tab is not checked, its stone has white flecks.
   struct Buttons {
     const char* sheet;
     const char* frames;
@@ -466,6 +467,8 @@ TEST_F(ContentCheck, WordedButtonsWriteTheirWordReadablyInEveryLanguage)
   };
   const Buttons buttons[] = {{"ui_mainScene_sheet", "ui_main_btn_announcement2?", 0, nullptr},
                              {"ui_mainScene_sheet", "ui_main_btn_privacy2?", 0, "ResourcesCN"},
+                             {"ui_mainScene_sheet", "ui_main_btn_(?:facebook|weixin)2?", 0, nullptr},
+                             {"ui_general_share", "ui_share_btn_[a-z]+", 0, nullptr},
                              {"game_ui_package", "ui_packagetab_[a-z]+_[012]", 12, nullptr},
                              {"game_ui_package_bottomBar", "ui_icon_package_back", 12, nullptr}};
   for (const Buttons& set : buttons) {

@@ -270,8 +270,9 @@ TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
 
 }  // namespace
 
-// A tile frame writes its text= text (per language) or its label= over its tiles, and the captions
-// list names it; its caption= is the placeholder's only, so a captioned tile frame shows bare tiles.
+// A tile frame writes its text= text (per language) or its label= (at its labelsize=) over its tiles,
+// and the captions list names it; its caption= is the placeholder's only, so a captioned tile frame
+// shows bare tiles.
 TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
 {
   const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_tile_words";
@@ -302,6 +303,21 @@ TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
     }
     return words;
   };
+  // Rows of the sheet holding written words: their height.
+  const auto wordRows = [&](const fs::path& png) {
+    tools::Canvas sheet;
+    if (!tools::Canvas::loadPng(png.string(), sheet)) return -1;
+    int rows = 0;
+    for (int y = 0; y < sheet.height(); ++y) {
+      bool words = false;
+      for (int x = 0; x < sheet.width() && !words; ++x) {
+        const tools::Colour c = sheet.pixel(x, y);
+        words = c.a > 0 && !(c.r == red.r && c.g == red.g && c.b == red.b);
+      }
+      rows += words;
+    }
+    return rows;
+  };
   const auto listed = [&](const std::string& name) {
     std::ifstream in(folder / (name + ".captions"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -327,6 +343,15 @@ TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
   ASSERT_TRUE(run("labelled", "labelled.png 60x44 #2e7d32 caption=\"3\" tile=flat.png:0,0 label=\"3\""));
   EXPECT_GT(wordPixels(folder / "labelled.png"), 10);
   EXPECT_TRUE(listed("labelled"));
+  // labelsize= writes the label that many pixels large: 30 against the default third of 44, over
+  // twice as tall; sizes under 8, over the frame's height or without words are refused.
+  ASSERT_TRUE(run("large", "large.png 60x44 #2e7d32 tile=flat.png:0,0 label=\"3\" labelsize=30"));
+  EXPECT_GT(wordRows(folder / "large.png") * 10, 19 * wordRows(folder / "labelled.png"));
+  EXPECT_TRUE(listed("large"));
+  for (const char* size : {"labelsize=7", "labelsize=45", "labelsize=x"}) {
+    EXPECT_FALSE(run("badsize", std::string("badsize.png 60x44 #2e7d32 tile=flat.png:0,0 label=\"3\" ") + size)) << size;
+  }
+  EXPECT_FALSE(run("wordless", "wordless.png 60x44 #2e7d32 tile=flat.png:0,0 labelsize=20")) << "a size needs words";
 
   ASSERT_TRUE(run("captioned", "captioned.png 60x44 #2e7d32 caption=\"3\" tile=flat.png:0,0"));
   EXPECT_EQ(wordPixels(folder / "captioned.png"), 0) << "a placeholder caption is not written over tiles";

@@ -16,12 +16,11 @@ inline void allowHomeNamesOnPictures(cocos2d::testing::ScreenCheck::Expect& expe
   expect.captionsOnIcons.push_back({"BuildingName", kFoot});
 }
 
-// The bag's pages: the naga book's and runes' captions are written 22 points below their icons'
-// centres, across the lower half; the race page's captions stand 26 points below their buttons' centres, over the foot.
+// The bag's pages: the naga book's caption is written 22 points below its icon's
+// centre, across the lower half; the race page's captions stand 26 points below their buttons' centres, over the foot.
 inline void allowBagCaptionsOnPictures(cocos2d::testing::ScreenCheck::Expect& expect)
 {
   expect.captionsOnIcons.push_back({"NagaBookCaption", "the caption is written 22 points below the book's centre"});
-  expect.captionsOnIcons.push_back({"NagaRunesCaption", "the caption is written 22 points below the runes' centre"});
   expect.captionsOnIcons.push_back(
       {"BagRaceCaption_detailed attributes", "the caption stands 26 points below its button's centre"});
 }

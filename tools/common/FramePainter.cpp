@@ -264,7 +264,8 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
   const int innerHeight = box[3];
   const int pad = std::clamp(innerWidth / 10, 2, kCaptionPad);
   const int room = std::max(1, innerWidth - 2 * pad);
-  const int fullSize = std::clamp(innerHeight / 3, kCaptionMinSize, 22);
+  const int fullSize = look.captionSize > 0 ? std::clamp(look.captionSize, kCaptionMinSize, std::max(kCaptionMinSize, innerHeight))
+                                            : std::clamp(innerHeight / 3, kCaptionMinSize, 22);
   int size = fullSize;
   Canvas text;
   while (true) {

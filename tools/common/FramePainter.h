@@ -27,6 +27,8 @@ struct FrameLook {
   // The caption's room: how far inside the painted area (left, top, right, bottom) it is written,
   // so other content can stand on the rest of the picture.
   int textBox[4] = {0, 0, 0, 0};
+  // The caption's letter size in pixels; 0 takes a third of its room's height.
+  int captionSize = 0;
 };
 
 // Draws placeholder pictures; captions use the given face.

@@ -11,7 +11,7 @@
 //                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
-//   ... [band=l,t,r,b]
+//   ... [band=l,t,r,b] [labelsize=N]
 //   ... plate=<tile> slice=N           one plate of the frame's size under the tile= picture (which
 //                                      may be left out), nine-sliced from the tile with its N-pixel rim
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
@@ -28,6 +28,7 @@
 // A tile frame's text= text, or its label= (words every language writes alike: a digit, a sign),
 // is written over its tiles; its caption= belongs to the placeholder only.
 // textbox=l,t,r,b writes the words only that far inside the picture's sides, leaving the rest free.
+// labelsize=N writes a frame's words N pixels large (as long as they fit) in place of a third of its height.
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption have their words
 // (the textbox= room, else the whole frame).
 #include "ArtPainter.h"
@@ -207,6 +208,13 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
       return manifest.fail(line, "textbox= is left,top,right,bottom of a frame's text and leaves room for it");
     }
     std::copy(room.margin, room.margin + 4, look.textBox);
+  }
+  if (!line.option("labelsize").empty()) {
+    const std::string size = line.option("labelsize");
+    look.captionSize = size.find_first_not_of("0123456789") == std::string::npos && size.size() < 4 ? std::atoi(size.c_str()) : 0;
+    if (look.captionSize < 8 || look.captionSize > look.height || (textId.empty() && line.option("label").empty())) {
+      return manifest.fail(line, "labelsize= is the pixel size of a frame's label= or text=, from 8 to its height");
+    }
   }
   if (!look.paint.empty() && !textId.empty()) {
     return manifest.fail(line, "a painted frame has no text");
