@@ -350,6 +350,7 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
+    TreasureItemManager::getInstance()->initTreasureWingsTable();
     if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
     if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
     SongVenueWiring::setUpTable();

@@ -3,6 +3,8 @@
 #include "AchievementTestSupport.h"
 
 #include "actors/ActorDeeds.h"
+#include "app/StoryWiring.h"
+#include "app/TaskWiring.h"
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/RunFeatureTables.h"
 #include "dungeon/runtime/TreasureItemManager.h"
@@ -175,6 +177,9 @@ class AchievementHooks : public AchievementTest {
   void SetUp() override
   {
     AchievementTest::SetUp();
+    // The launch's task and story tables: the smithy's events reach the tasks, a run copies the story.
+    TaskWiring::setUpTable();
+    StoryWiring::setUpTables(false);
     game()->setChooseDifficulty(1, 1);
     game()->setChooseDifficulty(2, 1);
     dreamUnlocked = game()->getUnlockDifficulty(2);

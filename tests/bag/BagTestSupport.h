@@ -39,8 +39,6 @@ class BagTest : public ::testing::Test {
   void SetUp() override
   {
     openFreshGameTables();
-    // The launch's battle tables: loading the hero saves its skills and runes there.
-    BattleRules::setUpSaveData();
     RandomSource::getInstance()->seed(34);
     game()->setWhriteToDb(true);
     game()->setUseTempTable(false);

@@ -10,6 +10,10 @@
 #include "data/RandomSource.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/NagaSkillManager.h"
+#include "monsters/MonsterManager.h"
+#include "pets/PetManager.h"
 #include "dungeon/views/GameLayer.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentManager.h"
@@ -30,8 +34,13 @@ inline void readyHero()
   game->initRootTable();
   game->createDefaultTable();
   game->updateTable();
-  // The launch's battle tables: skills, runes, buffs and the hero's skills.
+  // The launch's battle tables (skills, runes, buffs and the hero's skills) and its treasure table.
   BattleRules::setUpSaveData();
+  TreasureItemManager::getInstance()->initTreasureWingsTable();
+  // What creation makes for a run to copy: the monsters met, the race skills and the pets.
+  MonsterManager::getInstance()->recreateMonsterTable();
+  ASSERT_TRUE(NagaSkillManager::getInstance()->createTables());
+  ASSERT_TRUE(PetManager::getInstance()->createTables());
   HeroManager* heroes = HeroManager::getInstance();
   heroes->setSources({});
   heroes->setUseTempTable(false);

@@ -5,6 +5,7 @@
 
 #include "../save/SaveSafetySupport.h"
 
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 using namespace ghosttest;
@@ -69,6 +70,9 @@ TEST_F(GhostKill, ARelicRunIsSettledWholeOrNotAtAll)
         manager->giveRewards(nullptr);
       },
       [] {
+        // A kill before the relics' and pieces' tables were made leaves none to read.
+        cocos2d::testing::LogAllowance unmadeRelics("no such table: ghost_relic_table");
+        cocos2d::testing::LogAllowance unmadePieces("no such table: tetris_table");
         const int won = stored("select ghost_relic_is_success from ghost_relic_table where ghost_relic_id = 1");
         const int next = stored("select ghost_relic_is_activation from ghost_relic_table where ghost_relic_id = 2");
         const int drawing = stored("select drawing_is_activation from drawing_tetris_table where drawing_id = 8000303");

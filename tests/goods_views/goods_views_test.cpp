@@ -7,6 +7,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
 #include "items/GoodsIcon.h"
+#include "items/GoodsRun.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
 #include "state/GameController.h"
@@ -389,6 +390,7 @@ TEST_F(GoodsViewsTest, WithoutGoodsTheBannerStaysEmpty)
 
 TEST_F(GoodsViewsTest, TheLockButtonStoresTheLockAndReportsIt)
 {
+  ASSERT_TRUE(goodsrun::openTables());  // the lock is stored in the bag's tables
   EquipmentData* sword = equipment(kSword);
   sword->setStoredMarks(false, false, false, true);
   CountingListener listener;

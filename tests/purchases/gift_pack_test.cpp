@@ -342,6 +342,7 @@ TEST_F(GiftPackTest, ADuePackBringsItsPetAndTheFirstPurchasePackMarksItsGiftGive
   };
   int mid = 70;
   PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createTables());  // a made character's tables, no pet in them
   ASSERT_EQ(PetManager::getInstance()->getPetById(kPet), nullptr);
   for (const Case& c : {Case{1, 0, false}, Case{6, kPet, true}}) {
     cocos2d::ValueMap entry = pack(c.packType, 1, 2, 1, 1, 0, {kPotion}, {3});

@@ -2,6 +2,7 @@
 // each played on the dungeon screen; what the dungeon counts is saved with the run's next save.
 #include "../dungeon_play/DungeonTestSupport.h"
 #include "../quests/TaskTestSupport.h"
+#include "../support/CreationTables.h"
 
 #include "actors/Hero.h"
 #include "actors/MonsterBase.h"
@@ -40,7 +41,7 @@ class TaskEvents : public statetest::SaveTest {
   {
     statetest::SaveTest::SetUp();
     dungeontest::readyHero();
-    GameWiring::install();
+    makeCreationTables();  // a made character's tables, which the run copies
     ScreenWiring::install();
     GameController* game = GameController::getInstance();
     game->setWhriteToDb(false);

@@ -1,6 +1,7 @@
 // Dialogs and overlays that sit on any screen: the update prompts, the health and damaged-data
 // notices and the wait overlay.
 #include "RoadDriver.h"
+#include "../support/CreationTables.h"
 
 #include "app/HealthNotices.h"
 #include "app/UpdatePrompt.h"
@@ -65,6 +66,7 @@ TEST_F(NoticeTest, AForcedUpdateReplacesTheOptionalPromptAndIsShownOnce)
 
 TEST_F(NoticeTest, AnAnsweredOptionalUpdateWaitsForALaterDayAndARestart)
 {
+  ASSERT_TRUE(_road->waitFor("MainScene"));  // the launch has made the save's tables
   UpdatePrompt* prompt = UpdatePrompt::getInstance();
   prompt->setUpdateAvailable(true);
   prompt->judgeUpdateVersion(false);
@@ -88,6 +90,7 @@ TEST_F(NoticeTest, AnAnsweredOptionalUpdateWaitsForALaterDayAndARestart)
 
 TEST_F(NoticeTest, TheOptionalUpdateStaysOutOfTheDungeonAndEndsTheGameWithoutAnAddress)
 {
+  ASSERT_TRUE(_road->waitFor("MainScene"));  // the launch has made the save's tables
   UpdatePrompt* prompt = UpdatePrompt::getInstance();
   prompt->setUpdateAvailable(true);
   prompt->judgeUpdateVersion(false);
@@ -146,6 +149,7 @@ TEST_F(NoticeTest, EnteringTheDungeonShowsTheForcedUpdateButNoOptionalOne)
 
 TEST_F(NoticeTest, AnEmptyDataTableShowsTheDamagedDataNoticeOnEveryScreen)
 {
+  ASSERT_TRUE(_road->waitFor("MainScene"));  // the launch has made the save's tables
   HealthNotices* notices = HealthNotices::getInstance();
   notices->showViolationTips();
   EXPECT_EQ(countNamed("ViolationNotice"), 0);
@@ -204,6 +208,8 @@ TEST_F(NoticeTest, ThePlayTimeDialogIsShownOnce)
 // player has given up is not; a busy hero puts the dialog off.
 TEST_F(NoticeTest, ThePlayTimeDialogSavesARunStillPlayed)
 {
+  ASSERT_TRUE(_road->waitFor("MainScene"));
+  makeCreationTables();  // a made character's tables, which the run's save writes
   GameController* game = GameController::getInstance();
   GameLogic* logic = GameLogic::getInstance();
   game->setLocation(2);

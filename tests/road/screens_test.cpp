@@ -584,6 +584,7 @@ TEST(LoadingLayerTest, TheWarehouseLeadsToTheBarFloorWithItsMusicAndOtherTypesLe
 TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
 {
   RoadDriver road;
+  ASSERT_TRUE(road.waitFor("MainScene"));  // the launch has made the save's tables
   Director::getInstance()->replaceScene(LoadingLayer::createScene(6));
   road.driver().step(60 * 6);
   auto* layer = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
@@ -857,6 +858,7 @@ TEST(LoadingLayerTest, LoadingsOnTheSameUtcDayKeepTheListAndItsCounts)
 TEST(LoadingLayerTest, LoadingsToTheTownDrawNewNpcPlayersUnlessComingFromIt)
 {
   RoadDriver road;
+  ASSERT_TRUE(road.waitFor("MainScene"));  // the launch has made the save's tables
   using Face = std::vector<std::array<int, 3>>;
   const auto faces = [] {
     Face face;

@@ -4,6 +4,7 @@
 
 #include "../support/KillChild.h"
 #include "../save/SaveSafetySupport.h"
+#include "../support/CreationTables.h"
 
 #include "battle/BuffData.h"
 #include "shop/PotionCounter.h"
@@ -157,6 +158,7 @@ TEST_F(ShopKillTest, ADrunkPotionKeepsItsBuffAndItsPriceTogether)
 // it was while the visited floor and the mode go to the main table.
 TEST_F(ShopKillTest, APurchaseInARunTheDungeonPreparedKeepsItsPriceAndGoodsTogetherInTheRunsCopy)
 {
+  makeCreationTables();  // a made character's tables, which the run copies
   setBalances(kStart, 0, 0, 0);
   GameController* game = GameController::getInstance();
   DataController::setIsCrash(false);
@@ -208,6 +210,7 @@ TEST_F(ShopKillTest, APurchaseInARunTheDungeonPreparedKeepsItsPriceAndGoodsToget
 // a floor-shop purchase killed at any write keeps its price and goods together in the run's copy.
 TEST_F(ShopKillTest, APurchaseInAResumedRunKeepsItsPriceAndGoodsTogetherInTheRunsCopy)
 {
+  makeCreationTables();  // a made character's tables, which the run copies
   setBalances(kStart, 0, 0, 0);
   GameController* game = GameController::getInstance();
   DataController::setIsCrash(false);

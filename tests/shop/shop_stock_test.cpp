@@ -1,5 +1,7 @@
 // The shops' stocks: what each draws from its table, what it stores and what a reload gives back.
 #include "ShopTestSupport.h"
+
+#include "app/TaskWiring.h"
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
 
@@ -120,6 +122,7 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
 // and nobody has read yet keeps its rows.
 TEST_F(ShopStockTest, WritingAllTheGamesDataWritesBackOnlyAStockTheFloorHasShown)
 {
+  TaskWiring::setUpTable();  // the launch's task table: all the game's data writes the tasks too
   shops()->loadShop(kShopkeeper);
   ASSERT_FALSE(shops()->getGoodsList().goods.empty());
   GoodsData* first = shops()->getGoodsList().goods.at(0);

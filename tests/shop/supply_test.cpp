@@ -3,6 +3,7 @@
 #include "ShopTestSupport.h"
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
+#include "../save/SaveSafetySupport.h"
 
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
@@ -450,6 +451,9 @@ TEST_F(SupplyTest, AGameResetLeavesTheSupplyUnpaidAndTheCampShopToBeDrawnAgain)
   GameReset::run(1700000000);
   EXPECT_FALSE(DataController::tableIsExist("camp_shop"));
   EXPECT_FALSE(DataController::tableIsExist("table_explore_supply")) << "no saved row is left";
+  // The reset goes on to the launch, which makes a first game's tables and opens the bag's.
+  ASSERT_TRUE(savesafety::runLaunch());
+  ASSERT_TRUE(goodsrun::openTables());
   EXPECT_EQ(supply()->getUnlockValue(), 0);
   ShopWiring::loadSupply();
   EXPECT_EQ(supply()->getUnlockValue(), 0);

@@ -25,6 +25,7 @@ TEST(LogGuard, ContentAskedForAndNotHadIsAFault)
       {"Error reading the sheet", true},
       // SQLite's own messages, whatever the words around them.
       {"插入记录失败，错误码:1 ，错误原因:no such column: payNum sql=update", true},
+      {"插入记录失败，错误码:1 ，错误原因:no such table: runes sql=delete from runes", true},
       {"SQL error: x", true},
       {"UNIQUE constraint failed: t.id", true},
       {"database is locked", true},

@@ -22,6 +22,7 @@
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "quests/ActivityManager.h"
+#include "shop/ExploreSupplyManager.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownRing.h"
 #include "town/TownScreens.h"
@@ -45,9 +46,9 @@ using Kind = TownsBuildingLayer::Kind;
 inline TownsRootLayer* reachTown(RoadDriver& road)
 {
   if (!road.reachStartScreen()) return nullptr;
-  // The town is reached by a made character: its game-state and treasure tables.
+  // The town is reached by a made character: its game-state and explorer supply tables.
   GameController::getInstance()->createDefaultTable();
-  TreasureItemManager::getInstance()->initTreasureWingsTable();
+  ExploreSupplyManager::getInstance()->createTable();
   TownsNPCManager::getInstance()->reset();
   DataController::setNeedShowBlackText(false);  // the opening story has its own test
   Director::getInstance()->replaceScene(LoadingLayer::createScene(4));

@@ -469,7 +469,8 @@ TEST(NpcNodeScreenTest, ReachingAnNpcOpensItsDialogMenuOrScreen)
 TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
 {
   RoadDriver road;
-  road.driver().step();
+  ASSERT_TRUE(road.waitFor("MainScene"));  // the launch has made the save's tables
+  GameController::getInstance()->setCurrentFloor(1);  // the pond's look follows the run's floor
   struct Case {
     int id;
     int track;

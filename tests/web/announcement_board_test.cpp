@@ -2,6 +2,7 @@
 // styled lines, and the board with its cells drawn from hostile styled lines in each language.
 #include "ServicesFixture.h"
 
+#include "../support/FreshGameTables.h"
 #include "../support/TestLanguages.h"
 #include "ScreenShot.h"
 #include "ServerWords.h"
@@ -173,7 +174,7 @@ class AnnouncementBoard : public Announcements, public ::testing::WithParamInter
     test_support::useLocale(GetParam().locale);
     LocalString::reset();
     Announcements::SetUp();
-    AppDelegate::setResourceSearchPaths();
+    openFreshGameTables();  // the launch's resource folders and the save it leaves
     driver = std::make_unique<cocos2d::testing::TestDriver>();
     scene = Scene::create();
     driver->runWithScene(scene);

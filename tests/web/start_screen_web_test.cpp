@@ -1,5 +1,6 @@
 // The start image maze screen and the start screen's leaderboard connection.
 #include "LeaderboardServer.h"
+#include "../support/FreshGameTables.h"
 #include "net/LeaderboardClient.h"
 #include "net/NetworkManager.h"
 #include "app/MazeLayer.h"
@@ -102,6 +103,7 @@ class StartScreenConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override
   {
+    openFreshGameTables();  // the save the launch leaves before the start screen
     // The start screen loads the circle's sheet before its connection runs.
     cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist");
     Scene* scene = Scene::create();

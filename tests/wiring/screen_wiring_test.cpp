@@ -1,5 +1,6 @@
 // The lower areas reach the screens above them only through the ports the application frame
 // installs: until it does, each port makes nothing and leaves the screen as it is.
+#include "../support/FreshGameTables.h"
 #include "../support/LanguageFolder.h"
 
 #include "app/LoadingLayer.h"
@@ -10,6 +11,7 @@
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
+#include "items/EquipmentManager.h"
 #include "shop/PayStatusLayer.h"
 #include "town/NPCNode.h"
 #include "ui/SceneRoute.h"
@@ -38,6 +40,7 @@ class ScreenWiringTest : public ::testing::Test {
   void SetUp() override
   {
     uninstallAll();
+    openFreshGameTables();  // the save the loading screens and the floor read
     driver.runWithScene(start);
   }
   void TearDown() override { uninstallAll(); }
@@ -71,6 +74,7 @@ TEST_F(ScreenWiringTest, FloorNodesOfTheTownAndTheFrameComeOnlyFromTheInstalledM
   EXPECT_EQ(SceneSwitchTransition::create(), nullptr);
 
   ScreenWiring::install();
+  ASSERT_TRUE(EquipmentManager::getInstance()->createTables());  // the bag's tables the shopkeeper's stock reads
   auto* npc = dynamic_cast<NPCNode*>(FloorNpc::create(kShopkeeper, Vec2(3, 4)));
   ASSERT_NE(npc, nullptr);
   EXPECT_EQ(npc->getNpcId(), kShopkeeper);

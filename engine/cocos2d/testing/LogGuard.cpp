@@ -14,11 +14,10 @@ std::mutex s_guardMutex;
 LogGuard::Handler s_handler;
 std::vector<std::string> s_allowed;
 
-// Content asked for and not had, and SQLite's messages of a statement that failed. A missing
-// table is not among them yet: many test fixtures write to a save whose tables they never made.
+// Content asked for and not had, and SQLite's messages of a statement that failed.
 const char* const kFaultWords[] = {"not found",      "no file found",     "cannot load",       "is outside",
-                                   "is not a whole number", "error",      "no such column",    "constraint failed",
-                                   "database is locked"};
+                                   "is not a whole number", "error",      "no such column",    "no such table",
+                                   "constraint failed",     "database is locked"};
 
 std::string lowered(const std::string& text)
 {
