@@ -12,7 +12,12 @@ namespace {
 std::optional<long long> numberOf(const rapidjson::Value& value)
 {
   if (value.IsInt64()) return value.GetInt64();
-  if (value.IsNumber()) return static_cast<long long>(value.GetDouble());
+  if (value.IsNumber()) {
+    // A number past the id's range is no id (its conversion is undefined).
+    const double number = value.GetDouble();
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0)) return std::nullopt;
+    return static_cast<long long>(number);
+  }
   if (value.IsString()) {
     char* end = nullptr;
     const long long parsed = std::strtoll(value.GetString(), &end, 10);

@@ -966,6 +966,16 @@ TEST(AdRecords, RecordsReadTheirMembersAndIgnoreTheRest)
   EXPECT_EQ(QFADMessage::typeOf(QFADMessage::text(7, 0)), 7);
   EXPECT_FALSE(QFADMessage::typeOf("not json"));
   EXPECT_FALSE(QFADMessage::typeOf(R"({"adId":1})"));
+
+  // A number past a long long's range is ignored; one within it is cut to its whole part.
+  d.Parse(R"({"adId":666666666666666666666666666661,"sortId":-1e300,"game":2.75})");
+  const auto wide = QFADAdvertModel::advertModelWithDict(d);
+  EXPECT_EQ(wide.adId, -1);
+  EXPECT_EQ(wide.sortId, -1);
+  d.Parse(R"({"adId":2.75,"sortId":-9.2e18})");
+  const auto cut = QFADAdvertModel::advertModelWithDict(d);
+  EXPECT_EQ(cut.adId, 2);
+  EXPECT_EQ(cut.sortId, -9200000000000000000LL);
 }
 
 TEST(AdBridge, ShowRequestsByAdType)
