@@ -941,6 +941,86 @@ TEST_F(ScreenCheckTest, ACaptionWithinItsButtonsBoxIsOnItsIconUnlessAPlateSpansI
   }
 }
 
+// A picture drawn above a clear band (its band list beside it) is an icon, never a plate: a caption
+// raised onto its solid middle lies on it, as on a skeleton icon; the same picture without the list
+// is a plate the words may stand on.
+TEST_F(ScreenCheckTest, ACaptionOnTheDrawnPartOfABandedIconIsAFaultHoweverSquarelyItSits)
+{
+  // 64x96: a square opaque over the upper 64 points, clear below.
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  std::vector<unsigned char> rgba(64 * 96 * 4, 0);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+      texel[0] = texel[1] = texel[2] = 90;
+      texel[3] = 255;
+    }
+  }
+  Image image;
+  ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 96, 8));
+  const std::string banded = folder + "/solid_band.png", plain = folder + "/solid_plain.png";
+  ASSERT_TRUE(image.saveToFile(banded, false));
+  ASSERT_TRUE(image.saveToFile(plain, false));
+  FILE* list = std::fopen((folder + "/solid_band.bands").c_str(), "w");
+  ASSERT_NE(list, nullptr);
+  std::fputs("# drawn part\n0 0 64 64 solid_band.png\n", list);
+  std::fclose(list);
+  std::remove((folder + "/solid_plain.bands").c_str());
+  FileUtils::getInstance()->purgeCachedEntries();
+  enum class Kind { Banded, Plain, Skeleton };
+  struct Case {
+    Kind kind;
+    float raised;  // above the clear band's middle
+    bool fault;
+  };
+  const Case cases[] = {
+      {Kind::Banded, 0, false},  // in the band
+      {Kind::Banded, 40, true},  // squarely on the icon's solid middle
+      {Kind::Banded, 22, true},  // its upper letters on the icon's foot
+      {Kind::Plain, 40, false},  // words on a plate
+      {Kind::Skeleton, 0, false},
+      {Kind::Skeleton, 22, true},
+      {Kind::Skeleton, 40, true},
+  };
+  for (const Case& c : cases) {
+    Node* column = Node::create();
+    _scene->addChild(column);
+    MenuItemSprite* item = nullptr;
+    float foot = 0;  // the button's foot above its centre
+    if (c.kind == Kind::Skeleton) {
+      // The town's gift pack: a picture above a band of 32 points in an 80x104 tap box.
+      auto* pack = spine::SkeletonAnimation::createWithFile("effect_shouchong_libao.json", "effect_shouchong_libao.atlas", 1);
+      ASSERT_NE(pack, nullptr);
+      pack->setAnimation(0, "idle", true);
+      pack->update(0);
+      const Size box = pack->getAttachmentBoundingBox("clickbox").size;
+      ASSERT_GT(box.height, 64.0f);
+      item = MenuItemSprite::create(pack, nullptr, nullptr);
+      item->setContentSize(box);
+      pack->setPosition(box.width / 2, box.height / 2);
+      foot = box.height / 2;
+    } else {
+      item = MenuItemSprite::create(Sprite::create(c.kind == Kind::Banded ? banded : plain), nullptr, nullptr);
+      foot = 48;
+    }
+    item->setName("ShopButton");
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(320, 600);
+    column->addChild(menu);
+    Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
+    column->addChild(caption, 1);
+    caption->setPosition(320, 600 - foot + 16 + c.raised);
+    const std::string found = faults();
+    EXPECT_EQ(found.find("caption label 'Shop' at #0/#1 lies") != std::string::npos, c.fault)
+        << static_cast<int>(c.kind) << " raised " << c.raised << ": " << found;
+    if (c.fault) {
+      EXPECT_NE(found.find("on the icon of its button"), std::string::npos) << found;
+    }
+    column->removeFromParent();
+  }
+}
+
 // A frame the content build drew as a placeholder shows on a screen only when allowed.
 TEST_F(ScreenCheckTest, APlaceholderPictureIsAFaultUnlessItIsAllowed)
 {

@@ -30,7 +30,8 @@
 // textbox=l,t,r,b writes the words only that far inside the picture's sides, leaving the rest free.
 // labelsize=N writes a frame's words N pixels large (as long as they fit) in place of a third of its height.
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption have their words
-// (the textbox= room, else the whole frame).
+// (the textbox= room, else the whole frame), and <sheet>.bands where the frames with a band= draw
+// their picture (an icon whose clear sides hold the words a screen writes by it).
 #include "ArtPainter.h"
 #include "FramePainter.h"
 #include "Manifest.h"
@@ -332,7 +333,35 @@ std::array<int, 4> captionRoomOf(const SheetSettings& settings, const std::strin
   return room;
 }
 
-// Writes the sheet's plist and caption list for the packed frames named prefix + frame name, on
+// Where a packed frame with a band= draws, from the sheet's top-left: the band within its trimmed
+// picture (the whole stored picture when turned, its clear sides being trimmed away); none without.
+bool bandOf(const SheetSettings& settings, const std::string& name, const PackedFrame& packed, std::array<int, 4>& part)
+{
+  for (const SheetFrame& frame : settings.frames) {
+    if (frame.name != name) continue;
+    const int* band = frame.band;
+    if (band[0] == 0 && band[1] == 0 && band[2] == 0 && band[3] == 0) return false;
+    part = {packed.x, packed.y, packed.trimmed.width(), packed.trimmed.height()};
+    if (packed.rotated) return true;
+    const int x0 = std::clamp(band[0] - packed.trimX, 0, packed.trimmed.width());
+    const int y0 = std::clamp(band[1] - packed.trimY, 0, packed.trimmed.height());
+    const int x1 = std::clamp(frame.look.width - band[2] - packed.trimX, x0, packed.trimmed.width());
+    const int y1 = std::clamp(frame.look.height - band[3] - packed.trimY, y0, packed.trimmed.height());
+    part = {packed.x + x0, packed.y + y0, x1 - x0, y1 - y0};
+    return true;
+  }
+  return false;
+}
+
+std::string bandLine(const std::array<int, 4>& part, const std::string& name)
+{
+  return std::to_string(part[0]) + " " + std::to_string(part[1]) + " " + std::to_string(part[2]) + " " +
+         std::to_string(part[3]) + " " + name + "\n";
+}
+
+constexpr const char* kBandsHead = "# Frames drawn above a clear band: x y width height name (the drawn part, in the sheet's picture)\n";
+
+// Writes the sheet's plist, caption list and band list for the packed frames named prefix + frame name, on
 // the picture of that name.
 bool writeFrames(const std::string& sheet, const SheetSettings& settings, const SheetPacker& packer,
                  const std::set<std::string>& captioned, const std::string& prefix, const std::string& picture,
@@ -340,10 +369,12 @@ bool writeFrames(const std::string& sheet, const SheetSettings& settings, const 
 {
   PlistValue frames = PlistValue::dict();
   std::string captions = "# Frames drawn with a caption: x y width height name (in the sheet's picture)\n";
+  std::string bands = kBandsHead;
   for (const PackedFrame& frame : packer.frames()) {
     if (!frame.name.starts_with(prefix)) continue;
     const std::string name = frame.name.substr(prefix.size());
     frames.set(name, frameEntry(frame, settings.format));
+    if (std::array<int, 4> part{}; bandOf(settings, name, frame, part)) bands += bandLine(part, name);
     if (captioned.count(frame.name) > 0) {
       const std::array<int, 4> room = captionRoomOf(settings, name, frame);
       captions += std::to_string(frame.x + room[0]) + " " + std::to_string(frame.y + room[1]) + " " +
@@ -360,7 +391,8 @@ bool writeFrames(const std::string& sheet, const SheetSettings& settings, const 
   root.set("metadata", std::move(metadata));
   // The caption list lets tests find text drawn over a caption.
   return writePlist(root, (folder / (sheet + ".plist")).string()) &&
-         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+         writeTextFile((folder / (sheet + ".captions")).string(), captions) &&
+         writeTextFile((folder / (sheet + ".bands")).string(), bands);
 }
 
 // A picture sheet: its one frame, untrimmed, is the whole picture and the plist's only frame.
@@ -387,9 +419,12 @@ bool writePicture(const std::string& manifestPath, const SheetSettings& settings
   if (captioned.count(frame.name) > 0) {
     captions += "0 0 " + std::to_string(frame.trimmed.width()) + " " + std::to_string(frame.trimmed.height()) + " " + frame.name + "\n";
   }
+  std::string bands = kBandsHead;
+  if (std::array<int, 4> part{}; bandOf(settings, frame.name, frame, part)) bands += bandLine(part, frame.name);
   fs::create_directories(folder);
   return frame.trimmed.savePng((folder / (sheet + ".png")).string()) && writePlist(root, (folder / (sheet + ".plist")).string()) &&
-         writeTextFile((folder / (sheet + ".captions")).string(), captions);
+         writeTextFile((folder / (sheet + ".captions")).string(), captions) &&
+         writeTextFile((folder / (sheet + ".bands")).string(), bands);
 }
 
 // Paints, packs and writes the sheet with the captions of one language into a folder.
@@ -519,7 +554,7 @@ int main(int argc, char** argv)
     const std::string sheet = fs::path(argv[1]).stem().string();
     std::error_code ignored;
     for (const auto& language : kTextLanguages) {
-      for (const char* kind : {".png", ".plist", ".captions"}) fs::remove(folder / language.folder / (sheet + kind), ignored);
+      for (const char* kind : {".png", ".plist", ".captions", ".bands"}) fs::remove(folder / language.folder / (sheet + kind), ignored);
     }
     return writeSheet(argv[1], settings, FramePainter(argv[3]), tiles, nullptr, 0, folder) ? 0 : 1;
   }

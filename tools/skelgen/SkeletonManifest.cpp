@@ -129,8 +129,8 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
     const std::string band = line.option("band", "0");
     attachment.band = std::atoi(band.c_str());
     if (band.find_first_not_of("0123456789") != std::string::npos || attachment.band >= attachment.look.height ||
-        (attachment.band > 0 && ((!attachment.tiled && attachment.look.paint.empty()) || attachment.textId.empty()))) {
-      return _manifest.fail(line, "band is the points under a tile= or paint= picture kept for its text=, less than its height");
+        (attachment.band > 0 && !attachment.tiled && attachment.look.paint.empty())) {
+      return _manifest.fail(line, "band is the points under a tile= or paint= picture kept for its words, less than its height");
     }
     // A painted picture's words go on a band of their own under it.
     if (!attachment.look.paint.empty() && !attachment.textId.empty() && attachment.band == 0) {

@@ -10,7 +10,9 @@
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them,
 // or, with band=<points>, under them on a clear band of that height at the region's foot (a paint=
-// region's text= always goes on such a band).
+// region's text= always goes on such a band); without a text= the band is left clear for the words
+// a screen writes under the picture. Beside each atlas page, <page>.bands lists where the regions
+// with a band draw their picture (x y width height region, on the page).
 // textbox=l,t,r,b writes a tile region's text only that far inside the region's sides (clear of its frame).
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
 // regions of that manifest, of the same size.
@@ -324,6 +326,25 @@ std::string atlasText(const std::string& page, int width, int height, const std:
   return out.str();
 }
 
+// The band list's lines of the regions with a band= among the frames: the part above the band.
+std::string bandLines(const SkeletonManifest& manifest, const std::vector<const PackedFrame*>& frames, size_t prefix = 0)
+{
+  std::string out;
+  for (const PackedFrame* f : frames) {
+    const std::string name = f->name.substr(prefix);
+    for (const SkeletonAttachment& a : manifest.attachments) {
+      if (a.boundingBox || a.band <= 0 || a.regionName() != name) continue;
+      const int clear = std::min(f->sourceHeight, a.band / a.scale);
+      out += std::to_string(f->x) + " " + std::to_string(f->y) + " " + std::to_string(f->sourceWidth) + " " +
+             std::to_string(f->sourceHeight - clear) + " " + name + "\n";
+      break;
+    }
+  }
+  return out;
+}
+
+constexpr const char* kBandsHead = "# Regions drawn above a clear band: x y width height region (the drawn part, on the page)\n";
+
 // Height of the band a tile region's text is written on, in points.
 constexpr int kTextBand = 96;
 
@@ -430,6 +451,7 @@ bool writeSkeleton(const std::string& manifestPath, const SkeletonManifest& mani
   return packer.render().savePng((folder / page).string()) &&
          writeTextFile((folder / (manifest.atlas + ".atlas")).string(),
                        atlasText(page, packer.width(), packer.height(), allFrames(packer))) &&
+         writeTextFile((folder / (manifest.atlas + ".bands")).string(), kBandsHead + bandLines(manifest, allFrames(packer))) &&
          writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest));
 }
 
@@ -469,19 +491,21 @@ int writePage(const std::string& page, const std::vector<std::string>& manifestP
   if (!packer.render().savePng((folder / picture).string())) {
     return 1;
   }
+  std::string bands = kBandsHead;
   for (const SkeletonManifest& manifest : manifests) {
     const std::string prefix = manifest.atlas + "\n";
     std::vector<const PackedFrame*> frames;
     for (const PackedFrame& f : packer.frames()) {
       if (f.name.starts_with(prefix)) frames.push_back(&f);
     }
+    bands += bandLines(manifest, frames, prefix.size());
     if (!writeTextFile((folder / (manifest.atlas + ".atlas")).string(),
                        atlasText(picture, packer.width(), packer.height(), frames, prefix.size())) ||
         !writeTextFile((folder / (manifest.name + ".json")).string(), skeletonJson(manifest))) {
       return 1;
     }
   }
-  return 0;
+  return writeTextFile((folder / (page + ".bands")).string(), bands) ? 0 : 1;
 }
 
 // The regions of a skeleton that draws from another manifest's atlas, checked against that manifest.
@@ -561,7 +585,7 @@ int main(int argc, char** argv)
     // A skeleton that no longer has text regions leaves no language copy behind to shadow it.
     std::error_code ignored;
     for (const auto& language : kTextLanguages) {
-      for (const char* kind : {".json", ".atlas", ".png"}) fs::remove(folder / language.folder / (manifest.name + kind), ignored);
+      for (const char* kind : {".json", ".atlas", ".png", ".bands"}) fs::remove(folder / language.folder / (manifest.name + kind), ignored);
     }
     ok = writeSkeleton(argv[1], manifest, latin, tiles, nullptr, 0, folder);
   } else {

@@ -22,6 +22,9 @@
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/spine/Atlas.h"
+#include "cocos2d/spine/Skeleton.h"
+#include "cocos2d/spine/SkeletonData.h"
 #include "cocos2d/spine/SkeletonRenderer.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
@@ -29,6 +32,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 NS_CC_BEGIN
@@ -356,15 +360,26 @@ std::string describeNode(Node* node)
 
 const std::vector<Rect>& ScreenCheck::captionsOf(const std::string& texturePath) const
 {
-  auto found = _captions.find(texturePath);
-  if (found != _captions.end()) {
+  return rectsOf(texturePath, ".captions", _captions);
+}
+
+const std::vector<Rect>& ScreenCheck::bandsOf(const std::string& texturePath) const
+{
+  return rectsOf(texturePath, ".bands", _bands);
+}
+
+const std::vector<Rect>& ScreenCheck::rectsOf(const std::string& texturePath, const char* suffix,
+                                              std::map<std::string, std::vector<Rect>>& cache) const
+{
+  auto found = cache.find(texturePath);
+  if (found != cache.end()) {
     return found->second;
   }
-  std::vector<Rect>& rects = _captions[texturePath];
+  std::vector<Rect>& rects = cache[texturePath];
   const size_t slash = texturePath.rfind('/');
   const size_t dot = texturePath.find('.', slash == std::string::npos ? 0 : slash + 1);
-  const std::string file = texturePath.substr(0, dot) + ".captions";
-  // Most pictures have no caption list: a look-up of none logs no missing file.
+  const std::string file = texturePath.substr(0, dot) + suffix;
+  // Most pictures have no such list: a look-up of none logs no missing file.
   if (!FileUtils::getInstance()->isFileExist(file)) return rects;
   std::istringstream in(FileUtils::getInstance()->getStringFromFile(file));
   for (std::string line; std::getline(in, line);) {
@@ -1025,13 +1040,81 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
 }
 
 // A caption keeps its letters off its button's picture's opaque texels, where the picture is what is
-// seen under them (not a plate drawn over it that the caption is written on). Within the button's
-// box, words on the button's face are its own when a picture of the button is opaque across their
-// whole line (a plate); letters only partly on a picture (an icon's edge, a clear band left at its
-// foot) lie on the icon.
+// seen under them (not a plate drawn over it that the caption is written on). A picture drawn above
+// a clear band (a sheet frame's or a skeleton region's band) is an icon: letters on its drawn part
+// lie on it however squarely. Within the button's box, words on the button's face are its own when
+// a picture of the button without a band is opaque across their whole line (a plate); letters only
+// partly on a picture (an icon's edge) lie on the icon.
 void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector<const Drawn*>& shown,
                                        const Expect& expect, std::vector<std::string>& faults) const
 {
+  // A picture as the check sees it: where it covers is its drawn parts when it has them (an icon
+  // above its band, a skeleton's region), else its opaque texels.
+  struct Layer {
+    const Drawn* drawn = nullptr;
+    std::vector<Rect> parts;
+    bool banded = false;
+    bool own = false;
+  };
+  const auto spriteLayer = [this](const Drawn& picture) {
+    Layer layer{&picture, {}, false, false};
+    auto* sprite = dynamic_cast<Sprite*>(picture.node);
+    if (!sprite || !sprite->getTexture()) return layer;
+    const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(sprite->getTexture());
+    if (path.empty()) return layer;
+    Rect stored = sprite->getTextureRect();
+    if (sprite->isTextureRectRotated()) std::swap(stored.size.width, stored.size.height);
+    const std::vector<Rect>& bands = bandsOf(path);
+    if (std::none_of(bands.begin(), bands.end(), [&](const Rect& band) { return overlaps(band, stored); })) return layer;
+    layer.parts = captionBoxes(picture.node, picture.box, bands);
+    layer.banded = true;
+    return layer;
+  };
+  // A skeleton's regions, each by its quad, less the band under it when its atlas names one.
+  const auto skeletonLayers = [this](const Drawn& figure, std::vector<Layer>& layers) {
+    auto* skeleton = static_cast<::spine::SkeletonRenderer*>(figure.node);
+    skeleton->getBoundingBox();  // poses the bones
+    ::spine::spSkeleton* pose = skeleton->getSkeleton();
+    if (!pose) return;
+    const Mat4 toWorld = skeleton->getNodeToWorldTransform();
+    for (const auto& slot : pose->slots) {
+      if (!slot->attachment || slot->attachment->type != ::spine::SP_ATTACHMENT_REGION || slot->a <= 0) continue;
+      const auto* region = static_cast<const ::spine::spRegionAttachment*>(slot->attachment);
+      if (!region->region || !region->region->page) continue;
+      float corners[8];
+      ::spine::spRegionAttachment_computeWorldVertices(region, slot->bone, corners);
+      // The part of the region drawn: its share of the stored rectangle, top-down.
+      float left = 0, top = 0, right = 1, bottom = 1;
+      bool banded = false;
+      if (auto* texture = static_cast<Texture2D*>(region->region->page->rendererObject)) {
+        const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(texture);
+        const Rect stored(region->region->x, region->region->y, region->region->width, region->region->height);
+        for (const Rect& band : path.empty() ? std::vector<Rect>{} : bandsOf(path)) {
+          const Rect part = intersection(band, stored);
+          if (part.size.width <= 0 || part.size.height <= 0 || stored.size.width <= 0 || stored.size.height <= 0) continue;
+          left = (part.getMinX() - stored.getMinX()) / stored.size.width;
+          right = (part.getMaxX() - stored.getMinX()) / stored.size.width;
+          top = (part.getMinY() - stored.getMinY()) / stored.size.height;
+          bottom = (part.getMaxY() - stored.getMinY()) / stored.size.height;
+          banded = true;
+          break;
+        }
+      }
+      // Corners bottom left, top left, top right, bottom right: across from left to right, down
+      // from the top edge to the bottom one.
+      const auto at = [&](float across, float down) {
+        const float topX = corners[2] + (corners[4] - corners[2]) * across, topY = corners[3] + (corners[5] - corners[3]) * across;
+        const float footX = corners[0] + (corners[6] - corners[0]) * across, footY = corners[1] + (corners[7] - corners[1]) * across;
+        Vec3 point(topX + (footX - topX) * down, topY + (footY - topY) * down, 0);
+        toWorld.transformPoint(&point);
+        return Vec2(point.x, point.y);
+      };
+      Rect part(at(left, top), Size::ZERO);
+      for (const Vec2& corner : {at(right, top), at(left, bottom), at(right, bottom)}) part = part.unionWithRect(Rect(corner, Size::ZERO));
+      part = intersection(part, figure.box);
+      if (part.size.width > 0 && part.size.height > 0) layers.push_back({&figure, {part}, banded, true});
+    }
+  };
   Cells<Collected> cells(drawn);
   for (const Drawn* label : shown) {
     const Drawn* own = cells.ownButton(*label);
@@ -1041,32 +1124,60 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     Rect ink(points.front(), Size::ZERO);
     for (const Vec2& point : points) ink = ink.unionWithRect(Rect(point, Size::ZERO));
     const bool onFace = contains(own->box, ink, kTolerance);
+    const Rect near = ink.size.width > 0 ? ink : label->box;
     // The button's pictures, and the opaque ones drawn before the caption that may hide them there,
     // the latest first.
-    std::vector<const Drawn*> icon, under;
+    std::vector<Layer> under;
     for (const Drawn& picture : drawn.pictures) {
-      if (intersection(picture.box, ink.size.width > 0 ? ink : label->box).size.width <= 0) continue;
+      if (intersection(picture.box, near).size.width <= 0) continue;
       const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
       if (part ? picture.node->getDisplayedOpacity() > 0
                : picture.order < label->order && picture.node->getDisplayedOpacity() == 255) {
-        under.push_back(&picture);
-        if (part) icon.push_back(&picture);
+        Layer layer = spriteLayer(picture);
+        layer.own = part;
+        under.push_back(std::move(layer));
       }
     }
-    std::sort(under.begin(), under.end(), [](const Drawn* a, const Drawn* b) { return a->order > b->order; });
-    const auto on = std::count_if(points.begin(), points.end(), [&](const Vec2& at) {
-      const auto seen = std::find_if(under.begin(), under.end(),
-                                     [&](const Drawn* p) { return p->box.containsPoint(at) && opaqueAt(p->node, at); });
-      return seen != under.end() && std::find(icon.begin(), icon.end(), *seen) != icon.end();
-    });
-    if (icon.empty() || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
-    if (onFace && std::any_of(icon.begin(), icon.end(),
-                              [&](const Drawn* p) { return opaqueShare(p->node, ink) >= kPlateShare; })) {
-      continue;
+    for (const Drawn& figure : drawn.figures) {
+      if (intersection(figure.box, near).size.width <= 0 || !within(figure.node, own->node) ||
+          within(label->node, figure.node) || figure.node->getDisplayedOpacity() == 0) {
+        continue;
+      }
+      skeletonLayers(figure, under);
     }
+    std::stable_sort(under.begin(), under.end(), [](const Layer& a, const Layer& b) { return a.drawn->order > b.drawn->order; });
+    const auto covers = [this](const Layer& layer, const Vec2& at) {
+      if (!layer.drawn->box.containsPoint(at)) return false;
+      if (layer.parts.empty()) return opaqueAt(layer.drawn->node, at);
+      return std::any_of(layer.parts.begin(), layer.parts.end(), [&](const Rect& part) { return part.containsPoint(at); });
+    };
+    const Layer* most = nullptr;
+    std::map<const Layer*, int> hits;
+    int on = 0;
+    for (const Vec2& at : points) {
+      const auto seen = std::find_if(under.begin(), under.end(), [&](const Layer& layer) { return covers(layer, at); });
+      if (seen == under.end() || !seen->own) continue;
+      ++on;
+      if (++hits[&*seen] > (most ? hits[most] : 0)) most = &*seen;
+    }
+    if (!most || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
+    // A plate: a picture of the button without a band opaque across the line (a skeleton's region
+    // across it).
+    const auto plate = [&](const Layer& layer) {
+      if (!layer.own || layer.banded) return false;
+      if (layer.parts.empty()) return opaqueShare(layer.drawn->node, ink) >= kPlateShare;
+      return std::any_of(layer.parts.begin(), layer.parts.end(), [&](const Rect& part) {
+        const Rect both = intersection(part, ink);
+        return ink.size.width > 0 && ink.size.height > 0 &&
+               both.size.width * both.size.height >= kPlateShare * ink.size.width * ink.size.height;
+      });
+    };
+    if (onFace && std::any_of(under.begin(), under.end(), plate)) continue;
+    const bool icon = most->banded || dynamic_cast<::spine::SkeletonRenderer*>(most->drawn->node);
     faults.push_back("caption " + describeNode(label->node) + " at " + nodePath(label->node) + " lies " +
-                     std::to_string(on * 100 / static_cast<long>(points.size())) + "% on the picture of its button " +
-                     describeNode(own->node) + " at " + boxText(own->box));
+                     std::to_string(on * 100 / static_cast<long>(points.size())) + "% on the " +
+                     (icon ? "icon" : "picture") + " of its button " + describeNode(own->node) + " at " +
+                     boxText(own->box));
   }
 }
 

@@ -120,8 +120,14 @@ class ScreenCheck {
   float opaqueShare(Node* picture, const Rect& part) const;
   bool showsCaption(Node* sprite) const;
   const std::vector<Rect>& captionsOf(const std::string& texturePath) const;
+  // Where the frames or regions drawn above a clear band draw their picture, in the texture.
+  const std::vector<Rect>& bandsOf(const std::string& texturePath) const;
+  // Parts of a list beside a texture ("<stem><suffix>": x y width height a line), cached.
+  const std::vector<Rect>& rectsOf(const std::string& texturePath, const char* suffix,
+                                   std::map<std::string, std::vector<Rect>>& cache) const;
 
   mutable std::map<std::string, std::vector<Rect>> _captions;  // by texture path
+  mutable std::map<std::string, std::vector<Rect>> _bands;     // by texture path
   struct AlphaMap {
     int width = 0, height = 0;
     std::vector<unsigned char> alpha;  // rows top-down; empty: opaque throughout
