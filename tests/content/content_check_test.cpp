@@ -614,6 +614,32 @@ TEST_F(ContentCheck, TheTownsNoticeBoardIsAPaperPinnedOnWood)
   }
 }
 
+// The first screen's logo is a title: the name in large pale letters on the lower part, a crest of
+// steel and colour over it; a board of tiles with a small name is not.
+TEST_F(ContentCheck, TheLogoShowsALargeNameUnderACrest)
+{
+  tools::Canvas logo;
+  ASSERT_TRUE(tools::Canvas::loadPng((generatedRoot() / "Default-logo1.png").string(), logo));
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  logo.opaqueBounds(x0, y0, w, h);  // the page has room around the picture
+  logo = logo.crop(x0, y0, w, h);
+  ASSERT_GT(h, 0);
+  int top = h, bottom = -1, crest = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const tools::Colour c = logo.pixel(x, y);
+      if (y >= h / 2 && c.r > 230 && c.g > 230 && c.b > 230) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      crest += y < h / 2 && c.b > c.r + 40;
+    }
+  }
+  ASSERT_GE(bottom, top) << "the name is written";
+  EXPECT_GE((bottom - top + 1) * 5, h) << "the name's letters are a fifth of the picture high";
+  EXPECT_GE(crest, w * h / 100) << "a steel and blue crest over the name";
+}
+
 // A colour's place round the hue circle in twelve steps; -1 for greys, near-blacks and near-whites.
 int hueStep(const tools::Colour& c)
 {
