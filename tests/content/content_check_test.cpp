@@ -570,10 +570,21 @@ TEST_F(ContentCheck, TheTownsBellsAreDrawnAsBells)
   }
 }
 
-// The town's notice board, inert for a new hero, is a sheet of paper on the wall, not a framed
-// plate that reads as a button: in every language folder its corners are pale paper, not a dark rim.
-TEST_F(ContentCheck, TheTownsNoticeBoardIsPaperNotAFramedPlate)
+// The town's notice board, inert for a new hero, is a paper pinned on a wooden board, not a plate
+// that reads as a button: in every language folder its corners are dark wood, the paper under its
+// words is pale, and a red pin holds the paper at its top middle.
+TEST_F(ContentCheck, TheTownsNoticeBoardIsAPaperPinnedOnWood)
 {
+  const auto light = [](const tools::Canvas& picture, int x0, int y0, int side) {
+    float sum = 0;
+    for (int y = y0; y < y0 + side; ++y) {
+      for (int x = x0; x < x0 + side; ++x) {
+        const tools::Colour c = picture.pixel(x, y);
+        sum += 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+      }
+    }
+    return sum / (side * side);
+  };
   for (const char* folder : kLanguageFolders) {
     const fs::path base = generatedRoot() / folder;
     tools::Canvas page;
@@ -584,20 +595,49 @@ TEST_F(ContentCheck, TheTownsNoticeBoardIsPaperNotAFramedPlate)
       const std::vector<int> box = atlasRegion(atlas, std::string("warehouse-bbsborad_") + language);
       ASSERT_EQ(box.size(), 4u);
       const tools::Canvas notice = page.crop(box[0], box[1], box[2], box[3]);
-      const int side = 6;
-      for (const auto& corner : {std::pair{0, 0}, std::pair{notice.width() - side, 0}, std::pair{0, notice.height() - side},
-                                 std::pair{notice.width() - side, notice.height() - side}}) {
-        float sum = 0;
-        for (int y = corner.second; y < corner.second + side; ++y) {
-          for (int x = corner.first; x < corner.first + side; ++x) {
-            const tools::Colour c = notice.pixel(x, y);
-            sum += 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-          }
-        }
-        EXPECT_GT(sum / (side * side), 150.0f) << "a dark rim at the corner " << corner.first << "," << corner.second;
+      const int w = notice.width(), h = notice.height(), side = 5;
+      // The paper's left and right edges beside the words, half-way down.
+      const float paper = std::min(light(notice, w / 5 - side / 2, h / 2, side), light(notice, w * 4 / 5 - side / 2, h / 2, side));
+      EXPECT_GT(paper, 120.0f) << "the paper is pale";
+      for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - side, 0}, std::pair{0, h - side}, std::pair{w - side, h - side}}) {
+        EXPECT_LT(light(notice, x, y, side), paper * 0.6f) << "no dark wood at the corner " << x << "," << y;
       }
+      int red = 0;
+      for (int y = 0; y < h / 3; ++y) {
+        for (int x = w * 2 / 5; x < w * 3 / 5; ++x) {
+          const tools::Colour c = notice.pixel(x, y);
+          red += c.r > 140 && c.r > 2 * c.g && c.r > 2 * c.b;
+        }
+      }
+      EXPECT_GE(red, 12) << "a red pin at the paper's top middle";
     }
   }
+}
+
+// The first screen's logo is a title: the name in large pale letters on the lower part, a crest of
+// steel and colour over it; a board of tiles with a small name is not.
+TEST_F(ContentCheck, TheLogoShowsALargeNameUnderACrest)
+{
+  tools::Canvas logo;
+  ASSERT_TRUE(tools::Canvas::loadPng((generatedRoot() / "Default-logo1.png").string(), logo));
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  logo.opaqueBounds(x0, y0, w, h);  // the page has room around the picture
+  logo = logo.crop(x0, y0, w, h);
+  ASSERT_GT(h, 0);
+  int top = h, bottom = -1, crest = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const tools::Colour c = logo.pixel(x, y);
+      if (y >= h / 2 && c.r > 230 && c.g > 230 && c.b > 230) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      crest += y < h / 2 && c.b > c.r + 40;
+    }
+  }
+  ASSERT_GE(bottom, top) << "the name is written";
+  EXPECT_GE((bottom - top + 1) * 5, h) << "the name's letters are a fifth of the picture high";
+  EXPECT_GE(crest, w * h / 100) << "a steel and blue crest over the name";
 }
 
 // A colour's place round the hue circle in twelve steps; -1 for greys, near-blacks and near-whites.

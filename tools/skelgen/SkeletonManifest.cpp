@@ -126,6 +126,18 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
       }
       std::copy(room.margin, room.margin + 4, attachment.look.textBox);
     }
+    const std::string inlay = line.option("inlay");
+    attachment.inlaid = !inlay.empty();
+    if (attachment.inlaid || !line.option("inset").empty() || !line.option("pin").empty()) {
+      FrameLook inset = attachment.look;
+      if (!attachment.tiled || !attachment.inlaid || !parseTilePicture(inlay, attachment.inlay) ||
+          !FramePainter::parseMargin(line.option("inset"), inset) ||
+          (!line.option("pin").empty() && !parseColour(line.option("pin"), attachment.pin))) {
+        return _manifest.fail(line, "inlay=<tile> inset=<l,t,r,b> [pin=<#colour>] lays a tile picture inside a tile= region");
+      }
+      std::copy(inset.margin, inset.margin + 4, attachment.inset);
+      attachment.pinned = !line.option("pin").empty();
+    }
     const std::string band = line.option("band", "0");
     attachment.band = std::atoi(band.c_str());
     if (band.find_first_not_of("0123456789") != std::string::npos || attachment.band >= attachment.look.height ||

@@ -35,6 +35,12 @@ struct SkeletonAttachment {
   bool tiled = false;  // drawn from these tiles of the tile set when it is installed
   TilePicture tile;
   int band = 0;  // points at the foot of a tiled picture kept clear for its text (0: the text is written over it)
+  // A second tile picture laid inside the inset (left, top, right, bottom) over the tiles, its text on it.
+  bool inlaid = false;
+  TilePicture inlay;
+  int inset[4] = {0, 0, 0, 0};
+  bool pinned = false;  // a pin painted at the inlay's top middle
+  Colour pin;
   // Region name in the atlas: the attachment name in the default skin, "<skin>/<name>" in others.
   std::string regionName() const { return skin == "default" ? name : skin + "/" + name; }
 };
@@ -66,6 +72,8 @@ struct SkeletonClip {
 //   region <skin> <slot> <name> <WxH> <#colour> [shape=] [caption=|text=<id>] [scale=<n>] [paint=<kind> side= corners= why=]
 //                              [tile=<sheet.png:col,row|sheet.png@x,y,w,h>, layers joined by +,
 //                               or [CxR]cell;cell;... a grid of them]   (a caption is written over the tiles)
+//                              [inlay=<tile> inset=<l,t,r,b> [pin=<#colour>]]   (a tile picture laid that far inside
+//                               the tiles, its text written on it, a pin painted at its top middle)
 //   box <skin> <slot> <name> <WxH>                           (bounding box)
 //   event <name> [int=] [float=] [string=]
 //   animation <name> <seconds> [events=<event>@<fraction>,...] [tint=<rrggbbaa>]

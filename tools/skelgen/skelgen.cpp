@@ -19,6 +19,7 @@
 // Every animation turns the bones a little and back over its duration (a bone's sway=, 6 degrees
 // unless it says 0 to stand still), so it lasts exactly that long, and fires its events at the
 // given fractions of it.
+#include "ArtPainter.h"
 #include "SheetPacker.h"
 #include "SkeletonManifest.h"
 #include "TextTable.h"
@@ -348,6 +349,36 @@ constexpr const char* kBandsHead = "# Regions drawn above a clear band: x y widt
 // Height of the band a tile region's text is written on, in points.
 constexpr int kTextBand = 96;
 
+// Lays the region's inlay inside its inset over the picture, with a pin at its top middle; the
+// look's words are then written on the inlay.
+bool layInlay(const SkeletonAttachment& a, FrameLook& look, const TileSet& tiles, Canvas& out, std::string& reason)
+{
+  int inset[4];
+  for (int i = 0; i < 4; ++i) inset[i] = a.inset[i] / a.scale;
+  const int width = look.width - inset[0] - inset[2], height = look.height - inset[1] - inset[3];
+  Canvas inlay;
+  if (width < 1 || height < 1 || !tiles.drawPicture(a.inlay, width, height, inlay, reason)) {
+    if (reason.empty()) reason = "the inset leaves no room for the inlay";
+    return false;
+  }
+  out.draw(inlay, inset[0], inset[1]);
+  const int pin = std::max(4, std::min(width, height) / 5);
+  if (a.pinned) {
+    // A shadow down and right of the pin's head, then the lit head.
+    const Canvas shadow = ArtPainter::paint(ArtLook{pin, pin, Colour{0, 0, 0, 110}, "dot"});
+    const Canvas head = ArtPainter::paint(ArtLook{pin, pin, a.pin, "dot"});
+    const int x = inset[0] + (width - pin) / 2, y = inset[1] + std::max(1, pin / 4);
+    out.draw(shadow, x + std::max(1, pin / 5), y + std::max(1, pin / 5));
+    out.draw(head, x, y);
+  }
+  // The words keep clear of the pin.
+  look.textBox[0] = inset[0];
+  look.textBox[1] = inset[1] + (a.pinned ? pin + pin / 4 : 0);
+  look.textBox[2] = inset[2];
+  look.textBox[3] = inset[3];
+  return true;
+}
+
 // The picture of one region: its tile, or its text in the language, drawn at 1/scale of its size.
 bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const TileSet& tiles,
                  const TextTable* texts, size_t language, const std::string& manifestPath, Canvas& out)
@@ -382,6 +413,10 @@ bool paintRegion(const SkeletonAttachment& a, const FramePainter& painter, const
       out.draw(picture, 0, 0);
     } else {
       out = std::move(picture);
+    }
+    if (a.inlaid && !layInlay(a, look, tiles, out, reason)) {
+      std::fprintf(stderr, "%s: %s: %s\n", manifestPath.c_str(), a.name.c_str(), reason.c_str());
+      return false;
     }
     if (!a.textId.empty()) {
       // The text sits on a band along the bottom, so a tall picture keeps its middle in view; a
