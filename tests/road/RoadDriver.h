@@ -27,12 +27,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <string>
+#include <vector>
 
 
 // Launches the game on the headless test driver and walks its screens like a player.
+// Whether a fault line holds every line of `lines` (a kept fault: the screen's own layout).
+inline bool holdsEveryLine(const std::string& fault, const std::string& lines)
+{
+  std::istringstream pieces(lines);
+  for (std::string piece; std::getline(pieces, piece);) {
+    if (fault.find(piece) == std::string::npos) return false;
+  }
+  return true;
+}
+
 class RoadDriver {
  public:
   static void useLanguage(const char* locale) { test_support::useLocale(locale); }
@@ -150,8 +163,10 @@ class RoadDriver {
     return expect;
   }
 
-  // The screen check on the running scene; each fault is listed under the screen's name.
-  bool expectCleanScreen(const std::string& screen, cocos2d::testing::ScreenCheck::Expect expect = {})
+  // The screen check on the running scene; each fault is listed under the screen's name, but for
+  // one that holds every line of one of `kept`.
+  bool expectCleanScreen(const std::string& screen, cocos2d::testing::ScreenCheck::Expect expect = {},
+                         const std::vector<std::string>& kept = {})
   {
     // The filing line stays on the start scene under its dialogs; the floating tip and the
     // play-time paper pass over the buttons for a moment.
@@ -159,7 +174,9 @@ class RoadDriver {
     expect.overlays.insert(expect.overlays.end(), {TipsFlutterManager::kNodeName, "_aboutToExitSp"});
     std::string faults;
     for (const std::string& fault : _driver.checkScreen(expect)) {
-      faults += "\n  " + fault;
+      if (std::none_of(kept.begin(), kept.end(), [&fault](const std::string& lines) { return holdsEveryLine(fault, lines); })) {
+        faults += "\n  " + fault;
+      }
     }
     EXPECT_TRUE(faults.empty()) << "on the " << screen << ":" << faults;
     return true;

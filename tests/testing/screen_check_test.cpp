@@ -762,6 +762,31 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   EXPECT_EQ(faults(), "");
 }
 
+// A large panel drawn over a button hides it when it is of the button's own layer; one of a dialog
+// layer laid over the screen, or one over the whole window, is a screen over it.
+TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
+{
+  auto* screen = Layer::create();
+  _scene->addChild(screen, 1);
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+  item->setName("ShopButton");
+  item->setPosition(200, 300);  // 56x56 from (172,272)
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  screen->addChild(menu);
+  auto* panel = LayerColor::create(Color4B(90, 60, 30, 255), 400, 300);  // about 38 times the button
+  panel->setPosition(100, 150);
+  screen->addChild(panel, 2);
+  EXPECT_NE(faults().find("node 'ShopButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  auto* dialog = Layer::create();
+  _scene->addChild(dialog, 2);
+  panel->retain();
+  panel->removeFromParent();
+  dialog->addChild(panel);
+  panel->release();
+  EXPECT_EQ(faults(), "") << "a dialog laid over the screen";
+}
+
 // Words on a panel laid over a button lie on the panel, though a strip of the button shows beside it.
 TEST_F(ScreenCheckTest, WordsOnAPanelOverAButtonLieOnThePanel)
 {

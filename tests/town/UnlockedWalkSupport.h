@@ -252,13 +252,7 @@ inline void checkShot(RoadDriver& road, const std::string& name, const std::stri
   for (Node* label : away) label->setVisible(false);
   std::string faults;
   for (const std::string& fault : driver.checkScreen(expect)) {
-    const bool own = std::any_of(kept.begin(), kept.end(), [&fault](const std::string& k) {
-      std::istringstream pieces(k);
-      for (std::string piece; std::getline(pieces, piece);) {
-        if (fault.find(piece) == std::string::npos) return false;
-      }
-      return true;
-    });
+    const bool own = std::any_of(kept.begin(), kept.end(), [&fault](const std::string& k) { return holdsEveryLine(fault, k); });
     if (!own) faults += "\n  " + fault;
   }
   for (Node* label : away) label->setVisible(true);

@@ -72,6 +72,8 @@ constexpr int kGhostManor = 9900;
 constexpr int kRelicDoor = 10300;
 constexpr int kWorkbench = 9800;
 constexpr int kTurntableText = 513103;
+constexpr int kQuestGiverText = 299807;
+constexpr int kFundText = 521196;
 
 // The town under a screen that leaves it in view: with the fund offered, the column's fifth entry,
 // the turntable, stands 450 below the column's top at the window's middle height, where the task
@@ -80,6 +82,21 @@ std::string turntableUnderTaskIcon()
 {
   return "label '" + LocalString::getLocalString(std::to_string(kTurntableText)) +
          "' at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at";
+}
+
+// The ring flicked on by the player's swipes of 120 points to the left, a building a flick, until
+// the building stands in front.
+void turnRingTo(RoadDriver& road, TownsRootLayer* town, Kind building)
+{
+  auto& driver = road.driver();
+  for (int flick = 0; flick < TownRing::kBuildings && town->ring().index() != static_cast<int>(building); ++flick) {
+    driver.touchDown(Vec2(380, 600));
+    driver.step(3);
+    driver.touchMove(Vec2(260, 600));
+    driver.touchUp(Vec2(260, 600));
+    settleRing(road);
+  }
+  ASSERT_EQ(town->ring().index(), static_cast<int>(building)) << "the ring turned by flicks";
 }
 
 constexpr test_support::TestLanguage kWalkLanguages[] = {test_support::kEnglish, test_support::kChinese};
@@ -168,8 +185,7 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   ASSERT_EQ(shownScreen<OneArmBanditLayer>(), nullptr);
 
   const auto tapMission = [&](const char* bound) {
-    town->setBuildingIndex(static_cast<int>(Kind::Mission));
-    settleRing(road);
+    turnRingTo(road, town, Kind::Mission);
     driver.tap(boundCentre(town->getBuilding(Kind::Mission), bound));
     driver.step(2);
   };
@@ -184,9 +200,12 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   const auto openSpinner = openMission("bound_05", static_cast<SpinnerLayer*>(nullptr));
   Node* spinner = openSpinner();
   ASSERT_NE(spinner, nullptr);
-  // The wheel's frame covers only its own box over the town: the town's captions under its edges
-  // show there.
-  const std::vector<std::string> wheelKept = {"is drawn over the caption of sprite of camp_shop_spin", turntableUnderTaskIcon()};
+  // The wheel's frame covers only its own box over the town: the quest giver's subtitle shows under
+  // its spin plate's edge, and the fund's caption (the longer Chinese one) under its rim.
+  const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  const std::vector<std::string> wheelKept = {
+      "label '<" + text(kQuestGiverText) + ">' (subtitle) at\nis drawn over the caption of sprite of camp_shop_spin_btn.png",
+      "label '" + text(kFundText) + "' at\nis drawn over the caption of sprite of camp_shop_spin.png", turntableUnderTaskIcon()};
   checkShot(road, shot("bingo"), code, {}, false, wheelKept);
   sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);
@@ -341,8 +360,7 @@ TEST_P(UnlockedWalk, TheTavernsSongVenueStageAndAlbumLookFinished)
   auto& driver = road.driver();
   const char* const code = GetParam().code;
 
-  town->setBuildingIndex(static_cast<int>(Kind::Warehouse));
-  settleRing(road);
+  turnRingTo(road, town, Kind::Warehouse);
   driver.tap(boundCentre(town->getBuilding(Kind::Warehouse), "bound_3"));
   if (!road.waitFor("DungeonMapLayer", 20)) driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_missing_tavern.png");
   ASSERT_NE(driver.findNode("DungeonMapLayer"), nullptr) << "the bar door leads to the tavern";

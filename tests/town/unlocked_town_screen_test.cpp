@@ -115,11 +115,10 @@ TEST_P(UnlockedTownScreens, EveryBuildingOfTheOpenTownIsClean)
     road.driver().step(10);
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_town_" + std::to_string(index) + "_" + GetParam().code + ".png");
-    // The task arrow keeps its place at the middle of the right edge, where a column of four
-    // entries reaches down to it: it lies over the fold button's lower rim.
-    cocos2d::testing::ScreenCheck::Expect expect;
-    expect.overlays = {"TaskArrow"};
-    road.expectCleanScreen("unlocked town " + std::to_string(index), expect);
+    // The task arrow stands at the window's middle height at the right edge, where the foot of the
+    // column of four entries puts the fold button: the arrow's clear top corner meets its rim.
+    road.expectCleanScreen("unlocked town " + std::to_string(index), {},
+                           {"node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at"});
   }
 }
 

@@ -57,17 +57,14 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
       expect.bounds = expect.bounds.unionWithRect(
           RectApplyTransform(Rect(Vec2::ZERO, under->getContentSize()), under->getNodeToWorldTransform()));
     }
-    // The task arrow keeps its place at the middle of the screen's edge, where the missions panel
-    // and the offer column reach once they are long: it is looked at in the saved frames only.
-    Node* arrow = road->driver().findNode("TaskArrow");
-    std::vector<std::pair<Node*, bool>> kept;
-    for (Node* node : {hidden, arrow}) {
-      if (!node) continue;
-      kept.emplace_back(node, node->isVisible());
-      node->setVisible(false);
-    }
-    road->expectCleanScreen(name, expect);
-    for (const auto& [node, shown] : kept) node->setVisible(shown);
+    const bool shown = hidden && hidden->isVisible();
+    if (hidden) hidden->setVisible(false);
+    // Pointing left, the task arrow stands at the window's middle height at the left edge, where
+    // the missions panel's third note reaches down.
+    road->expectCleanScreen(name, expect,
+                            {"(NotesLine) at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at",
+                             "(NotesLine) at\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,"});
+    if (hidden) hidden->setVisible(shown);
   }
   Node* ring() const { return town->getWheel(); }
   // The first option of the event dialog on the screen, tapped.

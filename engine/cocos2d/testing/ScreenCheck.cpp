@@ -1003,8 +1003,19 @@ void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vect
 // not be tapped.
 void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
-  // A picture this many times the button's area over it is a panel or screen laid over it.
+  // A picture this many times the button's area over it, of another layer than the button's or
+  // spanning the window, is a screen laid over it; a panel of the button's own layer may hide it.
   constexpr float kPanelArea = 6;
+  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  // The layer a node is drawn in: its nearest holder that is a layer (a menu or a scroll view is
+  // part of its layer), or the scene.
+  const auto layerOf = [](Node* node) {
+    Node* at = node->getParent();
+    for (; at && at->getParent(); at = at->getParent()) {
+      if (dynamic_cast<Layer*>(at) && !dynamic_cast<Menu*>(at) && !dynamic_cast<extension::ScrollView*>(at)) break;
+    }
+    return at;
+  };
   for (const Drawn& button : drawn.buttons) {
     if (isOverlay(button.node, expect) || isAllowed(button.node, expect.hiddenButtons)) continue;
     const float size = area(button.box);
@@ -1012,15 +1023,19 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
       return other.order > button.order && !within(other.node, button.node) && !within(button.node, other.node) &&
              !isOverlay(other.node, expect);
     };
+    Node* const layer = layerOf(button.node);
+    const auto screenOver = [&](const Drawn& other) {
+      return area(other.box) >= kPanelArea * size &&
+             (layerOf(other.node) != layer || contains(other.box, window, kTolerance));
+    };
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
-      return later(p) && contains(p.box, button.box, 0.5f) &&
-             (p.node->getDisplayedOpacity() < 255 || area(p.box) >= kPanelArea * size);
+      return later(p) && contains(p.box, button.box, 0.5f) && (p.node->getDisplayedOpacity() < 255 || screenOver(p));
     });
     if (behind || size <= 0) continue;
     const Drawn* cover = nullptr;
     for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
       for (const Drawn& other : *list) {
-        if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || area(other.box) >= kPanelArea * size) continue;
+        if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || screenOver(other)) continue;
         // What a clipping node draws its stencil may cut away (a reveal): it is not taken to hide.
         if (clipped(other.node)) continue;
         // A picture within the button's box over it is the button's face (a card on its slot).
