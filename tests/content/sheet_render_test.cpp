@@ -464,3 +464,37 @@ TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)
   for (int x = 1; x < day.width(); ++x) varies |= light(day.pixel(x, 11)) != light(day.pixel(0, 11));
   EXPECT_TRUE(varies);
 }
+
+// The band list names the icons drawn above a clear band for a caption the screen writes; a banded
+// frame that writes its own words is a worded plate and stays off it.
+TEST(SheetBands, OnlyABandedFrameWithoutWordsIsListed)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_bands";
+  const fs::path tiles = folder / "tiles";
+  fs::create_directories(tiles);
+  tools::Canvas tile(32, 32);
+  tile.fillRect(0, 0, 32, 32, tools::Colour{200, 30, 30, 255});
+  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
+  std::ofstream(folder / "strings.tsv") << "id\ten\tzh\n1\tGo\t前往\n";
+  struct Case {
+    const char* line;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"icon.png 80x104 #2e7d32 caption=\"\" tile=flat.png:0,0 band=0,0,0,32", true},
+      {"worded.png 220x80 #2e7d32 text=1 tile=flat.png:0,0 band=0,12,0,0", false},
+      {"labelled.png 120x40 #2e7d32 label=\"Go\" tile=flat.png:0,0 band=0,0,0,8", false},
+      {"plain.png 80x80 #2e7d32 caption=\"\" tile=flat.png:0,0", false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = fs::path(std::string(c.line).substr(0, std::string(c.line).find(' '))).stem().string();
+    std::ofstream(folder / (name + ".sheet")) << c.line << "\n";
+    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
+                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
+                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.line;
+    std::ifstream in(folder / (name + ".bands"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(name + ".png") != std::string::npos, c.listed) << c.line;
+  }
+}

@@ -334,13 +334,16 @@ std::array<int, 4> captionRoomOf(const SheetSettings& settings, const std::strin
 }
 
 // Where a packed frame with a band= draws, from the sheet's top-left: the band within its trimmed
-// picture (the whole stored picture when turned, its clear sides being trimmed away); none without.
+// picture (the whole stored picture when turned, its clear sides being trimmed away); none without
+// a band or for a frame with words of its own.
 bool bandOf(const SheetSettings& settings, const std::string& name, const PackedFrame& packed, std::array<int, 4>& part)
 {
   for (const SheetFrame& frame : settings.frames) {
     if (frame.name != name) continue;
     const int* band = frame.band;
     if (band[0] == 0 && band[1] == 0 && band[2] == 0 && band[3] == 0) return false;
+    // A frame that writes its own words is a worded plate, not an icon.
+    if (!frame.textId.empty() || !frame.label.empty()) return false;
     part = {packed.x, packed.y, packed.trimmed.width(), packed.trimmed.height()};
     if (packed.rotated) return true;
     const int x0 = std::clamp(band[0] - packed.trimX, 0, packed.trimmed.width());
