@@ -220,7 +220,7 @@ TEST_P(UnlockedWalk, HeroHome)
   shot("home_dock", ring(), nullptr,
        {{"NamePlate299903/NamePlateName", "ui_left_btn_license.png", underPanel},
         {"NamePlate299903/NamePlateTitle", "ui_left_btn_license.png", underPanel}},
-       false);
+       false);  // the panel is opaque: the town is not seen under it
   road->driver().tap(Vec2(320, 20));  // outside the panel
   road->driver().step(10);
   ASSERT_EQ(road->driver().findNode("HeroHomeOutSideRoomRootLayer"), nullptr);
