@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,9 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     ASSERT_NE(reachTown(*road), nullptr);
     town = test_support::UnlockedSave::open(*road);
     ASSERT_NE(town, nullptr);
+    for (Node* holder : {static_cast<Node*>(Director::getInstance()->getRunningScene()), static_cast<Node*>(town)}) {
+      for (Node* child : holder->getChildren()) townParts.insert(child);
+    }
   }
   void TearDown() override { road.reset(); }
 
@@ -38,8 +42,9 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
   // by the hero's walk so that some of its labels reach past the window, out of sight: the labels
   // may stand anywhere on the ring (or on the room of a map, which scrolls under the window).
   // hidden: a layer wholly covered by the screen, which the check cannot tell from one on top.
+  // townSeen: the screen over the ring leaves the town seen under its veil.
   void shot(const std::string& name, Node* under = nullptr, Node* hidden = nullptr,
-            const std::vector<cocos2d::testing::ScreenCheck::PairAllowance>& pairs = {})
+            const std::vector<cocos2d::testing::ScreenCheck::PairAllowance>& pairs = {}, bool townSeen = true)
   {
     auto& driver = road->driver();
     driver.step(10);
@@ -61,10 +66,32 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     if (hidden) hidden->setVisible(false);
     // Pointing left, the task arrow stands at the window's middle height at the left edge, where
     // the missions panel's third note reaches down.
-    road->expectCleanScreen(name, expect,
-                            {"(NotesLine) at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at",
-                             "(NotesLine) at\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,"});
+    const std::vector<std::string> kept = {
+        "(NotesLine) at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at",
+        "(NotesLine) at\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,513.0 "};
+    road->expectCleanScreen(name, expect, kept);
+    if (under == ring() && townSeen) checkTownUnder(name, expect, kept);
     if (hidden) hidden->setVisible(shown);
+  }
+  // A screen laid over the ring leaves the town seen under its veil, which the check takes as
+  // hiding all beneath it: the town is checked on its own, the screen's nodes hidden.
+  void checkTownUnder(const std::string& name, const cocos2d::testing::ScreenCheck::Expect& expect,
+                      std::vector<std::string> kept)
+  {
+    std::vector<Node*> screen;
+    for (Node* holder : {static_cast<Node*>(Director::getInstance()->getRunningScene()), static_cast<Node*>(town)}) {
+      for (Node* child : holder->getChildren()) {
+        if (!townParts.count(child) && child->isVisible()) screen.push_back(child);
+      }
+    }
+    ASSERT_FALSE(screen.empty()) << name << ": no screen over the town";
+    for (Node* node : screen) node->setVisible(false);
+    // The column's fold button at its foot meets the task arrow's clear top corner by its rim; the
+    // view zoomed on the smith's task area puts his plate at the left edge, under the arrow there.
+    kept.push_back("node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at (544.0,513.0 ");
+    kept.push_back("NamePlate299902/NamePlateName (\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,513.0 ");
+    road->expectCleanScreen(name + ", the town under it", expect, kept);
+    for (Node* node : screen) node->setVisible(true);
   }
   Node* ring() const { return town->getWheel(); }
   // The first option of the event dialog on the screen, tapped.
@@ -100,6 +127,7 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
 
   std::unique_ptr<RoadDriver> road;
   TownsRootLayer* town = nullptr;
+  std::set<Node*> townParts;  // what the town itself holds, before any screen opens
 };
 
 }  // namespace
@@ -191,7 +219,8 @@ TEST_P(UnlockedWalk, HeroHome)
   const std::string underPanel = "the dock's panel covers the town's plate and the column's button alike";
   shot("home_dock", ring(), nullptr,
        {{"NamePlate299903/NamePlateName", "ui_left_btn_license.png", underPanel},
-        {"NamePlate299903/NamePlateTitle", "ui_left_btn_license.png", underPanel}});
+        {"NamePlate299903/NamePlateTitle", "ui_left_btn_license.png", underPanel}},
+       false);  // the panel is opaque: the town is not seen under it
   road->driver().tap(Vec2(320, 20));  // outside the panel
   road->driver().step(10);
   ASSERT_EQ(road->driver().findNode("HeroHomeOutSideRoomRootLayer"), nullptr);
