@@ -17,6 +17,28 @@ USING_NS_CC;
 
 namespace {
 
+// A picture (64x64 unless given) opaque where `opaque(x, y)` holds (x and y in texels, y from the
+// top), saved under the test output folder.
+template <class Opaque>
+std::string writePicture(const std::string& name, Opaque opaque, int width = 64, int height = 64)
+{
+  const std::string folder = VORN_TEST_OUTPUT;
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + name;
+  std::vector<unsigned char> rgba(static_cast<size_t>(width * height * 4), 0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned char* texel = &rgba[static_cast<size_t>((y * width + x) * 4)];
+      texel[0] = texel[1] = texel[2] = 90;
+      texel[3] = opaque(x, y) ? 255 : 0;
+    }
+  }
+  Image image;
+  EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8));
+  EXPECT_TRUE(image.saveToFile(path, false));
+  return path;
+}
+
 class ScreenCheckTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -439,22 +461,7 @@ TEST_F(ScreenCheckTest, ALabelDrawnTooSmallToReadIsAFault)
 TEST_F(ScreenCheckTest, ALabelPartlyUnderAPictureDrawnAfterItIsAFault)
 {
   // A 64x64 picture opaque on its left half only.
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  const std::string halfPath = folder + "/half_opaque.png";
-  {
-    std::vector<unsigned char> rgba(64 * 64 * 4, 0);
-    for (int y = 0; y < 64; ++y) {
-      for (int x = 0; x < 32; ++x) {
-        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
-        texel[0] = texel[1] = texel[2] = 90;
-        texel[3] = 255;
-      }
-    }
-    Image image;
-    ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
-    ASSERT_TRUE(image.saveToFile(halfPath, false));
-  }
+  const std::string halfPath = writePicture("half_opaque.png", [](int x, int) { return x < 32; });
   Label* title = label("First gift", Vec2(320, 600));
   const Rect box = title->getBoundingBox();
   Sprite* badge = Sprite::create(halfPath);
@@ -762,8 +769,8 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   EXPECT_EQ(faults(), "");
 }
 
-// A large panel drawn over a button hides it when it is of the button's own layer; one of a dialog
-// layer laid over the screen, or one over the whole window, is a screen over it.
+// A large panel or a backdrop over the whole window drawn over a button hides it when it is of the
+// button's own layer; one of a dialog layer laid over the screen is a screen over it.
 TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
 {
   auto* screen = Layer::create();
@@ -785,6 +792,14 @@ TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
   dialog->addChild(panel);
   panel->release();
   EXPECT_EQ(faults(), "") << "a dialog laid over the screen";
+  // The screen's own backdrop over the whole window, drawn over its button, hides it as well.
+  dialog->removeFromParent();
+  const Size window = Director::getInstance()->getVisibleSize();
+  auto* backdrop = LayerColor::create(Color4B(40, 40, 60, 255), window.width, window.height);
+  backdrop->setPosition(Director::getInstance()->getVisibleOrigin());
+  screen->addChild(backdrop, 3);
+  EXPECT_NE(faults().find("node 'ShopButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos)
+      << "the screen's own backdrop";
 }
 
 // Words on a panel laid over a button lie on the panel, though a strip of the button shows beside it.
@@ -802,28 +817,6 @@ TEST_F(ScreenCheckTest, WordsOnAPanelOverAButtonLieOnThePanel)
   panel->setOpacity(160);
   EXPECT_NE(faults().find("label 'Swap two pieces' at #1/#0 lies over node 'CouponStrip'"), std::string::npos)
       << "through a veil the button shows under the words";
-}
-
-// A 64x64 picture opaque where `opaque(x, y)` holds (x and y in texels, y from the top), saved
-// under the test output folder.
-template <class Opaque>
-std::string writePicture(const std::string& name, Opaque opaque)
-{
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  const std::string path = folder + "/" + name;
-  std::vector<unsigned char> rgba(64 * 64 * 4, 0);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
-      texel[0] = texel[1] = texel[2] = 90;
-      texel[3] = opaque(x, y) ? 255 : 0;
-    }
-  }
-  Image image;
-  EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
-  EXPECT_TRUE(image.saveToFile(path, false));
-  return path;
 }
 
 // A button is hidden only where a picture that is not its face (one within its box, as a card on
@@ -852,22 +845,7 @@ TEST_F(ScreenCheckTest, AButtonsFaceOrAClearRingOverItLeavesItSeen)
 TEST_F(ScreenCheckTest, ACaptionOnItsOwnButtonsPictureIsAFault)
 {
   // A 64x64 icon opaque on its upper half, clear at its foot.
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  const std::string iconPath = folder + "/top_opaque.png";
-  {
-    std::vector<unsigned char> rgba(64 * 64 * 4, 0);
-    for (int y = 0; y < 32; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
-        texel[0] = texel[1] = texel[2] = 90;
-        texel[3] = 255;
-      }
-    }
-    Image image;
-    ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 64, 8));
-    ASSERT_TRUE(image.saveToFile(iconPath, false));
-  }
+  const std::string iconPath = writePicture("top_opaque.png", [](int, int y) { return y < 32; });
   Node* column = Node::create();
   _scene->addChild(column);
   auto* item = MenuItemSprite::create(Sprite::create(iconPath), nullptr, nullptr);
@@ -915,22 +893,10 @@ TEST_F(ScreenCheckTest, ACaptionWithinItsButtonsBoxIsOnItsIconUnlessAPlateSpansI
 {
   // 64x96 pictures: an icon, a diamond over the upper 64 points with a clear band of 32 at its foot,
   // and a plate opaque throughout.
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  const auto picture = [&](const std::string& name, bool diamond) {
-    std::vector<unsigned char> rgba(64 * 96 * 4, 0);
-    for (int y = 0; y < 96; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        const bool opaque = !diamond || (y < 64 && std::abs(2 * x - 63) + std::abs(2 * y - 63) <= 64);
-        unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
-        texel[0] = texel[1] = texel[2] = 90;
-        texel[3] = opaque ? 255 : 0;
-      }
-    }
-    Image image;
-    EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 96, 8));
-    EXPECT_TRUE(image.saveToFile(folder + "/" + name, false));
-    return folder + "/" + name;
+  const auto picture = [](const std::string& name, bool diamond) {
+    return writePicture(
+        name, [diamond](int x, int y) { return !diamond || (y < 64 && std::abs(2 * x - 63) + std::abs(2 * y - 63) <= 64); },
+        64, 96);
   };
   const std::string icon = picture("diamond_band.png", true), plate = picture("plate_64x96.png", false);
   struct Case {
@@ -973,20 +939,9 @@ TEST_F(ScreenCheckTest, ACaptionOnTheDrawnPartOfABandedIconIsAFaultHoweverSquare
 {
   // 64x96: a square opaque over the upper 64 points, clear below.
   const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
-  std::vector<unsigned char> rgba(64 * 96 * 4, 0);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      unsigned char* texel = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
-      texel[0] = texel[1] = texel[2] = 90;
-      texel[3] = 255;
-    }
-  }
-  Image image;
-  ASSERT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 64, 96, 8));
-  const std::string banded = folder + "/solid_band.png", plain = folder + "/solid_plain.png";
-  ASSERT_TRUE(image.saveToFile(banded, false));
-  ASSERT_TRUE(image.saveToFile(plain, false));
+  const auto upperSquare = [](int, int y) { return y < 64; };
+  const std::string banded = writePicture("solid_band.png", upperSquare, 64, 96);
+  const std::string plain = writePicture("solid_plain.png", upperSquare, 64, 96);
   FILE* list = std::fopen((folder + "/solid_band.bands").c_str(), "w");
   ASSERT_NE(list, nullptr);
   std::fputs("# drawn part\n0 0 64 64 solid_band.png\n", list);
@@ -1196,27 +1151,16 @@ TEST_F(ScreenCheckTest, WordsAreOnTheirButtonsPlateFromNineTenthsOfTheirLine)
   constexpr int kGrid = 12, kTexels = 256;  // a 64x64 button drawn from 256 texels a side
   const Rect box(288, 568, 64, 64);
   ASSERT_TRUE(box.containsPoint(ink.origin) && box.containsPoint(Vec2(ink.getMaxX(), ink.getMaxY())));
-  const std::string folder = VORN_TEST_OUTPUT;
-  std::filesystem::create_directories(folder);
   const auto plate = [&](int clear) {
-    std::vector<unsigned char> rgba(kTexels * kTexels * 4, 0);
-    for (int y = 0; y < kTexels; ++y) {
-      for (int x = 0; x < kTexels; ++x) {
-        const float wx = box.getMinX() + (static_cast<float>(x) + 0.5f) * box.size.width / kTexels;
-        const float wy = box.getMaxY() - (static_cast<float>(y) + 0.5f) * box.size.height / kTexels;
-        const int column = static_cast<int>(std::floor((wx - ink.getMinX()) * kGrid / ink.size.width));
-        const int row = static_cast<int>(std::floor((wy - ink.getMinY()) * kGrid / ink.size.height));
-        const bool inGrid = column >= 0 && column < kGrid && row >= 0 && row < kGrid;
-        unsigned char* texel = &rgba[static_cast<size_t>((y * kTexels + x) * 4)];
-        texel[0] = texel[1] = texel[2] = 90;
-        texel[3] = inGrid && row * kGrid + column < clear ? 0 : 255;
-      }
-    }
-    const std::string path = folder + "/plate_clear_" + std::to_string(clear) + ".png";
-    Image image;
-    EXPECT_TRUE(image.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), kTexels, kTexels, 8));
-    EXPECT_TRUE(image.saveToFile(path, false));
-    return path;
+    const auto opaque = [&](int x, int y) {
+      const float wx = box.getMinX() + (static_cast<float>(x) + 0.5f) * box.size.width / kTexels;
+      const float wy = box.getMaxY() - (static_cast<float>(y) + 0.5f) * box.size.height / kTexels;
+      const int column = static_cast<int>(std::floor((wx - ink.getMinX()) * kGrid / ink.size.width));
+      const int row = static_cast<int>(std::floor((wy - ink.getMinY()) * kGrid / ink.size.height));
+      const bool inGrid = column >= 0 && column < kGrid && row >= 0 && row < kGrid;
+      return !(inGrid && row * kGrid + column < clear);
+    };
+    return writePicture("plate_clear_" + std::to_string(clear) + ".png", opaque, kTexels, kTexels);
   };
   const struct {
     int clear;  // of 144 points

@@ -1003,10 +1003,9 @@ void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vect
 // not be tapped.
 void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
-  // A picture this many times the button's area over it, of another layer than the button's or
-  // spanning the window, is a screen laid over it; a panel of the button's own layer may hide it.
+  // A picture this many times the button's area over it, of another layer than the button's, is a
+  // screen laid over it; a panel or backdrop of the button's own layer, however large, may hide it.
   constexpr float kPanelArea = 6;
-  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   // The layer a node is drawn in: its nearest holder that is a layer (a menu or a scroll view is
   // part of its layer), or the scene.
   const auto layerOf = [](Node* node) {
@@ -1025,8 +1024,7 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
     };
     Node* const layer = layerOf(button.node);
     const auto screenOver = [&](const Drawn& other) {
-      return area(other.box) >= kPanelArea * size &&
-             (layerOf(other.node) != layer || contains(other.box, window, kTolerance));
+      return area(other.box) >= kPanelArea * size && layerOf(other.node) != layer;
     };
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
       return later(p) && contains(p.box, button.box, 0.5f) && (p.node->getDisplayedOpacity() < 255 || screenOver(p));
