@@ -201,11 +201,13 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   Node* spinner = openSpinner();
   ASSERT_NE(spinner, nullptr);
   // The wheel's frame covers only its own box over the town: the quest giver's subtitle shows under
-  // its spin plate's edge, and the fund's caption (the longer Chinese one) under its rim.
+  // its spin plate's edge, and the column's fund caption (the longer Chinese one) and, when the fund
+  // is offered above it, the turntable's caption under its rim.
   const auto text = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
   const std::vector<std::string> wheelKept = {
       "label '<" + text(kQuestGiverText) + ">' (subtitle) at\nis drawn over the caption of sprite of camp_shop_spin_btn.png",
-      "label '" + text(kFundText) + "' at\nis drawn over the caption of sprite of camp_shop_spin.png", turntableUnderTaskIcon()};
+      "label '" + text(kFundText) + "' at\nis drawn over the caption of sprite of camp_shop_spin.png",
+      "label '" + text(kTurntableText) + "' at\nis drawn over the caption of sprite of camp_shop_spin.png", turntableUnderTaskIcon()};
   checkShot(road, shot("bingo"), code, {}, false, wheelKept);
   sweepButtons(road, shot("bingo"), code, spinner, openSpinner, {{}, {}, wheelKept, {}});
   closeWithBackKey(road);

@@ -118,7 +118,7 @@ TEST_P(UnlockedTownScreens, EveryBuildingOfTheOpenTownIsClean)
     // The task arrow stands at the window's middle height at the right edge, where the foot of the
     // column of four entries puts the fold button: the arrow's clear top corner meets its rim.
     road.expectCleanScreen("unlocked town " + std::to_string(index), {},
-                           {"node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at"});
+                           {"node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at (544.0,513.0 "});
   }
 }
 
