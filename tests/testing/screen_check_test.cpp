@@ -50,6 +50,22 @@ class ScreenCheckTest : public ::testing::Test {
     _driver.runWithScene(_scene);
   }
 
+  // The button "ShopButton" at (320, 600) in a column of its own with its caption "Shop" over it,
+  // the caption's foot `above` points over the button's centre less `foot`.
+  Label* shopColumn(MenuItemSprite* item, float foot, float above, Node*& column)
+  {
+    column = Node::create();
+    _scene->addChild(column);
+    item->setName("ShopButton");
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(320, 600);
+    column->addChild(menu);
+    Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
+    column->addChild(caption, 1);
+    caption->setPosition(320, 600 - foot + above);
+    return caption;
+  }
+
   Label* label(const std::string& text, const Vec2& at, int z = 0)
   {
     Label* label = Label::createWithBMFont("font_text_content.fnt", text);
@@ -913,18 +929,11 @@ TEST_F(ScreenCheckTest, ACaptionWithinItsButtonsBoxIsOnItsIconUnlessAPlateSpansI
       {&plate, 40, false},
   };
   for (const Case& c : cases) {
-    Node* column = Node::create();
-    _scene->addChild(column);
-    auto* item = MenuItemSprite::create(Sprite::create(*c.frame), nullptr, nullptr);
-    item->setName("ShopButton");
-    Menu* menu = Menu::create(item, nullptr);
-    menu->setPosition(320, 600);
-    column->addChild(menu);
-    Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
-    column->addChild(caption, 1);
+    Node* column = nullptr;
+    Label* caption =
+        shopColumn(MenuItemSprite::create(Sprite::create(*c.frame), nullptr, nullptr), 48, 16 + c.raised, column);
     ASSERT_LT(caption->getContentSize().width, 64.0f);  // within the button's box
     ASSERT_LT(caption->getContentSize().height, 30.0f);
-    caption->setPosition(320, 600 - 48 + 16 + c.raised);
     const std::string found = faults();
     EXPECT_EQ(found.find("caption label 'Shop' at #0/#1 lies") != std::string::npos, c.fault)
         << (c.frame == &icon ? "icon" : "plate") << " raised " << c.raised << ": " << found;
@@ -964,8 +973,6 @@ TEST_F(ScreenCheckTest, ACaptionOnTheDrawnPartOfABandedIconIsAFaultHoweverSquare
       {Kind::Skeleton, 40, true},
   };
   for (const Case& c : cases) {
-    Node* column = Node::create();
-    _scene->addChild(column);
     MenuItemSprite* item = nullptr;
     float foot = 0;  // the button's foot above its centre
     if (c.kind == Kind::Skeleton) {
@@ -984,13 +991,8 @@ TEST_F(ScreenCheckTest, ACaptionOnTheDrawnPartOfABandedIconIsAFaultHoweverSquare
       item = MenuItemSprite::create(Sprite::create(c.kind == Kind::Banded ? banded : plain), nullptr, nullptr);
       foot = 48;
     }
-    item->setName("ShopButton");
-    Menu* menu = Menu::create(item, nullptr);
-    menu->setPosition(320, 600);
-    column->addChild(menu);
-    Label* caption = Label::createWithBMFont("font_text_content.fnt", "Shop");
-    column->addChild(caption, 1);
-    caption->setPosition(320, 600 - foot + 16 + c.raised);
+    Node* column = nullptr;
+    shopColumn(item, foot, 16 + c.raised, column);
     const std::string found = faults();
     EXPECT_EQ(found.find("caption label 'Shop' at #0/#1 lies") != std::string::npos, c.fault)
         << static_cast<int>(c.kind) << " raised " << c.raised << ": " << found;
