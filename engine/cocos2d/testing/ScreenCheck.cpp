@@ -1063,14 +1063,14 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
 {
   // A picture as the check sees it: where it covers is its drawn parts when it has them (an icon
   // above its band, a skeleton's region), else its opaque texels.
-  struct Layer {
+  struct SeenPicture {
     const Drawn* drawn = nullptr;
     std::vector<Rect> parts;
     bool banded = false;
     bool own = false;
   };
   const auto spriteLayer = [this](const Drawn& picture) {
-    Layer layer{&picture, {}, false, false};
+    SeenPicture layer{&picture, {}, false, false};
     auto* sprite = dynamic_cast<Sprite*>(picture.node);
     if (!sprite || !sprite->getTexture()) return layer;
     const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(sprite->getTexture());
@@ -1084,7 +1084,7 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     return layer;
   };
   // A skeleton's regions, each by its quad, less the band under it when its atlas names one.
-  const auto skeletonLayers = [this](const Drawn& figure, std::vector<Layer>& layers) {
+  const auto skeletonLayers = [this](const Drawn& figure, std::vector<SeenPicture>& layers) {
     auto* skeleton = static_cast<::spine::SkeletonRenderer*>(figure.node);
     skeleton->getBoundingBox();  // poses the bones
     ::spine::spSkeleton* pose = skeleton->getSkeleton();
@@ -1140,13 +1140,13 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     const Rect near = ink.size.width > 0 ? ink : label->box;
     // The button's pictures, and the opaque ones drawn before the caption that may hide them there,
     // the latest first.
-    std::vector<Layer> under;
+    std::vector<SeenPicture> under;
     for (const Drawn& picture : drawn.pictures) {
       if (intersection(picture.box, near).size.width <= 0) continue;
       const bool part = within(picture.node, own->node) && !within(label->node, picture.node);
       if (part ? picture.node->getDisplayedOpacity() > 0
                : picture.order < label->order && picture.node->getDisplayedOpacity() == 255) {
-        Layer layer = spriteLayer(picture);
+        SeenPicture layer = spriteLayer(picture);
         layer.own = part;
         under.push_back(std::move(layer));
       }
@@ -1158,17 +1158,18 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
       }
       skeletonLayers(figure, under);
     }
-    std::stable_sort(under.begin(), under.end(), [](const Layer& a, const Layer& b) { return a.drawn->order > b.drawn->order; });
-    const auto covers = [this](const Layer& layer, const Vec2& at) {
+    std::stable_sort(under.begin(), under.end(),
+                     [](const SeenPicture& a, const SeenPicture& b) { return a.drawn->order > b.drawn->order; });
+    const auto covers = [this](const SeenPicture& layer, const Vec2& at) {
       if (!layer.drawn->box.containsPoint(at)) return false;
       if (layer.parts.empty()) return opaqueAt(layer.drawn->node, at);
       return std::any_of(layer.parts.begin(), layer.parts.end(), [&](const Rect& part) { return part.containsPoint(at); });
     };
-    const Layer* most = nullptr;
-    std::map<const Layer*, int> hits;
+    const SeenPicture* most = nullptr;
+    std::map<const SeenPicture*, int> hits;
     int on = 0;
     for (const Vec2& at : points) {
-      const auto seen = std::find_if(under.begin(), under.end(), [&](const Layer& layer) { return covers(layer, at); });
+      const auto seen = std::find_if(under.begin(), under.end(), [&](const SeenPicture& layer) { return covers(layer, at); });
       if (seen == under.end() || !seen->own) continue;
       ++on;
       if (++hits[&*seen] > (most ? hits[most] : 0)) most = &*seen;
@@ -1176,7 +1177,7 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     if (!most || static_cast<float>(on) < kLabelCoverShare * static_cast<float>(points.size())) continue;
     // A plate: a picture of the button without a band opaque across the line (a skeleton's region
     // across it).
-    const auto plate = [&](const Layer& layer) {
+    const auto plate = [&](const SeenPicture& layer) {
       if (!layer.own || layer.banded) return false;
       if (layer.parts.empty()) return opaqueShare(layer.drawn->node, ink) >= kPlateShare;
       return std::any_of(layer.parts.begin(), layer.parts.end(), [&](const Rect& part) {
