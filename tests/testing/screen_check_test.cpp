@@ -818,6 +818,86 @@ TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
       << "the screen's own backdrop";
 }
 
+// A skeleton drawn over a button hides it where its regions draw opaque texels and blend normally:
+// scenery of the button's own layer, however large; one of a screen laid over it does not.
+TEST_F(ScreenCheckTest, AButtonUnderASkeletonsOpaqueRegionsIsHidden)
+{
+  const std::string folder = VORN_TEST_OUTPUT;
+  // A skeleton of one 64x64 region showing `picture`, its slot of colour `color`, blended `blend`.
+  const auto skeleton = [&](const std::string& name, const std::string& picture, const char* color, const char* blend) {
+    FILE* atlas = std::fopen((folder + "/" + name + ".atlas").c_str(), "w");
+    std::fprintf(atlas, "\n%s\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\ncover\n"
+                        "  rotate: false\n  xy: 0, 0\n  size: 64, 64\n  orig: 64, 64\n  offset: 0, 0\n  index: -1\n",
+                 picture.c_str());
+    std::fclose(atlas);
+    FILE* json = std::fopen((folder + "/" + name + ".json").c_str(), "w");
+    std::fprintf(json, R"({"skeleton": {"hash": "%s", "spine": "2.1.27", "width": 64, "height": 64, "images": ""},
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "cover", "bone": "root", "color": "%s", "blend": "%s", "attachment": "cover"}],
+      "skins": {"default": {"cover": {"cover": {"x": 0, "y": 0, "width": 64, "height": 64}}}},
+      "animations": {"idle": {}}})",
+                 name.c_str(), color, blend);
+    std::fclose(json);
+    return spine::SkeletonAnimation::createWithFile(folder + "/" + name + ".json", folder + "/" + name + ".atlas", 1);
+  };
+  writePicture("left_half.png", [](int x, int) { return x < 32; });
+  writePicture("right_half.png", [](int x, int) { return x >= 32; });
+  writePicture("solid.png", [](int, int) { return true; });
+  auto* screen = Layer::create();
+  _scene->addChild(screen, 1);
+  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+  item->setName("BagButton");
+  item->setPosition(200, 300);  // 56x56 from (172,272)
+  Menu* menu = Menu::create(item, nullptr);
+  menu->setPosition(Vec2::ZERO);
+  screen->addChild(menu);
+  auto* dialog = Layer::create();
+  _scene->addChild(dialog, 2);
+  struct Case {
+    const char* picture;
+    const char* color;
+    const char* blend;
+    float turned;  // degrees
+    bool laidOver;  // in a layer laid over the button's
+    bool hidden;
+  };
+  // At three times its size the region spans (134,204)-(326,396), over 11 times the button's area:
+  // its left half over the button.
+  const Case cases[] = {
+      {"left_half.png", "ffffffff", "normal", 0, false, true},
+      {"right_half.png", "ffffffff", "normal", 0, false, false},
+      {"left_half.png", "ffffffff", "normal", 180, false, false},  // turned, its clear half lies there
+      {"right_half.png", "ffffffff", "normal", 180, false, true},
+      {"left_half.png", "ffffff80", "normal", 0, false, false},  // half faded
+      {"left_half.png", "ffffffff", "additive", 0, false, false},  // added light
+      {"left_half.png", "ffffffff", "normal", 0, true, false},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    auto* cover = skeleton("cover" + std::to_string(made++), c.picture, c.color, c.blend);
+    ASSERT_NE(cover, nullptr) << c.picture;
+    cover->setScale(3);
+    cover->setRotation(c.turned);
+    cover->setPosition(230, 300);
+    (c.laidOver ? dialog : screen)->addChild(cover, 2);
+    const std::string found = faults();
+    EXPECT_EQ(found.find("node 'BagButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, c.hidden)
+        << c.picture << " " << c.color << " " << c.blend << " turned " << c.turned << ": " << found;
+    cover->removeFromParent();
+  }
+  // The town's sky: a skeleton over the whole window of the button's own layer.
+  auto* sky = skeleton("sky", "solid.png", "ffffffff", "normal");
+  ASSERT_NE(sky, nullptr);
+  const Size window = Director::getInstance()->getVisibleSize();
+  sky->setScaleX(window.width / 64);
+  sky->setScaleY(window.height / 64);
+  sky->setPosition(window.width / 2, window.height / 2);
+  screen->addChild(sky, -1);
+  EXPECT_EQ(faults(), "") << "drawn before the button";
+  sky->setLocalZOrder(2);
+  EXPECT_NE(faults().find("node 'BagButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+}
+
 // Words on a panel laid over a button lie on the panel, though a strip of the button shows beside it.
 TEST_F(ScreenCheckTest, WordsOnAPanelOverAButtonLieOnThePanel)
 {

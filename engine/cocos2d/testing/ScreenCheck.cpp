@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <utility>
 
 NS_CC_BEGIN
 namespace testing {
@@ -443,6 +444,82 @@ float ScreenCheck::opaqueShare(Node* picture, const Rect& part) const
     }
   }
   return static_cast<float>(opaque) / (kSteps * kSteps);
+}
+
+std::vector<ScreenCheck::Region> ScreenCheck::regionsOf(const Drawn& figure) const
+{
+  std::vector<Region> regions;
+  auto* skeleton = static_cast<::spine::SkeletonRenderer*>(figure.node);
+  skeleton->getBoundingBox();  // poses the bones
+  ::spine::spSkeleton* pose = skeleton->getSkeleton();
+  if (!pose) return regions;
+  const Mat4 toWorld = skeleton->getNodeToWorldTransform();
+  for (const auto& slot : pose->slots) {
+    if (!slot->attachment || slot->attachment->type != ::spine::SP_ATTACHMENT_REGION || slot->a <= 0) continue;
+    const auto* attachment = static_cast<const ::spine::spRegionAttachment*>(slot->attachment);
+    if (!attachment->region || !attachment->region->page) continue;
+    Region region;
+    float corners[8];
+    ::spine::spRegionAttachment_computeWorldVertices(attachment, slot->bone, corners);
+    // The part of the region drawn: its share of the stored rectangle, top-down.
+    float left = 0, top = 0, right = 1, bottom = 1;
+    if (auto* texture = static_cast<Texture2D*>(attachment->region->page->rendererObject)) {
+      region.texturePath = Director::getInstance()->getTextureCache()->getTextureFilePath(texture);
+      const Rect stored(attachment->region->x, attachment->region->y, attachment->region->width, attachment->region->height);
+      for (const Rect& band : region.texturePath.empty() ? std::vector<Rect>{} : bandsOf(region.texturePath)) {
+        const Rect part = intersection(band, stored);
+        if (part.size.width <= 0 || part.size.height <= 0 || stored.size.width <= 0 || stored.size.height <= 0) continue;
+        left = (part.getMinX() - stored.getMinX()) / stored.size.width;
+        right = (part.getMaxX() - stored.getMinX()) / stored.size.width;
+        top = (part.getMinY() - stored.getMinY()) / stored.size.height;
+        bottom = (part.getMaxY() - stored.getMinY()) / stored.size.height;
+        region.banded = true;
+        break;
+      }
+    }
+    // Corners bottom left, top left, top right, bottom right: across from left to right, down
+    // from the top edge to the bottom one.
+    const auto at = [&](float across, float down) {
+      const float topX = corners[2] + (corners[4] - corners[2]) * across, topY = corners[3] + (corners[5] - corners[3]) * across;
+      const float footX = corners[0] + (corners[6] - corners[0]) * across, footY = corners[1] + (corners[7] - corners[1]) * across;
+      Vec3 point(topX + (footX - topX) * down, topY + (footY - topY) * down, 0);
+      toWorld.transformPoint(&point);
+      return Vec2(point.x, point.y);
+    };
+    Rect part(at(left, top), Size::ZERO);
+    for (const Vec2& corner : {at(right, top), at(left, bottom), at(right, bottom)}) part = part.unionWithRect(Rect(corner, Size::ZERO));
+    region.part = intersection(part, figure.box);
+    if (region.part.size.width <= 0 || region.part.size.height <= 0) continue;
+    region.corner = at(0, 0);
+    region.across = at(1, 0) - region.corner;
+    region.down = at(0, 1) - region.corner;
+    const float* uvs = attachment->uvs;
+    const float uv[6] = {uvs[2], uvs[3], uvs[4], uvs[5], uvs[0], uvs[1]};
+    std::copy(std::begin(uv), std::end(uv), std::begin(region.uv));
+    region.solid = slot->data->blendMode == ::spine::SP_BLEND_MODE_NORMAL && pose->a * slot->a * attachment->a >= 0.99f;
+    regions.push_back(std::move(region));
+  }
+  return regions;
+}
+
+bool ScreenCheck::opaqueAt(const Region& region, const Vec2& world) const
+{
+  // The point in the quad's own terms: the corner plus a share of each edge.
+  const Vec2 offset = world - region.corner;
+  const float det = region.across.x * region.down.y - region.across.y * region.down.x;
+  if (std::abs(det) < 1e-6f) return false;
+  const float s = (offset.x * region.down.y - offset.y * region.down.x) / det;
+  const float t = (region.across.x * offset.y - region.across.y * offset.x) / det;
+  if (s < 0 || s >= 1 || t < 0 || t >= 1) return false;
+  if (region.texturePath.empty()) return true;  // a texture drawn at run time: taken as opaque
+  const AlphaMap& map = alphaOf(region.texturePath);
+  if (map.alpha.empty()) return true;
+  const float u = region.uv[0] + s * (region.uv[2] - region.uv[0]) + t * (region.uv[4] - region.uv[0]);
+  const float v = region.uv[1] + s * (region.uv[3] - region.uv[1]) + t * (region.uv[5] - region.uv[1]);
+  const int x = static_cast<int>(u * static_cast<float>(map.width));
+  const int y = static_cast<int>(v * static_cast<float>(map.height));
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
+  return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
 
 bool ScreenCheck::showsCaption(Node* node) const
@@ -999,8 +1076,8 @@ void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vect
 }
 
 // A button a player is offered (enabled, visible, not behind a veil or a screen laid over it) is
-// not wholly under another button or an opaque picture of about its size drawn after it: it could
-// not be tapped.
+// not wholly under another button, an opaque picture of about its size or a skeleton's opaque
+// regions drawn after it: it could not be tapped.
 void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
   // A picture this many times the button's area over it, of another layer than the button's, is a
@@ -1046,6 +1123,36 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
         cover = &other;
       }
     }
+    // A skeleton drawn after it hides it where its regions' opaque texels lie (scenery of the
+    // button's own layer, a figure standing on it); several skeletons together may.
+    if (!cover) {
+      constexpr int kSteps = 12;
+      std::vector<std::pair<const Drawn*, std::vector<Region>>> figures;
+      for (const Drawn& figure : drawn.figures) {
+        if (!later(figure) || figure.node->getDisplayedOpacity() != 255 || screenOver(figure) || clipped(figure.node) ||
+            !overlaps(figure.box, button.box)) {
+          continue;
+        }
+        figures.emplace_back(&figure, regionsOf(figure));
+      }
+      std::map<const Drawn*, int> hits;
+      int hidden = 0;
+      for (int row = 0; row < kSteps && !figures.empty(); ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+          const Vec2 at(button.box.getMinX() + button.box.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                        button.box.getMinY() + button.box.size.height * (static_cast<float>(row) + 0.5f) / kSteps);
+          const auto seen = std::find_if(figures.begin(), figures.end(), [&](const auto& figure) {
+            return figure.first->box.containsPoint(at) &&
+                   std::any_of(figure.second.begin(), figure.second.end(),
+                               [&](const Region& region) { return region.solid && opaqueAt(region, at); });
+          });
+          if (seen == figures.end()) continue;
+          ++hidden;
+          if (++hits[seen->first] > (cover ? hits[cover] : 0)) cover = seen->first;
+        }
+      }
+      if (static_cast<float>(hidden) < kButtonHiddenShare * kSteps * kSteps) cover = nullptr;
+    }
     if (!cover) continue;
     faults.push_back(describeNode(button.node) + " at " + boxText(button.box) + " is hidden under " +
                      describeNode(cover->node) + " at " + boxText(cover->box) + ": it cannot be tapped");
@@ -1083,51 +1190,6 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
     layer.banded = true;
     return layer;
   };
-  // A skeleton's regions, each by its quad, less the band under it when its atlas names one.
-  const auto skeletonLayers = [this](const Drawn& figure, std::vector<SeenPicture>& layers) {
-    auto* skeleton = static_cast<::spine::SkeletonRenderer*>(figure.node);
-    skeleton->getBoundingBox();  // poses the bones
-    ::spine::spSkeleton* pose = skeleton->getSkeleton();
-    if (!pose) return;
-    const Mat4 toWorld = skeleton->getNodeToWorldTransform();
-    for (const auto& slot : pose->slots) {
-      if (!slot->attachment || slot->attachment->type != ::spine::SP_ATTACHMENT_REGION || slot->a <= 0) continue;
-      const auto* region = static_cast<const ::spine::spRegionAttachment*>(slot->attachment);
-      if (!region->region || !region->region->page) continue;
-      float corners[8];
-      ::spine::spRegionAttachment_computeWorldVertices(region, slot->bone, corners);
-      // The part of the region drawn: its share of the stored rectangle, top-down.
-      float left = 0, top = 0, right = 1, bottom = 1;
-      bool banded = false;
-      if (auto* texture = static_cast<Texture2D*>(region->region->page->rendererObject)) {
-        const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(texture);
-        const Rect stored(region->region->x, region->region->y, region->region->width, region->region->height);
-        for (const Rect& band : path.empty() ? std::vector<Rect>{} : bandsOf(path)) {
-          const Rect part = intersection(band, stored);
-          if (part.size.width <= 0 || part.size.height <= 0 || stored.size.width <= 0 || stored.size.height <= 0) continue;
-          left = (part.getMinX() - stored.getMinX()) / stored.size.width;
-          right = (part.getMaxX() - stored.getMinX()) / stored.size.width;
-          top = (part.getMinY() - stored.getMinY()) / stored.size.height;
-          bottom = (part.getMaxY() - stored.getMinY()) / stored.size.height;
-          banded = true;
-          break;
-        }
-      }
-      // Corners bottom left, top left, top right, bottom right: across from left to right, down
-      // from the top edge to the bottom one.
-      const auto at = [&](float across, float down) {
-        const float topX = corners[2] + (corners[4] - corners[2]) * across, topY = corners[3] + (corners[5] - corners[3]) * across;
-        const float footX = corners[0] + (corners[6] - corners[0]) * across, footY = corners[1] + (corners[7] - corners[1]) * across;
-        Vec3 point(topX + (footX - topX) * down, topY + (footY - topY) * down, 0);
-        toWorld.transformPoint(&point);
-        return Vec2(point.x, point.y);
-      };
-      Rect part(at(left, top), Size::ZERO);
-      for (const Vec2& corner : {at(right, top), at(left, bottom), at(right, bottom)}) part = part.unionWithRect(Rect(corner, Size::ZERO));
-      part = intersection(part, figure.box);
-      if (part.size.width > 0 && part.size.height > 0) layers.push_back({&figure, {part}, banded, true});
-    }
-  };
   Cells<Collected> cells(drawn);
   for (const Drawn* label : shown) {
     const Drawn* own = cells.ownButton(*label);
@@ -1156,7 +1218,7 @@ void ScreenCheck::checkCaptionsOnIcons(const Collected& drawn, const std::vector
           within(label->node, figure.node) || figure.node->getDisplayedOpacity() == 0) {
         continue;
       }
-      skeletonLayers(figure, under);
+      for (const Region& region : regionsOf(figure)) under.push_back({&figure, {region.part}, region.banded, true});
     }
     std::stable_sort(under.begin(), under.end(),
                      [](const SeenPicture& a, const SeenPicture& b) { return a.drawn->order > b.drawn->order; });

@@ -116,6 +116,19 @@ class ScreenCheck {
                           std::vector<std::string>& faults) const;
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
   bool opaqueAt(Node* picture, const Vec2& world) const;
+  // A skeleton's region as drawn: its box on the screen (less the band under it when its atlas
+  // names one) and where its texture lies on it.
+  struct Region {
+    Rect part;
+    bool banded = false;
+    bool solid = false;  // drawn wholly opaque and blended normally
+    Vec2 corner, across, down;  // world: the top left corner, the top edge and the left edge
+    float uv[6] = {};  // texture coordinates at the top left, top right and bottom left corners
+    std::string texturePath;
+  };
+  std::vector<Region> regionsOf(const Drawn& figure) const;
+  // Whether a region's texel at a world point is opaque.
+  bool opaqueAt(const Region& region, const Vec2& world) const;
   // The share of a part of a picture's box (world points) its opaque texels cover.
   float opaqueShare(Node* picture, const Rect& part) const;
   bool showsCaption(Node* sprite) const;
