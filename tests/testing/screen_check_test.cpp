@@ -66,6 +66,20 @@ class ScreenCheckTest : public ::testing::Test {
     return caption;
   }
 
+  // A layer of its own over the scene holding the button NAME at (200, 300), 56x56 from (172,272).
+  Layer* layerWithButton(const std::string& name)
+  {
+    auto* screen = Layer::create();
+    _scene->addChild(screen, 1);
+    auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
+    item->setName(name);
+    item->setPosition(200, 300);
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    screen->addChild(menu);
+    return screen;
+  }
+
   Label* label(const std::string& text, const Vec2& at, int z = 0)
   {
     Label* label = Label::createWithBMFont("font_text_content.fnt", text);
@@ -789,14 +803,7 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
 // button's own layer; one of a dialog layer laid over the screen is a screen over it.
 TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
 {
-  auto* screen = Layer::create();
-  _scene->addChild(screen, 1);
-  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
-  item->setName("ShopButton");
-  item->setPosition(200, 300);  // 56x56 from (172,272)
-  Menu* menu = Menu::create(item, nullptr);
-  menu->setPosition(Vec2::ZERO);
-  screen->addChild(menu);
+  Layer* screen = layerWithButton("ShopButton");
   auto* panel = LayerColor::create(Color4B(90, 60, 30, 255), 400, 300);  // about 38 times the button
   panel->setPosition(100, 150);
   screen->addChild(panel, 2);
@@ -843,14 +850,7 @@ TEST_F(ScreenCheckTest, AButtonUnderASkeletonsOpaqueRegionsIsHidden)
   writePicture("left_half.png", [](int x, int) { return x < 32; });
   writePicture("right_half.png", [](int x, int) { return x >= 32; });
   writePicture("solid.png", [](int, int) { return true; });
-  auto* screen = Layer::create();
-  _scene->addChild(screen, 1);
-  auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"), nullptr, nullptr);
-  item->setName("BagButton");
-  item->setPosition(200, 300);  // 56x56 from (172,272)
-  Menu* menu = Menu::create(item, nullptr);
-  menu->setPosition(Vec2::ZERO);
-  screen->addChild(menu);
+  Layer* screen = layerWithButton("BagButton");
   auto* dialog = Layer::create();
   _scene->addChild(dialog, 2);
   struct Case {
