@@ -1,6 +1,7 @@
 // The screen check on small scenes that show each fault it looks for, and the same scenes mended.
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/ui/Scale9Sprite.h"
 #include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -766,37 +767,77 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
     } else {
       EXPECT_NE(found.find(std::string("node 'FaceButton' at (172.0,272.0 56.0x56.0) ") + c.fault), std::string::npos)
           << c.share << ": " << found;
+      EXPECT_EQ(found.find("is hidden under") != std::string::npos, c.share >= 0.9f) << c.share << ": " << found;
     }
   }
+  // Two pictures each over half of it (and past its box: no face of it) hide it together.
+  cover->setContentSize(Size(side / 2, side + 8));
+  cover->setPosition(200 - side / 2, 300 - side / 2 - 4);
+  auto* other = LayerColor::create(Color4B(40, 40, 40, 255), side / 2, side + 8);
+  other->setPosition(200, 300 - side / 2 - 4);
+  _scene->addChild(other, 2);
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  other->removeFromParent();
+  EXPECT_EQ(faults().find("is hidden under"), std::string::npos);
+  cover->setContentSize(Size(side, side));
   cocos2d::testing::ScreenCheck::Expect named;
   named.hiddenButtons = {{"FaceButton", "stands under the start plate until a face is chosen"}};
   EXPECT_EQ(faults(named), "");
-  // Drawn in a clipping node, whose stencil may cut it away (a reveal), the cover hides nothing: over
+  // Drawn in a clipping node, the cover hides the button only where the stencil lets it show: over
   // most of the button and past its box, so that only the clipping clears it.
   cover->setPosition(200 - side / 2 + side * 0.05f, 300 - side / 2);
   ASSERT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
   cover->retain();
   cover->removeFromParent();
-  auto* clipper = ClippingNode::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"));
-  clipper->setInverted(true);
+  Sprite* stencil = Sprite::createWithSpriteFrameName("ui_tips_btn_close.png");
+  ASSERT_EQ(stencil->getContentSize(), Size(side, side));
+  auto* clipper = ClippingNode::create(stencil);
   clipper->addChild(cover);
   cover->release();
   _scene->addChild(clipper, 2);
-  EXPECT_EQ(faults(), "");
+  const struct {
+    bool inverted;
+    float stencilX;
+    bool hidden;
+  } clips[] = {
+      {true, 200, false},  // a hole cut over the button (a reveal)
+      {true, 400, true},
+      {false, 400, false},  // drawn only beside the button
+      {false, 200, true},
+  };
+  for (const auto& c : clips) {
+    clipper->setInverted(c.inverted);
+    stencil->setPosition(c.stencilX, 300);
+    EXPECT_EQ(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, c.hidden)
+        << "inverted " << c.inverted << ", stencil at " << c.stencilX;
+  }
+  stencil->setVisible(false);
+  EXPECT_EQ(faults(), "") << "without a shown stencil a clipping node draws nothing";
+  clipper->setInverted(true);
+  EXPECT_NE(faults().find("is hidden under"), std::string::npos) << "unless it is inverted";
   // Under another button drawn later.
   cover->setVisible(false);
   MenuItemSprite* start = button(_scene, "StartButton", Vec2(200, 300), 3, "ui_tips_btn_ok.png");
   EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
-  // A screen or a dialog's veil laid over it.
+  // A screen laid over it, or a dialog's veil; a veil only the button's size is no dialog's.
   start->setVisible(false);
+  auto* screen = Layer::create();
+  _scene->addChild(screen, 4);
+  auto* backdrop = LayerColor::create(Color4B(40, 40, 40, 255), 640, 1136);
+  screen->addChild(backdrop);
+  EXPECT_EQ(faults(), "");
+  screen->removeFromParent();
   cover->setVisible(true);
   cover->setContentSize(Size(640, 1136));
   cover->setPosition(0, 0);
+  cover->setOpacity(160);
   EXPECT_EQ(faults(), "");
   cover->setContentSize(Size(side, side));
   cover->setPosition(200 - side / 2, 300 - side / 2);
-  cover->setOpacity(160);
-  EXPECT_EQ(faults(), "");
+  EXPECT_EQ(faults(), "") << "seen through a glow";
+  button(_scene, "ShadeButton", Vec2(200, 300), 5, "ui_tips_btn_ok.png");
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos)
+      << "a glow over it does not clear what else hides it";
 }
 
 // A large panel or a backdrop over the whole window drawn over a button hides it when it is of the
@@ -815,6 +856,15 @@ TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
   dialog->addChild(panel);
   panel->release();
   EXPECT_EQ(faults(), "") << "a dialog laid over the screen";
+  // A picture of another layer below six times the button's area over it hides it (a map's monster
+  // over a button of the bar); from six times it is a screen laid over it.
+  for (const float times : {5.9f, 6.1f}) {
+    const float wide = std::sqrt(times * 56 * 56);
+    panel->setContentSize(Size(wide, wide));
+    panel->setPosition(200 - wide / 2, 300 - wide / 2);
+    EXPECT_EQ(faults().find("node 'ShopButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, times < 6)
+        << times << " times its area";
+  }
   // The screen's own backdrop over the whole window, drawn over its button, hides it as well.
   dialog->removeFromParent();
   const Size window = Director::getInstance()->getVisibleSize();
@@ -860,9 +910,10 @@ TEST_F(ScreenCheckTest, AButtonUnderASkeletonsOpaqueRegionsIsHidden)
     float turned;  // degrees
     bool laidOver;  // in a layer laid over the button's
     bool hidden;
+    float share = 1.03f;  // of the button's width from its left edge the region's middle stands at
   };
-  // At three times its size the region spans (134,204)-(326,396), over 11 times the button's area:
-  // its left half over the button.
+  // At three times its size the region is 192 points wide, over 11 times the button's area: its
+  // left half over the button up to its middle.
   const Case cases[] = {
       {"left_half.png", "ffffffff", "normal", 0, false, true},
       {"right_half.png", "ffffffff", "normal", 0, false, false},
@@ -871,6 +922,8 @@ TEST_F(ScreenCheckTest, AButtonUnderASkeletonsOpaqueRegionsIsHidden)
       {"left_half.png", "ffffff80", "normal", 0, false, false},  // half faded
       {"left_half.png", "ffffffff", "additive", 0, false, false},  // added light
       {"left_half.png", "ffffffff", "normal", 0, true, false},
+      {"left_half.png", "ffffffff", "normal", 0, false, true, 0.91f},
+      {"left_half.png", "ffffffff", "normal", 0, false, false, 0.89f},
   };
   int made = 0;
   for (const Case& c : cases) {
@@ -878,11 +931,11 @@ TEST_F(ScreenCheckTest, AButtonUnderASkeletonsOpaqueRegionsIsHidden)
     ASSERT_NE(cover, nullptr) << c.picture;
     cover->setScale(3);
     cover->setRotation(c.turned);
-    cover->setPosition(230, 300);
+    cover->setPosition(172 + 56 * c.share, 300);
     (c.laidOver ? dialog : screen)->addChild(cover, 2);
     const std::string found = faults();
     EXPECT_EQ(found.find("node 'BagButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, c.hidden)
-        << c.picture << " " << c.color << " " << c.blend << " turned " << c.turned << ": " << found;
+        << c.picture << " " << c.color << " " << c.blend << " turned " << c.turned << " at " << c.share << ": " << found;
     cover->removeFromParent();
   }
   // The town's sky: a skeleton over the whole window of the button's own layer.
@@ -932,8 +985,21 @@ TEST_F(ScreenCheckTest, AButtonsFaceOrAClearRingOverItLeavesItSeen)
   glow->setPosition(200, 300);
   _scene->addChild(glow, 2);
   EXPECT_EQ(faults(), "") << "the ring round the slot";
-  glow->setTexture(writePicture("disc.png", [](int, int) { return true; }));
+  const std::string disc = writePicture("disc.png", [](int, int) { return true; });
+  glow->setTexture(disc);
   EXPECT_NE(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  glow->setVisible(false);
+  // A panel cut in nine parts, stretched over it: its clear middle leaves it seen, a solid one hides it.
+  for (const auto& [picture, hidden] : {std::pair{ring, false}, std::pair{disc, true}}) {
+    auto* panel = ui::Scale9Sprite::create(picture);
+    ASSERT_NE(panel, nullptr);
+    panel->setContentSize(Size(160, 160));
+    panel->setPosition(200, 300);
+    _scene->addChild(panel, 2);
+    EXPECT_EQ(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, hidden)
+        << picture;
+    panel->removeFromParent();
+  }
 }
 
 // A caption beside its button (its sibling, or in the button's holder) keeps its letters off the

@@ -2,6 +2,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/effects/ClippingNode.h"
+#include "cocos2d/effects/DrawNode.h"
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/app/Application.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -409,6 +411,7 @@ const ScreenCheck::AlphaMap& ScreenCheck::alphaOf(const std::string& texturePath
 
 bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
 {
+  if (auto* panel = dynamic_cast<ui::Scale9Sprite*>(picture)) return opaqueAt(panel, world);
   auto* sprite = dynamic_cast<Sprite*>(picture);
   if (!sprite) return true;
   // Added light brightens what is under it; it hides nothing.
@@ -428,6 +431,24 @@ bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
   const float v = quad.bl.texCoords.v + s * (quad.br.texCoords.v - quad.bl.texCoords.v) + t * (quad.tl.texCoords.v - quad.bl.texCoords.v);
   const int x = static_cast<int>(u * static_cast<float>(sprite->getTexture()->getPixelsWide()));
   const int y = static_cast<int>(v * static_cast<float>(sprite->getTexture()->getPixelsHigh()));
+  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
+  return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
+}
+
+bool ScreenCheck::opaqueAt(ui::Scale9Sprite* panel, const Vec2& world) const
+{
+  SpriteFrame* frame = panel->getSpriteFrame();
+  if (panel->getBlendFunc() == BlendFunc::ADDITIVE || !frame || !frame->getTexture()) return false;
+  Vec3 point(world.x, world.y, 0);
+  panel->getWorldToNodeTransform().transformPoint(&point);
+  Tex2F coords;
+  if (!panel->texCoordsAt(Vec2(point.x, point.y), &coords)) return false;
+  const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(frame->getTexture());
+  if (path.empty()) return true;  // a texture drawn at run time: taken as opaque
+  const AlphaMap& map = alphaOf(path);
+  if (map.alpha.empty()) return true;
+  const int x = static_cast<int>(coords.u * static_cast<float>(frame->getTexture()->getPixelsWide()));
+  const int y = static_cast<int>(coords.v * static_cast<float>(frame->getTexture()->getPixelsHigh()));
   if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
   return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
@@ -522,6 +543,40 @@ bool ScreenCheck::opaqueAt(const Region& region, const Vec2& world) const
   return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
 
+std::optional<bool> ScreenCheck::stencilAt(Node* stencil, float threshold, const Vec2& world) const
+{
+  if (!stencil->isVisible()) return false;
+  if (dynamic_cast<DrawNode*>(stencil)) return std::nullopt;  // shapes the check does not read
+  bool inside = false;
+  if (dynamic_cast<Sprite*>(stencil) || dynamic_cast<LayerColor*>(stencil) || dynamic_cast<ui::Scale9Sprite*>(stencil)) {
+    // Below a threshold of 1 only texels past it mark the stencil; else the whole quad does.
+    inside = worldBox(stencil, stencil->getContentSize()).containsPoint(world) && (threshold >= 1 || opaqueAt(stencil, world));
+  }
+  for (Node* child : stencil->getChildren()) {
+    const std::optional<bool> part = stencilAt(child, threshold, world);
+    if (!part) return std::nullopt;
+    inside = inside || *part;
+  }
+  return inside;
+}
+
+ScreenCheck::Through ScreenCheck::throughClips(Node* node, const Vec2& world) const
+{
+  for (Node* at = node->getParent(); at; at = at->getParent()) {
+    auto* clipper = dynamic_cast<ClippingNode*>(at);
+    if (!clipper) continue;
+    bool inside = false;  // no stencil marks nothing
+    if (Node* stencil = clipper->getStencil()) {
+      const std::optional<bool> marked = stencilAt(stencil, clipper->getAlphaThreshold(), world);
+      if (!marked) return Through::Unknown;
+      inside = *marked;
+    }
+    // Drawn within the stencil, or outside it when inverted.
+    if (inside == clipper->isInverted()) return Through::Hidden;
+  }
+  return Through::Shows;
+}
+
 bool ScreenCheck::showsCaption(Node* node) const
 {
   auto* sprite = dynamic_cast<Sprite*>(node);
@@ -548,6 +603,11 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
   if (!node->isVisible()) {
     return;
   }
+  // A clipping node without a shown stencil draws its children only when inverted.
+  if (auto* clipper = dynamic_cast<ClippingNode*>(node);
+      clipper && !clipper->isInverted() && (!clipper->getStencil() || !clipper->getStencil()->isVisible())) {
+    return;
+  }
   Rect childClip = clip;
   if (auto* scroll = dynamic_cast<extension::ScrollView*>(node)) {
     childClip = intersection(clip, worldBox(scroll, scroll->getViewSize()));
@@ -570,7 +630,7 @@ void ScreenCheck::collect(Node* node, const Rect& clip, Collected& drawn) const
       for (SpriteFrame* placeholder : _placeholderFrames) {
         if (sprite->isFrameDisplayed(placeholder)) drawn.placeholders.push_back(node);
       }
-    } else if (dynamic_cast<LayerColor*>(node) && shown) {
+    } else if ((dynamic_cast<LayerColor*>(node) || dynamic_cast<ui::Scale9Sprite*>(node)) && shown) {
       drawn.pictures.push_back({node, box, drawn.order++});
     } else if (auto* item = dynamic_cast<MenuItem*>(node); item && shown && item->isEnabled()) {
       auto* menu = dynamic_cast<Menu*>(node->getParent());
@@ -1018,14 +1078,6 @@ class Cells {
   std::map<Node*, Rect> _extents;
 };
 
-bool clipped(Node* node)
-{
-  for (Node* at = node->getParent(); at; at = at->getParent()) {
-    if (dynamic_cast<ClippingNode*>(at)) return true;
-  }
-  return false;
-}
-
 bool pairAllowed(Node* label, Node* button, const std::vector<ScreenCheck::PairAllowance>& pairs)
 {
   for (const ScreenCheck::PairAllowance& pair : pairs) {
@@ -1075,14 +1127,16 @@ void ScreenCheck::checkLabelsOverButtons(const Collected& drawn, const std::vect
   }
 }
 
-// A button a player is offered (enabled, visible, not behind a veil or a screen laid over it) is
-// not wholly under another button, an opaque picture of about its size or a skeleton's opaque
-// regions drawn after it: it could not be tapped.
+// A button a player is offered (enabled, visible, not behind a large veil or a screen laid over
+// it) is not wholly under other buttons, opaque pictures or a skeleton's opaque regions drawn after
+// it: it could not be tapped.
 void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expect, std::vector<std::string>& faults) const
 {
   // A picture this many times the button's area over it, of another layer than the button's, is a
   // screen laid over it; a panel or backdrop of the button's own layer, however large, may hide it.
+  // A veil of this size over it is a dialog's: the button is not offered.
   constexpr float kPanelArea = 6;
+  constexpr int kSteps = 24;  // points each way over the button
   // The layer a node is drawn in: its nearest holder that is a layer (a menu or a scroll view is
   // part of its layer), or the scene.
   const auto layerOf = [](Node* node) {
@@ -1091,6 +1145,11 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
       if (dynamic_cast<Layer*>(at) && !dynamic_cast<Menu*>(at) && !dynamic_cast<extension::ScrollView*>(at)) break;
     }
     return at;
+  };
+  struct Cover {
+    const Drawn* drawn;
+    std::vector<Region> regions;  // a skeleton's
+    bool picture;
   };
   for (const Drawn& button : drawn.buttons) {
     if (isOverlay(button.node, expect) || isAllowed(button.node, expect.hiddenButtons)) continue;
@@ -1104,58 +1163,51 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
       return area(other.box) >= kPanelArea * size && layerOf(other.node) != layer;
     };
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
-      return later(p) && contains(p.box, button.box, 0.5f) && (p.node->getDisplayedOpacity() < 255 || screenOver(p));
+      return later(p) && contains(p.box, button.box, 0.5f) &&
+             ((p.node->getDisplayedOpacity() < 255 && area(p.box) >= kPanelArea * size) || screenOver(p));
     });
     if (behind || size <= 0) continue;
-    const Drawn* cover = nullptr;
-    for (const std::vector<Drawn>* list : {&drawn.pictures, &drawn.buttons}) {
-      for (const Drawn& other : *list) {
-        if (cover || !later(other) || other.node->getDisplayedOpacity() != 255 || screenOver(other)) continue;
-        // What a clipping node draws its stencil may cut away (a reveal): it is not taken to hide.
-        if (clipped(other.node)) continue;
-        // A picture within the button's box over it is the button's face (a card on its slot).
-        if (list == &drawn.pictures && contains(button.box, other.box, kTolerance)) continue;
-        const Rect both = intersection(other.box, button.box);
-        if (area(both) / size < kButtonHiddenShare) continue;
-        // A picture hides the button where its texels are opaque: a highlight's ring, or a frame
-        // trimmed to a corner of its box, leaves it seen.
-        if (list == &drawn.pictures && area(both) * opaqueShare(other.node, both) / size < kButtonHiddenShare) continue;
-        cover = &other;
+    std::vector<Cover> covers;
+    const auto take = [&](const Drawn& other) {
+      return later(other) && other.node->getDisplayedOpacity() == 255 && !screenOver(other) && overlaps(other.box, button.box);
+    };
+    // A picture within the button's box over it is the button's face (a card on its slot).
+    for (const Drawn& picture : drawn.pictures) {
+      if (take(picture) && !contains(button.box, picture.box, kTolerance)) covers.push_back({&picture, {}, true});
+    }
+    for (const Drawn& other : drawn.buttons) {
+      if (take(other)) covers.push_back({&other, {}, false});
+    }
+    for (const Drawn& figure : drawn.figures) {
+      if (take(figure)) covers.push_back({&figure, regionsOf(figure), false});
+    }
+    // A picture hides the button where its texels are opaque (a highlight's ring, or a frame
+    // trimmed to a corner of its box, leaves it seen), a skeleton where its regions draw opaque
+    // texels, each only where every clipping node holding it lets it show.
+    const auto hides = [&](const Cover& cover, const Vec2& at) {
+      if (!cover.drawn->box.containsPoint(at) || throughClips(cover.drawn->node, at) != Through::Shows) return false;
+      if (dynamic_cast<::spine::SkeletonRenderer*>(cover.drawn->node)) {
+        return std::any_of(cover.regions.begin(), cover.regions.end(),
+                           [&](const Region& region) { return region.solid && opaqueAt(region, at); });
+      }
+      return !cover.picture || opaqueAt(cover.drawn->node, at);
+    };
+    const Drawn* most = nullptr;
+    std::map<const Drawn*, int> hits;
+    int hidden = 0;
+    for (int row = 0; row < kSteps && !covers.empty(); ++row) {
+      for (int column = 0; column < kSteps; ++column) {
+        const Vec2 at(button.box.getMinX() + button.box.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
+                      button.box.getMinY() + button.box.size.height * (static_cast<float>(row) + 0.5f) / kSteps);
+        const auto seen = std::find_if(covers.begin(), covers.end(), [&](const Cover& cover) { return hides(cover, at); });
+        if (seen == covers.end()) continue;
+        ++hidden;
+        if (++hits[seen->drawn] > (most ? hits[most] : 0)) most = seen->drawn;
       }
     }
-    // A skeleton drawn after it hides it where its regions' opaque texels lie (scenery of the
-    // button's own layer, a figure standing on it); several skeletons together may.
-    if (!cover) {
-      constexpr int kSteps = 12;
-      std::vector<std::pair<const Drawn*, std::vector<Region>>> figures;
-      for (const Drawn& figure : drawn.figures) {
-        if (!later(figure) || figure.node->getDisplayedOpacity() != 255 || screenOver(figure) || clipped(figure.node) ||
-            !overlaps(figure.box, button.box)) {
-          continue;
-        }
-        figures.emplace_back(&figure, regionsOf(figure));
-      }
-      std::map<const Drawn*, int> hits;
-      int hidden = 0;
-      for (int row = 0; row < kSteps && !figures.empty(); ++row) {
-        for (int column = 0; column < kSteps; ++column) {
-          const Vec2 at(button.box.getMinX() + button.box.size.width * (static_cast<float>(column) + 0.5f) / kSteps,
-                        button.box.getMinY() + button.box.size.height * (static_cast<float>(row) + 0.5f) / kSteps);
-          const auto seen = std::find_if(figures.begin(), figures.end(), [&](const auto& figure) {
-            return figure.first->box.containsPoint(at) &&
-                   std::any_of(figure.second.begin(), figure.second.end(),
-                               [&](const Region& region) { return region.solid && opaqueAt(region, at); });
-          });
-          if (seen == figures.end()) continue;
-          ++hidden;
-          if (++hits[seen->first] > (cover ? hits[cover] : 0)) cover = seen->first;
-        }
-      }
-      if (static_cast<float>(hidden) < kButtonHiddenShare * kSteps * kSteps) cover = nullptr;
-    }
-    if (!cover) continue;
+    if (!most || static_cast<float>(hidden) < kButtonHiddenShare * kSteps * kSteps) continue;
     faults.push_back(describeNode(button.node) + " at " + boxText(button.box) + " is hidden under " +
-                     describeNode(cover->node) + " at " + boxText(cover->box) + ": it cannot be tapped");
+                     describeNode(most->node) + " at " + boxText(most->box) + ": it cannot be tapped");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "cocos2d/math/Rect.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ NS_CC_BEGIN
 
 class Node;
 class SpriteFrame;
+namespace ui {
+class Scale9Sprite;
+}
 
 namespace testing {
 
@@ -116,6 +120,7 @@ class ScreenCheck {
                           std::vector<std::string>& faults) const;
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
   bool opaqueAt(Node* picture, const Vec2& world) const;
+  bool opaqueAt(ui::Scale9Sprite* panel, const Vec2& world) const;
   // A skeleton's region as drawn: its box on the screen (less the band under it when its atlas
   // names one) and where its texture lies on it.
   struct Region {
@@ -129,6 +134,12 @@ class ScreenCheck {
   std::vector<Region> regionsOf(const Drawn& figure) const;
   // Whether a region's texel at a world point is opaque.
   bool opaqueAt(const Region& region, const Vec2& world) const;
+  // Whether what a node draws shows at a world point through every clipping node holding it, or
+  // whether that is not known (a stencil drawn as shapes).
+  enum class Through { Shows, Hidden, Unknown };
+  Through throughClips(Node* node, const Vec2& world) const;
+  // Whether a stencil marks a world point; nothing when it draws shapes.
+  std::optional<bool> stencilAt(Node* stencil, float threshold, const Vec2& world) const;
   // The share of a part of a picture's box (world points) its opaque texels cover.
   float opaqueShare(Node* picture, const Rect& part) const;
   bool showsCaption(Node* sprite) const;

@@ -351,6 +351,24 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flag
   renderer->addCommand(&_command);
 }
 
+bool Scale9Sprite::texCoordsAt(const Vec2& point, Tex2F* coords) const
+{
+  // Each slice is four corners: bottom left, bottom right, top left, top right.
+  for (size_t first = 0; first + 3 < _vertices.size(); first += 4) {
+    const V3F_C4B_T2F& bl = _vertices[first];
+    const V3F_C4B_T2F& br = _vertices[first + 1];
+    const V3F_C4B_T2F& tl = _vertices[first + 2];
+    const float wide = br.vertices.x - bl.vertices.x, high = tl.vertices.y - bl.vertices.y;
+    if (wide <= 0 || high <= 0) continue;
+    const float s = (point.x - bl.vertices.x) / wide, t = (point.y - bl.vertices.y) / high;
+    if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+    coords->u = bl.texCoords.u + s * (br.texCoords.u - bl.texCoords.u) + t * (tl.texCoords.u - bl.texCoords.u);
+    coords->v = bl.texCoords.v + s * (br.texCoords.v - bl.texCoords.v) + t * (tl.texCoords.v - bl.texCoords.v);
+    return true;
+  }
+  return false;
+}
+
 // The slices fill the whole content box only from an untrimmed frame; opaque texels stay opaque
 // unfaded, under a blend that writes an opaque source whole, with the plain sprite program.
 bool Scale9Sprite::drawsOpaque() const

@@ -75,6 +75,8 @@ class Scale9Sprite : public Node, public BlendProtocol {
   void setOpaque(bool opaque) { _isOpaque = opaque; }
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+  // The texture coordinates drawn at a point of the content box; false where no slice draws.
+  bool texCoordsAt(const Vec2& point, Tex2F* coords) const;
 
   Scale9Sprite() = default;
   ~Scale9Sprite() override;
