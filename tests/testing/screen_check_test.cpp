@@ -819,6 +819,13 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   cover->setVisible(false);
   MenuItemSprite* start = button(_scene, "StartButton", Vec2(200, 300), 3, "ui_tips_btn_ok.png");
   EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  start->setVisible(false);
+  // Its copy drawn over it in its place takes the tap for it; moved aside, it hides it.
+  MenuItemSprite* copy = button(_scene, "FaceButton", Vec2(200, 300), 3);
+  EXPECT_EQ(faults(), "");
+  copy->setPosition(203, 300);
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  copy->setVisible(false);
   // A screen laid over it, or a dialog's veil; a veil only the button's size is no dialog's.
   start->setVisible(false);
   auto* screen = Layer::create();

@@ -1166,7 +1166,14 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
       return later(p) && contains(p.box, button.box, 0.5f) &&
              ((p.node->getDisplayedOpacity() < 255 && area(p.box) >= kPanelArea * size) || screenOver(p));
     });
-    if (behind || size <= 0) continue;
+    // A copy of it (its name, its place) drawn over it is what the tap meets there: the start
+    // screen's column drawn on each layer of its scenery.
+    const bool copied = !button.node->getName().empty() &&
+                        std::any_of(drawn.buttons.begin(), drawn.buttons.end(), [&](const Drawn& other) {
+                          return other.order > button.order && other.node->getName() == button.node->getName() &&
+                                 contains(other.box, button.box, kTolerance) && contains(button.box, other.box, kTolerance);
+                        });
+    if (behind || copied || size <= 0) continue;
     std::vector<Cover> covers;
     const auto take = [&](const Drawn& other) {
       return later(other) && other.node->getDisplayedOpacity() == 255 && !screenOver(other) && overlaps(other.box, button.box);
