@@ -880,6 +880,22 @@ TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
   screen->addChild(backdrop, 3);
   EXPECT_NE(faults().find("node 'ShopButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos)
       << "the screen's own backdrop";
+  backdrop->removeFromParent();
+  ASSERT_EQ(faults(), "");
+  // A picture holding the button under itself (at a negative z) is drawn over it.
+  Sprite* holder = Sprite::create(writePicture("holder.png", [](int, int) { return true; }));
+  holder->setPosition(200, 300);  // 64x64 from (168,268)
+  screen->addChild(holder);
+  Node* menu = screen->getChildByName("ShopButton") ? nullptr : screen->getChildren().front();
+  ASSERT_NE(menu, nullptr);
+  menu->retain();
+  menu->removeFromParent();
+  holder->addChild(menu, -1);
+  menu->release();
+  menu->setPosition(-168, -268);
+  EXPECT_NE(faults().find("node 'ShopButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  holder->reorderChild(menu, 1);
+  EXPECT_EQ(faults(), "");
 }
 
 // A skeleton drawn over a button hides it where its regions draw opaque texels and blend normally:

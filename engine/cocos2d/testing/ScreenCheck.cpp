@@ -1154,9 +1154,10 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
   for (const Drawn& button : drawn.buttons) {
     if (isOverlay(button.node, expect) || isAllowed(button.node, expect.hiddenButtons)) continue;
     const float size = area(button.box);
+    // A holder of the button drawn after it (the button under its own panel or scenery, at a
+    // negative z) covers it too.
     const auto later = [&](const Drawn& other) {
-      return other.order > button.order && !within(other.node, button.node) && !within(button.node, other.node) &&
-             !isOverlay(other.node, expect);
+      return other.order > button.order && !within(other.node, button.node) && !isOverlay(other.node, expect);
     };
     Node* const layer = layerOf(button.node);
     const auto screenOver = [&](const Drawn& other) {
