@@ -811,7 +811,34 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
     EXPECT_EQ(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, c.hidden)
         << "inverted " << c.inverted << ", stencil at " << c.stencilX;
   }
+  // Under an alpha threshold only the stencil's opaque texels mark it: a ring round the button lets
+  // the cover show on the ring alone.
+  const std::string ring = writePicture("stencil_ring.png", [](int x, int y) { return x < 4 || y < 4 || x >= 60 || y >= 60; });
+  Sprite* rim = Sprite::create(ring);
+  rim->setPosition(200, 300);
+  stencil->retain();  // put back below
+  clipper->setStencil(rim);
+  clipper->setInverted(false);
+  for (const float threshold : {0.5f, 1.0f}) {
+    clipper->setAlphaThreshold(threshold);
+    EXPECT_EQ(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos,
+              threshold >= 1)
+        << "threshold " << threshold;
+  }
+  // A stencil drawn as shapes is not read: the covers it clips are not taken to hide, inverted or not.
+  auto* shapes = DrawNode::create();
+  const Vec2 corners[] = {Vec2(380, 280), Vec2(420, 280), Vec2(420, 320), Vec2(380, 320)};
+  shapes->drawPolygon(corners, 4, Color4F::WHITE, 0, Color4F::WHITE);
+  clipper->setStencil(shapes);
+  for (const bool inverted : {false, true}) {
+    clipper->setInverted(inverted);
+    EXPECT_EQ(faults(), "") << "shapes, inverted " << inverted;
+  }
+  clipper->setStencil(stencil);
+  stencil->release();
+  clipper->setAlphaThreshold(1);
   stencil->setVisible(false);
+  clipper->setInverted(false);
   EXPECT_EQ(faults(), "") << "without a shown stencil a clipping node draws nothing";
   clipper->setInverted(true);
   EXPECT_NE(faults().find("is hidden under"), std::string::npos) << "unless it is inverted";
@@ -845,6 +872,50 @@ TEST_F(ScreenCheckTest, AButtonUnderAnotherButtonOrPictureIsAFaultByHowMuchIsCov
   button(_scene, "ShadeButton", Vec2(200, 300), 5, "ui_tips_btn_ok.png");
   EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos)
       << "a glow over it does not clear what else hides it";
+}
+
+// Behind a dialog's veil (a translucent picture from six times its area over its whole box, where no
+// hole is cut over it) a button is not offered; a smaller one, one only partly over it or one with a
+// hole over it leaves it judged, here under another button. A cover not wholly opaque hides nothing.
+TEST_F(ScreenCheckTest, AButtonBehindAVeilIsNotOfferedWhereTheVeilShows)
+{
+  button(_scene, "FaceButton", Vec2(200, 300));  // 56x56 from (172,272)
+  MenuItemSprite* shade = button(_scene, "ShadeButton", Vec2(200, 300), 5, "ui_tips_btn_ok.png");
+  auto* clipper = ClippingNode::create(Sprite::createWithSpriteFrameName("ui_tips_btn_close.png"));
+  clipper->setInverted(true);
+  clipper->getStencil()->setPosition(500, 900);
+  _scene->addChild(clipper, 6);
+  auto* veil = LayerColor::create(Color4B(0, 0, 0, 190));
+  clipper->addChild(veil);
+  const struct {
+    float times;  // the button's area
+    float shift;  // of the veil's box off the button's middle, across
+    float hole;   // where the stencil's hole stands across
+    bool judged;
+  } cases[] = {
+      {6.1f, 0, 500, false},
+      {5.9f, 0, 500, true},
+      {40, 0, 500, false},
+      {40, 150, 500, true},  // its box ends across the button
+      {40, 0, 200, true},    // a hole over the button
+  };
+  for (const auto& c : cases) {
+    const float wide = std::sqrt(c.times * 56 * 56);
+    veil->setContentSize(Size(wide, wide));
+    veil->setPosition(200 + c.shift - wide / 2, 300 - wide / 2);
+    clipper->getStencil()->setPosition(c.hole, 300);
+    EXPECT_EQ(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, c.judged)
+        << c.times << " times, shifted " << c.shift << ", hole at " << c.hole;
+  }
+  veil->setVisible(false);
+  shade->setVisible(false);
+  // A picture a shade short of opaque, past the button's box, hides nothing.
+  auto* tint = LayerColor::create(Color4B(40, 40, 40, 255), 70, 70);
+  tint->setPosition(165, 265);
+  _scene->addChild(tint, 5);
+  EXPECT_NE(faults().find("node 'FaceButton' at (172.0,272.0 56.0x56.0) is hidden under"), std::string::npos);
+  tint->setOpacity(254);
+  EXPECT_EQ(faults(), "");
 }
 
 // A large panel or a backdrop over the whole window drawn over a button hides it when it is of the
@@ -1021,6 +1092,18 @@ TEST_F(ScreenCheckTest, AButtonsFaceOrAClearRingOverItLeavesItSeen)
     _scene->addChild(panel, 2);
     EXPECT_EQ(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, hidden)
         << picture;
+    panel->removeFromParent();
+  }
+  // Opaque over the picture's left half: stretched to 300 points, its middle part (texels 64/3 to
+  // 128/3 over points 64/3 to 300 - 64/3) is opaque up to texel 32, that is to point 150.
+  const std::string left = writePicture("left_opaque.png", [](int x, int) { return x < 32; });
+  for (const auto& [from, hidden] : {std::pair{30.0f, true}, std::pair{200.0f, false}}) {
+    auto* panel = ui::Scale9Sprite::create(left);
+    panel->setContentSize(Size(300, 300));
+    panel->setPosition(172 - from + 150, 300);  // the button from `from` points across the panel
+    _scene->addChild(panel, 2);
+    EXPECT_EQ(faults().find("node 'CardSlot' at (172.0,272.0 56.0x56.0) is hidden under") != std::string::npos, hidden)
+        << "from " << from;
     panel->removeFromParent();
   }
 }

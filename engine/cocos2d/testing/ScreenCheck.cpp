@@ -1163,9 +1163,12 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
     const auto screenOver = [&](const Drawn& other) {
       return area(other.box) >= kPanelArea * size && layerOf(other.node) != layer;
     };
+    // A veil with a hole cut over the button (a guide pointing at it) leaves it offered.
+    const Vec2 centre(button.box.getMidX(), button.box.getMidY());
     const bool behind = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const Drawn& p) {
       return later(p) && contains(p.box, button.box, 0.5f) &&
-             ((p.node->getDisplayedOpacity() < 255 && area(p.box) >= kPanelArea * size) || screenOver(p));
+             ((p.node->getDisplayedOpacity() < 255 && area(p.box) >= kPanelArea * size) || screenOver(p)) &&
+             throughClips(p.node, centre) != Through::Hidden;
     });
     // A copy of it (its name, its place) drawn over it is what the tap meets there: the start
     // screen's column drawn on each layer of its scenery.
