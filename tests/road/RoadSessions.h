@@ -10,7 +10,9 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameUiLayer.h"
+#include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/model/TileData.h"
 #include "hero/CreateCharacter.h"
 #include "state/GameController.h"
 #include "town/TownsRootLayer.h"
@@ -102,6 +104,26 @@ inline bool transitionDone(RoadDriver& road, int floor)
 {
   cocos2d::Node* transition = road.driver().findNode("SceneSwitchNode");
   return currentFloor() == floor && transition && transition->getChildrenCount() == 0;
+}
+
+// The hero stands on a free cell by the floor's exit, as after walking there: the exit is sighted
+// and the stairs button shows.
+inline bool standByTheExit()
+{
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->getMapData();
+  if (!data) return false;
+  for (TileData* tile : data->tiles) {
+    if (tile->type != TILE_EXIT) continue;
+    for (int direction = 0; direction < 4; ++direction) {
+      TileData* next = model->getTileData(MapManager::stepCell(tile->getCell(), direction, 1));
+      if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE) {
+        GameLogic::getInstance()->updateHeroCell(next->getCell());
+        return GameLogic::getInstance()->isExitSighted();
+      }
+    }
+  }
+  return false;
 }
 
 // In town: into the dungeon, down the given number of floors; returns the floor reached.

@@ -64,6 +64,22 @@ TEST_P(RoadTest, FirstLaunchToDungeonAndBackIsKeptAcrossARestart)
   EXPECT_TRUE(exitedCleanly(restart));
 }
 
+// On floor 1 (the check point floor before it shows no stairs button), by the exit: the stairs
+// button is offered with the rest of the screen.
+TEST_P(RoadTest, TheStairsButtonIsOfferedByTheExit)
+{
+  const int session = runSession([](RoadDriver& road) {
+    createHero(road);
+    EXPECT_EQ(descend(road, 1), 1);
+    EXPECT_TRUE(standByTheExit());
+    cocos2d::Node* exit = road.driver().findNode("ExitNode");
+    EXPECT_TRUE(exit && exit->isVisible());
+    road.driver().step(2);
+    road.expectCleanScreen("dungeon by the exit", road.dungeonExpect());
+  });
+  EXPECT_TRUE(exitedCleanly(session));
+}
+
 TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
 {
   const std::string floorFile = std::string(std::getenv("VORN_DATA_DIR")) + "/floor.txt";
