@@ -74,6 +74,9 @@ TEST_P(RoadTest, TheStairsButtonIsOfferedByTheExit)
     EXPECT_TRUE(standByTheExit());
     cocos2d::Node* exit = road.driver().findNode("ExitNode");
     EXPECT_TRUE(exit && exit->isVisible());
+    auto* stairs = dynamic_cast<cocos2d::MenuItem*>(road.driver().findNode("ExitButton"));
+    ASSERT_NE(stairs, nullptr);
+    EXPECT_TRUE(stairs->isVisible() && stairs->isEnabled() && stairs->getParent()->isVisible()) << "judged by the check";
     road.driver().step(2);
     road.expectCleanScreen("dungeon by the exit", road.dungeonExpect());
   });

@@ -896,7 +896,7 @@ TEST_F(ScreenCheckTest, AButtonBehindAVeilIsNotOfferedWhereTheVeilShows)
       {6.1f, 0, 500, false},
       {5.9f, 0, 500, true},
       {40, 0, 500, false},
-      {40, 150, 500, true},  // its box ends across the button
+      {40, 160, 500, true},  // its box ends 11 points into the button
       {40, 0, 200, true},    // a hole over the button
   };
   for (const auto& c : cases) {
