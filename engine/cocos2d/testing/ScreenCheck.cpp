@@ -423,14 +423,19 @@ bool ScreenCheck::opaqueAt(Node* picture, const Vec2& world) const
   if (wide <= 0 || high <= 0) return false;
   const float s = (point.x - quad.bl.vertices.x) / wide, t = (point.y - quad.bl.vertices.y) / high;
   if (s < 0 || s >= 1 || t < 0 || t >= 1) return false;
-  const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(sprite->getTexture());
+  const float u = quad.bl.texCoords.u + s * (quad.br.texCoords.u - quad.bl.texCoords.u) + t * (quad.tl.texCoords.u - quad.bl.texCoords.u);
+  const float v = quad.bl.texCoords.v + s * (quad.br.texCoords.v - quad.bl.texCoords.v) + t * (quad.tl.texCoords.v - quad.bl.texCoords.v);
+  return texelOpaque(sprite->getTexture(), u, v);
+}
+
+bool ScreenCheck::texelOpaque(Texture2D* texture, float u, float v) const
+{
+  const std::string path = texture ? Director::getInstance()->getTextureCache()->getTextureFilePath(texture) : "";
   if (path.empty()) return true;  // a texture drawn at run time: taken as opaque
   const AlphaMap& map = alphaOf(path);
   if (map.alpha.empty()) return true;
-  const float u = quad.bl.texCoords.u + s * (quad.br.texCoords.u - quad.bl.texCoords.u) + t * (quad.tl.texCoords.u - quad.bl.texCoords.u);
-  const float v = quad.bl.texCoords.v + s * (quad.br.texCoords.v - quad.bl.texCoords.v) + t * (quad.tl.texCoords.v - quad.bl.texCoords.v);
-  const int x = static_cast<int>(u * static_cast<float>(sprite->getTexture()->getPixelsWide()));
-  const int y = static_cast<int>(v * static_cast<float>(sprite->getTexture()->getPixelsHigh()));
+  const int x = static_cast<int>(u * static_cast<float>(texture->getPixelsWide()));
+  const int y = static_cast<int>(v * static_cast<float>(texture->getPixelsHigh()));
   if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
   return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
 }
@@ -442,15 +447,7 @@ bool ScreenCheck::opaqueAt(ui::Scale9Sprite* panel, const Vec2& world) const
   Vec3 point(world.x, world.y, 0);
   panel->getWorldToNodeTransform().transformPoint(&point);
   Tex2F coords;
-  if (!panel->texCoordsAt(Vec2(point.x, point.y), &coords)) return false;
-  const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(frame->getTexture());
-  if (path.empty()) return true;  // a texture drawn at run time: taken as opaque
-  const AlphaMap& map = alphaOf(path);
-  if (map.alpha.empty()) return true;
-  const int x = static_cast<int>(coords.u * static_cast<float>(frame->getTexture()->getPixelsWide()));
-  const int y = static_cast<int>(coords.v * static_cast<float>(frame->getTexture()->getPixelsHigh()));
-  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
-  return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
+  return panel->texCoordsAt(Vec2(point.x, point.y), &coords) && texelOpaque(frame->getTexture(), coords.u, coords.v);
 }
 
 float ScreenCheck::opaqueShare(Node* picture, const Rect& part) const
@@ -484,10 +481,11 @@ std::vector<ScreenCheck::Region> ScreenCheck::regionsOf(const Drawn& figure) con
     ::spine::spRegionAttachment_computeWorldVertices(attachment, slot->bone, corners);
     // The part of the region drawn: its share of the stored rectangle, top-down.
     float left = 0, top = 0, right = 1, bottom = 1;
-    if (auto* texture = static_cast<Texture2D*>(attachment->region->page->rendererObject)) {
-      region.texturePath = Director::getInstance()->getTextureCache()->getTextureFilePath(texture);
+    region.texture = static_cast<Texture2D*>(attachment->region->page->rendererObject);
+    if (region.texture) {
+      const std::string path = Director::getInstance()->getTextureCache()->getTextureFilePath(region.texture);
       const Rect stored(attachment->region->x, attachment->region->y, attachment->region->width, attachment->region->height);
-      for (const Rect& band : region.texturePath.empty() ? std::vector<Rect>{} : bandsOf(region.texturePath)) {
+      for (const Rect& band : path.empty() ? std::vector<Rect>{} : bandsOf(path)) {
         const Rect part = intersection(band, stored);
         if (part.size.width <= 0 || part.size.height <= 0 || stored.size.width <= 0 || stored.size.height <= 0) continue;
         left = (part.getMinX() - stored.getMinX()) / stored.size.width;
@@ -532,15 +530,9 @@ bool ScreenCheck::opaqueAt(const Region& region, const Vec2& world) const
   const float s = (offset.x * region.down.y - offset.y * region.down.x) / det;
   const float t = (region.across.x * offset.y - region.across.y * offset.x) / det;
   if (s < 0 || s >= 1 || t < 0 || t >= 1) return false;
-  if (region.texturePath.empty()) return true;  // a texture drawn at run time: taken as opaque
-  const AlphaMap& map = alphaOf(region.texturePath);
-  if (map.alpha.empty()) return true;
   const float u = region.uv[0] + s * (region.uv[2] - region.uv[0]) + t * (region.uv[4] - region.uv[0]);
   const float v = region.uv[1] + s * (region.uv[3] - region.uv[1]) + t * (region.uv[5] - region.uv[1]);
-  const int x = static_cast<int>(u * static_cast<float>(map.width));
-  const int y = static_cast<int>(v * static_cast<float>(map.height));
-  if (x < 0 || y < 0 || x >= map.width || y >= map.height) return false;
-  return map.alpha[static_cast<size_t>(y) * static_cast<size_t>(map.width) + static_cast<size_t>(x)] >= kOpaqueAlpha;
+  return texelOpaque(region.texture, u, v);
 }
 
 std::optional<bool> ScreenCheck::stencilAt(Node* stencil, float threshold, const Vec2& world) const
@@ -1148,8 +1140,15 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
   };
   struct Cover {
     const Drawn* drawn;
-    std::vector<Region> regions;  // a skeleton's
+    const std::vector<Region>* regions;  // a skeleton's
     bool picture;
+  };
+  // Each skeleton's regions, read once for every button it lies over.
+  std::map<const Drawn*, std::vector<Region>> regions;
+  const auto regionsFor = [&](const Drawn& figure) -> const std::vector<Region>* {
+    auto found = regions.find(&figure);
+    if (found == regions.end()) found = regions.emplace(&figure, regionsOf(figure)).first;
+    return &found->second;
   };
   for (const Drawn& button : drawn.buttons) {
     if (isOverlay(button.node, expect) || isAllowed(button.node, expect.hiddenButtons)) continue;
@@ -1184,21 +1183,21 @@ void ScreenCheck::checkHiddenButtons(const Collected& drawn, const Expect& expec
     };
     // A picture within the button's box over it is the button's face (a card on its slot).
     for (const Drawn& picture : drawn.pictures) {
-      if (take(picture) && !contains(button.box, picture.box, kTolerance)) covers.push_back({&picture, {}, true});
+      if (take(picture) && !contains(button.box, picture.box, kTolerance)) covers.push_back({&picture, nullptr, true});
     }
     for (const Drawn& other : drawn.buttons) {
-      if (take(other)) covers.push_back({&other, {}, false});
+      if (take(other)) covers.push_back({&other, nullptr, false});
     }
     for (const Drawn& figure : drawn.figures) {
-      if (take(figure)) covers.push_back({&figure, regionsOf(figure), false});
+      if (take(figure)) covers.push_back({&figure, regionsFor(figure), false});
     }
     // A picture hides the button where its texels are opaque (a highlight's ring, or a frame
     // trimmed to a corner of its box, leaves it seen), a skeleton where its regions draw opaque
     // texels, each only where every clipping node holding it lets it show.
     const auto hides = [&](const Cover& cover, const Vec2& at) {
       if (!cover.drawn->box.containsPoint(at) || throughClips(cover.drawn->node, at) != Through::Shows) return false;
-      if (dynamic_cast<::spine::SkeletonRenderer*>(cover.drawn->node)) {
-        return std::any_of(cover.regions.begin(), cover.regions.end(),
+      if (cover.regions) {
+        return std::any_of(cover.regions->begin(), cover.regions->end(),
                            [&](const Region& region) { return region.solid && opaqueAt(region, at); });
       }
       return !cover.picture || opaqueAt(cover.drawn->node, at);

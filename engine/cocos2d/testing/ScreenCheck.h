@@ -12,6 +12,7 @@ NS_CC_BEGIN
 
 class Node;
 class SpriteFrame;
+class Texture2D;
 namespace ui {
 class Scale9Sprite;
 }
@@ -121,6 +122,8 @@ class ScreenCheck {
   // Whether a picture's texel at a world point is opaque (a colour layer is throughout).
   bool opaqueAt(Node* picture, const Vec2& world) const;
   bool opaqueAt(ui::Scale9Sprite* panel, const Vec2& world) const;
+  // Whether a texture's texel at texture coordinates is opaque (one drawn at run time is).
+  bool texelOpaque(Texture2D* texture, float u, float v) const;
   // A skeleton's region as drawn: its box on the screen (less the band under it when its atlas
   // names one) and where its texture lies on it.
   struct Region {
@@ -129,7 +132,7 @@ class ScreenCheck {
     bool solid = false;  // drawn wholly opaque and blended normally
     Vec2 corner, across, down;  // world: the top left corner, the top edge and the left edge
     float uv[6] = {};  // texture coordinates at the top left, top right and bottom left corners
-    std::string texturePath;
+    Texture2D* texture = nullptr;
   };
   std::vector<Region> regionsOf(const Drawn& figure) const;
   // Whether a region's texel at a world point is opaque.
