@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RoadDriver.h"
+#include "../support/HeroPlacement.h"
 #include "../support/KillChild.h"
 #include "actors/Hero.h"
 #include "net/CloudStorageManager.h"
@@ -118,7 +119,7 @@ inline bool standByTheExit()
     for (int direction = 0; direction < 4; ++direction) {
       TileData* next = model->getTileData(MapManager::stepCell(tile->getCell(), direction, 1));
       if (next && next->type == TILE_GROUND && next->occupyType == OCCUPY_NONE) {
-        GameLogic::getInstance()->updateHeroCell(next->getCell());
+        test_support::placeHeroOn(next->getCell());
         return GameLogic::getInstance()->isExitSighted();
       }
     }

@@ -78,6 +78,9 @@ TEST_P(RoadTest, TheStairsButtonIsOfferedByTheExit)
     ASSERT_NE(stairs, nullptr);
     EXPECT_TRUE(stairs->isVisible() && stairs->isEnabled() && stairs->getParent()->isVisible()) << "judged by the check";
     road.driver().step(2);
+    if (const char* folder = std::getenv("VORN_ROAD_SHOT_DIR")) {
+      road.driver().saveFrame(std::string(folder) + "/exit_" + std::to_string(GameController::getLanguage()) + ".png");
+    }
     road.expectCleanScreen("dungeon by the exit", road.dungeonExpect());
   });
   EXPECT_TRUE(exitedCleanly(session));

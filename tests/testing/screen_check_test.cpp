@@ -957,7 +957,7 @@ TEST_F(ScreenCheckTest, AButtonUnderALargePanelOfItsOwnLayerIsHidden)
   Sprite* holder = Sprite::create(writePicture("holder.png", [](int, int) { return true; }));
   holder->setPosition(200, 300);  // 64x64 from (168,268)
   screen->addChild(holder);
-  Node* menu = screen->getChildByName("ShopButton") ? nullptr : screen->getChildren().front();
+  Node* menu = screen->getChildren().front();  // the button's menu
   ASSERT_NE(menu, nullptr);
   menu->retain();
   menu->removeFromParent();
