@@ -60,5 +60,9 @@ bool MyImage::initWithImageData(const unsigned char* data, ssize_t dataLen)
     return false;
   }
   _fileType = detectFormat(bytes, length);
-  return isPictureFormat(_fileType) && decodeWithSDL(bytes, length);
+  if (!isPictureFormat(_fileType)) {
+    log("MyImage: refused a picture of a format it does not keep");
+    return false;
+  }
+  return decodeWithSDL(bytes, length);
 }

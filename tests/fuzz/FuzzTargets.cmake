@@ -24,8 +24,9 @@ set(VORN_FUZZ_skeleton_json_SOURCES
 set(VORN_FUZZ_skeleton_json_PACKAGES "")
 set(VORN_FUZZ_skeleton_json_IGNORELIST tests/fuzz/rapidjson.ignorelist)
 
-set(VORN_FUZZ_pvr_SOURCES tests/fuzz/pvr_fuzz.cpp engine/cocos2d/render/PvrDecoder.cpp)
-set(VORN_FUZZ_pvr_PACKAGES "")
+set(VORN_FUZZ_pvr_SOURCES
+  tests/fuzz/pvr_fuzz.cpp engine/cocos2d/render/PvrDecoder.cpp engine/cocos2d/render/PictureDecoder.cpp)
+set(VORN_FUZZ_pvr_PACKAGES "libpng;libjpeg")
 
 set(VORN_FUZZ_web_reply_SOURCES
   tests/fuzz/web_reply_fuzz.cpp Classes/web/WebReply.cpp Classes/web/WebTextLine.cpp Classes/services/QFADReply.cpp
@@ -42,12 +43,12 @@ set(VORN_FUZZ_http_reply_SOURCES
 set(VORN_FUZZ_http_reply_PACKAGES libcurl)
 set(VORN_FUZZ_http_reply_ARGS -max_len=262144)
 
-# The picture path under a memory limit: a picture past the size limit or an inflation bomb that
-# claimed its memory would stop the run.
+# The picture gate under a memory limit, every format it decodes: a picture past the size limit,
+# a decoder that guessed another format or an inflation bomb that claimed its memory would stop the run.
 set(VORN_FUZZ_picture_SOURCES
-  tests/fuzz/picture_fuzz.cpp engine/cocos2d/render/PictureDecoder.cpp engine/cocos2d/render/Inflate.cpp
-  engine/cocos2d/base/Log.cpp)
-set(VORN_FUZZ_picture_PACKAGES "libpng;libjpeg;zlib")
+  tests/fuzz/picture_fuzz.cpp engine/cocos2d/render/PictureGate.cpp engine/cocos2d/render/PictureDecoder.cpp
+  engine/cocos2d/render/PvrDecoder.cpp engine/cocos2d/render/Inflate.cpp engine/cocos2d/base/Log.cpp)
+set(VORN_FUZZ_picture_PACKAGES "libpng;libjpeg;zlib;SDL2_image")
 set(VORN_FUZZ_picture_ARGS -max_len=262144 -rss_limit_mb=768 -malloc_limit_mb=160)
 
 # Sets <out> to the targets whose files all exist under <root>; logs the ones skipped and why.

@@ -1,7 +1,10 @@
-// Feeds arbitrary bytes to the picture path: unwrapped when gzip or zlib, the size read from the
-// header and checked, then PNG or JPEG decoded. Whatever passes is whole and within the limits.
+// Feeds arbitrary bytes to the picture gate: unwrapped when gzip or zlib, then sniffed, sized and
+// decoded as whatever format the bytes start as (PNG, JPEG, WebP, BMP, TGA, PVR; GIF and TIFF are
+// refused). Whatever passes is whole and within the limits; the run's memory limit catches a
+// decoder that claims more.
 #include "cocos2d/render/Inflate.h"
 #include "cocos2d/render/PictureDecoder.h"
+#include "cocos2d/render/PictureGate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,24 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!inflated) return 0;
   }
   const unsigned char* bytes = inflated ? inflated : data;
-  PictureDecoder::Size picture;
-  if (PictureDecoder::readSize(bytes, ssize_t(length), true, picture) && PictureDecoder::refusal(picture).empty()) {
-    PictureDecoder::Pixels pixels;
-    std::string error;
-    const bool png = PictureDecoder::isPng(bytes, ssize_t(length));
-    const bool decoded = png ? PictureDecoder::decodePng(bytes, ssize_t(length), pixels, error)
-                             : PictureDecoder::isJpeg(bytes, ssize_t(length)) &&
-                                   PictureDecoder::decodeJpeg(bytes, ssize_t(length), pixels, error);
-    if (decoded) {
-      const size_t channels = pixels.hasAlpha ? 4 : 3;
-      if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > PictureDecoder::kMaxSide ||
-          pixels.height > PictureDecoder::kMaxSide ||
-          pixels.data.size() != size_t(pixels.width) * size_t(pixels.height) * channels) {
-        __builtin_trap();
-      }
-    } else if ((png || PictureDecoder::isJpeg(bytes, ssize_t(length))) && error.empty()) {
+  PictureGate::Picture picture;
+  std::string why;
+  if (PictureGate::decode(bytes, ssize_t(length), picture, why)) {
+    const size_t channels = picture.hasAlpha ? 4 : 3;
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > PictureDecoder::kMaxSide ||
+        picture.height > PictureDecoder::kMaxSide ||
+        picture.data.size() != size_t(picture.width) * size_t(picture.height) * channels) {
       __builtin_trap();
     }
+  } else if (why.empty()) {
+    __builtin_trap();
   }
   std::free(inflated);
   return 0;

@@ -176,7 +176,7 @@ TEST(PvrTexture, UnreadableFilesAreRefusedWithTheReason)
       {"Etc", compressedV3, "compressed PVR pixel format 6"},
       {"CutPixels", pvr3("rgba", {8, 8, 8, 8}, 0, 4, 4, four), "cut short"},
       {"MetadataPastEnd", metadataPastEnd, "metadata runs past the end"},
-      {"HugeSide", pvr3("a", {8, 0, 0, 0}, 0, 1u << 20, 1, four), "out of range"},
+      {"HugeSide", pvr3("a", {8, 0, 0, 0}, 0, 1u << 20, 1, four), "past the limit"},
       {"OddLayout", pvr3("rgba", {3, 3, 3, 3}, 0, 2, 1, four), "channel layout"},
   };
   for (const auto& c : cases) {

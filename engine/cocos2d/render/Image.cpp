@@ -1,8 +1,7 @@
 #include "cocos2d/render/Image.h"
 
 #include "cocos2d/io/FileUtils.h"
-#include "cocos2d/render/PictureDecoder.h"
-#include "cocos2d/render/PvrDecoder.h"
+#include "cocos2d/render/PictureGate.h"
 #include "cocos2d/render/ZipUtils.h"
 
 #include <SDL2/SDL.h>
@@ -27,12 +26,6 @@ struct MallocDeleter {
   void operator()(unsigned char* p) const { std::free(p); }
 };
 
-bool startsWith(const unsigned char* data, ssize_t len, const char* signature, ssize_t offset = 0)
-{
-  const auto n = static_cast<ssize_t>(std::strlen(signature));
-  return len >= offset + n && std::memcmp(data + offset, signature, static_cast<size_t>(n)) == 0;
-}
-
 std::string lowerExtension(const std::string& path)
 {
   const auto dot = path.find_last_of('.');
@@ -41,90 +34,27 @@ std::string lowerExtension(const std::string& path)
   return ext;
 }
 
-// Copies surface rows into tightly packed bytes of the surface's format.
-std::vector<unsigned char> packRows(SDL_Surface* surface, int bytesPerPixel)
-{
-  const auto rowBytes = static_cast<size_t>(surface->w * bytesPerPixel);
-  std::vector<unsigned char> pixels(rowBytes * static_cast<size_t>(surface->h));
-  SDL_LockSurface(surface);
-  for (int y = 0; y < surface->h; ++y) {
-    std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(y),
-                static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(surface->pitch) * y,
-                rowBytes);
-  }
-  SDL_UnlockSurface(surface);
-  return pixels;
-}
-
-bool surfaceHasAlpha(SDL_Surface* surface)
-{
-  return SDL_ISPIXELFORMAT_ALPHA(surface->format->format) || SDL_HasColorKey(surface) ||
-         (surface->format->palette != nullptr &&
-          std::any_of(surface->format->palette->colors,
-                      surface->format->palette->colors + surface->format->palette->ncolors,
-                      [](const SDL_Color& c) { return c.a != 255; }));
-}
-
 // Once per process, also when the first decode runs on a loader's thread.
 void ensureImageLibrary()
 {
-  static const int initialized = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP | IMG_INIT_TIF);
+  static const int initialized = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   (void)initialized;
-}
-
-// WebP, BMP, GIF and TGA, converted to tightly packed RGBA or RGB rows.
-bool decodeThroughSdl(const unsigned char* data, ssize_t dataLen, bool tga, PictureDecoder::Pixels& out,
-                      std::string& error)
-{
-  ensureImageLibrary();
-  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(dataLen));
-  SurfacePtr decoded(tga ? IMG_LoadTyped_RW(stream, 1, "TGA") : IMG_Load_RW(stream, 1));
-  if (!decoded) {
-    error = IMG_GetError();
-    return false;
-  }
-  const bool alpha = surfaceHasAlpha(decoded.get());
-  SurfacePtr converted(
-      SDL_ConvertSurfaceFormat(decoded.get(), alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
-  if (!converted) {
-    error = std::string("pixel conversion failed: ") + SDL_GetError();
-    return false;
-  }
-  decoded.reset();
-  out.width = converted->w;
-  out.height = converted->h;
-  out.hasAlpha = alpha;
-  out.data = packRows(converted.get(), alpha ? 4 : 3);
-  return true;
 }
 
 }  // namespace
 
 Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
 {
-  static const unsigned char pngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (dataLen >= 8 && std::memcmp(data, pngSignature, 8) == 0) {
-    return Format::PNG;
+  switch (PictureGate::sniff(data, dataLen)) {
+    case PictureGate::Kind::PNG: return Format::PNG;
+    case PictureGate::Kind::JPEG: return Format::JPG;
+    case PictureGate::Kind::WEBP: return Format::WEBP;
+    case PictureGate::Kind::GIF: return Format::GIF;
+    case PictureGate::Kind::BMP: return Format::BMP;
+    case PictureGate::Kind::TIFF: return Format::TIFF;
+    case PictureGate::Kind::PVR: return Format::PVR;
+    case PictureGate::Kind::TGA_GUESS: break;
   }
-  if (dataLen >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    return Format::JPG;
-  }
-  if (startsWith(data, dataLen, "RIFF") && startsWith(data, dataLen, "WEBP", 8)) {
-    return Format::WEBP;
-  }
-  if (startsWith(data, dataLen, "GIF8")) {
-    return Format::GIF;
-  }
-  if (startsWith(data, dataLen, "BM")) {
-    return Format::BMP;
-  }
-  if (startsWith(data, dataLen, "II*") || startsWith(data, dataLen, "MM")) {
-    return Format::TIFF;
-  }
-  if (startsWith(data, dataLen, "PVR\x03") || startsWith(data, dataLen, "PVR!", 44)) {
-    return Format::PVR;
-  }
-  // TGA has no signature; SDL_image is asked to try it.
   return Format::UNKNOWN;
 }
 
@@ -162,64 +92,27 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
   return inflatedLength > 0 && decodeWithSDL(inflated, inflatedLength);
 }
 
-// Every decode of encoded bytes comes here (MyImage too): the size check first, PNG and JPEG
-// straight into the buffer, the other formats through SDL2_image.
+// Every decode of encoded bytes comes here (MyImage too), through the picture gate.
 bool Image::decodeWithSDL(const unsigned char* data, ssize_t dataLen)
 {
-  _fileType = detectFormat(data, dataLen);
-  if (_fileType == Format::PVR) {
-    return decodePvr(data, dataLen);
-  }
-  PictureDecoder::Size size;
-  if (!PictureDecoder::readSize(data, dataLen, _fileType == Format::UNKNOWN, size)) {
-    log("Image: refused a picture whose size its header does not give");
-    return false;
-  }
-  if (const std::string why = PictureDecoder::refusal(size); !why.empty()) {
+  PictureGate::Picture picture;
+  std::string why;
+  if (!PictureGate::decode(data, dataLen, picture, why)) {
     log("Image: refused %s", why.c_str());
     return false;
   }
-  PictureDecoder::Pixels pixels;
-  std::string error;
-  bool decoded = false;
-  if (_fileType == Format::PNG) {
-    decoded = PictureDecoder::decodePng(data, dataLen, pixels, error);
-  } else if (_fileType == Format::JPG) {
-    decoded = PictureDecoder::decodeJpeg(data, dataLen, pixels, error);
-  } else {
-    decoded = decodeThroughSdl(data, dataLen, _fileType == Format::UNKNOWN, pixels, error);
-    if (decoded && _fileType == Format::UNKNOWN) {
-      _fileType = Format::TGA;
-    }
+  _fileType = detectFormat(data, dataLen);
+  if (_fileType == Format::UNKNOWN) {
+    _fileType = Format::TGA;
   }
-  if (!decoded) {
-    log("Image: decoding failed: %s", error.c_str());
-    return false;
-  }
-  _width = pixels.width;
-  _height = pixels.height;
-  _data = std::move(pixels.data);
-  _renderFormat = pixels.hasAlpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
-  _hasPremultipliedAlpha = false;
-  if (pixels.hasAlpha) {
+  _width = picture.width;
+  _height = picture.height;
+  _data = std::move(picture.data);
+  _renderFormat = picture.hasAlpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
+  _hasPremultipliedAlpha = picture.premultiplied;
+  if (picture.hasAlpha && !picture.premultiplied) {
     premultiplyAlpha();
   }
-  return true;
-}
-
-bool Image::decodePvr(const unsigned char* data, ssize_t dataLen)
-{
-  PvrDecoder::Pixels pixels;
-  std::string error;
-  if (!PvrDecoder::decode(data, dataLen, pixels, error)) {
-    log("Image: %s", error.c_str());
-    return false;
-  }
-  _width = pixels.width;
-  _height = pixels.height;
-  _data = std::move(pixels.data);
-  _renderFormat = pixels.hasAlpha ? Texture2D::PixelFormat::RGBA8888 : Texture2D::PixelFormat::RGB888;
-  _hasPremultipliedAlpha = pixels.hasAlpha;
   return true;
 }
 

@@ -10,8 +10,8 @@
 NS_CC_BEGIN
 
 // Decoded pixels: RGBA8888 for images with alpha (premultiplied on load), RGB888 otherwise,
-// rows top-down. Decodes PNG, JPEG, WebP, BMP, TGA and GIF through SDL2_image and uncompressed
-// PVR textures through PvrDecoder, also when wrapped in CCZ or gzip.
+// rows top-down. Decodes PNG, JPEG, WebP, BMP, TGA and uncompressed PVR textures through
+// PictureGate (size checked before any pixel), also when wrapped in CCZ or gzip.
 class Image : public Ref {
  public:
   enum class Format {
@@ -64,7 +64,6 @@ class Image : public Ref {
 
  protected:
   bool decodeWithSDL(const unsigned char* data, ssize_t dataLen);
-  bool decodePvr(const unsigned char* data, ssize_t dataLen);
   void premultiplyAlpha();
 
   std::vector<unsigned char> _data;

@@ -1,5 +1,7 @@
 #include "cocos2d/render/PvrDecoder.h"
 
+#include "cocos2d/render/PictureDecoder.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -10,7 +12,6 @@ namespace {
 constexpr size_t kHeaderSize = 52;
 constexpr uint32_t kVersion3Tag = 0x03525650;  // "PVR\3" read little-endian
 constexpr uint32_t kVersion3PremultipliedFlag = 0x02;
-constexpr int kMaxSide = 16384;
 
 uint32_t u32(const unsigned char* p)
 {
@@ -144,6 +145,24 @@ void decodePixels(const unsigned char* in, const Layout& format, int width, int 
 
 }  // namespace
 
+bool PvrDecoder::readSize(const unsigned char* bytes, ssize_t length, long long& width, long long& height)
+{
+  if (!bytes || length < ssize_t(kHeaderSize)) {
+    return false;
+  }
+  if (u32(bytes) == kVersion3Tag) {
+    height = u32(bytes + 24);
+    width = u32(bytes + 28);
+    return true;
+  }
+  if (std::memcmp(bytes + 44, "PVR!", 4) == 0) {
+    height = u32(bytes + 4);
+    width = u32(bytes + 8);
+    return true;
+  }
+  return false;
+}
+
 bool PvrDecoder::decode(const unsigned char* bytes, ssize_t length, Pixels& out, std::string& error)
 {
   if (!bytes || length < ssize_t(kHeaderSize)) {
@@ -187,8 +206,8 @@ bool PvrDecoder::decode(const unsigned char* bytes, ssize_t length, Pixels& out,
     error = "not a PVR texture";
     return false;
   }
-  if (width == 0 || height == 0 || width > uint32_t(kMaxSide) || height > uint32_t(kMaxSide)) {
-    error = "PVR size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+  if (const std::string why = PictureDecoder::refusal({width, height}); !why.empty()) {
+    error = why;
     return false;
   }
   const size_t needed = size_t(width) * size_t(height) * size_t(format.bitsPerPixel() / 8);

@@ -21,7 +21,10 @@ class PvrDecoder {
     std::vector<unsigned char> data;
   };
 
-  // False with the reason in error.
+  // The texture's size from a version 2 or 3 header, before anything else is read.
+  [[nodiscard]] static bool readSize(const unsigned char* bytes, ssize_t length, long long& width, long long& height);
+
+  // False with the reason in error; sizes past PictureDecoder's limit are refused.
   [[nodiscard]] static bool decode(const unsigned char* bytes, ssize_t length, Pixels& out, std::string& error);
 };
 
