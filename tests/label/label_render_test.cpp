@@ -6,6 +6,7 @@
 #include "cocos2d/label/Label.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/effects/RenderTexture.h"
 #include "cocos2d/render/Renderer.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/scene/Scene.h"
@@ -83,6 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
         // right: x 91..99; bottom: y 2..18
         AlignCase{"RightBottom", TextHAlignment::RIGHT, TextVAlignment::BOTTOM, Vec2(95, 10), Vec2(50, 30)}),
     [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+
+// A snapshot of the scene taken between frames (a blurred backdrop) queues a label's quads; the
+// label rebuilding them in the next frame's visit frees those quads. Nothing freed may stay queued.
+TEST_F(LabelRender, ASnapshotBetweenFramesLeavesNoQuadsOfALabelThatRebuildsThem)
+{
+  Label* label = show(Label::createWithBMFont(dataFile("tiny.fnt"), "A"));
+  RenderTexture* shot = RenderTexture::create(200, 200);
+  ASSERT_NE(shot, nullptr);
+  shot->retain();
+  label->setString("AA");  // rebuilt by the snapshot's visit
+  shot->beginWithClear(0, 0, 0, 0);
+  Director::getInstance()->getRunningScene()->visit();
+  shot->end();
+  EXPECT_EQ(Director::getInstance()->getRenderer()->getQueuedCommandCount(), 0);
+  label->setString("AAA");  // rebuilt again, and the snapshot's quads freed, in the frame's visit
+  driver.step(1);
+  EXPECT_TRUE(isLit(driver.readPixel(Vec2(5, 8))));
+  shot->release();
+}
 
 TEST_F(LabelRender, ShortLinesAlignWithinTheWidestLine)
 {

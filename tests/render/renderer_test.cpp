@@ -417,6 +417,61 @@ TEST_F(RendererTest, CustomAndGroupCommandsRunAtTheirPlace)
 }
 
 // Logic tests have no view: commands are dropped, nothing runs.
+// A command freed while it waits in a queue leaves it: the render never reads it. A copy of a
+// queued command is a command of its own.
+TEST_F(RendererTest, ACommandFreedWhileQueuedIsNeverDrawn)
+{
+  Renderer* renderer = render_test::OffscreenGL::renderer();
+  std::vector<int> ran;
+  auto* freed = new CustomCommand();
+  freed->init(0);
+  freed->func = [&ran] { ran.push_back(1); };
+  auto* kept = new CustomCommand();
+  kept->init(0);
+  kept->func = [&ran] { ran.push_back(2); };
+  renderer->addCommand(freed);
+  renderer->addCommand(kept);
+  const int group = renderer->createRenderQueue();
+  renderer->pushGroup(group);
+  renderer->addCommand(freed);
+  renderer->popGroup();
+  EXPECT_EQ(renderer->getQueuedCommandCount(), 3);
+  delete freed;
+  EXPECT_EQ(renderer->getQueuedCommandCount(), 1) << "out of every queue it was in";
+  {
+    CustomCommand copy = *kept;
+  }
+  EXPECT_EQ(renderer->getQueuedCommandCount(), 1) << "a copy going leaves the original queued";
+  renderer->render();
+  EXPECT_EQ(ran, std::vector<int>{2});
+  EXPECT_EQ(renderer->getQueuedCommandCount(), 0);
+  delete kept;  // drawn and dropped: nothing to forget
+}
+
+// A render texture filled from outside the frame's visit (a snapshot of the scene from an update)
+// draws at once and leaves nothing queued for the frame.
+TEST_F(RendererTest, ARenderTextureFilledOutsideTheFrameDrawsAtOnce)
+{
+  Scene* scene = Scene::create();
+  scene->addChild(spriteAt(solidTexture("red", Color4B::RED), 8, 8));
+  gl.driver().runWithScene(scene);
+  Renderer* renderer = Director::getInstance()->getRenderer();
+  RenderTexture* shot = RenderTexture::create(16, 16);
+  ASSERT_NE(shot, nullptr);
+  shot->retain();
+  shot->beginWithClear(0, 0, 0, 0);
+  scene->visit();
+  shot->end();
+  EXPECT_EQ(renderer->getQueuedCommandCount(), 0);
+  Image* image = shot->newImage();
+  ASSERT_NE(image, nullptr);
+  const unsigned char* centre = image->getData() + (8 * 16 + 8) * 4;
+  EXPECT_EQ(centre[0], 255) << "the scene is in the texture before any frame";
+  EXPECT_EQ(centre[3], 255);
+  image->release();
+  shot->release();
+}
+
 TEST(RendererWithoutView, RenderDropsCommands)
 {
   Renderer renderer;

@@ -348,6 +348,7 @@ void Director::visitWithoutDrawing()
 {
   updateProjectionIfResized();
   pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+  _renderer->beginFrameVisit();
   if (_runningScene) {
     _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
     dispatchDirectorEvent(EVENT_AFTER_VISIT);
@@ -356,6 +357,7 @@ void Director::visitWithoutDrawing()
     _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
   }
   _renderer->clean();
+  _renderer->endFrameVisit();
   dispatchDirectorEvent(EVENT_AFTER_DRAW);
   popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
@@ -368,6 +370,7 @@ void Director::render()
   updateProjectionIfResized();
   _renderer->clear();
   pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+  _renderer->beginFrameVisit();
   if (_runningScene) {
     _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
     dispatchDirectorEvent(EVENT_AFTER_VISIT);
@@ -376,6 +379,7 @@ void Director::render()
     _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
   }
   _renderer->render();
+  _renderer->endFrameVisit();
   dispatchDirectorEvent(EVENT_AFTER_DRAW);
   popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
   _openGLView->swapBuffers();

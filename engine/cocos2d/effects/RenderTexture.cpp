@@ -142,7 +142,7 @@ void RenderTexture::setSprite(Sprite* sprite)
 
 void RenderTexture::begin()
 {
-  // What it queues is drawn in the frame's render.
+  // A frame is drawn for it; what it queues in the frame's visit is drawn in that frame's render.
   frame_drawing::needFrame();
   if (_keepMatrix) {
     _projectionMatrix = _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
@@ -194,6 +194,11 @@ void RenderTexture::end()
   _endCommand.func = [this] { onEnd(); };
   renderer->addCommand(&_endCommand);
   renderer->popGroup();
+  // Outside the frame's visit (a snapshot of the scene from an update or a tap) what was queued is
+  // drawn now: the frame's own visit may free it (a label rebuilding its quads) before its render.
+  if (!renderer->isInFrameVisit() && renderer->isAtMainQueue()) {
+    renderer->render();
+  }
 }
 
 void RenderTexture::clear(float r, float g, float b, float a)

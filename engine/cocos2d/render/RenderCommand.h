@@ -9,6 +9,8 @@ NS_CC_BEGIN
 
 // One deferred draw step. Nodes own their commands and add them to the renderer each
 // frame; the renderer draws them in global order.
+class Renderer;
+
 class RenderCommand {
  public:
   enum class Type {
@@ -22,7 +24,11 @@ class RenderCommand {
     TRIANGLES_COMMAND,
   };
 
-  virtual ~RenderCommand() = default;
+  // A command freed while queued takes itself out of the renderer's queues.
+  virtual ~RenderCommand();
+  // A copy is a command of its own: not queued where the original is.
+  RenderCommand(const RenderCommand& other);
+  RenderCommand& operator=(const RenderCommand& other);
 
   void init(float globalZOrder, const Mat4& modelViewTransform, uint32_t flags);
 
@@ -38,6 +44,10 @@ class RenderCommand {
 
  protected:
   explicit RenderCommand(Type type) : _type(type) {}
+
+  friend class Renderer;
+  // The renderer whose queue holds this command until it draws or drops it; null otherwise.
+  Renderer* _queuedIn = nullptr;
 
   Type _type = Type::UNKNOWN_COMMAND;
   float _globalOrder = 0.0f;

@@ -29,6 +29,16 @@ bool byGlobalOrder(const RenderCommand* a, const RenderCommand* b) { return a->g
 
 }  // namespace
 
+void RenderQueue::blank(const RenderCommand* command)
+{
+  std::replace(_commands.begin(), _commands.end(), const_cast<RenderCommand*>(command), static_cast<RenderCommand*>(nullptr));
+}
+
+void RenderQueue::compact()
+{
+  _commands.erase(std::remove(_commands.begin(), _commands.end(), nullptr), _commands.end());
+}
+
 bool RenderQueue::sort()
 {
   if (std::is_sorted(_commands.begin(), _commands.end(), byGlobalOrder)) {
@@ -49,6 +59,7 @@ Renderer::Renderer()
 
 Renderer::~Renderer()
 {
+  clean();
   _renderGroups.clear();
   _groupCommandManager->release();
   if (_glViewAssigned && GL::isContextCurrent()) {
@@ -132,6 +143,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueue)
     return;
   }
   _renderGroups[static_cast<size_t>(renderQueue)].push_back(command);
+  command->_queuedIn = this;
   if (!isTriangles(command)) {
     return;
   }
@@ -176,6 +188,33 @@ int Renderer::createRenderQueue()
 {
   _renderGroups.emplace_back();
   return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+ssize_t Renderer::getQueuedCommandCount() const
+{
+  ssize_t count = 0;
+  for (const auto& queue : _renderGroups) {
+    for (ssize_t i = 0; i < queue.size(); ++i) {
+      count += queue[i] ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+void Renderer::forget(const RenderCommand* command)
+{
+  for (auto& queue : _renderGroups) {
+    queue.blank(command);
+  }
+  if (_isRendering) {
+    // Drawing goes on over the emptied places; the triangles waiting for a flush go now.
+    _queuedTriangles.erase(std::remove(_queuedTriangles.begin(), _queuedTriangles.end(), command), _queuedTriangles.end());
+    return;
+  }
+  for (auto& queue : _renderGroups) {
+    queue.compact();
+  }
+  _mainFlatFills.erase(std::remove(_mainFlatFills.begin(), _mainFlatFills.end(), command), _mainFlatFills.end());
 }
 
 void Renderer::render()
@@ -299,6 +338,11 @@ size_t Renderer::getDrawnTextureBytes() const
 void Renderer::clean()
 {
   for (auto& queue : _renderGroups) {
+    for (ssize_t i = 0; i < queue.size(); ++i) {
+      if (RenderCommand* command = queue[i]) {
+        command->_queuedIn = nullptr;
+      }
+    }
     queue.clear();
   }
   _mainFlatFills.clear();
@@ -588,6 +632,9 @@ void Renderer::visitRenderQueue(const RenderQueue& queue)
 {
   const bool main = _groupDepth == 0;
   for (ssize_t i = 0; i < queue.size(); ++i) {
+    if (!queue[i]) {
+      continue;  // freed while it was drawn
+    }
     if (main) {
       if (_keepingUntouched && _untouched.openFills() == 0) {
         _keepingUntouched = false;  // no fill left to leave out

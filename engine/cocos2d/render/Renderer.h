@@ -66,6 +66,10 @@ class RenderQueue {
   bool sort();
   RenderCommand* operator[](ssize_t index) const { return _commands[static_cast<size_t>(index)]; }
   void clear() { _commands.clear(); }
+  // Every place holding the command is emptied (null); places keep their numbers.
+  void blank(const RenderCommand* command);
+  // Drops the emptied places.
+  void compact();
 
  private:
   std::vector<RenderCommand*> _commands;
@@ -97,6 +101,16 @@ class Renderer {
 
   // Sorts and draws the main queue (groups where their commands sit), then clean().
   void render();
+  // The director's frame visit, from the scene's visit to its render() or clean(): outside it,
+  // a render texture's commands are drawn as soon as its end() closes the last group.
+  void beginFrameVisit() { _inFrameVisit = true; }
+  void endFrameVisit() { _inFrameVisit = false; }
+  bool isInFrameVisit() const { return _inFrameVisit; }
+  bool isAtMainQueue() const { return _commandGroupStack.size() == 1; }
+  // Commands queued and not yet drawn or dropped, in every queue.
+  ssize_t getQueuedCommandCount() const;
+  // A queued command being freed: no queue may hold it after this.
+  void forget(const RenderCommand* command);
   // Drops every queued command.
   void clean();
   // Clears colour, depth and stencil.
@@ -265,6 +279,7 @@ class Renderer {
   ssize_t _drawnBatches = 0;
   ssize_t _drawnVertices = 0;
   bool _isRendering = false;
+  bool _inFrameVisit = false;
   bool _glViewAssigned = false;
 };
 
