@@ -69,6 +69,9 @@ bool currentFailed = false;
 // The save the launch could not make (no room, no right): no later open creates it behind the
 // player's back, so the next launch meets the same missing save and says the same.
 std::string notMadeAtLaunch;
+// The save this launch found unreadable or held by another copy of the game: until the player chose
+// what to do with it, every connection to it reads it as it stands and nothing writes it.
+std::string sealedAtLaunch;
 
 bool isLink(const std::string& path)
 {
@@ -589,6 +592,7 @@ int DBUtil::setUpDB(const std::string& given)
 {
   closeAll();
   notMadeAtLaunch.clear();
+  sealedAtLaunch.clear();
   if (isLink(given) && followLink(given) == given) {
     // A link to a place that is not there: never removed nor replaced by a new save.
     cocos2d::log("save database: %s is a link to a place that cannot be reached; it is left as it is", given.c_str());
@@ -621,6 +625,7 @@ int DBUtil::setUpDB(const std::string& given)
     }
     case FileKind::Unreadable:
       cocos2d::log("save database: %s cannot be read with the game's key", path.c_str());
+      sealedAtLaunch = path;
       return SQLITE_NOTADB;
     case FileKind::CannotOpen:
       return SQLITE_CANTOPEN;
@@ -630,6 +635,7 @@ int DBUtil::setUpDB(const std::string& given)
       return SQLITE_OK;
     case FileKind::InUse:
       cocos2d::log("save database: %s is held by another process", path.c_str());
+      sealedAtLaunch = path;
       return SQLITE_BUSY;
     case FileKind::Plain:
       return keyPlainFile(path);
@@ -798,7 +804,7 @@ int DBUtil::initPlain(const std::string& path)
     currentFailed = true;
     return SQLITE_CANTOPEN;
   }
-  const bool readOnly = there && info.st_size > 0 && opensReadOnly(path);
+  const bool readOnly = there && info.st_size > 0 && (path == sealedAtLaunch || opensReadOnly(path));
   const int rc = readOnly ? openReadOnly(path, &_db)
                           : sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                             nullptr);

@@ -7,6 +7,7 @@
 #include "app/SaveWriteNotice.h"
 #include "data/DBUtil.h"
 #include "data/DataController.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "data/SaveAtLaunch.h"
 #include "ui/LocalString.h"
 
@@ -35,8 +36,8 @@ void writeForeignSave()
 }
 
 // A save keyed with the game's key that still opens, but with one data page overwritten, as a
-// damaged disk leaves it.
-void writeDamagedSave()
+// damaged disk leaves it; kept in rollback-journal mode on request, as an older save is.
+void writeDamagedSave(bool rollbackJournal = false)
 {
   removeSaveFiles();
   ASSERT_EQ(DBUtil::initDB(DataController::getSavePath()), DBUtil::OK);
@@ -48,6 +49,13 @@ void writeDamagedSave()
   }
   ASSERT_EQ(DBUtil::endTransaction(), DBUtil::OK);
   DBUtil::closeAll();
+  if (rollbackJournal) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DataController::getSavePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, VORN_DB_PASSPHRASE, int(sizeof(VORN_DB_PASSPHRASE) - 1)), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
   std::string bytes = readFile(DataController::getSavePath());
   ASSERT_GT(bytes.size(), 40u * 4096);
   for (size_t i = 20 * 4096 + 512; i < 20 * 4096 + 1536; ++i) {
@@ -114,6 +122,31 @@ TEST(DamagedSave, ASaveWithADamagedPageIsUnreadableAndIsKeptAsideWhole)
   ASSERT_TRUE(SaveAtLaunch::setAsideAndStartNew(&keptAs));
   EXPECT_EQ(readFile(keptAs), before);
   EXPECT_EQ(DBUtil::inspectFile(save), DBUtil::FileKind::Keyed);
+  removeSaveFiles();
+}
+
+// A launch that finds a damaged save opens nothing of it for writing, start-up requests and payment
+// records included, until the player chose: its bytes stay as they were, and the copy set aside on
+// Confirm is the player's file.
+TEST(DamagedSave, ALaunchThatWaitsAtTheQuestionLeavesTheDamagedSaveByteForByte)
+{
+  writeDamagedSave(true);
+  const std::string save = DataController::getSavePath();
+  const std::string before = readFile(save);
+  // The launch reads the damaged file as it stands: its damage and its missing tables are logged.
+  const cocos2d::testing::LogAllowance damage("has damaged pages");
+  const cocos2d::testing::LogAllowance pageError("returns error code");
+  const cocos2d::testing::LogAllowance tables("no such table");
+  const cocos2d::testing::LogAllowance columns("no such column");
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  ASSERT_TRUE(road.waitFor("UnreadableSave", 2));
+  road.driver().step(300);
+  EXPECT_EQ(readFile(save), before) << "the launch wrote to the damaged save";
+  EXPECT_FALSE(std::filesystem::exists(save + "-wal"));
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  EXPECT_EQ(readFile(save + ".unreadable"), before) << "the copy set aside is the player's file";
   removeSaveFiles();
 }
 
