@@ -19,6 +19,12 @@ GameControllerFloorState::GhostRowsReader& ghostRowsReader()
   return reader;
 }
 
+GameControllerFloorState::SubDramaReader& subDramaReader()
+{
+  static GameControllerFloorState::SubDramaReader reader;
+  return reader;
+}
+
 }  // namespace
 
 GameControllerFloorState* GameControllerFloorState::shared()
@@ -59,7 +65,17 @@ std::vector<int> GameControllerFloorState::getEventIntList(const std::string& ke
   return {};
 }
 
-bool GameControllerFloorState::hasSubDrama(int dramaId) const { return FloorTables::isStoryId(dramaId); }
+void GameControllerFloorState::setSubDramaReader(SubDramaReader reader) { subDramaReader() = std::move(reader); }
+
+bool GameControllerFloorState::hasSubDrama(int dramaId) const
+{
+  return subDramaReader() ? subDramaReader()(dramaId).has_value() : FloorTables::isStoryId(dramaId);
+}
+
+bool GameControllerFloorState::isSubDramaCollected(int dramaId) const
+{
+  return subDramaReader() && subDramaReader()(dramaId).value_or(false);
+}
 
 void GameControllerFloorState::setGhostRowsReader(GhostRowsReader reader) { ghostRowsReader() = std::move(reader); }
 
