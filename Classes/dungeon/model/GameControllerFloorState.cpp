@@ -3,6 +3,7 @@
 #include "dungeon/events/VornEventManager.h"
 
 #include "hero/HeroManager.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 
 namespace {
@@ -82,4 +83,9 @@ void GameControllerFloorState::setGhostRowsReader(GhostRowsReader reader) { ghos
 std::vector<std::pair<int, std::string>> GameControllerFloorState::getGhostDungeonRows() const
 {
   return ghostRowsReader() ? ghostRowsReader()() : std::vector<std::pair<int, std::string>>();
+}
+
+int GameControllerFloorState::getGhostLevelMapId(const std::string& levelId) const
+{
+  return MonsterManager::getInstance()->getGhostLevelMapId(levelId);
 }

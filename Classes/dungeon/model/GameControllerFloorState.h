@@ -36,6 +36,8 @@ class GameControllerFloorState : public FloorGameState {
   bool hasSubDrama(int dramaId) const override;
   bool isSubDramaCollected(int dramaId) const override;
   std::vector<std::pair<int, std::string>> getGhostDungeonRows() const override;
+  // The monster manager's ghost level table.
+  int getGhostLevelMapId(const std::string& levelId) const override;
   // The event manager's chain and condition lists.
   std::vector<int> getEventIntList(const std::string& key) const override;
 };
