@@ -79,6 +79,63 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   EXPECT_EQ(manager->getCurrentFloor(), 16);
 }
 
+// Each stored column of a floor's configuration comes back into its own field: two floors of the
+// group hold opposite values, so a value written to or read from another column shows.
+TEST_F(SaveRestoreTest, TheGroupsConfigurationsComeBackFieldByField)
+{
+  state.currentFloor = 15;
+  ASSERT_NE(manager->enterFloor(15), nullptr);
+  manager->setHeroCoord(manager->getEntrance());
+  MapConfig full = manager->getFloorConfigs().at(17);
+  full.hasBackRoom = true;
+  full.hasGoldenTouch = false;
+  full.hasExplorer = true;
+  full.hasFishPond = true;
+  full.isEventBackRoom = true;
+  full.mainDramaID = {110001, 110002};
+  full.subDramaID = {150003};
+  full.eventDialogueIDs = {2000001, 2000004};
+  full.eventMonsterIDs = {3000002};
+  full.eventChainDialogueIDs = {2000007, 2000008, 2000009};
+  full.eventBackRoomAndCarpet = 3;
+  MapConfig bare = manager->getFloorConfigs().at(18);
+  bare.hasBackRoom = false;
+  bare.hasGoldenTouch = true;
+  bare.hasExplorer = false;
+  bare.hasFishPond = false;
+  bare.isEventBackRoom = false;
+  bare.mainDramaID.clear();
+  bare.subDramaID.clear();
+  bare.eventDialogueIDs.clear();
+  bare.eventMonsterIDs.clear();
+  bare.eventChainDialogueIDs.clear();
+  bare.eventBackRoomAndCarpet = 0;
+  manager->setFloorConfig(17, full);
+  manager->setFloorConfig(18, bare);
+  ASSERT_TRUE(manager->saveMapData(false));
+
+  MapManager fresh(&state);
+  fresh.restoreFloor();
+  for (const MapConfig* saved : {&full, &bare}) {
+    const MapConfig* restored = fresh.findFloorConfig(saved == &full ? 17 : 18);
+    ASSERT_NE(restored, nullptr);
+    SCOPED_TRACE(saved == &full ? "floor 17" : "floor 18");
+    EXPECT_EQ(restored->hasBackRoom, saved->hasBackRoom);
+    EXPECT_EQ(restored->hasGoldenTouch, saved->hasGoldenTouch);
+    EXPECT_EQ(restored->hasExplorer, saved->hasExplorer);
+    EXPECT_EQ(restored->hasFishPond, saved->hasFishPond);
+    EXPECT_EQ(restored->isEventBackRoom, saved->isEventBackRoom);
+    EXPECT_EQ(restored->mainDramaID, saved->mainDramaID);
+    EXPECT_EQ(restored->subDramaID, saved->subDramaID);
+    EXPECT_EQ(restored->eventDialogueIDs, saved->eventDialogueIDs);
+    EXPECT_EQ(restored->eventMonsterIDs, saved->eventMonsterIDs);
+    EXPECT_EQ(restored->eventChainDialogueIDs, saved->eventChainDialogueIDs);
+    EXPECT_EQ(restored->eventBackRoomAndCarpet, saved->eventBackRoomAndCarpet);
+    EXPECT_EQ(restored->floor, saved->floor);
+    EXPECT_EQ(restored->name, saved->name);
+  }
+}
+
 TEST_F(SaveRestoreTest, TheHeroCellIsTheResumeCellWithOneFogRow)
 {
   state.currentFloor = 15;
