@@ -1,5 +1,6 @@
 #include "FloorModelTestSupport.h"
 #include "cocos2d/testing/LogGuard.h"
+#include "../support/LogCapture.h"
 
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/runtime/FloorSight.h"
@@ -174,7 +175,9 @@ TEST_F(SaveRestoreTest, AFailedSaveLeavesThePreviousFloorIntact)
   state.currentFloor = 16;
   ASSERT_NE(manager->enterFloor(16), nullptr);
   const int opensBefore = MapManager::getSaveOpenCount();
+  test_support::LogCapture log;
   EXPECT_FALSE(manager->saveMapData(false));
+  EXPECT_TRUE(log.contains("save base map data failed")) << "the failed step is named";
   EXPECT_EQ(MapManager::getSaveOpenCount(), opensBefore + 1);
   const auto map = rows("select * from map;");
   ASSERT_EQ(map.size(), 1u);
@@ -186,7 +189,11 @@ TEST_F(SaveRestoreTest, AnUnbeatenBossFloorIsSkippedOnlyWhenAsked)
 {
   state.currentFloor = 1001;
   makeFloor({"#####", "#.<.#", "#####"});
-  EXPECT_FALSE(manager->saveMapData(true));
+  {
+    test_support::LogCapture log;
+    EXPECT_FALSE(manager->saveMapData(true));
+    EXPECT_TRUE(log.lines.empty()) << "a skipped save logs nothing";
+  }
   EXPECT_TRUE(rows("select * from map;").empty());
   EXPECT_TRUE(manager->saveMapData(false));
   EXPECT_EQ(rows("select * from map;").size(), 1u);
