@@ -77,8 +77,8 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
 {
   GameController* game = GameController::getInstance();
   const std::string stored = game->getVersion(kSaveDatabaseName);
-  if (MyUtil::checkToUpdataTable(stored, appVersion)) {
-    MapManager::updateTileDataForVersion102(stored, appVersion);
+  const bool updated = MyUtil::checkToUpdataTable(stored, appVersion);
+  if (updated) {
     if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {
       game->setIsGivenIsFirstPayGift(false);
       game->setIsFirstPay(true);
@@ -95,6 +95,8 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
   HeroRecords::upgradeTables();
   PayUtil::getInstance()->upgradePayTable();
   if (!VornShopManager::getInstance()->upgradeTables()) cocos2d::log("upgrade: the camp shop table stays as it was");
+  // The floor's occupy types are renumbered once its tables have their later columns.
+  if (updated) MapManager::updateTileDataForVersion102(stored, appVersion);
   game->setVersion(appVersion);
 }
 

@@ -3,6 +3,7 @@
 #include "bag/DocumentStorySource.h"
 #include "data/DataController.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/RunFeatureTables.h"
@@ -32,6 +33,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <memory>
+#include <optional>
 
 USING_NS_CC;
 
@@ -344,6 +346,12 @@ void install()
   static StoryDocuments documents;
   DocumentStorySource::install(&documents);
   story()->setChapterReport([](int chapter) { AchievementManager::getInstance()->countChapterAchievement(chapter); });
+  // The floors lay only papers the catalogue holds and the player has not collected.
+  GameControllerFloorState::setSubDramaReader([](int dramaId) -> std::optional<bool> {
+    const SubDramaData* paper = story()->getSubDramaData(dramaId);
+    if (!paper) return std::nullopt;
+    return paper->isCollected();
+  });
   RunFeatureTables* before = &RunFeatureTables::get();
   static StoryRunTables runTables(before);
   RunFeatureTables::install(&runTables);

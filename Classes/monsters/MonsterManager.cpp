@@ -582,6 +582,21 @@ const cocos2d::ValueMap* MonsterManager::getGhostIslandMonsterEntry(int monsterI
   return findMap(_ghostMonsterTable, monsterId);
 }
 
+int MonsterManager::getGhostLevelMapId(const std::string& levelId) const
+{
+  const auto found = _ghostMonsterTable.find(levelId);
+  if (found == _ghostMonsterTable.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+    return 0;
+  }
+  const cocos2d::ValueMap& entry = found->second.asValueMap();
+  const auto map = entry.find("mapID");
+  const int mapId = map == entry.end() ? 0 : map->second.asInt();
+  if (mapId <= 0) {
+    cocos2d::log("%s: ghost level %s has no map number; its floors keep the first map", kGhostMonsters, levelId.c_str());
+  }
+  return std::max(mapId, 0);
+}
+
 MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDifficulty, int rarity)
 {
   const cocos2d::ValueMap* entry = findMap(_ghostMonsterTable, monsterId);

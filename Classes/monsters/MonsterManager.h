@@ -62,6 +62,9 @@ class MonsterManager : public cocos2d::Node {
   MonsterBase* createGhostIslandMonster(int monsterId, int ghostDifficulty, int rarity);
   // The island monster's entry of "GhostIslandMonsterGenerate.plist"; null when it has none.
   const cocos2d::ValueMap* getGhostIslandMonsterEntry(int monsterId) const;
+  // The map number a ghost-island level (its boss id as text) is drawn on: the "mapID" of its entry;
+  // 0 when the level has no entry or the entry no map.
+  int getGhostLevelMapId(const std::string& levelId) const;
   // The island's dungeon rows; none until the ghost island installs its source.
   void setGhostDungeonRowsSource(std::function<std::vector<GhostBossRow>()> source) { _ghostRows = std::move(source); }
 

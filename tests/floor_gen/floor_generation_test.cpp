@@ -7,6 +7,7 @@
 #include "dungeon/generation/FloorPlacer.h"
 #include "dungeon/generation/FloorTemplates.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/views/PaintedTileDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -541,6 +542,110 @@ TEST_F(FixtureFloor, RelatedTriggerRidesOnItsMonsters)
   b->triggerObjectID.push_back(99999);  // unknown ids are skipped
   objectPlacer().placeTriggerObjects();
   EXPECT_EQ(b->triggerObjects.size(), 2u);
+}
+
+// A spread monster needs fewer than three monsters in the 5 x 5 block around its cell, except in
+// the ruins (mode 5). Three monsters stand in the middle row of a 5 x 5 room: a cell of columns 2
+// to 4 sees all three in its block, a cell of columns 1 and 5 only two.
+TEST_F(FixtureFloor, SpreadMonstersKeepOutOfCrowdedBlocksOutsideTheRuins)
+{
+  for (const int mode : {1, 5}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    state.mode = mode;
+    use({"xxxxxxx", "x.....x", "x.....x", "x.....x", "x.....x", "x.....x", "xxxxxxx"});
+    for (int x : {2, 3, 4}) {
+      map().tileAt(x, 3)->occupyType = OCCUPY_MONSTER;
+      map().tileAt(x, 3)->objectID = 1001;
+    }
+    MapConfig config;
+    config.elementLists[0] = {{1002, 25, 25}};
+    RandomSource::getInstance()->seed(3);
+    placer(config).makeMonsters();
+    int placed = 0;
+    for (int y = 1; y <= 5; ++y) {
+      for (int x = 1; x <= 5; ++x) {
+        const TileData* t = map().tileAt(x, y);
+        if (t->objectID != 1002) continue;
+        ++placed;
+        EXPECT_TRUE(mode == 5 || x == 1 || x == 5) << x << "," << y << " in a block of three monsters";
+      }
+    }
+    if (mode == 5) {
+      EXPECT_EQ(placed, 22) << "every free cell of the room";
+    } else {
+      EXPECT_GT(placed, 0);
+    }
+  }
+}
+
+// Crystals and dream essences take an id from rule id + 1 to rule id + 5.
+TEST_F(FixtureFloor, CrystalAndEssenceIdsFollowTheirRule)
+{
+  std::vector<std::string> rows(1, std::string(14, 'x'));
+  for (int i = 0; i < 10; ++i) rows.push_back("x............x");
+  rows.push_back(std::string(14, 'x'));
+  for (const int occupy : {OCCUPY_RUNE, OCCUPY_ESSENCE}) {
+    use(rows);
+    MapConfig config;
+    const int rule = occupy == OCCUPY_RUNE ? 4000 : 4100;
+    config.elementLists[occupy == OCCUPY_RUNE ? 3 : 4] = {{rule, 60, 60}};
+    RandomSource::getInstance()->seed(11);
+    if (occupy == OCCUPY_RUNE) {
+      placer(config).makeCrystals();
+    } else {
+      placer(config).makeDreamEssences();
+    }
+    std::set<int> ids;
+    int placed = 0;
+    for (const TileData* t : map().tiles) {
+      if (t->occupyType != occupy) continue;
+      ++placed;
+      ids.insert(t->objectID);
+    }
+    EXPECT_EQ(placed, 60) << rule;
+    EXPECT_EQ(ids, (std::set<int>{rule + 1, rule + 2, rule + 3, rule + 4, rule + 5})) << rule;
+  }
+}
+
+// Every drawn tile without a coin beside it counts towards the coin quota, a wall too, though only
+// free ground takes the coin: with a quota of one, the single ground cell among walls gets its coin
+// only when it is the first tile drawn.
+TEST_F(FixtureFloor, ACoinQuotaCountsDrawnTilesThatCannotTakeACoin)
+{
+  int coins = 0;
+  int firstDrawsOnGround = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    use({"xxxxx", "xx.xx", "xxxxx"});
+    MapConfig config;
+    config.elementLists[2] = {{3001, 1, 1}};
+    RandomSource::getInstance()->seed(seed);
+    RandomSource replay(0);
+    replay.seed(seed);
+    (void)replay.getRandomNum(1, 1);
+    firstDrawsOnGround += PaintedTileDraw(map().paintedTiles, replay).next()->type == TILE_GROUND;
+    placer(config).makeCoins();
+    coins += map().tileAt(2, 1)->occupyType == OCCUPY_COIN;
+  }
+  EXPECT_EQ(coins, firstDrawsOnGround);
+  EXPECT_LT(coins, 30);
+}
+
+// Story papers go to corridor ends on free ground; an end on a wall is passed over.
+TEST_F(FixtureFloor, StoryPapersGoToCorridorEndsOnFreeGround)
+{
+  use({"xxxxxxx", "x.....x", "xxxxxxx"});
+  floor.lists.corridorEnds = {Vec2(0, 1), Vec2(3, 1), Vec2(5, 1)};
+  map().tileAt(3, 1)->occupyType = OCCUPY_COIN;
+  MapConfig config;
+  config.subDramaID = {150001};
+  RandomSource::getInstance()->seed(2);
+  placer(config).makeSubDramas();
+  EXPECT_EQ(map().tileAt(0, 1)->objectID, 0) << "a wall end";
+  EXPECT_EQ(map().tileAt(3, 1)->occupyType, OCCUPY_COIN) << "an end already taken";
+  EXPECT_EQ(map().tileAt(5, 1)->occupyType, OCCUPY_STORY);
+  EXPECT_EQ(map().tileAt(5, 1)->objectID, 150001);
+  ASSERT_EQ(floor.lists.dramaTiles.size(), 1u);
+  EXPECT_EQ(floor.lists.dramaTiles.front(), map().tileAt(5, 1));
 }
 
 // Map objects go only on free ground with room for their footprint, never beside the exit and

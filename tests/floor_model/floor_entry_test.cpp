@@ -118,6 +118,52 @@ TEST_F(FloorEntryTest, TheFixedFloorIsLaidOutAnewEachTime)
   EXPECT_EQ(second->tiles.size(), 900u);
 }
 
+// The fixed floor's own contents, cell by cell, with the links of its two-cell shop and the guard
+// zone of its hidden monster, the trigger square and the entrance and exit it records.
+TEST_F(FloorEntryTest, TheFixedFloorHoldsItsFixedContents)
+{
+  MapData* floor = manager->enterFloor(9999);
+  ASSERT_NE(floor, nullptr);
+  const struct {
+    int x;
+    int y;
+    int type;
+    int occupy;
+    int object;
+  } cells[] = {{1, 2, TILE_GROUND, 54, 7000},   {2, 2, TILE_GROUND, 55, 8000},   {2, 1, TILE_GROUND, 56, 8500},
+               {3, 2, TILE_GROUND, 7, 6001},    {4, 2, TILE_GROUND, 8, 0},       {10, 2, TILE_GROUND, 1, 1015},
+               {9, 2, TILE_GROUND, 1, 1009},    {11, 2, TILE_GROUND, 1, 1009},   {10, 1, TILE_GROUND, 1, 1009},
+               {10, 3, TILE_GROUND, 1, 1009},   {12, 2, TILE_GROUND, 1, 1034},   {13, 2, TILE_GROUND, 1, 1009},
+               {12, 1, TILE_GROUND, 1, 1009},   {12, 3, TILE_GROUND, 1, 1009},   {6, 1, TILE_GROUND, 100, 4101},
+               {5, 2, TILE_GROUND, 100, 4102},  {7, 2, TILE_GROUND, 100, 4103},  {6, 3, TILE_GROUND, 100, 4104},
+               {1, 1, TILE_ENTRANCE, 0, 0},     {6, 2, TILE_EXIT, 0, 0}};
+  for (const auto& c : cells) {
+    const TileData* t = floor->tileAt(c.x, c.y);
+    EXPECT_EQ(t->type, c.type) << c.x << "," << c.y;
+    EXPECT_EQ(t->occupyType, c.occupy) << c.x << "," << c.y;
+    EXPECT_EQ(t->objectID, c.object) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(floor->tileAt(3, 2)->relatedCoordinates, std::vector<cocos2d::Vec2>{cocos2d::Vec2(4, 2)});
+  EXPECT_EQ(floor->tileAt(4, 2)->relatedCoordinates, std::vector<cocos2d::Vec2>{cocos2d::Vec2(3, 2)});
+  ASSERT_EQ(floor->guardZones.count(cocos2d::Vec2(10, 2)), 1u);
+  EXPECT_EQ(floor->guardZones.at(cocos2d::Vec2(10, 2)).size(), 4u);
+  EXPECT_EQ(floor->guardZones.count(cocos2d::Vec2(12, 2)), 1u);
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 18; x <= 21; ++x) {
+      const bool square = x >= 19 && y >= 2;
+      const auto& ids = floor->tileAt(x, y)->triggerObjectID;
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), 97101), square ? 1 : 0) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(manager->getEntrance(), cocos2d::Vec2(20, 1));
+  EXPECT_EQ(floor->exitX, 2);
+  EXPECT_EQ(floor->exitY, 2);
+  const int mapNumber = std::atoi(floor->mapName.substr(3).c_str());
+  EXPECT_EQ(floor->mapName.rfind("map", 0), 0u);
+  EXPECT_GE(mapNumber, 1);
+  EXPECT_LE(mapNumber, 5);
+}
+
 TEST_F(FloorEntryTest, TavernSceneGetsItsOwnSizes)
 {
   state.tavernScene = true;

@@ -21,7 +21,9 @@ TEST(MapConfig, LevelRowRulesGoToTheirListAndOccupyType)
                                                 {"0", Value(rule("1", "1"))},
                                                 {"4101", Value(rule("0", "0"))},
                                                 {"9150", Value(rule("1", "1"))},
-                                                {"150000", Value(rule("2", "2"))}})},
+                                                {"150000", Value(rule("2", "2"))},
+                                                {"3001", Value(rule("0", "2"))},
+                                                {"3002", Value(rule("2", "0"))}})},
                      {"map", Value(mapBlock())}};
   const MapConfig config = MapConfig::parseLevelRow(row);
   ASSERT_EQ(config.elementLists[1].size(), 1u);
@@ -33,6 +35,12 @@ TEST(MapConfig, LevelRowRulesGoToTheirListAndOccupyType)
   EXPECT_EQ(config.elementLists[10].front().id, 9150);
   EXPECT_EQ(config.elementRules.at(57).size(), 1u);
   EXPECT_EQ(config.elementRules.at(61).front().id, 150000);
+  // A rule is kept when either bound is above 0.
+  ASSERT_EQ(config.elementLists[2].size(), 2u);
+  EXPECT_EQ(config.elementLists[2][0].id, 3001);
+  EXPECT_EQ(config.elementLists[2][0].max, 2);
+  EXPECT_EQ(config.elementLists[2][1].id, 3002);
+  EXPECT_EQ(config.elementRules.at(4).size(), 2u);
   EXPECT_EQ(config.basicTurningChance, 30);
   EXPECT_EQ(config.increasingTurningChance, 5);
   EXPECT_EQ(config.extendingTime, 7);

@@ -1,5 +1,6 @@
 #include "FloorModelTestSupport.h"
 #include "cocos2d/testing/LogGuard.h"
+#include "../support/LogCapture.h"
 
 #include "dungeon/model/FloorDump.h"
 #include "dungeon/runtime/FloorSight.h"
@@ -79,6 +80,63 @@ TEST_F(SaveRestoreTest, AFloorSavedInOneProcessIsRestoredExactlyInAnother)
   EXPECT_EQ(manager->getCurrentFloor(), 16);
 }
 
+// Each stored column of a floor's configuration comes back into its own field: two floors of the
+// group hold opposite values, so a value written to or read from another column shows.
+TEST_F(SaveRestoreTest, TheGroupsConfigurationsComeBackFieldByField)
+{
+  state.currentFloor = 15;
+  ASSERT_NE(manager->enterFloor(15), nullptr);
+  manager->setHeroCoord(manager->getEntrance());
+  MapConfig full = manager->getFloorConfigs().at(17);
+  full.hasBackRoom = true;
+  full.hasGoldenTouch = false;
+  full.hasExplorer = true;
+  full.hasFishPond = true;
+  full.isEventBackRoom = true;
+  full.mainDramaID = {110001, 110002};
+  full.subDramaID = {150003};
+  full.eventDialogueIDs = {2000001, 2000004};
+  full.eventMonsterIDs = {3000002};
+  full.eventChainDialogueIDs = {2000007, 2000008, 2000009};
+  full.eventBackRoomAndCarpet = 3;
+  MapConfig bare = manager->getFloorConfigs().at(18);
+  bare.hasBackRoom = false;
+  bare.hasGoldenTouch = true;
+  bare.hasExplorer = false;
+  bare.hasFishPond = false;
+  bare.isEventBackRoom = false;
+  bare.mainDramaID.clear();
+  bare.subDramaID.clear();
+  bare.eventDialogueIDs.clear();
+  bare.eventMonsterIDs.clear();
+  bare.eventChainDialogueIDs.clear();
+  bare.eventBackRoomAndCarpet = 0;
+  manager->setFloorConfig(17, full);
+  manager->setFloorConfig(18, bare);
+  ASSERT_TRUE(manager->saveMapData(false));
+
+  MapManager fresh(&state);
+  fresh.restoreFloor();
+  for (const MapConfig* saved : {&full, &bare}) {
+    const MapConfig* restored = fresh.findFloorConfig(saved == &full ? 17 : 18);
+    ASSERT_NE(restored, nullptr);
+    SCOPED_TRACE(saved == &full ? "floor 17" : "floor 18");
+    EXPECT_EQ(restored->hasBackRoom, saved->hasBackRoom);
+    EXPECT_EQ(restored->hasGoldenTouch, saved->hasGoldenTouch);
+    EXPECT_EQ(restored->hasExplorer, saved->hasExplorer);
+    EXPECT_EQ(restored->hasFishPond, saved->hasFishPond);
+    EXPECT_EQ(restored->isEventBackRoom, saved->isEventBackRoom);
+    EXPECT_EQ(restored->mainDramaID, saved->mainDramaID);
+    EXPECT_EQ(restored->subDramaID, saved->subDramaID);
+    EXPECT_EQ(restored->eventDialogueIDs, saved->eventDialogueIDs);
+    EXPECT_EQ(restored->eventMonsterIDs, saved->eventMonsterIDs);
+    EXPECT_EQ(restored->eventChainDialogueIDs, saved->eventChainDialogueIDs);
+    EXPECT_EQ(restored->eventBackRoomAndCarpet, saved->eventBackRoomAndCarpet);
+    EXPECT_EQ(restored->floor, saved->floor);
+    EXPECT_EQ(restored->name, saved->name);
+  }
+}
+
 TEST_F(SaveRestoreTest, TheHeroCellIsTheResumeCellWithOneFogRow)
 {
   state.currentFloor = 15;
@@ -117,7 +175,9 @@ TEST_F(SaveRestoreTest, AFailedSaveLeavesThePreviousFloorIntact)
   state.currentFloor = 16;
   ASSERT_NE(manager->enterFloor(16), nullptr);
   const int opensBefore = MapManager::getSaveOpenCount();
+  test_support::LogCapture log;
   EXPECT_FALSE(manager->saveMapData(false));
+  EXPECT_TRUE(log.contains("save base map data failed")) << "the failed step is named";
   EXPECT_EQ(MapManager::getSaveOpenCount(), opensBefore + 1);
   const auto map = rows("select * from map;");
   ASSERT_EQ(map.size(), 1u);
@@ -129,7 +189,11 @@ TEST_F(SaveRestoreTest, AnUnbeatenBossFloorIsSkippedOnlyWhenAsked)
 {
   state.currentFloor = 1001;
   makeFloor({"#####", "#.<.#", "#####"});
-  EXPECT_FALSE(manager->saveMapData(true));
+  {
+    test_support::LogCapture log;
+    EXPECT_FALSE(manager->saveMapData(true));
+    EXPECT_TRUE(log.lines.empty()) << "a skipped save logs nothing";
+  }
   EXPECT_TRUE(rows("select * from map;").empty());
   EXPECT_TRUE(manager->saveMapData(false));
   EXPECT_EQ(rows("select * from map;").size(), 1u);

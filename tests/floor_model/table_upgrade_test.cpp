@@ -73,6 +73,23 @@ TEST_F(TableUpgradeTest, FishingCountersResetWhenTheUpdatePassesOneEightEight)
   }
 }
 
+// A row whose update the database refuses keeps its values; the rows after it are still upgraded.
+TEST_F(TableUpgradeTest, ARefusedRowLeavesTheOtherRowsUpgraded)
+{
+  const SqlStatement refuseRowOne{"create trigger refuse_one before update on tile_data when new.x = 1 "
+                                  "begin select raise(abort, 'row one stays'); end;",
+                                  {}};
+  createOldTileData(true, {0, 1, 7});
+  ASSERT_TRUE(DataController::excSqlVec({refuseRowOne}));
+  MapManager::updateTileDataForVersion102("1.0.2", "1.0.3");
+  EXPECT_EQ(column("occupyType"), (std::vector<int>{0, 1, 6}));
+
+  createOldTileData(true, {0, 4, 5});
+  ASSERT_TRUE(DataController::excSqlVec({refuseRowOne}));
+  MapManager::updateTileDataForVersion188("1.8.8", "1.9.0");
+  EXPECT_EQ(column("fishingNumber"), (std::vector<int>{0, 3, 0}));
+}
+
 TEST_F(TableUpgradeTest, LaterColumnsAreAddedToOldTables)
 {
   createOldTileData(true, {5});

@@ -2,6 +2,9 @@
 // the save, and the reward roll of a finished run with its grant, rolled once.
 #include "GhostTestSupport.h"
 
+#include "dungeon/model/GameControllerFloorState.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
 #include "ghost/GhostBossCell.h"
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRewardPreviewLayer.h"
@@ -73,6 +76,30 @@ TEST_F(GhostLevels, TheLordIsAlwaysTheLastBossAndNoBossRepeatsWhileOthersRemain)
   ghosts()->createLevels();
   EXPECT_TRUE(ghosts()->getLevels().empty());
   EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn"), 0);
+}
+
+// A ghost-island level's floor is named after the map of its boss's entry (boss 500n: map n, the
+// lord: map 6); a floor no level holds keeps the first map.
+TEST_F(GhostLevels, EachLevelsFloorIsDrawnOnItsBossMap)
+{
+  GhostWiring::install();
+  ghosts()->createLevels();
+  game()->setChooseVornMode(4);
+  game()->setChooseDifficulty(4, 1);
+  GameControllerFloorState state;
+  MapManager model(&state);
+  const auto& levels = ghosts()->getLevels();
+  ASSERT_EQ(levels.size(), 3u);
+  for (const auto& level : levels) {
+    const int map = level->bossId == GhostVornManager::kLordBoss ? 6 : level->bossId - 5000;
+    EXPECT_EQ(model.getMapName(level->level, 1, 4), "map" + std::to_string(map)) << level->level;
+  }
+  EXPECT_EQ(model.getMapName(1, 1, 4), "map1");
+  // The lord's level, always the last, is entered as the dungeon enters a floor.
+  MapData* floor = model.enterFloor(levels[2]->level);
+  ASSERT_NE(floor, nullptr);
+  EXPECT_EQ(floor->mapName, "map6");
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(GhostLevels, LevelsAndCountersComeBackFromTheSave)

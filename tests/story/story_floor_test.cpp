@@ -4,6 +4,8 @@
 
 #include "actors/FloorInteractions.h"
 #include "app/StoryWiring.h"
+#include "data/RandomSource.h"
+#include "dungeon/generation/FloorGenerator.h"
 #include "dungeon/runtime/FloorObjectInteractions.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/StoryDecorations.h"
@@ -62,6 +64,38 @@ TEST_F(PaperOnFloor, TheHeroWalkingOntoAPaperOpensItAndCollectsItsStory)
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isNew());
   EXPECT_NE(model->getTileData(tile->getCell())->occupyType, OCCUPY_STORY) << "the paper left the floor";
+  ASSERT_TRUE(DramaManager::getInstance()->saveAll());
+}
+
+// A paper the player has collected is not laid again on a later floor; one not collected is, and an
+// id the catalogue does not hold is not.
+TEST_F(PaperOnFloor, ALaterFloorLaysOnlyPapersNotYetCollected)
+{
+  constexpr int kCollected = 160002;
+  constexpr int kOpen = 160003;
+  constexpr int kUnknown = 169999;
+  int direction = 0;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_STORY;
+  tile->objectID = kCollected;
+  GameLogic::getInstance()->createTileObjects({tile}, false, 0);
+  stepHero(direction);
+  ASSERT_TRUE(DramaManager::getInstance()->getSubDramaData(kCollected)->isCollected());
+  ASSERT_FALSE(DramaManager::getInstance()->getSubDramaData(kOpen)->isCollected());
+
+  MapConfig next = model->getCurrentConfig();
+  next.subDramaID = {kCollected, kOpen, kUnknown};
+  RandomSource random(5);
+  const BuiltFloor built = FloorGenerator(model->getBuildInputs(), random).generateRandomFloor(next);
+  ASSERT_NE(built.mapData, nullptr);
+  std::vector<int> laid;
+  for (const TileData* t : built.mapData->tiles) {
+    if (t->occupyType == OCCUPY_STORY) laid.push_back(t->objectID);
+  }
+  EXPECT_EQ(laid, std::vector<int>{kOpen});
+  ASSERT_EQ(built.lists.dramaTiles.size(), 1u);
+  EXPECT_EQ(built.lists.dramaTiles.front()->objectID, kOpen);
   ASSERT_TRUE(DramaManager::getInstance()->saveAll());
 }
 

@@ -13,7 +13,8 @@ Rules:
   list 2 equipment (10001 weight 50, 20001 weight 50);
 - "GhostIslandMonsterGenerate.plist": the five island monsters 1001-1005 stay as they stand; the
   bosses 5001-5005 have the values of the first normal bosses, 5201 twice boss 5005's; a boss's
-  "mosnsterAI" names the AI sheets 1, 2 and 3 (one per rarity, the fourth takes none);
+  "mosnsterAI" names the AI sheets 1, 2 and 3 (one per rarity, the fourth takes none); a boss's
+  "mapID" is the map its level is drawn on: map n for boss 500n, map 6 for the lord;
 - "GhostAttributeCoefficient.plist": difficulty g scales every value by 100 + 15 (g - 1) percent;
 - "generalConfig.plist": "gostIslandTime" 3 entries a day, "gostIslandFreshCost" 20;40;80 diamonds;
 - sheets "ghostisland_ui" (manor panel, option bar, rarity banners, bonus badges, monster box
@@ -81,7 +82,8 @@ def boss(n, scale):
     hp, atk, defence = (400 + 200 * n) * scale, (12 + 4 * n) * scale, (6 + 3 * n) * scale
     entry = {"hp": str(hp), "atk_min": str(atk), "atk_max": str(atk + 6 * scale), "defence": str(defence),
              "icon": "icon_monster_%d.png" % (5000 + n if n <= 5 else 5005), "level": str(10 * n),
-             "mosnsterAI": "1;2;3", "name": str(600100 + n), "spd": "1.0", "weakpoint": str((n - 1) % 5 + 1)}
+             "mosnsterAI": "1;2;3", "name": str(600100 + n), "spd": "1.0", "weakpoint": str((n - 1) % 5 + 1),
+             "mapID": str(n)}
     for i, element in enumerate(ELEMENTS):
         entry["atk_" + element] = str(5 * scale if i == (n % 5) else 0)
         entry["def_" + element] = str(5 * scale if i == ((n + 2) % 5) else 0)
@@ -191,6 +193,7 @@ def main():
         monsters[str(boss_id)] = boss(n, 1)
     lord = boss(5, 2)
     lord["name"] = "5217901"
+    lord["mapID"] = "6"
     monsters[str(LORD)] = lord
     write("GhostIslandMonsterGenerate.plist", monsters)
     first = load("GhostAttributeCoefficient.plist")["1"]

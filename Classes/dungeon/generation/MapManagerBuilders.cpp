@@ -65,14 +65,17 @@ void MapManager::keepBuiltFloor(BuiltFloor built, const MapConfig& floorConfig)
   current.backRoomMode = built.backRoomMode;
 }
 
+// The previous floor record goes before the new one is made.
 void MapManager::generateRandomFloor(MapConfig floorConfig)
 {
+  replaceMapData(nullptr);
   const FloorBuildInputs inputs = getBuildInputs();
   keepBuiltFloor(FloorGenerator(inputs, floorRandom()).generateRandomFloor(floorConfig), floorConfig);
 }
 
 void MapManager::generateMap(const std::string& floorTemplate, MapConfig floorConfig)
 {
+  replaceMapData(nullptr);
   const FloorBuildInputs inputs = getBuildInputs();
   keepBuiltFloor(FloorGenerator(inputs, floorRandom()).generateMap(floorTemplate, floorConfig), floorConfig);
 }

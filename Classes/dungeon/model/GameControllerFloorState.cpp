@@ -3,6 +3,7 @@
 #include "dungeon/events/VornEventManager.h"
 
 #include "hero/HeroManager.h"
+#include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 
 namespace {
@@ -16,6 +17,12 @@ GameControllerFloorState::TestConfigReader& testConfigReader()
 GameControllerFloorState::GhostRowsReader& ghostRowsReader()
 {
   static GameControllerFloorState::GhostRowsReader reader;
+  return reader;
+}
+
+GameControllerFloorState::SubDramaReader& subDramaReader()
+{
+  static GameControllerFloorState::SubDramaReader reader;
   return reader;
 }
 
@@ -59,11 +66,26 @@ std::vector<int> GameControllerFloorState::getEventIntList(const std::string& ke
   return {};
 }
 
-bool GameControllerFloorState::hasSubDrama(int dramaId) const { return FloorTables::isStoryId(dramaId); }
+void GameControllerFloorState::setSubDramaReader(SubDramaReader reader) { subDramaReader() = std::move(reader); }
+
+bool GameControllerFloorState::hasSubDrama(int dramaId) const
+{
+  return subDramaReader() ? subDramaReader()(dramaId).has_value() : FloorTables::isStoryId(dramaId);
+}
+
+bool GameControllerFloorState::isSubDramaCollected(int dramaId) const
+{
+  return subDramaReader() && subDramaReader()(dramaId).value_or(false);
+}
 
 void GameControllerFloorState::setGhostRowsReader(GhostRowsReader reader) { ghostRowsReader() = std::move(reader); }
 
 std::vector<std::pair<int, std::string>> GameControllerFloorState::getGhostDungeonRows() const
 {
   return ghostRowsReader() ? ghostRowsReader()() : std::vector<std::pair<int, std::string>>();
+}
+
+int GameControllerFloorState::getGhostLevelMapId(const std::string& levelId) const
+{
+  return MonsterManager::getInstance()->getGhostLevelMapId(levelId);
 }

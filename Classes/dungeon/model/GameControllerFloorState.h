@@ -3,6 +3,7 @@
 #include "dungeon/model/FloorServices.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // The floor model's view of the real game state; the dungeon screen installs the shared one with
@@ -17,6 +18,10 @@ class GameControllerFloorState : public FloorGameState {
   // The ghost island's levels as (level id, boss id) rows; the island installs it at start.
   using GhostRowsReader = std::function<std::vector<std::pair<int, std::string>>()>;
   static void setGhostRowsReader(GhostRowsReader reader);
+  // The story catalogue's paper: none for an id it does not hold, else whether it is collected. The
+  // story installs it at start; without one the papers of "drama.plist" count, none collected.
+  using SubDramaReader = std::function<std::optional<bool>(int dramaId)>;
+  static void setSubDramaReader(SubDramaReader reader);
 
   int getChooseVornMode() const override;
   int getChooseDifficulty(int mode) const override;
@@ -28,9 +33,11 @@ class GameControllerFloorState : public FloorGameState {
   bool inSpecialFloorScene() const override;
   // The developer test configuration of the dungeon (none in a release build), 0 when unset.
   int getTestConfigInt(const std::string& key) const override;
-  // The story table's papers; none is collected before the story screens exist.
   bool hasSubDrama(int dramaId) const override;
+  bool isSubDramaCollected(int dramaId) const override;
   std::vector<std::pair<int, std::string>> getGhostDungeonRows() const override;
+  // The monster manager's ghost level table.
+  int getGhostLevelMapId(const std::string& levelId) const override;
   // The event manager's chain and condition lists.
   std::vector<int> getEventIntList(const std::string& key) const override;
 };

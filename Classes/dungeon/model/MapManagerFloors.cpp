@@ -247,6 +247,7 @@ void MapManager::buildFixedFloor(MapConfig fixedConfig)
 {
   fixedConfig.widthMin = fixedConfig.widthMax = kFixedFloorSize;
   fixedConfig.heightMin = fixedConfig.heightMax = kFixedFloorSize;
+  replaceMapData(nullptr);
   const FloorBuildInputs inputs = getBuildInputs();
   keepBuiltFloor(FloorGenerator(inputs, *RandomSource::getInstance()).buildFixedFloor(fixedConfig), fixedConfig);
 }

@@ -1,9 +1,12 @@
 // Start-up upgrades of floor tables written by older versions.
 #include "dungeon/model/MapManager.h"
 
+#include "data/DBUtil.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/MyUtil.h"
+
+#include "cocos2d/base/Log.h"
 
 #include <cstdlib>
 
@@ -27,6 +30,29 @@ SqlStatement cellCondition(const std::string& sets, std::vector<SqlValue> values
 
 bool hasCell(const SqlRow& row) { return row.count("x") && row.count("y"); }
 
+// The updates in one transaction: one the database refuses is logged and the others still run.
+void runEachUpdate(const SqlBatch& batch)
+{
+  if (batch.empty()) {
+    return;
+  }
+  if (DBUtil::initDB(DataController::getSavePath()) != DBUtil::OK || DBUtil::beginTransaction() != DBUtil::OK) {
+    DBUtil::closeDB();
+    cocos2d::log("tile_data upgrade: the save database could not be opened; the rows stay as they were");
+    return;
+  }
+  int refused = 0;
+  for (const SqlStatement& update : batch) {
+    refused += DBUtil::updateData(update) != DBUtil::OK;
+  }
+  if (DBUtil::endTransaction() != DBUtil::OK) {
+    cocos2d::log("tile_data upgrade: the updates were not committed");
+  } else if (refused > 0) {
+    cocos2d::log("tile_data upgrade: %d of %zu rows kept their values", refused, batch.size());
+  }
+  DBUtil::closeDB();
+}
+
 } // namespace
 
 void MapManager::updateTileDataForVersion188(const std::string& storedVersion, const std::string& appVersion)
@@ -44,7 +70,7 @@ void MapManager::updateTileDataForVersion188(const std::string& storedVersion, c
       batch.push_back(cellCondition("fishingNumber=?,fishPondRefreshNumber=?", {0LL, 0LL}, row));
     }
   }
-  runInTransaction(batch, DataController::getSavePath());
+  runEachUpdate(batch);
 }
 
 void MapManager::updateTileDataForVersion102(const std::string& storedVersion, const std::string& appVersion)
@@ -73,7 +99,7 @@ void MapManager::updateTileDataForVersion102(const std::string& storedVersion, c
     }
     batch.push_back(cellCondition("occupyType=?", {static_cast<long long>(renumbered)}, row));
   }
-  runInTransaction(batch, DataController::getSavePath());
+  runEachUpdate(batch);
 }
 
 void MapManager::alterTables()
