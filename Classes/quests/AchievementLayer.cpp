@@ -163,6 +163,7 @@ void AchievementLayer::showDetail(AchieveEntity* e)
   nail->setPosition(Vec2(size.width / 2, size.height - 10));
   detailBanner->addChild(nail);
   Sprite* plate = Sprite::createWithSpriteFrameName("ui_noticeboard_textbanner_reward.png");
+  plate->setName("DetailPlate");
   const float plateWidth = plate->getContentSize().width;
   Label* description = textLabel(e->getDes(), 0.7f);
   description->setName("DetailDescription");
@@ -241,6 +242,7 @@ void AchievementLayer::collect(AchieveEntity* e)
       cocos2d::log("achievements: %d was not marked collected; nothing is paid", e->id);
       return;
     }
+    logUserAction(kCollectAction);
     if (e->coins > 0) game->addGold(1, e->coins);
     if (e->gems > 0) {
       logReward(AnalyticsCodes::kRewardAchievement, e->gems);
@@ -248,9 +250,13 @@ void AchievementLayer::collect(AchieveEntity* e)
     }
     if (!collection.commit()) cocos2d::log("achievements: the collection of %d was not saved", e->id);
   }
-  logUserAction(kCollectAction);
-  Vec2 plateWorld = detailBanner->convertToWorldSpace(
-      Vec2(detailBanner->getContentSize().width - 30, detailBanner->getContentSize().height / 2 + 25));
+  // The effect plays over the reward plate of the banner shown when the button was pressed.
+  Vec2 plateWorld = detailBanner->convertToWorldSpace(detailBanner->getContentSize() / 2);
+  if (Node* plate = detailBanner->getChildByName("DetailPlate")) {
+    plateWorld = detailBanner->convertToWorldSpace(plate->getPosition());
+  } else {
+    cocos2d::log("achievements: the detail banner has no reward plate");
+  }
   if (e->points > 0) refreshPointsTitle();
   reloadKeepingOffset();
   showDetail(e);
@@ -260,9 +266,9 @@ void AchievementLayer::collect(AchieveEntity* e)
     (void)effect->setSkin(game->getIsChinese() ? "2" : "1");
     effect->setName("CollectEffect");
     effect->setPosition(convertToNodeSpace(plateWorld));
-    Sprite* banner = detailBanner;
-    effect->setCompleteListener([banner, effect](int, int) {
-      if (Node* shown = banner->getChildByTag(kStampTag)) shown->setVisible(true);
+    // The banner shown when the effect ends: a touch on another tile may have replaced this one.
+    effect->setCompleteListener([this, effect](int, int) {
+      if (Node* shown = detailBanner ? detailBanner->getChildByTag(kStampTag) : nullptr) shown->setVisible(true);
       effect->removeFromParent();
     });
     addChild(effect, kEffectZOrder);

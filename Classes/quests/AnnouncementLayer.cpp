@@ -27,8 +27,6 @@ AnnouncementLayer::AnnouncementLayer()
   frames->addSpriteFramesWithFile("ui_announcement2.plist");
   // The board.
   frames->addSpriteFramesWithFile("ui_bg_missionboard.plist");
-  // The unseen mark.
-  frames->addSpriteFramesWithFile("camp_general_right_btn.plist");
 }
 
 AnnouncementLayer* AnnouncementLayer::create()

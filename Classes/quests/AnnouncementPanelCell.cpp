@@ -7,6 +7,7 @@
 #include "web/MailManager.h"
 #include "web/WebRequestController.h"
 
+#include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/Scale9Sprite.h"
 
 #include <cstdlib>
@@ -69,8 +70,8 @@ bool AnnouncementPanelCell::init(AnnouncementCellData* record, int kind, bool ex
                                                                                              : "ui_gonggao_title_01.png");
   addChild(_titleSprite, 1);
   const Size title = _titleSprite->getContentSize();
-  if (showHint) {
-    _hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+  if (showHint) _hint = Sprite::create("fx-firstchargeget-hint2.png");
+  if (_hint) {
     _hint->setName("AnnouncementHint");
     const Size hint = _hint->getContentSize();
     _hint->setPosition(title.width - hint.width / 2, title.height - hint.height / 2);
@@ -173,9 +174,16 @@ bool AnnouncementPanelCell::touchBegan(const Vec2& location)
   _touchBeganPos = location;
   _pressed = false;
   const Vec2 local = convertToNodeSpace(location);
-  Node* banner = this;
-  for (int i = 0; i < 4 && banner; ++i) banner = banner->getParent();
-  if (!banner || !_titleSprite->getBoundingBox().containsPoint(local)) return false;
+  if (!_titleSprite->getBoundingBox().containsPoint(local)) return false;
+  // The board's banner holds the list's scroll view, whose container holds the cells.
+  Node* banner = nullptr;
+  for (Node* node = getParent(); node && !banner; node = node->getParent()) {
+    if (dynamic_cast<extension::ScrollView*>(node)) banner = node->getParent();
+  }
+  if (!banner) {
+    log("announcements: a cell outside the board's list takes no touch");
+    return false;
+  }
   const Rect window(kWindowX, kWindowY, kWindowWidth, kWindowHeight);
   if (!window.containsPoint(banner->convertToNodeSpace(location))) return false;
   _pressed = true;

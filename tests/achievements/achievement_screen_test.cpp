@@ -8,6 +8,7 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "services/AnalyticsSink.h"
 #include "quests/AchieveView.h"
 #include "quests/AchievementLayer.h"
 #include "quests/NotesRootLayer.h"
@@ -15,7 +16,12 @@
 
 #include "cocos2d/sprite/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <rapidjson/document.h>
 
 using namespace achievetest;
 USING_NS_CC;
@@ -317,6 +323,101 @@ TEST_P(AchievementScreen, EveryTileCentresItsTitleAndWrapsItAtItsShareOfTheBanne
     EXPECT_EQ(view->getBanner()->getChildrenCount(), 1u + marks);
     view->removeFromParent();
   }
+}
+
+// The title above the list: the caption centred 17 points over the list's top, the total right
+// after it and the points icon 5 points before it.
+TEST_P(AchievementScreen, ThePointsTitleStandsAboveTheList)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto* caption = dynamic_cast<Label*>(driver.findNode("PointsCaption"));
+  auto* total = dynamic_cast<Label*>(driver.findNode("PointsTotal"));
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(total, nullptr);
+  const Size window = Director::getInstance()->getWinSize();
+  const extension::TableView* list = page->getTable();
+  const float top = list->getPositionY() + list->getViewSize().height;
+  const float captionHeight = caption->getContentSize().height * caption->getScaleY();
+  EXPECT_FLOAT_EQ(caption->getPositionX(), window.width / 2);
+  EXPECT_FLOAT_EQ(caption->getPositionY(), top + captionHeight / 2 + 17);
+  EXPECT_FLOAT_EQ(total->getPositionY(), caption->getPositionY());
+  EXPECT_NEAR(total->getBoundingBox().getMinX(), caption->getBoundingBox().getMaxX(), 0.01f);
+  Sprite* icon = nullptr;
+  for (Node* child : caption->getParent()->getChildren()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && child != caption && child != total) icon = sprite;
+  }
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FLOAT_EQ(icon->getPositionY(), caption->getPositionY());
+  EXPECT_NEAR(icon->getBoundingBox().getMaxX(), caption->getBoundingBox().getMinX() - 5, 0.01f);
+}
+
+// The reward effect plays over the reward plate, and a touch on another tile while it plays does not
+// cut it short: it ends, goes, and the collected achievement shows its stamp.
+TEST_P(AchievementScreen, TheRewardEffectPlaysOverThePlateWhateverIsTouchedMeanwhile)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int index = indexOf(page, kReached);
+  page->selectIndex(index);
+  Sprite* banner = page->getDetailBanner();
+  SpriteFrame* plateFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_noticeboard_textbanner_reward.png");
+  ASSERT_NE(plateFrame, nullptr);
+  Sprite* plate = nullptr;
+  for (Node* child : banner->getChildren()) {
+    if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->isFrameDisplayed(plateFrame)) plate = sprite;
+  }
+  ASSERT_NE(plate, nullptr);
+  const Size size = banner->getContentSize();
+  EXPECT_FLOAT_EQ(plate->getPositionX(), size.width - plate->getContentSize().width / 2 - 30);
+  EXPECT_FLOAT_EQ(plate->getPositionY(), size.height / 2 + 25);
+  const Vec2 plateAt = banner->convertToWorldSpace(plate->getPosition());
+  ASSERT_TRUE(press("CollectButton"));
+  Node* effect = driver.findNode("CollectEffect");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->getParent(), page);
+  EXPECT_EQ(effect->getLocalZOrder(), 999);
+  const Vec2 effectAt = page->convertToWorldSpace(effect->getPosition());
+  EXPECT_NEAR(effectAt.x, plateAt.x, 0.01f);
+  EXPECT_NEAR(effectAt.y, plateAt.y, 0.01f);
+  page->selectIndex(indexOf(page, 205001));
+  driver.step(200);
+  EXPECT_EQ(driver.findNode("CollectEffect"), nullptr);
+  page->selectIndex(index);
+  Node* stamp = page->getDetailBanner()->getChildByTag(AchievementLayer::kStampTag);
+  ASSERT_NE(stamp, nullptr);
+  EXPECT_TRUE(stamp->isVisible());
+}
+
+// A collection is reported as such before the gems it pays.
+TEST_P(AchievementScreen, TheCollectionIsReportedBeforeItsGems)
+{
+  AchievementLayer* page = openPage();
+  ASSERT_NE(page, nullptr);
+  const int index = indexOf(page, kReached);
+  page->getAchievements()[static_cast<size_t>(index)]->gems = 4;
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  page->selectIndex(index);
+  const bool pressed = press("CollectButton");
+  AnalyticsSink::setEnabled(false);
+  ASSERT_TRUE(pressed);
+  std::vector<std::string> heard;
+  std::ifstream in(AnalyticsSink::filePath());
+  for (std::string line; std::getline(in, line);) {
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    if (d.HasParseError() || !d.HasMember("call") || !d.HasMember("properties")) continue;
+    const rapidjson::Value& properties = d["properties"];
+    const char* key = properties.HasMember("name") ? "name" : properties.HasMember("item") ? "item" : nullptr;
+    if (key && properties[key].IsString()) heard.push_back(std::string(d["call"].GetString()) + " " + properties[key].GetString());
+  }
+  const auto at = [&heard](const std::string& entry) { return std::find(heard.begin(), heard.end(), entry) - heard.begin(); };
+  const auto action = at("event useact_achemt_finish");
+  const auto gems = at("bonus award_achemt");
+  ASSERT_LT(action, static_cast<long>(heard.size()));
+  ASSERT_LT(gems, static_cast<long>(heard.size()));
+  EXPECT_LT(action, gems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AchievementScreen, ::testing::ValuesIn(test_support::kAllLanguages),

@@ -311,6 +311,53 @@ TEST_P(AnnouncementBoard, TheFirstOpensSeenOthersCarryTheMarkAndATapToggles)
   EXPECT_TRUE(board->getCells()[2]->isExpanded());
 }
 
+// A title bar counts only inside the list's window, (32, 130, 480, 720) on the board's banner: the
+// top of the list takes a tap, a title moved under the list's foot does not.
+TEST_P(AnnouncementBoard, ATitleBarCountsOnlyInsideTheListWindow)
+{
+  serve(hostileNotices(GetParam().code));
+  AnnouncementLayer* board = open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->getCells().size(), 3u);
+  Node* banner = driver->findNode("AnnouncementBanner");
+  ASSERT_NE(banner, nullptr);
+  const Rect window(32, 130, 480, 720);
+  const Vec2 top = titleOf(board->getCells()[0]);
+  ASSERT_TRUE(window.containsPoint(banner->convertToNodeSpace(top)));
+  ASSERT_GT(banner->convertToNodeSpace(top).y, window.getMaxY() - 88) << "the first title is at the list's top";
+  driver->tap(top);
+  driver->step(2);
+  ASSERT_EQ(board->getCells().size(), 3u);
+  EXPECT_FALSE(board->getCells()[0]->isExpanded()) << "a tap on the top title closes it";
+  // The last title moved to 30 points under the window, where the list does not show it.
+  extension::ScrollView* list = board->getScrollView();
+  AnnouncementPanelCell* last = board->getCells()[2];
+  const float below = banner->convertToNodeSpace(titleOf(last)).y - (window.getMinY() - 30);
+  list->setContentOffset(list->getContentOffset() - Vec2(0, below), false);
+  const Vec2 hidden = titleOf(last);
+  ASSERT_NEAR(banner->convertToNodeSpace(hidden).y, window.getMinY() - 30, 0.01f);
+  driver->tap(hidden);
+  driver->step(2);
+  EXPECT_FALSE(board->getCells()[2]->isExpanded()) << "a title outside the window is not followed";
+  EXPECT_FALSE(store()->listOf(AnnouncementDataManager::kGameKind)[2]->isOpen);
+  EXPECT_NE(scene->getChildByName("AnnouncementLayer"), nullptr) << "a tap on the board keeps it open";
+}
+
+// The unseen mark is a picture of its own, not a frame of some sheet that happens to be loaded.
+TEST_P(AnnouncementBoard, TheUnseenMarkIsItsOwnPicture)
+{
+  serve(hostileNotices(GetParam().code));
+  AnnouncementLayer* board = open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_GE(board->getCells().size(), 2u);
+  Sprite* mark = board->getCells()[1]->getHintMark();
+  ASSERT_NE(mark, nullptr);
+  Texture2D* picture = Director::getInstance()->getTextureCache()->addImage("fx-firstchargeget-hint2.png");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(mark->getTexture(), picture);
+  EXPECT_EQ(mark->getContentSize(), picture->getContentSize());
+}
+
 TEST_P(AnnouncementBoard, TheBodyGrowsByEachLineAndItsAlignmentAndTheDateIsDark)
 {
   ASSERT_NE(open(), nullptr) << "the board's sheets";
