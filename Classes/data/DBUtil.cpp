@@ -420,9 +420,11 @@ void markReadOnly(const std::string& path, bool readOnly)
   }
 }
 
+// A save reached through a link is judged where the link leads.
 bool opensReadOnly(const std::string& path)
 {
-  return isMarkedReadOnly(path) || !mayWriteBeside(path);
+  const std::string target = followLink(path);
+  return isMarkedReadOnly(target) || !mayWriteBeside(target);
 }
 
 // The failures of an open that say the file or its folder refuses writes or new files, not that
@@ -804,7 +806,7 @@ int DBUtil::initPlain(const std::string& path)
     currentFailed = true;
     return SQLITE_CANTOPEN;
   }
-  const bool readOnly = there && info.st_size > 0 && (path == sealedAtLaunch || opensReadOnly(path));
+  const bool readOnly = there && info.st_size > 0 && (followLink(path) == sealedAtLaunch || opensReadOnly(path));
   const int rc = readOnly ? openReadOnly(path, &_db)
                           : sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                             nullptr);

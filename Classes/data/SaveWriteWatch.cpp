@@ -1,6 +1,7 @@
 #include "data/SaveWriteWatch.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,8 +13,16 @@ SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(path.c_str(), &target) != 0) {
     return Problem::Unreachable;
   }
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  // A save reached through a link is judged where the link leads.
+  std::string leadsTo = path;
+  if (S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      leadsTo = real;
+      std::free(real);
+    }
+  }
+  const size_t slash = leadsTo.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : leadsTo.substr(0, slash + 1);
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     return Problem::MissingFolder;
@@ -23,8 +32,8 @@ SaveWriteWatch::Problem SaveWriteWatch::diagnose(const std::string& path)
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return Problem::ReadOnlyFolder;
   }
-  const bool fileExists = ::stat(path.c_str(), &info) == 0;
-  if (fileExists && ::access(path.c_str(), W_OK) != 0) {
+  const bool fileExists = ::stat(leadsTo.c_str(), &info) == 0;
+  if (fileExists && ::access(leadsTo.c_str(), W_OK) != 0) {
     return Problem::ReadOnlyFile;
   }
   struct statvfs room {};

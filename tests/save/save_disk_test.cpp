@@ -405,6 +405,44 @@ INSTANTIATE_TEST_SUITE_P(Disks, WriteNotice,
 
 namespace {
 
+// A save behind a link into a folder that cannot be written is judged where the link leads: read as
+// it stands, the player told it cannot keep progress (as without a link), and Start goes on with
+// the hero it holds, never to a new hero.
+TEST(UnwritableDisk, ALinkedSaveInAReadOnlyFolderIsReadAndToldAsWithoutALink)
+{
+  onMemoryDisk("size=16m", [](const std::string& folder) {
+    {
+      RoadDriver earlier;  // an earlier launch made the launch's own tables
+      ASSERT_TRUE(earlier.reachStartScreen());
+    }
+    const int gold = makeSave(false);
+    DBUtil::closeAll();
+    cocos2d::UserDefault::destroyInstance();
+    const std::string save = DataController::getSavePath();
+    const std::string away = folder + "away/";
+    std::filesystem::create_directories(away);
+    ASSERT_EQ(mount("tmpfs", away.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m"), 0) << std::strerror(errno);
+    std::filesystem::copy_file(save, away + "VornMaster.db");
+    std::filesystem::remove(save);
+    std::filesystem::create_symlink(away + "VornMaster.db", save);
+    remountReadOnly(away);
+
+    ASSERT_TRUE(SaveAtLaunch::setUp());
+    EXPECT_TRUE(DBUtil::isReadOnly(save));
+    EXPECT_EQ(SaveAtLaunch::writeProblem(), Problem::ReadOnlyFolder);
+    EXPECT_EQ(game()->getGold(1), gold) << "read where the link leads";
+    DBUtil::closeAll();
+
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    ASSERT_TRUE(road.waitFor(SaveWriteNotice::kNodeName, 2));
+    cocos2d::Label* label = contentOf(road.driver().findNode(SaveWriteNotice::kNodeName));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), LocalString::getLocalString("730105"));
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+  });
+}
+
 // An unreadable save on a read-only mount: the new save is asked for, the old file cannot be set
 // aside, and the player reads why in a dialog before the game ends, not after.
 TEST(UnwritableDisk, AFailedSettingAsideIsReadBeforeTheGameEnds)
