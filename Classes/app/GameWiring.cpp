@@ -92,6 +92,7 @@
 #include "pets/PetHeroSource.h"
 #include "pets/PetExploreManager.h"
 #include "pets/PetManager.h"
+#include "pets/PetSkillBuffSource.h"
 #include "pets/PetScreens.h"
 #include "pets/PetStatusPanel.h"
 #include "quests/AchievementManager.h"
@@ -732,6 +733,7 @@ void install()
   ToolPackageLayer::installItemEffect();
   CherubDataManager::installItemEffect();
   CherubDataManager::installBuffSource();
+  PetSkillBuffSource::install();
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);
