@@ -48,18 +48,21 @@ void ActorCombatPort::heroHandleMonsterDead()
 
 int ActorCombatPort::monsterHp() const { return monster() ? monster()->getHp() : 0; }
 int ActorCombatPort::monsterMaxHp() const { return monster() ? monster()->getMaxHp() : 0; }
-int ActorCombatPort::monsterAtkMin() const { return monster() ? monster()->getAtkMin() : 0; }
-int ActorCombatPort::monsterAtkMax() const { return monster() ? monster()->getAtkMax() : 0; }
-int ActorCombatPort::monsterDefence() const { return monster() ? monster()->getDefenceByType(2) : 0; }
+// The monster's own values, before its buffs: the monster buffs take their shares of these.
+int ActorCombatPort::monsterAtkMin() const { return monster() ? monster()->atkMin : 0; }
+int ActorCombatPort::monsterAtkMax() const { return monster() ? monster()->atkMax : 0; }
+int ActorCombatPort::monsterDefence() const { return monster() ? monster()->defence : 0; }
 
 std::array<int, 5> ActorCombatPort::monsterMagicAttacks() const
 {
-  return monster() ? monster()->getMageAttacks() : std::array<int, 5>{};
+  const MonsterBase* m = monster();
+  return m ? std::array<int, 5>{m->atk_fire, m->atk_water, m->atk_wood, m->atk_light, m->atk_dark} : std::array<int, 5>{};
 }
 
 std::array<int, 5> ActorCombatPort::monsterMagicDefences() const
 {
-  return monster() ? monster()->getMageDefences() : std::array<int, 5>{};
+  const MonsterBase* m = monster();
+  return m ? std::array<int, 5>{m->def_fire, m->def_water, m->def_wood, m->def_light, m->def_dark} : std::array<int, 5>{};
 }
 
 void ActorCombatPort::monsterDealBuffDamageToHero(int percent, int damageType, int baseKind, int multiplier)

@@ -92,6 +92,7 @@
 #include "pets/PetHeroSource.h"
 #include "pets/PetExploreManager.h"
 #include "pets/PetManager.h"
+#include "pets/PetSkillBuffSource.h"
 #include "pets/PetScreens.h"
 #include "pets/PetStatusPanel.h"
 #include "quests/AchievementManager.h"
@@ -220,6 +221,8 @@ class GoodsBuffSource : public EquipmentBuffSource {
     for (const HeroSuitEffect& effect : heroes()->getActiveSuits()) {
       if (auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record)) {
         out.push_back({suit->type, suit->value1, suit->value2, suit->value3, suit->buffId});
+      } else {
+        cocos2d::log("wiring: the suit record of kind %d was not found", effect.type);
       }
     }
     return out;
@@ -331,7 +334,10 @@ class BuffsForHero : public HeroBuffSource {
     for (const PetSkillValues& known : buffs()->features().battlePetSkills()) {
       if (known.id == petSkillId) skill = known;
     }
-    if (skill.id == 0) return;  // no such skill on the battle pet
+    if (skill.id == 0) {
+      cocos2d::log("wiring: pet skill %d was not found among the battle pet's skills", petSkillId);
+      return;
+    }
     skill.level = level;
     buffs()->applySkillBuffs(skill);
     buffs()->applySkillBuffsSecondGroup(skill);
@@ -732,6 +738,7 @@ void install()
   ToolPackageLayer::installItemEffect();
   CherubDataManager::installItemEffect();
   CherubDataManager::installBuffSource();
+  PetSkillBuffSource::install();
   // The bag opened to make room: from a full bag's choice and from the stair cards.
   static DungeonBagForFloor floorBag;
   FloorBag::install(&floorBag);

@@ -49,6 +49,7 @@ class CombatPort {
   virtual bool monsterBlocking() const { return false; }
   virtual int monsterHp() const { return 0; }
   virtual int monsterMaxHp() const { return 0; }
+  // The monster's own attack range, defence and magic values, without what its buffs add.
   virtual int monsterAtkMin() const { return 0; }
   virtual int monsterAtkMax() const { return 0; }
   virtual int monsterDefence() const { return 0; }

@@ -7,6 +7,7 @@
 #include "cocos2d/base/Vector.h"
 
 #include <string>
+#include <utility>
 
 class EquipmentData;
 class Hero;
@@ -35,6 +36,8 @@ class PetManager {
   const cocos2d::ValueMap& getPetListValues() const { return _petList; }
   // Replaces the pet table, checked as the bundle's is (tests stand pets the bundle lacks).
   void setPetList(cocos2d::ValueMap list);
+  // Replaces the pet skill table (tests stand skills the bundle lacks); skills made later read it.
+  void setSkillTable(cocos2d::ValueMap table) { _skillTable = std::move(table); }
 
   [[nodiscard]] bool createTables();
   [[nodiscard]] bool createAndUpgradeTables();

@@ -431,6 +431,41 @@ TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonste
   BuffTables::clearOverrides();
 }
 
+// Every monster buff takes its share of the monster's own values, not of values its buffs already
+// raised: two buffs of 10 % add 10 % twice, and the magic defence share ignores the defence the
+// hero's buffs take away.
+TEST_F(FightTest, MonsterBuffsOfTheFightStartEachTakeTheirShareOfTheMonstersOwnValues)
+{
+  constexpr int kStart = 5001901, kPierce = 5001902;
+  constexpr int kAttackA = 6000101, kAttackB = 6000102, kArmourA = 6000103, kArmourB = 6000104;
+  battletest::putRows({{kStart, battletest::Row(0, 0, 0, 0, {361, 361}, {kAttackA, kArmourA}, {kAttackB, kArmourB}, {0, 0})},
+                       {kPierce, battletest::Row(0, 0, 0, 0, {121}, {50})},
+                       {kAttackA, battletest::Row(0, 0, 0, 0, {304}, {10}, {10})},
+                       {kAttackB, battletest::Row(0, 0, 0, 0, {304}, {10}, {10})},
+                       {kArmourA, battletest::Row(0, 0, 0, 0, {306}, {50}, {50})},
+                       {kArmourB, battletest::Row(0, 0, 0, 0, {306}, {50}, {50})}});
+  placeActors(5000, 100, 200);
+  monster->defence = 100;
+  monster->atk_fire = 50;
+  monster->def_water = 100;
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kPierce);  // half of the monster's magic defence is ignored
+  buffs->addBuff(kStart);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(buffs->getMonsterBuffs().size(), 4u);
+
+  EXPECT_EQ(buffs->getMonsterAtkMin(), 2 * (100 * 10 / 100));
+  EXPECT_EQ(buffs->getMonsterAtkMax(), 2 * (200 * 10 / 100));
+  EXPECT_EQ(buffs->getMonsterMageAtkFireAttr(), 2 * (50 * 10 / 100));
+  EXPECT_EQ(buffs->getMonsterDef(), 2 * (100 * 50 / 100));
+  EXPECT_EQ(buffs->getMonsterMageDefenceWaterAttr(), 2 * (100 * 50 / 100));
+  // What the fight reads: own value plus the buffs' shares (the magic defence then halved).
+  EXPECT_EQ(monster->getAtkMin(), 100 + 20);
+  EXPECT_EQ(monster->getDefenceByType(2), 100 + 100);
+  EXPECT_EQ(monster->getMageDefences()[1], (100 + 100) / 2);
+  BuffTables::clearOverrides();
+}
+
 TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRevival)
 {
   AnalyticsOn analytics;

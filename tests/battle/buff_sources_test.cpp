@@ -285,6 +285,31 @@ TEST_F(BuffSources, ARefreshThatMeetsMissingValuesStopsWithoutStoring)
   EXPECT_EQ(storedRows(), 0);
 }
 
+// Clearing and loading end in every refresh, fashion before the home: the home puts the worn
+// costume's buff on again over the fashion's, so a stacking one holds two stacks; the album's
+// buff is listed but, with nothing of its own erased, not stored by its refresh.
+TEST_F(BuffSources, ClearingAndLoadingRunEveryRefreshFashionFirst)
+{
+  putRows({{5000420, Row{0, 0, 3, 3, {54}, {2}}}, {5000421, Row{0, 0, 0, 4, {55}, {1}}},
+           {5000430, Row{0, 0, 0, 8, {33}, {4}}}});
+  features.fashion = {5000420};
+  features.home = {5000421};
+  features.album = {5000430};
+  ASSERT_TRUE(manager().clearAll());
+  ASSERT_NE(manager().findBuff(5000420), nullptr);
+  EXPECT_EQ(manager().findBuff(5000420)->stackCount, 2);
+  EXPECT_NE(manager().findBuff(5000421), nullptr);
+  EXPECT_NE(manager().findBuff(5000430), nullptr);
+  EXPECT_EQ(manager().getCritical(), 2 * 2);
+  EXPECT_EQ(manager().getLucky(), 4);
+  EXPECT_EQ(storedRows(), 2) << "the costume and the home buff, stored by the home's refresh";
+
+  ASSERT_TRUE(manager().saveBuffs());
+  manager().loadFromTable();
+  EXPECT_EQ(manager().getHeroBuffs().size(), 3u);
+  EXPECT_EQ(manager().findBuff(5000420)->stackCount, 2) << "the stored stacks give way to the refreshes'";
+}
+
 TEST_F(BuffSources, NoProviderGrantsAnything)
 {
   manager().setSources({});

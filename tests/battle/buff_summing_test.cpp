@@ -92,6 +92,10 @@ TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
        [](const VornBuffManager& m) { return m.getAllDamageAddition(); }, 0.025},
       {"highest element grows", {120}, {50}, {}, [](BaseData& b) { b.atk_fire = 10; b.atk_wood = 40; },
        [](const VornBuffManager& m) { return m.getMageAtkWoodAttr(); }, 20},
+      // The smallest total counts what the walk added before it: fire is 10 + 100, so water's 50.
+      {"smallest element total", {205, 123}, {100, 10}, {},
+       [](BaseData& b) { b.atk_fire = 10; b.atk_water = b.atk_wood = b.atk_light = b.atk_dark = 50; },
+       [](const VornBuffManager& m) { return m.getMageAtkWaterAttr(); }, 50 * 10 / 100},
       {"magic from max mana, capped", {174}, {50}, {7}, [](BaseData& b) { b.mp = 100; },
        [](const VornBuffManager& m) { return m.getMgc(); }, 7},
       {"flag", {210}, {0}, {}, nullptr, [](const VornBuffManager& m) { return m.getInvincible() ? 1 : 0; }, 1},
@@ -251,6 +255,18 @@ TEST_F(BuffSumming, PetBuffsWaitForABattlePet)
   manager().updatePetBuffAttribute();
   EXPECT_EQ(manager().getPetCherubMinAtk(), 6);
   EXPECT_EQ(manager().getPetCherubMaxAtk(), 6);
+}
+
+TEST_F(BuffSumming, PetTriggerChancesTakeTheSlotsOfTheirEffectTypes)
+{
+  putRows({{5000071, Row{0, 0, 0, 0, {245, 255, 3012, 3014}, {5, 15, 30, 40}}}});
+  port.pet = true;
+  manager().addPetBuff(5000071);
+  EXPECT_NEAR(manager().getPetTriggerChance245(), 0.05, 1e-6);
+  EXPECT_NEAR(manager().getPetTriggerChance255(), 0.15, 1e-6);
+  EXPECT_NEAR(manager().getPetTriggerChance3012(), 0.30, 1e-6);
+  EXPECT_NEAR(manager().getPetTriggerChance3014(), 0.40, 1e-6);
+  EXPECT_NEAR(manager().getPetTriggerChance250(), 0.0, 1e-6);
 }
 
 TEST_F(BuffSumming, ShieldNineLendsItsMagicShareOnlyWhileItHolds)

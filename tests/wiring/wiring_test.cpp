@@ -39,6 +39,7 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopWiring.h"
 #include "hero/FashionManager.h"
+#include "../battle/BattleTestSupport.h"
 #include "../support/HostileTables.h"
 
 #include "cocos2d/base/AutoreleasePool.h"
@@ -288,6 +289,69 @@ TEST_F(Wiring, APetEggGivesThePetOfItsTypeWhichGoesToWarAsTheFirstPet)
   ASSERT_TRUE(PetManager::getInstance()->loadPets(false));
   EXPECT_EQ(PetManager::getInstance()->getPetCount(), 1) << "in the save";
   PetManager::getInstance()->resetForTests();
+}
+
+// The battle pet's skills reach the buff rules: refreshing the hero outside a fight grants the
+// hero buff of skill 1091 and the pet buff of skill 1145 with the skill's first two values of its
+// level as the record's first values; taking the pet's skill away takes the hero buff off.
+TEST_F(Wiring, TheBattlePetsSkillsGrantTheirBuffsWhenTheHeroIsRefreshedOutsideAFight)
+{
+  constexpr int kHeroGrant = 5001950, kPetGrant = 5001951;
+  battletest::putRows({{kHeroGrant, battletest::Row(0, 0, 0, 6, {54}, {5})},
+                       {kPetGrant, battletest::Row(0, 0, 0, 0, {51}, {1}, {1})}});
+  PetManager::dropTables();
+  PetManager* pets = PetManager::getInstance();
+  ASSERT_TRUE(pets->createAndUpgradeTables());
+  cocos2d::ValueMap petList = pets->getPetListValues();
+  cocos2d::ValueMap& fox = petList.at("102").asValueMap();
+  fox["skills"] = cocos2d::ValueVector{cocos2d::Value(1091), cocos2d::Value(1012), cocos2d::Value(1013),
+                                       cocos2d::Value(1015), cocos2d::Value(1145)};
+  pets->setPetList(petList);
+  cocos2d::ValueMap skills = cocos2d::FileUtils::getInstance()->getValueMapFromFile("petSkill.plist");
+  const auto row = [](int buff, int value1, int growth1, int value2, int growth2) {
+    cocos2d::ValueMap r;
+    r["type"] = 0;
+    r["maxlevel"] = 10;
+    r["buffid_1"] = buff;
+    r["skillvalue_1"] = value1;
+    r["skillgrowvalue_1"] = growth1;
+    r["skillvalue_2"] = value2;
+    r["skillgrowvalue_2"] = growth2;
+    return r;
+  };
+  skills["1091"] = row(kHeroGrant, 0, 0, 0, 0);
+  skills["1145"] = row(kPetGrant, 10, 1, 200, 10);
+  pets->setSkillTable(skills);
+  Pet* pet = pets->obtainPet(102, false);
+  ASSERT_NE(pet, nullptr);
+  ASSERT_EQ(pets->getBattlePet(), pet);
+  for (PetSkillData* skill : pet->getPetData()->skills) {
+    if (skill->getSkillId() == 1091) skill->setLevel(1);
+    if (skill->getSkillId() == 1145) skill->setLevel(3);
+  }
+
+  heroes()->updateHeroAttribute(false);
+  const BuffPtr heroGrant = buffs()->findBuff(kHeroGrant);
+  ASSERT_NE(heroGrant, nullptr) << "skill 1091 puts its buff on the hero";
+  EXPECT_EQ(heroGrant->source, 6);
+  EXPECT_EQ(buffs()->getCritical(), 5);
+  BuffPtr petGrant;
+  for (const BuffPtr& buff : buffs()->getPetBuffs()) {
+    if (buff->id == kPetGrant) petGrant = buff;
+  }
+  ASSERT_NE(petGrant, nullptr) << "skill 1145 puts its buff on the pet";
+  EXPECT_EQ(petGrant->target_value[0], 10 + (3 - 1) * 1);
+  EXPECT_EQ(petGrant->target_value2[0], 200 + (3 - 1) * 10);
+
+  for (PetSkillData* skill : pet->getPetData()->skills) {
+    if (skill->getSkillId() == 1091) skill->setLevel(0);
+  }
+  heroes()->updateHeroAttribute(false);
+  EXPECT_EQ(buffs()->findBuff(kHeroGrant), nullptr) << "a skill at level 0 grants nothing";
+  EXPECT_EQ(buffs()->getCritical(), 0);
+
+  PetManager::dropTables();  // the next manager reads the bundle's tables again
+  BuffTables::clearOverrides();
 }
 
 // The race in use reaches the buff manager: its talents with their table values, and for the
