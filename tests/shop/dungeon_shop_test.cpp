@@ -321,6 +321,43 @@ TEST_F(DungeonShop, TheAmountDialogsAnswersTradeTheChosenCountOrPutTheGoodsBack)
   }
 }
 
+// The stock panel rests 127 points above where the slide base puts a top panel (nothing of this
+// window is hidden above its visible area): H - 448 + 10 + 127. A bag goods dropped between the
+// panel's bottom and the bag is outside every panel, on the keeper, and sold. The two sale buttons
+// share the bag's top row, 173 and 107 points left of its right half's middle.
+TEST_F(DungeonShop, TheStockPanelRestsLiftedSoAGoodsDroppedBelowItIsSoldOnTheKeeper)
+{
+  GoodsData* potion = add(kPotion, 1);
+  ASSERT_NE(potion, nullptr);
+  const int price = potion->sell_price;
+  ASSERT_GT(price, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->isShown());
+  const Size win = Director::getInstance()->getWinSize();
+  Node* stock = shop->getNodesMap().at(UIDirection::TOP);
+  EXPECT_FLOAT_EQ(stock->getPositionY(), win.height - 448 + 10 + 127);
+  BagBox* bag = shop->getBagBox();
+  Node* rubbish = nullptr;
+  for (Node* child : bag->getChildren()) {
+    if (child->getChildByName("sellRubbishButton")) rubbish = child;
+  }
+  ASSERT_NE(rubbish, nullptr);
+  EXPECT_EQ(rubbish->getTag(), 1);
+  const float buttonHeight = rubbish->getChildByName("sellRubbishButton")->getContentSize().height;
+  const Size box = bag->getContentSize();
+  EXPECT_EQ(rubbish->getPosition(), Vec2(box.width / 2 - 173, box.height / 2 - buttonHeight / 2 - 14));
+  EXPECT_EQ(shop->getMultiSellMenu()->getPosition(), Vec2(box.width / 2 - 107, rubbish->getPositionY()));
+
+  const Vec2 drop(100, 756);
+  ASSERT_FALSE(shop->isPointInUIs(shop->convertToNodeSpace(drop))) << "outside the three panels";
+  GoodsView* view = bagView(shop, potion);
+  ASSERT_NE(view, nullptr);
+  drag(worldOf(view), drop);
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  EXPECT_EQ(storedGold(), price);
+}
+
 // A dialog left standing over the dungeon would answer a screen that is gone.
 TEST_F(DungeonShop, AnAmountDialogLeavesWithItsScreen)
 {
