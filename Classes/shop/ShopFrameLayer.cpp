@@ -627,11 +627,11 @@ void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 
 void ShopFrameLayer::showFirstVisitGuides()
 {
-  if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsList) return;
-  _goodsList->setVisible(false);
+  if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsScrollView) return;
+  _goodsScrollView->setVisible(false);
   auto alive = _frameAlive;
   const auto showList = [this, alive] {
-    if (*alive && _goodsList) _goodsList->setVisible(true);
+    if (*alive && _goodsScrollView) _goodsScrollView->setVisible(true);
   };
   GuideHooks::showNoviceGuide(kFirstVisitGuide, Vec2::ZERO, [this, alive, showList] {
     if (!*alive) return;

@@ -140,7 +140,7 @@ TEST_F(DungeonShop, TheFirstVisitGuidesHoldTheRowUntilBothAreDone)
     for (size_t i = 0; i < c.guides.size(); ++i) {
       ASSERT_EQ(shown.size(), i + 1);
       ids.push_back(shown[i].id);
-      EXPECT_FALSE(shop->getGoodsList()->isVisible()) << "the row waits under guide " << shown[i].id;
+      EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the row waits under guide " << shown[i].id;
       if (shown[i].id == 1000003) {
         EXPECT_EQ(shown[i].at, worldOf(shop->getMultiSellMenu())) << "at the multi-sell button";
       }
@@ -148,7 +148,7 @@ TEST_F(DungeonShop, TheFirstVisitGuidesHoldTheRowUntilBothAreDone)
     }
     EXPECT_EQ(ids, c.guides);
     EXPECT_EQ(shown.size(), c.guides.size());
-    EXPECT_TRUE(shop->getGoodsList()->isVisible());
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
     shop->removeFromParent();
     driver.step(2);
   }
