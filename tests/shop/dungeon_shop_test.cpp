@@ -358,6 +358,30 @@ TEST_F(DungeonShop, TheStockPanelRestsLiftedSoAGoodsDroppedBelowItIsSoldOnTheKee
   EXPECT_EQ(storedGold(), price);
 }
 
+// Where the window is cropped above its visible area the stock panel rests that much lower: a
+// 640 x 1236 design shown on a 640 x 1136 frame without borders hides 50 points at the top.
+TEST_F(DungeonShop, TheStockPanelRestsLowerByWhatIsHiddenAboveTheVisibleArea)
+{
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  struct RestoreDesign {
+    GLView* view;
+    Size design;
+    ResolutionPolicy policy;
+    ~RestoreDesign() { view->setDesignResolutionSize(design.width, design.height, policy); }
+  } restore{view, view->getDesignResolutionSize(), view->getResolutionPolicy()};
+  ASSERT_EQ(view->getFrameSize(), Size(640, 1136));
+  view->setDesignResolutionSize(640, 1236, ResolutionPolicy::NO_BORDER);
+  Director* director = Director::getInstance();
+  const float hiddenAbove = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+  ASSERT_FLOAT_EQ(hiddenAbove, 50);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FLOAT_EQ(shop->getNodesMap().at(UIDirection::TOP)->getPositionY(), 1236 - 448 + 10 + 127 - 50);
+  shop->removeFromParent();
+  driver.step(2);
+}
+
 // A dialog left standing over the dungeon would answer a screen that is gone.
 TEST_F(DungeonShop, AnAmountDialogLeavesWithItsScreen)
 {
