@@ -188,7 +188,7 @@ Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
   if (!stock()) return node;
   _goodsList = ShopScrollLayer::create();
   _goodsList->setAnchorPoint(Vec2::ZERO);
-  // The scroll view takes its container to its own origin.
+  // Where the row is made; the scroll view then puts its container at its own origin.
   _goodsList->setPosition(0, -160);
   _goodsList->setPriceLookup([this](GoodsData* goods, bool diamond) {
     const ShopStock* shown = stock();
