@@ -168,6 +168,8 @@ void AttributeEntry::showUpgradeItem()
   if (_upgradeItemVisible) return;
   _upgradeItemVisible = true;
   const float h = getContentSize().height;
+  // A hide still running would hide the plus again after it shows.
+  stopActionByTag(kSlideTag);
   _upgradeItem->stopAllActions();
   _levelLabel->stopAllActions();
   _upgradeItem->setPosition(kLevelX, h / 2);
@@ -175,8 +177,10 @@ void AttributeEntry::showUpgradeItem()
   _upgradeItem->setOpacity(0);
   Label* level = _levelLabel;
   MenuItemSprite* plus = _upgradeItem;
-  runAction(Sequence::create(TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(levelWithPlusX(), h / 2))),
-                             TargetedAction::create(plus, FadeIn::create(kSlideTime)), nullptr));
+  Action* slide = Sequence::create(TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(levelWithPlusX(), h / 2))),
+                                   TargetedAction::create(plus, FadeIn::create(kSlideTime)), nullptr);
+  slide->setTag(kSlideTag);
+  runAction(slide);
 }
 
 void AttributeEntry::hideUpgradeItem()
@@ -184,11 +188,14 @@ void AttributeEntry::hideUpgradeItem()
   if (!_upgradeItemVisible) return;
   _upgradeItemVisible = false;
   const float h = getContentSize().height;
+  stopActionByTag(kSlideTag);
   _upgradeItem->stopAllActions();
   _levelLabel->stopAllActions();
   Label* level = _levelLabel;
   MenuItemSprite* plus = _upgradeItem;
-  runAction(Sequence::create(TargetedAction::create(plus, FadeOut::create(kSlideTime)),
-                             TargetedAction::create(plus, Hide::create()),
-                             TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(kLevelX, h / 2))), nullptr));
+  Action* slide = Sequence::create(TargetedAction::create(plus, FadeOut::create(kSlideTime)),
+                                   TargetedAction::create(plus, Hide::create()),
+                                   TargetedAction::create(level, MoveTo::create(kSlideTime, Vec2(kLevelX, h / 2))), nullptr);
+  slide->setTag(kSlideTag);
+  runAction(slide);
 }

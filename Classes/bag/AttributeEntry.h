@@ -18,6 +18,8 @@ class AttributeEntry : public cocos2d::Node {
   // Room kept between the level's words and the plus button.
   static constexpr float kPlusGap = 2.0f;
   static constexpr float kSlideTime = 0.125f;
+  // The entry's own run of the plus button's slide and fade.
+  static constexpr int kSlideTag = 2503;
 
   static AttributeEntry* create(SkillData* data);
   bool initWithData(SkillData* data);

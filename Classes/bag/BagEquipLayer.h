@@ -4,6 +4,7 @@
 #include "items/EquipPageLayer.h"
 
 #include "cocos2d.h"
+#include "cocos2d/extension/ScrollViewDelegate.h"
 
 #include <map>
 #include <string>
@@ -21,7 +22,8 @@ class SkeletonAnimation;
 // grid and the detail box of the chosen goods. Taps select and inspect goods, a drag wears or takes
 // off equipment, a double tap uses an item, and the destroy mode marks goods to discard at once.
 // Every change goes through the equipment manager and is saved before the page shows it.
-class BagEquipLayer : public EquipPageLayer, public EquipLayerListener {
+// It is the delegate of its race talent list.
+class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollViewDelegate, public EquipLayerListener {
  public:
   static constexpr int kWornList = 1001;
   static constexpr int kExclusiveList = 1008;

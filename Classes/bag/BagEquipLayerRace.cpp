@@ -107,6 +107,7 @@ void BagEquipLayer::createRaceView()
     scroll->getContainer()->addChild(list);
     scroll->setAnchorPoint(Vec2::ZERO);
     scroll->setPosition(18, 6);
+    scroll->setDelegate(this);
     scroll->setName("BagRaceTalents");
     panel->addChild(scroll);
     float total = 14;

@@ -171,7 +171,8 @@ bool PetDetailsLayer::initWithPetId(int petId)
   scroll->setDirection(ScrollView::Direction::VERTICAL);
   scroll->setDelegate(this);
   scroll->setContentSize(Size(view.width, contentHeight));
-  scroll->setPosition(frame->getPositionX() + 3, frame->getPositionY() - frameSize.height + 2);
+  // Centred on the plate, just above its bottom edge.
+  scroll->setPosition((plateSize.width - view.width) / 2, 5);
   scroll->setName("PetDetailsScroll");
   plate->addChild(scroll, 2);
   if (contentHeight > view.height) scroll->setContentOffset(Vec2(0, view.height - contentHeight), false);

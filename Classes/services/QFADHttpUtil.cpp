@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,28 @@ QFADHttpModel& post(QFADHttpModel& model, bool alert)
 }
 
 }  // namespace
+
+QFADHttpModel& QFADHttpModel::initWithDict(const rapidjson::Value& dict)
+{
+  if (!dict.IsObject()) return *this;
+  for (const auto& [key, field] : {std::pair{"url", &QFADHttpModel::url}, std::pair{"params", &QFADHttpModel::params},
+                                   std::pair{"result", &QFADHttpModel::result}}) {
+    const auto found = dict.FindMember(key);
+    if (found != dict.MemberEnd() && found->value.IsString()) {
+      this->*field = std::string(found->value.GetString(), found->value.GetStringLength());
+    }
+  }
+  const auto status = dict.FindMember("status");
+  if (status != dict.MemberEnd() && status->value.IsBool()) this->status = status->value.GetBool();
+  return *this;
+}
+
+QFADHttpModel QFADHttpModel::httpModelWithDict(const rapidjson::Value& dict)
+{
+  QFADHttpModel model;
+  model.initWithDict(dict);
+  return model;
+}
 
 QFADHttpModel& QFADHttpUtil::dealHttp(QFADHttpModel& model) { return post(model, true); }
 

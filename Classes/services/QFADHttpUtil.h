@@ -11,6 +11,11 @@ struct QFADHttpModel {
   std::string params;
   bool status = false;
   std::string result;
+
+  // Fills the fields named by the dictionary's keys; other keys, and null values or values of
+  // another kind, leave the model as it is.
+  QFADHttpModel& initWithDict(const rapidjson::Value& dict);
+  static QFADHttpModel httpModelWithDict(const rapidjson::Value& dict);
 };
 
 // Blocking requests on the calling thread (never the main one: they wait for the network), and

@@ -457,7 +457,6 @@ float IapShopLayer::addSection(Node* list, float top, const std::string& title, 
     header->addChild(second);
     *countdownLabel = first;
   } else {
-    LabelFit::shrinkInto(first, Size(size.width - 140, size.height), 1.0f);
     first->setPosition(size.width / 2, size.height / 2);
   }
   Sprite* bag = Sprite::createWithSpriteFrameName(icon);

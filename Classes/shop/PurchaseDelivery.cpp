@@ -229,24 +229,32 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
       dispatch(pack ? kSentRewardEvent : kWebPackageSentEvent, &payload);
     });
   }
+  std::function<void()> payReport;
   if (level > 0) {
     // The publisher's pay report: the price with the amount of its price position.
     const int position = diamonds ? kDiamondPositions[static_cast<size_t>(type - product_type::kCrystalsFirst)]
                                   : coupons ? type - product_type::kCouponFirst : 0;
     const int price = kLevelPrices[static_cast<size_t>(level - 1)];
     const int positionAmount = shop->couponAmounts[static_cast<size_t>(position)];
-    after.push_back([price, positionAmount, transactionId] { PublisherReports::pelmoraReportPay(price, positionAmount, transactionId); });
+    payReport = [price, positionAmount, transactionId] {
+      PublisherReports::pelmoraReportPay(price, positionAmount, transactionId);
+      cocos2d::log("IapShopDataManage   playSuccess end dispatcher   1");
+    };
   }
   const bool packProduct = !diamonds && !coupons;
   // A minor's spending of the month is raised with the credit.
   const bool minor = GameSettings::language() == 1 && PlayerCard::getInstance()->getAge() < IapShopDataManage::kAdultAge;
   if (level > 0 && minor) plan.writes.push_back(MonthlyRecharge::addSql(levelAmount, DataController::getNetworkTime()));
-  plan.afterSaved = [after, packProduct, transactionId] {
+  plan.afterSaved = [after, packProduct, transactionId, payReport] {
+    cocos2d::log("IapShopDataManage   playSuccess start dispatcher   0");
     cocos2d::log("purchase: delivered (transaction %zu characters)", transactionId.size());
     SoundController::PlaySoundWithType(kPurchaseSound);
+    // The first purchase's doubling was settled with the saved writes.
+    cocos2d::log("IapShopDataManage   playSuccess start dispatcher   1");
     for (const auto& step : after) step();
     if (packProduct) dispatch(kRefreshLayerEvent);
     dispatch(kTipsCloseEvent);
+    if (payReport) payReport();
     IapShopDataManage* shop = IapShopDataManage::getInstance();
     if (shop->pendingPurchaseCallback) {
       auto callback = std::move(shop->pendingPurchaseCallback);

@@ -125,8 +125,7 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
       if (item) {
         item->setName("sellRubbishButton");
         auto* menu = Menu::createWithItem(item);
-        // Above the multi-sell button: the page buttons take the rest of that row.
-        menu->setPosition(bag.width / 2 - 107, bag.height / 2 - item->getContentSize().height / 2 - 14 + 52);
+        menu->setPosition(bag.width / 2 - 173, bag.height / 2 - item->getContentSize().height / 2 - 14);
         _bagBox->addChild(menu, 1000, 1);
       }
     }
@@ -155,6 +154,19 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
   return nullptr;
 }
 
+FiniteTimeAction* ShopFrameLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
+{
+  if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  const Director* director = Director::getInstance();
+  const float hiddenAbove =
+      director->getWinSize().height - (director->getVisibleOrigin().y + director->getVisibleSize().height);
+  const Vec2 offset = _panelOffset[UIDirection::TOP];
+  _panelOffset[UIDirection::TOP] = offset + Vec2(0, kTopLift - hiddenAbove);
+  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  _panelOffset[UIDirection::TOP] = offset;
+  return action;
+}
+
 Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
 {
   const Size win = Director::getInstance()->getWinSize();
@@ -176,7 +188,8 @@ Node* ShopFrameLayer::createStockPanel(int titleText, const char* bannerFrame)
   if (!stock()) return node;
   _goodsList = ShopScrollLayer::create();
   _goodsList->setAnchorPoint(Vec2::ZERO);
-  _goodsList->setPosition(0, 0);
+  // Where the row is made; the scroll view then puts its container at its own origin.
+  _goodsList->setPosition(0, -160);
   _goodsList->setPriceLookup([this](GoodsData* goods, bool diamond) {
     const ShopStock* shown = stock();
     const ShopPrice* price = shown ? shown->findPrice(goods) : nullptr;
@@ -444,6 +457,7 @@ void ShopFrameLayer::pickUp()
   unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
   dismissSelectSpine();
   _heldView->raised = true;
+  updateDropHints();
   _isDragging = true;
   if (_goodsScrollView) _goodsScrollView->setTouchEnabled(false);
   if (!_heldFromBag) {
@@ -538,6 +552,7 @@ void ShopFrameLayer::endHandle(Touch* touch)
   bool traded = false;
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
     _heldView->raised = false;
+    updateDropHints();
     const Size win = Director::getInstance()->getWinSize();
     const bool outside = !inShownPanels(local);
     const bool onStock = Rect(0, win.height - 321, win.width, 321).containsPoint(local);
@@ -562,6 +577,7 @@ void ShopFrameLayer::restoreHeldView()
 {
   if (!_heldView) return;
   _heldView->raised = false;
+  updateDropHints();
   if (!_heldFromBag && _goodsList && _heldView->getParent() != _goodsList) {
     _heldView->retain();
     _heldView->removeFromParentAndCleanup(false);
@@ -611,11 +627,11 @@ void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
 
 void ShopFrameLayer::showFirstVisitGuides()
 {
-  if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsList) return;
-  _goodsList->setVisible(false);
+  if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsScrollView) return;
+  _goodsScrollView->setVisible(false);
   auto alive = _frameAlive;
   const auto showList = [this, alive] {
-    if (*alive && _goodsList) _goodsList->setVisible(true);
+    if (*alive && _goodsScrollView) _goodsScrollView->setVisible(true);
   };
   GuideHooks::showNoviceGuide(kFirstVisitGuide, Vec2::ZERO, [this, alive, showList] {
     if (!*alive) return;

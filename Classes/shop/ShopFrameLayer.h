@@ -36,6 +36,9 @@ class ShopFrameLayer : public SlideInUILayer,
   // The first visit's guides: the shop's, then the multi-sell button's.
   static constexpr int kFirstVisitGuide = 1000002;
   static constexpr int kMultiSellGuide = 1000003;
+  // The stock panel rests this much higher than a top panel of the slide base, less what the
+  // screen hides above its visible area.
+  static constexpr float kTopLift = 127.0f;
   // The sheets of a shop screen: its frame, its goods and its refresh panel.
   static void loadSheets();
 
@@ -47,6 +50,7 @@ class ShopFrameLayer : public SlideInUILayer,
   void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
   cocos2d::Node* createNodeAtDirection(UIDirection direction) override;
+  cocos2d::FiniteTimeAction* createUIActionAtDirection(UIDirection direction, bool isShow) override;
 
   void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
   void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
@@ -101,6 +105,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
   virtual void onClose();
   virtual void onHeldChanged() {}
+  // The figures beside the screen react while goods are carried.
+  virtual void updateDropHints() {}
   // After a completed purchase of count goods at the offer's price.
   virtual void onPurchased(GoodsData* /*goods*/, int /*count*/, const ShopOffer& /*offer*/) {}
   // Where the amount dialog of a trade stands: this screen by default, at amountDialogZ.

@@ -1,5 +1,6 @@
 #include "shop/VornShopLayer.h"
 
+#include "actors/Hero.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameStatusLayer.h"
@@ -9,8 +10,7 @@
 #include "shop/ShopIds.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
-
-#include "cocos2d/spine/SkeletonAnimation.h"
+#include "town/NPCNode.h"
 
 #include <utility>
 
@@ -107,15 +107,24 @@ int VornShopLayer::detailPriceKind(GoodsData* goods) const
   return price && price->diamond >= 1 ? 3 : 2;
 }
 
-void VornShopLayer::onHeldChanged()
+void VornShopLayer::updateDropHints()
 {
   // The keeper waits for a sale, the hero for a purchase.
-  const auto play = [](Node* node, bool on) {
-    if (auto* actor = dynamic_cast<spine::SkeletonAnimation*>(node)) actor->setAnimation(0, on ? "touchable" : "touchable_end", on);
-  };
+  auto* keeper = dynamic_cast<NPCNode*>(getNpcNode());
+  auto* hero = dynamic_cast<Hero*>(getHeroNode());
+  if (getNpcNode() && !keeper) log("VornShopLayer: the shopkeeper node not found as an NPC");
+  if (getHeroNode() && !hero) log("VornShopLayer: the hero node not found as a hero");
   GoodsView* held = getHeldView();
-  play(getNpcNode(), held && _heldFromBag && held->raised);
-  play(getHeroNode(), held && !_heldFromBag && held->raised);
+  if (!held) {
+    if (keeper) keeper->playTouchableEnd();
+    if (hero) hero->playTouchableEnd();
+    return;
+  }
+  if (_heldFromBag) {
+    if (keeper) held->raised ? keeper->playTouchable() : keeper->playTouchableEnd();
+  } else if (hero) {
+    held->raised ? hero->playTouchable() : hero->playTouchableEnd();
+  }
 }
 
 void VornShopLayer::onClose()

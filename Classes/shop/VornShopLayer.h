@@ -19,7 +19,7 @@ class VornShopLayer : public ShopFrameLayer {
   int detailPriceKind(GoodsData* goods) const override;
   bool hasSellRubbish() const override { return true; }
   void onClose() override;
-  void onHeldChanged() override;
+  void updateDropHints() override;
   void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;
   TitleLook titleLook(int language) const override;
   // Over the whole dungeon, not only this screen.

@@ -47,6 +47,7 @@ namespace {
 using Kind = TownsBuildingLayer::Kind;
 
 constexpr int kBillHintZ = 100;
+constexpr int kNormalMode = 1;
 
 // Sheets the town's frames come from.
 const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", "ui_task.plist", "ui_mailbox.plist",
@@ -633,15 +634,20 @@ void TownsRootLayer::showCrashDialog()
           game->setNeedShowDreamModeGameOver(true);
           game->setDreamModeIsSuccessToTown(false);
         }
+        if (mode == 2) TownScreens::open(TownScreen::GameOver);
         if (mode == 3) {
           game->setNeedShowEndlessModeGameOver(true);
-          // The lost run still counts its difficulty for the achievements.
-          if (DataController::getEndlessAchievementsDifficulty() < DataController::getEndlessDifficulty()) {
-            DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
-            TownsNPCManager::getInstance()->updateNpcTask(2);
+          if (game->getNeedShowEndlessModeGameOver()) {
+            // The lost run still counts its difficulty for the achievements.
+            if (DataController::getEndlessAchievementsDifficulty() < DataController::getEndlessDifficulty()) {
+              DataController::setEndlessAchievementsDifficulty(DataController::getEndlessDifficulty());
+              TownsNPCManager::getInstance()->updateNpcTask(2);
+            }
+            // The opener looks for the endless mode, then the town is back in the normal one.
+            TownScreens::open(TownScreen::GameOver);
+            game->setChooseVornMode(kNormalMode);
           }
         }
-        if (mode == 2 || mode == 3) TownScreens::open(TownScreen::GameOver);
         if ((mode == 4 || mode == 5) && ghostRewards()) ghostRewards()(mode, true);
       },
       "CENTER");

@@ -141,6 +141,33 @@ QFADHttpModel model(const std::string& url, const std::string& params)
   return made;
 }
 
+// A model made from a dictionary takes the fields it names; unknown keys, nulls and values of
+// another kind are passed over, and a filled model keeps what the dictionary does not name.
+TEST(AdHttpModel, ADictionaryFillsTheFieldsItNames)
+{
+  rapidjson::Document dict;
+  dict.Parse(R"({"url": "http://h/a", "params": "x=1&y=2", "result": "{}", "status": true, "sortId": 3})");
+  ASSERT_FALSE(dict.HasParseError());
+  const QFADHttpModel made = QFADHttpModel::httpModelWithDict(dict);
+  EXPECT_EQ(made.url, "http://h/a");
+  EXPECT_EQ(made.params, "x=1&y=2");
+  EXPECT_EQ(made.result, "{}");
+  EXPECT_TRUE(made.status);
+
+  QFADHttpModel kept = made;
+  rapidjson::Document partial;
+  partial.Parse(R"({"url": null, "params": 7, "status": "no", "result": "ok"})");
+  ASSERT_FALSE(partial.HasParseError());
+  kept.initWithDict(partial);
+  EXPECT_EQ(kept.url, "http://h/a");
+  EXPECT_EQ(kept.params, "x=1&y=2");
+  EXPECT_TRUE(kept.status);
+  EXPECT_EQ(kept.result, "ok");
+  rapidjson::Document list;
+  list.Parse("[1, 2]");
+  EXPECT_EQ(QFADHttpModel::httpModelWithDict(list).url, "") << "no dictionary, nothing filled";
+}
+
 TEST_F(AdHttpUtil, BlockingRequestsFillTheModelByTheirOwnRules)
 {
   server->queue("log", services::AdAnswer{200, R"({"a":1})"});

@@ -1215,6 +1215,7 @@ TEST_F(GoblinPage, EachTalentIsAnIconANameAndItsTextStackedFromTheListsTop)
   open();
   auto* scroll = dynamic_cast<extension::ScrollView*>(driver.findNode("BagRaceTalents"));
   ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->getDelegate(), static_cast<extension::ScrollViewDelegate*>(page)) << "the page hears the list";
   EXPECT_EQ(driver.findNode("BagRaceTalent_9999"), nullptr);
   EXPECT_EQ(driver.findNode("BagRaceHumanity"), nullptr);
   float total = 14;

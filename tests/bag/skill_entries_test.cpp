@@ -294,6 +294,38 @@ TEST_F(SkillEntries, ThePlusSlidesAndFadesAnEighthOfASecondEach)
   EXPECT_FLOAT_EQ(level->getPositionX(), 196.0f);
 }
 
+// A row deselected and selected again while its plus is still fading out ends with the plus
+// shown beside the level, and deselected again while the plus fades in ends with it hidden.
+TEST_F(SkillEntries, AReselectionDuringTheFadeOutEndsWithThePlusShown)
+{
+  AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+  const float h = row->getContentSize().height;
+  Label* level = row->getLevelLabel();
+  MenuItemSprite* plus = row->getUpgradeItem();
+  row->setSelected(true);
+  driver.step(30);
+  ASSERT_EQ(plus->getOpacity(), 255);
+  row->setSelected(false);
+  driver.step(6);  // 0.083 s into the fade-out
+  ASSERT_TRUE(plus->isVisible());
+  row->setSelected(true);
+  driver.step(30);
+  EXPECT_TRUE(row->isUpgradeItemVisible());
+  EXPECT_TRUE(plus->isVisible());
+  EXPECT_EQ(plus->getOpacity(), 255);
+  EXPECT_EQ(level->getPosition(), Vec2(besidePlus(level), h / 2));
+
+  row->setSelected(false);
+  driver.step(6);
+  row->setSelected(true);
+  driver.step(3);
+  row->setSelected(false);
+  driver.step(30);
+  EXPECT_FALSE(row->isUpgradeItemVisible());
+  EXPECT_FALSE(plus->isVisible());
+  EXPECT_EQ(level->getPosition(), Vec2(196, h / 2));
+}
+
 // The name is drawn at 0.85, or 0.65 in German and Russian.
 TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
 {

@@ -22,6 +22,8 @@
 #include "shop/VornShopLayer.h"
 #include "town/NPCNode.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
+
 #include "../support/HeldDrag.h"
 #include "../support/KillChild.h"
 
@@ -116,6 +118,68 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   EXPECT_EQ(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << status->getHpLabel()->getString();
   EXPECT_EQ(slot(1)->getCountLabel()->getString(), "1");
   driver.step(40);
+}
+
+// While goods are carried the keeper (a sale) or the hero (a purchase) plays its touchable
+// animation; a goods put back plays its touchable end. The other figure is left as it was.
+TEST_F(ItemBarTest, TheKeeperAndTheHeroHintWhereCarriedGoodsCanBeDropped)
+{
+  addItem(kPotion, 1);
+  VornShopLayer* shop = openKeeperShop(layer, driver);
+  ASSERT_NE(shop, nullptr);
+  auto* keeper = dynamic_cast<NPCNode*>(shop->getNpcNode());
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_TRUE(keeper && keeper->getSkeleton());
+  ASSERT_EQ(shop->getHeroNode(), hero);
+  const auto playing = [](spine::SkeletonAnimation* skeleton, int track) -> std::string {
+    spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(track) : nullptr;
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  // The hero's hint runs on track 100 of the view it shows, the keeper's on track 2.
+  const auto heroHint = [&] {
+    for (spine::SkeletonAnimation* view : {hero->getFrontSkeleton(), hero->getBackSkeleton(), hero->getSideSkeleton()}) {
+      if (view && view->isVisible()) return playing(view, 100);
+    }
+    return std::string();
+  };
+  const auto keeperHint = [&] { return playing(keeper->getSkeleton(), 2); };
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const Vec2 onStock(win.width / 2, win.height - 250);
+  ASSERT_FALSE(shop->getGoodsList()->getGoodsViews().empty());
+  GoodsView* offered = shop->getGoodsList()->getGoodsViews().at(0);
+  GoodsView* own = nullptr;
+  for (GoodsView* shown : shop->getBagBox()->getAdapter()) {
+    if (shown->getGoodsData() && shown->getGoodsData()->getGoodsId() == kPotion) own = shown;
+  }
+  ASSERT_NE(own, nullptr);
+  const std::string keeperBefore = keeperHint();
+
+  // A stock goods held past the long press, then let go back on the stock: no purchase.
+  driver.touchDown(screenOf(offered));
+  driver.step(20);
+  ASSERT_TRUE(offered->raised);
+  EXPECT_EQ(heroHint(), "touchable");
+  EXPECT_EQ(keeperHint(), keeperBefore);
+  driver.touchMove(onStock);
+  driver.step();
+  driver.touchUp(onStock);
+  driver.step(2);
+  EXPECT_EQ(heroHint(), "touchable_end");
+  EXPECT_EQ(keeperHint(), keeperBefore);
+
+  // A bag goods lifted by a vertical move and let go on the bag: no sale.
+  const Vec2 from = screenOf(own);
+  driver.touchDown(from);
+  driver.step();
+  driver.touchMove(from + Vec2(0, 13));
+  driver.step();
+  ASSERT_TRUE(own->raised);
+  EXPECT_EQ(keeperHint(), "touchable");
+  EXPECT_EQ(heroHint(), "touchable_end");
+  driver.touchUp(from);
+  driver.step(2);
+  EXPECT_EQ(keeperHint(), "touchable_end");
+  EXPECT_EQ(goods()->getItemCount(kPotion), 1) << "not sold";
 }
 
 // Selling the last piece of a bar item to the dungeon shopkeeper greys its slot at once, while

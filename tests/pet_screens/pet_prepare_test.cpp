@@ -695,6 +695,9 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
   EXPECT_FLOAT_EQ(description->getLineHeight(), 30);
   EXPECT_FLOAT_EQ(scroll->getContentSize().height,
                   std::max(scroll->getViewSize().height, description->getContentSize().height * 0.7f + 10));
+  // The view is centred on the title plate, 5 points above the plate's bottom.
+  const Size plate = scroll->getParent()->getContentSize();
+  EXPECT_EQ(scroll->getPosition(), Vec2((plate.width - scroll->getViewSize().width) / 2, 5));
   // The card ignores the back key: it stays open.
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   driver.step(2);

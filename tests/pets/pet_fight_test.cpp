@@ -7,6 +7,7 @@
 #include "battle/Skill.h"
 #include "battle/SkillEffect.h"
 #include "battle/SkillManager.h"
+#include "hero/HeroManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentData.h"
 #include "items/EquipmentSuitData.h"
@@ -1257,6 +1258,60 @@ class PetSkillRows : public PetFightTest {
 
   std::unique_ptr<test_support::HostileTables> rows;
 };
+
+// Pet 110 shares the hero's attack through its learnt skill 1105 (values 10 and 25 in the hand-made
+// table): value 1 per cent of the hero's attack, value 2 per cent while the hero's active race is
+// race 4. Unlearnt, the skill shares nothing.
+TEST_F(PetFightTest, Pet110SharesTheHerosAttackByValueTwoOfSkill1105ForRaceFour)
+{
+  test_support::HostileTables rows("pet_skill_rows");
+  PetManager::dropTables();
+  ASSERT_TRUE(pets()->createAndUpgradeTables());
+  const cocos2d::ValueMap* fox = pets()->getPetEntry(101);
+  ASSERT_NE(fox, nullptr);
+  cocos2d::ValueMap sharer = *fox;
+  sharer["skills"] = cocos2d::ValueVector{cocos2d::Value(1105)};
+  pets()->setPetList(cocos2d::ValueMap{{"101", cocos2d::Value(*fox)}, {"110", cocos2d::Value(sharer)}});
+  ZevuziDodOrazeru::resetInstance();
+  ZevuziDodOrazeru* races = ZevuziDodOrazeru::getInstance();
+  races->createRaceTable();
+  ASSERT_TRUE(races->loadRaces());
+  races->unlockRace(104);
+  races->setRaceInUse(104);
+  RaceData* active = races->getSetOffRace();
+  ASSERT_NE(active, nullptr);
+  placeWithPet(110);
+  // A stronger hero: the shares differ by whole points.
+  HeroManager::getInstance()->getBaseData()->atk_min += 200;
+  HeroManager::getInstance()->getBaseData()->atk_max += 300;
+  PetSkillData* skill = pet->getPetSkillData(1105);
+  ASSERT_NE(skill, nullptr);
+  skill->setLevel(0);
+  pet->refreshData();
+  const int baseMin = pet->getPetData()->atk_min;
+  const int baseMax = pet->getPetData()->atk_max;
+  struct Case {
+    int race;
+    int percent;
+  };
+  for (const Case& c : {Case{2, 10}, Case{4, 25}, Case{6, 10}}) {
+    SCOPED_TRACE(c.race);
+    active->race = c.race;
+    pet->getPetSkillData(1105)->setLevel(1);
+    pet->refreshData();
+    // The hero's attack as the share read it (the refresh recomputes the hero's values).
+    const float heroMin = static_cast<float>(hero->useDataValue(&BaseData::atk_min));
+    const float heroMax = static_cast<float>(hero->useDataValue(&BaseData::atk_max));
+    EXPECT_GE(heroMin, 100.0f) << "enough attack to tell the two shares apart";
+    const float share = static_cast<float>(c.percent) / 100.0f;
+    EXPECT_EQ(pet->getPetData()->atk_min, baseMin + static_cast<int>(heroMin * share));
+    EXPECT_EQ(pet->getPetData()->atk_max, baseMax + static_cast<int>(heroMax * share));
+  }
+  HeroManager::getInstance()->getBaseData()->atk_min -= 200;
+  HeroManager::getInstance()->getBaseData()->atk_max -= 300;
+  races->setRaceInUse(ZevuziDodOrazeru::kDefaultRaceId);
+  ZevuziDodOrazeru::resetInstance();
+}
 
 TEST_F(PetSkillRows, BuffRowsFillTheirBuffsFromTheirValues)
 {

@@ -2,6 +2,8 @@
 // the pay server, restore, gift-pack binding, coupons and the adventurer supply.
 #include "PurchaseFixture.h"
 
+#include "../support/LogCapture.h"
+
 #include "app/WebWiring.h"
 #include "cocos2d/io/Base64.h"
 #include "cocos2d/testing/LogGuard.h"
@@ -535,6 +537,29 @@ TEST_F(PurchaseTest, ASupplyDeliveredOverAStoredPaidRowKeepsItsClaimsAndDeadline
   EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_TIME from table_explore_supply where id = 1"), deadline);
   EXPECT_EQ(ExploreSupplyManager::getInstance()->getRewardRecord(), "1");
   ExploreSupplyManager::resetData();
+}
+
+// A delivery writes its three dispatcher lines in order; the last one comes after the tips are
+// told to close.
+TEST_F(PurchaseTest, ADeliveryLogsItsDispatcherStepsInOrder)
+{
+  std::vector<std::string> steps;
+  {
+    test_support::LogCapture log;
+    // The close event is written down among the log lines as it is heard.
+    auto* closing = cocos2d::EventListenerCustom::create(
+        "IAP_TIPS_LAYER_CLOSE", [&log](cocos2d::EventCustom*) { log.lines.push_back("tips closed"); });
+    cocos2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(closing, 1);
+    store->queue(*SandboxStore::parse("purchased"));
+    buy(kCrystals18);
+    cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(closing);
+    for (const std::string& line : log.lines) {
+      if (line.find("playSuccess") != std::string::npos || line == "tips closed") steps.push_back(line);
+    }
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"IapShopDataManage   playSuccess start dispatcher   0",
+                                             "IapShopDataManage   playSuccess start dispatcher   1", "tips closed",
+                                             "IapShopDataManage   playSuccess end dispatcher   1"}));
 }
 
 TEST_F(PurchaseTest, TheDeliveryIsReportedToAnalyticsAfterItWasSaved)

@@ -1075,8 +1075,8 @@ TEST_P(ShopScreens, TheGiftKeepersWordsAreReadableInsideTheirBubble)
   }
 }
 
-// The gift tab's plain titles are in the title font; in simplified Chinese the hot picks' title
-// alone takes the text font.
+// The gift tab's plain titles are in the title font at their own size; in simplified Chinese the
+// hot picks' title alone takes the text font.
 TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
 {
   GiftPackageManager::getInstance()->addPackage(webPackage(601, "diamond", 1, ""));
@@ -1084,9 +1084,13 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
   std::vector<std::string> fonts;
+  std::vector<float> scales;
   for (Node* child : layer->getList()->getContainer()->getChildren()) {
     if (child->getName() != "sectionHeader") continue;
-    if (auto* title = dynamic_cast<Label*>(child->getChildByName("sectionTitle"))) fonts.push_back(title->getBMFontFilePath());
+    if (auto* title = dynamic_cast<Label*>(child->getChildByName("sectionTitle"))) {
+      fonts.push_back(title->getBMFontFilePath());
+      scales.push_back(title->getScale());
+    }
   }
   const bool chinese = std::string(GetParam().code) == test_support::kChinese.code;
   const std::string first = chinese ? "font_text_content.fnt" : "font_title.fnt";
@@ -1095,6 +1099,8 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
   EXPECT_EQ(std::vector<std::string>(fonts.begin(), fonts.begin() + 4),
             (std::vector<std::string>{first, "font_title.fnt", "font_title.fnt", "font_title.fnt"}));
   for (size_t i = 4; i < fonts.size(); ++i) EXPECT_EQ(fonts[i], "font_title.fnt") << i;
+  // The plain titles at their own size, the countdowns at 0.8.
+  for (size_t i = 0; i < scales.size(); ++i) EXPECT_FLOAT_EQ(scales[i], i < 4 ? 1.0f : 0.8f) << i;
   layer->removeFromParent();
 }
 

@@ -140,7 +140,7 @@ TEST_F(DungeonShop, TheFirstVisitGuidesHoldTheRowUntilBothAreDone)
     for (size_t i = 0; i < c.guides.size(); ++i) {
       ASSERT_EQ(shown.size(), i + 1);
       ids.push_back(shown[i].id);
-      EXPECT_FALSE(shop->getGoodsList()->isVisible()) << "the row waits under guide " << shown[i].id;
+      EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the row waits under guide " << shown[i].id;
       if (shown[i].id == 1000003) {
         EXPECT_EQ(shown[i].at, worldOf(shop->getMultiSellMenu())) << "at the multi-sell button";
       }
@@ -148,7 +148,7 @@ TEST_F(DungeonShop, TheFirstVisitGuidesHoldTheRowUntilBothAreDone)
     }
     EXPECT_EQ(ids, c.guides);
     EXPECT_EQ(shown.size(), c.guides.size());
-    EXPECT_TRUE(shop->getGoodsList()->isVisible());
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
     shop->removeFromParent();
     driver.step(2);
   }
@@ -319,6 +319,67 @@ TEST_F(DungeonShop, TheAmountDialogsAnswersTradeTheChosenCountOrPutTheGoodsBack)
     EXPECT_EQ(ownedCount(kPotion), 5 - amount);
     EXPECT_EQ(storedGold(), amount * unit);
   }
+}
+
+// The stock panel rests 127 points above where the slide base puts a top panel (nothing of this
+// window is hidden above its visible area): H - 448 + 10 + 127. A bag goods dropped between the
+// panel's bottom and the bag is outside every panel, on the keeper, and sold. The two sale buttons
+// share the bag's top row, 173 and 107 points left of its right half's middle.
+TEST_F(DungeonShop, TheStockPanelRestsLiftedSoAGoodsDroppedBelowItIsSoldOnTheKeeper)
+{
+  GoodsData* potion = add(kPotion, 1);
+  ASSERT_NE(potion, nullptr);
+  const int price = potion->sell_price;
+  ASSERT_GT(price, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->isShown());
+  const Size win = Director::getInstance()->getWinSize();
+  Node* stock = shop->getNodesMap().at(UIDirection::TOP);
+  EXPECT_FLOAT_EQ(stock->getPositionY(), win.height - 448 + 10 + 127);
+  BagBox* bag = shop->getBagBox();
+  Node* rubbish = nullptr;
+  for (Node* child : bag->getChildren()) {
+    if (child->getChildByName("sellRubbishButton")) rubbish = child;
+  }
+  ASSERT_NE(rubbish, nullptr);
+  EXPECT_EQ(rubbish->getTag(), 1);
+  const float buttonHeight = rubbish->getChildByName("sellRubbishButton")->getContentSize().height;
+  const Size box = bag->getContentSize();
+  EXPECT_EQ(rubbish->getPosition(), Vec2(box.width / 2 - 173, box.height / 2 - buttonHeight / 2 - 14));
+  EXPECT_EQ(shop->getMultiSellMenu()->getPosition(), Vec2(box.width / 2 - 107, rubbish->getPositionY()));
+
+  const Vec2 drop(100, 756);
+  ASSERT_FALSE(shop->isPointInUIs(shop->convertToNodeSpace(drop))) << "outside the three panels";
+  GoodsView* view = bagView(shop, potion);
+  ASSERT_NE(view, nullptr);
+  drag(worldOf(view), drop);
+  EXPECT_EQ(ownedCount(kPotion), 0);
+  EXPECT_EQ(storedGold(), price);
+}
+
+// Where the window is cropped above its visible area the stock panel rests that much lower: a
+// 640 x 1236 design shown on a 640 x 1136 frame without borders hides 50 points at the top.
+TEST_F(DungeonShop, TheStockPanelRestsLowerByWhatIsHiddenAboveTheVisibleArea)
+{
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  struct RestoreDesign {
+    GLView* view;
+    Size design;
+    ResolutionPolicy policy;
+    ~RestoreDesign() { view->setDesignResolutionSize(design.width, design.height, policy); }
+  } restore{view, view->getDesignResolutionSize(), view->getResolutionPolicy()};
+  ASSERT_EQ(view->getFrameSize(), Size(640, 1136));
+  view->setDesignResolutionSize(640, 1236, ResolutionPolicy::NO_BORDER);
+  Director* director = Director::getInstance();
+  const float hiddenAbove = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
+  ASSERT_FLOAT_EQ(hiddenAbove, 50);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FLOAT_EQ(shop->getNodesMap().at(UIDirection::TOP)->getPositionY(), 1236 - 448 + 10 + 127 - 50);
+  shop->removeFromParent();
+  driver.step(2);
 }
 
 // A dialog left standing over the dungeon would answer a screen that is gone.

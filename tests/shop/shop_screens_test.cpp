@@ -207,13 +207,13 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   show(shop);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
-  EXPECT_FALSE(shop->getGoodsList()->isVisible()) << "the list waits under the guide";
+  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the guide";
   shown[0].done();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
-  EXPECT_FALSE(shop->getGoodsList()->isVisible());
+  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible());
   shown[1].done();
-  EXPECT_TRUE(shop->getGoodsList()->isVisible());
+  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
   shop->removeFromParent();
   driver.step(2);
   // Both done: the next visit shows no guide; the ghost shop has its own, the potion counter none.

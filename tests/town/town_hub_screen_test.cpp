@@ -320,6 +320,9 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
     ASSERT_TRUE(road.tap("CancelButton"));
     EXPECT_FALSE(DataController::getIsCrash());
     EXPECT_TRUE(game->getNeedShowEndlessModeGameOver()) << "the lost endless run ends in its game-over screen";
+    EXPECT_NE(road.driver().findNode("EndlessGameOverLayer"), nullptr);
+    EXPECT_EQ(game->getChooseVornMode(), 1) << "the town is back in the normal mode at once";
+    EXPECT_EQ(game->getChooseVornModeFromDb(), 1);
     EXPECT_EQ(DataController::getEndlessAchievementsDifficulty(), 5) << "counted, boss or not";
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("KEY_NEXT_VORN_REWARD_IDS"), "") << "its next-run rewards go";
     DataController::setEndlessDifficulty(0);

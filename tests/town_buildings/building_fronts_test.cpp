@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 USING_NS_CC;
@@ -321,6 +322,37 @@ TEST_P(WarehouseLanguageTest, TheSignsFollowTheLanguageAndTheMoreGamesSwitch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WarehouseLanguageTest, ::testing::ValuesIn(test_support::kAllLanguages));
+
+// A touch that travels 5 points or less on each axis is still a tap and rings the bell; 5.01
+// points on either axis makes it a drag that rings nothing.
+TEST(WarehouseRulesTest, ATouchIsATapUpToFivePointsOfTravelOnEachAxis)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto* warehouse = dynamic_cast<TownsWarehouseLayer*>(town->getBuilding(Kind::Warehouse));
+  ASSERT_NE(warehouse, nullptr);
+  face(road, town, 3);
+  const cocos2d::Vec2 centre = boxCentre(warehouse, "bound_2");
+  // Whole points, so that the travel is exact.
+  const cocos2d::Vec2 bell(std::round(centre.x), std::round(centre.y));
+  struct Case {
+    cocos2d::Vec2 travel;
+    bool rings;
+  };
+  for (const Case& c : {Case{{5, 5}, true}, Case{{-5, -5}, true}, Case{{5.01f, 0}, false}, Case{{0, -5.01f}, false}}) {
+    SCOPED_TRACE(std::to_string(c.travel.x) + "," + std::to_string(c.travel.y));
+    warehouse->getSkeleton()->clearTrack(52);
+    road.driver().touchDown(bell);
+    road.driver().step();
+    road.driver().touchMove(bell + c.travel);
+    road.driver().step();
+    road.driver().touchUp(bell + c.travel);
+    road.driver().step(2);
+    EXPECT_EQ(animationOn(warehouse->getSkeleton(), 52), c.rings ? "trigger_2" : "");
+    road.driver().step(60);
+  }
+}
 
 TEST(WarehouseRulesTest, TheBellRingsTheBoardOpensItsPageAndTheBarDoorLeadsToTheTavernFloor)
 {

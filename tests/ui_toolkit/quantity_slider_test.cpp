@@ -98,6 +98,29 @@ TEST_F(QuantitySliderTest, StepsKeepTheFractionAndReportRounded)
   EXPECT_EQ(reported, (std::vector<int>{2, 3}));
 }
 
+// A finger dragging the thumb past either end of the bar reports the range's end: 10 on the
+// right and 0 on the left for the range 0 to 10.
+TEST_F(QuantitySliderTest, DraggingTheThumbToAnEndReportsThatEndOfTheRange)
+{
+  build(0, 10);
+  setValue(5);
+  auto* bar = cell->getSlider();
+  const Vec2 thumb = bar->convertToWorldSpace(bar->getThumbSprite()->getPosition());
+  const Rect track = RectApplyAffineTransform(Rect(Vec2::ZERO, bar->getContentSize()), bar->getNodeToWorldAffineTransform());
+  for (const auto& [end, expected] : {std::pair{track.getMaxX() + 40, 10}, std::pair{track.getMinX() - 40, 0}}) {
+    SCOPED_TRACE(expected);
+    reported.clear();
+    driver.touchDown(bar->convertToWorldSpace(bar->getThumbSprite()->getPosition()));
+    driver.step();
+    driver.touchMove(Vec2(end, thumb.y));
+    driver.step();
+    driver.touchUp(Vec2(end, thumb.y));
+    driver.step();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), expected);
+  }
+}
+
 TEST(LabelTexts, ClockDurationAndDecimalTexts)
 {
   struct Clock {
