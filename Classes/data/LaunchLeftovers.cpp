@@ -6,6 +6,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -34,30 +35,54 @@ bool LaunchLeftovers::isLeftover(const std::string& name)
   return false;
 }
 
-int LaunchLeftovers::remove(const std::string& folder)
+namespace {
+
+// The data folder and the folders in it (downloads, caches), but no link's target.
+constexpr int kFolderDepth = 4;
+
+int removeIn(const std::string& folder, const std::string& shown, int depth, time_t now)
 {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
     return 0;
   }
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  const time_t now = std::time(nullptr);
   int removed = 0;
+  std::vector<std::string> folders;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (!isLeftover(name)) {
+    if (name == "." || name == "..") {
       continue;
     }
     const std::string path = base + name;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || now - info.st_mtime < kMinAgeSeconds) {
+    if (::lstat(path.c_str(), &info) != 0) {
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      folders.push_back(name);
+      continue;
+    }
+    if (!LaunchLeftovers::isLeftover(name) || !S_ISREG(info.st_mode) || now - info.st_mtime < LaunchLeftovers::kMinAgeSeconds) {
       continue;
     }
     if (std::remove(path.c_str()) == 0) {
       ++removed;
-      cocos2d::log("launch: removed %s, left by an interrupted write", name.c_str());
+      cocos2d::log("launch: removed %s%s, left by an interrupted write", shown.c_str(), name.c_str());
     }
   }
   ::closedir(dir);
+  if (depth < kFolderDepth) {
+    for (const std::string& name : folders) {
+      removed += removeIn(base + name, shown + name + "/", depth + 1, now);
+    }
+  }
   return removed;
+}
+
+}  // namespace
+
+int LaunchLeftovers::remove(const std::string& folder)
+{
+  return removeIn(folder, "", 0, std::time(nullptr));
 }

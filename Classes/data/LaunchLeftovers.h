@@ -10,7 +10,7 @@ class LaunchLeftovers {
  public:
   static constexpr long kMinAgeSeconds = 10;
 
-  // Removes the leftovers at the top of folder; returns how many went.
+  // Removes the leftovers in folder and the folders in it (not through links); returns how many went.
   static int remove(const std::string& folder);
 
   static bool isLeftover(const std::string& fileName);

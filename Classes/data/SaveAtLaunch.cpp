@@ -24,12 +24,22 @@ bool exists(const std::string& path)
   return stat(path.c_str(), &info) == 0;
 }
 
+// An empty file (a first launch killed at its first write) holds no progress: no save was there.
+bool holdsBytes(const std::string& path)
+{
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+}
+
 }  // namespace
 
 bool SaveAtLaunch::setUp()
 {
   const std::string save = DataController::getSavePath();
-  _saveWasThere = exists(save);
+  _saveWasThere = holdsBytes(save);
+  if (!_saveWasThere && exists(save)) {
+    cocos2d::log("save: %s is empty, with no progress in it; a new save is started in its place", save.c_str());
+  }
   const int rc = DBUtil::setUpDB(save);
   _unreadable = rc != DBUtil::OK;
   _inUse = rc == DBUtil::BUSY;

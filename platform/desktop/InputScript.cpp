@@ -140,7 +140,8 @@ bool InputScript::load(const std::string& path, std::string& error)
       }
       step.numbers.push_back(value);
     }
-    const bool counted = step.command == "wait" || step.command == "wait-node" || step.command == "swipe";
+    const bool counted = step.command == "wait" || step.command == "wait-node" || step.command == "swipe" ||
+                         step.command == "press" || step.command == "press-cell";
     if (counted && !step.numbers.empty() && !isFrameCount(step.numbers.back())) {
       error = where + "'" + parts.back() + "' is not a frame count from 0 to " + std::to_string(int(kMaxFrames));
       return false;

@@ -96,7 +96,14 @@ Options parseOptions(int argc, char** argv)
       }
       options.frames = int(frames);
     } else if (arg == "--screenshot" && hasValue) {
-      options.screenshot = std::filesystem::absolute(argv[++i]).string();
+      const std::string file = argv[++i];
+      std::error_code failed;
+      const std::filesystem::path whole = file.empty() ? std::filesystem::path() : std::filesystem::absolute(file, failed);
+      if (file.empty() || failed) {
+        options.error = "--screenshot '" + file + "' needs a file name";
+      } else {
+        options.screenshot = whole.string();
+      }
     } else if (arg == "--input" && hasValue) {
       options.input = argv[++i];
     } else if (arg == "--open-url" && hasValue) {

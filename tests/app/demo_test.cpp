@@ -331,7 +331,8 @@ TEST(VornBinaryTest, TheGalleryOpensTheGivenPage)
 TEST(VornBinaryTest, BadOptionsExitWithUsage)
 {
   EXPECT_EQ(runVorn("--help"), 0);
-  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot x.png",
+  for (const char* arguments : {"--frames", "--frames -3", "--frames 12x", "--bogus", "--headless --screenshot ''",
+                                "--headless --screenshot x.png",
                                 "--headless --floor 1:1:1:7 --screenshot x.png", "--gallery 0", "--gallery 99", "--gallery nosuchpage"}) {
     EXPECT_EQ(runVorn(arguments), 2) << arguments;
   }
@@ -467,8 +468,19 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
       {"--fail http:x", "--fail 'http:x'"},
       {"--port", "--port needs a value"},
       {"--bogus 1", "unknown option '--bogus'"},
+      {"--db /", "--db '/' is a folder, not a database file"},
+      {"--ad-port 0", "--ad-port needs --ad-videos FOLDER"},
   };
-  for (const auto& [arguments, message] : refused) {
+  const std::string notADatabase = std::string(std::getenv("VORN_DATA_DIR")) + "/noise.db";
+  {
+    std::ofstream noise(notADatabase, std::ios::binary);
+    for (int i = 0; i < 4096; ++i) noise.put(static_cast<char>((i * 7919) & 0xFF));
+  }
+  const std::string noiseArguments = "--db " + notADatabase;
+  const std::string noiseMessage = "--db '" + notADatabase + "' is not a database file";
+  std::vector<std::pair<const char*, const char*>> all(std::begin(refused), std::end(refused));
+  all.emplace_back(noiseArguments.c_str(), noiseMessage.c_str());
+  for (const auto& [arguments, message] : all) {
     // A server that took the value would listen until stopped: timeout ends it (status 124).
     const auto [status, output] = runCommand(std::string("timeout 60 ") + VORN_SERVICES_BINARY + " " + arguments);
     EXPECT_EQ(status, 2) << arguments << ": " << output;
@@ -479,6 +491,17 @@ TEST(ServicesServerToolTest, BadOptionsAreRefusedByName)
       runCommand(std::string(VORN_SERVICES_BINARY) + " --port 65535 --ad-port 0 --cloud-port 0 --fail http:503@MyTimeJSON_new/ --fail hang --help");
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("usage: vorn-services-server"), std::string::npos) << output;
+}
+
+// The leaderboard server refuses a bad value with status 2 before it listens.
+TEST(LeaderboardServerToolTest, BadValuesAreRefused)
+{
+  for (const char* arguments : {"--redirect :80", "--redirect host:0", "--redirect host:65536", "--redirect host",
+                                "--silent-after 99999999999999999999", "--silent-after -1", "--rotate-seed-every 0",
+                                "--port 65536", "--players 33"}) {
+    const auto [status, output] = runCommand(std::string("timeout 60 ") + VORN_LEADERBOARD_BINARY + " " + arguments);
+    EXPECT_EQ(status, 2) << arguments << ": " << output;
+  }
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ TEST(InputScriptTest, AMalformedScriptIsRefusedByItsLineAndAMissingNodeFailsTheR
       {"wait-node MainScene nan\n", 2},
       {"tap inf 3\n", 2},
       {"swipe 1 2 3 4 2.5\n", 2},
+      {"press 1 2 3000000000\n", 2},    // a hold is a frame count too
+      {"press-cell 1 2 -5\n", 2},
       {"wait 1000000\n", 1},             // the largest count is taken; the run ends unfinished
   };
   for (const auto& c : cases) {

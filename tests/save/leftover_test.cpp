@@ -26,11 +26,13 @@ TEST(LaunchLeftovers, InterruptedWritesAreClearedAtLaunchAndFreshOnesKept)
 {
   const fs::path folder = cocos2d::FileUtils::getInstance()->getWritablePath();
   fs::create_directories(folder);
-  const std::vector<std::string> leftovers = {"UserDefault.xml.tmp-a1B2c3", "VornMaster.db.part",
+  std::vector<std::string> leftovers = {"UserDefault.xml.tmp-a1B2c3", "VornMaster.db.part",
                                               "VornMaster.db.part-journal", "VornMaster.db.part-wal",
                                               "VornMaster.db.restore", "VornMaster.db.restore-journal",
                                               "moreGameData.plist.part"};
   const std::vector<std::string> kept = {"UserDefault.xml.tmp-1234", "notes.part.txt", ".part", "my.tmp-abcdefg"};
+  fs::create_directories(folder / "vorn");
+  leftovers.push_back("vorn/moregame_0123456789abcdef.png.part");  // a killed picture download
   for (const std::string& name : leftovers) place(folder / name, true);
   for (const std::string& name : kept) place(folder / name, true);
   place(folder / "UserDefault.xml.tmp-fresh1", false);

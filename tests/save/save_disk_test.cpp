@@ -298,6 +298,7 @@ struct NothingCase {
   bool saveThere;  // a save no one may open (no read right), else none
   Problem problem;
   const char* text;
+  bool emptyLeft = false;  // an empty save and journal, as a first launch killed at its first write leaves
 };
 
 void PrintTo(const NothingCase& c, std::ostream* out) { *out << c.name; }
@@ -314,6 +315,10 @@ TEST_P(NothingOpens, IsSaidAndNothingIsSetAside)
     if (c.saveThere) {
       makeSave(false);
       ASSERT_EQ(chmod(save.c_str(), 0), 0);
+    }
+    if (c.emptyLeft) {
+      writeFile(save, "");
+      writeFile(save + "-journal", "");
     }
     breakDisk(c.disk, folder);
     if (c.saveThere) {
@@ -345,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
     Disks, NothingOpens,
     ::testing::Values(NothingCase{"NoSaveOnAReadOnlyMount", Disk::ReadOnlyMount, false, Problem::ReadOnlyFolder, "730110"},
                       NothingCase{"NoSaveOnAFullDisk", Disk::Full, false, Problem::DiskFull, "730111"},
+                      NothingCase{"AnEmptySaveOnAFullDisk", Disk::Full, false, Problem::DiskFull, "730111", true},
                       NothingCase{"ASaveNoOneMayOpenOnAReadOnlyMount", Disk::ReadOnlyMount, true,
                                   Problem::ReadOnlyFolder, "730113"}),
     [](const ::testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.name); });

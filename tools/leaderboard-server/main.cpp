@@ -1,6 +1,7 @@
 // vorn-leaderboard-server: the loopback leaderboard server for testers.
 #include "LeaderboardServer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,11 +26,13 @@ void usage()
             "each connection, verify, log-in, detail request and save is told on standard error unless --quiet.");
 }
 
+// A whole number from 0 to a billion.
 bool number(const char* text, long& out)
 {
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(text, &end, 10);
-  return *text && *end == '\0' && out >= 0;
+  return *text && *end == '\0' && errno == 0 && out >= 0 && out <= 1000000000L;
 }
 
 }  // namespace
@@ -52,7 +55,8 @@ int main(int argc, char** argv)
     } else if (arg == "--redirect" && i + 1 < argc) {
       const std::string target = argv[++i];
       const auto colon = target.rfind(':');
-      if (colon == std::string::npos || !number(target.c_str() + colon + 1, value) || value == 0 || value > 65535) {
+      if (colon == std::string::npos || colon == 0 || !number(target.c_str() + colon + 1, value) || value == 0 ||
+          value > 65535) {
         std::fprintf(stderr, "--redirect needs HOST:PORT\n");
         return 2;
       }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,26 @@ void printUsage(FILE* out)
 }
 
 // A refused option: named with its value on standard error, then the usage; status 2.
+// Empty when the server can keep its state at path; else why not.
+std::string databaseFault(const std::string& path, const std::string& folder)
+{
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a database file";
+    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    if (info.st_size > 0) {
+      char header[16] = {};
+      std::FILE* file = std::fopen(path.c_str(), "rb");
+      const size_t read = file ? std::fread(header, 1, sizeof header, file) : 0;
+      if (file) std::fclose(file);
+      if (read != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) return "is not a database file";
+    }
+    if (access(path.c_str(), R_OK | W_OK) != 0) return "cannot be read and written";
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "is in a folder that cannot be written";
+  return {};
+}
+
 int refuse(const std::string& what)
 {
   std::fprintf(stderr, "vorn-services-server: %s\n", what.c_str());
@@ -79,6 +100,9 @@ int main(int argc, char** argv)
       if (value.empty() || access(folder.c_str(), F_OK) != 0) {
         return refuse("--db '" + value + "' is in a folder that does not exist");
       }
+      if (const std::string why = databaseFault(value, folder); !why.empty()) {
+        return refuse("--db '" + value + "' " + why);
+      }
       settings.databasePath = value;
     } else if (flag == "--ad-port") {
       if (!portOf(value, adPort)) return refuse("--ad-port '" + value + "' needs a port number from 0 to 65535");
@@ -95,6 +119,9 @@ int main(int argc, char** argv)
   if (help) {
     printUsage(stdout);
     return 0;
+  }
+  if (adPort >= 0 && adVideos.empty()) {
+    return refuse("--ad-port needs --ad-videos FOLDER");
   }
   services::ServicesServer server(settings);
   if (!server.start(host, port)) {
