@@ -1,5 +1,6 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
+#include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
@@ -61,6 +62,10 @@ bagtouch::Drop BagEquipLayer::decideDrop(GoodsData* /*goods*/, bagtouch::DropCas
 
 void BagEquipLayer::wear(EquipmentData* equipment, bagtouch::Drop drop)
 {
+  // The figure tries the piece on before it is worn.
+  if (drop == bagtouch::Drop::Equip) {
+    if (Hero* figure = _heroPanel->getHero()) (void)figure->previewEquipment(equipment);
+  }
   EquipmentManager::getInstance()->wearEquipment(equipment, drop == bagtouch::Drop::Exclusive ? bagtouch::kExclusiveWearer : 0);
 }
 
@@ -69,7 +74,11 @@ const Vector<GoodsView*>& BagEquipLayer::wornViewsOf(bagtouch::Drop drop) const
   return drop == bagtouch::Drop::Exclusive ? _exclusiveViews : panelViews();
 }
 
-void BagEquipLayer::takeOff(EquipmentData* equipment) { EquipmentManager::getInstance()->takeOffEquipment(equipment); }
+void BagEquipLayer::takeOff(EquipmentData* equipment)
+{
+  if (Hero* figure = _heroPanel->getHero()) (void)figure->dressWornEquipment(equipment);
+  EquipmentManager::getInstance()->takeOffEquipment(equipment);
+}
 
 void BagEquipLayer::showMoreDropTargets(const Rect& icon, const GoodsData* goods)
 {
