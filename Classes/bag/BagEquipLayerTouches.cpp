@@ -11,6 +11,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <memory>
@@ -60,11 +61,18 @@ bagtouch::Drop BagEquipLayer::decideDrop(GoodsData* /*goods*/, bagtouch::DropCas
   return bagtouch::decideDrop(at);
 }
 
+Hero* BagEquipLayer::figureOfPanel() const
+{
+  Hero* figure = _heroPanel ? _heroPanel->getHero() : nullptr;
+  if (!figure) cocos2d::log("bag: the hero panel's figure is not found");
+  return figure;
+}
+
 void BagEquipLayer::wear(EquipmentData* equipment, bagtouch::Drop drop)
 {
   // The figure tries the piece on before it is worn.
   if (drop == bagtouch::Drop::Equip) {
-    if (Hero* figure = _heroPanel->getHero()) (void)figure->previewEquipment(equipment);
+    if (Hero* figure = figureOfPanel()) (void)figure->previewEquipment(equipment);
   }
   EquipmentManager::getInstance()->wearEquipment(equipment, drop == bagtouch::Drop::Exclusive ? bagtouch::kExclusiveWearer : 0);
 }
@@ -76,7 +84,7 @@ const Vector<GoodsView*>& BagEquipLayer::wornViewsOf(bagtouch::Drop drop) const
 
 void BagEquipLayer::takeOff(EquipmentData* equipment)
 {
-  if (Hero* figure = _heroPanel->getHero()) (void)figure->dressWornEquipment(equipment);
+  if (Hero* figure = figureOfPanel()) (void)figure->dressWornEquipment(equipment);
   EquipmentManager::getInstance()->takeOffEquipment(equipment);
 }
 

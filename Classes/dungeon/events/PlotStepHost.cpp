@@ -356,7 +356,10 @@ void PlotStepHost::sendHeroHome()
         if (hero && hero->backTown(nullptr, false)) playSound(103);
       },
       [] {}, "CENTER");
-  if (!ask) return;
+  if (!ask) {
+    cocos2d::log("event: the way-home question is not found");
+    return;
+  }
   ask->setName(kHomeQuestionName);
   ask->show();
 }
