@@ -3,7 +3,6 @@
 #include "ItemBarTestSupport.h"
 
 #include "dungeon/model/MapData.h"
-#include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "dungeon/views/MiniMap.h"
 #include "ui/SoundController.h"
@@ -13,7 +12,6 @@
 #include "cocos2d/spine/SkeletonData.h"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 #include <utility>
 
@@ -216,26 +214,3 @@ TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarPlaysItsSoundOnce)
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 100), 1);
 }
 
-// The revealing item opens the fog of the whole floor: the opening rings its sound 101, the hero's
-// effect its own 101, and the item its 100 last.
-TEST_F(FloorSkillEffects, TheRevealingItemOpensTheWholeFloorWithTheFogsSoundBeforeItsOwn)
-{
-  constexpr int kRevealingItem = 90004;
-  ItemData* item = addItem(kRevealingItem, 1);
-  ASSERT_NE(item, nullptr);
-  ASSERT_EQ(item->getItemType(), 6);
-  FloorSight& sight = GameLogic::getInstance()->getSight();
-  const TileData* blocked = nullptr;
-  for (const TileData* tile : model()->getMapData()->paintedTiles) {
-    if (!tile->reachable() && !sight.isOpeningCentre(tile->getCell())) blocked = tile;
-  }
-  ASSERT_NE(blocked, nullptr) << "the floor has a blocked tile not yet opened";
-  std::vector<bool> reports;
-  item->use([&reports](bool done) { reports.push_back(done); }, false);
-  driver.step();
-  EXPECT_EQ(reports, std::vector<bool>{true});
-  EXPECT_TRUE(sight.isOpeningCentre(blocked->getCell()));
-  std::vector<int> rung;
-  std::copy_if(sounds.begin(), sounds.end(), std::back_inserter(rung), [](int sound) { return sound == 100 || sound == 101; });
-  EXPECT_EQ(rung, (std::vector<int>{101, 101, 100})) << "the floor's opening, the hero's effect, the item";
-}

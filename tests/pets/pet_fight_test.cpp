@@ -441,7 +441,8 @@ TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.usage);
     placeWithPet(101);
-    for (int i = 0; i < 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
+    // Five real steps from the hero's place at (100, 100).
+    for (int i = 1; i <= 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
     ASSERT_EQ(pet->getMovePathSize(), 5u);
     const cocos2d::Vec2 cell(3.0f, 4.0f);
     pet->handleSkillEffect(cell, c.usage);
