@@ -10,13 +10,21 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerTouchOneByOne.h"
 #include "cocos2d/scene/Layer.h"
+#include "cocos2d/label/Label.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "state/GameController.h"
+#include "ui/LocalString.h"
 
 USING_NS_CC;
 
 namespace {
 std::string accountName() { return CloudStorageManager::getInstance()->getAccountName(); }
+
+constexpr const char* kNoticeFont = "Helvetica";
+constexpr float kNoticeFontSize = 24;
+constexpr float kNoticeBelowSpinner = 70;
+constexpr float kNoticeWidth = 520;
+const char* const kQuietTimer = "LeaderboardQuiet";
 }  // namespace
 
 void StartScreenConnection::start(int onlineMode)
@@ -90,6 +98,26 @@ void StartScreenConnection::showLoading()
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   _touchBlocker->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, _touchBlocker);
   addChild(_touchBlocker, 999);
+
+  _notice = Label::createWithSystemFont(LocalString::getLocalString(kConnectingText), kNoticeFont, kNoticeFontSize);
+  _notice->setName(kNoticeName);
+  _notice->setAlignment(TextHAlignment::CENTER);
+  _notice->setMaxLineWidth(kNoticeWidth);
+  _notice->setPosition(Vec2(size.width / 2, size.height / 2 - kNoticeBelowSpinner));
+  addChild(_notice, 999);
+  scheduleOnce([this](float) { letTapsThrough(); }, kQuietSeconds, kQuietTimer);
+}
+
+void StartScreenConnection::letTapsThrough()
+{
+  if (_touchBlocker) {
+    _touchBlocker->getEventDispatcher()->removeEventListenersForTarget(_touchBlocker);
+    _touchBlocker->removeFromParent();
+    _touchBlocker = nullptr;
+  }
+  if (_notice) {
+    _notice->setString(LocalString::getLocalString(kSilentText));
+  }
 }
 
 void StartScreenConnection::hideLoading()
@@ -103,4 +131,9 @@ void StartScreenConnection::hideLoading()
     _touchBlocker->removeFromParent();
     _touchBlocker = nullptr;
   }
+  if (_notice) {
+    _notice->removeFromParent();
+    _notice = nullptr;
+  }
+  unschedule(kQuietTimer);
 }

@@ -3,17 +3,24 @@
 #include "cocos2d/scene/Node.h"
 
 namespace cocos2d {
+class Label;
 class Layer;
 class Sprite;
 }  // namespace cocos2d
 
 // The start screen's connection to the leaderboard server: in online mode 2 it connects and
 // logs in under a spinning, touch-blocking overlay, lifted when the connection fails, when the
-// login answers, or 15 s after the connection was made at the latest.
+// login answers, or 15 s after the connection was made at the latest. The overlay says it is
+// connecting; a server silent for kQuietSeconds no longer holds the screen's taps (Start goes on)
+// and the overlay says so until it is lifted.
 class StartScreenConnection : public cocos2d::Node {
  public:
   static constexpr int kLeaderboardMode = 2;
   static constexpr float kLoginGuardSeconds = 15.0f;
+  static constexpr float kQuietSeconds = 4.0f;
+  static constexpr const char* kConnectingText = "730120";
+  static constexpr const char* kSilentText = "730121";
+  static constexpr const char* kNoticeName = "LeaderboardConnecting";
 
   CREATE_FUNC(StartScreenConnection);
 
@@ -23,10 +30,14 @@ class StartScreenConnection : public cocos2d::Node {
   void hideLoading();
   void checkNetConnnect(float dt);
   bool isLoadingShown() const { return _loadingCircle || _touchBlocker; }
+  bool blocksTouches() const { return _touchBlocker != nullptr; }
 
  private:
   void logInNow();
+  // The server has not answered for kQuietSeconds: taps go through again.
+  void letTapsThrough();
 
   cocos2d::Sprite* _loadingCircle = nullptr;
   cocos2d::Layer* _touchBlocker = nullptr;
+  cocos2d::Label* _notice = nullptr;
 };

@@ -72,6 +72,12 @@ class DataController {
 #include "data/UserSettings.def"
 #undef USER_SETTING
 
+  // Whether a dungeon run was cut short and resumes at Start ("KEY_ISCRASH"). The save holds it (its
+  // "vorn_run_state" table), so a lost settings file never loses a run; the setting keeps a copy,
+  // read only for a save that has no row yet.
+  static bool getIsCrash();
+  static void setIsCrash(bool value);
+
   // Last server time ("KEY_NETWORK_TIME_NEW"); storing it also stamps the device clock.
   static int getNetworkTime();
   static void setNetWorkTime(long long serverTime);

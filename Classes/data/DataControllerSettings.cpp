@@ -1,12 +1,15 @@
 #include "data/DataController.h"
 
+#include "data/DBUtil.h"
 #include "data/DeviceClock.h"
 #include "data/Filter.h"
 #include "data/GameSettings.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/io/UserDefault.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -54,6 +57,9 @@ void writeNumberStamp(const char* key, long long value)
 }
 void writeTextStamp(const char* key, long long value) { writeText(key, std::to_string(value)); }
 
+constexpr char kCrashKey[] = "KEY_ISCRASH";
+constexpr char kRunStateTable[] = "vorn_run_state";
+
 constexpr char kNetworkTimeKey[] = "KEY_NETWORK_TIME_NEW";
 constexpr char kLocalTimeKey[] = "KEY_LOCAL_TIME";
 constexpr char kNickNameKey[] = "KEY_KT_USER_NICK_NAME";
@@ -65,6 +71,32 @@ constexpr char kNickNameKey[] = "KEY_KT_USER_NICK_NAME";
   void DataController::set##Name(VORN_SETTING_SET_##kind value) { write##kind(key, value); }
 #include "data/UserSettings.def"
 #undef USER_SETTING
+
+bool DataController::getIsCrash()
+{
+  std::optional<bool> saved;
+  if (DBUtil::initDB(getSavePath()) == DBUtil::OK && DBUtil::tableIsExist(kRunStateTable)) {
+    int rc = DBUtil::OK;
+    const auto rows = DBUtil::searchData(
+        {std::string("select value from ") + kRunStateTable + " where key = ?", {std::string(kCrashKey)}}, &rc);
+    if (rc == DBUtil::OK && !rows.empty()) {
+      saved = rows.front().begin()->second == "1";
+    }
+  }
+  DBUtil::closeDB();
+  return saved ? *saved : readFlag(kCrashKey, false);
+}
+
+void DataController::setIsCrash(bool value)
+{
+  writeFlag(kCrashKey, value);
+  const std::string table = kRunStateTable;
+  if (!excSqlVec({{"create table if not exists " + table + " (key text primary key, value text)", {}},
+                  {"insert or replace into " + table + " (key, value) values (?, ?)",
+                   {std::string(kCrashKey), std::string(value ? "1" : "0")}}})) {
+    cocos2d::log("run state: the save did not take whether the run resumes");
+  }
+}
 
 void DataController::forgetNextVornRewardIDs()
 {

@@ -171,6 +171,37 @@ TEST(RoadKillTest, FloorChangeAndKillKilledAtEachWriteAreWholeOrAbsent)
 
 // Killed after the run's copies were taken but before the crash flag was set: the next launch
 // stays in town and a new entry takes the copies again, so nothing of a half-taken copy is used.
+// Whether a run resumes is kept in the save: a run killed in the dungeon goes back to its floor at
+// Start even when the settings file is lost, never to the opening story.
+TEST(RoadKillTest, ARunKilledInTheDungeonResumesWithoutItsSettingsFile)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const int killed = runSession([](RoadDriver& road) {
+    createHero(road);
+    (void)descend(road, 1);
+    ASSERT_TRUE(DataController::getIsCrash());
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+  ASSERT_TRUE(std::filesystem::remove(std::string(std::getenv("VORN_DATA_DIR")) + "/UserDefault.xml"));
+  const int resumed = runSession([](RoadDriver& road) {
+    ASSERT_TRUE(road.reachStartScreen());
+    EXPECT_TRUE(DataController::getIsCrash()) << "read from the save";
+    if (road.driver().findNode("PrivacyConsent")) {
+      ASSERT_TRUE(road.acceptConsents());
+    }
+    ASSERT_TRUE(road.tap("StartButton"));
+    ASSERT_TRUE(road.waitFor("GameLayer"));
+    EXPECT_EQ(road.driver().findNode("BlackTextLayer"), nullptr) << "the opening story replayed";
+    EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
+    EXPECT_EQ(currentFloor(), 1);
+    returnToTown(road);
+  });
+  EXPECT_TRUE(exitedCleanly(resumed));
+  clearDataFolder();
+}
+
 TEST(RoadKillTest, RunKilledBeforeItsCrashFlagStartsAfresh)
 {
   RoadDriver::useLanguage("en_US.UTF-8");

@@ -11,6 +11,8 @@
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "cocos2d/label/Label.h"
+#include "ui/LocalString.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,27 @@ TEST_F(StartScreenConnectionTest, LoopbackServerSessionLogsInAndLiftsTheOverlay)
   EXPECT_EQ(server.counts().connections, 2) << "verify, then a new connection for the log-in";
   EXPECT_EQ(server.counts().detailRequests, 1) << "the town's players";
   LeaderboardClient::setInstance(nullptr);
+}
+
+// While it waits the overlay says it is connecting; a server silent for four seconds no longer
+// holds the screen's taps, and the overlay says so until it goes.
+TEST_F(StartScreenConnectionTest, AWaitIsToldAndASilentServerLetsTapsThroughAfterFourSeconds)
+{
+  SilentClient client;
+  LeaderboardClient::setInstance(&client);
+  connection->start(StartScreenConnection::kLeaderboardMode);
+  auto* notice = dynamic_cast<cocos2d::Label*>(driver.findNode(StartScreenConnection::kNoticeName));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getString(), LocalString::getLocalString(StartScreenConnection::kConnectingText));
+  EXPECT_TRUE(connection->blocksTouches());
+  driver.step(7, 0.5f);  // 3.5 s
+  EXPECT_TRUE(connection->blocksTouches());
+  driver.step(2, 0.5f);  // past 4 s
+  EXPECT_FALSE(connection->blocksTouches());
+  EXPECT_TRUE(connection->isLoadingShown()) << "the spinner stays while it still tries";
+  EXPECT_EQ(notice->getString(), LocalString::getLocalString(StartScreenConnection::kSilentText));
+  connection->hideLoading();
+  EXPECT_EQ(driver.findNode(StartScreenConnection::kNoticeName), nullptr);
 }
 
 TEST_F(StartScreenConnectionTest, SilentServerLosesTheOverlayFifteenSecondsAfterConnecting)
