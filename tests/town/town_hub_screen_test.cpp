@@ -8,6 +8,9 @@
 #include "battle/RunesData.h"
 #include "actors/Hero.h"
 #include "bag/BagRootLayer.h"
+#include "chance/OneArmBanditLayer.h"
+#include "modes/AdventureLicenseLayer.h"
+#include "quests/TaskActivityLayer.h"
 #include "pets/PetPerformLayer.h"
 #include "pets/PetRootLayer.h"
 #include "battle/SkillData.h"
@@ -700,6 +703,49 @@ TEST(TownColumnScreenTest, TheShopAndRefillEntriesOpenTheirOwnScreensAndTheFundR
     EXPECT_EQ(clicks, 1);
     pack->removeFromParent();
     road.driver().step();
+  }
+
+  // From floor 31 the licence and the turntable, and the task activity while it runs: each opens
+  // its screen over the whole scene at 999, with one click sound.
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setUtcOffset([] { return 0LL; });
+  constexpr long long kNow = 1'700'000'000;
+  ActivityData running;
+  running.id = 41;
+  running.type = kActivityTasks;
+  running.beginTime = kNow - 100;
+  running.endTime = kNow + 100;
+  activities->setActivities({running}, kNow);
+  const std::shared_ptr<void> noActivity(nullptr, [activities](void*) { activities->setActivities({}, kNow); });
+  game->setMaxFloor(1, 31, 1);
+  struct Entry {
+    const char* button;
+    std::function<bool(Node*)> isScreen;
+  };
+  const Entry entries[] = {{"ui_left_btn_license.png", [](Node* n) { return dynamic_cast<AdventureLicenseLayer*>(n) != nullptr; }},
+                           {"ui_left_btn_Turntable.png", [](Node* n) { return dynamic_cast<OneArmBanditLayer*>(n) != nullptr; }},
+                           {"ui_left_btn_activity.png", [](Node* n) { return dynamic_cast<TaskActivityLayer*>(n) != nullptr; }}};
+  for (const auto& [entry, isScreen] : entries) {
+    SCOPED_TRACE(entry);
+    town->createRightTopNode();
+    clicks = 0;
+    ASSERT_TRUE(road.tap(entry));
+    road.driver().step(2);
+    Node* shown = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (isScreen(child)) shown = child;
+    }
+    ASSERT_NE(shown, nullptr) << "on the running scene";
+    EXPECT_EQ(shown->getLocalZOrder(), 999);
+    EXPECT_EQ(clicks, 1) << "one click sound";
+    shown->removeFromParent();
+    // Offline, the licence says the server time is unavailable.
+    std::vector<Node*> tips;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<TipsLayer*>(child)) tips.push_back(child);
+    }
+    for (Node* tip : tips) tip->removeFromParent();
+    road.driver().step(2);
   }
 
   // The fund, once bought and with rewards left, opens its screen; leaving it rebuilds the column.
