@@ -434,6 +434,39 @@ TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
   EXPECT_NEAR(std::fmod(pivot->getRotation() + 360, 360.0f), 180, 0.01f);
 }
 
+// Made current at once, the shop street's turn leaves the hero's pivot at -60 with his place at 60:
+// he walks 1.85 x 0.5 degrees a frame while far from it (a sixth of the distance above 1.85) and
+// 0.85 x 0.5 within 5.1 degrees, and stands at his place once within half a degree.
+TEST(TownRingScreenTest, TheHeroWalksFastWhileFarFromHisPlaceAndSlowsNearIt)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* pivot = road.driver().findNode("HeroPivot");
+  ASSERT_NE(pivot, nullptr);
+  town->setBuildingIndex(1);
+  ASSERT_FLOAT_EQ(pivot->getRotation(), -60);
+  int far = 0;
+  int near = 0;
+  for (int frame = 0; frame < 300 && pivot->getRotation() != 60; ++frame) {
+    const float before = pivot->getRotation();
+    road.driver().step();
+    const float step = pivot->getRotation() - before;
+    const float left = 60 - before;
+    SCOPED_TRACE(before);
+    if (left > 11.1f) {
+      EXPECT_NEAR(step, 0.925f, 1e-3f);
+      ++far;
+    } else if (left > 0.5f && left < 5.1f) {
+      EXPECT_NEAR(step, 0.425f, 1e-3f);
+      ++near;
+    }
+  }
+  EXPECT_FLOAT_EQ(pivot->getRotation(), 60) << "at his place";
+  EXPECT_GT(far, 100);
+  EXPECT_GT(near, 5);
+}
+
 // A turn plays the end of its direction on the building it stops at: "right_end" for a drag to the
 // right onto another building or a drag to the left that springs back, "left_end" otherwise. The
 // fish arrow takes the pier's picture and animation at the gate and the pond's elsewhere.
