@@ -5,6 +5,9 @@
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
+#include "chance/GachaLayer.h"
+#include "minigames/SpinnerLayer.h"
+#include "quests/NotesRootLayer.h"
 #include "data/DataController.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/AttributeStoneLayer.h"
@@ -49,6 +52,15 @@ int countTips(Node* root)
 
 using test_support::showsText;
 
+template <typename Screen>
+Screen* childOf(Node* parent)
+{
+  for (Node* child : parent->getChildren()) {
+    if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
+  }
+  return nullptr;
+}
+
 std::string output(const std::string& name, const char* code)
 {
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
@@ -87,8 +99,15 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   road.expectCleanScreen("mission building");
   road.driver().saveFrame(output("mission", GetParam().code));
 
+  // Each notes board opened lies on the town's root layer at 999; counted, it is closed.
   int boards = 0;
-  TownScreens::setOpener(TownScreen::Tasks, [&boards] { ++boards; });
+  const auto countBoards = [&boards, town] {
+    while (NotesRootLayer* notes = childOf<NotesRootLayer>(town)) {
+      EXPECT_EQ(notes->getLocalZOrder(), 999);
+      ++boards;
+      notes->removeFromParent();
+    }
+  };
   // The bell: its trigger and sound 133 play, nothing opens.
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
@@ -97,6 +116,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_EQ(sounds, std::vector<int>{133});
   EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition()), "");
   EXPECT_EQ(currentAnimation(mission->getSkeleton(), 51), "trigger_1");
+  countBoards();
   EXPECT_EQ(boards, 0);
   EXPECT_EQ(countTips(scene), tipsBefore);
 
@@ -104,12 +124,14 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   const Vec2 board = mission->convertToWorldSpace(boxCentre(mission->getSkeleton(), "bound_2"));
   road.driver().tap(board);
   road.driver().step(2);
+  countBoards();
   EXPECT_EQ(boards, 1);
   EXPECT_EQ(currentAnimation(mission->getSkeleton(), 52), "trigger_2");
   road.driver().touchDown(board);
   road.driver().touchMove(board + Vec2(0, 30));
   road.driver().touchUp(board + Vec2(0, 30));
   road.driver().step(2);
+  countBoards();
   EXPECT_EQ(boards, 1) << "a drag is no tap";
   // Five points on each axis is still a tap; a hundredth more on one axis is a drag.
   const std::pair<Vec2, int> moves[] = {{Vec2(5, 5), 2}, {Vec2(5.01f, 0), 2}, {Vec2(0, -5.01f), 2}, {Vec2(-5, -5), 3}};
@@ -118,6 +140,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
     road.driver().touchMove(board + move);
     road.driver().touchUp(board + move);
     road.driver().step(2);
+    countBoards();
     EXPECT_EQ(boards, opened) << move.x << ", " << move.y;
   }
 
@@ -141,12 +164,17 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
   road.driver().step(10);
   EXPECT_NE(road.driver().findNode("GachaLayer"), nullptr) << "the capsule machine opens";
+  GachaLayer* machine = childOf<GachaLayer>(town);
+  ASSERT_NE(machine, nullptr) << "on the town's root layer";
+  EXPECT_EQ(machine->getLocalZOrder(), 999);
   EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
   road.driver().step(10);
   EXPECT_NE(road.driver().findNode("SpinnerWheel"), nullptr) << "the wheel spot opens the spinner";
+  SpinnerLayer* spinner = childOf<SpinnerLayer>(town);
+  ASSERT_NE(spinner, nullptr) << "on the town's root layer";
+  EXPECT_EQ(spinner->getLocalZOrder(), 999);
   EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
   SoundController::setRequestListener({});
-  TownScreens::setOpener(TownScreen::Tasks, nullptr);
 
   // Placed once, the plates keep their places however far the ring turns the building, and a
   // plate whose middle is on the screen is drawn at every turn.
