@@ -84,7 +84,7 @@ void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titl
 {
   spine::spBone* found = _skeleton->findBone(bone);
   if (!found) {
-    log("town: the mission building has no bone %s for its name plate", bone);
+    log("town: name-plate bone %s not found in the mission building", bone);
     return;
   }
   Node* plate = GameController::createTownsNameBar(nameId, titleId, false);
