@@ -11,6 +11,8 @@
 #include "data/DataController.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/AttributeStoneLayer.h"
+#include "hero/HeroData.h"
+#include "quests/AchievementManager.h"
 #include "dungeon/events/VornEventManager.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
@@ -291,6 +293,97 @@ TEST_P(TownNpcScreens, TheSmithyMenuReportsOneEntryOrItsDismissal)
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
+// The camp NPCs' offers read the player's own progress: a mission of each test kind is offered once
+// the progress reaches its premise and not one short of it; an accepted boss mission completes once
+// its boss is recorded; the daily event waits for a later UTC day of the network time.
+TEST(TownNpcTaskScreenTest, EachTestKindReadsThePlayersOwnProgress)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const auto mission = [](int premiseType, int premise, int type, int condition) {
+    return Value(ValueMap{{"event_0", Value("2899101")}, {"event_1", Value(2899102)}, {"premise_type", Value(premiseType)},
+                          {"premise", Value(premise)}, {"type", Value(type)}, {"condition", Value(condition)}});
+  };
+  const auto offered = [&](int premiseType, int premise) {
+    npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", mission(premiseType, premise, 0, 0)}})}});
+    npcs->refreshAllNpcTasks();
+    return game->getSartosTaskId() == "2899101";
+  };
+  game->setUnlockDailyDuplicate(false);
+  game->setNewTaskString("");
+
+  // The progress of each kind, set as the game keeps it.
+  game->setUnlockDifficulty(1, 2);
+  game->setMaxFloor(1, 12, 2);
+  ASSERT_NE(HeroManager::getInstance()->getUseData(), nullptr);
+  HeroManager::getInstance()->getUseData()->level = 7;
+  DataController::setEndlessAchievementsDifficulty(3);
+  VornEventManager* events = VornEventManager::getInstance();
+  const std::vector<int> keys = events->getChainKeys();
+  const std::vector<int> values = events->getChainValues();
+  const std::vector<int> conditions = events->getEventConditions();
+  const std::vector<int> triggers = events->getOptionTriggers();
+  std::vector<int> withChains = keys;
+  std::vector<int> withStates = values;
+  withStates.resize(withChains.size(), 0);
+  withChains.insert(withChains.end(), {2899500, 2899501});
+  withStates.insert(withStates.end(), {0, 7});
+  events->setLists(withChains, withStates, conditions, triggers);
+  AchievementManager* achievements = AchievementManager::getInstance();
+  const auto& all = achievements->getAchievementDict(true);
+  ASSERT_FALSE(all.empty());
+  ASSERT_TRUE(achievements->setAchieveGot(all.begin()->first, true));
+  const int points = achievements->getTotalAchievementPoints();
+  ASSERT_GT(points, 0);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  const std::shared_ptr<void> undo(nullptr, [=](void*) {
+    events->setLists(keys, values, conditions, triggers);
+    PetManager::getInstance()->resetForTests();
+  });
+
+  struct Case {
+    const char* what;
+    int kind, reached, missed;
+  };
+  const Case cases[] = {
+      {"floor 12 of the second difficulty scores 112", 1, 112, 113},
+      {"the hero in use is at level 7", 2, 7, 8},
+      {"endless difficulty 3 counted", 3, 3, 4},
+      {"chain 2899500 finished, 2899501 in progress", 4, 2899500, 2899501},
+      {"the achievement points got", 5, points, points + 1},
+      {"pet 101 owned", 6, 101, 102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(offered(c.kind, c.reached));
+    EXPECT_FALSE(offered(c.kind, c.missed));
+  }
+
+  // Accepted, a boss mission completes once its boss is recorded.
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", mission(1, 999, 2, 5003)}})}});
+  game->setNewTaskString("1001");
+  npcs->refreshAllNpcTasks();
+  EXPECT_EQ(game->getSartosTaskId(), "");
+  npcs->addKilledBoss("5003");
+  npcs->refreshAllNpcTasks();
+  EXPECT_EQ(game->getSartosTaskId(), "2899102");
+  game->setNewTaskString("");
+
+  // The daily event: completed at 23:59 UTC, offered again from 00:00 of the next network day.
+  constexpr long long kLateEvening = 1'700'006'340;  // 2023-11-14 23:59:00 UTC
+  game->setUnlockDailyDuplicate(true);
+  DataController::setDailyDuplicateTime(kLateEvening);
+  for (const auto& [now, due] : {std::pair{kLateEvening + 30, false}, std::pair{kLateEvening + 120, true}}) {
+    SCOPED_TRACE(now);
+    DataController::setNetWorkTime(now);
+    npcs->refreshAllNpcTasks();
+    EXPECT_EQ(npcs->getNpcFirstTask(1) == NpcTaskRules::kDailyEvent, due);
+  }
+  game->setUnlockDailyDuplicate(false);
+}
 
 TEST(NpcNodeTest, IdRangesPickTheKindAndIdsOutsideThemAreNoNpc)
 {
