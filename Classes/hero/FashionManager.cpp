@@ -57,11 +57,10 @@ FashionManager::FashionManager()
 
 FashionManager* FashionManager::getInstance()
 {
+  // Only the catalogue is read here: the list waits for loadFashionData, the flags for a save.
   if (instance() == nullptr) {
     instance() = new FashionManager();
     CollectionBuffSource::install();
-    (void)instance()->loadFashionData();
-    instance()->recomputeFlags();
   }
   return instance();
 }
@@ -216,11 +215,11 @@ void FashionManager::addOwnedEquipmentIds()
   const auto owned = pieces(fashionIds);
   std::string found;
   for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kOwnedEquipment)) {
-    const std::string id = std::to_string(goods->getGoodsId());
-    if (containsNumber(owned, goods->getGoodsId())) continue;
+    const int id = goods->getGoodsId();
+    if (containsNumber(owned, id)) continue;
     const bool opens = std::any_of(fashionView.begin(), fashionView.end(),
-                                   [&id](const FashionData* fashion) { return containsText(fashion->openValue, id); });
-    if (opens) found += (found.empty() ? "" : ";") + id;
+                                   [id](const FashionData* fashion) { return containsNumber(fashion->openValue, id); });
+    if (opens) found += (found.empty() ? "" : ";") + std::to_string(id);
   }
   if (!found.empty()) fashionIds += (fashionIds.empty() ? "" : ";") + found;
   if (!saveAndRefresh()) cocos2d::log("fashion: the costumes opened by equipment were not saved");
