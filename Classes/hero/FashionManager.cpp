@@ -181,9 +181,15 @@ void FashionManager::changeWornFashion(int mode, int id)
     const cocos2d::ValueMap* entry = id == 0 ? nullptr : ValueLookup::findMap(&catalogue, std::to_string(id));
     if (entry == nullptr) return;
     const int position = ValueLookup::intAt(*entry, "position", 1);
+    const std::vector<FashionData*> wornList = getWornFashionList();
+    // Without a listed costume worn the list stays as it is and takes the id at its end.
+    if (wornList.empty()) {
+      fashionWears += ";" + std::to_string(id);
+      return;
+    }
     std::vector<std::string> kept;
     // The costume worn at the same position comes off (the same one moves to the end).
-    for (const FashionData* worn : getWornFashionList()) {
+    for (const FashionData* worn : wornList) {
       if (worn->position != position) kept.push_back(std::to_string(worn->id));
     }
     kept.push_back(std::to_string(id));

@@ -89,6 +89,8 @@ TEST_F(FashionStore, WearingKeepsOneCostumePerPosition)
       {"an id without an entry changes nothing once something is worn", {{on, 101}, {on, 777}}, "101"},
       {"an empty list takes the first id as it is", {{on, 777}}, "777"},
       {"clear", {{on, 101}, {on, 201}, {FashionManager::kClear, 0}}, ""},
+      {"an id worn on an empty list stays while no listed costume is worn", {{on, 999}, {on, 101}}, "999;101"},
+      {"and goes once one is", {{on, 999}, {on, 101}, {on, 201}}, "101;201"},
       {"another mode changes nothing", {{on, 101}, {7, 101}}, "101"},
   };
   FashionManager* store = fixtureFashions();
