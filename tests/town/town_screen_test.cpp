@@ -581,7 +581,9 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   // The gate's doors lead into the dungeon.
   town->setBuildingIndex(0);
   road.driver().step(10);
+  EXPECT_FALSE(town->isLeaving());
   road.driver().tap(boundCentre(town->getBuilding(Kind::Vorn), "bound_1"));
+  EXPECT_TRUE(TownsRootLayer::getInstance() == town && town->isLeaving()) << "the camp is marked left as the run starts";
   EXPECT_TRUE(road.waitFor("LoadingLayer", 2));
 }
 
