@@ -139,7 +139,9 @@ void OneArmBanditLayer::httpRequestTimeServerCallback(bool ok)
 {
   GameController::getInstance()->removeLockView();
   if (!ok) {
+    // Nothing can be shown without the time: the screen goes with the tip, never left up empty.
     tip(text(kNoTimeText));
+    scheduleOnce([this](float) { removeFromParent(); }, 0.0f, "leaveWithoutTime");
     return;
   }
   OneArmBanditManager::getInstance()->checkWeeklyReset();

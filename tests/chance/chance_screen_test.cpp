@@ -180,6 +180,24 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
   EXPECT_EQ(weekLeft->getString(), GameController::formatDuration(left) + LocalString::getLocalString("260015"));
 }
 
+// Without the server time the wheel cannot be shown: the player is told, and the screen goes with
+// the tip, so nothing is left up without a way out.
+TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndLeaves)
+{
+  services->addFault(*services::parseFault("http:503@MyTimeJSON_new/"));
+  ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
+  ASSERT_TRUE(allAnswered());
+  driver.step(2);
+  bool stillUp = false;
+  for (Node* child : scene->getChildren()) {
+    stillUp = stillUp || dynamic_cast<OneArmBanditLayer*>(child) != nullptr;
+  }
+  EXPECT_FALSE(stillUp) << "the empty wheel stays up with nothing to close it";
+  auto* tip = dynamic_cast<Label*>(driver.findNode("title"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->getString(), LocalString::getLocalString("700053"));
+}
+
 // The jackpot place is two places wide, so the ring stands centred on the panel and the lucky
 // area at the panel's middle lies in its hole: the coin, the label at (288, 400), the hint under
 // it and the daily line.
