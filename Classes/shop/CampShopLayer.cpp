@@ -214,6 +214,13 @@ int CampShopLayer::detailPriceKind(GoodsData* goods) const
   return goods && goods->price < 1 ? 3 : 2;
 }
 
+int CampShopLayer::shopPriceOf(GoodsData* goods, int priceKind)
+{
+  // The potions' prices are the counter's own.
+  if (_kind == kPotionCounter) return goods ? PotionCounter::getPotionPrice(goods->getGoodsId()) : 0;
+  return ShopFrameLayer::shopPriceOf(goods, priceKind);
+}
+
 void CampShopLayer::afterPurchase(GoodsView* view, GoodsData* goods)
 {
   if (_kind == kGhostShop) {

@@ -51,6 +51,7 @@ class CampShopLayer : public ShopFrameLayer {
   bool marksUnsellable() const override { return _kind != kGhostShop; }
   SHOP_REFRESH_TYPE rowType() const override;
   int detailPriceKind(GoodsData* goods) const override;
+  int shopPriceOf(GoodsData* goods, int priceKind) override;
   bool canDragStock() const override { return _kind != kPotionCounter; }
   std::vector<GoodsView*> shopViews() const override;
   void afterPurchase(GoodsView* view, GoodsData* goods) override;

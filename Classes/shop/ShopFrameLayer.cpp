@@ -141,6 +141,7 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
     if (!_detailBox) return nullptr;
     // At the art's scale the box stands under the stock row, not over it.
     _detailBox->setScale(GoodsDetailBox::kArtScale);
+    _detailBox->setShopPriceLookup([this](GoodsData* goods, int priceKind) { return shopPriceOf(goods, priceKind); });
     const float hidden = Director::getInstance()->getVisibleOrigin().y;
     auto* panel = Node::create();
     panel->setContentSize(_detailBox->getContentSize() * GoodsDetailBox::kArtScale);
@@ -250,6 +251,14 @@ void ShopFrameLayer::clearDetail()
 }
 
 int ShopFrameLayer::detailPriceKind(GoodsData* /*goods*/) const { return 2; }
+
+int ShopFrameLayer::shopPriceOf(GoodsData* goods, int priceKind)
+{
+  const ShopStock* shown = stock();
+  const ShopPrice* price = shown ? shown->findPrice(goods) : nullptr;
+  if (!price) return 0;
+  return priceKind == 4 ? price->point : price->diamond;
+}
 
 void ShopFrameLayer::showDetail(GoodsData* goods, int priceKind)
 {
