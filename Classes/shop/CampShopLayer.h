@@ -52,7 +52,7 @@ class CampShopLayer : public ShopFrameLayer {
   SHOP_REFRESH_TYPE rowType() const override;
   int detailPriceKind(GoodsData* goods) const override;
   int shopPriceOf(GoodsData* goods, int priceKind) override;
-  bool canDragStock() const override { return _kind != kPotionCounter; }
+  bool canLiftGoods() const override { return _kind != kPotionCounter; }
   std::vector<GoodsView*> shopViews() const override;
   void afterPurchase(GoodsView* view, GoodsData* goods) override;
   void onClose() override;

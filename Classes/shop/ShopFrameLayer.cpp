@@ -15,6 +15,7 @@
 #include "shop/ShopIds.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopManager.h"
+#include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
@@ -104,7 +105,8 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
   if (direction == UIDirection::BOTTOM) {
     _bagBox = BagBox::create(this, 1, 1);
     if (!_bagBox) return nullptr;
-    const auto mode = static_cast<WealthStatusBar::Type>(tradeMode());
+    // The chosen mode's bar: in town the dream mode's shows its crystals.
+    const auto mode = static_cast<WealthStatusBar::Type>(GameController::getInstance()->getChooseVornMode());
     if (auto* wealth = WealthStatusBar::create(soulFireTrade() ? WealthStatusBar::Type::SOUL_CURRENCY_SHOP : mode)) {
       wealth->setAnchorPoint(Vec2::ZERO);
       wealth->setPosition(SharedApi::IsIPad() ? -345 : -305, 167);
@@ -436,7 +438,7 @@ bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
     if (view) {
       if (_detailBox) _detailBox->setClickEnabled(_heldFromBag);
       holdView(view);
-      if (!view->isDisable() && (_heldFromBag || canDragStock())) {
+      if (!view->isDisable() && canLiftGoods()) {
         view->savedPosition = view->getPosition();
         view->savedZOrder = view->getLocalZOrder();
         view->setLocalZOrder(999);
@@ -464,16 +466,16 @@ void ShopFrameLayer::pickUp()
   }
 }
 
-static bool canLift(GoodsView* view, bool fromBag, bool dragStock)
+static bool canLift(GoodsView* view, bool fromBag, bool liftsGoods)
 {
-  if (!view || view->isDisable() || view->raised) return false;
+  if (!view || !liftsGoods || view->isDisable() || view->raised) return false;
   if (fromBag) return true;
-  return dragStock && view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
+  return view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
 }
 
 void ShopFrameLayer::onLongPress(float /*dt*/)
 {
-  if (!canLift(_heldView, _heldFromBag, canDragStock())) return;
+  if (!canLift(_heldView, _heldFromBag, canLiftGoods())) return;
   pickUp();
   _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(_touchBeganPos) + Vec2(0, 15));
 }
@@ -482,7 +484,7 @@ void ShopFrameLayer::onTouchMoved(Touch* touch, Event* /*event*/)
 {
   if (!_isShown || _touchHandled) return;
   const float travel = std::fabs(_touchBeganPos.y - touch->getLocation().y);
-  if (canLift(_heldView, _heldFromBag, canDragStock()) && travel > kPickTravel) pickUp();
+  if (canLift(_heldView, _heldFromBag, canLiftGoods()) && travel > kPickTravel) pickUp();
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
     _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(touch->getLocation()));
   }
