@@ -100,6 +100,7 @@ Node* CampShopLayer::createTopPanel()
   _refreshPanel->setOnRequest([this] {
     if (_emptyLabel) _emptyLabel->setVisible(false);
   });
+  _refreshPanel->setOfferPurchaseShop([this] { offerPurchaseShop(); });
   node->addChild(_refreshPanel, 7);
   reloadGoodsList(false);
   decorateTopNode(node);

@@ -11,13 +11,13 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "shop/IapShopLayer.h"
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
-#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SharedApi.h"
 #include "ui/SoundController.h"
@@ -803,7 +803,11 @@ void ShopFrameLayer::showTip(int textId)
 
 void ShopFrameLayer::offerPurchaseShop()
 {
-  auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "",
-                                      [] { IapShopPresenter::open(nullptr); }, nullptr, "CENTER");
+  auto alive = _frameAlive;
+  auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "", [this, alive] {
+    // The purchase shop opens on this screen and goes with it.
+    if (!*alive) return;
+    if (IapShopLayer* purchase = IapShopLayer::create()) addChild(purchase, shop::kPurchaseShopZ);
+  }, nullptr, "CENTER");
   if (tip) tip->show();
 }
