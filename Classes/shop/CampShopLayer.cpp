@@ -319,7 +319,11 @@ void CampShopLayer::refreshPotionViews()
   for (GoodsView* view : _potionViews) {
     const bool consumed = PotionCounter::isConsumed(view->getGoodsData());
     const Color3B tint = consumed ? Color3B(101, 101, 101) : Color3B::WHITE;
-    if (view->getIcon()) view->getIcon()->setColor(tint);
+    // The icon and the picture on it.
+    if (Node* icon = view->getIcon()) {
+      icon->setColor(tint);
+      for (Node* part : icon->getChildren()) part->setColor(tint);
+    }
     Node* price = view->getChildByTag(kPriceNodeTag);
     price->removeAllChildren();
     if (consumed) {

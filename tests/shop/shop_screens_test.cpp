@@ -590,6 +590,14 @@ TEST_F(ShopScreenTest, ABuffPotionOfAPlusInUseIsNeitherDrunkNorPaid)
   GoodsView* potion = shop->getPotionViews().at(2);
   ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
   ASSERT_EQ(potion->getGoodsData()->getItemType(), 7);
+  // Its mark: the icon greyed with the picture on it; the others keep their colours.
+  for (GoodsView* view : shop->getPotionViews()) {
+    const Color3B tint = view == potion ? Color3B(101, 101, 101) : Color3B::WHITE;
+    ASSERT_NE(view->getIcon(), nullptr);
+    EXPECT_EQ(view->getIcon()->getColor(), tint);
+    ASSERT_FALSE(view->getIcon()->getChildren().empty());
+    for (Node* part : view->getIcon()->getChildren()) EXPECT_EQ(part->getColor(), tint) << view->getGoodsData()->getGoodsId();
+  }
   driver.tap(worldOf(potion));
   driver.step(2);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
