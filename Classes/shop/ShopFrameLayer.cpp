@@ -807,7 +807,11 @@ void ShopFrameLayer::offerPurchaseShop()
   auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "", [this, alive] {
     // The purchase shop opens on this screen and goes with it.
     if (!*alive) return;
-    if (IapShopLayer* purchase = IapShopLayer::create()) addChild(purchase, shop::kPurchaseShopZ);
+    if (IapShopLayer* purchase = IapShopLayer::create()) {
+      addChild(purchase, shop::kPurchaseShopZ);
+    } else {
+      log("shop: the purchase shop could not be opened");
+    }
   }, nullptr, "CENTER");
   if (tip) tip->show();
 }
