@@ -72,6 +72,8 @@ std::string notMadeAtLaunch;
 // The save this launch found unreadable or held by another copy of the game: until the player chose
 // what to do with it, every connection to it reads it as it stands and nothing writes it.
 std::string sealedAtLaunch;
+// The file the open under way only looks at (initDBForReading).
+std::string lookedAtOnly;
 
 bool isLink(const std::string& path)
 {
@@ -806,7 +808,10 @@ int DBUtil::initPlain(const std::string& path)
     currentFailed = true;
     return SQLITE_CANTOPEN;
   }
-  const bool readOnly = there && info.st_size > 0 && (followLink(path) == sealedAtLaunch || opensReadOnly(path));
+  const bool readOnly = there && info.st_size > 0 &&
+                        (path == lookedAtOnly || followLink(path) == sealedAtLaunch || opensReadOnly(path));
+  // A connection that only looks is never kept for the next caller, who may write.
+  currentFailed = path == lookedAtOnly;
   const int rc = readOnly ? openReadOnly(path, &_db)
                           : sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                             nullptr);
@@ -845,6 +850,18 @@ int DBUtil::initDB(const std::string& path)
   }
   const int rc = initDBOutsideAction(path);
   return rc == SQLITE_OK && joinsAction ? beginActionTransaction() : rc;
+}
+
+int DBUtil::initDBForReading(const std::string& path)
+{
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || info.st_size == 0) {
+    return SQLITE_CANTOPEN;  // nothing to look at, and nothing is made
+  }
+  lookedAtOnly = path;
+  const int rc = initDBOutsideAction(path);
+  lookedAtOnly.clear();
+  return rc;
 }
 
 int DBUtil::initDBOutsideAction(const std::string& path)

@@ -58,6 +58,9 @@ class DBUtil {
   // connection stays open.
   [[nodiscard]] static int setUpDB(const std::string& path);
   [[nodiscard]] static int initDB(const std::string& path);
+  // Opens a file only to look at it (a backup under check): read as it stands, never written, its
+  // log and journal left alone. Closed with closeDB as initDB's connection is.
+  [[nodiscard]] static int initDBForReading(const std::string& path);
   // Whether initDB opens the file for reading only: it or its folder refuses writes, or its last
   // check found no room for its log. Every change then fails (the write watch is told).
   static bool isReadOnly(const std::string& path);

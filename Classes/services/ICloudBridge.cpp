@@ -93,7 +93,7 @@ std::string ICloudBridge::downloadPath() { return DataController::getWritableFil
 bool ICloudBridge::isWholeSave(const std::string& path)
 {
   if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) return false;
-  const bool whole = DBUtil::initDB(path) == DBUtil::OK && DBUtil::pagesAreWhole() &&
+  const bool whole = DBUtil::initDBForReading(path) == DBUtil::OK && DBUtil::pagesAreWhole() &&
                      DBUtil::tableIsExist(GameColumns::TABLE_ROOT) && DBUtil::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
   DBUtil::closeAll();
   return whole;

@@ -250,7 +250,7 @@ bool GameController::verifyDBFileCorrectness(const std::string& databaseFileName
   if (!cocos2d::FileUtils::getInstance()->isFileExist(path)) {
     return false;
   }
-  const bool complete = DBUtil::initDB(path) == DBUtil::OK && DBUtil::tableIsExist(TABLE_ROOT) && DBUtil::tableIsExist(TABLE_GAME_CONTROLLER) &&
+  const bool complete = DBUtil::initDBForReading(path) == DBUtil::OK && DBUtil::tableIsExist(TABLE_ROOT) && DBUtil::tableIsExist(TABLE_GAME_CONTROLLER) &&
                         DBUtil::tableIsExist(DataController::makeTableName(TABLE_GAME_CONTROLLER, true));
   DBUtil::closeDB();
   return complete;

@@ -9,6 +9,8 @@
 #include "data/DataController.h"
 #include "cocos2d/testing/LogGuard.h"
 #include "data/SaveAtLaunch.h"
+#include "services/ICloudBridge.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 
 #include "sqlite3.h"
@@ -147,6 +149,26 @@ TEST(DamagedSave, ALaunchThatWaitsAtTheQuestionLeavesTheDamagedSaveByteForByte)
   ASSERT_TRUE(road.tap("ConfirmButton"));
   ASSERT_TRUE(road.waitFor("MainScene"));
   EXPECT_EQ(readFile(save + ".unreadable"), before) << "the copy set aside is the player's file";
+  removeSaveFiles();
+}
+
+// A downloaded backup under the restore check is only looked at: a damaged one keeps its bytes,
+// its journal mode included, whatever the check finds.
+TEST(DamagedSave, ABackupUnderCheckIsNeverWritten)
+{
+  writeDamagedSave(true);
+  const std::string backup = ICloudBridge::downloadPath();
+  std::filesystem::rename(DataController::getSavePath(), backup);
+  const std::string before = readFile(backup);
+  const cocos2d::testing::LogAllowance damage("has damaged pages");
+  const cocos2d::testing::LogAllowance pageError("error code");
+  const cocos2d::testing::LogAllowance malformed("malformed");
+  (void)GameController::getInstance()->verifyDBFileCorrectness(ICloudBridge::kDownloadName);
+  EXPECT_FALSE(ICloudBridge::isWholeSave(backup));
+  DBUtil::closeAll();
+  EXPECT_EQ(readFile(backup), before) << "the check wrote to the backup";
+  EXPECT_FALSE(std::filesystem::exists(backup + "-wal"));
+  std::filesystem::remove(backup);
   removeSaveFiles();
 }
 
