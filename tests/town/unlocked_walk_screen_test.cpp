@@ -47,6 +47,20 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
             const std::vector<cocos2d::testing::ScreenCheck::PairAllowance>& pairs = {}, bool townSeen = true)
   {
     auto& driver = road->driver();
+    // The frames below may take the given nodes out of the scene: they are held until the check ends.
+    for (Node* node : {under, hidden}) {
+      if (node) node->retain();
+    }
+    struct Release {
+      Node* under;
+      Node* hidden;
+      ~Release()
+      {
+        for (Node* node : {under, hidden}) {
+          if (node) node->release();
+        }
+      }
+    } const held{under, hidden};
     driver.step(10);
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/unlocked_" + name + "_" + GetParam().code + ".png");
@@ -93,7 +107,20 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     road->expectCleanScreen(name + ", the town under it", expect, kept);
     for (Node* node : screen) node->setVisible(true);
   }
-  Node* ring() const { return town->getWheel(); }
+  // The town's wheel while the town is the running screen's (a walk into the tavern leaves it).
+  Node* ring() const
+  {
+    // Looked for from the running scene down, pointers compared only: a town left is never touched.
+    std::function<bool(Node*)> holds = [&](Node* node) {
+      if (node == town) return true;
+      for (Node* child : node->getChildren()) {
+        if (holds(child)) return true;
+      }
+      return false;
+    };
+    Scene* running = Director::getInstance()->getRunningScene();
+    return running && holds(running) ? town->getWheel() : nullptr;
+  }
   // The first option of the event dialog on the screen, tapped.
   bool tapFirstOption()
   {
