@@ -320,6 +320,9 @@ void Hero::startFight(MonsterBase* monster, int direction)
 {
   if (_sideSkeleton) {
     showSkeleton(_sideSkeleton);
+    // Whether or not the view changed, the mount effects hang on the fighting view.
+    refreshMountIcons();
+    remountBottomEffect();
     const float a = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 3 ? a : -a);
   }

@@ -297,6 +297,8 @@ class Hero : public RoleBase, public HeroFigure {
   void initSide(bool noListeners, bool allowWolf) override;
   // Null keeps the shown skeleton and only refreshes which one is visible.
   void showSkeleton(spine::SkeletonAnimation* skeleton);
+  // The dream essence hangs on the shown view's "mount_bottom" point.
+  void remountBottomEffect();
   void updateEquipView(const cocos2d::Vector<GoodsData*>& worn) override;
   void setAppearance(int eye, int mouth, int helm, bool helmetVisible) override;
   // Whether the worn costumes dress the hero over its equipment (read by the next dressing).
@@ -310,6 +312,10 @@ class Hero : public RoleBase, public HeroFigure {
   void applyFaceParts();
   void tryOnEquipment(GoodsData* goods, bool apply);
   bool restoreEquipView(GoodsData* goods);
+  // The bag's equipment page: the look of one armour piece before it is worn, and the worn look
+  // again once a piece is taken off. Both return true.
+  bool previewEquipment(GoodsData* goods);
+  bool dressWornEquipment(GoodsData* goods);
   void updateWeaponView(const std::vector<int>& goodsIds) override;
   void onEnter() override;
   void setPosition(float x, float y) override;

@@ -143,6 +143,11 @@ void Hero::showSkeleton(spine::SkeletonAnimation* skeleton)
   _animationState = -1;
   // The effects on the mount nodes follow the shown view.
   refreshMountIcons();
+  remountBottomEffect();
+}
+
+void Hero::remountBottomEffect()
+{
   cocos2d::Node* bottom = getMountNode("mount_bottom");
   if (bottom && _dreamEssenceNode && _dreamEssenceNode->getParent() != bottom) {
     _dreamEssenceNode->retain();
@@ -314,6 +319,14 @@ bool Hero::restoreEquipView(GoodsData* goods)
   return true;
 }
 
+bool Hero::previewEquipment(GoodsData* goods)
+{
+  tryOnEquipment(goods, true);
+  return true;
+}
+
+bool Hero::dressWornEquipment(GoodsData* goods) { return restoreEquipView(goods); }
+
 void Hero::updateWeaponView(const std::vector<int>& goodsIds)
 {
   if (isWerewolfActive(_raceData)) return;
@@ -345,11 +358,13 @@ void Hero::onEnter()
 
 void Hero::setPosition(float x, float y)
 {
+  const cocos2d::Vec2 old = getPosition();
   RoleBase::setPosition(x, y);
   // Lower heroes are drawn in front.
   if (!(_heroStatus == kFighting && _isSkillAttack)) setLocalZOrder(static_cast<int>(100000 - y));
   updateDamageLayerPosition();
-  if (_isPlayHero) PetCompanion::get().heroMoved(this);
+  // The pet's track takes only real steps.
+  if (_isPlayHero && (old.x != x || old.y != y)) PetCompanion::get().heroMoved(this);
 }
 
 void Hero::updateDamageLayerPosition()

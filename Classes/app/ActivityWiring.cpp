@@ -62,9 +62,9 @@ void install()
   TownsRootLayer::setActivityEntry({[] { return ActivityManager::getInstance()->getOpenActivity(kActivityTasks) != nullptr; },
                                     [] { return ActivityManager::getInstance()->hasReceivableTask(kActivityTasks); }});
   TownScreens::setOpener(TownScreen::Activity, [] {
-    TownsRootLayer* hub = TownsRootLayer::getInstance();
-    TaskActivityLayer* panel = hub ? TaskActivityLayer::create() : nullptr;
-    if (panel) hub->addChild(panel, TaskActivityLayer::kZOrder);
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    TaskActivityLayer* panel = scene ? TaskActivityLayer::create() : nullptr;
+    if (panel) scene->addChild(panel, TaskActivityLayer::kZOrder);
   });
   TownsShopLayer::Fireworks fireworks;
   fireworks.running = [] { return ActivityManager::getInstance()->getActivityData(kActivityFireworks) != nullptr; };

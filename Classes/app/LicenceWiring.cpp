@@ -95,11 +95,8 @@ void loadForTown()
   licence()->checkSeasonReset(false);
 }
 
-void openScreen()
-{
-  SoundController::PlaySoundWithType(AdventureLicenseLayer::kSound);
-  (void)open();
-}
+// The town's column entry has played its click already.
+void openScreen() { (void)open(); }
 
 void forgetSeasonPass() { ::forgetSeasonPass(); }
 

@@ -1,4 +1,5 @@
 #include "app/MazeLayer.h"
+#include "net/ScreenKind.h"
 
 #include "cocos2d/action/CallFunc.h"
 #include "cocos2d/action/DelayTime.h"
@@ -95,8 +96,7 @@ void MazeLayer::showMazeview(std::function<void()> callback)
   addChild(picture, 999);
   picture->setScale(0.6f);
   picture->setPosition(Vec2(size.width / 2, size.height / 2));
-  const bool tablet = size.height > 0 && size.width / size.height > 0.7f;
-  if (tablet) {
+  if (isIPadScreen()) {
     picture->setScaleX(picture->getScaleX() * 1.188f);
     picture->setScaleY(picture->getScaleY() * 0.9f);
   } else {

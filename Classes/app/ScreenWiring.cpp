@@ -73,7 +73,7 @@ void install()
                                if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->shake(times, amplitude);
                              },
                              [] {
-                               if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setRingDragsEnabled(false);
+                               if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setLeaving(true);
                              }});
   GameLayer::setPayStatusMaker(restoreDialog);
   FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });

@@ -82,6 +82,8 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   void wear(EquipmentData* equipment, bagtouch::Drop drop) override;
   const cocos2d::Vector<GoodsView*>& wornViewsOf(bagtouch::Drop drop) const override;
   void takeOff(EquipmentData* equipment) override;
+  // The panel's hero figure, which tries pieces on; logged when missing.
+  Hero* figureOfPanel() const;
   void showMoreDropTargets(const cocos2d::Rect& icon, const GoodsData* goods) override;
   void hideMoreDropTargets() override;
   // Counts taps; the second tap on one usable item within the window uses it.

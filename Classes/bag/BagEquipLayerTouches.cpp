@@ -1,5 +1,6 @@
 #include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
+#include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/HeroManager.h"
@@ -10,6 +11,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/base/Log.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <memory>
@@ -59,8 +61,19 @@ bagtouch::Drop BagEquipLayer::decideDrop(GoodsData* /*goods*/, bagtouch::DropCas
   return bagtouch::decideDrop(at);
 }
 
+Hero* BagEquipLayer::figureOfPanel() const
+{
+  Hero* figure = _heroPanel ? _heroPanel->getHero() : nullptr;
+  if (!figure) cocos2d::log("bag: the hero panel's figure is not found");
+  return figure;
+}
+
 void BagEquipLayer::wear(EquipmentData* equipment, bagtouch::Drop drop)
 {
+  // The figure tries the piece on before it is worn.
+  if (drop == bagtouch::Drop::Equip) {
+    if (Hero* figure = figureOfPanel()) (void)figure->previewEquipment(equipment);
+  }
   EquipmentManager::getInstance()->wearEquipment(equipment, drop == bagtouch::Drop::Exclusive ? bagtouch::kExclusiveWearer : 0);
 }
 
@@ -69,7 +82,11 @@ const Vector<GoodsView*>& BagEquipLayer::wornViewsOf(bagtouch::Drop drop) const
   return drop == bagtouch::Drop::Exclusive ? _exclusiveViews : panelViews();
 }
 
-void BagEquipLayer::takeOff(EquipmentData* equipment) { EquipmentManager::getInstance()->takeOffEquipment(equipment); }
+void BagEquipLayer::takeOff(EquipmentData* equipment)
+{
+  if (Hero* figure = figureOfPanel()) (void)figure->dressWornEquipment(equipment);
+  EquipmentManager::getInstance()->takeOffEquipment(equipment);
+}
 
 void BagEquipLayer::showMoreDropTargets(const Rect& icon, const GoodsData* goods)
 {

@@ -7,6 +7,7 @@
 #include "ghost/GhostVornManager.h"
 #include "shop/IapShopLayer.h"
 #include "state/GameController.h"
+#include "town/TownsRootLayer.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
@@ -313,7 +314,7 @@ void GhostManorLayer::refreshBottomBtn()
   diamond->setAnchorPoint(Vec2(1, 0.5f));
   diamond->setPosition(refreshX, 102);
   _bottomNode->addChild(diamond);
-  Label* price = Label::createWithBMFont("font_title.fnt", std::to_string(std::abs(cost)));
+  Label* price = Label::createWithBMFont("font_title.fnt", std::to_string(cost));
   price->setName("GhostManorCost");
   price->setScale(0.65f);
   price->setAnchorPoint(Vec2(0, 0.5f));
@@ -327,7 +328,7 @@ void GhostManorLayer::refreshBottomBtn()
   _bottomNode->addChild(entries);
   Menu* refresh = makeButton("ui_ghostisland_btn_refresh.png", "ui_ghostisland_btn_refresh_grey.png", "GhostManorRefresh", [this, cost] {
     SoundController::PlaySoundWithType(kTapSound);
-    TipsLayer* ask = TipsLayer::createNormal(formatted(kRefreshText, std::abs(cost)), "", [this, cost] { confirmRefresh(cost); },
+    TipsLayer* ask = TipsLayer::createNormal(formatted(kRefreshText, cost), "", [this, cost] { confirmRefresh(cost); },
                                              [] {}, "CENTER");
     if (ask) {
       ask->setName("GhostManorRefreshQuestion");
@@ -376,9 +377,15 @@ void GhostManorLayer::challenge()
     MapManager::getInstance()->clearFloor();
     game->setChooseVornMode(GhostVornManager::kMode);
     game->setCurrentFloor(GhostVornManager::kFirstLevel);
+    // The town is being left, as its own dungeon entries leave it.
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) {
+      town->setLeaving(true);
+    } else {
+      cocos2d::log("ghost island: the town root layer was not found");
+    }
+    if (!SceneRoute::goToLoading(SceneRoute::kEnterRun)) cocos2d::log("ghost island: the run could not be started");
     GhostVornManager* ghosts = manager();
     ghosts->playTimes = entries;
     if (!ghosts->saveState()) cocos2d::log("ghost island: the entry count was not saved");
-    if (!SceneRoute::goToLoading(SceneRoute::kEnterRun)) cocos2d::log("ghost island: the run could not be started");
   });
 }

@@ -315,12 +315,18 @@ bool GhostVornManager::buyRefresh(int diamonds)
 std::string GhostVornManager::previewList(const GhostVornData& level) const
 {
   std::string list;
+  bool first = true;
   for (const std::string& dropId : GameController::split(level.dropIds, ";")) {
     const auto it = dropConfig.find(dropId);
-    const std::string goods = it != dropConfig.end() && it->second.getType() == cocos2d::Value::Type::MAP
-                                  ? textOf(it->second.asValueMap(), "goodsID")
-                                  : std::string();
-    list += (list.empty() ? "" : ";") + goods;
+    std::string goods;
+    if (it != dropConfig.end() && it->second.getType() == cocos2d::Value::Type::MAP) {
+      goods = textOf(it->second.asValueMap(), "goodsID");
+    } else {
+      cocos2d::log("ghost island: drop %s of level %d not found", dropId.c_str(), level.level);
+    }
+    // Joined piece by piece: an empty goods text keeps its separator.
+    list += (first ? "" : ";") + goods;
+    first = false;
   }
   return list + ";" + level.rewardIds;
 }

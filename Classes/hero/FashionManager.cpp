@@ -57,11 +57,10 @@ FashionManager::FashionManager()
 
 FashionManager* FashionManager::getInstance()
 {
+  // Only the catalogue is read here: the list waits for loadFashionData, the flags for a save.
   if (instance() == nullptr) {
     instance() = new FashionManager();
     CollectionBuffSource::install();
-    (void)instance()->loadFashionData();
-    instance()->recomputeFlags();
   }
   return instance();
 }
@@ -182,9 +181,15 @@ void FashionManager::changeWornFashion(int mode, int id)
     const cocos2d::ValueMap* entry = id == 0 ? nullptr : ValueLookup::findMap(&catalogue, std::to_string(id));
     if (entry == nullptr) return;
     const int position = ValueLookup::intAt(*entry, "position", 1);
+    const std::vector<FashionData*> wornList = getWornFashionList();
+    // Without a listed costume worn the list stays as it is and takes the id at its end.
+    if (wornList.empty()) {
+      fashionWears += ";" + std::to_string(id);
+      return;
+    }
     std::vector<std::string> kept;
     // The costume worn at the same position comes off (the same one moves to the end).
-    for (const FashionData* worn : getWornFashionList()) {
+    for (const FashionData* worn : wornList) {
       if (worn->position != position) kept.push_back(std::to_string(worn->id));
     }
     kept.push_back(std::to_string(id));
@@ -216,11 +221,11 @@ void FashionManager::addOwnedEquipmentIds()
   const auto owned = pieces(fashionIds);
   std::string found;
   for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kOwnedEquipment)) {
-    const std::string id = std::to_string(goods->getGoodsId());
-    if (containsNumber(owned, goods->getGoodsId())) continue;
+    const int id = goods->getGoodsId();
+    if (containsNumber(owned, id)) continue;
     const bool opens = std::any_of(fashionView.begin(), fashionView.end(),
-                                   [&id](const FashionData* fashion) { return containsText(fashion->openValue, id); });
-    if (opens) found += (found.empty() ? "" : ";") + id;
+                                   [id](const FashionData* fashion) { return containsNumber(fashion->openValue, id); });
+    if (opens) found += (found.empty() ? "" : ";") + std::to_string(id);
   }
   if (!found.empty()) fashionIds += (fashionIds.empty() ? "" : ";") + found;
   if (!saveAndRefresh()) cocos2d::log("fashion: the costumes opened by equipment were not saved");

@@ -20,7 +20,8 @@ class FashionManager {
   static constexpr const char* kTable = "table_fashion";
   static constexpr const char* kCatalogue = "equipfashion.plist";
 
-  // Builds the manager on first use; the catalogue is read, the row and the list load at once.
+  // Builds the manager on first use: the catalogue is read, both lists and the costume list stay
+  // empty until loadFashionData.
   static FashionManager* getInstance();
   // Creates the table when missing, then rereads the row.
   static void createTable();

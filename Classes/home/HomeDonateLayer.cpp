@@ -157,7 +157,8 @@ void HomeDonateLayer::deliver()
   if (!_record || _record->progress >= _newTotal) return;
   const int amount = _newTotal - _record->progress;
   HomeManager* home = HomeManager::getInstance();
-  bool paid = false;
+  // The decoration and furniture kinds deliver nothing and close as a delivery does.
+  bool paid = true;
   switch (_outsideKind) {
     case kBuilding: paid = home->donateExp(_buildKind, _itemId, amount); break;
     case kVillaUnlock: paid = home->donateHouseUnlock(_itemId, amount); break;

@@ -409,11 +409,11 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
       case 1: amount = std::to_string(goods->sell_price); break;
       case 2: amount = std::to_string(goods->price); break;
       case 3:
-        amount = std::to_string(goods->price);
+        amount = std::to_string(_shopPrice ? _shopPrice(goods, priceKind) : 0);
         currency = "symbol_gaming_diamond.png";
         break;
       case 4:
-        amount = std::to_string(goods->price);
+        amount = std::to_string(_shopPrice ? _shopPrice(goods, priceKind) : 0);
         currency = "symbol_gaming_dreamcrystal.png";
         break;
       case 5:

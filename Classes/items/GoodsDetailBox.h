@@ -4,6 +4,7 @@
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/extension/ScrollViewDelegate.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   // has at the art scale: those scripts need more height than letters to stay readable.
   void showAtScale(float scale);
   void showGoods(GoodsData* goods, int priceKind);
+  // The diamond (price kind 3) and dream-crystal (kind 4) prices belong to a shop's stock, not to the
+  // goods: a shop that shows them answers here. Without one they read 0.
+  using ShopPriceLookup = std::function<int(GoodsData* goods, int priceKind)>;
+  void setShopPriceLookup(ShopPriceLookup lookup) { _shopPrice = std::move(lookup); }
   void buildDetail(GoodsData* goods, const cocos2d::Vector<GoodsData*>& worn, int priceKind);
   void createLock(GoodsData* goods);
   void setClickEnabled(bool enabled);
@@ -94,4 +99,5 @@ class GoodsDetailBox : public cocos2d::Node, public cocos2d::extension::ScrollVi
   cocos2d::Node* _content = nullptr;
   // The goods of the lock button's handler, retained.
   GoodsData* _lockGoods = nullptr;
+  ShopPriceLookup _shopPrice;
 };

@@ -17,7 +17,8 @@ Pet* floorPet()
 
 void PetLink::heroMoved(Hero* hero)
 {
-  if (Pet* pet = floorPet()) pet->followHero(hero);
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->followHero(hero);
 }
 
 void PetLink::heroAttacks(const cocos2d::Vec2& heroCell, const cocos2d::Vec2& heroStand, int direction, MonsterBase* monster)

@@ -177,7 +177,7 @@ const std::map<int, AchieveEntity*>& AchievementManager::loadAchievements(bool u
   const std::vector<SqlRow> rows = DataController::selectExc({"select * from " + tableName(useTemp) + ";", {}}, kSaveDatabaseName);
   for (const SqlRow& row : rows) {
     const int id = columnInt(row, "_achieveId");
-    if (!switchAllows(id) || _achievements.count(id)) continue;
+    if (!switchAllows(id)) continue;
     AchieveEntity* e = AchieveEntity::create();
     e->id = id;
     e->nameTextId = columnInt(row, "_achieveName");
@@ -192,6 +192,8 @@ const std::map<int, AchieveEntity*>& AchievementManager::loadAchievements(bool u
     e->curValue = columnInt(row, "_achieveCurValue");
     e->got = columnInt(row, "_achieveGot") == 1 ? 1 : 0;
     e->retain();
+    // A later row of the same id takes the place of the earlier one.
+    if (AchieveEntity* earlier = findAchievement(id)) earlier->release();
     _achievements[id] = e;
   }
   return _achievements;

@@ -13,6 +13,7 @@ namespace {
 constexpr int kBannerZOrder = 999;
 constexpr int kGuideSound = 109;
 const cocos2d::Color3B kNameColour(235, 201, 110);
+constexpr const char* kNameSlot = "text_achievement";
 
 }  // namespace
 
@@ -26,12 +27,13 @@ void AchievementManager::showAchieveView(AchieveEntity* entity)
     const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
     effect->setPosition(cocos2d::Vec2(window.width / 2, window.height / 2 + TopBanners::kRise));
     effect->setName(TopBanners::kAchievementName);
-    if (spine::spSlot* slot = effect->findSlot("text_achievement"); slot && slot->bone) {
+    // The slot's node follows its bone, colour and alpha as the banner plays.
+    if (cocos2d::Node* slot = effect->getMountNode(kNameSlot)) {
       auto* name = cocos2d::Label::createWithBMFont("font_text_content.fnt", entity->getName(), cocos2d::TextHAlignment::LEFT);
+      name->setName("AchievementName");
       name->setScale(0.8f);
       name->setColor(kNameColour);
-      name->setPosition(cocos2d::Vec2(slot->bone->worldX, slot->bone->worldY));
-      effect->addChild(name);
+      slot->addChild(name);
     }
     effect->setTag(kPopupTag);
     view->addChild(effect);

@@ -100,6 +100,7 @@ Node* CampShopLayer::createTopPanel()
   _refreshPanel->setOnRequest([this] {
     if (_emptyLabel) _emptyLabel->setVisible(false);
   });
+  _refreshPanel->setOfferPurchaseShop([this] { offerPurchaseShop(); });
   node->addChild(_refreshPanel, 7);
   reloadGoodsList(false);
   decorateTopNode(node);
@@ -214,6 +215,13 @@ int CampShopLayer::detailPriceKind(GoodsData* goods) const
   return goods && goods->price < 1 ? 3 : 2;
 }
 
+int CampShopLayer::shopPriceOf(GoodsData* goods, int priceKind)
+{
+  // The potions' prices are the counter's own.
+  if (_kind == kPotionCounter) return goods ? PotionCounter::getPotionPrice(goods->getGoodsId()) : 0;
+  return ShopFrameLayer::shopPriceOf(goods, priceKind);
+}
+
 void CampShopLayer::afterPurchase(GoodsView* view, GoodsData* goods)
 {
   if (_kind == kGhostShop) {
@@ -311,7 +319,11 @@ void CampShopLayer::refreshPotionViews()
   for (GoodsView* view : _potionViews) {
     const bool consumed = PotionCounter::isConsumed(view->getGoodsData());
     const Color3B tint = consumed ? Color3B(101, 101, 101) : Color3B::WHITE;
-    if (view->getIcon()) view->getIcon()->setColor(tint);
+    // The icon and the picture on it.
+    if (Node* icon = view->getIcon()) {
+      icon->setColor(tint);
+      for (Node* part : icon->getChildren()) part->setColor(tint);
+    }
     Node* price = view->getChildByTag(kPriceNodeTag);
     price->removeAllChildren();
     if (consumed) {

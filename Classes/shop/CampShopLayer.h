@@ -51,7 +51,8 @@ class CampShopLayer : public ShopFrameLayer {
   bool marksUnsellable() const override { return _kind != kGhostShop; }
   SHOP_REFRESH_TYPE rowType() const override;
   int detailPriceKind(GoodsData* goods) const override;
-  bool canDragStock() const override { return _kind != kPotionCounter; }
+  int shopPriceOf(GoodsData* goods, int priceKind) override;
+  bool canLiftGoods() const override { return _kind != kPotionCounter; }
   std::vector<GoodsView*> shopViews() const override;
   void afterPurchase(GoodsView* view, GoodsData* goods) override;
   void onClose() override;

@@ -45,6 +45,7 @@ Node* DLShopLayer::createTopPanel()
   _refreshPanel->setOnRequest([this] {
     if (_emptyLabel) _emptyLabel->setVisible(false);
   });
+  _refreshPanel->setOfferPurchaseShop([this] { offerPurchaseShop(); });
   node->addChild(_refreshPanel, 7);
   reloadRow(SHOP_REFRESH_POINT);
   return node;

@@ -11,12 +11,13 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "shop/IapShopLayer.h"
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopManager.h"
+#include "state/GameController.h"
 #include "ui/FrameButton.h"
-#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SharedApi.h"
 #include "ui/SoundController.h"
@@ -104,7 +105,8 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
   if (direction == UIDirection::BOTTOM) {
     _bagBox = BagBox::create(this, 1, 1);
     if (!_bagBox) return nullptr;
-    const auto mode = static_cast<WealthStatusBar::Type>(tradeMode());
+    // The chosen mode's bar: in town the dream mode's shows its crystals.
+    const auto mode = static_cast<WealthStatusBar::Type>(GameController::getInstance()->getChooseVornMode());
     if (auto* wealth = WealthStatusBar::create(soulFireTrade() ? WealthStatusBar::Type::SOUL_CURRENCY_SHOP : mode)) {
       wealth->setAnchorPoint(Vec2::ZERO);
       wealth->setPosition(SharedApi::IsIPad() ? -345 : -305, 167);
@@ -140,6 +142,7 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
     if (!_detailBox) return nullptr;
     // At the art's scale the box stands under the stock row, not over it.
     _detailBox->setScale(GoodsDetailBox::kArtScale);
+    _detailBox->setShopPriceLookup([this](GoodsData* goods, int priceKind) { return shopPriceOf(goods, priceKind); });
     const float hidden = Director::getInstance()->getVisibleOrigin().y;
     auto* panel = Node::create();
     panel->setContentSize(_detailBox->getContentSize() * GoodsDetailBox::kArtScale);
@@ -263,6 +266,14 @@ void ShopFrameLayer::clearDetail()
 }
 
 int ShopFrameLayer::detailPriceKind(GoodsData* /*goods*/) const { return 2; }
+
+int ShopFrameLayer::shopPriceOf(GoodsData* goods, int priceKind)
+{
+  const ShopStock* shown = stock();
+  const ShopPrice* price = shown ? shown->findPrice(goods) : nullptr;
+  if (!price) return 0;
+  return priceKind == 4 ? price->point : price->diamond;
+}
 
 void ShopFrameLayer::showDetail(GoodsData* goods, int priceKind)
 {
@@ -440,7 +451,7 @@ bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
     if (view) {
       if (_detailBox) _detailBox->setClickEnabled(_heldFromBag);
       holdView(view);
-      if (!view->isDisable() && (_heldFromBag || canDragStock())) {
+      if (!view->isDisable() && canLiftGoods()) {
         view->savedPosition = view->getPosition();
         view->savedZOrder = view->getLocalZOrder();
         view->setLocalZOrder(999);
@@ -469,16 +480,16 @@ void ShopFrameLayer::pickUp()
   }
 }
 
-static bool canLift(GoodsView* view, bool fromBag, bool dragStock)
+static bool canLift(GoodsView* view, bool fromBag, bool liftsGoods)
 {
-  if (!view || view->isDisable() || view->raised) return false;
+  if (!view || !liftsGoods || view->isDisable() || view->raised) return false;
   if (fromBag) return true;
-  return dragStock && view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
+  return view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
 }
 
 void ShopFrameLayer::onLongPress(float /*dt*/)
 {
-  if (!canLift(_heldView, _heldFromBag, canDragStock())) return;
+  if (!canLift(_heldView, _heldFromBag, canLiftGoods())) return;
   pickUp();
   _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(_touchBeganPos) + Vec2(0, 15));
 }
@@ -487,7 +498,7 @@ void ShopFrameLayer::onTouchMoved(Touch* touch, Event* /*event*/)
 {
   if (!_isShown || _touchHandled) return;
   const float travel = std::fabs(_touchBeganPos.y - touch->getLocation().y);
-  if (canLift(_heldView, _heldFromBag, canDragStock()) && travel > kPickTravel) pickUp();
+  if (canLift(_heldView, _heldFromBag, canLiftGoods()) && travel > kPickTravel) pickUp();
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
     _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(touch->getLocation()));
   }
@@ -808,7 +819,15 @@ void ShopFrameLayer::showTip(int textId)
 
 void ShopFrameLayer::offerPurchaseShop()
 {
-  auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "",
-                                      [] { IapShopPresenter::open(nullptr); }, nullptr, "CENTER");
+  auto alive = _frameAlive;
+  auto* tip = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "", [this, alive] {
+    // The purchase shop opens on this screen and goes with it.
+    if (!*alive) return;
+    if (IapShopLayer* purchase = IapShopLayer::create()) {
+      addChild(purchase, shop::kPurchaseShopZ);
+    } else {
+      log("shop: the purchase shop could not be opened");
+    }
+  }, nullptr, "CENTER");
   if (tip) tip->show();
 }

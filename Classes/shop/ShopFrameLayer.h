@@ -98,9 +98,11 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual bool soulFireTrade() const { return false; }
   virtual SHOP_REFRESH_TYPE rowType() const = 0;
   virtual int detailPriceKind(GoodsData* goods) const;
+  // The diamond (detail kind 3) or dream-crystal (kind 4) price the shop asks for a goods.
+  virtual int shopPriceOf(GoodsData* goods, int priceKind);
   virtual bool hasSellRubbish() const { return false; }
-  // Whether stock goods can be lifted at all (the potion counter drinks instead).
-  virtual bool canDragStock() const { return true; }
+  // Whether goods can be lifted at all: nothing is at the potion counter, which drinks instead.
+  virtual bool canLiftGoods() const { return true; }
   virtual std::vector<GoodsView*> shopViews() const;
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
   virtual void onClose();

@@ -3,7 +3,6 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "shop/ShopIds.h"
-#include "ui/IapShopPresenter.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
@@ -195,12 +194,13 @@ void ShopRefreshPanel::httpRequestTimeServerCallback(bool succeeded)
 void ShopRefreshPanel::handleRefresh(bool free)
 {
   switch (_rule.refresh(free)) {
-    case ShopRefresh::Outcome::NotEnoughDiamonds: {
-      auto* dialog = TipsLayer::createNormal(text(shop::kTextNoDiamonds), "", [] { IapShopPresenter::open(nullptr); },
-                                             nullptr, "CENTER");
-      if (dialog) dialog->show();
+    case ShopRefresh::Outcome::NotEnoughDiamonds:
+      if (_offerPurchaseShop) {
+        _offerPurchaseShop();
+      } else {
+        log("shop refresh: no purchase shop to offer");
+      }
       break;
-    }
     case ShopRefresh::Outcome::SaveFailed: tip(shop::kTextSaveFailed); break;
     case ShopRefresh::Outcome::Refreshed:
       if (_onRefreshed) _onRefreshed();

@@ -27,6 +27,8 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   void requestRefresh();
   // Runs as a request goes to the time server.
   void setOnRequest(std::function<void()> onRequest) { _onRequest = std::move(onRequest); }
+  // Offers the purchase shop when a paid refresh finds too few diamonds (the screen's offer).
+  void setOfferPurchaseShop(std::function<void()> offer) { _offerPurchaseShop = std::move(offer); }
   void handleRefresh(bool free);
   void updateCountdown(float dt);
 
@@ -52,6 +54,7 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   ShopRefresh _rule;
   std::function<void()> _onRefreshed;
   std::function<void()> _onRequest;
+  std::function<void()> _offerPurchaseShop;
   float _elapsed = 0;
   bool _waiting = false;
   bool _pressed = false;

@@ -100,7 +100,6 @@ Node* CampEquipAnalyzeLayer::createAnalysisPanel()
   _banner = Sprite::createWithSpriteFrameName("ui_smithy_banner.png");
   _banner->setPosition(win.width / 2, 224);
   panel->addChild(_banner);
-  hangWorkshop(panel);
   const Size banner = _banner->getContentSize();
 
   auto* up = Sprite::createWithSpriteFrameName("ui_smithy_btn_repair.png");

@@ -121,8 +121,6 @@ bool FashionLayer::init()
   background->setPosition(win.width / 2, win.height / 2);
   background->setScale(0.01f);
   addChild(background);
-  // Costumes opened by equipment owned since the last visit count before the list is built.
-  FashionManager::getInstance()->addOwnedEquipmentIds();
   initStaticObjectView();
   refreshFashionView();
   background->runAction(Sequence::create(ScaleTo::create(0.2f, 1), CallFunc::create([this] { runGuide(); }), nullptr));

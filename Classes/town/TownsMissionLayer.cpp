@@ -83,7 +83,10 @@ void TownsMissionLayer::update(float /*delta*/)
 void TownsMissionLayer::addNamePlate(const std::string& nameId, const char* titleId, const char* bone, float rotation)
 {
   spine::spBone* found = _skeleton->findBone(bone);
-  if (!found) return;
+  if (!found) {
+    log("town: name-plate bone %s not found in the mission building", bone);
+    return;
+  }
   Node* plate = GameController::createTownsNameBar(nameId, titleId, false);
   plate->setName(bone);
   plate->setRotation(rotation);

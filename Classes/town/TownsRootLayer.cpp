@@ -439,6 +439,7 @@ void TownsRootLayer::showPage(int page)
 void TownsRootLayer::enterDungeon()
 {
   SoundController::PlaySoundWithType(140);
+  setLeaving(true);
   SceneRoute::goToLoading(SceneRoute::kEnterRun);
 }
 

@@ -140,8 +140,9 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   int getPage() const { return _ring.index(); }
   void enterDungeon();
   bool isCampRole() const { return _campRole; }
-  // Off while the camp is being left: the ring takes no drags.
-  void setRingDragsEnabled(bool on) { _ringDrags = on; }
+  // Set while the camp is being left (for a run, or by a story step): the ring takes no drags.
+  void setLeaving(bool leaving) { _leaving = leaving; }
+  bool isLeaving() const { return _leaving; }
   // The hero's buff bar, made on the first call: right-aligned icons under the top right corner.
   BuffLayer* getHeroBuffBar();
   // The task note panel the money banner holds (none without either).
@@ -263,7 +264,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
 
   bool _campRole = true;
   bool _arrivalDone = false;
-  bool _ringDrags = true;
+  bool _leaving = false;
   TownRing _ring;
   cocos2d::Node* _wheel = nullptr;
   cocos2d::Node* _fishLake = nullptr;

@@ -25,7 +25,7 @@ using Kind = TownsBuildingLayer::Kind;
 
 bool TownsRootLayer::ringTouchBegan(const Vec2& point)
 {
-  if (!_campRole || !_ringDrags || _heroPlace != 0) return false;
+  if (!_campRole || _leaving || _heroPlace != 0) return false;
   if (!_ring.beginTouch(point.x)) return false;
   unschedule("updateRingSpring");
   letterTouchBegan(point);

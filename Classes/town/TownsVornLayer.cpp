@@ -228,6 +228,7 @@ void TownsVornLayer::startRun(int floor)
   GameController* game = GameController::getInstance();
   game->setCurrentFloor(floor);
   game->setRevivalTimes(0);
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setLeaving(true);
   SceneRoute::goToLoading(SceneRoute::kEnterRun);
 }
 

@@ -371,7 +371,8 @@ void TipsLayer::uiInitProductShot()
   goodsContainer = result.goodsContainer;
   background = result.background;
   goodsOffsetY = result.goodsOffsetY;
-  if (background) background->setVisible(backgroundVisible);
+  // The goods list tells the dialog of its scrolling; the panel's visibility is not this layout's.
+  if (result.scrollView) result.scrollView->setDelegate(this);
 }
 
 bool TipsLayer::onTouchBegan(Touch*, Event*)

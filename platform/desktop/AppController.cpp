@@ -21,8 +21,15 @@
 #include <string>
 
 namespace {
-const char* const kLaunchOrder[] = {"chat-app", "social-network", "community", "analytics",
-                                    "push",     "second-ad-network", "second-analytics", "ad-mediation"};
+// The platform's launch modules, started in this order.
+const char* const kChatApp = "chat-app";
+const char* const kSocialNetwork = "social-network";
+const char* const kCommunity = "community";
+const char* const kAnalytics = "analytics";
+const char* const kPush = "push";
+const char* const kSecondAdNetwork = "second-ad-network";
+const char* const kSecondAnalytics = "second-analytics";
+const char* const kAdMediation = "ad-mediation";
 
 // The desktop form of the platform's reminders and launch modules: each call goes to the partner log.
 class DesktopPlatformServices : public PlatformServices {
@@ -68,22 +75,32 @@ void AppController::didFinishLaunching()
   InteriorPush::install(std::move(notifications));
   IapStoreBridge::setStoreClient(std::make_shared<SandboxStore>());
   _services.clear();
-  for (const char* name : kLaunchOrder) {
+  const auto startService = [this](const char* name) {
     _services.emplace_back(name);
     _services.back().start();
-  }
-  // Both video sources are our local sandbox; the second network starts at every launch.
-  static SandboxAdClient sandbox(SandboxAdClient::modeFromEnvironment());
-  IronSourceViewController::getInstance()->setClient(&sandbox);
-  IronSourceViewController::getInstance()->viewDidLoad();
-  UPManager::getInstance()->setMediationClient(&sandbox);
+  };
+  startService(kChatApp);
+  startService(kSocialNetwork);
+  startService(kCommunity);
+  // The analytics client: logging on, the game scenario, the wrapper, then its start.
+  startService(kAnalytics);
   // The local analytics file is off unless the player turned it on ("VORN_ANALYTICS_LOG=on" or off).
   if (const char* log = std::getenv("VORN_ANALYTICS_LOG")) AnalyticsSink::setEnabled(std::string(log) == "on");
   eventAnalyticsSetLogEnabled(true);
   eventAnalyticsSetGameScenario();
   const char* appKey = std::getenv("VORN_EVENT_ANALYTICS_KEY");
   eventAnalyticsStart(appKey ? appKey : "", "app store");
+  _services.back().record("set up: logging on, game scenario, wrapper Cocos2d-x 5.0, channel app store");
   cocos2d::log("didFinishLaunchingWithOptions");
+  startService(kPush);
+  // Both video sources are our local sandbox; the second network starts at every launch.
+  static SandboxAdClient sandbox(SandboxAdClient::modeFromEnvironment());
+  startService(kSecondAdNetwork);
+  IronSourceViewController::getInstance()->setClient(&sandbox);
+  IronSourceViewController::getInstance()->viewDidLoad();
+  startService(kSecondAnalytics);
+  startService(kAdMediation);
+  UPManager::getInstance()->setMediationClient(&sandbox);
   AppLinks::listenForActivation();
 }
 

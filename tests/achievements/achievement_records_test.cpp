@@ -5,6 +5,7 @@
 #include "hero/GamePlayer.h"
 #include "state/GameReset.h"
 #include "state/GameStateLinks.h"
+#include "ui/SoundController.h"
 #include "hero/NewGameTables.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -12,8 +13,14 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/LogGuard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace achievetest;
 USING_NS_CC;
@@ -57,6 +64,23 @@ TEST_F(AchievementRecords, InitOnAnExistingTableChangesNothingAndUpgradesAddOnly
   achievements()->dropTables();
   EXPECT_EQ(achievements()->insertMissingRows(), 1);
   EXPECT_FALSE(DataController::tableIsExist(AchievementManager::kTable));
+}
+
+TEST_F(AchievementRecords, OfTwoRowsWithOneIdTheLaterOneIsLoaded)
+{
+  const size_t loaded = achievements()->getAchievementDict(false).size();
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"insert into table_Achievement (_achieveId, _achieveName, _achieveDes, _achieveGoal, _achievePoints, _achieveIdGems,"
+        " _achieveCoins, _achieveType, _achieveCurValue, _achieveGot) select _achieveId, _achieveName, _achieveDes, 9,"
+        " _achievePoints, _achieveIdGems, _achieveCoins, _achieveType, 5, 1 from table_Achievement where _achieveId = 206001",
+        {}}}));
+  achievements()->reloadData(false);
+  const AchieveEntity* e = achievements()->findAchievement(206001);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->curValue, 5);
+  EXPECT_EQ(e->goal, 9);
+  EXPECT_EQ(e->got, 1);
+  EXPECT_EQ(achievements()->getAchievementDict(false).size(), loaded) << "one entry per id";
 }
 
 TEST_F(AchievementRecords, CountingUpToTheGoalQueuesOneBannerOnTheCrossingStep)
@@ -218,9 +242,10 @@ TEST_F(AchievementBanners, TwoGoalsOfOneCallPlayOneAfterTheOtherInIdOrder)
   const Size window = Director::getInstance()->getWinSize();
   EXPECT_FLOAT_EQ(effect->getPositionX(), window.width / 2);
   EXPECT_FLOAT_EQ(effect->getPositionY(), window.height / 2 + 300);
-  Label* name = nullptr;
-  for (Node* child : effect->getChildren()) name = name ? name : dynamic_cast<Label*>(child);
-  ASSERT_NE(name, nullptr) << "the skeleton has the slot text_achievement";
+  Node* slot = effect->getMountNode("text_achievement");
+  ASSERT_NE(slot, nullptr) << "the skeleton has the slot text_achievement";
+  auto* name = dynamic_cast<Label*>(slot->getChildByName("AchievementName"));
+  ASSERT_NE(name, nullptr) << "the name rides on the slot's node";
   EXPECT_EQ(name->getString(), achievements()->getAchievementDict(false).at(206001)->getName());
   EXPECT_FLOAT_EQ(name->getScale(), 0.8f);
   EXPECT_EQ(name->getColor(), Color3B(235, 201, 110));
@@ -256,6 +281,93 @@ TEST_F(AchievementBanners, ABannerWaitingAcrossASceneChangePlaysOnTheNextSceneOn
   second->release();
   playOut();
   EXPECT_EQ(queued(), 0);
+}
+
+// A banner animation whose name bone moves and whose name slot fades over its one second, with a
+// "flash" event at 0.2 s and the "guide" event at 0.5 s, first in the search path while it lives.
+class MovingBanner : public AchievementBanners {
+ protected:
+  void SetUp() override
+  {
+    AchievementBanners::SetUp();  // sets the game's search paths
+    FileUtils* files = FileUtils::getInstance();
+    const std::string atlas = files->fullPathForFilename("fx_checkpoint.atlas");
+    const std::string page = files->fullPathForFilename("fx_checkpoint.png");
+    ASSERT_FALSE(atlas.empty());
+    ASSERT_FALSE(page.empty());
+    folder = std::string(VORN_TEST_OUTPUT) + "/moving_banner/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(atlas, folder + "fx_checkpoint.atlas", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(page, folder + "fx_checkpoint.png", std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder + "fx_checkpoint.json") << R"({
+ "skeleton": {"hash": "moving_banner", "spine": "2.1.27", "width": 520, "height": 160, "images": ""},
+ "bones": [{"name": "root"}, {"name": "text", "parent": "root", "y": -20}],
+ "slots": [{"name": "banner", "bone": "root", "attachment": "banner_plain"},
+           {"name": "text_achievement", "bone": "text", "attachment": "text_achievement"}],
+ "skins": {"default": {"banner": {"banner_plain": {"width": 520, "height": 120}},
+                       "text_achievement": {"text_achievement": {"width": 8, "height": 8}}}},
+ "events": {"guide": {}, "flash": {}},
+ "animations": {"achievement": {
+  "bones": {"text": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 40, "y": 60}]}},
+  "slots": {"text_achievement": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "ffffff00"}]}},
+  "events": [{"time": 0.2, "name": "flash"}, {"time": 0.5, "name": "guide"}]}}
+})";
+    saved = files->getSearchPaths();
+    files->addSearchPath(folder, true);
+    files->purgeCachedEntries();
+  }
+  void TearDown() override
+  {
+    SoundController::setRequestListener({});
+    AchievementBanners::TearDown();
+    FileUtils::getInstance()->setSearchPaths(saved);
+    FileUtils::getInstance()->purgeCachedEntries();
+  }
+  std::string folder;
+  std::vector<std::string> saved;
+};
+
+TEST_F(MovingBanner, TheNameFollowsItsSlotAndOnlyTheGuideEventSounds)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  const auto guides = [&sounds] { return std::count(sounds.begin(), sounds.end(), 109); };
+  achievements()->countAchievementGroup206();
+  driver.step(2);
+  ShowAchieveView* shown = front();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->started);
+  auto* effect = dynamic_cast<spine::SkeletonAnimation*>(shown->getChildByTag(100));
+  ASSERT_NE(effect, nullptr);
+  // The name wherever it hangs under the effect.
+  std::function<Label*(Node*)> nameUnder = [&nameUnder](Node* node) -> Label* {
+    if (node->getName() == "AchievementName") return dynamic_cast<Label*>(node);
+    for (Node* child : node->getChildren()) {
+      if (Label* found = nameUnder(child)) return found;
+    }
+    return nullptr;
+  };
+  Label* name = nameUnder(effect);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(effect->getCurrent(0), nullptr);
+  const float start = effect->getCurrent(0)->time;
+  ASSERT_LT(start, 0.1f);
+  struct Moment {
+    float dt;     // scheduler time of this step
+    long guides;  // sound 109 requests after it
+  };
+  for (const Moment& m : {Moment{0.3f, 0}, Moment{0.3f, 1}, Moment{0.2f, 1}}) {
+    driver.step(1, m.dt);
+    const float t = effect->getCurrent(0)->time;
+    SCOPED_TRACE(t);
+    // The bone: (0, -20) in the setup pose, moved by (40, 60) t; the slot's alpha 1 - t.
+    const Vec2 bone = effect->convertToWorldSpace(Vec2(40 * t, -20 + 60 * t));
+    const Vec2 label = name->getParent()->convertToWorldSpace(name->getPosition());
+    EXPECT_NEAR(label.x, bone.x, 0.5f);
+    EXPECT_NEAR(label.y, bone.y, 0.5f);
+    EXPECT_NEAR(name->getDisplayedOpacity(), 255 * (1 - t), 1.5f);
+    EXPECT_EQ(guides(), m.guides) << "the flash event plays nothing";
+  }
 }
 
 TEST_F(AchievementBanners, DroppingTheTablesDropsWaitingBanners)

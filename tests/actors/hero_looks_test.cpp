@@ -254,6 +254,13 @@ TEST_F(HeroLooks, DisplayHeroesPreviewsAndPlacesFollowTheirOwnRules)
   EXPECT_EQ(skinOf(hero->getFrontSkeleton()), "default");
   EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helm-2985");
   EXPECT_EQ(hero->getWeaponType(), 1);
+  // The bag page's preview before a piece is worn, and the worn look again after one is taken off.
+  EXPECT_TRUE(hero->previewEquipment(armour.at(0)));
+  EXPECT_EQ(skinOf(hero->getFrontSkeleton()), "armour_03");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helmet_01");
+  EXPECT_TRUE(hero->dressWornEquipment(armour.at(0)));
+  EXPECT_EQ(skinOf(hero->getFrontSkeleton()), "default");
+  EXPECT_EQ(attachmentOf(hero->getBackSkeleton(), "hero-helm"), "helm/hero-back-helm-2985");
   for (GoodsData* piece : worn) (void)manager->takeOffEquipment(dynamic_cast<EquipmentData*>(piece));
 
   // Lower heroes are drawn in front.

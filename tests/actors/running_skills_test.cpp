@@ -387,4 +387,26 @@ TEST_F(RunningSkills, BodyEffectsFollowTheHeroToTheViewItShows)
   EXPECT_EQ(body->getParent(), hero->getSideSkeleton()->getMountNode("mount_bottom"));
 }
 
+// The fight's start hangs the mount effects and the dream essence on the side view, also when
+// that view is shown already and they have left their mount for a moment.
+TEST_F(RunningSkills, AFightStartHangsTheMountEffectsOnTheSideViewItAlreadyShows)
+{
+  placeActors(5000, 1, 1);
+  Skill* stacks = skillOf(2007);
+  hero->addSkill(stacks);
+  ASSERT_EQ(stacks->getEffects().size(), 2u);
+  SkillEffect* body = stacks->getEffects().at(1);
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  ASSERT_EQ(hero->getCurrentSkeleton(), hero->getSideSkeleton());
+  cocos2d::Node* bottom = hero->getSideSkeleton()->getMountNode("mount_bottom");
+  ASSERT_EQ(body->getParent(), bottom);
+  cocos2d::Node* essence = bottom->getChildByName("DreamEssence");
+  ASSERT_NE(essence, nullptr);
+  body->removeFromParentAndCleanup(false);
+  essence->removeFromParentAndCleanup(false);
+  hero->startFight(monster, 2);
+  EXPECT_EQ(body->getParent(), bottom);
+  EXPECT_EQ(essence->getParent(), bottom);
+}
+
 }  // namespace

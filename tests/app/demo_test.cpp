@@ -207,15 +207,23 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
     EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
     lines.push_back(line);
   }
-  // Eight platform services, then the delegate's launch: reminders cancelled, the ad-mediation
-  // bridge and the crash reporter; the logout report at the end.
-  ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines.front().rfind("chat-app: start", 0), 0u);
+  // Eight platform services in the launch's order, the analytics client set up right after its
+  // start and before the push client; then the delegate's launch: reminders cancelled, the
+  // ad-mediation bridge and the crash reporter; the logout report at the end.
+  ASSERT_EQ(lines.size(), 13u);
+  const char* const services[] = {"chat-app", "social-network", "community", "analytics", nullptr,
+                                  "push", "second-ad-network", "second-analytics", "ad-mediation"};
+  for (size_t i = 0; i < std::size(services); ++i) {
+    if (services[i]) {
+      EXPECT_EQ(lines[i].rfind(std::string(services[i]) + ": start (", 0), 0u) << i << ": " << lines[i];
+    }
+  }
   EXPECT_NE(lines[3].find("analytics: start (local stand-in, nothing sent; key set)"), std::string::npos);
-  EXPECT_EQ(lines[8], "reminders: cancel all");
-  EXPECT_EQ(lines[9].rfind("ad-mediation: start", 0), 0u);
-  EXPECT_NE(lines[9].find("logging on"), std::string::npos);
-  EXPECT_EQ(lines[10].rfind("crash-reporter: start", 0), 0u);
+  EXPECT_EQ(lines[4], "analytics: set up: logging on, game scenario, wrapper Cocos2d-x 5.0, channel app store");
+  EXPECT_EQ(lines[9], "reminders: cancel all");
+  EXPECT_EQ(lines[10].rfind("ad-mediation: start", 0), 0u);
+  EXPECT_NE(lines[10].find("logging on"), std::string::npos);
+  EXPECT_EQ(lines[11].rfind("crash-reporter: start", 0), 0u);
   EXPECT_EQ(lines.back(), "analytics: play-time logout report");
 
   // Simplified Chinese also starts the publisher's ad module, named after the game.
@@ -228,8 +236,8 @@ TEST(VornBinaryTest, PartnerServicesStartInOrderWithoutWritingTheirKeys)
   for (std::string line; std::getline(chinese, line);) {
     lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[11], "publisher-ads: start (local stand-in, nothing sent; vorn)");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[12], "publisher-ads: start (local stand-in, nothing sent; vorn)");
 
   std::filesystem::remove(dataDir + "/partner_services.log");
   EXPECT_EQ(runVorn("--demo --headless --frames 3"), 0);

@@ -115,6 +115,47 @@ TEST_F(AlbumScreens, Pet112TakesThePlaceOfPet111OnEntryTwo)
   PicturealbumManager::setPetSource(shipped);
 }
 
+// On the details screen the figure cell of pet 111 shows pet 112 while 112 is owned, greyed or not
+// as 111 is owned; no other figure is swapped.
+TEST_F(AlbumScreens, TheFigureCellOfPet111ShowsPet112WithTheOwnedFlagOf111)
+{
+  const PicturealbumManager::PetSource shipped = PicturealbumManager::petSource();
+  struct Case {
+    int id;
+    bool owns111, owns112;
+    int shown;
+    bool owned;
+  };
+  const Case cases[] = {{111, false, false, 111, false}, {111, false, true, 112, false}, {111, true, false, 111, true},
+                        {111, true, true, 112, true},    {105, false, true, 105, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " owns " + std::to_string(c.owns111) + std::to_string(c.owns112));
+    PicturealbumManager::PetSource source;
+    source.owns = [c](int petId) { return (petId == 111 && c.owns111) || (petId == 112 && c.owns112); };
+    source.name = [](int petId) { return "pet " + std::to_string(petId); };
+    source.sideFigure = [](int petId) -> Node* {
+      Node* figure = Node::create();
+      figure->setTag(petId);
+      return figure;
+    };
+    PicturealbumManager::setPetSource(source);
+    StandBabyCell* cell = StandBabyCell::create(PicturealbumManager::kPetFigure, c.id);
+    ASSERT_NE(cell, nullptr);
+    auto* frame = dynamic_cast<FilterSprite*>(cell->getChildByName("FigureFrame"));
+    ASSERT_NE(frame, nullptr);
+    auto* name = dynamic_cast<Label*>(frame->getChildByName("FigureName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "pet " + std::to_string(c.shown));
+    Node* figure = frame->getChildByName("Figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->getTag(), c.shown);
+    EXPECT_EQ(cell->isOwned(), c.owned);
+    EXPECT_EQ(figure->getColor() == Color3B(100, 100, 100), !c.owned) << "the figure greyed";
+    EXPECT_EQ(frame->getFilterMat() == FilterSprite::identityMatrix(), c.owned) << "the frame greyed";
+  }
+  PicturealbumManager::setPetSource(shipped);
+}
+
 TEST_F(AlbumScreens, ACardTakesATapInsideItsListOnly)
 {
   int opened = 0;

@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "town/FashionEquipCell.h"
 #include "town/FashionLayer.h"
 #include "ui/GuideHooks.h"
@@ -77,6 +78,7 @@ class FashionScreen : public CollectionTest {
   }
   FashionLayer* open()
   {
+    HeroRecords::loadForTown();  // the town the screen opens in: the costume list and its flags
     FashionLayer* screen = FashionLayer::create();
     EXPECT_NE(screen, nullptr);
     if (!screen) return nullptr;
@@ -340,6 +342,29 @@ TEST_F(FashionScreen, TryingOnTakingOffAndWearingTheSet)
   EXPECT_FALSE(screen->getWearItem()->isEnabled());
   EXPECT_TRUE(hasText(scene, LocalString::getLocalString("521209")));
   screen->release();
+}
+
+// Equipment that joined the bag on a run's copies opens its costume at the town's next load, not
+// when the screen opens.
+TEST_F(FashionScreen, OpeningTheScreenCountsNoEquipmentTheTownHasNotCounted)
+{
+  FashionManager* store = fixtureFashions();
+  HeroRecords::loadForTown();
+  bag()->setUseTempTable(true);
+  ASSERT_NE(add(craftingtest::kSword), nullptr);
+  bag()->setUseTempTable(false);
+  FashionLayer* screen = FashionLayer::create();
+  ASSERT_NE(screen, nullptr);
+  screen->retain();
+  scene->addChild(screen, FashionLayer::kZOrder);
+  driver.step(20);
+  EXPECT_EQ(store->getOwnedIds(), "");
+  EXPECT_FALSE(store->findFashion(103)->isOwned);
+  screen->removeFromParent();
+  screen->release();
+  HeroRecords::loadForTown();
+  EXPECT_EQ(store->getOwnedIds(), "10001");
+  EXPECT_TRUE(store->findFashion(103)->isOwned);
 }
 
 TEST_F(FashionScreen, BuyingAsksTheCouponServiceAndOnlyAYesOwnsAndWears)

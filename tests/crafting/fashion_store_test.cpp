@@ -7,6 +7,7 @@
 
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/HeroRecords.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroManager.h"
 #include "items/EquipmentData.h"
@@ -40,6 +41,32 @@ TEST_F(FashionStore, BeforeTheFirstSaveNothingIsOwnedOrWornAndASaveReadsBackInAN
   EXPECT_TRUE(again->findFashion(103)->isOwned) << "opened by the sword 10001";
 }
 
+// A saved row: the bought 1001 worn and the sword 10010 that opens the bundle's costume 1003.
+TEST_F(FashionStore, ANewManagerReadsOnlyItsCatalogueTheListAndFlagsWaitForTheirLoads)
+{
+  ASSERT_TRUE(DataController::excSqlVec(
+      {FashionManager::getCreateTableSql(1), {"insert into table_fashion (id, fashionIds, fashionWears) values (1, '1001;10010', '1001')", {}}}));
+  FashionManager::resetData();
+  FashionManager* store = FashionManager::getInstance();
+  EXPECT_TRUE(store->getFashionList().empty());
+  EXPECT_EQ(store->getOwnedIds(), "");
+  EXPECT_EQ(store->getWornIds(), "");
+  EXPECT_TRUE(store->getWornFashionList().empty());
+  ASSERT_TRUE(store->loadFashionData());
+  const cocos2d::ValueMap bundle = cocos2d::FileUtils::getInstance()->getValueMapFromFile(FashionManager::kCatalogue);
+  EXPECT_EQ(store->getFashionList().size(), bundle.size());
+  EXPECT_EQ(store->getOwnedIds(), "1001;10010") << "the row comes with the list";
+  ASSERT_NE(store->findFashion(1001), nullptr);
+  ASSERT_NE(store->findFashion(1003), nullptr);
+  EXPECT_FALSE(store->findFashion(1001)->isOwned) << "the flags wait for a save";
+  EXPECT_FALSE(store->findFashion(1001)->isWorn);
+  // The town's load saves the row, and with it works the flags out.
+  HeroRecords::loadForTown();
+  EXPECT_TRUE(store->findFashion(1001)->isOwned);
+  EXPECT_TRUE(store->findFashion(1001)->isWorn);
+  EXPECT_TRUE(store->findFashion(1003)->isOwned) << "opened by the sword 10010";
+}
+
 TEST_F(FashionStore, WearingKeepsOneCostumePerPosition)
 {
   struct Step {
@@ -62,6 +89,8 @@ TEST_F(FashionStore, WearingKeepsOneCostumePerPosition)
       {"an id without an entry changes nothing once something is worn", {{on, 101}, {on, 777}}, "101"},
       {"an empty list takes the first id as it is", {{on, 777}}, "777"},
       {"clear", {{on, 101}, {on, 201}, {FashionManager::kClear, 0}}, ""},
+      {"an id worn on an empty list stays while no listed costume is worn", {{on, 999}, {on, 101}}, "999;101"},
+      {"and goes once one is", {{on, 999}, {on, 101}, {on, 201}}, "101;201"},
       {"another mode changes nothing", {{on, 101}, {7, 101}}, "101"},
   };
   FashionManager* store = fixtureFashions();
@@ -158,6 +187,18 @@ TEST_F(FashionStore, OwnedEquipmentOpensCostumesThatStayOpen)
   ASSERT_TRUE(bag()->removeGoods(sword));
   store->addOwnedEquipmentIds();
   EXPECT_TRUE(store->findFashion(103)->isOwned) << "a costume opened by equipment stays owned";
+}
+
+// A goods id and an opening goods id compare as numbers; an owned entry and an opening goods id as
+// text.
+TEST_F(FashionStore, OwnedEquipmentOpensByTheNumberOfItsGoodsId)
+{
+  fashions()->useCatalogue({{"107", cocos2d::Value(costume(4, 1, 2, 0, 0, {"010001"}))}});
+  ASSERT_NE(add(craftingtest::kSword), nullptr);
+  fashions()->addOwnedEquipmentIds();
+  EXPECT_EQ(fashions()->getOwnedIds(), "10001");
+  EXPECT_EQ(storedRow(), "10001|");
+  EXPECT_FALSE(fashions()->findFashion(107)->isOwned) << "\"10001\" is not the text \"010001\"";
 }
 
 // The sword a hired explorer brings back to town opens its costume as it joins the bag: the

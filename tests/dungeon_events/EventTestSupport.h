@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,6 +161,9 @@ class RecordingHost : public PlotStepHost {
   void updateNpcTasks(int type, int value) override { note("npcTasks" + std::to_string(type), value); }
   void removeNpcTask(int, int) override {}
   void changeScene(int type) override { note("scene", type); }
+  // Work asked for later, with its delay; a test runs it when it means to.
+  std::vector<std::pair<float, std::function<void()>>> later;
+  void runLater(float seconds, std::function<void()> work) override { later.emplace_back(seconds, std::move(work)); }
 };
 
 // Records the names (and the int or text user data) of the dialog's custom events.

@@ -23,6 +23,8 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/ItemData.h"
+#include "services/AnalyticsManager.h"
+#include "data/HeaderStringConstants.h"
 #include "town/EventLayer.h"
 #include "town/NPCNode.h"
 #include "battle/SkillData.h"
@@ -36,6 +38,7 @@
 #include <algorithm>
 
 #include "cocos2d/app/GLView.h"
+#include "cocos2d/menu/Menu.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -158,7 +161,9 @@ int bagGoods()
   return count;
 }
 
-TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
+// Each event chest of a result opens at its turn, 0.1 s after the step and 0.5 s after the one
+// before; its goods reach the bag and the save then, not before.
+TEST_F(EventFloor, EventChestsOpenInTurnAndPayIntoTheBagAndTheSaveWhenTheyOpen)
 {
   EquipmentManager* bag = EquipmentManager::getInstance();
   bag->setUseTempTable(false);
@@ -166,24 +171,137 @@ TEST_F(EventFloor, AnEventChestPaysIntoTheBagAndTheSaveBeforeItShows)
   ASSERT_TRUE(bag->createTables());
   bag->updateData(1, false);
   GameController::getInstance()->setBagPageCount(2);
+  constexpr int kTwoChests = 3000991;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kTwoChests)] = Value(resultRow(1, 1, {31, 31}, {1, 1}));  // award index 1, twice
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
   const int before = bagGoods();
-  VornEventManager::getInstance()->analysisPlotResult(freeCell(), 3000021);  // the spirit's chest, award index 1
-  EXPECT_EQ(bagGoods(), before + 1) << "granted at once, not when the box appears";
+  events->analysisPlotResult(freeCell(), kTwoChests);
+  EXPECT_EQ(bagGoods(), before) << "nothing before the first turn";
+  driver.step(3);  // 0.05 s
+  EXPECT_EQ(bagGoods(), before);
+  driver.step(21);  // 0.4 s
+  EXPECT_EQ(bagGoods(), before + 1) << "the first chest opened at 0.1 s";
   bag->updateData(1, false);
-  EXPECT_EQ(bagGoods(), before + 1) << "and in the save";
+  EXPECT_EQ(bagGoods(), before + 1) << "and its goods are in the save";
+  driver.step(30);  // 0.9 s
+  EXPECT_EQ(bagGoods(), before + 2) << "the second at 0.6 s";
 
   // A full bag: the award goes in only where it stacks, else the chest keeps it on the floor with
   // its choice offered; either way nothing is destroyed.
   while (bag->hasBagSpace(1)) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, 10001, true, false), true));
   const int full = bagGoods();
   const Vec2 cell = freeCell(7);
-  VornEventManager::getInstance()->analysisPlotResult(cell, 3000021);
+  events->analysisPlotResult(cell, 3000021);
+  driver.step(30);
   bool closedChest = false;
   for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
     auto* chest = dynamic_cast<TreasureItem*>(child);
     closedChest = closedChest || (chest && chest->hasPendingGoods() && chest->getType() == TreasureItem::EVENT_AWARD);
   }
   EXPECT_EQ(bagGoods() + (closedChest ? 1 : 0), full + 1);
+}
+
+// The survey's 300 diamonds come half a second after the step, and its flag is cleared with them.
+TEST_F(EventFloor, TheSurveysDiamondsComeHalfASecondAfterTheStep)
+{
+  constexpr int kSurvey = 3000992;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kSurvey)] = Value(resultRow(1, 1, {111}, {0}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  GameController* game = GameController::getInstance();
+  game->setPelmoraInvestigation(1);
+  const auto survey = [] { return statetest::queryValue("select COL_NAME_PELMORA_INVESTIGATION from table_GameController"); };
+  const int diamonds = game->getDiamond(kSaveDatabaseName);
+  events->analysisPlotResult(freeCell(), kSurvey);
+  driver.step(27);  // 0.45 s
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds) << "not yet";
+  EXPECT_EQ(survey(), "1");
+  driver.step(6);  // 0.55 s
+  EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + 300);
+  EXPECT_EQ(survey(), "0");
+}
+
+// The event's way home asks first; confirmed, the run ends by an event (analytics kind 2) with the
+// return's sound; cancelled, nothing happens.
+TEST_F(EventFloor, AnEventSendsTheHeroHomeOnlyWhenThePlayerConfirms)
+{
+  constexpr int kHome = 3000993;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kHome)] = Value(resultRow(1, 1, {59}, {0}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  AnalyticsManager* analytics = AnalyticsManager::getInstance();
+  const auto question = [this] { return dynamic_cast<TipsLayer*>(driver.findNode("EventHomeQuestion")); };
+  const auto tap = [this](TipsLayer* dialog, const char* name) {
+    cocos2d::Node* button = nullptr;
+    for (cocos2d::Node* child : dialog->getChildren()) {
+      if (auto* menu = dynamic_cast<cocos2d::Menu*>(child)) button = button ? button : menu->getChildByName(name);
+    }
+    ASSERT_NE(button, nullptr) << name;
+    driver.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    driver.step(30);
+  };
+
+  analytics->exitKind = 1;
+  events->analysisPlotResult(freeCell(), kHome);
+  driver.step();
+  ASSERT_NE(question(), nullptr);
+  EXPECT_EQ(question()->content, LocalString::getLocalString("700015"));
+  tap(question(), "CancelButton");
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(analytics->exitKind, 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 103), 0);
+
+  events->analysisPlotResult(freeCell(), kHome);
+  driver.step();
+  ASSERT_NE(question(), nullptr);
+  tap(question(), "ConfirmButton");
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(analytics->exitKind, 2) << "the run ended by an event";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 103), 1);
+  EXPECT_NE(driver.findNode("HeroReturnEffect"), nullptr);
+  analytics->exitKind = 1;
+}
+
+// An event object placed beside the event takes the first empty neighbour: a monster there keeps
+// its cell.
+TEST_F(EventFloor, AnEventObjectBesideTheEventPassesOverAMonster)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  Vec2 eventCell(-1, -1);
+  MonsterBase* monster = nullptr;
+  for (MonsterBase* each : logic->getMonsterVec()) {
+    const Vec2 below = each->getVec() - Vec2(0, 1);  // the monster is the first neighbour tried
+    const TileData* tile = model->getTileData(below);
+    if (tile && below != hero->getVec()) {
+      eventCell = below;
+      monster = each;
+      break;
+    }
+  }
+  ASSERT_NE(monster, nullptr);
+  constexpr int kBeside = 3000994;
+  constexpr int kEventMonster = 300001;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kBeside)] = Value(resultRow(1, 1, {62}, {kEventMonster}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  const Vec2 monsterCell = monster->getVec();
+  const int monsterId = model->getTileData(monsterCell)->objectID;
+  events->analysisPlotResult(eventCell, kBeside);
+  EXPECT_EQ(logic->getMonsterAtCell(monsterCell), monster) << "the monster stays";
+  EXPECT_EQ(model->getTileData(monsterCell)->objectID, monsterId);
+  int placed = 0;
+  for (const Vec2& offset : {Vec2(0, -1), Vec2(-1, 0), Vec2(1, 0), Vec2(-1, -1), Vec2(1, 1), Vec2(1, -1), Vec2(-1, 1)}) {
+    const TileData* tile = model->getTileData(eventCell + offset);
+    placed += tile && tile->occupyType == OCCUPY_EVENT_MONSTER && tile->objectID == kEventMonster ? 1 : 0;
+  }
+  EXPECT_EQ(placed, 1) << "placed on another neighbour";
 }
 
 TEST_F(EventFloor, AnEventCellOpensItsDialogAndAnOptionChangesTheCell)

@@ -135,12 +135,18 @@ TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
   EXPECT_EQ(host.petBooks, petBooks);
 }
 
-TEST_F(PlotSteps, DiamondsOfTheSurveyAreGrantedBeforeTheStepEnds)
+TEST_F(PlotSteps, TheSurveysThreeHundredDiamondsWaitHalfASecondAndTheHundredComeAtOnce)
 {
   run({111}, {0});
+  EXPECT_EQ(host.diamonds, 0);
+  ASSERT_EQ(host.later.size(), 1u);
+  EXPECT_FLOAT_EQ(host.later[0].first, 0.5f);
+  host.later[0].second();
   EXPECT_EQ(host.diamonds, 300);
+  EXPECT_EQ(host.popups, (std::vector<std::pair<int, int>>{{1, 300}}));
   run({112}, {0});
   EXPECT_EQ(host.diamonds, 400);
+  EXPECT_EQ(host.later.size(), 1u) << "nothing waits";
 }
 
 TEST_F(PlotSteps, AnEventIdSwitchesTheCellOrTheCampEvent)
@@ -228,14 +234,14 @@ TEST_F(PlotSteps, StepsNoTableNamesChangeNothing)
   EXPECT_EQ(tile->objectID, 2000001);
 }
 
-// Opening the fog rings sound 101 after the exit and object openings (1 to 4), not after the
-// whole floor (0).
-TEST_F(PlotSteps, OpeningTheFogRingsForTheExitAndObjectOpeningsOnly)
+// Every opening of the fog rings sound 101 once: the whole floor (0), the exit (1) and the object
+// openings (2 to 4); other values open nothing and ring nothing.
+TEST_F(PlotSteps, EveryOpeningOfTheFogRingsOnce)
 {
-  for (int value = 0; value <= 4; ++value) {
+  for (int value = 0; value <= 5; ++value) {
     host.sounds.clear();
     run({65}, {value});
-    EXPECT_EQ(host.sounds, value == 0 ? std::vector<int>{} : std::vector<int>{101}) << "V " << value;
+    EXPECT_EQ(host.sounds, value <= 4 ? std::vector<int>{101} : std::vector<int>{}) << "V " << value;
   }
   EXPECT_EQ(host.calls, (std::vector<std::string>{"revealFloor 0", "revealExit 0", "revealObjects 1 2003",
                                                    "revealObjects 999 2003", "revealObjects 1 2004"}));

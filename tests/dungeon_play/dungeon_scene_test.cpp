@@ -4,6 +4,7 @@
 
 #include "actors/DamageLayer.h"
 #include "actors/Hero.h"
+#include "battle/VornBuffManager.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "pets/PetManager.h"
 #include "actors/MonsterBase.h"
@@ -366,6 +367,19 @@ TEST_F(DungeonScene, EnteringACellTriggersTheObjectAboveAndShowsOnlyWhatIsNearTh
   GameController::getInstance()->setCurrentFloor(1);
 }
 
+// Setting a floor up applies every buff's effect again: a stale sum is replaced by the sum the
+// buffs give.
+TEST_F(DungeonScene, SettingAFloorUpSumsTheBuffsAgain)
+{
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->setCritical(999);  // a stale sum
+  ASSERT_TRUE(GameLogic::getInstance()->setupMap(1));
+  const int afterSetUp = buffs->getCritical();
+  buffs->updateBuffAttribute(false, nullptr);
+  EXPECT_EQ(afterSetUp, buffs->getCritical());
+  EXPECT_NE(afterSetUp, 999);
+}
+
 TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
 {
   GameLogic* logic = GameLogic::getInstance();
@@ -424,7 +438,7 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
 }
 
 // An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);
-// a pond fished five times or more stands at its trigger pose.
+// it carries its cell's tag; a pond fished five times or more stands at its trigger pose.
 TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
 {
   GameLogic* logic = GameLogic::getInstance();
@@ -454,6 +468,7 @@ TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
     auto* npc = dynamic_cast<NPCNode*>(logic->getNpcAtCell(free->getCell()));
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->getLocalZOrder(), static_cast<int>(100000 - npc->getPositionY()) - c.lowered);
+    EXPECT_EQ(npc->getTag(), (free->x + 1) * (free->y + 1)) << "the cell's tag";
     if (c.animation) {
       ASSERT_NE(npc->getSkeleton(), nullptr);
       spine::spTrackEntry* entry = npc->getSkeleton()->getCurrent(1);

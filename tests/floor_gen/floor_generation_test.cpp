@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include <deque>
 #include <set>
 #include <sstream>
@@ -403,6 +406,17 @@ TEST(FloorRules, EnchantAndSmithFlagsByMode)
   }
 }
 
+// The plain state with the developer's test configuration values.
+class ConfiguredState : public FloorStateValues {
+ public:
+  int getTestConfigInt(const std::string& key) const override
+  {
+    const auto found = testConfig.find(key);
+    return found == testConfig.end() ? 0 : found->second;
+  }
+  std::map<std::string, int> testConfig;
+};
+
 class FixtureFloor : public testing::Test {
  protected:
   void use(const std::vector<std::string>& rows)
@@ -421,7 +435,7 @@ class FixtureFloor : public testing::Test {
     return FloorObjectPlacer(*inputs, map(), floor.carvedSize, floor.lists, *RandomSource::getInstance());
   }
 
-  FloorStateValues state;
+  ConfiguredState state;
   std::unique_ptr<MapManager> manager;
   std::unique_ptr<FloorBuildInputs> inputs;
   BuiltFloor floor;
@@ -501,6 +515,33 @@ TEST_F(FixtureFloor, RarityCountsEveryOwedEntry)
     rarities.push_back(tile->rare);
   }
   EXPECT_EQ(rarities, (std::vector<int>{2, 1, 0}));
+}
+
+// The developer's override: while fewer than rareMonsterCount monsters of rarity rareMonsterRare
+// are counted, the monster placed gets that rarity; afterwards, or with either value not above 0,
+// the floor's own rules (here two of rarity 1) apply.
+TEST_F(FixtureFloor, TheTestOverrideGivesItsRarityUntilItsCountIsReached)
+{
+  const struct {
+    int count, rare;
+    std::vector<int> rarities;
+  } cases[] = {{2, 3, {3, 3, 1, 1}}, {1, 1, {1, 1, 0, 0}}, {0, 3, {1, 1, 0, 0}}, {2, 0, {1, 1, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " of " + std::to_string(c.rare));
+    use({"xxxxxxxxx", "x.......x", "x.......x", "x.......x", "xxxxxxxxx"});
+    state.testConfig = {{"rareMonsterCount", c.count}, {"rareMonsterRare", c.rare}};
+    MapConfig rare;
+    rare.rareMonsters = {{1, 2}};
+    RandomSource::getInstance()->seed(1);
+    std::map<int, int> counts;
+    std::vector<int> rarities;
+    for (int x : {2, 3, 4, 5}) {
+      TileData* tile = map().tileAt(x, 2);
+      placer(rare).assignRarity(tile, counts);
+      rarities.push_back(tile->rare);
+    }
+    EXPECT_EQ(rarities, c.rarities);
+  }
 }
 
 TEST_F(FixtureFloor, GuardChancesAndTriggerRanges)

@@ -4,6 +4,8 @@
 #include "dungeon/generation/FloorGenerator.h"
 #include "dungeon/generation/FloorGeometry.h"
 #include "dungeon/model/FloorTiling.h"
+#include "dungeon/model/MapData.h"
+#include "dungeon/model/MapManager.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,59 @@ TEST(CarvedArea, TheCarveRectLeavesTwoCellsAndTheBoxIsCentredInIt)
   EXPECT_EQ(map.tileAt(nx + 10, ny)->type, TILE_NONE);
   EXPECT_EQ(map.tileAt(3, 4)->type, TILE_NONE);
   EXPECT_EQ(floor.lists.corridorEnds, std::vector<Vec2>{Vec2(nx + 9, ny + 5)});
+}
+
+}  // namespace
+
+namespace {
+
+// The drawn size comes from the configuration's bounds, except in modes 3 and 5: 30 x 30 whatever
+// the configuration says; the margins are added to the grid, not to the carved size.
+TEST(FloorSize, ModesThreeAndFiveDrawThirtyByThirty)
+{
+  MapConfig config;
+  config.widthMin = config.widthMax = 20;
+  config.heightMin = config.heightMax = 24;
+  config.widthMargin = 4;
+  config.heightMargin = 6;
+  const struct {
+    int mode;
+    Size carved;
+  } cases[] = {{1, Size(20, 24)}, {2, Size(20, 24)}, {3, Size(30, 30)}, {4, Size(20, 24)}, {5, Size(30, 30)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    FloorStateValues state;
+    state.mode = c.mode;
+    MapManager manager(&state);
+    FloorBuildInputs inputs = manager.getBuildInputs();
+    inputs.vornMode = c.mode;
+    RandomSource random(7);
+    const BuiltFloor floor = FloorGenerator(inputs, random).createMapData(config);
+    EXPECT_EQ(floor.carvedSize, c.carved);
+    EXPECT_EQ(floor.mapData->width, static_cast<int>(c.carved.width) + 4);
+    EXPECT_EQ(floor.mapData->height, static_cast<int>(c.carved.height) + 6);
+  }
+}
+
+// A wall blocks, and so does ground holding a blocking decoration (content 6); other contents of
+// the ground do not. Every cell that does not block has mask 16.
+TEST(FloorGrids, GroundUnderABlockingDecorationBlocks)
+{
+  auto map = makeFixtureFloor({"xxxxxx", "x....x", "x....x", "xxxxxx"});
+  map->tileAt(1, 1)->occupyType = OCCUPY_PILLAR;
+  map->tileAt(2, 1)->occupyType = OCCUPY_BLOCK;
+  map->tileAt(3, 1)->occupyType = OCCUPY_MONSTER;
+  FloorTiling::buildGrids(*map);
+  EXPECT_EQ(map->wallGrid[1][1], 1) << "the blocking decoration";
+  EXPECT_EQ(map->wallGrid[1][2], 0);
+  EXPECT_EQ(map->wallGrid[1][3], 0);
+  EXPECT_EQ(map->wallGrid[2][2], 0);
+  EXPECT_EQ(map->wallGrid[0][0], 1) << "a wall";
+  for (const Vec2& open : {Vec2(2, 1), Vec2(3, 1), Vec2(4, 2)}) {
+    EXPECT_EQ(map->maskGrid[static_cast<int>(open.y)][static_cast<int>(open.x)], 16);
+  }
+  // The decoration's cell: blocking below it (1, 0) and left of it (0, 1); (1, 2) and (2, 1) are open.
+  EXPECT_EQ(map->maskGrid[1][1], 4 + 8);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "FloorObjectsSupport.h"
 
 #include "actors/MonsterBase.h"
+#include "dungeon/runtime/FloorSight.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "dungeon/views/TreasureItem.h"
@@ -142,6 +143,51 @@ TEST_F(TilePlacement, StoryDecorationsAndPapersFadeInWithTheirTile)
   }
   driver.step(31);  // 0.5 s
   for (cocos2d::Node* node : pieces.placed) EXPECT_EQ(node->getOpacity(), 255);
+  StoryDecorations::install(nullptr);
+}
+
+// Story decorations and papers are kept under their cell with the floor's other objects: one far
+// from the hero is hidden, one near it shown, and a new hero cell shows or hides them again.
+TEST_F(TilePlacement, StoryPiecesAreKeptByTheirCellAndShowOnlyNearTheHero)
+{
+  PlainStoryPieces pieces;
+  StoryDecorations::install(&pieces);
+  GameLogic* logic = GameLogic::getInstance();
+  const FloorSight& sight = logic->getSight();
+  // A free ground cell in the hero's sight, or out of it.
+  const auto freeCell = [&](bool near) -> TileData* {
+    for (TileData* tile : model->enterFloor(0)->tiles) {
+      const Vec2 cell = tile->getCell();
+      if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->triggerObjects.empty() &&
+          cell != hero->getVec() && sight.isCellInHeroSight(cell) == near) {
+        return tile;
+      }
+    }
+    return nullptr;
+  };
+  for (const int occupy : {int(OCCUPY_DECORATION), int(OCCUPY_STORY)}) {
+    for (const bool near : {false, true}) {
+      SCOPED_TRACE(occupy * 10 + near);
+      TileData* tile = freeCell(near);
+      ASSERT_NE(tile, nullptr);
+      tile->occupyType = occupy;
+      tile->objectID = 1;
+      tile->isTriggered = false;
+      std::vector<TileData*> tiles{tile};
+      model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+      cocos2d::Node* node = pieces.placed.back();
+      EXPECT_EQ(logic->getElementMap().at(MapLayer::cellKey(tile->getCell())), node);
+      EXPECT_EQ(node->isVisible(), near);
+      if (!near) {
+        // The hero's sight comes up to it and goes back.
+        const Vec2 home = hero->getVec();
+        logic->updateHeroCell(tile->getCell() + Vec2(1, 0));
+        EXPECT_TRUE(node->isVisible());
+        logic->updateHeroCell(home);
+        EXPECT_FALSE(node->isVisible());
+      }
+    }
+  }
   StoryDecorations::install(nullptr);
 }
 

@@ -80,6 +80,42 @@ TEST_F(RuntimeObjects, NeighbourSearchSkipsTheHeroAndBlockedCells)
   EXPECT_EQ(placer().makeEventMonsterNear(Vec2(0, 0), 30), Vec2::ZERO);  // nothing free
 }
 
+// The first free neighbour is the first empty one: a monster, a coin, a trap, a map object or a
+// back-room cell next to the event is passed over and keeps its place; an empty exit is taken.
+TEST_F(RuntimeObjects, TheFirstFreeNeighbourIsTheFirstEmptyCell)
+{
+  const struct {
+    const char* what;
+    void (*fill)(TileData&);
+    bool free;
+  } cases[] = {
+      {"a monster", [](TileData& t) { t.occupyType = OCCUPY_MONSTER; t.objectID = 1001; }, false},
+      {"a coin bag", [](TileData& t) { t.occupyType = OCCUPY_COIN; t.objectID = 3001; }, false},
+      {"an event speaker", [](TileData& t) { t.occupyType = OCCUPY_EVENT_DIALOGUE; t.objectID = 2000001; }, false},
+      {"a trap", [](TileData& t) { t.triggerObjectID = {7}; }, false},
+      {"a map object", [](TileData& t) { t.mapObjectID = {5}; }, false},
+      {"a back-room cell", [](TileData& t) { t.backRoomType = 2; }, false},
+      {"an empty exit", [](TileData& t) { t.type = TILE_EXIT; }, true},
+      {"an empty ground cell", [](TileData&) {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    manager->setHeroCoord(Vec2(9, 9));
+    // (5, 6) is the first neighbour tried, (5, 4) the second.
+    c.fill(*tile(5, 6));
+    const int occupant = tile(5, 6)->occupyType;
+    const int objectId = tile(5, 6)->objectID;
+    const Vec2 used = placer().makeEventMonsterNear(Vec2(5, 5), 2000002);
+    EXPECT_EQ(used, c.free ? Vec2(5, 6) : Vec2(5, 4));
+    if (!c.free) {
+      EXPECT_EQ(tile(5, 6)->occupyType, occupant) << "the occupant stays";
+      EXPECT_EQ(tile(5, 6)->objectID, objectId);
+    }
+    EXPECT_EQ(tile(static_cast<int>(used.x), static_cast<int>(used.y))->objectID, 2000002);
+  }
+}
+
 TEST_F(RuntimeObjects, RelictsAndEventMonsters)
 {
   EXPECT_TRUE(placer().areRelictsTriggered());

@@ -35,6 +35,26 @@ TEST(MapTileTerrain, FrameNamesPadTheIdToTwoDigitsBeforeTheVariant)
   for (const auto& c : cases) EXPECT_EQ(MapTileTerrain::frameName(c.map, c.id, c.category), c.frame);
 }
 
+// Two terrain sprites are the same terrain only when both the terrain id and the variant match.
+TEST(MapTileTerrain, TheSameTerrainHasBothItsIdAndItsVariant)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map1.plist");
+  MapTileTerrain* piece = MapTileTerrain::create("map1", 1, 1);
+  ASSERT_NE(piece, nullptr);
+  const struct {
+    int id, category;
+    bool same;
+  } cases[] = {{1, 1, true}, {1, 2, false}, {2, 1, false}, {2, 2, false}};
+  for (const auto& c : cases) {
+    MapTileTerrain* other = MapTileTerrain::create("map1", c.id, c.category);
+    ASSERT_NE(other, nullptr) << c.id << c.category;
+    EXPECT_EQ(piece->isSameTerrain(other), c.same) << c.id << c.category;
+    EXPECT_EQ(other->isSameTerrain(piece), c.same) << c.id << c.category;
+  }
+  EXPECT_FALSE(piece->isSameTerrain(nullptr));
+}
+
 TEST(MapObjectNode, OnlyTriggerableAnimationsReact)
 {
   cocos2d::testing::TestDriver driver;

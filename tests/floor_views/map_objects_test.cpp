@@ -131,6 +131,33 @@ TEST_F(MapObjectsTest, SteppingBelowATorchTriggersItAgainAndAgain)
   EXPECT_TRUE(torch->trigger(nullptr));
 }
 
+// Stepping on a cell triggers the object on it of any kind, and the object on the cell above only
+// when that is a wall object: the torch made a ground object no longer answers from below.
+TEST_F(MapObjectsTest, TheObjectAboveAnswersAStepOnlyWhenItIsAWallObject)
+{
+  putObject(5, 6, 201);
+  show();
+  MapObjectNode* torch = layer->getObjectNodeAt(Vec2(5, 6));
+  ASSERT_NE(torch, nullptr);
+  ASSERT_NE(torch->getData(), nullptr);
+  ASSERT_EQ(torch->getData()->type, 0) << "a wall object";
+  const auto idle = [&] {
+    for (int i = 0; i < 60 && torch->isTriggering(); ++i) driver.step();
+    return !torch->isTriggering();
+  };
+  layer->triggerAtCoordinate(Vec2(5, 5), nullptr);
+  EXPECT_TRUE(torch->isTriggering());
+  ASSERT_TRUE(idle());
+
+  torch->getData()->type = 1;
+  layer->triggerAtCoordinate(Vec2(5, 5), nullptr);
+  EXPECT_FALSE(torch->isTriggering()) << "a ground object above is left alone";
+  layer->triggerAtCoordinate(Vec2(5, 6), nullptr);
+  EXPECT_TRUE(torch->isTriggering()) << "the object on the cell itself answers";
+  ASSERT_TRUE(idle());
+  torch->getData()->type = 0;
+}
+
 TEST_F(MapObjectsTest, UsedObjectsKeepTheirNodeUnlessRebuilt)
 {
   putObject(5, 6, 201);

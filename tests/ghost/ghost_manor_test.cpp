@@ -3,13 +3,18 @@
 // ghost run, a late answer after closing, and the screen in both languages.
 #include "GhostTestSupport.h"
 
+#include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 #include "../web/ServicesFixture.h"
 
 #include "ghost/GhostBossCell.h"
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRewardPreviewLayer.h"
+#include "hero/CompetenceManager.h"
 #include "town/NPCNode.h"
+#include "town/TownsRootLayer.h"
+#include "ui/SceneRoute.h"
 #include "ui/LocalString.h"
 #include "app/AppDelegate.h"
 #include "data/HeaderStringConstants.h"
@@ -17,6 +22,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
+#include <memory>
 
 using namespace ghosttest;
 
@@ -42,6 +48,7 @@ class GhostManor : public web_test::ServicesFixture {
     ASSERT_TRUE(ghosts()->createTable());
     GhostWiring::install();
     scene = cocos2d::Scene::create();
+    scene->retain();  // a started run replaces it
     driver.runWithScene(scene);
     pk = logIn();
     ASSERT_GT(pk, 0);
@@ -50,6 +57,7 @@ class GhostManor : public web_test::ServicesFixture {
   void TearDown() override
   {
     scene->removeAllChildren();
+    scene->release();
     web_test::ServicesFixture::TearDown();
     GhostVornManager::purgeInstance();
   }
@@ -143,6 +151,25 @@ TEST_F(GhostManor, TheDaysEntriesAreResetOnceAUtcDayAgainstThePlayerValues)
 
 TEST_F(GhostManor, TheManorOpensFromItsNpcAndAChallengeStartsAGhostRunOnceTheServerCounted)
 {
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  // What the run's loading scene finds as it is made: the town already left, the count not yet kept.
+  struct AtLoading {
+    int made = 0;
+    bool townLeaving = false;
+    int playTimes = -1;
+    long long savedPlayTimes = -1;
+  } atLoading;
+  SceneRoute::install([&atLoading](int type) -> cocos2d::Scene* {
+    EXPECT_EQ(type, SceneRoute::kEnterRun);
+    ++atLoading.made;
+    TownsRootLayer* root = TownsRootLayer::getInstance();
+    atLoading.townLeaving = root && root->isLeaving();
+    atLoading.playTimes = GhostVornManager::getInstance()->playTimes;
+    atLoading.savedPlayTimes = savedInt("select ghost_vorn_play_times from ghost_vorn_table");
+    return cocos2d::Scene::create();
+  });
   storeOnServer("0", kNoon);
   GhostManorLayer* layer = openFromNpc();
   ASSERT_NE(layer, nullptr);
@@ -150,12 +177,20 @@ TEST_F(GhostManor, TheManorOpensFromItsNpcAndAChallengeStartsAGhostRunOnceTheSer
   EXPECT_EQ(labelText(layer, "GhostManorHeaderLabel"), LocalString::getLocalString("5192189"));
   EXPECT_EQ(labelText(layer, "GhostManorEntries"), "Entries left: 3");
   EXPECT_EQ(labelText(layer, "GhostManorCost"), "20");
+  EXPECT_FALSE(town->isLeaving());
   // The level rows reach the dungeon: floors and bosses.
   ASSERT_TRUE(pressItem(layer, "GhostManorChallenge"));
   EXPECT_TRUE(allAnswered());
+  SceneRoute::install(nullptr);
   EXPECT_EQ(services->value(pk, "GHOST_DUPLICATE_NUM"), "1");
   EXPECT_EQ(game()->getChooseVornMode(), GhostVornManager::kMode);
   EXPECT_EQ(game()->getCurrentFloor(), GhostVornManager::kFirstLevel);
+  EXPECT_EQ(atLoading.made, 1);
+  EXPECT_TRUE(atLoading.townLeaving) << "the town is marked left before the loading scene";
+  EXPECT_EQ(atLoading.playTimes, 0) << "the count is raised after the scene is replaced";
+  EXPECT_EQ(atLoading.savedPlayTimes, 0);
+  EXPECT_TRUE(town->isLeaving());
+  EXPECT_EQ(ghosts()->playTimes, 1);
   EXPECT_EQ(savedInt("select ghost_vorn_play_times from ghost_vorn_table"), 1);
 
   // A refused count starts nothing.
@@ -230,6 +265,20 @@ TEST_F(GhostManor, ACellTapShowsTheLevelsGoodsAndTapsOutsideClose)
   GhostVornData plain = first;
   plain.dropIds.clear();
   EXPECT_EQ(ghosts()->previewList(plain), ";93001;93028");
+  // Each drop's goods text is one piece, an empty one too; a drop the table lacks is named.
+  {
+    cocos2d::ValueMap drops = dropTable();
+    drops["9"] = entry({{"goodsID", cocos2d::Value("")}, {"goodsNum", cocos2d::Value("")}, {"goodsProb", cocos2d::Value("")}});
+    ghosts()->setConfigs(levelTable(), drops);
+    GhostVornData emptyFirst = first;
+    emptyFirst.dropIds = "9;8";
+    EXPECT_EQ(ghosts()->previewList(emptyFirst), ";90002;10001;93001;93028");
+    test_support::LogCapture log;
+    emptyFirst.dropIds = "6;8";
+    EXPECT_EQ(ghosts()->previewList(emptyFirst), ";90002;10001;93001;93028");
+    EXPECT_TRUE(log.contains("drop 6 of level 1001 not found"));
+    ghosts()->setConfigs(levelTable(), dropTable());
+  }
 
   auto* cell = dynamic_cast<GhostBossCell*>(findUnder(layer, "GhostBossCell1001"));
   ASSERT_NE(cell, nullptr);
@@ -265,6 +314,97 @@ TEST_F(GhostManor, ACellTapShowsTheLevelsGoodsAndTapsOutsideClose)
   for (const Height& h : {Height{0, 220}, Height{6, 220}, Height{15, 82 * 4 + 6}}) {
     EXPECT_FLOAT_EQ(GhostRewardPreviewLayer::contentHeight(h.count), h.height) << h.count;
   }
+}
+
+// The paid track's privileges, on or off.
+class PaidTrack : public PrivilegeSource {
+ public:
+  bool isPaidTrackUnlocked() const override { return unlocked; }
+  int getPurchaseCount() const override { return unlocked ? 1 : 0; }
+  std::string getResetTime() const override { return ""; }
+  bool unlocked = false;
+};
+
+// A configuration of two entries a day and refreshes costing -20, then 40.
+class GhostManorConfigured : public GhostManor {
+ protected:
+  void SetUp() override
+  {
+    GhostManor::SetUp();
+    configured = std::make_unique<test_support::HostileTables>("ghost_costs");
+    GameController::destroyInstance();
+    game()->setWhriteToDb(true);
+    game()->setUseTempTable(false);
+    game()->setChooseVornMode(1);
+    CompetenceManager::resetInstance();
+    CompetenceManager::setSource(&track);
+  }
+  void TearDown() override
+  {
+    GhostManor::TearDown();
+    CompetenceManager::setSource(nullptr);
+    CompetenceManager::resetInstance();
+    configured.reset();
+    GameController::destroyInstance();
+  }
+  void closeManor()
+  {
+    if (GhostManorLayer* layer = manor()) layer->removeFromParent();
+    driver.step();
+  }
+  std::unique_ptr<test_support::HostileTables> configured;
+  PaidTrack track;
+};
+
+TEST_F(GhostManorConfigured, TheDaysEntriesAreTheConfiguredTimePlusAPrivilegeAboveZero)
+{
+  ASSERT_EQ(GameController::getInstance()->getConfigTable("generalConfig.plist").at("gostIslandTime").asInt(), 2);
+  track.unlocked = true;
+  CompetenceManager::getInstance()->refreshPrivileges();
+  const int privilege = CompetenceManager::getInstance()->getGhostChallengesNumber();
+  ASSERT_GT(privilege, 0);
+  struct Case {
+    bool paidTrack;
+    int played;
+    int left;
+  };
+  for (const Case& c : {Case{false, 0, 2}, Case{false, 2, 0}, Case{true, 2, privilege}, Case{true, 2 + privilege, 0}}) {
+    SCOPED_TRACE(std::to_string(c.paidTrack) + " played " + std::to_string(c.played));
+    track.unlocked = c.paidTrack;
+    CompetenceManager::getInstance()->refreshPrivileges();
+    storeOnServer(std::to_string(c.played), kNoon);
+    GhostManorLayer* layer = openFromNpc();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(labelText(layer, "GhostManorEntries"), "Entries left: " + std::to_string(c.left));
+    EXPECT_EQ(cells(layer), c.left > 0 ? 3 : 0);
+    EXPECT_EQ(findUnder(layer, "GhostManorNoEntries") != nullptr, c.left <= 0);
+    for (const char* button : {"GhostManorRefresh", "GhostManorChallenge"}) {
+      auto* item = dynamic_cast<cocos2d::MenuItem*>(findUnder(layer, button));
+      ASSERT_NE(item, nullptr) << button;
+      EXPECT_EQ(item->isEnabled(), c.left > 0) << button;
+    }
+    closeManor();
+  }
+}
+
+TEST_F(GhostManorConfigured, ACostIsShownAsConfiguredAndChargedByItsSize)
+{
+  storeOnServer("0", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(labelText(layer, "GhostManorCost"), "-20");
+  game()->setGems(100);
+  ASSERT_TRUE(pressItem(layer, "GhostManorRefresh"));
+  driver.step();
+  auto* ask = driver.findNode("GhostManorRefreshQuestion");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(labelText(ask, "Content"), "Call new bosses for -20 diamonds?");
+  ASSERT_TRUE(pressItem(ask, "ConfirmButton"));
+  EXPECT_TRUE(allAnswered());
+  driver.step();
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 80);
+  EXPECT_EQ(labelText(layer, "GhostManorCost"), "40") << "the second refresh of the day";
+  closeManor();
 }
 
 TEST_F(GhostManor, ALateAnswerNeverReachesAClosedManor)

@@ -139,6 +139,27 @@ TEST_F(OutsideScreens, ADeliveryIsReportedOnlyWhenThePaymentWentThrough)
               deliveredOf(dockBefore, kGold) + (c.outside == HomeDonateLayer::kDockUnlock ? paid : 0));
     EXPECT_EQ(home()->getExp(HomeIds::kBuildStage), stageBefore + (c.outside == HomeDonateLayer::kBuilding ? paid : 0));
   }
+  // The decoration and furniture kinds (3, 4) deliver nothing, yet tell 514018 and close with
+  // the callback.
+  for (const int outside : {3, 4}) {
+    SCOPED_TRACE(outside);
+    setGold(25);
+    const std::string unlockBefore = home()->state().unlockRate;
+    const std::string dockBefore = home()->state().dockUnlockRate;
+    const int houseBefore = home()->getExp(HomeIds::kBuildHouse);
+    int callbacks = 0;
+    HomeDonateLayer* dialog = open(HomeDonateLayer::create(task(kGold, 40, 100), 1, outside, [&] { ++callbacks; }));
+    dialog->onSlider(25);
+    dialog->deliver();
+    road->driver().step(2);
+    EXPECT_EQ(takeTip(), text(514018));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(road->driver().findNode("HomeDonateLayer"), nullptr) << "closed";
+    EXPECT_EQ(gold(), 25) << "nothing paid";
+    EXPECT_EQ(home()->state().unlockRate, unlockBefore);
+    EXPECT_EQ(home()->state().dockUnlockRate, dockBefore);
+    EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), houseBefore);
+  }
   // A touch outside the panel closes without the callback.
   int callbacks = 0;
   open(HomeDonateLayer::create(task(kGold, 0, 10), 1, HomeDonateLayer::kVillaUnlock, [&] { ++callbacks; }));

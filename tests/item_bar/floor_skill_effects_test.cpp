@@ -213,3 +213,4 @@ TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarPlaysItsSoundOnce)
   ASSERT_EQ(triggerEffectsOnMount(), 1) << "the skill was used";
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 100), 1);
 }
+

@@ -227,7 +227,7 @@ TEST_F(ItemBarTest, TheRevealingItemOpensTheWholeFloorAndIsSpent)
   EXPECT_EQ(reports, 1);
   EXPECT_TRUE(value) << ItemEffects::lastRefusal();
   EXPECT_EQ(goods()->getItemCount(90004), 1);
-  EXPECT_EQ(sounds, (std::vector<int>{101, 100})) << "the hero's reveal, then the floor's";
+  EXPECT_EQ(sounds, (std::vector<int>{101, 101, 100})) << "the floor's opening, the hero's reveal, then the item's own";
   EXPECT_EQ(GameLogic::getInstance()->getSight().revealFloor(), 0) << "nothing left to open";
 }
 

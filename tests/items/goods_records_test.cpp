@@ -625,6 +625,25 @@ TEST_F(GoodsRecords, ACodexDrawTakesTheIdWhereTheRunningWeightFirstReachesTheRol
   manager()->reloadTables();
 }
 
+// A codex item's suit records are its drawn entry's, once: building its detail again (the codex
+// step runs at every build) lists them no second time.
+TEST_F(GoodsRecords, ACodexItemListsItsEntrysSuitRecordsOnceHoweverOftenItsDetailIsBuilt)
+{
+  auto* codex = dynamic_cast<ItemData*>(manager()->createGoodsData(1, 90011, true, false));
+  ASSERT_NE(codex, nullptr);
+  ASSERT_EQ(codex->getItemType(), 300);
+  size_t once = 0;
+  for (uint64_t seed = 1; seed <= 40 && once == 0; ++seed) {
+    RandomSource::getInstance()->seed(seed);
+    codex->rollCodexEntry(1);
+    codex->loadCodexSuit();
+    once = codex->getSuits().size();
+  }
+  ASSERT_GT(once, 0u) << "an entry with suit records was drawn";
+  codex->loadCodexSuit();
+  EXPECT_EQ(codex->getSuits().size(), once);
+}
+
 TEST_F(GoodsRecords, ImbuesWithoutAKeyStayAndTheDreamBagHasNoPlainRows)
 {
   {

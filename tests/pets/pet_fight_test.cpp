@@ -131,6 +131,27 @@ TEST_F(PetFightTest, ThePetWalksTheHerosTrackTwelveUpdatesBehind)
   EXPECT_EQ(pet->getPosition(), track[1]) << "a cleared path waits for thirteen more";
 }
 
+// The track takes only real moves of the hero, and only while the battle pet is enabled: a hero
+// put on its own spot, or moving while the pet is held back, leaves the pet where it is.
+TEST_F(PetFightTest, ThePetTracksOnlyRealMovesWhileItIsEnabled)
+{
+  placeWithPet(101);
+  const cocos2d::Vec2 start = pet->getPosition();
+  hero->setPosition(cocos2d::Vec2(150.0f, 100.0f));
+  for (int i = 0; i < 13; ++i) hero->setPosition(cocos2d::Vec2(150.0f, 100.0f));
+  EXPECT_EQ(pet->getPosition(), start) << "one step queued, thirteen that moved nothing";
+
+  pets()->setBattlePetEnabled(false);
+  for (int i = 1; i <= 13; ++i) hero->setPosition(cocos2d::Vec2(150.0f + 4.0f * static_cast<float>(i), 100.0f));
+  EXPECT_EQ(pet->getPosition(), start) << "a held pet queues nothing";
+  pets()->setBattlePetEnabled(true);
+
+  for (int i = 1; i <= 11; ++i) hero->setPosition(cocos2d::Vec2(150.0f, 100.0f + 4.0f * static_cast<float>(i)));
+  EXPECT_EQ(pet->getPosition(), start) << "twelve real steps queued";
+  hero->setPosition(cocos2d::Vec2(150.0f, 200.0f));
+  EXPECT_EQ(pet->getPosition(), cocos2d::Vec2(150.0f, 100.0f)) << "the first real step";
+}
+
 TEST_F(PetFightTest, ThePetJoinsTheFightAndAttacksOnItsOwnTimer)
 {
   placeWithPet(101);
@@ -421,7 +442,8 @@ TEST_F(PetFightTest, TheShortMoveDropsTheTrackAndTheFreeMoveKeepsIt)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.usage);
     placeWithPet(101);
-    for (int i = 0; i < 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
+    // Five real steps from the hero's place at (100, 100).
+    for (int i = 1; i <= 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
     ASSERT_EQ(pet->getMovePathSize(), 5u);
     const cocos2d::Vec2 cell(3.0f, 4.0f);
     pet->handleSkillEffect(cell, c.usage);

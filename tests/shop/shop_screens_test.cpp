@@ -23,6 +23,7 @@
 #include "shop/ShopFrameLayer.h"
 #include "shop/ShopIds.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/IapShopLayer.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopDialogListener.h"
@@ -34,6 +35,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
+#include "ui/SoundController.h"
+#include "ui/WealthStatusBar.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
@@ -95,6 +98,13 @@ class ShopScreenTest : public ShopTest {
     driver.step(40);
     const auto& views = shop->getGoodsList()->getGoodsViews();
     return views.empty() ? nullptr : views.at(0);
+  }
+
+  // A town shop screen by name: "dream", "camp" or "potions".
+  static ShopFrameLayer* open(const std::string& name)
+  {
+    if (name == "dream") return DLShopLayer::create();
+    return CampShopLayer::create(name == "camp" ? CampShopLayer::kCampShop : CampShopLayer::kPotionCounter);
   }
 
   void clearScene()
@@ -580,6 +590,14 @@ TEST_F(ShopScreenTest, ABuffPotionOfAPlusInUseIsNeitherDrunkNorPaid)
   GoodsView* potion = shop->getPotionViews().at(2);
   ASSERT_EQ(potion->getGoodsData()->getGoodsId(), 110010);
   ASSERT_EQ(potion->getGoodsData()->getItemType(), 7);
+  // Its mark: the icon greyed with the picture on it; the others keep their colours.
+  for (GoodsView* view : shop->getPotionViews()) {
+    const Color3B tint = view == potion ? Color3B(101, 101, 101) : Color3B::WHITE;
+    ASSERT_NE(view->getIcon(), nullptr);
+    EXPECT_EQ(view->getIcon()->getColor(), tint);
+    ASSERT_FALSE(view->getIcon()->getChildren().empty());
+    for (Node* part : view->getIcon()->getChildren()) EXPECT_EQ(part->getColor(), tint) << view->getGoodsData()->getGoodsId();
+  }
   driver.tap(worldOf(potion));
   driver.step(2);
   EXPECT_FALSE(shop->getDrinkButton()->isEnabled());
@@ -1015,4 +1033,251 @@ TEST_F(ShopScreenTest, ABagGoodsDroppedOnTheStocksStripIsSold)
   EXPECT_EQ(storedGold(), 1000 + 5);
 }
 
+// The detail box shows what the shop asks: a dream goods its crystals, a camp goods without a gold
+// price its diamonds, a potion the counter's price; a camp goods with a gold price its gold.
+TEST_F(ShopScreenTest, EachShopsDetailBoxShowsThePriceItsStockAsks)
+{
+  std::function<Node*(Node*, const std::string&)> named = [&named](Node* node, const std::string& name) -> Node* {
+    if (node->getName() == name) return node;
+    for (Node* child : node->getChildren()) {
+      if (Node* found = named(child, name)) return found;
+    }
+    return nullptr;
+  };
+  const auto shownPrice = [&](ShopFrameLayer* shop, GoodsView* view) {
+    driver.tap(worldOf(view));
+    driver.step(2);
+    auto* label = dynamic_cast<Label*>(named(shop->getDetailBox(), "price"));
+    return label ? label->getString() : std::string("no price");
+  };
+  // A dream stock goods whose gold price differs from its crystal price.
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  DLShopLayer* dream = DLShopLayer::create();
+  show(dream);
+  GoodsView* dreamGoods = dream->getGoodsList()->getGoodsViews().at(0);
+  ShopPrice& crystals = shops()->getPointGoodsList().priceOf(dreamGoods->getGoodsData());
+  crystals.point = dreamGoods->getGoodsData()->price + 17;
+  EXPECT_EQ(shownPrice(dream, dreamGoods), std::to_string(crystals.point));
+  clearScene();
+  // A camp goods sold for diamonds only, and one with a gold price.
+  GoodsView* camp = firstCampGoods();
+  ASSERT_NE(camp, nullptr);
+  auto* campShop = dynamic_cast<CampShopLayer*>(scene->getChildren().back());
+  ASSERT_NE(campShop, nullptr);
+  GoodsData* campGoods = camp->getGoodsData();
+  const int gold = campGoods->price;
+  campGoods->price = 0;
+  shops()->getCampGoodsList().priceOf(campGoods).diamond = 37;
+  EXPECT_EQ(shownPrice(campShop, camp), "37");
+  campGoods->price = gold + 3;
+  EXPECT_EQ(shownPrice(campShop, camp), std::to_string(gold + 3));
+  clearScene();
+  // The potions at the counter's prices, not their goods' gold prices.
+  CampShopLayer* counter = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(counter);
+  for (GoodsView* potion : counter->getPotionViews()) {
+    GoodsData* goods = potion->getGoodsData();
+    SCOPED_TRACE(goods->getGoodsId());
+    goods->price = PotionCounter::getPotionPrice(goods->getGoodsId()) + 1;
+    EXPECT_EQ(shownPrice(counter, potion), std::to_string(PotionCounter::getPotionPrice(goods->getGoodsId())));
+  }
+}
+
+// The bag's currency bar is the chosen mode's (the dream mode's shows its crystals); the ghost-island
+// shop's shows soul fire.
+TEST_F(ShopScreenTest, TheBagsBarIsTheChosenModesAndTheGhostShopsShowsSoulFire)
+{
+  const auto barOf = [](ShopFrameLayer* shop) -> WealthStatusBar* {
+    for (Node* child : shop->getBagBox()->getChildren()) {
+      if (auto* bar = dynamic_cast<WealthStatusBar*>(child)) return bar;
+    }
+    return nullptr;
+  };
+  shops()->createCampShop();
+  shops()->createPointShop();
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    game()->setChooseVornMode(mode);
+    for (const char* name : {"dream", "camp", "potions"}) {
+      SCOPED_TRACE(name);
+      ShopFrameLayer* shop = open(name);
+      show(shop);
+      WealthStatusBar* bar = barOf(shop);
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->getBanner(WealthStatusBar::DREAM)->isVisible(), mode == 2);
+      EXPECT_EQ(bar->getBanner(WealthStatusBar::DIAMOND)->isVisible(), mode == 1);
+      clearScene();
+    }
+    CampShopLayer* ghost = CampShopLayer::create(CampShopLayer::kGhostShop);
+    show(ghost);
+    ASSERT_NE(barOf(ghost), nullptr);
+    EXPECT_TRUE(barOf(ghost)->getBanner(WealthStatusBar::SOUL)->isVisible());
+    clearScene();
+  }
+  game()->setChooseVornMode(1);
+}
+
+// At the potion counter nothing is lifted: a bag goods held long or dragged onto the stock's strip
+// stays in the bag unsold.
+TEST_F(ShopScreenTest, NothingIsLiftedAtThePotionCounter)
+{
+  setBalances(1000, 0, 0, 0);
+  add(kPotion, 1);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = nullptr;
+  for (GoodsView* view : shop->getBagBox()->getAdapter()) {
+    if (view->getGoodsData()->getGoodsId() == kPotion) potion = view;
+  }
+  ASSERT_NE(potion, nullptr);
+  driver.touchDown(worldOf(potion));
+  driver.step(30);
+  EXPECT_FALSE(potion->raised) << "a long press lifts nothing";
+  driver.touchUp(worldOf(potion));
+  driver.step(2);
+  const Size win = Director::getInstance()->getWinSize();
+  drag(worldOf(potion), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kPotion), 1);
+  EXPECT_EQ(storedGold(), 1000);
+}
+
+// A tap outside the panels closes the dream and camp shops: each leaves its parent half a second later.
+TEST_F(ShopScreenTest, AShopClosedByATapOutsideLeavesHalfASecondLater)
+{
+  shops()->createCampShop();
+  shops()->createPointShop();
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 outside(40, win.height / 2);
+  for (const char* name : {"dream", "camp"}) {
+    SCOPED_TRACE(name);
+    ShopFrameLayer* shop = open(name);
+    bool closed = false;
+    shop->setCloseCallback([&closed] { closed = true; });
+    show(shop);
+    ASSERT_FALSE(shop->isPointInUIs(outside));
+    shop->retain();
+    driver.tap(outside);
+    driver.step(1);
+    EXPECT_TRUE(closed);
+    driver.step(26);  // 0.45 s after the tap
+    EXPECT_NE(shop->getParent(), nullptr);
+    driver.step(6);
+    EXPECT_EQ(shop->getParent(), nullptr);
+    shop->release();
+    clearScene();
+  }
+}
+
+// A drink plays its own sound, 111 (the skill and rune resets: drinkable whatever buffs are active).
+TEST_F(ShopScreenTest, ADrinkPlaysTheDrinkingSound)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  for (int position : {0, 1}) {
+    SCOPED_TRACE(position);
+    driver.tap(worldOf(shop->getPotionViews().at(position)));
+    driver.step(2);
+    sounds.clear();
+    shop->handleDrink();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), shop::kDrinkSound), sounds.end());
+    driver.step(2);
+  }
+  SoundController::setRequestListener(nullptr);
+}
+
+// The paid refresh's question names its price, in simplified Chinese followed by the refreshes left
+// today; its confirm decides free or paid by the server time of that moment.
+TEST_F(ShopScreenTest, ThePaidRefreshsQuestionCountsTheDayAndItsConfirmLooksAtTheClockAgain)
+{
+  AppDelegate app;  // the language comes from the application's locale
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  struct Case {
+    test_support::TestLanguage language;
+    bool counted;
+  };
+  for (const Case& c : {Case{test_support::kEnglish, false}, Case{test_support::kChinese, true}}) {
+    SCOPED_TRACE(c.language.code);
+    test_support::useLocale(c.language.locale);
+    const test_support::LanguageFolder folder;
+    const long long now = DataController::getNetworkTime();
+    game()->setRefreshShopTime(static_cast<int>(now - 100));
+    DataController::setShopRefreshNumber(3);
+    setBalances(0, 1000, 0, 0);
+    shops()->createCampShop();
+    CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
+    show(shop);
+    ShopRefreshPanel* panel = shop->getRefreshPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->requestRefresh();
+    panel->httpRequestTimeServerCallback(true);
+    driver.step(2);
+    auto* dialog = dynamic_cast<TipsLayer*>(driver.findNodeWhere([](Node* node) { return dynamic_cast<TipsLayer*>(node) != nullptr; }));
+    ASSERT_NE(dialog, nullptr);
+    std::string question = LocalString::getLocalString("700029");
+    ASSERT_NE(question.find("%d"), std::string::npos);
+    question.replace(question.find("%d"), 2, "150");
+    if (c.counted) question += "剩余刷新次数:" + std::to_string(40 - 3);
+    EXPECT_EQ(dialog->content, question);
+    // The four hours pass before the player confirms: the refresh is free.
+    game()->setRefreshShopTime(static_cast<int>(now - 14400));
+    ASSERT_TRUE(press("ConfirmButton"));
+    driver.step(2);
+    EXPECT_EQ(storedDiamonds(), 1000);
+    EXPECT_EQ(game()->getRefreshShopTime(), now);
+    EXPECT_EQ(DataController::getShopRefreshNumber(), 4);
+    clearScene();
+  }
+  if (before.empty()) {
+    unsetenv("LANG");
+  } else {
+    setenv("LANG", before.c_str(), 1);
+  }
+  LocalString::reset();
+}
+
+// Too few diamonds for a paid refresh or a potion: the dialog's confirm opens the purchase shop on the
+// shop's own screen, above its panels.
+TEST_F(ShopScreenTest, TooFewDiamondsOfferThePurchaseShopOnTheShopsScreen)
+{
+  setBalances(0, 0, 0, 0);
+  const auto purchaseShopOn = [](Node* screen) -> Node* {
+    for (Node* child : screen->getChildren()) {
+      if (dynamic_cast<IapShopLayer*>(child)) return child;
+    }
+    return nullptr;
+  };
+  const auto expectOffer = [&](Node* screen) {
+    driver.step(2);
+    auto* dialog = dynamic_cast<TipsLayer*>(driver.findNodeWhere([](Node* node) { return dynamic_cast<TipsLayer*>(node) != nullptr; }));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->content, LocalString::getLocalString(std::to_string(shop::kTextNoDiamonds)));
+    ASSERT_TRUE(press("ConfirmButton"));
+    driver.step(2);
+    Node* purchase = purchaseShopOn(screen);
+    ASSERT_NE(purchase, nullptr);
+    EXPECT_EQ(purchase->getLocalZOrder(), shop::kPurchaseShopZ);
+  };
+  shops()->createCampShop();
+  CampShopLayer* camp = CampShopLayer::create(CampShopLayer::kCampShop);
+  show(camp);
+  camp->getRefreshPanel()->handleRefresh(false);
+  expectOffer(camp);
+  clearScene();
+  CampShopLayer* counter = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(counter);
+  driver.tap(worldOf(counter->getPotionViews().at(2)));
+  driver.step(2);
+  counter->handleDrink();
+  expectOffer(counter);
+  clearScene();
+}
+
 }  // namespace
+
+

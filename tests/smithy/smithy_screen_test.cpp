@@ -553,7 +553,47 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
-TEST_F(SmithyScreen, TheTownScreensShowTheWorkshopFromUnderTheBannerDownBehindTheBag)
+// Items and equipment of quality 1 or 2 are greyed and stay put; a greyed dagger of the analysable
+// type never reaches the slot, held or dragged.
+TEST_F(SmithyScreen, TheAnalysisBagGreysItemsAndEquipmentBelowQualityThreeAndLiftsNoneOfThem)
+{
+  constexpr int kAmulet = 70001;    // equipment of quality 2
+  constexpr int kCodexPage = 90015;  // an item of quality 3
+  for (int goodsId : {kAmulet, kCodexPage, kDagger, kSword, kBlade}) ASSERT_NE(add(goodsId), nullptr) << goodsId;
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  struct Case {
+    int goodsId;
+    bool greyed;
+  };
+  for (const Case& c : {Case{kAmulet, true}, Case{kCodexPage, true}, Case{kDagger, true}, Case{kSword, false}, Case{kBlade, false}}) {
+    showPageWith(screen->getBagBox(), c.goodsId);
+    GoodsView* view = bagView(screen->getBagBox(), c.goodsId);
+    ASSERT_NE(view, nullptr) << c.goodsId;
+    EXPECT_EQ(view->isDisable(), c.greyed) << c.goodsId;
+  }
+  for (int goodsId : {kDagger, kAmulet}) {
+    SCOPED_TRACE(goodsId);
+    showPageWith(screen->getBagBox(), goodsId);
+    GoodsView* view = bagView(screen->getBagBox(), goodsId);
+    ASSERT_NE(view, nullptr);
+    const Vec2 at = worldOf(view);
+    driver.touchDown(at);
+    driver.step(20);
+    EXPECT_FALSE(view->raised) << "a hold lifts nothing";
+    driver.touchMove(at + Vec2(0, 40));
+    driver.step(1);
+    EXPECT_FALSE(view->raised) << "nor a drag";
+    driver.touchUp(at + Vec2(0, 40));
+    driver.step(3);
+    dragFromBag(screen->getBagBox(), goodsId, topBand());
+    EXPECT_TRUE(screen->getSelectedViews().empty());
+  }
+  dragFromBag(screen->getBagBox(), kBlade, topBand());
+  EXPECT_EQ(screen->getSelectedViews().size(), 1u) << "quality 4 of the analysable type goes in";
+}
+
+TEST_F(SmithyScreen, TheTownsStrengthenReformAndSmeltingScreensShowTheWorkshopUnderTheBanner)
 {
   const auto check = [this](SlideInUILayer* screen, BagBox* bag, const char* name) {
     SCOPED_TRACE(name);
@@ -576,8 +616,12 @@ TEST_F(SmithyScreen, TheTownScreensShowTheWorkshopFromUnderTheBannerDownBehindTh
   check(strengthen, strengthen->getBagBox(), "strengthen");
   CampSmithLayer* reform = show(CampSmithLayer::create(SMITH_REFORM));
   check(reform, reform->getBagBox(), "reform");
+  // The analysis screen's top panel is its banner alone.
   CampEquipAnalyzeLayer* analysis = show(CampEquipAnalyzeLayer::create());
-  check(analysis, analysis->getBagBox(), "analysis");
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_EQ(driver.findNode("SmithyWorkshop"), nullptr);
+  analysis->removeFromParent();
+  driver.step(1);
   CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
   check(smelting, smelting->getBagBox(), "smelting");
   // In the dungeon the smith and the hero stay in sight under the banner.

@@ -8,6 +8,9 @@
 #include "battle/RunesData.h"
 #include "actors/Hero.h"
 #include "bag/BagRootLayer.h"
+#include "chance/OneArmBanditLayer.h"
+#include "modes/AdventureLicenseLayer.h"
+#include "quests/TaskActivityLayer.h"
 #include "pets/PetPerformLayer.h"
 #include "pets/PetRootLayer.h"
 #include "battle/SkillData.h"
@@ -129,6 +132,93 @@ TEST(TownUnlockScreenTest, UnlocksPayOnceAndTheirPopupsFollowOneAnother)
   }
   EXPECT_EQ(game->getDiamond(kSaveDatabaseName), gems);
   EXPECT_TRUE(game->getUnlockRunes() && game->getUnlockPet() && game->getUnlockPetExplore());
+}
+
+// An unlock builds the town's column again at once (pets bring the refill pack's entry), and each
+// popup's text is dark brown, centred on the figure and wrapped at 340 points when longer: German
+// has such texts.
+TEST(TownUnlockScreenTest, AnUnlockRebuildsTheColumnAndItsPopupWrapsLongTextsAt340Points)
+{
+  RoadDriver::useLanguage(test_support::kGerman.locale);
+  const std::shared_ptr<void> english(nullptr, [](void*) { RoadDriver::useLanguage(test_support::kEnglish.locale); });
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->setMissionIndex(ValueMap{});
+  game->setIsGivenIsFirstPayGift(true);
+  game->setIsRefillGiftPack(false);
+  game->setUnlockPet(false);
+  town->createRightTopNode();
+  ASSERT_EQ(road.driver().findNode(TownsRootLayer::kGiftFrame), nullptr) << "no refill pack before pets";
+  npcs->unlockFeature(UNLOCK_PET);
+  EXPECT_NE(road.driver().findNode(TownsRootLayer::kGiftFrame), nullptr) << "the column was built again";
+  road.driver().step(TownsNPCManager::kPopupSeconds * 60 + 10);
+  ASSERT_FALSE(npcs->isShowingUnlock());
+
+  for (int feature = UNLOCK_DAILY_DUPLICATE; feature <= UNLOCK_TETRIS; ++feature) npcs->pushUnlock(feature);
+  npcs->unlockShowView();
+  int wrapped = 0;
+  for (int feature = UNLOCK_DAILY_DUPLICATE; feature <= UNLOCK_TETRIS; ++feature) {
+    SCOPED_TRACE(feature);
+    auto* text = dynamic_cast<Label*>(road.driver().findNode("UnlockText"));
+    ASSERT_NE(text, nullptr);
+    const std::string words = LocalString::getLocalString(std::to_string(TownsNPCManager::popupTextId(feature)));
+    EXPECT_EQ(text->getString(), words);
+    EXPECT_EQ(text->getColor(), Color3B(55, 37, 4));
+    EXPECT_EQ(text->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(text->getPosition(), Vec2::ZERO);
+    Label* oneLine = Label::createWithBMFont("font_text_content.fnt", words, TextHAlignment::LEFT);
+    ASSERT_NE(oneLine, nullptr);
+    if (oneLine->getContentSize().width > 340) {
+      ++wrapped;
+      EXPECT_FLOAT_EQ(text->getDimensions().width, 340);
+      EXPECT_LE(text->getContentSize().width, 340);
+      EXPECT_GT(text->getContentSize().height, oneLine->getContentSize().height) << "on more lines";
+    } else {
+      EXPECT_FLOAT_EQ(text->getContentSize().width, oneLine->getContentSize().width) << "one line, unbounded";
+    }
+    road.driver().step(TownsNPCManager::kPopupSeconds * 60 + 2);
+  }
+  EXPECT_GT(wrapped, 0) << "a German text longer than 340 points";
+  road.driver().step(TownsNPCManager::kPopupSeconds * 60);
+  EXPECT_FALSE(npcs->isShowingUnlock());
+}
+
+// A mission's award adds its amount to its currency and shows it in the reward dialog's slot of
+// that currency; an amount of 0 adds and shows nothing.
+TEST(TownUnlockScreenTest, AMissionAwardPaysItsCurrencyAndShowsItsAmount)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const auto award = [](int coinType, int num) { return ValueMap{{"coin_type", Value(coinType)}, {"num", Value(num)}}; };
+  const auto dialog = [&road]() { return dynamic_cast<TipsLayer*>(road.driver().findNode("MissionAwardDialog")); };
+  struct Case {
+    int coinType;
+    std::function<int()> held;
+  };
+  const Case cases[] = {{0, [game] { return game->getGold(1); }},
+                        {1, [game] { return game->getDiamond(kSaveDatabaseName); }},
+                        {4, [game] { return game->getEndlessScore(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coinType);
+    const int before = c.held();
+    npcs->grantMissionAward(award(c.coinType, 50));
+    EXPECT_EQ(c.held(), before + 50);
+    TipsLayer* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    for (int slot = 0; slot < 6; ++slot) {
+      EXPECT_EQ(shown->goodsContent.amounts[slot], slot == c.coinType ? 50 : 0) << "slot " << slot;
+    }
+    EXPECT_TRUE(shown->goods.empty());
+    shown->removeFromParent();
+    npcs->grantMissionAward(award(c.coinType, 0));
+    EXPECT_EQ(c.held(), before + 50);
+    EXPECT_EQ(dialog(), nullptr) << "nothing to show";
+  }
 }
 
 // The signs painted on the buildings ("Tasks", "Card Book") are whole on the screen whenever their
@@ -703,6 +793,49 @@ TEST(TownColumnScreenTest, TheShopAndRefillEntriesOpenTheirOwnScreensAndTheFundR
     EXPECT_EQ(clicks, 1);
     pack->removeFromParent();
     road.driver().step();
+  }
+
+  // From floor 31 the licence and the turntable, and the task activity while it runs: each opens
+  // its screen over the whole scene at 999, with one click sound.
+  ActivityManager* activities = ActivityManager::getInstance();
+  activities->setUtcOffset([] { return 0LL; });
+  constexpr long long kNow = 1'700'000'000;
+  ActivityData running;
+  running.id = 41;
+  running.type = kActivityTasks;
+  running.beginTime = kNow - 100;
+  running.endTime = kNow + 100;
+  activities->setActivities({running}, kNow);
+  const std::shared_ptr<void> noActivity(nullptr, [activities](void*) { activities->setActivities({}, kNow); });
+  game->setMaxFloor(1, 31, 1);
+  struct Entry {
+    const char* button;
+    std::function<bool(Node*)> isScreen;
+  };
+  const Entry entries[] = {{"ui_left_btn_license.png", [](Node* n) { return dynamic_cast<AdventureLicenseLayer*>(n) != nullptr; }},
+                           {"ui_left_btn_Turntable.png", [](Node* n) { return dynamic_cast<OneArmBanditLayer*>(n) != nullptr; }},
+                           {"ui_left_btn_activity.png", [](Node* n) { return dynamic_cast<TaskActivityLayer*>(n) != nullptr; }}};
+  for (const auto& [entry, isScreen] : entries) {
+    SCOPED_TRACE(entry);
+    town->createRightTopNode();
+    clicks = 0;
+    ASSERT_TRUE(road.tap(entry));
+    road.driver().step(2);
+    Node* shown = nullptr;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (isScreen(child)) shown = child;
+    }
+    ASSERT_NE(shown, nullptr) << "on the running scene";
+    EXPECT_EQ(shown->getLocalZOrder(), 999);
+    EXPECT_EQ(clicks, 1) << "one click sound";
+    shown->removeFromParent();
+    // Offline, the licence says the server time is unavailable.
+    std::vector<Node*> tips;
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<TipsLayer*>(child)) tips.push_back(child);
+    }
+    for (Node* tip : tips) tip->removeFromParent();
+    road.driver().step(2);
   }
 
   // The fund, once bought and with rewards left, opens its screen; leaving it rebuilds the column.

@@ -5,9 +5,14 @@
 #include "../support/TestLanguages.h"
 
 #include "app/LoadingLayer.h"
+#include "chance/GachaLayer.h"
+#include "minigames/SpinnerLayer.h"
+#include "quests/NotesRootLayer.h"
 #include "data/DataController.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/AttributeStoneLayer.h"
+#include "hero/HeroData.h"
+#include "quests/AchievementManager.h"
 #include "dungeon/events/VornEventManager.h"
 #include "state/GameController.h"
 #include "town/EventLayer.h"
@@ -49,6 +54,15 @@ int countTips(Node* root)
 
 using test_support::showsText;
 
+template <typename Screen>
+Screen* childOf(Node* parent)
+{
+  for (Node* child : parent->getChildren()) {
+    if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
+  }
+  return nullptr;
+}
+
 std::string output(const std::string& name, const char* code)
 {
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
@@ -87,8 +101,15 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   road.expectCleanScreen("mission building");
   road.driver().saveFrame(output("mission", GetParam().code));
 
+  // Each notes board opened lies on the town's root layer at 999; counted, it is closed.
   int boards = 0;
-  TownScreens::setOpener(TownScreen::Tasks, [&boards] { ++boards; });
+  const auto countBoards = [&boards, town] {
+    while (NotesRootLayer* notes = childOf<NotesRootLayer>(town)) {
+      EXPECT_EQ(notes->getLocalZOrder(), 999);
+      ++boards;
+      notes->removeFromParent();
+    }
+  };
   // The bell: its trigger and sound 133 play, nothing opens.
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
@@ -97,6 +118,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_EQ(sounds, std::vector<int>{133});
   EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_1") + mission->getPosition()), "");
   EXPECT_EQ(currentAnimation(mission->getSkeleton(), 51), "trigger_1");
+  countBoards();
   EXPECT_EQ(boards, 0);
   EXPECT_EQ(countTips(scene), tipsBefore);
 
@@ -104,12 +126,14 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   const Vec2 board = mission->convertToWorldSpace(boxCentre(mission->getSkeleton(), "bound_2"));
   road.driver().tap(board);
   road.driver().step(2);
+  countBoards();
   EXPECT_EQ(boards, 1);
   EXPECT_EQ(currentAnimation(mission->getSkeleton(), 52), "trigger_2");
   road.driver().touchDown(board);
   road.driver().touchMove(board + Vec2(0, 30));
   road.driver().touchUp(board + Vec2(0, 30));
   road.driver().step(2);
+  countBoards();
   EXPECT_EQ(boards, 1) << "a drag is no tap";
   // Five points on each axis is still a tap; a hundredth more on one axis is a drag.
   const std::pair<Vec2, int> moves[] = {{Vec2(5, 5), 2}, {Vec2(5.01f, 0), 2}, {Vec2(0, -5.01f), 2}, {Vec2(-5, -5), 3}};
@@ -118,6 +142,7 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
     road.driver().touchMove(board + move);
     road.driver().touchUp(board + move);
     road.driver().step(2);
+    countBoards();
     EXPECT_EQ(boards, opened) << move.x << ", " << move.y;
   }
 
@@ -141,12 +166,17 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   EXPECT_EQ(mission->tapBuildingAt(gacha), "bound_06");
   road.driver().step(10);
   EXPECT_NE(road.driver().findNode("GachaLayer"), nullptr) << "the capsule machine opens";
+  GachaLayer* machine = childOf<GachaLayer>(town);
+  ASSERT_NE(machine, nullptr) << "on the town's root layer";
+  EXPECT_EQ(machine->getLocalZOrder(), 999);
   EXPECT_EQ(mission->tapBuildingAt(boxCentre(mission->getSkeleton(), "bound_05") + mission->getPosition()), "bound_05");
   road.driver().step(10);
   EXPECT_NE(road.driver().findNode("SpinnerWheel"), nullptr) << "the wheel spot opens the spinner";
+  SpinnerLayer* spinner = childOf<SpinnerLayer>(town);
+  ASSERT_NE(spinner, nullptr) << "on the town's root layer";
+  EXPECT_EQ(spinner->getLocalZOrder(), 999);
   EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
   SoundController::setRequestListener({});
-  TownScreens::setOpener(TownScreen::Tasks, nullptr);
 
   // Placed once, the plates keep their places however far the ring turns the building, and a
   // plate whose middle is on the screen is drawn at every turn.
@@ -263,6 +293,97 @@ TEST_P(TownNpcScreens, TheSmithyMenuReportsOneEntryOrItsDismissal)
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownNpcScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());
+
+// The camp NPCs' offers read the player's own progress: a mission of each test kind is offered once
+// the progress reaches its premise and not one short of it; an accepted boss mission completes once
+// its boss is recorded; the daily event waits for a later UTC day of the network time.
+TEST(TownNpcTaskScreenTest, EachTestKindReadsThePlayersOwnProgress)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const auto mission = [](int premiseType, int premise, int type, int condition) {
+    return Value(ValueMap{{"event_0", Value("2899101")}, {"event_1", Value(2899102)}, {"premise_type", Value(premiseType)},
+                          {"premise", Value(premise)}, {"type", Value(type)}, {"condition", Value(condition)}});
+  };
+  const auto offered = [&](int premiseType, int premise) {
+    npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", mission(premiseType, premise, 0, 0)}})}});
+    npcs->refreshAllNpcTasks();
+    return game->getSartosTaskId() == "2899101";
+  };
+  game->setUnlockDailyDuplicate(false);
+  game->setNewTaskString("");
+
+  // The progress of each kind, set as the game keeps it.
+  game->setUnlockDifficulty(1, 2);
+  game->setMaxFloor(1, 12, 2);
+  ASSERT_NE(HeroManager::getInstance()->getUseData(), nullptr);
+  HeroManager::getInstance()->getUseData()->level = 7;
+  DataController::setEndlessAchievementsDifficulty(3);
+  VornEventManager* events = VornEventManager::getInstance();
+  const std::vector<int> keys = events->getChainKeys();
+  const std::vector<int> values = events->getChainValues();
+  const std::vector<int> conditions = events->getEventConditions();
+  const std::vector<int> triggers = events->getOptionTriggers();
+  std::vector<int> withChains = keys;
+  std::vector<int> withStates = values;
+  withStates.resize(withChains.size(), 0);
+  withChains.insert(withChains.end(), {2899500, 2899501});
+  withStates.insert(withStates.end(), {0, 7});
+  events->setLists(withChains, withStates, conditions, triggers);
+  AchievementManager* achievements = AchievementManager::getInstance();
+  const auto& all = achievements->getAchievementDict(true);
+  ASSERT_FALSE(all.empty());
+  ASSERT_TRUE(achievements->setAchieveGot(all.begin()->first, true));
+  const int points = achievements->getTotalAchievementPoints();
+  ASSERT_GT(points, 0);
+  ASSERT_NE(PetManager::getInstance()->obtainPet(101, false), nullptr);
+  const std::shared_ptr<void> undo(nullptr, [=](void*) {
+    events->setLists(keys, values, conditions, triggers);
+    PetManager::getInstance()->resetForTests();
+  });
+
+  struct Case {
+    const char* what;
+    int kind, reached, missed;
+  };
+  const Case cases[] = {
+      {"floor 12 of the second difficulty scores 112", 1, 112, 113},
+      {"the hero in use is at level 7", 2, 7, 8},
+      {"endless difficulty 3 counted", 3, 3, 4},
+      {"chain 2899500 finished, 2899501 in progress", 4, 2899500, 2899501},
+      {"the achievement points got", 5, points, points + 1},
+      {"pet 101 owned", 6, 101, 102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(offered(c.kind, c.reached));
+    EXPECT_FALSE(offered(c.kind, c.missed));
+  }
+
+  // Accepted, a boss mission completes once its boss is recorded.
+  npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", mission(1, 999, 2, 5003)}})}});
+  game->setNewTaskString("1001");
+  npcs->refreshAllNpcTasks();
+  EXPECT_EQ(game->getSartosTaskId(), "");
+  npcs->addKilledBoss("5003");
+  npcs->refreshAllNpcTasks();
+  EXPECT_EQ(game->getSartosTaskId(), "2899102");
+  game->setNewTaskString("");
+
+  // The daily event: completed at 23:59 UTC, offered again from 00:00 of the next network day.
+  constexpr long long kLateEvening = 1'700'006'340;  // 2023-11-14 23:59:00 UTC
+  game->setUnlockDailyDuplicate(true);
+  DataController::setDailyDuplicateTime(kLateEvening);
+  for (const auto& [now, due] : {std::pair{kLateEvening + 30, false}, std::pair{kLateEvening + 120, true}}) {
+    SCOPED_TRACE(now);
+    DataController::setNetWorkTime(now);
+    npcs->refreshAllNpcTasks();
+    EXPECT_EQ(npcs->getNpcFirstTask(1) == NpcTaskRules::kDailyEvent, due);
+  }
+  game->setUnlockDailyDuplicate(false);
+}
 
 TEST(NpcNodeTest, IdRangesPickTheKindAndIdsOutsideThemAreNoNpc)
 {

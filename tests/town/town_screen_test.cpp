@@ -434,6 +434,89 @@ TEST(TownRingScreenTest, DragsAndFlicksTurnTheRealRingToABuilding)
   EXPECT_NEAR(std::fmod(pivot->getRotation() + 360, 360.0f), 180, 0.01f);
 }
 
+// Made current at once, the shop street's turn leaves the hero's pivot at -60 with his place at 60:
+// he walks 1.85 x 0.5 degrees a frame while far from it (a sixth of the distance above 1.85) and
+// 0.85 x 0.5 within 5.1 degrees, and stands at his place once within half a degree.
+TEST(TownRingScreenTest, TheHeroWalksFastWhileFarFromHisPlaceAndSlowsNearIt)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  Node* pivot = road.driver().findNode("HeroPivot");
+  ASSERT_NE(pivot, nullptr);
+  town->setBuildingIndex(1);
+  ASSERT_FLOAT_EQ(pivot->getRotation(), -60);
+  int far = 0;
+  int near = 0;
+  for (int frame = 0; frame < 300 && pivot->getRotation() != 60; ++frame) {
+    const float before = pivot->getRotation();
+    road.driver().step();
+    const float step = pivot->getRotation() - before;
+    const float left = 60 - before;
+    SCOPED_TRACE(before);
+    if (left > 11.1f) {
+      EXPECT_NEAR(step, 0.925f, 1e-3f);
+      ++far;
+    } else if (left > 0.5f && left < 5.1f) {
+      EXPECT_NEAR(step, 0.425f, 1e-3f);
+      ++near;
+    }
+  }
+  EXPECT_FLOAT_EQ(pivot->getRotation(), 60) << "at his place";
+  EXPECT_GT(far, 100);
+  EXPECT_GT(near, 5);
+}
+
+// A turn plays the end of its direction on the building it stops at: "right_end" for a drag to the
+// right onto another building or a drag to the left that springs back, "left_end" otherwise. The
+// fish arrow takes the pier's picture and animation at the gate and the pond's elsewhere.
+TEST(TownRingScreenTest, TurnsEndInTheirDirectionAndTheFishArrowFollowsThePier)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  auto& driver = road.driver();
+  auto* fish = dynamic_cast<MenuItemSprite*>(driver.findNode("TownFishButton"));
+  ASSERT_NE(fish, nullptr);
+  const auto showsArrow = [fish](const char* frame) {
+    SpriteFrame* wanted = SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+    auto* normal = dynamic_cast<Sprite*>(fish->getNormalImage());
+    auto* selected = dynamic_cast<Sprite*>(fish->getSelectedImage());
+    return normal && selected && normal->isFrameDisplayed(wanted) && selected->isFrameDisplayed(wanted);
+  };
+  auto* arrows = dynamic_cast<spine::SkeletonAnimation*>(fish->getChildByName("spine"));
+  ASSERT_NE(arrows, nullptr);
+  struct Case {
+    const char* what;
+    float dx;       // a slow drag, released after the flick window
+    int building;   // where the ring stops
+    const char* end;
+  };
+  // 427 points is 40 degrees (past half a step), 100 points 9.4 degrees (back to the same building).
+  const Case cases[] = {
+      {"left onto the shop street", -427, 1, "left_end"},
+      {"right back onto the gate", 427, 0, "right_end"},
+      {"left, springing back", -100, 0, "right_end"},
+      {"right, springing back", 100, 0, "left_end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TownsBuildingLayer* stop = town->getBuilding(static_cast<Kind>(c.building));
+    ASSERT_NE(stop, nullptr);
+    stop->getSkeleton()->clearTrack(99);
+    const float from = c.dx < 0 ? 540 : 100;
+    driver.touchDown(Vec2(from, 600));
+    driver.step(30);
+    driver.touchMove(Vec2(from + c.dx, 600));
+    driver.touchUp(Vec2(from + c.dx, 600));
+    EXPECT_EQ(town->ring().index(), c.building);
+    EXPECT_EQ(currentAnimation(stop->getSkeleton(), 99), c.end);
+    settleRing(road);
+    EXPECT_EQ(currentAnimation(arrows, 0), c.building == 0 ? "idle2" : "idle");
+    EXPECT_TRUE(showsArrow(c.building == 0 ? "ui_fish_btn_arrow2.png" : "ui_fish_btn_arrow.png"));
+  }
+}
+
 TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
 {
   RoadDriver road;
@@ -498,7 +581,9 @@ TEST(TownRingScreenTest, ATapOnABuildingsBoxOpensItsScreen)
   // The gate's doors lead into the dungeon.
   town->setBuildingIndex(0);
   road.driver().step(10);
+  EXPECT_FALSE(town->isLeaving());
   road.driver().tap(boundCentre(town->getBuilding(Kind::Vorn), "bound_1"));
+  EXPECT_TRUE(TownsRootLayer::getInstance() == town && town->isLeaving()) << "the camp is marked left as the run starts";
   EXPECT_TRUE(road.waitFor("LoadingLayer", 2));
 }
 
@@ -577,6 +662,45 @@ TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
     Node* sky = road.driver().findNode("TownSky1");
     ASSERT_NE(sky, nullptr);
     EXPECT_FLOAT_EQ(sky->getScaleY(), c.tablet ? 1.0f : height / 1136);
+  }
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  town->setBuildingIndex(0);
+}
+
+// A phone whose visible rectangle leaves more than 10 points above it (a notch): the skies stretch
+// a further 1.4 times and sit 100 points lower; without the inset they stand at the window's middle.
+TEST(TownSkyScreenTest, UnderANotchTheSkiesStretchFurtherAndSitLower)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Case {
+    const char* what;
+    Size frame;
+    float topInset;
+  };
+  // 1136 design points cropped evenly to 1056: 40 above and 40 below.
+  for (const Case& c : {Case{"a notch of 40 points", Size(640, 1056), 40}, Case{"no notch", Size(640, 1136), 0}}) {
+    SCOPED_TRACE(c.what);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+    const Size win = Director::getInstance()->getWinSize();
+    const Rect safe = Director::getInstance()->getSafeAreaRect();
+    ASSERT_FLOAT_EQ(win.height - (safe.origin.y + safe.size.height), c.topInset);
+    town->setBuildingIndex(c.topInset > 0 ? 1 : 2);
+    for (const char* name : {"TownSky1", "TownSky2", "TownSky3"}) {
+      Node* sky = road.driver().findNode(name);
+      ASSERT_NE(sky, nullptr) << name;
+      const bool notch = c.topInset > 10;
+      EXPECT_FLOAT_EQ(sky->getScaleY(), win.height / 1136 * (notch ? 1.4f : 1.0f)) << name;
+      EXPECT_EQ(sky->getPosition(), Vec2(win.width / 2, win.height / 2 - (notch ? 100 : 0))) << name;
+    }
   }
   view->setFrameSize(frame.width, frame.height);
   view->setDesignResolutionSize(design.width, design.height, policy);

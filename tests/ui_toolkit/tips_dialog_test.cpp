@@ -1,6 +1,8 @@
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/extension/ScrollView.h"
+
 #include "ToolkitTestSupport.h"
 #include "cocos2d/testing/LogGuard.h"
 
@@ -282,6 +284,23 @@ TEST_F(TipsDialogTest, GoodsCreatorsFillTheGoodsLayout)
   auto* cancel = dynamic_cast<MenuItemSprite*>(button(full, "CancelButton"));
   ASSERT_NE(cancel, nullptr);
   EXPECT_TRUE(showsFrame(cancel, "ui_tips_btn_discard.png"));
+}
+
+// Seven goods or more: the goods list tells the dialog of its scrolling, and the goods layout
+// shows its panel whatever the dialog's own panel switch says.
+TEST_F(TipsDialogTest, TheGoodsListScrollsForTheDialogAndItsPanelStaysShown)
+{
+  const cocos2d::testing::LogAllowance noIcon("frame '' not found");
+  TipsLayer* dialog = TipsLayer::createProductShotFull(std::vector<int>(7, 10100), 0, 0, [] {}, nullptr);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setBgImageIsVisible(false);
+  shown(dialog, "SevenGoods");
+  ASSERT_NE(dialog->goodsContainer, nullptr);
+  auto* list = dynamic_cast<extension::ScrollView*>(dialog->goodsContainer->getChildByName("goodsList"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->getDelegate(), static_cast<extension::ScrollViewDelegate*>(dialog));
+  ASSERT_NE(dialog->background, nullptr);
+  EXPECT_TRUE(dialog->background->isVisible());
 }
 
 // Full-bag dialogs take the dungeon's controls away; every close gives them back unless told not to.

@@ -71,7 +71,10 @@ TEST(MazeLayerTest, ShowsThreeSecondsWhetherTappedOrNotAndOpensOnlyWebLinks)
 
 TEST(MazeLayerTest, PictureIsFittedToPhoneAndTabletScreens)
 {
-  const std::vector<std::tuple<Size, float, float>> cases = {{Size(640, 1136), 0.6f, 0.6f}, {Size(768, 1024), 0.7128f, 0.54f}};
+  // A tablet is told by its screen, not by the window's shape: a wide 800 x 1000 window is fitted
+  // as a phone's, by its height.
+  const std::vector<std::tuple<Size, float, float>> cases = {
+      {Size(640, 1136), 0.6f, 0.6f}, {Size(768, 1024), 0.7128f, 0.54f}, {Size(800, 1000), 0.6f, 1000.0f / 1136.0f * 0.6f}};
   for (const auto& [screen, scaleX, scaleY] : cases) {
     TestDriver driver(screen, screen);
     driver.runWithScene(MazeLayer::createScene(nullptr));

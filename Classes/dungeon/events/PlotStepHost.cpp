@@ -28,6 +28,7 @@
 #include "items/ItemData.h"
 #include "items/MultifunctionControlManager.h"
 #include "pets/PetManager.h"
+#include "services/AnalyticsManager.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/SceneRoute.h"
@@ -37,7 +38,9 @@
 
 #include "cocos2d/action/ActionInstant.h"
 #include "cocos2d/action/ActionInterval.h"
+#include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/scene/Scene.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,8 +55,10 @@ constexpr int kCampMode = 1;
 constexpr float kTreasureDrop = 20.f;
 constexpr int kFloorObjectDepth = 100000;
 constexpr int kGoldGainKind = 6;
-constexpr float kOpenedBoxSeconds = 1.0f;
 constexpr int kShakes = 5;
+// The analytics reason of a run that an event sent home.
+constexpr int kExitByEvent = 2;
+const char* const kHomeQuestionName = "EventHomeQuestion";
 constexpr float kShakeAmplitude = 5.0f;
 
 void notAvailable(const char* what, int value)
@@ -222,31 +227,41 @@ int PlotStepHost::coinExtra() const
 
 bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay)
 {
-  TreasureItem* treasure = TreasureItemManager::getInstance()->createEventTreasureItem(awardIndex);
-  if (!treasure) return false;
-  // Steps 31 to 33 are the award's source: items, anything, equipment.
-  treasure->setSourceType(stepType);
-  treasure->setVec(cell);
   GameLayer* layer = GameLayer::getInstance();
   MapLayer* map = layer ? layer->getMapLayer() : nullptr;
-  if (map) {
+  if (!map) {
+    cocos2d::log("event: the floor's map layer is not found for award treasure %d", awardIndex);
+    return false;
+  }
+  // The treasure is made, placed and opened when its turn comes; the goods reach the bag then.
+  auto open = [map, cell, awardIndex, stepType] {
+    TreasureItem* treasure = TreasureItemManager::getInstance()->createEventTreasureItem(awardIndex);
+    if (!treasure) {
+      cocos2d::log("event: award treasure %d is not found", awardIndex);
+      return;
+    }
+    // Steps 31 to 33 are the award's source: items, anything, equipment.
+    treasure->setSourceType(stepType);
+    treasure->setVec(cell);
     const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
     treasure->setPosition(centre.x, centre.y - kTreasureDrop);
-    const TileData* tile = tileAt(cell);
+    const TileData* tile = MapManager::getInstance()->getTileData(cell);
     const bool onFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
     map->addChild(treasure, onFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
+    treasure->openIt(nullptr);
+  };
+  map->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create(open), nullptr));
+  return true;
+}
+
+void PlotStepHost::runLater(float seconds, std::function<void()> work)
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  if (!scene) {
+    cocos2d::log("event: no running scene is found for a step %.1f s later", seconds);
+    return;
   }
-  // The goods reach the bag (and the save) now; a full bag offers its choice and loses nothing.
-  treasure->openIt(nullptr);
-  if (map) {
-    // Only the box's appearance waits for its turn; an opened one shows for a moment.
-    treasure->setVisible(false);
-    auto* appear = cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::Show::create(), nullptr);
-    treasure->runAction(treasure->hasPendingGoods()
-                            ? appear
-                            : cocos2d::Sequence::create(appear, cocos2d::DelayTime::create(kOpenedBoxSeconds), cocos2d::RemoveSelf::create(), nullptr));
-  }
-  return !treasure->hasPendingGoods();
+  scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(seconds), cocos2d::CallFunc::create(std::move(work)), nullptr));
 }
 
 bool PlotStepHost::grantCampEventAward(int awardIndex)
@@ -336,11 +351,17 @@ void PlotStepHost::sendHeroHome()
   TipsLayer* ask = TipsLayer::createNormal(
       LocalString::getLocalString("700015"), "",
       [this]() {
+        AnalyticsManager::getInstance()->exitKind = kExitByEvent;
         Hero* hero = playHero();
         if (hero && hero->backTown(nullptr, false)) playSound(103);
       },
-      nullptr, "CENTER");
-  if (ask) ask->show();
+      [] {}, "CENTER");
+  if (!ask) {
+    cocos2d::log("event: the way-home question is not found");
+    return;
+  }
+  ask->setName(kHomeQuestionName);
+  ask->show();
 }
 
 void PlotStepHost::floatTip(int type, int value)

@@ -77,7 +77,8 @@ class PlotStepHost {
   virtual void addDiamonds(int amount);
   virtual void addEndlessScore(int amount);
   virtual int coinExtra() const;
-  // Opens the event award of the award index at the cell; false when nothing was granted yet.
+  // Makes, places and opens the event award of the award index at the cell after delay seconds;
+  // false when the floor's map layer is missing.
   virtual bool openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay);
   // The camp's version: one goods id rolled from the award index's pool, into the bag.
   virtual bool grantCampEventAward(int awardIndex);
@@ -115,6 +116,8 @@ class PlotStepHost {
   virtual void updateNpcTasks(int stepType, int value);
   virtual void removeNpcTask(int npcList, int taskId);
   virtual void setSurveyFlag(int value);
+  // Runs the work seconds later on the running scene.
+  virtual void runLater(float seconds, std::function<void()> work);
   virtual void setCurrentFloor(int floor);
   virtual void changeScene(int loadingType);
 };

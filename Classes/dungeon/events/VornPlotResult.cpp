@@ -40,6 +40,7 @@ constexpr int kCurrencyDiamonds = 1;
 constexpr int kCurrencyEndless = 4;
 constexpr int kCurrencyGold = 0;
 constexpr int kCurrencyPetBooks = 7;
+constexpr float kSurveyRewardDelay = 0.5f;
 
 std::vector<int> intList(const cocos2d::ValueMap& row, const char* key)
 {
@@ -226,8 +227,7 @@ bool VornEventManager::runFloorStep(int type, int value, const cocos2d::Vec2& ce
         default: return true;
       }
       (void)opened;
-      // The whole floor opens without a sound; the other openings ring.
-      if (value != 0) services.playSound(kSoundReveal);
+      services.playSound(kSoundReveal);
       break;
     }
     case 66:
@@ -331,14 +331,21 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
     }
     case 111:
     case 112: {
-      // Granted at once: a delayed grant could be outrun by a save or a change of scene.
       // The diamonds and the cleared flag are one commit: a kill between them cannot pay twice.
       const int diamonds = type == 111 ? 300 : 100;
-      SaveAction action;
-      services.addDiamonds(diamonds);
-      services.setSurveyFlag(0);
-      if (!action.commit()) break;
-      services.showRewardPopup(kCurrencyDiamonds, diamonds);
+      const auto grant = [diamonds] {
+        PlotStepHost& later = VornEventManager::getInstance()->host();
+        SaveAction action;
+        later.addDiamonds(diamonds);
+        later.setSurveyFlag(0);
+        if (action.commit()) later.showRewardPopup(kCurrencyDiamonds, diamonds);
+      };
+      // The survey's reward comes half a second after its step; until then the flag stays set.
+      if (type == 111) {
+        services.runLater(kSurveyRewardDelay, grant);
+      } else {
+        grant();
+      }
       break;
     }
     default: break;

@@ -170,6 +170,7 @@ class GameLogic : public cocos2d::Node {
   void placeTreasure(TileData* tile, bool fadeIn, float fadeDuration);
   void placeEventObject(TileData* tile, bool fadeIn, float fadeDuration);
   void placeNpc(TileData* tile, bool fadeIn, float fadeDuration);
+  void placeStoryPiece(cocos2d::Node* piece, const std::string& key, bool fadeIn, float fadeDuration);
   void placeExit(TileData* tile);
   void placeTriggerObjects(TileData* tile, bool fadeIn, float fadeDuration);
   void removeCellNodes(const cocos2d::Vec2& cell, const std::string& key);

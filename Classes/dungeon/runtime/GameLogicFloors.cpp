@@ -1,5 +1,6 @@
 // Floor set-up on the dungeon screen, the floor change and the floor numbers.
 #include "dungeon/runtime/GameLogic.h"
+#include "battle/VornBuffManager.h"
 
 #include "actors/Hero.h"
 #include "actors/TaskEvents.h"
@@ -205,6 +206,8 @@ bool GameLogic::setupMap(int floor)
     cocos2d::log("floor %d: the floor was not saved", floor);
   }
   reachPoint(RunPoint::FloorWritten);
+  // Every buff's effect again, on the new floor.
+  VornBuffManager::getInstance()->updateBuffAttribute(false, nullptr);
   // What only the last floor drew leaves the texture cache once this one is drawn.
   cocos2d::Director::getInstance()->releaseUnusedTexturesAfterFrame();
   return true;

@@ -266,13 +266,21 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
   } else if (isNpcType(occupy)) {
     placeNpc(tile, fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_STORY && !tile->isTriggered) {
-    if (cocos2d::Node* map = mapLayerNode()) startFadeIn(StoryDecorations::get().placeDrama(map, tile->objectID, cell), fadeIn, fadeDuration);
+    if (cocos2d::Node* map = mapLayerNode()) placeStoryPiece(StoryDecorations::get().placeDrama(map, tile->objectID, cell), key, fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
-    if (cocos2d::Node* map = mapLayerNode()) startFadeIn(StoryDecorations::get().placeDecoration(map, cell), fadeIn, fadeDuration);
+    if (cocos2d::Node* map = mapLayerNode()) placeStoryPiece(StoryDecorations::get().placeDecoration(map, cell), key, fadeIn, fadeDuration);
   } else if (cocos2d::Node* map = mapLayerNode()) {
     if (!placePubDecoration(map, *tile) && !placeGhostDecoration(map, *tile)) (void)placePubFloorSprite(map, *tile);
   }
   placeTriggerObjects(tile, fadeIn, fadeDuration);
+}
+
+void GameLogic::placeStoryPiece(cocos2d::Node* piece, const std::string& key, bool fadeIn, float fadeDuration)
+{
+  if (!piece) return;
+  startFadeIn(piece, fadeIn, fadeDuration);
+  // Kept under its cell, as every object of the floor: it shows only near the hero.
+  record(key, piece);
 }
 
 void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
@@ -289,6 +297,7 @@ void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
   if (tile->occupyType == kNpcRaisedOccupy) npc->setLocalZOrder(npc->getLocalZOrder() - kNpcRaisedDepth);
   if (tile->occupyType == kNpcPondOccupy) npc->setLocalZOrder(npc->getLocalZOrder() - kNpcPondDepth);
   npc->setTriggered(tile->isTriggered);
+  npc->setTag(cellTag(*tile));
   map->addChild(npc, npc->getLocalZOrder());
   npcs.add(npc, cell);
   startFadeIn(npc, fadeIn, fadeDuration);

@@ -71,7 +71,9 @@ void loadForTown()
   hero->resetUseData(1, false);
   naga->updateData(1, false);
   CompetenceManager::getInstance()->refreshPrivileges();
-  // Costumes and the album always live in their main tables, in town and in runs alike.
+  // Costumes and the album always live in their main tables, in town and in runs alike. The
+  // costume list as the launch and a run's end build it, then the town's own step.
+  (void)FashionManager::getInstance()->loadFashionData();
   (void)FashionManager::loadSavedRow(1);
   FashionManager::getInstance()->addOwnedEquipmentIds();
   (void)PicturealbumManager::loadSavedRow(1);

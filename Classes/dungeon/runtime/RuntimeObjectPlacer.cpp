@@ -169,7 +169,8 @@ TileData* RuntimeObjectPlacer::makeEventMonster(const cocos2d::Vec2& cell, int m
 bool RuntimeObjectPlacer::isFreeCell(const cocos2d::Vec2& cell) const
 {
   const TileData* tile = manager.getTileData(cell);
-  return tile && tile->reachable() && !(cell == manager.getHeroCoord()) && tile->type != TILE_WALL;
+  // Only an empty cell: a monster, a coin or a trap next to the event stays where it is.
+  return tile && tile->isEmpty() && !(cell == manager.getHeroCoord()) && tile->type != TILE_WALL;
 }
 
 cocos2d::Vec2 RuntimeObjectPlacer::placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place)

@@ -53,6 +53,7 @@ constexpr int kEffectTrack = 0;
 constexpr int kFloorEffectSound = 100;
 constexpr int kItemUseSound = 111;
 constexpr int kChestMarkerSound = 101;
+constexpr int kFogOpenedSound = 101;
 constexpr int kTrapBreakSound = 102;
 constexpr int kTrapBreakZ = 1001;
 constexpr float kDisarmTrapDelay = 1.3f;
@@ -134,8 +135,8 @@ void installDungeonItemEffects()
     });
   };
   ItemEffects::installAimed(kWallBreakItemType, wallBreak);
-  // The revealing item opens the fog over the whole floor; the hero's effect plays its own sound,
-  // the floor's follows.
+  // The revealing item opens the fog over the whole floor, which rings as every opening does; the
+  // hero's effect plays its own sound after it.
   ItemEffects::install(kRevealItemType, {[](ItemData*) {
                                            return EquipmentManager::inDungeon() && GameLogic::getInstance()->getHero()
                                                       ? std::string()
@@ -143,6 +144,7 @@ void installDungeonItemEffects()
                                          },
                                          [](ItemData*) {
                                            (void)GameLogic::getInstance()->getSight().revealFloor();
+                                           SoundController::PlaySoundWithType(kFogOpenedSound);
                                            if (Hero* hero = GameLogic::getInstance()->getHero()) hero->runISeeDeadPeople();
                                            SoundController::PlaySoundWithType(kFloorEffectSound);
                                          }});
