@@ -150,6 +150,7 @@
 #include "cocos2d/render/GLStateCache.h"
 #include "cocos2d/render/GroupCommand.h"
 #include "cocos2d/render/Image.h"
+#include "cocos2d/render/PictureGate.h"
 #include "cocos2d/render/PvrDecoder.h"
 #include "cocos2d/render/QuadCommand.h"
 #include "cocos2d/render/RenderCommand.h"

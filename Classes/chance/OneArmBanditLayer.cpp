@@ -48,9 +48,9 @@ const Color3B kTan(203, 171, 110);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
-void tip(const std::string& title)
+void tip(const std::string& title, TipsLayer::Callback onConfirm = nullptr)
 {
-  if (TipsLayer* dialog = TipsLayer::createSingle("", title, nullptr, "CENTER")) dialog->show();
+  if (TipsLayer* dialog = TipsLayer::createSingle("", title, std::move(onConfirm), "CENTER")) dialog->show();
 }
 
 Label* label(const char* font, const std::string& content, float scale, const Color3B& colour)
@@ -139,9 +139,9 @@ void OneArmBanditLayer::httpRequestTimeServerCallback(bool ok)
 {
   GameController::getInstance()->removeLockView();
   if (!ok) {
-    // Nothing can be shown without the time: the screen goes with the tip, never left up empty.
-    tip(text(kNoTimeText));
-    scheduleOnce([this](float) { removeFromParent(); }, 0.0f, "leaveWithoutTime");
+    // Nothing can be shown without the time: the screen goes when the tip is confirmed, never left up
+    // empty. While the tip stands over it nothing else can close it.
+    tip(text(kNoTimeText), [this] { removeFromParent(); });
     return;
   }
   OneArmBanditManager::getInstance()->checkWeeklyReset();

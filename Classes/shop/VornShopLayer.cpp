@@ -3,6 +3,7 @@
 #include "actors/Hero.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
@@ -10,7 +11,6 @@
 #include "shop/ShopIds.h"
 #include "shop/VornShopManager.h"
 #include "state/GameController.h"
-#include "town/NPCNode.h"
 
 #include <utility>
 
@@ -110,7 +110,7 @@ int VornShopLayer::detailPriceKind(GoodsData* goods) const
 void VornShopLayer::updateDropHints()
 {
   // The keeper waits for a sale, the hero for a purchase.
-  auto* keeper = dynamic_cast<NPCNode*>(getNpcNode());
+  auto* keeper = dynamic_cast<FloorNpc*>(getNpcNode());
   auto* hero = dynamic_cast<Hero*>(getHeroNode());
   if (getNpcNode() && !keeper) log("VornShopLayer: the shopkeeper node not found as an NPC");
   if (getHeroNode() && !hero) log("VornShopLayer: the hero node not found as a hero");

@@ -73,8 +73,8 @@ class NPCNode : public FloorNpc {
   bool isTriggered() const { return _triggered; }
   void playIdle() override;
   void playTrigger() override;
-  void playTouchable();
-  void playTouchableEnd();
+  void playTouchable() override;
+  void playTouchableEnd() override;
   // Plays "event_trigger", then idles on "idle1" and calls done; the idle cycle stops for good.
   void actEventTrigger(std::function<void()> done) override;
   spine::SkeletonAnimation* getSkeleton() const { return _skeleton; }

@@ -181,21 +181,25 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
 }
 
 // Without the server time the wheel cannot be shown: the player is told, and the screen goes with
-// the tip, so nothing is left up without a way out.
+// the tip's confirm, so nothing is left up without a way out.
 TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndLeaves)
 {
   services->addFault(*services::parseFault("http:503@MyTimeJSON_new/"));
   ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
   ASSERT_TRUE(allAnswered());
   driver.step(2);
-  bool stillUp = false;
-  for (Node* child : scene->getChildren()) {
-    stillUp = stillUp || dynamic_cast<OneArmBanditLayer*>(child) != nullptr;
-  }
-  EXPECT_FALSE(stillUp) << "the empty wheel stays up with nothing to close it";
+  const auto wheelUp = [this] {
+    bool up = false;
+    for (Node* child : scene->getChildren()) up = up || dynamic_cast<OneArmBanditLayer*>(child) != nullptr;
+    return up;
+  };
   auto* tip = dynamic_cast<Label*>(driver.findNode("title"));
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->getString(), LocalString::getLocalString("700053"));
+  EXPECT_TRUE(wheelUp()) << "under the tip";
+  press("ConfirmButton");
+  driver.step(2);
+  EXPECT_FALSE(wheelUp()) << "the empty wheel stays up with nothing to close it";
 }
 
 // The jackpot place is two places wide, so the ring stands centred on the panel and the lucky

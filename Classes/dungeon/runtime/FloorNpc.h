@@ -26,4 +26,7 @@ class FloorNpc : public cocos2d::Node {
   virtual void trigger(int direction) = 0;
   // An event's outcome shown on its speaker: its trigger animation, then done (may be empty).
   virtual void actEventTrigger(std::function<void()> done) = 0;
+  // A shopkeeper's hint that goods carried may be dropped on it, and its end; others show none.
+  virtual void playTouchable() {}
+  virtual void playTouchableEnd() {}
 };
