@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kAtomicMark = ".tmp-";
 constexpr size_t kAtomicSuffixLength = 6;  // mkstemp's XXXXXX
 constexpr const char* kRestoreCopy = "VornMaster.db.restore";
+// A downloaded backup whose restore question went unanswered (the game quit or was killed).
+constexpr const char* kRestoreDownload = "VornMaster_temp.db";
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -28,7 +30,10 @@ bool LaunchLeftovers::isLeftover(const std::string& name)
     return true;
   }
   for (const char* side : {"", "-journal", "-wal", "-shm"}) {
-    if (endsWith(name, std::string(".part") + side) || name == std::string(kRestoreCopy) + side) {
+    if (name == std::string(kRestoreCopy) + side || name == std::string(kRestoreDownload) + side) {
+      return true;
+    }
+    if (endsWith(name, std::string(".part") + side)) {
       return name.size() > std::char_traits<char>::length(".part") + std::char_traits<char>::length(side);
     }
   }

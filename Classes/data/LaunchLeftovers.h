@@ -3,9 +3,9 @@
 #include <string>
 
 // Temporary files a killed write left in the data folder: atomic writes of the settings and other
-// files ("NAME.tmp-XXXXXX"), partial copies ("NAME.part", with their journals and logs) and the
-// save's restore copy. Only files older than kMinAgeSeconds go, so that another running copy of
-// the game keeps the file it is writing.
+// files ("NAME.tmp-XXXXXX"), partial copies ("NAME.part", with their journals and logs), the
+// save's restore copy and a downloaded backup whose restore was never answered. Only files older
+// than kMinAgeSeconds go, so that another running copy of the game keeps the file it is writing.
 class LaunchLeftovers {
  public:
   static constexpr long kMinAgeSeconds = 10;

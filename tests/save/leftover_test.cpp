@@ -29,7 +29,8 @@ TEST(LaunchLeftovers, InterruptedWritesAreClearedAtLaunchAndFreshOnesKept)
   std::vector<std::string> leftovers = {"UserDefault.xml.tmp-a1B2c3", "VornMaster.db.part",
                                               "VornMaster.db.part-journal", "VornMaster.db.part-wal",
                                               "VornMaster.db.restore", "VornMaster.db.restore-journal",
-                                              "moreGameData.plist.part"};
+                                              "moreGameData.plist.part", "VornMaster_temp.db",
+                                              "VornMaster_temp.db-journal"};
   const std::vector<std::string> kept = {"UserDefault.xml.tmp-1234", "notes.part.txt", ".part", "my.tmp-abcdefg"};
   fs::create_directories(folder / "vorn");
   leftovers.push_back("vorn/moregame_0123456789abcdef.png.part");  // a killed picture download
