@@ -48,9 +48,15 @@ const Color3B kTan(203, 171, 110);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
-void tip(const std::string& title, TipsLayer::Callback onConfirm = nullptr)
+void tip(const std::string& title)
 {
-  if (TipsLayer* dialog = TipsLayer::createSingle("", title, std::move(onConfirm), "CENTER")) dialog->show();
+  if (TipsLayer* dialog = TipsLayer::createSingle("", title, nullptr, "CENTER")) dialog->show();
+}
+
+// A longer message goes in the dialog's body, where it wraps.
+void message(const std::string& content, TipsLayer::Callback onConfirm)
+{
+  if (TipsLayer* dialog = TipsLayer::createSingle(content, "", std::move(onConfirm), "CENTER")) dialog->show();
 }
 
 Label* label(const char* font, const std::string& content, float scale, const Color3B& colour)
@@ -141,7 +147,7 @@ void OneArmBanditLayer::httpRequestTimeServerCallback(bool ok)
   if (!ok) {
     // Nothing can be shown without the time: the screen goes when the tip is confirmed, never left up
     // empty. While the tip stands over it nothing else can close it.
-    tip(text(kNoTimeText), [this] { removeFromParent(); });
+    message(text(kNoTimeText), [this] { removeFromParent(); });
     return;
   }
   OneArmBanditManager::getInstance()->checkWeeklyReset();

@@ -193,10 +193,13 @@ TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndLeaves)
     for (Node* child : scene->getChildren()) up = up || dynamic_cast<OneArmBanditLayer*>(child) != nullptr;
     return up;
   };
-  auto* tip = dynamic_cast<Label*>(driver.findNode("title"));
+  auto* tip = dynamic_cast<Label*>(driver.findNode("Content"));
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->getString(), LocalString::getLocalString("700053"));
   EXPECT_TRUE(wheelUp()) << "under the tip";
+  const Rect box = RectApplyTransform(Rect(Vec2::ZERO, tip->getContentSize()), tip->getNodeToWorldTransform());
+  EXPECT_GE(box.getMinX(), 0) << "the message wraps inside the window";
+  EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
   press("ConfirmButton");
   driver.step(2);
   EXPECT_FALSE(wheelUp()) << "the empty wheel stays up with nothing to close it";
