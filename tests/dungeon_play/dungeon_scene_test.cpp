@@ -2,6 +2,9 @@
 // button, the back key, the camera, the minimap icons of hidden monsters and one floor down.
 #include "DungeonTestSupport.h"
 
+#include <tuple>
+#include <unordered_map>
+
 #include "actors/DamageLayer.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
@@ -1307,6 +1310,70 @@ TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
   EXPECT_TRUE(DataController::getIsCrash()) << "an unclean exit from here on resumes the run";
   logic->finishRun();
   EXPECT_FALSE(DataController::getIsCrash());
+}
+
+namespace {
+
+// Every element rule of a floor's configuration, list by list.
+std::vector<std::tuple<size_t, int, int, int>> elementRulesOf(const MapConfig& c)
+{
+  std::vector<std::tuple<size_t, int, int, int>> rules;
+  for (size_t list = 0; list < c.elementLists.size(); ++list) {
+    for (const OccupyConfig& r : c.elementLists[list]) rules.emplace_back(list, r.id, r.min, r.max);
+  }
+  return rules;
+}
+
+class ResumedRun : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+  }
+  void TearDown() override
+  {
+    DataController::setIsCrash(false);
+    game()->setUseTempTable(false);
+    game()->setChooseDifficulty(1, 1);
+    MapManager::destroyInstance();
+    dungeontest::dropHero();
+  }
+};
+
+}  // namespace
+
+// A run of the third difficulty left on floor 15, resumed after a launch that made the shared
+// floor model before the run's state was installed: its group comes back with that difficulty's
+// rules.
+TEST_F(ResumedRun, TheRestoredGroupKeepsTheRulesOfTheRunsDifficulty)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(false);
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 3);
+  game->setCurrentFloor(15);
+  MapManager::destroyInstance();
+  RandomSource::getInstance()->seed(kSeed);
+  GameLogic::getInstance()->installGameState();
+  MapManager* left = MapManager::getInstance();
+  ASSERT_NE(left->enterFloor(15), nullptr);
+  left->setHeroCoord(left->getEntrance());
+  ASSERT_TRUE(left->saveMapData(false));
+  const std::unordered_map<int, MapConfig> built = left->getFloorConfigs();
+  ASSERT_TRUE(built.count(16));
+
+  MapManager::destroyInstance();
+  (void)MapManager::getInstance();  // the launch's shared model, before any run state
+  DataController::setIsCrash(true);
+  EXPECT_EQ(GameLogic::getInstance()->prepareDungeon(1), nullptr);
+  MapManager* resumed = MapManager::getInstance();
+  EXPECT_EQ(resumed->getCurrentFloor(), 15);
+  for (const auto& [floor, config] : built) {
+    const MapConfig* restored = resumed->findFloorConfig(floor);
+    ASSERT_NE(restored, nullptr) << floor;
+    EXPECT_EQ(elementRulesOf(*restored), elementRulesOf(config)) << "floor " << floor;
+  }
 }
 
 TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyleSix)
