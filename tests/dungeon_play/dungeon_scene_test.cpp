@@ -17,6 +17,7 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
+#include "../support/PlainApplication.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/WarShadowLayer.h"
@@ -862,6 +863,47 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
 }
 
+// The item bar and the status panel share depth 997; the panel, added after the bar, draws over it.
+TEST_F(DungeonScene, TheStatusPanelDrawsOverTheItemBar)
+{
+  GameItemLayer* items = layer->getGameItemLayer();
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_TRUE(items && status->getParent() == layer);
+  EXPECT_EQ(items->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  layer->sortAllChildren();
+  const auto& children = layer->getChildren();
+  EXPECT_LT(children.getIndex(items), children.getIndex(status));
+}
+
+// The hidden big map stays paused when the screen comes back from a dialog; opened it runs.
+TEST_F(DungeonScene, TheHiddenBigMapStaysPausedWhenTheScreenResumes)
+{
+  cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+  layer->openBigMap();
+  MiniMap* big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  int ticks = 0;
+  big->schedule([&ticks](float) { ++ticks; }, "pauseProbe");
+  driver.step(2);
+  EXPECT_GT(ticks, 0);
+  layer->updateMiniMap();
+  ASSERT_TRUE(scheduler->isTargetPaused(big));
+  layer->onExitTransitionDidStart();
+  layer->onExit();
+  layer->onEnter();
+  layer->onEnterTransitionDidFinish();
+  EXPECT_TRUE(scheduler->isTargetPaused(big)) << "hidden, it stays paused";
+  const int hidden = ticks;
+  driver.step(3);
+  EXPECT_EQ(ticks, hidden);
+  layer->openBigMap();
+  driver.step(2);
+  EXPECT_GT(ticks, hidden) << "opened, it runs";
+  big->unschedule("pauseProbe");
+  layer->updateMiniMap();
+}
+
 TEST_F(DungeonScene, AMonstersBoxGoesWhenTheBigMapOpens)
 {
   GameLayer::setMonsterBoxMaker([](MonsterBase*) -> cocos2d::Node* { return cocos2d::Node::create(); });
@@ -1238,6 +1280,48 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+// In simplified Chinese the banner plays its plain look and carries the check-point words on its
+// text slot, so they move with the slot's bone; other languages play the look with its own words.
+TEST_F(DungeonScene, TheCheckPointWordsRideOnTheBannersTextSlotInSimplifiedChinese)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  for (const char* language : {"zh", "en"}) {
+    SCOPED_TRACE(language);
+    setenv("VORN_LANGUAGE", language, 1);
+    const bool chinese = std::string(language) == "zh";
+    layer->showCheckPoint();
+    auto* banner = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("CheckPointBanner"));
+    ASSERT_NE(banner, nullptr);
+    spine::spTrackEntry* entry = banner->getCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation->name, chinese ? "achievement" : "checkpoint");
+    cocos2d::Node* label = banner->getChildByName("CheckPointLabel");
+    cocos2d::Node* slot = banner->getChildByName("text_achievement");
+    if (!chinese) {
+      EXPECT_EQ(label, nullptr);
+      EXPECT_TRUE(slot == nullptr || slot->getChildByName("CheckPointLabel") == nullptr);
+    } else {
+      EXPECT_EQ(label, nullptr) << "not pinned to the banner";
+      ASSERT_NE(slot, nullptr);
+      auto* words = dynamic_cast<cocos2d::Label*>(slot->getChildByName("CheckPointLabel"));
+      ASSERT_NE(words, nullptr);
+      EXPECT_EQ(words->getString(), LocalString::getLocalString("700151"));
+      EXPECT_FLOAT_EQ(words->getScale(), 0.8f);
+      EXPECT_EQ(words->getColor(), cocos2d::Color3B(235, 201, 110));
+      // The slot's bone lies 20 points under the banner's root: the words stand there.
+      EXPECT_NEAR(slot->getPositionX(), 0, 0.01f);
+      EXPECT_NEAR(slot->getPositionY(), -20, 0.01f);
+      EXPECT_EQ(words->getPosition(), Vec2::ZERO);
+    }
+    banner->removeFromParent();
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 // A check-point banner and an achievement banner showing at once, whichever came first: neither
