@@ -863,6 +863,72 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
 }
 
+namespace {
+
+// A mission notes panel that counts how often it was unfolded.
+class UnfoldCounter : public DungeonNotesPanel {
+ public:
+  static UnfoldCounter* create(int* unfolds)
+  {
+    auto* panel = new UnfoldCounter();
+    panel->_unfolds = unfolds;
+    if (!panel->init()) {
+      delete panel;
+      return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+  }
+  void foldPanel() override {}
+  void unfoldPanel() override { ++*_unfolds; }
+  void refreshTaskList() override {}
+
+ private:
+  int* _unfolds = nullptr;
+};
+
+class DungeonSceneWithNotes : public DungeonScene {
+ protected:
+  void beforeScene() override
+  {
+    DungeonNotesPanel::setMaker([this]() -> DungeonNotesPanel* { return UnfoldCounter::create(&unfolds); });
+  }
+  void TearDown() override
+  {
+    DungeonScene::TearDown();
+    DungeonNotesPanel::setMaker(nullptr);
+  }
+  int unfolds = 0;
+};
+
+}  // namespace
+
+// The pan back of a boss introduction ends with the haze renewed, the bars fading and the notes
+// panel unfolded at once; the bars are gone 0.8 s later.
+TEST_F(DungeonSceneWithNotes, TheBossIntroductionUnfoldsTheNotesWhenThePanBackEnds)
+{
+  ASSERT_NE(layer->getNotesPanel(), nullptr);
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  const Vec2 target = MapManager::getInstance()->getCenteringOffset(GameLogic::getInstance()->getHero()->getVec()) + Vec2(200, 0);
+  GameHazeLayer* haze = layer->getHazeLayer();
+  haze->retain();  // kept, so that the fresh one cannot take its address
+  // Wait 0.5 s, pan 0.5 s; the callback's pan back waits 4.5 s and takes 1.0 s: it ends at 6.5 s.
+  camera->moveCameraToBoss(target, 0.5f, 0.5f);
+  driver.step(static_cast<int>(6.4f * 60));
+  EXPECT_EQ(unfolds, 0) << "still on the way back at 6.4 s";
+  EXPECT_EQ(layer->getHazeLayer(), haze);
+  driver.step(static_cast<int>(0.2f * 60));
+  EXPECT_EQ(unfolds, 1) << "unfolded as the pan back ended";
+  EXPECT_NE(layer->getHazeLayer(), haze) << "a fresh haze";
+  EXPECT_NE(camera->getTopBar(), nullptr) << "the bars are still fading";
+  driver.step(60);
+  EXPECT_EQ(camera->getTopBar(), nullptr);
+  EXPECT_EQ(camera->getBottomBar(), nullptr);
+  EXPECT_EQ(unfolds, 1) << "once";
+  haze->release();
+}
+
 // The item bar and the status panel share depth 997; the panel, added after the bar, draws over it.
 TEST_F(DungeonScene, TheStatusPanelDrawsOverTheItemBar)
 {
