@@ -19,6 +19,7 @@
 #include "../support/HeroPlacement.h"
 #include "../support/PlainApplication.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/views/TreasureItem.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/model/FloorServices.h"
@@ -483,6 +484,41 @@ TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
   std::vector<TileData*> tiles{free};
   model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
   EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
+}
+
+// Clearing the floor's objects takes every monster, treasure and NPC off the map and out of the
+// lists and empties the element map.
+TEST_F(DungeonScene, ClearingTheFloorsObjectsTakesTheNpcsMonstersAndTreasuresAway)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* free = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->getCell() != model->getHeroCoord()) free = tile;
+  }
+  ASSERT_NE(free, nullptr);
+  free->occupyType = OCCUPY_NPC;
+  free->objectID = 9100;
+  std::vector<TileData*> tiles{free};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  cocos2d::Node* npc = logic->getNpcAtCell(free->getCell());
+  ASSERT_NE(npc, nullptr);
+  ASSERT_FALSE(logic->getMonsterVec().empty());
+  std::vector<cocos2d::Node*> held{npc, logic->getMonsterVec().front()};
+  if (!logic->getTreasureVec().empty()) held.push_back(logic->getTreasureVec().front());
+  for (cocos2d::Node* node : held) node->retain();
+  logic->clearFloorObjects();
+  EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
+  EXPECT_TRUE(logic->getNpcVec().empty());
+  EXPECT_TRUE(logic->getMonsterVec().empty());
+  EXPECT_TRUE(logic->getTreasureVec().empty());
+  EXPECT_TRUE(logic->getElementMap().empty());
+  for (cocos2d::Node* node : held) {
+    EXPECT_EQ(node->getParent(), nullptr);
+    node->release();
+  }
+  free->occupyType = OCCUPY_NONE;
+  free->objectID = 0;
 }
 
 // A floor's shopkeeper stands behind his counter: down the middle of the pair, what he draws is
@@ -1091,6 +1127,44 @@ TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
   EXPECT_TRUE(items->isPetButtonVisible());
 }
 
+// The top bar reaches 200 points below the visible top, the bottom bar 170 above the visible
+// bottom; both are black and fade in over 0.8 s; only touches on them are swallowed.
+TEST_F(DungeonScene, TheBlackBarsCoverTheirBandsFadeInAndSwallowOnlyTheirTouches)
+{
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Rect visible = cocos2d::Director::getInstance()->getOpenGLView()->getVisibleRect();
+  camera->showUpBottomBlackBar();
+  cocos2d::LayerColor* top = camera->getTopBar();
+  cocos2d::LayerColor* bottom = camera->getBottomBar();
+  ASSERT_TRUE(top && bottom);
+  const float topHeight = window.height - (visible.origin.y + visible.size.height) + 200;
+  EXPECT_EQ(top->getContentSize(), cocos2d::Size(window.width, topHeight));
+  EXPECT_EQ(top->getPosition(), Vec2(0, window.height - topHeight));
+  EXPECT_EQ(bottom->getContentSize(), cocos2d::Size(window.width, visible.origin.y + 170));
+  EXPECT_EQ(bottom->getPosition(), Vec2::ZERO);
+  for (cocos2d::LayerColor* bar : {top, bottom}) {
+    EXPECT_EQ(bar->getColor(), cocos2d::Color3B::BLACK);
+    EXPECT_EQ(bar->getOpacity(), 0);
+  }
+  driver.step(24);  // 0.4 s: half way
+  EXPECT_NEAR(top->getOpacity(), 128, 6);
+  driver.step(30);
+  EXPECT_EQ(top->getOpacity(), 255);
+  EXPECT_EQ(bottom->getOpacity(), 255);
+  cocos2d::Touch touch;
+  touch.setTouchInfo(0, window.width / 2, window.height - (top->getPositionY() + topHeight / 2));
+  EXPECT_TRUE(camera->onTouchBegan(&touch, nullptr)) << "on the top bar";
+  touch.setTouchInfo(0, window.width / 2, window.height - 85);
+  EXPECT_TRUE(camera->onTouchBegan(&touch, nullptr)) << "on the bottom bar";
+  touch.setTouchInfo(0, window.width / 2, window.height / 2);
+  EXPECT_FALSE(camera->onTouchBegan(&touch, nullptr)) << "between the bars";
+  camera->dismissUpBottomBlackBar();
+  driver.step(60);
+  EXPECT_EQ(camera->getTopBar(), nullptr);
+}
+
 TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWayBack)
 {
   CameraLayer* camera = CameraLayer::getInstance();
@@ -1149,6 +1223,35 @@ TEST(HazeCycle, ThePhoneStretchesTheHazeToTheWindowHeightATabletDoesNot)
   }
   view->setFrameSize(640, 1136);
   view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
+}
+
+// A flash thins the haze (and a narrowed view) to 100 within 0.11 s, holds it 1 s, and brings it
+// back to 255 over 2 s.
+TEST(HazeCycle, AFlashThinsTheHazeAndTheNarrowedViewAndBringsThemBack)
+{
+  RandomSource::getInstance()->seed(kSeed);
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  GameHazeLayer* haze = GameHazeLayer::create();
+  ASSERT_NE(haze, nullptr);
+  scene->addChild(haze);
+  driver.runWithScene(scene);
+  haze->showViewReduce();
+  ASSERT_TRUE(haze->getHaze() && haze->getViewReduce());
+  haze->flashHaze();
+  driver.step(1, 0.0f);
+  const auto both = [&](float expected, float within, const char* when) {
+    EXPECT_NEAR(haze->getHaze()->getOpacity(), expected, within) << when;
+    EXPECT_NEAR(haze->getViewReduce()->getOpacity(), expected, within) << when;
+  };
+  driver.step(1, 0.2f);
+  both(100, 1, "thinned");
+  driver.step(1, 0.8f);
+  both(100, 1, "held at 1.0 s");
+  driver.step(1, 1.11f);  // 2.11 s: half way back
+  both(177.5f, 3, "half way back");
+  driver.step(1, 1.2f);
+  both(255, 0, "back at 3.31 s");
 }
 
 TEST(HazeCycle, PassesComeFiveToFifteenSecondsApartAndAboutHalfAreMirrored)
@@ -1326,6 +1429,40 @@ TEST_F(DungeonScene, ADeadMonsterLeavesTheListsAndItsCell)
   // Not listed any more: nothing to remove.
   EXPECT_FALSE(logic->removeMonsterTriggers(monster));
   monster->release();
+}
+
+// The run's save writes the floor model only when asked with 1; a floor change (2) and the end of
+// a run (3) leave the saved floor as it was.
+TEST_F(DungeonScene, TheRunsSaveWritesTheFloorOnlyWhenAskedWithOne)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  DataController::setIsCrash(true);
+  const Vec2 first = model->getHeroCoord();
+  ASSERT_TRUE(logic->reloadAllData(1));
+  TileData* other = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->reachable() && tile->getCell() != first) other = tile;
+  }
+  ASSERT_NE(other, nullptr);
+  const auto savedHeroCell = [] {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    return restored.enterFloor(0) ? restored.getEntrance() : Vec2(-1, -1);
+  };
+  ASSERT_EQ(savedHeroCell(), first);
+  model->setHeroCoord(other->getCell());
+  for (const int what : {2, 3}) {
+    SCOPED_TRACE(what);
+    (void)logic->reloadAllData(what);
+    EXPECT_EQ(savedHeroCell(), first);
+  }
+  ASSERT_TRUE(logic->reloadAllData(1));
+  EXPECT_EQ(savedHeroCell(), other->getCell());
+  model->setHeroCoord(first);
+  DataController::setIsCrash(false);
 }
 
 TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
