@@ -33,13 +33,17 @@ class DungeonPetListener : public PetRootLayerListener {
  public:
   void petRootLayerDidClose() override
   {
-    saveWorn();
     Director::getInstance()->getScheduler()->schedule(
         [](float) {
-          if (GameLayer* game = GameLayer::getInstance()) {
-            game->onEnter();
-            game->onEnterTransitionDidFinish();
+          GameLayer* game = GameLayer::getInstance();
+          if (!game) {
+            saveWorn();
+            return;
           }
+          // The same return as from the bag: worn goods saved, the bar and the hero refreshed.
+          game->onEnter();
+          game->onEnterTransitionDidFinish();
+          game->closeBagCallback();
         },
         this, 0.0f, 0, 0.0f, false, "PetResumeDungeon");
   }

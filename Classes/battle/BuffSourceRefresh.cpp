@@ -115,7 +115,6 @@ void VornBuffManager::refreshCardBuffs()
     if (deck.empty() || deck == "0") continue;
     for (const std::string& id : ValueLookup::fields(deck, ';')) {
       addBuff(toInt(id));
-      changed = true;
     }
   }
   sumAndStore(changed, true);

@@ -154,6 +154,7 @@ void GhostManorLayer::initGhostView()
     // A late answer finds the manor closed and does nothing.
     const std::shared_ptr<bool> open = alive.lock();
     if (!open || !*open) return;
+    _answered = true;
     setDifficultyMode(_difficultyMode);
     refreshDifficultyNode();
     refreshContentView();
@@ -169,6 +170,8 @@ void GhostManorLayer::setDifficultyMode(int mode)
 
 void GhostManorLayer::refreshDifficultyNode()
 {
+  // No header before the day's counters are known: an option would apply a mode without them.
+  if (!_answered) return;
   const Size panel = _panel->getContentSize();
   if (!_headerNode) {
     _headerNode = Node::create();

@@ -57,6 +57,8 @@ class GhostManorLayer : public BaseLayer, public cocos2d::extension::ScrollViewD
   bool inPanelArea(const cocos2d::Vec2& point) const;
 
   bool _open = false;
+  // The handshake's answer came; until then only the panel, its title and help show.
+  bool _answered = false;
   cocos2d::Sprite* _panel = nullptr;
   cocos2d::Node* _headerNode = nullptr;
   cocos2d::Node* _dropDownNode = nullptr;

@@ -386,6 +386,21 @@ void Pet::playLoopAnimation(const std::string& name)
   _sideSkeleton->setAnimation(kAttackTrack, name, true);
 }
 
+void Pet::playAnimationOnce(const std::string& name)
+{
+  if (_currentSkeleton) _currentSkeleton->stopAllActions();
+  showSkeleton(_sideSkeleton);
+  if (!_sideSkeleton) return;
+  _sideSkeleton->setTimeScale(1.0f);
+  _skillRunning = false;
+  _currentSkill = nullptr;
+  _sideSkeleton->clearTracks();
+  spine::spTrackEntry* entry = _sideSkeleton->setAnimation(kAttackTrack, name, false);
+  if (!entry) return;  // the skeleton has logged the missing animation
+  _animationState = kAttackTrack;
+  _sideSkeleton->setTrackCompleteListener(entry, [this](int, int) { runIdle(); });
+}
+
 void Pet::playDead()
 {
   if (!_currentSkeleton || playFloraAnimation(kDeadFloraTrack)) return;

@@ -98,8 +98,11 @@ class Pet : public RoleBase {
   // ("attack3_flower") on their own track instead; true while the state is on.
   bool playFlowerAnimation(int track);
   bool playBudAnimation(int track);
-  // A flora state begins: the side view loops "attack2_flower" or "attack3_flower".
+  // The side view loops the named animation on the attack track.
   void playLoopAnimation(const std::string& name);
+  // The side view plays the named animation once on the attack track, then the pet idles (a
+  // flora state still on makes that idle its flower).
+  void playAnimationOnce(const std::string& name);
   // The cheer: "happy" once, then "idle1"; only while following.
   void runHappy();
   void playDead();

@@ -101,10 +101,11 @@ int PetCombatPort::petEnergy() const
   return pet ? pet->getPetData()->energy : 0;
 }
 
+// The act state of the pet's record (at rest, exploring, at war), not its animation.
 int PetCombatPort::petActState() const
 {
   const Pet* pet = battlePet();
-  return pet ? pet->getAnimationState() : -1;
+  return pet && pet->getPetData() ? pet->getPetData()->actStatus : -1;
 }
 
 void PetCombatPort::petAddSkillBean(int amount)
@@ -127,5 +128,5 @@ void PetCombatPort::petPlayAnimationOnce(const std::string& name, float delay)
   Pet* pet = battlePet();
   if (!pet) return;
   pet->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay),
-                                           cocos2d::CallFunc::create([pet, name] { pet->playLoopAnimation(name); }), nullptr));
+                                           cocos2d::CallFunc::create([pet, name] { pet->playAnimationOnce(name); }), nullptr));
 }

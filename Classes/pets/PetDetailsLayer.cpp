@@ -97,11 +97,12 @@ bool PetDetailsLayer::initWithPetId(int petId)
 {
   if (!Layer::init()) return false;
   setName("PetDetailsLayer");
-  // A tap that begins and ends off the card closes it; the card is made below. The back key
+  // A tap that ends off the card closes it once a touch began off it (one begun on the card leaves
+  // that as it was); the card is made below. The back key
   // stops here: nothing under the card sees it.
   ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150))
       ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); },
-                          [this] { removeFromParent(); });
+                          [this] { removeFromParent(); }, ModalFrameLayer::OnPanel::KeepArmed);
   BackKey::bind(this, nullptr);
 
   PetManager* pets = PetManager::getInstance();
@@ -165,7 +166,8 @@ bool PetDetailsLayer::initWithPetId(int petId)
   const float contentHeight = std::max(view.height, description->getContentSize().height * 0.7f + 10.0f);
   auto* container = Node::create();
   container->setContentSize(Size(view.width, contentHeight));
-  description->setPosition(10, contentHeight - description->getContentSize().height * 0.7f - 5);
+  // From the view's left edge, 5 points under the content's top, so no line is ever clipped.
+  description->setPosition(0, contentHeight - description->getContentSize().height * 0.7f - 5);
   container->addChild(description);
   auto* scroll = ScrollView::create(view, container);
   scroll->setDirection(ScrollView::Direction::VERTICAL);

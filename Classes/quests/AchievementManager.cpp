@@ -142,7 +142,9 @@ bool AchievementManager::insertRowsFor(const cocos2d::Vector<AchieveEntity*>& en
   if (DBUtil::beginTransaction() != DBUtil::OK) return false;
   bool ok = true;
   if (create) {
-    ok = DBUtil::excSql({createSql(tableName(false)), {}}) && DBUtil::excSql({createSql(tableName(true)), {}});
+    // A table left over (a run's copy without its main table) is kept, not made again.
+    ok = DBUtil::createTable(createSql(tableName(false)), tableName(false)) == DBUtil::OK &&
+         DBUtil::createTable(createSql(tableName(true)), tableName(true)) == DBUtil::OK;
   }
   for (AchieveEntity* e : entities) {
     if (!ok) break;

@@ -53,6 +53,7 @@ class CampShopLayer : public ShopFrameLayer {
   int detailPriceKind(GoodsData* goods) const override;
   int shopPriceOf(GoodsData* goods, int priceKind) override;
   bool canLiftGoods() const override { return _kind != kPotionCounter; }
+  bool liftsOnlyInStock() const override { return true; }
   std::vector<GoodsView*> shopViews() const override;
   void afterPurchase(GoodsView* view, GoodsData* goods) override;
   void onClose() override;

@@ -80,7 +80,7 @@ bool ShopBag::removeWith(const std::vector<Removal>& removals, const SqlBatch& e
 {
   EquipmentManager* bag = EquipmentManager::getInstance();
   for (const Removal& removal : removals) {
-    if (!removal.goods || removal.goods->isWorn()) return false;
+    if (!removal.goods) return false;
     const int count = removal.count > 0 ? removal.count : removal.goods->getHaveNum();
     if (count < 1 || count > removal.goods->getHaveNum()) return false;
   }
@@ -96,10 +96,17 @@ bool ShopBag::removeWith(const std::vector<Removal>& removals, const SqlBatch& e
       keep.pushBack(goods);
       const int count = removal.count > 0 ? removal.count : goods->getHaveNum();
       const bool whole = count >= goods->getHaveNum();
+      const bool worn = goods->isWorn();
       if (!bag->deleteGoods(goods, count)) return false;
       if (!writeThrough) continue;
       const SqlBatch write = whole ? goods->getDeleteSql(temp) : goods->getUpdateSql(temp);
       batch.insert(batch.end(), write.begin(), write.end());
+      // A worn piece given up leaves the wearer's list in the same commit.
+      const std::string wear = EquipmentManager::wearTableName(bag->getCurrentMode());
+      if (worn && !wear.empty()) {
+        batch.push_back({"delete from " + wear + (temp ? "_temp" : "") + " where have_id = ? ;",
+                         {static_cast<long long>(goods->getHaveId())}});
+      }
     }
   }
   batch.insert(batch.end(), extra.begin(), extra.end());

@@ -21,8 +21,8 @@ class ShopBag {
   // Adds the templates' goods to the bag of mode; false (nothing changed) when they do not fit or
   // the transaction failed.
   [[nodiscard]] static bool addWith(int mode, const cocos2d::Vector<GoodsData*>& templates, const SqlBatch& extra);
-  // Takes the counts out of the bag; false (nothing changed) for a count not owned, a worn piece or
-  // a failed transaction.
+  // Takes the counts out of the bag (a worn piece off its wearer too); false (nothing changed) for a
+  // count not owned or a failed transaction.
   [[nodiscard]] static bool removeWith(const std::vector<Removal>& removals, const SqlBatch& extra);
   // Reads the bag back from the save: after a commit that failed, memory shows what the save holds.
   static void reloadFromSave();

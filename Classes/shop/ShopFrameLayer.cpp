@@ -1,6 +1,9 @@
 #include "shop/ShopFrameLayer.h"
 
+#include "actors/DungeonRun.h"
+#include "actors/Hero.h"
 #include "data/GameSettings.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
@@ -37,6 +40,7 @@ constexpr float kTopHeight = 448;
 constexpr int kBagKind = 1005;
 constexpr int kDialogZ = 999;
 constexpr int kLiftZ = 1000;
+constexpr int kWornList = 1001;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -314,12 +318,20 @@ void ShopFrameLayer::clickMultiSell()
     return;
   }
   std::vector<ShopTrade::Sale> sales;
-  for (GoodsData* goods : _selectedGoods) sales.push_back({goods, 0});
+  bool worn = false;
+  for (GoodsData* goods : _selectedGoods) {
+    sales.push_back({goods, 0});
+    worn = worn || goods->isWorn();
+  }
   const TradeResult result = ShopTrade::sell(sales, tradeMode(), soulFireTrade());
   reportResult(result);
-  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  if (result == TradeResult::Done) {
+    if (worn) dressHeroAgain();
+    SoundController::PlaySoundWithType(shop::kTradeSound);
+  }
   exitMultiSelect();
   refreshBag();
+  if (result != TradeResult::Done) HeroManager::getInstance()->saveRunProgress();
 }
 
 void ShopFrameLayer::selectGoodsView(GoodsView* view)
@@ -480,16 +492,16 @@ void ShopFrameLayer::pickUp()
   }
 }
 
-static bool canLift(GoodsView* view, bool fromBag, bool liftsGoods)
+static bool canLift(GoodsView* view, bool fromBag, bool liftsGoods, bool onlyInStock)
 {
   if (!view || !liftsGoods || view->isDisable() || view->raised) return false;
-  if (fromBag) return true;
+  if (fromBag || !onlyInStock) return true;
   return view->getGoodsData() && view->getGoodsData()->getHaveNum() > 0;
 }
 
 void ShopFrameLayer::onLongPress(float /*dt*/)
 {
-  if (!canLift(_heldView, _heldFromBag, canLiftGoods())) return;
+  if (!canLift(_heldView, _heldFromBag, canLiftGoods(), liftsOnlyInStock())) return;
   pickUp();
   _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(_touchBeganPos) + Vec2(0, 15));
 }
@@ -498,7 +510,7 @@ void ShopFrameLayer::onTouchMoved(Touch* touch, Event* /*event*/)
 {
   if (!_isShown || _touchHandled) return;
   const float travel = std::fabs(_touchBeganPos.y - touch->getLocation().y);
-  if (canLift(_heldView, _heldFromBag, canLiftGoods()) && travel > kPickTravel) pickUp();
+  if (canLift(_heldView, _heldFromBag, canLiftGoods(), liftsOnlyInStock()) && travel > kPickTravel) pickUp();
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
     _heldView->setPosition(_heldView->getParent()->convertToNodeSpace(touch->getLocation()));
   }
@@ -550,10 +562,9 @@ void ShopFrameLayer::endHandle(Touch* touch)
         showDetail(goods, 1);
       }
     }
-    if (_bagBox && !_bagBox->getBoundingBox().containsPoint(_bagBox->getParent()->convertToNodeSpace(end)) &&
-        !bagPanelBox().containsPoint(local)) {
-      exitMultiSelect();
-    }
+    // The bag's rectangle from the screen's corner: an end point off it leaves the selection.
+    const Size bag = _bagBox ? _bagBox->getContentSize() : Size::ZERO;
+    if (!Rect(0, 0, bag.width, bag.height).containsPoint(end)) exitMultiSelect();
     return;
   }
   if (!_heldView && !inShownPanels(local) && !_touchBeganInPanel) {
@@ -609,13 +620,10 @@ void ShopFrameLayer::onItemSelected(const Vec2& worldPoint)
 
 void ShopFrameLayer::scrollViewDidScroll(extension::ScrollView* /*view*/)
 {
-  if (_isDragging) return;
   dismissSelectSpine();
   unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
-  if (_heldView && !_heldFromBag) {
-    restoreHeldView();
-    releaseHeld();
-  }
+  restoreHeldView();
+  releaseHeld();
 }
 
 void ShopFrameLayer::scrollViewDidZoom(extension::ScrollView* /*view*/) { log("scrollViewDidZoom"); }
@@ -628,11 +636,7 @@ void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
     exitMultiSelect();
     return;
   }
-  if (keyCode == EventKeyboard::KeyCode::KEY_BACK && _isShown) {
-    if (event) event->stopPropagation();
-    closeByTap();
-    return;
-  }
+  // Otherwise the panel's own answer: hidden, then its opener told.
   SlideInUILayer::onKeyReleased(keyCode, event);
 }
 
@@ -726,12 +730,16 @@ void ShopFrameLayer::handleShopDialogSellAll()
 {
   SoundController::PlaySoundWithType(shop::kButtonSound);
   const std::vector<ShopTrade::Sale> sales = ShopTrade::rubbish();
+  bool sold = false;
   if (!sales.empty()) {
     const TradeResult result = ShopTrade::sell(sales, tradeMode(), false);
     reportResult(result);
-    if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+    sold = result == TradeResult::Done;
+    if (sold) SoundController::PlaySoundWithType(shop::kTradeSound);
   }
   refreshBag();
+  // A completed sale saved the run with its report; any other answer saves it here.
+  if (!sold) HeroManager::getInstance()->saveRunProgress();
 }
 
 void ShopFrameLayer::buyGoodsView(GoodsView* view, int count)
@@ -778,14 +786,35 @@ void ShopFrameLayer::sellGoodsView(GoodsView* view, int count)
   if (!goods || goods->getLock()) {
     restoreHeldView();
     refreshBag();
+    HeroManager::getInstance()->saveRunProgress();
     return;
   }
+  const bool worn = goods->isWorn();
   const TradeResult result = ShopTrade::sell({{goods, count}}, tradeMode(), soulFireTrade());
   reportResult(result);
-  if (result == TradeResult::Done) SoundController::PlaySoundWithType(shop::kTradeSound);
+  if (result == TradeResult::Done) {
+    if (worn) dressHeroAgain();
+    SoundController::PlaySoundWithType(shop::kTradeSound);
+  }
   restoreHeldView();
   releaseHeld();
   refreshBag();
+  if (result != TradeResult::Done) HeroManager::getInstance()->saveRunProgress();
+}
+
+void ShopFrameLayer::dressHeroAgain()
+{
+  auto* hero = dynamic_cast<Hero*>(getHeroNode());
+  if (!hero) hero = DungeonRun::get().heldHero();
+  if (hero) {
+    hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornList));
+    const HeroManager* heroes = HeroManager::getInstance();
+    hero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
+    hero->updateAttributes(false);
+  } else {
+    log("shop: the hero to dress again not found");
+  }
+  if (GameStatusLayer* status = GameStatusLayer::getInstance()) status->refreshAll();
 }
 
 void ShopFrameLayer::reportResult(TradeResult result)
@@ -796,7 +825,6 @@ void ShopFrameLayer::reportResult(TradeResult result)
   switch (result) {
     case TradeResult::BagFull: showTip(shop::kTextBagFull); break;
     case TradeResult::SaveFailed: showTip(shop::kTextSaveFailed); break;
-    case TradeResult::Worn: showTip(shop::kTextNotSold); break;
     case TradeResult::NotEnough:
       // Each wallet has its own answer; the shop knows which one was asked.
       if (_heldView && _heldView->getGoodsData()) {

@@ -103,6 +103,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual bool hasSellRubbish() const { return false; }
   // Whether goods can be lifted at all: nothing is at the potion counter, which drinks instead.
   virtual bool canLiftGoods() const { return true; }
+  // Whether a stock goods must have a count left to be lifted; the dungeon's lifts any.
+  virtual bool liftsOnlyInStock() const { return false; }
   virtual std::vector<GoodsView*> shopViews() const;
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
   virtual void onClose();
@@ -140,6 +142,8 @@ class ShopFrameLayer : public SlideInUILayer,
   void clearDetail();
   void showDetail(GoodsData* goods, int priceKind);
   void restoreHeldView();
+  // After a worn piece was sold: the hero wears what is left, and the HUD shows it.
+  void dressHeroAgain();
   void closeByTap();
   void reportResult(TradeResult result);
   void releaseHeld();

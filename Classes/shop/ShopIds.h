@@ -56,7 +56,6 @@ constexpr int kTextRefreshesLeft = 911001;
 constexpr int kTextNoRefreshesLeft = 911002;
 constexpr int kTextPotionUseless = 911003;
 constexpr int kTextPurchasesUnavailable = 911004;
-constexpr int kTextNotSold = 911005;
 constexpr int kTextRunesRefunded = 911006;
 
 }  // namespace shop

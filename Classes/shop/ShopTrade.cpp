@@ -117,7 +117,6 @@ TradeResult ShopTrade::sell(const std::vector<Sale>& sales, int goldMode, bool s
   for (const Sale& sale : sales) {
     if (!sale.goods) return TradeResult::NoGoods;
     if (sale.goods->getLock()) return TradeResult::Locked;
-    if (sale.goods->isWorn()) return TradeResult::Worn;
     removals.push_back({sale.goods, sale.count});
   }
   const Proceeds proceeds = proceedsOf(sales, soulFireTrade);

@@ -19,7 +19,7 @@ struct ShopOffer {
   int unitPrice = 0;
 };
 
-enum class TradeResult { Done, NoGoods, Locked, SoldOut, BadAmount, BagFull, NotEnough, Worn, SaveFailed };
+enum class TradeResult { Done, NoGoods, Locked, SoldOut, BadAmount, BagFull, NotEnough, SaveFailed };
 
 // The stock side of a purchase: the stock's rows after the sale (run in the purchase's transaction)
 // and what the stock does once it committed.

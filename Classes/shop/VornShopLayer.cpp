@@ -1,6 +1,7 @@
 #include "shop/VornShopLayer.h"
 
 #include "actors/Hero.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/runtime/FloorNpc.h"
@@ -17,6 +18,11 @@
 USING_NS_CC;
 
 namespace {
+
+// A diamond purchase writes the run's data (every manager but the floor) this long after it.
+constexpr int kRunSave = 2;
+constexpr float kRunSaveDelay = 0.01f;
+const char* const kRunSaveKey = "dddd";
 
 // The diamond purchase's own code, and the potions' codes by goods id.
 constexpr std::pair<int, int> kPotionCodes[] = {{90030, 12}, {90040, 13}, {90050, 14}, {90060, 15}, {90070, 16},
@@ -36,8 +42,14 @@ void VornShopLayer::onPurchased(GoodsData* goods, int count, const ShopOffer& of
 {
   if (offer.wallet != ShopWallet::Kind::Diamond || count < 1) return;
   const int total = offer.unitPrice * count;
-  logPropBuy(shop::kDiamondPurchaseCode, 1, total);
   if (const int code = potionPurchaseCode(goods->getGoodsId())) logPropBuy(code, count, static_cast<double>(total) / count);
+  // The diamonds were taken with the goods; the run is written a moment later, as after a floor change.
+  scheduleOnce(
+      [total](float) {
+        logPropBuy(shop::kDiamondPurchaseCode, 1, total);
+        if (!GameLogic::getInstance()->reloadAllData(kRunSave)) log("VornShopLayer: the run was not saved after a diamond purchase");
+      },
+      kRunSaveDelay, kRunSaveKey);
 }
 
 VornShopLayer* VornShopLayer::create()

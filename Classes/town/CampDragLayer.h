@@ -35,7 +35,7 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box);
   // A swallowing one-by-one listener bound to the layer's own four touch handlers.
   static void listenTouches(cocos2d::Layer* layer);
-  // Where the top panel rests: 127 points higher, less the strip above the visible area.
+  // The top panel's raise over its base offset: 127 points, less the strip above the visible area.
   static cocos2d::Vec2 topPanelOffset();
   // The town smithy's workshop wall, hung under a top panel's bottom edge and behind the other
   // panels, so the screen shows the workshop down to the bag instead of the darkened town.

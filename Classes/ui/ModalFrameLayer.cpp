@@ -47,12 +47,13 @@ void ModalFrameLayer::listenOn(Node* dialog)
   _eventDispatcher->addEventListenerWithSceneGraphPriority(_listener, dialog);
 }
 
-void ModalFrameLayer::closeOnTapOutside(Area began, Area ended, std::function<void()> close)
+void ModalFrameLayer::closeOnTapOutside(Area began, Area ended, std::function<void()> close, OnPanel onPanel)
 {
   _began = std::move(began);
   _ended = std::move(ended);
   _close = std::move(close);
   _tapOnly = true;
+  _onPanel = onPanel;
 }
 
 void ModalFrameLayer::closeOnReleaseOutside(Area panel, std::function<void()> close)
@@ -66,7 +67,9 @@ void ModalFrameLayer::closeOnReleaseOutside(Area panel, std::function<void()> cl
 void ModalFrameLayer::touchBegan(const Vec2& world)
 {
   _touchStart = world;
-  _closeArmed = _close && (!_tapOnly || !_began || !_began(world));
+  const bool onPanel = _tapOnly && _began && _began(world);
+  if (onPanel && _onPanel == OnPanel::KeepArmed) return;
+  _closeArmed = _close && !onPanel;
 }
 
 void ModalFrameLayer::touchMoved(const Vec2& world)

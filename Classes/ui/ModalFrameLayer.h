@@ -23,10 +23,16 @@ class ModalFrameLayer : public cocos2d::LayerColor {
   // world space), whatever the panel's own position and scale.
   static Area centredInWindow(const cocos2d::Node* panel, bool parentSpace = true);
 
+  // What a touch that begins on `began` does to the close: disarm it, or leave it as an earlier
+  // touch begun outside left it.
+  enum class OnPanel { Disarm, KeepArmed };
   // Closes on a tap that begins off `began` (anywhere when it is empty), stays within the slop
   // and ends off `ended`.
-  void closeOnTapOutside(Area began, Area ended, std::function<void()> close);
-  void closeOnTapOutside(const Area& panel, std::function<void()> close) { closeOnTapOutside(panel, panel, std::move(close)); }
+  void closeOnTapOutside(Area began, Area ended, std::function<void()> close, OnPanel onPanel = OnPanel::Disarm);
+  void closeOnTapOutside(const Area& panel, std::function<void()> close, OnPanel onPanel = OnPanel::Disarm)
+  {
+    closeOnTapOutside(panel, panel, std::move(close), onPanel);
+  }
   // Closes on a tap that ends off the panel, wherever it began.
   void closeOnTapEndingOutside(Area panel, std::function<void()> close)
   {
@@ -51,6 +57,7 @@ class ModalFrameLayer : public cocos2d::LayerColor {
   Area _ended;
   std::function<void()> _close;
   bool _tapOnly = false;
+  OnPanel _onPanel = OnPanel::Disarm;
   cocos2d::Vec2 _touchStart;
   bool _closeArmed = false;
 };

@@ -1,6 +1,7 @@
 // The achievement tables, the core progress rule, the read operations and the banner queue.
 #include "AchievementTestSupport.h"
 
+#include "app/AchievementWiring.h"
 #include "app/LeaderboardPlayerFill.h"
 #include "hero/GamePlayer.h"
 #include "state/GameReset.h"
@@ -202,6 +203,23 @@ TEST_F(AchievementRecords, TheResetAndTheNewGameDropAndRemakeTheTables)
   }
   ASSERT_TRUE(made);
   EXPECT_EQ(storedValue(205001, false), 0);
+  EXPECT_EQ(value(205001), 0);
+}
+
+TEST_F(AchievementRecords, ALaunchMakesTheMainTableBesideALeftOverTempCopy)
+{
+  const ValueMap bundle = FileUtils::getInstance()->getValueMapFromFile(AchievementManager::kAttributeFile);
+  ASSERT_FALSE(bundle.empty());
+  const int rows = static_cast<int>(bundle.size());
+  // An emptied run copy stays behind while the main table is gone.
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from table_Achievement_temp", {}}, {"drop table table_Achievement", {}}}));
+  // The loading screen's table step of a saved game, on two launches.
+  for (int launch = 1; launch <= 2; ++launch) {
+    AchievementWiring::setUpTables(false);
+    EXPECT_EQ(queryInt("select count(*) from table_Achievement"), rows) << launch;
+    EXPECT_EQ(queryInt("select count(*) from table_Achievement_temp"), rows) << launch;
+  }
+  achievements()->reloadData(false);
   EXPECT_EQ(value(205001), 0);
 }
 

@@ -1409,3 +1409,40 @@ TEST_F(FightTest, TheRevivalSavesTheRunAndGivesThePetsSkillBuffsAgain)
   DungeonRun::install(nullptr);
   buffs->setSources(sources);
 }
+
+// A timed buff ends while the hero lies dead; the revival's timed buffs, given while the hero is
+// still on its way back (dead in status, whole in health), last.
+TEST_F(FightTest, TimedBuffsEndWithTheDeadHeroButNotWithTheRevivalsWayBack)
+{
+  constexpr int kTimedPetBuff = 5000437;
+  constexpr int kTimedBuff = 5000438;
+  battletest::putRows({{kTimedPetBuff, battletest::Row(3, 100, 0, 0, {54}, {1})},
+                       {kTimedBuff, battletest::Row(3, 100, 0, 0, {54}, {1})}});
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  PetWithSkill pet(kTimedPetBuff);
+  const BuffSourceSet sources = buffs->getSources();
+  BuffSourceSet withPet = sources;
+  withPet.features = &pet;
+  buffs->setSources(withPet);
+  RecordingRun run;
+  DungeonRun::install(&run);
+
+  (void)hero->beAttack(10 * hero->getMaxHp(), RoleBase::kNoDamage, 1, 0, false);
+  ASSERT_EQ(hero->getHeroStatus(), Hero::kDead);
+  buffs->addBuff(kTimedBuff);
+  ASSERT_NE(buffs->findBuff(kTimedBuff), nullptr);
+  step(1);
+  EXPECT_EQ(buffs->findBuff(kTimedBuff), nullptr) << "ended with the dead hero";
+
+  hero->revive(false, false);
+  int wayBack = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    step(1);
+    if (hero->getHp() >= 1 && hero->getHeroStatus() == Hero::kDead) ++wayBack;
+  }
+  EXPECT_GT(wayBack, 0) << "frames whole in health and still dead in status";
+  EXPECT_NE(buffs->findBuff(kTimedPetBuff), nullptr) << "the revival's timed buff lasts";
+  DungeonRun::install(nullptr);
+  buffs->setSources(sources);
+}

@@ -196,6 +196,12 @@ TEST_F(MonsterValues, KillGrantsAndShieldState)
   EXPECT_EQ(monster.count("anim 1 on"), 1);
   EXPECT_EQ(monster.count("anim 3 on"), 1);
   EXPECT_EQ(monster.count("anim 4 off"), 1);
+
+  manager().setBuffAddShield11(0);  // shield 3 alone has its own animation only
+  monster.log.clear();
+  manager().refreshShieldState();
+  EXPECT_EQ(monster.count("anim 1 off"), 1);
+  EXPECT_EQ(monster.count("anim 3 on"), 1);
 }
 
 // Attack type 6 passes every shield; 436 is in ten-thousandths; 105 speeds the step.

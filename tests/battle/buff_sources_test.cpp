@@ -112,6 +112,27 @@ TEST_F(BuffSources, CardsGrantingOneBuffSumTheirFirstValues)
   EXPECT_EQ(manager().findBuff(5000410)->target_value[0], 7);
 }
 
+// The card refresh stores only when it erased a buff of its source or found a card in the card
+// table: a complete deck alone puts its buff on without storing it.
+TEST_F(BuffSources, ACompleteDeckAloneIsNotStoredByTheCardRefresh)
+{
+  putRows({{5000410, Row{0, 0, 0, 7, {54}, {1}}}, {5000411, Row{0, 0, 0, 7, {55}, {1}}}});
+  features.decks = {"5000411"};
+  features.cards = {{3, 1, {5000410}}};  // no row in the card table
+  manager().refreshCardBuffs();
+  EXPECT_NE(manager().findBuff(5000411), nullptr);
+  EXPECT_EQ(manager().findBuff(5000410), nullptr);
+  EXPECT_EQ(storedRows(), 0) << "nothing erased and no card found";
+  manager().refreshCardBuffs();
+  EXPECT_EQ(storedRows(), 1) << "the deck's buff erased and put on again";
+
+  ASSERT_TRUE(manager().clearAll());
+  features.decks.clear();
+  features.cardRows[3] = {{"value", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value("2")})}};
+  manager().refreshCardBuffs();
+  EXPECT_EQ(storedRows(), 1) << "a card found in the card table";
+}
+
 // The home refresh puts the costume buffs on again over the ones there: a stacking costume buff
 // gains a stack each time, up to its most stacks; one that replaces itself stays single.
 TEST_F(BuffSources, HomeRefreshesStackACostumeBuffUpToItsMost)

@@ -92,6 +92,9 @@ TEST_F(BuffSumming, EffectRulesOfTheSummingPass)
        [](const VornBuffManager& m) { return m.getAllDamageAddition(); }, 0.025},
       {"highest element grows", {120}, {50}, {}, [](BaseData& b) { b.atk_fire = 10; b.atk_wood = 40; },
        [](const VornBuffManager& m) { return m.getMageAtkWoodAttr(); }, 20},
+      // Fire and wood both total 40: fire comes first in the element order.
+      {"a tie goes to the earlier element", {120}, {50}, {}, [](BaseData& b) { b.atk_fire = 40; b.atk_wood = 40; },
+       [](const VornBuffManager& m) { return m.getMageAtkFireAttr(); }, 40 * 50 / 100},
       // The smallest total counts what the walk added before it: fire is 10 + 100, so water's 50.
       {"smallest element total", {205, 123}, {100, 10}, {},
        [](BaseData& b) { b.atk_fire = 10; b.atk_water = b.atk_wood = b.atk_light = b.atk_dark = 50; },
@@ -267,6 +270,19 @@ TEST_F(BuffSumming, PetTriggerChancesTakeTheSlotsOfTheirEffectTypes)
   EXPECT_NEAR(manager().getPetTriggerChance3012(), 0.30, 1e-6);
   EXPECT_NEAR(manager().getPetTriggerChance3014(), 0.40, 1e-6);
   EXPECT_NEAR(manager().getPetTriggerChance250(), 0.0, 1e-6);
+}
+
+// 89, 84, 90, 83, 91: flat fire, water, wood, light and dark attack of the pet, each its own value.
+TEST_F(BuffSumming, PetFlatElementalAttacksTakeTheSlotsOfTheirEffectTypes)
+{
+  putRows({{5000072, Row{0, 0, 0, 0, {89, 84, 90, 83, 91}, {1, 2, 3, 4, 5}}}});
+  port.pet = true;
+  manager().addPetBuff(5000072);
+  EXPECT_EQ(manager().getPetCherubAtkFireAttr(), 1);
+  EXPECT_EQ(manager().getPetCherubAtkWaterAttr(), 2);
+  EXPECT_EQ(manager().getPetCherubAtkWoodAttr(), 3);
+  EXPECT_EQ(manager().getPetCherubAtkOpticalAttr(), 4);
+  EXPECT_EQ(manager().getPetCherubAtkDarkAttr(), 5);
 }
 
 TEST_F(BuffSumming, ShieldNineLendsItsMagicShareOnlyWhileItHolds)

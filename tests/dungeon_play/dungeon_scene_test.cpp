@@ -2,6 +2,9 @@
 // button, the back key, the camera, the minimap icons of hidden monsters and one floor down.
 #include "DungeonTestSupport.h"
 
+#include <tuple>
+#include <unordered_map>
+
 #include "actors/DamageLayer.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
@@ -17,7 +20,9 @@
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
+#include "../support/PlainApplication.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "dungeon/views/TreasureItem.h"
 #include "dungeon/views/TriggerObjectNode.h"
 #include "dungeon/views/WarShadowLayer.h"
 #include "dungeon/model/FloorServices.h"
@@ -484,6 +489,41 @@ TEST_F(DungeonScene, NpcsStandAtTheirDepthAndAFishedPondAtItsTriggerPose)
   EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
 }
 
+// Clearing the floor's objects takes every monster, treasure and NPC off the map and out of the
+// lists and empties the element map.
+TEST_F(DungeonScene, ClearingTheFloorsObjectsTakesTheNpcsMonstersAndTreasuresAway)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  TileData* free = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && tile->getCell() != model->getHeroCoord()) free = tile;
+  }
+  ASSERT_NE(free, nullptr);
+  free->occupyType = OCCUPY_NPC;
+  free->objectID = 9100;
+  std::vector<TileData*> tiles{free};
+  model->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  cocos2d::Node* npc = logic->getNpcAtCell(free->getCell());
+  ASSERT_NE(npc, nullptr);
+  ASSERT_FALSE(logic->getMonsterVec().empty());
+  std::vector<cocos2d::Node*> held{npc, logic->getMonsterVec().front()};
+  if (!logic->getTreasureVec().empty()) held.push_back(logic->getTreasureVec().front());
+  for (cocos2d::Node* node : held) node->retain();
+  logic->clearFloorObjects();
+  EXPECT_EQ(logic->getNpcAtCell(free->getCell()), nullptr);
+  EXPECT_TRUE(logic->getNpcVec().empty());
+  EXPECT_TRUE(logic->getMonsterVec().empty());
+  EXPECT_TRUE(logic->getTreasureVec().empty());
+  EXPECT_TRUE(logic->getElementMap().empty());
+  for (cocos2d::Node* node : held) {
+    EXPECT_EQ(node->getParent(), nullptr);
+    node->release();
+  }
+  free->occupyType = OCCUPY_NONE;
+  free->objectID = 0;
+}
+
 // A floor's shopkeeper stands behind his counter: down the middle of the pair, what he draws is
 // one piece from his head to the counter's foot, with no floor showing between figure and desk.
 TEST_F(DungeonScene, TheFloorsShopkeeperStandsBehindHisCounter)
@@ -862,6 +902,113 @@ TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
   EXPECT_EQ(holder->getPosition(), Vec2::ZERO);
 }
 
+namespace {
+
+// A mission notes panel that counts how often it was unfolded.
+class UnfoldCounter : public DungeonNotesPanel {
+ public:
+  static UnfoldCounter* create(int* unfolds)
+  {
+    auto* panel = new UnfoldCounter();
+    panel->_unfolds = unfolds;
+    if (!panel->init()) {
+      delete panel;
+      return nullptr;
+    }
+    panel->autorelease();
+    return panel;
+  }
+  void foldPanel() override {}
+  void unfoldPanel() override { ++*_unfolds; }
+  void refreshTaskList() override {}
+
+ private:
+  int* _unfolds = nullptr;
+};
+
+class DungeonSceneWithNotes : public DungeonScene {
+ protected:
+  void beforeScene() override
+  {
+    DungeonNotesPanel::setMaker([this]() -> DungeonNotesPanel* { return UnfoldCounter::create(&unfolds); });
+  }
+  void TearDown() override
+  {
+    DungeonScene::TearDown();
+    DungeonNotesPanel::setMaker(nullptr);
+  }
+  int unfolds = 0;
+};
+
+}  // namespace
+
+// The pan back of a boss introduction ends with the haze renewed, the bars fading and the notes
+// panel unfolded at once; the bars are gone 0.8 s later.
+TEST_F(DungeonSceneWithNotes, TheBossIntroductionUnfoldsTheNotesWhenThePanBackEnds)
+{
+  ASSERT_NE(layer->getNotesPanel(), nullptr);
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  const Vec2 target = MapManager::getInstance()->getCenteringOffset(GameLogic::getInstance()->getHero()->getVec()) + Vec2(200, 0);
+  GameHazeLayer* haze = layer->getHazeLayer();
+  haze->retain();  // kept, so that the fresh one cannot take its address
+  // Wait 0.5 s, pan 0.5 s; the callback's pan back waits 4.5 s and takes 1.0 s: it ends at 6.5 s.
+  camera->moveCameraToBoss(target, 0.5f, 0.5f);
+  driver.step(static_cast<int>(6.4f * 60));
+  EXPECT_EQ(unfolds, 0) << "still on the way back at 6.4 s";
+  EXPECT_EQ(layer->getHazeLayer(), haze);
+  driver.step(static_cast<int>(0.2f * 60));
+  EXPECT_EQ(unfolds, 1) << "unfolded as the pan back ended";
+  EXPECT_NE(layer->getHazeLayer(), haze) << "a fresh haze";
+  EXPECT_NE(camera->getTopBar(), nullptr) << "the bars are still fading";
+  driver.step(60);
+  EXPECT_EQ(camera->getTopBar(), nullptr);
+  EXPECT_EQ(camera->getBottomBar(), nullptr);
+  EXPECT_EQ(unfolds, 1) << "once";
+  haze->release();
+}
+
+// The item bar and the status panel share depth 997; the panel, added after the bar, draws over it.
+TEST_F(DungeonScene, TheStatusPanelDrawsOverTheItemBar)
+{
+  GameItemLayer* items = layer->getGameItemLayer();
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_TRUE(items && status->getParent() == layer);
+  EXPECT_EQ(items->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  layer->sortAllChildren();
+  const auto& children = layer->getChildren();
+  EXPECT_LT(children.getIndex(items), children.getIndex(status));
+}
+
+// The hidden big map stays paused when the screen comes back from a dialog; opened it runs.
+TEST_F(DungeonScene, TheHiddenBigMapStaysPausedWhenTheScreenResumes)
+{
+  cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+  layer->openBigMap();
+  MiniMap* big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  int ticks = 0;
+  big->schedule([&ticks](float) { ++ticks; }, "pauseProbe");
+  driver.step(2);
+  EXPECT_GT(ticks, 0);
+  layer->updateMiniMap();
+  ASSERT_TRUE(scheduler->isTargetPaused(big));
+  layer->onExitTransitionDidStart();
+  layer->onExit();
+  layer->onEnter();
+  layer->onEnterTransitionDidFinish();
+  EXPECT_TRUE(scheduler->isTargetPaused(big)) << "hidden, it stays paused";
+  const int hidden = ticks;
+  driver.step(3);
+  EXPECT_EQ(ticks, hidden);
+  layer->openBigMap();
+  driver.step(2);
+  EXPECT_GT(ticks, hidden) << "opened, it runs";
+  big->unschedule("pauseProbe");
+  layer->updateMiniMap();
+}
+
 TEST_F(DungeonScene, AMonstersBoxGoesWhenTheBigMapOpens)
 {
   GameLayer::setMonsterBoxMaker([](MonsterBase*) -> cocos2d::Node* { return cocos2d::Node::create(); });
@@ -983,6 +1130,44 @@ TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
   EXPECT_TRUE(items->isPetButtonVisible());
 }
 
+// The top bar reaches 200 points below the visible top, the bottom bar 170 above the visible
+// bottom; both are black and fade in over 0.8 s; only touches on them are swallowed.
+TEST_F(DungeonScene, TheBlackBarsCoverTheirBandsFadeInAndSwallowOnlyTheirTouches)
+{
+  CameraLayer* camera = CameraLayer::getInstance();
+  ASSERT_NE(camera, nullptr);
+  const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Rect visible = cocos2d::Director::getInstance()->getOpenGLView()->getVisibleRect();
+  camera->showUpBottomBlackBar();
+  cocos2d::LayerColor* top = camera->getTopBar();
+  cocos2d::LayerColor* bottom = camera->getBottomBar();
+  ASSERT_TRUE(top && bottom);
+  const float topHeight = window.height - (visible.origin.y + visible.size.height) + 200;
+  EXPECT_EQ(top->getContentSize(), cocos2d::Size(window.width, topHeight));
+  EXPECT_EQ(top->getPosition(), Vec2(0, window.height - topHeight));
+  EXPECT_EQ(bottom->getContentSize(), cocos2d::Size(window.width, visible.origin.y + 170));
+  EXPECT_EQ(bottom->getPosition(), Vec2::ZERO);
+  for (cocos2d::LayerColor* bar : {top, bottom}) {
+    EXPECT_EQ(bar->getColor(), cocos2d::Color3B::BLACK);
+    EXPECT_EQ(bar->getOpacity(), 0);
+  }
+  driver.step(24);  // 0.4 s: half way
+  EXPECT_NEAR(top->getOpacity(), 128, 6);
+  driver.step(30);
+  EXPECT_EQ(top->getOpacity(), 255);
+  EXPECT_EQ(bottom->getOpacity(), 255);
+  cocos2d::Touch touch;
+  touch.setTouchInfo(0, window.width / 2, window.height - (top->getPositionY() + topHeight / 2));
+  EXPECT_TRUE(camera->onTouchBegan(&touch, nullptr)) << "on the top bar";
+  touch.setTouchInfo(0, window.width / 2, window.height - 85);
+  EXPECT_TRUE(camera->onTouchBegan(&touch, nullptr)) << "on the bottom bar";
+  touch.setTouchInfo(0, window.width / 2, window.height / 2);
+  EXPECT_FALSE(camera->onTouchBegan(&touch, nullptr)) << "between the bars";
+  camera->dismissUpBottomBlackBar();
+  driver.step(60);
+  EXPECT_EQ(camera->getTopBar(), nullptr);
+}
+
 TEST_F(DungeonScene, AShakeVisitsItsFourSidesEachCycleAndRunsItsActionAfterTheWayBack)
 {
   CameraLayer* camera = CameraLayer::getInstance();
@@ -1041,6 +1226,35 @@ TEST(HazeCycle, ThePhoneStretchesTheHazeToTheWindowHeightATabletDoesNot)
   }
   view->setFrameSize(640, 1136);
   view->setDesignResolutionSize(640, 1136, cocos2d::ResolutionPolicy::EXACT_FIT);
+}
+
+// A flash thins the haze (and a narrowed view) to 100 within 0.11 s, holds it 1 s, and brings it
+// back to 255 over 2 s.
+TEST(HazeCycle, AFlashThinsTheHazeAndTheNarrowedViewAndBringsThemBack)
+{
+  RandomSource::getInstance()->seed(kSeed);
+  cocos2d::testing::TestDriver driver;
+  auto* scene = cocos2d::Scene::create();
+  GameHazeLayer* haze = GameHazeLayer::create();
+  ASSERT_NE(haze, nullptr);
+  scene->addChild(haze);
+  driver.runWithScene(scene);
+  haze->showViewReduce();
+  ASSERT_TRUE(haze->getHaze() && haze->getViewReduce());
+  haze->flashHaze();
+  driver.step(1, 0.0f);
+  const auto both = [&](float expected, float within, const char* when) {
+    EXPECT_NEAR(haze->getHaze()->getOpacity(), expected, within) << when;
+    EXPECT_NEAR(haze->getViewReduce()->getOpacity(), expected, within) << when;
+  };
+  driver.step(1, 0.2f);
+  both(100, 1, "thinned");
+  driver.step(1, 0.8f);
+  both(100, 1, "held at 1.0 s");
+  driver.step(1, 1.11f);  // 2.11 s: half way back
+  both(177.5f, 3, "half way back");
+  driver.step(1, 1.2f);
+  both(255, 0, "back at 3.31 s");
 }
 
 TEST(HazeCycle, PassesComeFiveToFifteenSecondsApartAndAboutHalfAreMirrored)
@@ -1220,6 +1434,40 @@ TEST_F(DungeonScene, ADeadMonsterLeavesTheListsAndItsCell)
   monster->release();
 }
 
+// The run's save writes the floor model only when asked with 1; a floor change (2) and the end of
+// a run (3) leave the saved floor as it was.
+TEST_F(DungeonScene, TheRunsSaveWritesTheFloorOnlyWhenAskedWithOne)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  DataController::setIsCrash(true);
+  const Vec2 first = model->getHeroCoord();
+  ASSERT_TRUE(logic->reloadAllData(1));
+  TileData* other = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->reachable() && tile->getCell() != first) other = tile;
+  }
+  ASSERT_NE(other, nullptr);
+  const auto savedHeroCell = [] {
+    FloorStateValues state;
+    state.currentFloor = 1;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    return restored.enterFloor(0) ? restored.getEntrance() : Vec2(-1, -1);
+  };
+  ASSERT_EQ(savedHeroCell(), first);
+  model->setHeroCoord(other->getCell());
+  for (const int what : {2, 3}) {
+    SCOPED_TRACE(what);
+    (void)logic->reloadAllData(what);
+    EXPECT_EQ(savedHeroCell(), first);
+  }
+  ASSERT_TRUE(logic->reloadAllData(1));
+  EXPECT_EQ(savedHeroCell(), other->getCell());
+  model->setHeroCoord(first);
+  DataController::setIsCrash(false);
+}
+
 TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
 {
   GameController* game = GameController::getInstance();
@@ -1238,6 +1486,48 @@ TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
   EXPECT_EQ(banner->getLocalZOrder(), GameLayer::kCameraZ);
   driver.step(130);  // the 2 s animation and the deferred removal
   EXPECT_EQ(driver.findNode("CheckPointBanner"), nullptr);
+}
+
+// In simplified Chinese the banner plays its plain look and carries the check-point words on its
+// text slot, so they move with the slot's bone; other languages play the look with its own words.
+TEST_F(DungeonScene, TheCheckPointWordsRideOnTheBannersTextSlotInSimplifiedChinese)
+{
+  std::unique_ptr<test_support::PlainApplication> app;
+  if (!cocos2d::Application::getInstance()) app = std::make_unique<test_support::PlainApplication>();
+  const char* old = std::getenv("VORN_LANGUAGE");
+  const std::string kept = old ? old : "";
+  for (const char* language : {"zh", "en"}) {
+    SCOPED_TRACE(language);
+    setenv("VORN_LANGUAGE", language, 1);
+    const bool chinese = std::string(language) == "zh";
+    layer->showCheckPoint();
+    auto* banner = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("CheckPointBanner"));
+    ASSERT_NE(banner, nullptr);
+    spine::spTrackEntry* entry = banner->getCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation->name, chinese ? "achievement" : "checkpoint");
+    cocos2d::Node* label = banner->getChildByName("CheckPointLabel");
+    cocos2d::Node* slot = banner->getChildByName("text_achievement");
+    if (!chinese) {
+      EXPECT_EQ(label, nullptr);
+      EXPECT_TRUE(slot == nullptr || slot->getChildByName("CheckPointLabel") == nullptr);
+    } else {
+      EXPECT_EQ(label, nullptr) << "not pinned to the banner";
+      ASSERT_NE(slot, nullptr);
+      auto* words = dynamic_cast<cocos2d::Label*>(slot->getChildByName("CheckPointLabel"));
+      ASSERT_NE(words, nullptr);
+      EXPECT_EQ(words->getString(), LocalString::getLocalString("700151"));
+      EXPECT_FLOAT_EQ(words->getScale(), 0.8f);
+      EXPECT_EQ(words->getColor(), cocos2d::Color3B(235, 201, 110));
+      // The slot's bone lies 20 points under the banner's root: the words stand there.
+      EXPECT_NEAR(slot->getPositionX(), 0, 0.01f);
+      EXPECT_NEAR(slot->getPositionY(), -20, 0.01f);
+      EXPECT_EQ(words->getPosition(), Vec2::ZERO);
+    }
+    banner->removeFromParent();
+  }
+  if (old) setenv("VORN_LANGUAGE", kept.c_str(), 1);
+  else unsetenv("VORN_LANGUAGE");
 }
 
 // A check-point banner and an achievement banner showing at once, whichever came first: neither
@@ -1307,6 +1597,70 @@ TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
   EXPECT_TRUE(DataController::getIsCrash()) << "an unclean exit from here on resumes the run";
   logic->finishRun();
   EXPECT_FALSE(DataController::getIsCrash());
+}
+
+namespace {
+
+// Every element rule of a floor's configuration, list by list.
+std::vector<std::tuple<size_t, int, int, int>> elementRulesOf(const MapConfig& c)
+{
+  std::vector<std::tuple<size_t, int, int, int>> rules;
+  for (size_t list = 0; list < c.elementLists.size(); ++list) {
+    for (const OccupyConfig& r : c.elementLists[list]) rules.emplace_back(list, r.id, r.min, r.max);
+  }
+  return rules;
+}
+
+class ResumedRun : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+  }
+  void TearDown() override
+  {
+    DataController::setIsCrash(false);
+    game()->setUseTempTable(false);
+    game()->setChooseDifficulty(1, 1);
+    MapManager::destroyInstance();
+    dungeontest::dropHero();
+  }
+};
+
+}  // namespace
+
+// A run of the third difficulty left on floor 15, resumed after a launch that made the shared
+// floor model before the run's state was installed: its group comes back with that difficulty's
+// rules.
+TEST_F(ResumedRun, TheRestoredGroupKeepsTheRulesOfTheRunsDifficulty)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(false);
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 3);
+  game->setCurrentFloor(15);
+  MapManager::destroyInstance();
+  RandomSource::getInstance()->seed(kSeed);
+  GameLogic::getInstance()->installGameState();
+  MapManager* left = MapManager::getInstance();
+  ASSERT_NE(left->enterFloor(15), nullptr);
+  left->setHeroCoord(left->getEntrance());
+  ASSERT_TRUE(left->saveMapData(false));
+  const std::unordered_map<int, MapConfig> built = left->getFloorConfigs();
+  ASSERT_TRUE(built.count(16));
+
+  MapManager::destroyInstance();
+  (void)MapManager::getInstance();  // the launch's shared model, before any run state
+  DataController::setIsCrash(true);
+  EXPECT_EQ(GameLogic::getInstance()->prepareDungeon(1), nullptr);
+  MapManager* resumed = MapManager::getInstance();
+  EXPECT_EQ(resumed->getCurrentFloor(), 15);
+  for (const auto& [floor, config] : built) {
+    const MapConfig* restored = resumed->findFloorConfig(floor);
+    ASSERT_NE(restored, nullptr) << floor;
+    EXPECT_EQ(elementRulesOf(*restored), elementRulesOf(config)) << "floor " << floor;
+  }
 }
 
 TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyleSix)

@@ -689,6 +689,50 @@ TEST_F(FixtureFloor, StoryPapersGoToCorridorEndsOnFreeGround)
   EXPECT_EQ(floor.lists.dramaTiles.front(), map().tileAt(5, 1));
 }
 
+// A dead end's wall beside the exit is no alcove for an item; the same wall with a wall above it is.
+TEST_F(FixtureFloor, NoItemGoesIntoAnAlcoveBesideTheExit)
+{
+  for (const char above : {'E', 'x'}) {
+    SCOPED_TRACE(std::string("above the alcove: ") + above);
+    use({std::string("-") + above + "-", "-x-", "-.."});
+    floor.lists.corridorEnds = {Vec2(1, 0)};
+    MapConfig config;
+    config.deadEndItemChance = 100;
+    config.elementLists[1] = {{2003, 1, 1}};
+    RandomSource::getInstance()->seed(4);
+    placer(config).makeItems();
+    const TileData* alcove = map().tileAt(1, 1);
+    if (above == 'E') {
+      EXPECT_EQ(alcove->occupyType, OCCUPY_NONE);
+      EXPECT_TRUE(floor.lists.elementTiles.empty());
+    } else {
+      EXPECT_EQ(alcove->occupyType, OCCUPY_ITEM);
+      EXPECT_EQ(alcove->objectID, 2003);
+    }
+  }
+}
+
+// The one free side of a chest that always gets a guard: an event monster's chest gets occupant 59.
+TEST_F(FixtureFloor, TheGuardOfAnEventMonstersChestIsAnEventMonster)
+{
+  for (const bool eventMonster : {true, false}) {
+    SCOPED_TRACE(eventMonster ? "event monster" : "plain chest");
+    use({"xxxxx", "x...x", "xxxxx"});
+    TileData* chest = map().tileAt(2, 2);
+    chest->occupyType = OCCUPY_ITEM;
+    chest->objectID = 2004;
+    chest->isEventMonster = eventMonster;
+    floor.lists.elementTiles = {chest};
+    MapConfig config;
+    config.elementLists[0] = {{1001, 1, 1}};
+    RandomSource::getInstance()->seed(5);
+    placer(config).makeMonsters();
+    const TileData* guard = map().tileAt(2, 1);
+    EXPECT_EQ(guard->objectID, 1001);
+    EXPECT_EQ(guard->occupyType, eventMonster ? 59 : 1);
+  }
+}
+
 // Map objects go only on free ground with room for their footprint, never beside the exit and
 // never beside another map object.
 TEST_F(FixtureFloor, MapObjectsKeepClearOfTheExitAndOfEachOther)

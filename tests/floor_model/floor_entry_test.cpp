@@ -178,6 +178,28 @@ TEST_F(FloorEntryTest, TavernSceneGetsItsOwnSizes)
   }
 }
 
+// The tavern and the special floor are entered without the run's content plans, which an
+// ordinary floor of the same mode makes on entry.
+TEST_F(FloorEntryTest, TheTavernAndTheSpecialSceneMakeNoContentPlans)
+{
+  const auto plansOf = [](const MapManager& m) {
+    const FloorContentPlan& plan = m.getContentPlan();
+    return plan.rareMonsterMakers.size() + plan.eventMakers.size() + plan.elementMakers.size();
+  };
+  MapManager ordinary(&state);
+  ASSERT_NE(ordinary.enterFloor(1), nullptr);
+  EXPECT_GT(plansOf(ordinary), 0u);
+  for (bool tavern : {true, false}) {
+    SCOPED_TRACE(tavern ? "tavern" : "special floor");
+    FloorStateValues scene;
+    scene.tavernScene = tavern;
+    scene.specialFloorScene = !tavern;
+    MapManager entered(&scene);
+    ASSERT_NE(entered.enterFloor(100000), nullptr);
+    EXPECT_EQ(plansOf(entered), 0u);
+  }
+}
+
 TEST_F(FloorEntryTest, NewRecordStartsBlank)
 {
   MapData data(30, 30, 80, 80);

@@ -114,6 +114,8 @@ TEST_F(FloorTablesTest, RowsReadBackInTheirStoredForms)
   EXPECT_EQ(mapRows[0].at("width"), "4");
   const auto configRows = DataController::selectExc({"select * from map_config;", {}}, "VornMaster.db");
   EXPECT_EQ(configRows.at(0).at("hasFishPond"), "1");
+  const auto fishPondType = DataController::selectExc({"select typeof(hasFishPond) as t from map_config;", {}}, "VornMaster.db");
+  EXPECT_EQ(fishPondType.at(0).at("t"), "text") << "the column keeps its text type";
   EXPECT_EQ(configRows.at(0).at("mainDramaID"), "110001,110002");
   const auto tileRows = DataController::selectExc({"select * from tile_data;", {}}, "VornMaster.db");
   EXPECT_EQ(tileRows.at(0).at("mapObjectID"), "0");

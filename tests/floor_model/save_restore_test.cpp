@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 
 #include <fstream>
+#include <tuple>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -365,4 +366,58 @@ TEST_F(SaveRestoreTest, NothingSavedLeavesTheFloorToBeBuilt)
   manager->restoreFloor();
   EXPECT_EQ(manager->getMapData(), nullptr);
   EXPECT_EQ(manager->getCurrentFloor(), 0);
+}
+
+namespace {
+
+// Every element rule of a configuration, list by list; without the counts where a style draws them.
+std::vector<std::tuple<size_t, int, int, int>> elementRules(const MapConfig& c, bool withCounts)
+{
+  std::vector<std::tuple<size_t, int, int, int>> rules;
+  for (size_t list = 0; list < c.elementLists.size(); ++list) {
+    for (const OccupyConfig& r : c.elementLists[list]) {
+      rules.emplace_back(list, r.id, withCounts ? r.min : 0, withCounts ? r.max : 0);
+    }
+  }
+  return rules;
+}
+
+} // namespace
+
+// The shared model is made before the game state is installed, as at a launch that resumes a run:
+// the restored group takes its rules from the tables of the run's own mode and difficulty.
+TEST_F(SaveRestoreTest, ARestoreIntoAModelMadeBeforeTheStateReadsTheRunsTables)
+{
+  const struct {
+    int mode, difficulty, floor;
+    bool countsDrawn;  // the ruins' style draws its monsters' counts again
+  } cases[] = {{1, 3, 15, false}, {5, 1, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " difficulty " + std::to_string(c.difficulty));
+    std::filesystem::remove(DataController::getWritableFilePath("VornMaster.db"));
+    state.mode = c.mode;
+    state.difficulty = c.difficulty;
+    state.currentFloor = c.floor;
+    MapManager live(&state);
+    ASSERT_NE(live.enterFloor(c.floor), nullptr);
+    live.setHeroCoord(live.getEntrance());
+    ASSERT_TRUE(live.saveMapData(false));
+
+    FloorStateValues defaults;  // mode 1, difficulty 1
+    MapManager defaultTables(&defaults);
+    MapManager shared;
+    shared.setGameState(&state);
+    EXPECT_EQ(shared.getVornMode(), c.mode);
+    shared.restoreFloor();
+    int differs = 0;
+    for (const auto& [floor, built] : live.getFloorConfigs()) {
+      const MapConfig* restored = shared.findFloorConfig(floor);
+      ASSERT_NE(restored, nullptr) << floor;
+      EXPECT_EQ(elementRules(*restored, !c.countsDrawn), elementRules(built, !c.countsDrawn)) << "floor " << floor;
+      defaultTables.setFloorConfig(floor, MapConfig());
+      defaultTables.buildFloorConfig(floor);
+      differs += elementRules(*defaultTables.findFloorConfig(floor), !c.countsDrawn) != elementRules(built, !c.countsDrawn);
+    }
+    EXPECT_GT(differs, 0) << "the first difficulty's tables give other rules";
+  }
 }

@@ -315,3 +315,31 @@ TEST_F(EventObjects, ATrapRemovedWithRelatedCellsTakesOffOnlyTheNodesThatCoverNo
   first->release();
   n->release();
 }
+
+// On a related cell only the node of the removed node's type loses the cell; a node of another
+// type there keeps its cell and its record.
+TEST_F(EventObjects, ARelatedCellLosesOnlyTheNodeOfTheRemovedNodesType)
+{
+  TileData* c = freeTile();
+  TileData* r = freeTile({c->getCell()});
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(model->getTriggerObjectData(11001)->type, model->getTriggerObjectData(11002)->type);
+  model->enterFloor(0)->triggerGroups[c->getCell()] = {r->getCell()};
+  placeTrap(r, 11002);
+  placeTrap(r, 11001);
+  TriggerObjectNode* n = placeTrap(c, 11001);
+  GameLogic* logic = GameLogic::getInstance();
+  const auto nodes = logic->getTriggerObjectsAtCell(r->getCell());
+  ASSERT_EQ(nodes.size(), 2u);
+  TriggerObjectNode* other = nodes[0]->getData()->id == 11002 ? nodes[0] : nodes[1];
+  ASSERT_EQ(other->getCells(), std::vector<Vec2>{c->getCell()});
+
+  EXPECT_TRUE(logic->removeTriggerObject(n, true, false));
+  const auto left = logic->getTriggerObjectsAtCell(r->getCell());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.front(), other);
+  EXPECT_EQ(other->getCells(), std::vector<Vec2>{c->getCell()});
+  ASSERT_EQ(r->triggerObjects.size(), 1u);
+  EXPECT_EQ(r->triggerObjects.at(0)->id, 11002);
+  EXPECT_EQ(r->triggerObjectID, std::vector<int>{11002});
+}

@@ -426,6 +426,67 @@ TEST_F(GhostManor, ALateAnswerNeverReachesAClosedManor)
   EXPECT_EQ(ghosts()->getLevels().size(), 3u) << "the manager still took the day's values";
 }
 
+TEST_F(GhostManor, BeforeTheHandshakeOnlyThePanelShowsAndTapsBuildOrSaveNothing)
+{
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 panelCentre(win.width / 2, win.height / 2 + 40);
+  // Ghost difficulty 2 (deepest floor 21): four levels; the easiest mode would save difficulty 1.
+  game()->setMaxFloor(1, 21, 1);
+  storeOnServer("0", kNoon);
+  ASSERT_EQ(handshake(), 1);
+  ASSERT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = 2"), 4);
+
+  // Refused: taps on the panel, on where the header would be and on an option change nothing.
+  services->addFault({services::FaultMode::Refused, kValuePath, 1, 1});
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  driver.tap(panelCentre);
+  driver.step();
+  EXPECT_FALSE(pressItem(layer, "GhostManorHeaderButton"));
+  EXPECT_FALSE(pressItem(layer, "GhostManorMode1"));
+  for (const char* part : {"GhostManorHeader", "GhostManorList", "GhostManorContent", "GhostManorBottom"}) {
+    EXPECT_EQ(findUnder(layer, part), nullptr) << part;
+  }
+  EXPECT_NE(findUnder(layer, "GhostManorTitle"), nullptr);
+  EXPECT_NE(findUnder(layer, "GhostManorHelp"), nullptr);
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_difficulty = 2"), 4) << "nothing saved";
+  driver.tap(cocos2d::Vec2(10, 10));
+  driver.step();
+  EXPECT_EQ(manor(), nullptr) << "the manor still closes";
+
+  // Slow: a tap while the answer is on its way builds nothing; the answer then builds all three parts.
+  services->addFault({services::FaultMode::Slow, kValuePath, 2000, 1});
+  layer = GhostManorLayer::create(nullptr);
+  ASSERT_NE(layer, nullptr);
+  scene->addChild(layer);
+  driver.tap(panelCentre);
+  EXPECT_EQ(findUnder(layer, "GhostManorHeader"), nullptr);
+  EXPECT_TRUE(allAnswered());
+  driver.step();
+  EXPECT_EQ(labelText(layer, "GhostManorHeaderLabel"), LocalString::getLocalString("5192189"));
+  ASSERT_NE(findUnder(layer, "GhostManorDropDown"), nullptr);
+  EXPECT_FALSE(findUnder(layer, "GhostManorDropDown")->isVisible());
+  EXPECT_EQ(cells(layer), 4);
+  EXPECT_NE(findUnder(layer, "GhostManorBottom"), nullptr);
+}
+
+TEST_F(GhostManor, ADragOfTenPointsOutsideThePanelKeepsTheManorAndAShorterOneClosesIt)
+{
+  storeOnServer("0", kNoon);
+  ASSERT_NE(openFromNpc(), nullptr);
+  struct Drag {
+    float distance;
+    bool closes;
+  };
+  for (const Drag& d : {Drag{10, false}, Drag{9, true}}) {
+    driver.touchDown(cocos2d::Vec2(10, 10));
+    driver.touchMove(cocos2d::Vec2(10, 10 + d.distance));
+    driver.touchUp(cocos2d::Vec2(10, 10 + d.distance));
+    driver.step();
+    EXPECT_EQ(manor() == nullptr, d.closes) << d.distance;
+  }
+}
+
 class GhostManorScreen : public GhostManor, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override

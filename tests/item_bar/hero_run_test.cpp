@@ -8,6 +8,8 @@
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "hero/HeroData.h"
 #include "ui/GuideHooks.h"
+#include "app/PetScreenSet.h"
+#include "pets/PetRootLayer.h"
 
 using namespace itembartest;
 using cocos2d::Vec2;
@@ -221,6 +223,35 @@ TEST_F(HeroRunTest, BackFromTheBagTheSkillGuideShowsOnlyWithItemSkills)
     closeGuide();
     driver.step();
   }
+}
+
+// Back from the pet screen the dungeon does what it does back from the bag: the bar is rebuilt and
+// the skill guide (4, 1000017) shows for a hero with item skills.
+TEST_F(HeroRunTest, BackFromThePetScreenTheBarIsRebuiltAsFromTheBag)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  skill(2019)->setLevel(1);
+  ASSERT_FALSE(hero->getSkillArray().empty());
+  DataController::setIsFinishGuide(1000017, false);
+  PetScreenSet screens;
+  screens.openPetRoot();  // what the item bar's pet button opens
+  driver.step();
+  auto* root = dynamic_cast<PetRootLayer*>(driver.findNode("PetRootLayer"));
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(layer->isRunning()) << "the dungeon waits under the pet screen";
+  ItemGame* before = slot(1);
+  before->retain();
+  root->close();
+  seconds(1.0f);
+  EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+  EXPECT_TRUE(layer->isRunning());
+  EXPECT_NE(slot(1), before) << "the bar was rebuilt";
+  before->release();
+  EXPECT_NE(guideLayer(), nullptr);
+  EXPECT_TRUE(DataController::getIsFinishGuide(1000017));
+  closeGuide();
+  skill(2019)->setLevel(0);
 }
 
 TEST_F(HeroRunTest, FoldingTheListClosesTheMonsterBox)

@@ -120,6 +120,24 @@ TEST_F(ItemBarTest, ClosingTheDungeonShopRedrawsTheStatusPanelAndTheBar)
   driver.step(40);
 }
 
+// The back key closes the dungeon shop as it closes every sliding panel, hidden and its opener
+// told; only a tap outside the panels redraws the HUD.
+TEST_F(ItemBarTest, TheBackKeyClosesTheDungeonShopWithoutRedrawingTheHud)
+{
+  VornShopLayer* shop = openKeeperShop(layer, driver);
+  ASSERT_NE(shop, nullptr);
+  const int half = heroes()->getMaxHp() / 2;
+  ASSERT_GT(half, 0);
+  heroes()->nowHp = half;
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_NE(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << "not drawn yet";
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_FALSE(shop->isShown());
+  EXPECT_NE(status->getHpLabel()->getString().rfind(std::to_string(half), 0), 0u) << status->getHpLabel()->getString();
+  driver.step(40);
+}
+
 // While goods are carried the keeper (a sale) or the hero (a purchase) plays its touchable
 // animation; a goods put back plays its touchable end. The other figure is left as it was.
 TEST_F(ItemBarTest, TheKeeperAndTheHeroHintWhereCarriedGoodsCanBeDropped)

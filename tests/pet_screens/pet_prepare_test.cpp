@@ -648,6 +648,31 @@ TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside
   EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr);
 }
 
+// The close is armed by a touch that begins off the card; one that begins on the card leaves it
+// as it was: begun off and let go on the card, then begun on the card and let go off it, closes.
+TEST_F(PetPrepare, ATouchBegunOnThePetDetailsCardLeavesTheCloseAsItWas)
+{
+  auto* card = PetDetailsLayer::create(kSpirit);
+  ASSERT_NE(card, nullptr);
+  scene->addChild(card, 999);
+  driver.step(30);
+  const Rect box = card->getCard()->getBoundingBox();
+  const Vec2 on(box.getMidX(), box.getMidY());
+  const Vec2 off(box.getMinX() - 10, box.getMinY() + 5);
+  // Each touch a press and a release in place; a release on the card never closes.
+  const auto touch = [&](const Vec2& down, const Vec2& up) {
+    driver.touchDown(down);
+    driver.touchUp(up);
+    driver.step(1);
+  };
+  touch(on, off);
+  EXPECT_NE(driver.findNode("PetDetailsLayer"), nullptr) << "never armed";
+  touch(off, on);
+  EXPECT_NE(driver.findNode("PetDetailsLayer"), nullptr) << "let go on the card";
+  touch(on, off);
+  EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr) << "still armed by the touch begun off the card";
+}
+
 TEST_F(PetPrepare, AButtonOutsideTheListsVisibleAreaTakesNoTouch)
 {
   PetWarehouseLayer* screen = open();
@@ -693,6 +718,7 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
   ASSERT_TRUE(scroll && description);
   EXPECT_FLOAT_EQ(description->getMaxLineWidth(), scroll->getViewSize().width + 6 - 20);
   EXPECT_FLOAT_EQ(description->getLineHeight(), 30);
+  EXPECT_FLOAT_EQ(description->getPositionX(), 0) << "from the view's left edge";
   EXPECT_FLOAT_EQ(scroll->getContentSize().height,
                   std::max(scroll->getViewSize().height, description->getContentSize().height * 0.7f + 10));
   // The view is centred on the title plate, 5 points above the plate's bottom.

@@ -634,6 +634,73 @@ TEST_F(PetBuffEffects, OtherBuffsStayOnTheHeroAndWithoutAPetABuffOfThePetShowsNo
   EXPECT_EQ(heroEffects(hero, kHeroBuff), 1);
 }
 
+// The flora buffs' own rows beside the fixture's.
+void putFloraRows(int flower, int bud)
+{
+  cocos2d::ValueMap rows{{std::to_string(kLastingPetBuff), cocos2d::Value(buffRow(236, 3))},
+                         {std::to_string(kShortPetBuff), cocos2d::Value(buffRow(236, 0))},
+                         {std::to_string(kHeroBuff), cocos2d::Value(buffRow(71, 3))},
+                         {std::to_string(flower), cocos2d::Value(buffRow(238, 3))},
+                         {std::to_string(bud), cocos2d::Value(buffRow(239, 3))}};
+  BuffTables::overrideTable(bufftables::tableForBuffId(kLastingPetBuff), rows);
+}
+
+// A flora buff makes the pet play its flower once after its delay; the pet then idles, and while
+// the state holds that idle is the flower's loop.
+TEST_F(PetBuffEffects, AFloraBuffPlaysItsFlowerOnceAfterItsDelay)
+{
+  constexpr int kFlowerBuff = 5000904;
+  constexpr int kBudBuff = 5000905;
+  putFloraRows(kFlowerBuff, kBudBuff);
+  placeWithPet(113);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const struct {
+    int buff;
+    const char* animation;
+    float delay;
+  } cases[] = {{kFlowerBuff, "attack2_flower", 0.2f}, {kBudBuff, "attack3_flower", 1.2f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.animation);
+    buffs->addBuff(c.buff);
+    spine::SkeletonAnimation* side = pet->getSideSkeleton();
+    step(framesToEvent(c.delay) - 2);
+    const spine::spTrackEntry* early = side->getCurrent(Pet::kAttackTrack);
+    EXPECT_FALSE(early && early->animation && early->animation->name == c.animation) << "not before the delay";
+    step(3);
+    const spine::spTrackEntry* once = side->getCurrent(Pet::kAttackTrack);
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(once->animation, nullptr);
+    EXPECT_EQ(once->animation->name, c.animation);
+    EXPECT_FALSE(once->loop);
+    step(framesToEvent(once->animation->duration) + 2);
+    EXPECT_EQ(side->getCurrent(Pet::kAttackTrack), nullptr) << "played once";
+    const spine::spTrackEntry* idle = side->getCurrent(Pet::kIdleTrack);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->animation->name, c.animation) << "the state's idle";
+    buffs->removeBuff(c.buff, 0);
+  }
+}
+
+// Taking a flora buff off sends the pet to idle only when its record is not at war (act state 2),
+// whatever its animation: the battle pet, at war, walks on.
+TEST_F(PetBuffEffects, AFloraBuffsEndLeavesAPetAtWarInItsAnimation)
+{
+  constexpr int kFlowerBuff = 5000904;
+  putFloraRows(kFlowerBuff, 5000905);
+  placeWithPet(113);
+  ASSERT_EQ(pet->getPetData()->actStatus, PetData::kAtWar);
+  pet->playMove(1.0f);
+  ASSERT_EQ(pet->getAnimationState(), Pet::kMoveTrack);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kFlowerBuff);
+  buffs->removeBuff(kFlowerBuff, 0);
+  spine::SkeletonAnimation* view = pet->getCurrentSkeleton();
+  EXPECT_EQ(view->getCurrent(Pet::kIdleTrack), nullptr);
+  const spine::spTrackEntry* walk = view->getCurrent(Pet::kMoveTrack);
+  ASSERT_NE(walk, nullptr);
+  EXPECT_EQ(walk->animation->name, "move");
+}
+
 TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
 {
   placeWithPet(101);

@@ -4,7 +4,10 @@
 
 #include "../support/HostileTables.h"
 
+#include "actors/Hero.h"
 #include "hero/HeroManager.h"
+#include "items/EquipmentData.h"
+#include "quests/NewTaskManager.h"
 #include "items/BagBox.h"
 #include "items/GoodsView.h"
 #include "services/AnalyticsSink.h"
@@ -36,6 +39,8 @@ class DungeonShop : public ShopTest {
   void SetUp() override
   {
     ShopTest::SetUp();
+    // A diamond purchase writes the run's data; the tasks' table is one the launch makes.
+    ASSERT_TRUE(NewTaskManager::getInstance()->createTable());
     scene = Scene::create();
     driver.runWithScene(scene);
   }
@@ -98,13 +103,17 @@ TEST_F(DungeonShop, ADiamondPurchaseIsReportedAndAPotionAlsoByItsOwnCode)
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(stockView(shop, 90030), nullptr);
   shop->buyGoodsView(stockView(shop, 90030), 2);
-  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{"buy_hight_equip 1 8", "buy_chuji_life_drug 2 4"}));
+  // The potion's own code at once, the diamond purchase's with the charge a moment later.
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{"buy_chuji_life_drug 2 4"}));
+  driver.step(2);
+  EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{"buy_chuji_life_drug 2 4", "buy_hight_equip 1 8"}));
   ASSERT_NE(stockView(shop, 10001), nullptr);
   shop->buyGoodsView(stockView(shop, 10001), 1);
   ASSERT_NE(stockView(shop, kPotion), nullptr);
   shop->buyGoodsView(stockView(shop, kPotion), 1);
+  driver.step(2);
   EXPECT_EQ(purchaseEvents(),
-            (std::vector<std::string>{"buy_hight_equip 1 8", "buy_chuji_life_drug 2 4", "buy_hight_equip 1 6"}))
+            (std::vector<std::string>{"buy_chuji_life_drug 2 4", "buy_hight_equip 1 8", "buy_hight_equip 1 6"}))
       << "the sword only as a diamond purchase, the gold potion not at all";
   EXPECT_EQ(storedDiamonds(), 100 - 8 - 6);
   AnalyticsSink::setEnabled(false);
@@ -513,6 +522,14 @@ TEST_F(DungeonShop, ATradeInTheDungeonSavesTheHerosRunState)
     shop->buyGoodsView(potion, 1);
     EXPECT_EQ(storedHp(), c.saved ? hp + 100 : hpBefore);
   }
+  // A sale saves it whether or not anything was sold: here a locked dagger dragged onto the stock.
+  hero->nowHp = 444;
+  dagger->updateLock(true);
+  const Size win = Director::getInstance()->getWinSize();
+  drag(worldOf(bagView(shop, dagger)), Vec2(win.width / 2, win.height - 250));
+  EXPECT_EQ(ownedCount(kDagger), 1);
+  EXPECT_EQ(storedHp(), 444) << "a refused sale saves it too";
+  dagger->updateLock(false);
   hero->nowHp = 555;
   shop->sellGoodsView(bagView(shop, dagger), 1);
   EXPECT_EQ(ownedCount(kDagger), 0);
@@ -594,6 +611,185 @@ TEST_F(DungeonShop, AFingerDragPicksUpOnlyWhenItsVerticalTravelComesBeforeTheRow
     ASSERT_NE(stockView(shop, 90030), nullptr);
     EXPECT_EQ(stockView(shop, 90030)->getParent(), shop->getGoodsList()) << "back in the row";
     EXPECT_EQ(ownedCount(90030), 0);
+  }
+}
+
+std::string weaponOf(Hero* hero)
+{
+  const spine::spSlot* slot = hero->getSideSkeleton() ? hero->getSideSkeleton()->findSlot("hero-weapon") : nullptr;
+  return slot && slot->attachment ? slot->attachment->name : "";
+}
+
+// A worn sword dragged from the bag's worn page onto the keeper is sold for its sell price: it
+// leaves the bag and the worn pieces in the save, and the hero standing by wears the plain weapon.
+TEST_F(DungeonShop, AWornPieceSoldOnTheKeeperIsPaidTakenOffAndTheHeroDressedAgain)
+{
+  setBalances(0, 0, 0, 0);
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_TRUE(bag()->wearEquipment(sword, 0));
+  ASSERT_TRUE(bag()->saveWornEquipment(1));
+  const std::string haveId = std::to_string(sword->getHaveId());
+  const auto wornRows = [haveId] { return queryInt("select count(*) from equip_wear where have_id = " + haveId); };
+  ASSERT_EQ(wornRows(), 1);
+  const int price = sword->sell_price * 1;
+  ASSERT_GT(price, 0);
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSkeletons();
+  scene->addChild(hero);
+  ASSERT_EQ(weaponOf(hero), "weapon/hero-side-sword_02") << "the sword is drawn in its hand";
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  shop->setVisiter(hero);
+  BagBox* box = shop->getBagBox();
+  ASSERT_NE(box->getWornButton(), nullptr);
+  driver.tap(worldOf(box->getWornButton()));
+  driver.step(2);
+  GoodsView* view = bagView(shop, sword);
+  ASSERT_NE(view, nullptr) << "on the worn page";
+  const Vec2 onKeeper(100, 756);
+  ASSERT_FALSE(shop->isPointInUIs(shop->convertToNodeSpace(onKeeper)));
+  drag(worldOf(view), onKeeper);
+  EXPECT_EQ(ownedCount(kSword), 0);
+  EXPECT_EQ(storedBagCount(kSword), 0);
+  EXPECT_EQ(wornRows(), 0);
+  EXPECT_EQ(storedGold(), price);
+  EXPECT_TRUE(bag()->getGoodsVec(1001).empty());
+  EXPECT_EQ(weaponOf(hero), "weapon/hero-side-sword_01") << "dressed again without it";
+}
+
+// A diamond purchase writes the whole run a moment after it, in town as on a floor; a gold one
+// does not.
+TEST_F(DungeonShop, ADiamondPurchaseSavesTheRunAMomentLater)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(100000, 100, 0, 0);
+  game()->setLocation(1);
+  HeroManager* hero = HeroManager::getInstance();
+  auto storedHp = [] { return queryInt("select now_hp from hero_attr"); };
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const int before = storedHp();
+  hero->nowHp = before + 7;  // changed in memory only
+  ASSERT_NE(stockView(shop, kPotion), nullptr);
+  shop->buyGoodsView(stockView(shop, kPotion), 1);
+  driver.step(3);
+  EXPECT_EQ(storedHp(), before) << "a gold purchase";
+  ASSERT_NE(stockView(shop, 90030), nullptr);
+  shop->buyGoodsView(stockView(shop, 90030), 1);
+  EXPECT_EQ(storedHp(), before) << "not at once";
+  driver.step(3);
+  EXPECT_EQ(storedHp(), before + 7);
+}
+
+// In multi-select mode the bag's rectangle laid from the screen's corner, (0, 0, bag width, bag
+// height), keeps the selection: a tap off it leaves, even on the bag panel, and a tap on it stays.
+TEST_F(DungeonShop, MultiSelectIsLeftByATapOffTheBagsRectangleFromTheScreensCorner)
+{
+  add(kSword);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Size bag = shop->getBagBox()->getContentSize();
+  const Rect panel = shop->getNodesMap().at(UIDirection::BOTTOM)->getBoundingBox();
+  const Rect corner(0, 0, bag.width, bag.height);
+  const float y = bag.height / 3;
+  // Just right of the rectangle but on the panel; just left of the panel but on the rectangle.
+  const Vec2 right(bag.width + 5, y);
+  const Vec2 left(panel.getMinX() / 2, y);
+  ASSERT_GT(panel.getMaxX(), right.x) << "the panel reaches past the rectangle";
+  ASSERT_GT(panel.getMinX(), 0) << "and begins right of the screen's edge";
+  for (const auto& [point, stays] : {std::pair{left, true}, std::pair{right, false}, std::pair{Vec2(bag.width / 2, y), true}}) {
+    SCOPED_TRACE(point.x);
+    ASSERT_EQ(corner.containsPoint(point), stays);
+    shop->clickMultiSell();
+    ASSERT_TRUE(shop->isMultiSelect());
+    driver.tap(point);
+    driver.step(1);
+    EXPECT_EQ(shop->isMultiSelect(), stays);
+    if (shop->isMultiSelect()) shop->clickMultiSell();
+  }
+}
+
+// A long press lifts a stock goods onto the screen 15 points above where the finger went down,
+// a sold-out one too; a sold-out one dropped on the hero buys nothing.
+TEST_F(DungeonShop, ALongPressLiftsAStockGoodsFifteenPointsAboveTheFingerEvenWhenSoldOut)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  for (const int left : {3, 0}) {
+    SCOPED_TRACE(left);
+    GoodsView* view = stockView(shop, 90030);
+    ASSERT_NE(view, nullptr);
+    view->getGoodsData()->setHaveNumRaw(left);
+    const Vec2 at = worldOf(view) + Vec2(3, -4);
+    driver.touchDown(at);
+    driver.step(20);
+    ASSERT_TRUE(view->raised);
+    EXPECT_EQ(view->getParent(), shop);
+    EXPECT_EQ(view->getPosition(), shop->convertToNodeSpace(at) + Vec2(0, 15));
+    driver.touchUp(at);
+    driver.step(2);
+    // Lifted by a vertical move as well, and dropped on the hero.
+    GoodsView* again = stockView(shop, 90030);
+    ASSERT_NE(again, nullptr);
+    again->getGoodsData()->setHaveNumRaw(left);
+    const Vec2 from = worldOf(again);
+    driver.touchDown(from);
+    driver.step(1);
+    driver.touchMove(from + Vec2(0, -13));
+    driver.step(1);
+    EXPECT_TRUE(again->raised);
+    if (left > 0) {
+      driver.touchUp(from);
+      driver.step(2);
+      continue;
+    }
+    driver.touchMove(Vec2(40, win.height / 2));
+    driver.step(1);
+    driver.touchUp(Vec2(40, win.height / 2));
+    driver.step(2);
+    EXPECT_EQ(ownedCount(90030), 0);
+    EXPECT_EQ(storedDiamonds(), 100);
+  }
+}
+
+// A scroll of the row puts back whatever goods is held, a bag goods or one being dragged, and
+// forgets it.
+TEST_F(DungeonShop, AScrollOfTheRowPutsBackAnyHeldGoods)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  GoodsData* potion = add(kPotion, 1);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  ShopScrollView* row = shop->getGoodsScrollView();
+  struct Case {
+    const char* what;
+    bool fromBag;
+    int heldFrames;
+  } cases[] = {{"a bag goods held", true, 1}, {"a bag goods dragged", true, 20}, {"a stock goods dragged", false, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoodsView* view = c.fromBag ? bagView(shop, potion) : stockView(shop, 90030);
+    ASSERT_NE(view, nullptr);
+    Node* home = view->getParent();
+    const Vec2 place = view->getPosition();
+    driver.touchDown(worldOf(view));
+    driver.step(c.heldFrames);
+    ASSERT_EQ(shop->getHeldView(), view);
+    row->setContentOffset(row->getContentOffset() + Vec2(-30, 0));
+    EXPECT_EQ(shop->getHeldView(), nullptr);
+    EXPECT_FALSE(view->raised);
+    EXPECT_EQ(view->getParent(), home);
+    EXPECT_EQ(view->getPosition(), place);
+    driver.touchUp(Vec2(40, 600));
+    driver.step(2);
+    EXPECT_EQ(ownedCount(kPotion), 1);
+    EXPECT_EQ(ownedCount(90030), 0);
+    row->setContentOffset(Vec2::ZERO);
   }
 }
 

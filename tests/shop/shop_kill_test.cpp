@@ -10,6 +10,7 @@
 #include "shop/PotionCounter.h"
 #include "shop/ShopIds.h"
 #include "shop/ShopRefresh.h"
+#include "items/EquipmentData.h"
 #include "shop/ShopTrade.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "pets/PetRun.h"
@@ -127,6 +128,34 @@ TEST_F(ShopKillTest, APaidRefreshKilledAtEachOfItsWritesKeepsTheChargeAndTheNewS
   }
   EXPECT_GE(write, 3);
   restore();
+}
+
+// A worn sword sold, killed at each of its writes: its price, its row and its place among the worn
+// pieces go together or not at all.
+TEST_F(ShopKillTest, AWornPieceSoldKeepsItsPriceItsRowAndItsWornPlaceTogether)
+{
+  setBalances(0, 0, 0, 0);
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_TRUE(bag()->wearEquipment(sword, 0));
+  ASSERT_TRUE(bag()->saveWornEquipment(1));
+  const int price = sword->sell_price;
+  ASSERT_GT(price, 0);
+  const std::string haveId = std::to_string(sword->getHaveId());
+  const auto wornRows = [haveId] { return queryInt("select count(*) from equip_wear where have_id = " + haveId); };
+  ASSERT_EQ(wornRows(), 1);
+  savesafety::killAtEachWrite(
+      [sword] {
+        if (ShopTrade::sell({{sword, 0}}, 1, false) != TradeResult::Done) _exit(2);
+      },
+      [&] {
+        const int gold = storedGold();
+        const int rows = storedBagCount(kSword);
+        const int worn = wornRows();
+        EXPECT_TRUE((gold == 0 && rows == 1 && worn == 1) || (gold == price && rows == 0 && worn == 0))
+            << "gold " << gold << " rows " << rows << " worn " << worn;
+        return gold == price;
+      });
 }
 
 // A buff potion drunk at the counter, killed at each of its writes: the buff and its price are

@@ -634,6 +634,37 @@ TEST_F(SmithyScreen, TheTownsStrengthenReformAndSmeltingScreensShowTheWorkshopUn
   game()->setLocation(location);
 }
 
+TEST_F(SmithyScreen, TheSmithyTopPanelRestsOnTheBaseOffsetRaisedBy127LessTheStripAboveTheVisibleArea)
+{
+  const Director* director = Director::getInstance();
+  const float H = director->getWinSize().height;
+  const float visibleTop = director->getVisibleOrigin().y + director->getVisibleSize().height;
+  // The slide-in base's top offset is 10; on 640 x 1136 without a strip the analysis panel rests at 825.
+  const auto rest = [&](float anchorY, float height) { return H - (1 - anchorY) * height + 10 + 127 - (H - visibleTop); };
+  if (H == 1136 && visibleTop == H) {
+    EXPECT_FLOAT_EQ(rest(0, 448), 825);
+  }
+  const auto topPanel = [](SlideInUILayer* screen, Node* inside) {
+    while (inside && inside->getParent() != screen) inside = inside->getParent();
+    return inside;
+  };
+  const auto check = [&](SlideInUILayer* screen, Node* inside, float anchorY, float height, const char* name) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(screen, nullptr);
+    Node* panel = topPanel(screen, inside);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->getAnchorPoint().y, anchorY);
+    EXPECT_FLOAT_EQ(panel->getBoundingBox().size.height, height);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), rest(anchorY, height));
+    screen->removeFromParent();
+    driver.step(1);
+  };
+  CampEquipAnalyzeLayer* analysis = show(CampEquipAnalyzeLayer::create());
+  check(analysis, analysis ? analysis->getAnalyseButton() : nullptr, 0, 448, "analysis");
+  CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
+  check(smelting, smelting ? smelting->getDecomposeButton() : nullptr, 0, 448, "smelting");
+}
+
 TEST_F(SmithyScreen, TheDetailBoxFillsItsRightPanelClearOfTheBannerAndItsButton)
 {
   const Director* director = Director::getInstance();

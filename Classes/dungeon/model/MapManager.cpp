@@ -56,7 +56,13 @@ MapManager::~MapManager()
   }
 }
 
-void MapManager::setGameState(FloorGameState* gameState) { externalState = gameState; }
+// The per-mode tables follow the installed state: a model made before it (the shared one) read the
+// defaults, and a restore reads them before any floor is entered.
+void MapManager::setGameState(FloorGameState* gameState)
+{
+  externalState = gameState;
+  loadModeTables();
+}
 
 const FloorGameState& MapManager::gameState() const { return externalState ? *externalState : defaultState; }
 

@@ -157,7 +157,10 @@ void CameraLayer::moveCameraToBoss(const Vec2& target, float moveTime, float del
     if (MonsterBase* boss = floorBoss()) boss->runAppear2();
     moveCameraToHero(heroOffset(), 1.0f, 4.5f);
   });
-  if (!panned) endBossIntroduction();
+  if (!panned) {
+    unfoldNotes();
+    endBossIntroduction();
+  }
 }
 
 void CameraLayer::moveCameraToHero(const Vec2& target, float moveTime, float delay)
@@ -170,15 +173,23 @@ void CameraLayer::moveCameraToHero(const Vec2& target, float moveTime, float del
     RecordManager::getInstance()->playSceneMusic(RecordManager::kBoss, false);
     DataController::setIsPlayingBossBGM(true);
     resumeHero();
+    unfoldNotes();
   });
-  if (!panned) endBossIntroduction();
+  if (!panned) {
+    unfoldNotes();
+    endBossIntroduction();
+  }
+}
+
+void CameraLayer::unfoldNotes()
+{
+  if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getNotesPanel()) layer->getNotesPanel()->unfoldPanel();
 }
 
 void CameraLayer::endBossIntroduction()
 {
   if (!_introducingBoss) return;
   _introducingBoss = false;
-  if (GameLayer* layer = GameLayer::getInstance(); layer && layer->getNotesPanel()) layer->getNotesPanel()->unfoldPanel();
   resumeHero();
 }
 

@@ -46,6 +46,8 @@ class CameraLayer : public cocos2d::Node {
   static cocos2d::Vec2 heroOffset();
   void endBossIntroduction();
   static void resumeHero();
+  // The mission notes panel, when the dungeon screen has one, opens again.
+  static void unfoldNotes();
 
   static CameraLayer* s_instance;
   cocos2d::LayerColor* _topBar = nullptr;

@@ -52,6 +52,7 @@ constexpr float kFogMargin = 5;
 constexpr float kExitMoveTime = 0.01f;
 constexpr int kFirstCheckPointFloor = 2002;
 constexpr int kCheckPointGuide = 1000011;
+constexpr const char* kCheckPointTextSlot = "text_achievement";
 constexpr float kBackgroundFollow = 0.7f;
 constexpr int kSwitchSound = 140;
 constexpr float kNotesPanelLeft = -2;
@@ -105,6 +106,12 @@ void GameLayer::onEnterTransitionDidFinish()
   if (entryNotice()) entryNotice()();
 }
 
+void GameLayer::onEnter()
+{
+  BaseLayer::onEnter();
+  if (_bigMiniMap && !_bigMiniMap->isVisible()) _bigMiniMap->pause();
+}
+
 Scene* GameLayer::createScene()
 {
   auto* layer = new GameLayer();
@@ -139,8 +146,12 @@ bool GameLayer::myInit()
   initHazeLayer();
   initUiLayer();
   initBuffBar();
+  // The floor's handlers first: they start by dropping every handler of this layer, and the
+  // minimaps add their own.
   setUpEventHandlers();
   initMiniMaps();
+  // The item bar before the status panel: at the same depth the panel draws over the bar.
+  initItemLayer();
   // The hub maps (the tavern, the ghost island's) are walked under the town's buttons, without
   // the dungeon's own controls.
   GameController* game = GameController::getInstance();
@@ -149,7 +160,6 @@ bool GameLayer::myInit()
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
   setUpExitNode();
-  initItemLayer();
   if (hub) {
     for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
       if (hidden) hidden->setVisible(false);
@@ -558,20 +568,23 @@ void GameLayer::showCheckPoint()
   banner->setName(TopBanners::kCheckPointName);
   if (GameController::getLanguage() == 1) {
     banner->setAnimation(0, "achievement", false);
-    auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
-    label->setName("CheckPointLabel");
-    label->setScale(0.8f);
-    label->setColor(Color3B(235, 201, 110));
-    label->setPosition(0, -38);  // under the banner's own words
-    // A dark plate keeps the words readable over whatever part of the floor lies behind them.
-    auto* plate = Sprite::create();
-    const Size words = label->getContentSize() * label->getScale();
-    plate->setTextureRect(Rect(0, 0, words.width + 16, words.height + 8));
-    plate->setColor(Color3B(36, 28, 20));
-    plate->setName("CheckPointPlate");
-    plate->setPosition(label->getPosition());
-    banner->addChild(plate);
-    banner->addChild(label);
+    // The words ride on the banner's text slot and follow its bone; a banner without the slot has none.
+    if (Node* slot = banner->getMountNode(kCheckPointTextSlot)) {
+      auto* label = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("700151"), TextHAlignment::LEFT);
+      label->setName("CheckPointLabel");
+      label->setScale(0.8f);
+      label->setColor(Color3B(235, 201, 110));
+      // A dark plate keeps the words readable over whatever part of the floor lies behind them.
+      auto* plate = Sprite::create();
+      const Size words = label->getContentSize() * label->getScale();
+      plate->setTextureRect(Rect(0, 0, words.width + 16, words.height + 8));
+      plate->setColor(Color3B(36, 28, 20));
+      plate->setName("CheckPointPlate");
+      slot->addChild(plate);
+      slot->addChild(label);
+    } else {
+      log("dungeon: the check-point banner has no slot %s", kCheckPointTextSlot);
+    }
   } else {
     banner->setAnimation(0, "checkpoint", false);
   }

@@ -86,6 +86,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   using EntryNotice = std::function<void()>;
   static void setEntryNotice(EntryNotice notice);
   void onEnterTransitionDidFinish() override;
+  // Resuming from a dialog resumes the children: a hidden big map is paused again until opened.
+  void onEnter() override;
   static constexpr const char* kMonsterBoxName = "MonsterBoxLayer";
   static constexpr int kMonsterBoxZ = 996;
   static GameLayer* getInstance() { return s_instance; }
