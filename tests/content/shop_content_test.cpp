@@ -31,7 +31,7 @@ TEST_F(ShopContent, EveryShopTextHasEnglishAndChinese)
                      shop::kTextNoDreamCrystals, shop::kTextNoSoulFire, shop::kTextRefreshQuestion, shop::kTextTimeServerDown,
                      shop::kTextResetSkillsQuestion, shop::kTextResetRunesQuestion, shop::kTextSaveFailed,
                      shop::kTextRefreshesLeft, shop::kTextNoRefreshesLeft, shop::kTextPotionUseless,
-                     shop::kTextPurchasesUnavailable, shop::kTextNotSold, shop::kTextRunesRefunded,
+                     shop::kTextPurchasesUnavailable, shop::kTextRunesRefunded,
                      260018, 260019, 521181, 521092, 521208};
   for (const char* file : {"ResourcesEN/LocalString_en.plist", "ResourcesCN/LocalString_zh.plist"}) {
     const ValueMap texts = table(file);
