@@ -53,7 +53,8 @@ ValueMap TownsNPCManager::checkedMissionIndex(ValueMap index)
         continue;
       }
       (void)kRewardRange.keepCell(row, "num", kMissionTable, name);
-      (void)kCurrencyRange.keepCell(row, "coin_type", kMissionTable, name);
+      // An unknown currency is no award, never gold.
+      (void)kCurrencyRange.dropCell(row, "coin_type", kMissionTable, name);
       ++mission;
     }
   }
