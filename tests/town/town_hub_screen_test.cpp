@@ -519,6 +519,29 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
   }
 }
 
+// A payment's failure mark is answered at the next arrival by one note in the player's language,
+// and cleared so that it is shown once.
+TEST(TownArrivalScreenTest, APaymentFailureMarkShowsItsNoteOnce)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  const auto arriveAgain = [&road] {
+    Director::getInstance()->pushScene(Scene::create());
+    road.driver().step(2);
+    Director::getInstance()->popScene();
+    road.driver().step(3);
+  };
+  DataController::setPaysuccess(true);
+  arriveAgain();
+  auto* note = dynamic_cast<TipsLayer*>(road.driver().findNode("TownPayFailureNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(test_support::showsText(note, LocalString::getLocalString("904001")));
+  EXPECT_FALSE(DataController::getPaysuccess());
+  note->removeFromParent();
+  arriveAgain();
+  EXPECT_EQ(road.driver().findNode("TownPayFailureNote"), nullptr);
+}
+
 // From level 6 each arrival asks whether to open the bag on its options until the player answered:
 // declining ends the guide, accepting opens the bag on the option tab over the town; closing the
 // bag rebuilds its button, saves the worn equipment and dresses the hero again.
