@@ -1,4 +1,5 @@
 #include "bag/BagEquipLayer.h"
+#include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "items/BagBox.h"
 #include "ui/BagUnavailable.h"
@@ -72,8 +73,12 @@ Label* makeLabel(const std::string& text, const Color3B& colour, float scale, in
 void BagEquipLayer::createRaceView()
 {
   const Size size = Director::getInstance()->getWinSize();
-  const RaceData* race = ZevuziDodOrazeru::getInstance()->getSetOffRace();
-  // No race in use counts as humanity.
+  if (!_displayHero) {
+    log("bag: the race view's display hero not found");
+    return;
+  }
+  const RaceData* race = _displayHero->getRaceData();
+  // A figure without a race counts as humanity.
   const int raceId = race ? race->race : kHumanity;
   auto* panel = Sprite::createWithSpriteFrameName("ui_race_bg_02.png");
   panel->setAnchorPoint(Vec2(0, 1));

@@ -131,6 +131,19 @@ bool TableRange::keepCell(cocos2d::ValueMap& row, const std::string& key, const 
   return false;
 }
 
+bool TableRange::dropCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table,
+                          const std::string& rowName) const
+{
+  const auto found = row.find(key);
+  if (found == row.end()) return true;
+  const auto why = refusal(*this, found->second);
+  if (!why) return true;
+  cocos2d::log("table %s, row %s, key %s: %s; the cell is left out", table.c_str(), rowName.c_str(), key.c_str(),
+               why->c_str());
+  row.erase(found);
+  return false;
+}
+
 namespace {
 
 // The text with each piece between separators kept in range (an empty piece is no piece); false

@@ -35,6 +35,9 @@ struct TableRange {
                                     const std::string& table, const std::string& rowName) const;
   // The same cell kept in range: a refused value becomes the fallback, logged. True when it was kept.
   bool keepCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
+  // The same cell taken out of the row when refused (logged), so the row reads as one without it.
+  // True when it was kept.
+  bool dropCell(cocos2d::ValueMap& row, const std::string& key, const std::string& table, const std::string& rowName) const;
   // A text cell of numbers split by any of separators (such as "10,5;20"), or a list of such texts,
   // kept in range: each refused piece becomes the fallback, logged; an empty piece is no piece.
   // True when nothing was refused.

@@ -53,7 +53,8 @@ ValueMap TownsNPCManager::checkedMissionIndex(ValueMap index)
         continue;
       }
       (void)kRewardRange.keepCell(row, "num", kMissionTable, name);
-      (void)kCurrencyRange.keepCell(row, "coin_type", kMissionTable, name);
+      // An unknown currency is no award, never gold.
+      (void)kCurrencyRange.dropCell(row, "coin_type", kMissionTable, name);
       ++mission;
     }
   }
@@ -240,14 +241,14 @@ bool TownsNPCManager::applyCampTaskStep(int type, int value)
   struct Step {
     int type;
     Accept accept;
-    int unlock;      // feature opened by the hand-in, -1 for none
+    int unlock;      // feature opened by a hand-in (0: none, yet queued popups and the column follow), -1 for an accept
     int npc;         // list the event leaves, 0 for none
     int removedId;   // 0: the step's value
   };
   static const Step kSteps[] = {
       {101, Accept::Add, -1, 1, 0},    {103, Accept::Add, -1, 1, 0},    {102, Accept::Remove, 1, 1, 0},
       {104, Accept::Remove, 2, 1, 0},  {131, Accept::Add, -1, 2, 0},    {133, Accept::Add, -1, 2, 0},
-      {135, Accept::Add, -1, 2, 0},    {132, Accept::Remove, -1, 2, 2800102}, {134, Accept::Remove, -1, 0, 0},
+      {135, Accept::Add, -1, 2, 0},    {132, Accept::Remove, 0, 2, 2800102},  {134, Accept::Remove, 0, 0, 0},
       {136, Accept::Remove, 4, 0, 0},  {137, Accept::Add, -1, 3, 0},    {138, Accept::Remove, 5, 2, 0},
       {139, Accept::Add, -1, 4, 0},    {140, Accept::Remove, 6, 4, 0},
   };

@@ -565,7 +565,8 @@ void TownsRootLayer::runArrival()
       }
       case TownArrival::Step::PayFailureDialog: {
         DataController::setPaysuccess(false);
-        if (TipsLayer* note = TipsLayer::createSingle(LocalString::getLocalString("904001"), "", nullptr, "CENTER")) {
+        const std::string words = LocalString::getLocalString(std::to_string(kPayFailureText));
+        if (TipsLayer* note = TipsLayer::createSingle(words, "", nullptr, "CENTER")) {
           note->setName("TownPayFailureNote");
           note->show();
         }

@@ -107,6 +107,8 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   // The arrival's question whether to open the bag on its option tab, asked above this hero level.
   static constexpr int kBagOptionGuide = 1000041;
   static constexpr int kBagOptionText = 700140;
+  // The note after a payment that left its failure mark: one sentence in every language.
+  static constexpr int kPayFailureText = 904001;
   // The guide that points at the bag once a dungeon event asks for it (runes unlocked).
   static constexpr int kBagGuide = 1000030;
   // The guide that points at the pier's arrow once the rune-block puzzle is open.

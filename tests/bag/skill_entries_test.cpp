@@ -146,6 +146,32 @@ TEST_F(SkillEntries, ThePlusFadesInAfterTheLevelSlidesAndOutBeforeItSlidesBack)
   EXPECT_FALSE(row->isUpgradeItemVisible());
 }
 
+// The selected row shows its plus only while a point is free (above 0; spent points beyond the
+// hero's level leave fewer than none) and its level is below the maximum.
+TEST_F(SkillEntries, ThePlusNeedsAFreePointAndALevelBelowTheMaximum)
+{
+  struct Case {
+    int heroLevel;  // 3 points are spent: free = heroLevel - 3
+    int level, maxLevel;
+    bool plus;
+  };
+  for (const Case c : {Case{2, 2, 10, false}, Case{3, 2, 10, false}, Case{4, 2, 10, true}, Case{4, 9, 10, true},
+                       Case{4, 10, 10, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.heroLevel << " " << c.level << "/" << c.maxLevel);
+    setLevels(2, 1);
+    setHeroLevel(c.heroLevel);
+    ASSERT_EQ(skills()->getSkillPoints(), c.heroLevel - 3);
+    AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+    row->setLevel(c.level, c.maxLevel);
+    row->setSelected(true);
+    EXPECT_EQ(row->isUpgradeItemVisible(), c.plus);
+    driver.step(18);
+    EXPECT_EQ(row->getUpgradeItem()->isVisible(), c.plus);
+    EXPECT_EQ(row->getLevelLabel()->getPositionX() == 196, !c.plus);
+    row->removeFromParent();
+  }
+}
+
 // Only the selected, learnable and unlearned entry learns on a tap; every other tap selects. While
 // the unlock runs, taps and highlights change nothing.
 TEST_F(SkillEntries, ASecondTapLearnsOnlyBelowLevelOneAndTheUnlockIgnoresTapsAndHighlights)

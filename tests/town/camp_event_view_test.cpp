@@ -13,6 +13,7 @@ using namespace townscreen;
 constexpr int kOption = 2100990;
 constexpr int kShakingResult = 3000991;
 constexpr int kIslandResult = 3000992;
+constexpr int kHandInResult = 3000993;
 // A shake is five rounds of four 0.04 s moves of 5 points, and one move back.
 constexpr float kShakeStep = 0.04f;
 constexpr int kShakeMoves = 5 * 4 + 1;
@@ -67,6 +68,42 @@ TEST(CampEventView, AShakingOutcomeShakesTheCampAndLeavingForTheIslandStopsTheRi
   events->analysisPlotResult(Vec2::ZERO, kIslandResult);
   EXPECT_EQ(GameController::getInstance()->getCurrentFloor(), 200000);
   EXPECT_FALSE(town->ringTouchBegan(Vec2(300, 600)));
+}
+
+// A mission handed in without a feature of its own still shows an unlock popup that waits in the
+// queue and builds the town's column again; taking a mission does neither.
+TEST(CampEventView, AHandInWithoutAFeatureShowsAQueuedPopupAndRebuildsTheColumn)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  VornEventManager* events = VornEventManager::getInstance();
+  npcs->setMissionIndex(ValueMap{});
+  game->setIsGivenIsFirstPayGift(true);
+  game->setIsRefillGiftPack(false);
+  struct Case {
+    int stepType;
+    bool handIn;
+  };
+  for (const Case c : {Case{132, true}, Case{134, true}, Case{131, false}}) {
+    SCOPED_TRACE(c.stepType);
+    npcs->reset();
+    game->setUnlockPet(false);
+    town->createRightTopNode();
+    ASSERT_EQ(road.driver().findNode(TownsRootLayer::kGiftFrame), nullptr) << "no refill pack before pets";
+    game->setUnlockPet(true);  // the column is not built again by this
+    npcs->pushUnlock(UNLOCK_HOME);
+    ValueMap results = events->getPlotResultMap();
+    results[std::to_string(kHandInResult)] = Value(resultRow(0, {c.stepType}, {1005}));
+    events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+    events->analysisPlotResult(Vec2::ZERO, kHandInResult);
+    EXPECT_EQ(road.driver().findNode(TownsNPCManager::kPopupName) != nullptr, c.handIn);
+    EXPECT_EQ(npcs->unlockQueue().empty(), c.handIn);
+    EXPECT_EQ(road.driver().findNode(TownsRootLayer::kGiftFrame) != nullptr, c.handIn);
+    road.driver().step(TownsNPCManager::kPopupSeconds * 60 + 2);
+  }
 }
 
 }  // namespace

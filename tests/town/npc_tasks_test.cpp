@@ -256,7 +256,7 @@ TEST_F(NpcTasks, MissionsOutOfRangeAreLeftOutByNameAndRewardsKeptInRange)
                               "row 1/1002, key premise: \"soon\" is not a whole number",
                               "row 2/1010, key premise_type: 99 is outside 0..6",
                               "row 3/1005, key num: 2147483647 is outside 0..1000000; 0 is used",
-                              "row 3/1005, key coin_type: 9 is outside 0..5; 0 is used"}) {
+                              "row 3/1005, key coin_type: 9 is outside 0..5; the cell is left out"}) {
     EXPECT_TRUE(log.contains(std::string("table missionIndex.plist, ") + refused)) << refused;
   }
 }

@@ -33,12 +33,17 @@
 #include "shop/RefillGiftPackLayer.h"
 #include "quests/MailLetter.h"
 #include "web/WebRequestController.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "story/CartoonManager.h"
 #include "story/NoviceGuideLayer.h"
 #include "story/SubCartoonData.h"
 
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 USING_NS_CC;
 using namespace townscreen;
@@ -219,6 +224,86 @@ TEST(TownUnlockScreenTest, AMissionAwardPaysItsCurrencyAndShowsItsAmount)
     EXPECT_EQ(c.held(), before + 50);
     EXPECT_EQ(dialog(), nullptr) << "nothing to show";
   }
+}
+
+// An award read from the mission index in a currency outside 0 to 5 pays nothing and shows no
+// dialog when its feature opens; currency 5, the last, still pays.
+TEST(TownUnlockScreenTest, AnOpenedFeaturesAwardInAnUnknownCurrencyPaysNothing)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  const auto held = [game] {
+    return std::array<int, 6>{game->getGold(1),  game->getDiamond(kSaveDatabaseName), game->getErmn(1),
+                              game->getErms(1),  game->getEndlessScore(),            game->getRunesScore(1)};
+  };
+  struct Case {
+    Value coinType;
+    int paidSlot;  // -1: nothing
+  };
+  const Case cases[] = {{Value(9), -1}, {Value(6), -1}, {Value(-1), -1}, {Value("gold"), -1}, {Value(5), 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coinType.getDescription());
+    cocos2d::testing::LogAllowance refused("missionIndex.plist");
+    npcs->setMissionIndex(ValueMap{{"1", Value(ValueMap{{"1001", Value(ValueMap{{"coin_type", c.coinType}, {"num", Value(50)}})}})}});
+    game->setUnlockDailyDuplicate(false);
+    std::array<int, 6> expected = held();
+    if (c.paidSlot >= 0) expected[static_cast<size_t>(c.paidSlot)] += 50;
+    npcs->unlockFeature(UNLOCK_DAILY_DUPLICATE);
+    EXPECT_TRUE(game->getUnlockDailyDuplicate());
+    EXPECT_EQ(held(), expected);
+    Node* dialog = road.driver().findNode("MissionAwardDialog");
+    EXPECT_EQ(dialog != nullptr, c.paidSlot >= 0);
+    if (dialog) dialog->removeFromParent();
+    road.driver().step(TownsNPCManager::kPopupSeconds * 60 + 2);
+  }
+}
+
+// The popup drops 15 points below its rest, bounces 10 above, settles for two seconds, dips 15
+// below again and flies back to 250 points above the window.
+TEST(TownUnlockScreenTest, TheUnlockPopupBouncesAtItsRestAndFliesBackOut)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  TownsNPCManager* npcs = TownsNPCManager::getInstance();
+  npcs->setMissionIndex(ValueMap{});
+  npcs->unlockFeature(UNLOCK_CARD);
+  Node* popup = road.driver().findNode(TownsNPCManager::kPopupName);
+  ASSERT_NE(popup, nullptr);
+  popup->retain();
+  const std::unique_ptr<Node, void (*)(Node*)> kept(popup, [](Node* node) { node->release(); });
+  const Size win = Director::getInstance()->getWinSize();
+  const float rest = win.height * 0.8f;
+  const float start = win.height + 250;
+  // Sampled ten times a frame: a turn is met within a quarter point.
+  const float dt = 1.0f / 600;
+  std::vector<float> ys;
+  for (int i = 0; i < 2160; ++i) {
+    road.driver().step(1, dt);
+    if (popup->getParent()) ys.push_back(popup->getPositionY());
+  }
+  const auto lowest = [&](float from, float to) {
+    float y = FLT_MAX;
+    for (size_t i = static_cast<size_t>(from / dt); i < static_cast<size_t>(to / dt) && i < ys.size(); ++i) y = std::min(y, ys[i]);
+    return y;
+  };
+  const auto highest = [&](float from, float to) {
+    float y = -FLT_MAX;
+    for (size_t i = static_cast<size_t>(from / dt); i < static_cast<size_t>(to / dt) && i < ys.size(); ++i) y = std::max(y, ys[i]);
+    return y;
+  };
+  // 0.45 s down to 15 below, 0.2 s up to 10 above, 0.2 s to rest, 2 s still, 0.2 s to 15 below,
+  // 0.45 s out.
+  EXPECT_NEAR(lowest(0, 0.55f), rest - 15, 0.25f);
+  EXPECT_NEAR(highest(0.5f, 0.75f), rest + 10, 0.25f);
+  EXPECT_FLOAT_EQ(lowest(0.9f, 2.8f), rest);
+  EXPECT_FLOAT_EQ(highest(0.9f, 2.8f), rest);
+  EXPECT_NEAR(lowest(2.9f, 3.2f), rest - 15, 0.25f);
+  EXPECT_NEAR(ys.size() * dt, TownsNPCManager::kPopupSeconds, 0.05f) << "gone once it flew out";
+  EXPECT_EQ(popup->getParent(), nullptr);
+  EXPECT_NEAR(popup->getPositionY(), start, 0.01f);
+  EXPECT_FLOAT_EQ(popup->getPositionX(), win.width / 2);
 }
 
 // The signs painted on the buildings ("Tasks", "Card Book") are whole on the screen whenever their
@@ -432,6 +517,29 @@ TEST(TownArrivalScreenTest, ACrashedRunAsksToResumeAndCancellingDropsIt)
     EXPECT_EQ(loading->getLoadingType(), 1) << "the run resumes";
     EXPECT_TRUE(DataController::getIsCrash()) << "the resumed run keeps its mark";
   }
+}
+
+// A payment's failure mark is answered at the next arrival by one note in the player's language,
+// and cleared so that it is shown once.
+TEST(TownArrivalScreenTest, APaymentFailureMarkShowsItsNoteOnce)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  const auto arriveAgain = [&road] {
+    Director::getInstance()->pushScene(Scene::create());
+    road.driver().step(2);
+    Director::getInstance()->popScene();
+    road.driver().step(3);
+  };
+  DataController::setPaysuccess(true);
+  arriveAgain();
+  auto* note = dynamic_cast<TipsLayer*>(road.driver().findNode("TownPayFailureNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(test_support::showsText(note, LocalString::getLocalString("904001")));
+  EXPECT_FALSE(DataController::getPaysuccess());
+  note->removeFromParent();
+  arriveAgain();
+  EXPECT_EQ(road.driver().findNode("TownPayFailureNote"), nullptr);
 }
 
 // From level 6 each arrival asks whether to open the bag on its options until the player answered:

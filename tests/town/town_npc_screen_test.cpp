@@ -98,6 +98,22 @@ TEST_P(TownNpcScreens, TheMissionBuildingShowsItsNpcsAndOpensItsBoardsMachinesAn
   ASSERT_NE(secondBone, nullptr);
   EXPECT_EQ(secondPlate->getPosition(), Vec2(secondBone->worldX, secondBone->worldY));
   EXPECT_TRUE(secondPlate->isVisible()) << "the building faces the player";
+  // Each plate names its own NPC over its own title.
+  struct PlateText {
+    Node* plate;
+    const char* name;
+    const char* title;
+  };
+  for (const PlateText p : {PlateText{firstPlate, "299907", "299807"}, PlateText{secondPlate, "299906", "299806"}}) {
+    SCOPED_TRACE(p.plate->getName());
+    auto* name = dynamic_cast<Label*>(p.plate->getChildByName("title"));
+    auto* title = dynamic_cast<Label*>(p.plate->getChildByName("subtitle"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(name->getString(), LocalString::getLocalString(p.name));
+    EXPECT_EQ(title->getString(), "<" + LocalString::getLocalString(p.title) + ">");
+  }
+  ASSERT_NE(LocalString::getLocalString("299807"), LocalString::getLocalString("299806")) << "the titles tell the plates apart";
   road.expectCleanScreen("mission building");
   road.driver().saveFrame(output("mission", GetParam().code));
 
