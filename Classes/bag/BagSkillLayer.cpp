@@ -33,8 +33,9 @@ constexpr float kTreeHeight = 954.0f;
 constexpr float kSkillEntryGap = 56.0f;
 constexpr float kInfoViewWidth = 220.0f / 0.6f;
 constexpr float kInfoViewHeight = 135.0f / 0.6f;
-// The name line's box, before the language scale.
-const cocos2d::Size kNameBox(120.0f, 20.0f);
+// The skill's name beside its icon wraps at this width before its scale, in as many lines as it needs.
+constexpr float kNameWidth = 120.0f;
+constexpr float kNameHeight = 1e6f;
 // Active skills whose detail shows the passive text in place of a mana cost.
 constexpr int kPassiveShownSkills[] = {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021};
 // Skill icons are split between the skill and the effect icon sheets.
@@ -283,7 +284,6 @@ Node* BagSkillLayer::createInfoNode()
   _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::LEFT);
   _nameLabel->setColor(kDarkText);
   _nameLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
-  LabelFit::fitInSize(_nameLabel, kNameBox);
   _nameLabel->setScale(narrow ? 0.75f : 0.8f);
   _nameLabel->setPosition(130.0f, 300.0f);
   _infoNode->addChild(_nameLabel);
@@ -363,10 +363,10 @@ void BagSkillLayer::updateInfo(SkillData* skill)
   _shownSkill = skill;
   _nameLabel->setString(skill->getSkillName());
   const int language = GameController::getLanguage();
-  if (language == 5 || language == 8) {
-    const float width = _nameLabel->getContentSize().width;
-    _nameLabel->setScale(width > 120.0f ? std::min(120.0f / width, 0.75f) : 0.75f);
-  }
+  // Wrapped at 120 before its scale; a word wider than that draws the name smaller rather than
+  // broken inside the word.
+  const float scale = language == 5 || language == 8 ? 0.75f : 0.8f;
+  LabelFit::wrapInto(_nameLabel, Size(kNameWidth * scale, kNameHeight), scale);
   _passiveLabel->setVisible(false);
 
   SkillManager* skills = SkillManager::getInstance();
