@@ -33,7 +33,8 @@ constexpr float kTreeHeight = 954.0f;
 constexpr float kSkillEntryGap = 56.0f;
 constexpr float kInfoViewWidth = 220.0f / 0.6f;
 constexpr float kInfoViewHeight = 135.0f / 0.6f;
-// The skill's name beside its icon wraps at this width before its scale, in as many lines as it needs.
+// The skill's name beside its icon: wrapped at this width before its scale, in as many lines as it
+// needs (in German and Russian on one line drawn at most this wide).
 constexpr float kNameWidth = 120.0f;
 constexpr float kNameHeight = 1e6f;
 // Active skills whose detail shows the passive text in place of a mana cost.
@@ -363,10 +364,16 @@ void BagSkillLayer::updateInfo(SkillData* skill)
   _shownSkill = skill;
   _nameLabel->setString(skill->getSkillName());
   const int language = GameController::getLanguage();
-  // Wrapped at 120 before its scale; a word wider than that draws the name smaller rather than
-  // broken inside the word.
-  const float scale = language == 5 || language == 8 ? 0.75f : 0.8f;
-  LabelFit::wrapInto(_nameLabel, Size(kNameWidth * scale, kNameHeight), scale);
+  if (language == 5 || language == 8) {
+    // One line, drawn smaller where it is wider than 120.
+    _nameLabel->setMaxLineWidth(0);
+    const float width = _nameLabel->getContentSize().width;
+    _nameLabel->setScale(width > kNameWidth ? std::min(kNameWidth / width, 0.75f) : 0.75f);
+  } else {
+    // Wrapped at 120 before its scale; a word wider than that draws the name smaller rather than
+    // broken inside the word.
+    LabelFit::wrapInto(_nameLabel, Size(kNameWidth * 0.8f, kNameHeight), 0.8f);
+  }
   _passiveLabel->setVisible(false);
 
   SkillManager* skills = SkillManager::getInstance();
