@@ -703,6 +703,7 @@ TEST_P(ShopScreens, TheFirstVisitGuideRingsTheStocksTopRowOfGoods)
   const float gap = std::max(pointer.getMinY() - ring.getMaxY(), ring.getMinY() - pointer.getMaxY());
   EXPECT_LE(gap, pointer.size.height) << "the pointer stands away from the ring";
   EXPECT_GE(gap, -pointer.size.height / 2) << "the pointer lies on the ring";
+  test_support::checkShot(driver, "dungeon_shop_guide", GetParam().code, 2);
   guide->callbackFun(nullptr);
   driver.step(30);
   EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
