@@ -33,8 +33,10 @@ constexpr float kTreeHeight = 954.0f;
 constexpr float kSkillEntryGap = 56.0f;
 constexpr float kInfoViewWidth = 220.0f / 0.6f;
 constexpr float kInfoViewHeight = 135.0f / 0.6f;
-// The name line's box, before the language scale.
-const cocos2d::Size kNameBox(120.0f, 20.0f);
+// The skill's name beside its icon: wrapped at this width before its scale, in as many lines as it
+// needs (in German and Russian on one line drawn at most this wide).
+constexpr float kNameWidth = 120.0f;
+constexpr float kNameHeight = 1e6f;
 // Active skills whose detail shows the passive text in place of a mana cost.
 constexpr int kPassiveShownSkills[] = {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021};
 // Skill icons are split between the skill and the effect icon sheets.
@@ -283,7 +285,6 @@ Node* BagSkillLayer::createInfoNode()
   _nameLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::LEFT);
   _nameLabel->setColor(kDarkText);
   _nameLabel->setAnchorPoint(Vec2(0.0f, 0.5f));
-  LabelFit::fitInSize(_nameLabel, kNameBox);
   _nameLabel->setScale(narrow ? 0.75f : 0.8f);
   _nameLabel->setPosition(130.0f, 300.0f);
   _infoNode->addChild(_nameLabel);
@@ -364,8 +365,14 @@ void BagSkillLayer::updateInfo(SkillData* skill)
   _nameLabel->setString(skill->getSkillName());
   const int language = GameController::getLanguage();
   if (language == 5 || language == 8) {
+    // One line, drawn smaller where it is wider than 120.
+    _nameLabel->setMaxLineWidth(0);
     const float width = _nameLabel->getContentSize().width;
-    _nameLabel->setScale(width > 120.0f ? std::min(120.0f / width, 0.75f) : 0.75f);
+    _nameLabel->setScale(width > kNameWidth ? std::min(kNameWidth / width, 0.75f) : 0.75f);
+  } else {
+    // Wrapped at 120 before its scale; a word wider than that draws the name smaller rather than
+    // broken inside the word.
+    LabelFit::wrapInto(_nameLabel, Size(kNameWidth * 0.8f, kNameHeight), 0.8f);
   }
   _passiveLabel->setVisible(false);
 

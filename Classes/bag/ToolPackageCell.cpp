@@ -3,7 +3,7 @@
 #include "bag/ToolPackageGrant.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsView.h"
-#include "state/GameController.h"
+#include "ui/LabelFit.h"
 #include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
@@ -76,8 +76,8 @@ bool ToolPackageCell::init(const std::string& entry, Change change, extension::S
       name->setColor(kNameColour);
       name->setScale(kIconScale);
       name->setPosition(152, back->getContentSize().height / 2);
-      GameController::adapterLabelView(name, Size(134, 42));
-      name->setScale(std::min(name->getScale(), kIconScale));
+      // Wrapped at its words, smaller where a long word would not fit the line.
+      LabelFit::wrapInto(name, Size(134, 42), kIconScale);
       back->addChild(name);
     }
   }

@@ -6,10 +6,10 @@
 #include "items/GoodsView.h"
 #include "ui/BackKey.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
 #include "ui/SafeFormat.h"
-#include "state/GameController.h"
 
 USING_NS_CC;
 
@@ -77,8 +77,8 @@ void ToolPackageSelectLayer::refreshView()
   name->setColor(kDialogColour);
   name->setScale(kNameScale);
   name->setPosition(iconAt.x + 123, iconAt.y);
-  GameController::adapterLabelView(name, Size(145, 42));
-  name->setScale(std::min(name->getScale(), kNameScale));
+  // Wrapped at its words, smaller where a long word would not fit the line.
+  LabelFit::wrapInto(name, Size(145, 42), kNameScale);
   _background->addChild(name);
   Label* count = Label::createWithBMFont("font_text_content.fnt",
                                          SafeFormat::fill(LocalString::getLocalString("700164"), {std::to_string(_total)}),

@@ -6,6 +6,7 @@
 #include "quests/NotesRootLayer.h"
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 
@@ -19,6 +20,8 @@ namespace {
 const Color3B kTextColour(151, 126, 63);
 const Color3B kDoneNpcColour(113, 92, 44);
 constexpr float kLineScale = 0.55f;
+// A task line may take as many lines as its words need.
+constexpr float kUnboundedHeight = 1e6f;
 constexpr float kTitleScale = 0.8f;
 constexpr float kTitleX = 80;
 constexpr float kFoldTime = 0.1f;
@@ -30,6 +33,13 @@ bool narrowLanguage()
 {
   const int language = GameController::getLanguage();
   return language == 1 || language == 9 || language == 2;
+}
+
+// Every language but Chinese and Japanese sets spaces between its words.
+bool spacedLanguage()
+{
+  const int language = GameController::getLanguage();
+  return language != 1 && language != 2 && language != 10;
 }
 
 }  // namespace
@@ -133,15 +143,16 @@ void NotesTaskVorn::taskVornShow()
 
 float NotesTaskVorn::addLine(Node* list, float y, Line& line)
 {
-  Label* description = Label::createWithBMFont("font_text_content.fnt", line.words, TextHAlignment::LEFT,
-                                               narrowLanguage() ? 160 : 155);
+  Label* description = Label::createWithBMFont("font_text_content.fnt", line.words, TextHAlignment::LEFT);
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));
-  description->setScale(kLineScale);
+  // Wrapped at its words in the column; a word too long for the column draws the line smaller.
+  const float column = narrowLanguage() ? 160 : 155;
+  LabelFit::wrapInto(description, Size(column * kLineScale, kUnboundedHeight), kLineScale);
   description->setName("NotesLine");
   list->addChild(description);
-  const float height = description->getStringNumLines() * description->getLineHeight() * kLineScale + 8;
+  const float height = description->getStringNumLines() * description->getLineHeight() * description->getScale() + 8;
   Label* state = Label::createWithBMFont("font_text_content.fnt", line.status);
   state->setColor(kTextColour);
   state->setPosition(Vec2(statusColumn(), -y - (height - 8) / 2));
@@ -170,7 +181,8 @@ std::vector<NotesTaskVorn::Line> NotesTaskVorn::currentLines(bool& divider) cons
       if (task->isFinished() && task->received && (task->type == NewTaskManager::kDaily || task->type == NewTaskManager::kWeekly))
         continue;
       std::string words = tasks->getTaskDescription(task);
-      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + words;
+      // In the languages written with spaces the tag stands apart from the task's words.
+      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + (spacedLanguage() ? " " : "") + words;
       char status[48];
       std::snprintf(status, sizeof status, "(%d/%d)", task->progress, task->quantity);
       wanted.push_back({words, task->isFinished() ? text(kFinishedText) : status, kTextColour});

@@ -640,16 +640,39 @@ void ShopFrameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event)
   SlideInUILayer::onKeyReleased(keyCode, event);
 }
 
+Vec2 ShopFrameLayer::stockTopRowCentre() const
+{
+  std::vector<Rect> boxes;
+  for (GoodsView* view : stockViews()) {
+    if (!view->isVisible() || !view->getParent()) continue;
+    const Rect local = view->getBoundingBox();
+    boxes.emplace_back(view->getParent()->convertToWorldSpace(local.origin), local.size);
+  }
+  if (boxes.empty()) return Vec2::ZERO;
+  float top = boxes.front().getMaxY();
+  for (const Rect& box : boxes) top = std::max(top, box.getMaxY());
+  Rect row;
+  bool any = false;
+  for (const Rect& box : boxes) {
+    if (box.getMaxY() < top - std::max(box.size.height / 2, 1.0f)) continue;
+    row = any ? row.unionWithRect(box) : box;
+    any = true;
+  }
+  return Vec2(row.getMidX(), row.getMidY());
+}
+
 void ShopFrameLayer::showFirstVisitGuides()
 {
   if (DataController::getIsFinishGuide(kFirstVisitGuide) || !_goodsScrollView) return;
-  _goodsScrollView->setVisible(false);
   auto alive = _frameAlive;
   const auto showList = [this, alive] {
     if (*alive && _goodsScrollView) _goodsScrollView->setVisible(true);
   };
-  GuideHooks::showNoviceGuide(kFirstVisitGuide, Vec2::ZERO, [this, alive, showList] {
+  // The first step rings the stock's top row, so the row stays in sight under it; it waits
+  // hidden under the second step.
+  GuideHooks::showNoviceGuide(kFirstVisitGuide, stockTopRowCentre(), [this, alive, showList] {
     if (!*alive) return;
+    if (_goodsScrollView) _goodsScrollView->setVisible(false);
     const Vec2 point = _multiSellMenu ? _multiSellMenu->getParent()->convertToWorldSpace(_multiSellMenu->getPosition()) : Vec2::ZERO;
     if (!GuideHooks::showNoviceGuide(kMultiSellGuide, point, showList)) showList();
   });

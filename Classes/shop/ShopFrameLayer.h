@@ -147,9 +147,11 @@ class ShopFrameLayer : public SlideInUILayer,
   void closeByTap();
   void reportResult(TradeResult result);
   void releaseHeld();
-  // Until the first-visit guide is done the stock row waits hidden under it and then under the
+  // The first-visit guide rings the stock's top row; the row then waits hidden under the
   // multi-sell button's guide.
   void showFirstVisitGuides();
+  // The world centre of the stock's top row of goods; the origin without goods.
+  cocos2d::Vec2 stockTopRowCentre() const;
 
   GoodsDetailBox* _detailBox = nullptr;
   BagBox* _bagBox = nullptr;

@@ -292,8 +292,8 @@ TEST_F(SkillPage, InGermanAndRussianThePanelsNameFitsIn120AtMostAt075)
   test_support::useLocale("en_US.UTF-8");
 }
 
-// Elsewhere the name wraps at 120 and is drawn at 0.8: no line reaches past 130 + 120 x 0.8 in the
-// panel, and a name too long for one line takes two.
+// Elsewhere the name wraps at 120 and is drawn at 0.8 (smaller where one word is wider than 120):
+// no line reaches past 130 + 120 x 0.8 in the panel, and a name too long for one line takes two.
 TEST_F(SkillPage, ThePanelsNameWrapsAt120BeforeItsScale)
 {
   test_support::PlainApplication app;
@@ -307,7 +307,7 @@ TEST_F(SkillPage, ThePanelsNameWrapsAt120BeforeItsScale)
     for (int index = 0; index < 24; ++index) {
       page->updateInfoForSkillAtIndex(index);
       SCOPED_TRACE(name->getString());
-      EXPECT_FLOAT_EQ(name->getScale(), 0.8f);
+      EXPECT_LE(name->getScale(), 0.8f + 1e-6f);
       EXPECT_LE(name->getBoundingBox().getMaxX(), 130 + 120 * 0.8f + 0.5f);
       wrapped = wrapped || name->getContentSize().height > 1.5f * lineHeight;
     }

@@ -1505,7 +1505,8 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   EXPECT_EQ(findNode(owned, "level")->getPosition(),
             Vec2(badge->getContentSize().width / 2 + 1, badge->getContentSize().height / 2));
   EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
-  // The name wraps at the 130 x 30 box and shows at 0.65, the least scale the fit keeps being above it.
+  // The name wraps at the 130 x 30 box and shows at 0.65, the least scale the fit keeps being above it
+  // (smaller only where one word is wider than 130).
   auto* name = static_cast<Label*>(findNode(owned, "name"));
   EXPECT_FLOAT_EQ(name->getMaxLineWidth(), 130.0f);
   EXPECT_FLOAT_EQ(name->getScale(), 0.65f);

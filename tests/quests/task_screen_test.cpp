@@ -392,6 +392,24 @@ TEST_P(TaskScreens, TheFirstVisitGuideUncoversTheAchievementTabAlone)
     const float overlap = std::min(hole.getMaxX(), other.getMaxX()) - std::max(hole.getMinX(), other.getMinX());
     EXPECT_LE(overlap, 0) << "tab " << tab << " is partly uncovered";
   }
+  // The ring and the pointer stand on the tab the text names, the pointer within the window.
+  ASSERT_NE(guide->getFrame(), nullptr);
+  ASSERT_NE(guide->getPointer(), nullptr);
+  const auto worldBoxOf = [](Node* node) {
+    const Rect local = node->getBoundingBox();
+    return Rect(node->getParent()->convertToWorldSpace(local.origin), local.size);
+  };
+  const Rect ring = worldBoxOf(guide->getFrame());
+  const Rect pointer = worldBoxOf(guide->getPointer());
+  EXPECT_TRUE(ring.containsPoint(Vec2(achievement.getMidX(), achievement.getMidY())));
+  EXPECT_TRUE(pointer.getMidX() >= achievement.getMinX() && pointer.getMidX() <= achievement.getMaxX());
+  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  EXPECT_TRUE(window.containsPoint(pointer.origin) && window.containsPoint(Vec2(pointer.getMaxX(), pointer.getMaxY())));
+  constexpr const char* kAchievementTabCaption = "521268";  // the words on the tab's picture
+  const std::string caption = LocalString::getLocalString(kAchievementTabCaption);
+  ASSERT_FALSE(caption.empty());
+  EXPECT_NE(guide->getTextLabel()->getString().find(caption), std::string::npos)
+      << "the guide's text does not name the tab it rings, \"" << caption << "\"";
   test_support::checkShot(driver, "notes_board_guide", GetParam().code, 2);
   guide->removeFromParent();
   board->removeFromParent();
@@ -431,7 +449,8 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_FLOAT_EQ(title->getScale(), 0.8f);
   EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(title->getPosition(), Vec2(80, language == 1 || language == 9 || language == 2 ? -21 : -18));
-  // Lines and statuses at 0.55 in the text colour; each line is its wrapped lines at that scale plus 8.
+  // Lines and statuses at 0.55 in the text colour (a line smaller where one of its words is wider
+  // than its column); each line is its wrapped lines at its scale plus 8.
   Node* list = panel->getScrollView()->getContainer()->getChildren().at(0);
   const float wrap = language == 1 || language == 9 || language == 2 ? 160 : 155;
   float top = 0;
@@ -439,11 +458,14 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
     auto* label = dynamic_cast<Label*>(child);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getColor(), Color3B(151, 126, 63)) << label->getString();
-    EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << label->getString();
-    if (label->getName() != "NotesLine") continue;
-    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), wrap);
+    if (label->getName() != "NotesLine") {
+      EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << label->getString();
+      continue;
+    }
+    EXPECT_LE(label->getScale(), 0.55f + 1e-6f) << label->getString();
+    EXPECT_NEAR(label->getMaxLineWidth() * label->getScale(), wrap * 0.55f, 0.01f);
     EXPECT_FLOAT_EQ(label->getPositionY(), -top);
-    top += label->getStringNumLines() * label->getLineHeight() * 0.55f + 8;
+    top += label->getStringNumLines() * label->getLineHeight() * label->getScale() + 8;
   }
   EXPECT_FLOAT_EQ(list->getPositionY(), top) << "the list is as tall as its lines";
   check("notes_panel");

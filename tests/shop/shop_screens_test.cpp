@@ -30,6 +30,7 @@
 #include "shop/ShopRefreshPanel.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
+#include "story/NoviceGuideLayer.h"
 #include "ui/GoodsInfoSource.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
@@ -217,11 +218,11 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   show(shop);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
-  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the guide";
+  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the guide rings the list";
   shown[0].done();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
-  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible());
+  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the multi-sell guide";
   shown[1].done();
   EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
   shop->removeFromParent();
@@ -662,6 +663,68 @@ TEST_P(ShopScreens, EveryShopPassesTheScreenCheck)
   show(ExplorerSupplyLayer::create(nullptr));
   check("adventurer_supply");
   ExploreSupplyManager::resetData();
+}
+
+// The dungeon shop's first visit: its guide ("tap a good") rings the stock's top row of goods and
+// its pointer stands by the ring, inside the window.
+TEST_P(ShopScreens, TheFirstVisitGuideRingsTheStocksTopRowOfGoods)
+{
+  GuideHooks::setFinishingGuide([](int id, const Vec2& at, std::function<void()> done) {
+    if (NoviceGuideLayer* step = NoviceGuideLayer::create(id, at, done, false)) step->show();
+  });
+  DataController::setIsFinishGuide(VornShopLayer::kFirstVisitGuide, false);
+  DataController::setIsFinishGuide(VornShopLayer::kMultiSellGuide, true);
+  shops()->loadShop(kShopkeeper);
+  VornShopLayer* shop = VornShopLayer::create();
+  show(shop);
+  GuideHooks::setFinishingGuide(nullptr);
+  NoviceGuideLayer* guide = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (auto* found = dynamic_cast<NoviceGuideLayer*>(child)) guide = found;
+  }
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->getGuideId(), VornShopLayer::kFirstVisitGuide);
+  ASSERT_NE(guide->getFrame(), nullptr);
+  ASSERT_NE(guide->getPointer(), nullptr);
+  const auto worldBox = [](Node* node) {
+    const Rect local = node->getBoundingBox();
+    return Rect(node->getParent()->convertToWorldSpace(local.origin), local.size);
+  };
+  const Rect ring = worldBox(guide->getFrame());
+  const Rect pointer = worldBox(guide->getPointer());
+  ASSERT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the goods show under the ring";
+  const auto& views = shop->getGoodsList()->getGoodsViews();
+  ASSERT_FALSE(views.empty());
+  // The goods of the top row (the first good's row) stand in the ring, the lower rows outside it.
+  // A good's view is drawn round its position.
+  const Vec2 first = worldOf(views.at(0));
+  int inRing = 0;
+  for (GoodsView* view : views) {
+    const Vec2 at = worldOf(view);
+    const bool topRow = std::abs(at.y - first.y) < 1;
+    const bool ringed = ring.containsPoint(at);
+    if (topRow && at.x <= first.x + ring.size.width / 2) {
+      EXPECT_TRUE(ringed) << "a good of the top row at " << at.x << "," << at.y;
+    }
+    if (!topRow) {
+      EXPECT_FALSE(ringed) << "a lower good at " << at.x << "," << at.y;
+    }
+    inRing += ringed;
+  }
+  EXPECT_GE(inRing, 3) << "the ring holds the row";
+  // The pointer stands over or under the ring, on its width, within a pointer's height of it.
+  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  EXPECT_TRUE(window.containsPoint(pointer.origin) &&
+              window.containsPoint(Vec2(pointer.getMaxX(), pointer.getMaxY())))
+      << "the pointer leaves the window";
+  EXPECT_TRUE(pointer.getMidX() >= ring.getMinX() && pointer.getMidX() <= ring.getMaxX());
+  const float gap = std::max(pointer.getMinY() - ring.getMaxY(), ring.getMinY() - pointer.getMaxY());
+  EXPECT_LE(gap, pointer.size.height) << "the pointer stands away from the ring";
+  EXPECT_GE(gap, -pointer.size.height / 2) << "the pointer lies on the ring";
+  test_support::checkShot(driver, "dungeon_shop_guide", GetParam().code, 2);
+  guide->callbackFun(nullptr);
+  driver.step(30);
+  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
 }
 
 // The refresh button is no empty frame: its price, and in the free look its free word, stand out

@@ -4,6 +4,7 @@
 #include "cocos2d/ui/Scale9Sprite.h"
 #include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
+#include "../support/TestLanguages.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -365,6 +366,42 @@ TEST_F(ScreenCheckTest, LettersOfAnotherScriptThanTheLanguagesAreAFault)
   EXPECT_NE(faults(named), "");
   named.foreignTexts = {"ID12345678"};
   EXPECT_EQ(faults(named), "");
+}
+
+TEST_F(ScreenCheckTest, AWordBrokenBetweenTwoLinesIsAFaultInALanguageWrittenWithSpaces)
+{
+  const struct {
+    const char* text;
+    bool breakAnywhere;
+    bool fault;
+  } cases[] = {
+      {"Toughness", false, true},             // one word wider than its box, cut per letter
+      {"Skill Toughness", true, true},        // a label breaking between any two letters
+      {"Tough ness and more", false, false},  // wrapped at spaces
+      {"Fire-ball Fire-ball", false, false},  // cut after a hyphen
+      {"Tough\nness", false, false},          // a line break the text asks for
+  };
+  const char* lang = std::getenv("LANG");
+  const std::string before = lang ? lang : "";
+  Label* shown = label("", Vec2(320, 600));
+  shown->setWidth(110);
+  for (const auto& c : cases) {
+    shown->setLineBreakWithoutSpace(c.breakAnywhere);
+    shown->setString(c.text);
+    ASSERT_GE(shown->getStringNumLines(), 2) << c.text;
+    test_support::useLocale(test_support::kGerman.locale);
+    EXPECT_EQ(faults().find("between two lines") != std::string::npos, c.fault) << c.text;
+    // Chinese and Japanese lines break between any two characters.
+    test_support::useLocale(test_support::kChinese.locale);
+    EXPECT_EQ(faults().find("between two lines"), std::string::npos) << c.text;
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  // A word that fits its box whole is no fault.
+  shown->setLineBreakWithoutSpace(false);
+  shown->setWidth(400);
+  shown->setString("Toughness");
+  EXPECT_EQ(faults(), "");
+  test_support::useLocale(before.c_str());
 }
 
 TEST_F(ScreenCheckTest, AButtonPartlyUnderAPictureOrButtonDrawnAfterItIsAFault)

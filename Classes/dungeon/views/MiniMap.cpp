@@ -31,6 +31,10 @@ constexpr int kZoomSound = 140;
 constexpr int kPubFloor = 100000;
 constexpr int kGhostHubFloor = 200000;
 const cocos2d::Color3B kLabelColour(248, 239, 205);
+// The floor's name on the strip under the map: one line in this box (150 points of the frame's 200
+// drawn), at this scale.
+const cocos2d::Size kFloorLabelBox(250.0f, 30.0f);
+constexpr float kFloorLabelScale = 0.6f;
 const char* const kSheets[] = {"war_shadow_extension.plist", "ui_minimap.plist", "banner_paper.plist"};
 
 cocos2d::Sprite* frameSprite(const char* name) { return cocos2d::Sprite::createWithSpriteFrameName(name); }
@@ -134,10 +138,10 @@ bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::
     backing->setPosition(15.0f, 40.0f);
     addChild(backing, -1);
     _floorLabel = cocos2d::Label::createWithBMFont("font_text_content.fnt", "", cocos2d::TextHAlignment::CENTER);
-    _floorLabel->setScale(0.6f);
+    _floorLabel->setScale(kFloorLabelScale);
     _floorLabel->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
     _floorLabel->setPosition(100.0f, GameController::getLanguage() != 0 ? 20.0f : 25.0f);
-    _floorLabel->setDimensions(105.0f, 30.0f);
+    _floorLabel->setDimensions(kFloorLabelBox.width, kFloorLabelBox.height);
     _floorLabel->setColor(kLabelColour);
     _frame->addChild(_floorLabel);
   }
@@ -415,5 +419,12 @@ std::string MiniMap::floorLabelText(int floor)
 
 void MiniMap::refreshFloorLabel()
 {
-  if (_floorLabel) _floorLabel->setString(floorLabelText(GameController::getInstance()->getCurrentFloor()));
+  if (!_floorLabel) return;
+  _floorLabel->setString(floorLabelText(GameController::getInstance()->getCurrentFloor()));
+  // A name wider than its box is drawn smaller on one line, as wide as the box is drawn, rather
+  // than broken inside its words.
+  _floorLabel->setDimensions(0, 0);
+  const float width = std::max(_floorLabel->getContentSize().width, kFloorLabelBox.width);
+  _floorLabel->setDimensions(width, kFloorLabelBox.height);
+  _floorLabel->setScale(kFloorLabelScale * kFloorLabelBox.width / width);
 }

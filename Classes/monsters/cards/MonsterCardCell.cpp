@@ -11,6 +11,9 @@ USING_NS_CC;
 
 namespace {
 const Color3B kGreyText(228, 228, 228);
+// A card's name on its plate wraps at 130 before its scale of 0.65, in as many lines as it needs.
+constexpr float kNameScale = 0.65f;
+const cocos2d::Size kNameBox(130 * kNameScale, 1e6f);
 }
 
 MonsterCardCell::MonsterCardCell()
@@ -66,9 +69,10 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   parts.push_back(plate);
   std::vector<Label*> labels;
   Label* name = cardui::label(_eliteLook ? "font_text_content.fnt" : "font_title.fnt",
-                              cardui::text(cardtables::textOf(row, "name")), 0.65f, cardui::kLight);
+                              cardui::text(cardtables::textOf(row, "name")), kNameScale, cardui::kLight);
   name->setName("name");
-  LabelFit::fitInSize(name, cocos2d::Size(130, 30), 0.65f);
+  // Wrapped at its words; a word wider than the line draws the name smaller.
+  LabelFit::wrapInto(name, kNameBox, kNameScale);
   name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
   plate->addChild(name);
   labels.push_back(name);

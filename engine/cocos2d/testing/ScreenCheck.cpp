@@ -119,6 +119,53 @@ std::vector<Rect> letterPlaces(Label* label)
   return places;
 }
 
+// A letter of a script written with spaces between words (Latin, Greek, Cyrillic) or a digit.
+bool isWordLetter(char32_t c)
+{
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F);
+}
+
+// The word a bitmap-font label's wrapping breaks inside (a line ending in a letter whose next line
+// goes on with the same word, nothing dropped between them), or an empty text.
+std::string brokenWord(Label* label)
+{
+  BMFontConfiguration* config =
+      label->getLabelType() == Label::LabelType::BMFONT ? BMFontConfiguration::create(label->getBMFontFilePath()) : nullptr;
+  const float width = label->getWidth() > 0 ? label->getWidth() : label->getMaxLineWidth();
+  if (!config || width <= 0 || label->getStringNumLines() < 2) {
+    return {};
+  }
+  const BMFontMeasure font(config->getData());
+  bool missing = false;
+  const std::u32string text = font.lettersInFont(utf8ToCodePoints(label->getString()), missing);
+  // The label's own layout: breaking at spaces, else between any two letters.
+  for (const bool anywhere : {false, true}) {
+    const std::vector<LaidOutLine> lines = TextLayout{width, label->getAdditionalKerning(), anywhere}.layout(text, font);
+    if (static_cast<int>(lines.size()) != label->getStringNumLines()) {
+      continue;
+    }
+    size_t at = 0;  // in text, after the letters laid out so far
+    for (size_t i = 0; i < lines.size(); ++i) {
+      for (const LaidOutLetter& letter : lines[i].letters) {
+        while (at < text.size() && text[at] != letter.codePoint) ++at;
+        ++at;
+      }
+      if (i + 1 == lines.size() || lines[i].letters.empty() || lines[i + 1].letters.empty() || at >= text.size()) {
+        continue;
+      }
+      if (text[at] == lines[i + 1].letters.front().codePoint && isWordLetter(text[at]) && isWordLetter(text[at - 1])) {
+        size_t start = at, end = at;
+        while (start > 0 && isWordLetter(text[start - 1])) --start;
+        while (end < text.size() && isWordLetter(text[end])) ++end;
+        return codePointsToUtf8(text.substr(start, end - start));
+      }
+    }
+    return {};
+  }
+  return {};
+}
+
 // Where a bitmap-font label's letters are drawn within its content rectangle: two labels set close,
 // as "12/" and "30", or lines set tighter than their boxes, may overlap there and still read apart;
 // a wide box round short centred text may cross the screen's edge while its letters do not.
@@ -859,6 +906,10 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
   const std::vector<Drawn>& labels = drawn.labels;
   const std::vector<Drawn>& pictures = drawn.pictures;
   const Script script = expect.script == Script::FromLanguage ? scriptOfLanguage() : expect.script;
+  // Chinese and Japanese break between any two characters; the other languages between words.
+  const LanguageType language = languageTypeForIdentifier(preferredLanguageIdentifier());
+  const bool wordsSpaced = language != LanguageType::CHINESE && language != LanguageType::TRADITIONAL_CHINESE &&
+                           language != LanguageType::JAPANESE;
 
   // Labels wholly under an opaque picture drawn after them are hidden.
   std::vector<const Drawn*> shown;
@@ -883,6 +934,12 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
     if (!contains(visible, drawnInk.size.width > 0 ? drawnInk : label.box, 0.5f)) {
       faults.push_back(describeNode(label.node) + " at " + boxText(label.box) + " leaves the screen's rectangle " +
                        boxText(visible));
+    }
+    if (wordsSpaced) {
+      if (const std::string word = brokenWord(static_cast<Label*>(label.node)); !word.empty()) {
+        faults.push_back(describeNode(label.node) + " at " + nodePath(label.node) + " breaks the word '" + word +
+                         "' between two lines");
+      }
     }
     for (size_t j = i + 1; j < shown.size(); ++j) {
       // Labels turned on a sign are compared as drawn, not by their upright boxes; letters by their
