@@ -376,29 +376,27 @@ void Pet::resumeIdle()
 
 void Pet::playLoopAnimation(const std::string& name)
 {
-  if (_currentSkeleton) _currentSkeleton->stopAllActions();
-  showSkeleton(_sideSkeleton);
-  if (!_sideSkeleton) return;
-  _sideSkeleton->setTimeScale(1.0f);
-  _skillRunning = false;
-  _currentSkill = nullptr;
-  _sideSkeleton->clearTracks();
-  _sideSkeleton->setAnimation(kAttackTrack, name, true);
+  (void)playOnSide(name, true);
 }
 
 void Pet::playAnimationOnce(const std::string& name)
 {
+  spine::spTrackEntry* entry = playOnSide(name, false);
+  if (!entry) return;  // the skeleton has logged the missing animation
+  _animationState = kAttackTrack;
+  _sideSkeleton->setTrackCompleteListener(entry, [this](int, int) { runIdle(); });
+}
+
+spine::spTrackEntry* Pet::playOnSide(const std::string& name, bool loop)
+{
   if (_currentSkeleton) _currentSkeleton->stopAllActions();
   showSkeleton(_sideSkeleton);
-  if (!_sideSkeleton) return;
+  if (!_sideSkeleton) return nullptr;
   _sideSkeleton->setTimeScale(1.0f);
   _skillRunning = false;
   _currentSkill = nullptr;
   _sideSkeleton->clearTracks();
-  spine::spTrackEntry* entry = _sideSkeleton->setAnimation(kAttackTrack, name, false);
-  if (!entry) return;  // the skeleton has logged the missing animation
-  _animationState = kAttackTrack;
-  _sideSkeleton->setTrackCompleteListener(entry, [this](int, int) { runIdle(); });
+  return _sideSkeleton->setAnimation(kAttackTrack, name, loop);
 }
 
 void Pet::playDead()

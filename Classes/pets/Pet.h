@@ -16,6 +16,7 @@ class GoodsData;
 struct BuffData;
 namespace spine {
 class SkeletonAnimation;
+struct spTrackEntry;
 }
 
 // The companion actor: shows one owned pet with three view skeletons, walks the hero's track
@@ -185,6 +186,8 @@ class Pet : public RoleBase {
   Pet() = default;
 
  private:
+  // The side view shown and its tracks cleared, the named animation set on the attack track.
+  spine::spTrackEntry* playOnSide(const std::string& name, bool loop);
   spine::SkeletonAnimation* createView(const std::string& view);
   void onSideEvent(const std::string& name);
   void attackStep(float dt, MonsterBase* monster);
