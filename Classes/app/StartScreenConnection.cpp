@@ -108,13 +108,18 @@ void StartScreenConnection::showLoading()
   scheduleOnce([this](float) { letTapsThrough(); }, kQuietSeconds, kQuietTimer);
 }
 
-void StartScreenConnection::letTapsThrough()
+void StartScreenConnection::removeTouchBlocker()
 {
   if (_touchBlocker) {
     _touchBlocker->getEventDispatcher()->removeEventListenersForTarget(_touchBlocker);
     _touchBlocker->removeFromParent();
     _touchBlocker = nullptr;
   }
+}
+
+void StartScreenConnection::letTapsThrough()
+{
+  removeTouchBlocker();
   if (_notice) {
     _notice->setString(LocalString::getLocalString(kSilentText));
   }
@@ -126,11 +131,7 @@ void StartScreenConnection::hideLoading()
     _loadingCircle->removeFromParent();
     _loadingCircle = nullptr;
   }
-  if (_touchBlocker) {
-    _touchBlocker->getEventDispatcher()->removeEventListenersForTarget(_touchBlocker);
-    _touchBlocker->removeFromParent();
-    _touchBlocker = nullptr;
-  }
+  removeTouchBlocker();
   if (_notice) {
     _notice->removeFromParent();
     _notice = nullptr;

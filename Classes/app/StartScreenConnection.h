@@ -36,6 +36,7 @@ class StartScreenConnection : public cocos2d::Node {
   void logInNow();
   // The server has not answered for kQuietSeconds: taps go through again.
   void letTapsThrough();
+  void removeTouchBlocker();
 
   cocos2d::Sprite* _loadingCircle = nullptr;
   cocos2d::Layer* _touchBlocker = nullptr;
