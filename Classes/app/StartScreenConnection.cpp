@@ -10,6 +10,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerTouchOneByOne.h"
 #include "cocos2d/scene/Layer.h"
+#include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/sprite/Sprite.h"
 #include "state/GameController.h"
@@ -24,6 +25,9 @@ constexpr const char* kNoticeFont = "Helvetica";
 constexpr float kNoticeFontSize = 24;
 constexpr float kNoticeBelowSpinner = 70;
 constexpr float kNoticeWidth = 520;
+// The notice stands on a dark plate: the start screen's own texts may lie under it.
+const cocos2d::Color4B kNoticePlate(0, 0, 0, 210);
+constexpr float kNoticePadding = 16;
 const char* const kQuietTimer = "LeaderboardQuiet";
 }  // namespace
 
@@ -104,7 +108,13 @@ void StartScreenConnection::showLoading()
   _notice->setAlignment(TextHAlignment::CENTER);
   _notice->setMaxLineWidth(kNoticeWidth);
   _notice->setPosition(Vec2(size.width / 2, size.height / 2 - kNoticeBelowSpinner));
+  _noticePlate = LayerColor::create(kNoticePlate);
+  _noticePlate->ignoreAnchorPointForPosition(false);
+  _noticePlate->setAnchorPoint(Vec2(0.5f, 0.5f));
+  _noticePlate->setPosition(_notice->getPosition());
+  addChild(_noticePlate, 999);
   addChild(_notice, 999);
+  fitNoticePlate();
   scheduleOnce([this](float) { letTapsThrough(); }, kQuietSeconds, kQuietTimer);
 }
 
@@ -122,7 +132,14 @@ void StartScreenConnection::letTapsThrough()
   removeTouchBlocker();
   if (_notice) {
     _notice->setString(LocalString::getLocalString(kSilentText));
+    fitNoticePlate();
   }
+}
+
+void StartScreenConnection::fitNoticePlate()
+{
+  const Size text = _notice->getContentSize();
+  _noticePlate->setContentSize(Size(text.width + 2 * kNoticePadding, text.height + 2 * kNoticePadding));
 }
 
 void StartScreenConnection::hideLoading()
@@ -135,6 +152,8 @@ void StartScreenConnection::hideLoading()
   if (_notice) {
     _notice->removeFromParent();
     _notice = nullptr;
+    _noticePlate->removeFromParent();
+    _noticePlate = nullptr;
   }
   unschedule(kQuietTimer);
 }

@@ -5,6 +5,7 @@
 namespace cocos2d {
 class Label;
 class Layer;
+class LayerColor;
 class Sprite;
 }  // namespace cocos2d
 
@@ -37,8 +38,10 @@ class StartScreenConnection : public cocos2d::Node {
   // The server has not answered for kQuietSeconds: taps go through again.
   void letTapsThrough();
   void removeTouchBlocker();
+  void fitNoticePlate();
 
   cocos2d::Sprite* _loadingCircle = nullptr;
   cocos2d::Layer* _touchBlocker = nullptr;
   cocos2d::Label* _notice = nullptr;
+  cocos2d::LayerColor* _noticePlate = nullptr;
 };
