@@ -38,10 +38,11 @@ set(VORN_TEST_ENV
 option(VORN_UNITY_TESTS "Compile each test program's files together" ON)
 option(VORN_TEST_EACH_CASE "CTest also runs every case of a test program in a process of its own" OFF)
 
-# vorn_test(NAME SOURCES... [LIBS libs...]): one GoogleTest program that CTest runs whole, and with
-# VORN_TEST_EACH_CASE case by case as well.
+# vorn_test(NAME SOURCES... [LIBS libs...] [COST seconds]): one GoogleTest program that CTest runs
+# whole, and with VORN_TEST_EACH_CASE case by case as well. COST (about its seconds) starts a long
+# program first when CTest has no times of its own yet, as in a fresh build.
 function(vorn_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "COST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   vorn_warnings(${name})
   # A program's test files compile together: their headers are parsed once, not once a file.
@@ -69,4 +70,7 @@ function(vorn_test name)
   add_test(NAME ${name}.whole COMMAND ${name})
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "${VORN_TEST_ENV};VORN_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}.whole")
+  if(T_COST)
+    set_tests_properties(${name}.whole PROPERTIES COST ${T_COST})
+  endif()
 endfunction()

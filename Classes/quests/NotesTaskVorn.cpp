@@ -26,6 +26,8 @@ constexpr float kTitleScale = 0.8f;
 constexpr float kTitleX = 80;
 constexpr float kFoldTime = 0.1f;
 constexpr float kStatusWidth = 85;
+// Between a widened description and the status column.
+constexpr float kStatusGap = 4;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -147,9 +149,14 @@ float NotesTaskVorn::addLine(Node* list, float y, Line& line)
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));
-  // Wrapped at its words in the column; a word too long for the column draws the line smaller.
+  // Wrapped at its words in the column. A word too long for the column widens it, as far as the
+  // status column leaves room, before the line is drawn smaller.
   const float column = narrowLanguage() ? 160 : 155;
   LabelFit::wrapInto(description, Size(column * kLineScale, kUnboundedHeight), kLineScale);
+  if (description->getScale() < kLineScale) {
+    const float room = statusColumn() - kStatusWidth / 2 - kStatusGap;
+    LabelFit::wrapInto(description, Size(room, kUnboundedHeight), kLineScale);
+  }
   description->setName("NotesLine");
   list->addChild(description);
   const float height = description->getStringNumLines() * description->getLineHeight() * description->getScale() + 8;

@@ -48,9 +48,11 @@ Node* TownNamePlate::create(const std::string& nameId, const std::string& title,
   if (!titleText.empty()) {
     auto* label = Label::createWithBMFont("font_description.fnt", titleText);
     label->setName("NamePlateTitle");
-    LabelFit::shrinkInto(label, Size(kMaxWidth, label->getContentSize().height), 0.6f);
+    // A title too long for the plate takes a second line at its words before it is drawn smaller.
+    LabelFit::wrapInto(label, Size(kMaxWidth, kTitleLinesHeight), 0.6f);
+    label->setAlignment(TextHAlignment::CENTER);
     label->setColor(Color3B(238, 233, 210));
-    label->setPosition(0, name->getContentSize().height * 0.7f / 2 + label->getContentSize().height * 0.6f / 2 + 2);
+    label->setPosition(0, name->getContentSize().height * 0.7f / 2 + label->getContentSize().height * label->getScale() / 2 + 2);
     plate->addChild(label);
   }
   return plate;

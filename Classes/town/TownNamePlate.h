@@ -18,6 +18,8 @@ class TownNamePlate {
   static constexpr float kFacingDegrees = 20;
   // A plate's words shrink below their scale to stay this wide (a plate stands near the screen's side).
   static constexpr float kMaxWidth = 130;
+  // Room for two lines of a title at its scale.
+  static constexpr float kTitleLinesHeight = 40;
 
   static cocos2d::Node* create(const std::string& nameId, const std::string& title, bool rawTitle);
   // False when the name is empty or the skeleton has no such bone.

@@ -21,6 +21,7 @@
 #include "../support/ScreenCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <filesystem>
 
@@ -449,10 +450,14 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_FLOAT_EQ(title->getScale(), 0.8f);
   EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(title->getPosition(), Vec2(80, language == 1 || language == 9 || language == 2 ? -21 : -18));
-  // Lines and statuses at 0.55 in the text colour (a line smaller where one of its words is wider
-  // than its column); each line is its wrapped lines at its scale plus 8.
+  // Lines and statuses at 0.55 in the text colour; each line is its wrapped lines at its scale plus 8.
+  // A line one of whose words is wider than its column takes the room left of the status column
+  // (4 points from the widest status, 85), and only then is drawn smaller.
   Node* list = panel->getScrollView()->getContainer()->getChildren().at(0);
   const float wrap = language == 1 || language == 9 || language == 2 ? 160 : 155;
+  Node* firstStatus = list->getChildByName("NotesStatus");
+  ASSERT_NE(firstStatus, nullptr);
+  const float room = firstStatus->getPositionX() - 85 / 2.0f - 4;
   float top = 0;
   for (Node* child : list->getChildren()) {
     auto* label = dynamic_cast<Label*>(child);
@@ -463,7 +468,10 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
       continue;
     }
     EXPECT_LE(label->getScale(), 0.55f + 1e-6f) << label->getString();
-    EXPECT_NEAR(label->getMaxLineWidth() * label->getScale(), wrap * 0.55f, 0.01f);
+    const float column = label->getMaxLineWidth() * label->getScale();
+    if (std::abs(column - wrap * 0.55f) > 0.01f) {
+      EXPECT_NEAR(column, room, 0.01f) << label->getString();
+    }
     EXPECT_FLOAT_EQ(label->getPositionY(), -top);
     top += label->getStringNumLines() * label->getLineHeight() * label->getScale() + 8;
   }

@@ -68,15 +68,20 @@ struct UnlockedSave {
       EXPECT_NE(races->getRaceById(race), nullptr) << "race " << race << " not recruited";
     }
 
-    // Cards as a slain monster drops them: the first of the book the player does not own.
+    // Cards as a slain monster drops them: the first of the book the player does not own, until
+    // kCards are owned (the book outlives one case in a program that walks every language).
     MonsterCardManager* cards = MonsterCardManager::getInstance();
-    for (int i = 0; i < kCards; ++i) {
+    for (;;) {
       const std::vector<CardPtr> missing = cards->getNotOwnedCards();
+      if (cards->getAllCards().size() - missing.size() >= static_cast<std::size_t>(kCards)) break;
       if (missing.empty()) {
         ADD_FAILURE() << "no card left to drop";
         break;
       }
-      EXPECT_TRUE(cards->addCard(missing.front()->cardId));
+      if (!cards->addCard(missing.front()->cardId)) {
+        ADD_FAILURE() << "card " << missing.front()->cardId << " not added";
+        break;
+      }
     }
 
     // The house (and the dock) bought with their price, as the unlock screen's button does.

@@ -225,6 +225,18 @@ TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
   EXPECT_EQ(faults(), "");
 }
 
+// Text drawn before a captioned frame lies under it: the frame's words are seen, not written over.
+TEST_F(ScreenCheckTest, TextUnderACaptionedFrameIsNotWrittenOverIt)
+{
+  Label* close = label("Close", Vec2(320, 300), 1);
+  Sprite* ok = sprite("ui_tips_btn_ok.png", Vec2(320, 300));
+  _scene->reorderChild(close, 0);
+  _scene->reorderChild(ok, 1);
+  EXPECT_EQ(faults().find("caption of sprite"), std::string::npos) << faults();
+  _scene->reorderChild(close, 2);
+  EXPECT_NE(faults().find("caption of sprite of ui_tips_btn.png"), std::string::npos) << "written over the frame";
+}
+
 // A frame whose words keep to a part of it (the revive button's left half) takes text on the rest.
 TEST_F(ScreenCheckTest, TextBesideAFramesWordsIsNoFault)
 {

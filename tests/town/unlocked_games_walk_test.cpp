@@ -1,4 +1,4 @@
-// A save with every feature open, walked in English and Chinese as a player reaches each screen:
+// A save with every feature open, walked in every language as a player reaches each screen:
 // the games of chance and the rune-block puzzle from the town, the song venue, its stage and the
 // album in the tavern, the ghost island (by the pier's boat) with its comics, manor and relic ruins. Each screen is saved,
 // passes the screen check, and every button-looking picture on it answers a tap.
@@ -99,7 +99,7 @@ void turnRingTo(RoadDriver& road, TownsRootLayer* town, Kind building)
   ASSERT_EQ(town->ring().index(), static_cast<int>(building)) << "the ring turned by flicks";
 }
 
-constexpr test_support::TestLanguage kWalkLanguages[] = {test_support::kEnglish, test_support::kChinese};
+constexpr auto& kWalkLanguages = test_support::kAllLanguages;
 
 // A chapter's black text and its first comic page, each looked at, then read through.
 void readChapter(RoadDriver& road, const std::string& name, const std::string& code)
@@ -523,4 +523,4 @@ TEST_P(UnlockedWalk, TheGhostIslandsComicsManorAndRuinsLookFinished)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnlockedWalk, ::testing::ValuesIn(kWalkLanguages),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());

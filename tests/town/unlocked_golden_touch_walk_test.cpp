@@ -1,6 +1,6 @@
-// The dungeon of a save with every feature open, walked in English and Chinese by the player's
-// taps: the golden touch and the events whose games (flip cards, the wheel, the jigsaw) the seeded
-// run puts on floors 11 to 15. A program of its own, so the floor plan its seed draws does not
+// The dungeon of a save with every feature open, walked in every language by the player's taps:
+// the golden touch and, where the plan places events, the events whose games (flip cards, the
+// wheel, the jigsaw) the seeded run puts on floors 11 to 15. A program of its own, so the floor plan its seed draws does not
 // hang on what other walks drew before it.
 #include "UnlockedWalkSupport.h"
 
@@ -33,6 +33,10 @@ constexpr int kGoldenTouchLast = 7999;
 constexpr int kGoldenStage = 11;
 constexpr int kGoldenBandEnd = 20;
 constexpr uint64_t kGoldenTouchSeed = 9;
+// The plan places events only in the first three languages (English and both Chinese); without
+// them it draws fewer numbers, and this seed puts the golden touch on the stage floor.
+constexpr uint64_t kGoldenTouchSeedWithoutEvents = 11;
+constexpr int kLastLanguageWithEvents = 2;
 constexpr int kRestFloorsPassed = 10;
 // The events whose "play" opens a game, their options' texts and the outcome's leave.
 constexpr int kFlipCardsEvent = 2000101;
@@ -42,7 +46,7 @@ constexpr const char* kPlayText = "907201";
 constexpr const char* kLeaveText = "700044";
 constexpr int kMovesPerFloor = 600;
 
-constexpr test_support::TestLanguage kWalkLanguages[] = {test_support::kEnglish, test_support::kChinese};
+constexpr auto& kWalkLanguages = test_support::kAllLanguages;
 
 // The first floor of the stage's band that the run's plan gives a golden touch, 0 for none.
 int plannedGoldenFloor()
@@ -152,7 +156,8 @@ TEST_P(UnlockedGoldenTouch, ThePanelOfAPlannedFloorAndTheEventsGamesLookFinished
   ASSERT_TRUE(road.tap("DungeonEntrance"));
   ASSERT_TRUE(road.waitFor("StageSelectPanel", 5));
   driver.step(20);
-  RandomSource::getInstance()->seed(kGoldenTouchSeed);
+  const bool withEvents = game->getLanguage() <= kLastLanguageWithEvents;
+  RandomSource::getInstance()->seed(withEvents ? kGoldenTouchSeed : kGoldenTouchSeedWithoutEvents);
   ASSERT_TRUE(road.tap("StageButton2")) << "the stage of floor 11";
   ASSERT_TRUE(road.waitFor("DungeonMapLayer", 20));
   const int golden = plannedGoldenFloor();
@@ -181,6 +186,10 @@ TEST_P(UnlockedGoldenTouch, ThePanelOfAPlannedFloorAndTheEventsGamesLookFinished
   checkShot(road, "unlocked_golden_touch", code, {}, true);
   closeWithBackKey(road);
   ASSERT_EQ(shownScreen<GoldenTouchLayer>(), nullptr);
+  if (!withEvents) {
+    EXPECT_TRUE(MapManager::getInstance()->getContentPlan().eventMakers.empty()) << "no event is planned in this language";
+    return;
+  }
 
   const struct {
     int event;
@@ -231,4 +240,4 @@ TEST_P(UnlockedGoldenTouch, ThePanelOfAPlannedFloorAndTheEventsGamesLookFinished
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnlockedGoldenTouch, ::testing::ValuesIn(kWalkLanguages),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         test_support::LanguageName());

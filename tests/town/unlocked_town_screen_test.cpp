@@ -1,4 +1,4 @@
-// The town of a save with every feature open, in English and Chinese: each building of the ring,
+// The town of a save with every feature open, in every language: each building of the ring,
 // the offer column and the buttons the unlocks bring, as the player reaches them by turning the
 // ring, each frame saved and checked.
 #include "TownScreenSupport.h"
@@ -122,5 +122,5 @@ TEST_P(UnlockedTownScreens, EveryBuildingOfTheOpenTownIsClean)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UnlockedTownScreens, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, UnlockedTownScreens, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

@@ -1,4 +1,4 @@
-// A walk from the town of a save with every feature open, in English and Chinese: the pets, the
+// A walk from the town of a save with every feature open, in every language: the pets, the
 // card book, the fishing pond, the hero home and the tavern, each reached by the player's taps,
 // each frame saved and checked.
 #include "TownScreenSupport.h"
@@ -80,8 +80,10 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     if (hidden) hidden->setVisible(false);
     // Pointing left, the task arrow stands at the window's middle height at the left edge, where
     // the missions panel's third note reaches down.
+    // The ring turns under the column: the shop's task mark passes under the column's captions.
     const std::vector<std::string> kept = {
         "(NotesLine) at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at",
+        "' at\nis drawn over the caption of sprite of ui_task.png\n(ShopTigerMark) at",
         "(NotesLine) at\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,513.0 "};
     road->expectCleanScreen(name, expect, kept);
     if (under == ring() && townSeen) checkTownUnder(name, expect, kept);
@@ -294,5 +296,5 @@ TEST_P(UnlockedWalk, Tavern)
   shot("tavern", map);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UnlockedWalk, ::testing::Values(test_support::kEnglish, test_support::kChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, UnlockedWalk, ::testing::ValuesIn(test_support::kAllLanguages),
                          test_support::LanguageName());

@@ -965,7 +965,8 @@ std::vector<std::string> ScreenCheck::run(const std::vector<std::string>& logLin
       }
     }
     for (const Drawn& picture : pictures) {
-      if (!overlaps(label.box, picture.box)) {
+      // A picture drawn after the label lies over it: its caption is seen whole.
+      if (picture.order > label.order || !overlaps(label.box, picture.box)) {
         continue;
       }
       if (!showsCaption(picture.node)) {
