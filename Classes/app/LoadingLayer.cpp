@@ -511,6 +511,7 @@ void LoadingLayer::goToTown(int mode)
     return;
   }
   Scene* scene = TownsRootLayer::createScene();
+  if (!scene) return;
   if (auto* town = dynamic_cast<TownsRootLayer*>(scene->getChildByTag(TownsRootLayer::kTag))) {
     const bool endless = GameController::getInstance()->getNeedShowEndlessModeGameOver();
     town->showPage((mode == 1 || mode == 3) ? (endless ? 5 : 3) : 0);
@@ -518,22 +519,32 @@ void LoadingLayer::goToTown(int mode)
   Director::getInstance()->replaceScene(scene);
 }
 
+namespace {
+
+// A town that did not start leaves the loading screen up.
+void enterTown()
+{
+  if (Scene* town = TownsRootLayer::createScene()) Director::getInstance()->replaceScene(town);
+}
+
+}  // namespace
+
 void LoadingLayer::goToTownAfterStory()
 {
   if (!DataController::getNeedShowBlackText()) {
-    Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+    enterTown();
     return;
   }
   // The opening story once, then the town behind a black cover.
   auto* story = BlackTextLayer::create(
       [this](bool) {
         addChild(LayerColor::create(Color4B(0, 0, 0, 255)), kStoryCoverZ);
-        Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+        enterTown();
       },
       kStoryText, kStorySecondText, true, false, kStorySeconds);
   if (story) addChild(story, kStoryZ);
   DataController::setNeedShowBlackText(false);
-  if (!story) Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+  if (!story) enterTown();
 }
 
 void LoadingLayer::selReplaceScene(float /*dt*/)

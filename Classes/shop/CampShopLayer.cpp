@@ -212,6 +212,7 @@ int CampShopLayer::detailPriceKind(GoodsData* goods) const
 {
   if (_kind == kGhostShop) return 5;
   if (_kind == kPotionCounter) return 3;
+  // The currency the purchase charges: gold whenever the goods has a gold price.
   return goods && goods->price < 1 ? 3 : 2;
 }
 
@@ -256,11 +257,9 @@ std::vector<GoodsView*> CampShopLayer::shopViews() const
   return ShopFrameLayer::shopViews();
 }
 
-bool CampShopLayer::handleTopTouchBegan(Touch* touch)
+void CampShopLayer::handleTopTouchBegan(Touch* touch)
 {
-  if (!_refreshPanel || !_refreshPanel->pressBegan(touch->getLocation())) return false;
-  _touchHandled = true;
-  return true;
+  if (_refreshPanel) (void)_refreshPanel->pressBegan(touch->getLocation());
 }
 
 bool CampShopLayer::handleTopTouchEnded(Touch* touch)
@@ -293,7 +292,6 @@ Node* CampShopLayer::createPotionNode()
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, potion.goodsId, true, false);
     GoodsView* view = goods ? GoodsView::create(goods, nullptr) : nullptr;
     if (view) {
-      view->setCountVisible(false);
       view->setPosition(win.width / 2 - 225 + 81 * i, 135);
       auto* price = Node::create();
       price->setPosition(0, -50);
@@ -383,7 +381,8 @@ void CampShopLayer::drinkPotion(GoodsView* held)
   const PotionCounter::Outcome outcome = PotionCounter::drink(held->getGoodsData());
   switch (outcome.result) {
     case PotionCounter::Result::NotEnoughDiamonds: offerPurchaseShop(); return;
-    case PotionCounter::Result::Useless: showTip(shop::kTextPotionUseless); return;
+    // A buff already on, or a plus of its type in use: nothing charged, nothing said.
+    case PotionCounter::Result::Useless: return;
     case PotionCounter::Result::SaveFailed: showTip(shop::kTextSaveFailed); return;
     case PotionCounter::Result::Drunk: break;
   }

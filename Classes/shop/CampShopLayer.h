@@ -62,7 +62,7 @@ class CampShopLayer : public ShopFrameLayer {
   int amountDialogZ() const override;
   TitleLook titleLook(int language) const override;
   EmptyNoteLook emptyNoteLook(int language) const override;
-  bool handleTopTouchBegan(cocos2d::Touch* touch) override;
+  void handleTopTouchBegan(cocos2d::Touch* touch) override;
   bool handleTopTouchEnded(cocos2d::Touch* touch) override;
 
  private:

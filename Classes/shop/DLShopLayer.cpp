@@ -74,11 +74,9 @@ void DLShopLayer::onClose()
   runAction(Sequence::create(DelayTime::create(0.5f), RemoveSelf::create(), nullptr));
 }
 
-bool DLShopLayer::handleTopTouchBegan(Touch* touch)
+void DLShopLayer::handleTopTouchBegan(Touch* touch)
 {
-  if (!_refreshPanel || !_refreshPanel->pressBegan(touch->getLocation())) return false;
-  _touchHandled = true;
-  return true;
+  if (_refreshPanel) (void)_refreshPanel->pressBegan(touch->getLocation());
 }
 
 bool DLShopLayer::handleTopTouchEnded(Touch* touch)

@@ -23,7 +23,7 @@ class DLShopLayer : public ShopFrameLayer {
   SHOP_REFRESH_TYPE rowType() const override { return SHOP_REFRESH_POINT; }
   int detailPriceKind(GoodsData* goods) const override;
   void onClose() override;
-  bool handleTopTouchBegan(cocos2d::Touch* touch) override;
+  void handleTopTouchBegan(cocos2d::Touch* touch) override;
   bool handleTopTouchEnded(cocos2d::Touch* touch) override;
 
  private:

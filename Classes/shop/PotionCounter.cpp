@@ -52,19 +52,27 @@ bool PotionCounter::isConsumed(GoodsData* potion)
   return false;
 }
 
+bool PotionCounter::isDrinkableType(int itemType)
+{
+  return (itemType >= 7 && itemType <= 18) || itemType == 24 || itemType == 25 || (itemType >= 28 && itemType <= 30) ||
+         (itemType >= 101 && itemType <= 106) || (itemType >= 108 && itemType <= 115) || itemType == 500 ||
+         itemType == 600 || itemType == 800 || itemType == 900;
+}
+
+bool PotionCounter::buffBlocked(GoodsData* potion)
+{
+  const int buff = buffOf(potion->getItemType());
+  return (buff && VornBuffManager::getInstance()->findBuff(buff)) ||
+         EquipmentManager::getInstance()->hasSameTypeItem(dynamic_cast<ItemData*>(potion));
+}
+
 bool PotionCounter::wouldWork(GoodsData* potion)
 {
   if (!potion || getPotionPrice(potion->getGoodsId()) <= 0) return false;
-  const int type = potion->getItemType();
-  if (const int buff = buffOf(type)) {
-    return !VornBuffManager::getInstance()->findBuff(buff) &&
-           !EquipmentManager::getInstance()->hasSameTypeItem(dynamic_cast<ItemData*>(potion));
-  }
   // The resets are sold whatever they find to reset: without raised runes the rune potion is paid
-  // for and refunds nothing (the player confirms it first).
-  if (type == kResetSkills || type == kResetRunes) return true;
-  // Other types have no effect here: they are not sold.
-  return false;
+  // for and refunds nothing (the player confirms it first). The other listed types are paid for
+  // and show the drink.
+  return isDrinkableType(potion->getItemType()) && !buffBlocked(potion);
 }
 
 PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
@@ -77,7 +85,7 @@ PotionCounter::Outcome PotionCounter::drink(GoodsData* potion)
   // A buff potion is reported when drunk, before the check that may leave it unpaid.
   const bool buffPotion = buffOf(type) != 0;
   if (buffPotion) logPropBuy(analyticsCode(type), 1, price);
-  if (!wouldWork(potion)) return {Result::Useless};
+  if (buffPotion && buffBlocked(potion)) return {Result::Useless};
   const auto charge = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, -price);
   if (!charge) return {Result::SaveFailed};
   // The effect and its price: one commit.

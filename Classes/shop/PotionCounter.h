@@ -6,7 +6,7 @@ class GoodsData;
 
 // The potion counter's rules: five potions drunk on the spot for diamonds. A buff potion gives the
 // hero its buff, the skill potion resets the skills, the rune potion resets the runes and refunds
-// their unlock prices. A potion that would do nothing is not sold.
+// their unlock prices.
 class PotionCounter {
  public:
   struct Potion {
@@ -24,7 +24,10 @@ class PotionCounter {
   static int analyticsCode(int itemType);
   // An item plus of the potion's type is in use (the consumed mark).
   static bool isConsumed(GoodsData* potion);
-  // Drinking now would change something.
+  // The item types the counter sells: 7 to 9 give their buff, 10 and 11 reset, the others are
+  // paid for and only show the drink.
+  static bool isDrinkableType(int itemType);
+  // The drink button's rule: a type sold, and no buff of it nor item plus of its type in use.
   static bool wouldWork(GoodsData* potion);
 
   enum class Result { Drunk, NotEnoughDiamonds, Useless, SaveFailed };
@@ -33,4 +36,8 @@ class PotionCounter {
     int refund = 0;  // runes score given back by the rune potion
   };
   [[nodiscard]] static Outcome drink(GoodsData* potion);
+
+ private:
+  // The potion's buff is on the hero, or an item plus of its type is in use.
+  static bool buffBlocked(GoodsData* potion);
 };

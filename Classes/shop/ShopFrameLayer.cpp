@@ -449,13 +449,12 @@ void ShopFrameLayer::releaseHeld() { holdView(nullptr); }
 
 bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
 {
-  _touchHandled = false;
   if (!_isShown) return true;
   _touchBeganPos = touch->getLocation();
   _touchBeganInPanel = inShownPanels(convertToNodeSpace(_touchBeganPos));
   releaseHeld();
   _isDragging = false;
-  if (handleTopTouchBegan(touch)) return true;
+  handleTopTouchBegan(touch);
   if (!_isMultiSelect) {
     GoodsView* view = findBagGoodsView(_touchBeganPos);
     _heldFromBag = view != nullptr;
@@ -508,7 +507,7 @@ void ShopFrameLayer::onLongPress(float /*dt*/)
 
 void ShopFrameLayer::onTouchMoved(Touch* touch, Event* /*event*/)
 {
-  if (!_isShown || _touchHandled) return;
+  if (!_isShown) return;
   const float travel = std::fabs(_touchBeganPos.y - touch->getLocation().y);
   if (canLift(_heldView, _heldFromBag, canLiftGoods(), liftsOnlyInStock()) && travel > kPickTravel) pickUp();
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
@@ -542,9 +541,7 @@ void ShopFrameLayer::endHandle(Touch* touch)
 {
   if (!_isShown || !touch) return;
   unschedule(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress));
-  const bool topPress = handleTopTouchEnded(touch);
-  if (_touchHandled || topPress) {
-    _touchHandled = false;
+  if (handleTopTouchEnded(touch)) {
     restoreHeldView();
     return;
   }

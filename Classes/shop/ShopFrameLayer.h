@@ -116,7 +116,9 @@ class ShopFrameLayer : public SlideInUILayer,
   // Where the amount dialog of a trade stands: this screen by default, at amountDialogZ.
   virtual cocos2d::Node* amountDialogParent() { return this; }
   virtual int amountDialogZ() const;
-  virtual bool handleTopTouchBegan(cocos2d::Touch* /*touch*/) { return false; }
+  // A button of the top panel: its press comes on top of the frame's own touch handling, and a
+  // release on it ends the touch there (true); a release off it is an ordinary touch end.
+  virtual void handleTopTouchBegan(cocos2d::Touch* /*touch*/) {}
   virtual bool handleTopTouchEnded(cocos2d::Touch* /*touch*/) { return false; }
   // Bag goods the shop will not take are shown greyed.
   virtual bool marksUnsellable() const { return true; }
@@ -161,7 +163,6 @@ class ShopFrameLayer : public SlideInUILayer,
   cocos2d::Label* _emptyLabel = nullptr;
   GoodsView* _heldView = nullptr;
   bool _heldFromBag = false;
-  bool _touchHandled = false;
   TradeResult _lastResult = TradeResult::Done;
 
  private:

@@ -96,7 +96,7 @@ void ShopRefreshPanel::updateCountdown(float dt)
   _elapsed += dt;
   updateRefreshButton();
   const bool running = _elapsed < ShopRefresh::kIntervalSeconds();
-  _countdownLabel->setString(running ? ShopRefresh::formatCountdown(ShopRefresh::kIntervalSeconds() - static_cast<long long>(_elapsed))
+  _countdownLabel->setString(running ? ShopRefresh::formatCountdown(static_cast<long long>(static_cast<float>(ShopRefresh::kIntervalSeconds()) - _elapsed))
                                      : text(shop::kTextRefreshDue));
   _countdownLabel->setVisible(running);
 }
@@ -137,7 +137,9 @@ bool ShopRefreshPanel::pressEnded(const Vec2& worldPoint)
 {
   if (!_pressed) return false;
   _pressed = false;
-  if (onButton(worldPoint)) requestRefresh();
+  // Released off the button: the screen's ordinary touch end.
+  if (!onButton(worldPoint)) return false;
+  requestRefresh();
   _effect->setAnimation(0, "normal", true);
   return true;
 }

@@ -22,7 +22,7 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   void httpRequestTimeServerCallback(bool succeeded) override;
   // True when the touch began on the button (the screen then leaves the touch to it).
   bool pressBegan(const cocos2d::Vec2& worldPoint);
-  // Ends a press; true when the press was the button's.
+  // Ends a press; true when it was released on the button, which then asked for a refresh.
   bool pressEnded(const cocos2d::Vec2& worldPoint);
   void requestRefresh();
   // Runs as a request goes to the time server.

@@ -340,7 +340,14 @@ void VornShopManager::createCampShop()
   const int difficulty = game->getUnlockDifficulty(1);
   const cocos2d::ValueMap config = getCampShopConfig(difficulty);
   const std::string bucketKey = std::to_string(campBucket(game->getMaxFloor(1, difficulty)));
-  const cocos2d::ValueMap bucket = dictOf(config, bucketKey);
+  // Without a configuration or the floor's bucket the stock is saved empty, and nothing is said.
+  const auto found = config.find(bucketKey);
+  if (found == config.end() || found->second.getType() != cocos2d::Value::Type::MAP) {
+    saveCampShop();
+    sortCampShop();
+    return;
+  }
+  const cocos2d::ValueMap& bucket = found->second.asValueMap();
   cocos2d::Vector<GoodsData*> zones[3];
   std::map<int, ShopPrice> drawn;
   for (const std::string& key : numericKeys(bucket)) {

@@ -16,6 +16,7 @@
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "services/EventAnalytics.h"
+#include "services/UPManager.h"
 #include "services/GiveAMarkUtil.h"
 #include "services/RAVazuDedozav.h"
 #include "services/ShareManager.h"
@@ -93,10 +94,13 @@ DungeonNotesPanel* TownsRootLayer::getTaskNote() const
 Scene* TownsRootLayer::createScene()
 {
   Scene* scene = Scene::create();
-  if (auto* layer = TownsRootLayer::create()) {
-    layer->setTag(kTag);
-    scene->addChild(layer);
+  auto* layer = TownsRootLayer::create();
+  if (!layer) {
+    cocos2d::log("town: error, the town layer did not start");
+    return nullptr;
   }
+  layer->setTag(kTag);
+  scene->addChild(layer);
   return scene;
 }
 
@@ -159,6 +163,8 @@ bool TownsRootLayer::init()
     if (_petPivot) _petPivot->removeAllChildren();
     createTownPet();
   });
+  // The video counters start their day before anything of the town asks them.
+  (void)UPManager::getInstance();
 
   if (_campRole) {
     createHero();

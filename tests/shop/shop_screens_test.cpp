@@ -491,6 +491,8 @@ TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOw
     EXPECT_EQ(potion->getGoodsId(), rows[i].goodsId);
     EXPECT_EQ(PotionCounter::getPotionPrice(rows[i].goodsId), rows[i].price);
     EXPECT_FLOAT_EQ(view->getPositionX() - shop->getPotionViews().at(0)->getPositionX(), 81.0f * static_cast<float>(i));
+    ASSERT_NE(view->getCountLabel(), nullptr);
+    EXPECT_TRUE(view->getCountLabel()->isVisible()) << "a goods view shows its count";
     if (rows[i].buff == 0) continue;
     EXPECT_EQ(VornBuffManager::getInstance()->findBuff(rows[i].buff), nullptr);
     ASSERT_EQ(PotionCounter::drink(potion).result, PotionCounter::Result::Drunk);
@@ -607,7 +609,56 @@ TEST_F(ShopScreenTest, ABuffPotionOfAPlusInUseIsNeitherDrunkNorPaid)
   EXPECT_EQ(diamonds(), 1000);
   EXPECT_EQ(storedDiamonds(), 1000);
   EXPECT_EQ(VornBuffManager::getInstance()->findBuff(5090001), nullptr);
+  for (Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<TipsLayer*>(child), nullptr) << "the drink ends silently";
   ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
+}
+
+// The counter sells item types 7 to 18, 24, 25, 28 to 30, 101 to 106, 108 to 115, 500, 600, 800 and
+// 900. A listed type with no effect of its own is paid for and shows the drink; another type keeps
+// the drink button off. The item table's type of the last potion is changed for the cases.
+TEST_F(ShopScreenTest, EveryListedPotionTypeIsSoldAndPaidForAndNoOther)
+{
+  auto& items = const_cast<ValueMap&>(bag()->getItemsAttributeDict(1));
+  ASSERT_TRUE(items.count("110030"));
+  ValueMap& entry = items.at("110030").asValueMap();
+  struct Restore {
+    ValueMap& entry;
+    Value type;
+    ~Restore() { entry["type"] = type; }
+  } restore{entry, entry.at("type")};
+  struct Case {
+    int type;
+    bool sold;
+  };
+  const Case cases[] = {{12, true},  {18, true},  {24, true},  {25, true},   {28, true},   {30, true},
+                        {101, true}, {106, true}, {108, true}, {115, true},  {500, true},  {600, true},
+                        {800, true}, {900, true}, {19, false}, {23, false},  {26, false},  {27, false},
+                        {31, false}, {100, false}, {107, false}, {116, false}, {501, false}, {901, false}};
+  for (const Case& c : cases) {
+    entry["type"] = Value(std::to_string(c.type));
+    GoodsData* potion = bag()->createGoodsData(1, 110030, true, false);
+    ASSERT_NE(potion, nullptr);
+    ASSERT_EQ(potion->getItemType(), c.type);
+    EXPECT_EQ(PotionCounter::wouldWork(potion), c.sold) << "type " << c.type;
+  }
+  // Type 12 at the counter: its button is on, the drink costs its 100 diamonds and plays.
+  entry["type"] = Value("12");
+  VornBuffManager::getInstance()->removeBuff(5090003, 0);  // drunk by an earlier case
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  GoodsView* potion = shop->getPotionViews().at(4);
+  ASSERT_EQ(potion->getGoodsData()->getItemType(), 12);
+  driver.tap(worldOf(potion));
+  driver.step(2);
+  EXPECT_TRUE(shop->getDrinkButton()->isEnabled());
+  shop->clickDrinkMenu();
+  driver.step(1);
+  EXPECT_EQ(storedDiamonds(), 1000 - 100);
+  EXPECT_EQ(VornBuffManager::getInstance()->findBuff(5090003), nullptr) << "no buff of its own";
+  bool played = false;
+  for (Node* child : potion->getChildren()) played = played || dynamic_cast<spine::SkeletonAnimation*>(child) != nullptr;
+  EXPECT_TRUE(played) << "the drink's effect";
 }
 
 class ShopScreens : public ShopScreenTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
@@ -1339,6 +1390,54 @@ TEST_F(ShopScreenTest, TooFewDiamondsOfferThePurchaseShopOnTheShopsScreen)
   counter->handleDrink();
   expectOffer(counter);
   clearScene();
+}
+
+// A press on the refresh button released off it asks for nothing and ends like any other touch:
+// in multi-sell an end point off the bag leaves the selection. Released on the button, the press
+// asks the time server and the touch ends there, the selection kept.
+TEST_F(ShopScreenTest, ARefreshPressReleasedOffTheButtonIsAnOrdinaryTouchEnd)
+{
+  const long long now = DataController::getNetworkTime();
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  game()->setDreamShopTime(now - 100);
+  game()->setMaxFloor(1, 20, 1);
+  for (const std::string name : {"camp", "dream"}) {
+    SCOPED_TRACE(name);
+    ShopFrameLayer* shop = open(name);
+    show(shop);
+    auto* camp = dynamic_cast<CampShopLayer*>(shop);
+    auto* dream = dynamic_cast<DLShopLayer*>(shop);
+    ShopRefreshPanel* panel = camp ? camp->getRefreshPanel() : dream ? dream->getRefreshPanel() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    spine::SkeletonAnimation* effect = panel->getEffect();
+    const Rect area = effect->getAttachmentBoundingBox("toucharea");
+    ASSERT_GT(area.size.width, 0);
+    const Vec2 on = effect->convertToWorldSpace(Vec2(area.getMidX(), area.getMidY()));
+    const Vec2 off = effect->convertToWorldSpace(Vec2(area.getMaxX() + 30, area.getMidY()));
+    const auto pressAndRelease = [&](const Vec2& end) {
+      driver.touchDown(on);
+      driver.step(1);
+      driver.touchUp(end);
+      driver.step(1);
+    };
+    // A request is waiting for its answer, or its answer's dialog stands.
+    const auto asked = [&] {
+      return panel->isWaiting() ||
+             driver.findNodeWhere([](Node* node) { return dynamic_cast<TipsLayer*>(node) != nullptr; }) != nullptr;
+    };
+    shop->clickMultiSell();
+    ASSERT_TRUE(shop->isMultiSelect());
+    pressAndRelease(off);
+    EXPECT_FALSE(shop->isMultiSelect()) << "the end point off the bag left multi-sell";
+    driver.step(10);
+    EXPECT_FALSE(asked()) << "no refresh asked";
+    shop->clickMultiSell();
+    ASSERT_TRUE(shop->isMultiSelect());
+    pressAndRelease(on);
+    EXPECT_TRUE(asked()) << "the time server asked";
+    EXPECT_TRUE(shop->isMultiSelect()) << "the button's release ends the touch";
+    clearScene();
+  }
 }
 
 }  // namespace

@@ -216,6 +216,28 @@ TEST_F(ShopStockTest, AZoneWithExactlyItsCountGivesThemAllAndAShortOneNone)
   EXPECT_EQ(queryInt("select count(*) from camp_shop"), 5);
 }
 
+// Without a configuration (a highest difficulty outside 1 to 4) or without the deepest floor's
+// bucket (floor 101 falls in bucket 10, past the last) the camp stock is saved empty, silently.
+TEST_F(ShopStockTest, ACampWithoutItsConfigurationOrBucketIsSavedEmptyAndSaysNothing)
+{
+  struct Case {
+    int difficulty;
+    int floor;
+  };
+  for (const Case& c : {Case{0, 0}, Case{5, 0}, Case{1, 101}}) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " floor " << c.floor);
+    game()->setUnlockDifficulty(1, c.difficulty);
+    if (c.floor) game()->setMaxFloor(1, c.floor, c.difficulty);
+    test_support::LogCapture log;
+    shops()->createCampShop();
+    EXPECT_TRUE(shops()->getCampGoodsList().goods.empty());
+    EXPECT_EQ(queryInt("select count(*) from camp_shop"), 0);
+    EXPECT_FALSE(log.contains("camp shop config is err"));
+  }
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 0, 1);
+}
+
 TEST_F(ShopStockTest, ASaleWorksFromTheUndiscountedPriceAndDoesNotCompound)
 {
   shops()->createCampShop();

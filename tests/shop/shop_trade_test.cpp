@@ -298,7 +298,10 @@ TEST_F(ShopRefreshTest, TheCountdownEndsAtFourHoursAndTheFreeLookComesOnlyAfter)
   EXPECT_EQ(panel->getCountdownLabel()->getString(), "00:00:10");
   EXPECT_TRUE(panel->getCountdownLabel()->isVisible());
   EXPECT_FALSE(panel->showsFree());
-  panel->updateCountdown(9);
+  // Half a second on, nine whole seconds are left.
+  panel->updateCountdown(0.5f);
+  EXPECT_EQ(panel->getCountdownLabel()->getString(), "00:00:09");
+  panel->updateCountdown(8.5f);
   EXPECT_EQ(panel->getCountdownLabel()->getString(), "00:00:01");
   EXPECT_TRUE(panel->getCountdownLabel()->isVisible());
   // At four hours the countdown goes; the free look waits for the next second.
@@ -340,7 +343,7 @@ TEST_F(ShopRefreshTest, ThePressOnTheEffectsTapAreaAsksForARefresh)
   EXPECT_FALSE(panel->pressBegan(outside));
   ASSERT_TRUE(panel->pressBegan(inside));
   EXPECT_EQ(playing(panel), "trigger");
-  EXPECT_TRUE(panel->pressEnded(outside));
+  EXPECT_FALSE(panel->pressEnded(outside)) << "a release off the button is the screen's";
   EXPECT_FALSE(panel->isWaiting()) << "released off the button";
   ASSERT_TRUE(panel->pressBegan(inside));
   EXPECT_TRUE(panel->pressEnded(inside));
