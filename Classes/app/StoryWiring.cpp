@@ -59,6 +59,15 @@ constexpr int kChapterTextZ = 1000;
 DramaManager* story() { return DramaManager::getInstance(); }
 CartoonManager* comics() { return CartoonManager::getInstance(); }
 
+// A chapter's new mark read from the store's chapter, held while the documents list keeps it.
+template <class Chapter>
+std::function<bool()> storeNewMark(Chapter* chapter, bool (Chapter::*mark)() const)
+{
+  chapter->retain();
+  std::shared_ptr<Chapter> held(chapter, [](Chapter* c) { c->release(); });
+  return [held, mark] { return (held.get()->*mark)(); };
+}
+
 // The papers and decorations of the floor shown, by cell.
 class StoryFloor : public StoryDecorations {
  public:
@@ -171,6 +180,7 @@ class StoryDocuments : public DocumentStorySource {
       chapter->kind = DocumentChapter::Kind::Story;
       chapter->mainQuest = main->isMain();
       chapter->title = main->getTitle();
+      chapter->newMark = storeNewMark(main, &MainDramaData::hasNewSubDrama);
       for (SubDramaData* entry : main->getSubDramaDatas()) {
         chapter->pages.push_back({entry->getID(), entry->isCollected(), entry->isNew(), entry->getTitle(), entry->getContent()});
       }
@@ -182,6 +192,7 @@ class StoryDocuments : public DocumentStorySource {
         auto chapter = std::make_unique<DocumentChapter>();
         chapter->kind = DocumentChapter::Kind::Comic;
         chapter->title = main->getTitle();
+        chapter->newMark = storeNewMark(main, &MainCartoonData::hasNewSubCartoon);
         int number = 0;
         for (SubCartoonData* comic : main->getSubCartoonDatas()) {
           const std::string title = StringUtils::format(LocalString::getLocalString(std::to_string(kComicTitleText)).c_str(), ++number);

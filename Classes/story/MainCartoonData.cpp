@@ -40,3 +40,8 @@ bool MainCartoonData::isAllCollected() const
 {
   return std::all_of(_comics.begin(), _comics.end(), [](SubCartoonData* c) { return c->isCollected(); });
 }
+
+bool MainCartoonData::hasNewSubCartoon() const
+{
+  return std::any_of(_comics.begin(), _comics.end(), [](SubCartoonData* c) { return c->isNew(); });
+}

@@ -54,3 +54,11 @@ bool MainDramaData::isAllCollected() const
   }
   return true;
 }
+
+bool MainDramaData::hasNewSubDrama() const
+{
+  for (SubDramaData* entry : _dramas) {
+    if (entry->isNew()) return true;
+  }
+  return false;
+}
