@@ -243,10 +243,10 @@ TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
     EXPECT_FALSE(comics()->saveAll());
   }
   EXPECT_EQ(comics()->changedCount(), 2u) << "nothing is forgotten when the save fails";
-  // A reload in between keeps them too.
+  // A reload in between keeps them too (building its chapters makes an empty main table).
   comics()->loadFromDatabase(true);
   EXPECT_TRUE(comics()->getSubCartoonData(90101)->isCollected());
-  ASSERT_TRUE(DataController::excSqlVec({{"alter table cartoon_away rename to cartoon", {}}}));
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists cartoon", {}}, {"alter table cartoon_away rename to cartoon", {}}}));
   EXPECT_TRUE(comics()->saveAll());
   EXPECT_EQ(comics()->changedCount(), 0u);
   EXPECT_EQ(flags("cartoon", 90101), "1,1");
@@ -306,6 +306,20 @@ TEST_F(StoryStore, AChaptersNewMarkIsTheStoresAndTheDocumentsListShowsIt)
   EXPECT_TRUE(main->getSubDramaDatas().at(2)->isCollected());
   ASSERT_TRUE(story()->saveAll());
   ASSERT_TRUE(comics()->saveAll());
+}
+
+// Building a chapter makes its main table when it is missing, as when a run's copy is read and the
+// main table was lost.
+TEST_F(StoryStore, BuildingTheChaptersMakesAMissingMainTable)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table drama", {}}, {"drop table cartoon", {}}}));
+  story()->loadFromDatabase(true);
+  comics()->loadFromDatabase(true);
+  ASSERT_FALSE(story()->getDramaCatalogue().empty());
+  ASSERT_FALSE(comics()->getCartoonCatalogue().empty());
+  EXPECT_TRUE(DataController::tableIsExist("drama"));
+  EXPECT_TRUE(DataController::tableIsExist("cartoon"));
+  EXPECT_EQ(query("select count(*) from drama"), "0") << "made empty; the copy keeps the papers";
 }
 
 // ---- The guide catalogue ----
