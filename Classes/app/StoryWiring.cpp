@@ -102,7 +102,11 @@ class StoryFloor : public StoryDecorations {
   bool fireDecoration(Node* decoration, float delay) override
   {
     auto* piece = dynamic_cast<DecorationNode*>(decoration);
-    if (!piece || !piece->isRunning()) return false;
+    if (!piece) {
+      log("story: the piece a story event triggers is not found as a decoration");
+      return false;
+    }
+    if (!piece->isRunning()) return false;
     if (delay <= 0) {
       piece->trigger({});
     } else {
@@ -145,7 +149,11 @@ class StoryFloor : public StoryDecorations {
   bool triggerDrama(Node* node) override
   {
     auto* paper = dynamic_cast<DramaObject*>(node);
-    if (!paper || !paper->isRunning()) return false;
+    if (!paper) {
+      log("story: the paper the hero reached is not found as a story paper");
+      return false;
+    }
+    if (!paper->isRunning()) return false;
     paper->retain();
     paper->trigger();
     paper->release();
@@ -279,11 +287,18 @@ void showComic(int comicId, int zOrder)
 {
   SubCartoonData* comic = comics()->getSubCartoonData(comicId);
   Scene* scene = Director::getInstance()->getRunningScene();
-  if (!comic || !scene) return;
+  if (!comic) {
+    log("comics: comic %d not found in the catalogue", comicId);
+    return;
+  }
+  if (!scene) return;
   comics()->unlockCartoon(comicId);
   if (!comics()->saveAll()) log("comics: comic %d was not saved; it is saved with the next change", comicId);
   CartoonContentNode* node = CartoonContentNode::create(comicId, false);
-  if (!node) return;
+  if (!node) {
+    log("comics: the pages of comic %d not found", comicId);
+    return;
+  }
   auto* host = Layer::create();
   host->setName("ComicPagesLayer");
   auto* background = Sprite::createWithSpriteFrameName("comic_bg.png");

@@ -366,6 +366,22 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   EXPECT_EQ(openPaperScreen(), nullptr);
 }
 
+// A node of another class handed as a decoration or a paper is refused with a line the log guard sees.
+TEST_F(Decorations, ANodeOfAnotherClassIsRefusedAndLogged)
+{
+  cocos2d::Node* plain = cocos2d::Node::create();
+  layer->getMapLayer()->addChild(plain);
+  std::vector<std::string> faults;
+  auto before = cocos2d::testing::LogGuard::setHandler([&](const std::string& line) { faults.push_back(line); });
+  const bool fired = StoryDecorations::get().fireDecoration(plain, 0);
+  const bool picked = StoryDecorations::get().triggerDrama(plain);
+  cocos2d::testing::LogGuard::setHandler(before);
+  EXPECT_FALSE(fired);
+  EXPECT_FALSE(picked);
+  EXPECT_EQ(faults.size(), 2u);
+  plain->removeFromParent();
+}
+
 // Clearing a floor's objects takes the decorations away but keeps the papers: a paper is still
 // found on its cell and still picked up there, and then it is gone for good.
 TEST_F(Decorations, APaperOutlivesTheFloorsObjectsAndADecorationDoesNot)
