@@ -59,6 +59,15 @@ constexpr int kChapterTextZ = 1000;
 DramaManager* story() { return DramaManager::getInstance(); }
 CartoonManager* comics() { return CartoonManager::getInstance(); }
 
+// A chapter's new mark read from the store's chapter, held while the documents list keeps it.
+template <class Chapter>
+std::function<bool()> storeNewMark(Chapter* chapter, bool (Chapter::*mark)() const)
+{
+  chapter->retain();
+  std::shared_ptr<Chapter> held(chapter, [](Chapter* c) { c->release(); });
+  return [held, mark] { return (held.get()->*mark)(); };
+}
+
 // The papers and decorations of the floor shown, by cell.
 class StoryFloor : public StoryDecorations {
  public:
@@ -93,7 +102,11 @@ class StoryFloor : public StoryDecorations {
   bool fireDecoration(Node* decoration, float delay) override
   {
     auto* piece = dynamic_cast<DecorationNode*>(decoration);
-    if (!piece || !piece->isRunning()) return false;
+    if (!piece) {
+      log("story: the piece a story event triggers is not found as a decoration");
+      return false;
+    }
+    if (!piece->isRunning()) return false;
     if (delay <= 0) {
       piece->trigger({});
     } else {
@@ -136,7 +149,11 @@ class StoryFloor : public StoryDecorations {
   bool triggerDrama(Node* node) override
   {
     auto* paper = dynamic_cast<DramaObject*>(node);
-    if (!paper || !paper->isRunning()) return false;
+    if (!paper) {
+      log("story: the paper the hero reached is not found as a story paper");
+      return false;
+    }
+    if (!paper->isRunning()) return false;
     paper->retain();
     paper->trigger();
     paper->release();
@@ -171,6 +188,7 @@ class StoryDocuments : public DocumentStorySource {
       chapter->kind = DocumentChapter::Kind::Story;
       chapter->mainQuest = main->isMain();
       chapter->title = main->getTitle();
+      chapter->newMark = storeNewMark(main, &MainDramaData::hasNewSubDrama);
       for (SubDramaData* entry : main->getSubDramaDatas()) {
         chapter->pages.push_back({entry->getID(), entry->isCollected(), entry->isNew(), entry->getTitle(), entry->getContent()});
       }
@@ -182,6 +200,7 @@ class StoryDocuments : public DocumentStorySource {
         auto chapter = std::make_unique<DocumentChapter>();
         chapter->kind = DocumentChapter::Kind::Comic;
         chapter->title = main->getTitle();
+        chapter->newMark = storeNewMark(main, &MainCartoonData::hasNewSubCartoon);
         int number = 0;
         for (SubCartoonData* comic : main->getSubCartoonDatas()) {
           const std::string title = StringUtils::format(LocalString::getLocalString(std::to_string(kComicTitleText)).c_str(), ++number);
@@ -268,11 +287,18 @@ void showComic(int comicId, int zOrder)
 {
   SubCartoonData* comic = comics()->getSubCartoonData(comicId);
   Scene* scene = Director::getInstance()->getRunningScene();
-  if (!comic || !scene) return;
+  if (!comic) {
+    log("comics: comic %d not found in the catalogue", comicId);
+    return;
+  }
+  if (!scene) return;
   comics()->unlockCartoon(comicId);
   if (!comics()->saveAll()) log("comics: comic %d was not saved; it is saved with the next change", comicId);
   CartoonContentNode* node = CartoonContentNode::create(comicId, false);
-  if (!node) return;
+  if (!node) {
+    log("comics: the pages of comic %d not found", comicId);
+    return;
+  }
   auto* host = Layer::create();
   host->setName("ComicPagesLayer");
   auto* background = Sprite::createWithSpriteFrameName("comic_bg.png");

@@ -13,6 +13,7 @@ bool DocumentChapter::isNothingCollected() const
 
 bool DocumentChapter::hasNewPage() const
 {
+  if (newMark) return newMark();
   return std::any_of(pages.begin(), pages.end(), [](const DocumentPage& page) { return page.isNew; });
 }
 

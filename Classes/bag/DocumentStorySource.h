@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct DocumentChapter {
   bool mainQuest = false;
   std::string title;
   std::vector<DocumentPage> pages;
+  // The store's own answer for the chapter's new mark; without it the pages' flags decide.
+  std::function<bool()> newMark;
 
   bool isNothingCollected() const;
   bool hasNewPage() const;

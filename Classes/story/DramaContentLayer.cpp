@@ -73,6 +73,7 @@ bool DramaContentLayer::init(const std::string& title, const std::string& conten
       if (Node* slot = _paper->getMountNode("text")) {
         slot->addChild(_text);
       } else {
+        log("paper: the slot \"text\" is not found; the text stands on the paper");
         _paper->addChild(_text);
       }
       _text->setOpacity(0);

@@ -20,6 +20,8 @@ class DramaContentLayer : public BaseLayer {
 
   void setStart(const cocos2d::Vec2& start);
   void setEnd(const cocos2d::Vec2& end) { _end = end; }
+  const cocos2d::Vec2& getStart() const { return _start; }
+  const cocos2d::Vec2& getEnd() const { return _end; }
   void setDismissHandler(std::function<void()> handler) { _dismiss = std::move(handler); }
   void dismiss();
 

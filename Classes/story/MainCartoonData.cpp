@@ -1,5 +1,7 @@
 #include "story/MainCartoonData.h"
 
+#include "data/DataController.h"
+#include "story/CartoonManager.h"
 #include "story/SubCartoonData.h"
 #include "ui/LocalString.h"
 
@@ -28,6 +30,9 @@ bool MainCartoonData::init(const ValueMap& chapter, const Finder& find)
   for (const Value& id : list->second.asValueVector()) {
     if (SubCartoonData* comic = find(id.asInt())) _comics.pushBack(comic);
   }
+  // The main table is there for the chapter's comics; a failed create (logged by the database layer)
+  // still leaves the chapter listed.
+  (void)DataController::excSqlVec({CartoonManager::createTableSql(false)});
   return true;
 }
 
@@ -39,4 +44,9 @@ bool MainCartoonData::isNothingCollected() const
 bool MainCartoonData::isAllCollected() const
 {
   return std::all_of(_comics.begin(), _comics.end(), [](SubCartoonData* c) { return c->isCollected(); });
+}
+
+bool MainCartoonData::hasNewSubCartoon() const
+{
+  return std::any_of(_comics.begin(), _comics.end(), [](SubCartoonData* c) { return c->isNew(); });
 }

@@ -18,6 +18,7 @@ class MainCartoonData : public cocos2d::Ref {
   const cocos2d::Vector<SubCartoonData*>& getSubCartoonDatas() const { return _comics; }
   bool isNothingCollected() const;
   bool isAllCollected() const;
+  bool hasNewSubCartoon() const;
 
  private:
   bool init(const cocos2d::ValueMap& chapter, const Finder& find);

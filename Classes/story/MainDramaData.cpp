@@ -1,5 +1,7 @@
 #include "story/MainDramaData.h"
 
+#include "data/DataController.h"
+#include "story/DramaManager.h"
 #include "story/SubDramaData.h"
 #include "ui/LocalString.h"
 
@@ -36,6 +38,9 @@ bool MainDramaData::init(const ValueMap& record, const Finder& find)
       _dramas.pushBack(entry);
     }
   }
+  // The main table is there for the chapter's papers; a failed create (logged by the database layer)
+  // still leaves the chapter listed.
+  (void)DataController::excSqlVec({DramaManager::createSql(false)});
   return true;
 }
 
@@ -53,4 +58,12 @@ bool MainDramaData::isAllCollected() const
     if (!entry->isCollected()) return false;
   }
   return true;
+}
+
+bool MainDramaData::hasNewSubDrama() const
+{
+  for (SubDramaData* entry : _dramas) {
+    if (entry->isNew()) return true;
+  }
+  return false;
 }

@@ -21,6 +21,7 @@ class MainDramaData : public cocos2d::Ref {
   const cocos2d::Vector<SubDramaData*>& getSubDramaDatas() const { return _dramas; }
   bool isNothingCollected() const;
   bool isAllCollected() const;
+  bool hasNewSubDrama() const;
 
  private:
   bool init(const cocos2d::ValueMap& record, const Finder& find);

@@ -61,6 +61,11 @@ TEST_F(PaperOnFloor, TheHeroWalkingOntoAPaperOpensItAndCollectsItsStory)
     if (auto* found = dynamic_cast<DramaContentLayer*>(child)) screen = found;
   }
   ASSERT_NE(screen, nullptr) << "the paper screen opened";
+  // The paper flies from its cell to the hero's, both on the map layer as it lies on the screen.
+  const cocos2d::Vec2 offset = layer->getMapLayer()->getPosition();
+  EXPECT_EQ(screen->getStart(), model->cellToPosition(tile->getCell()) + offset);
+  EXPECT_EQ(screen->getEnd(), model->cellToPosition(hero->getVec()) + offset);
+  EXPECT_NE(offset, cocos2d::Vec2::ZERO) << "the camera has moved the map";
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isNew());
   EXPECT_NE(model->getTileData(tile->getCell())->occupyType, OCCUPY_STORY) << "the paper left the floor";
@@ -343,6 +348,10 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   driver.step(30);
   DramaContentLayer* screen = openPaperScreen();
   ASSERT_NE(screen, nullptr) << "the desk opened its paper";
+  // From where the paper lies on the desk to the window's centre.
+  spine::SkeletonAnimation* effect = desk->getPaperEffect();
+  EXPECT_EQ(screen->getStart(), effect->getParent()->convertToWorldSpace(effect->getPosition()));
+  EXPECT_EQ(screen->getEnd(), cocos2d::Vec2(cocos2d::Director::getInstance()->getWinSize() * 0.5f));
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kPaper)->isCollected());
   EXPECT_FALSE(desk->getPaperEffect()->isVisible());
   EXPECT_TRUE(desk->isTriggered());
@@ -355,6 +364,22 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   EXPECT_TRUE(StoryDecorations::get().fireDecoration(desk, 0));
   driver.step(5);
   EXPECT_EQ(openPaperScreen(), nullptr);
+}
+
+// A node of another class handed as a decoration or a paper is refused with a line the log guard sees.
+TEST_F(Decorations, ANodeOfAnotherClassIsRefusedAndLogged)
+{
+  cocos2d::Node* plain = cocos2d::Node::create();
+  layer->getMapLayer()->addChild(plain);
+  std::vector<std::string> faults;
+  auto before = cocos2d::testing::LogGuard::setHandler([&](const std::string& line) { faults.push_back(line); });
+  const bool fired = StoryDecorations::get().fireDecoration(plain, 0);
+  const bool picked = StoryDecorations::get().triggerDrama(plain);
+  cocos2d::testing::LogGuard::setHandler(before);
+  EXPECT_FALSE(fired);
+  EXPECT_FALSE(picked);
+  EXPECT_EQ(faults.size(), 2u);
+  plain->removeFromParent();
 }
 
 // Clearing a floor's objects takes the decorations away but keeps the papers: a paper is still

@@ -25,6 +25,7 @@
 #include "story/NoviceGuideLayer.h"
 #include "ui/BlackTextLayer.h"
 #include "ui/GuideHooks.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/testing/LogGuard.h"
@@ -293,6 +294,29 @@ TEST_F(PaperScreen, APaperAddedAgainDoesNotReplayItsAnimation)
   EXPECT_EQ(dismissed, 0) << "removing is not dismissing";
 }
 
+// The paper takes half a second from its start to its end point; its text comes with sound 127.
+TEST_F(PaperScreen, ThePaperFliesForHalfASecondAndItsTextComesWithItsSound)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&](int sound) { sounds.push_back(sound); });
+  DramaContentLayer* layer = open("Text");
+  ASSERT_NE(layer, nullptr);
+  const Vec2 start(100, 200), end(320, 568);
+  int frame = 0;
+  while (layer->getPaper()->getPosition() == start && frame++ < 120) driver.step(1);
+  ASSERT_NE(layer->getPaper()->getPosition(), start) << "the paper set off";
+  int flight = 1;
+  while (layer->getPaper()->getPosition() != end && flight < 120) {
+    driver.step(1);
+    ++flight;
+  }
+  EXPECT_NEAR(flight, 30, 2) << "0.5 s at 60 frames a second";
+  while (!layer->getTextNode() && frame++ < 240) driver.step(1);
+  ASSERT_NE(layer->getTextNode(), nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{127});
+  SoundController::setRequestListener(nullptr);
+}
+
 TEST_F(PaperScreen, TheBackKeyClosesItDuringTheFlight)
 {
   DramaContentLayer* layer = open("Text");
@@ -382,6 +406,14 @@ TEST_F(PaperScreen, TheArrowsTellWhereMoreTextLies)
   DramaContentNode* node = DramaContentNode::create("Title", longText);
   scene->addChild(node);
   auto* view = node->getScrollView();
+  // Just right of the text area: the up arrow hangs from its top corner, the flipped down arrow stands on its bottom one.
+  const cocos2d::Size area = view->getViewSize();
+  EXPECT_EQ(node->getUpArrow()->getAnchorPoint(), Vec2(0, 1));
+  EXPECT_EQ(node->getUpArrow()->getPosition(), Vec2(area.width, area.height));
+  EXPECT_EQ(node->getDownArrow()->getAnchorPoint(), Vec2(0, 0));
+  EXPECT_EQ(node->getDownArrow()->getPosition(), Vec2(area.width, 0));
+  EXPECT_TRUE(node->getDownArrow()->isFlippedY());
+  EXPECT_FALSE(node->getUpArrow()->isFlippedY());
   EXPECT_EQ(node->getParagraphCount(), 12) << "a separator at the end adds no paragraph";
   EXPECT_TRUE(node->getDownArrow()->isVisible());
   EXPECT_FALSE(node->getUpArrow()->isVisible()) << "a long text opens at its start";
@@ -415,6 +447,7 @@ TEST_F(PaperScreen, ParagraphsStackTwelveApartInTheLanguagesLines)
     unsetenv("VORN_LANGUAGE");
     ASSERT_NE(node, nullptr);
     EXPECT_FLOAT_EQ(node->getTitleLabel()->getPositionY(), c.top);
+    EXPECT_EQ(node->getTitleLabel()->getColor(), cocos2d::Color3B(57, 42, 0));
     ASSERT_EQ(node->getParagraphCount(), 3) << "the empty middle paragraph counts";
     cocos2d::Node* container = node->getScrollView()->getContainer()->getChildren().at(0);
     const auto& labels = container->getChildren();
@@ -426,6 +459,7 @@ TEST_F(PaperScreen, ParagraphsStackTwelveApartInTheLanguagesLines)
       EXPECT_FLOAT_EQ(label->getPositionY(), static_cast<float>(y));
       EXPECT_FLOAT_EQ(label->getLineHeight(), c.lineHeight);
       EXPECT_FLOAT_EQ(label->getScale(), c.scale);
+      EXPECT_EQ(label->getColor(), cocos2d::Color3B(106, 84, 46));
       y = static_cast<int>(static_cast<float>(y) - label->getBoundingBox().size.height - 12);
     }
     const float view = node->getScrollView()->getViewSize().height;
@@ -516,6 +550,79 @@ TEST_F(ComicPages, ReviewModeShowsEveryPagesSpeechAtOnceAndUnknownComicsMakeNoth
   EXPECT_EQ(CartoonContentNode::skeletonName("comic101", true), "comic101");
 }
 
+// Comics of one page and of none, from a "comic_lines.plist" first in the search path while the
+// fixture lives (the first comic's own skeleton and texts).
+class ShortComics : public ComicPages {
+ protected:
+  void SetUp() override
+  {
+    ComicPages::SetUp();
+    auto* files = cocos2d::FileUtils::getInstance();
+    cocos2d::ValueMap lines = files->getValueMapFromFile("comic_lines.plist");
+    cocos2d::ValueMap one = lines.at("90101").asValueMap();
+    one["num"] = cocos2d::Value(1);
+    cocos2d::ValueMap none = one;
+    none.erase("num");
+    folder = std::string(VORN_TEST_OUTPUT) + "/short_comics/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(files->writeValueMapToFile({{"90101", cocos2d::Value(one)}, {"90102", cocos2d::Value(none)}}, folder + "comic_lines.plist"));
+    saved = files->getSearchPaths();
+    files->addSearchPath(folder, true);
+  }
+  void TearDown() override
+  {
+    cocos2d::FileUtils::getInstance()->setSearchPaths(saved);
+    ComicPages::TearDown();
+  }
+  std::string folder;
+  std::vector<std::string> saved;
+};
+
+// The last page is the first: its close button is there at once and a touch neither turns nor
+// speeds it; its speech fades in over half a second.
+TEST_F(ShortComics, AOnePageComicClosesFromTheStartAndItsSpeechFadesInForHalfASecond)
+{
+  CartoonContentNode* comic = open(90101, false);
+  ASSERT_NE(comic, nullptr);
+  ASSERT_EQ(comic->getPageCount(), 1);
+  ASSERT_NE(comic->getCloseMenu(), nullptr);
+  EXPECT_TRUE(comic->getCloseMenu()->isVisible());
+  driver.tap(Vec2(320, 300));
+  driver.step(1);
+  EXPECT_FLOAT_EQ(comic->getSkeleton()->getTimeScale(), 1) << "no speed-up on the last page";
+  EXPECT_EQ(comic->getCurrentPage(), 0);
+  int frames = 0;
+  while (!comic->getChildByName("text 1-1") && frames++ < 240) driver.step(1);
+  cocos2d::Node* text = comic->getChildByName("text 1-1");
+  ASSERT_NE(text, nullptr);
+  int fade = 0;
+  while (text->getOpacity() < 255 && fade < 120) {
+    driver.step(1);
+    ++fade;
+  }
+  EXPECT_NEAR(fade, 30, 2) << "0.5 s at 60 frames a second";
+}
+
+// Without "num": no page in review mode; in reading mode the first page still starts, the close
+// button is there at once and touches do nothing.
+TEST_F(ShortComics, AComicWithoutPagesStartsOnlyItsFirstPageWhenRead)
+{
+  CartoonContentNode* review = CartoonContentNode::create(90102, true);
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(review->getSkeleton()->getCurrent(0), nullptr);
+  EXPECT_EQ(review->getSkeleton()->getCurrent(100), nullptr);
+  CartoonContentNode* comic = open(90102, false);
+  ASSERT_NE(comic, nullptr);
+  EXPECT_EQ(comic->getPageCount(), 0);
+  ASSERT_NE(comic->getSkeleton()->getCurrent(0), nullptr);
+  EXPECT_STREQ(comic->getSkeleton()->getCurrent(0)->animation->name.c_str(), "01-showup");
+  EXPECT_TRUE(comic->getCloseMenu()->isVisible());
+  driver.tap(Vec2(320, 300));
+  driver.step(1);
+  EXPECT_FLOAT_EQ(comic->getSkeleton()->getTimeScale(), 1);
+  EXPECT_EQ(comic->getCurrentPage(), 0);
+}
+
 // ---- Black-screen texts ----
 
 class BlackText : public bagtest::BagTest {
@@ -596,6 +703,28 @@ TEST_F(BlackText, TheLinesComeOneBelowTheOtherWithTheNameAndThenTheHint)
   EXPECT_FALSE(layer->isClosable());
   seconds(0.5f + 0.6f + 0.05f);
   EXPECT_TRUE(layer->isClosable()) << "once the hint has faded in";
+}
+
+// The hint is drawn at full size in simplified Chinese and Korean, at 0.8 in the other languages.
+TEST_F(BlackText, TheHintIsFullSizeInSimplifiedChineseAndKoreanOnly)
+{
+  const struct {
+    const char* language;
+    float scale;
+  } cases[] = {{"en", 0.8f}, {"zh-Hans", 1.0f}, {"ko", 1.0f}, {"zh-Hant", 0.8f}, {"ja", 0.8f}, {"de", 0.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    test_support::PlainApplication application;
+    setenv("VORN_LANGUAGE", c.language, 1);
+    BlackTextLayer* layer = open("One line", false, false);
+    int frames = 0;
+    while (!driver.findNode("BlackTextHint") && frames++ < 240) driver.step(1);
+    unsetenv("VORN_LANGUAGE");
+    auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FLOAT_EQ(hint->getScale(), c.scale);
+    layer->removeFromParent();
+  }
 }
 
 // Touches do nothing until the hint is up, the back key never closes it; the first touch after

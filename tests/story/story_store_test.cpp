@@ -8,9 +8,11 @@
 #include "../save/SaveSafetySupport.h"
 
 #include "app/StoryWiring.h"
+#include "bag/DocumentStorySource.h"
 #include "story/CartoonManager.h"
 #include "story/MainCartoonData.h"
 #include "story/DramaManager.h"
+#include "story/MainDramaData.h"
 #include "story/NoviceGuideEntity.h"
 #include "story/NoviceGuideManage.h"
 #include "ui/BlackTextLayer.h"
@@ -241,10 +243,10 @@ TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
     EXPECT_FALSE(comics()->saveAll());
   }
   EXPECT_EQ(comics()->changedCount(), 2u) << "nothing is forgotten when the save fails";
-  // A reload in between keeps them too.
+  // A reload in between keeps them too (building its chapters makes an empty main table).
   comics()->loadFromDatabase(true);
   EXPECT_TRUE(comics()->getSubCartoonData(90101)->isCollected());
-  ASSERT_TRUE(DataController::excSqlVec({{"alter table cartoon_away rename to cartoon", {}}}));
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table if exists cartoon", {}}, {"alter table cartoon_away rename to cartoon", {}}}));
   EXPECT_TRUE(comics()->saveAll());
   EXPECT_EQ(comics()->changedCount(), 0u);
   EXPECT_EQ(flags("cartoon", 90101), "1,1");
@@ -263,6 +265,61 @@ TEST_F(StoryStore, TheComicCataloguesFollowTheHeadlineKeys)
   for (MainCartoonData* chapter : comics()->getCartoonCatalogue()) comicCount += chapter->getSubCartoonDatas().size();
   EXPECT_EQ(comicCount, 3u + 1u + 3u);
   EXPECT_EQ(comics()->getRaceCatalogue().at(0)->getSubCartoonDatas().at(0)->getID(), 90201);
+}
+
+// A chapter is new while one of its entries is; the documents list takes its chapter marks from the
+// stores, so they follow a collect and a seen mark made after the list was built.
+TEST_F(StoryStore, AChaptersNewMarkIsTheStoresAndTheDocumentsListShowsIt)
+{
+  constexpr int kPaper = kFirstMain + 2;
+  constexpr int kComic = 90101;
+  StoryWiring::install();
+  DocumentStorySource* source = DocumentStorySource::installed();
+  ASSERT_NE(source, nullptr);
+  const std::vector<DocumentChapter*> listed = source->chapters();
+  DocumentChapter* paperChapter = nullptr;
+  DocumentChapter* comicChapter = nullptr;
+  for (DocumentChapter* chapter : listed) {
+    const bool isStory = chapter->kind == DocumentChapter::Kind::Story;
+    if (isStory && !paperChapter && chapter->indexOf(kPaper) >= 0) paperChapter = chapter;
+    if (!isStory && !comicChapter && chapter->indexOf(kComic) >= 0) comicChapter = chapter;
+  }
+  ASSERT_TRUE(paperChapter && comicChapter);
+  MainDramaData* main = story()->getDramaCatalogue().at(0);
+  MainCartoonData* comicMain = nullptr;
+  for (MainCartoonData* chapter : comics()->getCartoonCatalogue()) {
+    for (SubCartoonData* comic : chapter->getSubCartoonDatas()) {
+      if (comic->getID() == kComic) comicMain = chapter;
+    }
+  }
+  ASSERT_NE(comicMain, nullptr);
+  const auto marks = [&] {
+    return std::vector<bool>{main->hasNewSubDrama(), paperChapter->hasNewPage(), comicMain->hasNewSubCartoon(), comicChapter->hasNewPage()};
+  };
+  EXPECT_EQ(marks(), std::vector<bool>(4, false));
+  story()->collectSubDrama(kPaper);
+  comics()->unlockCartoon(kComic);
+  EXPECT_EQ(marks(), std::vector<bool>(4, true)) << "collected and not yet opened";
+  story()->markSubDramaSeen(kPaper);
+  comics()->markSubCartoonSeen(kComic);
+  EXPECT_EQ(marks(), std::vector<bool>(4, false)) << "opened: collected stays, new goes";
+  EXPECT_TRUE(main->getSubDramaDatas().at(2)->isCollected());
+  ASSERT_TRUE(story()->saveAll());
+  ASSERT_TRUE(comics()->saveAll());
+}
+
+// Building a chapter makes its main table when it is missing, as when a run's copy is read and the
+// main table was lost.
+TEST_F(StoryStore, BuildingTheChaptersMakesAMissingMainTable)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table drama", {}}, {"drop table cartoon", {}}}));
+  story()->loadFromDatabase(true);
+  comics()->loadFromDatabase(true);
+  ASSERT_FALSE(story()->getDramaCatalogue().empty());
+  ASSERT_FALSE(comics()->getCartoonCatalogue().empty());
+  EXPECT_TRUE(DataController::tableIsExist("drama"));
+  EXPECT_TRUE(DataController::tableIsExist("cartoon"));
+  EXPECT_EQ(query("select count(*) from drama"), "0") << "made empty; the copy keeps the papers";
 }
 
 // ---- The guide catalogue ----
