@@ -18,6 +18,7 @@
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
@@ -1162,8 +1163,9 @@ TEST_F(DungeonScene, AnItemSkillOfAnyOtherKindIsAimedOnTheTargetingLayer)
 }
 
 // The rules object's removals: an opened treasure's cell is handled also when the treasure is not
-// on the current list (which it then reports); removing an event object that is not listed succeeds.
-TEST_F(DungeonScene, AnOpenedTreasureMarksItsCellListedOrNotAndAnEventObjectAlwaysGoes)
+// on the current list (which it then reports); removing an event object or an NPC that is not
+// listed succeeds, the NPC's cell handled too.
+TEST_F(DungeonScene, RemovalsFromTheFloorMarkTheCellAlsoForObjectsNotListed)
 {
   GameLogic* logic = GameLogic::getInstance();
   MapManager* model = MapManager::getInstance();
@@ -1174,7 +1176,7 @@ TEST_F(DungeonScene, AnOpenedTreasureMarksItsCellListedOrNotAndAnEventObjectAlwa
       free.push_back(tile);
     }
   }
-  ASSERT_GE(free.size(), 2u);
+  ASSERT_GE(free.size(), 3u);
   TreasureItem* foreign = TreasureItem::create();
   ASSERT_NE(foreign, nullptr);
   foreign->setVec(free[0]->getCell());
@@ -1189,6 +1191,12 @@ TEST_F(DungeonScene, AnOpenedTreasureMarksItsCellListedOrNotAndAnEventObjectAlwa
   auto* absent = new EventObject(1, free[1]->getCell(), {}, 0);
   EXPECT_TRUE(logic->removeEventObject(absent));
   absent->release();
+  // An NPC that is not listed: its own cell is handled, and the removal succeeds.
+  FloorNpc* stranger = FloorNpc::create(9100, free[2]->getCell());
+  ASSERT_NE(stranger, nullptr);
+  ASSERT_EQ(logic->getNpcAtCell(free[2]->getCell()), nullptr);
+  EXPECT_TRUE(logic->removeNpc(stranger, false));
+  EXPECT_TRUE(free[2]->isTriggered);
 }
 
 // The hero leaves the rules object without its three views: a hero still held elsewhere shows nothing.
