@@ -111,6 +111,8 @@ void GameLayer::showMonsterBoxLayerWithMonster(MonsterBase* monster)
       if (event) event->stopPropagation();
     };
     box->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, box);
+  } else {
+    log("dungeon: the monster box of monster %d not found", monster->monsterId);
   }
 }
 

@@ -227,6 +227,7 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
       if (_itemSkillUsageLayer) _itemSkillUsageLayer->cancel();
       _itemSkillUsageLayer = ItemSkillUsageLayer::create();
       if (!_itemSkillUsageLayer) {
+        cocos2d::log("dungeon: the targeting layer of item skill %d not found", usageType);
         report(false);
         return;
       }
