@@ -323,6 +323,8 @@ class Hero : public RoleBase, public HeroFigure {
   void updateDamageLayerPosition();
   spine::SkeletonAnimation* getBackSkeleton() const { return _backSkeleton; }
   spine::SkeletonAnimation* getFrontSkeleton() const { return _frontSkeleton; }
+  // Takes the three views off the hero and forgets them.
+  void removeSkeletons();
   int getAnimationState() const { return _animationState; }
   int getWeaponType() const { return _weaponType; }
   bool isWolfForm() const { return _isWolfForm; }
@@ -484,7 +486,6 @@ class Hero : public RoleBase, public HeroFigure {
   // False when the state was already playing (nothing restarted).
   bool runSideLoop(int state, const char* name);
   void runSideOnce(int state, const std::string& name, std::function<void()> followUp);
-  void removeSkeletons();
   RaceData* _raceData = nullptr;
   float _heroScale = 1.0f;
   bool _isWolfForm = false;

@@ -41,8 +41,7 @@ class DungeonPetListener : public PetRootLayerListener {
             return;
           }
           // The same return as from the bag: worn goods saved, the bar and the hero refreshed.
-          game->onEnter();
-          game->onEnterTransitionDidFinish();
+          game->resumeFromScreen();
           game->closeBagCallback();
         },
         this, 0.0f, 0, 0.0f, false, "PetResumeDungeon");
@@ -84,8 +83,7 @@ void PetScreenSet::openPetRoot()
   if (game && game->getParent() && game->isRunning()) {
     PetRootLayer* root = PetRootLayer::create(&s_dungeon);
     if (!root) return;
-    game->onExitTransitionDidStart();
-    game->onExit();
+    game->pauseUnderScreen();
     game->getParent()->addChild(root, PetRootLayer::kDungeonZOrder);
     return;
   }

@@ -17,8 +17,7 @@ class DungeonBagListener : public BagRootLayerListener {
     Director::getInstance()->getScheduler()->schedule(
         [this](float) {
           if (GameLayer* game = GameLayer::getInstance()) {
-            game->onEnter();
-            game->onEnterTransitionDidFinish();
+            game->resumeFromScreen();
             game->closeBagCallback();
           }
           std::function<void()> closed = std::move(onClosed);
@@ -41,8 +40,7 @@ BagRootLayer* BagOpeners::openFromDungeon(std::function<void()> onClosed)
   if (!game || !game->getParent() || !game->isRunning()) return nullptr;
   BagRootLayer* bag = BagRootLayer::create(&s_dungeonListener);
   if (!bag) return nullptr;
-  game->onExitTransitionDidStart();
-  game->onExit();
+  game->pauseUnderScreen();
   game->getParent()->addChild(bag, BagRootLayer::kDungeonZOrder);
   s_dungeonListener.onClosed = std::move(onClosed);
   return bag;

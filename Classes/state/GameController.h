@@ -211,6 +211,9 @@ class GameController : public cocos2d::Node {
   // Set by a confirmed exit from the dungeon: going to the background then saves no run.
   bool getSuppressDungeonSave() const { return _suppressDungeonSave; }
   void setSuppressDungeonSave(bool on) { _suppressDungeonSave = on; }
+  // Set while the dungeon screen is paused under the bag, the pet screens or the quit dialog.
+  bool getIsBagOpened() const { return _bagOpened; }
+  void setIsBagOpened(bool on) { _bagOpened = on; }
   // 1: the community service keeps the scores; 2: the leaderboard server keeps the player record.
   int getOnlineMode() const { return _onlineMode; }
   void setOnlineMode(int mode) { _onlineMode = mode; }
@@ -501,6 +504,7 @@ class GameController : public cocos2d::Node {
   bool _isNewPlayerMarkId = false;
   int _location = 3;
   bool _specialFloor = false;
+  bool _bagOpened = false;
   bool _barFloor = false;
   bool _runEnded = false;
   bool _resumedRun = false;

@@ -59,7 +59,7 @@ class NPCNode : public FloorNpc {
 
   int getNpcId() const { return _npcId; }
   Kind getKind() const { return _look.kind; }
-  const cocos2d::Vec2& getVec() const { return _cell; }
+  const cocos2d::Vec2& getVec() const override { return _cell; }
   void setVec(const cocos2d::Vec2& cell);
   void setCellSize(const cocos2d::Size& footprint);
   void setCellAnchor(const cocos2d::Vec2& anchor);

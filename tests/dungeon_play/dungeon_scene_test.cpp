@@ -1,6 +1,7 @@
 // The dungeon scene on a seeded floor: set-up, objects under the fog, re-posted tiles, the exit
 // button, the back key, the camera, the minimap icons of hidden monsters and one floor down.
 #include "DungeonTestSupport.h"
+#include "../battle/BattleTestSupport.h"
 
 #include <tuple>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
 #include "dungeon/runtime/FloorChecks.h"
+#include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
@@ -38,6 +40,10 @@
 #include "dungeon/views/MiniMap.h"
 #include "dungeon/views/MiniMapLayer.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "dungeon/dialogs/ItemSkillUsageLayer.h"
+#include "dungeon/events/EventObject.h"
+#include "ui/BillhintLayer.h"
+#include "ui/SoundController.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TriggerObjectData.h"
 #include "monsters/MonsterIdLists.h"
@@ -1025,6 +1031,193 @@ TEST_F(DungeonScene, AMonstersBoxGoesWhenTheBigMapOpens)
   EXPECT_EQ(layer->getChildByName(GameLayer::kMonsterBoxName), nullptr);
 }
 
+// The box of a long-pressed monster closes on a key, and that key is its own: the back key that
+// closes it opens no quit dialog; the next one does.
+TEST_F(DungeonScene, AMonstersBoxClosesOnAKeyThatAsksNothingElse)
+{
+  GameLayer::setMonsterBoxMaker([](MonsterBase*) -> cocos2d::Node* { return cocos2d::Node::create(); });
+  ASSERT_FALSE(GameLogic::getInstance()->getMonsterVec().empty());
+  layer->showMonsterBoxLayerWithMonster(GameLogic::getInstance()->getMonsterVec().front());
+  GameLayer::setMonsterBoxMaker(nullptr);
+  ASSERT_NE(layer->getChildByName(GameLayer::kMonsterBoxName), nullptr);
+  driver.step();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  EXPECT_EQ(layer->getChildByName(GameLayer::kMonsterBoxName), nullptr);
+  EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr);
+  driver.step();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  EXPECT_NE(driver.findNode("LeaveDialog"), nullptr) << "with the box gone the back key asks again";
+}
+
+// The quit dialog marks the screen as paused under another screen until it is answered; the
+// screen's end clears the mark and leaves no top-level screen kind set.
+TEST_F(DungeonScene, TheQuitDialogMarksTheScreenPausedAndTheScreensEndLeavesNoSceneKind)
+{
+  GameController* game = GameController::getInstance();
+  EXPECT_EQ(game->getLocation(), 2);
+  EXPECT_FALSE(game->getIsBagOpened());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  ASSERT_NE(driver.findNode("LeaveDialog"), nullptr);
+  EXPECT_TRUE(game->getIsBagOpened());
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step();
+  ASSERT_EQ(driver.findNode("LeaveDialog"), nullptr);
+  EXPECT_FALSE(game->getIsBagOpened()) << "cancelled, the screen runs again";
+  driver.step();
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  ASSERT_NE(driver.findNode("LeaveDialog"), nullptr);
+  ASSERT_TRUE(game->getIsBagOpened());
+  // The dungeon screen goes with its scene, the dialog still open.
+  cocos2d::Director::getInstance()->replaceScene(cocos2d::Scene::create());
+  driver.step(2);
+  ASSERT_EQ(GameLayer::getInstance(), nullptr);
+  layer = nullptr;
+  EXPECT_FALSE(game->getIsBagOpened());
+  EXPECT_EQ(game->getLocation(), 3);
+}
+
+// The map scrolls over the buffs' move time only when that is above 0.000001 s, else over 0.25 s:
+// a buff sum slowing the step past a standstill gives a negative time, which the scroll does not take.
+TEST_F(DungeonScene, AScrollTakesTheBuffsMoveTimeOnlyWhenItIsPositive)
+{
+  struct Restore {
+    ~Restore()
+    {
+      (void)VornBuffManager::getInstance()->clearAll();
+      BuffTables::clearOverrides();
+    }
+  } restore;
+  constexpr int kFaster = 5000440;
+  constexpr int kStandstill = 5000441;
+  // Move speed +25: 100 / 125 x 0.25 = 0.2 s. With -225 more: 100 / (100 - 200) x 0.25 = -0.25 s.
+  battletest::putRows({{kFaster, battletest::Row(0, 0, 0, 0, {21}, {25})},
+                       {kStandstill, battletest::Row(0, 0, 0, 0, {21}, {-225})}});
+  MapManager* model = MapManager::getInstance();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  const Vec2 start = hero->getVec();
+  Vec2 beside(-1, -1);
+  for (int direction = 0; direction < 4 && beside.x < 0; ++direction) {
+    if (model->getTileData(MapManager::stepCell(start, direction, 1))) beside = MapManager::stepCell(start, direction, 1);
+  }
+  ASSERT_GE(beside.x, 0);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const struct {
+    int addedBuff;
+    float moveTime;
+    float scroll;
+  } cases[] = {{0, 0.0f, 0.25f}, {kFaster, 0.2f, 0.2f}, {kStandstill, -0.25f, 0.25f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scroll);
+    if (c.addedBuff) buffs->addBuff(c.addedBuff);
+    ASSERT_NEAR(buffs->getMoveTime(), c.moveTime, 1e-6f);
+    for (const Vec2& cell : {beside, start}) {
+      hero->setVec(cell);
+      const Vec2 before = layer->getMapLayer()->getPosition();
+      const Vec2 target = model->getCenteringOffset(cell);
+      ASSERT_GT(before.distance(target), 1.0f);
+      layer->moveMaps();
+      // Frames of 10 ms: the action's first frame starts it, each later one advances it.
+      const int frames = static_cast<int>(std::lround(c.scroll * 100));
+      driver.step(frames - 1, 0.01f);
+      EXPECT_GT(layer->getMapLayer()->getPosition().distance(target), 0.5f) << "still on its way";
+      driver.step(3, 0.01f);
+      EXPECT_LT(layer->getMapLayer()->getPosition().distance(target), 0.01f);
+    }
+  }
+}
+
+// The switch sound rings when the big map opens; the floor-change transition does not ring it.
+TEST_F(DungeonScene, TheBigMapRingsTheSwitchSoundAndTheFloorChangeDoesNot)
+{
+  constexpr int kSwitchSound = 140;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  layer->showSceneSwitch();
+  for (int frame = 0; frame < 240 && layer->isSwitchingFloor(); ++frame) driver.step();
+  EXPECT_FALSE(layer->isSwitchingFloor());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSwitchSound), 0);
+  sounds.clear();
+  layer->openBigMap();
+  SoundController::setRequestListener({});
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSwitchSound), 1);
+  layer->updateMiniMap();
+}
+
+// An item skill of a kind the screen does not run itself is aimed on the targeting layer, which
+// answers; nothing is reported before.
+TEST_F(DungeonScene, AnItemSkillOfAnyOtherKindIsAimedOnTheTargetingLayer)
+{
+  constexpr int kOtherKind = 2025;
+  std::vector<bool> reports;
+  layer->useItemSkill(kOtherKind, [&reports](bool done) { reports.push_back(done); });
+  EXPECT_TRUE(reports.empty());
+  ItemSkillUsageLayer* aiming = layer->getItemSkillUsageLayer();
+  ASSERT_NE(aiming, nullptr);
+  EXPECT_EQ(aiming->getParent(), layer);
+  EXPECT_EQ(aiming->getLocalZOrder(), GameLayer::kItemSkillUsageZ);
+  EXPECT_EQ(aiming->getType(), kOtherKind);
+  aiming->cancel();
+  EXPECT_EQ(reports, std::vector<bool>{false});
+}
+
+// The rules object's removals: an opened treasure's cell is handled also when the treasure is not
+// on the current list (which it then reports); removing an event object or an NPC that is not
+// listed succeeds, the NPC's cell handled too.
+TEST_F(DungeonScene, RemovalsFromTheFloorMarkTheCellAlsoForObjectsNotListed)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  MapManager* model = MapManager::getInstance();
+  std::vector<TileData*> free;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && !tile->isTriggered &&
+        tile->getCell() != model->getHeroCoord()) {
+      free.push_back(tile);
+    }
+  }
+  ASSERT_GE(free.size(), 3u);
+  TreasureItem* foreign = TreasureItem::create();
+  ASSERT_NE(foreign, nullptr);
+  foreign->setVec(free[0]->getCell());
+  EXPECT_FALSE(logic->markTreasureOpened(foreign));
+  EXPECT_TRUE(free[0]->isTriggered) << "marked although it is not listed";
+  EXPECT_FALSE(free[1]->isTriggered);
+  if (!logic->getTreasureVec().empty()) {
+    TreasureItem* listed = logic->getTreasureVec().front();
+    EXPECT_TRUE(logic->markTreasureOpened(listed));
+    EXPECT_TRUE(model->getTileData(listed->getVec())->isTriggered);
+  }
+  auto* absent = new EventObject(1, free[1]->getCell(), {}, 0);
+  EXPECT_TRUE(logic->removeEventObject(absent));
+  absent->release();
+  // An NPC that is not listed: its own cell is handled, and the removal succeeds.
+  FloorNpc* stranger = FloorNpc::create(9100, free[2]->getCell());
+  ASSERT_NE(stranger, nullptr);
+  ASSERT_EQ(logic->getNpcAtCell(free[2]->getCell()), nullptr);
+  EXPECT_TRUE(logic->removeNpc(stranger, false));
+  EXPECT_TRUE(free[2]->isTriggered);
+}
+
+// The hero leaves the rules object without its three views: a hero still held elsewhere shows nothing.
+TEST_F(DungeonScene, RemovingTheHeroTakesItsViewsOff)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  Hero* hero = logic->getHero();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(hero->getFrontSkeleton(), nullptr);
+  hero->retain();
+  logic->removeHero();
+  EXPECT_EQ(logic->getHero(), nullptr);
+  EXPECT_EQ(hero->getParent(), nullptr);
+  EXPECT_EQ(hero->getFrontSkeleton(), nullptr);
+  EXPECT_EQ(hero->getBackSkeleton(), nullptr);
+  EXPECT_EQ(hero->getSideSkeleton(), nullptr);
+  hero->release();
+  logic->removeHero();  // without a hero: nothing
+  EXPECT_EQ(logic->getHero(), nullptr);
+}
+
 // The ghost island's hub map: walked under the town's buttons, without the dungeon's own.
 class DungeonSceneOnTheGhostHub : public DungeonScene {
  protected:
@@ -1068,6 +1261,18 @@ TEST_F(DungeonSceneOnTheGhostHub, TheTownsButtonsLieOnTopAndTheDungeonsOwnAreHid
   int dialogs = 0;
   for (cocos2d::Node* child : cocos2d::Director::getInstance()->getRunningScene()->getChildren()) dialogs += dynamic_cast<TipsLayer*>(child) ? 1 : 0;
   EXPECT_EQ(dialogs, 1);
+}
+
+// The hub keeps the dungeon's bill hint: the town's buttons laid over it bring none of their own.
+TEST_F(DungeonSceneOnTheGhostHub, TheBillHintStandsOnTheHubToo)
+{
+  driver.step(2);
+  BillhintLayer* hint = layer->getBillhint();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getParent(), layer);
+  EXPECT_EQ(hint->getLocalZOrder(), GameLayer::kBillHintZ);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_EQ(driver.findNode("TownBillHint"), nullptr);
 }
 
 // The hub draws no terrain: its ground and back wall are the island's two pictures on the "&" and
@@ -1468,6 +1673,28 @@ TEST_F(DungeonScene, TheRunsSaveWritesTheFloorOnlyWhenAskedWithOne)
   DataController::setIsCrash(false);
 }
 
+// The save asked with 1 writes the floor as it stands, whether or not a run is marked as under way.
+TEST_F(DungeonScene, TheRunsSaveWithOneWritesTheFloorWithoutTheCrashMarkToo)
+{
+  MapManager* model = MapManager::getInstance();
+  DataController::setIsCrash(false);
+  const Vec2 first = model->getHeroCoord();
+  TileData* other = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->reachable() && tile->getCell() != first) other = tile;
+  }
+  ASSERT_NE(other, nullptr);
+  model->setHeroCoord(other->getCell());
+  ASSERT_TRUE(GameLogic::getInstance()->reloadAllData(1));
+  FloorStateValues state;
+  state.currentFloor = 1;
+  MapManager restored(&state);
+  restored.restoreFloor();
+  ASSERT_NE(restored.enterFloor(0), nullptr);
+  EXPECT_EQ(restored.getEntrance(), other->getCell());
+  model->setHeroCoord(first);
+}
+
 TEST_F(DungeonScene, ANewCheckPointIsStoredOnceAndItsBannerGoesAfterItPlays)
 {
   GameController* game = GameController::getInstance();
@@ -1661,6 +1888,34 @@ TEST_F(ResumedRun, TheRestoredGroupKeepsTheRulesOfTheRunsDifficulty)
     ASSERT_NE(restored, nullptr) << floor;
     EXPECT_EQ(elementRulesOf(*restored), elementRulesOf(config)) << "floor " << floor;
   }
+}
+
+// A run that starts afresh (no crash mark) finds none of the floors an earlier run saved.
+TEST_F(ResumedRun, ANewRunStartsWithoutTheFloorsAnEarlierRunSaved)
+{
+  GameController* game = GameController::getInstance();
+  game->setWhriteToDb(false);
+  game->setChooseVornMode(1);
+  game->setCurrentFloor(15);
+  MapManager::destroyInstance();
+  RandomSource::getInstance()->seed(kSeed);
+  GameLogic::getInstance()->installGameState();
+  MapManager* left = MapManager::getInstance();
+  ASSERT_NE(left->enterFloor(15), nullptr);
+  left->setHeroCoord(left->getEntrance());
+  ASSERT_TRUE(left->saveMapData(false));
+  const auto savedFloor = [] {
+    FloorStateValues state;
+    state.currentFloor = 15;
+    MapManager restored(&state);
+    restored.restoreFloor();
+    return restored.enterFloor(0) != nullptr;
+  };
+  ASSERT_TRUE(savedFloor());
+  DataController::setIsCrash(false);
+  EXPECT_EQ(GameLogic::getInstance()->prepareDungeon(1), nullptr);
+  EXPECT_FALSE(savedFloor());
+  GameLogic::getInstance()->finishRun();
 }
 
 TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyleSix)

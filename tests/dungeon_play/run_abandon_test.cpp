@@ -5,6 +5,7 @@
 
 #include "bag/BagRootLayer.h"
 #include "battle/SkillManager.h"
+#include "battle/VornBuffManager.h"
 #include "dungeon/events/VornEventManager.h"
 #include "items/EquipmentManager.h"
 #include "hero/NagaSkillManager.h"
@@ -22,6 +23,7 @@ namespace {
 using namespace townscreen;
 
 constexpr int kMetMonster = 10001;
+constexpr int kRunBuff = 5000101;
 
 // Which manager reads or writes the run's copy; each name listed is one that does.
 std::string onRunCopies()
@@ -64,12 +66,22 @@ TEST(RunAbandon, TheBackKeyEndsTheRunOnTheMainTablesWithTheMonstersMetKeptAndThe
   VornShopManager::getInstance()->saveShop();
   const std::string shopTable = VornShopManager::getShopTableName("vorn_shop", 1);
   ASSERT_TRUE(DataController::tableIsExist(shopTable));
+  // And the hero took a buff, kept with the run.
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kRunBuff);
+  ASSERT_NE(buffs->findBuff(kRunBuff), nullptr);
+  ASSERT_TRUE(buffs->saveBuffs());
+  const std::string buffRows = "select count(*) from table_Vorn_Buff where vorn_buff_id = " + std::to_string(kRunBuff);
+  ASSERT_EQ(statetest::queryValue(buffRows), "1");
 
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
   ASSERT_TRUE(road.waitFor("LeaveDialog", 1));
+  EXPECT_TRUE(GameController::getInstance()->getIsBagOpened()) << "the screen waits under the question";
   ASSERT_TRUE(road.tap("ConfirmButton"));
   ASSERT_TRUE(road.waitFor("MainScene", 12));
   EXPECT_EQ(onRunCopies(), "");
+  EXPECT_EQ(buffs->findBuff(kRunBuff), nullptr) << "the abandoned run's buffs end with it";
+  EXPECT_EQ(statetest::queryValue(buffRows), "0");
   EXPECT_FALSE(DataController::getIsCrash()) << "the start button does not resume the run";
   EXPECT_EQ(statetest::queryValue("select _monster_diffculty1 from table_Monsters where _monsterId = " + std::to_string(kMetMonster)),
             "1");
@@ -107,6 +119,7 @@ TEST(RunAbandon, TheBagsLeaveButtonDropsTheRunAndClearsTheManagers)
   // The bag button sits 20 points from the right edge, 10 above the bottom (84 x 84).
   road.driver().tap(cocos2d::Vec2(640 - 42 - 20, 42 + 10));
   ASSERT_TRUE(road.waitFor("BagRootLayer", 2));
+  EXPECT_TRUE(GameController::getInstance()->getIsBagOpened()) << "the screen waits under the bag";
   auto* bag = dynamic_cast<BagRootLayer*>(road.driver().findNode("BagRootLayer"));
   ASSERT_NE(bag, nullptr);
   bag->selectTab(BagRootLayer::kTabOption);

@@ -240,12 +240,14 @@ TEST_F(HeroRunTest, BackFromThePetScreenTheBarIsRebuiltAsFromTheBag)
   auto* root = dynamic_cast<PetRootLayer*>(driver.findNode("PetRootLayer"));
   ASSERT_NE(root, nullptr);
   EXPECT_FALSE(layer->isRunning()) << "the dungeon waits under the pet screen";
+  EXPECT_TRUE(GameController::getInstance()->getIsBagOpened());
   ItemGame* before = slot(1);
   before->retain();
   root->close();
   seconds(1.0f);
   EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
+  EXPECT_FALSE(GameController::getInstance()->getIsBagOpened());
   EXPECT_NE(slot(1), before) << "the bar was rebuilt";
   before->release();
   EXPECT_NE(guideLayer(), nullptr);

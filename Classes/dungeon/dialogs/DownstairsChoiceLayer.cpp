@@ -91,6 +91,12 @@ DownstairsChoiceLayer* DownstairsChoiceLayer::create(const std::string& choices,
   return cocos2d::autoreleaseIfInit(new (std::nothrow) DownstairsChoiceLayer(choices, price, std::move(onDescend), std::move(onClose)), [](DownstairsChoiceLayer* object) { return object->init(); });
 }
 
+bool DownstairsChoiceLayer::hasChoices()
+{
+  return !DataController::getNextVornRewardIDs().empty() ||
+         !DropListManager::getInstance()->getDownstairsChoiceConsume("dropListID").empty();
+}
+
 bool DownstairsChoiceLayer::offer(Callback onDescend, Callback onClose)
 {
   std::string choices = DataController::getNextVornRewardIDs();

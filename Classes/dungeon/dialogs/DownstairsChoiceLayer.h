@@ -47,6 +47,8 @@ class DownstairsChoiceLayer : public BaseLayer {
   // stored and the dialog opened on the running scene. False, nothing shown, without a choice.
   // onDescend runs after the pending choice has been cleared.
   static bool offer(Callback onDescend, Callback onClose);
+  // Whether there are cards to offer: the pending ids of an unfinished choice, or the floor's drop list.
+  static bool hasChoices();
   // Queues on the loader what the dialog opens with: its sheets' textures and the font pages of
   // its fixed texts and numbers (a card title's rarer characters may still load when shown).
   static void prefetchTextures(cocos2d::TextureLoader& loader);

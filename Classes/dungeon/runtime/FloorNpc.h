@@ -17,6 +17,8 @@ class FloorNpc : public cocos2d::Node {
   // Null when no maker is installed or the id is no NPC.
   static FloorNpc* create(int npcId, const cocos2d::Vec2& cell);
 
+  // The cell it stands on.
+  virtual const cocos2d::Vec2& getVec() const = 0;
   virtual void setTriggered(bool triggered) = 0;
   virtual void playIdle() = 0;
   virtual void playTrigger() = 0;

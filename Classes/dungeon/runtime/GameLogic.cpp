@@ -146,6 +146,7 @@ void GameLogic::removeHero()
   if (!hero) {
     return;
   }
+  hero->removeSkeletons();
   hero->removeFromParentAndCleanup(true);
   hero->release();
   hero = nullptr;
@@ -182,23 +183,24 @@ bool GameLogic::getCellOf(const TreasureItem* treasure, cocos2d::Vec2& cell) con
 
 bool GameLogic::removeEventObject(EventObject* object)
 {
-  return eventObjects.erase(object);
+  (void)eventObjects.erase(object);
+  return true;
 }
 
 bool GameLogic::markTreasureOpened(TreasureItem* treasure)
 {
-  const auto* entry = treasures.find(treasure);
-  if (!entry) {
+  if (!treasure) {
     return false;
   }
-  const int index = entry->index;
+  // The cell is handled also for a treasure that is no longer listed.
+  const auto* entry = treasures.find(treasure);
   MapManager* model = MapManager::getInstance();
-  model->setTileOccupied(entry->cell, true);
+  model->setTileOccupied(entry ? entry->cell : treasure->getVec(), true);
   // The opened box is saved with the goods it gave: a resume never offers it again.
   if (!model->saveMapData(false)) {
     cocos2d::log("floor: the opened treasure was not saved");
   }
-  return treasures.hasIndex(index);
+  return entry && treasures.hasIndex(entry->index);
 }
 
 void GameLogic::removeBoundTriggers(const cocos2d::Vec2& cell, int monsterId)

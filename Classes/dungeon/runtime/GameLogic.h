@@ -70,7 +70,7 @@ class GameLogic : public cocos2d::Node {
   // --- Removal from the floor ---
   bool removeEventObject(EventObject* object);
   // Marks the NPC's cell handled; with removeNode the NPC also leaves the list and the map.
-  // False when it is not listed.
+  // True, also for an NPC that is not listed.
   bool removeNpc(FloorNpc* npc, bool removeNode);
   // A paper picked up: its cell is marked handled and it leaves the papers kept across floors.
   bool removeDramaObject(cocos2d::Node* paper);

@@ -163,7 +163,7 @@ bool GameLogic::reloadAllData(int what)
   saved = RunFeatureTables::get().saveRun() && saved;
   MapManager* model = MapManager::getInstance();
   // An unbeaten boss floor is saved too: skipping it would let a resume rebuild its chests.
-  if (what == 1 && DataController::getIsCrash() && model->enterFloor(0)) {
+  if (what == 1 && model->enterFloor(0)) {
     saved = model->saveMapData(false) && saved;
   }
   if (!saved) {

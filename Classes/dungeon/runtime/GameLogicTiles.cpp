@@ -318,17 +318,17 @@ void GameLogic::placeNpc(TileData* tile, bool fadeIn, float fadeDuration)
 
 bool GameLogic::removeNpc(FloorNpc* npc, bool removeNode)
 {
-  const auto* entry = npcs.find(npc);
-  if (!entry) {
-    return false;
+  if (!npc) {
+    return true;
   }
-  const cocos2d::Vec2 cell = entry->cell;
+  const auto* entry = npcs.find(npc);
+  const cocos2d::Vec2 cell = entry ? entry->cell : npc->getVec();
   // The posted tile may take the NPC's node away already (a cleared event speaker's cell).
   npc->retain();
   MapManager::getInstance()->setTileOccupied(cell, true);
-  if (removeNode && npcs.find(npc)) {
-    npcs.erase(npc);
-    npc->runAction(cocos2d::RemoveSelf::create());
+  if (removeNode) {
+    (void)npcs.erase(npc);
+    if (npc->getParent()) npc->runAction(cocos2d::RemoveSelf::create());
   }
   npc->release();
   return true;

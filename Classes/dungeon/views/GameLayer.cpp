@@ -54,7 +54,9 @@ constexpr int kFirstCheckPointFloor = 2002;
 constexpr int kCheckPointGuide = 1000011;
 constexpr const char* kCheckPointTextSlot = "text_achievement";
 constexpr float kBackgroundFollow = 0.7f;
-constexpr int kSwitchSound = 140;
+constexpr float kPlainScrollTime = 0.25f;
+constexpr float kShortestScrollTime = 0.000001f;
+constexpr int kNoSceneKind = 3;
 constexpr float kNotesPanelLeft = -2;
 
 GameLayer::OverlayMaker& tavernOverlayMaker()
@@ -87,6 +89,9 @@ GameLayer::~GameLayer()
   if (&FightScene::get() == this) {
     FightScene::install(nullptr);
   }
+  GameController* game = GameController::getInstance();
+  game->setIsBagOpened(false);
+  game->setLocation(kNoSceneKind);
   MapManager::getInstance()->removeFloorEventListener(this);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kExitSheet);
   VornBuffManager::getInstance()->resetForLayerExit();
@@ -174,8 +179,7 @@ bool GameLayer::myInit()
     _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
     addChild(_notesPanel, kNotesZ);
   }
-  // The town's buttons over a hub map bring their own bill hint.
-  if (!hub) initBillhintLayer();
+  initBillhintLayer();
   if (mode == kDreamMode) initDreamShadow();
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
     hero->enterFloor(false);
@@ -349,6 +353,12 @@ void GameLayer::moveMapsToCell(const Vec2& cell, float duration)
   }
 }
 
+float GameLayer::scrollTime()
+{
+  const float t = VornBuffManager::getInstance()->getMoveTime();
+  return t > kShortestScrollTime ? t : kPlainScrollTime;
+}
+
 void GameLayer::moveMaps()
 {
   Hero* hero = GameLogic::getInstance()->getHero();
@@ -360,7 +370,7 @@ void GameLayer::moveMaps()
     _mapLayer->stopAllActions();
     return;
   }
-  moveMapsToCell(cell, Hero::getMoveTime());
+  moveMapsToCell(cell, scrollTime());
 }
 
 void GameLayer::setUpExitNode()
@@ -455,22 +465,25 @@ void GameLayer::onExitClicked()
     }
     _exitNode->setVisible(false);
   };
-  if (_uiLayer) {
-    _uiLayer->resetTouchControls();
+  if (DownstairsChoiceLayer::hasChoices()) {
+    if (_uiLayer) {
+      _uiLayer->resetTouchControls();
+    }
+    hero->setStatus(5);
+    if (DownstairsChoiceLayer::offer(leave, [this] {
+          if (Hero* h = GameLogic::getInstance()->getHero()) {
+            h->setStatus(0);
+            h->runIdle();
+          }
+          if (_uiLayer) {
+            _uiLayer->showTouchControls();
+          }
+        })) {
+      return;
+    }
+    // The draw gave no cards: the exit goes on as without them.
+    hero->setStatus(0);
   }
-  hero->setStatus(5);
-  if (DownstairsChoiceLayer::offer(leave, [this] {
-        if (Hero* h = GameLogic::getInstance()->getHero()) {
-          h->setStatus(0);
-          h->runIdle();
-        }
-        if (_uiLayer) {
-          _uiLayer->showTouchControls();
-        }
-      })) {
-    return;
-  }
-  hero->setStatus(0);
   GameController* game = GameController::getInstance();
   if (game->getShowNextFloorStage()) {
     if (_uiLayer) {
@@ -521,6 +534,19 @@ void GameLayer::resumeFromDialog()
   onEnterTransitionDidFinish();
 }
 
+void GameLayer::pauseUnderScreen()
+{
+  GameController::getInstance()->setIsBagOpened(true);
+  pauseForDialog();
+}
+
+void GameLayer::resumeFromScreen()
+{
+  GameController::getInstance()->setIsBagOpened(false);
+  onEnter();
+  onEnterTransitionDidFinish();
+}
+
 void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 {
   log("GameLayer Key with onKeyReleased %d released, _LAYER_ID : %s ", static_cast<int>(keyCode), _LAYER_ID.c_str());
@@ -534,7 +560,7 @@ void GameLayer::onKeyReleased(EventKeyboard::KeyCode keyCode, Event* /*event*/)
 
 void GameLayer::showLeaveDialog()
 {
-  pauseForDialog();
+  pauseUnderScreen();
   const int mode = GameController::getInstance()->getChooseVornMode();
   auto leave = [this, mode] {
     _leaving = true;
@@ -554,7 +580,11 @@ void GameLayer::showLeaveDialog()
     }
   };
   auto* dialog = TipsLayer::createNormal(LocalString::getLocalString(mode == 1 ? "700009" : "700015"), "", leave,
-                                         [this] { resumeFromDialog(); }, "CENTER");
+                                         [this] {
+                                           GameController::getInstance()->setIsBagOpened(false);
+                                           resumeFromDialog();
+                                         },
+                                         "CENTER");
   dialog->setName("LeaveDialog");
   dialog->show();
 }
@@ -613,7 +643,6 @@ void GameLayer::showSceneSwitch()
   if (_switching || _leaving) {
     return;
   }
-  SoundController::PlaySoundWithType(kSwitchSound);
   if (Node* previous = getChildByName("SceneSwitchNode")) {
     previous->removeFromParent();
   }

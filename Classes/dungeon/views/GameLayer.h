@@ -112,6 +112,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void showBackground(int style);
 
   // --- Scrolling and the camera ---
+  // The seconds of one scroll: the buffs' move time when it is above 0.000001, else 0.25.
+  static float scrollTime();
   void moveMaps();
   void moveMapsToCell(const cocos2d::Vec2& cell, float duration);
   // The map holder back at its origin, its actions stopped.
@@ -168,6 +170,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // The dream mode's shadow over the whole screen, looping "idle" at the window's centre; null
   // without its skeleton.
   cocos2d::Node* initDreamShadow();
+
+  // The screen paused under the bag or the pet screens, and resumed when they close.
+  void pauseUnderScreen();
+  void resumeFromScreen();
 
   // --- Leaving a floor ---
   void setUpExitNode();

@@ -31,6 +31,8 @@
 #include "cocos2d/action/ScaleTo.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/event/EventDispatcher.h"
+#include "cocos2d/event/EventListenerKeyboard.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/LayerColor.h"
 
@@ -78,7 +80,7 @@ void GameLayer::focusOnCell(const Vec2& cell, const Vec2& offset)
   }
   _mapLayer->stopAllActions();
   const Vec2 target = MapManager::getInstance()->getCenteringOffset(cell) - offset;
-  _mapLayer->runAction(MoveTo::create(Hero::getMoveTime(), target));
+  _mapLayer->runAction(MoveTo::create(scrollTime(), target));
 }
 
 namespace {
@@ -102,6 +104,15 @@ void GameLayer::showMonsterBoxLayerWithMonster(MonsterBase* monster)
   if (Node* box = monsterBoxMaker()(monster)) {
     box->setName(kMonsterBoxName);
     addChild(box, kMonsterBoxZ);
+    // A key closes the box; the key is the box's alone, so the back key asks nothing more.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](EventKeyboard::KeyCode, Event* event) {
+      removeMonsterBoxLayer();
+      if (event) event->stopPropagation();
+    };
+    box->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, box);
+  } else {
+    log("dungeon: the monster box of monster %d not found", monster->monsterId);
   }
 }
 

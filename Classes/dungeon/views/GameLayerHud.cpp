@@ -66,7 +66,10 @@ void GameLayer::initBillhintLayer()
     }
     scene->addChild(status);
   });
-  if (!_billhint) return;
+  if (!_billhint) {
+    cocos2d::log("dungeon: the bill hint not found");
+    return;
+  }
   _billhint->setName(kBillHintName);
   addChild(_billhint, kBillHintZ);
 }

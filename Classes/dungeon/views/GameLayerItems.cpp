@@ -187,21 +187,6 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
   GameLogic* logic = GameLogic::getInstance();
   MapManager* model = MapManager::getInstance();
   switch (usageType) {
-    case ItemSkillUsageLayer::kBreakWall:
-    case ItemSkillUsageLayer::kOpenTreasure:
-    case ItemSkillUsageLayer::kShortJump: {
-      // A replaced request is cancelled, so its waiting user is told and lets go.
-      if (_itemSkillUsageLayer) _itemSkillUsageLayer->cancel();
-      _itemSkillUsageLayer = ItemSkillUsageLayer::create();
-      if (!_itemSkillUsageLayer) {
-        report(false);
-        return;
-      }
-      addChild(_itemSkillUsageLayer, kItemSkillUsageZ);
-      _itemSkillUsageLayer->setCallback(std::move(callback));
-      _itemSkillUsageLayer->startUsage(usageType);
-      return;
-    }
     case ItemSkillUsageLayer::kLocateTreasure: {
       MapData* data = model->enterFloor(0);
       cocos2d::Vec2 found(-1, -1);
@@ -236,7 +221,20 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
       report(true);
       return;
     }
-    default: report(false);
+    default: {
+      // Every other kind is aimed on the targeting layer, which reports the result. A replaced
+      // request is cancelled, so its waiting user is told and lets go.
+      if (_itemSkillUsageLayer) _itemSkillUsageLayer->cancel();
+      _itemSkillUsageLayer = ItemSkillUsageLayer::create();
+      if (!_itemSkillUsageLayer) {
+        cocos2d::log("dungeon: the targeting layer of item skill %d not found", usageType);
+        report(false);
+        return;
+      }
+      addChild(_itemSkillUsageLayer, kItemSkillUsageZ);
+      _itemSkillUsageLayer->setCallback(std::move(callback));
+      _itemSkillUsageLayer->startUsage(usageType);
+    }
   }
 }
 
