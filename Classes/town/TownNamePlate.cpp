@@ -51,6 +51,8 @@ Node* TownNamePlate::create(const std::string& nameId, const std::string& title,
     // A title too long for the plate takes a second line at its words before it is drawn smaller.
     LabelFit::wrapInto(label, Size(kMaxWidth, kTitleLinesHeight), 0.6f);
     label->setAlignment(TextHAlignment::CENTER);
+    // Its two lines stand close, so the plate grows little towards the building's sign.
+    if (label->getStringNumLines() > 1) label->setLineHeight(kWrappedTitleLineHeight);
     label->setColor(Color3B(238, 233, 210));
     label->setPosition(0, name->getContentSize().height * 0.7f / 2 + label->getContentSize().height * label->getScale() / 2 + 2);
     plate->addChild(label);

@@ -20,6 +20,8 @@ class TownNamePlate {
   static constexpr float kMaxWidth = 130;
   // Room for two lines of a title at its scale.
   static constexpr float kTitleLinesHeight = 40;
+  // The line height of a title on two lines, in the font's units.
+  static constexpr float kWrappedTitleLineHeight = 20;
 
   static cocos2d::Node* create(const std::string& nameId, const std::string& title, bool rawTitle);
   // False when the name is empty or the skeleton has no such bone.
