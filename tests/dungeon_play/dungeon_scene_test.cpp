@@ -1070,6 +1070,29 @@ TEST_F(DungeonSceneOnTheGhostHub, TheTownsButtonsLieOnTopAndTheDungeonsOwnAreHid
   EXPECT_EQ(dialogs, 1);
 }
 
+// On the hub a step's sight marks its cells explored but opens no fog on the small minimap.
+TEST_F(DungeonSceneOnTheGhostHub, AStepsSightOpensNoFogOnTheSmallMinimap)
+{
+  MiniMap* small = layer->getSmallMiniMap();
+  ASSERT_TRUE(small && small->getFogLayer());
+  const WarShadowLayer* fog = small->getFogLayer();
+  FloorSight& sight = GameLogic::getInstance()->getSight();
+  const auto fogTotal = [fog](const Vec2& cell) { return fog->getShadowTileData(cell - fog->getOrigin()).getTotal(); };
+  // A cell of the hub the hero has not seen yet.
+  const TileData* far = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && !sight.isCellExplored(tile->getCell()) && fog->isInGrid(tile->getCell() - fog->getOrigin())) {
+      far = tile;
+      break;
+    }
+  }
+  ASSERT_NE(far, nullptr);
+  ASSERT_EQ(fogTotal(far->getCell()), 0);
+  GameLogic::getInstance()->updateHeroCell(far->getCell());
+  EXPECT_TRUE(sight.isCellExplored(far->getCell()));
+  EXPECT_EQ(fogTotal(far->getCell()), 0) << "the minimap's fog stays closed";
+}
+
 // The hub draws no terrain: its ground and back wall are the island's two pictures on the "&" and
 // "*" cells. The walkable cells in the window round the hero show ground, not the black behind.
 TEST_F(DungeonSceneOnTheGhostHub, TheGroundRoundTheHeroIsDrawn)
@@ -1720,6 +1743,72 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
   EXPECT_EQ(wingFloors(), "0,0,0") << "an ordinary floor draws no wing floors";
   EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
+}
+
+// Rerolling the floor's monsters walks its painted tiles: each monster tile (content 1) that holds
+// its monster is covered in that order and gets a fresh event monster of the chosen difficulty.
+TEST_F(DungeonScene, RerollingTheMonstersRenewsEachMonsterTileInPaintedOrder)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  const int difficulty = GameController::getInstance()->getChooseDifficulty(1);
+  std::vector<Vec2> expected;
+  cocos2d::Vector<MonsterBase*> old;
+  for (TileData* tile : data->paintedTiles) {
+    MonsterBase* monster = logic->getMonsterAtCell(tile->getCell());
+    if (tile->occupyType != OCCUPY_MONSTER || !monster) continue;
+    expected.push_back(tile->getCell());
+    old.pushBack(monster);
+  }
+  ASSERT_GE(expected.size(), 2u) << "the seeded floor has monsters to reroll";
+  // Posted again last to first, the monsters stand in the rules' list against the painted order.
+  for (auto cell = expected.rbegin(); cell != expected.rend(); ++cell) {
+    std::vector<TileData*> tiles{MapManager::getInstance()->getTileData(*cell)};
+    MapManager::getInstance()->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  }
+  old.clear();
+  for (const Vec2& cell : expected) old.pushBack(logic->getMonsterAtCell(cell));
+  const std::vector<MonsterBase*> listed = logic->getMonsterVec();
+  ASSERT_LT(std::find(listed.begin(), listed.end(), old.back()), std::find(listed.begin(), listed.end(), old.front()))
+      << "the list runs against the painted order";
+  std::vector<Vec2> covered;
+  EXPECT_EQ(logic->renewMonsters([&covered](const Vec2& cell) { covered.push_back(cell); }), static_cast<int>(expected.size()));
+  EXPECT_EQ(covered, expected);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const TileData* tile = MapManager::getInstance()->getTileData(expected[i]);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->occupyType, OCCUPY_MONSTER);
+    EXPECT_EQ(tile->rare, difficulty);
+    EXPECT_TRUE(tile->isEventMonster);
+    MonsterBase* renewed = logic->getMonsterAtCell(expected[i]);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, old.at(static_cast<ssize_t>(i))) << "a fresh monster";
+    EXPECT_EQ(renewed->getParent(), layer->getMapLayer());
+  }
+}
+
+// A runtime reveal redraws the small minimap's fog window round the hero's cell.
+TEST_F(DungeonScene, ARevealRedrawsTheSmallMinimapsFogWindowRoundTheHero)
+{
+  MiniMap* small = layer->getSmallMiniMap();
+  ASSERT_TRUE(small && small->getFogLayer());
+  WarShadowLayer* fog = small->getFogLayer();
+  ASSERT_TRUE(fog->isWindowMode());
+  const Vec2 heroCell = MapManager::getInstance()->getHeroCoord();
+  const Vec2 aroundHero = fog->windowFirstCell();
+  FloorSight& sight = GameLogic::getInstance()->getSight();
+  const struct {
+    const char* what;
+    std::function<void()> reveal;
+  } reveals[] = {{"exit", [&sight] { (void)sight.revealExit(); }},
+                 {"objects", [&sight] { (void)sight.revealObjectsById(1, 2003); }},
+                 {"smell", [&sight] { (void)sight.revealBySmell(); }},
+                 {"floor", [&sight] { (void)sight.revealFloor(); }}};
+  for (const auto& r : reveals) {
+    fog->updateWindow(heroCell + Vec2(9, 9));
+    ASSERT_NE(fog->windowFirstCell(), aroundHero);
+    r.reveal();
+    EXPECT_EQ(fog->windowFirstCell(), aroundHero) << r.what;
+  }
 }
 
 // A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn
