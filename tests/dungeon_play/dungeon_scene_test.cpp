@@ -5,12 +5,16 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "items/GoodsData.h"
+#include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "actors/MonsterBase.h"
+#include "actors/TaskEvents.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -215,6 +219,8 @@ TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
   EXPECT_EQ(hero->getVec(), entrance);
   EXPECT_EQ(hero->getParent(), layer->getMapLayer());
   EXPECT_EQ(hero->getPosition(), model->cellToPosition(entrance) - Vec2(0, 20));
+  // Its depth on arrival is the cell centre's, 20 above what its standing point would give.
+  EXPECT_EQ(hero->getLocalZOrder(), static_cast<int>(100000 - model->cellToPosition(entrance).y));
   // The entrance's centre is at the window centre.
   const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(entrance));
   const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
@@ -435,11 +441,31 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
   // A second set-up of the same floor reuses the map layer, its holder and the background.
   MapLayer* map = layer->getMapLayer();
   cocos2d::Node* background = layer->getMapBackground();
+  Hero* hero = logic->getHero();
+  std::string look = "armour_05";
+  hero->setSkin(look);
   ASSERT_TRUE(logic->setupMap(1));
   EXPECT_EQ(layer->getMapLayer(), map);
   EXPECT_EQ(layer->getMapBackground(), background);
   EXPECT_EQ(countAt(position), 1);
-  EXPECT_EQ(logic->getHero()->getParent(), map);
+  EXPECT_EQ(hero->getParent(), map);
+  const auto skin = [hero] {
+    const spine::spSkin* shown = hero->getSideSkeleton()->getSkeleton()->skin;
+    return shown ? std::string(shown->name) : std::string();
+  };
+  EXPECT_EQ(skin(), look) << "a hero still on the map keeps its look";
+  // Placed anew, the hero wears its worn goods: the last armour's skin, else "default".
+  std::string worn = "default";
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1001)) {
+    if (goods->getPart() == 3) worn = goods->getSkin();
+  }
+  ASSERT_NE(worn, look);
+  hero->retain();
+  hero->removeFromParent();
+  ASSERT_TRUE(logic->setupMap(1));
+  hero->release();
+  EXPECT_EQ(hero->getParent(), map);
+  EXPECT_EQ(skin(), worn);
 }
 
 // An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);
@@ -1135,6 +1161,17 @@ class DungeonSceneWithPet : public DungeonScene {
   }
 };
 
+TEST_F(DungeonSceneWithPet, ThePetArrivesBesideTheHeroOneDepthBehindTheEntranceCentre)
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_TRUE(pet && hero);
+  const Vec2 centre = MapManager::getInstance()->cellToPosition(MapManager::getInstance()->getEntrance());
+  EXPECT_EQ(pet->getParent(), layer->getMapLayer());
+  EXPECT_EQ(pet->getPosition(), Vec2(centre.x - 20, centre.y - 20));
+  EXPECT_EQ(pet->getLocalZOrder(), static_cast<int>(100000 - centre.y - 1));
+}
+
 TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
 {
   CameraLayer* camera = CameraLayer::getInstance();
@@ -1809,6 +1846,39 @@ TEST_F(DungeonScene, ARevealRedrawsTheSmallMinimapsFogWindowRoundTheHero)
     r.reveal();
     EXPECT_EQ(fog->windowFirstCell(), aroundHero) << r.what;
   }
+}
+
+// A descent counts the floor for the tasks and the achievements once the next floor is set up,
+// and the run's data is saved after that, all inside the floor change's one commit.
+TEST_F(DungeonScene, GoingDownCountsTheFloorOnceTheNextOneIsSetUp)
+{
+  std::vector<std::string> order;
+  struct Deeds : ActorDeeds {
+    std::vector<std::string>* order = nullptr;
+    void floorLeft() override { order->push_back("left"); }
+    void floorReached() override { order->push_back("achievements"); }
+  } deeds;
+  struct Tasks : TaskEvents {
+    std::vector<std::string>* order = nullptr;
+    void taskEvent(int kind, MonsterBase*, TreasureItem*) override { order->push_back("task " + std::to_string(kind)); }
+  } tasks;
+  deeds.order = &order;
+  tasks.order = &order;
+  ActorDeeds* installedDeeds = &ActorDeeds::get();
+  TaskEvents* installedTasks = &TaskEvents::get();
+  ActorDeeds::install(&deeds);
+  TaskEvents::install(&tasks);
+  GameLogic* logic = GameLogic::getInstance();
+  logic->setRunPointHook([&order](GameLogic::RunPoint point) {
+    static const char* const names[] = {"copies", "number set", "run data", "built", "floor written", "committed"};
+    order.push_back(names[static_cast<int>(point)]);
+  });
+  const bool down = logic->goDownstairs();
+  logic->setRunPointHook(nullptr);
+  ActorDeeds::install(installedDeeds);
+  TaskEvents::install(installedTasks);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(order, (std::vector<std::string>{"number set", "built", "floor written", "task 2", "achievements", "run data", "committed"}));
 }
 
 // A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn
