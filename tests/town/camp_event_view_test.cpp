@@ -19,6 +19,7 @@ constexpr int kOption = 2100990;
 constexpr int kShakingResult = 3000991;
 constexpr int kIslandResult = 3000992;
 constexpr int kHandInResult = 3000993;
+constexpr int kAwardOption = 2100994;
 constexpr int kAwardResult = 3000994;
 constexpr int kAwardIndex = 9;
 constexpr int kRewardSound = 148;
@@ -149,14 +150,17 @@ TEST(CampEventView, AGoodsAwardShowsTheQueuedPopupOrTheBagFullChoiceWithItsSound
     ~RestorePaths() { FileUtils::getInstance()->setSearchPaths(paths); }
   } restorePaths{searchPaths};
   VornEventManager* events = VornEventManager::getInstance();
+  // The option the player chooses leads to the award step.
+  ValueMap trends = events->getPlotTrendMap();
+  trends[std::to_string(kAwardOption)] = Value(ValueMap{{"probability_list", Value(ints({100}))}, {"result_list", Value(ints({kAwardResult}))}});
   ValueMap results = events->getPlotResultMap();
   results[std::to_string(kAwardResult)] = Value(resultRow(0, {31}, {kAwardIndex}));
-  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), std::move(trends), std::move(results), {});
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   const auto rewardSounds = [&sounds] { return std::count(sounds.begin(), sounds.end(), kRewardSound); };
 
-  events->analysisPlotResult(Vec2::ZERO, kAwardResult);
+  events->applyEventResult(Vec2::ZERO, kAwardOption);
   road.driver().step(2);
   auto* popup = dynamic_cast<TipsLayer*>(road.driver().findNode(RedeemManageLayer::kRewardDialogName));
   ASSERT_NE(popup, nullptr) << "the award shows the reward popup";
@@ -185,7 +189,7 @@ TEST(CampEventView, AGoodsAwardShowsTheQueuedPopupOrTheBagFullChoiceWithItsSound
     ASSERT_TRUE(bag->addGoods(1, helmet, true));
   }
   const ssize_t recordsBefore = bag->getGoodsVec(kBagList).size();
-  events->analysisPlotResult(Vec2::ZERO, kAwardResult);
+  events->applyEventResult(Vec2::ZERO, kAwardOption);
   road.driver().step(2);
   auto* choice = dynamic_cast<TipsLayer*>(road.driver().findNode(RedeemManageLayer::kBagFullDialogName));
   ASSERT_NE(choice, nullptr);
