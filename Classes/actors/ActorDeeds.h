@@ -17,6 +17,8 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   virtual void treasureOpened(int /*kind*/) {}
   // The hero left a floor downwards.
   virtual void floorLeft() {}
+  // The next floor of a descent is set up.
+  virtual void floorReached() {}
   virtual void bossKilled(int /*monsterId*/) {}
   // Any monster died; the hero's level became level; the hero died.
   virtual void monsterKilled(int /*monsterId*/) {}

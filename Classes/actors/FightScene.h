@@ -47,6 +47,9 @@ class FightScene {
   // Node position the hero stands on in a cell.
   virtual cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const { return cell; }
   virtual void heroTookCell(const cocos2d::Vec2& /*cell*/) {}
+  // The floor takes the cell as the hero's (its sight, the minimaps' marker, the object above it)
+  // without saving it as the place to resume.
+  virtual void heroEnteredCell(const cocos2d::Vec2& /*cell*/) {}
   // Trigger objects of a cell whose nodes are switched on, in node order; hasTile is false
   // outside the floor.
   virtual bool hasTile(const cocos2d::Vec2& /*cell*/) const { return false; }

@@ -640,7 +640,6 @@ bool Hero::finishEscape()
 {
   // The fight ends first, whatever happened meanwhile.
   endFight();
-  PetCompanion::get().fightLeft();
   cancelSkillDataSkills(0);
   cancelSuitSkills(0);
   DungeonHud::get().showItemBarMenu(true);
@@ -649,9 +648,11 @@ bool Hero::finishEscape()
   updateAttributes(false);
   HeroStatusBar::get().refreshAll();
   if (!isAlive() || _heroStatus != kEscaping) return false;
-  // The step back starts from the monster's cell; only the cell it ends on is reported (and saved),
-  // so a run ended meanwhile never resumes on the monster.
+  PetCompanion::get().fightLeft();
+  // The step back starts from the monster's cell, which the floor takes as the hero's for its
+  // sight; only the cell the step ends on is saved, so a run ended meanwhile never resumes there.
   _vec = _fightCell;
+  FightScene::get().heroEnteredCell(_fightCell);
   backMove();
   removeDreamEssence();
   if (_fightMonster) {

@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,9 +75,10 @@ spine::SkeletonAnimation* Hero::createView(const char* view, bool allowWolf)
   if (_isWolfForm && allowWolf) prefix = "wolf";
   else if (_raceData) prefix = _raceData->spine;
   const std::string base = prefix + "_" + view;
-  // The side view carries its scale on the node, its data read once by the hero manager; the
-  // others carry their scale in their data.
+  // The side view carries its scale on the node; the others carry it in their data. The plain
+  // hero's side data is read once by the hero manager, a race's and the wolf's at every build.
   if (std::string(view) == "side") {
+    if (_raceData) return spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
     spine::spSkeletonData* data = HeroManager::getInstance()->getSideSkeletonData(prefix);
     return data ? spine::SkeletonAnimation::createWithData(data) : nullptr;
   }
@@ -183,10 +186,10 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
   // A worn costume dresses its position over the equipment there, when costumes are shown.
   std::vector<FashionData*> costumes;
   if (_showFashion) costumes = FashionManager::getInstance()->getWornFashionList();
-  const auto costumeAt = [&costumes](int position) -> const FashionData* {
-    const FashionData* found = nullptr;
+  const auto costumesAt = [&costumes](int position) {
+    std::vector<const FashionData*> found;
     for (const FashionData* costume : costumes) {
-      if (costume->position == position && !costume->skin.empty()) found = costume;
+      if (costume->position == position) found.push_back(costume);
     }
     return found;
   };
@@ -196,7 +199,7 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
     setSkin(skin);
     skinSet = true;
   }
-  if (const FashionData* armour = costumeAt(kPartArmour)) {
+  for (const FashionData* armour : costumesAt(kPartArmour)) {
     std::string skin = armour->skin;
     setSkin(skin);
     skinSet = true;
@@ -215,8 +218,10 @@ void Hero::updateEquipView(const cocos2d::Vector<GoodsData*>& worn)
       setHelmAttachment(goods->getSkin());
     }
   }
-  if (const FashionData* weapon = costumeAt(kPartWeapon)) setWeaponAttachment(weapon->skin);
-  if (const FashionData* helmet = costumeAt(kPartHelmet); helmet && _helmetVisible) setHelmAttachment(helmet->skin);
+  for (const FashionData* weapon : costumesAt(kPartWeapon)) setWeaponAttachment(weapon->skin);
+  if (_helmetVisible) {
+    for (const FashionData* helmet : costumesAt(kPartHelmet)) setHelmAttachment(helmet->skin);
+  }
   refreshBlood(false);
 }
 

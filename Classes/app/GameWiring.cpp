@@ -364,11 +364,8 @@ class FeatureDeeds : public ActorDeeds {
   void countAchievement(int achievementId) override { AchievementManager::getInstance()->countAchievement(achievementId); }
   bool isAchievementGot(int achievementId) const override { return AchievementManager::getInstance()->isAchievementGot(achievementId); }
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
-  void floorLeft() override
-  {
-    AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskFloorLeft, 1, {});
-    AchievementManager::getInstance()->countAchievementGroup205();
-  }
+  void floorLeft() override { AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskFloorLeft, 1, {}); }
+  void floorReached() override { AchievementManager::getInstance()->countAchievementGroup205(); }
   void bossKilled(int monsterId) override
   {
     TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));

@@ -12,10 +12,12 @@
 #include "dungeon/runtime/FloorNpc.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/SceneSwitchHost.h"
+#include "items/GoodsData.h"
 #include "quests/ActivityManager.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/PayStatusLayer.h"
 #include "shop/PurchaseShopWiring.h"
+#include "shop/RedeemManageLayer.h"
 #include "shop/ShopWiring.h"
 #include "shop/VornShopLayer.h"
 #include "town/EventLayer.h"
@@ -75,6 +77,12 @@ void install()
                              [] {
                                if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setLeaving(true);
                              }});
+  PlotStepHost::setRewardQueue([](GoodsData* goods) {
+    auto* reward = new Struct_ZembraReward();
+    reward->autorelease();
+    reward->goods.pushBack(goods);
+    RedeemManageLayer::getInstance()->grantRewards(reward);
+  });
   GameLayer::setPayStatusMaker(restoreDialog);
   FloorNpc::installMaker([](int npcId, const cocos2d::Vec2& cell) -> FloorNpc* { return NPCNode::create(npcId, cell); });
   EventDialogOpener::installMaker([](const cocos2d::Vec2& cell) -> SlideInUILayer* { return EventLayer::create(cell, 0); });

@@ -81,11 +81,12 @@ class StoryFloor : public StoryDecorations {
     DecorationNode* piece = DecorationNode::create(floorData->style, tile->objectID, floorData->backRoomCategory, 0);
     if (!piece) return nullptr;
     piece->setCell(cell);
-    int dramaId = 0;
-    if (!tile->relatedCoordinates.empty()) {
-      if (const TileData* holder = model->getTileData(tile->relatedCoordinates.front())) dramaId = holder->objectID;
+    // The story is the related tile's; without related cells none, and a missing tile leaves it as made.
+    if (tile->relatedCoordinates.empty()) {
+      piece->setDramaId(0);
+    } else if (const TileData* holder = model->getTileData(tile->relatedCoordinates.front())) {
+      piece->setDramaId(holder->objectID);
     }
-    piece->setDramaId(dramaId);
     piece->setTriggered(tile->isTriggered);
     map->addChild(piece, kDepthBase - static_cast<int>(piece->getPositionY()));
     _decorations.insert(key(cell), piece);

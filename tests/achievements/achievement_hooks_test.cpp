@@ -90,7 +90,8 @@ const std::vector<Hook>& hooks()
       {"boss dies: bosses beaten", [] { ActorDeeds::get().bossKilled(5001); }, 200201, 1, Gate::A, Rule::W1},
       {"boss feat 203001", [] { ActorDeeds::get().countAchievement(203001); }, 203001, 1, Gate::A, Rule::W1},
       {"last boss phase", [] { ActorDeeds::get().countAchievement(202015); }, 202015, 1, Gate::A, Rule::W1},
-      {"floor descended", [] { ActorDeeds::get().floorLeft(); }, 205005, 1, Gate::A, Rule::W1},
+      {"floor descended", [] { ActorDeeds::get().floorReached(); }, 205005, 1, Gate::A, Rule::W1},
+      {"floor left (counted once the next is set up)", [] { ActorDeeds::get().floorLeft(); }, 205005, 0, Gate::A, Rule::W1},
       {"monster dies", [] { ActorDeeds::get().monsterKilled(1002); }, 206001, 1, Gate::A, Rule::W1},
       {"monster 1001 dies", [] { ActorDeeds::get().monsterKilled(1001); }, 200102, 1, Gate::Always, Rule::W1},
       {"monster 1038 dies", [] { ActorDeeds::get().monsterKilled(1038); }, 200105, 1, Gate::Always, Rule::W1},
@@ -250,14 +251,14 @@ TEST_F(AchievementHooks, DuringARunW1WaitsForTheSavePointAndW2ReachesBothTables)
 TEST_F(AchievementHooks, ARunStartsFromACopyOfTheMainTableAndCountsTheNewDescent)
 {
   game()->setChooseVornMode(1);
-  ActorDeeds::get().floorLeft();
+  ActorDeeds::get().floorReached();
   ASSERT_EQ(storedValue(205001, false), 1);
   RunFeatureTables::get().enterRun(false);
   EXPECT_TRUE(achievements()->getUseTempTable());
   EXPECT_FALSE(achievements()->getReadFromDatabase());
   EXPECT_EQ(storedValue(205001, true), 1) << "copied into the run";
   EXPECT_EQ(value(204001), 1);
-  ActorDeeds::get().floorLeft();
+  ActorDeeds::get().floorReached();
   ASSERT_TRUE(RunFeatureTables::get().saveRun());
   EXPECT_EQ(storedValue(205001, true), 2);
   EXPECT_EQ(storedValue(204001, true), 1);

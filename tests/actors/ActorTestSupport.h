@@ -58,6 +58,7 @@ class RecordingScene : public FightScene {
     return true;
   }
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
+  void heroEnteredCell(const cocos2d::Vec2& cell) override { enteredCells.push_back(cell); }
   KilledTile killedTile(const cocos2d::Vec2&) const override { return killed; }
   void leaveNpcObject(const cocos2d::Vec2& cell, int id) override { leftObjects.push_back({cell, id}); }
   void leaveEventObject(const cocos2d::Vec2& cell, int id) override { leftEvents.push_back({cell, id}); }
@@ -87,6 +88,7 @@ class RecordingScene : public FightScene {
   int reviveOffers = 0;
   std::vector<std::pair<int, int>> drops;
   std::vector<cocos2d::Vec2> takenCells;
+  std::vector<cocos2d::Vec2> enteredCells;
   KilledTile killed;
   std::vector<std::pair<cocos2d::Vec2, int>> leftObjects;
   std::vector<std::pair<cocos2d::Vec2, int>> leftEvents;

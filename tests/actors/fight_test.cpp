@@ -155,6 +155,12 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
     deathFrame = start + framesToEvent(eventTimes[k]);
   }
 
+  // The task notes open again when the fight ends.
+  struct Notes : DungeonHud {
+    void unfoldTaskNotes() override { ++unfolded; }
+    int unfolded = 0;
+  } notes;
+  DungeonHud::install(&notes);
   hero->handleAttack(fightCell, 2, monster);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
   EXPECT_EQ(screen.battleViews, 1);
@@ -168,6 +174,8 @@ TEST_F(FightTest, ScriptedFightBlowByBlowUntilTheMonsterPaysOutDropsAndTheHeroTa
     if (diedAt == 0 && monster->getMonsterState() == MonsterBase::kStateDead) diedAt = frame;
   }
 
+  DungeonHud::install(nullptr);
+  EXPECT_EQ(notes.unfolded, 1);
   EXPECT_EQ(shownOf(monster->getDamageLayer()), onMonster);
   EXPECT_EQ(shownOf(hero->getDamageLayer()), onHero);
   EXPECT_EQ(diedAt, deathFrame);
@@ -500,6 +508,17 @@ TEST_F(FightTest, HeroKilledByTheMonsterPlaysDeadAndTheGhostCountdownOffersTheRe
 
 TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
 {
+  // The battle pet hears of the flight once, and only of a flight that happened.
+  struct Companion : PetCompanion {
+    int left = 0;
+    void fightLeft() override { ++left; }
+  } companion;
+  PetCompanion* installed = &PetCompanion::get();
+  PetCompanion::install(&companion);
+  struct Restore {
+    PetCompanion* port;
+    ~Restore() { PetCompanion::install(port); }
+  } restore{installed};
   placeActors(500, 1, 1);
   hero->handleAttack(fightCell, 2, monster);
   int frame = 0;
@@ -511,7 +530,11 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   ASSERT_TRUE(hero->startEscape());
   EXPECT_EQ(hero->getHeroStatus(), Hero::kEscaping);
   ASSERT_TRUE(hero->finishEscape());
-  step(12);  // the 0.15 s step back off the monster's cell
+  // The floor takes the monster's cell as the hero's, then the step back leaves it.
+  EXPECT_EQ(screen.enteredCells, std::vector<cocos2d::Vec2>{fightCell});
+  EXPECT_TRUE(screen.backCells.empty());
+  step(12);  // the 0.15 s step back off the monster's cell, against direction 2
+  EXPECT_EQ(screen.backCells, std::vector<cocos2d::Vec2>{fightCell - cocos2d::Vec2(1, 0)});
   EXPECT_EQ(monster->getHp(), 500);
   EXPECT_EQ(monster->getMaxHp(), 500);
   EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateShown);
@@ -523,6 +546,32 @@ TEST_F(FightTest, EscapeResetsTheMonsterAndEndsItsTurns)
   step(240);
   EXPECT_EQ(heroHp(), hpAfter) << "no monster turn after the escape";
   EXPECT_FALSE(hero->finishEscape()) << "no escape without a fight";
+  EXPECT_EQ(companion.left, 1);
+  EXPECT_EQ(screen.enteredCells.size(), 1u);
+}
+
+// The end of a fight unfolds the task notes, except the end of a fight with monster 5005.
+TEST_F(FightTest, AFightsEndUnfoldsTheTaskNotesExceptAfterMonster5005)
+{
+  struct Notes : DungeonHud {
+    void unfoldTaskNotes() override { ++unfolded; }
+    int unfolded = 0;
+  };
+  for (const auto& [monsterId, unfolds] : {std::pair{1002, 1}, std::pair{5005, 0}}) {
+    SCOPED_TRACE(monsterId);
+    placeActors(500, 1, 1);
+    monster->monsterId = monsterId;
+    hero->handleAttack(fightCell, 2, monster);
+    ASSERT_EQ(hero->getFightMonster(), monster);
+    Notes notes;
+    DungeonHud::install(&notes);
+    hero->endFight();
+    DungeonHud::install(nullptr);
+    EXPECT_EQ(notes.unfolded, unfolds);
+    hero->removeFromParent();
+    monster->removeFromParent();
+    step(1);
+  }
 }
 
 // Fleeing, the hero turns its back on the monster: from above it shows its front, from below its

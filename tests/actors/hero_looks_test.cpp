@@ -194,6 +194,29 @@ TEST_F(HeroLooks, SideStepSoundsPlayOnlyInTheDungeonAndTheExpressionSwapsTheEyes
   EXPECT_FLOAT_EQ(heroEye->a, 1.0f) << "track 5 shows it again";
 }
 
+// The back and front views step as the side view does: "hero_move_left" plays 9 and
+// "hero_move_right" 88, on the dungeon floor only.
+TEST_F(HeroLooks, BackAndFrontStepSoundsPlayOnlyOnTheDungeonFloor)
+{
+  struct DungeonFloor : FightScene {
+    bool isDungeonPlayed() const override { return true; }
+  } floor;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (const bool played : {true, false}) {
+    FightScene::install(played ? &floor : nullptr);
+    for (spine::SkeletonAnimation* view : {hero->getBackSkeleton(), hero->getFrontSkeleton()}) {
+      SCOPED_TRACE(std::string(played ? "dungeon " : "elsewhere ") + (view == hero->getBackSkeleton() ? "back" : "front"));
+      sounds.clear();
+      view->setAnimation(1, "move", true);
+      for (int frame = 0; frame < 60; ++frame) view->update(1.0f / 60);
+      EXPECT_EQ(sounds, played ? (std::vector<int>{9, 88, 9, 88}) : std::vector<int>{});
+    }
+  }
+  FightScene::install(nullptr);
+  SoundController::setRequestListener({});
+}
+
 // After more than four completed idle loops one variation may play: three times in ten, by the
 // first draw after the fifth loop.
 TEST_F(HeroLooks, TownAndBagIdlesVaryAfterTheirFifthLoopThreeTimesInTen)
@@ -507,4 +530,25 @@ TEST(HeroSideData, SideViewsShareDataReadOnceWhileItsTexturesLast)
     if (context == 0) first = data;
     else EXPECT_NE(data, first) << "the last context's pages are not drawn from";
   }
+}
+
+// A race's side view reads its own files at every build, as its back and front views do.
+TEST(HeroSideData, ARacesSideViewReadsItsFilesAtEveryBuild)
+{
+  GameController::getInstance()->setWhriteToDb(false);
+  cocos2d::testing::TestDriver driver;
+  RaceData race;
+  race.race = 1;
+  race.id = 101;
+  race.spine = "werewolf";
+  const int cached = spine::SkeletonDataCache::reads("werewolf_side.json", "werewolf_side.atlas");
+  Hero* a = Hero::createForDisplay(&race, 1.0f);
+  Hero* b = Hero::createForDisplay(&race, 1.0f);
+  ASSERT_TRUE(a && b);
+  a->initSide(true, true);
+  b->initSide(true, true);
+  ASSERT_TRUE(a->getSideSkeleton() && b->getSideSkeleton());
+  ASSERT_NE(a->getSideSkeleton()->findSlot("race-side-head"), nullptr) << "the race's own side view";
+  EXPECT_NE(a->getSideSkeleton()->getSkeleton()->data, b->getSideSkeleton()->getSkeleton()->data) << "two readings";
+  EXPECT_EQ(spine::SkeletonDataCache::reads("werewolf_side.json", "werewolf_side.atlas"), cached) << "none kept";
 }

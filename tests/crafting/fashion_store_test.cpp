@@ -305,6 +305,28 @@ TEST_F(FashionStore, WornCostumesDressTheHeroOverItsEquipmentAtTheirPositions)
   GameLogic::getInstance()->setHero(nullptr);
 }
 
+// A worn costume whose skin is empty still dresses its position: the armour's skin gives way to
+// the empty one, which leaves the skeletons without a skin rather than in "default".
+TEST_F(FashionStore, ACostumeWithAnEmptySkinStillDressesItsPosition)
+{
+  cocos2d::ValueMap table = fixtureCatalogue();
+  table["302"] = cocos2d::Value(costume(3, 3, 1, 8, 0));
+  fashions()->useCatalogue(std::move(table));
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSkeletons();
+  cocos2d::Vector<GoodsData*> worn;
+  worn.pushBack(EquipmentData::create(1, 30000, false, true));
+  hero->setShowFashion(true);
+  hero->updateEquipView(worn);
+  ASSERT_EQ(skinOf(hero->getSideSkeleton()), "armour_01");
+  fashions()->changeWornFashion(FashionManager::kPutOn, 302);
+  hero->updateEquipView(worn);
+  for (spine::SkeletonAnimation* view : {hero->getBackSkeleton(), hero->getFrontSkeleton(), hero->getSideSkeleton()}) {
+    EXPECT_EQ(skinOf(view), "");
+  }
+}
+
 [[noreturn]] void wearForever(int readyPipe)
 {
   FashionManager* store = FashionManager::getInstance();

@@ -6,12 +6,16 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "items/GoodsData.h"
+#include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "actors/MonsterBase.h"
+#include "actors/TaskEvents.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
 #include "data/RandomSource.h"
@@ -221,6 +225,8 @@ TEST_F(DungeonScene, HeroAtTheEntranceMapCentredAndEveryObjectHasItsNode)
   EXPECT_EQ(hero->getVec(), entrance);
   EXPECT_EQ(hero->getParent(), layer->getMapLayer());
   EXPECT_EQ(hero->getPosition(), model->cellToPosition(entrance) - Vec2(0, 20));
+  // Its depth on arrival is the cell centre's, 20 above what its standing point would give.
+  EXPECT_EQ(hero->getLocalZOrder(), static_cast<int>(100000 - model->cellToPosition(entrance).y));
   // The entrance's centre is at the window centre.
   const Vec2 onScreen = layer->getMapLayer()->convertToWorldSpace(model->cellToPosition(entrance));
   const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
@@ -441,11 +447,31 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
   // A second set-up of the same floor reuses the map layer, its holder and the background.
   MapLayer* map = layer->getMapLayer();
   cocos2d::Node* background = layer->getMapBackground();
+  Hero* hero = logic->getHero();
+  std::string look = "armour_05";
+  hero->setSkin(look);
   ASSERT_TRUE(logic->setupMap(1));
   EXPECT_EQ(layer->getMapLayer(), map);
   EXPECT_EQ(layer->getMapBackground(), background);
   EXPECT_EQ(countAt(position), 1);
-  EXPECT_EQ(logic->getHero()->getParent(), map);
+  EXPECT_EQ(hero->getParent(), map);
+  const auto skin = [hero] {
+    const spine::spSkin* shown = hero->getSideSkeleton()->getSkeleton()->skin;
+    return shown ? std::string(shown->name) : std::string();
+  };
+  EXPECT_EQ(skin(), look) << "a hero still on the map keeps its look";
+  // Placed anew, the hero wears its worn goods: the last armour's skin, else "default".
+  std::string worn = "default";
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(1001)) {
+    if (goods->getPart() == 3) worn = goods->getSkin();
+  }
+  ASSERT_NE(worn, look);
+  hero->retain();
+  hero->removeFromParent();
+  ASSERT_TRUE(logic->setupMap(1));
+  hero->release();
+  EXPECT_EQ(hero->getParent(), map);
+  EXPECT_EQ(skin(), worn);
 }
 
 // An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);
@@ -1275,6 +1301,29 @@ TEST_F(DungeonSceneOnTheGhostHub, TheBillHintStandsOnTheHubToo)
   EXPECT_EQ(driver.findNode("TownBillHint"), nullptr);
 }
 
+// On the hub a step's sight marks its cells explored but opens no fog on the small minimap.
+TEST_F(DungeonSceneOnTheGhostHub, AStepsSightOpensNoFogOnTheSmallMinimap)
+{
+  MiniMap* small = layer->getSmallMiniMap();
+  ASSERT_TRUE(small && small->getFogLayer());
+  const WarShadowLayer* fog = small->getFogLayer();
+  FloorSight& sight = GameLogic::getInstance()->getSight();
+  const auto fogTotal = [fog](const Vec2& cell) { return fog->getShadowTileData(cell - fog->getOrigin()).getTotal(); };
+  // A cell of the hub the hero has not seen yet.
+  const TileData* far = nullptr;
+  for (TileData* tile : data->tiles) {
+    if (tile->type == TILE_GROUND && !sight.isCellExplored(tile->getCell()) && fog->isInGrid(tile->getCell() - fog->getOrigin())) {
+      far = tile;
+      break;
+    }
+  }
+  ASSERT_NE(far, nullptr);
+  ASSERT_EQ(fogTotal(far->getCell()), 0);
+  GameLogic::getInstance()->updateHeroCell(far->getCell());
+  EXPECT_TRUE(sight.isCellExplored(far->getCell()));
+  EXPECT_EQ(fogTotal(far->getCell()), 0) << "the minimap's fog stays closed";
+}
+
 // The hub draws no terrain: its ground and back wall are the island's two pictures on the "&" and
 // "*" cells. The walkable cells in the window round the hero show ground, not the black behind.
 TEST_F(DungeonSceneOnTheGhostHub, TheGroundRoundTheHeroIsDrawn)
@@ -1316,6 +1365,17 @@ class DungeonSceneWithPet : public DungeonScene {
     PetManager::dropTables();
   }
 };
+
+TEST_F(DungeonSceneWithPet, ThePetArrivesBesideTheHeroOneDepthBehindTheEntranceCentre)
+{
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_TRUE(pet && hero);
+  const Vec2 centre = MapManager::getInstance()->cellToPosition(MapManager::getInstance()->getEntrance());
+  EXPECT_EQ(pet->getParent(), layer->getMapLayer());
+  EXPECT_EQ(pet->getPosition(), Vec2(centre.x - 20, centre.y - 20));
+  EXPECT_EQ(pet->getLocalZOrder(), static_cast<int>(100000 - centre.y - 1));
+}
 
 TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
 {
@@ -1975,6 +2035,105 @@ TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)
   EXPECT_EQ(game->getVisitMaxFloor(1, 1), 50);
   EXPECT_EQ(wingFloors(), "0,0,0") << "an ordinary floor draws no wing floors";
   EXPECT_EQ(game->getReachDreamLandFloor(), 0) << "only the second descent records the dreamland floor";
+}
+
+// Rerolling the floor's monsters walks its painted tiles: each monster tile (content 1) that holds
+// its monster is covered in that order and gets a fresh event monster of the chosen difficulty.
+TEST_F(DungeonScene, RerollingTheMonstersRenewsEachMonsterTileInPaintedOrder)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  const int difficulty = GameController::getInstance()->getChooseDifficulty(1);
+  std::vector<Vec2> expected;
+  cocos2d::Vector<MonsterBase*> old;
+  for (TileData* tile : data->paintedTiles) {
+    MonsterBase* monster = logic->getMonsterAtCell(tile->getCell());
+    if (tile->occupyType != OCCUPY_MONSTER || !monster) continue;
+    expected.push_back(tile->getCell());
+    old.pushBack(monster);
+  }
+  ASSERT_GE(expected.size(), 2u) << "the seeded floor has monsters to reroll";
+  // Posted again last to first, the monsters stand in the rules' list against the painted order.
+  for (auto cell = expected.rbegin(); cell != expected.rend(); ++cell) {
+    std::vector<TileData*> tiles{MapManager::getInstance()->getTileData(*cell)};
+    MapManager::getInstance()->postFloorEvent("TileOccupyUpdate", &tiles, false, 0);
+  }
+  old.clear();
+  for (const Vec2& cell : expected) old.pushBack(logic->getMonsterAtCell(cell));
+  const std::vector<MonsterBase*> listed = logic->getMonsterVec();
+  ASSERT_LT(std::find(listed.begin(), listed.end(), old.back()), std::find(listed.begin(), listed.end(), old.front()))
+      << "the list runs against the painted order";
+  std::vector<Vec2> covered;
+  EXPECT_EQ(logic->renewMonsters([&covered](const Vec2& cell) { covered.push_back(cell); }), static_cast<int>(expected.size()));
+  EXPECT_EQ(covered, expected);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const TileData* tile = MapManager::getInstance()->getTileData(expected[i]);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->occupyType, OCCUPY_MONSTER);
+    EXPECT_EQ(tile->rare, difficulty);
+    EXPECT_TRUE(tile->isEventMonster);
+    MonsterBase* renewed = logic->getMonsterAtCell(expected[i]);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, old.at(static_cast<ssize_t>(i))) << "a fresh monster";
+    EXPECT_EQ(renewed->getParent(), layer->getMapLayer());
+  }
+}
+
+// A runtime reveal redraws the small minimap's fog window round the hero's cell.
+TEST_F(DungeonScene, ARevealRedrawsTheSmallMinimapsFogWindowRoundTheHero)
+{
+  MiniMap* small = layer->getSmallMiniMap();
+  ASSERT_TRUE(small && small->getFogLayer());
+  WarShadowLayer* fog = small->getFogLayer();
+  ASSERT_TRUE(fog->isWindowMode());
+  const Vec2 heroCell = MapManager::getInstance()->getHeroCoord();
+  const Vec2 aroundHero = fog->windowFirstCell();
+  FloorSight& sight = GameLogic::getInstance()->getSight();
+  const struct {
+    const char* what;
+    std::function<void()> reveal;
+  } reveals[] = {{"exit", [&sight] { (void)sight.revealExit(); }},
+                 {"objects", [&sight] { (void)sight.revealObjectsById(1, 2003); }},
+                 {"smell", [&sight] { (void)sight.revealBySmell(); }},
+                 {"floor", [&sight] { (void)sight.revealFloor(); }}};
+  for (const auto& r : reveals) {
+    fog->updateWindow(heroCell + Vec2(9, 9));
+    ASSERT_NE(fog->windowFirstCell(), aroundHero);
+    r.reveal();
+    EXPECT_EQ(fog->windowFirstCell(), aroundHero) << r.what;
+  }
+}
+
+// A descent counts the floor for the tasks and the achievements once the next floor is set up,
+// and the run's data is saved after that, all inside the floor change's one commit.
+TEST_F(DungeonScene, GoingDownCountsTheFloorOnceTheNextOneIsSetUp)
+{
+  std::vector<std::string> order;
+  struct Deeds : ActorDeeds {
+    std::vector<std::string>* order = nullptr;
+    void floorLeft() override { order->push_back("left"); }
+    void floorReached() override { order->push_back("achievements"); }
+  } deeds;
+  struct Tasks : TaskEvents {
+    std::vector<std::string>* order = nullptr;
+    void taskEvent(int kind, MonsterBase*, TreasureItem*) override { order->push_back("task " + std::to_string(kind)); }
+  } tasks;
+  deeds.order = &order;
+  tasks.order = &order;
+  ActorDeeds* installedDeeds = &ActorDeeds::get();
+  TaskEvents* installedTasks = &TaskEvents::get();
+  ActorDeeds::install(&deeds);
+  TaskEvents::install(&tasks);
+  GameLogic* logic = GameLogic::getInstance();
+  logic->setRunPointHook([&order](GameLogic::RunPoint point) {
+    static const char* const names[] = {"copies", "number set", "run data", "built", "floor written", "committed"};
+    order.push_back(names[static_cast<int>(point)]);
+  });
+  const bool down = logic->goDownstairs();
+  logic->setRunPointHook(nullptr);
+  ActorDeeds::install(installedDeeds);
+  TaskEvents::install(installedTasks);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(order, (std::vector<std::string>{"number set", "built", "floor written", "task 2", "achievements", "run data", "committed"}));
 }
 
 // A monster or a brazier in the cell above the hero stands behind it: nothing of the map is drawn

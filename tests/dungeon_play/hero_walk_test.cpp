@@ -906,6 +906,8 @@ TEST_P(HeroDeathFacing, AWoundKillsTheHeroAndTheReviveDialogOpens)
   } else {
     EXPECT_GT(ghost->getScaleX(), 0.0f);
   }
+  // The hero's scale is in the ghost's data: its node keeps its proportions, not the side view's 0.87.
+  EXPECT_FLOAT_EQ(std::fabs(ghost->getScaleX()), ghost->getScaleY()) << "facing " << facing;
   for (int frame = 0; frame < 600 && !driver.findNode("GameReviveLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("GameReviveLayer"), nullptr) << "facing " << facing;
   std::filesystem::create_directories(VORN_TEST_OUTPUT);

@@ -72,6 +72,34 @@ TEST_F(PaperOnFloor, TheHeroWalkingOntoAPaperOpensItAndCollectsItsStory)
   ASSERT_TRUE(DramaManager::getInstance()->saveAll());
 }
 
+// A story tile gets its paper whether it is marked triggered or not: 10 below the cell's centre,
+// at the depth of that point.
+TEST_F(PaperOnFloor, AStoryTileIsLaidWhetherMarkedTriggeredOrNot)
+{
+  constexpr int kPaper = 160003;
+  int direction = 0;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  GameLogic* logic = GameLogic::getInstance();
+  for (const bool triggered : {false, true}) {
+    SCOPED_TRACE(triggered);
+    tile->occupyType = OCCUPY_STORY;
+    tile->objectID = kPaper;
+    tile->isTriggered = triggered;
+    logic->createTileObjects({tile}, false, 0);
+    cocos2d::Node* paper = logic->getDramaObjectAtCell(tile->getCell());
+    ASSERT_NE(paper, nullptr);
+    const cocos2d::Vec2 at = model->cellToPosition(tile->getCell()) - cocos2d::Vec2(0, 10);
+    EXPECT_EQ(paper->getPosition(), at);
+    EXPECT_EQ(paper->getLocalZOrder(), static_cast<int>(100000 - at.y));
+  }
+  tile->occupyType = OCCUPY_NONE;
+  tile->objectID = 0;
+  tile->isTriggered = false;
+  logic->createTileObjects({tile}, false, 0);
+  EXPECT_EQ(logic->getDramaObjectAtCell(tile->getCell()), nullptr);
+}
+
 // A paper the player has collected is not laid again on a later floor; one not collected is, and an
 // id the catalogue does not hold is not.
 TEST_F(PaperOnFloor, ALaterFloorLaysOnlyPapersNotYetCollected)

@@ -3,6 +3,11 @@
 #include "TownScreenSupport.h"
 
 #include "dungeon/events/VornEventManager.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
+#include "shop/RedeemManageLayer.h"
+#include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +19,12 @@ constexpr int kOption = 2100990;
 constexpr int kShakingResult = 3000991;
 constexpr int kIslandResult = 3000992;
 constexpr int kHandInResult = 3000993;
+constexpr int kAwardOption = 2100994;
+constexpr int kAwardResult = 3000994;
+constexpr int kAwardIndex = 9;
+constexpr int kRewardSound = 148;
+constexpr int kBagList = 1000;
+constexpr int kHelmet = 20001;
 // A shake is five rounds of four 0.04 s moves of 5 points, and one move back.
 constexpr float kShakeStep = 0.04f;
 constexpr int kShakeMoves = 5 * 4 + 1;
@@ -104,6 +115,91 @@ TEST(CampEventView, AHandInWithoutAFeatureShowsAQueuedPopupAndRebuildsTheColumn)
     EXPECT_EQ(road.driver().findNode(TownsRootLayer::kGiftFrame) != nullptr, c.handIn);
     road.driver().step(TownsNPCManager::kPopupSeconds * 60 + 2);
   }
+}
+
+int ownedCount(int goodsId)
+{
+  int count = 0;
+  for (GoodsData* goods : EquipmentManager::getInstance()->getGoodsVec(kBagList)) {
+    if (goods->getGoodsId() == goodsId) count += goods->getHaveNum();
+  }
+  return count;
+}
+
+// A camp event's goods award goes through the reward queue: into the bag under its popup, or,
+// with the bag full, the queue's bag-full choice; the reward's sound plays in both cases.
+TEST(CampEventView, AGoodsAwardShowsTheQueuedPopupOrTheBagFullChoiceWithItsSound)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // The bundle's award index names no pool of the bundle's award pools: this one names pool
+  // 8000001 (potions, fine and rare goods) for every difficulty and depth.
+  const std::string folder = std::string(std::getenv("VORN_DATA_DIR")) + "/campAward";
+  std::filesystem::create_directories(folder);
+  ValueVector pools;
+  for (int band = 0; band < 10; ++band) pools.push_back(Value("8000001"));
+  ValueMap row;
+  for (int difficulty = 1; difficulty <= 4; ++difficulty) row["award" + std::to_string(difficulty)] = Value(pools);
+  ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(ValueMap{{std::to_string(kAwardIndex), Value(row)}},
+                                                            folder + "/vornEventAwardIndex.plist"));
+  const std::vector<std::string> searchPaths = FileUtils::getInstance()->getSearchPaths();
+  FileUtils::getInstance()->addSearchPath(folder, true);
+  struct RestorePaths {
+    std::vector<std::string> paths;
+    ~RestorePaths() { FileUtils::getInstance()->setSearchPaths(paths); }
+  } restorePaths{searchPaths};
+  VornEventManager* events = VornEventManager::getInstance();
+  // The option the player chooses leads to the award step.
+  ValueMap trends = events->getPlotTrendMap();
+  trends[std::to_string(kAwardOption)] = Value(ValueMap{{"probability_list", Value(ints({100}))}, {"result_list", Value(ints({kAwardResult}))}});
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kAwardResult)] = Value(resultRow(0, {31}, {kAwardIndex}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), std::move(trends), std::move(results), {});
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  const auto rewardSounds = [&sounds] { return std::count(sounds.begin(), sounds.end(), kRewardSound); };
+
+  events->applyEventResult(Vec2::ZERO, kAwardOption);
+  road.driver().step(2);
+  auto* popup = dynamic_cast<TipsLayer*>(road.driver().findNode(RedeemManageLayer::kRewardDialogName));
+  ASSERT_NE(popup, nullptr) << "the award shows the reward popup";
+  ASSERT_EQ(popup->goodsContent.goods.size(), 1u);
+  const int awarded = popup->goodsContent.goods[0];
+  EXPECT_EQ(ownedCount(awarded), 1) << "one piece of goods " << awarded << " in the bag";
+  EXPECT_EQ(rewardSounds(), 1);
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  EXPECT_EQ(road.driver().findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+
+  // A full bag: the queue offers to make room; the sound plays all the same. The first award
+  // leaves first, so the second finds no stack of its own to join.
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  const auto removeAll = [bag](int goodsId) {
+    const cocos2d::Vector<GoodsData*> owned = bag->getGoodsVec(kBagList);
+    for (GoodsData* goods : owned) {
+      if (goods->getGoodsId() == goodsId) {
+        ASSERT_TRUE(bag->removeGoods(goods));
+      }
+    }
+  };
+  removeAll(awarded);
+  while (!bag->isBagFull()) {
+    GoodsData* helmet = bag->createGoodsData(1, kHelmet, true, false);
+    ASSERT_NE(helmet, nullptr);
+    ASSERT_TRUE(bag->addGoods(1, helmet, true));
+  }
+  const ssize_t recordsBefore = bag->getGoodsVec(kBagList).size();
+  events->applyEventResult(Vec2::ZERO, kAwardOption);
+  road.driver().step(2);
+  auto* choice = dynamic_cast<TipsLayer*>(road.driver().findNode(RedeemManageLayer::kBagFullDialogName));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->goodsContent.goods.size(), 1u);
+  EXPECT_EQ(road.driver().findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  EXPECT_EQ(rewardSounds(), 2);
+  EXPECT_EQ(bag->getGoodsVec(kBagList).size(), recordsBefore) << "nothing enters a full bag";
+  SoundController::setRequestListener({});
+  ASSERT_TRUE(road.tap("CancelButton"));
+  removeAll(kHelmet);
 }
 
 }  // namespace

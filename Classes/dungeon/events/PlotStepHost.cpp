@@ -264,22 +264,34 @@ void PlotStepHost::runLater(float seconds, std::function<void()> work)
   scene->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(seconds), cocos2d::CallFunc::create(std::move(work)), nullptr));
 }
 
+namespace {
+PlotStepHost::RewardQueue& rewardQueue()
+{
+  static PlotStepHost::RewardQueue queue;
+  return queue;
+}
+}  // namespace
+
+void PlotStepHost::setRewardQueue(RewardQueue queue) { rewardQueue() = std::move(queue); }
+
 bool PlotStepHost::grantCampEventAward(int awardIndex)
 {
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
   const int pool = treasures->createTownsEventPrizePoolId(awardIndex);
   const int goodsId = pool == 0 ? 0 : treasures->rollNewGoodsId(kCampMode, pool, false);
-  if (goodsId == 0 || !EquipmentManager::getInstance()->createGoodsData(kCampMode, goodsId, true, false)) {
-    cocos2d::log("event: the camp's event award %d draws no goods", awardIndex);
+  GoodsData* goods = goodsId == 0 ? nullptr : EquipmentManager::getInstance()->createGoodsData(kCampMode, goodsId, true, false);
+  if (!goods) {
+    cocos2d::log("event: the goods of the camp's event award %d are not found", awardIndex);
     return false;
   }
-  // Through the reward grant: a full bag grants nothing.
-  bool granted = false;
-  MultifunctionControlManager* rewards = MultifunctionControlManager::getInstance();
-  rewards->getRewardAndView(std::to_string(goodsId) + ",1", [&granted](bool done) { granted = done; }, false,
-                            MultifunctionControlManager::kGrantOnly, false);
-  rewards->clearRewardCallback();
-  return granted;
+  if (!rewardQueue()) {
+    cocos2d::log("event: the camp's reward queue is not found for goods %d", goodsId);
+    return false;
+  }
+  goods->changeHaveNum(1);
+  goods->setGoldPoint(true);
+  rewardQueue()(goods);
+  return true;
 }
 
 bool PlotStepHost::takeItem(int goodsId)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+class GoodsData;
 class TileData;
 
 // What the event steps ask of the floor, the hero, the run's currencies and the camp. The default
@@ -34,6 +35,10 @@ class PlotStepHost {
   // Unlocks and shows a comic; the story installs it.
   using ComicOpener = std::function<void(int comicId)>;
   static void setComicOpener(ComicOpener opener);
+  // Hands goods to the camp's reward queue, which puts them into the bag (or offers the bag-full
+  // choice) and shows the reward popup; the shop installs it.
+  using RewardQueue = std::function<void(GoodsData* goods)>;
+  static void setRewardQueue(RewardQueue queue);
 
   virtual ~PlotStepHost() = default;
 
@@ -80,7 +85,8 @@ class PlotStepHost {
   // Makes, places and opens the event award of the award index at the cell after delay seconds;
   // false when the floor's map layer is missing.
   virtual bool openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay);
-  // The camp's version: one goods id rolled from the award index's pool, into the bag.
+  // The camp's version: one goods id rolled from the award index's pool, handed to the reward
+  // queue; false when the pool draws no goods or no queue is installed.
   virtual bool grantCampEventAward(int awardIndex);
   // Takes one of the goods id; false when the player owns none.
   virtual bool takeItem(int goodsId);

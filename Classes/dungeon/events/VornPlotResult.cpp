@@ -293,6 +293,7 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
         (void)services.openEventTreasure(cell, value, type, treasureDelay);
         treasureDelay += 0.5f;
       } else if (services.grantCampEventAward(value)) {
+        // The queue shows the popup, or the bag-full choice; the reward's sound plays either way.
         services.playSound(kSoundReward);
       }
       break;

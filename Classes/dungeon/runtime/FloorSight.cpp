@@ -215,10 +215,10 @@ int FloorSight::revealExit()
   }
   for (const TileData* tile : mapData->tiles) {
     if (tile->type == TILE_EXIT) {
-      return openFog(tile->getCell(), kRevealRadius) ? 1 : 0;
+      return endReveal(openFog(tile->getCell(), kRevealRadius) ? 1 : 0);
     }
   }
-  return 0;
+  return endReveal(0);
 }
 
 int FloorSight::revealObjectsById(int count, int objectID)
@@ -236,7 +236,7 @@ int FloorSight::revealObjectsById(int count, int objectID)
       break;
     }
   }
-  return opened;
+  return endReveal(opened);
 }
 
 int FloorSight::revealBySmell()
@@ -251,7 +251,7 @@ int FloorSight::revealBySmell()
       opened += openFog(tile->getCell(), kRevealRadius) ? 1 : 0;
     }
   }
-  return opened;
+  return endReveal(opened);
 }
 
 int FloorSight::revealFloor()
@@ -264,6 +264,14 @@ int FloorSight::revealFloor()
     if (!tile->reachable()) {
       opened += openFog(tile->getCell(), kRevealRadius) ? 1 : 0;
     }
+  }
+  return endReveal(opened);
+}
+
+int FloorSight::endReveal(int opened) const
+{
+  if (listener) {
+    listener->revealEnded(heroCell);
   }
   return opened;
 }

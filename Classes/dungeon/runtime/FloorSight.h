@@ -17,6 +17,8 @@ class FloorSightListener {
   virtual ~FloorSightListener() = default;
   virtual void openFogCells(const std::vector<cocos2d::Vec2>& cells) = 0;
   virtual void openFogAround(const cocos2d::Vec2& cell, int radius) = 0;
+  // A runtime reveal is over (whatever it opened): the views follow around the hero's cell.
+  virtual void revealEnded(const cocos2d::Vec2& /*heroCell*/) {}
 };
 
 // The hero's sight and the fog reveals on a floor record: explored cells, their bounding box and
@@ -68,6 +70,7 @@ class FloorSight {
   static std::uint64_t centreKey(const cocos2d::Vec2& cell);
   void markExplored(const cocos2d::Vec2& cell);
   TileData* tileAt(const cocos2d::Vec2& cell) const;
+  int endReveal(int opened) const;
 
   MapData* mapData = nullptr;
   FloorSightListener* listener = nullptr;

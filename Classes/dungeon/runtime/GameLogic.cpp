@@ -14,6 +14,7 @@
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/MapBackgroundLayer.h"
 #include "dungeon/views/MapLayer.h"
+#include "dungeon/views/MiniMap.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/model/TileData.h"
@@ -42,6 +43,9 @@ class GameLogic::FogForwarder : public FloorSightListener {
     if (WarShadowLayer* fog = fogLayer()) {
       fog->openCells(cells);
     }
+    // The tavern's and the ghost island's sight leaves the minimaps as they are.
+    const FloorGameState& state = MapManager::getInstance()->gameState();
+    if (state.inTavernScene() || state.inSpecialFloorScene()) return;
     if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFogCells(cells);
   }
   void openFogAround(const cocos2d::Vec2& cell, int radius) override
@@ -50,6 +54,12 @@ class GameLogic::FogForwarder : public FloorSightListener {
       fog->openAround(cell, radius);
     }
     if (GameLayer* layer = GameLayer::getInstance()) layer->openMiniMapsFog(cell, radius);
+  }
+  void revealEnded(const cocos2d::Vec2& heroCell) override
+  {
+    GameLayer* layer = GameLayer::getInstance();
+    MiniMap* small = layer ? layer->getSmallMiniMap() : nullptr;
+    if (WarShadowLayer* fog = small ? small->getFogLayer() : nullptr) fog->updateWindow(heroCell);
   }
 
  private:
@@ -221,10 +231,13 @@ void GameLogic::removeBoundTriggers(const cocos2d::Vec2& cell, int monsterId)
 int GameLogic::renewMonsters(const std::function<void(const cocos2d::Vec2&)>& cover)
 {
   MapManager* model = MapManager::getInstance();
+  const MapData* data = model->getMapData();
+  if (!data) return 0;
   std::vector<TileData*> tiles;
-  for (MonsterBase* monster : monsters.objects()) {
-    TileData* tile = model->getTileData(monster->getVec());
-    if (!tile || tile->occupyType != OCCUPY_MONSTER) continue;
+  // The floor's monster tiles in their painted order; one without its monster node is left alone.
+  const std::vector<TileData*> painted = data->paintedTiles;
+  for (TileData* tile : painted) {
+    if (!tile || tile->occupyType != OCCUPY_MONSTER || !getMonsterAtCell(tile->getCell())) continue;
     if (cover) cover(tile->getCell());
     const int objectId = tile->objectID;
     removeBoundTriggers(tile->getCell(), objectId);

@@ -2,6 +2,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "battle/VornBuffManager.h"
 
+#include "actors/ActorDeeds.h"
 #include "actors/Hero.h"
 #include "actors/TaskEvents.h"
 #include "data/HeaderStringConstants.h"
@@ -12,6 +13,7 @@
 #include "data/SaveLog.h"
 #include "data/SaveAction.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
 #include "state/GameController.h"
 #include "ui/RecordManager.h"
 #include "data/DataController.h"
@@ -29,6 +31,8 @@ constexpr int kBand1000 = 1000;
 constexpr int kBand2000 = 2000;
 constexpr int kFirstCheckPointFloor = 2001;
 constexpr float kHeroDrop = 20;
+constexpr float kDepthBase = 100000;
+constexpr int kWornList = 1001;
 constexpr int kMaxBackgroundStyle = 10;
 
 bool inBand1000(int floor) { return floor >= kBand1000 && floor < kBand2000; }
@@ -127,7 +131,7 @@ bool GameLogic::loadFloor(int floor)
     if (game->getIsResumedRun() && DataController::getIsPlayingBossBGM()) {
       RecordManager::getInstance()->playSceneMusic(RecordManager::kBoss, false);
     } else {
-      SoundController::StopBGM();
+      SoundController::StopBGM();  // every sound, music included
     }
   } else if (ZevuziDodOrazeru::getInstance()->inBar) {
     RecordManager::getInstance()->playSceneMusic(RecordManager::kTavern, false);
@@ -144,9 +148,10 @@ bool GameLogic::loadFloor(int floor)
 void GameLogic::placeHeroAt(const cocos2d::Vec2& cell)
 {
   const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
-  // The hero's depth follows its position (Hero::setPosition), as every figure's on the map does.
   hero->setPosition(centre.x, centre.y - kHeroDrop);
   hero->setVec(cell);
+  // On arrival the hero's depth is its cell centre's; from its first step on its position's.
+  hero->setLocalZOrder(static_cast<int>(kDepthBase - centre.y));
 }
 
 bool GameLogic::setupMap(int floor)
@@ -159,7 +164,8 @@ bool GameLogic::setupMap(int floor)
     return false;
   }
   // The map's reload removes its children: the hero leaves it first and keeps its state.
-  if (hero && hero->getParent()) {
+  const bool heroOnMap = hero && hero->getParent();
+  if (heroOnMap) {
     hero->retain();
     hero->removeFromParentAndCleanup(false);
     hero->autorelease();
@@ -171,10 +177,13 @@ bool GameLogic::setupMap(int floor)
   if (hero && !hero->getParent()) {
     hero->setName("DungeonHero");
     map->addChild(hero, GameLayer::kHeroZ);
+    // A hero from the last floor's map keeps its look; one placed anew wears the worn goods.
+    if (!heroOnMap) hero->updateEquipView(EquipmentManager::getInstance()->getGoodsVec(kWornList));
   }
   sight.setMapData(data);
   sight.replayOpenings();
   rebuildTileObjects(data->tiles);
+  layer->refreshMiniMaps(data);
   const cocos2d::Vec2 entrance = model->getEntrance();
   if (hero) {
     placeHeroAt(entrance);
@@ -198,7 +207,6 @@ bool GameLogic::setupMap(int floor)
   const int mode = model->getVornMode();
   const int style = model->getMapStyleForFloor(floor, model->getChosenDifficulty(), mode);
   layer->showBackground(style > kMaxBackgroundStyle ? 1 : style);
-  layer->refreshMiniMaps(data);
   clearFloorFlags();  // a new floor's exit is found anew
   updateHeroCell(entrance);
   reachPoint(RunPoint::FloorBuilt);
@@ -235,16 +243,17 @@ bool GameLogic::goDownstairs()
   if (game->getVisitMaxFloor(mode, difficulty) < shown) {
     game->setVisitMaxFloor(mode, difficulty, shown);
   }
-  // Saved with the run's data below, in the floor change's commit.
+  FloorShop::get().discardFloorStock();
+  logFloorFinish(std::to_string(getDisplayFloor(left)), difficulty);
+  const bool loaded = loadFloor(next);
+  // Counted on the floor now set up, and saved with the run's data in the floor change's commit.
   TaskEvents::get().taskEvent(TaskEvents::kFloorReached, nullptr, nullptr);
+  ActorDeeds::get().floorReached();
   const bool saved = reloadAllData(2);
   reachPoint(RunPoint::RunDataWritten);
   if (!saved) {
     cocos2d::log("floor %d: the run's data was not saved", next);
   }
-  FloorShop::get().discardFloorStock();
-  logFloorFinish(std::to_string(getDisplayFloor(left)), difficulty);
-  const bool loaded = loadFloor(next);
   if (!endFloorChange()) {
     cocos2d::log("floor %d: the floor change was not saved", next);
   }

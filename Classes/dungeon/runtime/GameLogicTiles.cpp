@@ -265,7 +265,7 @@ void GameLogic::placeTile(TileData* tile, bool fadeIn, float fadeDuration)
     placeEventObject(tile, fadeIn, fadeDuration);
   } else if (isNpcType(occupy)) {
     placeNpc(tile, fadeIn, fadeDuration);
-  } else if (occupy == OCCUPY_STORY && !tile->isTriggered) {
+  } else if (occupy == OCCUPY_STORY) {
     if (cocos2d::Node* map = mapLayerNode()) placeStoryPiece(StoryDecorations::get().placeDrama(map, tile->objectID, cell), key, fadeIn, fadeDuration);
   } else if (occupy == OCCUPY_DECORATION && !StoryDecorations::isCarpet(tile->objectID)) {
     if (cocos2d::Node* map = mapLayerNode()) placeStoryPiece(StoryDecorations::get().placeDecoration(map, cell), key, fadeIn, fadeDuration);

@@ -159,6 +159,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void placeRelic(const cocos2d::Vec2& cell, const std::string& record);
   cocos2d::Vec2 cellStandPosition(const cocos2d::Vec2& cell) const override;
   void heroTookCell(const cocos2d::Vec2& cell) override;
+  void heroEnteredCell(const cocos2d::Vec2& cell) override;
   bool hasTile(const cocos2d::Vec2& cell) const override;
   std::vector<TriggerEffect*> triggerObjectsAt(const cocos2d::Vec2& cell) const override;
   void triggerNode(const cocos2d::Vec2& cell, TriggerEffect* object) override;

@@ -248,6 +248,8 @@ void GameLayer::heroTookCell(const Vec2& cell)
   }
 }
 
+void GameLayer::heroEnteredCell(const Vec2& cell) { GameLogic::getInstance()->updateHeroCell(cell); }
+
 bool GameLayer::hasTile(const Vec2& cell) const
 {
   return MapManager::getInstance()->getTileData(cell) != nullptr;
