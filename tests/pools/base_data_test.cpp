@@ -1,6 +1,10 @@
 #include "PoolsTestSupport.h"
 
 #include "data/BaseData.h"
+#include "items/EquipmentManager.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/Dictionary.h"
@@ -341,4 +345,28 @@ TEST_F(BaseDataTest, RandomAttributeWithEveryIndexTakenStops)
   auto* rolled = BaseData::create();
   rolled->createRendom(10, taken, 0);
   EXPECT_EQ(rolledKey(rolled), "");
+}
+
+// The rolls read the zone tables the goods layer keeps, checked as they were read: a zone beyond the
+// bounds of a rolled attribute never reaches a record.
+TEST_F(BaseDataTest, RandomAttributesRollFromTheCheckedZoneTable)
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/pools_zone", true);
+  EquipmentManager::getInstance()->reloadTables();
+  int hpRolls = 0;
+  {
+    const cocos2d::testing::LogAllowance refused("is outside");
+    for (int i = 0; i < 200; ++i) {
+      auto* rolled = BaseData::create();
+      rolled->createRendom(12, {}, 0);  // level 12: only hp, with a max of 3000000
+      if (rolled->hp == 0) continue;
+      ++hpRolls;
+      EXPECT_LE(rolled->hp, 1000000);
+    }
+  }
+  files->setSearchPaths(paths);
+  EquipmentManager::getInstance()->reloadTables();
+  EXPECT_GT(hpRolls, 0) << "one draw in 25 is hp";
 }
