@@ -1,6 +1,7 @@
 #include "PoolsTestSupport.h"
 
 #include "data/BaseData.h"
+#include "data/TextTable.h"
 #include "items/EquipmentManager.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -107,6 +108,10 @@ TEST_F(BaseDataTest, AdditionsFollowTheirOwnRules)
          EXPECT_EQ(s.atk_speed, 1);
          EXPECT_TRUE(s.reform);
        }},
+      {"scaled never clears reform", [](BaseData& s, BaseData&) { s.reform = true; }, scaled(1.0f),
+       [](const BaseData& s) { EXPECT_TRUE(s.reform); }},
+      {"plain never clears reform", [](BaseData& s, BaseData&) { s.reform = true; }, plain,
+       [](const BaseData& s) { EXPECT_TRUE(s.reform); }},
       {"plain adds atk only", [](BaseData& s, BaseData& o) { s.atk_min = 1; o.atk = 10; }, plain,
        [](const BaseData& s) {
          EXPECT_EQ(s.atk, 10);
@@ -249,6 +254,26 @@ TEST_F(BaseDataTest, DisplayLinesAndNames)
   EXPECT_EQ(map.at("reform").getType(), cocos2d::Value::Type::BOOLEAN);
   EXPECT_EQ(map.at("penetrate").asInt(), 2);
   EXPECT_EQ(map.count("base_hp") + map.count("price") + map.count("level"), 0u);
+}
+
+// Each attribute's display name is the text of its own id.
+TEST_F(BaseDataTest, DisplayNamesAreTheTextsOfTheirIds)
+{
+  const std::pair<const char*, const char*> names[] = {
+      {"hp", "511005"},        {"mp", "511009"},        {"atk", "511030"},       {"atk_min", "511006"},
+      {"atk_max", "511007"},   {"defence", "511016"},   {"dodge", "511033"},     {"mage", "511008"},
+      {"reply_hp", "511012"},  {"reply_mp", "511013"},  {"atk_fire", "511019"},  {"atk_water", "511020"},
+      {"atk_wood", "511021"},  {"atk_light", "511022"}, {"atk_dark", "511023"},  {"def_fire", "511024"},
+      {"def_water", "511025"}, {"def_wood", "511026"},  {"def_light", "511027"}, {"def_dark", "511028"},
+      {"penetrate", "511017"}, {"crit", "511015"},      {"luck", "511018"},      {"exp_extra", "511031"},
+      {"coin_extra", "511032"}, {"steal_hp", "511034"}, {"atk_speed", "511010"},
+  };
+  for (const auto& [key, id] : names) {
+    EXPECT_EQ(BaseData::getAttrLocalString(key), TextTable::textOf(id)) << key;
+  }
+  for (const char* none : {"speed", "exp_percent", "coin_percent", "base_hp", "price"}) {
+    EXPECT_EQ(BaseData::getAttrLocalString(none), "") << none;
+  }
 }
 
 TEST_F(BaseDataTest, AttributeIndex)
