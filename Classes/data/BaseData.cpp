@@ -2,14 +2,17 @@
 
 #include "data/RandomSource.h"
 #include "data/TextTable.h"
+#include "data/ValueLookup.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/Dictionary.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/base/String.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -101,21 +104,21 @@ int scaledSum(int other, float factor, int value)
   return static_cast<int>(std::clamp(std::trunc(sum), static_cast<float>(INT_MIN), 2147483520.0f));
 }
 
-cocos2d::__Dictionary* zoneTable(int table)
+BaseData::ZoneTables& zoneTables()
 {
-  static std::map<int, cocos2d::__Dictionary*> loaded;
-  const int slot = table == 1 ? 1 : 0;
-  auto found = loaded.find(slot);
-  if (found == loaded.end()) {
-    auto* dictionary = cocos2d::__Dictionary::createWithContentsOfFile(slot == 1 ? "petAdd.plist" : "equipmentZone.plist");
-    if (dictionary && dictionary->count() > 0) {
-      dictionary->retain();
-    } else {
-      dictionary = nullptr;
-    }
-    found = loaded.emplace(slot, dictionary).first;
+  static BaseData::ZoneTables tables;
+  return tables;
+}
+
+// min + (r mod (max - min + 1)) on unsigned 32-bit values; min when the range is empty or upside down.
+int rollBetween(int min, int max)
+{
+  if (max <= min) {
+    return min;
   }
-  return found->second;
+  const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min + 1);
+  const uint32_t r = RandomSource::getInstance()->nextUInt32();
+  return static_cast<int>(static_cast<int64_t>(min) + (span == 0 ? r : r % span));
 }
 
 bool isPetExcluded(int index)
@@ -347,20 +350,22 @@ int BaseData::analysisZone(cocos2d::__Dictionary* entry)
   if (!low || !high) {
     return 0;
   }
-  const int min = leadingInt(low->getCString());
-  const int max = leadingInt(high->getCString());
-  if (max <= min) {
-    return min;
-  }
-  const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min + 1);
-  const uint32_t r = RandomSource::getInstance()->nextUInt32();
-  return static_cast<int>(static_cast<int64_t>(min) + (span == 0 ? r : r % span));
+  return rollBetween(leadingInt(low->getCString()), leadingInt(high->getCString()));
+}
+
+void BaseData::setZoneTables(ZoneTables tables)
+{
+  zoneTables() = std::move(tables);
 }
 
 void BaseData::createRendom(int rollLevel, cocos2d::Vector<BaseData*> taken, int table)
 {
-  auto* zones = zoneTable(table);
-  auto* row = zones ? dynamic_cast<cocos2d::__Dictionary*>(zones->objectForKey(std::to_string(rollLevel))) : nullptr;
+  if (!zoneTables()) {
+    cocos2d::log("BaseData: zone tables not found (none installed); no attribute is rolled");
+    return;
+  }
+  const cocos2d::ValueMap* zones = zoneTables()(table == 1 ? 1 : 0);
+  const cocos2d::ValueMap* row = ValueLookup::findMap(zones, std::to_string(rollLevel));
   if (!row) {
     return;
   }
@@ -376,7 +381,10 @@ void BaseData::createRendom(int rollLevel, cocos2d::Vector<BaseData*> taken, int
     index = settleIndex(static_cast<int>(RandomSource::getInstance()->nextUInt32() % kDrawBound) + 1, taken, table);
   }
   const char* key = kDrawOrder[index - 1];
-  *intAttribute(key) = analysisZone(dynamic_cast<cocos2d::__Dictionary*>(row->objectForKey(key)));
+  const cocos2d::ValueMap* entry = ValueLookup::findMap(row, key);
+  const cocos2d::Value* low = ValueLookup::find(entry, "min");
+  const cocos2d::Value* high = ValueLookup::find(entry, "max");
+  *intAttribute(key) = low && high ? rollBetween(ValueLookup::toInt(*low), ValueLookup::toInt(*high)) : 0;
 }
 
 int BaseData::getIntFormDic(cocos2d::__Dictionary* dictionary, const char* key)

@@ -4,6 +4,7 @@
 #include "cocos2d/base/Vector.h"
 #include "cocos2d/scene/Node.h"
 
+#include <functional>
 #include <string>
 
 namespace cocos2d {
@@ -36,6 +37,10 @@ class BaseData : public cocos2d::Node {
   cocos2d::ValueMap getAttrsMap() const;
   // Rolls one random attribute of the level's zone row; table 1 is the pet-equipment table.
   void createRendom(int rollLevel, cocos2d::Vector<BaseData*> taken, int table);
+  // The zone tables the rolls read (the goods layer's checked tables): table 1 the pet-equipment
+  // table, any other the equipment table; null or empty when it is missing.
+  using ZoneTables = std::function<const cocos2d::ValueMap*(int table)>;
+  static void setZoneTables(ZoneTables tables);
   // Draw index (1-27) of the record's first non-zero attribute; 0 when there is none.
   static int attrToId(const BaseData* record);
   // A random value in the entry's ["min", "max"]; 0 without both.

@@ -1,5 +1,6 @@
 #include "items/EquipmentManager.h"
 
+#include "data/BaseData.h"
 #include "data/ConfigTableRanges.h"
 #include "data/DataController.h"
 #include "items/EquipmentTableRanges.h"
@@ -32,6 +33,11 @@ EquipmentManager::EquipmentManager()
 {
   Node::init();
   reloadTables();
+  // Random attributes roll from the checked zone tables kept here.
+  BaseData::setZoneTables([](int table) {
+    EquipmentManager* goods = EquipmentManager::getInstance();
+    return &(table == 1 ? goods->getPetAddDict() : goods->getEquipmentZoneDict());
+  });
 }
 
 void EquipmentManager::reloadTables()

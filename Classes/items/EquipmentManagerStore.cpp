@@ -425,11 +425,8 @@ void EquipmentManager::reformAttribute(EquipmentData* equipment, int index, bool
   BaseData* record = equipment->getRandAttrs().at(index);
   record->resetData();
   const bool pet = equipment->getPart() >= 11 && equipment->getPart() <= 14;
-  cocos2d::Vector<BaseData*> others;
-  for (BaseData* other : equipment->getRandAttrs()) {
-    if (other != record) others.pushBack(other);
-  }
-  record->createRendom(equipment->level, others, pet ? 1 : 0);
+  // Rolled afresh: the other records' attributes are not kept out.
+  record->createRendom(equipment->level, {}, pet ? 1 : 0);
   record->reform = true;
   if (equipment->getStrengthenLevel() > 0) {
     record->addStrengthen(getStrengthenBonus(equipment->getStrengthenLevel(), equipment->level, pet));

@@ -6,11 +6,16 @@
 #include "data/HeaderStringConstants.h"
 #include "app/WebWiring.h"
 #include "dungeon/events/PlotStepHost.h"
+#include "dungeon/events/VornEventManager.h"
 #include "ui/TipsLayer.h"
 #include "items/MultifunctionControlManager.h"
 #include "web/WebRequestController.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <vector>
 
 using namespace bagtest;
 
@@ -291,6 +296,41 @@ TEST_F(RewardGrant, MailClaimsAreNotedSoAKillLosesNoAttachment)
   EXPECT_EQ(diamonds(), gemsBefore + 4);
   EXPECT_EQ(goodsCount(kPotion), 2);
   EXPECT_TRUE(rewards()->dueRewards().empty());
+}
+
+// A camp event's award step draws from the prize pool that the award index names for the band of
+// the deepest floor reached, and the goods go to the bag.
+TEST_F(RewardGrant, ACampEventAwardDrawsFromThePrizePoolOfItsFloorBand)
+{
+  constexpr int kAwardIndex = 1;
+  constexpr int kAwardResult = 3000021;  // the plot result whose first step is award step 31 of index 1
+  game()->setChooseDifficulty(1, 1);
+  const int difficulty = game()->getUnlockDifficulty(1);
+  const int deepest = game()->getMaxFloor(1, difficulty);
+  game()->setMaxFloor(1, 35, difficulty);
+  // Floors 31 to 40 are entry 3 of the index's list; that entry names a prize pool.
+  auto* files = cocos2d::FileUtils::getInstance();
+  const cocos2d::ValueMap awards = files->getValueMapFromFile("vornEventAwardIndex.plist");
+  const cocos2d::ValueVector& bands = awards.at(std::to_string(kAwardIndex)).asValueMap().at("award1").asValueVector();
+  const std::string pool = bands.at((35 - 1) / 10).asString();
+  const cocos2d::ValueMap pools = files->getValueMapFromFile("prizePoolAttribute.plist");
+  ASSERT_EQ(pools.count(pool), 1u) << "the award index names prize pools";
+  std::set<int> poolGoods;
+  for (const cocos2d::Value& id : pools.at(pool).asValueMap().at("KEY_TREASURE_ID").asValueVector()) {
+    poolGoods.insert(id.asInt());
+  }
+  std::multiset<int> before;
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) before.insert(goods->getGoodsId());
+
+  VornEventManager::getInstance()->analysisPlotResult(cocos2d::Vec2(0, 0), kAwardResult);
+
+  std::vector<int> gained;
+  std::multiset<int> after;
+  for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) after.insert(goods->getGoodsId());
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(gained));
+  game()->setMaxFloor(1, deepest, difficulty);  // the later cases' screens start from the save as it was
+  ASSERT_EQ(gained.size(), 1u) << "one award of the prize pool";
+  EXPECT_EQ(poolGoods.count(gained.front()), 1u) << gained.front();
 }
 
 TEST(UtcDays, CalendarDaysAreUtcDays)

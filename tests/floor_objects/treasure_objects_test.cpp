@@ -277,6 +277,31 @@ TEST_F(TreasureObjects, TheKeyBoxGivesItsItemWhileTheKeyFlagIsSetAndThenRollsPla
   }
 }
 
+// Opening a box is one save: the spent key flag, the goods in the bag and the opened mark go to
+// the file together, so a kill leaves all of them or none.
+TEST_F(TreasureObjects, OpeningABoxIsOneCommit)
+{
+  constexpr int kKeyBox = 2001;
+  TreasureItemManager* treasures = TreasureItemManager::getInstance();
+  treasures->initTreasureWingsTable();
+  std::vector<Vec2> used;
+  for (const int boxId : {kKeyBox, kGoldBox}) {
+    SCOPED_TRACE(boxId);
+    treasures->setIsFirstPlayGetWings(true);
+    TreasureItem* box = placeBox(boxId, used);
+    ASSERT_NE(box, nullptr);
+    Vec2 cell;
+    ASSERT_TRUE(GameLogic::getInstance()->getCellOf(box, cell));
+    used.push_back(cell);
+    const int bagBefore = static_cast<int>(bag()->getGoodsVec(1000).size());
+    const long before = DBUtil::commitCount();
+    box->openIt(nullptr);
+    EXPECT_EQ(DBUtil::commitCount() - before, 1);
+    EXPECT_EQ(static_cast<int>(bag()->getGoodsVec(1000).size()) - bagBefore, 1) << "the box paid out";
+    EXPECT_TRUE(savedTriggered(cell));
+  }
+}
+
 TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)
 {
   int direction = -1;

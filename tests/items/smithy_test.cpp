@@ -264,6 +264,25 @@ TEST_F(Smithy, ReformRerollsOneRecordAndCountsUnlessKept)
   EXPECT_EQ(queryInt("select count(*) from equip_add2 where reform = 1 and have_id = " + std::to_string(piece->getHaveId())), 2);
 }
 
+// A reform rolls its record afresh over every attribute of the zone row: the attribute another
+// record of the equipment holds may come again.
+TEST_F(Smithy, AReformMayRollTheAttributeOfAnotherRecord)
+{
+  ASSERT_TRUE(add(10001));
+  EquipmentData* piece = bagPiece(10001);
+  ASSERT_EQ(piece->getRandAttrs().size(), 2);
+  BaseData* other = piece->getRandAttrs().at(0);
+  other->resetData();
+  other->hp = 5;  // the first index of the draw
+  int hpRolls = 0;
+  for (int i = 0; i < 200; ++i) {
+    manager()->reformAttribute(piece, 1, true);
+    hpRolls += piece->getRandAttrs().at(1)->hp != 0 ? 1 : 0;
+  }
+  // One draw in 25 is hp; 200 reforms without one happen about three times in ten thousand.
+  EXPECT_GT(hpRolls, 0);
+}
+
 TEST_F(Smithy, ForgingRaisesTheQualityAndAMissingPriceIsNoPrice)
 {
   ASSERT_TRUE(add(10010));

@@ -41,7 +41,8 @@ TEST_F(ArchivePointTest, TakeRestoreAndRemoveOnARealSave)
   game()->setGems(5);
   game()->setCurrentFloor(2003);
   game()->saveVornArchivePoint();
-  ASSERT_TRUE(std::filesystem::exists(DataController::getWritableFilePath(kArchivePointName)));
+  // The copy's name is the temporary database's, after "Archive_Point_".
+  ASSERT_TRUE(std::filesystem::exists(DataController::getWritableFilePath("Archive_Point_VornMaster_temp.db")));
 
   game()->addGold(1, 250);
   game()->setCurrentFloor(2004);

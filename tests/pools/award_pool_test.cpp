@@ -281,6 +281,10 @@ TEST_F(AwardPoolTest, DailyDungeonFloorKeyAndMonsterList)
   auto* drop = manager()->createMonsterTreasureItem(3, 1, 2, 12345, 1);
   ASSERT_NE(drop, nullptr) << "floor 2 of endless difficulty 2 is key 12";
   EXPECT_EQ(drop->getPrizeId(), "d1");
+  // Above floor 1000 the difficulty adds one a step: 1002 + 2 - 1 (not + 10).
+  auto* deep = manager()->createMonsterTreasureItem(3, 1, 1002, 12345, 1);
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->getPrizeId(), "h1");
 }
 
 TEST_F(AwardPoolTest, EventAwardsByTenFloorBand)

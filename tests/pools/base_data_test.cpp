@@ -1,6 +1,11 @@
 #include "PoolsTestSupport.h"
 
 #include "data/BaseData.h"
+#include "data/TextTable.h"
+#include "items/EquipmentManager.h"
+
+#include "cocos2d/io/FileUtils.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "cocos2d/base/Array.h"
 #include "cocos2d/base/Dictionary.h"
@@ -103,6 +108,10 @@ TEST_F(BaseDataTest, AdditionsFollowTheirOwnRules)
          EXPECT_EQ(s.atk_speed, 1);
          EXPECT_TRUE(s.reform);
        }},
+      {"scaled never clears reform", [](BaseData& s, BaseData&) { s.reform = true; }, scaled(1.0f),
+       [](const BaseData& s) { EXPECT_TRUE(s.reform); }},
+      {"plain never clears reform", [](BaseData& s, BaseData&) { s.reform = true; }, plain,
+       [](const BaseData& s) { EXPECT_TRUE(s.reform); }},
       {"plain adds atk only", [](BaseData& s, BaseData& o) { s.atk_min = 1; o.atk = 10; }, plain,
        [](const BaseData& s) {
          EXPECT_EQ(s.atk, 10);
@@ -247,6 +256,26 @@ TEST_F(BaseDataTest, DisplayLinesAndNames)
   EXPECT_EQ(map.count("base_hp") + map.count("price") + map.count("level"), 0u);
 }
 
+// Each attribute's display name is the text of its own id.
+TEST_F(BaseDataTest, DisplayNamesAreTheTextsOfTheirIds)
+{
+  const std::pair<const char*, const char*> names[] = {
+      {"hp", "511005"},        {"mp", "511009"},        {"atk", "511030"},       {"atk_min", "511006"},
+      {"atk_max", "511007"},   {"defence", "511016"},   {"dodge", "511033"},     {"mage", "511008"},
+      {"reply_hp", "511012"},  {"reply_mp", "511013"},  {"atk_fire", "511019"},  {"atk_water", "511020"},
+      {"atk_wood", "511021"},  {"atk_light", "511022"}, {"atk_dark", "511023"},  {"def_fire", "511024"},
+      {"def_water", "511025"}, {"def_wood", "511026"},  {"def_light", "511027"}, {"def_dark", "511028"},
+      {"penetrate", "511017"}, {"crit", "511015"},      {"luck", "511018"},      {"exp_extra", "511031"},
+      {"coin_extra", "511032"}, {"steal_hp", "511034"}, {"atk_speed", "511010"},
+  };
+  for (const auto& [key, id] : names) {
+    EXPECT_EQ(BaseData::getAttrLocalString(key), TextTable::textOf(id)) << key;
+  }
+  for (const char* none : {"speed", "exp_percent", "coin_percent", "base_hp", "price"}) {
+    EXPECT_EQ(BaseData::getAttrLocalString(none), "") << none;
+  }
+}
+
 TEST_F(BaseDataTest, AttributeIndex)
 {
   EXPECT_EQ(BaseData::attrToId(nullptr), 0);
@@ -341,4 +370,28 @@ TEST_F(BaseDataTest, RandomAttributeWithEveryIndexTakenStops)
   auto* rolled = BaseData::create();
   rolled->createRendom(10, taken, 0);
   EXPECT_EQ(rolledKey(rolled), "");
+}
+
+// The rolls read the zone tables the goods layer keeps, checked as they were read: a zone beyond the
+// bounds of a rolled attribute never reaches a record.
+TEST_F(BaseDataTest, RandomAttributesRollFromTheCheckedZoneTable)
+{
+  auto* files = cocos2d::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->addSearchPath(std::string(std::getenv("VORN_TEST_DATA")) + "/pools_zone", true);
+  EquipmentManager::getInstance()->reloadTables();
+  int hpRolls = 0;
+  {
+    const cocos2d::testing::LogAllowance refused("is outside");
+    for (int i = 0; i < 200; ++i) {
+      auto* rolled = BaseData::create();
+      rolled->createRendom(12, {}, 0);  // level 12: only hp, with a max of 3000000
+      if (rolled->hp == 0) continue;
+      ++hpRolls;
+      EXPECT_LE(rolled->hp, 1000000);
+    }
+  }
+  files->setSearchPaths(paths);
+  EquipmentManager::getInstance()->reloadTables();
+  EXPECT_GT(hpRolls, 0) << "one draw in 25 is hp";
 }

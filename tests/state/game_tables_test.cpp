@@ -290,6 +290,108 @@ TEST_F(GameTables, TaskEventRelicAndBossAccessorsKeepToTheirColumns)
   EXPECT_EQ(game()->getNewTaskString(), "");
 }
 
+// The text shortcuts of the settings class write their own game-state column and read it back.
+TEST_F(GameTables, ShortcutsKeepToTheColumnsOfTheirNames)
+{
+  makeFreshSave();
+  using TextSet = void (*)(const std::string&);
+  using TextGet = std::string (*)();
+  const struct {
+    TextSet set;
+    TextGet get;
+    const char* column;
+  } texts[] = {
+      {DataController::setAllPackagesId, DataController::getAllPackagesId, "COL_NAME_ALL_PACKAGES_ID"},
+      {DataController::setLifelongLimitedPackagesId, DataController::getLifelongLimitedPackagesId,
+       "COL_NAME_LIFELONG_LIMITED_PACKAGES_ID"},
+      {DataController::setOneTimeGiftBagId, DataController::getOneTimeGiftBagId, "COL_NAME_ONE_TIME_PACKAGES_ID"},
+      {DataController::setPurchasedNumber, DataController::getPurchasedNumber, "COL_NAME_PURCHASED_NUMBER"},
+      {DataController::setSartosTaskID, DataController::getSartosTaskID, "COL_NAME_SARTOS_TASK_ID"},
+      {DataController::setAmandaTaskID, DataController::getAmandaTaskID, "COL_NAME_AMANDA_TASK_ID"},
+      {DataController::setLaotaipoTaskID, DataController::getLaotaipoTaskID, "COL_NAME_LAOTAIPO_TASK_ID"},
+      {DataController::setMerlinTaskID, DataController::getMerlinTaskID, "COL_NAME_MERLIN_TASK_ID"},
+      {DataController::setCrackEventID, DataController::getCrackEventID, "COL_NAME_CRACK_EVETN_ID"},
+      {DataController::setNewTaskString, DataController::getNewTaskString, "COL_NAME_NEW_TASK_STRING"},
+      {DataController::setIsKillBossIds, DataController::getIsKillBossIds, "COL_NAME_IS_KILL_BOSS_IDS"},
+  };
+  for (size_t i = 0; i < std::size(texts); ++i) texts[i].set("t" + std::to_string(i));
+  for (size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(gameValue(texts[i].column), "t" + std::to_string(i)) << texts[i].column;
+    EXPECT_EQ(texts[i].get(), "t" + std::to_string(i)) << texts[i].column;
+  }
+
+  using FlagSet = void (*)(bool);
+  using FlagGet = bool (*)();
+  const struct {
+    FlagSet set;
+    FlagGet get;
+    const char* column;
+  } flags[] = {
+      {DataController::setDailyDuplicateSwitch, DataController::getDailyDuplicateSwitch, "COL_NAME_UNLOCK_DAILY_DUPLICATE"},
+      {DataController::setIsFirstPayOne, DataController::getIsFirstPayOne, "COL_NAME_IS_FIRST_PAY_ONE"},
+      {DataController::setIsFirstPayTwo, DataController::getIsFirstPayTwo, "COL_NAME_IS_FIRST_PAY_TWO"},
+      {DataController::setIsFirstPayThree, DataController::getIsFirstPayThree, "COL_NAME_IS_FIRST_PAY_THREE"},
+      {DataController::setIsFirstPayFour, DataController::getIsFirstPayFour, "COL_NAME_IS_FIRST_PAY_FOUR"},
+      {DataController::setIsFirstPayFive, DataController::getIsFirstPayFive, "COL_NAME_IS_FIRST_PAY_FIVE"},
+      {DataController::setIsFirstPaySix, DataController::getIsFirstPaySix, "COL_NAME_Is_First_Pay_Six"},
+      {DataController::setIsKillBoss, DataController::getIsKillBoss, "COL_NAME_IS_KILL_BOSS"},
+      {DataController::setRunesSwitch, DataController::getRunesSwitch, "COL_NAME_UNLOCK_RUNES"},
+      {DataController::setPetSwitch, DataController::getPetSwitch, "COL_NAME_UNLOCK_PET"},
+      {DataController::setPetExploreSwitch, DataController::getPetExploreSwitch, "COL_NAME_UNLOCK_PET_EXPLORE"},
+      {DataController::setHomeSwitch, DataController::getHomeSwitch, "COL_NAME_UNLOCK_HOME"},
+      {DataController::setCardSwitch, DataController::getCardSwitch, "COL_NAME_UNLOCK_CARD"},
+      {DataController::setTetrisSwitch, DataController::getTetrisSwitch, "COL_NAME_UNLOCK_TETRIS"},
+  };
+  // Every other flag on: a flag written to a neighbour's column shows as a wrong 0 or 1.
+  for (size_t i = 0; i < std::size(flags); ++i) flags[i].set(i % 2 == 0);
+  for (size_t i = 0; i < std::size(flags); ++i) {
+    EXPECT_EQ(gameValue(flags[i].column), i % 2 == 0 ? "1" : "0") << flags[i].column;
+    EXPECT_EQ(flags[i].get(), i % 2 == 0) << flags[i].column;
+  }
+
+  using TimeSet = void (*)(long long);
+  using TimeGet = long long (*)();
+  const struct {
+    TimeSet set;
+    TimeGet get;
+    const char* column;
+  } times[] = {
+      {DataController::setRefreshCrossDaysTime, DataController::getRefreshCrossDaysTime, "COL_NAME_REFRESH_CROSS_DAYS_TIME"},
+      {DataController::setRefreshEveryWeekTime, DataController::getRefreshEveryWeekTime, "COL_NAME_REFRESH_EVERY_WEEK_TIME"},
+      {DataController::setLimitedTime, DataController::getLimitedTime, "COL_NAME_LIMITED_TIME"},
+      {DataController::setLifelongLimitedTime, DataController::getLifelongLimitedTime, "COL_NAME_LIFELONG_LIMITED_TIME"},
+      {DataController::setDailyDuplicateTime, DataController::getDailyDuplicateTime, "COL_NAME_DAILY_DUPLICATE_TIME"},
+  };
+  for (size_t i = 0; i < std::size(times); ++i) times[i].set(1700000000 + static_cast<long long>(i));
+  for (size_t i = 0; i < std::size(times); ++i) {
+    EXPECT_EQ(gameValue(times[i].column), std::to_string(1700000000 + i)) << times[i].column;
+    EXPECT_EQ(times[i].get(), 1700000000 + static_cast<long long>(i)) << times[i].column;
+  }
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"update table_GameController set COL_NAME_ENDLESS_GOLD_TIME = 1700000100, COL_NAME_ENDLESS_EQUIPMENT_TIME = 1700000200",
+        {}}}));
+  EXPECT_EQ(DataController::getEndlessGoldTime(), 1700000100);
+  EXPECT_EQ(DataController::getEndlessEquipmentTime(), 1700000200);
+
+  using IntSet = void (*)(int);
+  using IntGet = int (*)();
+  const struct {
+    IntSet set;
+    IntGet get;
+    const char* column;
+  } numbers[] = {
+      {DataController::setDailyDungeonStyleIndex, DataController::getDailyDungeonStyleIndex, "COL_NAME_DAILY_DUNGEON_STYLE_INDEX"},
+      {DataController::setEndlessDifficulty, DataController::getEndlessDifficulty, "COL_NAME_ENDLESS_DIFFICULTY"},
+      {DataController::setEndlessAchievementsDifficulty, DataController::getEndlessAchievementsDifficulty,
+       "COL_NAME_ENDLESS_ACHIEVEMENTS_DIFFICULTY"},
+  };
+  for (size_t i = 0; i < std::size(numbers); ++i) numbers[i].set(static_cast<int>(i) + 3);
+  for (size_t i = 0; i < std::size(numbers); ++i) {
+    EXPECT_EQ(gameValue(numbers[i].column), std::to_string(i + 3)) << numbers[i].column;
+    EXPECT_EQ(numbers[i].get(), static_cast<int>(i) + 3) << numbers[i].column;
+  }
+}
+
 TEST_F(GameTables, PlayerMarkIdIsMadeOnce)
 {
   makeFreshSave();

@@ -101,6 +101,9 @@ TEST_F(KeyedDatabase, ReadersCountStopAndReportFailure)
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].at("t"), "it's") << "bound text stays unchanged";
   EXPECT_EQ(rows[1].at("t"), "") << "NULL reads as the empty text";
+  const auto twice = DBUtil::searchData({"select v as a, t as a from n where v = 3", {}});
+  ASSERT_EQ(twice.size(), 1u);
+  EXPECT_EQ(twice[0].at("a"), "3") << "of two equal column names the first wins";
 
   std::vector<std::string> lines;
   cocos2d::setLogSink([&lines](const std::string& line) { lines.push_back(line); });

@@ -1,6 +1,12 @@
 // Table twins, statement batches and column upgrades on the save database.
 #include "StateTestSupport.h"
 
+#include "cocos2d/base/Log.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace statetest;
 
 namespace {
@@ -55,6 +61,35 @@ TEST_F(TableUtilities, StatementsWithoutTransactionReportAFailure)
   EXPECT_FALSE(DataController::excSqlVecNoUseTransaction(
       {{"drop table missing", {}}, {"delete from pet where id = 1", {}}}));
   EXPECT_EQ(queryValue("select group_concat(name) from pet"), "Cy") << "the others still run";
+}
+
+// A failed statement is told by its own line, then by the line of its batch ten times.
+TEST_F(TableUtilities, AFailedStatementIsLoggedWithItsBatchLineTenTimes)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"create table seq(id integer primary key autoincrement)", {}},
+                                         {"insert into seq default values", {}}}));
+  const struct {
+    const char* batchLine;
+    std::function<bool()> run;
+  } cases[] = {
+      {"---------------  excSqlVec have err ---------------",
+       [] { return DataController::excSqlVec({{"insert into missing values(1)", {}}}); }},
+      {"---------------  excSqlVecNoUseTransaction have err ---------------",
+       [] { return DataController::excSqlVecNoUseTransaction({{"insert into missing values(1)", {}}}); }},
+      // The table of the autoincrement counters exists and cannot take a column.
+      {"---------------  alterColumnVec have err ---------------",
+       [] { return DataController::alterColumnVec({{"extra", "integer", "0"}}, "sqlite_sequence"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.batchLine);
+    std::vector<std::string> lines;
+    cocos2d::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(c.run());
+    cocos2d::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0].find("插入记录失败，错误码:1 ，错误原因:"), 0u) << lines[0];
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], c.batchLine);
+  }
 }
 
 // Twins whose columns were added in different orders copy by name, not by position.

@@ -278,7 +278,8 @@ bool PlotStepHost::grantCampEventAward(int awardIndex)
 {
   TreasureItemManager* treasures = TreasureItemManager::getInstance();
   const int pool = treasures->createTownsEventPrizePoolId(awardIndex);
-  const int goodsId = pool == 0 ? 0 : treasures->rollNewGoodsId(kCampMode, pool, false);
+  // The index names a prize id: a prize pool, or an award pool for ids 8000000 to 8999999.
+  const int goodsId = pool == 0 ? 0 : treasures->rollGoodsId(kCampMode, std::to_string(pool), false);
   GoodsData* goods = goodsId == 0 ? nullptr : EquipmentManager::getInstance()->createGoodsData(kCampMode, goodsId, true, false);
   if (!goods) {
     cocos2d::log("event: the goods of the camp's event award %d are not found", awardIndex);

@@ -276,7 +276,12 @@ void TreasureItem::openIt(const std::function<void(bool)>& callback)
     askPaidBox();
     return;
   }
+  // What the roll spends (the key flag), the goods in the bag and the opened mark: one commit.
+  SaveAction opening;
   openContents();
+  if (!opening.commit()) {
+    cocos2d::log("treasure: the opened box was not saved");
+  }
 }
 
 void TreasureItem::askPaidBox()
