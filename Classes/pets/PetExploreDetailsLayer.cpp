@@ -154,6 +154,7 @@ void PetExploreDetailsLayer::buildSite()
   const float width = _dropTitleLabel->getContentSize().width;
   _dropTitleLabel->setScale(0.8f * (width / 140 <= 1 ? 1.0f : 140 / width));
   _dropTitleLabel->setPosition(391, h - 278);
+  _dropTitleLabel->setName("SiteDropTitle");
   frame->addChild(_dropTitleLabel, 10);
   Sprite* rule = Sprite::createWithSpriteFrameName("ui_checkpoint_up_01.png");
   rule->setAnchorPoint(Vec2(0.5f, 1));
@@ -164,9 +165,13 @@ void PetExploreDetailsLayer::buildSite()
   Label* boxName = nullptr;
   SpriteFrame* boxArt = box ? SpriteFrameCache::getInstance()->getSpriteFrameByName(PetExploreManager::valueOf(*box, "resource") + "_01.png") : nullptr;
   if (boxArt) {
-    Menu* boxButton = exploreui::button(PetExploreManager::valueOf(*box, "resource") + "_01.png", "SiteBox", [siteRecord] {
+    // The box does not grow when pressed: both states are the same picture.
+    auto* boxItem = MenuItemSprite::create(Sprite::createWithSpriteFrame(boxArt), Sprite::createWithSpriteFrame(boxArt), [siteRecord](Ref*) {
       if (auto* preview = PetExploreBoxLayer::create(siteRecord)) Director::getInstance()->getRunningScene()->addChild(preview, exploreui::kScreenZ);
     });
+    boxItem->setName("SiteBox");
+    Menu* boxButton = Menu::create(boxItem, nullptr);
+    boxButton->setName("SiteBoxMenu");
     boxButton->setScale(0.65f);
     boxButton->setPosition(165, 660);
     frame->addChild(boxButton);
@@ -305,7 +310,7 @@ void PetExploreDetailsLayer::setBadges(bool on)
     if (tag == kDropBadge) {
       badge->setScale(0.8f);
       label->setPositionX(391 - badge->getContentSize().width / 2);
-      badge->setPosition(label->getPositionX() + label->getContentSize().width * label->getScale() / 2 + 20, label->getPositionY());
+      badge->setPosition(label->getPositionX() + label->getContentSize().width / 2 + 20, label->getPositionY());
     } else {
       badge->setScale(0.65f);
       badge->setPosition(label->getPositionX() + label->getContentSize().width * label->getScale() + 20, label->getPositionY());
