@@ -27,6 +27,7 @@ constexpr float kDescriptionLineHeight = 30;
 constexpr int kDropBadge = 100;
 constexpr int kGoldBadge = 101;
 constexpr int kBookBadge = 102;
+constexpr float kBadgeTextScale = 0.48f;
 const Color3B kHeading(40, 27, 0);
 const Color3B kAmount(77, 60, 22);
 const Color3B kDescription(90, 72, 42);
@@ -303,16 +304,16 @@ void PetExploreDetailsLayer::setBadges(bool on)
     Sprite* badge = Sprite::createWithSpriteFrameName("ui_checkpoint_x2.png");
     badge->setTag(tag);
     badge->setName("DoubleBadge" + std::to_string(tag));
+    const float badgeScale = tag == kDropBadge ? 0.8f : 0.65f;
     Label* times = Label::createWithBMFont("font_text_content.fnt", kDouble);
-    times->setScale(0.6f);
+    times->setScale(kBadgeTextScale / badgeScale);  // drawn alike, and readable, on every badge
     times->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     badge->addChild(times);
+    badge->setScale(badgeScale);
     if (tag == kDropBadge) {
-      badge->setScale(0.8f);
       label->setPositionX(391 - badge->getContentSize().width / 2);
       badge->setPosition(label->getPositionX() + label->getContentSize().width / 2 + 20, label->getPositionY());
     } else {
-      badge->setScale(0.65f);
       badge->setPosition(label->getPositionX() + label->getContentSize().width * label->getScale() + 20, label->getPositionY());
     }
     label->getParent()->addChild(badge, 11);

@@ -579,9 +579,10 @@ TEST_F(ExploreScreens, AnEndedSiteLeadsOnlyToItsReward)
   PetExploreLayer* board = openBoard();
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(press("Site1000"));
-  driver.step(2);
+  // Looked at before a frame passes: a team screen opened here would close at its first answer.
   EXPECT_EQ(node("PetExploreDetailsLayer"), nullptr);
   EXPECT_TRUE(board->acceptsTimeUpdates());
+  driver.step(2);
   for (const char* way : {"Site1000Ended", "Site1000Box"}) {
     SCOPED_TRACE(way);
     ASSERT_TRUE(press(way));
@@ -823,6 +824,16 @@ TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
   run(0.6f);
   EXPECT_EQ(checkScreen(), "") << "pet team";
   save("team");
+  // A ticked pair puts the x2 badges beside the drop heading, the gold and the books.
+  for (int petId : {kFox, kSpirit}) {
+    auto* row = static_cast<PetInfoExploreCell*>(node("ExploreCell" + std::to_string(petId)));
+    ASSERT_TRUE(row->tapBegan(row->convertToWorldSpace(Vec2(PetInfoExploreCell::kWidth / 2, PetInfoExploreCell::kHeight / 2))));
+    row->tapEnded();
+  }
+  ASSERT_NE(node("DoubleBadge100"), nullptr);
+  driver.step(2);
+  EXPECT_EQ(checkScreen(), "") << "pet pair";
+  save("team_pair");
   closeAll();
 
   // The overview opens over the board, whose sheet holds its frames.
