@@ -18,6 +18,11 @@
 #include "pets/PetExploreUi.h"
 #include "pets/PetInfoExploreCell.h"
 #include "pets/PetScreens.h"
+#include "SandboxAdClient.h"
+#include "app/VideoWiring.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
+#include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "web/WebRequestFrame.h"
 #include "web/WebSettings.h"
@@ -785,6 +790,178 @@ TEST_F(ExploreScreens, TheBoxHeadingIsScaledDownOnlyPastOneTenth)
   Node* heading = node("BoxDropHeading");
   ASSERT_NE(heading, nullptr);
   EXPECT_FLOAT_EQ(heading->getScale(), PetExploreBoxLayer::headingScale(heading->getContentSize().width));
+}
+
+// A watched video gives the day's free refresh back: 0.1 s after the reward the free button is
+// offered again, with the refresh sound; the day's one video is then spent.
+TEST_F(ExploreScreens, AWatchedVideoGivesTheFreeRefreshBackOnceADay)
+{
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  VideoWiring::install();
+  network->loadAds();
+  for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) sandbox.load(UPManager::getInstance()->placementId(placement));
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  (void)explore()->applyServerTime(kMorning);
+  explore()->explore_free_refresh_number = 1;
+  ASSERT_TRUE(explore()->saveRecord());
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Video);
+  sounds.clear();
+  ASSERT_TRUE(press("RefreshButton"));
+  EXPECT_EQ(explore()->explore_free_refresh_number, 1) << "not before the delay";
+  EXPECT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_free_refresh_number == 0; }));
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), exploreui::kRefreshSound), sounds.end());
+  EXPECT_TRUE(runUntil([board] { return board->refreshKind() == PetExploreLayer::RefreshKind::Free; }));
+  relaunch();
+  EXPECT_EQ(explore()->explore_free_refresh_number, 0) << "saved";
+  explore()->explore_free_refresh_number = 1;
+  EXPECT_NE(board->refreshKind(), PetExploreLayer::RefreshKind::Video) << "one video a day";
+  SoundController::setRequestListener(nullptr);
+  network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
+}
+
+// Without the diamonds of the price the paid refresh asks to go to the shop and changes nothing.
+TEST_F(ExploreScreens, APaidRefreshWithoutTheDiamondsOffersTheShop)
+{
+  (void)explore()->applyServerTime(kMorning);
+  explore()->explore_free_refresh_number = 1;
+  ASSERT_TRUE(explore()->saveRecord());
+  const int price = explore()->payPrices().at(0);
+  GameController::getInstance()->setGems(price - 1);
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Paid);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  EXPECT_TRUE(labelWith(scene, exploreui::text("700028")));
+  EXPECT_EQ(explore()->explore_pay_refresh_number, 0);
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), price - 1);
+  closeAll();
+  GameController::getInstance()->setGems(price);
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  EXPECT_FALSE(labelWith(scene, exploreui::text("700028"))) << "the price itself is enough";
+  EXPECT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_pay_refresh_number == 1; }));
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), 0);
+}
+
+// When the board's countdown reaches 0 the board is drawn again and then stays at 00:00:00.
+TEST_F(ExploreScreens, TheBoardCountdownRedrawsTheBoardAtZeroAndStaysThere)
+{
+  services->setClock(kMorning + 28);  // 11:59:58 UTC
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  Node* first = node("RefreshCountdown");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(runUntil([this, first] { return node("RefreshCountdown") != first; }, 60 * 5)) << "redrawn at 0";
+  auto* shown = dynamic_cast<Label*>(node("RefreshCountdown"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getString(), GameController::formatClock(0));
+  run(2.5f);
+  EXPECT_EQ(static_cast<Label*>(node("RefreshCountdown"))->getString(), GameController::formatClock(0));
+}
+
+// A chest opens on a tap inside the rectangle of its "bound_01" size whose corner is 75 left of
+// and 25 below the chest, not on one just outside it.
+TEST_F(ExploreScreens, AChestOpensOnlyInsideItsHitArea)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, std::to_string(kFox));
+  auto* reward = PetExploreOverRewardLayer::create(*explore()->findRecord(kRuins));
+  ASSERT_NE(reward, nullptr);
+  scene->addChild(reward, 999);
+  spine::SkeletonAnimation* chest = reward->boxChest();
+  ASSERT_NE(chest, nullptr);
+  const Size bound = chest->getAttachmentBoundingBox("bound_01").size;
+  ASSERT_GT(bound.width, 4);
+  const Vec2 corner(chest->getPositionX() - 75, chest->getPositionY() - 25);
+  EXPECT_FALSE(reward->openAt(corner + Vec2(-2, 2)));
+  EXPECT_FALSE(reward->openAt(corner + Vec2(bound.width + 2, 2)));
+  EXPECT_TRUE(reward->openAt(corner + Vec2(bound.width - 2, 2)));
+  EXPECT_FALSE(reward->hasBoxChest());
+}
+
+// The team screen closes on a tap off its area (557 x 950, 30 in from the frame's corner), and it
+// closes by itself when the team's countdown runs out.
+TEST_F(ExploreScreens, TheTeamScreenClosesOffItsAreaAndWhenTheTripEnds)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  ASSERT_NE(openBoard(), nullptr);
+  for (const auto& [dx, closes] : std::vector<std::pair<float, bool>>{{-3, false}, {3, true}}) {
+    SCOPED_TRACE(dx);
+    ASSERT_TRUE(press("Site1000"));
+    ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+    run(0.5f);
+    auto* team = static_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+    const Size frame = team->getFrame()->getContentSize();
+    const Rect area(win.width / 2 - frame.width / 2 + 30, win.height / 2 - frame.height / 2 + 30, 557, 950);
+    const Vec2 at(area.getMaxX() + dx, area.getMidY());
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreDetailsLayer") == nullptr, closes);
+    if (Node* left = node("PetExploreDetailsLayer")) left->removeFromParent();
+    driver.step(2);
+  }
+  // A team out for 3 more seconds: the screen shows the time left and goes when it runs out.
+  ASSERT_TRUE(explore()->sendTeam(kLake, {kFox}, kMorning));
+  PetExploreData* record = explore()->findRecord(kLake);
+  record->end_time = std::to_string(kMorning + 3);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  closeAll();
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1001"));
+  ASSERT_TRUE(runUntil([this] { return node("TeamCountdown") != nullptr; }));
+  EXPECT_EQ(node("AdventureButton"), nullptr) << "no button while the team is out";
+  EXPECT_TRUE(runUntil([this] { return node("PetExploreDetailsLayer") == nullptr; }, 60 * 6)) << "the trip ended";
+  // A team screen opened on a trip already over closes at its first answer.
+  record = explore()->findRecord(kLake);
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->team_ids.empty());
+  record->end_time = std::to_string(kMorning - 10);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  auto* late = PetExploreDetailsLayer::create(kLake);
+  ASSERT_NE(late, nullptr);
+  late->retain();
+  scene->addChild(late, 999);
+  ASSERT_TRUE(runUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  driver.step(1);
+  EXPECT_EQ(late->getParent(), nullptr);
+  late->release();
+}
+
+// The box preview closes on a tap off its frame, not on one just inside it.
+TEST_F(ExploreScreens, TheBoxPreviewClosesOnlyOnATapOffItsFrame)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  PetExploreData boxed;
+  boxed.id = kRuins;
+  boxed.box_id = std::to_string(kWoodBox);
+  for (const auto& [dx, closes] : std::vector<std::pair<float, bool>>{{-3, false}, {3, true}}) {
+    SCOPED_TRACE(dx);
+    auto* preview = PetExploreBoxLayer::create(boxed);
+    ASSERT_NE(preview, nullptr);
+    scene->addChild(preview, 999);
+    run(0.5f);
+    const Size frame = preview->getFrame()->getContentSize();
+    const Vec2 at(win.width / 2 + frame.width / 2 + dx, win.height / 2);
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreBoxLayer") == nullptr, closes);
+    if (Node* left = node("PetExploreBoxLayer")) left->removeFromParent();
+    driver.step(2);
+  }
 }
 
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
