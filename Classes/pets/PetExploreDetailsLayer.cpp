@@ -171,9 +171,9 @@ void PetExploreDetailsLayer::buildSite()
       if (auto* preview = PetExploreBoxLayer::create(siteRecord)) Director::getInstance()->getRunningScene()->addChild(preview, exploreui::kScreenZ);
     });
     boxItem->setName("SiteBox");
+    boxItem->setScale(0.65f);  // about its own centre, which stands on the menu's origin
     Menu* boxButton = Menu::create(boxItem, nullptr);
     boxButton->setName("SiteBoxMenu");
-    boxButton->setScale(0.65f);
     boxButton->setPosition(165, 660);
     frame->addChild(boxButton);
     boxName = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "name")), 0.7f, kAmount);

@@ -706,6 +706,7 @@ TEST_F(ExploreScreens, TheTeamScreensBoxIsTheSamePictureWhenPressed)
   ASSERT_NE(openBoard(), nullptr);
   ASSERT_TRUE(press("Site1000"));
   ASSERT_TRUE(runUntil([this] { return node("SiteBox") != nullptr; }));
+  run(0.5f);  // the frame has grown to its size
   auto* box = dynamic_cast<MenuItemSprite*>(node("SiteBox"));
   ASSERT_NE(box, nullptr);
   auto* normal = dynamic_cast<Sprite*>(box->getNormalImage());
@@ -716,6 +717,12 @@ TEST_F(ExploreScreens, TheTeamScreensBoxIsTheSamePictureWhenPressed)
   EXPECT_FLOAT_EQ(pressed->getScale(), normal->getScale());
   EXPECT_EQ(pressed->getPosition(), normal->getPosition());
   EXPECT_FLOAT_EQ(box->getParent()->getScale() * box->getScale(), 0.65f);
+  auto* team = static_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+  const Rect drawn = RectApplyTransform(Rect(Vec2::ZERO, box->getContentSize()), box->getNodeToWorldTransform());
+  const Vec2 centre = team->getFrame()->convertToWorldSpace(Vec2(165, 660));
+  EXPECT_NEAR(drawn.getMidX(), centre.x, 0.5f);
+  EXPECT_NEAR(drawn.getMidY(), centre.y, 0.5f);
+  EXPECT_NEAR(drawn.size.width, box->getContentSize().width * 0.65f, 0.5f);
   ASSERT_TRUE(press("SiteBox"));
   driver.step(2);
   EXPECT_NE(node("PetExploreBoxLayer"), nullptr) << "the box preview";
@@ -991,6 +998,12 @@ class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInter
 
 TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
 {
+  // The lake holds the golden box: the board and the team screen show it.
+  (void)explore()->applyServerTime(kMorning);
+  PetExploreData* lake = explore()->findRecord(kLake);
+  ASSERT_NE(lake, nullptr);
+  lake->box_id = "1102";
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*lake)));
   PetExploreLayer* board = openBoard();
   ASSERT_NE(board, nullptr);
   run(0.5f);
