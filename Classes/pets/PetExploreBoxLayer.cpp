@@ -27,6 +27,8 @@ PetExploreBoxLayer* PetExploreBoxLayer::create(const PetExploreData& record)
   return nullptr;
 }
 
+float PetExploreBoxLayer::headingScale(float width) { return width / 175 <= 1.1f ? 0.9f : 175 / width; }
+
 PetExploreBoxLayer::~PetExploreBoxLayer() { SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("pet_explorer_reward.plist"); }
 
 bool PetExploreBoxLayer::init(const PetExploreData& record)
@@ -83,7 +85,7 @@ bool PetExploreBoxLayer::init(const PetExploreData& record)
   frame->addChild(description);
   Label* heading = exploreui::label(exploreui::text(kDropHeading), 1.0f, kAmount);
   const float width = heading->getContentSize().width;
-  heading->setScale(width / 175 <= 1.1f ? 0.9f : 175 / width);
+  heading->setScale(headingScale(width));
   heading->setPosition(w / 2 + 5, 277);
   heading->setName("BoxDropHeading");
   frame->addChild(heading);

@@ -10,6 +10,8 @@
 class PetExploreBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   static PetExploreBoxLayer* create(const PetExploreData& record);
+  // The drop heading's scale for its own width: 0.9 up to 1.1 times 175 points, else 175 wide.
+  static float headingScale(float width);
   ~PetExploreBoxLayer() override;
 
   void scrollViewDidScroll(cocos2d::extension::ScrollView*) override {}

@@ -27,6 +27,7 @@ constexpr float kDescriptionLineHeight = 30;
 constexpr int kDropBadge = 100;
 constexpr int kGoldBadge = 101;
 constexpr int kBookBadge = 102;
+constexpr float kBadgeTextScale = 0.48f;
 const Color3B kHeading(40, 27, 0);
 const Color3B kAmount(77, 60, 22);
 const Color3B kDescription(90, 72, 42);
@@ -154,6 +155,7 @@ void PetExploreDetailsLayer::buildSite()
   const float width = _dropTitleLabel->getContentSize().width;
   _dropTitleLabel->setScale(0.8f * (width / 140 <= 1 ? 1.0f : 140 / width));
   _dropTitleLabel->setPosition(391, h - 278);
+  _dropTitleLabel->setName("SiteDropTitle");
   frame->addChild(_dropTitleLabel, 10);
   Sprite* rule = Sprite::createWithSpriteFrameName("ui_checkpoint_up_01.png");
   rule->setAnchorPoint(Vec2(0.5f, 1));
@@ -164,10 +166,14 @@ void PetExploreDetailsLayer::buildSite()
   Label* boxName = nullptr;
   SpriteFrame* boxArt = box ? SpriteFrameCache::getInstance()->getSpriteFrameByName(PetExploreManager::valueOf(*box, "resource") + "_01.png") : nullptr;
   if (boxArt) {
-    Menu* boxButton = exploreui::button(PetExploreManager::valueOf(*box, "resource") + "_01.png", "SiteBox", [siteRecord] {
+    // The box does not grow when pressed: both states are the same picture.
+    auto* boxItem = MenuItemSprite::create(Sprite::createWithSpriteFrame(boxArt), Sprite::createWithSpriteFrame(boxArt), [siteRecord](Ref*) {
       if (auto* preview = PetExploreBoxLayer::create(siteRecord)) Director::getInstance()->getRunningScene()->addChild(preview, exploreui::kScreenZ);
     });
-    boxButton->setScale(0.65f);
+    boxItem->setName("SiteBox");
+    boxItem->setScale(0.65f);  // about its own centre, which stands on the menu's origin
+    Menu* boxButton = Menu::create(boxItem, nullptr);
+    boxButton->setName("SiteBoxMenu");
     boxButton->setPosition(165, 660);
     frame->addChild(boxButton);
     boxName = exploreui::label(exploreui::text(PetExploreManager::valueOf(*box, "name")), 0.7f, kAmount);
@@ -298,16 +304,16 @@ void PetExploreDetailsLayer::setBadges(bool on)
     Sprite* badge = Sprite::createWithSpriteFrameName("ui_checkpoint_x2.png");
     badge->setTag(tag);
     badge->setName("DoubleBadge" + std::to_string(tag));
+    const float badgeScale = tag == kDropBadge ? 0.8f : 0.65f;
     Label* times = Label::createWithBMFont("font_text_content.fnt", kDouble);
-    times->setScale(0.6f);
+    times->setScale(kBadgeTextScale / badgeScale);  // drawn alike, and readable, on every badge
     times->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     badge->addChild(times);
+    badge->setScale(badgeScale);
     if (tag == kDropBadge) {
-      badge->setScale(0.8f);
       label->setPositionX(391 - badge->getContentSize().width / 2);
-      badge->setPosition(label->getPositionX() + label->getContentSize().width * label->getScale() / 2 + 20, label->getPositionY());
+      badge->setPosition(label->getPositionX() + label->getContentSize().width / 2 + 20, label->getPositionY());
     } else {
-      badge->setScale(0.65f);
       badge->setPosition(label->getPositionX() + label->getContentSize().width * label->getScale() + 20, label->getPositionY());
     }
     label->getParent()->addChild(badge, 11);

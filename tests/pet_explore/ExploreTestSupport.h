@@ -24,7 +24,8 @@ class ExploreTest : public pettest::PetScreenTest {
     PetExploreManager::dropTables();
     ASSERT_TRUE(explore()->createTables());
     ASSERT_NE(pets()->obtainPet(pettest::kSpirit, false), nullptr);
-    for (cocos2d::Node* child : scene->getChildren()) child->removeFromParent();
+    const cocos2d::Vector<cocos2d::Node*> children = scene->getChildren();  // a copy: removing changes the list
+    for (cocos2d::Node* child : children) child->removeFromParent();
     ASSERT_TRUE(rewards()->ensureDueTable());
     ASSERT_TRUE(DataController::excSqlVec({{std::string("delete from ") + MultifunctionControlManager::kDueTable, {}}}));
     DataController::setNetWorkTime(kMorning);

@@ -268,6 +268,41 @@ TEST_F(ExploreRules, ARefreshKeepsSitesWithPetsOutAndTalliesNewBoxes)
   EXPECT_EQ(explore()->findRecord(kLake)->team_ids, "");
 }
 
+// Every refreshed site gets a box (the fox's first buff alone gives a chance of 10000) and only
+// the wood box can be drawn: each new box raises its own pair of the tally or adds it with 1; a
+// piece that is no pair is dropped, and an empty tally stays empty.
+TEST_F(ExploreRules, TheBoxTallyCountsEachNewBoxUnderItsOwnId)
+{
+  ValueMap expedition = explore()->expeditionTable();
+  for (auto& [key, value] : expedition) {
+    ValueMap row = value.asValueMap();
+    if (row.at("type").asInt() == PetExploreManager::kBoxType && key != std::to_string(kWoodBox)) row["boxProbability"] = Value(0);
+    value = Value(row);
+  }
+  ValueMap buffs;
+  buffs["3001"] = Value(entry({{"mode", Value(PetExploreManager::kBoxChance)}, {"influence", Value(0)}, {"position", Value(0)},
+                               {"quality", Value(0)}, {"value", Value(10000)}}));
+  explore()->setTables(expedition, buffs);
+  const int sites = static_cast<int>(explore()->entryIds(PetExploreManager::kSiteType).size());
+  ASSERT_GE(sites, 2);
+  const std::string wood = std::to_string(kWoodBox);
+  const std::pair<std::string, std::string> cases[] = {
+      {wood + ",4", wood + "," + std::to_string(4 + sites)},
+      {"1102,3;junk;" + wood, "1102,3;" + wood + "," + std::to_string(sites)},
+      {"", ""},
+  };
+  for (const auto& [before, after] : cases) {
+    SCOPED_TRACE("tally '" + before + "'");
+    explore()->box_number = before;
+    ASSERT_TRUE(explore()->saveRecord());
+    explore()->refreshExplores();
+    EXPECT_EQ(explore()->box_number, after);
+    relaunch();
+    EXPECT_EQ(explore()->box_number, after) << "saved";
+    for (const PetExploreData& record : explore()->records()) EXPECT_EQ(record.box_id, wood) << record.id;
+  }
+}
+
 TEST_F(ExploreRules, ATeamIsSentComesBackAfterARelaunchAndIsPaidOnce)
 {
   useFixedSite(100, 0);

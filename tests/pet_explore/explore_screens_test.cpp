@@ -18,6 +18,11 @@
 #include "pets/PetExploreUi.h"
 #include "pets/PetInfoExploreCell.h"
 #include "pets/PetScreens.h"
+#include "SandboxAdClient.h"
+#include "app/VideoWiring.h"
+#include "services/IronSourceViewController.h"
+#include "services/UPManager.h"
+#include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 #include "web/WebRequestFrame.h"
 #include "web/WebSettings.h"
@@ -25,6 +30,7 @@
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/LogGuard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -73,7 +79,8 @@ class ExploreScreens : public ExploreTest {
   }
   void TearDown() override
   {
-    for (Node* child : scene->getChildren()) child->removeFromParent();
+    const cocos2d::Vector<cocos2d::Node*> children = scene->getChildren();  // a copy: removing changes the list
+    for (cocos2d::Node* child : children) child->removeFromParent();
     EXPECT_TRUE(runUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
     WebRequestController::getInstance()->reset();
     services->stop();
@@ -109,7 +116,8 @@ class ExploreScreens : public ExploreTest {
   }
   void closeAll()
   {
-    for (Node* child : scene->getChildren()) child->removeFromParent();
+    const cocos2d::Vector<cocos2d::Node*> children = scene->getChildren();  // a copy: removing changes the list
+    for (cocos2d::Node* child : children) child->removeFromParent();
     driver.step(2);
   }
   // The site with a team out since long ago and a box.
@@ -538,6 +546,431 @@ TEST_F(ExploreScreens, PetOneElevensBuffLinesAreSmallerOutsideChinese)
   EXPECT_FLOAT_EQ(longPoint->getPositionY(), longLine->getPositionY() - 12 + 5);
 }
 
+// The recall button asks first and then brings every team home: the sites keep their boxes, the
+// pets are idle and the board is drawn again at once.
+TEST_F(ExploreScreens, TheRecallButtonBringsEveryTeamHomeAndKeepsTheBoxes)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, std::to_string(kFox));
+  ASSERT_TRUE(explore()->sendTeam(kLake, {kSpirit}, kMorning));
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_NE(node("Site1001Exploring"), nullptr);
+  ASSERT_NE(node("Site1000Ended"), nullptr);
+  ASSERT_TRUE(press("ExploreRecall"));
+  driver.step(2);
+  ASSERT_TRUE(labelWith(scene, exploreui::text("700167")));
+  EXPECT_EQ(fox()->getPetData()->actStatus, PetData::kExploring) << "nothing before the answer";
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(2);
+  EXPECT_EQ(node("Site1001Exploring"), nullptr) << "redrawn at once";
+  EXPECT_EQ(node("Site1000Ended"), nullptr);
+  closeAll();
+  relaunch();
+  for (const PetExploreData& record : explore()->records()) {
+    SCOPED_TRACE(record.id);
+    EXPECT_EQ(record.start_time + record.team_ids + record.end_time, "");
+  }
+  EXPECT_EQ(explore()->findRecord(kRuins)->box_id, std::to_string(kWoodBox)) << "the box stays";
+  EXPECT_EQ(pets()->getPetById(kFox)->getPetData()->actStatus, PetData::kAtRest);
+  EXPECT_EQ(pets()->getPetById(kSpirit)->getPetData()->actStatus, PetData::kAtRest);
+}
+
+// A site whose team is back from an ended trip ignores its own button; its cover and its box lead
+// to the end reward.
+TEST_F(ExploreScreens, AnEndedSiteLeadsOnlyToItsReward)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, std::to_string(kFox));
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(press("Site1000"));
+  // Looked at before a frame passes: a team screen opened here would close at its first answer.
+  EXPECT_EQ(node("PetExploreDetailsLayer"), nullptr);
+  EXPECT_TRUE(board->acceptsTimeUpdates());
+  driver.step(2);
+  for (const char* way : {"Site1000Ended", "Site1000Box"}) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(press(way));
+    driver.step(2);
+    EXPECT_NE(node("PetExploreOverRewardLayer"), nullptr);
+    EXPECT_EQ(node("PetExploreBoxLayer"), nullptr);
+    node("PetExploreOverRewardLayer")->removeFromParent();
+  }
+}
+
+// While a team is out the site's label adds one dot each half second, from one to six and back to one.
+TEST_F(ExploreScreens, TheExploringLabelCountsOneToSixDots)
+{
+  (void)explore()->applyServerTime(kMorning);
+  ASSERT_TRUE(explore()->sendTeam(kRuins, {kFox}, kMorning));
+  ASSERT_NE(openBoard(), nullptr);
+  auto* dots = dynamic_cast<Label*>(node("ExploringLabel"));
+  ASSERT_NE(dots, nullptr);
+  const std::string words = exploreui::text("731024");
+  std::vector<size_t> counts;
+  for (int frame = 0; frame < 60 * 10 && counts.size() < 14; ++frame) {
+    const std::string shown = dots->getString();
+    ASSERT_EQ(shown.compare(0, words.size(), words), 0) << shown;
+    const size_t count = shown.size() - words.size();
+    if (counts.empty() || counts.back() != count) counts.push_back(count);
+    driver.step(1);
+  }
+  ASSERT_EQ(counts.size(), 14u);
+  for (size_t i = 1; i < counts.size(); ++i) {
+    EXPECT_EQ(counts[i], counts[i - 1] == 6 ? 1 : counts[i - 1] + 1) << "after " << counts[i - 1] << " dots";
+  }
+  EXPECT_EQ(std::string(*std::max_element(counts.begin(), counts.end()), '.'), "......");
+}
+
+// The end reward stays while a chest is left; it goes 0.1 s after the last chest's reward is closed.
+TEST_F(ExploreScreens, TheEndRewardStaysUntilTheLastChestsRewardIsClosed)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, std::to_string(kFox));
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1000Ended"));
+  driver.step(2);
+  auto* reward = dynamic_cast<PetExploreOverRewardLayer*>(node("PetExploreOverRewardLayer"));
+  ASSERT_NE(reward, nullptr);
+  ASSERT_TRUE(reward->hasBoxChest() && reward->hasSiteChest());
+  const auto tap = [this](spine::SkeletonAnimation* chest) {
+    const Rect area = PetExploreOverRewardLayer::hitArea(chest);
+    const Vec2 at = chest->getParent()->convertToWorldSpace(Vec2(area.getMidX(), area.getMidY()));
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    driver.step();
+  };
+  tap(reward->boxChest());
+  ASSERT_TRUE(runUntil([this] { return node("RewardDialog") != nullptr; }));
+  ASSERT_TRUE(press("ConfirmButton"));
+  run(0.5f);
+  ASSERT_EQ(node("PetExploreOverRewardLayer"), reward) << "the site chest is left";
+  tap(reward->siteChest());
+  ASSERT_TRUE(runUntil([this] { return node("RewardDialog") != nullptr; }));
+  EXPECT_EQ(node("PetExploreOverRewardLayer"), reward) << "up while the reward is shown";
+  ASSERT_TRUE(press("ConfirmButton"));
+  EXPECT_TRUE(runUntil([this] { return node("PetExploreOverRewardLayer") == nullptr; }));
+}
+
+// Two ticked pets dim every other row and put the x2 badges beside the drop heading (its own
+// width/2 + 20 to the right, the heading moved left by half a badge), the gold and the books;
+// unticking one brings the rows back and takes the badges away.
+TEST_F(ExploreScreens, APairDimsTheOtherRowsAndShowsTheBadgesUntilOneIsUnticked)
+{
+  constexpr int kCandle = 104;
+  ASSERT_NE(pets()->obtainPet(kCandle, false), nullptr);
+  closeAll();  // the obtain performance is not part of the case
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1000"));
+  ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+  auto* team = dynamic_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+  ASSERT_NE(team, nullptr);
+  const auto cell = [this](int petId) { return static_cast<PetInfoExploreCell*>(node("ExploreCell" + std::to_string(petId))); };
+  const auto toggle = [&](int petId) {
+    PetInfoExploreCell* row = cell(petId);
+    ASSERT_TRUE(row->tapBegan(row->convertToWorldSpace(Vec2(PetInfoExploreCell::kWidth / 2, PetInfoExploreCell::kHeight / 2))));
+    row->tapEnded();
+  };
+  auto* heading = dynamic_cast<Label*>(findIn(team->getFrame(), "SiteDropTitle"));
+  ASSERT_NE(heading, nullptr);
+  toggle(kFox);
+  EXPECT_EQ(node("DoubleBadge100"), nullptr) << "one pet: no badge";
+  toggle(kSpirit);
+  EXPECT_TRUE(cell(kCandle)->isDimmed());
+  EXPECT_FALSE(cell(kCandle)->isSelectable());
+  EXPECT_FALSE(cell(kFox)->isDimmed());
+  Node* badge = node("DoubleBadge100");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_FLOAT_EQ(heading->getPositionX(), 391 - badge->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(badge->getPositionX(), heading->getPositionX() + heading->getContentSize().width / 2 + 20);
+  EXPECT_FLOAT_EQ(badge->getScale(), 0.8f);
+  EXPECT_NE(node("DoubleBadge101"), nullptr);
+  EXPECT_NE(node("DoubleBadge102"), nullptr);
+  toggle(kSpirit);
+  EXPECT_FALSE(cell(kCandle)->isDimmed());
+  EXPECT_TRUE(cell(kCandle)->isSelectable());
+  for (const char* name : {"DoubleBadge100", "DoubleBadge101", "DoubleBadge102"}) EXPECT_EQ(node(name), nullptr) << name;
+  EXPECT_FLOAT_EQ(heading->getPositionX(), 391);
+  EXPECT_TRUE(team->getAdventureButton()->isEnabled());
+}
+
+// The box on the team screen keeps its size when pressed: both states are the same picture.
+TEST_F(ExploreScreens, TheTeamScreensBoxIsTheSamePictureWhenPressed)
+{
+  (void)explore()->applyServerTime(kMorning);
+  PetExploreData* record = explore()->findRecord(kRuins);
+  ASSERT_NE(record, nullptr);
+  record->box_id = std::to_string(kWoodBox);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1000"));
+  ASSERT_TRUE(runUntil([this] { return node("SiteBox") != nullptr; }));
+  run(0.5f);  // the frame has grown to its size
+  auto* box = dynamic_cast<MenuItemSprite*>(node("SiteBox"));
+  ASSERT_NE(box, nullptr);
+  auto* normal = dynamic_cast<Sprite*>(box->getNormalImage());
+  auto* pressed = dynamic_cast<Sprite*>(box->getSelectedImage());
+  ASSERT_TRUE(normal && pressed);
+  EXPECT_EQ(pressed->getTexture(), normal->getTexture());
+  EXPECT_TRUE(pressed->getTextureRect().equals(normal->getTextureRect()));
+  EXPECT_FLOAT_EQ(pressed->getScale(), normal->getScale());
+  EXPECT_EQ(pressed->getPosition(), normal->getPosition());
+  EXPECT_FLOAT_EQ(box->getParent()->getScale() * box->getScale(), 0.65f);
+  auto* team = static_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+  const Rect drawn = RectApplyTransform(Rect(Vec2::ZERO, box->getContentSize()), box->getNodeToWorldTransform());
+  const Vec2 centre = team->getFrame()->convertToWorldSpace(Vec2(165, 660));
+  EXPECT_NEAR(drawn.getMidX(), centre.x, 0.5f);
+  EXPECT_NEAR(drawn.getMidY(), centre.y, 0.5f);
+  EXPECT_NEAR(drawn.size.width, box->getContentSize().width * 0.65f, 0.5f);
+  ASSERT_TRUE(press("SiteBox"));
+  driver.step(2);
+  EXPECT_NE(node("PetExploreBoxLayer"), nullptr) << "the box preview";
+}
+
+// Buffs that take more minutes off than the trip lasts end it when it starts.
+TEST_F(ExploreScreens, ATripShortenedPastItsLengthEndsWhenItStarts)
+{
+  ValueMap buffs = explore()->buffTable();
+  ValueMap quick = buffs.at("3001").asValueMap();
+  ASSERT_EQ(quick.at("mode").asInt(), PetExploreManager::kShorterTrip) << "the fox's first buff";
+  quick["value"] = Value(explore()->configInt("adventureTime") + 5);
+  buffs["3001"] = Value(quick);
+  explore()->setTables(explore()->expeditionTable(), buffs);
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1000"));
+  ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+  auto* row = static_cast<PetInfoExploreCell*>(node("ExploreCell" + std::to_string(kFox)));
+  ASSERT_TRUE(row->tapBegan(row->convertToWorldSpace(Vec2(PetInfoExploreCell::kWidth / 2, PetInfoExploreCell::kHeight / 2))));
+  row->tapEnded();
+  ASSERT_TRUE(press("AdventureButton"));
+  ASSERT_TRUE(runUntil([this] { return node("PetExploreDetailsLayer") == nullptr; }));
+  relaunch();
+  const PetExploreData* sent = explore()->findRecord(kRuins);
+  EXPECT_EQ(sent->team_ids, std::to_string(kFox));
+  EXPECT_EQ(sent->start_time, std::to_string(kMorning));
+  EXPECT_EQ(sent->end_time, sent->start_time);
+}
+
+// The buff overview closes on a tap begun and ended off its area (467 x 544, 30 in from the
+// frame's lower left corner), not on one a little inside it.
+TEST_F(ExploreScreens, TheBuffOverviewClosesOnlyOnATapOffItsArea)
+{
+  ASSERT_NE(openBoard(), nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  struct Case {
+    const char* what;
+    float dx;  // from the area's right edge
+    bool closes;
+  };
+  for (const Case& c : {Case{"inside the right edge", -3, false}, Case{"past the right edge", 3, true}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(press("ExploreExamine"));
+    ASSERT_TRUE(runUntil([this] { return node("PetExploreExamineLayer") != nullptr; }));
+    run(0.5f);
+    auto* overview = static_cast<PetExploreExamineLayer*>(node("PetExploreExamineLayer"));
+    const Size frame = overview->getFrame()->getContentSize();
+    const Rect area(win.width / 2 - frame.width / 2 + 30, win.height / 2 - frame.height / 2 + 30, 467, 544);
+    const Vec2 at(area.getMaxX() + c.dx, area.getMidY());
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreExamineLayer") == nullptr, c.closes);
+    if (Node* left = node("PetExploreExamineLayer")) left->removeFromParent();
+    driver.step(2);
+  }
+}
+
+// The box preview's drop heading: 0.9 while it is at most 1.1 times 175 points wide, else 175 wide.
+TEST_F(ExploreScreens, TheBoxHeadingIsScaledDownOnlyPastOneTenth)
+{
+  for (const auto& [width, scale] : std::vector<std::pair<float, float>>{{100, 0.9f}, {175, 0.9f}, {192.5f, 0.9f}, {200, 175.0f / 200}, {350, 0.5f}}) {
+    EXPECT_FLOAT_EQ(PetExploreBoxLayer::headingScale(width), scale) << width;
+  }
+  PetExploreData boxed;
+  boxed.id = kRuins;
+  boxed.box_id = std::to_string(kWoodBox);
+  auto* preview = PetExploreBoxLayer::create(boxed);
+  ASSERT_NE(preview, nullptr);
+  scene->addChild(preview, 999);
+  Node* heading = node("BoxDropHeading");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_FLOAT_EQ(heading->getScale(), PetExploreBoxLayer::headingScale(heading->getContentSize().width));
+}
+
+// A watched video gives the day's free refresh back: 0.1 s after the reward the free button is
+// offered again, with the refresh sound; the day's one video is then spent.
+TEST_F(ExploreScreens, AWatchedVideoGivesTheFreeRefreshBackOnceADay)
+{
+  SandboxAdClient sandbox(SandboxAdClient::Mode::kAtOnce);
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&sandbox);
+  network->viewDidLoad();
+  UPManager::getInstance()->setMediationClient(&sandbox);
+  VideoWiring::install();
+  network->loadAds();
+  for (int placement = 0; placement < UPManager::kPlacementCount; ++placement) sandbox.load(UPManager::getInstance()->placementId(placement));
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  (void)explore()->applyServerTime(kMorning);
+  explore()->explore_free_refresh_number = 1;
+  ASSERT_TRUE(explore()->saveRecord());
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Video);
+  sounds.clear();
+  ASSERT_TRUE(press("RefreshButton"));
+  EXPECT_EQ(explore()->explore_free_refresh_number, 1) << "not before the delay";
+  EXPECT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_free_refresh_number == 0; }));
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), exploreui::kRefreshSound), sounds.end());
+  EXPECT_TRUE(runUntil([board] { return board->refreshKind() == PetExploreLayer::RefreshKind::Free; }));
+  relaunch();
+  EXPECT_EQ(explore()->explore_free_refresh_number, 0) << "saved";
+  explore()->explore_free_refresh_number = 1;
+  EXPECT_NE(board->refreshKind(), PetExploreLayer::RefreshKind::Video) << "one video a day";
+  SoundController::setRequestListener(nullptr);
+  network->setClient(nullptr);
+  UPManager::getInstance()->setMediationClient(nullptr);
+}
+
+// Without the diamonds of the price the paid refresh asks to go to the shop and changes nothing.
+TEST_F(ExploreScreens, APaidRefreshWithoutTheDiamondsOffersTheShop)
+{
+  (void)explore()->applyServerTime(kMorning);
+  explore()->explore_free_refresh_number = 1;
+  ASSERT_TRUE(explore()->saveRecord());
+  const int price = explore()->payPrices().at(0);
+  GameController::getInstance()->setGems(price - 1);
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->refreshKind(), PetExploreLayer::RefreshKind::Paid);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  EXPECT_TRUE(labelWith(scene, exploreui::text("700028")));
+  EXPECT_EQ(explore()->explore_pay_refresh_number, 0);
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), price - 1);
+  closeAll();
+  GameController::getInstance()->setGems(price);
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("RefreshButton"));
+  driver.step(2);
+  EXPECT_FALSE(labelWith(scene, exploreui::text("700028"))) << "the price itself is enough";
+  EXPECT_TRUE(runUntil([] { return PetExploreManager::getInstance()->explore_pay_refresh_number == 1; }));
+  EXPECT_EQ(GameController::getInstance()->getDiamond(kSaveDatabaseName), 0);
+}
+
+// When the board's countdown reaches 0 the board is drawn again and then stays at 00:00:00.
+TEST_F(ExploreScreens, TheBoardCountdownRedrawsTheBoardAtZeroAndStaysThere)
+{
+  services->setClock(kMorning + 28);  // 11:59:58 UTC
+  PetExploreLayer* board = openBoard();
+  ASSERT_NE(board, nullptr);
+  Node* first = node("RefreshCountdown");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(runUntil([this, first] { return node("RefreshCountdown") != first; }, 60 * 5)) << "redrawn at 0";
+  auto* shown = dynamic_cast<Label*>(node("RefreshCountdown"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getString(), GameController::formatClock(0));
+  run(2.5f);
+  EXPECT_EQ(static_cast<Label*>(node("RefreshCountdown"))->getString(), GameController::formatClock(0));
+}
+
+// A chest opens on a tap inside the rectangle of its "bound_01" size whose corner is 75 left of
+// and 25 below the chest, not on one just outside it.
+TEST_F(ExploreScreens, AChestOpensOnlyInsideItsHitArea)
+{
+  (void)explore()->applyServerTime(kMorning);
+  endedSite(kRuins, std::to_string(kFox));
+  auto* reward = PetExploreOverRewardLayer::create(*explore()->findRecord(kRuins));
+  ASSERT_NE(reward, nullptr);
+  scene->addChild(reward, 999);
+  spine::SkeletonAnimation* chest = reward->boxChest();
+  ASSERT_NE(chest, nullptr);
+  const Size bound = chest->getAttachmentBoundingBox("bound_01").size;
+  ASSERT_GT(bound.width, 4);
+  const Vec2 corner(chest->getPositionX() - 75, chest->getPositionY() - 25);
+  EXPECT_FALSE(reward->openAt(corner + Vec2(-2, 2)));
+  EXPECT_FALSE(reward->openAt(corner + Vec2(bound.width + 2, 2)));
+  EXPECT_TRUE(reward->openAt(corner + Vec2(bound.width - 2, 2)));
+  EXPECT_FALSE(reward->hasBoxChest());
+}
+
+// The team screen closes on a tap off its area (557 x 950, 30 in from the frame's corner), and it
+// closes by itself when the team's countdown runs out.
+TEST_F(ExploreScreens, TheTeamScreenClosesOffItsAreaAndWhenTheTripEnds)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  ASSERT_NE(openBoard(), nullptr);
+  for (const auto& [dx, closes] : std::vector<std::pair<float, bool>>{{-3, false}, {3, true}}) {
+    SCOPED_TRACE(dx);
+    ASSERT_TRUE(press("Site1000"));
+    ASSERT_TRUE(runUntil([this] { return node("PetList") != nullptr; }));
+    run(0.5f);
+    auto* team = static_cast<PetExploreDetailsLayer*>(node("PetExploreDetailsLayer"));
+    const Size frame = team->getFrame()->getContentSize();
+    const Rect area(win.width / 2 - frame.width / 2 + 30, win.height / 2 - frame.height / 2 + 30, 557, 950);
+    const Vec2 at(area.getMaxX() + dx, area.getMidY());
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreDetailsLayer") == nullptr, closes);
+    if (Node* left = node("PetExploreDetailsLayer")) left->removeFromParent();
+    driver.step(2);
+  }
+  // A team out for 3 more seconds: the screen shows the time left and goes when it runs out.
+  ASSERT_TRUE(explore()->sendTeam(kLake, {kFox}, kMorning));
+  PetExploreData* record = explore()->findRecord(kLake);
+  record->end_time = std::to_string(kMorning + 3);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  closeAll();
+  ASSERT_NE(openBoard(), nullptr);
+  ASSERT_TRUE(press("Site1001"));
+  ASSERT_TRUE(runUntil([this] { return node("TeamCountdown") != nullptr; }));
+  EXPECT_EQ(node("AdventureButton"), nullptr) << "no button while the team is out";
+  EXPECT_TRUE(runUntil([this] { return node("PetExploreDetailsLayer") == nullptr; }, 60 * 6)) << "the trip ended";
+  // A team screen opened on a trip already over closes at its first answer.
+  record = explore()->findRecord(kLake);
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->team_ids.empty());
+  record->end_time = std::to_string(kMorning - 10);
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*record)));
+  auto* late = PetExploreDetailsLayer::create(kLake);
+  ASSERT_NE(late, nullptr);
+  late->retain();
+  scene->addChild(late, 999);
+  ASSERT_TRUE(runUntil([] { return WebRequestFrame::requestsInFlight() == 0; }));
+  driver.step(1);
+  EXPECT_EQ(late->getParent(), nullptr);
+  late->release();
+}
+
+// The box preview closes on a tap off its frame, not on one just inside it.
+TEST_F(ExploreScreens, TheBoxPreviewClosesOnlyOnATapOffItsFrame)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  PetExploreData boxed;
+  boxed.id = kRuins;
+  boxed.box_id = std::to_string(kWoodBox);
+  for (const auto& [dx, closes] : std::vector<std::pair<float, bool>>{{-3, false}, {3, true}}) {
+    SCOPED_TRACE(dx);
+    auto* preview = PetExploreBoxLayer::create(boxed);
+    ASSERT_NE(preview, nullptr);
+    scene->addChild(preview, 999);
+    run(0.5f);
+    const Size frame = preview->getFrame()->getContentSize();
+    const Vec2 at(win.width / 2 + frame.width / 2 + dx, win.height / 2);
+    driver.touchDown(at);
+    driver.step();
+    driver.touchUp(at);
+    run(0.5f);
+    EXPECT_EQ(node("PetExploreBoxLayer") == nullptr, closes);
+    if (Node* left = node("PetExploreBoxLayer")) left->removeFromParent();
+    driver.step(2);
+  }
+}
+
 class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
@@ -565,6 +998,12 @@ class ExploreLanguages : public ExploreScreens, public ::testing::WithParamInter
 
 TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
 {
+  // The lake holds the golden box: the board and the team screen show it.
+  (void)explore()->applyServerTime(kMorning);
+  PetExploreData* lake = explore()->findRecord(kLake);
+  ASSERT_NE(lake, nullptr);
+  lake->box_id = "1102";
+  ASSERT_TRUE(DataController::excSqlVec(PetExploreData::getSaveSql(*lake)));
   PetExploreLayer* board = openBoard();
   ASSERT_NE(board, nullptr);
   run(0.5f);
@@ -575,6 +1014,16 @@ TEST_P(ExploreLanguages, EveryExpeditionScreenPassesTheScreenCheck)
   run(0.6f);
   EXPECT_EQ(checkScreen(), "") << "pet team";
   save("team");
+  // A ticked pair puts the x2 badges beside the drop heading, the gold and the books.
+  for (int petId : {kFox, kSpirit}) {
+    auto* row = static_cast<PetInfoExploreCell*>(node("ExploreCell" + std::to_string(petId)));
+    ASSERT_TRUE(row->tapBegan(row->convertToWorldSpace(Vec2(PetInfoExploreCell::kWidth / 2, PetInfoExploreCell::kHeight / 2))));
+    row->tapEnded();
+  }
+  ASSERT_NE(node("DoubleBadge100"), nullptr);
+  driver.step(2);
+  EXPECT_EQ(checkScreen(), "") << "pet pair";
+  save("team_pair");
   closeAll();
 
   // The overview opens over the board, whose sheet holds its frames.
