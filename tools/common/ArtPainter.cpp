@@ -667,6 +667,36 @@ Colour fog(const Spot& s, Colour c)
   return withAlpha(towards(c, kWhite, 0.3f * n), c.a * alpha);
 }
 
+// A pixel cloud: overlapping puffs over a flat base, lit from above, shaded underneath, with a
+// darker rim, drawn in 4-pixel blocks like the tiles it floats over.
+Colour cloud(const Spot& s, Colour c)
+{
+  constexpr float kBlock = 4.0f;
+  const float x = (std::floor(s.x / kBlock) + 0.5f) * kBlock / s.w;
+  const float y = (std::floor(s.y / kBlock) + 0.5f) * kBlock / s.h;
+  const float aspect = s.w / s.h;
+  struct Puff {
+    float x, y, r;
+  };
+  constexpr Puff kPuffs[] = {{0.24f, 0.62f, 0.26f}, {0.44f, 0.42f, 0.34f}, {0.66f, 0.48f, 0.30f},
+                             {0.82f, 0.66f, 0.20f}, {0.50f, 0.72f, 0.26f}};
+  float inside = -1.0f;  // the deepest a spot lies in any puff, in puff radii
+  float top = 1.0f;      // how high in its puff (0 at the top)
+  for (const Puff& puff : kPuffs) {
+    const float dx = (x - puff.x) * aspect, dy = y - puff.y;
+    const float depth = 1.0f - std::sqrt(dx * dx + dy * dy) / puff.r;
+    if (depth > inside) {
+      inside = depth;
+      top = clamp01((dy / puff.r + 1.0f) / 2.0f);
+    }
+  }
+  if (inside <= 0.0f || y > 0.86f) return kNone;
+  const float rim = kBlock * 1.5f / (s.h * 0.26f);
+  if (inside < rim || y > 0.86f - kBlock / s.h) return lit(c, -0.28f);
+  const float light = top < 0.35f ? 0.55f : top < 0.7f ? 0.25f : -0.08f;
+  return lit(c, light);
+}
+
 // A shadow falling from a side, or from every edge (a vignette).
 Colour shade(const Spot& s, Colour c, const std::string& side)
 {
@@ -1383,7 +1413,7 @@ const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "fram
                               "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
                               "bell", "hall", "dialog", "button",
-                              "cardback", "house", "capsule", "coinplate", "thorns", "prize"};
+                              "cardback", "house", "capsule", "coinplate", "thorns", "prize", "cloud"};
 
 }  // namespace
 
@@ -1478,6 +1508,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "coinplate") art = [&](const Spot& s) { return coinPlate(s, c); };
   else if (k == "thorns") art = [&](const Spot& s) { return thorns(s, c); };
   else if (k == "prize") art = [&](const Spot& s) { return prizeWheel(s, c); };
+  else if (k == "cloud") art = [&](const Spot& s) { return cloud(s, c); };
   if (art) paintEach(canvas, art);
   return canvas;
 }
