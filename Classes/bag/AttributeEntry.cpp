@@ -138,12 +138,13 @@ void AttributeEntry::updateLevelLabel()
   updateUpgradeItem(_selected);
 }
 
-// With the plus shown the level stands at its place left of it, or further left where its words
-// are wide enough to run onto the plus.
+// With the plus shown the level stands at its place left of it; words wide enough to run onto the
+// plus by more than a sliver stand clear of it instead.
 float AttributeEntry::levelWithPlusX() const
 {
   const float halfWidth = _levelLabel->getContentSize().width * _levelLabel->getScaleX() / 2;
-  return std::min(kLevelWithPlusX, kLevelX - kPlusGap - halfWidth);
+  if (kLevelWithPlusX + halfWidth - kLevelX <= kPlusOverlapAllowed) return kLevelWithPlusX;
+  return kLevelX - kPlusGap - halfWidth;
 }
 
 void AttributeEntry::setSelected(bool selected)

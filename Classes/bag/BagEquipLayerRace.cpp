@@ -32,8 +32,7 @@ constexpr int kHumanity = 1;
 constexpr int kGoblin = 3;
 constexpr int kInDungeon = 2;
 constexpr int kRuneBlockInDungeonText = 5192191;
-// "Race: Human", joined the way the language joins a caption and its value.
-constexpr const char* kRaceLineText = "race_line";
+constexpr const char* kRaceLine = "%s:%s";
 constexpr float kRowButtonRise = 206.0f;  // the exclusive and rune-block buttons over the grid's centre
 constexpr float kPanelBelowButton = 52.0f;
 constexpr int kExclusiveZOrder = 1;
@@ -90,7 +89,7 @@ void BagEquipLayer::createRaceView()
   auto* sign = Sprite::createWithSpriteFrameName(look.sign);
   sign->setPosition(62, box.height - 22);
   panel->addChild(sign);
-  Label* name = makeLabel(SafeFormat::fill(LocalString::getLocalString(kRaceLineText), {LocalString::getLocalString("530000"), LocalString::getLocalString(look.nameId)}),
+  Label* name = makeLabel(SafeFormat::fill(kRaceLine, {LocalString::getLocalString("530000"), LocalString::getLocalString(look.nameId)}),
                           kRaceColour, 0.9f);
   name->setAnchorPoint(Vec2(0, 0.5f));
   name->setPosition(106, sign->getPositionY());

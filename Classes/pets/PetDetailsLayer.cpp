@@ -25,6 +25,7 @@ const Size kSimpleBox(288, 65);
 constexpr float kSimpleScale = 0.7f;
 // The no-cost words stand centred on the icon's column, 61 from the panel's left edge.
 constexpr float kNoCostWidth = 110;
+constexpr const char* kDescriptionFrame = "ui_details_up.png";
 // Both texts of the card keep 30 points between their lines.
 constexpr float kLineHeight = 30.0f;
 // Read by the pet exploration area once it exists; a missing table lists no bonus.
@@ -136,6 +137,7 @@ bool PetDetailsLayer::initWithPetId(int petId)
   Label* level = darkText(LocalString::getLocalString("731002") + " " + std::to_string(record ? record->nowLevel : 1), 0.75f);
   level->setAnchorPoint(Vec2::ZERO);
   level->setPosition(30, plateTop - 77);
+  level->setName("PetDetailsLevel");
   plate->addChild(level);
   auto* rank = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
   rank->setPosition(182, plateTop - 63);
@@ -145,9 +147,12 @@ bool PetDetailsLayer::initWithPetId(int petId)
   power->setPosition(196, plateTop - 78);
   power->setName("PetDetailsPower");
   plate->addChild(power);
-  // The picture's own frame: its page is larger than the picture.
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_details_up.plist");
-  auto* frame = Sprite::createWithSpriteFrameName("ui_details_up.png");
+  auto* frame = Sprite::create(kDescriptionFrame);
+  if (!frame) {
+    log("PetDetailsLayer: %s not found", kDescriptionFrame);
+    frame = Sprite::create();
+  }
+  frame->setName("PetDetailsFrame");
   frame->setAnchorPoint(Vec2(0.0f, 1.0f));
   frame->setPosition(20, plateTop - 90);
   plate->addChild(frame, 1);

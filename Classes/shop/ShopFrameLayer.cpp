@@ -47,8 +47,10 @@ std::string text(int id) { return LocalString::getLocalString(std::to_string(id)
 Rect iconRect(GoodsView* view)
 {
   const Vec2 centre = view->getParent()->convertToWorldSpace(view->getPosition());
-  const float size = GoodsView::kDefaultHitSize * view->getScale();
-  return Rect(centre.x - size / 2, centre.y - size / 2, size, size);
+  Node* icon = view->getIcon();
+  const Size own = icon ? icon->getBoundingBox().size : Size(GoodsView::kDefaultHitSize, GoodsView::kDefaultHitSize);
+  const Size size = own * view->getScale();
+  return Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
 }
 
 }  // namespace
@@ -144,12 +146,10 @@ Node* ShopFrameLayer::createNodeAtDirection(UIDirection direction)
   if (direction == UIDirection::RIGHT) {
     _detailBox = GoodsDetailBox::create(this, 2);
     if (!_detailBox) return nullptr;
-    // At the art's scale the box stands under the stock row, not over it.
-    _detailBox->setScale(GoodsDetailBox::kArtScale);
     _detailBox->setShopPriceLookup([this](GoodsData* goods, int priceKind) { return shopPriceOf(goods, priceKind); });
     const float hidden = Director::getInstance()->getVisibleOrigin().y;
     auto* panel = Node::create();
-    panel->setContentSize(_detailBox->getContentSize() * GoodsDetailBox::kArtScale);
+    panel->setContentSize(_detailBox->getContentSize());
     panel->setAnchorPoint(Vec2(1, 0));
     panel->setPosition(win.width - 10, rightPanelY);
     _detailBox->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -777,7 +777,9 @@ void ShopFrameLayer::buyGoodsView(GoodsView* view, int count)
     SoundController::PlaySoundWithType(shop::kTradeSound);
     onPurchased(goods, count, offer);
   }
-  if (result == TradeResult::BagFull || result == TradeResult::NotEnough || result == TradeResult::SaveFailed) {
+  // A locked goods is not sold: its view goes back to the row as it was.
+  if (result == TradeResult::Locked || result == TradeResult::BagFull || result == TradeResult::NotEnough ||
+      result == TradeResult::SaveFailed) {
     restoreHeldView();
   } else {
     afterPurchase(view, goods);

@@ -28,6 +28,7 @@ const FeatureRow kFeatures[] = {
 
 constexpr int kItemUseSound = 111;
 constexpr float kMaxTextWidth = 340;
+constexpr const char* kAwardTitleText = "700067";
 
 }  // namespace
 
@@ -154,7 +155,7 @@ void TownsNPCManager::grantMissionAward(const ValueMap& entry)
     }
   }
   if (!added) return;
-  TipsLayer* dialog = TipsLayer::createSingle("", "", nullptr, "CENTER");
+  TipsLayer* dialog = TipsLayer::createSingle("", LocalString::getLocalString(kAwardTitleText), nullptr, "CENTER");
   if (!dialog) return;
   dialog->setName("MissionAwardDialog");
   dialog->layoutKind = 2;

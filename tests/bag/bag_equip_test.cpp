@@ -19,6 +19,7 @@
 #include "hero/HeroDetailedAttributesLayer.h"
 #include "hero/UnlockHeroesLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "hero/PicturealbumManager.h"
 #include "items/EquipmentData.h"
 #include "items/GoodsDetailBox.h"
 #include "items/ItemEffects.h"
@@ -1058,8 +1059,7 @@ TEST_F(EquipPage, WithoutARaceInUseThePanelShowsHumanityAndItsButtonOpensTheAttr
   open();
   auto* name = dynamic_cast<Label*>(driver.findNode("BagRaceName"));
   ASSERT_NE(name, nullptr);
-  // A spaced language puts a space after the colon: "Race: Human".
-  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ": " + LocalString::getLocalString("530001"));
+  EXPECT_EQ(name->getString(), LocalString::getLocalString("530000") + ":" + LocalString::getLocalString("530001"));
   auto* humanity = dynamic_cast<Label*>(driver.findNode("BagRaceHumanity"));
   ASSERT_NE(humanity, nullptr);
   EXPECT_EQ(humanity->getString(), LocalString::getLocalString("540004"));
@@ -1134,6 +1134,34 @@ TEST_F(EquipPage, RaceTrainingShowsFromATotalDeepestFloorOf31OverTheUnlockedDiff
   game->setUnlockDifficulty(1, keptDifficulty);
   game->setMaxFloor(1, keptFloors[0], 1);
   game->setMaxFloor(1, keptFloors[1], 2);
+}
+
+// The race panel hangs from (W / 2 + 18, H - 41 - the safe area's bottom); the seal button shows
+// only once an album entry has its seal unlocked, two rows of 74 under the top button's row.
+TEST_F(EquipPage, TheRacePanelHangsUnderTheTopAndTheSealButtonWaitsForAnUnlockedSeal)
+{
+  PicturealbumManager::clearInstance();
+  PicturealbumManager* album = PicturealbumManager::getInstance();
+  // One album entry whose first stage unlocks seal 11.
+  album->useTables({{"1", Value(ValueMap{{"seal", Value("0,11")}})}}, {});
+  album->loadAlbumData();
+  ASSERT_FALSE(album->hasUnlockedSeal());
+  open();
+  const Size win = Director::getInstance()->getWinSize();
+  Node* panel = driver.findNode("BagRacePanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getAnchorPoint(), Vec2(0, 1));
+  EXPECT_EQ(panel->getPosition(), Vec2(win.width / 2 + 18, win.height - 41 - Director::getInstance()->getSafeAreaRect().origin.y));
+  EXPECT_EQ(driver.findNode("BagRace_seals"), nullptr);
+  album->unlockSeal("11");
+  ASSERT_TRUE(album->hasUnlockedSeal());
+  page->removeFromParent();
+  open();
+  Node* seals = driver.findNode("BagRace_seals");
+  ASSERT_NE(seals, nullptr);
+  const float top = driver.findNode("BagRacePanel")->getPositionY();
+  EXPECT_EQ(seals->getParent()->getPosition(), Vec2(win.width / 2 - 30, top - seals->getContentSize().height / 2 + 14 - 74));
+  PicturealbumManager::clearInstance();
 }
 
 constexpr int kAmulet = 70001;

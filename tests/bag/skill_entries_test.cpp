@@ -33,11 +33,12 @@ class SkillEntries : public SkillPageTest {
     scene->addChild(entry);
     return entry;
   }
-  // The level's place with the plus shown: 176, or as far left as its words need to keep clear of
-  // the plus at 196.
+  // The level's place with the plus shown: 176, or, for words that would reach more than a sliver
+  // onto the plus at 196, clear of it.
   static float besidePlus(Label* level)
   {
-    return std::min(176.0f, 196.0f - AttributeEntry::kPlusGap - level->getContentSize().width * level->getScaleX() / 2);
+    const float half = level->getContentSize().width * level->getScaleX() / 2;
+    return 176.0f + half - 196.0f <= AttributeEntry::kPlusOverlapAllowed ? 176.0f : 196.0f - AttributeEntry::kPlusGap - half;
   }
 };
 
@@ -367,7 +368,7 @@ TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
 
 // With the plus shown the level keeps clear of it: at 176 where its words fit, further left where
 // they are wider ("等级 7"); the last level below the top is the widest that shows the plus.
-TEST_F(SkillEntries, TheLevelBesideThePlusNeverRunsOntoIt)
+TEST_F(SkillEntries, TheLevelBesideThePlusRunsOntoItByASliverAtMost)
 {
   test_support::PlainApplication app;  // the language is the application's
   for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
@@ -385,15 +386,42 @@ TEST_F(SkillEntries, TheLevelBesideThePlusNeverRunsOntoIt)
       driver.step(12);
       const float half = label->getContentSize().width * label->getScaleX() / 2;
       const float plusLeft = row->getUpgradeItem()->getPositionX();
-      EXPECT_LE(label->getPositionX() + half, plusLeft) << locale << " " << label->getString();
-      if (176.0f + half <= plusLeft - AttributeEntry::kPlusGap) {
+      // At 176 unless its words would then reach more than a sliver onto the plus: then clear of it.
+      if (176.0f + half - plusLeft <= AttributeEntry::kPlusOverlapAllowed) {
         EXPECT_FLOAT_EQ(label->getPositionX(), 176.0f) << locale << " " << label->getString();
+      } else {
+        EXPECT_FLOAT_EQ(label->getPositionX() + half, plusLeft - AttributeEntry::kPlusGap) << locale << " " << label->getString();
+      }
+      // "LV 7" stands at 176 in English.
+      if (std::string(locale) == "en_US.UTF-8") {
+        EXPECT_FLOAT_EQ(label->getPositionX(), 176.0f) << label->getString();
       }
     }
   }
   setLevels(0, 0);
   setHeroLevel(6);
   test_support::useLocale("en_US.UTF-8");
+}
+
+// A new row shows no select frame; a touch selects it only when it ends on the row.
+TEST_F(SkillEntries, AnAttributeRowIsSelectedOnlyByATouchEndedOnIt)
+{
+  AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
+  EXPECT_FALSE(row->getSelectFrame()->isVisible());
+  int selected = 0;
+  row->setSelectCallback([&selected](Node*) { ++selected; });
+  const Rect box(row->getParent()->convertToWorldSpace(row->getPosition()), row->getContentSize());
+  const Vec2 on(box.getMinX() + 20, box.getMidY());
+  const Vec2 off(box.getMinX() - 5, box.getMidY());
+  driver.touchDown(on);
+  driver.touchMove(off);
+  driver.touchUp(off);
+  driver.step(1);
+  EXPECT_EQ(selected, 0) << "ended off the row";
+  driver.touchDown(on);
+  driver.touchUp(on);
+  driver.step(1);
+  EXPECT_EQ(selected, 1);
 }
 
 // A blue attribute (type 20) takes the blue banner, a red one (type 10) the red.

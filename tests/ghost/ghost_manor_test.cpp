@@ -524,3 +524,52 @@ TEST_P(GhostManorScreen, TheManorAndThePreviewReadInThePlayersLanguage)
 INSTANTIATE_TEST_SUITE_P(Languages, GhostManorScreen, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
+
+namespace {
+
+// A difficulty option pressed once the manor has its answer applies its mode: the header names it,
+// the drop-down closes and the list is rebuilt from the re-initialised levels, so a cell previews
+// the rewards of the new difficulty. With a ghost difficulty of 2 (deepest floor 40 of difficulty
+// 1), mode 3 plays difficulty 2 (no drops) and mode 1 difficulty 1 (two goods drops).
+TEST_F(GhostManor, ADifficultyOptionRebuildsTheListFromTheLevelsOfItsMode)
+{
+  game()->setMaxFloor(1, 40, 1);
+  ASSERT_EQ(ghosts()->getGhostDifficulty(), 2);
+  storeOnServer("0", kNoon);
+  GhostManorLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  const std::string cellName = "GhostBossCell" + std::to_string(ghosts()->getLevels().front()->level);
+  const auto worldOf = [](cocos2d::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+  const auto previewGoods = [&]() {
+    auto* cell = findUnder(layer, cellName);
+    if (!cell) return -1;
+    driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(200, 70)));
+    driver.step(12);
+    auto* preview = dynamic_cast<GhostRewardPreviewLayer*>(driver.findNode("GhostRewardPreview"));
+    if (!preview) return -1;
+    int goods = 0;
+    for (cocos2d::Node* child : preview->getScrollView()->getContainer()->getChildren()) goods += child->getName() == "GhostPreviewGoods";
+    preview->removeFromParent();
+    driver.step();
+    return goods;
+  };
+  for (const auto& level : ghosts()->getLevels()) EXPECT_EQ(level->difficulty, 2);
+  EXPECT_EQ(previewGoods(), 0);
+  cocos2d::Node* header = findUnder(layer, "GhostManorHeaderButton");
+  ASSERT_NE(header, nullptr);
+  driver.tap(worldOf(header));
+  driver.step();
+  ASSERT_TRUE(findUnder(layer, "GhostManorDropDown")->isVisible());
+  cocos2d::Node* option = findUnder(layer, "GhostManorMode1");
+  ASSERT_NE(option, nullptr);
+  driver.tap(worldOf(option));
+  driver.step();
+  for (const auto& level : ghosts()->getLevels()) EXPECT_EQ(level->difficulty, 1);
+  EXPECT_FALSE(findUnder(layer, "GhostManorDropDown")->isVisible());
+  EXPECT_EQ(labelText(layer, "GhostManorHeaderLabel"), LocalString::getLocalString("5192187"));
+  EXPECT_EQ(cells(layer), static_cast<int>(ghosts()->getLevels().size()));
+  EXPECT_EQ(previewGoods(), 3) << "the cell shows the level of difficulty 1";
+}
+
+}  // namespace

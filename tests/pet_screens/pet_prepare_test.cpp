@@ -814,3 +814,31 @@ TEST_F(PetPrepare, TheTitleAndAnOwnedPetsNameShrinkInGermanAndRussian)
 }
 
 }  // namespace
+
+// The card opens from 0.01 by 1.05 in 0.2 s, 0.95 in 0.1 s and 1 in 0.1 s. On its title plate the
+// level line stands at (30, top - 77) and the description frame is the whole picture of its own file.
+TEST_F(PetPrepare, ThePetDetailsOpenWithABounceAndLayTheirTitlePlate)
+{
+  auto* card = PetDetailsLayer::create(kFox);
+  ASSERT_NE(card, nullptr);
+  scene->addChild(card, 999);
+  driver.step(1, 0.0f);
+  EXPECT_NEAR(card->getCard()->getScale(), 0.01f, 1e-4);
+  for (const auto& [seconds, scale] : {std::pair{0.2f, 1.05f}, std::pair{0.1f, 0.95f}, std::pair{0.1f, 1.0f}}) {
+    driver.step(1, seconds);
+    EXPECT_NEAR(card->getCard()->getScale(), scale, 1e-3) << seconds;
+  }
+  auto* level = dynamic_cast<Label*>(driver.findNode("PetDetailsLevel"));
+  ASSERT_NE(level, nullptr);
+  const float plateTop = level->getParent()->getContentSize().height;
+  EXPECT_EQ(level->getPosition(), Vec2(30, plateTop - 77));
+  EXPECT_EQ(level->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_FLOAT_EQ(level->getScale(), 0.75f);
+  EXPECT_EQ(level->getString(), LocalString::getLocalString("731002") + " " + std::to_string(fox()->getPetData()->nowLevel));
+  auto* frame = dynamic_cast<Sprite*>(driver.findNode("PetDetailsFrame"));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->getTexture(), nullptr);
+  EXPECT_EQ(frame->getTextureRect(), Rect(Vec2::ZERO, frame->getTexture()->getContentSize())) << "the file's whole picture";
+  EXPECT_EQ(frame->getTexture(), Director::getInstance()->getTextureCache()->addImage("ui_details_up.png"));
+
+}

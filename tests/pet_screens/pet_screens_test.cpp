@@ -127,6 +127,23 @@ TEST_P(PetScreens, TheCardsAndPresentationsPassTheScreenCheck)
   check("pet_obtain_reveal", 300);
 }
 
+// On the details card a pet's name wider than 220 points is drawn 220 wide, a narrower one as it is.
+TEST_P(PetScreens, ThePetDetailsFitEveryPetsNameToTwoHundredAndTwentyPoints)
+{
+  for (const auto& [id, row] : FileUtils::getInstance()->getValueMapFromFile("petList.plist")) {
+    auto* shown = PetDetailsLayer::create(std::stoi(id));
+    ASSERT_NE(shown, nullptr) << id;
+    scene->addChild(shown, 999);
+    driver.step(1);
+    Node* name = driver.findNode("PetDetailsName");
+    ASSERT_NE(name, nullptr) << id;
+    const float width = name->getContentSize().width;
+    EXPECT_FLOAT_EQ(name->getScale(), width > 220 ? 220 / width : 1.0f) << id;
+    shown->removeFromParent();
+    driver.step(1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

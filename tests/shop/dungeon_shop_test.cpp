@@ -16,11 +16,13 @@
 #include "shop/VornShopLayer.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include <rapidjson/document.h>
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/HeldDrag.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -409,7 +411,7 @@ TEST_F(DungeonShop, AnAmountDialogLeavesWithItsScreen)
 }
 
 // The detail box stands at the right, at its art's scale, from the start and under the stock row.
-TEST_F(DungeonShop, TheDetailBoxStandsUnderTheStockRowAtItsArtsScale)
+TEST_F(DungeonShop, TheDetailBoxStandsUnderTheStockRowAtItsOwnSize)
 {
   test_support::HostileTables stock("dungeon_potions");
   VornShopLayer* shop = open();
@@ -418,7 +420,8 @@ TEST_F(DungeonShop, TheDetailBoxStandsUnderTheStockRowAtItsArtsScale)
   ASSERT_NE(box, nullptr);
   Node* panel = box->getParent();
   const Size win = Director::getInstance()->getWinSize();
-  EXPECT_FLOAT_EQ(box->getScale(), 0.75f) << "the bag's factor for this art";
+  EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
+  EXPECT_EQ(panel->getContentSize(), box->getContentSize()) << "the panel takes the box's size";
   EXPECT_EQ(panel->getAnchorPoint(), Vec2(1, 0));
   EXPECT_FLOAT_EQ(panel->getPositionY(), 330);
   EXPECT_TRUE(panel->isVisible()) << "shown while empty too";
@@ -837,3 +840,103 @@ TEST_F(DungeonShop, TheNotEnoughGoldTipTakesTheTapsOnlyWhileItShows)
 }
 
 }  // namespace
+
+// The detail box asks diamonds for a stock goods from a diamond price of 1, gold below it.
+TEST_F(DungeonShop, AStockGoodsShowsItsDiamondPriceFromOneDiamond)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  std::function<Node*(Node*)> priceLabel = [&priceLabel](Node* node) -> Node* {
+    if (node->getName() == "price") return node;
+    for (Node* child : node->getChildren()) {
+      if (Node* found = priceLabel(child)) return found;
+    }
+    return nullptr;
+  };
+  GoodsView* view = stockView(shop, kPotion);
+  ASSERT_NE(view, nullptr);
+  GoodsData* goods = view->getGoodsData();
+  goods->price = 23;
+  for (const auto& [diamonds, shown] : {std::pair{0, "23"}, std::pair{1, "1"}, std::pair{2, "2"}}) {
+    SCOPED_TRACE(diamonds);
+    shops()->getGoodsList().priceOf(goods).diamond = diamonds;
+    driver.tap(worldOf(view));
+    driver.step(2);
+    auto* label = dynamic_cast<Label*>(priceLabel(shop->getDetailBox()));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), shown);
+  }
+}
+
+// A completed trade sounds 142; the amount dialog's answers sound 140, a cancel too.
+TEST_F(DungeonShop, ATradeSoundsItsCompletionAndTheDialogsCancelItsButton)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  const Vec2 onHero(40, Director::getInstance()->getWinSize().height / 2);
+  ASSERT_NE(stockView(shop, 90030), nullptr);
+  sounds.clear();
+  drag(worldOf(stockView(shop, 90030)), onHero);
+  ShopDialogLayer* dialog = amountDialog(shop);
+  ASSERT_NE(dialog, nullptr);
+  const size_t before = sounds.size();
+  dialog->clickCancel();
+  driver.step(2);
+  EXPECT_EQ(std::count(sounds.begin() + before, sounds.end(), 140), 1) << "the cancel";
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 142), 0) << "nothing bought";
+  ASSERT_NE(stockView(shop, 10001), nullptr);
+  sounds.clear();
+  drag(worldOf(stockView(shop, 10001)), onHero);
+  EXPECT_EQ(ownedCount(10001), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 142), 1) << "the sword bought";
+  SoundController::setRequestListener({});
+}
+
+// A locked stock goods is not bought: dropped on the bag, its own view goes back to its place.
+TEST_F(DungeonShop, ALockedStockGoodsDroppedOnTheBagGoesBackToItsPlace)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  setBalances(0, 100, 0, 0);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  GoodsView* view = stockView(shop, 10001);
+  ASSERT_NE(view, nullptr);
+  view->getGoodsData()->updateLock(true);
+  const Vec2 place = view->getPosition();
+  view->retain();
+  drag(worldOf(view), worldOf(shop->getBagBox()));
+  EXPECT_EQ(ownedCount(10001), 0);
+  EXPECT_EQ(storedDiamonds(), 100);
+  EXPECT_EQ(view->getParent(), shop->getGoodsList()) << "the same view, back in the row";
+  EXPECT_EQ(view->getPosition(), place);
+  view->release();
+}
+
+// A touch holds a goods only on its icon: a rectangle of the icon's size about the view's centre.
+TEST_F(DungeonShop, ATouchHoldsAGoodsOnlyOnItsIconsSquare)
+{
+  test_support::HostileTables stock("dungeon_potions");
+  GoodsData* potion = add(kPotion, 1);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  for (GoodsView* view : {stockView(shop, 90030), bagView(shop, potion)}) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->getIcon(), nullptr);
+    const float half = view->getIcon()->getBoundingBox().size.height * view->getScale() / 2;
+    ASSERT_GT(half, 30);
+    for (const auto& [offset, held] : {std::pair{half - 2, true}, std::pair{half + 2, false}}) {
+      SCOPED_TRACE(offset);
+      const Vec2 at = worldOf(view) + Vec2(0, -offset);
+      driver.touchDown(at);
+      driver.step(1);
+      EXPECT_EQ(shop->getHeldView() == view, held);
+      driver.touchUp(at);
+      driver.step(2);
+    }
+  }
+}

@@ -553,6 +553,37 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
+// A piece in the analysis slot dropped back on the analysis panel stays in the slot; dropped on the
+// bag panel or outside every panel it leaves the slot for the bag, and the hint shows again.
+TEST_F(SmithyScreen, APieceLeavesTheAnalysisSlotOnlyForTheBagOrOutsideThePanels)
+{
+  add(kBlade);
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 outside(40, win.height / 2);
+  ASSERT_FALSE(screen->isPointInUIs(screen->convertToNodeSpace(outside)));
+  ASSERT_TRUE(screen->isPointInUIs(screen->convertToNodeSpace(topBand())));
+  struct Case {
+    const char* where;
+    Vec2 to;
+    bool leaves;
+  };
+  for (const Case& c : {Case{"analysis panel", topBand(), false}, Case{"bag panel", worldOf(screen->getBagBox()), true},
+                        Case{"outside", outside, true}}) {
+    SCOPED_TRACE(c.where);
+    if (screen->getSelectedViews().empty()) dragFromBag(screen->getBagBox(), kBlade, topBand());
+    ASSERT_EQ(screen->getSlotViews().size(), 1u);
+    slowDrag(worldOf(screen->getSlotViews().at(0)), c.to);
+    EXPECT_EQ(screen->getSelectedViews().empty(), c.leaves);
+    EXPECT_EQ(screen->getSlotViews().size(), c.leaves ? 0u : 1u);
+    showPageWith(screen->getBagBox(), kBlade);
+    EXPECT_EQ(bagView(screen->getBagBox(), kBlade) != nullptr, c.leaves) << "in the bag";
+    EXPECT_EQ(screen->getHintLabel()->isVisible(), c.leaves);
+    EXPECT_EQ(screen->getAnalyseButton()->isEnabled(), !c.leaves);
+  }
+}
+
 // Items and equipment of quality 1 or 2 are greyed and stay put; a greyed dagger of the analysable
 // type never reaches the slot, held or dragged.
 TEST_F(SmithyScreen, TheAnalysisBagGreysItemsAndEquipmentBelowQualityThreeAndLiftsNoneOfThem)

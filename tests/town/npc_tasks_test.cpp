@@ -367,3 +367,25 @@ TEST_F(NpcTasks, AKilledSaveLeavesTheSixTextsOfOneChange)
     EXPECT_EQ(game()->getMerlinTaskId(), first) << "the game reads back what the save holds";
   }
 }
+
+// The deepest floor the game holds is the one of the unlocked difficulty: with difficulty 2 open, a
+// mission asking a score of 105 is offered for floor 6 there, whatever difficulty 1 reached.
+TEST_F(NpcTasks, TheGamesDeepestFloorIsReadAtTheUnlockedDifficulty)
+{
+  npcs()->setFactsSource(nullptr);
+  ValueMap index;
+  index["1"] = Value(ValueMap{{"1001", Value(mission("2800101", 2800102, 1, 105, 1, 500))}});
+  npcs()->setMissionIndex(index);
+  struct Case {
+    int floorAtOne, floorAtTwo;
+    bool offered;
+  };
+  for (const Case c : {Case{2, 6, true}, Case{9, 2, false}}) {
+    SCOPED_TRACE(std::to_string(c.floorAtOne) + "/" + std::to_string(c.floorAtTwo));
+    game()->setUnlockDifficulty(1, 2);
+    game()->setMaxFloor(1, c.floorAtOne, 1);
+    game()->setMaxFloor(1, c.floorAtTwo, 2);
+    npcs()->updateNpcTask(2);
+    EXPECT_EQ(game()->getSartosTaskId(), c.offered ? "2800101" : "");
+  }
+}

@@ -219,6 +219,9 @@ TEST(TownUnlockScreenTest, AMissionAwardPaysItsCurrencyAndShowsItsAmount)
       EXPECT_EQ(shown->goodsContent.amounts[slot], slot == c.coinType ? 50 : 0) << "slot " << slot;
     }
     EXPECT_TRUE(shown->goods.empty());
+    auto* title = dynamic_cast<cocos2d::Label*>(shown->getChildByName("title"));
+    ASSERT_NE(title, nullptr) << "the reward dialog's title";
+    EXPECT_EQ(title->getString(), LocalString::getLocalString("700067"));
     shown->removeFromParent();
     npcs->grantMissionAward(award(c.coinType, 0));
     EXPECT_EQ(c.held(), before + 50);
