@@ -1257,6 +1257,28 @@ TEST_F(ShopScreenTest, NothingIsLiftedAtThePotionCounter)
   EXPECT_EQ(storedGold(), 1000);
 }
 
+// A tap on a potion selects it where it stands: each keeps its place in the row and its drawing order.
+TEST_F(ShopScreenTest, ATappedPotionKeepsItsPlaceInTheRow)
+{
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  ASSERT_EQ(shop->getPotionViews().size(), 5u);
+  const float width = Director::getInstance()->getVisibleSize().width;
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    GoodsView* view = shop->getPotionViews().at(i);
+    const Vec2 place(width / 2 - 225 + 81 * static_cast<float>(i), 135);
+    ASSERT_EQ(view->getPosition(), place);
+    const int z = view->getLocalZOrder();
+    driver.tap(worldOf(view));
+    driver.step(2);
+    EXPECT_EQ(shop->getHeldView(), view) << "the tap selected the potion";
+    EXPECT_EQ(view->getPosition(), place);
+    EXPECT_EQ(view->getLocalZOrder(), z);
+  }
+}
+
 // A tap outside the panels closes the dream and camp shops: each leaves its parent half a second later.
 TEST_F(ShopScreenTest, AShopClosedByATapOutsideLeavesHalfASecondLater)
 {
@@ -1439,6 +1461,7 @@ TEST_F(ShopScreenTest, ARefreshPressReleasedOffTheButtonIsAnOrdinaryTouchEnd)
     clearScene();
   }
 }
+
 
 }  // namespace
 
