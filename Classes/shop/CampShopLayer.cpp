@@ -102,6 +102,7 @@ Node* CampShopLayer::createTopPanel()
   });
   _refreshPanel->setOfferPurchaseShop([this] { offerPurchaseShop(); });
   node->addChild(_refreshPanel, 7);
+  _refreshPanel->placeWaitCover(node);
   reloadGoodsList(false);
   decorateTopNode(node);
   return node;

@@ -47,6 +47,7 @@ Node* DLShopLayer::createTopPanel()
   });
   _refreshPanel->setOfferPurchaseShop([this] { offerPurchaseShop(); });
   node->addChild(_refreshPanel, 7);
+  _refreshPanel->placeWaitCover(node);
   reloadRow(SHOP_REFRESH_POINT);
   return node;
 }

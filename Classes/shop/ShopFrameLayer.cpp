@@ -462,11 +462,10 @@ bool ShopFrameLayer::onTouchBegan(Touch* touch, Event* /*event*/)
     if (view) {
       if (_detailBox) _detailBox->setClickEnabled(_heldFromBag);
       holdView(view);
-      if (!view->isDisable() && canLiftGoods()) {
-        view->savedPosition = view->getPosition();
-        view->savedZOrder = view->getLocalZOrder();
-        view->setLocalZOrder(999);
-      }
+      // Where the end of the touch puts it back, lifted or not.
+      view->savedPosition = view->getPosition();
+      view->savedZOrder = view->getLocalZOrder();
+      if (!view->isDisable() && canLiftGoods()) view->setLocalZOrder(999);
     }
   }
   scheduleOnce(CC_SCHEDULE_SELECTOR(ShopFrameLayer::onLongPress), kLongPressSeconds);

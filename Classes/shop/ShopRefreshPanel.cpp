@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kCrystalSlot = "ui_vornshop_btn_refresh_crystal";
 constexpr const char* kFirstCrystal = "ui-vornshop-btn-refresh-crystal-0";
 constexpr const char* kSecondCrystal = "ui-vornshop-btn-refresh-crystal-1";
+constexpr int kWaitCoverZ = 2;
+constexpr int kLoadingCircleZ = 3;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -78,17 +80,29 @@ bool ShopRefreshPanel::init()
   _blackCover = Sprite::createWithSpriteFrameName("ui_vornshop_banner_blackcover.png");
   _blackCover->setPosition(win.width / 2, 160);
   _blackCover->setVisible(false);
-  addChild(_blackCover, 2);
+  addChild(_blackCover, kWaitCoverZ);
   _loadingCircle = Sprite::createWithSpriteFrameName("ui_icon_loadingcircle.png");
   _loadingCircle->setPosition(win.width / 2, 130);
   _loadingCircle->setVisible(false);
   _loadingCircle->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
-  addChild(_loadingCircle, 3);
+  addChild(_loadingCircle, kLoadingCircleZ);
   schedule(CC_SCHEDULE_SELECTOR(ShopRefreshPanel::updateCountdown), 1.0f);
   _elapsed = static_cast<float>(_rule.elapsed());
   if (_elapsed < ShopRefresh::kIntervalSeconds()) WebRequestController::getInstance()->httpRequestTimeServer(this);
   updateCountdown(0);
   return true;
+}
+
+void ShopRefreshPanel::placeWaitCover(Node* stockPanel)
+{
+  if (!stockPanel) return;
+  for (const auto& [sprite, z] : {std::pair{_blackCover, kWaitCoverZ}, std::pair{_loadingCircle, kLoadingCircleZ}}) {
+    // This panel lies at the stock panel's origin, so the places stay.
+    sprite->retain();
+    sprite->removeFromParentAndCleanup(false);
+    stockPanel->addChild(sprite, z);
+    sprite->release();
+  }
 }
 
 void ShopRefreshPanel::updateCountdown(float dt)

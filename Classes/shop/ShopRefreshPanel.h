@@ -30,12 +30,17 @@ class ShopRefreshPanel : public cocos2d::Node, public HttpRequestTimeServerListe
   // Offers the purchase shop when a paid refresh finds too few diamonds (the screen's offer).
   void setOfferPurchaseShop(std::function<void()> offer) { _offerPurchaseShop = std::move(offer); }
   void handleRefresh(bool free);
+  // Moves the cover and the loading circle that hide the row while waiting onto the stock panel,
+  // over its row and under its banner cover. Until then they stay on this panel.
+  void placeWaitCover(cocos2d::Node* stockPanel);
   void updateCountdown(float dt);
 
   bool isWaiting() const { return _waiting; }
   cocos2d::Label* getCountdownLabel() const { return _countdownLabel; }
   cocos2d::Label* getFreeLabel() const { return _freeLabel; }
   cocos2d::Label* getPriceLabel() const { return _priceLabel; }
+  cocos2d::Sprite* getWaitCover() const { return _blackCover; }
+  cocos2d::Sprite* getLoadingCircle() const { return _loadingCircle; }
   // The effect that is the button: its slot "toucharea" takes the presses.
   spine::SkeletonAnimation* getEffect() const { return _effect; }
   // The button's free look shows the free label in place of the price.

@@ -1257,6 +1257,28 @@ TEST_F(ShopScreenTest, NothingIsLiftedAtThePotionCounter)
   EXPECT_EQ(storedGold(), 1000);
 }
 
+// A tap on a potion selects it where it stands: each keeps its place in the row and its drawing order.
+TEST_F(ShopScreenTest, ATappedPotionKeepsItsPlaceInTheRow)
+{
+  setBalances(0, 1000, 0, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  ASSERT_EQ(shop->getPotionViews().size(), 5u);
+  const float width = Director::getInstance()->getVisibleSize().width;
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    GoodsView* view = shop->getPotionViews().at(i);
+    const Vec2 place(width / 2 - 225 + 81 * static_cast<float>(i), 135);
+    ASSERT_EQ(view->getPosition(), place);
+    const int z = view->getLocalZOrder();
+    driver.tap(worldOf(view));
+    driver.step(2);
+    EXPECT_EQ(shop->getHeldView(), view) << "the tap selected the potion";
+    EXPECT_EQ(view->getPosition(), place);
+    EXPECT_EQ(view->getLocalZOrder(), z);
+  }
+}
+
 // A tap outside the panels closes the dream and camp shops: each leaves its parent half a second later.
 TEST_F(ShopScreenTest, AShopClosedByATapOutsideLeavesHalfASecondLater)
 {
@@ -1436,6 +1458,70 @@ TEST_F(ShopScreenTest, ARefreshPressReleasedOffTheButtonIsAnOrdinaryTouchEnd)
     pressAndRelease(on);
     EXPECT_TRUE(asked()) << "the time server asked";
     EXPECT_TRUE(shop->isMultiSelect()) << "the button's release ends the touch";
+    clearScene();
+  }
+}
+
+// Nodes in the order a frame draws them: children below zero, the node, then the rest.
+void collectDrawOrder(Node* node, std::vector<Node*>& order)
+{
+  node->sortAllChildren();
+  const Vector<Node*>& children = node->getChildren();
+  ssize_t i = 0;
+  for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) collectDrawOrder(children.at(i), order);
+  order.push_back(node);
+  for (; i < children.size(); ++i) collectDrawOrder(children.at(i), order);
+}
+
+// While a refresh waits, the black cover and the loading circle lie over the stock row and under
+// the banner's cover, at 2 and 3 beside it; the answer hides them again.
+TEST_F(ShopScreenTest, TheWaitingCoverHidesTheRowUnderTheBannersCover)
+{
+  const long long now = DataController::getNetworkTime();
+  game()->setRefreshShopTime(static_cast<int>(now - 100));
+  game()->setDreamShopTime(now - 100);
+  shops()->createCampShop();
+  for (const std::string name : {"camp", "dream"}) {
+    SCOPED_TRACE(name);
+    ShopFrameLayer* shop = open(name);
+    show(shop);
+    auto* camp = dynamic_cast<CampShopLayer*>(shop);
+    auto* dream = dynamic_cast<DLShopLayer*>(shop);
+    ShopRefreshPanel* panel = camp ? camp->getRefreshPanel() : dream ? dream->getRefreshPanel() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    Node* stockPanel = panel->getParent();
+    ASSERT_NE(stockPanel, nullptr);
+    SpriteFrame* bannerCover = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_vornshop_banner_cover.png");
+    ASSERT_NE(bannerCover, nullptr);
+    Node* cover = nullptr;
+    for (Node* child : stockPanel->getChildren()) {
+      auto* sprite = dynamic_cast<Sprite*>(child);
+      if (sprite && sprite->isFrameDisplayed(bannerCover)) cover = sprite;
+    }
+    ASSERT_NE(cover, nullptr);
+    Sprite* black = panel->getWaitCover();
+    Sprite* circle = panel->getLoadingCircle();
+    EXPECT_EQ(black->getParent(), stockPanel);
+    EXPECT_EQ(circle->getParent(), stockPanel);
+    EXPECT_EQ(black->getLocalZOrder(), 2);
+    EXPECT_EQ(circle->getLocalZOrder(), 3);
+    EXPECT_EQ(cover->getLocalZOrder(), 4);
+    const float width = Director::getInstance()->getWinSize().width;
+    EXPECT_EQ(black->getPosition(), Vec2(width / 2, 160));
+    EXPECT_EQ(circle->getPosition(), Vec2(width / 2, 130));
+    std::vector<Node*> order;
+    collectDrawOrder(scene, order);
+    const auto at = [&](Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+    EXPECT_LT(at(shop->getGoodsList()), at(black)) << "over the row";
+    EXPECT_LT(at(black), at(circle));
+    EXPECT_LT(at(circle), at(cover)) << "under the banner's cover";
+    EXPECT_FALSE(black->isVisible());
+    panel->requestRefresh();
+    EXPECT_TRUE(black->isVisible());
+    EXPECT_TRUE(circle->isVisible());
+    panel->httpRequestTimeServerCallback(false);
+    EXPECT_FALSE(black->isVisible());
+    EXPECT_FALSE(circle->isVisible());
     clearScene();
   }
 }
