@@ -805,11 +805,8 @@ bool HeroManager::addHeroPlus(int type, int amount)
     case 5: bonus->mage += amount; break;
     default: break;
   }
+  // The sum takes the bonus at the hero's own update after the gain.
   saveHeroPlus(chosenMode(), useTempTable);
-  // The bonus feeds the sum.
-  if (_useData) {
-    updateHeroAttribute(true);
-  }
   return true;
 }
 

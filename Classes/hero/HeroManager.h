@@ -103,7 +103,7 @@ class HeroManager : public cocos2d::Node {
   int savedMp = 0;
   int savedExp = 0;
   int savedGold = 0;
-  int savedLevel = 1;
+  int savedLevel = 0;
   int nowHp = 0;
   int nowMp = 0;
   int nowExp = 0;

@@ -30,10 +30,8 @@ bool MainCartoonData::init(const ValueMap& chapter, const Finder& find)
   for (const Value& id : list->second.asValueVector()) {
     if (SubCartoonData* comic = find(id.asInt())) _comics.pushBack(comic);
   }
-  // The main table is there for the chapter's comics; a failed create (logged by the database layer)
-  // still leaves the chapter listed.
-  (void)DataController::excSqlVec({CartoonManager::createTableSql(false)});
-  return true;
+  // The main table is there for the chapter's comics; the chapter stands only when it is.
+  return DataController::excSqlVec({CartoonManager::createTableSql(false)});
 }
 
 bool MainCartoonData::isNothingCollected() const

@@ -23,7 +23,8 @@ MainDramaData* MainDramaData::create(const ValueMap& record, const Finder& find)
 bool MainDramaData::init(const ValueMap& record, const Finder& find)
 {
   auto main = record.find("main");
-  _isMain = main == record.end() || main->second.asBool();
+  // A chapter without the mark is a side chapter.
+  _isMain = main != record.end() && main->second.asBool();
   auto title = record.find("title");
   if (title == record.end()) return false;
   _title = LocalString::getLocalString(title->second.asString());
@@ -38,10 +39,8 @@ bool MainDramaData::init(const ValueMap& record, const Finder& find)
       _dramas.pushBack(entry);
     }
   }
-  // The main table is there for the chapter's papers; a failed create (logged by the database layer)
-  // still leaves the chapter listed.
-  (void)DataController::excSqlVec({DramaManager::createSql(false)});
-  return true;
+  // The main table is there for the chapter's papers; the chapter stands only when it is.
+  return DataController::excSqlVec({DramaManager::createSql(false)});
 }
 
 bool MainDramaData::isNothingCollected() const

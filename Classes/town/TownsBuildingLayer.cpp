@@ -28,6 +28,8 @@ std::array<TownsBuildingLayer::Maker, std::size(kSpecs)>& makers()
 
 void TownsBuildingLayer::setMaker(Kind kind, Maker maker) { makers()[static_cast<size_t>(kind)] = std::move(maker); }
 
+const TownsBuildingLayer::Maker& TownsBuildingLayer::makerOf(Kind kind) { return makers()[static_cast<size_t>(kind)]; }
+
 const TownsBuildingLayer::Spec& TownsBuildingLayer::specOf(Kind kind)
 {
   return kSpecs[static_cast<int>(kind)];

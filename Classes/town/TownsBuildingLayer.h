@@ -27,6 +27,7 @@ class TownsBuildingLayer : public TownsBaseLayer {
   static const Spec& specOf(Kind kind);
   static TownsBuildingLayer* create(Kind kind, ClickHandler onClick);
   static void setMaker(Kind kind, Maker maker);
+  static const Maker& makerOf(Kind kind);
 
   bool init() override;
   void onBoundClick(const std::string& name) override;

@@ -61,6 +61,16 @@ const char* const kSheets[] = {"general_ui_btn_package.plist", "ui_fish.plist", 
 // Ring sectors 1-5 and the order they are added to the ring.
 const Kind kSectorKinds[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
 const Kind kAddOrder[] = {Kind::Shop, Kind::Warehouse, Kind::Mission, Kind::Smithy, Kind::InfiniteVorn};
+// The buildings made after the smithy and the gate, in their order.
+const Kind kBuildOrder[] = {Kind::Mission, Kind::Warehouse, Kind::Shop, Kind::InfiniteVorn};
+
+int sectorOf(Kind kind)
+{
+  for (int sector = 0; sector < TownRing::kBuildings; ++sector) {
+    if (kSectorKinds[sector] == kind) return sector;
+  }
+  return 0;
+}
 
 TownsRootLayer::ArrivalNotices& arrivalNotices()
 {
@@ -219,32 +229,37 @@ bool TownsRootLayer::init()
 
 void TownsRootLayer::createView()
 {
+  const int mode = GameController::getInstance()->getChooseVornMode();
   const Size size = Director::getInstance()->getWinSize();
   _wheel = Node::create();
   _wheel->setName("TownRing");
   _wheel->setPosition(size.width / 2, kRingY);
   addChild(_wheel, 2);
   const auto onClick = [this](Kind kind, const std::string& bound) { onBuildingClick(kind, bound); };
-  for (int sector = 1; sector < TownRing::kBuildings; ++sector) {
-    TownsBuildingLayer* building = TownsBuildingLayer::create(kSectorKinds[sector], onClick);
-    if (!building) continue;
+  const auto build = [this, &onClick](Kind kind) {
+    TownsBuildingLayer* building = TownsBuildingLayer::create(kind, onClick);
+    if (!building) {
+      cocos2d::log("town: error, the %s building was not made", TownsBuildingLayer::specOf(kind).layerName);
+      return;
+    }
     building->setAnchorPoint(Vec2::ZERO);
-    building->setRotation(static_cast<float>(TownRing::kStep * sector));
-    _buildings[static_cast<int>(kSectorKinds[sector])] = building;
-  }
-  createVornScene(GameController::getInstance()->getChooseVornMode(), false);
-  for (Kind kind : kAddOrder) {
-    if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
-  }
-  if (const FishPondSource& fishing = fishPond(); fishing.lake) {
-    if ((_fishLake = fishing.lake())) _wheel->addChild(_fishLake, 2);
-  }
-  buildSky(_ring.index());
+    building->setRotation(static_cast<float>(TownRing::kStep * sectorOf(kind)));
+    _buildings[static_cast<int>(kind)] = building;
+  };
+  build(Kind::Smithy);
+  createVornScene(mode, false);
+  for (Kind kind : kBuildOrder) build(kind);
   // The purchases still waiting to be restored, at the right edge.
   auto* billHint = BillhintLayer::create([] {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (PayStatusLayer* status = scene ? PayStatusLayer::create() : nullptr) scene->addChild(status, kHudZ);
   });
+  if (const FishPondSource& fishing = fishPond(); fishing.lake) _fishLake = fishing.lake();
+  for (Kind kind : kAddOrder) {
+    if (TownsBuildingLayer* building = _buildings[static_cast<int>(kind)]) _wheel->addChild(building, 2);
+  }
+  if (_fishLake) _wheel->addChild(_fishLake, 2);
+  buildSky(_ring.index());
   if (billHint) {
     billHint->setName("TownBillHint");
     addChild(billHint, kBillHintZ);

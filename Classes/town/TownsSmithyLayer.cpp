@@ -75,7 +75,7 @@ void TownsSmithyLayer::refreshTaskMark()
 {
   _taskId = TownTaskMarks::taskId(kTaskNpc);
   _taskMark = TownTaskMarks::taskIcon(_taskId);
-  TownTaskMarks::removeGuidepost("1");
+  TownTaskMarks::removeGuidepost(kGuidepostKey);
   if (Node* old = getChildByTag(kMarkTag)) old->removeFromParent();
   spine::spBone* bone = _skeleton ? _skeleton->findBone("npc_name_node_2") : nullptr;
   if (_taskMark.empty() || !bone) return;

@@ -143,10 +143,18 @@ TEST_F(HeroRecomputation, TheSumFollowsTheLevelRowBonusEquipmentSuitSkillRuneAnd
   EXPECT_EQ(equipment.suitLookups > 0, true);
   EXPECT_EQ(heroes()->getActiveSuits().size(), 3u) << "one suit, looked up once for both its pieces";
 
-  // A bonus gain shows in the sum at once: defence (10 + 3 + 6 + 4) x 1.15.
+  // A bonus gain changes the bonus and its row only; the sum and the current points take it at the
+  // next recomputation (the hero's own update after the gain): defence (10 + 3 + 6 + 4) x 1.15.
   ASSERT_TRUE(heroes()->addHeroPlus(4, 3));
+  ASSERT_TRUE(heroes()->addHeroPlus(1, 5));
+  EXPECT_EQ(statetest::queryValue("select hp || ',' || defence from hero_plus"), "10,3");
+  EXPECT_EQ(heroes()->getUseData()->defence, 23);
+  EXPECT_EQ(heroes()->nowHp, 180);
+  heroes()->updateHeroAttribute(false);
   EXPECT_EQ(heroes()->getUseData()->defence, 26);
+  EXPECT_EQ(heroes()->getUseData()->hp, 176);
   ASSERT_TRUE(heroes()->addHeroPlus(4, -3));
+  ASSERT_TRUE(heroes()->addHeroPlus(1, -5));
 
   // A recomputation starts from zero: doing it again gives the same sum.
   heroes()->updateHeroAttribute(false);

@@ -179,6 +179,20 @@ TEST_F(HeroTables, TheSnapshotReadsTheCopyAskedForButTheGoldOfTheMainTable)
   EXPECT_EQ(hero->savedLevel, 1) << "the dream mode's main table has no row";
 }
 
+// Deleting the whole save drops every hero table (the face table with the main copies) but the
+// spare attribute family, which nothing reads or writes.
+TEST_F(HeroTables, DroppingEverythingLeavesOnlyTheSpareAttributeTables)
+{
+  const std::string heroTables =
+      "select group_concat(name, ' ') from (select name from sqlite_master where type = 'table' and "
+      "(name like 'hero%' or name like 'game_invorn%') order by name)";
+  ASSERT_EQ(queryValue(heroTables),
+            "game_invorn_status_temp hero_attr hero_attr_dl hero_attr_dl_temp hero_attr_el hero_attr_el_temp "
+            "hero_attr_temp hero_explorer_temp hero_model hero_plus hero_plus_dl hero_plus_dl_temp hero_plus_temp");
+  heroes()->dropAllTables();
+  EXPECT_EQ(queryValue(heroTables), "hero_attr_el hero_attr_el_temp");
+}
+
 TEST_F(HeroTables, FaceAndExplorerRowsWithTheirUpgrades)
 {
   HeroManager* hero = heroes();

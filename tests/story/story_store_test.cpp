@@ -93,6 +93,27 @@ TEST_F(StoryStore, OnlyTheFirstEightChaptersReportTheirCompletion)
   story()->loadFromDatabase(false);
 }
 
+// The documents list shows a chapter as a main quest only when its "main" is set; the last of the
+// ten chapters has no mark at all.
+TEST_F(StoryStore, OnlyChaptersMarkedMainAreListedAsMainQuests)
+{
+  {
+    test_support::HostileTables tenChapters("story_chapters");
+    story()->loadFromDatabase(false);
+  }
+  StoryWiring::install();
+  DocumentStorySource* source = DocumentStorySource::installed();
+  ASSERT_NE(source, nullptr);
+  std::vector<bool> mainQuests;
+  for (DocumentChapter* chapter : source->chapters()) {
+    if (chapter->kind == DocumentChapter::Kind::Story) mainQuests.push_back(chapter->mainQuest);
+  }
+  std::vector<bool> expected(10, false);
+  expected[0] = true;
+  EXPECT_EQ(mainQuests, expected);
+  story()->loadFromDatabase(false);
+}
+
 TEST_F(StoryStore, AChapterCompleteWhenLoadedIsNotReportedAgain)
 {
   for (int i = 0; i < kMainCount; ++i) story()->collectSubDrama(kFirstMain + i);
@@ -172,11 +193,14 @@ TEST_F(StoryStore, UpgradingAddsOnlyTheMissingRowsAndKeepsTheFlags)
 {
   story()->collectSubDrama(kFirstMain);
   ASSERT_TRUE(story()->saveAll());
-  ASSERT_TRUE(DataController::excSqlVec({{"delete from drama_temp where id = ?", {static_cast<long long>(kFirstSide)}}}));
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from drama_temp where id = ?", {static_cast<long long>(kFirstSide)}},
+                                         {"delete from drama where id = ?", {static_cast<long long>(kFirstSide + 1)}}}));
   story()->upgradeTables();
   EXPECT_EQ(flags("drama_temp", kFirstSide), "0,0");
+  EXPECT_EQ(flags("drama", kFirstSide + 1), "0,0") << "missing from the main table";
   EXPECT_EQ(flags("drama", kFirstMain), "1,1");
   EXPECT_EQ(query("select count(*) from drama_temp"), "20");
+  EXPECT_EQ(query("select count(*) from drama"), "20");
 }
 
 // The launch's table step gives the comics a save lacks a row in each table they miss, and leaves
@@ -253,6 +277,9 @@ TEST_F(StoryStore, AFailedComicSaveKeepsTheChangedComicsForTheNextSave)
   EXPECT_EQ(flags("cartoon", 90201), "1,0");
   comics()->unlockCartoon(90201);
   EXPECT_EQ(comics()->changedCount(), 0u) << "a collected comic is not unlocked again";
+  comics()->markSubCartoonSeen(90201);
+  comics()->markSubCartoonSeen(90102);
+  EXPECT_EQ(comics()->changedCount(), 0u) << "only a new comic is marked seen";
 }
 
 TEST_F(StoryStore, TheComicCataloguesFollowTheHeadlineKeys)
@@ -320,6 +347,27 @@ TEST_F(StoryStore, BuildingTheChaptersMakesAMissingMainTable)
   EXPECT_TRUE(DataController::tableIsExist("drama"));
   EXPECT_TRUE(DataController::tableIsExist("cartoon"));
   EXPECT_EQ(query("select count(*) from drama"), "0") << "made empty; the copy keeps the papers";
+}
+
+// A chapter stands only when its main table can be made: with an index holding the tables' names,
+// the papers and comics read from the copies list no chapter.
+TEST_F(StoryStore, NoChapterIsListedWhenItsMainTableCannotBeMade)
+{
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table drama", {}},
+                                         {"drop table cartoon", {}},
+                                         {"create table squatter (id integer)", {}},
+                                         {"create index drama on squatter (id)", {}},
+                                         {"create index cartoon on squatter (id)", {}}}));
+  {
+    const cocos2d::testing::LogAllowance refused("there is already an index named");
+    story()->loadFromDatabase(true);
+    comics()->loadFromDatabase(true);
+  }
+  EXPECT_NE(story()->getSubDramaData(kFirstMain), nullptr) << "the papers themselves are read";
+  EXPECT_TRUE(story()->getDramaCatalogue().empty());
+  EXPECT_TRUE(comics()->getCartoonCatalogue().empty());
+  EXPECT_TRUE(comics()->getRaceCatalogue().empty());
+  ASSERT_TRUE(DataController::excSqlVec({{"drop table squatter", {}}}));
 }
 
 // ---- The guide catalogue ----

@@ -35,6 +35,8 @@
 #include "web/WebRequestController.h"
 #include "cocos2d/testing/LogGuard.h"
 #include "story/CartoonManager.h"
+#include "dungeon/events/EventDialogEvents.h"
+#include "pets/PetManager.h"
 #include "story/NoviceGuideLayer.h"
 #include "story/SubCartoonData.h"
 
@@ -1097,14 +1099,22 @@ TEST(TownButtonsScreenTest, EdgeButtonsOpenTheirScreensAndTheLayerLeavesNoListen
   tip->getParent()->removeFromParent();
   PetManager::getInstance()->resetForTests();
 
-  // Once the town is gone its events reach nothing of it.
+  // Once the town is gone its events reach nothing of it: none of its listeners is left.
+  const char* const townEvents[] = {"EXIT_FISH_EVENT_LAYER",          "CREATE_PET_BAG",
+                                    PetManager::kRefreshGoToWarEvent, "UPDATE_TASK_GUIDEPOST",
+                                    EventDialogEvents::kRefreshGuide, TownsRootLayer::kDockUnlockEvent,
+                                    WeatherSystemManager::kChangeEvent};
+  EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+  for (const char* event : townEvents) EXPECT_TRUE(events->hasEventListener(event)) << event;
   Director::getInstance()->replaceScene(Scene::create());
   road.driver().step(3);
   EXPECT_EQ(TownsRootLayer::getInstance(), nullptr);
-  for (const char* event : {"CREATE_PET_BAG", "UPDATE_TASK_GUIDEPOST", "EXIT_FISH_EVENT_LAYER",
-                            WeatherSystemManager::kChangeEvent}) {
-    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
+  std::vector<std::string> left;
+  for (const char* event : townEvents) {
+    if (events->hasEventListener(event)) left.emplace_back(event);
   }
+  ASSERT_EQ(left, std::vector<std::string>{}) << "a listener left behind would call the freed layer";
+  for (const char* event : townEvents) events->dispatchCustomEvent(event);
   road.driver().step();
 }
 

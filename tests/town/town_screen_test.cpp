@@ -314,6 +314,50 @@ TEST(TownRingScreenTest, TheRingAndItsPiecesLieAtTheirPlacesAndLayers)
   EXPECT_EQ(GameController::getInstance()->getLocation(), 3) << "and no more once it went";
 }
 
+// The ring's pieces are made in their order: the smithy, the gate for the mode, the mission, the
+// warehouse, the shop, the endless dungeon, and the lake last.
+TEST(TownRingScreenTest, TheRingsPiecesAreMadeInTheirOrder)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  std::vector<std::string> made;
+  // Every maker and the lake note what they make while the guard lives, then come back.
+  struct Recording {
+    std::vector<std::pair<Kind, TownsBuildingLayer::Maker>> makers;
+    TownsRootLayer::FishPondSource pond = TownsRootLayer::fishPond();
+    ~Recording()
+    {
+      for (auto& [kind, maker] : makers) TownsBuildingLayer::setMaker(kind, maker);
+      TownsRootLayer::setFishPondSource(pond);
+    }
+  } recording;
+  for (Kind kind : {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn}) {
+    TownsBuildingLayer::Maker maker = TownsBuildingLayer::makerOf(kind);
+    ASSERT_TRUE(maker) << TownsBuildingLayer::specOf(kind).layerName;
+    recording.makers.emplace_back(kind, maker);
+    TownsBuildingLayer::setMaker(kind, [&made, kind, maker](TownsBuildingLayer::ClickHandler onClick) {
+      made.emplace_back(TownsBuildingLayer::specOf(kind).layerName);
+      return maker(std::move(onClick));
+    });
+  }
+  TownsRootLayer::FishPondSource pond = recording.pond;
+  pond.lake = [&made, lake = recording.pond.lake]() -> Node* {
+    made.emplace_back("lake");
+    return lake ? lake() : nullptr;
+  };
+  TownsRootLayer::setFishPondSource(pond);
+  // The town goes first: a new one takes the hero the old one gives back when it goes.
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+  Director::getInstance()->replaceScene(TownsRootLayer::createScene());
+  road.driver().step(3);
+  const auto name = [](Kind kind) { return std::string(TownsBuildingLayer::specOf(kind).layerName); };
+  EXPECT_EQ(made, (std::vector<std::string>{name(Kind::Smithy), name(Kind::Vorn), name(Kind::Mission), name(Kind::Warehouse),
+                                             name(Kind::Shop), name(Kind::InfiniteVorn), "lake"}));
+  Director::getInstance()->replaceScene(Scene::create());
+  road.driver().step(3);
+}
+
 // The task arrow at the screen's edge toward the nearest building with a task, with the icon of
 // that task's state.
 TEST(TownRingScreenTest, TheTaskArrowStandsAtTheEdgeTowardTheNearestTaskWithItsIcon)
@@ -328,6 +372,25 @@ TEST(TownRingScreenTest, TheTaskArrowStandsAtTheEdgeTowardTheNearestTaskWithItsI
   const Size size = arrow->getContentSize();
   const auto icon = [arrow]() -> Sprite* { return dynamic_cast<Sprite*>(arrow->getChildByName("TaskIcon")); };
   ASSERT_EQ(town->ring().index(), 0);
+  // A fresh save: the shop street's third name node waits for its tiger task, so the arrow points
+  // right to the shop with the complete icon, also after the town's marks are refreshed.
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    SCOPED_TRACE(refresh);
+    if (refresh) Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("NPC_TASK_UPDATE");
+    road.driver().step();
+    EXPECT_EQ(npcs->getTaskGuideposts(), std::vector<std::string>{"1|complete"});
+    ASSERT_TRUE(arrow->isVisible());
+    EXPECT_TRUE(arrow->isFlippedX());
+    ASSERT_NE(icon(), nullptr);
+    EXPECT_TRUE(icon()->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_task_complete.png")));
+  }
+  // The smithy's own refresh touches only its own guidepost.
+  auto* smithy = dynamic_cast<TownsSmithyLayer*>(town->getBuilding(Kind::Smithy));
+  ASSERT_NE(smithy, nullptr);
+  smithy->refreshTaskMark();
+  EXPECT_EQ(npcs->getTaskGuideposts(), std::vector<std::string>{"1|complete"});
+  npcs->removeTaskGuidepost("1");
+  road.driver().step();
   EXPECT_FALSE(arrow->isVisible()) << "no task";
   // Buildings 1 and 5 are both one step away: the earlier entry, to the right.
   npcs->addTaskGuidepost("1|receive");
