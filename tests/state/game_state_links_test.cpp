@@ -75,6 +75,8 @@ TEST_F(GameStateLinksTest, SpendingAndEarningAreReportedAsTheActivitiesCountThem
   const Case cases[] = {
       {"gold spent", [](GameController* g) { g->addGold(1, -30); }, {R::text("activity", 2, 93001, 30), R::text("licence", 2, 0, 30)}},
       {"gold earned", [](GameController* g) { g->addGold(1, 40); }, {R::text("gold", 0, 0, 40)}},
+      // 210 gold left: the whole 500 asked for counts as spent, though the balance stops at 0.
+      {"gold overspent", [](GameController* g) { g->addGold(1, -500); }, {R::text("activity", 2, 93001, 500), R::text("licence", 2, 0, 500)}},
       {"slot coins spent", [](GameController* g) { g->addSlotMachine(1, -3); }, {R::text("task", 2, 93008, 3)}},
       {"slot coins earned", [](GameController* g) { g->addSlotMachine(1, 3); }, {}},
       {"diamonds spent", [](GameController* g) { g->addDiamond(-4); }, {R::text("activity", 2, 93002, 4)}},

@@ -179,6 +179,12 @@ TEST_F(RunCopy, CurrenciesClampAtZeroAndAnnounceIt)
   game()->setWhriteToDb(false);
   game()->addDiamond(4);
   EXPECT_EQ(game()->getDiamond("VornMaster.db"), 4) << "diamonds ignore the run flags";
+
+  // The caches alone clamp the same way: 0 + 30 - 50 stays at 0.
+  game()->addGold(1, 30);
+  game()->addGold(1, -50);
+  EXPECT_EQ(game()->getGold(1), 0);
+  EXPECT_EQ(_announced["SET_GOLD_EVENT"], 0);
 }
 
 TEST_F(RunCopy, ScoresAndCountersFollowTheirFlags)
@@ -311,6 +317,15 @@ TEST_F(RunCopy, FloorRulesPerMode)
   EXPECT_EQ(stored("_checkPoint_1", true), 4);
   EXPECT_EQ(stored("_checkPoint_1"), 0);
   EXPECT_EQ(stored("_choose_difficulty"), 2) << "the chosen difficulty ignores the temp flag";
+
+  // Only the dream mode has check points of its own: modes 3 to 5 neither keep nor read one.
+  game()->setWhriteToDb(false);
+  game()->setCheckPoint(2, 1, 6);
+  for (int mode = 3; mode <= 5; ++mode) {
+    game()->setCheckPoint(mode, 1, 9);
+    EXPECT_EQ(game()->getCheckPoint(mode, 1), 0) << mode;
+  }
+  EXPECT_EQ(game()->getCheckPoint(2, 1), 6);
 }
 
 } // namespace

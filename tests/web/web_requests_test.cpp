@@ -1,5 +1,6 @@
 // Switches, versions, login, mail and content requests against the stand-in services.
 #include "WebFixture.h"
+#include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
 #include "app/UpdatePrompt.h"
@@ -274,6 +275,24 @@ TEST_F(WebRequestsTest, SwitchAndVersionMembersOfAnotherTypeCountAsAbsent)
 }
 
 // Every element with a text "url" replaces the link: the last one wins.
+// The jump link asks channel 1000 in simplified Chinese and 1001 in every other language.
+TEST_F(WebRequestsTest, TheJumpLinkAsksTheChannelOfTheLanguage)
+{
+  const std::pair<test_support::TestLanguage, const char*> cases[] = {
+      {test_support::kChinese, "1000"}, {test_support::kTraditionalChinese, "1001"}, {test_support::kEnglish, "1001"}};
+  AppDelegate app;  // the language is the application's
+  for (const auto& [language, channel] : cases) {
+    test_support::useLocale(language.locale);
+    const size_t before = server.requestsTo("/vorn/v1/client/jump").size();
+    web()->httpRequestPubURL();
+    ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn/v1/client/jump").size() == before + 1; }));
+    EXPECT_EQ(server.requestsTo("/vorn/v1/client/jump").back().target, std::string("/vorn/v1/client/jump?channel=") + channel)
+        << language.code;
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+  ASSERT_TRUE(allAnswered());
+}
+
 TEST_F(WebRequestsTest, TheLastJumpLinkWins)
 {
   server.on("GET /vorn/v1/client/jump",

@@ -7,6 +7,7 @@
 #include "cocos2d/event/EventCustom.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
+#include "cocos2d/network/HttpClient.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -273,6 +274,32 @@ TEST_F(WebServerDataTest, PlayerValueReadEncodesTheKeysAndReturnsOnlyThoseFound)
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(stored, 0);
   EXPECT_EQ(prompter->tips, std::vector<int>{700053}) << "a store reply without \"status\" shows no dialog";
+}
+
+// The client's connect time-out is set before each send: 30 s for the six coupon, currency and
+// player-value requests, 10 s for the others.
+TEST_F(WebServerDataTest, ServerDataRequestsWaitThirtySecondsToConnectAndTheOthersTen)
+{
+  const cocos2d::network::HttpClient* client = cocos2d::network::HttpClient::getInstance();
+  const std::vector<std::pair<std::function<void()>, int>> cases = {
+      {[this] { web()->addCoupon(5, "", nullptr, nullptr); }, 30},
+      {[this] { web()->httpRequestMailData(); }, 10},
+      {[this] { web()->getCoupon(); }, 30},
+      {[this] { web()->httpRequestTimeServer(nullptr); }, 10},
+      {[this] { web()->addPlayerCurrency(5, "GASHAPON", nullptr, nullptr); }, 30},
+      {[this] { web()->httpRequestMainProfile(); }, 10},
+      {[this] { web()->getPlayerCurrency("GASHAPON"); }, 30},
+      {[this] { web()->httpRequestActivity(nullptr); }, 10},
+      {[this] { web()->setPlayerKeyValue("A", "1", nullptr); }, 30},
+      {[this] { web()->httpRequestAnnouncement(); }, 10},
+      {[this] { web()->getPlayerKeyValue("A", nullptr); }, 30},
+      {[this] { web()->httpRequestIAPfile(); }, 10},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    cases[i].first();
+    EXPECT_EQ(client->getTimeoutForConnect(), cases[i].second) << "case " << i;
+  }
+  ASSERT_TRUE(allAnswered());
 }
 
 // The game's own prompter: the lock view sits on the running scene while a signed change is under
