@@ -206,6 +206,7 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_EQ(heard, std::vector<bool>{false});
   EXPECT_EQ(ghosts()->gameOver, 0) << "the run is settled into the due reward";
   EXPECT_FALSE(ghosts()->hasDeadBoss());
+  EXPECT_TRUE(ghosts()->awaitsRewards()) << "the next arrival still owes the due reward";
 
   // The next arrival grants the same reward, whatever the random source says now.
   RandomSource::getInstance()->seed(4);
@@ -217,6 +218,7 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_EQ(game()->getGold(1), gold + 5);
   EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty());
   EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
+  EXPECT_FALSE(ghosts()->awaitsRewards()) << "nothing ended and nothing due";
 
   // With nothing due and no boss killed, the run ends without a reward and new levels come.
   heard.clear();
