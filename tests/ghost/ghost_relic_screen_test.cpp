@@ -13,6 +13,8 @@
 #include "ghost/GhostRelicLayer.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "town/NPCNode.h"
+#include "town/TownsRootLayer.h"
+#include "ui/SceneRoute.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/testing/TestDriver.h"
@@ -271,8 +273,25 @@ TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCounte
   EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 0);
   (void)TetrisManager::getInstance()->removeTetris({TetrisManager::getInstance()->getAllTetris().front()});
 
+  // The run's loading scene finds the town already left.
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  int loadings = 0;
+  bool townLeaving = false;
+  SceneRoute::install([&loadings, &townLeaving](int type) -> cocos2d::Scene* {
+    EXPECT_EQ(type, SceneRoute::kEnterRun);
+    ++loadings;
+    TownsRootLayer* root = TownsRootLayer::getInstance();
+    townLeaving = root && root->isLeaving();
+    return cocos2d::Scene::create();
+  });
+  EXPECT_FALSE(town->isLeaving());
   game()->setIsKillBoss(true);
   ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  SceneRoute::install(nullptr);
+  EXPECT_EQ(loadings, 1);
+  EXPECT_TRUE(townLeaving) << "the town is marked left before the loading scene";
   EXPECT_EQ(game()->getChooseVornMode(), GhostRelicManager::kMode);
   EXPECT_EQ(game()->getEndlessDifficulty(), 2);
   EXPECT_EQ(game()->getDailyDungeonStyleIndex(), 3);
