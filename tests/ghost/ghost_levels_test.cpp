@@ -9,6 +9,7 @@
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRewardPreviewLayer.h"
 #include "items/EquipmentManager.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/testing/TestDriver.h"
@@ -291,6 +292,8 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   list->setPosition(100, 100);
   scene->addChild(list);
   int taps = 0;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   GhostBossCell* cell = GhostBossCell::create(*ghosts()->getLevels().front(), [&taps] { ++taps; }, list);
   ASSERT_NE(cell, nullptr);
   list->getContainer()->addChild(cell);
@@ -298,6 +301,7 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   driver.tap(cocos2d::Vec2(300, 170));
   driver.step();
   EXPECT_EQ(taps, 1) << "a tap on the shown cell";
+  EXPECT_EQ(sounds, std::vector<int>{140}) << "the tap's sound";
   // Scrolled half out of the list: its upper part lies above the visible rectangle.
   cell->setPositionY(100);
   driver.tap(cocos2d::Vec2(300, 260));
@@ -309,6 +313,8 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   driver.touchUp(cocos2d::Vec2(300, 220));
   driver.step();
   EXPECT_EQ(taps, 1);
+  EXPECT_EQ(sounds.size(), 1u) << "no sound without a tap";
+  SoundController::setRequestListener(nullptr);
 }
 
 TEST_F(GhostLevels, ThePreviewClosesOnlyOnATapThatBeginsAndEndsOutsideItsSheet)
