@@ -250,6 +250,45 @@ TEST_F(GhostLevels, ACellsBannerAndBadgeFollowItsRarity)
   }
 }
 
+// A rarity-4 cell: the boss's icon at (97, 70) of the banner, its name centred under it at y 16,
+// and the bonus on the badge in the banner's upper-right corner.
+TEST_F(GhostLevels, ACellShowsItsBossUnderItsIconAndItsBonusOnTheBadge)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ghosts()->createLevels();
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  GhostVornData level = *ghosts()->getLevels().front();
+  level.rarity = 4;
+  level.rewardAdd = 30;
+  GhostManorLayer::loadSheets();
+  GhostBossCell* cell = GhostBossCell::create(level, [] {}, nullptr);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  EXPECT_EQ(cell->getContentSize(), cocos2d::Size(462, 144));
+  cocos2d::Node* banner = findUnder(cell, "GhostBossBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getBoundingBox().origin, cocos2d::Vec2::ZERO) << "drawn from the cell's origin";
+  cocos2d::Node* icon = findUnder(banner, "GhostBossIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getPosition(), cocos2d::Vec2(97, 70));
+  auto* name = dynamic_cast<cocos2d::Label*>(findUnder(banner, "GhostBossName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getPosition(), cocos2d::Vec2(97, 16));
+  EXPECT_FLOAT_EQ(name->getScale(), 0.7f) << "a short name keeps its scale";
+  EXPECT_EQ(name->getColor(), cocos2d::Color3B(252, 255, 239));
+  cocos2d::Node* badge = findUnder(banner, "GhostBossBadge");
+  ASSERT_NE(badge, nullptr);
+  const cocos2d::Rect corner = badge->getBoundingBox();
+  EXPECT_EQ(cocos2d::Vec2(corner.getMaxX(), corner.getMaxY()), cocos2d::Vec2(banner->getContentSize().width, banner->getContentSize().height));
+  auto* bonus = dynamic_cast<cocos2d::Label*>(findUnder(badge, "GhostBossBonus"));
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->getString(), "+30%");
+  EXPECT_FLOAT_EQ(bonus->getScale(), 0.85f);
+  EXPECT_EQ(bonus->getColor(), cocos2d::Color3B(252, 255, 239));
+}
+
 TEST_F(GhostLevels, ThePreviewFillsFiveColumnsFromTheTopLeftOneIconEveryTwentiethOfASecond)
 {
   // Cells of 82 points with a margin of 3: the sixth goods starts the second row.
