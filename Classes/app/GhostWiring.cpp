@@ -46,6 +46,12 @@ void settleGhostRun()
   });
 }
 
+// An arrival settles only a run that has ended; a crashed run waits for the player's answer.
+void settleEndedGhostRun()
+{
+  if (ghosts()->awaitsRewards()) settleGhostRun();
+}
+
 }  // namespace
 
 void load()
@@ -77,7 +83,7 @@ void arrivedOnIsland()
 {
   GhostRelicWiring::arrivedOnIsland();
   if (GameController::getInstance()->getChooseVornMode() != GhostVornManager::kMode) return;
-  cocos2d::Director::getInstance()->getScheduler()->schedule([](float) { settleGhostRun(); }, ghosts(), 0, 0, kSettleDelay, false,
+  cocos2d::Director::getInstance()->getScheduler()->schedule([](float) { settleEndedGhostRun(); }, ghosts(), 0, 0, kSettleDelay, false,
                                                            "GhostRunSettlement");
 }
 
@@ -127,7 +133,13 @@ void install()
   });
   GameLayer::setMonsterBoxMaker([](MonsterBase* monster) -> cocos2d::Node* { return MonsterBoxLayer::create(monster); });
   TownsRootLayer::setGhostRewards([](int mode, bool recovery) {
-    if (mode == GhostVornManager::kMode) settleGhostRun();
+    if (mode == GhostVornManager::kMode) {
+      if (recovery) {
+        settleGhostRun();
+      } else {
+        settleEndedGhostRun();
+      }
+    }
     if (recovery) {
       GhostRelicWiring::recover(mode);
     } else {

@@ -11,6 +11,9 @@ USING_NS_CC;
 namespace {
 
 constexpr int kTapSound = 140;
+constexpr float kIconX = 97;
+constexpr float kNameScale = 0.7f;
+constexpr float kNameMargin = 4;
 const Color3B kLight(252, 255, 239);
 
 std::string entryText(const ValueMap& entry, const char* key)
@@ -70,13 +73,16 @@ bool GhostBossCell::init(const GhostVornData& level, std::function<void()> tapCa
   if (!entry) return true;
   Sprite* icon = Sprite::createWithSpriteFrameName(entryText(*entry, "icon"));
   icon->setName("GhostBossIcon");
-  icon->setPosition(97, 70);
+  icon->setPosition(kIconX, 70);
   banner->addChild(icon);
   Label* name = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(entryText(*entry, "name")));
   name->setName("GhostBossName");
   name->setColor(kLight);
-  name->setScale(0.7f);
-  name->setPosition(97, 16);
+  // Centred under the icon: a long name is made smaller rather than run off the banner's left edge.
+  const float room = 2 * (kIconX - kNameMargin);
+  const float width = name->getContentSize().width;
+  name->setScale(width * kNameScale > room ? room / width : kNameScale);
+  name->setPosition(kIconX, 16);
   banner->addChild(name);
   if (const char* badgeFrame = badgeOf(level.rarity)) {
     const Size size = banner->getContentSize();

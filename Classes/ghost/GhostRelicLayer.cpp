@@ -12,6 +12,7 @@
 #include "items/MultifunctionControlManager.h"
 #include "runeblocks/TetrisManager.h"
 #include "state/GameController.h"
+#include "town/TownsRootLayer.h"
 #include "ui/FrameButton.h"
 #include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
@@ -337,6 +338,8 @@ void GhostRelicLayer::startRun()
   }
   GameLogic::getInstance()->clearFloorObjects();
   MapManager::getInstance()->clearFloor();
+  // The town is being left, as its own dungeon entries leave it.
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setLeaving(true);
   if (!SceneRoute::goToLoading(SceneRoute::kEnterRun)) cocos2d::log("relic ruins: the run could not be started");
 }
 

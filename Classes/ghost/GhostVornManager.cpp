@@ -409,6 +409,13 @@ std::string GhostVornManager::rollRewards() const
   return text;
 }
 
+bool GhostVornManager::awaitsRewards() const
+{
+  if (gameOver != 0) return true;
+  const auto due = MultifunctionControlManager::getInstance()->dueRewards();
+  return std::any_of(due.begin(), due.end(), [](const auto& entry) { return entry.first == kDueSource; });
+}
+
 void GhostVornManager::giveRewards(std::function<void(bool)> callback)
 {
   MultifunctionControlManager* granter = MultifunctionControlManager::getInstance();

@@ -55,6 +55,8 @@ class GhostVornManager {
   // Settles a finished run: grants the reward rolled for it (rolling it first, once), or rolls new
   // levels when no boss died. The callback hears whether a reward was granted.
   void giveRewards(std::function<void(bool)> callback);
+  // A run has ended and waits for giveRewards: its flag is set or its rolled reward is still due.
+  bool awaitsRewards() const;
   // The reward text of the levels whose boss died: one drop and the fixed rewards of each.
   std::string rollRewards() const;
   // The first index whose running sum of weights reaches the roll; -1 when none does.

@@ -9,6 +9,7 @@
 #include "ghost/GhostManorLayer.h"
 #include "ghost/GhostRewardPreviewLayer.h"
 #include "items/EquipmentManager.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/testing/TestDriver.h"
@@ -206,6 +207,7 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_EQ(heard, std::vector<bool>{false});
   EXPECT_EQ(ghosts()->gameOver, 0) << "the run is settled into the due reward";
   EXPECT_FALSE(ghosts()->hasDeadBoss());
+  EXPECT_TRUE(ghosts()->awaitsRewards()) << "the next arrival still owes the due reward";
 
   // The next arrival grants the same reward, whatever the random source says now.
   RandomSource::getInstance()->seed(4);
@@ -217,6 +219,7 @@ TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDi
   EXPECT_EQ(game()->getGold(1), gold + 5);
   EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty());
   EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
+  EXPECT_FALSE(ghosts()->awaitsRewards()) << "nothing ended and nothing due";
 
   // With nothing due and no boss killed, the run ends without a reward and new levels come.
   heard.clear();
@@ -245,6 +248,45 @@ TEST_F(GhostLevels, ACellsBannerAndBadgeFollowItsRarity)
       EXPECT_EQ(GhostBossCell::badgeOf(c.rarity), nullptr) << c.rarity;
     }
   }
+}
+
+// A rarity-4 cell: the boss's icon at (97, 70) of the banner, its name centred under it at y 16,
+// and the bonus on the badge in the banner's upper-right corner.
+TEST_F(GhostLevels, ACellShowsItsBossUnderItsIconAndItsBonusOnTheBadge)
+{
+  cocos2d::testing::TestDriver driver;
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ghosts()->createLevels();
+  ASSERT_FALSE(ghosts()->getLevels().empty());
+  GhostVornData level = *ghosts()->getLevels().front();
+  level.rarity = 4;
+  level.rewardAdd = 30;
+  GhostManorLayer::loadSheets();
+  GhostBossCell* cell = GhostBossCell::create(level, [] {}, nullptr);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  EXPECT_EQ(cell->getContentSize(), cocos2d::Size(462, 144));
+  cocos2d::Node* banner = findUnder(cell, "GhostBossBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->getBoundingBox().origin, cocos2d::Vec2::ZERO) << "drawn from the cell's origin";
+  cocos2d::Node* icon = findUnder(banner, "GhostBossIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->getPosition(), cocos2d::Vec2(97, 70));
+  auto* name = dynamic_cast<cocos2d::Label*>(findUnder(banner, "GhostBossName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getPosition(), cocos2d::Vec2(97, 16));
+  EXPECT_FLOAT_EQ(name->getScale(), 0.7f) << "a short name keeps its scale";
+  EXPECT_EQ(name->getColor(), cocos2d::Color3B(252, 255, 239));
+  cocos2d::Node* badge = findUnder(banner, "GhostBossBadge");
+  ASSERT_NE(badge, nullptr);
+  const cocos2d::Rect corner = badge->getBoundingBox();
+  EXPECT_EQ(cocos2d::Vec2(corner.getMaxX(), corner.getMaxY()), cocos2d::Vec2(banner->getContentSize().width, banner->getContentSize().height));
+  auto* bonus = dynamic_cast<cocos2d::Label*>(findUnder(badge, "GhostBossBonus"));
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(bonus->getString(), "+30%");
+  EXPECT_FLOAT_EQ(bonus->getScale(), 0.85f);
+  EXPECT_EQ(bonus->getColor(), cocos2d::Color3B(252, 255, 239));
 }
 
 TEST_F(GhostLevels, ThePreviewFillsFiveColumnsFromTheTopLeftOneIconEveryTwentiethOfASecond)
@@ -289,6 +331,8 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   list->setPosition(100, 100);
   scene->addChild(list);
   int taps = 0;
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   GhostBossCell* cell = GhostBossCell::create(*ghosts()->getLevels().front(), [&taps] { ++taps; }, list);
   ASSERT_NE(cell, nullptr);
   list->getContainer()->addChild(cell);
@@ -296,6 +340,7 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   driver.tap(cocos2d::Vec2(300, 170));
   driver.step();
   EXPECT_EQ(taps, 1) << "a tap on the shown cell";
+  EXPECT_EQ(sounds, std::vector<int>{140}) << "the tap's sound";
   // Scrolled half out of the list: its upper part lies above the visible rectangle.
   cell->setPositionY(100);
   driver.tap(cocos2d::Vec2(300, 260));
@@ -307,6 +352,8 @@ TEST_F(GhostLevels, ACellOutsideTheListsVisibleRectangleTakesNoTouch)
   driver.touchUp(cocos2d::Vec2(300, 220));
   driver.step();
   EXPECT_EQ(taps, 1);
+  EXPECT_EQ(sounds.size(), 1u) << "no sound without a tap";
+  SoundController::setRequestListener(nullptr);
 }
 
 TEST_F(GhostLevels, ThePreviewClosesOnlyOnATapThatBeginsAndEndsOutsideItsSheet)

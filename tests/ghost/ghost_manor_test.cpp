@@ -514,6 +514,15 @@ TEST_P(GhostManorScreen, TheManorAndThePreviewReadInThePlayersLanguage)
   const std::string folder = std::string(VORN_TEST_OUTPUT);
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(driver.saveFrame(folder + "/manor_" + std::string(GetParam().code) + ".png"));
+  // Each boss name stays on its banner, centred under the icon.
+  for (int id = GhostVornManager::kFirstLevel; id < GhostVornManager::kFirstLevel + 3; ++id) {
+    auto* name = dynamic_cast<cocos2d::Label*>(findUnder(findUnder(layer, "GhostBossCell" + std::to_string(id)), "GhostBossName"));
+    ASSERT_NE(name, nullptr) << id;
+    const cocos2d::Rect box = name->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), 97) << name->getString();
+    EXPECT_GE(box.getMinX(), 0.0f) << "'" << name->getString() << "' runs off its banner";
+    EXPECT_LE(box.getMaxX(), name->getParent()->getContentSize().width) << name->getString();
+  }
   auto* cell = findUnder(layer, "GhostBossCell1003");
   ASSERT_NE(cell, nullptr);
   driver.tap(cell->convertToWorldSpace(cocos2d::Vec2(200, 70)));

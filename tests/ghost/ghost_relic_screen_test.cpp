@@ -13,7 +13,11 @@
 #include "ghost/GhostRelicLayer.h"
 #include "runeblocks/TetrisAwardTipsLayer.h"
 #include "town/NPCNode.h"
+#include "town/TownsRootLayer.h"
+#include "ui/SceneRoute.h"
+#include "ui/HelperLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/testing/TestDriver.h"
 
@@ -208,6 +212,87 @@ TEST_F(RelicScreen, CellsShowTheirStateAndTheRewardBoxClaimsTheFirstPassRewardOn
   EXPECT_EQ(game()->getGold(1), gold + 50);
 }
 
+// Where the panel's parts stand, measured on the node tree: the panel 40 points above the window's
+// centre, its title and help button under its top, the lower panel's banner, drops, count and start
+// button, and the reward tips at the touch.
+TEST_F(RelicScreen, ThePanelsPartsStandAtTheirPlaces)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  cocos2d::Node* panel = findUnder(layer, "GhostRelicPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getPosition(), cocos2d::Vec2(win.width / 2, win.height / 2 + 40));
+  const cocos2d::Size bg = panel->getContentSize();
+  auto* title = dynamic_cast<cocos2d::Label*>(findUnder(panel, "GhostRelicTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), cocos2d::Vec2(bg.width / 2, bg.height - 210));
+  EXPECT_FLOAT_EQ(title->getScale(), 1.2f);
+  EXPECT_EQ(title->getColor(), cocos2d::Color3B(252, 255, 239));
+  cocos2d::Node* help = findUnder(panel, "GhostRelicHelp");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->getParent()->getPosition(), cocos2d::Vec2(bg.width - 60, bg.height - 205));
+  EXPECT_EQ(help->getParent()->getLocalZOrder(), 10);
+  EXPECT_EQ(layer->getList()->getPosition(), cocos2d::Vec2(bg.width / 2 - 494 / 2, 252));
+
+  // The lower panel of relic 2: two drops in a row centred at 145, 80 apart.
+  auto* caption = dynamic_cast<cocos2d::Label*>(findUnder(panel, "GhostRelicBottomTitle"));
+  ASSERT_NE(caption, nullptr);
+  cocos2d::Node* banner = caption->getParent();
+  EXPECT_EQ(banner->getPosition(), cocos2d::Vec2(bg.width / 2, 224));
+  EXPECT_EQ(caption->getPosition(), cocos2d::Vec2(banner->getContentSize().width / 2, banner->getContentSize().height / 2));
+  EXPECT_FLOAT_EQ(caption->getScale(), 0.66f);
+  std::vector<cocos2d::Vec2> drops;
+  for (cocos2d::Node* child : banner->getParent()->getChildren()) {
+    if (child->getName() == "GhostRelicDrop") drops.push_back(child->getPosition());
+  }
+  const float first = bg.width / 2 - (80 * 2 - 14) / 2.0f + 66 / 2.0f;
+  EXPECT_EQ(drops, (std::vector<cocos2d::Vec2>{{first, 145}, {first + 80, 145}}));
+  auto* runs = dynamic_cast<cocos2d::Label*>(findUnder(panel, "GhostRelicRunsLeft"));
+  ASSERT_NE(runs, nullptr);
+  EXPECT_EQ(runs->getPosition(), cocos2d::Vec2(bg.width / 2, 80));
+  EXPECT_FLOAT_EQ(runs->getScale(), 0.6f);
+  cocos2d::Node* start = findUnder(panel, "GhostRelicStart");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->getParent()->getPosition(), cocos2d::Vec2(bg.width / 2, 30));
+
+  // The tips of relic 3 at a touch in the middle of the panel: its paper centred there, one goods.
+  const cocos2d::Vec2 at = panel->convertToWorldSpace(cocos2d::Vec2(bg.width / 2, 500));
+  layer->showRewardTips(cell(layer, 3), at);
+  cocos2d::Node* tips = layer->getRewardTips();
+  ASSERT_NE(tips, nullptr);
+  EXPECT_EQ(tips->getParent(), panel);
+  EXPECT_EQ(tips->getLocalZOrder(), 999);
+  cocos2d::Node* paper = tips->getChildByName("bSp");
+  ASSERT_NE(paper, nullptr);
+  EXPECT_EQ(paper->getPosition(), cocos2d::Vec2(bg.width / 2, 500));
+  const cocos2d::Size sheet = paper->getContentSize();
+  auto* heading = dynamic_cast<cocos2d::Label*>(paper->getChildByName("GhostRelicTipsTitle"));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->getPosition(), cocos2d::Vec2(sheet.width / 2, sheet.height - 34));
+  EXPECT_FLOAT_EQ(heading->getScale(), 0.733f);
+  EXPECT_EQ(heading->getColor(), cocos2d::Color3B(55, 33, 16));
+  cocos2d::Node* goods = paper->getChildByName("GhostRelicTipsGoods");
+  ASSERT_NE(goods, nullptr);
+  EXPECT_EQ(goods->getPosition(), cocos2d::Vec2(sheet.width / 2 - (80 - 14) / 2.0f + 66 / 2.0f, 75));
+  EXPECT_FLOAT_EQ(goods->getScale(), 0.9f);
+  layer->removeRewardTips();
+
+  // The help button's sound and panel.
+  sounds.clear();
+  ASSERT_TRUE(pressItem(layer, "GhostRelicHelp"));
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  cocos2d::Node* helper = nullptr;
+  for (cocos2d::Node* child : scene->getChildren()) {
+    if (dynamic_cast<HelperLayer*>(child)) helper = child;
+  }
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->getLocalZOrder(), 999);
+  SoundController::setRequestListener(nullptr);
+}
+
 TEST_F(RelicScreen, ALockedRelicsBoxShowsItsRewardTipsAndItsBodySelectsIt)
 {
   GhostRelicLayer* layer = openFromNpc();
@@ -271,8 +356,25 @@ TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCounte
   EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 0);
   (void)TetrisManager::getInstance()->removeTetris({TetrisManager::getInstance()->getAllTetris().front()});
 
+  // The run's loading scene finds the town already left.
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  int loadings = 0;
+  bool townLeaving = false;
+  SceneRoute::install([&loadings, &townLeaving](int type) -> cocos2d::Scene* {
+    EXPECT_EQ(type, SceneRoute::kEnterRun);
+    ++loadings;
+    TownsRootLayer* root = TownsRootLayer::getInstance();
+    townLeaving = root && root->isLeaving();
+    return cocos2d::Scene::create();
+  });
+  EXPECT_FALSE(town->isLeaving());
   game()->setIsKillBoss(true);
   ASSERT_TRUE(pressItem(layer, "GhostRelicStart"));
+  SceneRoute::install(nullptr);
+  EXPECT_EQ(loadings, 1);
+  EXPECT_TRUE(townLeaving) << "the town is marked left before the loading scene";
   EXPECT_EQ(game()->getChooseVornMode(), GhostRelicManager::kMode);
   EXPECT_EQ(game()->getEndlessDifficulty(), 2);
   EXPECT_EQ(game()->getDailyDungeonStyleIndex(), 3);

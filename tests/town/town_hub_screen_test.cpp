@@ -26,6 +26,7 @@
 #include "town/TownArrival.h"
 #include "fishing/FishPondLayer.h"
 #include "ghost/GhostRelicManager.h"
+#include "ghost/GhostVornManager.h"
 #include "runeblocks/TetrisManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
@@ -673,6 +674,59 @@ TEST(TownArrivalScreenTest, ARelicRunIsSettledOnArrivalOnlyOnceItHasEndedAndAGiv
   EXPECT_EQ(game->getChooseVornMode(), kRelicMode) << "the arrival settled nothing";
   ASSERT_TRUE(road.tap("CancelButton"));
   EXPECT_GT(pieces(), settled) << "the given-up run is settled";
+  EXPECT_EQ(game->getChooseVornMode(), 1);
+}
+
+// A ghost run (mode 4) is settled on a town arrival only once it has ended: a launch after a crash
+// in the middle of the run keeps its kills and its mode until the player gives it up; an ended
+// run's arrival pays its kills and brings the town back to mode 1 with new levels.
+TEST(TownArrivalScreenTest, AGhostRunIsSettledOnArrivalOnlyOnceItHasEndedAndAGivenUpCrashAtOnce)
+{
+  constexpr int kGhostMode = 4;
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController* game = GameController::getInstance();
+  // Unlocked difficulty 1 and deepest floor 1: ghost difficulty ceil(1 / 20) = 1.
+  game->setUnlockDifficulty(1, 1);
+  game->setMaxFloor(1, 1, 1);
+  GhostVornManager* ghosts = GhostVornManager::getInstance();
+  ASSERT_EQ(ghosts->getGhostDifficulty(), 1);
+  ghosts->createLevels();
+  ASSERT_FALSE(ghosts->getLevels().empty()) << "the island has levels at difficulty 1";
+  const int boss = ghosts->getLevels().front()->bossId;
+  const auto startRun = [&] {
+    game->setChooseVornMode(kGhostMode);
+    GhostVornManager::getInstance()->setGameOverFlag(0);
+    GhostVornManager::getInstance()->setBossDead(boss);
+  };
+  startRun();
+  town->onEnterTransitionDidFinish();
+  road.driver().step(2);
+  EXPECT_EQ(game->getChooseVornMode(), kGhostMode) << "the run has not ended";
+  EXPECT_TRUE(GhostVornManager::getInstance()->hasDeadBoss()) << "its kill waits for the run's end";
+
+  // A crashed run: the launch brings the town with its question, and nothing is settled yet.
+  DataController::setIsCrash(true);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+  road.driver().step(60);
+  EXPECT_EQ(game->getChooseVornMode(), kGhostMode) << "the arrival settled nothing";
+  EXPECT_TRUE(GhostVornManager::getInstance()->hasDeadBoss());
+  ASSERT_TRUE(road.tap("CancelButton"));
+  road.driver().step(60);
+  EXPECT_FALSE(GhostVornManager::getInstance()->hasDeadBoss()) << "the given-up run is settled";
+  EXPECT_EQ(game->getChooseVornMode(), 1);
+
+  // An ended run is settled by the arrival.
+  startRun();
+  GhostVornManager::getInstance()->setGameOverFlag(1);
+  town = TownsRootLayer::getInstance();
+  ASSERT_NE(town, nullptr);
+  town->onEnterTransitionDidFinish();
+  road.driver().step(60);
+  EXPECT_FALSE(GhostVornManager::getInstance()->hasDeadBoss());
+  EXPECT_EQ(GhostVornManager::getInstance()->gameOver, 0);
   EXPECT_EQ(game->getChooseVornMode(), 1);
 }
 
