@@ -72,7 +72,11 @@ Screens screensOf(Node* layer)
   for (Node* holder : {static_cast<Node*>(scene), layer}) {
     if (!holder) continue;
     for (Node* child : holder->getChildren()) {
-      if (child == layer || !child->isVisible() || child->getName() == TipsFlutterManager::kNodeName) continue;
+      // The task arrow is no screen: it comes and goes with the tasks a screen's trade may finish.
+      if (child == layer || !child->isVisible() || child->getName() == TipsFlutterManager::kNodeName ||
+          child->getName() == "TaskArrow") {
+        continue;
+      }
       ++standing[screenId(child)];
     }
   }

@@ -81,9 +81,11 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     // Pointing left, the task arrow stands at the window's middle height at the left edge, where
     // the missions panel's third note reaches down.
     // The ring turns under the column: the shop's task mark passes under the column's captions.
+    // The column's fold button at its foot meets the task arrow's clear top corner by its rim.
     const std::vector<std::string> kept = {
         "(NotesLine) at\nis drawn over the caption of sprite of ui_task.png\n(TaskIcon) at",
         "' at\nis drawn over the caption of sprite of ui_task.png\n(ShopTigerMark) at",
+        "node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at (544.0,513.0 ",
         "(NotesLine) at\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,513.0 "};
     road->expectCleanScreen(name, expect, kept);
     if (under == ring() && townSeen) checkTownUnder(name, expect, kept);
@@ -102,9 +104,7 @@ class UnlockedWalk : public ::testing::TestWithParam<test_support::TestLanguage>
     }
     ASSERT_FALSE(screen.empty()) << name << ": no screen over the town";
     for (Node* node : screen) node->setVisible(false);
-    // The column's fold button at its foot meets the task arrow's clear top corner by its rim; the
-    // view zoomed on the smith's task area puts his plate at the left edge, under the arrow there.
-    kept.push_back("node 'isShrinkAgainButton' at\nis partly under sprite of ui_task.png\n(TaskArrow) at (544.0,513.0 ");
+    // The view zoomed on the smith's task area puts his plate at the left edge, under the arrow there.
     kept.push_back("NamePlate299902/NamePlateName (\nunder sprite of ui_task.png\n(TaskArrow) at (0.0,513.0 ");
     road->expectCleanScreen(name + ", the town under it", expect, kept);
     for (Node* node : screen) node->setVisible(true);
