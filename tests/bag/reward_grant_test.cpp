@@ -216,6 +216,43 @@ TEST_F(RewardGrant, AnEventPopupShowsItsCurrencyWithoutGrantingIt)
   EXPECT_EQ(driver.findNode("RewardDialog"), nullptr) << "a kind outside the dialog's places shows nothing";
 }
 
+// A camp event's pet-book step pays the gold prize of the deepest floor's band in pet books, and
+// the reward popup shows them at the pet books' place (93007).
+TEST_F(RewardGrant, ACampEventsPetBookPrizeShowsAsPetBooks)
+{
+  constexpr int kPetBookResult = 3000996;
+  constexpr int kGoldPrizeIndex = 2;  // lists the gold prizes "1" to "10"; prize n pays 20n to 40n
+  VornEventManager* events = VornEventManager::getInstance();
+  cocos2d::ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kPetBookResult)] = cocos2d::Value(cocos2d::ValueMap{
+      {"button_type", cocos2d::Value(1)},
+      {"result_type_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(39)})},
+      {"result_value_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(kGoldPrizeIndex)})}});
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), results, {});
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  const int difficulty = game()->getUnlockDifficulty(1);
+  const int deepest = game()->getMaxFloor(1, difficulty);
+  game()->setMaxFloor(1, 35, difficulty);  // band 3: prize "4", 80 to 160
+  const int booksBefore = game()->getPetBook(1);
+  ASSERT_NE(game()->getLocation(), 2) << "the camp";
+
+  events->analysisPlotResult(cocos2d::Vec2(0, 0), kPetBookResult);
+  driver.step(1);
+  game()->setMaxFloor(1, deepest, difficulty);
+  const int paid = game()->getPetBook(1) - booksBefore;
+  EXPECT_GE(paid, 80);
+  EXPECT_LE(paid, 160);
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
+  ASSERT_NE(dialog, nullptr);
+  const int place = MultifunctionControlManager::viewIndexOf(93007);
+  ASSERT_GE(place, 0);
+  EXPECT_EQ(dialog->goodsContent.amounts.at(static_cast<size_t>(place)), paid);
+  EXPECT_EQ(dialog->goodsContent.amounts.at(static_cast<size_t>(MultifunctionControlManager::viewIndexOf(93008))), 0)
+      << "not the slot-machine money";
+  dialog->removeFromParent();
+}
+
 TEST_F(RewardGrant, AGrantIsSavedWithWhatItPaysForOrNotAtAll)
 {
   const int gemsBefore = diamonds();

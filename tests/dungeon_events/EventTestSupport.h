@@ -115,6 +115,12 @@ class RecordingHost : public PlotStepHost {
     note("eventObject", id);
     return tileAt(cell);
   }
+  // The transfer NPC stands on the cell's own tile, as the placer leaves it.
+  TileData* makeTransmitNpcObject(const Vec2& cell, int id) override
+  {
+    note("transmit", id);
+    return tileAt(cell);
+  }
   void showCover(const Vec2& cell) override { note("cover", static_cast<int>(cell.x)); }
   void shakeView() override { note("shake", 5); }
   bool openMiniGame(int kind) override { note("miniGame", kind); return true; }
@@ -159,7 +165,7 @@ class RecordingHost : public PlotStepHost {
   void removeNewTask(const std::string& key) override { calls.push_back("removeNewTask " + key); }
   void setSurveyFlag(int) override {}
   void updateNpcTasks(int type, int value) override { note("npcTasks" + std::to_string(type), value); }
-  void removeNpcTask(int, int) override {}
+  void removeNpcTask(int list, int taskId) override { note("removeNpcTask" + std::to_string(list), taskId); }
   void changeScene(int type) override { note("scene", type); }
   // Work asked for later, with its delay; a test runs it when it means to.
   std::vector<std::pair<float, std::function<void()>>> later;

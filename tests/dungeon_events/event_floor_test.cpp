@@ -203,6 +203,36 @@ TEST_F(EventFloor, EventChestsOpenInTurnAndPayIntoTheBagAndTheSaveWhenTheyOpen)
   EXPECT_EQ(bagGoods() + (closedChest ? 1 : 0), full + 1);
 }
 
+// An award chest stands 20 points below its cell's centre: in front of the floor objects by its y
+// on a cell holding an item, else at depth 10.
+TEST_F(EventFloor, AnAwardChestStandsBelowItsCellsCentreAtItsDepth)
+{
+  constexpr int kOneChest = 3000995;
+  VornEventManager* events = VornEventManager::getInstance();
+  ValueMap results = events->getPlotResultMap();
+  results[std::to_string(kOneChest)] = Value(resultRow(1, 1, {32}, {1}));
+  events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
+  const Vec2 itemCell = freeCell();
+  events->analysisPlotResult(itemCell, 3000071);  // a chest (map object 2003): the cell holds an item
+  ASSERT_EQ(model->getTileData(itemCell)->occupyType, OCCUPY_ITEM);
+  const Vec2 plainCell = freeCell(4);
+  for (const Vec2& cell : {itemCell, plainCell}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)));
+    events->analysisPlotResult(cell, kOneChest);
+    driver.step(7);  // past the first turn at 0.1 s
+    TreasureItem* award = nullptr;
+    for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
+      auto* chest = dynamic_cast<TreasureItem*>(child);
+      if (chest && chest->getType() == TreasureItem::EVENT_AWARD && chest->getVec() == cell) award = chest;
+    }
+    ASSERT_NE(award, nullptr);
+    const Vec2 centre = model->cellToPosition(cell);
+    EXPECT_FLOAT_EQ(award->getPositionX(), centre.x);
+    EXPECT_FLOAT_EQ(award->getPositionY(), centre.y - 20);
+    EXPECT_EQ(award->getLocalZOrder(), cell == itemCell ? 100000 - static_cast<int>(centre.y - 20) : 10);
+  }
+}
+
 // The survey's 300 diamonds come half a second after the step, and its flag is cleared with them.
 TEST_F(EventFloor, TheSurveysDiamondsComeHalfASecondAfterTheStep)
 {

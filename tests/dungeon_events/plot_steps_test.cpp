@@ -254,6 +254,81 @@ TEST_F(PlotSteps, ValuesShorterThanTheStepsStopAtTheLastPair)
   EXPECT_EQ(host.gold, 11);
 }
 
+// A row without a key a step reads, or a buff draw past the end of its buff list, ends the result
+// there: the gold step after it is skipped. A row that is missing altogether only skips its step.
+TEST_F(PlotSteps, AMissingKeyOrAShortListSkipsTheRestOfTheResult)
+{
+  ValueMap untagged = createRow(6, 1, 10, 10, 2000050);
+  untagged.erase("chain_tag");
+  ValueMap create;
+  create["2000050"] = Value(untagged);
+  const auto buffRow = [](ValueVector ids, ValueVector weights, bool withWeights) {
+    ValueMap row;
+    row["buff_id"] = Value(std::move(ids));
+    if (withWeights) row["weight"] = Value(std::move(weights));
+    return row;
+  };
+  ValueMap buffs;
+  // Weights 0 and 10 always pick the second entry, which buff_id does not have.
+  buffs["1"] = Value(buffRow(ints({5000101}), ints({0, 10}), true));
+  buffs["2"] = Value(buffRow(ints({5000101}), {}, false));
+  // A weight list shorter than its buff list still draws inside both.
+  buffs["3"] = Value(buffRow(ints({5000101, 5000201}), ints({10}), true));
+  struct Case {
+    int type, value;
+    bool stops;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {51, 2000050, true, "the chain_tag of event 2000050 is not found"},
+      {47, 1, true, "buff index 1: buff_id entry 2 is not found"},
+      {48, 2, true, "buff index 2: its buff_id or weight list is not found"},
+      {47, 3, false, nullptr},
+      {51, 2000099, false, nullptr},
+      {47, 404, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " V " + std::to_string(c.value));
+    test_support::LogCapture log;
+    host.gold = 0;
+    run({c.type, 36}, {c.value, 5}, create, buffs);
+    EXPECT_EQ(host.gold, c.stops ? 0 : 5);
+    if (c.logged) {
+      EXPECT_TRUE(log.contains(c.logged));
+    }
+  }
+  EXPECT_TRUE(events()->getChainKeys().empty());
+}
+
+// Steps 15 and 56 with V 3 put a fished-out pond there again: its fishing counts start at 0.
+TEST_F(PlotSteps, AFishPondPlacedByAStepStartsUnfished)
+{
+  for (int type : {15, 56}) {
+    for (int value : {3, 4}) {
+      SCOPED_TRACE(std::to_string(type) + " V " + std::to_string(value));
+      tile->fishingNumber = 4;
+      tile->fishPondRefreshNumber = 2;
+      run({type}, {value});
+      EXPECT_EQ(tile->fishingNumber, value == 3 ? 0 : 4);
+      EXPECT_EQ(tile->fishPondRefreshNumber, value == 3 ? 0 : 2);
+    }
+  }
+  EXPECT_EQ(host.calls.back(), "transmit 9100") << "V 3 and 4 are both the pond";
+}
+
+// The endless score: shown as kind 4, with the crack stabilizers on top, and the endless task of
+// the first camp NPC is done for the day.
+TEST_F(PlotSteps, TheEndlessScoreStepEndsTheDaysEndlessTask)
+{
+  DataController::setDailyDuplicateTime(5);
+  ASSERT_NE(DataController::getNetworkTime(), 5);
+  run({105}, {10});
+  EXPECT_EQ(host.endless, 10);
+  EXPECT_EQ(host.popups, (std::vector<std::pair<int, int>>{{4, 10}}));
+  EXPECT_EQ(DataController::getDailyDuplicateTime(), DataController::getNetworkTime());
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"removeNpcTask1 2810001", "npcTasks105 2"}));
+}
+
 TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
 {
   run({13}, {2000077});

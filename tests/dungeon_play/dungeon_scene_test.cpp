@@ -76,6 +76,7 @@
 #include "cocos2d/sprite/Sprite.h"
 #include "cocos2d/sprite/SpriteBatchNode.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
+#include "cocos2d/testing/LogGuard.h"
 #include "cocos2d/testing/TestDriver.h"
 
 #include <gtest/gtest.h>
@@ -472,6 +473,27 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
   hero->release();
   EXPECT_EQ(hero->getParent(), map);
   EXPECT_EQ(skin(), worn);
+}
+
+// The backdrop takes the floor's style up to 10 (a style above 10 shows backdrop 1). In mode 1 at
+// difficulty 3 the style is (floor - 1) / 20 + 6: floor 80 has style 9, floor 81 style 10.
+TEST_F(DungeonScene, TheBackdropShowsTheFloorsStyleUpToTen)
+{
+  // The bundle has no object skeletons for the deep styles 9 and 10 yet.
+  const cocos2d::testing::LogAllowance noAtlas("atlas file not found: map");
+  const cocos2d::testing::LogAllowance noFile("no file found for 'map");
+  GameLogic* logic = GameLogic::getInstance();
+  GameController::getInstance()->setChooseDifficulty(1, 3);
+  MapBackgroundLayer* background = layer->getMapBackground();
+  ASSERT_NE(background, nullptr);
+  for (const int floor : {80, 81}) {
+    SCOPED_TRACE(floor);
+    const int style = (floor - 1) / 20 + 6;
+    ASSERT_EQ(MapManager::getInstance()->getMapStyleForFloor(floor, 3, 1), style);
+    ASSERT_TRUE(logic->setupMap(floor));
+    EXPECT_EQ(background->getBackgroundType(), style);
+  }
+  GameController::getInstance()->setChooseDifficulty(1, 1);
 }
 
 // An NPC's depth follows its own height, less 50 for occupant 16 and 200 for the fish pond (57);

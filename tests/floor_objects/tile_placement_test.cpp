@@ -207,6 +207,62 @@ TEST_F(TilePlacement, TavernPiecesAreTaggedByTheirCell)
   }
 }
 
+// The tavern's furniture stands on its footprint from the cell on, its skeleton at its own offset;
+// the lamp, the table and the stage draw among the actors (99000), the barrels and the piano under
+// them (11). The table's four stools: the front one above the table, the other three under it.
+TEST_F(TilePlacement, TavernFurnitureStandsOnItsFootprintAtItsDepth)
+{
+  GameLogic::setStageLevelSource(nullptr);  // the stage plays "idle1"
+  const cocos2d::Size tile = model->getTileSize();
+  struct Piece {
+    const char* animation;
+    Vec2 offset;
+    int z;
+  };
+  const struct {
+    int occupy;
+    int width, height;
+    std::vector<Piece> pieces;
+    int z;
+  } cases[] = {
+      {18, 1, 1, {{"animation", {0, 0}, 0}}, 99000},
+      {19, 2, 2,
+       {{"idle", {0, -10}, 0}, {"cemian", {-76, -26}, -1}, {"cemian", {76, -26}, -1}, {"zhengmian", {0, -56}, 10},
+        {"zhengmian", {0, 56}, -1}},
+       99000},
+      {21, 2, 2, {{"animation", {0, -50}, 0}}, 11},
+      {23, 2, 2, {{"animation", {-95, -50}, 0}}, 11},
+      {33, 4, 4, {{"idle1", {-95, -153}, 0}}, 99000},
+      {40, 1, 1, {{"animation2", {50, -25}, 0}}, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.occupy);
+    TileData* placed = post(c.occupy, 0, false);
+    ASSERT_NE(placed, nullptr);
+    const std::string name = c.occupy == 33 ? std::string("stageNode") : "pubDecoration_" + MapLayer::cellKey(placed->getCell());
+    cocos2d::Node* container = layer->getMapLayer()->getChildByName(name);
+    ASSERT_NE(container, nullptr);
+    const Vec2 centre = model->cellToPosition(placed->getCell());
+    EXPECT_EQ(container->getPosition(), Vec2(centre.x - tile.width / 2 + c.width * tile.width / 2,
+                                             centre.y - tile.height / 2 + c.height * tile.height / 2));
+    EXPECT_EQ(container->getLocalZOrder(), c.z);
+    ASSERT_EQ(container->getChildrenCount(), c.pieces.size());
+    // Drawing sorts the children by depth: each piece is looked for by what it is.
+    for (const Piece& piece : c.pieces) {
+      int found = 0;
+      for (cocos2d::Node* child : container->getChildren()) {
+        auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(child);
+        spine::spTrackEntry* entry = skeleton ? skeleton->getCurrent(0) : nullptr;
+        found += entry && entry->animation && entry->loop && std::string(entry->animation->name) == piece.animation &&
+                         skeleton->getPosition() == piece.offset && skeleton->getLocalZOrder() == piece.z
+                     ? 1
+                     : 0;
+      }
+      EXPECT_EQ(found, 1) << piece.animation << " at " << piece.offset.x << "," << piece.offset.y << " z " << piece.z;
+    }
+  }
+}
+
 // The tavern's stage plays the idle of the home's stage level, at least 1.
 TEST_F(TilePlacement, TheTavernStagePlaysTheIdleOfTheHomesStageLevel)
 {

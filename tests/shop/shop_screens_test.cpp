@@ -327,6 +327,32 @@ TEST_F(ShopScreenTest, ADreamStockGoodsWithNoneLeftIsNotPickedUp)
   }
 }
 
+// After a refresh the dream row slides: the old goods in sight slide out, the new ones come in
+// from 2000 points right of their places (37 + 80 i) and end there.
+TEST_F(ShopScreenTest, TheDreamRowSlidesInItsNewStockAfterARefresh)
+{
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  DLShopLayer* shop = DLShopLayer::create();
+  show(shop);
+  ShopScrollLayer* row = shop->getGoodsList();
+  ASSERT_FALSE(row->getGoodsViews().empty());
+  ASSERT_EQ(row->getPositionX(), 0);
+  GoodsView* old = row->getGoodsViews().at(0);
+  old->retain();  // watched after it leaves the row
+  shop->getRefreshPanel()->handleRefresh(true);
+  ASSERT_GE(row->getGoodsViews().size(), 2u);
+  EXPECT_EQ(old->getParent(), row) << "the old goods in sight slide out";
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_FLOAT_EQ(row->getGoodsViews().at(i)->getPositionX(), 37 + 80 * static_cast<float>(i) + 2000) << i;
+  }
+  driver.step(150);  // 2.5 s: past every slide of the row
+  EXPECT_EQ(old->getParent(), nullptr);
+  old->release();
+  for (size_t i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(row->getGoodsViews().at(i)->getPositionX(), 37 + 80 * static_cast<float>(i)) << i;
+}
+
 TEST_F(ShopScreenTest, MultiSellSellsTheSelectedBagGoodsTogether)
 {
   setBalances(0, 0, 0, 0);

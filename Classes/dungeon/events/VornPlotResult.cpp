@@ -39,7 +39,8 @@ constexpr int kGoldGainKind = 6;
 constexpr int kCurrencyDiamonds = 1;
 constexpr int kCurrencyEndless = 4;
 constexpr int kCurrencyGold = 0;
-constexpr int kCurrencyPetBooks = 7;
+// The reward dialog's place of pet books (93007).
+constexpr int kCurrencyPetBooks = 6;
 constexpr float kSurveyRewardDelay = 0.5f;
 
 std::vector<int> intList(const cocos2d::ValueMap& row, const char* key)
@@ -105,6 +106,7 @@ void VornEventManager::analysisPlotResult(const cocos2d::Vec2& cell, int resultI
   const size_t steps = std::min(types.size(), values.size());
   for (size_t i = 0; i < steps; ++i) {
     // A step may replace the cell's tile: every step looks it up again.
+    // A step whose row lacks a key or whose list runs short ends the result; it logs why.
     if (!runStep(types[i], values[i], cell, resultId, dungeon ? services.tileAt(cell) : nullptr, oldObjectId, treasureDelay)) break;
   }
 }
@@ -403,10 +405,17 @@ bool VornEventManager::runHeroStep(int type, int value)
     case 48: {
       const cocos2d::ValueMap* row = ValueLookup::findMap(&eventBuffIndexMap, std::to_string(value));
       if (!row) break;
+      if (!ValueLookup::find(row, "buff_id") || !ValueLookup::find(row, "weight")) {
+        cocos2d::log("event: buff index %d: its buff_id or weight list is not found; the rest of the result is skipped", value);
+        return false;
+      }
       const std::vector<int> ids = intList(*row, "buff_id");
-      std::vector<int> weights = intList(*row, "weight");
-      weights.resize(std::min(weights.size(), ids.size()));
+      const std::vector<int> weights = intList(*row, "weight");
       const int index = drawWeighted(weights, draws());
+      if (index >= static_cast<int>(ids.size())) {
+        cocos2d::log("event: buff index %d: buff_id entry %d is not found; the rest of the result is skipped", value, index + 1);
+        return false;
+      }
       if (index >= 0 && ids[static_cast<size_t>(index)] != 0) {
         services.addBuff(ids[static_cast<size_t>(index)]);
         services.floatTip(kTipBuff, ids[static_cast<size_t>(index)]);
@@ -430,8 +439,12 @@ bool VornEventManager::runStateStep(int type, int value, int /*resultId*/)
   switch (type) {
     case 51: {
       const cocos2d::ValueMap* row = ValueLookup::findMap(&eventCreateMap, std::to_string(value));
+      if (!row) break;
       const cocos2d::Value* tag = ValueLookup::find(row, "chain_tag");
-      if (!tag) break;
+      if (!tag) {
+        cocos2d::log("event: the chain_tag of event %d is not found; the rest of the result is skipped", value);
+        return false;
+      }
       setChain(chainKeys, chainValues, ValueLookup::toInt(*tag), value);
       (void)saveToCopy(host().inDungeon());
       break;
