@@ -158,8 +158,10 @@ int EquipmentData::scaledLevel() const
     result = mode == 3 ? game->getEndlessDifficulty()
                        : (game->getChooseDifficulty(mode) - 1) * 10 + floorDepth(game->getCurrentFloor()) / 10;
   } else {
-    const int difficulty = std::max(game->getUnlockDifficulty(1), 1);
-    int floor = game->getMaxFloor(1, difficulty);
+    // The deepest floor is read at the unlocked difficulty as stored; only the level's base is raised to 1.
+    const int unlocked = game->getUnlockDifficulty(1);
+    const int difficulty = std::max(unlocked, 1);
+    int floor = game->getMaxFloor(1, unlocked);
     if (floor < 1 || floor > 100) {
       floor = 1;
     }
