@@ -556,10 +556,6 @@ SqlBatch EquipmentData::makeCreateTableSql(bool temp, int location)
                "crit integer DEFAULT 0,penetrate integer DEFAULT 0,luck integer DEFAULT 0,"
                "exp_extra integer DEFAULT 0,coin_extra integer DEFAULT 0,reform integer DEFAULT 0,"
                "steal_hp integer DEFAULT 0,atk_speed integer DEFAULT 0);",
-           {}},
-          // Rows are found by their equipment when one is rewritten or removed.
-          {"create index if not exists " + addTable(temp, location) + "_have_id on " + addTable(temp, location) +
-               " (have_id) ;",
            {}}};
 }
 

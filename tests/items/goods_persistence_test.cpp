@@ -179,6 +179,13 @@ TEST_F(GoodsPersistence, ARunCopiesTheBagToTempAndOnlyAFinishedRunCopiesItBack)
   }
 }
 
+TEST_F(GoodsPersistence, TheEquipmentTablesHaveNoKeyButTheirPrimaryKey)
+{
+  // Every base, attribute and worn table of every save type, plain and "_temp", as loading made them.
+  EXPECT_GE(queryInt("select count(*) from sqlite_master where type = 'table' and name like 'equip_%'"), 2 * 13 * 2 + 4);
+  EXPECT_EQ(queryValue("select group_concat(name) from sqlite_master where type = 'index' and tbl_name like 'equip_%'"), "");
+}
+
 TEST_F(GoodsPersistence, AnOlderSaveGainsItsColumns)
 {
   ASSERT_TRUE(DataController::excSqlVec({{"drop table equip_base3", {}},
