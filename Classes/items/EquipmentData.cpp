@@ -158,8 +158,10 @@ int EquipmentData::scaledLevel() const
     result = mode == 3 ? game->getEndlessDifficulty()
                        : (game->getChooseDifficulty(mode) - 1) * 10 + floorDepth(game->getCurrentFloor()) / 10;
   } else {
-    const int difficulty = std::max(game->getUnlockDifficulty(1), 1);
-    int floor = game->getMaxFloor(1, difficulty);
+    // The deepest floor is read at the unlocked difficulty as stored; only the level's base is raised to 1.
+    const int unlocked = game->getUnlockDifficulty(1);
+    const int difficulty = std::max(unlocked, 1);
+    int floor = game->getMaxFloor(1, unlocked);
     if (floor < 1 || floor > 100) {
       floor = 1;
     }
@@ -554,10 +556,6 @@ SqlBatch EquipmentData::makeCreateTableSql(bool temp, int location)
                "crit integer DEFAULT 0,penetrate integer DEFAULT 0,luck integer DEFAULT 0,"
                "exp_extra integer DEFAULT 0,coin_extra integer DEFAULT 0,reform integer DEFAULT 0,"
                "steal_hp integer DEFAULT 0,atk_speed integer DEFAULT 0);",
-           {}},
-          // Rows are found by their equipment when one is rewritten or removed.
-          {"create index if not exists " + addTable(temp, location) + "_have_id on " + addTable(temp, location) +
-               " (have_id) ;",
            {}}};
 }
 

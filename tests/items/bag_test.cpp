@@ -1,5 +1,6 @@
 // The bag's room, stacking, the adding, splitting and removing operations, wearing and suits.
 #include "ItemsTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include "items/SuitStateLink.h"
 #include "ui/LocalString.h"
@@ -1055,6 +1056,43 @@ TEST_F(Places, TheCarriedItemJoinsTheDreamBagAndGoesHomeNeverMoreThanItWas)
 namespace {
 
 class ChoiceSlots : public ItemsTest {};
+
+// The item lookups of the bag: by goods id whatever the mark, or by goods id and mark; with create,
+// a stand-in of count 0 that joins no list.
+TEST_F(ChoiceSlots, ItemLookupsMatchTheMarkOnlyWhenAskedAndCreateAnEmptyStandIn)
+{
+  ASSERT_TRUE(add(90002, 2, true));
+  ItemData* marked = manager()->findItemData(1, 90002, false);
+  ASSERT_NE(marked, nullptr);
+  EXPECT_EQ(manager()->findBagItem(90002, true), marked);
+  EXPECT_EQ(manager()->findBagItem(90002, false), nullptr);
+  EXPECT_EQ(manager()->findItemData(1, 90001, false), nullptr);
+  ItemData* standIn = manager()->findItemData(1, 90001, true);
+  ASSERT_NE(standIn, nullptr);
+  EXPECT_EQ(standIn->getGoodsId(), 90001);
+  EXPECT_EQ(standIn->getHaveNum(), 0);
+  EXPECT_EQ(manager()->findItemData(1, 90001, false), nullptr) << "the stand-in joins no list";
+  test_support::LogCapture log;
+  EXPECT_EQ(manager()->findItemData(1, 99999, true), nullptr) << "no table entry";
+}
+
+// Loading tops a mode's choice slots up to four, adding and storing only the numbers missing.
+TEST_F(ChoiceSlots, LoadingRestoresOnlyTheMissingSlotNumbers)
+{
+  manager()->setItemChoice(3, 90004, 1);
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from item_choice where choice = 2", {}}}));
+  ASSERT_EQ(queryInt("select count(*) from item_choice"), 3);
+  manager()->updateData(1, false);
+  std::vector<std::pair<int, int>> slots;
+  for (ItemChoiceData* slot : manager()->getItemChoices()) slots.push_back({slot->choice, slot->goodsId});
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 90004}, {4, 0}}));
+  EXPECT_EQ(queryInt("select count(*) from item_choice"), 4);
+  EXPECT_EQ(queryInt("select count(*) from item_choice where choice = 2 and goods_id = 0"), 1);
+  manager()->updateData(1, false);
+  EXPECT_EQ(manager()->getItemChoices().size(), 4);
+  EXPECT_EQ(queryInt("select count(*) from item_choice"), 4) << "four stored slots add nothing";
+}
 
 TEST_F(ChoiceSlots, NewItemsTakeTheFirstFreeSlotExceptTheTypesThatNeverDo)
 {

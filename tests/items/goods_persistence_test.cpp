@@ -4,6 +4,7 @@
 #include "items/ItemChoiceData.h"
 #include "items/ItemData.h"
 #include "../support/KillChild.h"
+#include "../support/LogCapture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +177,30 @@ TEST_F(GoodsPersistence, ARunCopiesTheBagToTempAndOnlyAFinishedRunCopiesItBack)
                                                   std::tuple{true, true, false}, std::tuple{false, false, false}}) {
     EXPECT_EQ(!ItemData::getCopyTablesSql(2, fromTemp, toTemp).empty(), copies) << fromTemp << toTemp;
     EXPECT_EQ(!ItemChoiceData::getCopyTablesSql(2, fromTemp, toTemp).empty(), copies) << fromTemp << toTemp;
+  }
+}
+
+TEST_F(GoodsPersistence, TheEquipmentTablesHaveNoKeyButTheirPrimaryKey)
+{
+  // Every base, attribute and worn table of every save type, plain and "_temp", as loading made them.
+  EXPECT_GE(queryInt("select count(*) from sqlite_master where type = 'table' and name like 'equip_%'"), 2 * 13 * 2 + 4);
+  EXPECT_EQ(queryValue("select group_concat(name) from sqlite_master where type = 'index' and tbl_name like 'equip_%'"), "");
+}
+
+// The whole-table builders name the save type of every table but the bag's in the log.
+TEST_F(GoodsPersistence, TableBuildersLogEverySaveTypeButTheBag)
+{
+  using Builder = SqlBatch (*)(bool, int);
+  const std::pair<const char*, Builder> builders[] = {{"makeDropSql", &EquipmentData::makeDropSql},
+                                                       {"makeDeleteAllDataSql", &EquipmentData::makeDeleteAllDataSql},
+                                                       {"makeCleanSql", &EquipmentData::makeCleanSql}};
+  for (const auto& [name, build] : builders) {
+    for (int saveType : {1, 2, 8}) {
+      test_support::LogCapture log;
+      EXPECT_FALSE(build(false, saveType).empty());
+      const std::string line = std::string(name) + " saveType=" + std::to_string(saveType);
+      EXPECT_EQ(log.contains(line), saveType != goods::kBag) << line;
+    }
   }
 }
 

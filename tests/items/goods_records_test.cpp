@@ -141,13 +141,14 @@ TEST_F(GoodsRecords, LevelScaledEquipmentTakesItsLevelFromTheProgress)
     int floor;
     int level;
   };
-  // Town: (highest unlocked difficulty, at least 1, - 1) * 10 + deepest floor / 10, a floor outside
-  // 1-100 counting as 1; dungeon: chosen difficulty and current floor the same way, or the endless
-  // difficulty in mode 3; capped at 40, at least 1. A boss floor (1000 + n, depth 20 n) and a rest
+  // Town: (highest unlocked difficulty, at least 1, - 1) * 10 + deepest floor / 10, the floor read at
+  // the unlocked difficulty as stored (none at difficulty 0) and a floor outside 1-100 counting as 1;
+  // dungeon: chosen difficulty and current floor the same way, or the endless difficulty in mode 3;
+  // capped at 40, at least 1. A boss floor (1000 + n, depth 20 n) and a rest
   // floor (2000 + n, depth 10 n - 9) count by their depth.
   const Case cases[] = {{kTownScene, 1, 2, 37, 13},           {kTownScene, 1, 1, 5, 1},
                         {kTownScene, 1, 2, 100, 20},          {kTownScene, 1, 2, 101, 10},
-                        {kTownScene, 1, 0, 37, 3},            {goods::kDungeonScene, 1, 3, 9, 20},
+                        {kTownScene, 1, 0, 37, 1},            {goods::kDungeonScene, 1, 3, 9, 20},
                         {goods::kDungeonScene, 1, 3, 250, 40}, {goods::kDungeonScene, 1, 1, 1, 1},
                         {goods::kDungeonScene, 3, 17, 9, 17},  {goods::kDungeonScene, 1, 1, 1001, 2},
                         {goods::kDungeonScene, 1, 3, 1003, 26}, {goods::kDungeonScene, 1, 2, 2002, 11}};
