@@ -479,9 +479,7 @@ TEST_F(DungeonScene, ARepostedTileReplacesItsNodeAndSetUpAgainKeepsOneMapLayer)
 // difficulty 3 the style is (floor - 1) / 20 + 6: floor 80 has style 9, floor 81 style 10.
 TEST_F(DungeonScene, TheBackdropShowsTheFloorsStyleUpToTen)
 {
-  // The bundle has no object skeletons for the deep styles 9 and 10 yet.
-  const cocos2d::testing::LogAllowance noAtlas("atlas file not found: map");
-  const cocos2d::testing::LogAllowance noFile("no file found for 'map");
+  // The deep styles' lit objects load with their floors (the log guard fails a missing one).
   GameLogic* logic = GameLogic::getInstance();
   GameController::getInstance()->setChooseDifficulty(1, 3);
   MapBackgroundLayer* background = layer->getMapBackground();
