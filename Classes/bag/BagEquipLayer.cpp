@@ -39,6 +39,9 @@ struct PageLayout {
 constexpr PageLayout kPhoneLayout{30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f};
 const PageLayout kIPadLayout{30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f};
 constexpr float kIPadDetailScale = 0.89f;
+// The first attack minimum and maximum stand this far left and right of the dash.
+constexpr float kRangeGapLeft = 6.0f;
+constexpr float kRangeGapRight = 4.0f;
 const Vec2 kIPadDetailInset(60, 2);
 
 const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
@@ -221,7 +224,12 @@ void BagEquipLayer::createView()
     addChild(label);
     _labels[name] = label;
   }
-  placeAttackRange();
+  // Until values are written the range stands a little apart from its dash.
+  const float dashHalf = _attackDash->getBoundingBox().size.width / 2;
+  Label* low = _labels["atk_min"];
+  Label* high = _labels["atk_max"];
+  low->setPositionX(_attackDash->getPositionX() - dashHalf - low->getBoundingBox().size.width / 2 - kRangeGapLeft);
+  high->setPositionX(_attackDash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2 + kRangeGapRight);
   _labels["defence"] = makeValueText("0", scale);
   _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
   addChild(_labels["defence"]);

@@ -279,6 +279,13 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
       const float rowBottom = defence->getPositionY() - defence->getContentSize().height / 2;
       EXPECT_LE(drawn(panel).getMaxY(), rowBottom + 0.5f);
       test_support::checkShot(driver, "bag_equipment", "ipad", 2);
+    } else {
+      // The phone's detail box: 14 points in from the right, level with the hero panel.
+      Node* box = page->getChildByName("BagDetailBox");
+      ASSERT_NE(box, nullptr);
+      EXPECT_FLOAT_EQ(box->getScale(), 0.75f);
+      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * 0.75f / 2 - 14);
+      EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY());
     }
     page->removeFromParent();
     page = nullptr;
@@ -750,6 +757,30 @@ TEST_F(EquipPage, WithoutAHeroInTheRulesObjectLabelsAreWrittenButKeepTheirColour
   own->atk_max += 500;
   page->refreshHeroEquipment();
   EXPECT_EQ(page->attributeLabel("atk_max")->getString(), std::to_string(own->atk_max - 500));
+}
+
+// Without a dungeon hero nothing is written: the row keeps its first "0"s, the minimum 6 points
+// left of the dash and the maximum 4 points right of it, and the panel keeps its empty list.
+TEST_F(EquipPage, WithoutAHeroThePageKeepsItsFirstZerosApartFromTheDash)
+{
+  add(kSword);
+  GameLogic::getInstance()->removeHero();
+  open();
+  Node* dash = page->getChildByName("BagAttackDash");
+  ASSERT_NE(dash, nullptr);
+  Label* low = page->attributeLabel("atk_min");
+  Label* high = page->attributeLabel("atk_max");
+  ASSERT_TRUE(low && high);
+  for (const char* name : {"atk_min", "atk_max", "defence", "mage"}) {
+    EXPECT_EQ(page->attributeLabel(name)->getString(), "0") << name;
+  }
+  const float dashHalf = dash->getBoundingBox().size.width / 2;
+  EXPECT_FLOAT_EQ(low->getPositionX(), dash->getPositionX() - dashHalf - low->getBoundingBox().size.width / 2 - 6);
+  EXPECT_FLOAT_EQ(high->getPositionX(), dash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2 + 4);
+  EXPECT_FLOAT_EQ(low->getPositionY(), dash->getPositionY());
+  EXPECT_FLOAT_EQ(high->getPositionY(), dash->getPositionY());
+  EXPECT_TRUE(page->getHeroPanel()->getAdapter().empty());
+  EXPECT_EQ(page->getHeroPanel()->getPower(), 0);
 }
 
 TEST_F(EquipPage, ARefreshRecomputesTheHeroBeforeItShowsItsOwnValues)
