@@ -348,6 +348,33 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   EXPECT_FLOAT_EQ(rank->getPositionY(), power->getPositionY());
 }
 
+// Three slots down each side, a hundred points apart and level with the background's centre in
+// the middle; the helm above and the boots below the figure.
+TEST_F(BagGrid, TheSlotsStandInThreeRowsAHundredPointsApartBesideTheFigure)
+{
+  HeroPanel* panel = HeroPanel::create({}, nullptr, nullptr);
+  scene->addChild(panel);
+  const Vec2 centre = panel->getChildByName("_heroBg")->getPosition();
+  const auto slot = [panel](int index) { return panel->getViewArr().at(index)->getPosition(); };
+  ASSERT_EQ(panel->getViewArr().size(), HeroPanel::kSlotCount);
+  const float right = slot(1).x;  // amulet, armour, trousers
+  const float left = slot(5).x;   // gloves, weapon, ring
+  EXPECT_GT(right, centre.x);
+  EXPECT_FLOAT_EQ(right - centre.x, centre.x - left);
+  const struct {
+    int index;
+    float x, dy;
+  } column[] = {{1, right, 100}, {2, right, 0}, {3, right, -100}, {5, left, -100}, {6, left, 0}, {7, left, 100}};
+  for (const auto& c : column) {
+    EXPECT_FLOAT_EQ(slot(c.index).x, c.x) << c.index;
+    EXPECT_FLOAT_EQ(slot(c.index).y, centre.y + c.dy) << c.index;
+  }
+  EXPECT_FLOAT_EQ(slot(0).x, centre.x) << "helm";
+  EXPECT_GT(slot(0).y, centre.y + 100);
+  EXPECT_FLOAT_EQ(slot(4).x, centre.x) << "boots";
+  EXPECT_LT(slot(4).y, centre.y - 100);
+}
+
 TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
 {
   CountingSets sets;
