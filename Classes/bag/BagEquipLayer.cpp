@@ -15,6 +15,7 @@
 #include "ui/GuideHooks.h"
 #include "net/ScreenKind.h"
 #include "ui/IconSprite.h"
+#include "ui/LocalString.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +57,10 @@ Rect drawnBounds(Node* node)
   }
   return all;
 }
+
+// The hidden table's captions: critical rate, dodge, health regeneration, gold bonus, then
+// penetration, luck, mana regeneration, experience bonus.
+const char* const kTableCaptions[] = {"511015", "511033", "511012", "511032", "511017", "511018", "511013", "511031"};
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -196,6 +201,22 @@ void BagEquipLayer::createView()
     label->setVisible(false);
     addChild(label);
     _labels[kMainValues[i].name] = label;
+  }
+  // Its captions and elemental icons, hidden as well.
+  for (const char* textId : kTableCaptions) {
+    Label* caption = makeValueText(LocalString::getLocalString(textId), scale);
+    caption->setName(std::string(kTableCaptionPrefix) + textId);
+    caption->setVisible(false);
+    addChild(caption);
+  }
+  for (const char* row : {"_1", "_2"}) {
+    for (const char* element : {"fire", "water", "wood", "light", "dark"}) {
+      const std::string frame = std::string("symbol_monsterattribute_") + element + row + ".png";
+      auto* icon = Sprite::createWithSpriteFrameName(frame);
+      icon->setName(kTableIconPrefix + frame);
+      icon->setVisible(false);
+      addChild(icon);
+    }
   }
 
   const PageLayout& layout = pageLayout();

@@ -833,6 +833,22 @@ TEST_F(EquipPage, OnlyTheAttackDefenceAndMagicValuesShowTheOthersAreStillWritten
     EXPECT_EQ(label->isVisible(), shown) << name;
     EXPECT_EQ(label->getString(), panel::textOf(value, HeroManager::getInstance()->getUseData())) << name;
   }
+  // The hidden table keeps its eight captions and ten elemental icons.
+  for (const char* id : {"511015", "511033", "511012", "511032", "511017", "511018", "511013", "511031"}) {
+    auto* caption = dynamic_cast<Label*>(page->getChildByName(std::string(BagEquipLayer::kTableCaptionPrefix) + id));
+    ASSERT_NE(caption, nullptr) << id;
+    EXPECT_EQ(caption->getString(), LocalString::getLocalString(id));
+    EXPECT_FALSE(caption->isVisible()) << id;
+    EXPECT_EQ(caption->getColor(), Color3B(57, 42, 0)) << id;
+  }
+  for (const char* row : {"_1", "_2"}) {
+    for (const char* element : {"fire", "water", "wood", "light", "dark"}) {
+      const std::string frame = std::string("symbol_monsterattribute_") + element + row + ".png";
+      Node* icon = page->getChildByName(BagEquipLayer::kTableIconPrefix + frame);
+      ASSERT_NE(icon, nullptr) << frame;
+      EXPECT_FALSE(icon->isVisible()) << frame;
+    }
+  }
 }
 
 TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
