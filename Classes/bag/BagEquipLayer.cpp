@@ -296,12 +296,21 @@ void BagEquipLayer::createView()
 // the row and the bag grid is shrunk to it and stands in its middle.
 void BagEquipLayer::fitHeroPanel(float rowBottom, float bagTop)
 {
-  Rect drawn = drawnBounds(_heroPanel);
+  // The power stands above the panel's frames: it counts too.
+  const auto panelBounds = [this] {
+    Rect all = drawnBounds(_heroPanel);
+    if (Label* power = _heroPanel->getPowerLabel()) {
+      const Rect inPanel = RectApplyTransform(power->getBoundingBox(), power->getParent()->getNodeToParentTransform());
+      all = all.unionWithRect(RectApplyTransform(inPanel, _heroPanel->getNodeToParentTransform()));
+    }
+    return all;
+  };
+  Rect drawn = panelBounds();
   if (drawn.getMaxY() <= rowBottom && drawn.getMinY() >= bagTop) return;
   const float room = rowBottom - bagTop;
   if (drawn.size.height > room && drawn.size.height > 0) {
     _heroPanel->setScale(_heroPanel->getScale() * room / drawn.size.height);
-    drawn = drawnBounds(_heroPanel);
+    drawn = panelBounds();
   }
   _heroPanel->setPositionY(_heroPanel->getPositionY() + (rowBottom + bagTop) / 2 - drawn.getMidY());
 }

@@ -254,6 +254,10 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_FLOAT_EQ(panel->getPositionX(), panel->getContentSize().width / 2 + 90);
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
     EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), panel->getScale());
+    // The equipment power, above the panel's frames, stays under the attribute row too.
+    Label* power = panel->getPowerLabel();
+    const Rect powerDrawn = RectApplyTransform(power->getBoundingBox(), power->getParent()->getNodeToWorldTransform());
+    EXPECT_LE(powerDrawn.getMaxY(), defence->getPositionY() - defence->getContentSize().height / 2 + 0.5f);
     if (c.bannerScaleX != 1.0f) {
       // The iPad's detail box: the phone's 0.75 times 0.89 (the box's art is drawn larger than the
       // page's), 60 points in from the right, 2 above the panel and clear of the hero panel beside it.

@@ -336,8 +336,18 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(weapon->getPosition(), panel->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()))->getPosition());
   EXPECT_FALSE(panel->getSetMenu()->isVisible()) << "a panel without a listener has no set button";
-  // The rank symbol touches the power label's left edge.
+  // The power frame lies on the background; the power stands 58 points in and 10 above the frame.
   Label* power = panel->getPowerLabel();
+  Node* frame = panel->getChildByName("lineSp");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(power->getParent(), frame);
+  EXPECT_EQ(frame->getPosition(), panel->getChildByName("_heroBg")->getPosition());
+  EXPECT_FLOAT_EQ(power->getPositionX(), 58);
+  EXPECT_FLOAT_EQ(power->getPositionY(),
+                  frame->getBoundingBox().size.height + power->getBoundingBox().size.height / 2 + 10);
+  EXPECT_FLOAT_EQ(power->getScale(), 0.75f);
+  EXPECT_EQ(power->getColor(), Color3B(57, 42, 0));
+  // The rank symbol touches the power label's left edge.
   Sprite* rank = nullptr;
   for (Node* child : power->getParent()->getChildren()) {
     if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && child != power) rank = sprite;
