@@ -15,6 +15,7 @@
 #include "ui/GuideHooks.h"
 #include "net/ScreenKind.h"
 #include "ui/IconSprite.h"
+#include "ui/LocalString.h"
 
 #include <algorithm>
 #include <vector>
@@ -39,6 +40,9 @@ struct PageLayout {
 constexpr PageLayout kPhoneLayout{30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f};
 const PageLayout kIPadLayout{30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f};
 constexpr float kIPadDetailScale = 0.89f;
+// The first attack minimum and maximum stand this far left and right of the dash.
+constexpr float kRangeGapLeft = 6.0f;
+constexpr float kRangeGapRight = 4.0f;
 const Vec2 kIPadDetailInset(60, 2);
 
 const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
@@ -53,6 +57,10 @@ Rect drawnBounds(Node* node)
   }
   return all;
 }
+
+// The hidden table's captions: critical rate, dodge, health regeneration, gold bonus, then
+// penetration, luck, mana regeneration, experience bonus.
+const char* const kTableCaptions[] = {"511015", "511033", "511012", "511032", "511017", "511018", "511013", "511031"};
 
 // A shown value: the record's field, the buff bonus added to it and its format.
 struct ShownValue {
@@ -194,6 +202,22 @@ void BagEquipLayer::createView()
     addChild(label);
     _labels[kMainValues[i].name] = label;
   }
+  // Its captions and elemental icons, hidden as well.
+  for (const char* textId : kTableCaptions) {
+    Label* caption = makeValueText(LocalString::getLocalString(textId), scale);
+    caption->setName(std::string(kTableCaptionPrefix) + textId);
+    caption->setVisible(false);
+    addChild(caption);
+  }
+  for (const char* row : {"_1", "_2"}) {
+    for (const char* element : {"fire", "water", "wood", "light", "dark"}) {
+      const std::string frame = std::string("symbol_monsterattribute_") + element + row + ".png";
+      auto* icon = Sprite::createWithSpriteFrameName(frame);
+      icon->setName(kTableIconPrefix + frame);
+      icon->setVisible(false);
+      addChild(icon);
+    }
+  }
 
   const PageLayout& layout = pageLayout();
   auto* attack = Sprite::createWithSpriteFrameName("symbol_gaming_atk.png");
@@ -221,7 +245,12 @@ void BagEquipLayer::createView()
     addChild(label);
     _labels[name] = label;
   }
-  placeAttackRange();
+  // Until values are written the range stands a little apart from its dash.
+  const float dashHalf = _attackDash->getBoundingBox().size.width / 2;
+  Label* low = _labels["atk_min"];
+  Label* high = _labels["atk_max"];
+  low->setPositionX(_attackDash->getPositionX() - dashHalf - low->getBoundingBox().size.width / 2 - kRangeGapLeft);
+  high->setPositionX(_attackDash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2 + kRangeGapRight);
   _labels["defence"] = makeValueText("0", scale);
   _labels["defence"]->setPosition(defence->getPositionX() + 50, defence->getPositionY());
   addChild(_labels["defence"]);
@@ -267,12 +296,21 @@ void BagEquipLayer::createView()
 // the row and the bag grid is shrunk to it and stands in its middle.
 void BagEquipLayer::fitHeroPanel(float rowBottom, float bagTop)
 {
-  Rect drawn = drawnBounds(_heroPanel);
+  // The power stands above the panel's frames: it counts too.
+  const auto panelBounds = [this] {
+    Rect all = drawnBounds(_heroPanel);
+    if (Label* power = _heroPanel->getPowerLabel()) {
+      const Rect inPanel = RectApplyTransform(power->getBoundingBox(), power->getParent()->getNodeToParentTransform());
+      all = all.unionWithRect(RectApplyTransform(inPanel, _heroPanel->getNodeToParentTransform()));
+    }
+    return all;
+  };
+  Rect drawn = panelBounds();
   if (drawn.getMaxY() <= rowBottom && drawn.getMinY() >= bagTop) return;
   const float room = rowBottom - bagTop;
   if (drawn.size.height > room && drawn.size.height > 0) {
     _heroPanel->setScale(_heroPanel->getScale() * room / drawn.size.height);
-    drawn = drawnBounds(_heroPanel);
+    drawn = panelBounds();
   }
   _heroPanel->setPositionY(_heroPanel->getPositionY() + (rowBottom + bagTop) / 2 - drawn.getMidY());
 }

@@ -28,6 +28,9 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   static constexpr int kWornList = 1001;
   static constexpr int kExclusiveList = 1008;
   static constexpr const char* kBagUpdateEvent = "BAG_UPDATE_EVENT";
+  // Names of the hidden attribute table's captions (+ text id) and icons (+ frame name).
+  static constexpr const char* kTableCaptionPrefix = "BagTableCaption_";
+  static constexpr const char* kTableIconPrefix = "BagTableIcon_";
   static constexpr int kRuneBlockGuide = 1000081;
   static constexpr int kStatusZ = 999;
   static constexpr const char* kUseEffectName = "BagUseEffect";

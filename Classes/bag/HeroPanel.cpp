@@ -14,6 +14,8 @@ USING_NS_CC;
 namespace {
 
 const Color3B kPowerColour(57, 42, 0);
+constexpr float kPowerLeft = 58.0f;
+constexpr float kPowerRise = 10.0f;
 
 // Slot frames in slot order and the part each one shows.
 const char* const kSlotFrames[HeroPanel::kSlotCount] = {
@@ -112,8 +114,8 @@ void HeroPanel::createView()
   addChild(_heroBg);
   const Vec2 origin = _heroBg->getPosition();
   const Size bg = _heroBg->getContentSize();
-  // The power banner lies along the top of the background.
-  _powerBanner->setPosition(origin.x, origin.y + bg.height / 2 + _powerBanner->getContentSize().height / 2);
+  // The power frame covers the background; its strip runs along the top.
+  _powerBanner->setPosition(origin);
   if (_hero) {
     _hero->setPosition(bg.width / 2, bg.height / 2 - 50);
     _heroBg->addChild(_hero);
@@ -162,9 +164,11 @@ void HeroPanel::updateEquipments(const Vector<GoodsData*>& goods)
 {
   _power = EquipmentManager::getGoodsScoreSum(goods);
   _powerLabel->setString(std::to_string(_power));
-  const float labelWidth = _powerLabel->getBoundingBox().size.width;
-  const float y = _powerBanner->getContentSize().height / 2;
-  const float x = _powerBanner->getContentSize().width / 2 + 20;
+  // The power stands just above the frame.
+  const Size label = _powerLabel->getBoundingBox().size;
+  const float labelWidth = label.width;
+  const float y = _powerBanner->getBoundingBox().size.height + label.height / 2 + kPowerRise;
+  const float x = kPowerLeft;
   _powerLabel->setPosition(x, y);
   _rankSymbol->setPosition(x - labelWidth / 2 - _rankSymbol->getContentSize().width / 2, y);
 

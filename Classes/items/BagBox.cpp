@@ -6,6 +6,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/GoodsView.h"
+#include "net/ScreenKind.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
 #include "ui/GuideHooks.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kBagPageLogCode = 7;
 constexpr int kDestroyEffectZOrder = 999;
 constexpr float kGridTopInset = 85.0f;
+constexpr float kTabletScaleX = 1.15f;
+constexpr float kPressedScale = 1.1f;
 
 }  // namespace
 
@@ -60,16 +63,28 @@ bool BagBox::myInit(BagBoxListener* listener, int style, int firstPage)
 void BagBox::createBackground()
 {
   _background = Sprite::createWithSpriteFrameName(_style == 1 ? "ui_banner_itemlist_back.png" : "ui_banner_itemlist.png");
-  addChild(_background);
-  _highlight = Sprite::createWithSpriteFrameName("ui_banner_itemlist_highlight.png");
-  _highlight->setVisible(false);
-  addChild(_highlight);
+  Sprite* front = nullptr;
   if (_style == 1) {
-    auto* front = Sprite::createWithSpriteFrameName("ui_banner_itemlist_front.png");
+    front = Sprite::createWithSpriteFrameName("ui_banner_itemlist_front.png");
+    front->setName(kFrontName);
     auto* back = Sprite::createWithSpriteFrameName("ui_banner_itemlist_back1.png");
     back->setAnchorPoint(Vec2(0.5f, 1.0f));
     back->setPosition(front->getContentSize().width / 2, 0);
     front->addChild(back, -1);
+  }
+  // A tablet widens the list; the cells keep their size.
+  if (isIPadScreen()) {
+    _background->setScaleX(kTabletScaleX);
+    if (front) front->setScaleX(kTabletScaleX);
+  }
+  addChild(_background);
+  _highlight = Sprite::createWithSpriteFrameName("ui_banner_itemlist_highlight.png");
+  _highlight->setPosition(_background->getPosition());
+  _highlight->setScaleX(_background->getScaleX());
+  _highlight->setVisible(false);
+  addChild(_highlight);
+  if (front) {
+    front->setPosition(_background->getPosition());
     addChild(front);
   }
   _cellSize = SpriteFrameCache::getInstance()->getSpriteFrameByName("banner_itemlist_item.png")->getOriginalSize();
@@ -109,7 +124,7 @@ void BagBox::createPageButtons()
                                          Sprite::createWithSpriteFrameName("ui_btn_equipment_pageequipped_0.png"),
                                          Sprite::createWithSpriteFrameName("ui_btn_equipment_pageequipped_1.png"),
                                          [this](Ref*) { clickEquippedPage(); });
-    _wornButton->getSelectedImage()->setScale(1.1f);
+    FrameButton::scaleCentred(_wornButton->getSelectedImage(), kPressedScale);
     auto* menu = Menu::create(_wornButton, nullptr);
     const Size size = _wornButton->getContentSize();
     menu->setPosition(origin.x - box.width / 2 + size.width / 2 + 86, origin.y + box.height / 2 - size.height / 2 - 17);
@@ -125,7 +140,7 @@ void BagBox::createPageButtons()
                                     Sprite::createWithSpriteFrameName("ui_btn_equipment_page" + page + "_0.png"),
                                     Sprite::createWithSpriteFrameName("ui_btn_equipment_page" + page + "_2.png"),
                                     [this](Ref* sender) { clickPage(sender); });
-      item->getSelectedImage()->setScale(1.1f);
+      FrameButton::scaleCentred(item->getSelectedImage(), kPressedScale);
       item->setTag(i);
       menu = Menu::create(item, nullptr);
     } else {

@@ -24,6 +24,7 @@ class BagBox : public cocos2d::Node {
   static constexpr int kWornPage = -1;
   static constexpr int kClickSound = 140;
   static constexpr float kViewScale = 0.9f;
+  static constexpr const char* kFrontName = "BagListFront";
 
   static BagBox* create(BagBoxListener* listener, int style, int firstPage);
   ~BagBox() override;
@@ -53,6 +54,8 @@ class BagBox : public cocos2d::Node {
   const cocos2d::Vector<cocos2d::Menu*>& getPageButtons() const { return _pageButtons; }
   cocos2d::MenuItemSprite* getWornButton() const { return _wornButton; }
   cocos2d::Sprite* getBackground() const { return _background; }
+  cocos2d::Sprite* getHighlight() const { return _highlight; }
+  spine::SkeletonAnimation* getDestroyEffect() const { return _destroyEffect; }
 
  private:
   BagBox() = default;

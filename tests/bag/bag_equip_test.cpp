@@ -254,6 +254,10 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_FLOAT_EQ(panel->getPositionX(), panel->getContentSize().width / 2 + 90);
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
     EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), panel->getScale());
+    // The equipment power, above the panel's frames, stays under the attribute row too.
+    Label* power = panel->getPowerLabel();
+    const Rect powerDrawn = RectApplyTransform(power->getBoundingBox(), power->getParent()->getNodeToWorldTransform());
+    EXPECT_LE(powerDrawn.getMaxY(), defence->getPositionY() - defence->getContentSize().height / 2 + 0.5f);
     if (c.bannerScaleX != 1.0f) {
       // The iPad's detail box: the phone's 0.75 times 0.89 (the box's art is drawn larger than the
       // page's), 60 points in from the right, 2 above the panel and clear of the hero panel beside it.
@@ -279,6 +283,13 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
       const float rowBottom = defence->getPositionY() - defence->getContentSize().height / 2;
       EXPECT_LE(drawn(panel).getMaxY(), rowBottom + 0.5f);
       test_support::checkShot(driver, "bag_equipment", "ipad", 2);
+    } else {
+      // The phone's detail box: 14 points in from the right, level with the hero panel.
+      Node* box = page->getChildByName("BagDetailBox");
+      ASSERT_NE(box, nullptr);
+      EXPECT_FLOAT_EQ(box->getScale(), 0.75f);
+      EXPECT_FLOAT_EQ(box->getPositionX(), win.width - box->getContentSize().width * 0.75f / 2 - 14);
+      EXPECT_FLOAT_EQ(box->getPositionY(), panel->getPositionY());
     }
     page->removeFromParent();
     page = nullptr;
@@ -752,6 +763,30 @@ TEST_F(EquipPage, WithoutAHeroInTheRulesObjectLabelsAreWrittenButKeepTheirColour
   EXPECT_EQ(page->attributeLabel("atk_max")->getString(), std::to_string(own->atk_max - 500));
 }
 
+// Without a dungeon hero nothing is written: the row keeps its first "0"s, the minimum 6 points
+// left of the dash and the maximum 4 points right of it, and the panel keeps its empty list.
+TEST_F(EquipPage, WithoutAHeroThePageKeepsItsFirstZerosApartFromTheDash)
+{
+  add(kSword);
+  GameLogic::getInstance()->removeHero();
+  open();
+  Node* dash = page->getChildByName("BagAttackDash");
+  ASSERT_NE(dash, nullptr);
+  Label* low = page->attributeLabel("atk_min");
+  Label* high = page->attributeLabel("atk_max");
+  ASSERT_TRUE(low && high);
+  for (const char* name : {"atk_min", "atk_max", "defence", "mage"}) {
+    EXPECT_EQ(page->attributeLabel(name)->getString(), "0") << name;
+  }
+  const float dashHalf = dash->getBoundingBox().size.width / 2;
+  EXPECT_FLOAT_EQ(low->getPositionX(), dash->getPositionX() - dashHalf - low->getBoundingBox().size.width / 2 - 6);
+  EXPECT_FLOAT_EQ(high->getPositionX(), dash->getPositionX() + dashHalf + high->getBoundingBox().size.width / 2 + 4);
+  EXPECT_FLOAT_EQ(low->getPositionY(), dash->getPositionY());
+  EXPECT_FLOAT_EQ(high->getPositionY(), dash->getPositionY());
+  EXPECT_TRUE(page->getHeroPanel()->getAdapter().empty());
+  EXPECT_EQ(page->getHeroPanel()->getPower(), 0);
+}
+
 TEST_F(EquipPage, ARefreshRecomputesTheHeroBeforeItShowsItsOwnValues)
 {
   open();
@@ -801,6 +836,22 @@ TEST_F(EquipPage, OnlyTheAttackDefenceAndMagicValuesShowTheOthersAreStillWritten
     const bool shown = name == "atk_min" || name == "atk_max" || name == "defence" || name == "mage";
     EXPECT_EQ(label->isVisible(), shown) << name;
     EXPECT_EQ(label->getString(), panel::textOf(value, HeroManager::getInstance()->getUseData())) << name;
+  }
+  // The hidden table keeps its eight captions and ten elemental icons.
+  for (const char* id : {"511015", "511033", "511012", "511032", "511017", "511018", "511013", "511031"}) {
+    auto* caption = dynamic_cast<Label*>(page->getChildByName(std::string(BagEquipLayer::kTableCaptionPrefix) + id));
+    ASSERT_NE(caption, nullptr) << id;
+    EXPECT_EQ(caption->getString(), LocalString::getLocalString(id));
+    EXPECT_FALSE(caption->isVisible()) << id;
+    EXPECT_EQ(caption->getColor(), Color3B(57, 42, 0)) << id;
+  }
+  for (const char* row : {"_1", "_2"}) {
+    for (const char* element : {"fire", "water", "wood", "light", "dark"}) {
+      const std::string frame = std::string("symbol_monsterattribute_") + element + row + ".png";
+      Node* icon = page->getChildByName(BagEquipLayer::kTableIconPrefix + frame);
+      ASSERT_NE(icon, nullptr) << frame;
+      EXPECT_FALSE(icon->isVisible()) << frame;
+    }
   }
 }
 

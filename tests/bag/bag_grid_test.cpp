@@ -3,6 +3,7 @@
 #include "BagTestSupport.h"
 
 #include "actors/Hero.h"
+#include "app/AppDelegate.h"
 #include "dungeon/runtime/GameLogic.h"
 
 #include "items/BagBox.h"
@@ -14,6 +15,12 @@
 #include "ui/GuideHooks.h"
 #include "../support/GuideSteps.h"
 #include "ui/SafeFormat.h"
+
+#include "cocos2d/spine/AnimationState.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <tuple>
+#include <vector>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -179,6 +186,112 @@ TEST_F(BagGrid, CellsHangEightyFivePointsBelowTheTopAndPageButtonsStandFivePoint
   }
 }
 
+// Puts the view on a frame with the design the game picks for it; the old frame comes back after.
+class FrameSwitch {
+ public:
+  FrameSwitch() : _view(Director::getInstance()->getOpenGLView())
+  {
+    _frame = _view->getFrameSize();
+    _design = _view->getDesignResolutionSize();
+    _policy = _view->getResolutionPolicy();
+  }
+  ~FrameSwitch()
+  {
+    _view->setFrameSize(_frame.width, _frame.height);
+    _view->setDesignResolutionSize(_design.width, _design.height, _policy);
+  }
+  void use(const Size& frame)
+  {
+    _view->setFrameSize(frame.width, frame.height);
+    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(frame);
+    _view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
+  }
+  Size phone() const { return _frame; }
+
+ private:
+  GLView* _view;
+  Size _frame, _design;
+  ResolutionPolicy _policy;
+};
+
+// A tablet widens the list by 1.15 (its front, highlight and destroy effect with it) and the page
+// buttons move with its wider edge; the cells keep their places.
+TEST_F(BagGrid, ATabletWidensTheListAndItsEffectsButNotTheCells)
+{
+  FrameSwitch frames;
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_general_bag.plist");
+  const Size back = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_itemlist_back.png")->getOriginalSize();
+  const Size cell = SpriteFrameCache::getInstance()->getSpriteFrameByName("banner_itemlist_item.png")->getOriginalSize();
+  for (const auto& [screen, frame, scaleX] : {std::tuple{"a phone", frames.phone(), 1.0f},
+                                              std::tuple{"an iPad", Size(768, 1024), 1.15f}}) {
+    SCOPED_TRACE(screen);
+    frames.use(frame);
+    Vector<GoodsData*> goods;
+    goods.pushBack(add(kSword));
+    BagBox* box = BagBox::create(nullptr, 1, 1);
+    ASSERT_NE(box, nullptr);
+    scene->addChild(box);
+    box->setGoodsList(goods);
+    EXPECT_FLOAT_EQ(box->getBackground()->getScaleX(), scaleX);
+    EXPECT_FLOAT_EQ(box->getBackground()->getScaleY(), 1.0f);
+    Node* front = box->getChildByName(BagBox::kFrontName);
+    ASSERT_NE(front, nullptr);
+    EXPECT_FLOAT_EQ(front->getScaleX(), scaleX);
+    EXPECT_EQ(front->getPosition(), box->getBackground()->getPosition());
+    EXPECT_FLOAT_EQ(box->getHighlight()->getScaleX(), scaleX);
+    EXPECT_EQ(box->getHighlight()->getPosition(), box->getBackground()->getPosition());
+    EXPECT_FALSE(box->getHighlight()->isVisible());
+    EXPECT_FLOAT_EQ(box->getContentSize().width, back.width * scaleX);
+    ASSERT_EQ(box->getAdapter().size(), 1);
+    EXPECT_FLOAT_EQ(box->getAdapter().at(0)->getPositionX(), -cell.width * 7 / 2 + cell.width / 2) << "cells stay put";
+    // The worn-goods button stands 86 points in from the widened left edge, 17 under the top.
+    Node* worn = box->getWornButton()->getParent();
+    const Size wornSize = box->getWornButton()->getContentSize();
+    EXPECT_FLOAT_EQ(worn->getPositionX(), -back.width * scaleX / 2 + wornSize.width / 2 + 86);
+    EXPECT_FLOAT_EQ(worn->getPositionY(), back.height / 2 - wornSize.height / 2 - 17);
+
+    box->showDestroyEffect();
+    spine::SkeletonAnimation* effect = box->getDestroyEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getParent(), box);
+    EXPECT_EQ(effect->getLocalZOrder(), 999);
+    EXPECT_FLOAT_EQ(effect->getTimeScale(), 2.0f);
+    EXPECT_FLOAT_EQ(effect->getScaleX(), scaleX);
+    EXPECT_EQ(effect->getPosition(), box->getBackground()->getPosition());
+    spine::spTrackEntry* playing = effect->getCurrent(0);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->animation->name, "fx_itemdestroy_line");
+    EXPECT_TRUE(playing->loop);
+    box->showDestroyEffect();
+    int effects = 0;
+    for (Node* child : box->getChildren()) effects += dynamic_cast<spine::SkeletonAnimation*>(child) ? 1 : 0;
+    EXPECT_EQ(effects, 1) << "a second effect replaces the first";
+    box->removeDestroyEffect();
+    EXPECT_FALSE(box->hasDestroyEffect());
+    box->removeFromParent();
+  }
+}
+
+// The pressed look of every page button is its frame 1.1 times as large around the same centre.
+TEST_F(BagGrid, PressedPageButtonsGrowAroundTheirCentre)
+{
+  game()->setBagPageCount(2);
+  BagBox* box = BagBox::create(nullptr, 1, 1);
+  ASSERT_NE(box, nullptr);
+  std::vector<MenuItemSprite*> buttons{box->getWornButton()};
+  for (Menu* menu : box->getPageButtons()) buttons.push_back(static_cast<MenuItemSprite*>(menu->getChildren().front()));
+  for (MenuItemSprite* button : buttons) {
+    SCOPED_TRACE(button->getName());
+    Node* pressed = button->getSelectedImage();
+    ASSERT_NE(pressed, nullptr);
+    const Size size = button->getContentSize();
+    EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+    const Rect drawn = pressed->getBoundingBox();
+    EXPECT_NEAR(drawn.getMidX(), size.width / 2, 1e-3f);
+    EXPECT_NEAR(drawn.getMidY(), size.height / 2, 1e-3f);
+  }
+}
+
 TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmBuysWithTheTownGoldOfModeOne)
 {
   game()->setBagPageCount(1);
@@ -223,8 +336,18 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(weapon->getPosition(), panel->getViewArr().at(HeroPanel::slotOfPart(sword->getPart()))->getPosition());
   EXPECT_FALSE(panel->getSetMenu()->isVisible()) << "a panel without a listener has no set button";
-  // The rank symbol touches the power label's left edge.
+  // The power frame lies on the background; the power stands 58 points in and 10 above the frame.
   Label* power = panel->getPowerLabel();
+  Node* frame = panel->getChildByName("lineSp");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(power->getParent(), frame);
+  EXPECT_EQ(frame->getPosition(), panel->getChildByName("_heroBg")->getPosition());
+  EXPECT_FLOAT_EQ(power->getPositionX(), 58);
+  EXPECT_FLOAT_EQ(power->getPositionY(),
+                  frame->getBoundingBox().size.height + power->getBoundingBox().size.height / 2 + 10);
+  EXPECT_FLOAT_EQ(power->getScale(), 0.75f);
+  EXPECT_EQ(power->getColor(), Color3B(57, 42, 0));
+  // The rank symbol touches the power label's left edge.
   Sprite* rank = nullptr;
   for (Node* child : power->getParent()->getChildren()) {
     if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && child != power) rank = sprite;
@@ -233,6 +356,33 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   EXPECT_FLOAT_EQ(rank->getPositionX(),
                   power->getPositionX() - power->getBoundingBox().size.width / 2 - rank->getContentSize().width / 2);
   EXPECT_FLOAT_EQ(rank->getPositionY(), power->getPositionY());
+}
+
+// Three slots down each side, a hundred points apart and level with the background's centre in
+// the middle; the helm above and the boots below the figure.
+TEST_F(BagGrid, TheSlotsStandInThreeRowsAHundredPointsApartBesideTheFigure)
+{
+  HeroPanel* panel = HeroPanel::create({}, nullptr, nullptr);
+  scene->addChild(panel);
+  const Vec2 centre = panel->getChildByName("_heroBg")->getPosition();
+  const auto slot = [panel](int index) { return panel->getViewArr().at(index)->getPosition(); };
+  ASSERT_EQ(panel->getViewArr().size(), HeroPanel::kSlotCount);
+  const float right = slot(1).x;  // amulet, armour, trousers
+  const float left = slot(5).x;   // gloves, weapon, ring
+  EXPECT_GT(right, centre.x);
+  EXPECT_FLOAT_EQ(right - centre.x, centre.x - left);
+  const struct {
+    int index;
+    float x, dy;
+  } column[] = {{1, right, 100}, {2, right, 0}, {3, right, -100}, {5, left, -100}, {6, left, 0}, {7, left, 100}};
+  for (const auto& c : column) {
+    EXPECT_FLOAT_EQ(slot(c.index).x, c.x) << c.index;
+    EXPECT_FLOAT_EQ(slot(c.index).y, centre.y + c.dy) << c.index;
+  }
+  EXPECT_FLOAT_EQ(slot(0).x, centre.x) << "helm";
+  EXPECT_GT(slot(0).y, centre.y + 100);
+  EXPECT_FLOAT_EQ(slot(4).x, centre.x) << "boots";
+  EXPECT_LT(slot(4).y, centre.y - 100);
 }
 
 TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)
