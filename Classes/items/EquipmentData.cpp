@@ -62,13 +62,6 @@ std::optional<SqlValue> attrValue(const BaseData* record, const cocos2d::ValueMa
   return SqlValue(static_cast<long long>(found->second.asInt()));
 }
 
-int rowInt(const SqlRow& row, const char* column, bool& present)
-{
-  const auto found = row.find(column);
-  present = found != row.end();
-  return present ? goodstables::toInt(found->second) : 0;
-}
-
 int rowInt(const goodsstore::RowView& row, const char* column, bool& present)
 {
   const std::string* found = row.find(column);
@@ -744,20 +737,6 @@ void EquipmentData::applyAttrRow(EquipmentData* equipment, int attrType,
     setRetained(equipment->_enchantAttr, record);
   } else {
     cocos2d::log("error type attrTyep=%d", attrType);
-  }
-}
-
-void EquipmentData::loadAttrRows(EquipmentData* equipment, const std::vector<SqlRow>& rows)
-{
-  for (const SqlRow& row : rows) {
-    bool present = false;
-    const int attrType = rowInt(row, "attr_type", present);
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const auto& [column, text] : row) {
-      if (column == "id" || column == "have_id" || column == "attr_type") continue;
-      if (goodstables::toFloat(text) != 0.0f) values.emplace_back(column, text);
-    }
-    applyAttrRow(equipment, attrType, values);
   }
 }
 

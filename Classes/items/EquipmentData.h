@@ -72,7 +72,6 @@ class EquipmentData : public GoodsData {
   SqlBatch getUpdateSql(bool temp) const override;
   static cocos2d::Vector<EquipmentData*> loadFromTable(int mode, bool temp, int location);
   static bool initWithRow(EquipmentData* equipment, int mode, const goodsstore::RowView& row);
-  static void loadAttrRows(EquipmentData* equipment, const std::vector<SqlRow>& rows);
   // One stored attribute row: its type and the columns holding a non-zero value.
   static void applyAttrRow(EquipmentData* equipment, int attrType,
                            const std::vector<std::pair<std::string, std::string>>& values);
