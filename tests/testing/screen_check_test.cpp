@@ -228,8 +228,9 @@ TEST_F(ScreenCheckTest, TextOverACaptionedFrameIsAFault)
 // Text drawn before a captioned frame lies under it: the frame's words are seen, not written over.
 TEST_F(ScreenCheckTest, TextUnderACaptionedFrameIsNotWrittenOverIt)
 {
-  Label* close = label("Close", Vec2(320, 300), 1);
-  Sprite* ok = sprite("ui_tips_btn_ok.png", Vec2(320, 300));
+  // The words reach past the frame, so they stay in sight beside it.
+  Label* close = label("Close the window and go on", Vec2(320, 300), 1);
+  Sprite* ok = sprite("ui_tips_btn_ok.png", Vec2(320 + close->getBoundingBox().size.width / 2, 300));
   _scene->reorderChild(close, 0);
   _scene->reorderChild(ok, 1);
   EXPECT_EQ(faults().find("caption of sprite"), std::string::npos) << faults();
