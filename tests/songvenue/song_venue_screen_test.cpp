@@ -79,6 +79,19 @@ bool press(Node* root, const std::string& name)
   return true;
 }
 
+// The bar rests with its foot 50 below the window's and its buttons 66 up the bar: a button
+// whose picture is taller than their 16 points above the window's foot is cut off.
+bool buttonInWindow(Node* root, const std::string& name)
+{
+  auto* menu = dynamic_cast<Menu*>(findNamed(root, name));
+  if (!menu || menu->getChildren().empty()) return false;
+  Node* item = menu->getChildren().front();
+  const Vec2 low = item->convertToWorldSpace(Vec2::ZERO);
+  const Vec2 high = item->convertToWorldSpace(Vec2(item->getContentSize()));
+  const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  return window.containsPoint(low) && window.containsPoint(high);
+}
+
 constexpr unsigned kDrawSeed = 7;
 
 class SongVenueScreens : public ::testing::TestWithParam<test_support::TestLanguage> {
@@ -257,6 +270,7 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_EQ(screen->detailBox()->song(), nullptr);
   EXPECT_EQ(bar->countdownLabel()->getString(), SongVenueBottomView::formatTime(performed->showTime - 1));
   EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 2);
+  EXPECT_TRUE(buttonInWindow(bar, "SongStop"));
   frame("venue_performing");
 
   // The server's clock passes the end: the next look judges it over.
@@ -273,6 +287,7 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
     EXPECT_FLOAT_EQ(awards->getPositionX(), fs.width / 2 - as.width / 2 + 33);
     EXPECT_FLOAT_EQ(awards->getPositionY(), fs.height / 2 - as.height / 2 + 25);
   }
+  EXPECT_TRUE(buttonInWindow(bar, "SongReceive"));
   frame("venue_finished");
 
   const size_t stonesBefore = AttributeStoneManager::getInstance()->getStones().size();
