@@ -396,18 +396,26 @@ TEST_F(ScreenCheckTest, AWordBrokenBetweenTwoLinesIsAFaultInALanguageWrittenWith
   };
   const char* lang = std::getenv("LANG");
   const std::string before = lang ? lang : "";
-  Label* shown = label("", Vec2(320, 600));
-  shown->setWidth(110);
-  for (const auto& c : cases) {
-    shown->setLineBreakWithoutSpace(c.breakAnywhere);
-    shown->setString(c.text);
-    ASSERT_GE(shown->getStringNumLines(), 2) << c.text;
-    test_support::useLocale(test_support::kGerman.locale);
-    EXPECT_EQ(faults().find("between two lines") != std::string::npos, c.fault) << c.text;
-    // Chinese and Japanese lines break between any two characters.
-    test_support::useLocale(test_support::kChinese.locale);
-    EXPECT_EQ(faults().find("between two lines"), std::string::npos) << c.text;
+  // A bitmap-font label and a system font label of the same width.
+  Label* bitmap = label("", Vec2(320, 600));
+  Label* system = Label::createWithSystemFont("", "Arial", 24);
+  system->setPosition(320, 300);
+  _scene->addChild(system);
+  for (Label* shown : {bitmap, system}) {
+    shown->setWidth(110);
+    for (const auto& c : cases) {
+      shown->setLineBreakWithoutSpace(c.breakAnywhere);
+      shown->setString(c.text);
+      ASSERT_GE(shown->getStringNumLines(), 2) << c.text;
+      test_support::useLocale(test_support::kGerman.locale);
+      EXPECT_EQ(faults().find("between two lines") != std::string::npos, c.fault) << c.text;
+      // Chinese and Japanese lines break between any two characters.
+      test_support::useLocale(test_support::kChinese.locale);
+      EXPECT_EQ(faults().find("between two lines"), std::string::npos) << c.text;
+    }
+    shown->setString("");
   }
+  Label* shown = bitmap;
   test_support::useLocale(test_support::kEnglish.locale);
   // A word that fits its box whole is no fault.
   shown->setLineBreakWithoutSpace(false);

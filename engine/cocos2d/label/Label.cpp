@@ -337,6 +337,7 @@ void Label::layoutBMFont()
   const TextLayout layout{_labelWidth > 0 ? _labelWidth : _maxLineWidth, _additionalKerning, _lineBreakWithoutSpace};
   _lines = _text.empty() ? std::vector<LaidOutLine>() : layout.layout(glyphsInFont(), BMFontMeasure(font));
   _numLines = int(_lines.size());
+  _brokenWord.clear();
   float widest = 0;
   for (const LaidOutLine& line : _lines) {
     widest = std::max(widest, line.width);
@@ -411,6 +412,7 @@ void Label::renderSystemFont()
     logMissingGlyphsOnce();
   }
   _numLines = rendered.lineCount;
+  _brokenWord = codePointsToUtf8(rendered.brokenWord);
   _fontLineHeight = rendered.lineHeight;
   setContentSize(Size(float(rendered.contentWidth), float(rendered.contentHeight)));
   CC_SAFE_RELEASE_NULL(_textTexture);

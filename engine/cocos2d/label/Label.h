@@ -54,6 +54,9 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   // In characters (code points).
   int getStringLength() const { return static_cast<int>(_text.size()); }
   int getStringNumLines() const;
+  // The word a system font label's wrapping broke inside, or an empty text (a bitmap-font label
+  // keeps none).
+  const std::string& getBrokenWord() const { return _brokenWord; }
 
   void setAlignment(TextHAlignment hAlignment) { setHorizontalAlignment(hAlignment); }
   void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
@@ -179,6 +182,7 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   bool _missingGlyphsLogged = false;
   bool _outlineWarned = false;
   int _numLines = 0;
+  std::string _brokenWord;
 
   // BMFont layout, kept for re-colouring.
   std::vector<LaidOutLine> _lines;

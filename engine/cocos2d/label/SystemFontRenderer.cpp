@@ -313,6 +313,7 @@ RenderedText TextRasterizer::run(std::u32string_view text)
   _textHeight = _lineHeight * lines.size();
   out.lineCount = int(lines.size());
   out.lineHeight = _lineHeight;
+  out.brokenWord = TextLayout::brokenWord(kept, lines);
   placeBox(out, textWidth, _textHeight);
   if (out.pixelsWide == 0 || out.pixelsHigh == 0) {
     return out;

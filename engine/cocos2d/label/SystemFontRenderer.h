@@ -43,6 +43,7 @@ struct RenderedText {
   int lineCount = 0;
   float lineHeight = 0;
   bool missingGlyphs = false;  // some characters had no glyph in the font and were left out
+  std::u32string brokenWord;   // the word the wrapping broke inside (TextLayout::brokenWord)
   bool fontFailed = false;     // the font file could not be opened
 };
 

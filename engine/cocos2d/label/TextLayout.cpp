@@ -207,4 +207,31 @@ float TextLayout::alignBlock(TextVAlignment alignment, float boxHeight, float te
   }
 }
 
+bool TextLayout::isWordLetter(char32_t c)
+{
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F);
+}
+
+std::u32string TextLayout::brokenWord(std::u32string_view text, const std::vector<LaidOutLine>& lines)
+{
+  size_t at = 0;  // in text, after the letters laid out so far
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (const LaidOutLetter& letter : lines[i].letters) {
+      while (at < text.size() && text[at] != letter.codePoint) ++at;
+      ++at;
+    }
+    if (i + 1 == lines.size() || lines[i].letters.empty() || lines[i + 1].letters.empty() || at >= text.size()) {
+      continue;
+    }
+    if (text[at] == lines[i + 1].letters.front().codePoint && isWordLetter(text[at]) && isWordLetter(text[at - 1])) {
+      size_t start = at, end = at;
+      while (start > 0 && isWordLetter(text[start - 1])) --start;
+      while (end < text.size() && isWordLetter(text[end])) ++end;
+      return std::u32string(text.substr(start, end - start));
+    }
+  }
+  return {};
+}
+
 NS_CC_END

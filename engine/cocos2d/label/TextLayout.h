@@ -3,6 +3,7 @@
 #include "cocos2d/base/Macros.h"
 #include "cocos2d/base/Types.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct TextLayout {
   bool breakWithoutSpace = false;
 
   std::vector<LaidOutLine> layout(std::u32string_view text, const GlyphMeasure& measure) const;
+
+  // The word of text that laid-out lines break inside (a line ending in a letter of a script
+  // written with spaces, or a digit, whose next line goes on with the same word, nothing dropped
+  // between them), or an empty text. text is what was laid out.
+  static std::u32string brokenWord(std::u32string_view text, const std::vector<LaidOutLine>& lines);
+  // A letter of a script written with spaces between words (Latin, Greek, Cyrillic) or a digit.
+  static bool isWordLetter(char32_t c);
 
   // Where a line starts within a box of boxWidth.
   static float alignLine(TextHAlignment alignment, float boxWidth, float lineWidth);

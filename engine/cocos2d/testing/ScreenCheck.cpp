@@ -119,19 +119,15 @@ std::vector<Rect> letterPlaces(Label* label)
   return places;
 }
 
-// A letter of a script written with spaces between words (Latin, Greek, Cyrillic) or a digit.
-bool isWordLetter(char32_t c)
-{
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x52F);
-}
-
-// The word a bitmap-font label's wrapping breaks inside (a line ending in a letter whose next line
-// goes on with the same word, nothing dropped between them), or an empty text.
+// The word a label's wrapping breaks inside (a line ending in a letter whose next line goes on
+// with the same word, nothing dropped between them), or an empty text. A system font label
+// knows its own lines.
 std::string brokenWord(Label* label)
 {
-  BMFontConfiguration* config =
-      label->getLabelType() == Label::LabelType::BMFONT ? BMFontConfiguration::create(label->getBMFontFilePath()) : nullptr;
+  if (label->getLabelType() != Label::LabelType::BMFONT) {
+    return label->getBrokenWord();
+  }
+  BMFontConfiguration* config = BMFontConfiguration::create(label->getBMFontFilePath());
   const float width = label->getWidth() > 0 ? label->getWidth() : label->getMaxLineWidth();
   if (!config || width <= 0 || label->getStringNumLines() < 2) {
     return {};
@@ -142,26 +138,9 @@ std::string brokenWord(Label* label)
   // The label's own layout: breaking at spaces, else between any two letters.
   for (const bool anywhere : {false, true}) {
     const std::vector<LaidOutLine> lines = TextLayout{width, label->getAdditionalKerning(), anywhere}.layout(text, font);
-    if (static_cast<int>(lines.size()) != label->getStringNumLines()) {
-      continue;
+    if (static_cast<int>(lines.size()) == label->getStringNumLines()) {
+      return codePointsToUtf8(TextLayout::brokenWord(text, lines));
     }
-    size_t at = 0;  // in text, after the letters laid out so far
-    for (size_t i = 0; i < lines.size(); ++i) {
-      for (const LaidOutLetter& letter : lines[i].letters) {
-        while (at < text.size() && text[at] != letter.codePoint) ++at;
-        ++at;
-      }
-      if (i + 1 == lines.size() || lines[i].letters.empty() || lines[i + 1].letters.empty() || at >= text.size()) {
-        continue;
-      }
-      if (text[at] == lines[i + 1].letters.front().codePoint && isWordLetter(text[at]) && isWordLetter(text[at - 1])) {
-        size_t start = at, end = at;
-        while (start > 0 && isWordLetter(text[start - 1])) --start;
-        while (end < text.size() && isWordLetter(text[end])) ++end;
-        return codePointsToUtf8(text.substr(start, end - start));
-      }
-    }
-    return {};
   }
   return {};
 }
