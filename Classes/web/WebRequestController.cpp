@@ -506,7 +506,8 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
     _awardReady = true;
     return;
   }
-  if (!web_json::member(*reply.object(), "status")) {
+  // A "status" of another type counts as none.
+  if (!web_json::intMember(*reply.object(), "status")) {
     _awardReady = true;
   }
   const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;

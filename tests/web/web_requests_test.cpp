@@ -16,6 +16,7 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <regex>
 
@@ -401,6 +402,29 @@ TEST_F(WebRequestsTest, MailAwardsGrantOnlyClaimedMailsOnceEveryReplyIsIn)
   ASSERT_TRUE(stepUntil([&] { return refreshes == 3; }));
   EXPECT_EQ(server.requestsTo("/vorn/v1/client/messagedel/pk/7")[0].body, R"({"id":[2,3]})");
   cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+// A claim reply whose "status" is no integer has no status: it closes the batch at once, while
+// the batch's other claims are still out.
+TEST_F(WebRequestsTest, AClaimReplyWithAStatusOfAnotherTypeClosesTheBatchAtOnce)
+{
+  DataController::setWebUserID("7");
+  server.on("POST /vorn/v1/client/message/1/reward/pk/7", CannedReply{200, R"({"status":"0","data":"1"})"});
+  std::atomic<bool> release{false};
+  server.on("POST /vorn/v1/client/message/2/reward/pk/7", [&release](const SeenRequest&) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return CannedReply{200, R"({"status":0,"data":"2"})"};
+  });
+  web()->httpRequestReceiveAward({1, 2});
+  EXPECT_FALSE(web()->isMailAwardReady());
+  const bool firstIn = stepUntil([&] {
+    return server.requestsTo("/vorn/v1/client/message/2/reward/pk/7").size() == 1 && WebRequestFrame::requestsInFlight() == 1;
+  });
+  const bool closed = web()->isMailAwardReady();
+  release = true;
+  ASSERT_TRUE(firstIn);
+  EXPECT_TRUE(closed) << "the text \"status\" counts as none";
+  ASSERT_TRUE(allAnswered());
 }
 
 TEST_F(WebRequestsTest, ActivityCallbackReportsTheOutcome)
