@@ -127,6 +127,17 @@ void logSwitchFailure(const WebReply& reply, bool withCode)
   }
 }
 
+// The lines of the product extras and more-games handlers: any reply but a success with code 200
+// has failed.
+void logDocumentFailure(const WebReply& reply)
+{
+  if (!reply.responded()) {
+    std::printf("no response!\n");
+  } else if (!reply.isOk()) {
+    std::printf("response failed!\n");
+  }
+}
+
 // The line of two spaces the function-server handlers write when nothing came back.
 void logNoReply(const WebReply& reply)
 {
@@ -664,7 +675,7 @@ void WebRequestController::httpRequestIAPfile()
 
 void WebRequestController::onIapReply(const WebReply& reply)
 {
-  logSwitchFailure(reply, false);
+  logDocumentFailure(reply);
   HttpRequestIAPServerListener* listener = _iapListener;
   if (!listener) {
     return;
@@ -691,7 +702,7 @@ void WebRequestController::httpRequestMoreGame()
   WebRequestFrame::send(
       requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
       [](const WebReply& reply) {
-        logSwitchFailure(reply, false);
+        logDocumentFailure(reply);
         const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
         cocos2d::__Dictionary* list = root ? moreGameDictionary(*root) : nullptr;
         if (list) DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(list);

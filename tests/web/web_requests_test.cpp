@@ -343,6 +343,25 @@ TEST_F(WebRequestsTest, FailedRepliesWriteTheirHandlersLines)
   EXPECT_EQ(countOf(printed, "  \n"), 2u) << "the version list and the activities: " << printed;
 }
 
+// The product extras and the more-games list take only a success with code 200; any other
+// answer, a 201 too, is written as failed.
+TEST_F(WebRequestsTest, TheSwitchServersDocumentsWriteAnyCodeButTwoHundredAsFailed)
+{
+  for (int code : {201, 404}) {
+    SCOPED_TRACE(code);
+    server.on("GET /iapSwitch/", CannedReply{code, R"({"IAP_1":{"EXTRA_DIAMOND":"5"}})"});
+    server.on("GET /moregamesSwitch/", CannedReply{code, "{}"});
+    ::testing::internal::CaptureStdout();
+    web()->httpRequestIAPfile();
+    web()->httpRequestMoreGame();
+    const bool answered = allAnswered();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(countOf(printed, "response failed!\n"), 2u) << printed;
+    EXPECT_EQ(printed.find(std::to_string(code) + "\n"), std::string::npos) << "no code line: " << printed;
+  }
+}
+
 TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
 {
   DataController::setWebUserID("");
