@@ -335,11 +335,17 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     _onUpdateDue(forced);
   }
   // The maze link is read only beside the maze flag.
+  // The game state holds them too (simplified Chinese only, as it reads them at its start), so
+  // the logo that follows already knows.
   if (const rapidjson::Value* maze = web_json::boolMember(*root, "maze")) {
+    GameController* game = GameController::getInstance();
+    const bool chinese = GameController::getLanguage() == 1;
     DataController::setIncredibleMaze(maze->GetBool());
+    if (chinese) game->setIsMaze(maze->GetBool());
     if (web_json::textMember(*root, "mazeUrl")) {
       const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
       DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
+      if (chinese) game->setMazeUrl(DataController::getUrlMaze());
     }
   }
   s.cellPhoneBinding = s.cellPhoneBinding || web_json::boolOf(*root, "isCellPhoneBinding");

@@ -294,6 +294,34 @@ TEST_F(WebRequestsTest, TheJumpLinkAsksTheChannelOfTheLanguage)
   ASSERT_TRUE(allAnswered());
 }
 
+// The version list's maze flag and link reach the game state at once in simplified Chinese (the
+// logo screen reads them there); other languages have no maze.
+TEST_F(WebRequestsTest, TheMazeOfTheVersionListReachesTheGameStateInChinese)
+{
+  AppDelegate app;  // the language is the application's
+  GameController* game = GameController::getInstance();
+  for (const test_support::TestLanguage& language : {test_support::kChinese, test_support::kEnglish}) {
+    SCOPED_TRACE(language.code);
+    test_support::useLocale(language.locale);
+    const bool chinese = std::string(language.code) == "zh";
+    game->setIsMaze(false);
+    game->setMazeUrl("");
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"maze":true,"mazeUrl":"https://maze.example/"})"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(game->getIsMaze(), chinese);
+    EXPECT_EQ(game->getMazeUrl(), chinese ? "https://maze.example/" : "");
+    EXPECT_TRUE(DataController::getIncredibleMaze());
+    // A later list turns the maze off and, without a link, keeps the link.
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"maze":false})"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_FALSE(game->getIsMaze());
+    EXPECT_EQ(game->getMazeUrl(), chinese ? "https://maze.example/" : "");
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+}
+
 TEST_F(WebRequestsTest, TheLastJumpLinkWins)
 {
   server.on("GET /vorn/v1/client/jump",
