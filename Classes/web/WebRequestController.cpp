@@ -382,14 +382,10 @@ void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
     return;
   }
   const rapidjson::Value* data = reply.data();
-  // The player key is an integer; it is stored as its decimal text. A negative one is refused.
+  // The player key is an integer; it is stored as its decimal text.
   if (const rapidjson::Value* key = data && data->IsObject() ? web_json::intMember(*data, "pk") : nullptr) {
-    if (key->GetInt() >= 0) {
-      DataController::setWebUserID(std::to_string(key->GetInt()));
-      if (_onLogin) _onLogin(loadingType);
-    } else {
-      std::printf("role login: player key ignored, below 0\n");
-    }
+    DataController::setWebUserID(std::to_string(key->GetInt()));
+    if (_onLogin) _onLogin(loadingType);
   }
   httpRequestMailData();
   httpRequestPubURL();

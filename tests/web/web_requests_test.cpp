@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <cstdio>
 #include <regex>
 
 using namespace web_test;
@@ -157,11 +158,21 @@ TEST_F(WebRequestsTest, LoginSignsWithTheSaltStoresThePlayerKeyAndFetchesMailJum
 {
   DataController::setKTPlayUserNickName("");
   server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":42}})"});
+  const long long before = MyUtil::getCurrentTimeLong();
   web()->httpRequestPlayerLogin(4);
+  const long long after = MyUtil::getCurrentTimeLong();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
   const SeenRequest login = server.requests()[0];
   const std::string name = DataController::getKTPlayUserNickName();
   EXPECT_TRUE(std::regex_match(name, std::regex("ID[0-9]{8}"))) << name;
+  // "ID" and the clock's last eight digits, leading zeros kept.
+  bool fromTheClock = false;
+  for (long long now = before; now <= after; ++now) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "ID%08lld", now % 100000000LL);
+    fromTheClock = fromTheClock || name == expected;
+  }
+  EXPECT_TRUE(fromTheClock) << name << " made between " << before << " and " << after;
   const std::string account = GameController::getInstance()->getPlayerMarkId();
   EXPECT_EQ(login.body, R"({"account":")" + account + R"(","name":")" + name + R"("})");
   EXPECT_EQ(login.authorization, "Bearer " + md5(account + name + kTestSalt));
@@ -201,7 +212,7 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
 {
   DataController::setWebUserID("");
   for (const char* reply : {R"({"status":0,"data":{"pk":"1/../../x"}})", R"({"status":0,"data":{"pk":"42"}})",
-                            R"({"status":0,"data":{"pk":-3}})", R"({"status":0,"data":{"pk":4.5}})", R"({"status":1,"data":{"pk":7}})",
+                            R"({"status":0,"data":{"pk":4.5}})", R"({"status":1,"data":{"pk":7}})",
                             R"({"status":0})"}) {
     server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, reply});
     const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
@@ -212,18 +223,21 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
   }
 }
 
-// Player key 0 is a key like any other: it replaces the stored one and the mail asks with it.
+// Player keys 0 and below are keys like any other: each replaces the stored one and the mail asks with it.
 TEST_F(WebRequestsTest, ALoginReplyWithPlayerKeyZeroStoresZero)
 {
-  DataController::setWebUserID("42");
-  server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":0}})"});
-  web()->httpRequestPlayerLogin(0);
-  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
-  ASSERT_TRUE(allAnswered());
-  EXPECT_EQ(DataController::getWebUserID(), "0");
-  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message").size(), 1u);
-  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message")[0].target,
-            "/vorn/v1/client/message?lang=eng&pk=0&channel=1000&version=" + installedVersion());
+  for (const char* key : {"0", "-3"}) {
+    SCOPED_TRACE(key);
+    DataController::setWebUserID("42");
+    server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, std::string(R"({"status":0,"data":{"pk":)") + key + "}}"});
+    const size_t mails = server.requestsTo("/vorn/v1/client/message").size();
+    web()->httpRequestPlayerLogin(0);
+    ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn/v1/client/message").size() == mails + 1; }));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(DataController::getWebUserID(), key);
+    EXPECT_EQ(server.requestsTo("/vorn/v1/client/message").back().target,
+              std::string("/vorn/v1/client/message?lang=eng&pk=") + key + "&channel=1000&version=" + installedVersion());
+  }
 }
 
 // A success without a player key, before any key was stored, still asks for the mail, the jump
