@@ -220,6 +220,8 @@ class GameController : public cocos2d::Node {
   // The start image maze after the logo, and its link: simplified Chinese only.
   bool getIsMaze() const { return _maze; }
   const std::string& getMazeUrl() const { return _mazeUrl; }
+  void setIsMaze(bool on) { _maze = on; }
+  void setMazeUrl(const std::string& url) { _mazeUrl = url; }
   bool getIsChinese() const { return _chinese; }
   int getPlayTime() const { return _playTime; }
   // The grey matrix copied onto pictures of cards and entries not yet obtained.

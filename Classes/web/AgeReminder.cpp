@@ -57,6 +57,7 @@ bool AgeReminder::init()
   panel->addChild(menu);
 
   Label* title = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString("750006"));
+  title->setName("AgeTitle");
   title->setScale(1.5f);
   title->setColor(consent_panel::kTextColour);
   title->setPosition(size.width / 2 + 12, size.height * 0.88f);

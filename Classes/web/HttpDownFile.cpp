@@ -6,6 +6,7 @@
 #include "ui/FileUtil.h"
 #include "web/MoreGameItemData.h"
 #include "web/WebRequestFrame.h"
+#include "web/WebSettings.h"
 
 #include <cstdio>
 
@@ -32,15 +33,26 @@ void HttpDownFile::doHttpRequest(__Array* items)
   _finished->retain();
   const int generation = ++_generation;
   FileUtil::createDirectory(DiscoveryDataManager::getDownFilePath());
+  // An entry without a picture address cannot be downloaded: it counts as handled at once, after
+  // the others have been sent.
+  std::vector<MoreGameItemData*> unreachable;
   for (ssize_t i = 0; i < _requested->count(); ++i) {
     auto* item = static_cast<MoreGameItemData*>(_requested->getObjectAtIndex(i));
+    const std::string url = MoreGameItemData::textOf(item->picURL);
+    if (!WebSettings::isWebUrl(url)) {
+      unreachable.push_back(item);
+      continue;
+    }
     item->retain();
-    WebRequestFrame::fetch(MoreGameItemData::textOf(item->picURL), [this, item, generation](const WebReply& reply) {
+    WebRequestFrame::fetch(url, [this, item, generation](const WebReply& reply) {
       if (generation == _generation && reply.isOk()) {
         onPicture(item, std::vector<char>(reply.body().begin(), reply.body().end()));
       }
       item->release();
     });
+  }
+  for (MoreGameItemData* item : unreachable) {
+    finishOne(item);
   }
 }
 

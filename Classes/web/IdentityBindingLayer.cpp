@@ -85,7 +85,7 @@ void IdentityBindingLayer::showView()
 {
   const Size size = _background->getContentSize();
   Label* prompt = Label::createWithBMFont(kFont, LocalString::getLocalString(_antiAddictionMode ? "750010" : "750011"),
-                                          TextHAlignment::CENTER, static_cast<int>(438 / 0.7f));
+                                          TextHAlignment::CENTER, 438);
   prompt->setName("BindingPrompt");
   prompt->setColor(kCaptionColour);
   prompt->setScale(0.7f);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-// The identity binding form (simplified Chinese): a legal name and an identity number, checked
-// for form and then verified by the name verification service and recorded with the player's
+// The identity binding form (simplified Chinese): a legal name and an identity number, sent as
+// typed to the name verification service and recorded with the player's
 // card. It closes itself only after a successful binding; no cancel, no back key.
 class IdentityBindingLayer : public cocos2d::Layer, public cocos2d::ui::EditBoxDelegate {
  public:

@@ -127,6 +127,17 @@ void logSwitchFailure(const WebReply& reply, bool withCode)
   }
 }
 
+// The lines of the product extras and more-games handlers: any reply but a success with code 200
+// has failed.
+void logDocumentFailure(const WebReply& reply)
+{
+  if (!reply.responded()) {
+    std::printf("no response!\n");
+  } else if (!reply.isOk()) {
+    std::printf("response failed!\n");
+  }
+}
+
 // The line of two spaces the function-server handlers write when nothing came back.
 void logNoReply(const WebReply& reply)
 {
@@ -324,11 +335,17 @@ void WebRequestController::onVersionReply(const WebReply& reply)
     _onUpdateDue(forced);
   }
   // The maze link is read only beside the maze flag.
+  // The game state holds them too (simplified Chinese only, as it reads them at its start), so
+  // the logo that follows already knows.
   if (const rapidjson::Value* maze = web_json::boolMember(*root, "maze")) {
+    GameController* game = GameController::getInstance();
+    const bool chinese = GameController::getLanguage() == 1;
     DataController::setIncredibleMaze(maze->GetBool());
+    if (chinese) game->setIsMaze(maze->GetBool());
     if (web_json::textMember(*root, "mazeUrl")) {
       const std::string mazeUrl = web_json::textOf(*root, "mazeUrl");
       DataController::setUrlMaze(WebSettings::isWebUrl(mazeUrl) ? mazeUrl : std::string());
+      if (chinese) game->setMazeUrl(DataController::getUrlMaze());
     }
   }
   s.cellPhoneBinding = s.cellPhoneBinding || web_json::boolOf(*root, "isCellPhoneBinding");
@@ -365,14 +382,10 @@ void WebRequestController::onLoginReply(const WebReply& reply, int loadingType)
     return;
   }
   const rapidjson::Value* data = reply.data();
-  // The player key is an integer; it is stored as its decimal text. A negative one is refused.
+  // The player key is an integer; it is stored as its decimal text.
   if (const rapidjson::Value* key = data && data->IsObject() ? web_json::intMember(*data, "pk") : nullptr) {
-    if (key->GetInt() >= 0) {
-      DataController::setWebUserID(std::to_string(key->GetInt()));
-      if (_onLogin) _onLogin(loadingType);
-    } else {
-      std::printf("role login: player key ignored, below 0\n");
-    }
+    DataController::setWebUserID(std::to_string(key->GetInt()));
+    if (_onLogin) _onLogin(loadingType);
   }
   httpRequestMailData();
   httpRequestPubURL();
@@ -506,7 +519,8 @@ void WebRequestController::onAwardReply(const WebReply& reply, int claimedId, si
     _awardReady = true;
     return;
   }
-  if (!web_json::member(*reply.object(), "status")) {
+  // A "status" of another type counts as none.
+  if (!web_json::intMember(*reply.object(), "status")) {
     _awardReady = true;
   }
   const rapidjson::Value* data = reply.status() == 0 ? reply.data() : nullptr;
@@ -663,7 +677,7 @@ void WebRequestController::httpRequestIAPfile()
 
 void WebRequestController::onIapReply(const WebReply& reply)
 {
-  logSwitchFailure(reply, false);
+  logDocumentFailure(reply);
   HttpRequestIAPServerListener* listener = _iapListener;
   if (!listener) {
     return;
@@ -690,7 +704,7 @@ void WebRequestController::httpRequestMoreGame()
   WebRequestFrame::send(
       requestTo(WebServer::Switch, HttpRequest::Type::GET, std::string("moregamesSwitch/?gamename=") + kGameName, false),
       [](const WebReply& reply) {
-        logSwitchFailure(reply, false);
+        logDocumentFailure(reply);
         const rapidjson::Value* root = reply.isOk() ? reply.object() : nullptr;
         cocos2d::__Dictionary* list = root ? moreGameDictionary(*root) : nullptr;
         if (list) DiscoveryDataManager::shareDiscoveryDataManager()->refreshMoreGameData(list);

@@ -227,6 +227,54 @@ TEST_F(ConsentScreensTest, ThePublisherTextOpensOverTheConsentAndClosesAlone)
   EXPECT_EQ(pushRequests, 0);
 }
 
+// The publisher's text at 0.8, wrapped at 0.7 of the panel, in a 0.73-wide, 494-high view 133 above
+// the panel's foot between the two shades: it opens at its first line and scrolls to its date.
+TEST_F(ConsentScreensTest, ThePublisherTextScrollsInItsViewBetweenTheShades)
+{
+  show(PrivacyDetailedLayer::create());
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("PublisherTextView"));
+  auto* text = dynamic_cast<Label*>(driver.findNode("PublisherText"));
+  Node* lower = driver.findNode("PrivacyLowerShade");
+  Node* upper = driver.findNode("PrivacyUpperShade");
+  Node* know = driver.findNode("KnowButton");
+  ASSERT_TRUE(view && text && lower && upper && know);
+  const Size panel = view->getParent()->getContentSize();
+  EXPECT_FLOAT_EQ(text->getScale(), 0.8f);
+  EXPECT_FLOAT_EQ(text->getMaxLineWidth(), 0.7f * panel.width);
+  EXPECT_EQ(text->getColor(), Color3B(82, 68, 46));
+  EXPECT_EQ(view->getViewSize(), Size(0.73f * panel.width, 494));
+  EXPECT_EQ(view->getPosition(), Vec2((panel.width - 0.73f * panel.width) / 2, 133));
+  EXPECT_EQ(lower->getPosition(), Vec2(panel.width / 2, 146));
+  EXPECT_EQ(upper->getPosition(), Vec2(panel.width / 2, panel.height - 160));
+  EXPECT_EQ(lower->getLocalZOrder(), 2);
+  EXPECT_EQ(upper->getLocalZOrder(), 2);
+  EXPECT_EQ(know->getParent()->getPosition(), Vec2(panel.width / 2, 80));
+
+  // Nine chapters headed 一 to 九, from a first line break to the date line and three breaks.
+  const std::string words = text->getString();
+  EXPECT_EQ(words.rfind("\n", 0), 0u);
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(words.substr(words.size() - 3), "\n\n\n");
+  size_t from = 0;
+  for (const char* numeral : {"一、", "二、", "三、", "四、", "五、", "六、", "七、", "八、", "九、"}) {
+    const size_t at = words.find(std::string("\n    ") + numeral, from);
+    ASSERT_NE(at, std::string::npos) << numeral;
+    from = at + 1;
+  }
+  const size_t dateAt = words.rfind("二〇二〇年四月");
+  ASSERT_NE(dateAt, std::string::npos);
+  EXPECT_GT(dateAt, from);
+  EXPECT_EQ(words.substr(dateAt + std::string("二〇二〇年四月").size()), "\n\n\n");
+
+  EXPECT_GT(view->getContainer()->getContentSize().height, view->getViewSize().height) << "the text scrolls";
+  EXPECT_TRUE(opensAtTop(view));
+  view->setContentOffset(view->maxContainerOffset(), false);
+  driver.step();
+  const Rect shown = RectApplyTransform(Rect(Vec2::ZERO, view->getViewSize()), view->getNodeToWorldTransform());
+  const Vec2 textFoot = text->convertToWorldSpace(Vec2::ZERO);
+  EXPECT_TRUE(shown.containsPoint(textFoot + Vec2(1, 1))) << "scrolled to its end, the text's last lines are in view";
+}
+
 TEST_F(ConsentScreensTest, AcceptingTheAgreementClosesItAndStoresNothing)
 {
   const std::string before = settingsFile();
@@ -315,6 +363,24 @@ TEST_F(ConsentScreensTest, TheAgeNoticeTextSitsInAViewAsWideAsItself)
   const Vec2 textMiddle = body->convertToWorldSpace(Vec2(body->getContentSize().width / 2, 0));
   const Vec2 panelMiddle = view->getParent()->convertToWorldSpace(Vec2(panel.width / 2, 0));
   EXPECT_NEAR(textMiddle.x - panelMiddle.x, 12, 0.01f);
+}
+
+// The title at 1.5 stands 12 points right of the panel's middle at 0.88 of its height; the
+// button's menu at the middle, 86 above the panel's foot.
+TEST_F(ConsentScreensTest, TheAgeNoticeTitleAndButtonStandOnThePanel)
+{
+  show(AgeReminder::create());
+  auto* title = dynamic_cast<Label*>(driver.findNode("AgeTitle"));
+  Node* know = driver.findNode("KnowButton");
+  ASSERT_TRUE(title && know);
+  const Size panel = title->getParent()->getContentSize();
+  EXPECT_EQ(title->getString(), "适龄提示");
+  EXPECT_FLOAT_EQ(title->getScale(), 1.5f);
+  EXPECT_EQ(title->getColor(), Color3B(82, 68, 46));
+  EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(title->getPosition(), Vec2(panel.width / 2 + 12, panel.height * 0.88f));
+  EXPECT_EQ(know->getParent()->getParent(), title->getParent());
+  EXPECT_EQ(know->getParent()->getPosition(), Vec2(panel.width * 0.5f, 86));
 }
 
 // Every screen as the player sees it, in English and Chinese; the frames are kept.

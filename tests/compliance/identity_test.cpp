@@ -3,6 +3,7 @@
 
 #include "app/GlobalSchedule.h"
 
+#include "ui/SoundController.h"
 #include "web/IdentityBindingLayer.h"
 #include "web/IdentityNumber.h"
 #include "web/PlayerCard.h"
@@ -116,13 +117,37 @@ class IdentityFormTest : public ComplianceScene {
   int bound = 0;
 };
 
+// The prompt wraps at 438 in its own units and is drawn at 0.7, centred 90 below the panel's top.
 TEST_F(IdentityFormTest, TheModesDifferOnlyInThePrompt)
 {
+  const std::pair<bool, const char*> modes[] = {
+      {true, "根据国家防沉迷政策规定，你需要进行身份信息绑定才能继续游戏"},
+      {false, "根据国家消费限额政策规定，你需要进行身份信息绑定才能进行此商品的消费"}};
+  for (const auto& [antiAddiction, text] : modes) {
+    SCOPED_TRACE(antiAddiction);
+    if (form) form->removeFromParent();
+    open(antiAddiction);
+    auto* prompt = dynamic_cast<Label*>(driver.findNode("BindingPrompt"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getString(), text);
+    const Size panel = prompt->getParent()->getContentSize();
+    EXPECT_FLOAT_EQ(prompt->getMaxLineWidth(), 438);
+    EXPECT_FLOAT_EQ(prompt->getScale(), 0.7f);
+    EXPECT_EQ(prompt->getPosition(), Vec2(panel.width / 2, panel.height - 90));
+    EXPECT_LE(prompt->getBoundingBox().size.width, 438 * 0.7f + 0.01f);
+  }
+}
+
+// The confirm button asks for sound effect 140 as it sends.
+TEST_F(IdentityFormTest, TheConfirmButtonSounds)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&](int sound) { sounds.push_back(sound); });
   open(true);
-  EXPECT_EQ(labelText("BindingPrompt"), "根据国家防沉迷政策规定，你需要进行身份信息绑定才能继续游戏");
-  form->removeFromParent();
-  open(false);
-  EXPECT_EQ(labelText("BindingPrompt"), "根据国家消费限额政策规定，你需要进行身份信息绑定才能进行此商品的消费");
+  tap("BindConfirmButton");
+  SoundController::setRequestListener({});
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_TRUE(formOpen());
 }
 
 // Chinese text arrives through SDL text input; return moves it to the label, a tap brings it back.

@@ -193,6 +193,26 @@ TEST_F(MoreGamesTest, CompleteFlagWithoutTheSavedFileFallsBackToTheBuiltInList)
   EXPECT_FALSE(DataController::getMoreGameInNetwork());
 }
 
+// An entry without a picture address is handled at once, so the batch still completes; the main
+// game's entry (id 1) raises the received version as its picture comes in.
+TEST_F(MoreGamesTest, AnEntryWithoutAPictureAddressCountsAsHandledAndTheMainGameRaisesItsVersion)
+{
+  GameController* state = GameController::getInstance();
+  state->initRootTable();
+  state->createDefaultTable();
+  state->setMoreGameFlag(0);
+  DataController::setMoreGameInNetwork(false);
+  const std::string mainGame = R"({"version":"3","picname":"main.png","picURL":")" + server.baseUrl() +
+                               R"(pic/one.png","identify":"https://store.example/main","downloadURL":"https://store.example/x"})";
+  answerMoreGames("{\"1\":" + mainGame + R"(,"2":{"version":"1","picname":"two.png","downloadURL":"https://store.example/y"}})");
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/pic/one.png").size() == 1; }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_TRUE(DataController::getMoreGameInNetwork()) << "the entry without an address holds no batch back";
+  EXPECT_EQ(ids(list()->getItems()), (std::vector<int>{1, 2}));
+  EXPECT_EQ(state->getMoreGameFlag(), 3);
+}
+
 // An entry's version is taken as the received version only when its game opens on the device,
 // and only upwards.
 TEST_F(MoreGamesTest, AnOpenableEntryRaisesTheReceivedVersionOnly)

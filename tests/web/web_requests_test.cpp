@@ -16,7 +16,9 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
+#include <cstdio>
 #include <regex>
 
 using namespace web_test;
@@ -156,11 +158,21 @@ TEST_F(WebRequestsTest, LoginSignsWithTheSaltStoresThePlayerKeyAndFetchesMailJum
 {
   DataController::setKTPlayUserNickName("");
   server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":42}})"});
+  const long long before = MyUtil::getCurrentTimeLong();
   web()->httpRequestPlayerLogin(4);
+  const long long after = MyUtil::getCurrentTimeLong();
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
   const SeenRequest login = server.requests()[0];
   const std::string name = DataController::getKTPlayUserNickName();
   EXPECT_TRUE(std::regex_match(name, std::regex("ID[0-9]{8}"))) << name;
+  // "ID" and the clock's last eight digits, leading zeros kept.
+  bool fromTheClock = false;
+  for (long long now = before; now <= after; ++now) {
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "ID%08lld", now % 100000000LL);
+    fromTheClock = fromTheClock || name == expected;
+  }
+  EXPECT_TRUE(fromTheClock) << name << " made between " << before << " and " << after;
   const std::string account = GameController::getInstance()->getPlayerMarkId();
   EXPECT_EQ(login.body, R"({"account":")" + account + R"(","name":")" + name + R"("})");
   EXPECT_EQ(login.authorization, "Bearer " + md5(account + name + kTestSalt));
@@ -200,7 +212,7 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
 {
   DataController::setWebUserID("");
   for (const char* reply : {R"({"status":0,"data":{"pk":"1/../../x"}})", R"({"status":0,"data":{"pk":"42"}})",
-                            R"({"status":0,"data":{"pk":-3}})", R"({"status":0,"data":{"pk":4.5}})", R"({"status":1,"data":{"pk":7}})",
+                            R"({"status":0,"data":{"pk":4.5}})", R"({"status":1,"data":{"pk":7}})",
                             R"({"status":0})"}) {
     server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, reply});
     const size_t before = server.requestsTo("/vorn-server-service/v1/role-login").size();
@@ -211,18 +223,21 @@ TEST_F(WebRequestsTest, LoginReplyWithAHostilePlayerKeyStoresNothing)
   }
 }
 
-// Player key 0 is a key like any other: it replaces the stored one and the mail asks with it.
+// Player keys 0 and below are keys like any other: each replaces the stored one and the mail asks with it.
 TEST_F(WebRequestsTest, ALoginReplyWithPlayerKeyZeroStoresZero)
 {
-  DataController::setWebUserID("42");
-  server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, R"({"status":0,"data":{"pk":0}})"});
-  web()->httpRequestPlayerLogin(0);
-  ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 4; }));
-  ASSERT_TRUE(allAnswered());
-  EXPECT_EQ(DataController::getWebUserID(), "0");
-  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message").size(), 1u);
-  EXPECT_EQ(server.requestsTo("/vorn/v1/client/message")[0].target,
-            "/vorn/v1/client/message?lang=eng&pk=0&channel=1000&version=" + installedVersion());
+  for (const char* key : {"0", "-3"}) {
+    SCOPED_TRACE(key);
+    DataController::setWebUserID("42");
+    server.on("POST /vorn-server-service/v1/role-login", CannedReply{200, std::string(R"({"status":0,"data":{"pk":)") + key + "}}"});
+    const size_t mails = server.requestsTo("/vorn/v1/client/message").size();
+    web()->httpRequestPlayerLogin(0);
+    ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/vorn/v1/client/message").size() == mails + 1; }));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(DataController::getWebUserID(), key);
+    EXPECT_EQ(server.requestsTo("/vorn/v1/client/message").back().target,
+              std::string("/vorn/v1/client/message?lang=eng&pk=") + key + "&channel=1000&version=" + installedVersion());
+  }
 }
 
 // A success without a player key, before any key was stored, still asks for the mail, the jump
@@ -293,6 +308,34 @@ TEST_F(WebRequestsTest, TheJumpLinkAsksTheChannelOfTheLanguage)
   ASSERT_TRUE(allAnswered());
 }
 
+// The version list's maze flag and link reach the game state at once in simplified Chinese (the
+// logo screen reads them there); other languages have no maze.
+TEST_F(WebRequestsTest, TheMazeOfTheVersionListReachesTheGameStateInChinese)
+{
+  AppDelegate app;  // the language is the application's
+  GameController* game = GameController::getInstance();
+  for (const test_support::TestLanguage& language : {test_support::kChinese, test_support::kEnglish}) {
+    SCOPED_TRACE(language.code);
+    test_support::useLocale(language.locale);
+    const bool chinese = std::string(language.code) == "zh";
+    game->setIsMaze(false);
+    game->setMazeUrl("");
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"maze":true,"mazeUrl":"https://maze.example/"})"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(game->getIsMaze(), chinese);
+    EXPECT_EQ(game->getMazeUrl(), chinese ? "https://maze.example/" : "");
+    EXPECT_TRUE(DataController::getIncredibleMaze());
+    // A later list turns the maze off and, without a link, keeps the link.
+    server.on("POST /vorn/vorn-version/versions", CannedReply{200, R"({"maze":false})"});
+    web()->httpRequestMainProfile();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_FALSE(game->getIsMaze());
+    EXPECT_EQ(game->getMazeUrl(), chinese ? "https://maze.example/" : "");
+  }
+  test_support::useLocale(test_support::kEnglish.locale);
+}
+
 TEST_F(WebRequestsTest, TheLastJumpLinkWins)
 {
   server.on("GET /vorn/v1/client/jump",
@@ -340,6 +383,25 @@ TEST_F(WebRequestsTest, FailedRepliesWriteTheirHandlersLines)
   ASSERT_TRUE(offline);
   EXPECT_EQ(countOf(printed, "no response!\n"), 2u) << "the new switches and the older one: " << printed;
   EXPECT_EQ(countOf(printed, "  \n"), 2u) << "the version list and the activities: " << printed;
+}
+
+// The product extras and the more-games list take only a success with code 200; any other
+// answer, a 201 too, is written as failed.
+TEST_F(WebRequestsTest, TheSwitchServersDocumentsWriteAnyCodeButTwoHundredAsFailed)
+{
+  for (int code : {201, 404}) {
+    SCOPED_TRACE(code);
+    server.on("GET /iapSwitch/", CannedReply{code, R"({"IAP_1":{"EXTRA_DIAMOND":"5"}})"});
+    server.on("GET /moregamesSwitch/", CannedReply{code, "{}"});
+    ::testing::internal::CaptureStdout();
+    web()->httpRequestIAPfile();
+    web()->httpRequestMoreGame();
+    const bool answered = allAnswered();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(countOf(printed, "response failed!\n"), 2u) << printed;
+    EXPECT_EQ(printed.find(std::to_string(code) + "\n"), std::string::npos) << "no code line: " << printed;
+  }
 }
 
 TEST_F(WebRequestsTest, QueriesCarryTheLanguageChannelAndPlayerKey)
@@ -401,6 +463,29 @@ TEST_F(WebRequestsTest, MailAwardsGrantOnlyClaimedMailsOnceEveryReplyIsIn)
   ASSERT_TRUE(stepUntil([&] { return refreshes == 3; }));
   EXPECT_EQ(server.requestsTo("/vorn/v1/client/messagedel/pk/7")[0].body, R"({"id":[2,3]})");
   cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+// A claim reply whose "status" is no integer has no status: it closes the batch at once, while
+// the batch's other claims are still out.
+TEST_F(WebRequestsTest, AClaimReplyWithAStatusOfAnotherTypeClosesTheBatchAtOnce)
+{
+  DataController::setWebUserID("7");
+  server.on("POST /vorn/v1/client/message/1/reward/pk/7", CannedReply{200, R"({"status":"0","data":"1"})"});
+  std::atomic<bool> release{false};
+  server.on("POST /vorn/v1/client/message/2/reward/pk/7", [&release](const SeenRequest&) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return CannedReply{200, R"({"status":0,"data":"2"})"};
+  });
+  web()->httpRequestReceiveAward({1, 2});
+  EXPECT_FALSE(web()->isMailAwardReady());
+  const bool firstIn = stepUntil([&] {
+    return server.requestsTo("/vorn/v1/client/message/2/reward/pk/7").size() == 1 && WebRequestFrame::requestsInFlight() == 1;
+  });
+  const bool closed = web()->isMailAwardReady();
+  release = true;
+  ASSERT_TRUE(firstIn);
+  EXPECT_TRUE(closed) << "the text \"status\" counts as none";
+  ASSERT_TRUE(allAnswered());
 }
 
 TEST_F(WebRequestsTest, ActivityCallbackReportsTheOutcome)

@@ -231,6 +231,14 @@ TEST_F(WebServerDataTest, PlayerValueWriteSignsEveryPairInOrder)
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(prompter->lockRemoved, 2);
+
+  // A refused store shows the "700053" dialog and never calls back.
+  server.on("POST /vorn/v1/client/player/value/42", CannedReply{200, R"({"status":3,"data":{}})"});
+  web()->setPlayerKeyValue("A", "1", [&] { ++done; });
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(prompter->tips, std::vector<int>{700053});
+  EXPECT_FALSE(prompter->lockUp());
 }
 
 TEST_F(WebServerDataTest, PlayerValueReadEncodesTheKeysAndReturnsOnlyThoseFound)
