@@ -523,6 +523,37 @@ TEST_F(RewardPopupTest, BillHintShowsThePendingRestores)
   BillhintLayer::setRestoreCounter(nullptr);
 }
 
+// The button's right edge stands 20 points in from the window's, 300 above the visible origin; the
+// badge sits on its top right corner 5 points higher, the count 4 points right of the badge's centre.
+TEST_F(RewardPopupTest, BillHintStandsAtTheRightEdgeWithItsBadgeOnTheCorner)
+{
+  BillhintLayer::setRestoreCounter([] { return 3; });
+  BillhintLayer* hint = BillhintLayer::create(nullptr);
+  _gallery->addChild(hint, 995);
+  _driver.step();
+  auto* item = dynamic_cast<MenuItemSprite*>(hint->getMenu()->getChildren().at(0));
+  ASSERT_NE(item, nullptr);
+  const Size button = item->getNormalImage()->getContentSize();
+  const Size badge = hint->getBadge()->getContentSize();
+  ASSERT_GT(button.width, badge.width);
+  const Vec2 p(win().width - 20, 300 + Director::getInstance()->getVisibleOrigin().y);
+  const Vec2 centre = hint->convertToNodeSpace(item->convertToWorldSpace(Vec2(button.width / 2, button.height / 2)));
+  EXPECT_NEAR(centre.x, p.x - button.width / 2, 0.01f);
+  EXPECT_NEAR(centre.y, p.y, 0.01f);
+  const Vec2 badgeAt = hint->getBadge()->getPosition();
+  EXPECT_NEAR(badgeAt.x, p.x - badge.width / 2, 0.01f);
+  EXPECT_NEAR(badgeAt.y, p.y + button.height / 2 - badge.height / 2 + 5, 0.01f);
+  EXPECT_EQ(hint->getCountLabel()->getPosition(), badgeAt + Vec2(4, 0));
+  EXPECT_EQ(hint->getCountLabel()->getString(), "3");
+  // The pressed picture is the same frame at 1.1, kept centred on the button.
+  Node* pressed = item->getSelectedImage();
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+  const Rect box = pressed->getBoundingBox();
+  EXPECT_NEAR(box.getMidX(), button.width / 2, 0.01f);
+  EXPECT_NEAR(box.getMidY(), button.height / 2, 0.01f);
+  BillhintLayer::setRestoreCounter(nullptr);
+}
+
 // A tap asks first; only the confirmation runs the owner's callback, and an owner without one
 // is asked all the same.
 TEST_F(RewardPopupTest, BillHintRunsItsOwnersCallbackOnlyWhenConfirmed)
