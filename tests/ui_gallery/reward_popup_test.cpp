@@ -104,6 +104,81 @@ TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
   EXPECT_EQ(cardsOnScreen(), 0) << "slid out and removed after 1.6 s";
 }
 
+// The card's parts stand where the layout puts them, measured from the node tree: the banner hangs
+// 145 points under the top of the safe area, off the left edge, and slides in until its left edge is
+// 10 points off the screen; it slides back out the same way.
+TEST_F(RewardPopupTest, GoodsCardLaysOutItsPartsOnTheBanner)
+{
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const float top = win().height - (safe.origin.y + safe.size.height);
+  const auto scaledHeight = [](float scale) {
+    Label* zero = Label::createWithBMFont("font_text_content.fnt", "0");
+    zero->setScale(scale);
+    return zero->getBoundingBox().size.height;
+  };
+  GetGoodsLayer* card = GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kSword), false);
+  ASSERT_NE(card, nullptr);
+  Node* box = card->getContainer();
+  Node* banner = box->getChildByName("Banner");
+  Node* frame = box->getChildByName("QualityFrame");
+  Node* icon = box->getChildByName("ScoreIcon");
+  Node* name = box->getChildByName("GoodsName");
+  Label* score = card->getScoreLabel();
+  ASSERT_TRUE(banner && frame && icon && name && score);
+  const Size b = banner->getContentSize();
+  EXPECT_EQ(banner->getPosition(), Vec2::ZERO);
+  EXPECT_NEAR(box->getPositionX(), -b.width / 2, 0.01f);
+  EXPECT_NEAR(box->getPositionY(), win().height - b.height / 2 - 145 - top, 0.01f);
+  EXPECT_EQ(frame->getPosition(), Vec2(0, 42));
+  const Size i = icon->getContentSize();
+  EXPECT_FLOAT_EQ(score->getScale(), 0.5f);
+  const float pair = i.width + score->getBoundingBox().size.width;
+  EXPECT_NEAR(icon->getPositionX(), i.width / 2 - pair / 2, 0.01f);
+  EXPECT_NEAR(icon->getPositionY(), b.height / 2 - i.height / 2 - 36, 0.01f);
+  EXPECT_NEAR(score->getPositionX(), icon->getPositionX() + i.width / 2 + score->getBoundingBox().size.width / 2, 0.01f);
+  EXPECT_EQ(score->getPositionY(), icon->getPositionY());
+  EXPECT_FLOAT_EQ(name->getScale(), 0.7f);
+  EXPECT_NEAR(name->getPositionX(), 0, 0.01f);
+  EXPECT_NEAR(name->getPositionY(), 42 - frame->getContentSize().height / 2 - name->getBoundingBox().size.height / 2 + 8, 0.01f);
+  const float line = scaledHeight(0.7f);
+  EXPECT_EQ(card->getLine(0)->getPosition(), Vec2(0, -53));
+  EXPECT_NEAR(card->getLine(1)->getPositionX(), 0, 0.01f);
+  EXPECT_NEAR(card->getLine(1)->getPositionY(), -53 - line / 2 - line / 2, 0.01f);
+  EXPECT_FLOAT_EQ(card->getLine(0)->getScale(), 0.7f);
+
+  run(0.3f);
+  EXPECT_NEAR(box->getPositionX(), b.width / 2 - 10, 0.01f) << "the banner's left edge 10 points off the screen";
+  EXPECT_NEAR(box->getPositionY(), win().height - b.height / 2 - 145 - top, 0.01f);
+  card->retain();
+  card->hideAnim(0);
+  run(0.1f);
+  EXPECT_LT(box->getPositionX(), b.width / 2 - 10);
+  run(0.2f);
+  EXPECT_NEAR(box->getPositionX(), -b.width / 2, 0.01f);
+  EXPECT_EQ(card->getParent(), nullptr) << "removed once it has slid out";
+  card->release();
+
+  // An item shows its description under the banner's centre instead of the two lines.
+  GoodsInfo potion = tableGoods(WidgetGalleryScene::kPotion);
+  ASSERT_TRUE(potion.goodsType == 1 || potion.goodsType == 2);
+  GetGoodsLayer* itemCard = GetGoodsLayer::createWithGoods(potion, false);
+  auto* description = dynamic_cast<Label*>(itemCard->getContainer()->getChildByName("Description"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->getPosition(), Vec2(0, -70));
+  EXPECT_FLOAT_EQ(description->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), b.width - 50);
+  EXPECT_EQ(itemCard->getLine(0), nullptr);
+
+  // Pet equipment carries the claw mark in the frame's upper left corner.
+  GetGoodsLayer* petCard = GetGoodsLayer::createWithGoods(equipment(30100, 12), false);
+  Node* petFrame = petCard->getContainer()->getChildByName("QualityFrame");
+  Node* claw = petFrame ? petFrame->getChildByName("ClawMark") : nullptr;
+  ASSERT_NE(claw, nullptr);
+  const Size m = claw->getContentSize();
+  EXPECT_EQ(claw->getPosition(), Vec2(m.width / 2 + 8, petFrame->getContentSize().height - m.height / 2 - 8));
+  EXPECT_EQ(GetGoodsLayer::createWithGoods(equipment(30101, 7), false)->getContainer()->getChildByName("QualityFrame")->getChildByName("ClawMark"), nullptr);
+}
+
 TEST_F(RewardPopupTest, NewCardReplacesTheOldAndItsPendingSlideOut)
 {
   GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kSword), true);
