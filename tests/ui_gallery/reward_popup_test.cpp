@@ -14,8 +14,10 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/RewardLayer.h"
+#include "ui/SoundController.h"
 #include "ui/TotalLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -561,6 +563,52 @@ TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
   EXPECT_EQ(goods->countOf(WidgetGalleryScene::kPotion), 2) << "one item consumed from the bag";
   EXPECT_TRUE(goods->useGoods(WidgetGalleryScene::kPotion, 2));
   bag->setWhriteToDb(true);
+  EXPECT_EQ(TotalLayer::getCurrent(), nullptr);
+  _driver.step();
+}
+
+// The summary's background keeps its width and is stretched to 960/1136 of the window under the top
+// inset; the share bar and the return button stand at their fractions of the height. Opening it
+// stops every sound and plays sound 137.
+TEST_F(RewardPopupTest, SummaryLaysOutItsBackgroundShareBarAndButtonByTheWindowHeight)
+{
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const float w = win().width;
+  const float h = win().height;
+  const float top = h - (safe.origin.y + safe.size.height);
+  Node* share = nullptr;
+  TotalLayer::installShareBar([&share] { return share = Node::create(); });
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  TotalLayer* summary = TotalLayer::create(0, runWithGoods(2), nullptr);
+  SoundController::setRequestListener({});
+  TotalLayer::installShareBar(nullptr);
+  _gallery->addChild(summary, 999);
+  _driver.step();
+  EXPECT_EQ(sounds, std::vector<int>{137});
+
+  Node* background = summary->getChildByName("SummaryBackground");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getPosition(), Vec2(w / 2, h * 553 / 1136));
+  EXPECT_FLOAT_EQ(background->getScaleX(), 1.0f);
+  EXPECT_NEAR(background->getBoundingBox().size.height, (h - top) * 960 / 1136, 0.01f);
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->getParent(), summary);
+  EXPECT_EQ(share->getPosition(), Vec2(0, h * 243 / 1136));
+  Node* menu = summary->getChildByName("ReturnMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getPosition(), Vec2(w / 2, h * 144 / 1136));
+  EXPECT_EQ(menu->getChildByTag(TotalLayer::kReturnButtonTag), _driver.findNode(TotalLayer::kReturnButtonTag));
+  // Drawn in the order dim, background, popup, share bar, button, all at z-order 0.
+  std::vector<Node*> order;
+  for (Node* child : summary->getChildren()) {
+    EXPECT_EQ(child->getLocalZOrder(), 0);
+    order.push_back(child);
+  }
+  const auto at = [&order](Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+  EXPECT_LT(at(background), at(share));
+  EXPECT_LT(at(share), at(menu));
+  summary->clickFunction(_driver.findNode(TotalLayer::kReturnButtonTag));
   EXPECT_EQ(TotalLayer::getCurrent(), nullptr);
   _driver.step();
 }
