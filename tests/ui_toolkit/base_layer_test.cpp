@@ -47,6 +47,9 @@ TEST_F(BaseLayerTest, KeysAreLoggedAndTheBackKeyClosesTheTopLayerOnRelease)
   PlainLayer* lower = PlainLayer::create("LowerLayer");
   PlainLayer* upper = PlainLayer::create("");
   ASSERT_TRUE(lower && upper);
+  // Held here, so that a closed layer can still be asked where it is.
+  lower->retain();
+  upper->retain();
   scene->addChild(lower, 1);
   scene->addChild(upper, 2);
   driver.step();
@@ -65,18 +68,16 @@ TEST_F(BaseLayerTest, KeysAreLoggedAndTheBackKeyClosesTheTopLayerOnRelease)
   send(EventKeyboard::KeyCode::KEY_BACK, true);
   EXPECT_EQ(upper->getParent(), scene);
   EXPECT_TRUE(driver.logContains(line("onKeyPressed", EventKeyboard::KeyCode::KEY_BACK, "")));
-  upper->retain();
   send(EventKeyboard::KeyCode::KEY_BACK, false);
   EXPECT_TRUE(driver.logContains(line("onKeyReleased", EventKeyboard::KeyCode::KEY_BACK, "")));
   EXPECT_EQ(upper->getParent(), nullptr);
   EXPECT_FALSE(upper->isRunning()) << "removed with clean-up";
-  upper->release();
   EXPECT_EQ(lower->getParent(), scene) << "one back key closes one layer";
 
-  lower->retain();
   send(EventKeyboard::KeyCode::KEY_BACK, true);
   send(EventKeyboard::KeyCode::KEY_BACK, false);
   EXPECT_EQ(lower->getParent(), nullptr);
+  upper->release();
   lower->release();
 }
 
