@@ -3,9 +3,9 @@
 #include "cocos2d/base/StringUtils.h"
 #include "cocos2d/io/FileUtils.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <vector>
 
 namespace {
 
@@ -76,16 +76,11 @@ void Filter::filter(std::string& text)
   }
   std::u16string units;
   cocos2d::StringUtils::UTF8ToUTF16(text, units);
-  // Matches run on the original text, so a word that overlaps an earlier one is masked too.
-  std::vector<bool> masked(units.size(), false);
+  // Each position is matched on the text as masked so far, so a word overlapping an earlier
+  // masked one no longer matches.
   for (size_t position = 0; position < units.size(); ++position) {
     if (find(units, position)) {
-      std::fill_n(masked.begin() + static_cast<std::ptrdiff_t>(position), matchLength, true);
-    }
-  }
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (masked[i]) {
-      units[i] = u'*';
+      std::fill_n(units.begin() + static_cast<std::ptrdiff_t>(position), matchLength, u'*');
     }
   }
   std::string result;

@@ -14,7 +14,8 @@ class Filter : public Tree {
   // carriage return (a byte 0xFF ends the list). A missing file leaves the filter inactive.
   void load(const std::string& fileName);
   // Replaces each forbidden word in the UTF-8 text with one '*' per UTF-16 code unit: at every
-  // position the longest word starting there. Unchanged while no word list was read.
+  // position, on the text as masked so far, the longest word starting there. Unchanged while no
+  // word list was read.
   void filter(std::string& text);
 
   bool isLoaded() const { return loaded; }

@@ -12,7 +12,7 @@ class BillhintLayer : public cocos2d::Layer {
   using RestoreCounter = std::function<int()>;
 
   static BillhintLayer* create(const Callback& callback);
-  virtual bool init(const Callback& callback);
+  bool init(const Callback& callback);
 
   void refresh();
   void pacakageClick(cocos2d::Ref* sender);
@@ -21,6 +21,7 @@ class BillhintLayer : public cocos2d::Layer {
   static void setRestoreCounter(const RestoreCounter& counter);
 
   cocos2d::Menu* getMenu() const { return _menu; }
+  cocos2d::Sprite* getBadge() const { return _badge; }
   cocos2d::Label* getCountLabel() const { return _countLabel; }
 
  protected:

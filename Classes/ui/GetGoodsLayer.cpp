@@ -75,6 +75,7 @@ void GetGoodsLayer::createView()
   IconSprite::loadGoodsSheets();  // the goods' icons
 
   _banner = Sprite::createWithSpriteFrameName("ui_banner_gaming_iteminfo.png");
+  _banner->setName("Banner");
   _container->addChild(_banner);
   const Size bannerSize = _banner->getContentSize();
   const float bannerX = _banner->getPositionX();
@@ -82,6 +83,7 @@ void GetGoodsLayer::createView()
   _container->setPosition(-bannerSize.width / 2, win.height - bannerSize.height / 2 - 145 - topInset());
 
   auto* frame = Sprite::createWithSpriteFrameName("box_quality_" + std::to_string(_goods.rarity) + ".png");
+  frame->setName("QualityFrame");
   frame->setPosition(bannerX, bannerY + 42);
   _container->addChild(frame);
   auto* icon = IconSprite::create(_goods.iconFrame);
@@ -89,6 +91,7 @@ void GetGoodsLayer::createView()
   frame->addChild(icon);
 
   auto* rankIcon = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
+  rankIcon->setName("ScoreIcon");
   auto* score = cardLabel(std::to_string(_goods.score), 0.5f);
   _score = score;
   const float iconWidth = rankIcon->getContentSize().width;
@@ -101,6 +104,7 @@ void GetGoodsLayer::createView()
   _container->addChild(score);
 
   auto* name = cardLabel(_goods.name, 0.7f);
+  name->setName("GoodsName");
   name->setPosition(frame->getPositionX(),
                     frame->getPositionY() - frame->getContentSize().height / 2 - name->getBoundingBox().size.height / 2 + 8);
   _container->addChild(name);
@@ -118,6 +122,7 @@ void GetGoodsLayer::buildKindLines(float bannerX, float bannerY)
 {
   if (_goods.goodsType == 1 || _goods.goodsType == 2) {
     auto* description = cardLabel(_goods.description, 0.7f, static_cast<int>(_banner->getContentSize().width - 50));
+    description->setName("Description");
     description->setPosition(bannerX, bannerY - 70);
     _container->addChild(description);
     return;

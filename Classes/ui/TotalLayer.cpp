@@ -52,6 +52,7 @@ bool TotalLayer::init()
   // Only the return button closes the summary.
   ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 128));
   auto* background = Sprite::createWithSpriteFrameName("ui_reward_bg_reward.png");
+  background->setName("SummaryBackground");
   background->setPosition(win.width / 2, win.height * 553 / 1136);
   background->setScaleY((win.height - inset) * 960 / 1136 / background->getContentSize().height);
   addChild(background);
@@ -72,6 +73,7 @@ bool TotalLayer::init()
   button->setTag(kReturnButtonTag);
   button->setName("TapToReturnButton");
   auto* menu = Menu::create(button, nullptr);
+  menu->setName("ReturnMenu");
   menu->setPosition(win.width / 2, win.height * 144 / 1136);
   addChild(menu);
 

@@ -2,7 +2,8 @@
 
 #include "state/GameController.h"
 
-#include <cstdio>
+#include "cocos2d/base/Log.h"
+
 #include <cstdlib>
 
 GiftPackageManager* GiftPackageManager::getInstance()
@@ -63,10 +64,10 @@ std::string GiftPackageManager::withPurchaseAdded(const std::string& text, int i
   for (const std::string& piece : GameController::split(text, "_")) {
     const std::vector<std::string> parts = GameController::split(piece, "x");
     if (parts.size() != 2) {
-      std::printf("package limite data error!\n");
+      cocos2d::log("package limite data error!");
       continue;
     }
-    if (!found && std::atoi(parts[0].c_str()) == id) {
+    if (std::atoi(parts[0].c_str()) == id) {
       append(parts[0] + "x" + std::to_string(std::atoi(parts[1].c_str()) + 1));
       found = true;
     } else {

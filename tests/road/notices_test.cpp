@@ -8,6 +8,7 @@
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
+#include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 #include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
@@ -245,6 +246,56 @@ TEST_F(NoticeTest, TheLockViewSwallowsTouchesUntilUnlockedAndItsHandleOutlivesIt
   Director::getInstance()->replaceScene(Scene::create());
   _road->driver().step(2);
   EXPECT_TRUE(LockViewLayer::isWildPointer(handle));
+}
+
+// The overlay dims the window at half opacity (clear without backdrop), turns its circle at the
+// centre 180 degrees a second and writes the waiting text 40 points under it; unlocking hides only
+// the circle.
+TEST_F(NoticeTest, TheLockViewDimsTheWindowAndWritesItsTextUnderTheTurningCircle)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const auto backdropOf = [](Node* view) -> LayerColor* {
+    for (Node* child : view->getChildren()) {
+      if (auto* layer = dynamic_cast<LayerColor*>(child)) return layer;
+    }
+    return nullptr;
+  };
+  LockViewLayer* view = LockViewLayer::create(true, true);
+  Director::getInstance()->getRunningScene()->addChild(view, 3996);
+  view->lock();
+  LayerColor* backdrop = backdropOf(view);
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->getOpacity(), 128);
+  EXPECT_EQ(backdrop->getColor(), Color3B::BLACK);
+  EXPECT_EQ(backdrop->getContentSize(), win);
+  Node* circle = view->getChildByName("LoadingCircle");
+  auto* text = dynamic_cast<Label*>(view->getChildByName("WaitingText"));
+  ASSERT_TRUE(circle && text);
+  EXPECT_EQ(circle->getPosition(), Vec2(win.width / 2, win.height / 2));
+  EXPECT_EQ(circle->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(circle->getLocalZOrder(), 333);
+  EXPECT_EQ(text->getLocalZOrder(), 333);
+  EXPECT_EQ(text->getString(), LocalString::getLocalString("521189"));
+  EXPECT_EQ(text->getBMFontFilePath(), "font_title.fnt");
+  EXPECT_EQ(text->getPosition(), Vec2(circle->getPositionX(), circle->getPositionY() - circle->getContentSize().height / 2 - 40));
+  EXPECT_TRUE(text->isVisible());
+  const float before = circle->getRotation();
+  _road->driver().step(30);
+  EXPECT_NEAR(circle->getRotation() - before, 90, 6) << "half a second turns it a quarter";
+  view->unLock();
+  EXPECT_FALSE(circle->isVisible());
+  EXPECT_TRUE(text->isVisible()) << "the text keeps its visibility";
+  view->removeFromParent();
+
+  LockViewLayer* clear = LockViewLayer::create(false, false);
+  Director::getInstance()->getRunningScene()->addChild(clear, 3996);
+  clear->lock();
+  ASSERT_NE(backdropOf(clear), nullptr);
+  EXPECT_EQ(backdropOf(clear)->getOpacity(), 0);
+  EXPECT_FALSE(clear->getChildByName("WaitingText")->isVisible());
+  EXPECT_FALSE(clear->getChildByName("LoadingCircle")->isVisible());
+  EXPECT_TRUE(clear->onTouchBegan(nullptr, nullptr)) << "clear, yet it takes every touch";
+  clear->removeFromParent();
 }
 
 // The game state's wait overlay: one at a time, locked over the screens, unlocked as it goes.

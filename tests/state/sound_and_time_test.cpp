@@ -43,6 +43,8 @@ TEST_F(SoundTest, WithEffectsOffNothingPlaysAndLoopsAreNotRestartedLater)
   const int heard = SoundController::PlaySoundWithType(140);
   ASSERT_NE(heard, AudioEngine::INVALID_AUDIO_ID) << "sound 140 is part of the content";
   EXPECT_EQ(AudioEngine::getState(heard), AudioEngine::AudioState::PLAYING);
+  EXPECT_FALSE(AudioEngine::isLoop(heard)) << "a sound effect plays once";
+  EXPECT_FLOAT_EQ(AudioEngine::getVolume(heard), 1.0f);
   SoundController::StopSoundWithSoundId(heard);
 
   game()->setSoundFlag(false);

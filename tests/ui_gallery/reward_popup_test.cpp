@@ -14,8 +14,10 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/RewardLayer.h"
+#include "ui/SoundController.h"
 #include "ui/TotalLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -102,6 +104,81 @@ TEST_F(RewardPopupTest, GoodsCardSlidesInAndAutoHides)
   saveShot("obtained_goods_card");
   run(1.6f);
   EXPECT_EQ(cardsOnScreen(), 0) << "slid out and removed after 1.6 s";
+}
+
+// The card's parts stand where the layout puts them, measured from the node tree: the banner hangs
+// 145 points under the top of the safe area, off the left edge, and slides in until its left edge is
+// 10 points off the screen; it slides back out the same way.
+TEST_F(RewardPopupTest, GoodsCardLaysOutItsPartsOnTheBanner)
+{
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const float top = win().height - (safe.origin.y + safe.size.height);
+  const auto scaledHeight = [](float scale) {
+    Label* zero = Label::createWithBMFont("font_text_content.fnt", "0");
+    zero->setScale(scale);
+    return zero->getBoundingBox().size.height;
+  };
+  GetGoodsLayer* card = GetGoodsLayer::showInScreen(_screen, tableGoods(WidgetGalleryScene::kSword), false);
+  ASSERT_NE(card, nullptr);
+  Node* box = card->getContainer();
+  Node* banner = box->getChildByName("Banner");
+  Node* frame = box->getChildByName("QualityFrame");
+  Node* icon = box->getChildByName("ScoreIcon");
+  Node* name = box->getChildByName("GoodsName");
+  Label* score = card->getScoreLabel();
+  ASSERT_TRUE(banner && frame && icon && name && score);
+  const Size b = banner->getContentSize();
+  EXPECT_EQ(banner->getPosition(), Vec2::ZERO);
+  EXPECT_NEAR(box->getPositionX(), -b.width / 2, 0.01f);
+  EXPECT_NEAR(box->getPositionY(), win().height - b.height / 2 - 145 - top, 0.01f);
+  EXPECT_EQ(frame->getPosition(), Vec2(0, 42));
+  const Size i = icon->getContentSize();
+  EXPECT_FLOAT_EQ(score->getScale(), 0.5f);
+  const float pair = i.width + score->getBoundingBox().size.width;
+  EXPECT_NEAR(icon->getPositionX(), i.width / 2 - pair / 2, 0.01f);
+  EXPECT_NEAR(icon->getPositionY(), b.height / 2 - i.height / 2 - 36, 0.01f);
+  EXPECT_NEAR(score->getPositionX(), icon->getPositionX() + i.width / 2 + score->getBoundingBox().size.width / 2, 0.01f);
+  EXPECT_EQ(score->getPositionY(), icon->getPositionY());
+  EXPECT_FLOAT_EQ(name->getScale(), 0.7f);
+  EXPECT_NEAR(name->getPositionX(), 0, 0.01f);
+  EXPECT_NEAR(name->getPositionY(), 42 - frame->getContentSize().height / 2 - name->getBoundingBox().size.height / 2 + 8, 0.01f);
+  const float line = scaledHeight(0.7f);
+  EXPECT_EQ(card->getLine(0)->getPosition(), Vec2(0, -53));
+  EXPECT_NEAR(card->getLine(1)->getPositionX(), 0, 0.01f);
+  EXPECT_NEAR(card->getLine(1)->getPositionY(), -53 - line / 2 - line / 2, 0.01f);
+  EXPECT_FLOAT_EQ(card->getLine(0)->getScale(), 0.7f);
+
+  run(0.3f);
+  EXPECT_NEAR(box->getPositionX(), b.width / 2 - 10, 0.01f) << "the banner's left edge 10 points off the screen";
+  EXPECT_NEAR(box->getPositionY(), win().height - b.height / 2 - 145 - top, 0.01f);
+  card->retain();
+  card->hideAnim(0);
+  run(0.1f);
+  EXPECT_LT(box->getPositionX(), b.width / 2 - 10);
+  run(0.2f);
+  EXPECT_NEAR(box->getPositionX(), -b.width / 2, 0.01f);
+  EXPECT_EQ(card->getParent(), nullptr) << "removed once it has slid out";
+  card->release();
+
+  // An item shows its description under the banner's centre instead of the two lines.
+  GoodsInfo potion = tableGoods(WidgetGalleryScene::kPotion);
+  ASSERT_TRUE(potion.goodsType == 1 || potion.goodsType == 2);
+  GetGoodsLayer* itemCard = GetGoodsLayer::createWithGoods(potion, false);
+  auto* description = dynamic_cast<Label*>(itemCard->getContainer()->getChildByName("Description"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_EQ(description->getPosition(), Vec2(0, -70));
+  EXPECT_FLOAT_EQ(description->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), b.width - 50);
+  EXPECT_EQ(itemCard->getLine(0), nullptr);
+
+  // Pet equipment carries the claw mark in the frame's upper left corner.
+  GetGoodsLayer* petCard = GetGoodsLayer::createWithGoods(equipment(30100, 12), false);
+  Node* petFrame = petCard->getContainer()->getChildByName("QualityFrame");
+  Node* claw = petFrame ? petFrame->getChildByName("ClawMark") : nullptr;
+  ASSERT_NE(claw, nullptr);
+  const Size m = claw->getContentSize();
+  EXPECT_EQ(claw->getPosition(), Vec2(m.width / 2 + 8, petFrame->getContentSize().height - m.height / 2 - 8));
+  EXPECT_EQ(GetGoodsLayer::createWithGoods(equipment(30101, 7), false)->getContainer()->getChildByName("QualityFrame")->getChildByName("ClawMark"), nullptr);
 }
 
 TEST_F(RewardPopupTest, NewCardReplacesTheOldAndItsPendingSlideOut)
@@ -490,6 +567,52 @@ TEST_F(RewardPopupTest, SummaryReturnsOnceAndIgnoresTheBackKey)
   _driver.step();
 }
 
+// The summary's background keeps its width and is stretched to 960/1136 of the window under the top
+// inset; the share bar and the return button stand at their fractions of the height. Opening it
+// stops every sound and plays sound 137.
+TEST_F(RewardPopupTest, SummaryLaysOutItsBackgroundShareBarAndButtonByTheWindowHeight)
+{
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  const float w = win().width;
+  const float h = win().height;
+  const float top = h - (safe.origin.y + safe.size.height);
+  Node* share = nullptr;
+  TotalLayer::installShareBar([&share] { return share = Node::create(); });
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  TotalLayer* summary = TotalLayer::create(0, runWithGoods(2), nullptr);
+  SoundController::setRequestListener({});
+  TotalLayer::installShareBar(nullptr);
+  _gallery->addChild(summary, 999);
+  _driver.step();
+  EXPECT_EQ(sounds, std::vector<int>{137});
+
+  Node* background = summary->getChildByName("SummaryBackground");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getPosition(), Vec2(w / 2, h * 553 / 1136));
+  EXPECT_FLOAT_EQ(background->getScaleX(), 1.0f);
+  EXPECT_NEAR(background->getBoundingBox().size.height, (h - top) * 960 / 1136, 0.01f);
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->getParent(), summary);
+  EXPECT_EQ(share->getPosition(), Vec2(0, h * 243 / 1136));
+  Node* menu = summary->getChildByName("ReturnMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getPosition(), Vec2(w / 2, h * 144 / 1136));
+  EXPECT_EQ(menu->getChildByTag(TotalLayer::kReturnButtonTag), _driver.findNode(TotalLayer::kReturnButtonTag));
+  // Drawn in the order dim, background, popup, share bar, button, all at z-order 0.
+  std::vector<Node*> order;
+  for (Node* child : summary->getChildren()) {
+    EXPECT_EQ(child->getLocalZOrder(), 0);
+    order.push_back(child);
+  }
+  const auto at = [&order](Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+  EXPECT_LT(at(background), at(share));
+  EXPECT_LT(at(share), at(menu));
+  summary->clickFunction(_driver.findNode(TotalLayer::kReturnButtonTag));
+  EXPECT_EQ(TotalLayer::getCurrent(), nullptr);
+  _driver.step();
+}
+
 TEST_F(RewardPopupTest, SummaryBlocksTouchesBelowIt)
 {
   int presses = 0;
@@ -520,6 +643,37 @@ TEST_F(RewardPopupTest, BillHintShowsThePendingRestores)
   pending = 0;
   run(1.1f);
   EXPECT_FALSE(hint->getCountLabel()->isVisible());
+  BillhintLayer::setRestoreCounter(nullptr);
+}
+
+// The button's right edge stands 20 points in from the window's, 300 above the visible origin; the
+// badge sits on its top right corner 5 points higher, the count 4 points right of the badge's centre.
+TEST_F(RewardPopupTest, BillHintStandsAtTheRightEdgeWithItsBadgeOnTheCorner)
+{
+  BillhintLayer::setRestoreCounter([] { return 3; });
+  BillhintLayer* hint = BillhintLayer::create(nullptr);
+  _gallery->addChild(hint, 995);
+  _driver.step();
+  auto* item = dynamic_cast<MenuItemSprite*>(hint->getMenu()->getChildren().at(0));
+  ASSERT_NE(item, nullptr);
+  const Size button = item->getNormalImage()->getContentSize();
+  const Size badge = hint->getBadge()->getContentSize();
+  ASSERT_GT(button.width, badge.width);
+  const Vec2 p(win().width - 20, 300 + Director::getInstance()->getVisibleOrigin().y);
+  const Vec2 centre = hint->convertToNodeSpace(item->convertToWorldSpace(Vec2(button.width / 2, button.height / 2)));
+  EXPECT_NEAR(centre.x, p.x - button.width / 2, 0.01f);
+  EXPECT_NEAR(centre.y, p.y, 0.01f);
+  const Vec2 badgeAt = hint->getBadge()->getPosition();
+  EXPECT_NEAR(badgeAt.x, p.x - badge.width / 2, 0.01f);
+  EXPECT_NEAR(badgeAt.y, p.y + button.height / 2 - badge.height / 2 + 5, 0.01f);
+  EXPECT_EQ(hint->getCountLabel()->getPosition(), badgeAt + Vec2(4, 0));
+  EXPECT_EQ(hint->getCountLabel()->getString(), "3");
+  // The pressed picture is the same frame at 1.1, kept centred on the button.
+  Node* pressed = item->getSelectedImage();
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+  const Rect box = pressed->getBoundingBox();
+  EXPECT_NEAR(box.getMidX(), button.width / 2, 0.01f);
+  EXPECT_NEAR(box.getMidY(), button.height / 2, 0.01f);
   BillhintLayer::setRestoreCounter(nullptr);
 }
 

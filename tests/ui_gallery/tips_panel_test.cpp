@@ -370,6 +370,17 @@ TEST(ExtendedRectMenuItemTest, KeepsTheLargerAreaOnlyWhenLargerBothWays)
 
   item->setSpritePosition(Vec2(5, 6));  // the missing disabled image is skipped
   EXPECT_EQ(item->getSelectedImage()->getPosition(), Vec2(5, 6));
+  EXPECT_EQ(item->getNormalImage()->getPosition(), Vec2(5, 6));
+  item->setSpriteAnchorPoint(Vec2(0.5f, 0.5f));
+  EXPECT_EQ(item->getNormalImage()->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(item->getSelectedImage()->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+  // With a disabled image, both setters reach it too.
+  auto* three = ExtendedRectMenuItemSprite::create(image(), image(), image(), nullptr);
+  three->setSpriteAnchorPoint(Vec2(1, 0));
+  three->setSpritePosition(Vec2(7, 8));
+  EXPECT_EQ(three->getDisabledImage()->getAnchorPoint(), Vec2(1, 0));
+  EXPECT_EQ(three->getDisabledImage()->getPosition(), Vec2(7, 8));
 }
 
 TEST(ExtendedRectMenuItemTest, TouchesAnywhereInTheExtendedAreaActivate)

@@ -1,6 +1,7 @@
 #include "ui/HelperLayer.h"
 
 #include "ToolkitTestSupport.h"
+#include "ui/LocalString.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ class HelpPanelTest : public ToolkitSceneTest {
   HelperLayer* open(HELPER_LAYER_TYPE type)
   {
     FileUtils::getInstance()->addSearchPath("ResourcesEN");
+    LocalString::reset();  // read with that folder, whatever an earlier case loaded
     HelperLayer* help = HelperLayer::create(type);
     scene->addChild(help, 999);
     driver.step(20);

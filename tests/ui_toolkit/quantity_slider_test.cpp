@@ -3,6 +3,7 @@
 #include "ui/CommonControlSliderCell.h"
 
 #include "ToolkitTestSupport.h"
+#include "ui/LocalString.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,7 @@ TEST(LabelTexts, ClockDurationAndDecimalTexts)
   }
   // Units come from the English text table: "d", "h", "min".
   FileUtils::getInstance()->addSearchPath("ResourcesEN");
+  LocalString::reset();  // read with that folder, whatever an earlier case loaded
   for (const Clock& c : {Clock{90061, "1d1h"}, Clock{3700, "1h1min"}, Clock{86400, "1d0h"}, Clock{59, "0min"},
                          Clock{-10, "0min"}}) {
     EXPECT_EQ(GameController::transformationTimeDHM(c.seconds), c.text) << c.seconds;
@@ -154,6 +156,7 @@ std::string labelText(Node* bar, const char* name)
 TEST_F(QuantitySliderTest, NameBarShowsTitleAndOptionalSubtitle)
 {
   FileUtils::getInstance()->addSearchPath("ResourcesEN");
+  LocalString::reset();  // read with that folder, whatever an earlier case loaded
   Node* titleOnly = GameController::createTownsNameBar("731048", "", false);
   EXPECT_EQ(labelText(titleOnly, "title"), "Help");
   EXPECT_EQ(titleOnly->getChildByName("subtitle"), nullptr);

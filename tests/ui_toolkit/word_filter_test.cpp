@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The longest word at a position wins; a shorter one passed on the way is still caught.
         FilterCase{"ab,abcd", "abcx", "**cx"}, FilterCase{"ab,abcd", "abx", "**x"},
         FilterCase{"ab,abcd", "abcdab", "******"},
-        // Overlapping words are both masked.
-        FilterCase{"abc,cd", "abcde", "****e"},
+        // Each position is matched on the text as masked so far: a word overlapping one masked
+        // before it no longer matches.
+        FilterCase{"abc,cd", "abcde", "***de"}, FilterCase{"abc,bcd", "abcd", "***d"},
         // CJK: one asterisk per character; a character outside the basic plane counts two units.
         FilterCase{"坏蛋", "你是坏蛋吗", "你是**吗"}, FilterCase{"坏蛋,坏", "坏人坏蛋", "*人**"},
         FilterCase{"😀x", "a😀xb", "a***b"},
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"ab", "AB", "AB"},
         // Separators in any mix and in runs give the same words, and no empty word.
         FilterCase{"ab,\t\r\n,,cd\r\n", "xabcdx", "x****x"}, FilterCase{",,\n\n", "abc", "abc"},
+        FilterCase{"ab\tcd", "abcd", "****"}, FilterCase{"ab\rcd", "abcd", "****"},
         // A byte 0xFF ends the list.
         FilterCase{"ab\xff"
                    "cd",

@@ -1,4 +1,5 @@
 // Purchase counts of web gift packages and the file helpers.
+#include "../support/LogCapture.h"
 #include "cocos2d/io/FileUtils.h"
 #include "state/GameController.h"
 #include "ui/FileUtil.h"
@@ -25,11 +26,16 @@ TEST(GiftPackageCountTest, ReadingAndCountingFollowTheStoredText)
       {"7x1_12x3", 5, 0, "7x1_12x3_5x1"},
       {"7x1_9", 7, 1, "7x2"},  // a malformed piece is skipped and dropped
       {"__7x1__", 7, 1, "7x2"},
+      {"7x1x2_12x3", 12, 3, "12x4"},  // three parts are no entry either
+      {"7x1_12x3_7x5", 7, 1, "7x2_12x3_7x6"},  // every entry of the id is raised
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GiftPackageManager::purchasedNumberIn(c.text, c.id), c.count) << c.text;
+    test_support::LogCapture log;
     const std::string after = GiftPackageManager::withPurchaseAdded(c.text, c.id);
     EXPECT_EQ(after, c.afterPurchase) << c.text;
+    const bool malformed = c.text == "7x1_9" || c.text == "7x1x2_12x3";
+    EXPECT_EQ(log.contains("package limite data error!"), malformed) << c.text;
     EXPECT_EQ(GiftPackageManager::purchasedNumberIn(after, c.id), c.count + 1) << c.text;
   }
 }

@@ -58,6 +58,15 @@ TEST_F(WebSpriteTest, DownloadedPictureIsCachedUnderItsDigestAndScaledToTheDimen
   again->setUrl(url("pic/a.PNG"));
   EXPECT_NE(again->getPicture(), nullptr);  // from the cache, at once
   EXPECT_EQ(downloads("pic/a.PNG"), 1u);
+  // Each direction is scaled to its own dimension.
+  WebSprite* wide = WebSprite::create();
+  wide->retain();
+  wide->setDimensions(cocos2d::Size(44, 32));
+  wide->setUrl(url("pic/a.PNG"));
+  ASSERT_NE(wide->getPicture(), nullptr);
+  EXPECT_FLOAT_EQ(wide->getScaleX(), 44.0f / 128);
+  EXPECT_FLOAT_EQ(wide->getScaleY(), 32.0f / 128);
+  wide->release();
 
   sprite->setUrl("");
   EXPECT_EQ(sprite->getPicture(), nullptr);
