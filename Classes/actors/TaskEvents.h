@@ -18,7 +18,4 @@ class TaskEvents : public InstalledPort<TaskEvents> {
   virtual void taskEvent(int /*kind*/, MonsterBase* /*monster*/, TreasureItem* /*treasure*/) {}
   // Saves what the events of a dungeon run changed; true when saved (or nothing to save).
   [[nodiscard]] virtual bool saveTasks() { return true; }
-  // A dungeon run begins: the tasks' tables switch to the run's copies (resumed: the copies a
-  // killed run left behind are kept).
-  virtual void enterRun(bool /*resumed*/) {}
 };

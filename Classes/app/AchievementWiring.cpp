@@ -1,7 +1,6 @@
 #include "app/AchievementWiring.h"
 
 #include "dungeon/runtime/LevelRewardSource.h"
-#include "dungeon/runtime/RunFeatureTables.h"
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
 #include "quests/AchievementManager.h"
@@ -69,24 +68,6 @@ class ManagedLevelRewards : public LevelRewardSource {
   }
 };
 
-// The dungeon run keeps the achievements in the "_temp" copy and writes them at its save points.
-class AchievementRunTables : public RunFeatureTables {
- public:
-  void enterRun(bool resumed) override
-  {
-    AchievementManager* achievements = AchievementManager::getInstance();
-    achievements->reloadData(resumed);
-    achievements->setUseTempTable(true);
-    achievements->setReadFromDatabase(false);
-    if (!resumed) {
-      if (!achievements->copyMainToTempTable()) cocos2d::log("achievements: the run's copy was not taken");
-      achievements->countAchievementGroup204();
-    }
-  }
-  bool saveRun() override { return AchievementManager::getInstance()->saveChangedRows(); }
-  void leaveRun() override { AchievementWiring::leaveRun(false); }
-};
-
 }  // namespace
 
 namespace AchievementWiring {
@@ -102,8 +83,6 @@ void install()
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
-  static AchievementRunTables runTables;
-  RunFeatureTables::install(&runTables);
   NewGameTables::add(NewGameTables::kAchievements, "achievements", [] {
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->dropTables();

@@ -10,6 +10,7 @@
 #include "songvenue/SongVenueManager.h"
 #include "runeblocks/TetrisManager.h"
 #include "runeblocks/DrawingManager.h"
+#include "app/RunStepsWiring.h"
 #include "app/StoryWiring.h"
 #include "app/PortWiring.h"
 #include "app/ScreenWiring.h"
@@ -812,6 +813,7 @@ void install()
   ChanceWiring::install();
   GhostWiring::install();
   StoryWiring::install();
+  RunStepsWiring::install();
 
   DropListManager* drops = DropListManager::getInstance();
   drops->setRelicPlacer(placeRelicOnFloor);

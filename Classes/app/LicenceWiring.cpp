@@ -86,6 +86,8 @@ void load()
   CompetenceManager::getInstance()->refreshPrivileges();
 }
 
+bool isLoaded() { return loadedFor == licence(); }
+
 void loadForTown()
 {
   const bool loadedBefore = loadedFor == licence();

@@ -7,6 +7,8 @@ namespace LicenceWiring {
 void install();
 // Makes the tables and loads the row once per process, then checks the season on server time.
 void load();
+// True once this manager's row was read: before that it holds nothing of the save's to write.
+bool isLoaded();
 // The town's load on every way there: the row as saved, then a season ended meanwhile reset.
 void loadForTown();
 // Forgets the season pass, or its extra rewards; the next load reads the save again.

@@ -30,6 +30,8 @@
 #include "dungeon/events/VornEventManager.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/AttributeStoneManager.h"
+#include "hero/FashionManager.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroUserNode.h"
@@ -462,8 +464,10 @@ void LoadingLayer::runTownWork(int step, int mode)
   GameController* game = GameController::getInstance();
   if (step == 4) {
     game->setLocation(3);
+    GameLogic::getInstance()->useMainTables();
   }
   if (step == 5) {
+    GameLogic::getInstance()->restoreWriteThrough();
     addSheets(kTownSheets);
     if (mode == 1 && _loadingType == 2) {
       CloudStorageManager::getInstance()->saveCurrentPlayer(nullptr);
@@ -479,8 +483,9 @@ void LoadingLayer::runTownWork(int step, int mode)
     game->updateCrossDaysLocalData();
   }
   if (step == 5) {
-    HeroRecords::loadForTown();
-    TreasureItemManager::getInstance()->updateWingsData(mode);
+    // The hero's records the main tables' step left: the attribute stones, the worn costumes.
+    AttributeStoneManager::getInstance()->loadFromDb();
+    FashionManager::getInstance()->addOwnedEquipmentIds();
     // The events as the run left them on the main table (a lost run's changes are gone).
     VornEventManager::getInstance()->loadFromTable(mode, false);
     ExploreSupplyManager::getInstance()->loadRowOnce();

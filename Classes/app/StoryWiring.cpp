@@ -6,7 +6,6 @@
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
-#include "dungeon/runtime/RunFeatureTables.h"
 #include "dungeon/views/StoryDecorations.h"
 #include "hero/NewGameTables.h"
 #include "hero/ZevuziDodOrazeru.h"
@@ -255,34 +254,6 @@ class StoryDocuments : public DocumentStorySource {
   std::vector<std::unique_ptr<DocumentChapter>> _chapters;
 };
 
-// The story's run copy beside the run tables installed before (the achievements').
-class StoryRunTables : public RunFeatureTables {
- public:
-  explicit StoryRunTables(RunFeatureTables* before) : _before(before) {}
-  void enterRun(bool resumed) override
-  {
-    if (_before) _before->enterRun(resumed);
-    if (!resumed && !DataController::excSqlVec(DataController::makeTransferSql(DramaManager::tableName(), false, true))) {
-      log("story: the run's copy was not taken");
-    }
-    story()->setUseTemp(true);
-    story()->loadFromDatabase(true);
-  }
-  bool saveRun() override
-  {
-    const bool before = _before ? _before->saveRun() : true;
-    return story()->saveAll() && before;
-  }
-  void leaveRun() override
-  {
-    if (_before) _before->leaveRun();
-    StoryWiring::leaveRun(false);
-  }
-
- private:
-  RunFeatureTables* _before;
-};
-
 // A comic in reading mode over the running scene, on its background, once unlocked and saved.
 void showComic(int comicId, int zOrder)
 {
@@ -379,9 +350,6 @@ void install()
     if (!paper) return std::nullopt;
     return paper->isCollected();
   });
-  RunFeatureTables* before = &RunFeatureTables::get();
-  static StoryRunTables runTables(before);
-  RunFeatureTables::install(&runTables);
   static bool tablesAdded = false;
   if (tablesAdded) return;
   tablesAdded = true;

@@ -34,16 +34,6 @@ class TaskEventsForTasks : public TaskEvents {
     NewTaskManager::getInstance()->handleTaskEvent(kind, monster, treasure);
   }
   bool saveTasks() override { return NewTaskManager::getInstance()->save(); }
-  void enterRun(bool resumed) override
-  {
-    NotesTaskManager* notes = NotesTaskManager::getInstance();
-    if (resumed) {
-      notes->setUseTempTable(true);
-      notes->setReadFromDatabase(false);
-    } else if (!notes->copyTableToTemp()) {
-      cocos2d::log("tasks: the notes tasks' run copy was not taken");
-    }
-  }
 };
 
 void dropNotesTables()

@@ -57,6 +57,7 @@ class FashionManager {
   // Ends the instance: the next getInstance builds a fresh manager.
   static void resetData();
   void setReadFromDatabase(bool flag) { readFromDatabase = flag; }
+  bool getReadFromDatabase() const { return readFromDatabase; }
 
   // The buff ids of the worn costumes, 0 left out.
   std::vector<int> wornBuffIds() const;

@@ -62,6 +62,9 @@ class GoodsData : public BaseData {
   const std::string& getDes1() const { return _des1; }
   void setDes1(const std::string& text) { _des1 = text; }
 
+  // The diamond price a shop asks for it; 0 without one.
+  int getDiamondPrice() const { return _diamondPrice; }
+  void setDiamondPrice(int diamonds) { _diamondPrice = diamonds; }
   int getHaveNum() const { return _haveNum; }
   bool getLock() const { return _lock; }
   bool wasGoldPoint() const { return _goldPoint; }
@@ -168,5 +171,6 @@ class GoodsData : public BaseData {
   int _strengthenLevel = 0;
   bool _wasNew = false;
   int _haveNum = 0;
+  int _diamondPrice = 0;
   int _unlockReformNum = 0;
 };

@@ -409,7 +409,7 @@ void GoodsDetailBox::buildDetail(GoodsData* goods, const Vector<GoodsData*>& wor
       case 1: amount = std::to_string(goods->sell_price); break;
       case 2: amount = std::to_string(goods->price); break;
       case 3:
-        amount = std::to_string(_shopPrice ? _shopPrice(goods, priceKind) : 0);
+        amount = std::to_string(_shopPrice ? _shopPrice(goods, priceKind) : goods->getDiamondPrice());
         currency = "symbol_gaming_diamond.png";
         break;
       case 4:

@@ -16,29 +16,6 @@ bool openTables()
   return ok;
 }
 
-bool enterRun(int mode, bool resume)
-{
-  auto* manager = EquipmentManager::getInstance();
-  bool ok = true;
-  manager->setUseTempTable(false);
-  manager->setWhriteToDb(true);
-  if (resume) {
-    manager->updateData(mode, true);
-  } else {
-    manager->updateData(mode, false);
-    manager->snapshotBagGoods(mode, false);
-    ok = manager->copyGoodsTables(mode, false, true);
-    if (!ok) cocos2d::log("the bag was not copied for the run");
-  }
-  // Every pick-up of the run goes to its copy at once, so a killed run resumes with its bag.
-  manager->setUseTempTable(true);
-  manager->setWhriteToDb(true);
-  if (ok && !resume && mode == 2) {
-    ok = manager->saveAllGoods(mode);
-  }
-  return ok;
-}
-
 bool leaveRun(int mode, bool finished)
 {
   auto* manager = EquipmentManager::getInstance();

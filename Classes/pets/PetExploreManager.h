@@ -45,6 +45,7 @@ class PetExploreManager {
   [[nodiscard]] bool createTables();
   bool upgradeTables() { return createTables(); }
   void setWhriteToDb(bool write) { _writeToDb = write; }
+  bool getWhriteToDb() const { return _writeToDb; }
 
   // The manager row, then every site row in table order.
   bool loadExploreData();

@@ -38,6 +38,7 @@ class NotesTaskManager {
   [[nodiscard]] bool copyTableToTemp();
   void setUseTempTable(bool use) { _useTempTable = use; }
   void setReadFromDatabase(bool read) { _readFromDatabase = read; }
+  bool getReadFromDatabase() const { return _readFromDatabase; }
   bool usesTempTable() const { return _useTempTable; }
 
   // The rows of the last refresh: the active tasks and the markers, in the table's order.

@@ -21,6 +21,7 @@ class ExploreSupplyManager : public cocos2d::Node {
   static void resetData();
 
   void setReadFromDatabase(bool on) { _readFromDatabase = on; }
+  bool getReadFromDatabase() const { return _readFromDatabase; }
   int getUnlockValue() const { return _unlockValue; }
   [[nodiscard]] bool setUnlockValue(int value);
   const std::string& getSupplyString() const { return _supplyString; }

@@ -192,6 +192,7 @@ void VornShopManager::loadShop(int npcId)
     goods->changeHaveNum(intOf(entry, "num"));
     _dungeon.goods.pushBack(goods);
     _dungeon.priceOf(goods).diamond = intOf(entry, "gems");
+    goods->setDiamondPrice(_dungeon.priceOf(goods).diamond);
   }
   saveShop();
   sortShop();
@@ -264,6 +265,7 @@ void VornShopManager::loadShopFromTable()
     goods->setHaveId(haveId);
     _dungeon.goods.pushBack(goods);
     _dungeon.priceOf(goods).diamond = columnInt(row, "diamond");
+    goods->setDiamondPrice(_dungeon.priceOf(goods).diamond);
   }
   sortShop();
 }
@@ -360,6 +362,7 @@ void VornShopManager::createCampShop()
     goods->changeHaveNum(1);
     goods->price = intOf(entry, "coins");
     drawn[goods->getHaveId()].diamond = intOf(entry, "gems");
+    goods->setDiamondPrice(drawn[goods->getHaveId()].diamond);
     const int zone = intOf(entry, "zone");
     if (zone >= 1 && zone <= 3) zones[zone - 1].pushBack(goods);
   }
@@ -397,6 +400,7 @@ void VornShopManager::loadStoredStock(ShopStock& stock, const std::string& table
     ShopPrice& price = stock.priceOf(goods);
     if (camp) {
       price.diamond = columnInt(row, "diamond");
+      goods->setDiamondPrice(price.diamond);
       goods->price = columnInt(row, "coin");
       if (hasColumn(row, "discount")) price.discount = columnInt(row, "discount", shop::kFullPrice);
       if (hasColumn(row, "perDPrice")) price.perDPrice = columnInt(row, "perDPrice");
@@ -437,6 +441,7 @@ void VornShopManager::applyCampDiscount(int discount)
       price.perDPrice = rowCoin;
     }
     price.diamond = static_cast<int>(static_cast<float>(price.perDShopGems != 0 ? price.perDShopGems : rowDiamond) * factor);
+    goods->setDiamondPrice(price.diamond);
     goods->price = static_cast<int>(static_cast<float>(price.perDPrice != 0 ? price.perDPrice : rowCoin) * factor);
     price.discount = discount;
     _camp.goods.pushBack(goods);

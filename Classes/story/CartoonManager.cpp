@@ -9,7 +9,7 @@ USING_NS_CC;
 
 namespace {
 
-constexpr const char* kTable = "cartoon";
+const char* const kTable = CartoonManager::tableName();
 
 std::string table(bool copy) { return DataController::makeTableName(kTable, copy); }
 

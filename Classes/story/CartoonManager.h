@@ -34,6 +34,7 @@ class CartoonManager {
   void dropTables();
   size_t changedCount() const { return _changed.size(); }
 
+  static const char* tableName() { return "cartoon"; }
   static SqlStatement createTableSql(bool copy);
   static SqlStatement insertSql(const SubCartoonData* comic, bool copy);
   static SqlStatement updateSql(const SubCartoonData* comic, bool copy);

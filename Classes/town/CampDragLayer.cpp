@@ -284,8 +284,11 @@ void CampDragLayer::selectTouched()
 void CampDragLayer::showTouchedDetail()
 {
   if (!_detailBox || !_touchedView) return;
-  // Goods carry no diamond price: a goods off the bag shows its plain price.
-  _detailBox->showGoods(_touchedView->getGoodsData(), _fromBag ? 1 : 2);
+  GoodsData* goods = _touchedView->getGoodsData();
+  // A goods off the bag shows its diamond price when it has one, else its plain price.
+  int priceKind = 1;
+  if (!_fromBag) priceKind = goods && goods->getDiamondPrice() >= 1 ? 3 : 2;
+  _detailBox->showGoods(goods, priceKind);
 }
 
 void CampDragLayer::updateDragReaction()

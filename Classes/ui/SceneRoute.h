@@ -17,6 +17,7 @@ class SceneRoute {
   static constexpr int kFinishedRun = 2;
   static constexpr int kLostRun = 3;
   static constexpr int kBackToStart = 5;
+  static constexpr int kExpiredLogin = 6;
 
   using Maker = std::function<cocos2d::Scene*(int loadingType)>;
 

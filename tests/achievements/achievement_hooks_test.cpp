@@ -6,7 +6,8 @@
 #include "app/StoryWiring.h"
 #include "app/TaskWiring.h"
 #include "dungeon/events/VornEventManager.h"
-#include "dungeon/runtime/RunFeatureTables.h"
+#include "app/RunStepsWiring.h"
+#include "dungeon/runtime/RunSteps.h"
 #include "dungeon/runtime/TreasureItemManager.h"
 #include "items/EquipmentData.h"
 #include "items/ItemData.h"
@@ -184,6 +185,22 @@ class AchievementHooks : public AchievementTest {
     game()->setChooseDifficulty(1, 1);
     game()->setChooseDifficulty(2, 1);
     dreamUnlocked = game()->getUnlockDifficulty(2);
+    RunStepsWiring::install();
+  }
+  // The achievements' share of a run's save point, and of its start (a copy of the main table,
+  // the new descent counted) or of a resume (its copy read back).
+  static bool saveRun() { return RunSteps::run({RunSteps::Id::AchievementSave}, 1); }
+  static void enterRun(bool resumed)
+  {
+    if (resumed) {
+      RunSteps::run({RunSteps::Id::AchievementReloadCopy, RunSteps::Id::AchievementTempOn,
+                     RunSteps::Id::AchievementReadOff},
+                    1);
+    } else {
+      RunSteps::run({RunSteps::Id::AchievementReloadMain, RunSteps::Id::AchievementTempOn,
+                     RunSteps::Id::AchievementReadOff, RunSteps::Id::AchievementCopyToTemp},
+                    1);
+    }
   }
   // The dream unlock item raises the dream mode's unlocked difficulty in the game state's memory.
   void TearDown() override
@@ -240,7 +257,7 @@ TEST_F(AchievementHooks, DuringARunW1WaitsForTheSavePointAndW2ReachesBothTables)
     const int w2 = hook.write == Rule::W2 ? hook.expected : 0;
     EXPECT_EQ(storedValue(hook.id, true), w2);
     EXPECT_EQ(storedValue(hook.id, false), w2) << "a thrown-away run keeps only W2 rows";
-    ASSERT_TRUE(RunFeatureTables::get().saveRun());
+    ASSERT_TRUE(saveRun());
     EXPECT_EQ(storedValue(hook.id, true), hook.expected) << "the run's save point writes the copy";
     EXPECT_EQ(storedValue(hook.id, false), w2);
     achievements()->setReadFromDatabase(true);
@@ -253,18 +270,18 @@ TEST_F(AchievementHooks, ARunStartsFromACopyOfTheMainTableAndCountsTheNewDescent
   game()->setChooseVornMode(1);
   ActorDeeds::get().floorReached();
   ASSERT_EQ(storedValue(205001, false), 1);
-  RunFeatureTables::get().enterRun(false);
+  enterRun(false);
   EXPECT_TRUE(achievements()->getUseTempTable());
   EXPECT_FALSE(achievements()->getReadFromDatabase());
   EXPECT_EQ(storedValue(205001, true), 1) << "copied into the run";
   EXPECT_EQ(value(204001), 1);
   ActorDeeds::get().floorReached();
-  ASSERT_TRUE(RunFeatureTables::get().saveRun());
+  ASSERT_TRUE(saveRun());
   EXPECT_EQ(storedValue(205001, true), 2);
   EXPECT_EQ(storedValue(204001, true), 1);
   // A resumed run reads its copy back and counts no new descent.
   AchievementManager::destroyInstance();
-  RunFeatureTables::get().enterRun(true);
+  enterRun(true);
   EXPECT_EQ(value(205001), 2);
   EXPECT_EQ(value(204001), 1);
 }

@@ -18,6 +18,7 @@
 #include "actors/TaskEvents.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
+#include "ui/SceneRoute.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
 #include "dungeon/views/ClippedLayer.h"
@@ -1904,6 +1905,26 @@ TEST_F(DungeonScene, TheCrashMarkLastsFromTheRunsStartToItsEnd)
   EXPECT_TRUE(DataController::getIsCrash()) << "an unclean exit from here on resumes the run";
   logic->finishRun();
   EXPECT_FALSE(DataController::getIsCrash());
+}
+
+// A login that expired during a purchase ends the run like the back key and leaves for the
+// loading screen of its own kind, which stays.
+TEST_F(DungeonScene, AnExpiredLoginEndsTheRunForItsOwnLoadingScreen)
+{
+  GameLogic* logic = GameLogic::getInstance();
+  DataController::setIsCrash(false);
+  EXPECT_EQ(logic->prepareDungeon(1), nullptr);
+  ASSERT_TRUE(GameController::getInstance()->getUseTempTable());
+  std::vector<int> asked;
+  SceneRoute::install([&asked](int type) -> cocos2d::Scene* {
+    asked.push_back(type);
+    return nullptr;  // the dungeon scene stays for the fixture
+  });
+  logic->leaveToLoadingType6();
+  SceneRoute::install(nullptr);
+  EXPECT_EQ(asked, std::vector<int>{6});
+  EXPECT_FALSE(DataController::getIsCrash());
+  EXPECT_FALSE(GameController::getInstance()->getUseTempTable()) << "the run's flags end with it";
 }
 
 namespace {

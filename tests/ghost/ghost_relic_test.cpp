@@ -4,6 +4,10 @@
 #include "RelicTestSupport.h"
 
 #include "app/GhostRelicWiring.h"
+#include "app/RunStepsWiring.h"
+#include "dungeon/model/MapManager.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "ghost/GhostVornManager.h"
 #include "battle/BuffData.h"
 #include "battle/VornBuffManager.h"
 #include "hero/NewGameTables.h"
@@ -101,6 +105,27 @@ TEST_F(RelicTest, TwoRunsADayAndTheFirstCheckOfTheNextUtcDayResetsThem)
   EXPECT_EQ(relics()->refreshTimes, 0);
   EXPECT_EQ(savedInt("select ghost_relic_function_play_times from ghost_relic_function_table"), 0);
   EXPECT_EQ(savedInt("select ghost_relic_function_create_time from ghost_relic_function_table"), kDayStart + kDay);
+}
+
+// Entering a run of the ruins (the loading screen's second step) clears the end the last run left;
+// a run of another mode leaves it.
+TEST_F(RelicTest, ARelicRunsEntryClearsTheEndTheLastRunLeft)
+{
+  RunStepsWiring::install();
+  GameLogic* logic = GameLogic::getInstance();
+  logic->installGameState();
+  game()->setCurrentFloor(1);
+  for (const int mode : {GhostVornManager::kMode, GhostRelicManager::kMode}) {
+    SCOPED_TRACE(mode);
+    relics()->setGameOverFlag(1);
+    game()->setChooseVornMode(mode);
+    (void)logic->prepareDungeon(2);
+    const int expected = mode == GhostRelicManager::kMode ? 0 : 1;
+    EXPECT_EQ(relics()->gameOver, expected);
+    EXPECT_EQ(savedInt("select ghost_relic_function_game_over from ghost_relic_function_table"), expected);
+    MapManager::getInstance()->clearFloor();
+  }
+  game()->setChooseVornMode(GhostRelicManager::kNormalMode);
 }
 
 TEST_F(RelicTest, AWinPaysItsListAndTheExtraGroupTheWeightsPickAndALossItsOwnList)

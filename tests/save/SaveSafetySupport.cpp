@@ -104,6 +104,16 @@ extern "C" int rename(const char* from, const char* to) noexcept
   return real(from, to);
 }
 
+// So is a file removed beside it (a side file, the old copy), with the renames.
+extern "C" int remove(const char* path) noexcept
+{
+  static const auto real = reinterpret_cast<int (*)(const char*)>(dlsym(RTLD_NEXT, "remove"));
+  if (renamesCount) {
+    countWrite();
+  }
+  return real(path);
+}
+
 namespace savesafety {
 
 void countRenames(bool on)

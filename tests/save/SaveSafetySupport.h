@@ -43,7 +43,8 @@ class MemoryFolder {
 // n > 0, the process kills itself with SIGKILL just before its n-th write.
 void installWriteCounter();
 void killAtWrite(long n);
-// Counts every rename too (a file written aside, then moved over its name), until turned off.
+// Counts every rename and every libc remove too (a file written aside, then moved over its name,
+// and the side files removed before), until turned off.
 void countRenames(bool on);
 
 // fsync and fdatasync calls of the whole process since the last reset.
@@ -91,6 +92,7 @@ class KillPointTest : public ::testing::Test {
   }
   void TearDown() override
   {
+    countRenames(false);
     removeSaveFiles();
     cocos2d::FileUtils::getInstance()->setWritablePath(_previous);
     std::filesystem::remove_all(_folder);

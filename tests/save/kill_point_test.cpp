@@ -116,7 +116,11 @@ TEST_F(KillPoint, LaunchKeyingAnOldPlainSave)
   EXPECT_EQ(game()->getGold(1), kOldGold);
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), kOldGems);
 
+  // The keyed copy's file steps (its side files removed, the rename over the original) are kill
+  // points too.
+  countRenames(true);
   const long kills = killAtEveryWrite(restoreFixture, [] { runLaunch(); }, expected);
+  countRenames(false);
   EXPECT_GT(kills, 5);
 }
 

@@ -103,6 +103,7 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
   EXPECT_EQ(first.front(), kSword);
   EXPECT_EQ(queryInt("select count(*) from vorn_shop"), 5);
   EXPECT_EQ(queryInt("select diamond from vorn_shop where goods_id = 10001"), 30);
+  EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getDiamondPrice(), 30) << "the goods carries its diamond price";
   // A second keeper of the floor shows the same goods, the same objects' ids.
   const int swordId = shops()->getGoodsList().goods.at(0)->getHaveId();
   shops()->loadShop(6002);
@@ -110,6 +111,7 @@ TEST_F(ShopStockTest, TheDungeonStockSkipsItsBannedGoodsAndIsSharedByTheFloorsKe
   EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getHaveId(), swordId);
   ASSERT_NE(shops()->getGoodsList().findPrice(shops()->getGoodsList().goods.at(0)), nullptr);
   EXPECT_EQ(shops()->getGoodsList().findPrice(shops()->getGoodsList().goods.at(0))->diamond, 30) << "the price comes back";
+  EXPECT_EQ(shops()->getGoodsList().goods.at(0)->getDiamondPrice(), 30);
   // Leaving the floor discards it; the next keeper draws anew.
   shops()->loadShop(-1);
   EXPECT_FALSE(DataController::tableIsExist("vorn_shop"));

@@ -553,6 +553,60 @@ TEST_F(SmithyScreen, AnalysisShowsTheCostAndSwapsThePiece)
   EXPECT_FALSE(screen->getAnalyseButton()->isEnabled());
 }
 
+// A tap on the piece in the analysis slot shows its diamond price when it has one of 1 or more,
+// else its gold price; a tap in the bag shows the sell price.
+TEST_F(SmithyScreen, TheAnalysisSlotsPieceShowsItsDiamondPriceFromOneDiamondOn)
+{
+  GoodsData* blade = add(kBlade);
+  ASSERT_NE(blade, nullptr);
+  blade->price = 70;
+  blade->sell_price = 30;
+  CampEquipAnalyzeLayer* screen = show(CampEquipAnalyzeLayer::create());
+  ASSERT_NE(screen, nullptr);
+  const std::function<Node*(Node*, const std::string&)> named = [&named](Node* node, const std::string& name) -> Node* {
+    if (!node) return nullptr;
+    if (node->getName() == name) return node;
+    for (Node* child : node->getChildren()) {
+      if (Node* found = named(child, name)) return found;
+    }
+    return nullptr;
+  };
+  const auto tap = [this](const Vec2& at) {
+    driver.touchDown(at);
+    driver.step(1);
+    driver.touchUp(at);
+    driver.step(2);
+  };
+  const auto expectPrice = [&](const std::string& amount, const char* frame) {
+    auto* price = dynamic_cast<Label*>(named(screen->getDetailBox(), "price"));
+    auto* currency = dynamic_cast<Sprite*>(named(screen->getDetailBox(), "currency"));
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(price->getString(), amount);
+    EXPECT_TRUE(currency->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))) << frame;
+  };
+  struct Case {
+    int diamonds;
+    std::string amount;
+    const char* frame;
+  };
+  for (const Case& c : {Case{0, "70", "symbol_gaming_money.png"}, Case{1, "1", "symbol_gaming_diamond.png"},
+                        Case{12, "12", "symbol_gaming_diamond.png"}}) {
+    SCOPED_TRACE(c.diamonds);
+    blade->setDiamondPrice(c.diamonds);
+    if (screen->getSelectedViews().empty()) {
+      showPageWith(screen->getBagBox(), kBlade);
+      ASSERT_NE(bagView(screen->getBagBox(), kBlade), nullptr);
+      tap(worldOf(bagView(screen->getBagBox(), kBlade)));
+      expectPrice("30", "symbol_gaming_money.png");
+      dragFromBag(screen->getBagBox(), kBlade, topBand());
+    }
+    ASSERT_EQ(screen->getSlotViews().size(), 1u);
+    tap(worldOf(screen->getSlotViews().at(0)));
+    expectPrice(c.amount, c.frame);
+  }
+}
+
 // A piece in the analysis slot dropped back on the analysis panel stays in the slot; dropped on the
 // bag panel or outside every panel it leaves the slot for the bag, and the hint shows again.
 TEST_F(SmithyScreen, APieceLeavesTheAnalysisSlotOnlyForTheBagOrOutsideThePanels)

@@ -132,6 +132,14 @@ class GameLogic : public cocos2d::Node {
   MapData* prepareDungeon(int step);
   void resumeRunTables();
   void startRunTables();
+  // After a run (or at the way from the start screen): the town's data read from the main tables,
+  // then the cartoons, monsters and treasure wings read again and every manager written through.
+  void useMainTables();
+  void restoreWriteThrough();
+  // The launch's table work: the managers' tables and catalogues brought up to date, then every
+  // feature's tables made or upgraded and the application's version stored. True.
+  bool resetAllManagers();
+  bool ensureManagerTables(const std::string& appVersion);
   // Every manager's run data saved; with 1 the floor too. False when any save failed.
   [[nodiscard]] bool reloadAllData(int what);
   // The application's save of the run (background, play-time end): reloadAllData, counted.
@@ -147,6 +155,8 @@ class GameLogic : public cocos2d::Node {
   void leaveDungeon();
   void leaveToLoadingType3();
   void leaveToLoadingType5();
+  // The login expired during a purchase: the run ends on the loading screen that stays.
+  void leaveToLoadingType6();
   // The floor model reads the real game state from now on (installed once).
   void installGameState();
 
@@ -165,6 +175,11 @@ class GameLogic : public cocos2d::Node {
   class FogForwarder;
 
   void reachPoint(RunPoint point) const;
+  // The run's flags (temp tables, then writes) and the normal writes; what a run reads of its copies.
+  static void useRunTempFlags();
+  static void useRunWriteFlags(bool resumed);
+  static void useWriteThrough();
+  static void readRunRecords(int mode, bool resumed);
   void placeTile(TileData* tile, bool fadeIn, float fadeDuration);
   void placeMonster(TileData* tile);
   void placeTreasure(TileData* tile, bool fadeIn, float fadeDuration);
