@@ -2,6 +2,7 @@
 
 #include "dungeon/runtime/LevelRewardSource.h"
 #include "dungeon/runtime/RunFeatureTables.h"
+#include "dungeon/views/GameLayer.h"
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
 #include "quests/AchievementManager.h"
@@ -78,10 +79,7 @@ class AchievementRunTables : public RunFeatureTables {
     achievements->reloadData(resumed);
     achievements->setUseTempTable(true);
     achievements->setReadFromDatabase(false);
-    if (!resumed) {
-      if (!achievements->copyMainToTempTable()) cocos2d::log("achievements: the run's copy was not taken");
-      achievements->countAchievementGroup204();
-    }
+    if (!resumed && !achievements->copyMainToTempTable()) cocos2d::log("achievements: the run's copy was not taken");
   }
   bool saveRun() override { return AchievementManager::getInstance()->saveChangedRows(); }
   void leaveRun() override { AchievementWiring::leaveRun(false); }
@@ -104,6 +102,8 @@ void install()
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
   static AchievementRunTables runTables;
   RunFeatureTables::install(&runTables);
+  // A run started anew counts once its dungeon screen has come up.
+  GameLayer::setFirstEntryCheck([] { AchievementManager::getInstance()->countAchievementGroup204(); });
   NewGameTables::add(NewGameTables::kAchievements, "achievements", [] {
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->dropTables();

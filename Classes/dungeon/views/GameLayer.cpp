@@ -71,6 +71,12 @@ GameLayer::EntryNotice& entryNotice()
   return notice;
 }
 
+GameLayer::FirstEntryCheck& firstEntryCheck()
+{
+  static GameLayer::FirstEntryCheck check;
+  return check;
+}
+
 }  // namespace
 
 GameLayer* GameLayer::s_instance = nullptr;
@@ -105,9 +111,19 @@ void GameLayer::setTavernOverlayMaker(OverlayMaker maker) { tavernOverlayMaker()
 
 void GameLayer::setEntryNotice(EntryNotice notice) { entryNotice() = std::move(notice); }
 
+void GameLayer::setFirstEntryCheck(FirstEntryCheck check) { firstEntryCheck() = std::move(check); }
+
 void GameLayer::onEnterTransitionDidFinish()
 {
   BaseLayer::onEnterTransitionDidFinish();
+  if (!_hasEntered) {
+    _hasEntered = true;
+    const GameController* game = GameController::getInstance();
+    const bool hub = game->getIsBarFloor() || game->getIsSpecialFloor();
+    if (!game->getIsResumedRun() && !hub && firstEntryCheck()) firstEntryCheck()();
+    // The tap-to-move guide once the screen is up.
+    if (_uiLayer) _uiLayer->translateEnd();
+  }
   if (entryNotice()) entryNotice()();
 }
 
@@ -185,10 +201,6 @@ bool GameLayer::myInit()
     hero->enterFloor(false);
   }
   DungeonNpcInteractions::install();
-  // The tap-to-move guide once the screen is up.
-  scheduleOnce([this](float) {
-    if (_uiLayer) _uiLayer->translateEnd();
-  }, 0.0f, "tapGuide");
   return true;
 }
 

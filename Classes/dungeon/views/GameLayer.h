@@ -85,6 +85,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // installed by the application (the update prompt). None does nothing.
   using EntryNotice = std::function<void()>;
   static void setEntryNotice(EntryNotice notice);
+  // Run once, on the screen's first finished entry, for a run started anew (not one resumed after an
+  // unclean exit, nor a hub map); installed by the achievements. None does nothing.
+  using FirstEntryCheck = std::function<void()>;
+  static void setFirstEntryCheck(FirstEntryCheck check);
   void onEnterTransitionDidFinish() override;
   // Resuming from a dialog resumes the children: a hidden big map is paused again until opened.
   void onEnter() override;
@@ -277,4 +281,5 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   MiniMap* _bigMiniMap = nullptr;
   bool _miniMapsShowAll = false;
   bool _miniMapsBackRoomMarker = false;
+  bool _hasEntered = false;
 };
