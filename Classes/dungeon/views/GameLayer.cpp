@@ -167,10 +167,9 @@ bool GameLayer::myInit()
   initHazeLayer();
   initUiLayer();
   initBuffBar();
-  // The floor's handlers first: they start by dropping every handler of this layer, and the
-  // minimaps add their own.
-  setUpEventHandlers();
   initMiniMaps();
+  // It starts by dropping every handler of this layer.
+  setUpEventHandlers();
   // The item bar before the status panel: at the same depth the panel draws over the bar.
   initItemLayer();
   // The hub maps (the tavern, the ghost island's) are walked under the town's buttons, without
@@ -180,25 +179,26 @@ bool GameLayer::myInit()
   if (!hub) initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
+  const int mode = game->getChooseVornMode();
+  if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
+    _notesPanel->setName("NotesTaskVorn");
+    // Its header hangs from the bottom of the status panel's gold row, where that panel's touch area
+    // begins, on a whole point: the renderer leaves out what lies under its opaque banner, which
+    // holds only for edges between pixels.
+    _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
+    addChild(_notesPanel, kNotesZ);
+  }
+  initBillhintLayer();
   setUpExitNode();
+  if (mode == kDreamMode) initDreamShadow();
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(false);
+  }
   if (hub) {
     for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
       if (hidden) hidden->setVisible(false);
     }
     if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
-  }
-  const int mode = game->getChooseVornMode();
-  if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
-    _notesPanel->setName("NotesTaskVorn");
-    // Its header hangs from the bottom of the status panel's gold row, where that panel's touch area
-    // begins, on a whole point so that its edges fall between pixels.
-    _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
-    addChild(_notesPanel, kNotesZ);
-  }
-  initBillhintLayer();
-  if (mode == kDreamMode) initDreamShadow();
-  if (Hero* hero = GameLogic::getInstance()->getHero()) {
-    hero->enterFloor(false);
   }
   DungeonNpcInteractions::install();
   return true;
@@ -289,6 +289,13 @@ void GameLayer::setUpEventHandlers()
         if (_mapLayer && event && event->tiles) {
           _mapLayer->updateTiles(*event->tiles, event->fadeIn, event->fadeDuration, false);
         }
+      },
+      this);
+  // Cells whose occupant changed are drawn again on both maps.
+  model->addFloorEventListener(
+      AtlasMapUpdate,
+      [this](MapEventUserData* event) {
+        if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
       },
       this);
 }

@@ -220,9 +220,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void onPayStatusClosed();
   BillhintLayer* getBillhint() const { return _billhint; }
   MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
-  // The big minimap is made the first time it is asked for: until the player opens it nothing
-  // draws it, and it holds a sheet picture and a fog piece per cell.
-  MiniMap* getBigMiniMap();
+  // The full map at the screen's centre, made hidden with the small one and paused until opened.
+  MiniMap* getBigMiniMap() const { return _bigMiniMap; }
   void openBigMap();
   void updateMiniMap();
   // The obtained-goods card at the upper left, one at a time: a new card replaces the old one.

@@ -84,7 +84,10 @@ void GameLayer::initMiniMaps()
 {
   MapManager* model = MapManager::getInstance();
   MapData* data = model->enterFloor(0);
-  if (!data) return;
+  if (!data) {
+    cocos2d::log("dungeon: the floor of the minimaps not found");
+    return;
+  }
   const cocos2d::Vec2 heroCell = model->getHeroCoord();
   const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
   const cocos2d::Vec2 visibleOrigin = cocos2d::Director::getInstance()->getVisibleOrigin();
@@ -102,38 +105,22 @@ void GameLayer::initMiniMaps()
       _smallMiniMap->setHeroCell(heroCell);
     }
   }
-  model->setViewHost(&viewHost());
-  // Cells whose occupant changed are drawn again on both maps.
-  if (_smallMiniMap) {
-    model->addFloorEventListener(
-        AtlasMapUpdate,
-        [this](MapEventUserData* event) {
-          if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
-        },
-        this);
+  if (!_bigMiniMap) {
+    _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
+    if (_bigMiniMap) {
+      addChild(_bigMiniMap, kBigMiniMapZ);
+      _bigMiniMap->hide();
+      _bigMiniMap->ignoreAnchorPointForPosition(false);
+      _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+      _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+      _bigMiniMap->refreshMap(data, true);
+      _bigMiniMap->setHeroCell(heroCell);
+      // What the floor's set-up showed on the small map before the maps were made.
+      _bigMiniMap->setShowAll(_miniMapsShowAll);
+      _bigMiniMap->setBackRoomMarkerVisible(_miniMapsBackRoomMarker);
+    }
   }
-}
-
-MiniMap* GameLayer::getBigMiniMap()
-{
-  if (_bigMiniMap) return _bigMiniMap;
-  MapManager* model = MapManager::getInstance();
-  MapData* data = model->enterFloor(0);
-  if (!data) return nullptr;
-  _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
-  if (!_bigMiniMap) return nullptr;
-  _bigMiniMap->ignoreAnchorPointForPosition(false);
-  _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
-  _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-  addChild(_bigMiniMap, kBigMiniMapZ);
-  // The floor's openings so far come from its records; what changed since the floor began is
-  // in the floor's data it draws from.
-  _bigMiniMap->refreshMap(data, true);
-  _bigMiniMap->setHeroCell(model->getHeroCoord());
-  _bigMiniMap->setShowAll(_miniMapsShowAll);
-  _bigMiniMap->setBackRoomMarkerVisible(_miniMapsBackRoomMarker);
-  _bigMiniMap->hide();
-  return _bigMiniMap;
+  model->setViewHost(&viewHost());
 }
 
 void GameLayer::initBuffBar()
@@ -151,7 +138,7 @@ void GameLayer::initStatusLayer()
 
 void GameLayer::openBigMap()
 {
-  if (MiniMap* big = getBigMiniMap()) big->show();
+  if (_bigMiniMap) _bigMiniMap->show();
   if (_smallMiniMap) _smallMiniMap->hide();
   removeMonsterBoxLayer();
   (void)SoundController::PlaySoundWithType(kOpenSound);
