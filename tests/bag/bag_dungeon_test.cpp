@@ -8,6 +8,7 @@
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "state/GameController.h"
 #include "dungeon/views/MapLayer.h"
@@ -86,6 +87,37 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// Closing the bag gives the shared status panel back to the dungeon screen, over the item bar, in
+// its dungeon look at the screen's origin, whatever held it while the bag was up.
+TEST_F(DungeonBag, ClosingTheBagTakesTheStatusPanelBackToTheScreen)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_EQ(status->getParent(), layer);
+  driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+  driver.step(2);
+  ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+  // Another screen over the dungeon takes the panel on into a holder of its own.
+  Node* holder = Node::create();
+  Director::getInstance()->getRunningScene()->addChild(holder, 1000);
+  status->retain();
+  status->removeFromParentAndCleanup(false);
+  holder->addChild(status);
+  status->release();
+  status->setDisplayMode(GameStatusLayer::kBagLook);
+  status->setPosition(100, 200);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  ASSERT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(status->getParent(), layer);
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getDisplayMode(), 1);
+  EXPECT_EQ(status->getPosition(), Vec2::ZERO);
+  layer->sortAllChildren();
+  EXPECT_LT(layer->getChildren().getIndex(layer->getGameItemLayer()), layer->getChildren().getIndex(status)) << "drawn over the item bar";
+  holder->removeFromParent();
 }
 
 // A reward that does not fit while a floor is played: the clean-up pauses the dungeon under its
