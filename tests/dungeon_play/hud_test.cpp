@@ -30,6 +30,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
+#include "cocos2d/render/TextureCache.h"
 #include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
@@ -160,10 +161,10 @@ class DungeonHud : public ::testing::Test {
   bool makeBigMap = true;
 };
 
-// The minimaps as the screen made them, the big one not asked for.
-class DungeonHudMapsAsMade : public DungeonHud {
+// The big map left to be made when a test asks for it.
+class DungeonHudBigMapLater : public DungeonHud {
  protected:
-  DungeonHudMapsAsMade() { makeBigMap = false; }
+  DungeonHudBigMapLater() { makeBigMap = false; }
 };
 
 // A floor whose back room's entrance is marked as one and lies under the fog when the hero has
@@ -188,9 +189,9 @@ class DungeonHudBackRoom : public DungeonHud {
   const TileData* door = nullptr;
 };
 
-class DungeonHudBackRoomMapsAsMade : public DungeonHudBackRoom {
+class DungeonHudBackRoomBigMapLater : public DungeonHudBackRoom {
  protected:
-  DungeonHudBackRoomMapsAsMade() { makeBigMap = false; }
+  DungeonHudBackRoomBigMapLater() { makeBigMap = false; }
 };
 
 }  // namespace
@@ -559,25 +560,14 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   EXPECT_TRUE(small->isVisible());
 }
 
-// The screen makes the big map with the small one: hidden at the centre of the screen above the
-// small map's depth until it is opened. The fog it shows is the floor's, opened since the floor
-// began, and the show-all reaches it as it reaches the small map.
-TEST_F(DungeonHudMapsAsMade, TheBigMapIsMadeHiddenWithTheSmallOneAtTheCentre)
+// Nothing draws the big map before the player opens it, so it is made when first asked for; made
+// then, it shows the fog opened and the show-all set since the floor began, and stays the one map.
+TEST_F(DungeonHudBigMapLater, TheBigMapIsMadeWhenAskedForWithWhatTheFloorOpenedAndShowsBefore)
 {
-  std::vector<MiniMap*> maps;
-  for (cocos2d::Node* child : layer->getChildren()) {
-    if (auto* map = dynamic_cast<MiniMap*>(child)) maps.push_back(map);
-  }
-  ASSERT_EQ(maps.size(), 2u) << "both minimaps before any is opened";
-  MiniMap* made = maps[0]->getType() == MINIMAP_BIG ? maps[0] : maps[1];
-  ASSERT_EQ(made->getType(), MINIMAP_BIG);
-  EXPECT_EQ(layer->getBigMiniMap(), made);
-  EXPECT_EQ(made->getLocalZOrder(), 998);
-  EXPECT_FALSE(made->isVisible());
-  EXPECT_FALSE(made->isIgnoreAnchorPointForPosition());
-  EXPECT_EQ(made->getAnchorPoint(), Vec2(0.5f, 0.5f));
-  EXPECT_EQ(made->getPosition(), Vec2(layer->getContentSize().width / 2, layer->getContentSize().height / 2));
-  big = made;
+  cocos2d::TextureCache* cache = cocos2d::Director::getInstance()->getTextureCache();
+  const std::string paper = cocos2d::FileUtils::getInstance()->fullPathForFilename("banner_paper.png");
+  ASSERT_FALSE(paper.empty());
+  EXPECT_EQ(cache->getTextureForKey(paper), nullptr) << "its frame's picture is not loaded before";
 
   const TileData* dark = nullptr;
   TileData* door = nullptr;
@@ -593,6 +583,12 @@ TEST_F(DungeonHudMapsAsMade, TheBigMapIsMadeHiddenWithTheSmallOneAtTheCentre)
   data->backRoomEntrance = door->getCell();
   door->backRoomType = 1;
   layer->setMiniMapsShowAll(true);
+
+  big = layer->getBigMiniMap();
+  ASSERT_NE(big, nullptr);
+  EXPECT_NE(cache->getTextureForKey(paper), nullptr);
+  EXPECT_FALSE(big->isVisible());
+  EXPECT_EQ(layer->getBigMiniMap(), big);
   EXPECT_TRUE(fogOpenAt(big, dark->getCell()));
   for (TileData* tile : data->tiles) {
     EXPECT_EQ(fogOpenAt(big, tile->getCell()), data->exploredCells.isExplored(tile->getCell()))
@@ -600,7 +596,7 @@ TEST_F(DungeonHudMapsAsMade, TheBigMapIsMadeHiddenWithTheSmallOneAtTheCentre)
   }
   cocos2d::Sprite* icon = big->getMapLayer()->getBackRoomIcon();
   ASSERT_NE(icon, nullptr);
-  EXPECT_TRUE(icon->isVisible()) << "show all shows the entrance";
+  EXPECT_TRUE(icon->isVisible()) << "show all was set before the map was made";
 
   layer->openBigMap();
   EXPECT_TRUE(big->isVisible());
@@ -720,8 +716,8 @@ TEST_F(DungeonHudBackRoom, TheSmellShowsTheBackRoomEntranceOnBothMapsWhenTheHero
   EXPECT_FALSE(backRoomIconShown(big));
 }
 
-// The big map, never opened, shows the entrance the smell shows on the small map.
-TEST_F(DungeonHudBackRoomMapsAsMade, TheUnopenedBigMapShowsTheBackRoomEntranceTheSmellShows)
+// The big map made after the smell showed the entrance shows it too.
+TEST_F(DungeonHudBackRoomBigMapLater, TheBigMapMadeAfterTheSmellShowsTheBackRoomEntrance)
 {
   SmellBuff smell;
   EXPECT_FALSE(backRoomIconShown(small)) << "the entrance is out of sight";

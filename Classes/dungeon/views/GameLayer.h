@@ -220,8 +220,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void onPayStatusClosed();
   BillhintLayer* getBillhint() const { return _billhint; }
   MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
-  // The full map at the screen's centre, made hidden with the small one and paused until opened.
-  MiniMap* getBigMiniMap() const { return _bigMiniMap; }
+  // The big minimap is made the first time it is asked for: until the player opens it nothing
+  // draws it, and made with the small one it would hold its board's picture and a piece of map and
+  // fog per cell on every floor (9 MiB on floor 1, past the floor's memory budget).
+  MiniMap* getBigMiniMap();
   void openBigMap();
   void updateMiniMap();
   // The obtained-goods card at the upper left, one at a time: a new card replaces the old one.

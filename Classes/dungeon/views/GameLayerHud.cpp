@@ -105,22 +105,29 @@ void GameLayer::initMiniMaps()
       _smallMiniMap->setHeroCell(heroCell);
     }
   }
-  if (!_bigMiniMap) {
-    _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
-    if (_bigMiniMap) {
-      addChild(_bigMiniMap, kBigMiniMapZ);
-      _bigMiniMap->hide();
-      _bigMiniMap->ignoreAnchorPointForPosition(false);
-      _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
-      _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-      _bigMiniMap->refreshMap(data, true);
-      _bigMiniMap->setHeroCell(heroCell);
-      // What the floor's set-up showed on the small map before the maps were made.
-      _bigMiniMap->setShowAll(_miniMapsShowAll);
-      _bigMiniMap->setBackRoomMarkerVisible(_miniMapsBackRoomMarker);
-    }
-  }
   model->setViewHost(&viewHost());
+}
+
+MiniMap* GameLayer::getBigMiniMap()
+{
+  if (_bigMiniMap) return _bigMiniMap;
+  MapManager* model = MapManager::getInstance();
+  MapData* data = model->enterFloor(0);
+  if (!data) return nullptr;
+  _bigMiniMap = MiniMap::create(data, kBigView, kBigCell, MINIMAP_BIG);
+  if (!_bigMiniMap) return nullptr;
+  _bigMiniMap->ignoreAnchorPointForPosition(false);
+  _bigMiniMap->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+  _bigMiniMap->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+  addChild(_bigMiniMap, kBigMiniMapZ);
+  // The floor's openings so far come from its records; what changed since the floor began is
+  // in the floor's data it draws from.
+  _bigMiniMap->refreshMap(data, true);
+  _bigMiniMap->setHeroCell(model->getHeroCoord());
+  _bigMiniMap->setShowAll(_miniMapsShowAll);
+  _bigMiniMap->setBackRoomMarkerVisible(_miniMapsBackRoomMarker);
+  _bigMiniMap->hide();
+  return _bigMiniMap;
 }
 
 void GameLayer::initBuffBar()
@@ -138,7 +145,7 @@ void GameLayer::initStatusLayer()
 
 void GameLayer::openBigMap()
 {
-  if (_bigMiniMap) _bigMiniMap->show();
+  if (MiniMap* big = getBigMiniMap()) big->show();
   if (_smallMiniMap) _smallMiniMap->hide();
   removeMonsterBoxLayer();
   (void)SoundController::PlaySoundWithType(kOpenSound);
