@@ -1,6 +1,7 @@
 #include "app/AchievementWiring.h"
 
 #include "dungeon/runtime/LevelRewardSource.h"
+#include "dungeon/views/GameLayer.h"
 #include "hero/NewGameTables.h"
 #include "items/EquipmentManager.h"
 #include "quests/AchievementManager.h"
@@ -83,6 +84,8 @@ void install()
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);
   TownsNPCManager::setAchievementPointsSource([] { return AchievementManager::getInstance()->getTotalAchievementPoints(); });
+  // A run started anew counts once its dungeon screen has come up.
+  GameLayer::setFirstEntryCheck([] { AchievementManager::getInstance()->countAchievementGroup204(); });
   NewGameTables::add(NewGameTables::kAchievements, "achievements", [] {
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->dropTables();

@@ -55,11 +55,10 @@ void addAchievementSteps()
       return true;
     });
   }
-  // A new run counts its descent once, on the copy.
+  // A new run takes its copy; its descent is counted once its dungeon screen has come up.
   add(Id::AchievementCopyToTemp, [](int) {
     const bool copied = achievements()->copyMainToTempTable();
     if (!copied) cocos2d::log("achievements: the run's copy was not taken");
-    achievements()->countAchievementGroup204();
     return copied;
   });
   add(Id::AchievementSave, [](int) { return achievements()->saveChangedRows(); });

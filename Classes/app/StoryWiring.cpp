@@ -67,12 +67,12 @@ std::function<bool()> storeNewMark(Chapter* chapter, bool (Chapter::*mark)() con
   return [held, mark] { return (held.get()->*mark)(); };
 }
 
-// The papers and decorations of the floor shown, by cell.
+// The decorations of the floor shown and the papers laid so far, each list in the order they were
+// placed. A cell's lookup answers the one placed first there.
 class StoryFloor : public StoryDecorations {
  public:
   Node* placeDecoration(Node* map, const Vec2& cell) override
   {
-    removeDecoration(cell);
     MapManager* model = MapManager::getInstance();
     const TileData* tile = model->getTileData(cell);
     const MapData* floorData = model->getMapData();
@@ -88,17 +88,24 @@ class StoryFloor : public StoryDecorations {
     }
     piece->setTriggered(tile->isTriggered);
     map->addChild(piece, kDepthBase - static_cast<int>(piece->getPositionY()));
-    _decorations.insert(key(cell), piece);
+    _decorations.pushBack(piece);
     return piece;
   }
   void removeDecoration(const Vec2& cell) override
   {
-    if (DecorationNode* piece = _decorations.at(key(cell))) {
+    for (DecorationNode* piece : cocos2d::Vector<DecorationNode*>(_decorations)) {
+      if (piece->getVec() != cell) continue;
       piece->removeFromParent();
-      _decorations.erase(key(cell));
+      _decorations.eraseObject(piece);
     }
   }
-  Node* decorationAt(const Vec2& cell) const override { return _decorations.at(key(cell)); }
+  Node* decorationAt(const Vec2& cell) const override
+  {
+    for (DecorationNode* piece : _decorations) {
+      if (piece->getVec() == cell) return piece;
+    }
+    return nullptr;
+  }
   bool fireDecoration(Node* decoration, float delay) override
   {
     auto* piece = dynamic_cast<DecorationNode*>(decoration);
@@ -123,29 +130,44 @@ class StoryFloor : public StoryDecorations {
   }
   Node* placeDrama(Node* map, int dramaId, const Vec2& cell) override
   {
-    removeDrama(cell);
     DramaObject* paper = story()->createDramaObject(dramaId);
     if (!paper) return nullptr;
+    map->addChild(paper);
     paper->setVec(cell);
     const Vec2 at = MapManager::getInstance()->cellToPosition(cell) - Vec2(0, kPaperDrop);
     paper->setPosition(at);
-    map->addChild(paper, kDepthBase - static_cast<int>(at.y));
-    _papers.insert(key(cell), paper);
+    paper->setLocalZOrder(kDepthBase - static_cast<int>(at.y));
+    _papers.pushBack(paper);
     return paper;
   }
   void removeDrama(const Vec2& cell) override
   {
-    if (DramaObject* paper = _papers.at(key(cell))) {
+    // Papers left on an earlier floor's map stay kept until picked up.
+    for (DramaObject* paper : cocos2d::Vector<DramaObject*>(_papers)) {
+      if (paper->getVec() != cell || !paper->getParent()) continue;
       paper->removeFromParent();
-      _papers.erase(key(cell));
+      _papers.eraseObject(paper);
     }
   }
   void clearDecorations() override
   {
-    for (const auto& entry : _decorations) entry.second->removeFromParentAndCleanup(true);
+    for (DecorationNode* piece : _decorations) piece->removeFromParentAndCleanup(true);
     _decorations.clear();
   }
-  Node* dramaAt(const Vec2& cell) const override { return _papers.at(key(cell)); }
+  Node* dramaAt(const Vec2& cell) const override
+  {
+    for (DramaObject* paper : _papers) {
+      if (paper->getVec() == cell) return paper;
+    }
+    return nullptr;
+  }
+  Node* dramaOnMapAt(const Vec2& cell) const override
+  {
+    for (DramaObject* paper : _papers) {
+      if (paper->getVec() == cell && paper->getParent()) return paper;
+    }
+    return nullptr;
+  }
   bool triggerDrama(Node* node) override
   {
     auto* paper = dynamic_cast<DramaObject*>(node);
@@ -159,22 +181,24 @@ class StoryFloor : public StoryDecorations {
     paper->release();
     return true;
   }
-  bool forgetDrama(Node* paper, Vec2& cell) override
+  bool dramaCell(Node* node, Vec2& cell) const override
   {
-    for (const auto& entry : _papers) {
-      if (entry.second != paper) continue;
-      cell = entry.second->getVec();
-      const std::string found = entry.first;
-      _papers.erase(found);
-      return true;
-    }
-    return false;
+    auto* paper = dynamic_cast<DramaObject*>(node);
+    if (!paper) return false;
+    cell = paper->getVec();
+    return true;
+  }
+  bool forgetDrama(Node* paper) override
+  {
+    auto* kept = dynamic_cast<DramaObject*>(paper);
+    if (!kept || !_papers.contains(kept)) return false;
+    _papers.eraseObject(kept);
+    return true;
   }
 
  private:
-  static std::string key(const Vec2& cell) { return StringUtils::format("%d_%d", static_cast<int>(cell.x), static_cast<int>(cell.y)); }
-  Map<std::string, DramaObject*> _papers;
-  Map<std::string, DecorationNode*> _decorations;
+  cocos2d::Vector<DramaObject*> _papers;
+  cocos2d::Vector<DecorationNode*> _decorations;
 };
 
 // The bag's documents list over the two stores.

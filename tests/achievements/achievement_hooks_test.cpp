@@ -265,7 +265,7 @@ TEST_F(AchievementHooks, DuringARunW1WaitsForTheSavePointAndW2ReachesBothTables)
   }
 }
 
-TEST_F(AchievementHooks, ARunStartsFromACopyOfTheMainTableAndCountsTheNewDescent)
+TEST_F(AchievementHooks, ARunStartsFromACopyOfTheMainTableAndSavesItsCountsThere)
 {
   game()->setChooseVornMode(1);
   ActorDeeds::get().floorReached();
@@ -274,16 +274,14 @@ TEST_F(AchievementHooks, ARunStartsFromACopyOfTheMainTableAndCountsTheNewDescent
   EXPECT_TRUE(achievements()->getUseTempTable());
   EXPECT_FALSE(achievements()->getReadFromDatabase());
   EXPECT_EQ(storedValue(205001, true), 1) << "copied into the run";
-  EXPECT_EQ(value(204001), 1);
+  EXPECT_EQ(value(204001), 0) << "a new run counts when its dungeon screen has come up";
   ActorDeeds::get().floorReached();
   ASSERT_TRUE(saveRun());
   EXPECT_EQ(storedValue(205001, true), 2);
-  EXPECT_EQ(storedValue(204001, true), 1);
-  // A resumed run reads its copy back and counts no new descent.
+  // A resumed run reads its copy back.
   AchievementManager::destroyInstance();
   enterRun(true);
   EXPECT_EQ(value(205001), 2);
-  EXPECT_EQ(value(204001), 1);
 }
 
 TEST_F(AchievementHooks, RaisedValuesKeepTheBestAndGoldNeverFalls)

@@ -8,6 +8,7 @@
 #include "bag/BagRootLayer.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "dungeon/views/GameUiLayer.h"
 #include "state/GameController.h"
 #include "dungeon/views/MapLayer.h"
@@ -24,6 +25,7 @@
 #include "dungeon/model/MapManager.h"
 #include "data/RandomSource.h"
 #include "items/GoodsData.h"
+#include "quests/AchievementManager.h"
 #include "shop/RedeemManageLayer.h"
 #include "ui/GetGoodsLayer.h"
 #include "web/WebReply.h"
@@ -85,6 +87,37 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// Closing the bag gives the shared status panel back to the dungeon screen, over the item bar, in
+// its dungeon look at the screen's origin, whatever held it while the bag was up.
+TEST_F(DungeonBag, ClosingTheBagTakesTheStatusPanelBackToTheScreen)
+{
+  GameLayer* layer = GameLayer::getInstance();
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_EQ(status->getParent(), layer);
+  driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+  driver.step(2);
+  ASSERT_NE(driver.findNode("BagRootLayer"), nullptr);
+  // Another screen over the dungeon takes the panel on into a holder of its own.
+  Node* holder = Node::create();
+  Director::getInstance()->getRunningScene()->addChild(holder, 1000);
+  status->retain();
+  status->removeFromParentAndCleanup(false);
+  holder->addChild(status);
+  status->release();
+  status->setDisplayMode(GameStatusLayer::kBagLook);
+  status->setPosition(100, 200);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  ASSERT_EQ(driver.findNode("BagRootLayer"), nullptr);
+  EXPECT_EQ(status->getParent(), layer);
+  EXPECT_EQ(status->getLocalZOrder(), 997);
+  EXPECT_EQ(status->getDisplayMode(), 1);
+  EXPECT_EQ(status->getPosition(), Vec2::ZERO);
+  layer->sortAllChildren();
+  EXPECT_LT(layer->getChildren().getIndex(layer->getGameItemLayer()), layer->getChildren().getIndex(status)) << "drawn over the item bar";
+  holder->removeFromParent();
 }
 
 // A reward that does not fit while a floor is played: the clean-up pauses the dungeon under its
@@ -346,3 +379,98 @@ TEST_F(DungeonBag, NothingOfTheDungeonUnderTheBagIsDrawnAndTheFrameStaysTheSame)
   EXPECT_FALSE(shown.textures.count(ground)) << "ground under the bag was drawn";
   EXPECT_TRUE(allDrawn == someHidden) << "the frame changed";
 }
+
+namespace {
+
+// The achievements of a run's start on the launched dungeon screen, over the installed wiring.
+class DungeonEntry : public statetest::SaveTest {
+ protected:
+  void SetUp() override
+  {
+    statetest::SaveTest::SetUp();
+    dungeontest::readyHero();
+    GameWiring::install();
+    AchievementManager::destroyInstance();
+    AchievementManager* achievements = AchievementManager::getInstance();
+    achievements->dropTables();
+    ASSERT_TRUE(achievements->initDatabase());
+    achievements->setUseTempTable(false);
+    achievements->setReadFromDatabase(true);
+    achievements->reloadData(false);
+  }
+  void TearDown() override
+  {
+    leave();
+    GameController::getInstance()->setIsResumedRun(false);
+    GameController::getInstance()->setIsSpecialFloor(false);
+    AchievementManager::destroyInstance();
+    dungeontest::dropHero();
+  }
+  // Floor 1 of the mode, its screen made and run as the loading screen hands it over.
+  void enter(int mode)
+  {
+    GameController* game = GameController::getInstance();
+    game->setWhriteToDb(false);
+    game->setChooseVornMode(mode);
+    game->setChooseDifficulty(mode, 1);
+    game->setCurrentFloor(1);
+    MapManager::destroyInstance();
+    RandomSource::getInstance()->seed(34);
+    GameLogic::getInstance()->installGameState();
+    driver.runWithScene(GameLayer::createScene());
+    driver.step(2);
+  }
+  void leave()
+  {
+    driver.runWithScene(Scene::create());
+    driver.step(2);
+    GameLogic::getInstance()->clearFloorObjects();
+    GameLogic::getInstance()->removeHero();
+  }
+  static int entries()
+  {
+    const AchieveEntity* e = AchievementManager::getInstance()->findAchievement(204001);
+    return e ? e->curValue : -1;
+  }
+
+  cocos2d::testing::TestDriver driver;
+};
+
+// The screen's first finished entry counts a run started anew once (modes 1, 3 and 5 count; the
+// dream mode does not while its dungeon screen is on show): coming back from the bag counts nothing
+// more, and neither a run resumed after an unclean exit nor the ghost island's hub map counts.
+TEST_F(DungeonEntry, TheFirstEntryOfARunStartedAnewCountsOnce)
+{
+  struct Case {
+    const char* what;
+    int mode;
+    bool resumed;
+    bool hub;
+    int counted;
+  };
+  const Case cases[] = {
+      {"a new run of the main descent", 1, false, false, 1},
+      {"a resumed run", 1, true, false, 0},
+      {"the dream mode", 2, false, false, 0},
+      {"the ghost island's hub map", 1, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameController::getInstance()->setIsResumedRun(c.resumed);
+    GameController::getInstance()->setIsSpecialFloor(c.hub);
+    const int before = entries();
+    ASSERT_GE(before, 0);
+    enter(c.mode);
+    GameLayer* layer = GameLayer::getInstance();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(entries(), before + c.counted);
+    layer->pauseUnderScreen();
+    driver.step();
+    layer->resumeFromScreen();
+    driver.step();
+    EXPECT_EQ(entries(), before + c.counted) << "the screen resumed counts nothing more";
+    leave();
+  }
+}
+
+}  // namespace

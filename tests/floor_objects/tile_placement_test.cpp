@@ -291,3 +291,29 @@ TEST_F(TilePlacement, TheTavernStagePlaysTheIdleOfTheHomesStageLevel)
 }
 
 }  // namespace
+
+namespace {
+
+// A floor's list of one kind: a cell answers the object added there first, an object's index is
+// the list's size when it came, and an erased object leaves the cell to the next one there.
+TEST(FloorObjects, ACellAnswersItsFirstObjectAndAnErasedOneLeavesItToTheNext)
+{
+  FloorObjectList<cocos2d::Node> list;
+  cocos2d::Node* first = cocos2d::Node::create();
+  cocos2d::Node* elsewhere = cocos2d::Node::create();
+  cocos2d::Node* second = cocos2d::Node::create();
+  const Vec2 cell(4, 7);
+  EXPECT_EQ(list.add(first, cell), 0);
+  EXPECT_EQ(list.add(elsewhere, Vec2(7, 4)), 1);
+  EXPECT_EQ(list.add(second, cell), 2);
+  EXPECT_EQ(list.atCell(cell), first);
+  EXPECT_EQ(list.atCell(Vec2(7, 4)), elsewhere);
+  EXPECT_EQ(list.atCell(Vec2(4, 8)), nullptr);
+  EXPECT_TRUE(list.erase(first));
+  EXPECT_FALSE(list.erase(first));
+  EXPECT_EQ(list.atCell(cell), second);
+  EXPECT_TRUE(list.hasIndex(2));
+  EXPECT_FALSE(list.hasIndex(0));
+}
+
+}  // namespace

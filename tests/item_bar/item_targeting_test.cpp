@@ -4,6 +4,7 @@
 
 #include "dungeon/events/EventObject.h"
 #include "actors/FloorInteractions.h"
+#include "actors/PetCompanion.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/HighlightGridLayer.h"
 #include "dungeon/runtime/ItemBarHero.h"
@@ -436,6 +437,37 @@ TEST_F(ItemTargeting, TheFreeMoveSetsOffTheLandingCellWhileTheHeroStillStandsOnT
   ASSERT_EQ(witness.heroCells.size(), 1u) << "the landing cell's event went off once";
   EXPECT_EQ(witness.heroCells[0], start) << "the hero had not taken the cell yet";
   EXPECT_EQ(witness.floorCells[0], start) << "nor had the floor";
+}
+
+namespace {
+
+// Records what the battle pet is told of the hero's skill moves.
+class MoveWitness : public PetCompanion {
+ public:
+  void heroSkillMove(const Vec2& cell, int usageType) override { moves.emplace_back(cell, usageType); }
+  std::vector<std::pair<Vec2, int>> moves;
+};
+
+}  // namespace
+
+// The free move from the item bar takes the pet along: it is sent to the hero's landing cell with
+// the skill's own type, once.
+TEST_F(ItemTargeting, TheFreeMoveSendsThePetToTheHerosLandingCell)
+{
+  const Vec2 start = heroCell();
+  MoveWitness witness;
+  PetCompanion* before = &PetCompanion::get();
+  PetCompanion::install(&witness);
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  bar->refreshItems();
+  driver.tap(screenOf(slot(3)));
+  driver.step();
+  seconds(1.1f);  // the move's effect
+  PetCompanion::install(before);
+  ASSERT_NE(heroCell(), start) << "the hero moved";
+  ASSERT_EQ(witness.moves.size(), 1u);
+  EXPECT_EQ(witness.moves[0].first, heroCell());
+  EXPECT_EQ(witness.moves[0].second, 2024);
 }
 
 // Only the two moving skills take the hero: any other type leaves it as it was.

@@ -12,6 +12,7 @@
 #include "story/DecorationNode.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaManager.h"
+#include "story/DramaObject.h"
 #include "story/SubDramaData.h"
 
 #include "cocos2d/spine/spine-cocos2dx.h"
@@ -445,6 +446,99 @@ TEST_F(Decorations, APaperOutlivesTheFloorsObjectsAndADecorationDoesNot)
   EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kLoosePaper)->isCollected());
   EXPECT_EQ(logic->getDramaObjectAtCell(paperTile->getCell()), nullptr) << "a picked-up paper is forgotten";
   EXPECT_NE(model->getTileData(paperTile->getCell())->occupyType, OCCUPY_STORY) << "its cell is handled";
+}
+
+}  // namespace
+
+namespace {
+
+// Papers are kept in the order they were laid, across floors: the floor set up again takes the
+// first paper's map away, a paper laid on the same cell joins it, the cell's lookup answers the
+// first and the step onto the cell picks up the one lying on the map shown.
+TEST_F(Decorations, APaperLeftOnAnEarlierMapStaysKeptBesideTheNewPaperOfItsCell)
+{
+  constexpr int kFirstPaper = 160002;
+  constexpr int kSecondPaper = 160003;
+  int direction = 0;
+  TileData* tile = besideHero(direction);
+  ASSERT_NE(tile, nullptr);
+  const cocos2d::Vec2 cell = tile->getCell();
+  const cocos2d::Vec2 start = hero->getVec();
+  tile->occupyType = OCCUPY_STORY;
+  tile->objectID = kFirstPaper;
+  GameLogic* logic = GameLogic::getInstance();
+  logic->createTileObjects({tile}, false, 0);
+  cocos2d::Node* first = logic->getDramaObjectAtCell(cell);
+  ASSERT_NE(first, nullptr);
+  first->retain();
+
+  ASSERT_TRUE(logic->setupMap(GameController::getInstance()->getCurrentFloor()));
+  ASSERT_EQ(hero->getVec(), start) << "the hero is back at the entrance";
+  EXPECT_EQ(first->getParent(), nullptr) << "the paper went with the map";
+  tile = model->getTileData(cell);
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_STORY;
+  tile->objectID = kSecondPaper;
+  tile->triggerObjects.clear();
+  logic->createTileObjects({tile}, false, 0);
+  EXPECT_EQ(logic->getDramaObjectAtCell(cell), first) << "the paper laid first answers";
+
+  stepHero(direction);
+  EXPECT_NE(openPaperScreen(), nullptr);
+  EXPECT_TRUE(DramaManager::getInstance()->getSubDramaData(kSecondPaper)->isCollected()) << "the paper on the map is picked up";
+  EXPECT_FALSE(DramaManager::getInstance()->getSubDramaData(kFirstPaper)->isCollected());
+  EXPECT_EQ(logic->getDramaObjectAtCell(cell), first) << "kept until it is picked up itself";
+  first->release();
+}
+
+// Two decorations put on one cell are both kept; the cell's lookup answers the one put first, and
+// clearing the floor's objects takes both away.
+TEST_F(Decorations, TheFirstOfTwoDecorationsOnACellAnswers)
+{
+  TileData* tile = nearTile({});
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_DECORATION;
+  tile->objectID = DecorationNode::kDesk;
+  StoryDecorations& story = StoryDecorations::get();
+  cocos2d::Node* first = story.placeDecoration(layer->getMapLayer(), tile->getCell());
+  cocos2d::Node* second = story.placeDecoration(layer->getMapLayer(), tile->getCell());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->getParent(), nullptr);
+  EXPECT_EQ(GameLogic::getInstance()->getDecorationAtCell(tile->getCell()), first);
+  first->retain();
+  second->retain();
+  GameLogic::getInstance()->clearFloorObjects();
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(second->getParent(), nullptr);
+  EXPECT_EQ(GameLogic::getInstance()->getDecorationAtCell(tile->getCell()), nullptr);
+  first->release();
+  second->release();
+  tile->occupyType = OCCUPY_NONE;
+  tile->objectID = 0;
+}
+
+// A paper given back as picked up marks its own cell handled, kept or not; a node that is no
+// paper is logged.
+TEST_F(Decorations, APickedUpPaperMarksItsCellWhetherKeptOrNot)
+{
+  constexpr int kLoosePaper = 160002;
+  TileData* tile = nearTile({});
+  ASSERT_NE(tile, nullptr);
+  tile->occupyType = OCCUPY_STORY;
+  tile->objectID = kLoosePaper;
+  DramaObject* paper = DramaManager::getInstance()->createDramaObject(kLoosePaper);
+  ASSERT_NE(paper, nullptr);
+  paper->setVec(tile->getCell());
+  ASSERT_EQ(GameLogic::getInstance()->getDramaObjectAtCell(tile->getCell()), nullptr) << "not kept";
+  EXPECT_TRUE(GameLogic::getInstance()->removeDramaObject(paper));
+  EXPECT_NE(tile->occupyType, OCCUPY_STORY) << "its cell is handled";
+
+  std::vector<std::string> faults;
+  auto before = cocos2d::testing::LogGuard::setHandler([&](const std::string& line) { faults.push_back(line); });
+  EXPECT_TRUE(GameLogic::getInstance()->removeDramaObject(cocos2d::Node::create()));
+  cocos2d::testing::LogGuard::setHandler(before);
+  EXPECT_EQ(faults.size(), 1u);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 bool FloorObjectInteractions::triggerDrama(const cocos2d::Vec2& cell)
 {
-  cocos2d::Node* paper = GameLogic::getInstance()->getDramaObjectAtCell(cell);
+  // A paper kept from an earlier floor's map cannot be reached; the cell's paper on this map is.
+  cocos2d::Node* paper = StoryDecorations::get().dramaOnMapAt(cell);
   return paper && StoryDecorations::get().triggerDrama(paper);
 }
 

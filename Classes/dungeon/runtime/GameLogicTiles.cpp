@@ -340,10 +340,14 @@ cocos2d::Node* GameLogic::getDramaObjectAtCell(const cocos2d::Vec2& cell) const 
 
 bool GameLogic::removeDramaObject(cocos2d::Node* paper)
 {
+  StoryDecorations& story = StoryDecorations::get();
   cocos2d::Vec2 cell;
-  if (paper && StoryDecorations::get().forgetDrama(paper, cell)) {
-    MapManager::getInstance()->setTileOccupied(cell, true);
+  if (!paper || !story.dramaCell(paper, cell)) {
+    cocos2d::log("dungeon: the picked-up paper is not found as a story paper");
+    return true;
   }
+  MapManager::getInstance()->setTileOccupied(cell, true);
+  (void)story.forgetDrama(paper);
   return true;
 }
 

@@ -71,6 +71,12 @@ GameLayer::EntryNotice& entryNotice()
   return notice;
 }
 
+GameLayer::FirstEntryCheck& firstEntryCheck()
+{
+  static GameLayer::FirstEntryCheck check;
+  return check;
+}
+
 }  // namespace
 
 GameLayer* GameLayer::s_instance = nullptr;
@@ -105,9 +111,19 @@ void GameLayer::setTavernOverlayMaker(OverlayMaker maker) { tavernOverlayMaker()
 
 void GameLayer::setEntryNotice(EntryNotice notice) { entryNotice() = std::move(notice); }
 
+void GameLayer::setFirstEntryCheck(FirstEntryCheck check) { firstEntryCheck() = std::move(check); }
+
 void GameLayer::onEnterTransitionDidFinish()
 {
   BaseLayer::onEnterTransitionDidFinish();
+  if (!_hasEntered) {
+    _hasEntered = true;
+    const GameController* game = GameController::getInstance();
+    const bool hub = game->getIsBarFloor() || game->getIsSpecialFloor();
+    if (!game->getIsResumedRun() && !hub && firstEntryCheck()) firstEntryCheck()();
+    // The tap-to-move guide once the screen is up.
+    if (_uiLayer) _uiLayer->translateEnd();
+  }
   if (entryNotice()) entryNotice()();
 }
 
@@ -151,10 +167,9 @@ bool GameLayer::myInit()
   initHazeLayer();
   initUiLayer();
   initBuffBar();
-  // The floor's handlers first: they start by dropping every handler of this layer, and the
-  // minimaps add their own.
-  setUpEventHandlers();
   initMiniMaps();
+  // It starts by dropping every handler of this layer.
+  setUpEventHandlers();
   // The item bar before the status panel: at the same depth the panel draws over the bar.
   initItemLayer();
   // The hub maps (the tavern, the ghost island's) are walked under the town's buttons, without
@@ -164,31 +179,28 @@ bool GameLayer::myInit()
   if (!hub) initStatusLayer();
   _cameraLayer = CameraLayer::create();
   addChild(_cameraLayer, kCameraZ);
+  const int mode = game->getChooseVornMode();
+  if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
+    _notesPanel->setName("NotesTaskVorn");
+    // Its header hangs from the bottom of the status panel's gold row, where that panel's touch area
+    // begins, on a whole point: the renderer leaves out what lies under its opaque banner, which
+    // holds only for edges between pixels.
+    _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
+    addChild(_notesPanel, kNotesZ);
+  }
+  initBillhintLayer();
   setUpExitNode();
+  if (mode == kDreamMode) initDreamShadow();
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    hero->enterFloor(false);
+  }
   if (hub) {
     for (Node* hidden : std::initializer_list<Node*>{_smallMiniMap, _bigMiniMap, _exitNode, _gameItemLayer}) {
       if (hidden) hidden->setVisible(false);
     }
     if (Node* overlay = tavernOverlayMaker() ? tavernOverlayMaker()() : nullptr) addChild(overlay, kTownOverlayZ);
   }
-  const int mode = game->getChooseVornMode();
-  if (!hub && showsNotesPanel(mode) && (_notesPanel = DungeonNotesPanel::make())) {
-    _notesPanel->setName("NotesTaskVorn");
-    // Its header hangs from the bottom of the status panel's gold row, where that panel's touch area
-    // begins, on a whole point so that its edges fall between pixels.
-    _notesPanel->setPosition(kNotesPanelLeft, std::floor(GameStatusLayer::getInstance()->getTouchOrigin().y));
-    addChild(_notesPanel, kNotesZ);
-  }
-  initBillhintLayer();
-  if (mode == kDreamMode) initDreamShadow();
-  if (Hero* hero = GameLogic::getInstance()->getHero()) {
-    hero->enterFloor(false);
-  }
   DungeonNpcInteractions::install();
-  // The tap-to-move guide once the screen is up.
-  scheduleOnce([this](float) {
-    if (_uiLayer) _uiLayer->translateEnd();
-  }, 0.0f, "tapGuide");
   return true;
 }
 
@@ -277,6 +289,13 @@ void GameLayer::setUpEventHandlers()
         if (_mapLayer && event && event->tiles) {
           _mapLayer->updateTiles(*event->tiles, event->fadeIn, event->fadeDuration, false);
         }
+      },
+      this);
+  // Cells whose occupant changed are drawn again on both maps.
+  model->addFloorEventListener(
+      AtlasMapUpdate,
+      [this](MapEventUserData* event) {
+        if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
       },
       this);
 }

@@ -85,6 +85,10 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // installed by the application (the update prompt). None does nothing.
   using EntryNotice = std::function<void()>;
   static void setEntryNotice(EntryNotice notice);
+  // Run once, on the screen's first finished entry, for a run started anew (not one resumed after an
+  // unclean exit, nor a hub map); installed by the achievements. None does nothing.
+  using FirstEntryCheck = std::function<void()>;
+  static void setFirstEntryCheck(FirstEntryCheck check);
   void onEnterTransitionDidFinish() override;
   // Resuming from a dialog resumes the children: a hidden big map is paused again until opened.
   void onEnter() override;
@@ -217,7 +221,8 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   BillhintLayer* getBillhint() const { return _billhint; }
   MiniMap* getSmallMiniMap() const { return _smallMiniMap; }
   // The big minimap is made the first time it is asked for: until the player opens it nothing
-  // draws it, and it holds a sheet picture and a fog piece per cell.
+  // draws it, and made with the small one it would hold its board's picture and a piece of map and
+  // fog per cell on every floor (9 MiB on floor 1, past the floor's memory budget).
   MiniMap* getBigMiniMap();
   void openBigMap();
   void updateMiniMap();
@@ -277,4 +282,5 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   MiniMap* _bigMiniMap = nullptr;
   bool _miniMapsShowAll = false;
   bool _miniMapsBackRoomMarker = false;
+  bool _hasEntered = false;
 };

@@ -84,7 +84,10 @@ void GameLayer::initMiniMaps()
 {
   MapManager* model = MapManager::getInstance();
   MapData* data = model->enterFloor(0);
-  if (!data) return;
+  if (!data) {
+    cocos2d::log("dungeon: the floor of the minimaps not found");
+    return;
+  }
   const cocos2d::Vec2 heroCell = model->getHeroCoord();
   const cocos2d::Size window = cocos2d::Director::getInstance()->getWinSize();
   const cocos2d::Vec2 visibleOrigin = cocos2d::Director::getInstance()->getVisibleOrigin();
@@ -103,15 +106,6 @@ void GameLayer::initMiniMaps()
     }
   }
   model->setViewHost(&viewHost());
-  // Cells whose occupant changed are drawn again on both maps.
-  if (_smallMiniMap) {
-    model->addFloorEventListener(
-        AtlasMapUpdate,
-        [this](MapEventUserData* event) {
-          if (event && event->tiles) refreshMiniMapsTiles(std::vector<TileData*>(*event->tiles));
-        },
-        this);
-  }
 }
 
 MiniMap* GameLayer::getBigMiniMap()
