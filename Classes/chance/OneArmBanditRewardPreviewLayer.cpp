@@ -51,7 +51,6 @@ OneArmBanditRewardPreviewLayer* OneArmBanditRewardPreviewLayer::create(const std
 OneArmBanditRewardPreviewLayer::OneArmBanditRewardPreviewLayer()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("turntable.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("box_quality_sheet.plist");
 }
 
@@ -68,6 +67,7 @@ bool OneArmBanditRewardPreviewLayer::init(const std::string& boxId)
   OneArmBanditManager* bandit = OneArmBanditManager::getInstance();
   const ValueMap& boxes = bandit->getWeeklyRewardList();
   const ValueMap* row = ValueLookup::findMap(&boxes, boxId);
+  if (!row) cocos2d::log("bandit preview: weekly box %s not found", boxId.c_str());
   const Value* rewardsValue = ValueLookup::find(row, "Rewards");
   const std::string rewards = rewardsValue ? rewardsValue->asString() : std::string();
   const int week = bandit->getRecord()->weekOrder;
@@ -82,8 +82,7 @@ bool OneArmBanditRewardPreviewLayer::init(const std::string& boxId)
   BackKey::bind(this, [this] { removeFromParent(); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height));
-  // The bandit's own paper: the grid of 450 points needs its width.
-  _paper = Sprite::createWithSpriteFrameName("ui_turntable_paper.png");
+  _paper = Sprite::createWithSpriteFrameName("ui_tips_paper_01.png");
   _paper->setPosition(win / 2);
   addChild(_paper);
   const Size paper = _paper->getContentSize();

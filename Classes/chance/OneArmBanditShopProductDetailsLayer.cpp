@@ -2,6 +2,7 @@
 
 #include "bag/UnknownItemPanelLayer.h"
 #include "chance/OneArmBanditShopCell.h"
+#include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
@@ -10,6 +11,7 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -64,7 +66,10 @@ bool OneArmBanditShopProductDetailsLayer::init(GoodsData* goods, int price)
 void OneArmBanditShopProductDetailsLayer::refreshView()
 {
   Sprite* background = _panel->getBackground();
-  if (!background) return;
+  if (!background) {
+    cocos2d::log("treasure shop: the detail panel's background is not found; no buy button");
+    return;
+  }
   const Size size = background->getContentSize();
   Sprite* normal = Sprite::createWithSpriteFrameName("ui_iapshop_btn_tips.png");
   normal->setScale(0.7f);
@@ -89,11 +94,11 @@ void OneArmBanditShopProductDetailsLayer::buy()
   SoundController::PlaySoundWithType(kClickSound);
   if (_buying) return;
   if (GameController::getInstance()->getHugeGoldCoin(1) < _price) {
-    if (TipsLayer* tip = TipsLayer::createSingle("", text(kShortText), nullptr, "CENTER")) tip->show();
+    if (TipsLayer* tip = TipsLayer::createSingle(text(kShortText), "", nullptr, "CENTER")) tip->show();
     return;
   }
-  const std::string title = SafeFormat::fill(text(kConfirmText), {std::to_string(std::abs(_price))});
-  if (TipsLayer* confirm = TipsLayer::createNormal("", title, [this] { purchase(); }, [] {}, "CENTER")) confirm->show();
+  const std::string question = SafeFormat::fill(text(kConfirmText), {std::to_string(std::abs(_price))});
+  if (TipsLayer* confirm = TipsLayer::createNormal(question, "", [this] { purchase(); }, [] {}, "CENTER")) confirm->show();
 }
 
 void OneArmBanditShopProductDetailsLayer::purchase()
@@ -101,21 +106,36 @@ void OneArmBanditShopProductDetailsLayer::purchase()
   GameController* game = GameController::getInstance();
   const int price = std::abs(_price);
   if (_buying || game->getHugeGoldCoin(1) < price) return;
-  const std::optional<SqlStatement> spend = game->grantSql(GameController::GrantKind::HugeGoldCoin, -price);
-  if (!spend) return;
+  cocos2d::Vector<GoodsData*> bought;
+  bought.pushBack(_goods);
+  const bool fits = EquipmentManager::getInstance()->hasBagSpaceFor(bought);
+  SqlBatch withGrant;
+  if (fits) {
+    // The coins are written with the goods, so a kill between the two takes neither.
+    const std::optional<SqlStatement> spend = game->grantSql(GameController::GrantKind::HugeGoldCoin, -price);
+    if (!spend) return;
+    withGrant.push_back(*spend);
+  } else {
+    // No room: the coins go now; the goods wait for room or are given up.
+    const int before = game->getHugeGoldCoin(1);
+    game->addHugeGoldCoin(1, -price);
+    if (game->getHugeGoldCoin(1) != std::max(0, before - price)) {
+      cocos2d::log("treasure shop: the price was not taken; nothing is bought");
+      return;
+    }
+  }
   _buying = true;
   retain();
   const std::string reward = std::to_string(_goods->getGoodsId()) + "," + std::to_string(_goods->getHaveNum());
-  // The coins go with the goods: a full bag that the player gives up on costs nothing.
   MultifunctionControlManager::getInstance()->getRewardAndViewWith(
       reward,
-      [this, price](bool granted) {
-        if (granted) GameController::getInstance()->noteGranted(GameController::GrantKind::HugeGoldCoin, -price);
+      [this, price, fits](bool granted) {
+        if (granted && fits) GameController::getInstance()->noteGranted(GameController::GrantKind::HugeGoldCoin, -price);
         _buying = false;
         if (getParent()) removeFromParent();
         release();
       },
-      false, MultifunctionControlManager::kGrantAndView, false, {*spend});
+      false, MultifunctionControlManager::kGrantAndView, false, withGrant);
 }
 
 Rect OneArmBanditShopProductDetailsLayer::panelRect() const

@@ -71,7 +71,11 @@ void SongStageLayer::createView()
   _background->setName("SongStagePanel");
   addChild(_background);
   HomeManager::getInstance()->refreshBuildTask();
-  if (HomeBuildLayer* build = HomeBuildLayer::create(HomeIds::kBuildStage)) addChild(build);
+  if (HomeBuildLayer* build = HomeBuildLayer::create(HomeIds::kBuildStage)) {
+    addChild(build);
+  } else {
+    cocos2d::log("song stage: error making the stage's building view");
+  }
   // A picture of its own, not a frame of the home's sheets.
   if (Sprite* up = Sprite::create(kUpPicture)) {
     up->setName("SongStageUp");

@@ -133,7 +133,6 @@ void SelectSongLayer::showView()
   line->setPosition(size.width / 2, size.height - 377);
   _panel->addChild(line, 1);
   Label* subtitle = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString("5193019"));
-  subtitle->setScale(0.8f);
   subtitle->setPosition(line->getPosition());
   _panel->addChild(subtitle, 2);
 
@@ -150,7 +149,10 @@ void SelectSongLayer::showView()
     const int raceId = std::atoi(key.c_str());
     if (!mayPerform(raceId)) continue;
     BarCell* cell = BarCell::create(BarCell::kSelection, raceId, [this](BarCell* tapped) { onCellTapped(tapped); }, _scrollView);
-    if (!cell) continue;
+    if (!cell) {
+      cocos2d::log("song selection: error making the cell of race %d", raceId);
+      continue;
+    }
     cell->setName("SongRace" + std::to_string(raceId));
     content->addChild(cell);
     _cells.push_back(cell);

@@ -10,7 +10,9 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/extension/ScrollView.h"
 #include "cocos2d/ui/RichText.h"
@@ -235,6 +237,95 @@ TEST_F(BanditViews, ThePreviewCountsThePullsAndLaysTheRewardsFiveARow)
   EXPECT_FLOAT_EQ(scroll->getContentSize().height, 3 * 82 + 6) << "eleven rewards fill three rows";
   EXPECT_FLOAT_EQ(scroll->getContentOffset().y, 220 - (3 * 82 + 6)) << "opened at the top row";
   EXPECT_EQ(three->getGrid()->getChildren().at(10)->getPosition(), Vec2(3 + 41, -(2 * 82 + 3 + 41)));
+}
+
+// The paper is the tips sheet's, as wide as the rectangle a tap must leave to close the preview:
+// a tap on its edge keeps it. Two pieces of equipment already show their count.
+TEST_F(BanditViews, ThePreviewsPaperIsTheCloseRectangleAndTwoPiecesShowTheirCount)
+{
+  bandit()->useTables(fixtureReels(), {}, {{"7", box(9, std::to_string(shoptest::kSword) + ",2")}});
+  auto* preview = OneArmBanditRewardPreviewLayer::create("7");
+  ASSERT_NE(preview, nullptr);
+  preview->retain();
+  scene->addChild(preview, 999);
+  SpriteFrame* paper = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_tips_paper_01.png");
+  ASSERT_NE(paper, nullptr);
+  EXPECT_TRUE(preview->getPaper()->isFrameDisplayed(paper));
+  EXPECT_FLOAT_EQ(preview->getPaper()->getContentSize().width, 565);
+  driver.step(2);
+  ASSERT_EQ(preview->getGrid()->getChildrenCount(), 1u);
+  auto* count = dynamic_cast<Label*>(preview->getGrid()->getChildren().at(0)->getChildByName("count"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->getString(), "2");
+
+  const Size win = Director::getInstance()->getWinSize();
+  const Rect box = preview->getPaper()->getBoundingBox();
+  for (const Vec2& edge : {Vec2(box.getMaxX() - 2, win.height / 2), Vec2(box.getMinX() + 2, win.height / 2)}) {
+    driver.tap(edge);
+    driver.step(1);
+    EXPECT_EQ(preview->getParent(), scene) << "a tap on the paper at x " << edge.x;
+  }
+  driver.tap(Vec2(box.getMaxX() + 2, win.height / 2));
+  driver.step(1);
+  EXPECT_EQ(preview->getParent(), nullptr) << "a tap just past it";
+  preview->release();
+}
+
+// The purchase's two dialogs carry their text as the message, with no heading: one coin short the
+// tip 700153 alone, else the question 700152 with the price and a cancel button.
+TEST_F(BanditViews, ThePurchaseDialogsSayTheirTextAsTheMessage)
+{
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(1, shoptest::kPotion, false, false);
+  ASSERT_NE(goods, nullptr);
+  goods->retain();
+  goods->changeHaveNum(2);
+  auto* popup = OneArmBanditShopProductDetailsLayer::create(goods, 5);
+  ASSERT_NE(popup, nullptr);
+  scene->addChild(popup, 999);
+  const auto takeDialog = [this]() -> TipsLayer* {
+    for (Node* child : scene->getChildren()) {
+      if (auto* tips = dynamic_cast<TipsLayer*>(child)) return tips;
+    }
+    return nullptr;
+  };
+  const struct {
+    int balance;
+    std::string message;
+    bool cancel;
+  } cases[] = {{4, LocalString::getLocalString("700153"), false},
+               {5, SafeFormat::fill(LocalString::getLocalString("700152"), {"5"}), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance);
+    game()->addHugeGoldCoin(1, c.balance - game()->getHugeGoldCoin(1));
+    popup->buy();
+    driver.step(1);
+    TipsLayer* dialog = takeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->content, c.message);
+    EXPECT_EQ(dialog->title, "");
+    EXPECT_EQ(dialog->getChildByName("title"), nullptr) << "no heading over the message";
+    EXPECT_EQ(driver.findNode("CancelButton") != nullptr, c.cancel);
+    dialog->removeFromParent();
+  }
+  EXPECT_EQ(storedHugeGold(), 5) << "asking buys nothing";
+  popup->removeFromParent();
+  goods->release();
+}
+
+// A tap on the jackpot place clicks once as it opens the shop.
+TEST_F(BanditViews, AJackpotTapClicksAsItOpensTheShop)
+{
+  OneArmBanditCell* jackpot = OneArmBanditCell::create("1");
+  ASSERT_NE(jackpot, nullptr);
+  scene->addChild(jackpot);
+  jackpot->setPosition(300, 500);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  driver.tap(jackpot->getPosition());
+  driver.step(1);
+  SoundController::setRequestListener({});
+  EXPECT_TRUE(onTheScene<OneArmBanditShopLayer>());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 140), 1);
 }
 
 TEST_F(BanditViews, APlainTapOutsideClosesThePreviewAndThePurchasePopup)

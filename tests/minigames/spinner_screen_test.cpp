@@ -17,6 +17,7 @@
 #include "town/TownScreens.h"
 #include "town/TownsRootLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -104,6 +105,69 @@ TEST_F(SpinnerScreen, TheFreeSpinIsFlickedAndItsPrizeSavedWithIt)
   if (kind != SpinnerLayer::kAgain) {
     EXPECT_TRUE(screen->getAgainItem()->isEnabled());
   }
+}
+
+// The wheel ticks (sound 147) each time it has turned more than 54 degrees since the last tick:
+// a slow drag of 50 degrees is silent, 10 more tick once.
+TEST_F(SpinnerScreen, TheWheelTicksPastFiftyFourDegrees)
+{
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FLOAT_EQ(screen->getTurntable()->getRotation(), 0);
+  int ticks = 0;
+  SoundController::setRequestListener([&ticks](int sound) { ticks += sound == 147; });
+  const float r = screen->getWheelRadius() * 0.6f;
+  dragPath(arc(screen->getCenterPos(), r, 10, 60, 5));
+  EXPECT_FALSE(screen->isRotating()) << "steps of 5 degrees do not flick";
+  EXPECT_NEAR(screen->getTurntable()->getRotation(), 50, 1);
+  EXPECT_EQ(ticks, 0);
+  dragPath(arc(screen->getCenterPos(), r, 60, 70, 5));
+  EXPECT_NEAR(screen->getTurntable()->getRotation(), 60, 1);
+  EXPECT_EQ(ticks, 1);
+  SoundController::setRequestListener({});
+}
+
+// The free spin of the day (no spin bought yet) is reported as the user action "useact_free_zhuanp"
+// (code 8) when it starts; a bought spin is not.
+TEST_F(SpinnerScreen, OnlyTheFreeSpinIsReportedAsFree)
+{
+  std::vector<int> actions;
+  const auto openReporting = [this, &actions] {
+    SpinnerLayer::Hooks hooks;
+    hooks.userAction = [&actions](int code) { actions.push_back(code); };
+    SpinnerLayer* screen = SpinnerLayer::create(hooks);
+    if (screen) scene->addChild(screen, 999);
+    driver.step(3);
+    return screen;
+  };
+  SpinnerLayer* screen = openReporting();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  EXPECT_EQ(actions, std::vector<int>{8});
+  seconds(6.4f);
+  screen->removeFromParent();
+
+  actions.clear();
+  SpinnerLayer::setCanRotate(false);
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  ShopTest::setBalances(2400, 0, 0, 0);
+  screen = openReporting();
+  ASSERT_NE(screen, nullptr);
+  // The restored layout asks the time server (none here); its dialog is closed first.
+  TipsLayer* dialog = nullptr;
+  for (int frame = 0; frame < 600 && !dialog; ++frame) {
+    dialog = find<TipsLayer>();
+    if (!dialog) driver.step(1);
+  }
+  ASSERT_NE(dialog, nullptr);
+  dialog->removeFromParent();
+  screen->againRotateMenuCallback();
+  ASSERT_EQ(SpinnerLayer::getSpinnerTimes(), 1);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  EXPECT_TRUE(actions.empty()) << "a bought spin";
 }
 
 // The video's reward comes 0.1 s after the video: it takes the shown result away and arms the

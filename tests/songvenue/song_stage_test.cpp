@@ -129,6 +129,31 @@ TEST_F(SongStage, TheVenueClosesOnATouchThatBeganAndEndedOutsideItsPanelsWhileSh
   SongVenueManager::resetInstance();
 }
 
+// Slid in, the top panel rests 127 points above the base's place (less the window's top inset),
+// its bubble 99 above its bottom; the detail box stands on the right edge at 330.
+TEST_F(SongStage, TheVenuesTopPanelRestsRaisedBy127)
+{
+  SongVenueManager::resetInstance();
+  SongVenueLayer* venue = SongVenueLayer::create();
+  ASSERT_NE(venue, nullptr);
+  scene->addChild(venue);
+  driver.step(40);
+  ASSERT_TRUE(venue->isShown());
+  const Size win = Director::getInstance()->getWinSize();
+  const Director* director = Director::getInstance();
+  const float topInset = win.height - (director->getVisibleOrigin().y + director->getVisibleSize().height);
+  Node* bubble = venue->speechLabel()->getParent();
+  Node* top = bubble->getParent();
+  EXPECT_EQ(top->getAnchorPoint(), Vec2(0.5f, 0));
+  EXPECT_FLOAT_EQ(top->getPositionY(), win.height - 350 + 10 + 127 - topInset);
+  EXPECT_EQ(bubble->getPosition(), Vec2(win.width / 2, 99));
+  const Node* right = venue->detailBox()->getParent();
+  EXPECT_FLOAT_EQ(right->getBoundingBox().getMaxX(), win.width);
+  EXPECT_FLOAT_EQ(right->getPositionY(), 330);
+  venue->removeFromParent();
+  SongVenueManager::resetInstance();
+}
+
 TEST(SongVenueSpeech, TheHostSpeaksFromTheRangeOfTheBarsView)
 {
   const struct {

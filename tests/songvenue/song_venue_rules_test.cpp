@@ -7,6 +7,7 @@
 #include "songvenue/SelectSongLayer.h"
 #include "songvenue/SongVenueDetailBox.h"
 #include "songvenue/SongVenueBottomView.h"
+#include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -678,6 +679,85 @@ TEST_F(SongPerformerPanel, ThePerformButtonAsksForPerformancesLeftThenForAChoice
   EXPECT_EQ(takeTips(), std::vector<std::string>{text("5193021")}) << "no race chosen";
   EXPECT_EQ(panel->getParent(), scene);
   EXPECT_EQ(closed, 0);
+}
+
+// The title and the subtitle keep their font's size, the subtitle on the separator; a choice past
+// the people limit says so and changes nothing.
+TEST_F(SongPerformerPanel, TheTitlesKeepTheirSizeAndAChoicePastTheLimitIsToldByItsTip)
+{
+  song.peopleLimit = 1;
+  int closed = 0;
+  SelectSongLayer* panel = open(&closed);
+  ASSERT_NE(panel, nullptr);
+  const cocos2d::Size size = panel->panel()->getContentSize();
+  const cocos2d::Label* title = nullptr;
+  const cocos2d::Label* subtitle = nullptr;
+  for (cocos2d::Node* child : panel->panel()->getChildren()) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(child)) {
+      if (label->getString() == text("5193018")) title = label;
+      if (label->getString() == text("5193019")) subtitle = label;
+    }
+  }
+  ASSERT_TRUE(title && subtitle);
+  EXPECT_EQ(title->getPosition(), cocos2d::Vec2(size.width / 2, size.height - 208));
+  EXPECT_EQ(subtitle->getPosition(), cocos2d::Vec2(size.width / 2, size.height - 377)) << "on the separator";
+  EXPECT_FLOAT_EQ(title->getScale(), 1);
+  EXPECT_FLOAT_EQ(subtitle->getScale(), 1);
+
+  ASSERT_EQ(panel->cells().size(), 2u);
+  panel->onCellTapped(panel->cells()[1]);
+  EXPECT_TRUE(takeTips().empty());
+  panel->onCellTapped(panel->cells()[0]);
+  EXPECT_EQ(takeTips(), std::vector<std::string>{text("5193020")}) << "the one place is taken";
+  EXPECT_EQ(panel->chosenRaceIds(), std::vector<int>{panel->cells()[1]->getRaceId()});
+}
+
+// The detail box's rows stand at their stated depths below the banner's top, whatever the number of
+// condition lines: two lines 30 apart from 188, the third heading still at 286.
+TEST_F(SongPerformerPanel, TheDetailBoxLaysItsRowsAtTheirDepths)
+{
+  song.description = "5193083,,5193084";
+  SongVenueDetailBox* box = SongVenueDetailBox::create(&song);
+  ASSERT_NE(box, nullptr);
+  scene->addChild(box);
+  ASSERT_EQ(box->getChildrenCount(), 1u);
+  cocos2d::Node* banner = box->getChildren().at(0);
+  const cocos2d::Size size = banner->getContentSize();
+  const auto labelAt = [banner](const std::string& shown) -> const cocos2d::Label* {
+    for (cocos2d::Node* child : banner->getChildren()) {
+      auto* label = dynamic_cast<cocos2d::Label*>(child);
+      if (label && label->getString() == shown) return label;
+    }
+    return nullptr;
+  };
+  const struct {
+    std::string shown;
+    float x;
+    float below;
+  } rows[] = {{text("5193014"), 26, 74},  {GameController::formatDuration(kShowTime), 42, 106}, {text("5193015"), 26, 156},
+              {text("5193083"), 42, 188}, {text("5193084"), 42, 218},                        {text("5193016"), 26, 286}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.shown);
+    const cocos2d::Label* label = labelAt(r.shown);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getPosition(), cocos2d::Vec2(r.x, size.height - r.below));
+    EXPECT_EQ(label->getAnchorPoint(), cocos2d::Vec2(0, 0.5f)) << "left-aligned";
+  }
+  int bullets = 0;
+  for (cocos2d::Node* child : banner->getChildren()) {
+    if (dynamic_cast<cocos2d::Sprite*>(child) && child->getPositionX() == 26) ++bullets;
+  }
+  EXPECT_EQ(bullets, 3) << "the time and the two condition lines";
+  const cocos2d::Label* title = banner->getChildByName<cocos2d::Label*>("SongTitle");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), cocos2d::Vec2(size.width / 2 - 20, size.height - 30));
+  const cocos2d::Node* awards = banner->getChildByName("SongDetailAwards");
+  ASSERT_NE(awards, nullptr);
+  EXPECT_EQ(awards->getPosition(), cocos2d::Vec2(58, size.height - 329));
+  const auto itemOf = [banner](const char* name) { return banner->getChildByName(name)->getChildren().at(0); };
+  EXPECT_EQ(itemOf("SongSelect")->getPosition(), cocos2d::Vec2(size.width / 2, 36));
+  EXPECT_EQ(itemOf("SongHelp")->getPosition(), cocos2d::Vec2(size.width - 34, size.height - 29));
+  box->removeFromParent();
 }
 
 // The detail box's select button opens the performers' panel while a performance is left today,
