@@ -2,7 +2,6 @@
 
 #include "bag/UnknownItemPanelLayer.h"
 #include "chance/OneArmBanditShopCell.h"
-#include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "items/MultifunctionControlManager.h"
 #include "state/GameController.h"
@@ -11,7 +10,6 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 USING_NS_CC;
@@ -106,36 +104,21 @@ void OneArmBanditShopProductDetailsLayer::purchase()
   GameController* game = GameController::getInstance();
   const int price = std::abs(_price);
   if (_buying || game->getHugeGoldCoin(1) < price) return;
-  cocos2d::Vector<GoodsData*> bought;
-  bought.pushBack(_goods);
-  const bool fits = EquipmentManager::getInstance()->hasBagSpaceFor(bought);
-  SqlBatch withGrant;
-  if (fits) {
-    // The coins are written with the goods, so a kill between the two takes neither.
-    const std::optional<SqlStatement> spend = game->grantSql(GameController::GrantKind::HugeGoldCoin, -price);
-    if (!spend) return;
-    withGrant.push_back(*spend);
-  } else {
-    // No room: the coins go now; the goods wait for room or are given up.
-    const int before = game->getHugeGoldCoin(1);
-    game->addHugeGoldCoin(1, -price);
-    if (game->getHugeGoldCoin(1) != std::max(0, before - price)) {
-      cocos2d::log("treasure shop: the price was not taken; nothing is bought");
-      return;
-    }
-  }
+  const std::optional<SqlStatement> spend = game->grantSql(GameController::GrantKind::HugeGoldCoin, -price);
+  if (!spend) return;
   _buying = true;
   retain();
   const std::string reward = std::to_string(_goods->getGoodsId()) + "," + std::to_string(_goods->getHaveNum());
+  // The coins go with the goods: a full bag that the player gives up on costs nothing.
   MultifunctionControlManager::getInstance()->getRewardAndViewWith(
       reward,
-      [this, price, fits](bool granted) {
-        if (granted && fits) GameController::getInstance()->noteGranted(GameController::GrantKind::HugeGoldCoin, -price);
+      [this, price](bool granted) {
+        if (granted) GameController::getInstance()->noteGranted(GameController::GrantKind::HugeGoldCoin, -price);
         _buying = false;
         if (getParent()) removeFromParent();
         release();
       },
-      false, MultifunctionControlManager::kGrantAndView, false, withGrant);
+      false, MultifunctionControlManager::kGrantAndView, false, {*spend});
 }
 
 Rect OneArmBanditShopProductDetailsLayer::panelRect() const

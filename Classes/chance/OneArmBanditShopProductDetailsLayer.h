@@ -8,8 +8,7 @@ class GoodsData;
 class UnknownItemPanelLayer;
 
 // The treasure shop's purchase popup: the goods detail panel with a buy button priced in huge gold
-// coins. With room the coins are taken in the transaction that grants the goods; at a full bag they
-// are taken at once, and the goods wait for room or are given up.
+// coins. The coins are taken in the transaction that grants the goods, never before.
 class OneArmBanditShopProductDetailsLayer : public BaseLayer {
  public:
   static constexpr int kConfirmText = 700152;

@@ -403,21 +403,20 @@ TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGood
   press("ConfirmButton");
   game()->addHugeGoldCoin(1, 5 - game()->getHugeGoldCoin(1));
 
-  // At a full bag the coins go at once, before the goods wait; given up, they stay taken.
+  // A full bag given up on costs nothing: the coins go only with the goods.
   game()->setBagPageCount(1);
   std::vector<GoodsData*> filler;
   while (!bag()->isBagFull()) filler.push_back(add(shoptest::kSword));
   popup->purchase();
   driver.step(1);
-  EXPECT_EQ(storedHugeGold(), 0) << "taken before the grant";
-  EXPECT_EQ(shop->getBalanceLabel()->getString(), "0") << "the header shows it while the goods wait";
+  EXPECT_EQ(storedHugeGold(), 5) << "nothing is paid while the goods wait";
   press("CancelButton");
-  EXPECT_EQ(storedHugeGold(), 0) << "the goods given up, the coins stay taken";
+  EXPECT_EQ(storedHugeGold(), 5);
+  EXPECT_EQ(shop->getBalanceLabel()->getString(), "5");
   EXPECT_EQ(storedBagCount(shoptest::kPotion), 0);
   EXPECT_EQ(popup->getParent(), nullptr) << "given up, the popup closes";
   popup->release();
   for (GoodsData* goods : filler) ASSERT_TRUE(bag()->removeGoods(goods));
-  game()->addHugeGoldCoin(1, 5 - game()->getHugeGoldCoin(1));
 
   popup = OneArmBanditShopProductDetailsLayer::create(card->getGoods(), card->getPrice());
   popup->retain();
