@@ -265,8 +265,8 @@ int VornEventManager::awardAmount(int awardIndex)
   const cocos2d::Value* low = ValueLookup::find(prize, "coin_main");
   const cocos2d::Value* high = ValueLookup::find(prize, "coin_max");
   if (!low || !high) return 0;
-  // An award out of its stated range (0 to 1000000 gold) gives nothing.
-  constexpr TableRange kPrizeRange{0, 1000000, 0};
+  // A prize may take gold (a negative amount); one beyond a million either way gives nothing.
+  constexpr TableRange kPrizeRange{-1000000, 1000000, 0};
   for (const char* bound : {"coin_main", "coin_max"}) {
     if (!kPrizeRange.admitsCell(*prize, bound, "goldPrize.plist", key->asString())) return 0;
   }
