@@ -389,6 +389,7 @@ void GhostRelicLayer::showRewardTips(GhostRelicBossCell* cell, const Vec2& world
     const int kind = goods::idClass(goods->getGoodsId());
     if (kind != kItemClass && kind != kItemPlusClass && count > 1) {
       Label* amount = Label::createWithBMFont("font-gaming.fnt", std::to_string(count));
+      amount->setName("GhostRelicTipsCount");
       amount->setScale(0.7f);
       amount->setAnchorPoint(Vec2(1, 0));
       amount->setPosition(34, -34);

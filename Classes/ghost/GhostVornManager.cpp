@@ -431,26 +431,31 @@ void GhostVornManager::giveRewards(std::function<void(bool)> callback)
     createLevels();
     return;
   }
-  const std::string text = rollRewards();
-  if (text.empty()) {
-    // Nothing was won: the run is settled all the same, so closing nothing cannot roll it again.
-    for (auto& level : levels) level->bossIsDead = 0;
-    gameOver = 0;
-    if (!saveLevels() || !saveState()) cocos2d::log("ghost island: the settled run was not saved");
-    if (callback) callback(true);
-    return;
+  // The run is settled in the grant's own transaction: granted with its boss flags and its end
+  // cleared, or not at all. A reward not granted (nothing won, no room in the bag) leaves the run
+  // ended, and the next arrival rolls it again.
+  const int over = gameOver;
+  std::vector<int> dead;
+  for (auto& level : levels) {
+    dead.push_back(level->bossIsDead);
+    level->bossIsDead = 0;
   }
-  // The roll is saved as due with the cleared run, in one transaction: it is granted once or still due.
-  for (auto& level : levels) level->bossIsDead = 0;
   gameOver = 0;
   SqlBatch settle = levelsSql();
   const SqlBatch state = stateSql();
   settle.insert(settle.end(), state.begin(), state.end());
-  if (!granter->addDueReward(kDueSource, text, settle)) {
-    loadState(1);
-    loadFromDatabase();
-    cocos2d::log("ghost island: the run's reward was not saved");
-    return;
-  }
-  granter->grantDue(kDueSource, std::move(callback), MultifunctionControlManager::kGrantAndView, false);
+  gameOver = over;
+  for (size_t i = 0; i < levels.size(); ++i) levels[i]->bossIsDead = dead[i];
+  granter->getRewardAndViewWith(
+      rollRewards(),
+      [callback = std::move(callback)](bool granted) {
+        if (granted) {
+          // The grant may come after the bag screen closes; the manager in use then takes it.
+          GhostVornManager* manager = getInstance();
+          for (auto& level : manager->levels) level->bossIsDead = 0;
+          manager->gameOver = 0;
+        }
+        if (callback) callback(granted);
+      },
+      false, MultifunctionControlManager::kGrantAndView, false, std::move(settle));
 }

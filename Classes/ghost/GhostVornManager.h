@@ -24,7 +24,7 @@ class GhostVornManager {
   static constexpr const char* kDropPlist = "GhostGoodsDropList.plist";
   static constexpr const char* kPlayKey = "GHOST_DUPLICATE_NUM";
   static constexpr const char* kTimeKey = "GHOST_DUPLICATE_TIME";
-  // The rolled reward of a finished run waits here until it is granted, so it is rolled once.
+  // A save may still hold a run's rolled reward as due here; the next settlement grants it first.
   static constexpr const char* kDueSource = "ghost:run";
 
   static GhostVornManager* getInstance();
@@ -55,7 +55,7 @@ class GhostVornManager {
   // Settles a finished run: grants the reward rolled for it (rolling it first, once), or rolls new
   // levels when no boss died. The callback hears whether a reward was granted.
   void giveRewards(std::function<void(bool)> callback);
-  // A run has ended and waits for giveRewards: its flag is set or its rolled reward is still due.
+  // A run has ended and waits for giveRewards: its flag is set or a rolled reward is still due.
   bool awaitsRewards() const;
   // The reward text of the levels whose boss died: one drop and the fixed rewards of each.
   std::string rollRewards() const;

@@ -11,8 +11,10 @@
 #include "services/EventAnalytics.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopIds.h"
+#include "shop/ShopRefresh.h"
 #include "shop/ShopRefreshPanel.h"
 #include "shop/VornShopManager.h"
+#include "web/WebRequestController.h"
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "data/RandomSource.h"
@@ -71,6 +73,28 @@ CampShopLayer* CampShopLayer::create(int kind)
   delete layer;
   return nullptr;
 }
+
+CampShopLayer::~CampShopLayer()
+{
+  WebRequestController::getInstance()->removeTimeServerListener(this);
+  *_alive = false;
+}
+
+bool CampShopLayer::init()
+{
+  if (!ShopFrameLayer::init()) return false;
+  // The other kinds ask for the server's time too while the camp stock's four hours run, so the
+  // stored network time follows the server's clock.
+  if (_kind != kCampShop &&
+      ShopRefresh(ShopRefresh::Stock::Camp, ShopRefresh::gameClock()).elapsed() < ShopRefresh::kIntervalSeconds()) {
+    WebRequestController::getInstance()->httpRequestTimeServer(this);
+  }
+  return true;
+}
+
+// The answer stored the server's time; these kinds show no countdown to redraw, and a failed
+// request changes nothing.
+void CampShopLayer::httpRequestTimeServerCallback(bool /*succeeded*/) {}
 
 CampShopLayer* CampShopLayer::open(int kind, Node* parent, std::function<void()> onClosed)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shop/ShopFrameLayer.h"
+#include "web/HttpRequestTimeServerListener.h"
 
 #include <functional>
 #include <memory>
@@ -10,7 +11,7 @@ class ShopRefreshPanel;
 // The town's shop building's screen in three kinds: 1 the potion counter (five potions drunk on the
 // spot), 2 the camp shop (a drawn stock with timed, paid and advertised refreshes), 3 the
 // ghost-island merchant's shop (paid in soul fire).
-class CampShopLayer : public ShopFrameLayer {
+class CampShopLayer : public ShopFrameLayer, public HttpRequestTimeServerListener {
  public:
   static constexpr int kPotionCounter = 1;
   static constexpr int kCampShop = 2;
@@ -40,8 +41,11 @@ class CampShopLayer : public ShopFrameLayer {
   void handleADRefresh();
   void updateDrinkButton();
   void refreshPotionViews();
+  // The answer to the time request of the opening (the camp shop's refresh panel asks its own).
+  void httpRequestTimeServerCallback(bool succeeded) override;
 
  protected:
+  bool init() override;
   cocos2d::Node* createTopPanel() override;
   void nodeDidShow() override;
   ShopStock* stock() override;
@@ -67,7 +71,7 @@ class CampShopLayer : public ShopFrameLayer {
 
  private:
   explicit CampShopLayer(int kind) : _kind(kind) {}
-  ~CampShopLayer() override { *_alive = false; }
+  ~CampShopLayer() override;
   cocos2d::Node* createPotionNode();
   void reloadGoodsList(bool slide);
   // The free sale button and the sale banner on the camp's top panel (the shown one by default).

@@ -17,6 +17,7 @@ class DLShopLayer : public ShopFrameLayer {
  protected:
   cocos2d::Node* createTopPanel() override;
   bool liftsOnlyInStock() const override { return true; }
+  bool putsBackOnlyLifted() const override { return true; }
   ShopStock* stock() override;
   ShopOffer offerFor(GoodsData* goods) override;
   StockSide stockSide() override;

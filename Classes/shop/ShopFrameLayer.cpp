@@ -569,8 +569,10 @@ void ShopFrameLayer::endHandle(Touch* touch)
   }
   bool traded = false;
   if (_heldView && _heldView->raised && !_heldView->isDisable()) {
-    _heldView->raised = false;
-    updateDropHints();
+    if (!putsBackOnlyLifted()) {
+      _heldView->raised = false;
+      updateDropHints();
+    }
     const Size win = Director::getInstance()->getWinSize();
     const bool outside = !inShownPanels(local);
     const bool onStock = Rect(0, win.height - 321, win.width, 321).containsPoint(local);
@@ -587,13 +589,14 @@ void ShopFrameLayer::endHandle(Touch* touch)
     GoodsView* view = _heldView;
     restoreHeldView();
     onItemSelected(view->getParent() ? view->getParent()->convertToWorldSpace(view->getPosition()) : end);
+    view->raised = false;
   }
   if (_goodsScrollView) _goodsScrollView->setTouchEnabled(true);
 }
 
 void ShopFrameLayer::restoreHeldView()
 {
-  if (!_heldView) return;
+  if (!_heldView || (putsBackOnlyLifted() && !_heldView->raised)) return;
   _heldView->raised = false;
   updateDropHints();
   if (!_heldFromBag && _goodsList && _heldView->getParent() != _goodsList) {

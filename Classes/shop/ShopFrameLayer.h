@@ -105,6 +105,9 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual bool canLiftGoods() const { return true; }
   // Whether a stock goods must have a count left to be lifted; the dungeon's lifts any.
   virtual bool liftsOnlyInStock() const { return false; }
+  // Whether only a lifted view goes back to its place: a drop then keeps it lifted until it is put
+  // back or traded, and a tap leaves it where it stands. Otherwise any held view goes back.
+  virtual bool putsBackOnlyLifted() const { return false; }
   virtual std::vector<GoodsView*> shopViews() const;
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
   virtual void onClose();

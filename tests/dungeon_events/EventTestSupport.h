@@ -132,7 +132,7 @@ class RecordingHost : public PlotStepHost {
   void addDiamonds(int amount) override { diamonds += amount; }
   void addEndlessScore(int amount) override { endless += amount; }
   int coinExtra() const override { return 0; }
-  bool openEventTreasure(const Vec2&, int awardIndex, int, float delay) override
+  bool openEventTreasure(const Vec2&, int awardIndex, int, float delay, bool) override
   {
     note("treasure", awardIndex);
     treasureDelays.push_back(delay);

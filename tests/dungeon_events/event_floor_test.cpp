@@ -204,33 +204,46 @@ TEST_F(EventFloor, EventChestsOpenInTurnAndPayIntoTheBagAndTheSaveWhenTheyOpen)
 }
 
 // An award chest stands 20 points below its cell's centre: in front of the floor objects by its y
-// on a cell holding an item, else at depth 10.
+// on a cell holding an item or an essence when its step runs, else at depth 10.
 TEST_F(EventFloor, AnAwardChestStandsBelowItsCellsCentreAtItsDepth)
 {
   constexpr int kOneChest = 3000995;
+  constexpr int kChestThenCart = 3000996;
   VornEventManager* events = VornEventManager::getInstance();
   ValueMap results = events->getPlotResultMap();
   results[std::to_string(kOneChest)] = Value(resultRow(1, 1, {32}, {1}));
+  // The award opens after the cell took a chest of the floor; its step found the cell empty.
+  results[std::to_string(kChestThenCart)] = Value(resultRow(1, 1, {32, 14}, {1, 0}));
   events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), std::move(results), {});
   const Vec2 itemCell = freeCell();
   events->analysisPlotResult(itemCell, 3000071);  // a chest (map object 2003): the cell holds an item
   ASSERT_EQ(model->getTileData(itemCell)->occupyType, OCCUPY_ITEM);
+  const Vec2 essenceCell = freeCell(2);
+  model->getTileData(essenceCell)->occupyType = OCCUPY_ESSENCE;  // a dream essence lies there
   const Vec2 plainCell = freeCell(4);
-  for (const Vec2& cell : {itemCell, plainCell}) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)));
-    events->analysisPlotResult(cell, kOneChest);
+  const Vec2 laterChestCell = freeCell(6);
+  const struct {
+    Vec2 cell;
+    int result;
+    bool inFront;
+  } cases[] = {{itemCell, kOneChest, true}, {essenceCell, kOneChest, true}, {plainCell, kOneChest, false},
+               {laterChestCell, kChestThenCart, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.cell.x)) + "," + std::to_string(static_cast<int>(c.cell.y)));
+    events->analysisPlotResult(c.cell, c.result);
     driver.step(7);  // past the first turn at 0.1 s
     TreasureItem* award = nullptr;
     for (cocos2d::Node* child : layer->getMapLayer()->getChildren()) {
       auto* chest = dynamic_cast<TreasureItem*>(child);
-      if (chest && chest->getType() == TreasureItem::EVENT_AWARD && chest->getVec() == cell) award = chest;
+      if (chest && chest->getType() == TreasureItem::EVENT_AWARD && chest->getVec() == c.cell) award = chest;
     }
     ASSERT_NE(award, nullptr);
-    const Vec2 centre = model->cellToPosition(cell);
+    const Vec2 centre = model->cellToPosition(c.cell);
     EXPECT_FLOAT_EQ(award->getPositionX(), centre.x);
     EXPECT_FLOAT_EQ(award->getPositionY(), centre.y - 20);
-    EXPECT_EQ(award->getLocalZOrder(), cell == itemCell ? 100000 - static_cast<int>(centre.y - 20) : 10);
+    EXPECT_EQ(award->getLocalZOrder(), c.inFront ? 100000 - static_cast<int>(centre.y - 20) : 10);
   }
+  EXPECT_EQ(model->getTileData(laterChestCell)->occupyType, OCCUPY_ITEM) << "the later step placed its chest";
 }
 
 // The survey's 300 diamonds come half a second after the step, and its flag is cleared with them.

@@ -344,14 +344,15 @@ TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
 
 TEST_F(PlotSteps, AGoldPrizeOutOfRangeIsRefusedByNameAndPaysNothing)
 {
-  // Hand-made prizes: "6" (floors 51 to 60) from -500 gold, "7" (61 to 70) up to "lots" (0 to 1000000).
+  // Hand-made prizes: "6" (floors 51 to 60) from -5000000 gold, "7" (61 to 70) up to "lots" (a million
+  // either way is the range).
   test_support::HostileTables hostile;
   test_support::LogCapture log;
   game()->setChooseVornMode(1);
   game()->setChooseDifficulty(1, 1);
   game()->setUnlockDifficulty(1, 1);
   host.gold = 100;
-  for (const auto& [floor, refused] : {std::pair{57, "row 6, key coin_main: -500 is outside 0..1000000"},
+  for (const auto& [floor, refused] : {std::pair{57, "row 6, key coin_main: -5000000 is outside -1000000..1000000"},
                                        std::pair{65, "row 7, key coin_max: \"lots\" is not a whole number"}}) {
     SCOPED_TRACE(floor);
     game()->setMaxFloor(1, floor, 1);
@@ -359,6 +360,37 @@ TEST_F(PlotSteps, AGoldPrizeOutOfRangeIsRefusedByNameAndPaysNothing)
     EXPECT_EQ(host.gold, 100);
     EXPECT_TRUE(log.contains(std::string("table goldPrize.plist, ") + refused));
   }
+}
+
+// A prize that takes gold: in the dungeon the loss comes off the run's gold (not below 0) and shows
+// on the hero, and both scenes float the amount lost; the camp grants nothing.
+TEST_F(PlotSteps, AGoldPrizeBelowZeroTakesGoldAndFloatsTheLoss)
+{
+  // Prize "6" (floors 51 to 60) pays -300 to -100.
+  test_support::HostileTables losses("gold_losses");
+  game()->setChooseVornMode(1);
+  game()->setChooseDifficulty(1, 1);
+  game()->setUnlockDifficulty(1, 1);
+  game()->setMaxFloor(1, 57, 1);
+  host.gold = 1000;
+  const int lost = -twin.getRandomNum(-300, -100);
+  run({34}, {2});
+  EXPECT_EQ(host.gold, 1000 - lost);
+  EXPECT_EQ(host.calls.back(), "gain6 " + std::to_string(-lost));
+  EXPECT_EQ(host.tips, (std::vector<std::pair<int, int>>{{0, lost}}));
+  host.gold = 50;
+  (void)twin.getRandomNum(-300, -100);
+  run({34}, {2});
+  EXPECT_EQ(host.gold, 0) << "never below 0";
+  host.dungeon = false;
+  host.gold = 1000;
+  host.tips.clear();
+  const int campLoss = -twin.getRandomNum(-300, -100);
+  run({34}, {2});
+  EXPECT_EQ(host.gold, 1000) << "the camp grants only a gain";
+  EXPECT_TRUE(host.popups.empty());
+  EXPECT_TRUE(host.sounds.empty());
+  EXPECT_EQ(host.tips, (std::vector<std::pair<int, int>>{{0, campLoss}}));
 }
 
 // Hand-made results read by the manager's own loader: a gold, health, mana, share or endless-score

@@ -1,5 +1,5 @@
-// Killed at any write, a ghost run's settlement keeps the cleared run and its reward together (due
-// or granted), and a relic run's settlement its pieces, the relics, the drawing it unlocks and the
+// Killed at any write, a ghost run's settlement keeps the cleared run and its granted reward
+// together, and a relic run's settlement its pieces, the relics, the drawing it unlocks and the
 // run's end: all of it or none.
 #include "RelicTestSupport.h"
 
@@ -25,7 +25,7 @@ class GhostKill : public RelicTest {
   cocos2d::testing::TestDriver driver;
 };
 
-TEST_F(GhostKill, AGhostRunIsClearedWithItsRewardDueOrGrantedOrNotAtAll)
+TEST_F(GhostKill, AGhostRunIsClearedWithItsRewardGrantedOrNotAtAll)
 {
   game()->setChooseVornMode(GhostVornManager::kMode);
   ghosts()->createLevels();
@@ -52,7 +52,8 @@ TEST_F(GhostKill, AGhostRunIsClearedWithItsRewardDueOrGrantedOrNotAtAll)
           return false;
         }
         EXPECT_EQ(over, 0);
-        EXPECT_TRUE((due == 1 && paid == 0) || (due == 0 && paid == 5)) << due << " due, " << paid << " paid";
+        EXPECT_EQ(due, 0) << "the roll is granted with the settlement";
+        EXPECT_EQ(paid, 5);
         return true;
       });
 }

@@ -1,5 +1,5 @@
 // The ghost island's levels: the difficulty, the roll of bosses and rarities, the difficulty modes,
-// the save, and the reward roll of a finished run with its grant, rolled once.
+// the save, and the reward roll of a finished run with its grant, rolled again until it is taken.
 #include "GhostTestSupport.h"
 
 #include "dungeon/model/GameControllerFloorState.h"
@@ -184,49 +184,113 @@ TEST_F(GhostLevels, TheRollPaysOneDropAndTheFixedRewardsOfEveryFinishedLevel)
   EXPECT_EQ(ghosts()->rollRewards(), "100,3;10001,2;99,5");
 }
 
-TEST_F(GhostLevels, ARunsRewardIsRolledOnceAndGrantedOnceThroughAClosedBagFullDialog)
+// A reward the player does not take (the bag-full dialog closed) leaves the run ended with its boss
+// flags, nothing saved for it: the next arrival rolls it again. A granted one settles the run.
+TEST_F(GhostLevels, ARefusedRunRewardLeavesTheRunEndedAndIsRolledAgain)
 {
   cocos2d::testing::TestDriver driver;
   cocos2d::Scene* scene = cocos2d::Scene::create();
   driver.runWithScene(scene);
   driver.step();
+  // The second fixed reward of difficulty 1 ranges widely, so two rolls differ.
+  cocos2d::ValueMap table = levelTable();
+  table["1"].asValueMap()["rewardNum"] = cocos2d::Value("5,5;1,1000000");
+  ghosts()->setConfigs(table, dropTable());
   ghosts()->createLevels();
   ghosts()->setBossDead(5001);
   ghosts()->setGameOverFlag(1);
   game()->setChooseVornMode(GhostVornManager::kMode);
   game()->setBagPageCount(0);
   std::vector<bool> heard;
-  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
-  driver.step();
-  auto* full = dynamic_cast<TipsLayer*>(driver.findNode("RewardBagFullDialog"));
-  ASSERT_NE(full, nullptr) << "the equipment does not fit";
-  const std::string rolled = MultifunctionControlManager::getInstance()->getSavedRewardText();
-  EXPECT_EQ(rolled, "10001,2;93001,5;93028,3");
-  ASSERT_TRUE(pressItem(full, "CancelButton"));
-  driver.step(5);
+  const auto refuse = [&]() -> std::string {
+    ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+    driver.step();
+    auto* full = dynamic_cast<TipsLayer*>(driver.findNode("RewardBagFullDialog"));
+    EXPECT_NE(full, nullptr) << "the equipment does not fit";
+    const std::string rolled = MultifunctionControlManager::getInstance()->getSavedRewardText();
+    EXPECT_TRUE(full && pressItem(full, "CancelButton"));
+    driver.step(5);
+    return rolled;
+  };
+  const std::string first = refuse();
+  EXPECT_EQ(first.rfind("10001,2;93001,5;93028,", 0), 0u) << first;
   EXPECT_EQ(heard, std::vector<bool>{false});
-  EXPECT_EQ(ghosts()->gameOver, 0) << "the run is settled into the due reward";
-  EXPECT_FALSE(ghosts()->hasDeadBoss());
-  EXPECT_TRUE(ghosts()->awaitsRewards()) << "the next arrival still owes the due reward";
+  EXPECT_EQ(ghosts()->gameOver, 1) << "the run is still to settle";
+  EXPECT_TRUE(ghosts()->hasDeadBoss());
+  EXPECT_TRUE(ghosts()->awaitsRewards());
+  EXPECT_EQ(savedInt("select ghost_vorn_game_over from ghost_vorn_table"), 1);
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_boss_is_dead = 1"), 1);
+  EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0) << "the roll is not kept";
 
-  // The next arrival grants the same reward, whatever the random source says now.
+  // The next arrival rolls again.
   RandomSource::getInstance()->seed(4);
+  const std::string second = refuse();
+  EXPECT_EQ(second.rfind("10001,2;93001,5;93028,", 0), 0u) << second;
+  EXPECT_NE(second, first);
+
+  // With room the reward is granted, and the run settled with it.
   game()->setBagPageCount(2);
   const int gold = game()->getGold(1);
   ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
   driver.step(5);
-  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  EXPECT_EQ(heard, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(game()->getGold(1), gold + 5);
-  EXPECT_TRUE(MultifunctionControlManager::getInstance()->dueRewards().empty());
-  EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
+  EXPECT_EQ(ghosts()->gameOver, 0);
+  EXPECT_FALSE(ghosts()->hasDeadBoss());
+  EXPECT_EQ(savedInt("select ghost_vorn_game_over from ghost_vorn_table"), 0);
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_boss_is_dead = 1"), 0);
   EXPECT_FALSE(ghosts()->awaitsRewards()) << "nothing ended and nothing due";
 
-  // With nothing due and no boss killed, the run ends without a reward and new levels come.
+  // With no boss killed, the run ends without a reward and new levels come.
   heard.clear();
   ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(game()->getChooseVornMode(), 1);
   EXPECT_EQ(ghosts()->getLevels().size(), 3u);
+}
+
+// A reward a save still holds as due for the island is granted first, with its row settled.
+TEST_F(GhostLevels, ARewardTheSaveHoldsAsDueIsGrantedFirst)
+{
+  cocos2d::testing::TestDriver driver;
+  driver.runWithScene(cocos2d::Scene::create());
+  driver.step();
+  ghosts()->createLevels();
+  ASSERT_TRUE(MultifunctionControlManager::getInstance()->addDueReward(GhostVornManager::kDueSource, "93001,7"));
+  EXPECT_TRUE(ghosts()->awaitsRewards());
+  const int gold = game()->getGold(1);
+  std::vector<bool> heard;
+  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+  driver.step(5);
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  EXPECT_EQ(game()->getGold(1), gold + 7);
+  EXPECT_EQ(savedInt("select count(*) from table_reward_due"), 0);
+  EXPECT_FALSE(ghosts()->awaitsRewards());
+}
+
+// A finished level whose lists name no drop and no fixed reward wins nothing: the callback hears
+// false and the run stays ended with its boss flags, to be rolled again at the next arrival.
+TEST_F(GhostLevels, ARunThatWinsNothingStaysEndedAndHearsFalse)
+{
+  cocos2d::ValueMap table = levelTable();
+  table["3"] = entry({{"levelNum", cocos2d::Value(1)}, {"BossID", cocos2d::Value("5001")}, {"rewaradAdd", cocos2d::Value("0")},
+                      {"dropID", cocos2d::Value("")}, {"dropProb", cocos2d::Value("")}, {"rewardID", cocos2d::Value("")},
+                      {"rewardNum", cocos2d::Value("")}});
+  ghosts()->setConfigs(table, dropTable());
+  setGhostDifficulty(3);
+  ghosts()->createLevels();
+  ghosts()->setBossDead(5001);
+  ghosts()->setGameOverFlag(1);
+  game()->setChooseVornMode(GhostVornManager::kMode);
+  ASSERT_EQ(ghosts()->rollRewards(), "");
+  std::vector<bool> heard;
+  ghosts()->giveRewards([&heard](bool granted) { heard.push_back(granted); });
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  EXPECT_EQ(ghosts()->gameOver, 1);
+  EXPECT_TRUE(ghosts()->hasDeadBoss());
+  EXPECT_EQ(savedInt("select ghost_vorn_game_over from ghost_vorn_table"), 1);
+  EXPECT_EQ(savedInt("select count(*) from ghost_dungeon_vorn where ghost_dungeon_boss_is_dead = 1"), 1);
+  EXPECT_EQ(game()->getChooseVornMode(), GhostVornManager::kMode);
 }
 
 TEST_F(GhostLevels, ACellsBannerAndBadgeFollowItsRarity)

@@ -325,6 +325,29 @@ TEST_F(RelicScreen, ALockedRelicsBoxShowsItsRewardTipsAndItsBodySelectsIt)
   EXPECT_EQ(selectedIds(layer), std::vector<int>{3}) << "relic 1 lies above the list's view";
 }
 
+// The reward tips give an equipment a count of its own only above 1; an item shows its count on
+// its view as any goods view does.
+TEST_F(RelicScreen, TheRewardTipsCountAnEquipmentOnlyAboveOne)
+{
+  cocos2d::ValueMap table = relicTable();
+  table["3"].asValueMap()["firstPassReward"] = cocos2d::Value("10001,1;10001,2;90001,3");
+  table["4"] = relicEntry(4, "1,1", "1,1");
+  table["5"] = relicEntry(5, "1,1", "1,1");
+  relics()->setConfig(table);
+  relics()->initData();
+  GhostRelicLayer* layer = openFromNpc();
+  ASSERT_NE(layer, nullptr);
+  layer->getList()->setContentOffset(cocos2d::Vec2(0, 0));
+  tapIcon(cell(layer, 3));
+  cocos2d::Node* tips = layer->getRewardTips();
+  ASSERT_NE(tips, nullptr);
+  std::vector<std::string> counts;
+  for (cocos2d::Node* child : tips->getChildByName("bSp")->getChildren()) {
+    if (child->getName() == "GhostRelicTipsGoods") counts.push_back(labelText(child, "GhostRelicTipsCount"));
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"<none>", "2", "<none>"}));
+}
+
 TEST_F(RelicScreen, TheStartButtonRefusesWithItsNoticeOrStartsAModeFiveRunCountedOnce)
 {
   GhostRelicLayer* layer = openFromNpc();

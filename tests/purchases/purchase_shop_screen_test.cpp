@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "bag/BagRootLayer.h"
 #include "items/MultifunctionControlManager.h"
+#include "shop/CampShopLayer.h"
 #include "shop/GiftPackActions.h"
 #include "shop/IapCrystalCell.h"
 #include "shop/IapGiftPackageLayerCell.h"
@@ -25,6 +26,7 @@
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
 #include "ui/LocalString.h"
+#include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
 #include "web/GiftPackageManager.h"
 #include "../support/ScreenCheck.h"
@@ -858,6 +860,43 @@ TEST_F(ShopScreenTest, AWebPackagesDialogCountsDownToItsEndFromTheServerTimeAndT
   ASSERT_EQ(dialog->getParent(), scene) << "open while the package lasts";
   dialog->updateCountdown(1.0f);
   EXPECT_EQ(scene->getChildByName("PackDetailsLayer"), nullptr) << "the package ran out";
+}
+
+// The potion counter and the ghost-island shop ask for the server's time at opening while the camp
+// stock's four hours run, and the answer's time is stored; once they have passed nothing is asked,
+// and a failed answer changes nothing.
+TEST_F(ShopScreenTest, ThePotionAndGhostShopsAskTheTimeWhileTheCampsFourHoursRun)
+{
+  struct Case {
+    int kind;
+    long long sinceRefresh;
+    bool fails;
+    bool asks;
+  };
+  const Case cases[] = {{CampShopLayer::kPotionCounter, 100, false, true},
+                        {CampShopLayer::kGhostShop, 14399, false, true},
+                        {CampShopLayer::kPotionCounter, 14400, false, false},
+                        {CampShopLayer::kGhostShop, 100, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " after " + std::to_string(c.sinceRefresh) + (c.fails ? " failing" : ""));
+    const long long stored = kNoon - 600;  // the last answer's time, ten minutes behind the server
+    DataController::setNetWorkTime(stored);
+    game()->setNetworkTimeStamp(MyUtil::getCurrentTimeLong());
+    game()->setRefreshShopTime(static_cast<int>(stored - c.sinceRefresh));
+    if (c.fails) services->addFault({services::FaultMode::HttpError, "MyTimeJSON_new/", 503, 1});
+    const size_t asked = services->requestsTo("MyTimeJSON_new/").size();
+    CampShopLayer* shop = CampShopLayer::create(c.kind);
+    ASSERT_NE(shop, nullptr);
+    scene->addChild(shop, 999);
+    settle();
+    EXPECT_EQ(services->requestsTo("MyTimeJSON_new/").size(), asked + (c.asks ? 1 : 0));
+    EXPECT_EQ(DataController::getNetworkTime(), c.asks && !c.fails ? kNoon : stored);
+    EXPECT_EQ(driver.findNodeWhere([](Node* node) { return dynamic_cast<TipsLayer*>(node) != nullptr; }), nullptr)
+        << "no dialog either way";
+    shop->removeFromParent();
+    services->clearFaults();
+    driver.step(2);
+  }
 }
 
 TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)

@@ -327,6 +327,49 @@ TEST_F(ShopScreenTest, ADreamStockGoodsWithNoneLeftIsNotPickedUp)
   }
 }
 
+// The dream shop puts back only a lifted goods: a stack dropped on the stock stays lifted while its
+// amount is asked and goes back on a cancel, and a tap leaves the tapped goods as it stands. The
+// camp shop, like the dungeon's, puts back whatever was held.
+TEST_F(ShopScreenTest, TheDreamShopPutsBackOnlyALiftedGoods)
+{
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  shops()->createCampShop();
+  setBalances(100000, 100000, 0, 0);
+  add(kScroll, 2);
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 onStock(win.width / 2, win.height - 250);
+  for (const bool dream : {true, false}) {
+    SCOPED_TRACE(dream ? "dream" : "camp");
+    ShopFrameLayer* shop = open(dream ? "dream" : "camp");
+    show(shop);
+    GoodsView* stack = nullptr;
+    for (GoodsView* view : shop->getBagBox()->getAdapter()) {
+      if (view->getGoodsData() && view->getGoodsData()->getGoodsId() == kScroll) stack = view;
+    }
+    ASSERT_NE(stack, nullptr);
+    const Vec2 place = stack->getPosition();
+    drag(worldOf(stack), onStock);
+    ASSERT_NE(shop->getAmountDialog(), nullptr) << "two pieces ask for the amount";
+    EXPECT_EQ(stack->raised, dream) << "lifted while the amount is asked";
+    shop->handleShopDialogCancel();
+    EXPECT_FALSE(stack->raised);
+    EXPECT_EQ(stack->getPosition(), place) << "back in its place";
+    shop->getAmountDialog()->removeFromParent();
+
+    ASSERT_FALSE(shop->getGoodsList()->getGoodsViews().empty());
+    GoodsView* offered = shop->getGoodsList()->getGoodsViews().at(0);
+    const int depth = offered->getLocalZOrder();
+    ASSERT_NE(depth, 999);
+    driver.tap(worldOf(offered));
+    driver.step(2);
+    EXPECT_FALSE(offered->raised);
+    EXPECT_EQ(offered->getLocalZOrder(), dream ? 999 : depth) << "a tapped goods keeps the touch's depth only in the dream shop";
+    clearScene();
+  }
+}
+
 // After a refresh the dream row slides: the old goods in sight slide out, the new ones come in
 // from 2000 points right of their places (37 + 80 i) and end there.
 TEST_F(ShopScreenTest, TheDreamRowSlidesInItsNewStockAfterARefresh)
@@ -492,6 +535,35 @@ TEST_F(ShopScreenTest, PotionsAreReportedByTheirOwnCodesAndTheRunePotionNot)
   EXPECT_EQ(purchaseEvents(), (std::vector<std::string>{buffName + " 1 100", buffName + " 1 100"}));
   EXPECT_EQ(storedDiamonds(), 1000 - 100 - 300) << "the useless drink was not paid";
   AnalyticsSink::setEnabled(false);
+}
+
+// Each reported potion type has its own code: 8 for type 8, 10 for type 9 and 11 for the skill reset
+// (type 10), each with count 1 and its price, drunk from the counter as a player drinks it.
+TEST_F(ShopScreenTest, EachReportedPotionTypeHasItsOwnCode)
+{
+  setBalances(0, 1000, 0, 0);
+  for (int buff : {5090002, 5090003}) VornBuffManager::getInstance()->removeBuff(buff, 0);
+  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kPotionCounter);
+  show(shop);
+  const struct {
+    size_t position;
+    int itemType;
+    int code;
+    int price;
+  } rows[] = {{3, 8, 8, 100}, {4, 9, 10, 100}, {0, 10, 11, 300}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.itemType);
+    GoodsView* view = shop->getPotionViews().at(row.position);
+    ASSERT_EQ(view->getGoodsData()->getItemType(), row.itemType);
+    driver.tap(worldOf(view));
+    driver.step(2);
+    std::filesystem::remove(AnalyticsSink::filePath());
+    AnalyticsSink::setEnabled(true);
+    shop->handleDrink();
+    AnalyticsSink::setEnabled(false);
+    EXPECT_EQ(purchaseEvents(), std::vector<std::string>{AnalyticsCodes::propBuyName(row.code) + " 1 " + std::to_string(row.price)});
+    driver.step(2);
+  }
 }
 
 TEST_F(ShopScreenTest, ThePotionsStandInTheirOrderAtTheirPricesAndEachGivesItsOwnBuff)

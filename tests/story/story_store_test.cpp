@@ -335,6 +335,30 @@ TEST_F(StoryStore, AChaptersNewMarkIsTheStoresAndTheDocumentsListShowsIt)
   ASSERT_TRUE(comics()->saveAll());
 }
 
+// A comic opened in the bag's documents after its unlock was saved is saved as seen: after a
+// reload it is no longer new.
+TEST_F(StoryStore, AComicOpenedInTheDocumentsStaysSeenAfterAReload)
+{
+  constexpr int kComic = 90101;
+  StoryWiring::install();
+  comics()->unlockCartoon(kComic);
+  ASSERT_TRUE(comics()->saveAll());
+  ASSERT_EQ(flags("cartoon", kComic), "1,1");
+  DocumentStorySource* source = DocumentStorySource::installed();
+  ASSERT_NE(source, nullptr);
+  DocumentChapter* comicChapter = nullptr;
+  for (DocumentChapter* chapter : source->chapters()) {
+    if (chapter->kind != DocumentChapter::Kind::Story && chapter->indexOf(kComic) >= 0) comicChapter = chapter;
+  }
+  ASSERT_NE(comicChapter, nullptr);
+  EXPECT_TRUE(source->markSeen(*comicChapter, kComic));
+  EXPECT_EQ(flags("cartoon", kComic), "1,0");
+  comics()->loadFromDatabase(false);
+  ASSERT_NE(comics()->getSubCartoonData(kComic), nullptr);
+  EXPECT_TRUE(comics()->getSubCartoonData(kComic)->isCollected());
+  EXPECT_FALSE(comics()->getSubCartoonData(kComic)->isNew());
+}
+
 // Building a chapter makes its main table when it is missing, as when a run's copy is read and the
 // main table was lost.
 TEST_F(StoryStore, BuildingTheChaptersMakesAMissingMainTable)

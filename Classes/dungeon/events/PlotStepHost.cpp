@@ -225,7 +225,7 @@ int PlotStepHost::coinExtra() const
   return data ? data->coin_extra : 0;
 }
 
-bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay)
+bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay, bool overFloorObject)
 {
   GameLayer* layer = GameLayer::getInstance();
   MapLayer* map = layer ? layer->getMapLayer() : nullptr;
@@ -234,7 +234,7 @@ bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, 
     return false;
   }
   // The treasure is made, placed and opened when its turn comes; the goods reach the bag then.
-  auto open = [map, cell, awardIndex, stepType] {
+  auto open = [map, cell, awardIndex, stepType, overFloorObject] {
     TreasureItem* treasure = TreasureItemManager::getInstance()->createEventTreasureItem(awardIndex);
     if (!treasure) {
       cocos2d::log("event: award treasure %d is not found", awardIndex);
@@ -245,9 +245,7 @@ bool PlotStepHost::openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, 
     treasure->setVec(cell);
     const cocos2d::Vec2 centre = MapManager::getInstance()->cellToPosition(cell);
     treasure->setPosition(centre.x, centre.y - kTreasureDrop);
-    const TileData* tile = MapManager::getInstance()->getTileData(cell);
-    const bool onFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
-    map->addChild(treasure, onFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
+    map->addChild(treasure, overFloorObject ? kFloorObjectDepth - static_cast<int>(treasure->getPositionY()) : 10);
     treasure->openIt(nullptr);
   };
   map->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(delay), cocos2d::CallFunc::create(open), nullptr));

@@ -82,9 +82,10 @@ class PlotStepHost {
   virtual void addDiamonds(int amount);
   virtual void addEndlessScore(int amount);
   virtual int coinExtra() const;
-  // Makes, places and opens the event award of the award index at the cell after delay seconds;
-  // false when the floor's map layer is missing.
-  virtual bool openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay);
+  // Makes, places and opens the event award of the award index at the cell after delay seconds,
+  // in front of the floor's objects by its y when overFloorObject, else at depth 10; false when the
+  // floor's map layer is missing.
+  virtual bool openEventTreasure(const cocos2d::Vec2& cell, int awardIndex, int stepType, float delay, bool overFloorObject);
   // The camp's version: one goods id rolled from the award index's pool, handed to the reward
   // queue; false when the pool draws no goods or no queue is installed.
   virtual bool grantCampEventAward(int awardIndex);

@@ -131,7 +131,7 @@ class VornEventManager {
   // Steps of a plot result; false stops the remaining steps.
   bool runStep(int type, int value, const cocos2d::Vec2& cell, int resultId, TileData* tile, int oldObjectId, float& treasureDelay);
   bool runFloorStep(int type, int value, const cocos2d::Vec2& cell, int resultId, TileData* tile, int oldObjectId);
-  bool runRewardStep(int type, int value, const cocos2d::Vec2& cell, float& treasureDelay);
+  bool runRewardStep(int type, int value, const cocos2d::Vec2& cell, const TileData* tile, float& treasureDelay);
   bool runHeroStep(int type, int value);
   bool runStateStep(int type, int value, int resultId);
   bool runCampStep(int type, int value);

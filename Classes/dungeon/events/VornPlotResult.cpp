@@ -118,7 +118,7 @@ bool VornEventManager::runStep(int type, int value, const cocos2d::Vec2& cell, i
     return runFloorStep(type, value, cell, resultId, tile, oldObjectId);
   }
   if ((type >= 31 && type <= 36) || type == 39 || type == 105 || type == 111 || type == 112) {
-    return runRewardStep(type, value, cell, treasureDelay);
+    return runRewardStep(type, value, cell, tile, treasureDelay);
   }
   if ((type >= 41 && type <= 48) || type == 58 || type == 59) return runHeroStep(type, value);
   if ((type >= 51 && type <= 54) || type == 57) return runStateStep(type, value, resultId);
@@ -265,8 +265,8 @@ int VornEventManager::awardAmount(int awardIndex)
   const cocos2d::Value* low = ValueLookup::find(prize, "coin_main");
   const cocos2d::Value* high = ValueLookup::find(prize, "coin_max");
   if (!low || !high) return 0;
-  // An award out of its stated range (0 to 1000000 gold) gives nothing.
-  constexpr TableRange kPrizeRange{0, 1000000, 0};
+  // A prize may take gold (a negative amount); one beyond a million either way gives nothing.
+  constexpr TableRange kPrizeRange{-1000000, 1000000, 0};
   for (const char* bound : {"coin_main", "coin_max"}) {
     if (!kPrizeRange.admitsCell(*prize, bound, "goldPrize.plist", key->asString())) return 0;
   }
@@ -274,7 +274,7 @@ int VornEventManager::awardAmount(int awardIndex)
   return draws().getRandomNum(ValueLookup::toInt(*low), ValueLookup::toInt(*high)) + (extra > 0 ? extra : 0);
 }
 
-bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& cell, float& treasureDelay)
+bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& cell, const TileData* tile, float& treasureDelay)
 {
   PlotStepHost& services = host();
   const bool dungeon = services.inDungeon();
@@ -292,7 +292,9 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
     case 32:
     case 33:
       if (dungeon) {
-        (void)services.openEventTreasure(cell, value, type, treasureDelay);
+        // The cell's item or essence as the step finds it puts the chest in front by its y.
+        const bool overFloorObject = tile && (tile->occupyType == OCCUPY_ITEM || tile->occupyType == OCCUPY_ESSENCE);
+        (void)services.openEventTreasure(cell, value, type, treasureDelay, overFloorObject);
         treasureDelay += 0.5f;
       } else if (services.grantCampEventAward(value)) {
         // The queue shows the popup, or the bag-full choice; the reward's sound plays either way.
