@@ -15,14 +15,14 @@ USING_NS_CC;
 PictureAlbumLayer::PictureAlbumLayer()
 {
   setName("PictureAlbumLayer");
-  for (const char* sheet : {"race_tavern.plist", "picturealbum_ui.plist", "ui_tips.plist"}) {
+  for (const char* sheet : {"race.plist", "picturealbum_ui.plist", "ui_tips.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
 }
 
 PictureAlbumLayer::~PictureAlbumLayer()
 {
-  for (const char* sheet : {"race_tavern.plist", "picturealbum_ui.plist"}) {
+  for (const char* sheet : {"race.plist", "picturealbum_ui.plist"}) {
     SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(sheet);
   }
 }
