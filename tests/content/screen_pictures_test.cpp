@@ -2,8 +2,8 @@
 // its capsules in a globe over a cabinet with a dark chute, the coin board is an even board, the rune
 // blocks' attribute icons are symbols on a ground and their board alternates its 25 cells, the ghost
 // manor's boss cards show their rarity's colour, the song stage's pictures show a stage between red
-// curtains, the home's material icons are symbols, not flat squares or crate grids, and the event
-// games' prizes show what they pay.
+// curtains, the home's material icons are symbols, not flat squares or crate grids, the event games'
+// prizes show what they pay and the draw and unlock buttons are raised bars.
 #include "cocos2d/base/Value.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +109,11 @@ TEST(ScreenPictures, TheCapsuleMachineShowsCapsulesInAGlobeOverItsCabinet)
   const float chute = brightness(look.driver.readPixel(Vec2(kCentre, kCentre + 60 - 150 + 20)));
   const float body = brightness(look.driver.readPixel(Vec2(kCentre - 40, kCentre + 60 + 120)));
   EXPECT_LT(chute + 40.0f, body) << "chute " << chute << " body " << body;
+  // It stands in its booth: beside and below the cabinet, where the town showed through, a board.
+  for (const Vec2 beside : {Vec2(-170, -60), Vec2(170, -60), Vec2(-170, 200), Vec2(0, -250)}) {
+    const Color4B c = look.driver.readPixel(Vec2(kCentre, kCentre) + beside);
+    EXPECT_GT(brightness(c), 30.0f) << "nothing behind the machine at " << beside.x << ", " << beside.y;
+  }
 }
 
 TEST(ScreenPictures, BoardsAndCardsAreEvenBoardsInTheirColours)
@@ -228,6 +234,8 @@ TEST(ScreenPictures, CardsStandApartFromThePanelsTheyLieOn)
       {"ui_minigame_common", "ui_minigame_board.png", "ui_minigame", "ui_minigame_cardback.png"},
       {"camp_general_iapshop", "ui_iapshop_banner_5.png", "camp_general_iapshop", "ui_iapshop_paper_1.png"},
       {"camp_general_iapshop", "ui_iapshop_banner_5.png", "general_ui_unknownItemPanel", "ui_generalpanel_bg_01.png"},
+      {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_task_02.png"},
+      {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_gift_02.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
@@ -533,5 +541,30 @@ TEST(ScreenPictures, TheFirstPurchaseButtonsAreRimmedPlates)
       }
     }
     EXPECT_EQ(rims, 12) << "the rim stands apart from the face at " << rims << " of 12 places";
+  }
+}
+
+// The draw and unlock buttons are raised bars: a face lit at its top over a darker foot, inside a dark
+// outline, not a flat plate of floor.
+TEST(ScreenPictures, TheDrawAndUnlockButtonsAreRaisedBars)
+{
+  const std::pair<const char*, const char*> buttons[] = {
+      {"gacha_btn_ui", "ui_gacha_btn_once.png"},
+      {"gacha_btn_ui", "ui_gacha_btn_tentimes.png"},
+      {"adventure_license_btn", "ui_btn_license_unlock.png"},
+      {"adventure_license_btn", "ui_btn_license_unlock2.png"},
+  };
+  for (const auto& [sheet, name] : buttons) {
+    SCOPED_TRACE(name);
+    Look look;
+    const cocos2d::Size size = look.frame(sheet, name);
+    ASSERT_GT(size.width, 0.0f);
+    // Left of the words, which stand in the middle.
+    float top = 0, foot = 0, spreadTop = 0, spreadFoot = 0;
+    look.spread(size, 0.08f, 0.62f, 0.2f, 0.74f, top, spreadTop);
+    look.spread(size, 0.08f, 0.2f, 0.2f, 0.32f, foot, spreadFoot);
+    EXPECT_GT(top, foot + 12.0f) << "face " << top << " over foot " << foot;
+    const float outline = brightness(look.at(size, 0.5f, 1.0f - 1.5f / size.height));
+    EXPECT_LT(outline + 40.0f, top) << "the top edge " << outline << " is no outline";
   }
 }
