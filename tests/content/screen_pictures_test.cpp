@@ -568,3 +568,22 @@ TEST(ScreenPictures, TheDrawAndUnlockButtonsAreRaisedBars)
     EXPECT_LT(outline + 40.0f, top) << "the top edge " << outline << " is no outline";
   }
 }
+
+// The mimic's card shows the creature, not a crate like the card's own wood: yellow eyes under its
+// raised lid and white fangs round the maw below them.
+TEST(ScreenPictures, TheMimicsCardShowsAChestWithEyesAndFangs)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("monstercard_ui", "card_monster_1009.png");
+  ASSERT_GT(size.width, 0.0f);
+  int eyes = 0, fangs = 0;
+  for (float y = 0.05f; y <= 0.95f; y += 0.01f) {
+    for (float x = 0.05f; x <= 0.95f; x += 0.01f) {
+      const Color4B c = look.at(size, x, y);
+      if (y > 0.5f && c.r > 200 && c.g > 160 && c.b < 80) ++eyes;
+      if (y > 0.3f && y < 0.75f && c.r > 200 && c.g > 200 && c.b > 180) ++fangs;
+    }
+  }
+  EXPECT_GT(eyes, 20) << "no yellow eyes in the card's upper half";
+  EXPECT_GT(fangs, 20) << "no white fangs in its middle";
+}

@@ -12,7 +12,7 @@ struct ArtLook {
   int height = 0;
   Colour colour;
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
-  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
+  // wedge (a wheel's sector), chest (an opened box), mimic (one with fangs and eyes), fish (facing right), lens (a magnifying glass),
   // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
   // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
   // ornament (a gold flourish), bell (a hanging bell), hall (a hall's stone front), dialog (a dialog's
