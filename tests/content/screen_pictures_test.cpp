@@ -587,3 +587,23 @@ TEST(ScreenPictures, TheMimicsCardShowsAChestWithEyesAndFangs)
   EXPECT_GT(eyes, 20) << "no yellow eyes in the card's upper half";
   EXPECT_GT(fangs, 20) << "no white fangs in its middle";
 }
+
+// The smithy's stone and hammer counters show the goods they count at their left, where the number
+// does not reach, as the gold and diamond counters do: a picture there, not the plate's plain middle.
+TEST(ScreenPictures, TheStoneAndHammerCountersShowTheirGoods)
+{
+  const std::pair<const char*, const char*> counters[] = {
+      {"ui_banner_itemlist_ore.png", "symbol_ore.png"},
+      {"ui_banner_itemlist_hammer.png", "symbol_hammer.png"},
+  };
+  for (const auto& [banner, symbol] : counters) {
+    SCOPED_TRACE(banner);
+    Look look;
+    const cocos2d::Size size = look.frame("game_general_bag", banner);
+    ASSERT_GT(size.width, 0.0f);
+    float icon = 0, iconSpread = 0, plate = 0, plateSpread = 0;
+    look.spread(size, 0.06f, 0.25f, 0.2f, 0.75f, icon, iconSpread);
+    look.spread(size, 0.5f, 0.3f, 0.85f, 0.7f, plate, plateSpread);
+    EXPECT_GT(iconSpread, plateSpread + 15.0f) << "the counter's left is as plain as its middle: no picture of " << symbol;
+  }
+}
