@@ -905,6 +905,38 @@ Colour mimic(const Spot& s, Colour c)
   return withAlpha(lit(maw, -0.4f * std::fabs(x - 0.5f)), c.a);
 }
 
+// A paper scroll unrolled: across its top and its foot a rolled end (a cylinder of paper lit along its
+// middle, darkened at its turned edges, a wooden knob at each end) and between them the sheet, its
+// fibres faint, shadowed under each roll, inside an inked double border.
+Colour scroll(const Spot& s, Colour c)
+{
+  const float roll = std::clamp(s.h * 0.075f, 8.0f, 64.0f);
+  const float knob = std::max(4.0f, std::round(roll * 0.22f));
+  const Colour wood{109, 76, 65, c.a}, ink{90, 60, 40, c.a};
+  if (s.y < roll || s.y > s.h - roll) {
+    // 0 at the roll's outer edge, 1 where the sheet leaves it.
+    const float t = s.y < roll ? s.y / roll : (s.h - s.y) / roll;
+    if (s.x < knob || s.x > s.w - knob) {
+      if (t < 0.2f || t > 0.8f) return kNone;
+      return withAlpha(lit(wood, 0.3f - 0.6f * std::fabs(t - 0.5f) / 0.3f), c.a);
+    }
+    const float k = (t - 0.45f) / 0.55f;
+    Colour col = lit(c, 0.22f - 0.3f * k * k);
+    if (t < 0.06f) col = shaded(c, 0.6f);
+    else if (t > 0.94f) col = shaded(c, 0.72f);
+    // The paper's spiral shows at the roll's two ends.
+    if (s.x < knob + 3.0f || s.x > s.w - knob - 3.0f) col = shaded(col, 0.8f);
+    return withAlpha(col, c.a);
+  }
+  if (s.x < knob + 2.0f || s.x > s.w - knob - 2.0f) return kNone;
+  const float fromRoll = std::min(s.y - roll, s.h - roll - s.y);
+  Colour col = lit(c, 0.1f * (valueNoise(s.x / 9.0f, s.y / 3.0f, 29) - 0.5f));
+  if (fromRoll < 6.0f) col = shaded(col, 0.82f + 0.03f * fromRoll);
+  const float in = std::min({s.x - knob - 2.0f, s.w - knob - 2.0f - s.x, fromRoll});
+  if (std::fabs(in - 10.0f) < 1.0f || std::fabs(in - 14.0f) < 0.6f) col = towards(col, ink, 0.75f);
+  return withAlpha(col, c.a);
+}
+
 // A hanging bell: a loop at its crown, a body flaring from a rounded shoulder to a thick lip, lit
 // from the left, and the clapper's ball showing under the lip.
 Colour bell(const Spot& s, Colour c)
@@ -1440,7 +1472,7 @@ const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "fram
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
                               "wedge", "chest", "mimic", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
-                              "bell", "hall", "dialog", "button",
+                              "bell", "hall", "dialog", "button", "scroll",
                               "cardback", "house", "capsule", "coinplate", "thorns", "prize", "cloud"};
 
 }  // namespace
@@ -1531,6 +1563,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "hall") art = [&](const Spot& s) { return hallFront(s, c); };
   else if (k == "dialog") art = [&](const Spot& s) { return dialogBoard(s, c); };
   else if (k == "button") art = [&](const Spot& s) { return raisedButton(s, c); };
+  else if (k == "scroll") art = [&](const Spot& s) { return scroll(s, c); };
   else if (k == "cardback") art = [&](const Spot& s) { return cardBack(s, c); };
   else if (k == "house") art = [&](const Spot& s) { return house(s, c); };
   else if (k == "capsule") art = [&](const Spot& s) { return capsule(s, c, look.side); };
