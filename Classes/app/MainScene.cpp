@@ -299,7 +299,6 @@ void MainScene::addVersionLabel()
   addChild(label, 1000);
 }
 
-// The game's name in the title font, over the upper third of the picture.
 void MainScene::onEnterTransitionDidFinish()
 {
   BaseLayer::onEnterTransitionDidFinish();
