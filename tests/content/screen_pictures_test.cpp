@@ -3,7 +3,8 @@
 // blocks' attribute icons are symbols on a ground and their board alternates its 25 cells, the ghost
 // manor's boss cards show their rarity's colour, the song stage's pictures show a stage between red
 // curtains, the home's material icons are symbols, not flat squares or crate grids, the event games'
-// prizes show what they pay and the draw and unlock buttons are raised bars.
+// prizes show what they pay, the draw and unlock buttons are raised bars, the mimic's card shows the
+// creature, the smithy's counters their goods and the warehouse's unbought blocks planks.
 #include "cocos2d/base/Value.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
@@ -606,4 +607,21 @@ TEST(ScreenPictures, TheStoneAndHammerCountersShowTheirGoods)
     look.spread(size, 0.5f, 0.3f, 0.85f, 0.7f, plate, plateSpread);
     EXPECT_GT(iconSpread, plateSpread + 15.0f) << "the counter's left is as plain as its middle: no picture of " << symbol;
   }
+}
+
+// The warehouse's unbought blocks are boarded over: planks with dark seams across the cover's
+// middle, where a flat plate shows one colour.
+TEST(ScreenPictures, TheWarehousesUnboughtBlocksAreBoardedOver)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("ui_camp_warehouse", "ui_warehouse_occlude.png");
+  ASSERT_GT(size.width, 0.0f);
+  int seams = 0;
+  float last = brightness(look.at(size, 0.5f, 0.2f));
+  for (float y = 0.2f; y <= 0.8f; y += 1.0f / size.height) {
+    const float now = brightness(look.at(size, 0.5f, y));
+    seams += last - now > 20.0f;
+    last = now;
+  }
+  EXPECT_GE(seams, 3) << "no seams between planks down the cover's middle";
 }
