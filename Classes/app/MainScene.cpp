@@ -33,7 +33,6 @@
 #include "web/UserAgreementLayer.h"
 #include "web/WebRequestController.h"
 
-#include "cocos2d/label/BMFontPages.h"
 #include "cocos2d/render/TextureLoader.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -48,15 +47,13 @@ namespace {
 const char* const kSheets[] = {"ui_icon_loadingcircle.plist", "ui_mainScene_sheet.plist",
                                "ui_main_btn_startgame.plist", "ui_main_btn_logout.plist"};
 
-const char* const kTitleText = "730020";
-const char* const kTitleFont = "font_title.fnt";
+// The front background's slot that shows the game's name, drawn in the language.
+const char* const kTitleSlot = "title";
 constexpr int kConsentZOrder = 1000;
 // The age notice's button, on both backgrounds.
 constexpr const char* kAgeNoticeFrame = "ui_login_button_prompt_1.png";
 constexpr const char* kAgeNoticePressedFrame = "ui_login_button_prompt_0.png";
 constexpr float kConsentFollowDelay = 0.1f;
-constexpr float kTitleScale = 3.0f;
-constexpr float kTitleY = 830.0f;  // in the 1136-point-high picture
 // The share kind the start screen's own share buttons send (the share bar sends 0).
 constexpr int kShareFromStartScreen = 1;
 // The publisher's answers to a returning player's report: another name, or a name it masks.
@@ -108,9 +105,6 @@ void MainScene::prefetchTextures(TextureLoader& loader)
   for (const std::string sheet : kSheets) (void)loader.prefetch(sheet.substr(0, sheet.rfind('.')) + ".png");
   const int language = GameController::getLanguage();
   for (int layer : {1, 2}) (void)loader.prefetch(backgroundName(layer, language) + ".png");
-  for (const std::string& page : BMFontPages::pathsFor(kTitleFont, LocalString::getLocalString(kTitleText))) {
-    (void)loader.prefetch(page);
-  }
   // The privacy consent opens over the first frame until the player agrees.
   if (language == 1 && !DataController::getPrivacyAgree()) PrivacyLayer::prefetchTextures(loader);
 }
@@ -148,7 +142,6 @@ bool MainScene::init()
   SoundController::StopBGM();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
   addVersionLabel();
-  addTitle();
   _agreeTick = StartScreenNotices::addTo(
       this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
   return true;
@@ -304,21 +297,6 @@ void MainScene::addVersionLabel()
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);
   addChild(label, 1000);
-}
-
-// The game's name in the title font, over the upper third of the picture.
-void MainScene::addTitle()
-{
-  const Size size = Director::getInstance()->getWinSize();
-  auto* title = Label::createWithBMFont(kTitleFont, LocalString::getLocalString(kTitleText));
-  if (!title) {
-    log("start screen: the title font cannot be read; the title stays out");
-    return;
-  }
-  title->setName("TitleLabel");
-  title->setScale(kTitleScale);
-  title->setPosition(size.width / 2, size.height * kTitleY / 1136.0f);
-  addChild(title, 1000);
 }
 
 void MainScene::onEnterTransitionDidFinish()
@@ -524,9 +502,10 @@ void MainScene::runStartSteps()
     const Size size = director->getWinSize();
     auto* veil = LayerColor::create(Color4B(0, 0, 0, 185), size.width, size.height);
     addChild(veil, 999);
-    if (Node* title = getChildByName("TitleLabel")) {
-      title->setVisible(false);  // the creation's own heading takes its place
-    }
+    // The creation's own heading takes the title's place.
+    auto* front = _bgClipper ? dynamic_cast<spine::SkeletonAnimation*>(_bgClipper->getChildByName("FrontBackground")) : nullptr;
+    // An unreadable front background was named when it was made; a readable one has the slot.
+    if (front && !front->setAttachment(kTitleSlot, "")) log("start screen: the front background's title slot not found");
     if (auto* creation = CreateCharacter::create()) {
       addChild(creation, 999);
     }

@@ -47,7 +47,6 @@ class MainScene : public BaseLayer {
   cocos2d::Menu* addButtonColumn(cocos2d::Node* background, bool front, float* buttonY);
   cocos2d::Menu* addStartButton(cocos2d::Node* background, const char* frame, float buttonY);
   void addVersionLabel();
-  void addTitle();
   void showPrivacyConsent(bool continueAfter);
   void showUnreadableSave();
   void showConsentTip();

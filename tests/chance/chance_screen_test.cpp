@@ -473,6 +473,33 @@ TEST_F(ChanceScreen, AReachedBoxOpensAndIsGrantedOnce)
   EXPECT_EQ(screen->getParent(), scene) << "and does not close the screen";
 }
 
+// The machine stands on its booth and the coin board beside it shows its coin and balance: nothing of
+// the machine lies over them.
+TEST_F(ChanceScreen, TheGachasCoinAndBalanceShowBesideTheMachine)
+{
+  setGachaCoins(200);
+  GachaLayer* gacha = GachaLayer::create();
+  ASSERT_NE(gacha, nullptr);
+  scene->addChild(gacha, 999);
+  ASSERT_TRUE(allAnswered());
+  driver.step(1);
+  ASSERT_NE(gacha->getMachine(), nullptr);
+  Label* balance = gacha->getBalanceLabel();
+  ASSERT_NE(balance, nullptr);
+  Node* board = balance->getParent();
+  const Vec2 places[] = {board->convertToWorldSpace(Vec2(55, 118)), balance->convertToWorldSpace(balance->getContentSize() / 2)};
+  std::vector<Color4B> shown;
+  for (const Vec2& place : places) shown.push_back(driver.readPixel(place));
+  gacha->getMachine()->setVisible(false);
+  driver.step(1);
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const Color4B bare = driver.readPixel(places[k]);
+    EXPECT_TRUE(bare.r == shown[k].r && bare.g == shown[k].g && bare.b == shown[k].b)
+        << (k == 0 ? "the coin" : "the balance") << " lies under the machine";
+  }
+  gacha->removeFromParent();
+}
+
 TEST_F(ChanceScreen, TheGachaChargesOnlyForWhatItGrants)
 {
   setGachaCoins(200);

@@ -2,8 +2,9 @@
 // its capsules in a globe over a cabinet with a dark chute, the coin board is an even board, the rune
 // blocks' attribute icons are symbols on a ground and their board alternates its 25 cells, the ghost
 // manor's boss cards show their rarity's colour, the song stage's pictures show a stage between red
-// curtains, the home's material icons are symbols, not flat squares or crate grids, and the event
-// games' prizes show what they pay.
+// curtains, the home's material icons are symbols, not flat squares or crate grids, the event games'
+// prizes show what they pay, the draw and unlock buttons are raised bars, the mimic's card shows the
+// creature, the smithy's counters their goods and the warehouse's unbought blocks planks.
 #include "cocos2d/base/Value.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/scene/Scene.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +110,11 @@ TEST(ScreenPictures, TheCapsuleMachineShowsCapsulesInAGlobeOverItsCabinet)
   const float chute = brightness(look.driver.readPixel(Vec2(kCentre, kCentre + 60 - 150 + 20)));
   const float body = brightness(look.driver.readPixel(Vec2(kCentre - 40, kCentre + 60 + 120)));
   EXPECT_LT(chute + 40.0f, body) << "chute " << chute << " body " << body;
+  // It stands in its booth: beside and below the cabinet, where the town showed through, a board.
+  for (const Vec2 beside : {Vec2(-170, -60), Vec2(170, -60), Vec2(-170, 200), Vec2(0, -250)}) {
+    const Color4B c = look.driver.readPixel(Vec2(kCentre, kCentre) + beside);
+    EXPECT_GT(brightness(c), 30.0f) << "nothing behind the machine at " << beside.x << ", " << beside.y;
+  }
 }
 
 TEST(ScreenPictures, BoardsAndCardsAreEvenBoardsInTheirColours)
@@ -228,6 +235,8 @@ TEST(ScreenPictures, CardsStandApartFromThePanelsTheyLieOn)
       {"ui_minigame_common", "ui_minigame_board.png", "ui_minigame", "ui_minigame_cardback.png"},
       {"camp_general_iapshop", "ui_iapshop_banner_5.png", "camp_general_iapshop", "ui_iapshop_paper_1.png"},
       {"camp_general_iapshop", "ui_iapshop_banner_5.png", "general_ui_unknownItemPanel", "ui_generalpanel_bg_01.png"},
+      {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_task_02.png"},
+      {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_gift_02.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
@@ -534,4 +543,85 @@ TEST(ScreenPictures, TheFirstPurchaseButtonsAreRimmedPlates)
     }
     EXPECT_EQ(rims, 12) << "the rim stands apart from the face at " << rims << " of 12 places";
   }
+}
+
+// The draw and unlock buttons are raised bars: a face lit at its top over a darker foot, inside a dark
+// outline, not a flat plate of floor.
+TEST(ScreenPictures, TheDrawAndUnlockButtonsAreRaisedBars)
+{
+  const std::pair<const char*, const char*> buttons[] = {
+      {"gacha_btn_ui", "ui_gacha_btn_once.png"},
+      {"gacha_btn_ui", "ui_gacha_btn_tentimes.png"},
+      {"adventure_license_btn", "ui_btn_license_unlock.png"},
+      {"adventure_license_btn", "ui_btn_license_unlock2.png"},
+  };
+  for (const auto& [sheet, name] : buttons) {
+    SCOPED_TRACE(name);
+    Look look;
+    const cocos2d::Size size = look.frame(sheet, name);
+    ASSERT_GT(size.width, 0.0f);
+    // Left of the words, which stand in the middle.
+    float top = 0, foot = 0, spreadTop = 0, spreadFoot = 0;
+    look.spread(size, 0.08f, 0.62f, 0.2f, 0.74f, top, spreadTop);
+    look.spread(size, 0.08f, 0.2f, 0.2f, 0.32f, foot, spreadFoot);
+    EXPECT_GT(top, foot + 12.0f) << "face " << top << " over foot " << foot;
+    const float outline = brightness(look.at(size, 0.5f, 1.0f - 1.5f / size.height));
+    EXPECT_LT(outline + 40.0f, top) << "the top edge " << outline << " is no outline";
+  }
+}
+
+// The mimic's card shows the creature, not a crate like the card's own wood: yellow eyes under its
+// raised lid and white fangs round the maw below them.
+TEST(ScreenPictures, TheMimicsCardShowsAChestWithEyesAndFangs)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("monstercard_ui", "card_monster_1009.png");
+  ASSERT_GT(size.width, 0.0f);
+  int eyes = 0, fangs = 0;
+  for (float y = 0.05f; y <= 0.95f; y += 0.01f) {
+    for (float x = 0.05f; x <= 0.95f; x += 0.01f) {
+      const Color4B c = look.at(size, x, y);
+      if (y > 0.5f && c.r > 200 && c.g > 160 && c.b < 80) ++eyes;
+      if (y > 0.3f && y < 0.75f && c.r > 200 && c.g > 200 && c.b > 180) ++fangs;
+    }
+  }
+  EXPECT_GT(eyes, 20) << "no yellow eyes in the card's upper half";
+  EXPECT_GT(fangs, 20) << "no white fangs in its middle";
+}
+
+// The smithy's stone and hammer counters show the goods they count at their left, where the number
+// does not reach, as the gold and diamond counters do: a picture there, not the plate's plain middle.
+TEST(ScreenPictures, TheStoneAndHammerCountersShowTheirGoods)
+{
+  const std::pair<const char*, const char*> counters[] = {
+      {"ui_banner_itemlist_ore.png", "symbol_ore.png"},
+      {"ui_banner_itemlist_hammer.png", "symbol_hammer.png"},
+  };
+  for (const auto& [banner, symbol] : counters) {
+    SCOPED_TRACE(banner);
+    Look look;
+    const cocos2d::Size size = look.frame("game_general_bag", banner);
+    ASSERT_GT(size.width, 0.0f);
+    float icon = 0, iconSpread = 0, plate = 0, plateSpread = 0;
+    look.spread(size, 0.06f, 0.25f, 0.2f, 0.75f, icon, iconSpread);
+    look.spread(size, 0.5f, 0.3f, 0.85f, 0.7f, plate, plateSpread);
+    EXPECT_GT(iconSpread, plateSpread + 15.0f) << "the counter's left is as plain as its middle: no picture of " << symbol;
+  }
+}
+
+// The warehouse's unbought blocks are boarded over: planks with dark seams across the cover's
+// middle, where a flat plate shows one colour.
+TEST(ScreenPictures, TheWarehousesUnboughtBlocksAreBoardedOver)
+{
+  Look look;
+  const cocos2d::Size size = look.frame("ui_camp_warehouse", "ui_warehouse_occlude.png");
+  ASSERT_GT(size.width, 0.0f);
+  int seams = 0;
+  float last = brightness(look.at(size, 0.5f, 0.2f));
+  for (float y = 0.2f; y <= 0.8f; y += 1.0f / size.height) {
+    const float now = brightness(look.at(size, 0.5f, y));
+    seams += last - now > 20.0f;
+    last = now;
+  }
+  EXPECT_GE(seams, 3) << "no seams between planks down the cover's middle";
 }

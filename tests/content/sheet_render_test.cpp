@@ -266,6 +266,13 @@ TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
   EXPECT_FALSE(run("unknown", "button.png 120x40 #2e7d32 text=2\n", true)) << "no such text id";
   EXPECT_FALSE(run("both", "button.png 120x40 #2e7d32 text=1 caption=\"Go\"\n", true));
   EXPECT_FALSE(run("untabled", "button.png 120x40 #2e7d32 text=1\n", false));
+
+  // A raised button is the one painted kind that writes its text, in each language; other painted
+  // kinds show no words.
+  ASSERT_TRUE(run("raised", "raised.png 120x40 #ef6c00 text=1 paint=button\n", true));
+  EXPECT_NE(bytes(folder / "ResourcesCN" / "raised.png"), bytes(folder / "ResourcesEN" / "raised.png"));
+  EXPECT_NE(bytes(folder / "raised.captions").find("raised.png"), std::string::npos);
+  EXPECT_FALSE(run("glowing", "glowing.png 40x40 #ffffff text=1 paint=glow\n", true));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,34 @@ TEST_F(SkeletonTool, APaintedRegionWritesItsWordsOnItsBand)
   std::string noBand = wheel;
   noBand.replace(noBand.find(" band=30"), 8, "");
   EXPECT_FALSE(run(noBand, table)) << "a painted region's words without a band";
+}
+
+// A glyph region with text= is its language's words drawn large in its colour, no band needed: each
+// language folder holds its own, gold letters filling most of the region's height.
+TEST_F(SkeletonTool, AGlyphRegionDrawsItsTextLargeInEachLanguage)
+{
+  constexpr int kWidth = 200, kHeight = 80;
+  const std::string title = "size 220x100\nbone root\nslot s bone=root attachment=a\n"
+                            "region default s a 200x80 #ffca28 caption=\"\" paint=glyph text=7\nanimation idle 1\n";
+  ASSERT_TRUE(run(title, "id\ten\tzh\n7\tVorn\t沃恩\n"));
+  EXPECT_NE(bytes("ResourcesEN/fighter.png"), bytes("ResourcesCN/fighter.png")) << "one picture for both languages";
+  tools::Canvas en;
+  ASSERT_TRUE(tools::Canvas::loadPng((folder / "ResourcesEN/fighter.png").string(), en));
+  const std::string atlas = read("ResourcesEN/fighter.atlas");
+  int x0 = -1, y0 = -1;
+  ASSERT_EQ(std::sscanf(atlas.substr(atlas.find("xy:")).c_str(), "xy: %d, %d", &x0, &y0), 2) << atlas;
+  int top = kHeight, bottom = -1, gold = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const tools::Colour c = en.pixel(x0 + x, y0 + y);
+      if (c.a < 128) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      gold += c.r > 200 && c.g > 150 && c.b < 120;
+    }
+  }
+  EXPECT_GT(bottom - top, kHeight / 2) << "the letters are small";
+  EXPECT_GT(gold, 300) << "the letters are not in the region's colour";
 }
 
 // A region with scale=<n> is stored at 1/n of its size and shown at its full size.

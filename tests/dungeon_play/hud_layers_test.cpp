@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -355,6 +356,24 @@ TEST_P(HudLayers, TheBigMapOpenedByATapCoversTheMissionsPanelAndItsViewIsDarkWit
       }
     }
     EXPECT_GT(pale, samples * 3 / 4) << "of " << samples << " points of the banner's " << what << " band are pale paper";
+    // Not an empty band: the scroll's roll, lit along its middle and dark at its turned edges, runs
+    // across it, ended by a wooden knob at each side.
+    // Its inner turned edge is a dark line across the band, well inside the board's own rim.
+    const bool top = what == std::string("top");
+    std::vector<int> column;
+    int darkest = 3 * 255;
+    for (float in = 2; in < high - low - 2; in += 1) {
+      const cocos2d::Color4B pixel = driver.readPixel(Vec2(board.getMidX(), top ? high - in : low + in));
+      column.push_back(pixel.r + pixel.g + pixel.b);
+      if (in >= 16 && in <= 0.09f * board.size.height) darkest = std::min(darkest, column.back());
+    }
+    std::sort(column.begin(), column.end());
+    EXPECT_LT(darkest, column[column.size() / 2] * 4 / 5) << "no roll's edge across the " << what << " band";
+    const float rollMiddle = top ? high - 0.037f * board.size.height : low + 0.037f * board.size.height;
+    const cocos2d::Color4B knob = driver.readPixel(Vec2(board.getMinX() + 4, rollMiddle));
+    const cocos2d::Color4B paper = driver.readPixel(Vec2(board.getMidX(), rollMiddle));
+    EXPECT_LT(knob.r + knob.g + knob.b + 3 * 50, paper.r + paper.g + paper.b) << "no knob ends the " << what << " roll";
   }
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/big_map_" + GetParam().code + ".png");
   layer->updateMiniMap();
 }

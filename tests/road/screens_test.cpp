@@ -40,6 +40,7 @@
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/menu/MenuItem.h"
+#include "cocos2d/spine/spine-cocos2dx.h"
 #include "cocos2d/video/VideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -1132,14 +1133,36 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   road.driver().step(30);
   road.expectCleanScreen("start screen", RoadDriver::startScreenExpect());
   EXPECT_TRUE(road.driver().saveFrame(folder + "start_" + code + ".png"));
-  // The game's name in the title font, in the language, over the upper half of the picture.
-  auto* title = dynamic_cast<Label*>(road.driver().findNode("TitleLabel"));
-  ASSERT_NE(title, nullptr);
-  EXPECT_TRUE(title->isVisible());
-  EXPECT_EQ(title->getString(), LocalString::getLocalString("730020"));
-  EXPECT_EQ(title->getBMFontFilePath(), "font_title.fnt");
-  EXPECT_GT(title->getBoundingBox().getMinY(), Director::getInstance()->getWinSize().height / 2);
+  // The game's name is art of the front background: its title drawn in gold in the language, over
+  // the upper half of the picture, and nothing but the picture writes it.
+  auto* front = dynamic_cast<spine::SkeletonAnimation*>(road.driver().findNode("FrontBackground"));
+  ASSERT_NE(front, nullptr);
+  const auto titleGold = [&road, front] {
+    int gold = 0;
+    for (float y = 205; y <= 335; y += 4) {
+      for (float x = -260; x <= 260; x += 4) {
+        const Color4B c = road.driver().readPixel(front->convertToWorldSpace(Vec2(x, y)));
+        gold += c.r > 200 && c.g > 150 && c.b < 110 && c.r > c.b + 110;
+      }
+    }
+    return gold;
+  };
+  ASSERT_NE(front->getSkeleton(), nullptr);
+  spine::spSlot* titleSlot = spine::spSkeleton_findSlot(front->getSkeleton(), "title");
+  ASSERT_NE(titleSlot, nullptr);
+  ASSERT_NE(titleSlot->attachment, nullptr);
+  EXPECT_EQ(titleSlot->attachment->name, "title");
+  EXPECT_GT(front->convertToWorldSpace(Vec2(0, 205)).y, Director::getInstance()->getWinSize().height / 2);
+  EXPECT_EQ(road.driver().findNode("TitleLabel"), nullptr);
+  // The title's picture is the language's own: the language folder's atlas when it has one.
+  const std::string atlas = FileUtils::getInstance()->fullPathForFilename(code == "zh" ? "main_bg_2_cn.atlas" : "main_bg_2.atlas");
+  const std::string atlasFolder = std::filesystem::path(atlas).parent_path().filename().string();
+  if (code != "en") {
+    EXPECT_TRUE(atlasFolder.rfind("Resources", 0) == 0 && atlasFolder.size() > 9) << atlas;
+  }
   ASSERT_TRUE(road.acceptConsents());
+  road.driver().step(2);
+  EXPECT_GT(titleGold(), 150) << "no gold letters where the title stands";
   if (road.driver().findNode("agreeBox")) {
     ASSERT_TRUE(road.tap("agreeTick"));
     road.expectCleanScreen("start screen, terms agreed", RoadDriver::startScreenExpect());
@@ -1153,7 +1176,7 @@ TEST_P(ScreenshotTest, StartScreenAndTownAreSaved)
   if (newHero) {
     ASSERT_TRUE(road.waitFor("CreateCharacter", 1));
     road.driver().step(30);
-    EXPECT_FALSE(title->isVisible()) << "the creation's heading takes the title's place";
+    EXPECT_EQ(titleSlot->attachment, nullptr) << "the creation's heading takes the title's place";
     road.expectCleanScreen("hero creation");
     EXPECT_TRUE(road.driver().saveFrame(folder + "creation_" + code + ".png"));
     ASSERT_TRUE(road.tap("ConfirmButton"));

@@ -877,6 +877,66 @@ Colour openChest(const Spot& s, Colour c)
   return withAlpha(col, c.a);
 }
 
+// A mimic: the opened box of openChest whose opening is a red maw, white fangs hanging from the lid
+// and rising from the front, a tongue at its middle, and two yellow eyes under the raised lid.
+Colour mimic(const Spot& s, Colour c)
+{
+  const float x = s.x / s.w, y = s.y / s.h;
+  const Colour eye{255, 214, 0, c.a}, maw{92, 12, 24, c.a}, tooth{244, 238, 218, c.a}, tongue{214, 84, 110, c.a};
+  if (y < 0.36f) {
+    for (const float ex : {0.33f, 0.67f}) {
+      const float d = std::hypot((x - ex) * s.w, (y - 0.2f) * s.h * 1.4f) / (0.085f * s.w);
+      if (d < 1.0f) {
+        if (std::fabs(x - ex) * s.w < std::max(1.0f, 0.018f * s.w)) return withAlpha(shaded(maw, 0.4f), c.a);
+        return withAlpha(lit(eye, 0.35f * (1.0f - d)), c.a);
+      }
+    }
+    return openChest(s, c);
+  }
+  if (y >= 0.5f || x < 0.03f || x > 0.97f) return openChest(s, c);
+  const float pitch = 0.094f;
+  const float upper = std::fmod(x - 0.03f, pitch) / pitch, lower = std::fmod(x - 0.03f + pitch / 2, pitch) / pitch;
+  const float fangDown = 0.075f * (1.0f - std::fabs(2.0f * upper - 1.0f));
+  const float fangUp = 0.06f * (1.0f - std::fabs(2.0f * lower - 1.0f));
+  if (y - 0.36f < fangDown) return withAlpha(lit(tooth, -0.3f * (y - 0.36f) / 0.075f), c.a);
+  if (0.5f - y < fangUp) return withAlpha(lit(tooth, -0.25f), c.a);
+  const float lick = std::hypot((x - 0.5f) / 0.16f, (y - 0.47f) / 0.035f);
+  if (lick < 1.0f) return withAlpha(lit(tongue, 0.2f * (1.0f - lick)), c.a);
+  return withAlpha(lit(maw, -0.4f * std::fabs(x - 0.5f)), c.a);
+}
+
+// A paper scroll unrolled: across its top and its foot a rolled end (a cylinder of paper lit along its
+// middle, darkened at its turned edges, a wooden knob at each end) and between them the sheet, its
+// fibres faint, shadowed under each roll, inside an inked double border.
+Colour scroll(const Spot& s, Colour c)
+{
+  const float roll = std::clamp(s.h * 0.075f, 8.0f, 64.0f);
+  const float knob = std::max(4.0f, std::round(roll * 0.22f));
+  const Colour wood{109, 76, 65, c.a}, ink{90, 60, 40, c.a};
+  if (s.y < roll || s.y > s.h - roll) {
+    // 0 at the roll's outer edge, 1 where the sheet leaves it.
+    const float t = s.y < roll ? s.y / roll : (s.h - s.y) / roll;
+    if (s.x < knob || s.x > s.w - knob) {
+      if (t < 0.2f || t > 0.8f) return kNone;
+      return withAlpha(lit(wood, 0.3f - 0.6f * std::fabs(t - 0.5f) / 0.3f), c.a);
+    }
+    const float k = (t - 0.45f) / 0.55f;
+    Colour col = lit(c, 0.22f - 0.3f * k * k);
+    if (t < 0.06f) col = shaded(c, 0.6f);
+    else if (t > 0.94f) col = shaded(c, 0.72f);
+    // The paper's spiral shows at the roll's two ends.
+    if (s.x < knob + 3.0f || s.x > s.w - knob - 3.0f) col = shaded(col, 0.8f);
+    return withAlpha(col, c.a);
+  }
+  if (s.x < knob + 2.0f || s.x > s.w - knob - 2.0f) return kNone;
+  const float fromRoll = std::min(s.y - roll, s.h - roll - s.y);
+  Colour col = lit(c, 0.1f * (valueNoise(s.x / 9.0f, s.y / 3.0f, 29) - 0.5f));
+  if (fromRoll < 6.0f) col = shaded(col, 0.82f + 0.03f * fromRoll);
+  const float in = std::min({s.x - knob - 2.0f, s.w - knob - 2.0f - s.x, fromRoll});
+  if (std::fabs(in - 10.0f) < 1.0f || std::fabs(in - 14.0f) < 0.6f) col = towards(col, ink, 0.75f);
+  return withAlpha(col, c.a);
+}
+
 // A hanging bell: a loop at its crown, a body flaring from a rounded shoulder to a thick lip, lit
 // from the left, and the clapper's ball showing under the lip.
 Colour bell(const Spot& s, Colour c)
@@ -1410,9 +1470,9 @@ Colour thorns(const Spot& s, Colour c)
 
 const char* const kKinds[] = {"glow", "halo", "rays",  "glint", "ring",    "frame", "panel", "bar", "line",
                               "dot",  "fog",  "shade", "mask",  "splat",   "corners", "trail", "sky", "clear",
-                              "wedge", "chest", "arrow", "glyph", "wheel", "fish", "die", "lens",
+                              "wedge", "chest", "mimic", "arrow", "glyph", "wheel", "fish", "die", "lens",
                               "cabinet", "globe", "stage", "furniture", "boat", "book", "ornament",
-                              "bell", "hall", "dialog", "button",
+                              "bell", "hall", "dialog", "button", "scroll",
                               "cardback", "house", "capsule", "coinplate", "thorns", "prize", "cloud"};
 
 }  // namespace
@@ -1486,6 +1546,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "corners") art = [&](const Spot& s) { return corners(s, c, look.corners); };
   else if (k == "wedge") art = [&](const Spot& s) { return wedge(s, c); };
   else if (k == "chest") art = [&](const Spot& s) { return openChest(s, c); };
+  else if (k == "mimic") art = [&](const Spot& s) { return mimic(s, c); };
   else if (k == "wheel") art = [&](const Spot& s) { return wheel(s, c); };
   else if (k == "arrow") art = [&](const Spot& s) { return arrow(s, c, look.side); };
   else if (k == "fish") art = [&](const Spot& s) { return fish(s, c); };
@@ -1502,6 +1563,7 @@ Canvas ArtPainter::paint(const ArtLook& look)
   else if (k == "hall") art = [&](const Spot& s) { return hallFront(s, c); };
   else if (k == "dialog") art = [&](const Spot& s) { return dialogBoard(s, c); };
   else if (k == "button") art = [&](const Spot& s) { return raisedButton(s, c); };
+  else if (k == "scroll") art = [&](const Spot& s) { return scroll(s, c); };
   else if (k == "cardback") art = [&](const Spot& s) { return cardBack(s, c); };
   else if (k == "house") art = [&](const Spot& s) { return house(s, c); };
   else if (k == "capsule") art = [&](const Spot& s) { return capsule(s, c, look.side); };

@@ -12,11 +12,12 @@ struct ArtLook {
   int height = 0;
   Colour colour;
   // glow, halo, rays, glint, ring, frame, bar, line, dot, fog, shade, mask, splat, corners, trail, sky, clear,
-  // wedge (a wheel's sector), chest (an opened box), fish (facing right), lens (a magnifying glass),
+  // wedge (a wheel's sector), chest (an opened box), mimic (one with fangs and eyes), fish (facing right),
+  // lens (a magnifying glass),
   // cabinet and globe (a capsule machine's body and its glass globe of capsules), stage (a stage with curtains)
   // furniture (a piece of the home's furniture), boat (a moored sailing boat), book (an open book),
   // ornament (a gold flourish), bell (a hanging bell), hall (a hall's stone front), dialog (a dialog's
-  // planked back), button (a raised bar),
+  // planked back), button (a raised bar), scroll (a paper scroll with rolled ends),
   // cardback (a playing card's back), house (a house with a gable roof),
   // capsule (a two-halved capsule, side=open lifted apart), coinplate (a header board with a coin at its left),
   // thorns (a bramble hedge, or a bush when not long), prize (a prize wheel of coloured segments on its stand)

@@ -189,6 +189,7 @@ Canvas FramePainter::paint(const FrameLook& look) const
     std::copy(std::begin(look.window), std::end(look.window), std::begin(art.window));
     canvas.draw(ArtPainter::paint(art), look.margin[0], look.margin[1]);
     if (look.paint == "glyph") writeGlyph(canvas, look);
+    if (look.paint == "button" && !look.caption.empty()) writeCaption(canvas, look);
     if (!look.paint.empty()) return canvas;
   } else if (look.shape == "box") {
     // A darker rim two pixels wide (as shown) marks where the frame ends.

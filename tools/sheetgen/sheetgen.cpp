@@ -17,7 +17,7 @@
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
 //   ... paint=panel window=l,t,r,b    a filled panel with a clear window that far from its sides
 // paint= draws art of that kind in the colour (a glow, a bevelled frame, a bar's fill, fog; see
-// ArtPainter) in place of the shape, without a caption; paint=clear draws nothing and says why=.
+// ArtPainter) in place of the shape, without a caption (a paint=button writes its text=); paint=clear draws nothing and says why=.
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
 // --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
 // tile shows along its open sides. Without --tiles the placeholder is drawn.
@@ -217,8 +217,9 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
       return manifest.fail(line, "labelsize= is the pixel size of a frame's label= or text=, from 8 to its height");
     }
   }
-  if (!look.paint.empty() && !textId.empty()) {
-    return manifest.fail(line, "a painted frame has no text");
+  // A raised button carries its words; the other painted kinds show none.
+  if (!look.paint.empty() && look.paint != "button" && !textId.empty()) {
+    return manifest.fail(line, "a painted frame has no text (but a paint=button)");
   }
   if (!names.insert(head).second) {
     return manifest.fail(line, "frame '" + head + "' listed twice");

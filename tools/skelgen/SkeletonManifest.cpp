@@ -104,10 +104,14 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
       return _manifest.fail(line, "a region needs a colour and a known shape");
     }
     std::string paintFault;
+    // A glyph region with a text= writes that text, in each language, as its picture.
+    const bool textGlyph = line.option("paint") == "glyph" && !attachment.textId.empty();
+    if (textGlyph) attachment.look.caption = attachment.textId;
     if (!FramePainter::readPaint(line.option("paint"), line.option("side"), line.option("corners"), line.option("why"),
                                  attachment.look, paintFault)) {
       return _manifest.fail(line, paintFault);
     }
+    if (textGlyph) attachment.look.caption.clear();
     const std::string scale = line.option("scale", "1");
     attachment.scale = std::atoi(scale.c_str());
     if (scale.find_first_not_of("0123456789") != std::string::npos || attachment.scale < 1 ||
@@ -145,7 +149,7 @@ bool SkeletonManifest::readAttachment(const ManifestLine& line, bool boundingBox
       return _manifest.fail(line, "band is the points under a tile= or paint= picture kept for its words, less than its height");
     }
     // A painted picture's words go on a band of their own under it.
-    if (!attachment.look.paint.empty() && !attachment.textId.empty() && attachment.band == 0) {
+    if (!attachment.look.paint.empty() && !textGlyph && !attachment.textId.empty() && attachment.band == 0) {
       return _manifest.fail(line, "a painted region writes its text on a band= under its picture");
     }
   }

@@ -10,8 +10,8 @@
 // when --tiles names the tile set's folder; without it the placeholder is drawn. Tiles joined by +
 // are drawn over each other, "[CxR]cell;..." lays them out in a grid; a text= is written over them,
 // or, with band=<points>, under them on a clear band of that height at the region's foot (a paint=
-// region's text= always goes on such a band); without a text= the band is left clear for the words
-// a screen writes under the picture. Beside each atlas page, <page>.bands lists where the regions
+// region's text= always goes on such a band, but a paint=glyph's, which is its picture, drawn in each
+// language); without a text= the band is left clear for the words a screen writes under the picture. Beside each atlas page, <page>.bands lists where the regions
 // with a band draw their picture (x y width height region, on the page).
 // textbox=l,t,r,b writes a tile region's text only that far inside the region's sides (clear of its frame).
 // A manifest whose atlas is shared with another manifest writes only its json; its regions must be
