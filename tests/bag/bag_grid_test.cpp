@@ -292,22 +292,36 @@ TEST_F(BagGrid, PressedPageButtonsGrowAroundTheirCentre)
   }
 }
 
-TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmBuysWithTheTownGoldOfModeOne)
+// Mode 2 pays the second page with the gold of mode 1 in town and with its own in the dungeon.
+TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmPaysWithTheGoldOfItsPlace)
 {
-  game()->setBagPageCount(1);
-  // Mode 2 in town pays with the gold of mode 1.
   game()->setChooseVornMode(2);
-  setGold(1, 800);
-  BagBox* box = BagBox::create(nullptr, 0, 1);
-  scene->addChild(box);
-  box->clickBuyBagPage();
-  driver.step(2);
-  const std::string question = SafeFormat::fill(LocalString::getLocalString("700054"), {"500"});
-  EXPECT_TRUE(sceneShowsText(question)) << question;
-  ASSERT_TRUE(press("ConfirmButton"));
-  driver.step(2);
-  EXPECT_EQ(game()->getBagPageCount(), 2);
-  EXPECT_EQ(game()->getGold(1), 300);
+  for (const bool inDungeon : {false, true}) {
+    SCOPED_TRACE(inDungeon ? "dungeon" : "town");
+    game()->setLocation(inDungeon ? 2 : kTown);  // 2: the dungeon scene
+    game()->setUseTempTable(inDungeon);           // a run keeps mode 2's gold in the run's copy
+    game()->setBagPageCount(1);
+    setGold(1, 800);
+    setGold(2, 700);
+    BagBox* box = BagBox::create(nullptr, 0, 1);
+    scene->addChild(box);
+    box->clickBuyBagPage();
+    driver.step(2);
+    const std::string question = SafeFormat::fill(LocalString::getLocalString("700054"), {"500"});
+    EXPECT_TRUE(sceneShowsText(question)) << question;
+    ASSERT_TRUE(press("ConfirmButton"));
+    driver.step(2);
+    EXPECT_EQ(game()->getBagPageCount(), 2);
+    EXPECT_EQ(game()->getGold(1), inDungeon ? 800 : 300);
+    if (inDungeon) {
+      EXPECT_EQ(game()->getGold(2), 200);
+    }
+    box->removeFromParent();
+    driver.step(1);
+  }
+  game()->setUseTempTable(false);
+  game()->setLocation(kTown);
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
