@@ -13,6 +13,7 @@
 #include "data/RandomSource.h"
 #include "dungeon/runtime/FloorSkills.h"
 #include "dungeon/views/GameItemLayer.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "items/ItemsGoodsSource.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/ItemBarHero.h"
@@ -321,6 +322,9 @@ void GameLayer::closeBagCallback()
   if (ZevuziDodOrazeru::getInstance()->inBar || GameController::getInstance()->getIsSpecialFloor()) return;
   const int mode = GameController::getInstance()->getChooseVornMode();
   if (!EquipmentManager::getInstance()->saveWornEquipment(mode)) cocos2d::log("dungeon: the worn equipment was not saved");
+  // The bag's equipment page kept the HUD.
+  initStatusLayer();
+  GameStatusLayer::getInstance()->setPosition(cocos2d::Vec2::ZERO);
   Hero* hero = GameLogic::getInstance()->getHero();
   if (_gameItemLayer) {
     _gameItemLayer->reloadItems();
