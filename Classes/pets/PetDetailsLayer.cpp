@@ -207,7 +207,10 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
   int i = 0;
   for (const Value& id : skills->second.asValueVector()) {
     PetSkillData* skill = pet->getPetSkillData(id.asInt());
-    if (!skill) continue;
+    if (!skill) {
+      log("PetDetailsLayer: skill %d of pet %d not found", id.asInt(), pet->getPetId());
+      continue;
+    }
     auto* panel = Sprite::createWithSpriteFrameName("ui_details_article_01.png");
     panel->setAnchorPoint(Vec2(0.0f, 1.0f));
     panel->setPosition(66, top - 261 - 132.0f * static_cast<float>(i));
@@ -244,6 +247,7 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     name->setName("PetDetailsSkillName");
     panel->addChild(name);
     const ValueMap* row = PetManager::getInstance()->getSkillRow(skill->getSkillId());
+    if (!row) log("PetDetailsLayer: row %d of the pet skill table not found", skill->getSkillId());
     Label* simple = Label::createWithBMFont("font_text_content.fnt",
                                             row ? petskill::fillDescription(LocalString::getLocalString(textOf(*row, "simpledescription")), *skill) : std::string(),
                                             TextHAlignment::LEFT, static_cast<int>(kSimpleBox.width));
