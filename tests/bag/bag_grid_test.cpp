@@ -152,8 +152,13 @@ TEST_F(BagGrid, PagesCostGoldThenDiamondsAndARefusalChangesNothing)
       // The first lock became the next numbered page; page 1 stays selected.
       EXPECT_EQ(box->getPageButtons().at(c.owned)->getTag(), -1);
       EXPECT_FALSE(pageItem(box, 0)->isEnabled());
+    } else if (c.owned < 5) {
+      // Too little gold is told; too few diamonds offer the store.
+      driver.step(1);
+      EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(c.owned == 1 ? "700019" : "700028")));
     }
-    box->removeFromParent();
+    const Vector<Node*> shown = scene->getChildren();
+    for (Node* child : shown) child->removeFromParent();
   }
 }
 
