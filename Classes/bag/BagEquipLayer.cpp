@@ -47,17 +47,6 @@ const Vec2 kIPadDetailInset(60, 2);
 
 const PageLayout& pageLayout() { return isIPadScreen() ? kIPadLayout : kPhoneLayout; }
 
-// What a node's pictures draw, in its parent's space (menus span more than they show).
-Rect drawnBounds(Node* node)
-{
-  Rect all(node->getPosition(), Size::ZERO);
-  for (Node* part : node->getChildren()) {
-    if (dynamic_cast<Menu*>(part) || !part->isVisible()) continue;
-    all = all.unionWithRect(RectApplyTransform(part->getBoundingBox(), node->getNodeToParentTransform()));
-  }
-  return all;
-}
-
 // The hidden table's captions: critical rate, dodge, health regeneration, gold bonus, then
 // penetration, luck, mana regeneration, experience bonus.
 const char* const kTableCaptions[] = {"511015", "511033", "511012", "511032", "511017", "511018", "511013", "511031"};
@@ -117,39 +106,16 @@ BagEquipLayer::~BagEquipLayer()
 {
   if (_bagUpdateListener) _eventDispatcher->removeEventListener(_bagUpdateListener);
   if (_shownData) _shownData->release();
-  returnStatusHud();
 }
 
+// The HUD stays on the page until another screen takes it (the dungeon does when the bag closes).
 void BagEquipLayer::takeStatusHud()
 {
   GameStatusLayer* status = GameStatusLayer::getInstance();
-  if (Node* home = status->getParent()) {
-    _statusHome = home;
-    _statusHome->retain();
-    _statusHomeZ = status->getLocalZOrder();
-    _statusHomeMode = status->getDisplayMode();
-    _statusHomePosition = status->getPosition();
-    status->removeFromParentAndCleanup(false);
-  }
+  if (status->getParent()) status->removeFromParentAndCleanup(false);
   addChild(status, kStatusZ);
   status->setDisplayMode(GameStatusLayer::kBagLook);
   status->setPosition(pageLayout().hud);
-}
-
-// The dungeon keeps its HUD once the bag closes.
-void BagEquipLayer::returnStatusHud()
-{
-  GameStatusLayer* status = GameStatusLayer::existingInstance();
-  if (status && status->getParent() == this) {
-    status->removeFromParentAndCleanup(false);
-    if (_statusHome) {
-      _statusHome->addChild(status, _statusHomeZ);
-      status->setDisplayMode(_statusHomeMode);
-      status->setPosition(_statusHomePosition);
-    }
-  }
-  if (_statusHome) _statusHome->release();
-  _statusHome = nullptr;
 }
 
 bool BagEquipLayer::init()
@@ -157,9 +123,11 @@ bool BagEquipLayer::init()
   if (!Layer::init()) return false;
   setName("BagEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
-  IconSprite::loadGoodsSheets();
-  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_bottomBar.plist",
-                            "game_ui_package_equip.plist", "general_icon_skill.plist", "ui_angel_icon.plist"}) {
+  // The bottom bar's sheet last: the bag grid stands on the bar's height.
+  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist", "general_icon_item.plist",
+                            "general_icon_equipment.plist", "general_icon_equipment_2.plist", "general_icon_misc.plist",
+                            "pet_icon_equipment.plist", "general_icon_skill.plist", "ui_angel_icon.plist",
+                            "game_ui_package_bottomBar.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
@@ -276,8 +244,8 @@ void BagEquipLayer::createView()
 
   _displayHero = Hero::createForDisplay(ZevuziDodOrazeru::getInstance()->getSetOffRace(), 1.2f);
   if (_displayHero) {
-    _displayHero->setShowFashion(true);
     _displayHero->initSide(false, true);
+    _displayHero->setShowFashion(true);
     _displayHero->runBagIdle();
     HeroManager* heroes = HeroManager::getInstance();
     _displayHero->setAppearance(heroes->modelEye, heroes->modelMouth, heroes->modelHelm, heroes->equipSwitch);
@@ -285,34 +253,8 @@ void BagEquipLayer::createView()
   _heroPanel = HeroPanel::create({}, _displayHero, this);
   _heroPanel->setPosition(_heroPanel->getContentSize().width / 2 + 90, banner->getPositionY() - gap / 2 - 11);
   _heroPanel->setScale(layout.panelScale);
-  fitHeroPanel(defence->getPositionY() - defence->getContentSize().height / 2,
-               box->getPositionY() + box->getContentSize().height / 2);
   addChild(_heroPanel, 1);
   placeDropHighlight(_heroPanel->getPosition(), _heroPanel->getScale());
-}
-
-// A fit to this build's art, which is drawn taller than the layout's: on the tablet's frame the
-// panel's power strip would rise over the attribute row. A panel that overflows the space between
-// the row and the bag grid is shrunk to it and stands in its middle.
-void BagEquipLayer::fitHeroPanel(float rowBottom, float bagTop)
-{
-  // The power stands above the panel's frames: it counts too.
-  const auto panelBounds = [this] {
-    Rect all = drawnBounds(_heroPanel);
-    if (Label* power = _heroPanel->getPowerLabel()) {
-      const Rect inPanel = RectApplyTransform(power->getBoundingBox(), power->getParent()->getNodeToParentTransform());
-      all = all.unionWithRect(RectApplyTransform(inPanel, _heroPanel->getNodeToParentTransform()));
-    }
-    return all;
-  };
-  Rect drawn = panelBounds();
-  if (drawn.getMaxY() <= rowBottom && drawn.getMinY() >= bagTop) return;
-  const float room = rowBottom - bagTop;
-  if (drawn.size.height > room && drawn.size.height > 0) {
-    _heroPanel->setScale(_heroPanel->getScale() * room / drawn.size.height);
-    drawn = panelBounds();
-  }
-  _heroPanel->setPositionY(_heroPanel->getPositionY() + (rowBottom + bagTop) / 2 - drawn.getMidY());
 }
 
 Label* BagEquipLayer::attributeLabel(const std::string& name) const
@@ -398,10 +340,10 @@ void BagEquipLayer::showHeroAttributes(GoodsView* view)
 
 void BagEquipLayer::onFaceliftChanged()
 {
-  // Both sets are in the worn list under their own wearer id; the hero sums the new one.
+  // The other set is worn now: its health and mana follow the new maximum, as a piece put on or
+  // taken off does, so the health never stays above it.
   if (HeroManager::getInstance()->getUseData()) HeroManager::getInstance()->updateHeroAttribute(true);
   refreshHeroEquipment();
-  refreshBag();
 }
 
 Node* BagEquipLayer::panel() const { return _heroPanel; }

@@ -95,11 +95,8 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   // the rune-block button when it is there.
   void showGuides() override;
   void createView();
-  // Keeps the hero panel between the attribute row and the bag grid (parent-space y values).
-  void fitHeroPanel(float rowBottom, float bagTop);
-  // Takes the status HUD into the page; the destructor gives it back to the screen it came from.
+  // Takes the status HUD into the page.
   void takeStatusHud();
-  void returnStatusHud();
   // The race of the hero in use: sign, name and talents, with the buttons of the race's screens.
   void createRaceView();
   void useTapped(GoodsView* view);
@@ -118,10 +115,6 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   cocos2d::EventListenerCustom* _bagUpdateListener = nullptr;
   HeroData* _shownData = nullptr;
   // The screen the status HUD was taken from (retained), with its place there.
-  cocos2d::Node* _statusHome = nullptr;
-  int _statusHomeZ = 0;
-  int _statusHomeMode = 0;
-  cocos2d::Vec2 _statusHomePosition;
   HeroPanel* _heroPanel = nullptr;
   BagBox* _bagBox = nullptr;
   GoodsDetailBox* _detailBox = nullptr;

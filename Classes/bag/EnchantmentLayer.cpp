@@ -84,7 +84,7 @@ Node* EnchantmentLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createTablePanel();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, 1);
+      _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
       if (!_bagBox) return nullptr;
       auto* panel = Node::create();
       panel->setContentSize(_bagBox->getContentSize());

@@ -147,11 +147,13 @@ void HeroPanel::createView()
   }
   if (!_listener) _setMenu->setVisible(false);
 
+  // The helm and boots on the top and bottom rims, the other six in two columns on the sides.
+  const float right = origin.x + bg.width / 2 - 10;
+  const float left = origin.x - bg.width / 2 + 10;
   const Vec2 at[kSlotCount] = {
-      {origin.x, origin.y + bg.height / 2 - 45},          {origin.x + bg.width / 2 - 45, origin.y + 100},
-      {origin.x + bg.width / 2 - 45, origin.y},           {origin.x + bg.width / 2 - 45, origin.y - 100},
-      {origin.x, origin.y - bg.height / 2 + 45},          {origin.x - bg.width / 2 + 45, origin.y - 100},
-      {origin.x - bg.width / 2 + 45, origin.y},           {origin.x - bg.width / 2 + 45, origin.y + 100}};
+      {origin.x, origin.y + bg.height / 2 - 10}, {right, origin.y + 100}, {right, origin.y},
+      {right, origin.y - 100},                   {origin.x, origin.y - bg.height / 2 + 15}, {left, origin.y - 100},
+      {left, origin.y},                          {left, origin.y + 100}};
   for (int i = 0; i < kSlotCount; ++i) {
     auto* slot = Sprite::createWithSpriteFrameName(kSlotFrames[i]);
     slot->setPosition(at[i]);
@@ -175,6 +177,7 @@ void HeroPanel::updateEquipments(const Vector<GoodsData*>& goods)
   for (GoodsView* view : _adapter) view->removeFromParentAndCleanup(true);
   _adapter.clear();
   for (GoodsData* each : goods) {
+    if (_hero) (void)_hero->previewEquipment(each);
     GoodsView* view = GoodsView::create(each, nullptr);
     if (!view) continue;
     view->setLocked(false);
@@ -183,7 +186,7 @@ void HeroPanel::updateEquipments(const Vector<GoodsData*>& goods)
     if (slot < 0) continue;
     view->setPosition(_slots.at(slot)->getPosition());
     view->setName("equip" + std::to_string(slot));
-    addChild(view, 2);
+    addChild(view);
   }
   if (_hero) _hero->updateEquipView(goods);
 }

@@ -86,7 +86,7 @@ Node* GoldenTouchLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createBanner();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, 1);
+      _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
       if (!_bagBox) return nullptr;
       auto* panel = Node::create();
       panel->setContentSize(_bagBox->getContentSize() + Size(0, 54));

@@ -23,8 +23,10 @@ const Color3B kSkillText(82, 68, 35);
 // A skill's short description: wrapped and fitted into this box, then drawn at most at this scale.
 const Size kSimpleBox(288, 65);
 constexpr float kSimpleScale = 0.7f;
-// The no-cost words stand centred on the icon's column, 61 from the panel's left edge.
-constexpr float kNoCostWidth = 110;
+// The no-cost words stand centred on the icon's column, 61 from the panel's left edge: wider than
+// twice that they would run off the panel, so only there are they shrunk.
+constexpr float kNoCostColumn = 61;
+constexpr float kNoCostWidth = 2 * kNoCostColumn;
 constexpr const char* kDescriptionFrame = "ui_details_up.png";
 // Both texts of the card keep 30 points between their lines.
 constexpr float kLineHeight = 30.0f;
@@ -94,6 +96,13 @@ std::string PetDetailsLayer::descriptionText(const std::string& description, con
   return text;
 }
 
+// The card's place and unscaled size: the same while it bounces in.
+Rect PetDetailsLayer::cardRect() const
+{
+  const Size size = _card->getContentSize();
+  return Rect(_card->getPosition() - Vec2(size.width / 2, size.height / 2), size);
+}
+
 bool PetDetailsLayer::initWithPetId(int petId)
 {
   if (!Layer::init()) return false;
@@ -102,7 +111,7 @@ bool PetDetailsLayer::initWithPetId(int petId)
   // that as it was); the card is made below. The back key
   // stops here: nothing under the card sees it.
   ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150))
-      ->closeOnTapOutside([this](const Vec2& point) { return _card && ModalFrameLayer::boundsOf(_card)(point); },
+      ->closeOnTapOutside([this](const Vec2& point) { return _card && cardRect().containsPoint(convertToNodeSpace(point)); },
                           [this] { removeFromParent(); }, ModalFrameLayer::OnPanel::KeepArmed);
   BackKey::bind(this, nullptr);
 
@@ -198,7 +207,10 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
   int i = 0;
   for (const Value& id : skills->second.asValueVector()) {
     PetSkillData* skill = pet->getPetSkillData(id.asInt());
-    if (!skill) continue;
+    if (!skill) {
+      log("PetDetailsLayer: skill %d of pet %d not found", id.asInt(), pet->getPetId());
+      continue;
+    }
     auto* panel = Sprite::createWithSpriteFrameName("ui_details_article_01.png");
     panel->setAnchorPoint(Vec2(0.0f, 1.0f));
     panel->setPosition(66, top - 261 - 132.0f * static_cast<float>(i));
@@ -223,8 +235,7 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
       panel->addChild(number);
     } else {
       Label* free = darkText(LocalString::getLocalString("513044"), 0.7f);
-      free->setPosition(61, 22);
-      // Long words shrink to the icon's column, clear of the panel's edge and of the skill text.
+      free->setPosition(kNoCostColumn, 22);
       petfigure::fitWidth(free, kNoCostWidth);
       free->setName("PetDetailsNoCost");
       panel->addChild(free);
@@ -236,6 +247,7 @@ void PetDetailsLayer::buildSkills(Pet* pet, const ValueMap& entry)
     name->setName("PetDetailsSkillName");
     panel->addChild(name);
     const ValueMap* row = PetManager::getInstance()->getSkillRow(skill->getSkillId());
+    if (!row) log("PetDetailsLayer: row %d of the pet skill table not found", skill->getSkillId());
     Label* simple = Label::createWithBMFont("font_text_content.fnt",
                                             row ? petskill::fillDescription(LocalString::getLocalString(textOf(*row, "simpledescription")), *skill) : std::string(),
                                             TextHAlignment::LEFT, static_cast<int>(kSimpleBox.width));

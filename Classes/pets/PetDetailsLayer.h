@@ -24,6 +24,7 @@ class PetDetailsLayer : public cocos2d::Layer, public cocos2d::extension::Scroll
  private:
   PetDetailsLayer();
   void buildSkills(class Pet* pet, const cocos2d::ValueMap& entry);
+  cocos2d::Rect cardRect() const;
 
   cocos2d::Sprite* _card = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "battle/Skill.h"
 #include "battle/VornBuffManager.h"
 #include "items/EquipmentManager.h"
+#include "dungeon/views/GameStatusLayer.h"
 #include "hero/HeroManager.h"
 #include "hero/HeroSources.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -74,11 +75,14 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
 {
   GameLayer* layer = GameLayer::getInstance();
   ASSERT_NE(layer->getGameItemLayer(), nullptr);
+  GameStatusLayer* status = GameStatusLayer::getInstance();
+  ASSERT_EQ(status->getParent(), layer);
   // The bag button sits 20 points from the right edge, 10 above the bottom (84 x 84).
   driver.tap(Vec2(640 - 42 - 20, 42 + 10));
   driver.step(2);
   auto* bag = dynamic_cast<BagRootLayer*>(driver.findNode("BagRootLayer"));
   ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(status->getParent(), driver.findNode("BagEquipLayer")) << "the equipment page shows the HUD";
   EXPECT_EQ(bag->getLocalZOrder(), BagRootLayer::kDungeonZOrder);
   EXPECT_FALSE(layer->isRunning()) << "the dungeon screen waits under the bag";
   EXPECT_FALSE(driver.logContains("not available yet: the bag"));
@@ -86,6 +90,11 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   driver.step(2);
   EXPECT_EQ(driver.findNode("BagRootLayer"), nullptr);
   EXPECT_TRUE(layer->isRunning());
+  // The dungeon takes its HUD back in its own look, at its corner.
+  EXPECT_EQ(status->getParent(), layer);
+  EXPECT_EQ(status->getLocalZOrder(), GameLayer::kStatusZ);
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kDungeonLook);
+  EXPECT_EQ(status->getPosition(), Vec2::ZERO);
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
 }
 

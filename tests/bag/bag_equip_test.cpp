@@ -244,14 +244,35 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     EXPECT_FLOAT_EQ(banner->getPositionY(), defence->getPositionY() - defence->getContentSize().height / 2 -
                                                 banner->getContentSize().height / 2);
     HeroPanel* panel = page->getHeroPanel();
-    // The stated scale, unless this build's taller art needs less to fit between the row and the
-    // bag grid (the tablet's frame).
-    EXPECT_LE(panel->getScale(), c.panelScale + 1e-4f);
-    EXPECT_GT(panel->getScale(), c.panelScale * 0.75f);
-    if (c.bannerScaleX == 1.0f) {
-      EXPECT_FLOAT_EQ(panel->getScale(), c.panelScale);
-    }
+    EXPECT_FLOAT_EQ(panel->getScale(), c.panelScale);
     EXPECT_FLOAT_EQ(panel->getPositionX(), panel->getContentSize().width / 2 + 90);
+    // Half the gap d between the banner's foot and the grid's top (10 under its edge) below the
+    // banner, and 11 more.
+    const BagBox* grid = page->getBagBox();
+    const float bannerFoot = banner->getPositionY() - banner->getContentSize().height / 2;
+    const float d = std::abs(grid->getPositionY() + grid->getContentSize().height / 2 - 10 - bannerFoot);
+    EXPECT_FLOAT_EQ(panel->getPositionY(), banner->getPositionY() - d / 2 - 11);
+    // The display hero: scale 1.2, at the background's middle, 50 under its centre.
+    Hero* figure = panel->getHero();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_FLOAT_EQ(figure->getHeroScale(), 1.2f);
+    const Size back = panel->getChildByName("_heroBg")->getContentSize();
+    EXPECT_EQ(figure->getPosition(), Vec2(back.width / 2, back.height / 2 - 50));
+    // The eight slot frames, on the art drawn for their stated places, stand between the row and
+    // the grid, none over another nor under the set button.
+    std::vector<Rect> parts;
+    for (Node* frame : panel->getViewArr()) {
+      const Rect drawnFrame = RectApplyTransform(frame->getBoundingBox(), panel->getNodeToWorldTransform());
+      EXPECT_LE(drawnFrame.getMaxY(), defence->getPositionY() - defence->getContentSize().height / 2 + 0.5f);
+      EXPECT_GE(drawnFrame.getMinY(), grid->getPositionY() + grid->getContentSize().height / 2 - 0.5f);
+      EXPECT_GE(drawnFrame.getMinX(), 0.0f);
+      parts.push_back(drawnFrame);
+    }
+    MenuItem* button = panel->getSetButtonA();
+    parts.push_back(RectApplyTransform(button->getBoundingBox(), button->getParent()->getNodeToWorldTransform()));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].intersectsRect(parts[j])) << i << " and " << j;
+    }
     EXPECT_EQ(page->getEquipHighlight()->getPosition(), panel->getPosition());
     EXPECT_FLOAT_EQ(page->getEquipHighlight()->getScale(), panel->getScale());
     // The equipment power, above the panel's frames, stays under the attribute row too.
@@ -322,6 +343,48 @@ TEST_F(EquipPage, TheBagsFigureWearsTheWornCostumes)
   ASSERT_NE(plain->getSideSkeleton()->getSkeleton()->skin, nullptr);
   EXPECT_EQ(plain->getSideSkeleton()->getSkeleton()->skin->name, "default") << "the costume look is off by default";
   fashions->changeWornFashion(FashionManager::kClear, 0);
+}
+
+// The set button shows the other set's worn pieces and values, the health following the
+// maximum; the bag grid is left as it is.
+TEST_F(EquipPage, TheSetButtonShowsTheOtherSetsPiecesAndValues)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  auto* helmet = dynamic_cast<EquipmentData*>(add(kHelmet));
+  GoodsData* potion = add(kPotion);
+  ASSERT_TRUE(sword && helmet && potion);
+  ASSERT_TRUE(goodsModel()->wearEquipment(sword, 0));
+  ASSERT_TRUE(goodsModel()->wearEquipment(helmet, 0));
+  open();
+  HeroManager* heroes = HeroManager::getInstance();
+  const int armedMaxHp = heroes->getMaxHp();
+  ASSERT_EQ(heroes->nowHp, armedMaxHp) << "the helmet's health came with it";
+  Label* high = page->attributeLabel("atk_max");
+  ASSERT_NE(high, nullptr);
+  const std::string armed = high->getString();
+  ASSERT_NE(panelView(sword), nullptr);
+  GoodsView* potionInGrid = bagView(potion);
+  ASSERT_NE(potionInGrid, nullptr);
+  potionInGrid->retain();
+  HeroPanel* panel = page->getHeroPanel();
+  const auto press = [&](MenuItem* button) {
+    ASSERT_TRUE(button->isVisible());
+    tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+  };
+  press(panel->getSetButtonA());
+  EXPECT_EQ(game()->getChooseEquipID(1), 2);
+  EXPECT_EQ(panelView(sword), nullptr) << "set 2 wears nothing";
+  EXPECT_NE(high->getString(), armed) << "the values follow the set";
+  EXPECT_NE(potionInGrid->getParent(), nullptr) << "the grid is not rebuilt";
+  potionInGrid->release();
+  // In town the health follows the maximum, as when a piece is taken off: never above it.
+  EXPECT_LT(heroes->getMaxHp(), armedMaxHp);
+  EXPECT_EQ(heroes->nowHp, heroes->getMaxHp());
+  press(panel->getSetButtonB());
+  EXPECT_EQ(game()->getChooseEquipID(1), 1);
+  EXPECT_NE(panelView(sword), nullptr);
+  EXPECT_EQ(high->getString(), armed);
+  EXPECT_EQ(heroes->nowHp, armedMaxHp);
 }
 
 TEST_F(EquipPage, ASecondSwordTakesTheFirstOnesPlace)
@@ -855,7 +918,7 @@ TEST_F(EquipPage, OnlyTheAttackDefenceAndMagicValuesShowTheOthersAreStillWritten
   }
 }
 
-TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
+TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndKeepsIt)
 {
   // The dungeon screen holds the HUD in its own look.
   Node* dungeon = Node::create();
@@ -872,10 +935,8 @@ TEST_F(EquipPage, ThePageTakesTheStatusHudInItsBagLookAndTheDungeonGetsItBack)
   page->removeFromParent();
   page = nullptr;
   driver.step(1);
-  ASSERT_EQ(status->getParent(), dungeon) << "the HUD goes back once the bag is gone";
-  EXPECT_EQ(status->getLocalZOrder(), 997);
-  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kDungeonLook);
-  status->removeFromParentAndCleanup(false);
+  EXPECT_EQ(status->getParent(), nullptr) << "the page does not hand it back: the next screen takes it";
+  EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kBagLook);
 }
 
 TEST_F(EquipPage, PetGearAndGoodsThatAreNoEquipmentPreviewTheHerosOwnValues)

@@ -152,8 +152,13 @@ TEST_F(BagGrid, PagesCostGoldThenDiamondsAndARefusalChangesNothing)
       // The first lock became the next numbered page; page 1 stays selected.
       EXPECT_EQ(box->getPageButtons().at(c.owned)->getTag(), -1);
       EXPECT_FALSE(pageItem(box, 0)->isEnabled());
+    } else if (c.owned < 5) {
+      // Too little gold is told; too few diamonds offer the store.
+      driver.step(1);
+      EXPECT_TRUE(sceneShowsText(LocalString::getLocalString(c.owned == 1 ? "700019" : "700028")));
     }
-    box->removeFromParent();
+    const Vector<Node*> shown = scene->getChildren();
+    for (Node* child : shown) child->removeFromParent();
   }
 }
 
@@ -292,22 +297,36 @@ TEST_F(BagGrid, PressedPageButtonsGrowAroundTheirCentre)
   }
 }
 
-TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmBuysWithTheTownGoldOfModeOne)
+// Mode 2 pays the second page with the gold of mode 1 in town and with its own in the dungeon.
+TEST_F(BagGrid, TheLockAsksItsPriceAndTheConfirmPaysWithTheGoldOfItsPlace)
 {
-  game()->setBagPageCount(1);
-  // Mode 2 in town pays with the gold of mode 1.
   game()->setChooseVornMode(2);
-  setGold(1, 800);
-  BagBox* box = BagBox::create(nullptr, 0, 1);
-  scene->addChild(box);
-  box->clickBuyBagPage();
-  driver.step(2);
-  const std::string question = SafeFormat::fill(LocalString::getLocalString("700054"), {"500"});
-  EXPECT_TRUE(sceneShowsText(question)) << question;
-  ASSERT_TRUE(press("ConfirmButton"));
-  driver.step(2);
-  EXPECT_EQ(game()->getBagPageCount(), 2);
-  EXPECT_EQ(game()->getGold(1), 300);
+  for (const bool inDungeon : {false, true}) {
+    SCOPED_TRACE(inDungeon ? "dungeon" : "town");
+    game()->setLocation(inDungeon ? 2 : kTown);  // 2: the dungeon scene
+    game()->setUseTempTable(inDungeon);           // a run keeps mode 2's gold in the run's copy
+    game()->setBagPageCount(1);
+    setGold(1, 800);
+    setGold(2, 700);
+    BagBox* box = BagBox::create(nullptr, 0, 1);
+    scene->addChild(box);
+    box->clickBuyBagPage();
+    driver.step(2);
+    const std::string question = SafeFormat::fill(LocalString::getLocalString("700054"), {"500"});
+    EXPECT_TRUE(sceneShowsText(question)) << question;
+    ASSERT_TRUE(press("ConfirmButton"));
+    driver.step(2);
+    EXPECT_EQ(game()->getBagPageCount(), 2);
+    EXPECT_EQ(game()->getGold(1), inDungeon ? 800 : 300);
+    if (inDungeon) {
+      EXPECT_EQ(game()->getGold(2), 200);
+    }
+    box->removeFromParent();
+    driver.step(1);
+  }
+  game()->setUseTempTable(false);
+  game()->setLocation(kTown);
+  game()->setChooseVornMode(1);
 }
 
 TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
@@ -360,29 +379,41 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
 
 // Three slots down each side, a hundred points apart and level with the background's centre in
 // the middle; the helm above and the boots below the figure.
-TEST_F(BagGrid, TheSlotsStandInThreeRowsAHundredPointsApartBesideTheFigure)
+// From the background's centre and size: the helm 10 under the top edge, the boots 15 over the
+// bottom, the two columns 10 in from the sides in rows 100 points apart; the worn goods on them.
+TEST_F(BagGrid, TheSlotsStandOnTheBackgroundsRimsInThreeRowsAHundredPointsApart)
 {
-  HeroPanel* panel = HeroPanel::create({}, nullptr, nullptr);
+  GoodsData* sword = add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  ASSERT_TRUE(sword && helmet);
+  Vector<GoodsData*> worn;
+  worn.pushBack(sword);
+  worn.pushBack(helmet);
+  HeroPanel* panel = HeroPanel::create(worn, nullptr, nullptr);
   scene->addChild(panel);
-  const Vec2 centre = panel->getChildByName("_heroBg")->getPosition();
-  const auto slot = [panel](int index) { return panel->getViewArr().at(index)->getPosition(); };
+  Node* background = panel->getChildByName("_heroBg");
+  ASSERT_NE(background, nullptr);
+  const Vec2 c = background->getPosition();
+  const Size b = background->getContentSize();
+  const Vec2 expected[] = {{c.x, c.y + b.height / 2 - 10},
+                           {c.x + b.width / 2 - 10, c.y + 100},
+                           {c.x + b.width / 2 - 10, c.y},
+                           {c.x + b.width / 2 - 10, c.y - 100},
+                           {c.x, c.y - b.height / 2 + 15},
+                           {c.x - b.width / 2 + 10, c.y - 100},
+                           {c.x - b.width / 2 + 10, c.y},
+                           {c.x - b.width / 2 + 10, c.y + 100}};
   ASSERT_EQ(panel->getViewArr().size(), HeroPanel::kSlotCount);
-  const float right = slot(1).x;  // amulet, armour, trousers
-  const float left = slot(5).x;   // gloves, weapon, ring
-  EXPECT_GT(right, centre.x);
-  EXPECT_FLOAT_EQ(right - centre.x, centre.x - left);
-  const struct {
-    int index;
-    float x, dy;
-  } column[] = {{1, right, 100}, {2, right, 0}, {3, right, -100}, {5, left, -100}, {6, left, 0}, {7, left, 100}};
-  for (const auto& c : column) {
-    EXPECT_FLOAT_EQ(slot(c.index).x, c.x) << c.index;
-    EXPECT_FLOAT_EQ(slot(c.index).y, centre.y + c.dy) << c.index;
+  for (int i = 0; i < HeroPanel::kSlotCount; ++i) EXPECT_EQ(panel->getViewArr().at(i)->getPosition(), expected[i]) << i;
+  // The sword on the weapon slot (6), the helmet on the helm (0), added after the frames at the
+  // default z-order.
+  for (const auto& [name, slot] : {std::pair{"equip6", 6}, std::pair{"equip0", 0}}) {
+    Node* view = panel->getChildByName(name);
+    ASSERT_NE(view, nullptr) << name;
+    EXPECT_EQ(view->getPosition(), expected[slot]) << name;
+    EXPECT_EQ(view->getLocalZOrder(), 0) << name;
+    EXPECT_GT(view->getOrderOfArrival(), panel->getViewArr().at(slot)->getOrderOfArrival()) << name;
   }
-  EXPECT_FLOAT_EQ(slot(0).x, centre.x) << "helm";
-  EXPECT_GT(slot(0).y, centre.y + 100);
-  EXPECT_FLOAT_EQ(slot(4).x, centre.x) << "boots";
-  EXPECT_LT(slot(4).y, centre.y - 100);
 }
 
 TEST_F(BagGrid, TheSetButtonSwitchesBetweenTheModesTwoSetsAndTellsTheListener)

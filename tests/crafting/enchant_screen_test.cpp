@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "bag/EnchantmentAttempt.h"
 #include "bag/EnchantmentLayer.h"
+#include "items/BagBox.h"
 #include "data/HeaderStringConstants.h"
 #include "data/RandomSource.h"
 #include "items/BagBox.h"
@@ -43,7 +44,19 @@ class EnchantScreen : public CraftingTest {
     if (!screen) return nullptr;
     scene->addChild(screen, 999);
     driver.step(40);
+    turnToFirstPage(screen->getBagBox());
     return screen;
+  }
+  // The bag opens on the worn pieces, its worn-goods button selected; the other goods are a tap away.
+  void turnToFirstPage(BagBox* box)
+  {
+    EXPECT_EQ(box->getCurrentPage(), BagBox::kWornPage);
+    ASSERT_NE(box->getWornButton(), nullptr);
+    EXPECT_FALSE(box->getWornButton()->isEnabled());
+    Node* first = box->getPageButtons().at(0)->getChildren().front();
+    driver.tap(worldOf(first));
+    driver.step(1);
+    EXPECT_EQ(box->getCurrentPage(), 1);
   }
   static GoodsView* bagView(EnchantmentLayer* screen, int goodsId)
   {
@@ -80,6 +93,23 @@ class EnchantScreen : public CraftingTest {
   int enchanted = 0;
   int shown = 0;
 };
+
+// The bag grid starts on the worn-goods page: the hero's worn sword, not the potion of the bag.
+TEST_F(EnchantScreen, TheBagOpensOnTheHerosWornPieces)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_TRUE(EquipmentManager::getInstance()->wearEquipment(sword, 0));
+  add(kPotion);
+  EnchantmentLayer* screen = EnchantmentLayer::create({});
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(40);
+  ASSERT_EQ(screen->getBagBox()->getAdapter().size(), 1);
+  EXPECT_EQ(screen->getBagBox()->getAdapter().at(0)->getGoodsData(), sword);
+  turnToFirstPage(screen->getBagBox());
+  ASSERT_NE(bagView(screen, kPotion), nullptr);
+}
 
 TEST_F(EnchantScreen, DragAndDropLaysTakesOutAndReplacesGoods)
 {

@@ -12,6 +12,7 @@
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
+#include "items/BagBox.h"
 
 using namespace minigametest;
 using namespace craftingtest;
@@ -33,7 +34,19 @@ class GoldenTouch : public MiniGameTest {
     panel->setActionCallback([this] { ++actions; });
     scene->addChild(panel, 999);
     driver.step(40);
+    turnToFirstPage(panel->getBagBox());
     return panel;
+  }
+  // The bag opens on the worn pieces, its worn-goods button selected; the other goods are a tap away.
+  void turnToFirstPage(BagBox* box)
+  {
+    EXPECT_EQ(box->getCurrentPage(), BagBox::kWornPage);
+    ASSERT_NE(box->getWornButton(), nullptr);
+    EXPECT_FALSE(box->getWornButton()->isEnabled());
+    Node* first = box->getPageButtons().at(0)->getChildren().front();
+    driver.tap(worldOf(first));
+    driver.step(1);
+    EXPECT_EQ(box->getCurrentPage(), 1);
   }
   static GoodsView* bagView(GoldenTouchLayer* panel, int goodsId)
   {

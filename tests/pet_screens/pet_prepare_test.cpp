@@ -648,6 +648,27 @@ TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside
   EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr);
 }
 
+// The card's rectangle is its place and unscaled size, also while it bounces in: a tap just inside
+// its edge keeps the tiny card open, one just beyond closes the card grown past 1.02.
+TEST_F(PetPrepare, WhileThePetDetailsBounceInTheCloseTakesTheCardsUnscaledRectangle)
+{
+  auto* card = PetDetailsLayer::create(kSpirit);
+  ASSERT_NE(card, nullptr);
+  scene->addChild(card, 999);
+  driver.step(1, 0.0f);
+  ASSERT_LT(card->getCard()->getScale(), 0.02f);
+  const Vec2 centre = card->getCard()->getPosition();
+  const float half = card->getCard()->getContentSize().width / 2;
+  driver.tap(centre + Vec2(half - 10, 0));
+  driver.step(1, 0.0f);
+  ASSERT_NE(driver.findNode("PetDetailsLayer"), nullptr) << "inside the card's place";
+  driver.step(1, 0.2f);
+  ASSERT_GT(card->getCard()->getScale(), 1.02f);
+  driver.tap(centre + Vec2(half + 3, 0));
+  driver.step(1, 0.0f);
+  EXPECT_EQ(driver.findNode("PetDetailsLayer"), nullptr) << "beyond its edge";
+}
+
 // The close is armed by a touch that begins off the card; one that begins on the card leaves it
 // as it was: begun off and let go on the card, then begun on the card and let go off it, closes.
 TEST_F(PetPrepare, ATouchBegunOnThePetDetailsCardLeavesTheCloseAsItWas)
@@ -721,6 +742,9 @@ TEST_F(PetPrepare, ThePetDetailsLaySkillPanelsDownTheCardAndAFreeSkillShowsItsTe
   EXPECT_FLOAT_EQ(description->getPositionX(), 0) << "from the view's left edge";
   EXPECT_FLOAT_EQ(scroll->getContentSize().height,
                   std::max(scroll->getViewSize().height, description->getContentSize().height * 0.7f + 10));
+  // Taller than its view, the description opens scrolled to its first line.
+  ASSERT_GT(scroll->getContentSize().height, scroll->getViewSize().height);
+  EXPECT_FLOAT_EQ(scroll->getContentOffset().y, scroll->getViewSize().height - scroll->getContentSize().height);
   // The view is centred on the title plate, 5 points above the plate's bottom.
   const Size plate = scroll->getParent()->getContentSize();
   EXPECT_EQ(scroll->getPosition(), Vec2((plate.width - scroll->getViewSize().width) / 2, 5));

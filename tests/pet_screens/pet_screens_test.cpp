@@ -144,6 +144,33 @@ TEST_P(PetScreens, ThePetDetailsFitEveryPetsNameToTwoHundredAndTwentyPoints)
   }
 }
 
+// A skill without a bean cost shows its no-cost words at 0.7, centred 61 points in on its panel;
+// words that would run off the panel's left edge there (over 122 points) are drawn 122 wide.
+TEST_P(PetScreens, AFreeSkillsWordsStandAtSevenTenthsUnlessTheyWouldLeaveTheirPanel)
+{
+  scene->addChild(PetDetailsLayer::create(kFox), 999);
+  driver.step(30);
+  int free = 0;
+  for (int i = 0; i < 5; ++i) {
+    Node* panel = driver.findNode("PetDetailsSkill" + std::to_string(i));
+    ASSERT_NE(panel, nullptr) << i;
+    auto* words = dynamic_cast<Label*>(panel->getChildByName("PetDetailsNoCost"));
+    if (!words) continue;
+    ++free;
+    EXPECT_EQ(words->getString(), LocalString::getLocalString("513044"));
+    EXPECT_EQ(words->getPosition(), Vec2(61, 22)) << i;
+    const float width = words->getContentSize().width;
+    EXPECT_FLOAT_EQ(words->getScale(), width * 0.7f > 122 ? 122 / width : 0.7f) << i;
+    EXPECT_GE(words->getBoundingBox().getMinX(), -0.01f) << i;
+  }
+  EXPECT_EQ(free, 2) << "the fox's passives 1005 and 1035";
+  if (std::string(GetParam().code) == "en") {
+    const auto* english = dynamic_cast<Label*>(driver.findNode("PetDetailsNoCost"));
+    ASSERT_NE(english, nullptr);
+    EXPECT_FLOAT_EQ(english->getScale(), 0.7f) << "the English words fit at 0.7";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PetScreens, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
