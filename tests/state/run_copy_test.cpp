@@ -2,6 +2,7 @@
 #include "StateTestSupport.h"
 
 #include "dungeon/runtime/GameLogic.h"
+#include "hero/NagaSkillManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/event/EventCustom.h"
@@ -20,6 +21,8 @@ class RunCopy : public SaveTest {
   {
     SaveTest::SetUp();
     makeFreshSave();
+    // The run's save writes the naga's skills too: their tables are part of every save.
+    ASSERT_TRUE(NagaSkillManager::getInstance()->createTables());
     auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
     for (const char* name : {"SET_GOLD_EVENT", "SET_DIAMOND_EVENT", "SET_SOUL_CURRENCY", "CHANGE_MODE_EVENT",
                              "SET_DREAMSCORE_EVENT", "SET_ENDLESSSCORE_EVENT"}) {

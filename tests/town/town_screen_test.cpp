@@ -207,6 +207,9 @@ TEST(TownPetScreenTest, TheBattlePetFollowsTheHeroRoundTheRingFiveDegreesBehind)
   ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
   auto& driver = road.driver();
   driver.step(30);
+  // The way back to town reads the pets from the save again.
+  pet = PetManager::getInstance()->getBattlePet();
+  ASSERT_NE(pet, nullptr) << "the battle pet is read back";
   Node* heroPivot = driver.findNode("HeroPivot");
   Node* petPivot = driver.findNode("PetPivot");
   ASSERT_NE(heroPivot, nullptr);
