@@ -368,6 +368,7 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
       if (child->getPositionX() == 40) points.emplace_back(child->getPositionY(), 0);
       if (auto* line = dynamic_cast<Label*>(child); line && line->getPositionX() == 48 && line->getAnchorPoint() == Vec2(0, 1)) {
         rows.emplace_back(line->getPositionY(), line->getContentSize().height * line->getScaleY());
+        EXPECT_FLOAT_EQ(line->getMaxLineWidth(), 210) << "wraps at 210 of its own points, before its scale";
       }
     }
     EXPECT_EQ(points.size(), rows.size());
@@ -394,6 +395,9 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
   EXPECT_EQ(description->getPosition(), Vec2(48, 68));
   EXPECT_EQ(description->getColor(), Color3B(137, 0, 0));
   EXPECT_FLOAT_EQ(description->getLineHeight(), 32);
+  EXPECT_FLOAT_EQ(description->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), 210);
+  EXPECT_EQ(description->getAnchorPoint(), Vec2(0, 0.5f));
 }
 
 // In pop-up use a touch inside the box keeps it and goes no further; one outside removes it and
