@@ -36,7 +36,7 @@ BarCell::BarCell()
 {
   setContentSize(Size(243, 316));
   setAnchorPoint(Vec2(0.5f, 0.5f));
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_btn.plist");
 }
 

@@ -22,14 +22,14 @@ const Color3B kTitleColour(255, 244, 208);
 BarLayer::BarLayer()
 {
   setName("BarLayer");
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_btn.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_tips.plist");
 }
 
 BarLayer::~BarLayer()
 {
-  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("race.plist");
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("race_btn.plist");
 }
 

@@ -31,7 +31,7 @@ HeroDetailedAttributesLayer::HeroDetailedAttributesLayer()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_ui_package_equip.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("general_ui_symbol.plist");
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
 }
 
 HeroDetailedAttributesLayer* HeroDetailedAttributesLayer::create(HeroData* shown)

@@ -14,7 +14,7 @@ USING_NS_CC;
 
 RaceAttributesDetailsLayer::RaceAttributesDetailsLayer()
 {
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_racetrain.plist");
 }
 

@@ -47,7 +47,7 @@ Menu* imageButton(const std::string& frame, const Vec2& at, const std::function<
 
 RecruitHeroLayer* RecruitHeroLayer::create(RaceData* shown, std::function<void()> onClosed)
 {
-  for (const char* sheet : {"race_tavern.plist", "race_btn.plist", "general_icon_skill.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"race.plist", "race_btn.plist", "general_icon_skill.plist"}) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   return autoreleaseIfInit(new (std::nothrow) RecruitHeroLayer(),
                            [&](RecruitHeroLayer* layer) { return layer->init(shown, std::move(onClosed)); });
 }

@@ -490,7 +490,7 @@ void AdventureLicenseLayer::refreshExtraRewardView()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare.plist");
   // The split line lives in the tavern's sheet.
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race_tavern.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
   AdventureLicenseExtraRewardManager* gift = AdventureLicenseExtraRewardManager::getInstance();
   const Size pa = bgSprite->getContentSize();
   giftNode = Node::create();

@@ -65,7 +65,7 @@ bool SelectSongLayer::init(SongVenueData* song, std::function<void()> callback)
 {
   if (!Layer::init() || !song) return false;
   setName("SelectSongLayer");
-  for (const char* sheet : {"race_tavern.plist", "race_btn.plist", "ui_tips.plist", "ui_btn_racehangup.plist", "ui_racehangup.plist",
+  for (const char* sheet : {"race.plist", "race_btn.plist", "ui_tips.plist", "ui_btn_racehangup.plist", "ui_racehangup.plist",
                             "general_icon_race.plist"}) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }

@@ -431,12 +431,35 @@ TEST_F(Tavern, TheOverlayStandsOverTheListAndClosingDropsTheRaceSheets)
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
   ASSERT_NE(frames->getSpriteFrameByName("ui_arrow_btn_recruit.png"), nullptr);
+  for (const char* sheet : {"race.plist", "race_btn.plist", "ui_tips.plist"}) {
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  }
   driver.tap(Vec2(3, 3));
   driver.step(2);
   ASSERT_EQ(closes, 1);
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race.plist"));
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race_btn.plist"));
   EXPECT_TRUE(frameGone("ui_tavern_bg.png")) << "the race sheet's frames go";
   EXPECT_TRUE(frameGone("ui_arrow_btn_recruit.png")) << "the buttons' frames go";
   EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr) << "the dialogs' frames stay";
+}
+
+// The album's strip over its list's lower edge is its own picture at (32, 60), above the list.
+TEST_F(Tavern, TheAlbumsOverlayIsItsOwnPictureOverTheList)
+{
+  PictureAlbumLayer* album = PictureAlbumLayer::create(nullptr);
+  scene->addChild(album, 999);
+  driver.step(20);
+  auto* overlay = dynamic_cast<Sprite*>(album->getBoard()->getChildByName(PictureAlbumLayer::kOverlayPicture));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(overlay->getPosition(), Vec2(32, 60));
+  EXPECT_GT(overlay->getLocalZOrder(), album->getListView()->getLocalZOrder()) << "above the list";
+  Texture2D* own = Director::getInstance()->getTextureCache()->getTextureForKey(
+      FileUtils::getInstance()->fullPathForFilename(PictureAlbumLayer::kOverlayPicture));
+  ASSERT_NE(own, nullptr) << "loaded from its file";
+  EXPECT_EQ(overlay->getTexture(), own);
+  EXPECT_EQ(overlay->getTextureRect(), Rect(Vec2::ZERO, own->getContentSize())) << "the whole picture";
 }
 
 // Closing the album drops the race and album sheets' frames and keeps the dialogs'.
@@ -447,12 +470,17 @@ TEST_F(Tavern, ClosingTheAlbumDropsItsSheets)
   driver.step(20);
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
-  ASSERT_NE(frames->getSpriteFrameByName("ui_picturealbum_up4.png"), nullptr);
+  ASSERT_NE(frames->getSpriteFrameByName("ui_picturealbum_splitline.png"), nullptr);
+  for (const char* sheet : {"picturealbum_ui.plist", "race.plist", "ui_tips.plist"}) {
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  }
   driver.tap(Vec2(3, 3));
   driver.step(2);
   ASSERT_EQ(driver.findNode("PictureAlbumLayer"), nullptr) << "closed";
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race.plist"));
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("picturealbum_ui.plist"));
   EXPECT_TRUE(frameGone("ui_tavern_bg.png"));
-  EXPECT_TRUE(frameGone("ui_picturealbum_up4.png"));
+  EXPECT_TRUE(frameGone("ui_picturealbum_splitline.png"));
   EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr);
 }
 
