@@ -347,6 +347,32 @@ TEST_F(Tavern, CardsStandTwoARow)
   EXPECT_FLOAT_EQ(top - cards[0]->getPositionY(), 7 + cards[0]->getContentSize().height / 2);
 }
 
+// Five races fill three rows, 14 + 3 x 326 = 992 points, taller than the 777-point window: the
+// list opens at its top, offset 777 - 992.
+TEST_F(Tavern, ATallListOpensAtItsTop)
+{
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> searched = files->getSearchPaths();
+  ValueMap races = files->getValueMapFromFile("raceHero.plist");
+  ASSERT_EQ(races.size(), 3u);
+  races["107"] = races[std::to_string(kWolf)];
+  races["108"] = races[std::to_string(kWolf)];
+  const std::string folder = files->getWritablePath() + "five_races/";
+  ASSERT_TRUE(files->createDirectory(folder));
+  ASSERT_TRUE(files->writeValueMapToFile(races, folder + "raceHero.plist"));
+  files->addSearchPath(folder, true);
+  files->purgeCachedEntries();
+  ZevuziDodOrazeru::resetInstance();
+  BarLayer* tavern = openTavern();
+  files->setSearchPaths(searched);
+  files->purgeCachedEntries();
+  ASSERT_EQ(tavern->getCards().size(), 5u);
+  EXPECT_FLOAT_EQ(tavern->getScrollView()->getContentSize().height, 992);
+  EXPECT_FLOAT_EQ(tavern->getScrollView()->getContentOffset().y, 777 - 992);
+  tavern->removeFromParent();
+  ZevuziDodOrazeru::resetInstance();
+}
+
 TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)
 {
   BarLayer* tavern = BarLayer::create(nullptr);
