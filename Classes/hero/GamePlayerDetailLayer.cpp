@@ -135,6 +135,7 @@ bool GamePlayerDetailLayer::init()
     _hero->runBagIdle();
   }
   _heroPanel = HeroGoodsPanel::create(_hero);
+  if (!_heroPanel) cocos2d::log("player details: no equipment panel to show the pieces in");
   if (_heroPanel) {
     Node* panel = _heroPanel->panelNode();
     panel->setPosition(0.285f * paper.width, y0);
