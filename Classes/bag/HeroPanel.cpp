@@ -40,7 +40,9 @@ MenuItemSprite* makeSetButton(const std::string& normal, const std::string& disa
 void HeroPanel::installAsGoodsPanel()
 {
   HeroGoodsPanel::setMaker([](HeroFigure* figure) -> HeroGoodsPanel* {
-    return create(cocos2d::Vector<GoodsData*>(), figure ? dynamic_cast<Hero*>(figure->figureNode()) : nullptr, nullptr);
+    Hero* hero = figure ? dynamic_cast<Hero*>(figure->figureNode()) : nullptr;
+    if (figure && !hero) cocos2d::log("hero panel: the display figure is not a hero; the panel shows none");
+    return create(cocos2d::Vector<GoodsData*>(), hero, nullptr);
   });
 }
 

@@ -29,7 +29,6 @@ class HeroPanel : public cocos2d::Node, public HeroGoodsPanel {
 
   // The slot index of an equipment part (1-8), -1 for a part without a slot.
   static int slotOfPart(int part);
-  int slotOf(int part) const override { return slotOfPart(part); }
   cocos2d::Node* panelNode() override { return this; }
   // Other players' details get their panels from here.
   static void installAsGoodsPanel();

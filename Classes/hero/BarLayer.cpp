@@ -80,7 +80,10 @@ void BarLayer::showView()
   for (const auto& [key, entry] : ZevuziDodOrazeru::getInstance()->getRaceTable()) {
     (void)entry;
     BarCell* card = BarCell::create(BarCell::kTavern, std::atoi(key.c_str()), [this](BarCell*) { showView(); }, scrollView);
-    if (!card) continue;
+    if (!card) {
+      cocos2d::log("tavern: no card for race %s", key.c_str());
+      continue;
+    }
     container->addChild(card);
     cards.push_back(card);
   }

@@ -135,6 +135,7 @@ bool GamePlayerDetailLayer::init()
     _hero->runBagIdle();
   }
   _heroPanel = HeroGoodsPanel::create(_hero);
+  if (!_heroPanel) cocos2d::log("player details: no equipment panel to show the pieces in");
   if (_heroPanel) {
     Node* panel = _heroPanel->panelNode();
     panel->setPosition(0.285f * paper.width, y0);
@@ -220,9 +221,10 @@ void GamePlayerDetailLayer::refreshEquipments()
   }
   std::vector<GoodsView*> views(_heroPanel->getAdapter().begin(), _heroPanel->getAdapter().end());
   if (views.empty()) return;
-  const auto slot = [this](GoodsView* view) {
+  // The lowest equipment slot number first (1 the weapon, 2 the helm, ...), not the panel's order.
+  const auto slot = [](GoodsView* view) {
     GoodsData* goods = view->getGoodsData();
-    return goods ? _heroPanel->slotOf(goods->getPart()) : -1;
+    return goods ? goods->getPart() : 0;
   };
   std::sort(views.begin(), views.end(), [&](GoodsView* a, GoodsView* b) { return slot(a) < slot(b); });
   select(views.front());

@@ -21,8 +21,6 @@ class HeroGoodsPanel {
   virtual void updateEquipments(const cocos2d::Vector<GoodsData*>& goods) = 0;
   // The goods views in the slots.
   virtual const cocos2d::Vector<GoodsView*>& getAdapter() const = 0;
-  // The slot index of an equipment part, -1 for a part without a slot.
-  virtual int slotOf(int part) const = 0;
 
   // An empty panel around the figure (null: none), autoreleased; null without a maker.
   static HeroGoodsPanel* create(HeroFigure* figure);

@@ -120,7 +120,9 @@ void PictureAlbumLayer::createPicturePanel()
   container->setContentSize(Size(kListWidth, height));
   listView->setContentSize(Size(kListWidth, height));
   if (height > kListHeight) listView->setContentOffset(Vec2(0, kListHeight - height), false);
-  Sprite* overlay = Sprite::createWithSpriteFrameName("ui_picturealbum_up4.png");
+  Sprite* overlay = Sprite::create(kOverlayPicture);
+  if (!overlay) return;
+  overlay->setName(kOverlayPicture);
   overlay->setAnchorPoint(Vec2::ZERO);
   overlay->setPosition(32, 60);
   board->addChild(overlay, 1);

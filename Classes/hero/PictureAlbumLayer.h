@@ -15,6 +15,8 @@ class PictureAlbumLayer : public TavernBoardLayer {
   static constexpr int kHelpType = 17;
   static constexpr float kListWidth = 494;
   static constexpr float kListHeight = 540;
+  // The strip over the list's lower edge, loaded as its own picture.
+  static constexpr const char* kOverlayPicture = "ui_picturealbum_up4.png";
 
   static PictureAlbumLayer* create(std::function<void()> onClose);
   // The list content height for cells of the given heights.

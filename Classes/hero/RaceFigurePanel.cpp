@@ -72,8 +72,9 @@ HeroFigure* addFigure(Node* board, RaceData* race)
     }
   }
   const auto turn = [figure] {
-    SoundController::PlaySoundWithType(kTapSound);
+    // Without a figure the arrows do nothing, not even click.
     if (!figure) return;
+    SoundController::PlaySoundWithType(kTapSound);
     const int next = nextFacing(figure->getDirection());
     if (next >= 0) figure->setDirection(next);
     figure->runIdle();

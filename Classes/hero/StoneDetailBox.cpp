@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kFont = "font_text_content.fnt";
 const Color3B kLineColour(57, 41, 4);
+// In the labels' own (unscaled) points.
 constexpr float kLineWidth = 210.0f;
 
 struct Rarity {
@@ -107,7 +108,7 @@ void StoneDetailBox::updateView(AttributeStoneData* shown)
     Sprite* point = Sprite::createWithSpriteFrameName("ui_iteminfo_icon_point.png");
     point->setPosition(40, H - 173 - y);
     banner->addChild(point);
-    Label* line = Label::createWithBMFont(kFont, text, TextHAlignment::LEFT, static_cast<int>(kLineWidth / 0.67f));
+    Label* line = Label::createWithBMFont(kFont, text, TextHAlignment::LEFT, static_cast<int>(kLineWidth));
     line->setScale(0.67f);
     line->setColor(kLineColour);
     line->setAnchorPoint(Vec2(0, 1));
@@ -132,7 +133,7 @@ void StoneDetailBox::updateView(AttributeStoneData* shown)
   }
   if (!stone->materialDescription.empty()) addLine(LocalString::getLocalString(stone->materialDescription));
   Label* description = Label::createWithBMFont(kFont, LocalString::getLocalString(stone->description), TextHAlignment::LEFT,
-                                               static_cast<int>(kLineWidth / 0.7f));
+                                               static_cast<int>(kLineWidth));
   description->setColor(Color3B(137, 0, 0));
   description->setScale(0.7f);
   description->setLineHeight(32);

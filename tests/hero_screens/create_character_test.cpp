@@ -93,6 +93,14 @@ TEST(CreateCharacterCell, ArrowsFlankTheBannerAndEveryPressClicks)
   }
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->getPosition(), Vec2::ZERO);
+  // The caption: centred 3 below the banner's middle, dark brown at 0.65 in a 118 x 46 box.
+  Label* caption = cell->getCaption();
+  EXPECT_EQ(caption->getPosition(), Vec2(0, -3));
+  EXPECT_EQ(caption->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(caption->getColor(), Color3B(49, 37, 0));
+  EXPECT_FLOAT_EQ(caption->getScale(), 0.65f);
+  EXPECT_EQ(caption->getDimensions(), Size(118, 46));
+  EXPECT_EQ(caption->getHorizontalAlignment(), TextHAlignment::CENTER);
   ASSERT_EQ(menus.size(), 2u);
   const float edge = banner->getContentSize().width / 2;
   for (size_t i = 0; i < 2; ++i) {

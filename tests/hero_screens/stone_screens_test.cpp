@@ -6,6 +6,7 @@
 #include "hero/AttributeStoneLayer.h"
 #include "hero/AttributeStoneManager.h"
 #include "hero/HeroData.h"
+#include "hero/HeroFigure.h"
 #include "hero/HeroManager.h"
 #include "hero/RaceAttributeTrainLayer.h"
 #include "hero/RaceAttributesDetailsLayer.h"
@@ -15,6 +16,7 @@
 #include "hero/ZevuziDodOrazeru.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d.h"
@@ -577,6 +579,28 @@ TEST_F(RaceDetails, TheArrowsTurnTheFigureRound)
   EXPECT_EQ(figure->getDirection(), first) << "four steps come round";
 }
 
+// Without a figure the turn arrows do nothing, not even click.
+TEST_F(RaceDetails, WithoutAFigureTheArrowsStayQuiet)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
+  HeroFigure::setDisplayMaker([](RaceData*, float) -> HeroFigure* { return nullptr; });
+  Node* board = Node::create();
+  EXPECT_EQ(RaceFigurePanel::addFigure(board, nullptr), nullptr);
+  Hero::installAsDisplayFigures();
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (const char* frame : {"ui_arrow_left.png", "ui_arrow_right.png"}) {
+    MenuItem* arrow = nullptr;
+    for (Node* child : board->getChildren()) {
+      if (Node* item = child->getChildByName(frame)) arrow = dynamic_cast<MenuItem*>(item);
+    }
+    ASSERT_NE(arrow, nullptr) << frame;
+    arrow->activate();
+  }
+  SoundController::setRequestListener({});
+  EXPECT_TRUE(sounds.empty());
+}
+
 // The figure's arrows and the three rating bars stand as on the recruit view; each bar shows its
 // rating of the race.
 TEST_F(RaceDetails, TheArrowsAndRatingsStandAsOnTheRecruitView)
@@ -594,6 +618,9 @@ TEST_F(RaceDetails, TheArrowsAndRatingsStandAsOnTheRecruitView)
     }
   }
   EXPECT_EQ(arrows, (std::vector<Vec2>{Vec2(68, 477), Vec2(238, 472)}));
+  Node* figure = layer->getBackground()->getChildByName("RaceFigure");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->getPosition(), Vec2(158, 436));
   EXPECT_EQ(ratings, (std::vector<Vec2>{Vec2(274, 518), Vec2(274, 468), Vec2(274, 418)}));
   const RaceData race = AttributeStoneManager::raceInUse();
   EXPECT_EQ(percentages, (std::vector<float>{race.attackRating, race.survivalRating, race.functionRating}));

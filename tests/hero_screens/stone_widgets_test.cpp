@@ -121,6 +121,17 @@ TEST_F(StoneWidgets, TheBannerHoldsTwoFullRowsBetweenTitleAndOk)
     }
     ASSERT_LT(titleBottom, size.height);
     ASSERT_GT(okTop, 0);
+    // The title stands 70 below the banner's top, the OK button 111 below its middle.
+    for (Node* child : banner->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) {
+        EXPECT_EQ(label->getPosition(), Vec2(size.width / 2, size.height - 70));
+        EXPECT_EQ(label->getColor(), Color3B::WHITE);
+      }
+      if (Node* ok = child->getChildByName("StoneAwardOk")) {
+        EXPECT_EQ(child->getPosition(), Vec2::ZERO);
+        EXPECT_EQ(ok->getPosition(), Vec2(size.width / 2, size.height / 2 - 111));
+      }
+    }
     const auto icons = iconsOf(notices[0]);
     ASSERT_EQ(icons.size(), count);
     for (StoneView* icon : icons) {
@@ -274,6 +285,15 @@ TEST_F(StoneWidgets, AnIconShowsItsRarityLevelSlotMarkAndCount)
     for (Node* child : icon->getChildren()) marks += child->isVisible() && child->getPosition() == Vec2(22, 22);
     EXPECT_EQ(marks, 2) << "both corner marks at (22, 22)";
     EXPECT_EQ(slotMarks(icon), c.marks);
+    // The selection frame shows over the rarity frame, the icon and the level (z-order 10).
+    EXPECT_FALSE(icon->isSelected());
+    icon->setSelected(true);
+    ASSERT_TRUE(icon->isSelected());
+    int frames = 0;
+    for (Node* child : icon->getChildren()) {
+      if (dynamic_cast<Sprite*>(child) && child->isVisible() && child->getLocalZOrder() == 10) ++frames;
+    }
+    EXPECT_EQ(frames, 1) << "one shown frame at z-order 10";
     icon->setCount(3);
     icon->setCountVisible(true);
     Label* count = labelOf(icon, "3");
@@ -368,6 +388,7 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
       if (child->getPositionX() == 40) points.emplace_back(child->getPositionY(), 0);
       if (auto* line = dynamic_cast<Label*>(child); line && line->getPositionX() == 48 && line->getAnchorPoint() == Vec2(0, 1)) {
         rows.emplace_back(line->getPositionY(), line->getContentSize().height * line->getScaleY());
+        EXPECT_FLOAT_EQ(line->getMaxLineWidth(), 210) << "wraps at 210 of its own points, before its scale";
       }
     }
     EXPECT_EQ(points.size(), rows.size());
@@ -394,6 +415,9 @@ TEST_F(StoneWidgets, TheDetailBoxColoursItsRarityAndStacksItsLines)
   EXPECT_EQ(description->getPosition(), Vec2(48, 68));
   EXPECT_EQ(description->getColor(), Color3B(137, 0, 0));
   EXPECT_FLOAT_EQ(description->getLineHeight(), 32);
+  EXPECT_FLOAT_EQ(description->getScale(), 0.7f);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), 210);
+  EXPECT_EQ(description->getAnchorPoint(), Vec2(0, 0.5f));
 }
 
 // In pop-up use a touch inside the box keeps it and goes no further; one outside removes it and

@@ -347,6 +347,32 @@ TEST_F(Tavern, CardsStandTwoARow)
   EXPECT_FLOAT_EQ(top - cards[0]->getPositionY(), 7 + cards[0]->getContentSize().height / 2);
 }
 
+// Five races fill three rows, 14 + 3 x 326 = 992 points, taller than the 777-point window: the
+// list opens at its top, offset 777 - 992.
+TEST_F(Tavern, ATallListOpensAtItsTop)
+{
+  FileUtils* files = FileUtils::getInstance();
+  const std::vector<std::string> searched = files->getSearchPaths();
+  ValueMap races = files->getValueMapFromFile("raceHero.plist");
+  ASSERT_EQ(races.size(), 3u);
+  races["107"] = races[std::to_string(kWolf)];
+  races["108"] = races[std::to_string(kWolf)];
+  const std::string folder = files->getWritablePath() + "five_races/";
+  ASSERT_TRUE(files->createDirectory(folder));
+  ASSERT_TRUE(files->writeValueMapToFile(races, folder + "raceHero.plist"));
+  files->addSearchPath(folder, true);
+  files->purgeCachedEntries();
+  ZevuziDodOrazeru::resetInstance();
+  BarLayer* tavern = openTavern();
+  files->setSearchPaths(searched);
+  files->purgeCachedEntries();
+  ASSERT_EQ(tavern->getCards().size(), 5u);
+  EXPECT_FLOAT_EQ(tavern->getScrollView()->getContentSize().height, 992);
+  EXPECT_FLOAT_EQ(tavern->getScrollView()->getContentOffset().y, 777 - 992);
+  tavern->removeFromParent();
+  ZevuziDodOrazeru::resetInstance();
+}
+
 TEST_F(Tavern, TouchesDuringTheDropInDoNotClose)
 {
   BarLayer* tavern = BarLayer::create(nullptr);
@@ -431,12 +457,35 @@ TEST_F(Tavern, TheOverlayStandsOverTheListAndClosingDropsTheRaceSheets)
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
   ASSERT_NE(frames->getSpriteFrameByName("ui_arrow_btn_recruit.png"), nullptr);
+  for (const char* sheet : {"race.plist", "race_btn.plist", "ui_tips.plist"}) {
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  }
   driver.tap(Vec2(3, 3));
   driver.step(2);
   ASSERT_EQ(closes, 1);
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race.plist"));
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race_btn.plist"));
   EXPECT_TRUE(frameGone("ui_tavern_bg.png")) << "the race sheet's frames go";
   EXPECT_TRUE(frameGone("ui_arrow_btn_recruit.png")) << "the buttons' frames go";
   EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr) << "the dialogs' frames stay";
+}
+
+// The album's strip over its list's lower edge is its own picture at (32, 60), above the list.
+TEST_F(Tavern, TheAlbumsOverlayIsItsOwnPictureOverTheList)
+{
+  PictureAlbumLayer* album = PictureAlbumLayer::create(nullptr);
+  scene->addChild(album, 999);
+  driver.step(20);
+  auto* overlay = dynamic_cast<Sprite*>(album->getBoard()->getChildByName(PictureAlbumLayer::kOverlayPicture));
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(overlay->getPosition(), Vec2(32, 60));
+  EXPECT_GT(overlay->getLocalZOrder(), album->getListView()->getLocalZOrder()) << "above the list";
+  Texture2D* own = Director::getInstance()->getTextureCache()->getTextureForKey(
+      FileUtils::getInstance()->fullPathForFilename(PictureAlbumLayer::kOverlayPicture));
+  ASSERT_NE(own, nullptr) << "loaded from its file";
+  EXPECT_EQ(overlay->getTexture(), own);
+  EXPECT_EQ(overlay->getTextureRect(), Rect(Vec2::ZERO, own->getContentSize())) << "the whole picture";
 }
 
 // Closing the album drops the race and album sheets' frames and keeps the dialogs'.
@@ -447,12 +496,17 @@ TEST_F(Tavern, ClosingTheAlbumDropsItsSheets)
   driver.step(20);
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   ASSERT_NE(frames->getSpriteFrameByName("ui_tavern_bg.png"), nullptr);
-  ASSERT_NE(frames->getSpriteFrameByName("ui_picturealbum_up4.png"), nullptr);
+  ASSERT_NE(frames->getSpriteFrameByName("ui_picturealbum_splitline.png"), nullptr);
+  for (const char* sheet : {"picturealbum_ui.plist", "race.plist", "ui_tips.plist"}) {
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  }
   driver.tap(Vec2(3, 3));
   driver.step(2);
   ASSERT_EQ(driver.findNode("PictureAlbumLayer"), nullptr) << "closed";
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("race.plist"));
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("picturealbum_ui.plist"));
   EXPECT_TRUE(frameGone("ui_tavern_bg.png"));
-  EXPECT_TRUE(frameGone("ui_picturealbum_up4.png"));
+  EXPECT_TRUE(frameGone("ui_picturealbum_splitline.png"));
   EXPECT_NE(frames->getSpriteFrameByName("ui_tips_article.png"), nullptr);
 }
 

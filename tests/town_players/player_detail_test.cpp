@@ -19,7 +19,6 @@
 #include "cocos2d/testing/TestDriver.h"
 
 #include <filesystem>
-#include <limits>
 
 USING_NS_CC;
 
@@ -140,23 +139,30 @@ TEST_F(PlayerDetail, RowsShowTheRecordBottomRowFirst)
   EXPECT_EQ(layer->getSelectEffect(), nullptr);
 }
 
+// The piece of the lowest equipment slot number (goods id / 10000) is selected first, whatever the
+// record's order and the panel's order of its slots.
 TEST_F(PlayerDetail, TheLowestSlotIsSelectedFirstWhateverTheListOrder)
 {
-  wear({80001, 70001, 30000, 20001, 10000});
-  int lowest = std::numeric_limits<int>::max();
-  int lowestId = 0;
-  for (GoodsData* piece : player->getEquipments()) {
-    const int slot = HeroPanel::slotOfPart(piece->getPart());
-    if (slot < lowest) {
-      lowest = slot;
-      lowestId = piece->getGoodsId();
-    }
+  const struct {
+    std::initializer_list<int> worn;
+    int first;
+  } cases[] = {{{80001, 70001, 30000, 20001, 10000}, 10000}, {{20001, 80001, 10000}, 10000}, {{70001, 30000, 20001}, 20001},
+               {{80001, 30000}, 30000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    wear(c.worn);
+    GamePlayerDetailLayer* detail = open();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(detail->getSelectedView(), nullptr);
+    EXPECT_EQ(detail->getSelectedView()->getGoodsData()->getGoodsId(), c.first);
+    detail->removeFromParent();
   }
+  wear({80001, 70001, 30000, 20001, 10000});
   GamePlayerDetailLayer* layer = open();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getHeroPanel()->getAdapter().size(), 5u);
   ASSERT_NE(layer->getSelectedView(), nullptr);
-  EXPECT_EQ(layer->getSelectedView()->getGoodsData()->getGoodsId(), lowestId);
+  EXPECT_EQ(layer->getSelectedView()->getGoodsData()->getGoodsId(), 10000);
   ASSERT_NE(layer->getSelectEffect(), nullptr);
   const Vec2 mark = layer->convertToWorldSpace(layer->getSelectEffect()->getPosition());
   EXPECT_LT(mark.distance(centre(GamePlayerDetailLayer::viewRect(layer->getSelectedView()))), 0.5f);
@@ -183,6 +189,29 @@ TEST_F(PlayerDetail, TheFigureWearsTheRecordsFace)
   EXPECT_EQ(hero->getEyeId(), 1003);
   EXPECT_EQ(hero->getMouthId(), 2005);
   EXPECT_EQ(hero->getHelmId(), 2987);
+}
+
+// The banner tops the paper with the level at its left end and the name in its middle.
+TEST_F(PlayerDetail, TheBannerCarriesTheLevelAtItsLeftAndTheNameInItsMiddle)
+{
+  GamePlayerDetailLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  const Size paper = layer->getPaper()->getContentSize();
+  Sprite* banner = layer->getBanner();
+  EXPECT_EQ(banner->getParent(), layer->getPaper());
+  EXPECT_EQ(banner->getPosition(), Vec2(0.5f * paper.width, 0.9f * paper.height));
+  Label* level = layer->getLevelLabel();
+  EXPECT_EQ(level->getParent(), banner);
+  EXPECT_EQ(level->getPosition(), Vec2(50, 25));
+  EXPECT_EQ(level->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(level->getColor(), Color3B(57, 42, 0));
+  EXPECT_FLOAT_EQ(level->getScale(), 0.7f);
+  Label* name = layer->getNameLabel();
+  const Size box = banner->getBoundingBox().size;
+  EXPECT_EQ(name->getParent(), banner);
+  EXPECT_EQ(name->getPosition(), Vec2(0.525f * box.width, 0.5f * box.height));
+  EXPECT_EQ(name->getTextColor(), Color4B(57, 42, 0, 255));
+  EXPECT_FLOAT_EQ(name->getMaxLineWidth(), 350);
 }
 
 TEST_F(PlayerDetail, TapsSelectPiecesAndOnlyATapOutsideThePaperCloses)

@@ -4,7 +4,8 @@
 buffs (source 8) to "vornEventBuffFour.plist", and writes the sheets "transmogrify.sheet",
 "transmogrify_btn.sheet" and "picturealbum_ui.sheet", with the pictures the screens load as image files,
 each a sheet of its own ("ui_picturealbum_bg_1.sheet", "ui_picturealbum_up.sheet",
-"ui_picturealbum_up2.sheet", "ui_picturealbum_up3.sheet", "ui_transmogrify_gradient.sheet").
+"ui_picturealbum_up2.sheet", "ui_picturealbum_up3.sheet", "ui_picturealbum_up4.sheet",
+"ui_transmogrify_gradient.sheet").
 
 Rules:
 - a costume dresses position 1 (arms), 2 (helmet) or 3 (armor) with a hero skeleton skin or
@@ -127,7 +128,7 @@ def album_sheet():
     lines.append(tiled("ui_picturealbum_schedule_3.png", "20x20", "#fdd835", "gui.png@60,447,30,30", "diamond"))
     lines.append(tiled("ui_picturealbum_schedule_4.png", "24x24", "#8d6e63", "gui.png@196,32,28,28", "circle"))
     for name, size in (("ui_picturealbum_frame.png", "481x189"),
-                       ("ui_picturealbum_up4.png", "494x12"), ("ui_picturealbum_splitline.png", "120x8"),
+                       ("ui_picturealbum_splitline.png", "120x8"),
                        ("ui_picturealbum_splitline_2.png", "400x6")):
         # The frame is painted as a bevelled border, the strips as engraved lines.
         paint = "frame" if name == "ui_picturealbum_frame.png" else "line"
@@ -211,6 +212,9 @@ def album_pictures():
         "ui_picturealbum_up3.sheet": [
             "# The lip over the lower edge of the album's seal list (the sheet's picture is the strip itself).",
             strip % ("ui_picturealbum_up3.png", "473x16")],
+        "ui_picturealbum_up4.sheet": [
+            "# The lip over the lower edge of the album's picture list (the sheet's picture is the strip itself).",
+            strip % ("ui_picturealbum_up4.png", "494x12")],
     }
 
 
