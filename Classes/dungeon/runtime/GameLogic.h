@@ -136,10 +136,6 @@ class GameLogic : public cocos2d::Node {
   // then the cartoons, monsters and treasure wings read again and every manager written through.
   void useMainTables();
   void restoreWriteThrough();
-  // The launch's table work: the managers' tables and catalogues brought up to date, then every
-  // feature's tables made or upgraded and the application's version stored. True.
-  bool resetAllManagers();
-  bool ensureManagerTables(const std::string& appVersion);
   // Every manager's run data saved; with 1 the floor too. False when any save failed.
   [[nodiscard]] bool reloadAllData(int what);
   // The application's save of the run (background, play-time end): reloadAllData, counted.
