@@ -125,6 +125,10 @@ void UpdatePrompt::showForced()
         openURL(_updatePageUrl.c_str());
       },
       "CENTER");
+  if (!_forcedDialog) {
+    cocos2d::log("update prompt: the forced update dialog cannot load");
+    return;
+  }
   _forcedDialog->setName("ForcedUpdate");
   _forcedDialog->show();
   _forcedDialog->retain();
@@ -143,6 +147,10 @@ void UpdatePrompt::showOptional(long long now)
         openURL(_updatePageUrl.c_str());
       },
       [this, now] { answerOptional(now); }, "CENTER");
+  if (!_optionalDialog) {
+    cocos2d::log("update prompt: the optional update dialog cannot load");
+    return;
+  }
   _optionalDialog->setName("OptionalUpdate");
   _optionalDialog->show();
   _optionalDialog->retain();

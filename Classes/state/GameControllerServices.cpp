@@ -317,7 +317,8 @@ int GameController::getCompleteMaxVornLevel()
 {
   const int unlocked = getUnlockDifficulty(1);
   const int index = (unlocked >= 2 && unlocked <= 4) ? unlocked : 1;
-  const int level = getMaxFloor(1, index) + (index - 1) * 100;
+  // The floor is that of the unlocked difficulty itself: one outside 1 to 4 has none.
+  const int level = getMaxFloor(1, unlocked) + (index - 1) * 100;
   return level == 0 ? 1 : level;
 }
 

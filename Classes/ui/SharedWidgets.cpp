@@ -28,6 +28,7 @@ Menu* createStepButton(const char* frame, CommonControlSliderCell* cell, int del
     }
   });
   if (!item) {
+    log("quantity slider: frame %s not found; the button stays out", frame);
     return nullptr;
   }
   Menu* menu = Menu::create(item, nullptr);
@@ -43,6 +44,7 @@ Node* SharedWidgets::createControlSlider(int minimum, int maximum, std::function
   Node* container = Node::create();
   auto* cell = CommonControlSliderCell::create(minimum, maximum, std::move(onChange));
   if (!cell) {
+    log("quantity slider: the slider cell cannot load its frames; the slider stays empty");
     return container;
   }
   cell->setName("ccsCell");
@@ -66,6 +68,7 @@ Node* SharedWidgets::createTownsNameBar(const std::string& titleId, const std::s
                                     const char* name) {
     Label* label = Label::createWithBMFont("font_title.fnt", text, TextHAlignment::LEFT);
     if (!label) {
+      log("name bar: font_title.fnt not found; the %s stays out", name);
       return;
     }
     label->setScale(0.55f);

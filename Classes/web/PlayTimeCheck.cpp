@@ -1,6 +1,7 @@
 #include "web/PlayTimeCheck.h"
 
 #include "data/DataController.h"
+#include "state/GameController.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ bool PlayTimeCheck::isOutsideMinorPlayTime(const std::tm& local)
 {
   const bool weekend = local.tm_wday == kFriday || local.tm_wday == kSaturday || local.tm_wday == kSunday;
   return !(local.tm_hour == kPermittedHour && weekend);
-}
-
-bool PlayTimeCheck::isLaterLocalDay(long long first, long long second)
-{
-  const std::tm a = localTime(first);
-  const std::tm b = localTime(second);
-  return b.tm_year > a.tm_year || (b.tm_year == a.tm_year && b.tm_yday > a.tm_yday);
 }
 
 void PlayTimeCheck::ensureDayStart(long long now)
@@ -100,7 +94,7 @@ bool PlayTimeCheck::minuteCheck()
   const long long now = _hooks.now();
   ensureDayStart(now);
   const long long dayStart = DataController::getAntiAddictionTime();
-  if (isLaterLocalDay(dayStart, now)) {
+  if (GameController::judgeCrossDays(dayStart, now)) {
     DataController::setAntiAddictionTime(now);
     _todayPlaySeconds = 0;
     _playTimeExceeded = false;

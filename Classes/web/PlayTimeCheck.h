@@ -51,8 +51,6 @@ class PlayTimeCheck {
   static bool isMinorAge(int age) { return age >= 1 && age < kAdultAge; }
   // False only at 20:xx on Friday, Saturday or Sunday.
   static bool isOutsideMinorPlayTime(const std::tm& local);
-  // Whether `second` lies on a later local calendar day than `first`.
-  static bool isLaterLocalDay(long long first, long long second);
   static std::tm localTime(long long seconds);
   // Stores now as the day start when the stored one is unset.
   static void ensureDayStart(long long now);

@@ -65,6 +65,24 @@ TEST_F(NoticeTest, AForcedUpdateReplacesTheOptionalPromptAndIsShownOnce)
   EXPECT_EQ(countNamed("ForcedUpdate"), 0);
 }
 
+// A version reply that has just marked the update as forced asks with true; with no forced flag
+// known such a call closes the optional prompt and shows none.
+TEST_F(NoticeTest, ACallForAForcedUpdateWithoutTheForcedFlagClosesTheOptionalPrompt)
+{
+  ASSERT_TRUE(_road->waitFor("MainScene"));  // the launch has made the save's tables
+  UpdatePrompt* prompt = UpdatePrompt::getInstance();
+  DataController::setLastShowUpdate(MyUtil::getCurrentTimeLong() - 2 * 86400);
+  prompt->setUpdateAvailable(true);
+  prompt->judgeUpdateVersion(false);
+  ASSERT_EQ(countNamed("OptionalUpdate"), 1);
+  prompt->judgeUpdateVersion(true);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 0);
+  EXPECT_EQ(countNamed("ForcedUpdate"), 0);
+  EXPECT_FALSE(prompt->isAnswered()) << "closed, not answered";
+  prompt->judgeUpdateVersion(false);
+  EXPECT_EQ(countNamed("OptionalUpdate"), 1) << "the next ordinary call asks again";
+}
+
 TEST_F(NoticeTest, AnAnsweredOptionalUpdateWaitsForALaterDayAndARestart)
 {
   ASSERT_TRUE(_road->waitFor("MainScene"));  // the launch has made the save's tables

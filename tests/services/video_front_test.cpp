@@ -468,4 +468,27 @@ TEST_F(VideoFront, TheMoneyBannerPaysForThePublishersAdOnlyOnceItPlayedToItsEnd)
   server.stop();
 }
 
+// Outside simplified Chinese a rewarded video goes to the front's source even with the publisher's
+// module started and its switch on. (Last: the module keeps the ad server it was first made with.)
+TEST_F(VideoFront, OutsideSimplifiedChineseTheVideoGoesToTheFrontWhateverThePublisherSwitch)
+{
+  sandbox.setMode(SandboxAdClient::Mode::kNever);
+  RoadDriver road;
+  ASSERT_NE(town_buildings::reachTown(road), nullptr);
+  ASSERT_NE(GameController::getLanguage(), 1);
+  PelmoraADBridge::getInstance()->init("vorn");
+  GameController* game = GameController::getInstance();
+  game->pelmoraAdEnabled = true;
+  IronSourceViewController::getInstance()->loadAds();
+  std::optional<VideoEnd> end;
+  playRewardedVideo(UPManager::kTypePacks, "test", [] {}, [&end](VideoEnd seen) { end = seen; });
+  auto* screen = dynamic_cast<SandboxVideoLayer*>(road.driver().findNode(SandboxVideoLayer::kName));
+  EXPECT_NE(screen, nullptr) << "the front's source plays it";
+  road.driver().step(5);
+  EXPECT_EQ(road.driver().findNode(QFADVideoPlayerLayer::kName), nullptr) << "not the publisher's module";
+  if (screen) screen->close();
+  EXPECT_EQ(end, VideoEnd::kNotRewarded);
+  game->pelmoraAdEnabled = false;
+}
+
 }  // namespace

@@ -156,9 +156,13 @@ TEST_F(GameTables, TablesWithoutARowGiveEachGettersStartValue)
       {"next floor stage", g->getShowNextFloorStage()},
       {"control panel", GameController::getControlPanel()},
       {"character made", g->getIsCreateCharacter()},
+      {"daily dungeon style", g->getDailyDungeonStyleIndex()},
+      {"daily duplicate time", g->getDailyDuplicateTime()},
+      {"first purchase offer one", g->getIsFirstPayOne()},
   };
+  // The plain column accessors give 0 when no row comes back; -1 and 1 are first-row values only.
   const long long expected[] = {1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1400000000, 1400000000, 0, 1, 1, 1,
-                                1, 1, 1, 0, 1, 1, 0};
+                                1, 1, 1, 0, 1, 1, 0, 0, 0, 0};
   static_assert(std::size(cases) == std::size(expected));
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(cases[i].second, expected[i]) << cases[i].first;
@@ -222,6 +226,11 @@ TEST_F(GameTables, PlainAccessorsStoreTheirKinds)
   EXPECT_FALSE(game()->getIsCreateCharacter());
   EXPECT_EQ(game()->getDailyDungeonStyleIndex(), -1);
   using Getter = bool (GameController::*)();
+  const Getter unlocks[] = {&GameController::getUnlockDailyDuplicate, &GameController::getUnlockRunes,
+                            &GameController::getUnlockPet,            &GameController::getUnlockPetExplore,
+                            &GameController::getUnlockHome,           &GameController::getUnlockCard,
+                            &GameController::getUnlockTetris};
+  for (size_t i = 0; i < std::size(unlocks); ++i) EXPECT_FALSE((game()->*unlocks[i])()) << "feature " << i + 1;
   const Getter offers[] = {&GameController::getIsFirstPayOne,        &GameController::getIsFirstPayTwo,
                            &GameController::getIsFirstPayThree,      &GameController::getIsFirstPayFour,
                            &GameController::getIsFirstPayFive,       &GameController::getIsFirstPaySix,
@@ -252,6 +261,53 @@ TEST_F(GameTables, PlainAccessorsStoreTheirKinds)
   DataController::setRunesSwitch(true);
   EXPECT_TRUE(DataController::getRunesSwitch());
   EXPECT_EQ(gameValue("COL_NAME_UNLOCK_RUNES", "table_GameController_temp"), "0") << "plain columns skip the twin";
+}
+
+// Each first-purchase offer has its own column: with every other offer used, each getter and each
+// column of the offer's name tell the same.
+TEST_F(GameTables, EachFirstPurchaseOfferKeepsToItsOwnColumn)
+{
+  makeFreshSave();
+  using Setter = void (GameController::*)(bool);
+  using Getter = bool (GameController::*)();
+  const struct {
+    Setter set;
+    Getter get;
+    const char* column;
+  } offers[] = {
+      {&GameController::setIsFirstPayOne, &GameController::getIsFirstPayOne, "COL_NAME_IS_FIRST_PAY_ONE"},
+      {&GameController::setIsFirstPayTwo, &GameController::getIsFirstPayTwo, "COL_NAME_IS_FIRST_PAY_TWO"},
+      {&GameController::setIsFirstPayThree, &GameController::getIsFirstPayThree, "COL_NAME_IS_FIRST_PAY_THREE"},
+      {&GameController::setIsFirstPayFour, &GameController::getIsFirstPayFour, "COL_NAME_IS_FIRST_PAY_FOUR"},
+      {&GameController::setIsFirstPayFive, &GameController::getIsFirstPayFive, "COL_NAME_IS_FIRST_PAY_FIVE"},
+      {&GameController::setIsFirstPaySix, &GameController::getIsFirstPaySix, "COL_NAME_Is_First_Pay_Six"},
+      {&GameController::setIsFirstCouponPayOne, &GameController::getIsFirstCouponPayOne, "COL_NAME_IS_FIRST_COUPON_PAY_ONE"},
+      {&GameController::setIsFirstCouponPayTwo, &GameController::getIsFirstCouponPayTwo, "COL_NAME_IS_FIRST_COUPON_PAY_TWO"},
+      {&GameController::setIsFirstCouponPayThree, &GameController::getIsFirstCouponPayThree,
+       "COL_NAME_IS_FIRST_COUPON_PAY_THREE"},
+      {&GameController::setIsFirstCouponPayFour, &GameController::getIsFirstCouponPayFour, "COL_NAME_IS_FIRST_COUPON_PAY_FOUR"},
+      {&GameController::setIsFirstCouponPayFive, &GameController::getIsFirstCouponPayFive, "COL_NAME_IS_FIRST_COUPON_PAY_FIVE"},
+      {&GameController::setIsFirstCouponPaySix, &GameController::getIsFirstCouponPaySix, "COL_NAME_IS_FIRST_COUPON_PAY_SIX"},
+      {&GameController::setIsFirstCouponPaySeven, &GameController::getIsFirstCouponPaySeven,
+       "COL_NAME_IS_FIRST_COUPON_PAY_SEVEN"},
+      {&GameController::setIsFirstCouponPayEight, &GameController::getIsFirstCouponPayEight,
+       "COL_NAME_IS_FIRST_COUPON_PAY_EIGHT"},
+  };
+  for (int pattern = 0; pattern < 2; ++pattern) {
+    for (size_t i = 0; i < std::size(offers); ++i) (game()->*offers[i].set)((i + pattern) % 2 == 0);
+    for (size_t i = 0; i < std::size(offers); ++i) {
+      const bool open = (i + pattern) % 2 == 0;
+      EXPECT_EQ(gameValue(offers[i].column), open ? "1" : "0") << offers[i].column << ", pattern " << pattern;
+      EXPECT_EQ((game()->*offers[i].get)(), open) << offers[i].column << ", pattern " << pattern;
+    }
+  }
+  // Stored numbers read up to their first other character.
+  const std::pair<const char*, int> texts[] = {{"12ab", 12}, {" -7x", -7}, {"ab", 0}, {"", 0}};
+  for (const auto& [text, number] : texts) {
+    ASSERT_TRUE(DataController::excSqlVec(
+        {{"update table_GameController set COL_NAME_ENDLESS_DIFFICULTY = ?", {std::string(text)}}}));
+    EXPECT_EQ(game()->getEndlessDifficulty(), number) << "'" << text << "'";
+  }
 }
 
 // Each task, event, relic and boss accessor owns its column: values written through every setter

@@ -101,6 +101,11 @@ TEST(LocalTime, DateTextsAndDayChanges)
   EXPECT_TRUE(GameController::judgeCrossDays(1400018340, 1400018460)) << "23:59 and 00:01 local";
   EXPECT_FALSE(GameController::judgeCrossDays(1400000000, 1400003600));
   EXPECT_FALSE(GameController::judgeCrossDays(1400018460, 1400018340));
+  // Across a new year the day of the year starts again: 2014-12-31 23:59 and 2015-01-01 00:01 local.
+  const long long lastMinuteOfYear = 1420070400 - 3600 - 60;
+  const long long firstMinuteOfYear = 1420070400 - 3600 + 60;
+  EXPECT_TRUE(GameController::judgeCrossDays(lastMinuteOfYear, firstMinuteOfYear)) << "a later year";
+  EXPECT_FALSE(GameController::judgeCrossDays(firstMinuteOfYear, lastMinuteOfYear)) << "an earlier year";
   zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
   tzset();
 }
@@ -299,6 +304,16 @@ TEST_F(Services, FlagsFloorsAndDailyReset)
   game()->setUnlockDifficulty(1, 3);
   game()->setMaxFloor(1, 37, 3);
   EXPECT_EQ(game()->getCompleteMaxVornLevel(), 237);
+  // The floor counted is the unlocked difficulty's own: a difficulty outside 1 to 4 has none.
+  game()->setMaxFloor(1, 30, 1);
+  const struct {
+    int unlocked;
+    int level;
+  } levels[] = {{1, 30}, {3, 237}, {5, 1}, {0, 1}};
+  for (const auto& c : levels) {
+    game()->setUnlockDifficulty(1, c.unlocked);
+    EXPECT_EQ(game()->getCompleteMaxVornLevel(), c.level) << "difficulty " << c.unlocked;
+  }
 
   // The day is the device's UTC day; no server time is stored at all.
   cocos2d::UserDefault::getInstance()->deleteValueForKey("KEY_NETWORK_TIME_NEW");

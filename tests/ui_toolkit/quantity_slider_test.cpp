@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 USING_NS_CC;
@@ -165,6 +167,21 @@ TEST_F(QuantitySliderTest, NameBarShowsTitleAndOptionalSubtitle)
   EXPECT_EQ(labelText(both, "subtitle"), "<d>");
   EXPECT_EQ(both->getChildByName("subtitle")->getPosition(), Vec2(0, -25));
 
+  // Both lines in the title font at 0.55: the title pale, the subtitle yellow.
+  const struct {
+    const char* name;
+    Color3B colour;
+  } lines[] = {{"title", Color3B(252, 248, 222)}, {"subtitle", Color3B(255, 224, 14)}};
+  for (const auto& line : lines) {
+    auto* label = static_cast<Label*>(both->getChildByName(line.name));
+    ASSERT_NE(label, nullptr) << line.name;
+    EXPECT_FLOAT_EQ(label->getScale(), 0.55f) << line.name;
+    EXPECT_EQ(label->getColor(), line.colour) << line.name;
+    EXPECT_EQ(label->getBMFontFilePath(), "font_title.fnt") << line.name;
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::LEFT) << line.name;
+  }
+  EXPECT_EQ(both->getChildByName("title")->getPosition(), Vec2(0, -3));
+
   Node* plain = GameController::createTownsNameBar("", "Camp", true);
   EXPECT_EQ(labelText(plain, "subtitle"), "Camp");
   EXPECT_EQ(plain->getChildByName("subtitle")->getPosition(), Vec2(0, -3)) << "no title: at the title's place";
@@ -183,6 +200,26 @@ TEST_F(QuantitySliderTest, LabelFitsIntoItsBox)
   EXPECT_LT(large->getScale(), 1.0f);
   const Size shown = large->getContentSize() * large->getScale();
   EXPECT_LE(shown.width * shown.height, box.width * box.height * 1.25f);
+
+  // The steps worked out: s = sqrt(box area / text area); the line width is the width the text
+  // needs at s to fill the box's height, rounded up to a multiple of 28.5; the last scale is
+  // s times the box area over the laid-out area at s, at least 0.9.
+  for (const auto& [letters, box] : {std::pair{200, Size(200, 60)}, std::pair{60, Size(150, 90)}}) {
+    SCOPED_TRACE(letters);
+    Label* label = Label::createWithSystemFont(std::string(letters, 'w'), "", 28);
+    const double w = label->getContentSize().width;
+    const double h = label->getContentSize().height;
+    const double W = box.width;
+    const double H = box.height;
+    ASSERT_GT(w * h, W * H);
+    const double s = std::sqrt((W * H) / (w * h));
+    const double lineWidth = std::ceil(((w * h * s * s) / H) / 28.5) * 28.5;
+    ASSERT_TRUE(GameController::adapterLabelView(label, box));
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), static_cast<float>(lineWidth));
+    const double laidOut = static_cast<double>(label->getContentSize().width) * label->getContentSize().height;
+    const double k = std::max(0.9, (W * H) / (laidOut * s));
+    EXPECT_NEAR(label->getScale(), s * k, 1e-5);
+  }
 }
 
 TEST_F(QuantitySliderTest, WrappedCaptionsBreakOnlyBetweenWords)
