@@ -12,6 +12,7 @@
 #include "home/HomeBuildLayer.h"
 #include "home/HomeDecorationPageLayer.h"
 #include "home/HomeDonateLayer.h"
+#include "home/HomeFurnitureViewLayer.h"
 #include "home/HomeListViewLayer.h"
 #include "home/HomeOutSideViewCell.h"
 #include "home/HomeOutSideViewLayer.h"
@@ -565,6 +566,33 @@ TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollO
   auto* empty = HomeOutSideViewLayer::create(7);
   EXPECT_EQ(empty->getScrollView(), nullptr) << "an unknown decoration has no list";
   EXPECT_EQ(empty->getSubtitle()->getString(), "");
+}
+
+TEST_F(OutsideScreens, BothDecorationPagesStandTheirTitleTabsNamesAndSubtitleAtTheirPlaces)
+{
+  HeroHomeOutSideRoomRootLayer::loadSheets();
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const float cx = win.width / 2;
+  const float cy = win.height / 2;
+  for (HomeDecorationPageLayer* page : {static_cast<HomeDecorationPageLayer*>(HomeOutSideViewLayer::create(HomeIds::kStreetLamp)),
+                                        static_cast<HomeDecorationPageLayer*>(HomeFurnitureViewLayer::create(HomeIds::kTable))}) {
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getChildByName("PageTitle")->getPosition(), cocos2d::Vec2(cx, cy + 463)) << page->getName();
+    EXPECT_EQ(page->getSubtitle()->getPosition(), cocos2d::Vec2(cx, cy + 106.5f)) << page->getName();
+    EXPECT_FLOAT_EQ(page->getSubtitle()->getScale(), 0.75f);
+    int tabs = 0;
+    for (Node* child : page->getChildren()) {
+      if (child->getName() != "TabLabel") continue;
+      // Left, middle and right: 168 apart, 49 below their buttons.
+      const cocos2d::Vec2 button = page->getTabButton(tabs)->getParent()->getPosition();
+      EXPECT_EQ(button, cocos2d::Vec2(cx - 168 + 168 * tabs, cy + 308)) << page->getName() << " tab " << tabs;
+      EXPECT_EQ(child->getPosition(), cocos2d::Vec2(button.x, button.y - 49)) << page->getName() << " tab " << tabs;
+      EXPECT_EQ(child->getLocalZOrder(), 999);
+      ++tabs;
+    }
+    EXPECT_EQ(tabs, 3) << page->getName();
+    EXPECT_EQ(page->getScrollView()->getPosition(), cocos2d::Vec2(cx - 256, cy - 348)) << page->getName();
+  }
 }
 
 // The outside frame with each body, as the player sees it.
