@@ -46,6 +46,7 @@ bool HomeDecorationPageLayer::init(const Page& page, int tabType)
     _tabMenus[i]->setPosition(cx - 168 + 168 * float(i), cy + 308);
     addChild(_tabMenus[i], 999);
     Label* name = kit::label(kit::kTitleFont, kit::text(tab.textId), kit::kLight, 0.8f);
+    name->setName("TabLabel");
     // Long names shrink to the tab's width.
     kit::fitWidth(name, 150, 0.8f);
     name->setPosition(_tabMenus[i]->getPositionX(), _tabMenus[i]->getPositionY() - 49);

@@ -13,13 +13,25 @@ namespace {
 const Color3B kDescription(116, 96, 60);
 const Color3B kLockRed(206, 41, 45);
 
+// Wrap widths of the description and the lock note, in the labels' own units.
+constexpr int kDescriptionWidth = 230;
+constexpr int kLockNoteWidth = 196;
+
+// Every level of the list has its row with each key read.
 std::string rowText(const ValueMap& table, int level, const char* key)
 {
   const auto row = table.find(std::to_string(level));
-  if (row == table.end() || row->second.getType() != Value::Type::MAP) return "";
+  if (row == table.end() || row->second.getType() != Value::Type::MAP) {
+    cocos2d::log("home: level %d of the level list not found", level);
+    return "";
+  }
   const ValueMap& values = row->second.asValueMap();
   const auto found = values.find(key);
-  return found == values.end() ? "" : found->second.asString();
+  if (found == values.end()) {
+    cocos2d::log("home: '%s' of level %d of the level list not found", key, level);
+    return "";
+  }
+  return found->second.asString();
 }
 
 }  // namespace
@@ -72,7 +84,8 @@ bool HomeListViewLayer::init(int kind)
     const std::string description =
         stage ? format
               : SafeFormat::fill(format, {rowText(table, level, "weaponShowNum"), rowText(table, level, "equipmentShowNum"), std::to_string(level)});
-    Label* des = Label::createWithBMFont(kit::kTextFont, description, TextHAlignment::LEFT, 230 / 0.7f);
+    Label* des = Label::createWithBMFont(kit::kTextFont, description, TextHAlignment::LEFT, kDescriptionWidth);
+    des->setName("LevelDescription");
     des->setColor(kDescription);
     des->setScale(0.7f);
     des->setAnchorPoint(Vec2(0, 1));
@@ -93,7 +106,7 @@ bool HomeListViewLayer::init(int kind)
       card->addChild(lock);
       const std::string before = kit::text(rowText(table, level - 1, "name"));
       Label* note = Label::createWithBMFont(kit::kTitleFont, SafeFormat::fill(kit::text(514027), {before}),
-                                            TextHAlignment::CENTER, 196 / 0.73f);
+                                            TextHAlignment::CENTER, kLockNoteWidth);
       note->setName("LockNote");
       note->setColor(kLockRed);
       note->setScale(0.73f);

@@ -288,7 +288,9 @@ bool HomeManager::refreshTasks(HomeState& next, int kind, long long now) const
   tasks.clear();
   const cocos2d::ValueMap& levels = house ? _tables.villaLevel : _tables.songVenue;
   const int level = house ? next.level : next.stageLevel;
-  const int groupId = HomeRow::intOf(HomeRow::row(levels, std::to_string(level)), "donateGroupID");
+  const cocos2d::ValueMap* levelRow = HomeRow::row(levels, std::to_string(level));
+  if (!levelRow) cocos2d::log("home: level %d of the %s levels not found; no tasks are drawn", level, house ? "house" : "stage");
+  const int groupId = HomeRow::intOf(levelRow, "donateGroupID");
   const cocos2d::ValueMap* group = HomeRow::row(_tables.donateGroup, std::to_string(groupId));
   if (!group) return false;
   std::vector<std::string> keys = HomeRow::split(HomeRow::textOf(group, "donateId"), ',');
@@ -336,6 +338,7 @@ std::vector<HomeUnlockDeliverData> HomeManager::getBuildTaskVec(int kind) const
     const auto parts = HomeRow::split(entry, ',');
     if (parts.empty()) continue;
     const cocos2d::ValueMap* donate = HomeRow::row(_tables.donate, parts[0]);
+    if (!donate) cocos2d::log("home: build task '%s' not found in the delivery table", parts[0].c_str());
     HomeUnlockDeliverData data;
     data.describe = HomeRow::textOf(donate, "describe");
     data.type = HomeRow::intOf(donate, "type");

@@ -119,6 +119,8 @@ class HomeManager {
   std::vector<std::string> drawTaskKeys(const cocos2d::ValueMap& group) const;
   void sortRacks(std::vector<RackPtr>& racks) const;
   static int shownRackCount(const std::vector<RackPtr>& racks);
+  // A value of the house level's row; the limit without a level.
+  int showNumOf(const char* key) const;
   void post(const char* event) const;
 
   HomeTables _tables;

@@ -2,6 +2,8 @@
 
 #include "ui/LocalString.h"
 
+#include "cocos2d/base/Log.h"
+
 #include <algorithm>
 
 std::vector<cocos2d::ValueMap> HomeManager::getShowDataByType(int kind) const
@@ -97,17 +99,17 @@ int HomeManager::shownRackCount(const std::vector<RackPtr>& racks)
 int HomeManager::getShownEquipmentRackCount() const { return shownRackCount(equipmentRackVec); }
 int HomeManager::getShownWeaponRackCount() const { return shownRackCount(weaponRackVec); }
 
-int HomeManager::getEquipmentShowNum() const
+int HomeManager::showNumOf(const char* key) const
 {
   if (_state.level <= 0) return HomeIds::kShowNumWithoutLevel;
-  return HomeRow::intOf(HomeRow::row(_tables.villaLevel, std::to_string(_state.level)), "equipmentShowNum");
+  const cocos2d::ValueMap* row = HomeRow::row(_tables.villaLevel, std::to_string(_state.level));
+  if (!row) cocos2d::log("home: house level %d not found; no rack may hold pieces", _state.level);
+  return HomeRow::intOf(row, key);
 }
 
-int HomeManager::getWeaponShowNum() const
-{
-  if (_state.level <= 0) return HomeIds::kShowNumWithoutLevel;
-  return HomeRow::intOf(HomeRow::row(_tables.villaLevel, std::to_string(_state.level)), "weaponShowNum");
-}
+int HomeManager::getEquipmentShowNum() const { return showNumOf("equipmentShowNum"); }
+
+int HomeManager::getWeaponShowNum() const { return showNumOf("weaponShowNum"); }
 
 bool HomeManager::isNewEquipmentRack(int goodsId) const
 {

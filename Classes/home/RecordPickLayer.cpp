@@ -89,6 +89,7 @@ void RecordPickLayer::showView()
   }
   kit::fitList(scrollView, content, float(pickCells.size()) * 100 + 10, Vec2(0, 1));
   Label* hint = kit::label(kit::kTextFont, kit::text(554010), Color3B(50, 36, 5), 0.7f);
+  hint->setName("PickHint");
   hint->setPosition(size.width / 2, 453);
   background->addChild(hint);
   noMusicCell = RecordPickCell::create(entry, nullptr, [this](RecordPickCell*) {

@@ -523,4 +523,30 @@ TEST_F(DisplayViews, APickerWhoseSceneRecordIsNotAmongItsRowsStartsWithNothingAn
   EXPECT_TRUE(boss->isSelect());
 }
 
+TEST_F(DisplayViews, ARecordTheCatalogueDoesNotHoldStartsThePickerOnNoMusicUnderItsHint)
+{
+  // A stored record that names no record of the catalogue is no music.
+  RecordManager::getInstance()->setUseMusic(RecordManager::kBoss, "9999", {});
+  auto* player = open(RecordLayer::create());
+  player->getSetupCells()[6]->openRecordListLayer();
+  road->driver().step(2);
+  auto* picker = dynamic_cast<RecordPickLayer*>(road->driver().findNode("RecordPickLayer"));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->getNoMusicCell()->isSelect());
+  for (RecordPickCell* row : picker->getPickCells()) EXPECT_FALSE(row->isSelect()) << row->getRecord()->resource;
+  const cocos2d::Size panel = picker->getBackground()->getContentSize();
+  Node* hint = picker->getBackground()->getChildByName("PickHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FLOAT_EQ(hint->getPositionX(), panel.width / 2);
+  EXPECT_FLOAT_EQ(hint->getPositionY(), 453);
+  EXPECT_FLOAT_EQ(picker->getNoMusicCell()->getPositionY(), panel.height - 84);
+
+  // An entry without a key is no music too.
+  RecordData keyless = *RecordManager::getInstance()->getUseMusicList()[6];
+  keyless.configKey.clear();
+  RecordPickLayer* bare = RecordPickLayer::create(&keyless, {});
+  ASSERT_NE(bare, nullptr);
+  EXPECT_TRUE(bare->getNoMusicCell()->isSelect());
+}
+
 }  // namespace

@@ -3,11 +3,16 @@
 // cards and pages, in English and Chinese.
 #include "HomeScreenFixture.h"
 
+#include "../support/LogCapture.h"
+
+#include "cocos2d/testing/LogGuard.h"
+
 #include "data/DataController.h"
 #include "home/HeroHomeOutSideRoomRootLayer.h"
 #include "home/HomeBuildLayer.h"
 #include "home/HomeDecorationPageLayer.h"
 #include "home/HomeDonateLayer.h"
+#include "home/HomeFurnitureViewLayer.h"
 #include "home/HomeListViewLayer.h"
 #include "home/HomeOutSideViewCell.h"
 #include "home/HomeOutSideViewLayer.h"
@@ -17,6 +22,8 @@
 #include "home/HomeBuildCell.h"
 #include "home/UnlockHeroHomeCell.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using cocos2d::Label;
@@ -411,6 +418,72 @@ TEST_F(OutsideScreens, TheLevelListLocksTheLevelsAboveTheBuildingsAndNamesTheLev
   EXPECT_FALSE(HomeListViewLayer::isLocked(5, 5, 5));
 }
 
+// A downloaded copy of the house levels, ahead of the game's copy on the search path, while alive.
+class DownloadedLevels {
+ public:
+  explicit DownloadedLevels(const cocos2d::ValueMap& table)
+      : folder(std::filesystem::path(cocos2d::FileUtils::getInstance()->getWritablePath()) / "level-list-download")
+  {
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(cocos2d::FileUtils::getInstance()->writeToFile(table, (folder / HomeTables::kVillaLevel).string()));
+    cocos2d::FileUtils::getInstance()->addSearchPath(folder.string() + "/", true);
+    cocos2d::FileUtils::getInstance()->purgeCachedEntries();
+    HomeManager::resetInstance();
+  }
+  ~DownloadedLevels()
+  {
+    std::vector<std::string> paths = cocos2d::FileUtils::getInstance()->getSearchPaths();
+    std::erase_if(paths, [](const std::string& path) { return path.find("level-list-download") != std::string::npos; });
+    cocos2d::FileUtils::getInstance()->setSearchPaths(paths);
+    cocos2d::FileUtils::getInstance()->purgeCachedEntries();
+    std::filesystem::remove_all(folder);
+    HomeManager::resetInstance();
+  }
+
+ private:
+  std::filesystem::path folder;
+};
+
+TEST_F(OutsideScreens, AHouseLevelsTextNamesItsWeaponsThenItsSetsThenTheLevelWithinTheCardsWidths)
+{
+  // Weapon and set counts that differ on every level, so their order shows.
+  cocos2d::ValueMap levels = HomeTables::loadTable(HomeTables::kVillaLevel);
+  ASSERT_EQ(levels.size(), 5u);
+  for (auto& [key, row] : levels) {
+    row.asValueMap()["weaponShowNum"] = cocos2d::Value(10 + std::atoi(key.c_str()));
+    row.asValueMap()["equipmentShowNum"] = cocos2d::Value(20 + std::atoi(key.c_str()));
+  }
+  const DownloadedLevels download(levels);
+  HomeListViewLayer* list = open(HomeListViewLayer::create(HomeIds::kBuildHouse));
+  int described = 0;
+  for (Node* card : list->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
+    const int level = card->getTag();
+    const std::string format = text(std::atoi(levels.at(std::to_string(level)).asValueMap().at("des").asString().c_str()));
+    char expected[256];
+    std::snprintf(expected, sizeof expected, format.c_str(), 10 + level, 20 + level, level);
+    auto* des = dynamic_cast<Label*>(card->getChildByName("LevelDescription"));
+    ASSERT_NE(des, nullptr) << "level " << level;
+    EXPECT_EQ(des->getString(), expected) << "level " << level;
+    EXPECT_FLOAT_EQ(des->getMaxLineWidth(), 230) << "level " << level;
+    if (auto* note = dynamic_cast<Label*>(card->getChildByName("LockNote"))) {
+      EXPECT_FLOAT_EQ(note->getMaxLineWidth(), 196) << "level " << level;
+    }
+    ++described;
+  }
+  EXPECT_EQ(described, 5);
+}
+
+TEST_F(OutsideScreens, ALevelListWhoseTableLacksALevelSaysSo)
+{
+  cocos2d::ValueMap levels = HomeTables::loadTable(HomeTables::kVillaLevel);
+  levels.erase("5");
+  const DownloadedLevels download(levels);
+  const cocos2d::testing::LogAllowance missing("level 5 of the level list not found");
+  test_support::LogCapture log;
+  ASSERT_NE(HomeListViewLayer::create(HomeIds::kBuildHouse), nullptr);
+  EXPECT_TRUE(log.contains("home: level 5 of the level list not found"));
+}
+
 TEST_F(OutsideScreens, ADecorationCardIsReachedUpgradableOrLockedAndBuysItsLevelWithTheExactPrice)
 {
   using State = HomeOutSideViewCell::State;
@@ -493,6 +566,33 @@ TEST_F(OutsideScreens, TheDecorationPageShowsItsTabsDecorationAndKeepsItsScrollO
   auto* empty = HomeOutSideViewLayer::create(7);
   EXPECT_EQ(empty->getScrollView(), nullptr) << "an unknown decoration has no list";
   EXPECT_EQ(empty->getSubtitle()->getString(), "");
+}
+
+TEST_F(OutsideScreens, BothDecorationPagesStandTheirTitleTabsNamesAndSubtitleAtTheirPlaces)
+{
+  HeroHomeOutSideRoomRootLayer::loadSheets();
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const float cx = win.width / 2;
+  const float cy = win.height / 2;
+  for (HomeDecorationPageLayer* page : {static_cast<HomeDecorationPageLayer*>(HomeOutSideViewLayer::create(HomeIds::kStreetLamp)),
+                                        static_cast<HomeDecorationPageLayer*>(HomeFurnitureViewLayer::create(HomeIds::kTable))}) {
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getChildByName("PageTitle")->getPosition(), cocos2d::Vec2(cx, cy + 463)) << page->getName();
+    EXPECT_EQ(page->getSubtitle()->getPosition(), cocos2d::Vec2(cx, cy + 106.5f)) << page->getName();
+    EXPECT_FLOAT_EQ(page->getSubtitle()->getScale(), 0.75f);
+    int tabs = 0;
+    for (Node* child : page->getChildren()) {
+      if (child->getName() != "TabLabel") continue;
+      // Left, middle and right: 168 apart, 49 below their buttons.
+      const cocos2d::Vec2 button = page->getTabButton(tabs)->getParent()->getPosition();
+      EXPECT_EQ(button, cocos2d::Vec2(cx - 168 + 168 * tabs, cy + 308)) << page->getName() << " tab " << tabs;
+      EXPECT_EQ(child->getPosition(), cocos2d::Vec2(button.x, button.y - 49)) << page->getName() << " tab " << tabs;
+      EXPECT_EQ(child->getLocalZOrder(), 999);
+      ++tabs;
+    }
+    EXPECT_EQ(tabs, 3) << page->getName();
+    EXPECT_EQ(page->getScrollView()->getPosition(), cocos2d::Vec2(cx - 256, cy - 348)) << page->getName();
+  }
 }
 
 // The outside frame with each body, as the player sees it.

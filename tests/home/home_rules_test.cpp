@@ -1,6 +1,7 @@
 // The hero home's rules: paying by resource id, deliveries, levels, daily tasks, decorations, racks.
 #include "HomeTestSupport.h"
 #include "cocos2d/testing/LogGuard.h"
+#include "../support/LogCapture.h"
 
 #include "data/DataController.h"
 #include "home/HeroHomeInTheRoomRootLayer.h"
@@ -320,6 +321,14 @@ TEST_F(HomeTest, CompletingATaskMarksEveryEntryOfItsKeyAndGrantsOnce)
   EXPECT_EQ(HomePayment::count(93005), 0);
   EXPECT_EQ(saved().exp, 10);
   EXPECT_TRUE(home->getBuildTaskVec(1)[4].isComplete);
+
+  // Another kind still pays the task and saves, marking nothing and granting nothing.
+  own(93005, 2);
+  ASSERT_TRUE(home->completeBuildTask(task, 3));
+  EXPECT_EQ(HomePayment::count(93005), 0);
+  EXPECT_EQ(saved().buildTask, "201,0;202,0;203,1;203,1;203,1");
+  EXPECT_EQ(saved().exp, 10);
+  EXPECT_EQ(saved().stageExp, 0);
 }
 
 TEST_F(HomeTest, DecorationsRiseNoHigherThanTheHouse)
@@ -567,4 +576,37 @@ TEST_F(HomeTest, RackLimitsComeFromTheHouseLevel)
   loadRow(*home, row);
   EXPECT_EQ(home->getEquipmentShowNum(), 9);
   EXPECT_EQ(home->getWeaponShowNum(), 9);
+}
+
+// The rows the rules need are looked up by key; one that is missing is told in the log.
+TEST_F(HomeTest, ALevelOrDeliveryRowThatIsMissingIsTold)
+{
+  HomeTables tables = smallTables();
+  tables.villaLevel.erase("1");
+  tables.songVenue.erase("1");
+  tables.donate.erase("202");
+  HomeManager manager(tables);
+  manager.setGoodsSource(&fakeGoods);
+  manager.setHomeBuffsRefresh({});
+  manager.setNetworkTime([] { return std::optional<long long>(kMidnight); });
+  HomeState row;
+  row.buildTask = "201,0;202,0";
+  row.buildTime = std::to_string(kLastSecond);
+  loadRow(manager, row);
+  const struct {
+    const char* said;
+    std::function<void()> ask;
+  } cases[] = {
+      {"home: house level 1 not found", [&] { EXPECT_EQ(manager.getEquipmentShowNum(), 0); }},
+      {"home: house level 1 not found", [&] { EXPECT_EQ(manager.getWeaponShowNum(), 0); }},
+      {"home: build task '202' not found", [&] { EXPECT_EQ(manager.getBuildTaskVec(HomeIds::kBuildHouse).size(), 2u); }},
+      {"home: level 1 of the house levels not found", [&] { manager.refreshBuildTask(); }},
+  };
+  for (const auto& c : cases) {
+    const cocos2d::testing::LogAllowance expected(c.said);
+    test_support::LogCapture log;
+    c.ask();
+    EXPECT_TRUE(log.contains(c.said)) << c.said;
+  }
+  EXPECT_TRUE(manager.state().buildTask.empty()) << "no group, no tasks";
 }
