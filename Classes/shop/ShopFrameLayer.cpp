@@ -61,9 +61,9 @@ void ShopFrameLayer::loadSheets()
 {
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
-  for (const char* sheet : {"ui_function_vornshop.plist", "ui_tips.plist", "ui_tips_btn.plist",
-                            "general_ui_symbol.plist", "game_ui_package_equip.plist", "ui_camp_shop.plist",
-                            "ui_icon_loadingcircle.plist"}) {
+  for (const char* sheet : {"ui_function_vornshop.plist", "ui_tips.plist", "ui_function_common.plist", "ui_camp_shop.plist",
+                            "general_ui_symbol.plist", "ui_camp_shop_btn.plist", "ui_tips_btn.plist",
+                            "game_ui_package_equip.plist", "ui_icon_loadingcircle.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }

@@ -90,7 +90,7 @@ TEST_F(ShopContent, EveryCampBucketCanGiveThreeTwoAndTwoGoods)
 TEST_F(ShopContent, TheShopFramesAndTheChestAreThere)
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"ui_function_vornshop.plist", "ui_camp_shop.plist", "ui_fund.plist", "ui_tips.plist"}) {
+  for (const char* sheet : {"ui_function_vornshop.plist", "ui_camp_shop.plist", "ui_camp_shop_btn.plist", "ui_fund.plist", "ui_tips.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   for (const char* frame : {"ui_vornshop_banner.png", "ui_vornshop_banner_cover.png", "ui_vornshop_arrow.png",
