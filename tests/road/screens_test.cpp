@@ -1210,6 +1210,25 @@ TEST_P(FirstScreensTest, TheLogoIsCentred)
   road.expectCleanScreen("logo");
 }
 
+// The version label: the installed version in white Helvetica 30, its left edge at 30 / 640 of the
+// picture's width and its middle at 1100 / 1136 of the height, at z-order 999 like every start text.
+TEST_P(FirstScreensTest, TheVersionLabelStandsInTheUpperLeftCorner)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  auto* version = dynamic_cast<Label*>(road.driver().findNode("VersionLabel"));
+  ASSERT_NE(version, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(version->getString(), getAppVersion());
+  EXPECT_EQ(version->getSystemFontName(), "Helvetica");
+  EXPECT_FLOAT_EQ(version->getSystemFontSize(), 30);
+  EXPECT_EQ(version->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_FLOAT_EQ(version->getPositionX(), win.width * 30 / 640);
+  EXPECT_FLOAT_EQ(version->getPositionY(), win.height * 1100 / 1136);
+  EXPECT_EQ(version->getTextColor(), Color4B::WHITE);
+  EXPECT_EQ(version->getLocalZOrder(), 999);
+}
+
 // On a tablet frame the picture is 640 points wide between bars; the start screen's texts stay on
 // it, and the corner column keeps to the window's corner.
 TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
