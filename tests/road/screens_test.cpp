@@ -989,6 +989,27 @@ TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
   EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
 }
 
+// The logo shows for 2 s whatever its movie does: a movie still playing then (here held paused)
+// fades with the logo, and the loading screen follows 0.3 s + 0.1 s later.
+TEST(LogoTest, TheLogoLeavesAfterTwoSecondsWhileItsMovieStillPlays)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  auto* movie = dynamic_cast<cocos2d::experimental::ui::VideoPlayer*>(road.driver().findNode("GameVideo"));
+  ASSERT_NE(movie, nullptr);
+  movie->pause();
+  int frames = 0;
+  while (!road.driver().findNode("LoadingLayer") && frames < 600) {
+    if (frames == int(60 * 1.9f)) {
+      EXPECT_TRUE(VideoPlayManager::getInstance()->isPlaying()) << "the movie is held";
+    }
+    road.driver().step();
+    ++frames;
+  }
+  // The scene is replaced a few frames after its time (the fade's last step, the replacement).
+  EXPECT_NEAR(frames, 60 * (2.0f + 0.3f + 0.1f), 5);
+}
+
 // A game video plays one at a time, ignores taps and tells its listener exactly once, whether
 // it ends by itself, is stopped, or cannot play at all.
 TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
