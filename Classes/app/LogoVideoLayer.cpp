@@ -13,6 +13,7 @@ USING_NS_CC;
 
 Scene* LogoVideoLayer::createScene()
 {
+  PublisherReports::pelmoraReportActivationOnce();
   Scene* scene = Scene::create();
   if (auto* layer = LogoVideoLayer::create()) {
     layer->setName("LogoVideoLayer");
@@ -26,7 +27,6 @@ bool LogoVideoLayer::init()
   if (!Node::init()) {
     return false;
   }
-  PublisherReports::pelmoraReportActivationOnce();
   if (isChineseLanguage()) {
     createLogo("Default-logo1.png");
   } else {
@@ -51,7 +51,6 @@ void LogoVideoLayer::playLogoMovie()
   if (!_background || !videos->playVideo(kLogoMovie, this, _background, 5)) {
     return;
   }
-  _moviePlaying = true;
   videos->getPlayer()->setBackdropColor(Color3B::WHITE);
 }
 
@@ -95,14 +94,13 @@ void LogoVideoLayer::addPublicationNotice()
 
 void LogoVideoLayer::onPlayVideoFinished()
 {
-  _moviePlaying = false;
   enterGame(0);
 }
 
 void LogoVideoLayer::enterGame(float /*dt*/)
 {
-  // The movie plays for its whole length; its end leads on.
-  if (_leaving || _moviePlaying) {
+  // The 2 s timer or the movie's end, whichever comes first, leads on.
+  if (_leaving) {
     return;
   }
   _leaving = true;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-// First scene of every launch: the logo on white for 2 s (its movie, as long, plays over it),
-// a 0.3 s fade, then the loading screen.
+// First scene of every launch: the logo on white for 2 s (its movie plays over it; an end before
+// the 2 s leads on at once), a 0.3 s fade, then the loading screen.
 class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
  public:
   static cocos2d::Scene* createScene();
@@ -33,5 +33,4 @@ class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
   std::unique_ptr<cocos2d::TextureLoader> _textureLoader;
   cocos2d::LayerColor* _background = nullptr;
   bool _leaving = false;
-  bool _moviePlaying = false;
 };

@@ -296,7 +296,7 @@ void MainScene::addVersionLabel()
   label->setTextColor(Color4B::WHITE);
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);
-  addChild(label, 1000);
+  addChild(label, 999);
 }
 
 void MainScene::onEnterTransitionDidFinish()

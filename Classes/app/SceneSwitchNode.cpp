@@ -13,7 +13,11 @@ constexpr int kCoveredSound = 129;
 
 SceneSwitchHost* hostOf(Node* node)
 {
-  return dynamic_cast<SceneSwitchHost*>(node->getParent());
+  auto* host = dynamic_cast<SceneSwitchHost*>(node->getParent());
+  if (!host) {
+    log("SceneSwitchNode: dungeon screen not found (the parent is of another class); the floor stays as it is");
+  }
+  return host;
 }
 
 void setMapVisible(SceneSwitchHost* host, bool visible)

@@ -28,7 +28,6 @@ constexpr float kNoticeWidth = 520;
 // The notice stands on a dark plate: the start screen's own texts may lie under it.
 const cocos2d::Color4B kNoticePlate(0, 0, 0, 210);
 constexpr float kNoticePadding = 16;
-const char* const kQuietTimer = "LeaderboardQuiet";
 }  // namespace
 
 void StartScreenConnection::start(int onlineMode)
@@ -115,7 +114,6 @@ void StartScreenConnection::showLoading()
   addChild(_noticePlate, 999);
   addChild(_notice, 999);
   fitNoticePlate();
-  scheduleOnce([this](float) { letTapsThrough(); }, kQuietSeconds, kQuietTimer);
 }
 
 void StartScreenConnection::removeTouchBlocker()
@@ -124,15 +122,6 @@ void StartScreenConnection::removeTouchBlocker()
     _touchBlocker->getEventDispatcher()->removeEventListenersForTarget(_touchBlocker);
     _touchBlocker->removeFromParent();
     _touchBlocker = nullptr;
-  }
-}
-
-void StartScreenConnection::letTapsThrough()
-{
-  removeTouchBlocker();
-  if (_notice) {
-    _notice->setString(LocalString::getLocalString(kSilentText));
-    fitNoticePlate();
   }
 }
 
@@ -155,5 +144,4 @@ void StartScreenConnection::hideLoading()
     _noticePlate->removeFromParent();
     _noticePlate = nullptr;
   }
-  unschedule(kQuietTimer);
 }

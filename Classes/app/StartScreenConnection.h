@@ -12,15 +12,13 @@ class Sprite;
 // The start screen's connection to the leaderboard server: in online mode 2 it connects and
 // logs in under a spinning, touch-blocking overlay, lifted when the connection fails, when the
 // login answers, or 15 s after the connection was made at the latest. The overlay says it is
-// connecting; a server silent for kQuietSeconds no longer holds the screen's taps (Start goes on)
-// and the overlay says so until it is lifted.
+// connecting; while the client still connects the screen sets no limit of its own (the client's
+// connect gives up by itself).
 class StartScreenConnection : public cocos2d::Node {
  public:
   static constexpr int kLeaderboardMode = 2;
   static constexpr float kLoginGuardSeconds = 15.0f;
-  static constexpr float kQuietSeconds = 4.0f;
   static constexpr const char* kConnectingText = "730120";
-  static constexpr const char* kSilentText = "730121";
   static constexpr const char* kNoticeName = "LeaderboardConnecting";
 
   CREATE_FUNC(StartScreenConnection);
@@ -35,8 +33,6 @@ class StartScreenConnection : public cocos2d::Node {
 
  private:
   void logInNow();
-  // The server has not answered for kQuietSeconds: taps go through again.
-  void letTapsThrough();
   void removeTouchBlocker();
   void fitNoticePlate();
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 USING_NS_CC;
 
@@ -20,8 +19,6 @@ constexpr int kZOrder = 999;
 constexpr int kLinkLayerZOrder = 1000;
 constexpr int kButtonSound = 140;
 // "The game plays in English", told once to a player whose language is not complete.
-// The health notice ends above this height: the start button (lifted in Chinese) is below it.
-constexpr float kNoticeLowestEdge = 120;
 const char* const kFont = "Helvetica";
 const Color3B kNoticeColour(235, 200, 140);
 const Color3B kRowColour(255, 248, 219);
@@ -111,18 +108,11 @@ void StartScreenNotices::addHealthNotice(Layer* screen)
   const Size win = Director::getInstance()->getWinSize();
   const char* const lines[] = {"健康游戏忠告", "抵制不良游戏，拒绝盗版游戏。", "注意自我保护，谨防受骗上当。",
                                "适度游戏益脑，沉迷游戏伤身。", "合理安排时间，享受健康生活。"};
-  std::vector<Label*> labels;
-  float height = 0;
-  for (const char* line : lines) {
-    const bool title = labels.empty();
-    labels.push_back(Label::createWithSystemFont(line, kFont, title ? 35 : 30));
-    height += labels.back()->getContentSize().height + (title ? 15 : 5);
-  }
-  // On short screens the block moves up so that it ends above the start button.
-  const float bottom = Director::getInstance()->getVisibleOrigin().y;
-  float y = std::max(win.height * 0.3f + 30, kNoticeLowestEdge + height) + bottom;
+  // The block hangs from 30 points above 30 % of the screen height.
+  float y = win.height * 0.3f + 30 + Director::getInstance()->getVisibleOrigin().y;
   bool title = true;
-  for (Label* label : labels) {
+  for (const char* line : lines) {
+    Label* label = Label::createWithSystemFont(line, kFont, title ? 35 : 30);
     label->setAnchorPoint(Vec2(0.5f, 1));
     label->setPosition(std::floor(win.width * 0.5f), y);
     label->setColor(kNoticeColour);

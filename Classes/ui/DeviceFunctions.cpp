@@ -105,7 +105,9 @@ void openURL(const char* url)
 
 std::string getDeviceId()
 {
-  return installationValue(kDeviceIdKey);
+  const std::string id = installationValue(kDeviceIdKey);
+  cocos2d::log("get unique identifier:%s", id.c_str());
+  return id;
 }
 
 std::string getMacAddress(const std::string& interfaceName)

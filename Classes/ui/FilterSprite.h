@@ -33,7 +33,8 @@ class FilterSprite : public cocos2d::Sprite {
   void draw(cocos2d::Renderer* renderer, const cocos2d::Mat4& transform, uint32_t flags) override;
 
  protected:
-  FilterSprite() = default;
+  // Drawn every frame it is visited, on screen or not.
+  FilterSprite() { setSkipsOffScreen(false); }
 
  private:
   Matrix _filterMat = identityMatrix();

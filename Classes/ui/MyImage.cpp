@@ -60,8 +60,8 @@ bool MyImage::initWithImageData(const unsigned char* data, ssize_t dataLen)
     return false;
   }
   _fileType = detectFormat(bytes, length);
+  // Another format is no failure of the game's: the caller decides (the downloader drops the file).
   if (!isPictureFormat(_fileType)) {
-    log("MyImage: refused a picture of a format it does not keep");
     return false;
   }
   return decodeWithSDL(bytes, length);

@@ -990,6 +990,27 @@ TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
   EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
 }
 
+// The logo shows for 2 s whatever its movie does: a movie still playing then (here held paused)
+// fades with the logo, and the loading screen follows 0.3 s + 0.1 s later.
+TEST(LogoTest, TheLogoLeavesAfterTwoSecondsWhileItsMovieStillPlays)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  auto* movie = dynamic_cast<cocos2d::experimental::ui::VideoPlayer*>(road.driver().findNode("GameVideo"));
+  ASSERT_NE(movie, nullptr);
+  movie->pause();
+  int frames = 0;
+  while (!road.driver().findNode("LoadingLayer") && frames < 600) {
+    if (frames == int(60 * 1.9f)) {
+      EXPECT_TRUE(VideoPlayManager::getInstance()->isPlaying()) << "the movie is held";
+    }
+    road.driver().step();
+    ++frames;
+  }
+  // The scene is replaced a few frames after its time (the fade's last step, the replacement).
+  EXPECT_NEAR(frames, 60 * (2.0f + 0.3f + 0.1f), 5);
+}
+
 // A game video plays one at a time, ignores taps and tells its listener exactly once, whether
 // it ends by itself, is stopped, or cannot play at all.
 TEST(VideoBridgeTest, AVideoEndsOnceWhetherItRanOutWasStoppedOrCouldNotPlay)
@@ -1231,6 +1252,25 @@ TEST_P(FirstScreensTest, TheLogoIsCentred)
   EXPECT_NEAR((left + right + 1) / 2.0f, frame.width / 2.0f, 1.0f);
   EXPECT_NEAR((top + bottom + 1) / 2.0f, frame.height / 2.0f, 1.0f);
   road.expectCleanScreen("logo");
+}
+
+// The version label: the installed version in white Helvetica 30, its left edge at 30 / 640 of the
+// picture's width and its middle at 1100 / 1136 of the height, at z-order 999 like every start text.
+TEST_P(FirstScreensTest, TheVersionLabelStandsInTheUpperLeftCorner)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  auto* version = dynamic_cast<Label*>(road.driver().findNode("VersionLabel"));
+  ASSERT_NE(version, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(version->getString(), getAppVersion());
+  EXPECT_EQ(version->getSystemFontName(), "Helvetica");
+  EXPECT_FLOAT_EQ(version->getSystemFontSize(), 30);
+  EXPECT_EQ(version->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_FLOAT_EQ(version->getPositionX(), win.width * 30 / 640);
+  EXPECT_FLOAT_EQ(version->getPositionY(), win.height * 1100 / 1136);
+  EXPECT_EQ(version->getTextColor(), Color4B::WHITE);
+  EXPECT_EQ(version->getLocalZOrder(), 999);
 }
 
 // On a tablet frame the picture is 640 points wide between bars; the start screen's texts stay on

@@ -61,6 +61,39 @@ TEST_F(DeveloperMenuTest, RowKindsFollowTheEntryKind)
   saveScreenshot("developer_menu");
 }
 
+// Row layout (row width W, height H): the title at x 10, vertically centred; the switch centred at
+// (W - 50, H / 2); the text field 10 right of the title, at y 10, W - x - 10 wide and 30 high,
+// its text aligned right under the placeholder "Value".
+TEST_F(DeveloperMenuTest, RowsLayTheirControlsOutByTheTitle)
+{
+  TestHelperViewController::Models models;
+  models.pushBack(entry("iSeeDeadPeople", "switch", "1"));
+  models.pushBack(entry("addGold", "text", "10"));
+  open(models);
+  auto* toggle = dynamic_cast<TestHelperSwitchCell*>(menu->getRow(0));
+  auto* text = dynamic_cast<TestHelperTextCell*>(menu->getRow(1));
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_NE(text, nullptr);
+  const float W = TestHelperBlockCell::kWidth;
+  const float H = TestHelperBlockCell::kHeight;
+  for (TestHelperBlockCell* row : {static_cast<TestHelperBlockCell*>(toggle), static_cast<TestHelperBlockCell*>(text)}) {
+    const Rect title = row->getTitleLabel()->getBoundingBox();
+    EXPECT_FLOAT_EQ(title.getMinX(), 10);
+    EXPECT_FLOAT_EQ(title.getMidY(), H / 2);
+  }
+  Node* sw = toggle->getChildByName("switch");
+  ASSERT_NE(sw, nullptr);
+  EXPECT_EQ(sw->getPosition(), Vec2(W - 50, H / 2));
+  ui::EditBox* field = text->getTextField();
+  const float x = text->getTitleLabel()->getBoundingBox().getMaxX() + 10;
+  EXPECT_FLOAT_EQ(field->getBoundingBox().getMinX(), x);
+  EXPECT_FLOAT_EQ(field->getBoundingBox().getMinY(), 10);
+  EXPECT_FLOAT_EQ(field->getContentSize().width, W - x - 10);
+  EXPECT_FLOAT_EQ(field->getContentSize().height, 30);
+  EXPECT_STREQ(field->getPlaceHolder(), "Value");
+  EXPECT_EQ(field->getTextHorizontalAlignment(), TextHAlignment::RIGHT);
+}
+
 TEST_F(DeveloperMenuTest, EditsChangeTheEntriesAndDoneHandsThemOver)
 {
   TestHelperViewController::Models models;

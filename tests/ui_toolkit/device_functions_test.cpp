@@ -23,6 +23,16 @@ TEST_F(DeviceFunctionsTest, CanOpenUrlLogsTheAddressItIsAsked)
   EXPECT_TRUE(driver.logContains("file:///tmp/x"));
 }
 
+// The device id is the installation's own id, the same at every call, and each reading is logged.
+TEST_F(DeviceFunctionsTest, TheDeviceIdIsLoggedAsTheUniqueIdentifier)
+{
+  driver.clearLog();
+  const std::string id = getDeviceId();
+  ASSERT_FALSE(id.empty());
+  EXPECT_TRUE(driver.logContains("get unique identifier:" + id));
+  EXPECT_EQ(getDeviceId(), id);
+}
+
 // Every interface the system lists: the address the system shows, upper-cased.
 TEST_F(DeviceFunctionsTest, MacAddressIsSixUpperCasePairs)
 {

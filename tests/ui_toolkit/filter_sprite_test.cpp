@@ -39,6 +39,20 @@ void expectNear(const Color4B& actual, const Color4B& expected)
   EXPECT_NEAR(actual.b, expected.b, 2);
 }
 
+// A plain sprite wholly off screen queues nothing; a filtered one is drawn every frame it is visited.
+TEST_F(FilterSpriteTest, AFilteredSpriteOffScreenIsStillDrawn)
+{
+  Sprite* plain = Sprite::createWithSpriteFrameName(kFrame);
+  FilterSprite* off = FilterSprite::createWithSpriteFrameName(kFrame);
+  for (Sprite* sprite : {plain, static_cast<Sprite*>(off)}) {
+    sprite->setPosition(-2000, -2000);
+    scene->addChild(sprite);
+  }
+  driver.step();
+  EXPECT_EQ(plain->getQueuedCommand(), nullptr);
+  EXPECT_NE(off->getQueuedCommand(), nullptr);
+}
+
 TEST_F(FilterSpriteTest, NewSpriteDrawsLikePlainSprite)
 {
   const Color4B plain = plainPixel();

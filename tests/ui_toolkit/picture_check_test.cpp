@@ -1,4 +1,5 @@
 #include "ui/MyImage.h"
+#include "../support/LogCapture.h"
 
 #include "cocos2d/io/FileUtils.h"
 
@@ -92,6 +93,18 @@ TEST(PictureCheck, RejectsWhatIsNoPicture)
   }
   MyImage image;
   EXPECT_FALSE(image.initWithImageData(nullptr, 10));
+}
+
+// A file of another format is refused without a word: no line of the log tells of it.
+TEST(PictureCheck, AnotherFormatIsRefusedSilently)
+{
+  writeBytes(scratch("page.html"), "<html><body>404 Not Found</body></html>");
+  for (const std::string& path : {tgaPicture(), scratch("page.html")}) {
+    test_support::LogCapture log;
+    MyImage image;
+    EXPECT_FALSE(image.initWithImageFile(path)) << path;
+    EXPECT_TRUE(log.lines.empty()) << path << ": " << (log.lines.empty() ? "" : log.lines.front());
+  }
 }
 
 }  // namespace

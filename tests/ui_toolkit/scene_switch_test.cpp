@@ -2,6 +2,9 @@
 #include "dungeon/views/SceneSwitchHost.h"
 
 #include "ToolkitTestSupport.h"
+#include "../support/LogCapture.h"
+#include "cocos2d/testing/LogGuard.h"
+#include "ui/SoundController.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,34 @@ TEST_F(SceneSwitchTest, FloorChangesOnceWhileCoveredAndHeroEntersAfterEnd)
   EXPECT_EQ(switchNode->getChildrenCount(), 0) << "both halves removed themselves";
   driver.step(60);
   EXPECT_EQ(host->calls.size(), 3u);
+}
+
+// Sound 129 plays once per descent, when "start" has covered the screen (before the floor changes).
+TEST_F(SceneSwitchTest, TheCoveredScreenPlaysSound129Once)
+{
+  std::vector<std::string> events;
+  SoundController::setRequestListener([&](int sound) { events.push_back("sound:" + std::to_string(sound)); });
+  switchNode->start();
+  driver.step(29);
+  EXPECT_TRUE(events.empty()) << "nothing plays while covering";
+  driver.step(60);
+  SoundController::setRequestListener(nullptr);
+  ASSERT_EQ(host->calls.size(), 3u);
+  EXPECT_EQ(events, (std::vector<std::string>{"sound:129"}));
+}
+
+// Added to a node that is no dungeon screen, the transition says so instead of doing nothing in silence.
+TEST_F(SceneSwitchTest, AParentOfAnotherClassIsLogged)
+{
+  auto* stray = SceneSwitchNode::create();
+  Node* plain = Node::create();
+  scene->addChild(plain);
+  plain->addChild(stray);
+  const cocos2d::testing::LogAllowance expected("dungeon screen not found");
+  test_support::LogCapture log;
+  stray->start();
+  driver.step(40);
+  EXPECT_TRUE(log.contains("SceneSwitchNode: dungeon screen not found"));
 }
 
 TEST_F(SceneSwitchTest, RunsTheSameWithoutMapLayer)

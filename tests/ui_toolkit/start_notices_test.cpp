@@ -4,6 +4,7 @@
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "ToolkitTestSupport.h"
 
@@ -158,6 +159,66 @@ TEST_F(StartNoticesTest, StoredConsentShowsTheTick)
 {
   DataController::setAgreeUserAgreement(true);
   EXPECT_TRUE(build("zh-CN")->isVisible());
+}
+
+// The five lines hang from 30 points above 30 % of the height, each next one below the last by its
+// height and 15 points after the title, 5 after the others; on a phone and on a tablet window.
+class HealthNoticeLayoutTest : public ToolkitSceneTest, public ::testing::WithParamInterface<Size> {
+ public:
+  HealthNoticeLayoutTest() : ToolkitSceneTest(GetParam()) {}
+  test_support::PlainApplication app;
+};
+
+TEST_P(HealthNoticeLayoutTest, HangsFrom30PointsAbove30PercentOfTheHeight)
+{
+  setenv("VORN_LANGUAGE", "zh-CN", 1);
+  Layer* screen = Layer::create();
+  scene->addChild(screen);
+  StartScreenNotices::addHealthNotice(screen);
+  std::vector<Label*> lines;
+  for (Node* child : screen->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child)) lines.push_back(label);
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  const Size win = Director::getInstance()->getWinSize();
+  const char* const texts[] = {"健康游戏忠告", "抵制不良游戏，拒绝盗版游戏。", "注意自我保护，谨防受骗上当。",
+                               "适度游戏益脑，沉迷游戏伤身。", "合理安排时间，享受健康生活。"};
+  float y = win.height * 0.3f + 30 + Director::getInstance()->getVisibleOrigin().y;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    Label* line = lines[i];
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(line->getString(), texts[i]);
+    EXPECT_EQ(line->getSystemFontName(), "Helvetica");
+    EXPECT_FLOAT_EQ(line->getSystemFontSize(), i == 0 ? 35 : 30);
+    EXPECT_EQ(line->getAnchorPoint(), Vec2(0.5f, 1));
+    EXPECT_FLOAT_EQ(line->getPositionX(), std::floor(win.width * 0.5f));
+    EXPECT_FLOAT_EQ(line->getPositionY(), y);
+    EXPECT_EQ(line->getColor(), Color3B(235, 200, 140));
+    EXPECT_EQ(line->getLocalZOrder(), 999);
+    y -= line->getContentSize().height + (i == 0 ? 15 : 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HealthNoticeLayoutTest, ::testing::Values(Size(640, 1136), Size(768, 1024)));
+
+// The check box, both links and the filing line play sound 140; the filing line stands at
+// (171, H x 1050 / 1136) on the start picture's frame.
+TEST_F(StartNoticesTest, EveryTextButtonPlaysSound140AndTheFilingLineStandsAtItsPlace)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&](int sound) { sounds.push_back(sound); });
+  build("zh-CN");
+  for (const char* name : {"agreeBox", "userAgreementLink", "privacyLink", "filingLink"}) {
+    sounds.clear();
+    tapMenu(name);
+    EXPECT_EQ(sounds, std::vector<int>{140}) << name;
+  }
+  SoundController::setRequestListener(nullptr);
+  Node* filing = screen->getChildByName("filingLink");
+  ASSERT_NE(filing, nullptr);
+  EXPECT_FLOAT_EQ(filing->getPositionX(), 171);
+  EXPECT_FLOAT_EQ(filing->getPositionY(), Director::getInstance()->getWinSize().height * 1050 / 1136);
+  EXPECT_EQ(static_cast<MenuItemFont*>(filing->getChildren().at(0))->getColor(), Color3B::WHITE);
 }
 
 }  // namespace

@@ -273,22 +273,24 @@ TEST_F(PictureBombTest, PicturesPastTheLimitAreRefusedBeforeTheirPixelsAreDecode
 }
 
 // The recommended-games pictures: whatever format the bytes claim and whatever another library would
-// sniff them as, a picture past the limit is refused once, shown as missing and never kept; one at the
-// limit is kept.
+// sniff them as, a picture past the limit is refused, shown as missing and never kept; one at the
+// limit is kept. The decoder tells each refusal once; a format the game does not keep (GIF, BMP) is
+// refused without a word.
 TEST_F(PictureBombTest, HostileMoreGamesPicturesAreRefusedWhateverTheirBytesClaim)
 {
   struct Case {
     const char* name;
     std::string bytes;
     bool kept;
+    bool refusalLogged = !kept;
   };
   const std::vector<Case> cases = {
       {"WebP header of 258x258 over an SVG of 8192", webpHeaderOver(258, 258, svgOf(8192)), false},
       {"gzip PVR of 8191x8191", wrappedPvr(8191, 8191, "l", false), false},
       {"CCZ PVR of 8191x8191", wrappedPvr(8191, 8191, "l", true), false},
       {"gzip PVR one column past the side", wrappedPvr(kMaxSide + 1, 1, "rgba", false), false},
-      {"GIF claiming 5000x5000", gifClaiming(5000, 5000), false},
-      {"BMP one column past the side", bmpOf(kMaxSide + 1, 1, false), false},
+      {"GIF claiming 5000x5000", gifClaiming(5000, 5000), false, false},
+      {"BMP one column past the side", bmpOf(kMaxSide + 1, 1, false), false, false},
       {"PNG header over a JPEG body", std::string("\x89PNG\r\n\x1a\n", 8) + jpegClaiming(9000, 9000), false},
       {"gzip PVR at the side", wrappedPvr(kMaxSide, 2, "rgba", false), true},
       {"CCZ PVR at the side", wrappedPvr(2, kMaxSide, "rgba", true), true},
@@ -319,7 +321,7 @@ TEST_F(PictureBombTest, HostileMoreGamesPicturesAreRefusedWhateverTheirBytesClai
     const auto refusals = std::count_if(logged.begin(), logged.end(), [](const std::string& line) {
       return line.find("refused") != std::string::npos;
     });
-    EXPECT_EQ(refusals, c.kept ? 0 : 1) << c.name;
+    EXPECT_EQ(refusals, c.refusalLogged ? 1 : 0) << c.name;
     std::error_code ignored;
     std::filesystem::remove(kept, ignored);
   }

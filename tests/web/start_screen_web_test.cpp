@@ -186,9 +186,9 @@ TEST_F(StartScreenConnectionTest, LoopbackServerSessionLogsInAndLiftsTheOverlay)
   LeaderboardClient::setInstance(nullptr);
 }
 
-// While it waits the overlay says it is connecting; a server silent for four seconds no longer
-// holds the screen's taps, and the overlay says so until it goes.
-TEST_F(StartScreenConnectionTest, AWaitIsToldAndASilentServerLetsTapsThroughAfterFourSeconds)
+// While it waits the overlay says it is connecting and holds every tap: the screen sets no limit of
+// its own while the client connects; the client's failure lifts it.
+TEST_F(StartScreenConnectionTest, AWaitIsToldAndTheOverlayHoldsTapsUntilTheClientAnswers)
 {
   SilentClient client;
   LeaderboardClient::setInstance(&client);
@@ -196,14 +196,14 @@ TEST_F(StartScreenConnectionTest, AWaitIsToldAndASilentServerLetsTapsThroughAfte
   auto* notice = dynamic_cast<cocos2d::Label*>(driver.findNode(StartScreenConnection::kNoticeName));
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->getString(), LocalString::getLocalString(StartScreenConnection::kConnectingText));
+  client.state = LeaderboardClient::CONNECTING;
+  driver.step(60, 0.5f);  // 30 s of connecting
   EXPECT_TRUE(connection->blocksTouches());
-  driver.step(7, 0.5f);  // 3.5 s
-  EXPECT_TRUE(connection->blocksTouches());
-  driver.step(2, 0.5f);  // past 4 s
+  EXPECT_TRUE(connection->isLoadingShown());
+  client.state = LeaderboardClient::FAILED;
+  driver.step();
   EXPECT_FALSE(connection->blocksTouches());
-  EXPECT_TRUE(connection->isLoadingShown()) << "the spinner stays while it still tries";
-  EXPECT_EQ(notice->getString(), LocalString::getLocalString(StartScreenConnection::kSilentText));
-  connection->hideLoading();
+  EXPECT_FALSE(connection->isLoadingShown());
   EXPECT_EQ(driver.findNode(StartScreenConnection::kNoticeName), nullptr);
 }
 

@@ -38,6 +38,9 @@ class InspectableEditBox : public EditBox {
     return box;
   }
   std::string shownText() const { return _label->isVisible() ? _label->getString() : ""; }
+  float textLeft() const { return _label->getPositionX(); }
+  float textRight() const { return _label->getPositionX() + _label->getContentSize().width; }
+  float placeholderRight() const { return _placeholderLabel->getPositionX() + _placeholderLabel->getContentSize().width; }
 };
 
 // A 160x40 box centred at (100, 100) in a 200x200 window.
@@ -185,6 +188,23 @@ TEST_F(EditBoxTest, LeavingTheSceneStopsEditingQuietly)
   EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_TRUE(delegate.events.empty());
   box->release();
+}
+
+// Aligned right, a text that fits and the placeholder end at the text area's right edge (the box
+// less 5 points of padding on each side); a longer text shows its end; left is the default.
+TEST_F(EditBoxTest, RightAlignedTextEndsAtTheRightEdge)
+{
+  constexpr float kArea = 160 - 2 * 5;
+  EXPECT_EQ(box->getTextHorizontalAlignment(), TextHAlignment::LEFT);
+  box->setText("42");
+  EXPECT_FLOAT_EQ(box->textLeft(), 0);
+  box->setTextHorizontalAlignment(TextHAlignment::RIGHT);
+  EXPECT_FLOAT_EQ(box->textRight(), kArea);
+  box->setText("");
+  box->setPlaceHolder("Value");
+  EXPECT_FLOAT_EQ(box->placeholderRight(), kArea);
+  box->setText(std::string(80, '8').c_str());
+  EXPECT_FLOAT_EQ(box->textRight(), kArea) << "the end of a long text stays in sight";
 }
 
 }  // namespace

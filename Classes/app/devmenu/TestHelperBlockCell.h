@@ -17,6 +17,7 @@ class TestHelperBlockCell : public cocos2d::Node {
   // Shows a value set from outside in the row's control.
   virtual void setTestValue(const std::string& value) { testValue = value; }
   const std::string& getTestValue() const { return testValue; }
+  cocos2d::Label* getTitleLabel() const { return titleLabel; }
 
   std::function<void()> block;
 

@@ -12,6 +12,7 @@ bool TestHelperTextCell::init()
   }
   _textField = EditBox::create(Size(100, 30), ui::Scale9Sprite::create());
   _textField->setPlaceHolder("Value");
+  _textField->setTextHorizontalAlignment(TextHAlignment::RIGHT);
   _textField->setFontColor(Color3B(33, 33, 33));
   _textField->setInputMode(EditBox::InputMode::DECIMAL);
   _textField->setDelegate(this);

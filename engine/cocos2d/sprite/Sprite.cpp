@@ -365,6 +365,9 @@ const V3F_C4B_T2F_Quad* Sprite::quadOnScreen(Renderer* renderer, const Mat4& tra
     return nullptr;
   }
   const V3F_C4B_T2F_Quad* quad = _hasDrawnPart ? &_partQuad : &_quad;
+  if (!_skipsOffScreen) {
+    return quad;
+  }
   // A quad wholly off screen is not drawn.
   const Vec3& low = quad->bl.vertices;
   const Vec3& high = quad->tr.vertices;

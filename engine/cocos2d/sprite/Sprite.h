@@ -150,6 +150,9 @@ class Sprite : public Node, public BlendProtocol {
   void updateColor() override;
   virtual void setTextureCoords(Rect rect);
   virtual void updateBlendFunc();
+  // Whether draw() skips a quad wholly off screen (the default); a subclass drawn every frame it
+  // is visited turns it off.
+  void setSkipsOffScreen(bool skips) { _skipsOffScreen = skips; }
 
  private:
   static SpriteFrame* frameOrFallback(const std::string& spriteFrameName);
@@ -181,6 +184,7 @@ class Sprite : public Node, public BlendProtocol {
   V3F_C4B_T2F_Quad _partQuad;
   uint32_t _drawCount = 0;
   bool _queued = false;
+  bool _skipsOffScreen = true;
   mutable GLProgram* _programAsked = nullptr;
   mutable bool _programPlain = false;
 };

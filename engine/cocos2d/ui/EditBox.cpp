@@ -170,10 +170,26 @@ void EditBox::refreshDisplay()
 
   // While editing, the end of a long text stays in sight.
   const float areaWidth = _textArea->getContentSize().width;
-  const float overflow = _label->getContentSize().width - areaWidth;
   const float middle = _contentSize.height / 2;
-  _label->setPosition(Vec2(_editing && overflow > 0 ? -overflow : 0.0f, middle));
-  _placeholderLabel->setPosition(Vec2(0, middle));
+  const auto placed = [this, areaWidth](Label* label, bool editing) {
+    const float room = areaWidth - label->getContentSize().width;
+    if (room < 0) {
+      return editing || _alignment == TextHAlignment::RIGHT ? room : 0.0f;
+    }
+    switch (_alignment) {
+      case TextHAlignment::RIGHT: return room;
+      case TextHAlignment::CENTER: return room / 2;
+      default: return 0.0f;
+    }
+  };
+  _label->setPosition(Vec2(placed(_label, _editing), middle));
+  _placeholderLabel->setPosition(Vec2(placed(_placeholderLabel, false), middle));
+}
+
+void EditBox::setTextHorizontalAlignment(TextHAlignment alignment)
+{
+  _alignment = alignment;
+  refreshDisplay();
 }
 
 void EditBox::showBackground()

@@ -57,6 +57,10 @@ class EditBox : public Widget {
   void setPlaceholderFontColor(const Color3B& color);
   void setPlaceholderFontColor(const Color4B& color);
   void setPlaceHolder(const char* placeholder);
+  // Where the text and the placeholder stand in the box when they fit (left by default); a text
+  // longer than the box shows its end when aligned right.
+  void setTextHorizontalAlignment(TextHAlignment alignment);
+  TextHAlignment getTextHorizontalAlignment() const { return _alignment; }
   const char* getPlaceHolder() const { return _placeholder.c_str(); }
 
   void setInputMode(InputMode inputMode) { _inputMode = inputMode; }
@@ -115,6 +119,7 @@ class EditBox : public Widget {
   EventListener* _outsideTouchListener = nullptr;
 
   std::string _text;
+  TextHAlignment _alignment = TextHAlignment::LEFT;
   std::string _composition;
   std::string _placeholder;
   std::string _fontName = "Arial";
