@@ -976,6 +976,18 @@ TEST(AdRecords, RecordsReadTheirMembersAndIgnoreTheRest)
   const auto cut = QFADAdvertModel::advertModelWithDict(d);
   EXPECT_EQ(cut.adId, 2);
   EXPECT_EQ(cut.sortId, -9200000000000000000LL);
+
+  // A record filled again takes what the dictionary names and keeps the rest.
+  QFADAdvertModel kept = ad;
+  d.Parse(R"({"sec":"5","orientation":2,"videoUrl":null,"bannerUrl":"b"})");
+  kept.initWithDict(d);
+  EXPECT_EQ(kept.adId, 17);
+  EXPECT_EQ(kept.videoUrl, "v") << "a null is passed over";
+  EXPECT_EQ(kept.bannerUrl, "b");
+  EXPECT_EQ(kept.seconds(), 5);
+  EXPECT_EQ(kept.orientation, 2);
+  d.Parse("[1]");
+  EXPECT_EQ(kept.initWithDict(d).bannerUrl, "b") << "no dictionary, nothing changed";
 }
 
 TEST(AdBridge, ShowRequestsByAdType)
