@@ -4,6 +4,7 @@
 #include "AdModuleFixture.h"
 
 #include "../support/FreshGameTables.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -1102,6 +1103,21 @@ TEST_F(AdBridgeFlow, NoAdHandsTheSameRequestToTheMediationClient)
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeRevive), counted + 1) << "counted on the revive's counter";
   front->setMediationClient(nullptr);
   test_support::useLocale(test_support::kEnglish.locale);
+}
+
+// "No ad" hands the front the bridge's own request: the type the front holds and the bridge's tag,
+// which the front names when it refuses the type.
+TEST_F(AdBridgeFlow, NoAdHandsTheFrontTheRequestsTypeAndTag)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  int rewards = 0;
+  bridge.playVideo(42, "ad_video_spin", [&] { ++rewards; });  // a type without a daily allowance
+  test_support::LogCapture log;
+  bridge.delegate().qfAdCallback(QFADMessage::text(QFADMessage::kNoAd, 0));
+  EXPECT_TRUE(log.contains("ads: ad_video_spin (type 42) has reached its limit for today"))
+      << (log.lines.empty() ? std::string("no log") : log.lines.back());
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(AdBridgeFlow, EveryRequestEndsOnceWhateverStopsIt)
