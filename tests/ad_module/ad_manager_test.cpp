@@ -1065,7 +1065,7 @@ TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
 
 // A mediation client that is always ready; the test sends the events of a shown video.
 struct ReadyMediation : RewardedAdClient {
-  bool initialise(std::string&) override { return true; }
+  bool initialise(const InitRequest&, std::string&) override { return true; }
   void setListener(const std::string&, Listener*) override {}
   bool isReady(const std::string&) const override { return true; }
   void load(const std::string&) override {}
