@@ -17,6 +17,7 @@
 #include "town/TownsRootLayer.h"
 #include "town/TownsVornLayer.h"
 #include "quests/AchievementManager.h"
+#include "services/EventAnalytics.h"
 #include "services/GiveAMarkUtil.h"
 #include "services/RAVazuDedozav.h"
 #include "quests/AnnouncementLayer.h"
@@ -131,7 +132,10 @@ void install()
   web->setMailRewardHandler(grantMailRewards);
   web->setMailListHandler(settleClaimsLeftBehind);
   web->setLoginHandler(onLoggedIn);
-  web->setRoleNameListener([](const std::string& name) { RAVazuDedozav::getInstance()->setPlayerName(name); });
+  web->setRoleNameListener([](const std::string& name) {
+    RAVazuDedozav::getInstance()->setPlayerName(name);
+    logUserName(name);
+  });
   web->setRoleNameSource([] {
     GamePlayer* player = LeaderboardPlayerFill::shared().getCurrentPlayer(false);
     if (!player) return std::string();

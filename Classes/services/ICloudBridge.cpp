@@ -76,6 +76,22 @@ bool copySynced(const std::string& from, const std::string& to, long long limit)
   return ::close(out) == 0 && ok;
 }
 
+// The backup place is there or can be made: nothing but a folder stands at its path.
+bool isUsableFolder(std::string folder)
+{
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) != 0 || S_ISDIR(info.st_mode);
+}
+
+// Null tells success; a text id is shown in the player's language.
+void tell(iCloudListener* listener, void (iCloudListener::*callback)(const char*), const char* textId)
+{
+  if (!listener) return;
+  const std::string text = textId ? LocalString::getLocalString(textId) : std::string();
+  (listener->*callback)(textId ? text.c_str() : nullptr);
+}
+
 }  // namespace
 
 void ICloudBridge::setBeforeFileStep(std::function<void()> step) { beforeFileStep() = std::move(step); }
@@ -118,32 +134,53 @@ bool ICloudBridge::copyVerified(const std::string& from, const std::string& to)
 
 void ICloudBridge::saveToICloud(iCloudListener* listener)
 {
-  ::mkdir(folderPath().c_str(), 0700);
+  const std::string folder = folderPath();
+  if (!isUsableFolder(folder)) {
+    cocos2d::log("cloud backup: %s is taken by a file; there is no backup place", folder.c_str());
+    return tell(listener, &iCloudListener::saveToiCloudCallback, kUnavailableText);
+  }
+  cocos2d::log("iCloud path = %s", folder.c_str());
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    cocos2d::log("iCloud Documents directory does not exist");
+    ::mkdir(folder.c_str(), 0700);
+  } else {
+    cocos2d::log("iCloud Documents directory exists");
+  }
+  cocos2d::log("Full ubiquity path = %s", backupPath().c_str());
   const bool saved = copyVerified(DataController::getSavePath(), backupPath());
   if (!saved) cocos2d::log("cloud backup: the save could not be copied to %s", backupPath().c_str());
-  if (!listener) return;
-  const std::string error = saved ? std::string() : LocalString::getLocalString(kUploadFailedText);
-  listener->saveToiCloudCallback(saved ? nullptr : error.c_str());
+  tell(listener, &iCloudListener::saveToiCloudCallback, saved ? nullptr : kUploadFailedText);
+  cocos2d::log(saved ? "Saved to cloud for overwriting" : "Not saved to cloud for overwriting");
 }
 
 void ICloudBridge::loadFromICloud(iCloudListener* listener)
 {
+  if (!isUsableFolder(folderPath())) {
+    cocos2d::log("cloud backup: %s is taken by a file; there is no backup place", folderPath().c_str());
+    return tell(listener, &iCloudListener::loadFromiCloudCallback, kUnavailableText);
+  }
+  cocos2d::log("starting query");
   // None, one that is no whole save, or a whole one that could not be copied out: each is said as
   // it is. One bigger than any save is refused unread.
   const char* failure = nullptr;
   struct stat info {};
   if (::stat(backupPath().c_str(), &info) != 0) {
-    cocos2d::log("cloud backup: there is no backup at %s", backupPath().c_str());
+    cocos2d::log("File does not exist in cloud");
     failure = kNoCloudSaveText;
-  } else if (info.st_size > kMaxSaveBytes || !copyVerified(backupPath(), downloadPath())) {
-    const bool damaged = info.st_size > kMaxSaveBytes || !isWholeSave(backupPath());
-    cocos2d::log("cloud backup: the backup at %s %s", backupPath().c_str(),
-                 damaged ? "is damaged" : "could not be copied out");
-    failure = damaged ? kDamagedCloudSaveText : kCopyFailedText;
+  } else {
+    cocos2d::log("File exists in cloud");
+    if (info.st_size > kMaxSaveBytes || !copyVerified(backupPath(), downloadPath())) {
+      const bool damaged = info.st_size > kMaxSaveBytes || !isWholeSave(backupPath());
+      cocos2d::log("cloud backup: the backup at %s %s", backupPath().c_str(),
+                   damaged ? "is damaged" : "could not be copied out");
+      cocos2d::log("Not get cloud doc");
+      failure = damaged ? kDamagedCloudSaveText : kCopyFailedText;
+    } else {
+      cocos2d::log("get cloud doc");
+    }
   }
-  if (!listener) return;
-  const std::string error = failure ? LocalString::getLocalString(failure) : std::string();
-  listener->loadFromiCloudCallback(failure ? error.c_str() : nullptr);
+  tell(listener, &iCloudListener::loadFromiCloudCallback, failure);
 }
 
 bool ICloudBridge::replaceSaveWithDownload()

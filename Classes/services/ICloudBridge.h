@@ -23,6 +23,8 @@ class ICloudBridge {
   static constexpr const char* kFolderName = "cloud_backup/";
   static inline const std::string& kDownloadName = kTempDatabaseName;
   // Texts sent to the listeners.
+  // Something other than a folder stands where the backups go: there is no backup place.
+  static constexpr const char* kUnavailableText = "700026";
   static constexpr const char* kUploadFailedText = "700011";
   // Not exactly one backup; the backup found does not open as a save.
   static constexpr const char* kNoCloudSaveText = "700024";

@@ -18,6 +18,17 @@ std::string localZone()
   return tzname[0] ? tzname[0] : "UTC";
 }
 
+// A moment as the platform's date text shows it: "2027-01-06 01:45:51 +0000".
+std::string dateText(long long seconds)
+{
+  const std::time_t moment = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  gmtime_r(&moment, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &utc);
+  return text;
+}
+
 }  // namespace
 
 void LoggedNotificationService::schedule(const LocalNotification& notification)
@@ -57,7 +68,7 @@ LocalNotification InteriorPush::reminder(const std::string& text, long long now)
 void InteriorPush::registerLocalNotification(const std::string& text)
 {
   const LocalNotification note = reminder(text, static_cast<long long>(std::time(nullptr)));
-  cocos2d::log("fireDate=%lld", note.fireTime);
+  cocos2d::log("fireDate=%s", dateText(note.fireTime).c_str());
   service().schedule(note);
 }
 

@@ -24,7 +24,8 @@ void IronSourceViewController::viewDidLoad()
     return;
   }
   std::string error;
-  if (!_client->initialise(error)) {
+  const RewardedAdClient::InitRequest request{_appKey, {kAdFormat}, kUserId};
+  if (!_client->initialise(request, error)) {
     cocos2d::log("LevelPlay 初始化失败: %s", error.c_str());
     return;
   }

@@ -17,6 +17,8 @@ class IronSourceViewController : public RewardedAdClient::Listener {
 
   // The network's client (not owned); the start uses it. Null puts "no network" back.
   void setClient(RewardedAdClient* client);
+  // The app key of the network, a setting of the build (8 hexadecimal digits); the start hands it on.
+  void setAppKey(const std::string& appKey) { _appKey = appKey; }
   // The start: initialises the network and, when that succeeds, loads a first video.
   void viewDidLoad();
   bool adIsRead() const;
@@ -37,6 +39,7 @@ class IronSourceViewController : public RewardedAdClient::Listener {
   IronSourceViewController() = default;
 
   RewardedAdClient* _client = nullptr;
+  std::string _appKey;
   // Stands for the network's rewarded-ad object: present only after a successful start.
   bool _initialised = false;
 };

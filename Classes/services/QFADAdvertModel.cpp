@@ -35,9 +35,9 @@ std::optional<std::string> textOf(const rapidjson::Value& value)
 
 }  // namespace
 
-QFADAdvertModel QFADAdvertModel::advertModelWithDict(const rapidjson::Value& dict)
+QFADAdvertModel& QFADAdvertModel::initWithDict(const rapidjson::Value& dict)
 {
-  QFADAdvertModel model;
+  QFADAdvertModel& model = *this;
   if (!dict.IsObject()) return model;
   auto number = [&dict](const char* name, long long& field) {
     if (dict.HasMember(name)) {
@@ -55,9 +55,19 @@ QFADAdvertModel QFADAdvertModel::advertModelWithDict(const rapidjson::Value& dic
   text("bannerUrl", model.bannerUrl);
   text("iosDownloadUrl", model.iosDownloadUrl);
   text("game", model.game);
-  if (dict.HasMember("sec")) model.sec = textOf(dict["sec"]);
-  if (dict.HasMember("orientation")) model.orientation = numberOf(dict["orientation"]);
+  if (dict.HasMember("sec")) {
+    if (auto value = textOf(dict["sec"])) model.sec = value;
+  }
+  if (dict.HasMember("orientation")) {
+    if (auto value = numberOf(dict["orientation"])) model.orientation = value;
+  }
   return model;
+}
+
+QFADAdvertModel QFADAdvertModel::advertModelWithDict(const rapidjson::Value& dict)
+{
+  QFADAdvertModel model;
+  return model.initWithDict(dict);
 }
 
 int QFADAdvertModel::seconds() const { return sec ? std::atoi(sec->c_str()) : 0; }

@@ -16,7 +16,9 @@ struct QFADAdvertModel {
   std::optional<std::string> sec;          // minimum viewing time in seconds; none reads as 0
   std::optional<long long> orientation;    // 1 landscape, 2 portrait
 
-  // Fills the fields by member name; unknown members and values of another type are ignored.
+  // Fills the fields by member name; unknown members and values of another type are ignored, and a
+  // field the dictionary does not name keeps its value.
+  QFADAdvertModel& initWithDict(const rapidjson::Value& dict);
   static QFADAdvertModel advertModelWithDict(const rapidjson::Value& dict);
   int seconds() const;
 };
@@ -35,9 +37,11 @@ std::string text(int type, long long adId);
 std::optional<int> typeOf(const std::string& message);
 }  // namespace QFADMessage
 
-// Receives the module's messages.
+// Receives the module's messages; a delegate answers the operations it wants.
 class QFADRewardAdDelegate {
  public:
   virtual ~QFADRewardAdDelegate() = default;
-  virtual void qfAdCallback(const std::string& message) = 0;
+  virtual void qfAdCallback(const std::string& /*message*/) {}
+  // The play progress of a video; the module sends none.
+  virtual void playProcess(double /*process*/, double /*total*/, const std::string& /*video*/, const std::string& /*uid*/) {}
 };

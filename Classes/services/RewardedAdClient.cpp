@@ -2,7 +2,7 @@
 
 #include "cocos2d/base/Log.h"
 
-bool UnavailableAdClient::initialise(std::string& error)
+bool UnavailableAdClient::initialise(const InitRequest& /*request*/, std::string& error)
 {
   error = "rewarded videos are not available on this machine";
   return false;

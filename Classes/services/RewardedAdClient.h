@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // An ad client that serves rewarded videos by placement: the mediation client and the second
 // network are each one. Events come back on the main thread through the placement's listener;
@@ -22,9 +23,16 @@ class RewardedAdClient {
     virtual void adClicked(const std::string& placement, const std::string& extra) = 0;
   };
 
+  // What a client is started with: the app's key, the ad formats it will serve and the user.
+  struct InitRequest {
+    std::string appKey;
+    std::vector<std::string> adFormats;
+    std::string userId;
+  };
+
   virtual ~RewardedAdClient() = default;
   // False, with the reason, when the client cannot serve videos in this run.
-  [[nodiscard]] virtual bool initialise(std::string& error) = 0;
+  [[nodiscard]] virtual bool initialise(const InitRequest& request, std::string& error) = 0;
   virtual void setListener(const std::string& placement, Listener* listener) = 0;
   virtual bool isReady(const std::string& placement) const = 0;
   virtual void load(const std::string& placement) = 0;
@@ -34,7 +42,7 @@ class RewardedAdClient {
 // What runs while no client is installed: it never starts, so no video is ever ready.
 class UnavailableAdClient : public RewardedAdClient {
  public:
-  bool initialise(std::string& error) override;
+  bool initialise(const InitRequest& request, std::string& error) override;
   void setListener(const std::string&, Listener*) override {}
   bool isReady(const std::string&) const override { return false; }
   void load(const std::string& placement) override;

@@ -97,6 +97,8 @@ void AppController::didFinishLaunching()
   static SandboxAdClient sandbox(SandboxAdClient::modeFromEnvironment());
   startService(kSecondAdNetwork);
   IronSourceViewController::getInstance()->setClient(&sandbox);
+  const char* secondAdKey = std::getenv("VORN_SECOND_AD_APP_KEY");
+  IronSourceViewController::getInstance()->setAppKey(secondAdKey ? secondAdKey : "");
   IronSourceViewController::getInstance()->viewDidLoad();
   startService(kSecondAnalytics);
   startService(kAdMediation);

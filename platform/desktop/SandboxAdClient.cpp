@@ -28,9 +28,12 @@ SandboxAdClient::Mode SandboxAdClient::modeFromEnvironment()
   return modeFromText(text ? text : "");
 }
 
-bool SandboxAdClient::initialise(std::string& /*error*/)
+bool SandboxAdClient::initialise(const InitRequest& request, std::string& /*error*/)
 {
-  cocos2d::log("sandbox ads: local ad source started; nothing is fetched or sent");
+  _initRequest = request;
+  // The key is never written out: the line says only whether one was given.
+  cocos2d::log("sandbox ads: local ad source started for user %s (%s app key); nothing is fetched or sent",
+               request.userId.c_str(), request.appKey.empty() ? "no" : "an");
   return true;
 }
 

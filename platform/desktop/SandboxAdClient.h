@@ -19,7 +19,9 @@ class SandboxAdClient : public RewardedAdClient {
   static Mode modeFromText(const std::string& text);
   static Mode modeFromEnvironment();
 
-  bool initialise(std::string& error) override;
+  bool initialise(const InitRequest& request, std::string& error) override;
+  // What the last start was asked with.
+  const InitRequest& initRequest() const { return _initRequest; }
   void setListener(const std::string& placement, Listener* listener) override;
   bool isReady(const std::string& placement) const override;
   void load(const std::string& placement) override;
@@ -32,6 +34,7 @@ class SandboxAdClient : public RewardedAdClient {
   Listener* listenerOf(const std::string& placement) const;
 
   Mode _mode;
+  InitRequest _initRequest;
   std::map<std::string, Listener*> _listeners;
   std::map<std::string, bool> _ready;
 };

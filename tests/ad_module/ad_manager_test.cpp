@@ -4,6 +4,7 @@
 #include "AdModuleFixture.h"
 
 #include "../support/FreshGameTables.h"
+#include "../support/LogCapture.h"
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
@@ -976,6 +977,18 @@ TEST(AdRecords, RecordsReadTheirMembersAndIgnoreTheRest)
   const auto cut = QFADAdvertModel::advertModelWithDict(d);
   EXPECT_EQ(cut.adId, 2);
   EXPECT_EQ(cut.sortId, -9200000000000000000LL);
+
+  // A record filled again takes what the dictionary names and keeps the rest.
+  QFADAdvertModel kept = ad;
+  d.Parse(R"({"sec":"5","orientation":2,"videoUrl":null,"bannerUrl":"b"})");
+  kept.initWithDict(d);
+  EXPECT_EQ(kept.adId, 17);
+  EXPECT_EQ(kept.videoUrl, "v") << "a null is passed over";
+  EXPECT_EQ(kept.bannerUrl, "b");
+  EXPECT_EQ(kept.seconds(), 5);
+  EXPECT_EQ(kept.orientation, 2);
+  d.Parse("[1]");
+  EXPECT_EQ(kept.initWithDict(d).bannerUrl, "b") << "no dictionary, nothing changed";
 }
 
 TEST(AdBridge, ShowRequestsByAdType)
@@ -1052,7 +1065,7 @@ TEST_F(AdBridgeFlow, RequestPlaysTheModulesVideoAndRewardsAtItsEnd)
 
 // A mediation client that is always ready; the test sends the events of a shown video.
 struct ReadyMediation : RewardedAdClient {
-  bool initialise(std::string&) override { return true; }
+  bool initialise(const InitRequest&, std::string&) override { return true; }
   void setListener(const std::string&, Listener*) override {}
   bool isReady(const std::string&) const override { return true; }
   void load(const std::string&) override {}
@@ -1090,6 +1103,21 @@ TEST_F(AdBridgeFlow, NoAdHandsTheSameRequestToTheMediationClient)
   EXPECT_EQ(UPManager::playCount(UPManager::kTypeRevive), counted + 1) << "counted on the revive's counter";
   front->setMediationClient(nullptr);
   test_support::useLocale(test_support::kEnglish.locale);
+}
+
+// "No ad" hands the front the bridge's own request: the type the front holds and the bridge's tag,
+// which the front names when it refuses the type.
+TEST_F(AdBridgeFlow, NoAdHandsTheFrontTheRequestsTypeAndTag)
+{
+  PelmoraADBridge bridge(manager.get());
+  bridge.init("vorn");
+  int rewards = 0;
+  bridge.playVideo(42, "ad_video_spin", [&] { ++rewards; });  // a type without a daily allowance
+  test_support::LogCapture log;
+  bridge.delegate().qfAdCallback(QFADMessage::text(QFADMessage::kNoAd, 0));
+  EXPECT_TRUE(log.contains("ads: ad_video_spin (type 42) has reached its limit for today"))
+      << (log.lines.empty() ? std::string("no log") : log.lines.back());
+  EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(AdBridgeFlow, EveryRequestEndsOnceWhateverStopsIt)

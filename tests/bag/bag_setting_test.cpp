@@ -2,6 +2,7 @@
 // time gates, a load killed in a child process, and the game reset.
 #include "BagTestSupport.h"
 
+#include "../support/LogCapture.h"
 #include "../support/KillChild.h"
 
 #include "services/ICloudBridge.h"
@@ -346,6 +347,71 @@ TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
   driver.step(1);
   EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
   EXPECT_TRUE(CloudStorageManager::getInstance()->getTopPlayers().empty()) << "the cached players were read again";
+}
+
+// Each step of a backup and of a restore is logged in its order.
+TEST_F(SettingPage, ABackupAndARestoreLogTheirSteps)
+{
+  BagSettingLayer* page = open();
+  const auto inOrder = [](const test_support::LogCapture& log, const std::vector<std::string>& steps) {
+    size_t next = 0;
+    for (const std::string& line : log.lines) {
+      if (next < steps.size() && line == steps[next]) ++next;
+    }
+    return next == steps.size();
+  };
+  {
+    test_support::LogCapture log;
+    ICloudBridge::getInstance()->saveToICloud(page);
+    EXPECT_TRUE(inOrder(log, {"iCloud path = " + ICloudBridge::folderPath(), "iCloud Documents directory does not exist",
+                              "Full ubiquity path = " + ICloudBridge::backupPath(), "Saved to cloud for overwriting"}));
+  }
+  {
+    test_support::LogCapture log;
+    ICloudBridge::getInstance()->saveToICloud(page);
+    EXPECT_TRUE(inOrder(log, {"iCloud Documents directory exists", "Saved to cloud for overwriting"}));
+  }
+  {
+    test_support::LogCapture log;
+    ICloudBridge::getInstance()->loadFromICloud(page);
+    EXPECT_TRUE(inOrder(log, {"starting query", "File exists in cloud", "get cloud doc"}));
+  }
+  dismissMessages();
+  std::ofstream(ICloudBridge::backupPath(), std::ios::trunc) << "not a save";
+  {
+    test_support::LogCapture log;
+    ICloudBridge::getInstance()->loadFromICloud(page);
+    EXPECT_TRUE(inOrder(log, {"starting query", "File exists in cloud", "Not get cloud doc"}));
+  }
+  std::filesystem::remove_all(ICloudBridge::folderPath());
+  {
+    test_support::LogCapture log;
+    ICloudBridge::getInstance()->loadFromICloud(page);
+    EXPECT_TRUE(inOrder(log, {"starting query", "File does not exist in cloud"}));
+  }
+}
+
+// A file where the backups go leaves no backup place: each transfer says so and changes nothing.
+TEST_F(SettingPage, WithoutABackupPlaceEachTransferSaysItIsNotAvailable)
+{
+  setGold(55);
+  BagSettingLayer* page = open();
+  std::string folder = ICloudBridge::folderPath();
+  folder.pop_back();
+  std::ofstream(folder) << "in the way";
+  const std::string unavailable = LocalString::getLocalString(ICloudBridge::kUnavailableText);
+  ASSERT_FALSE(unavailable.empty());
+  ASSERT_NE(unavailable, ICloudBridge::kUnavailableText) << "the text is in the tables";
+  ICloudBridge::getInstance()->saveToICloud(page);
+  EXPECT_TRUE(sceneShowsText(unavailable));
+  EXPECT_FALSE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kUploadFailedText)));
+  dismissMessages();
+  ICloudBridge::getInstance()->loadFromICloud(page);
+  EXPECT_TRUE(sceneShowsText(unavailable));
+  EXPECT_FALSE(sceneShowsText(LocalString::getLocalString(ICloudBridge::kNoCloudSaveText)));
+  EXPECT_FALSE(std::filesystem::exists(ICloudBridge::downloadPath()));
+  EXPECT_EQ(savedGold(), 55);
+  std::filesystem::remove(folder);
 }
 
 TEST_F(SettingPage, ABrokenBackupOrDownloadNeverTouchesTheSave)

@@ -1,5 +1,6 @@
 // Player records to and from the wire, the cache's rows, and the session's view of the current player.
 #include "LeaderboardServer.h"
+#include "app/CloudPlayerFill.h"
 #include "app/LeaderboardPlayerFill.h"
 #include "app/ServerTownPlayers.h"
 #include "hero/HeroManager.h"
@@ -181,6 +182,21 @@ TEST(LeaderboardPlayerFill, ChangedMarkFollowsTheGameStateUntilSaved)
   HeroManager::getInstance()->nowLevel -= 1;
   EXPECT_TRUE(raised.changed);
   EXPECT_EQ(raised.detail.level, again.detail.level + 1);
+}
+
+// No community account is ever logged in: the records of the current player carry no avatar.
+TEST(LeaderboardPlayerFill, TheCurrentPlayersRecordsCarryNoAvatar)
+{
+  for (const bool cloud : {false, true}) {
+    GamePlayer* player = GamePlayer::create();
+    player->setIconURL("http://old.invalid/icon.png");
+    if (cloud) {
+      CloudPlayerFill::fill(*player, true);
+    } else {
+      LeaderboardPlayerFill::fill(*player, false);
+    }
+    EXPECT_EQ(player->getIconURL(), "") << (cloud ? "cloud record" : "leaderboard record");
+  }
 }
 
 // The town's players: asked of a real loopback server once connected, held as records.

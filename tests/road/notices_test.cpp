@@ -4,9 +4,11 @@
 #include "../support/CreationTables.h"
 
 #include "app/HealthNotices.h"
+#include "app/PlatformServices.h"
 #include "app/UpdatePrompt.h"
 #include "data/DataController.h"
 #include "dungeon/runtime/GameLogic.h"
+#include "services/InteriorPush.h"
 #include "state/GameController.h"
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
@@ -401,5 +403,43 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NoticeScreenTest, ::testing::ValuesIn(test_support::kAllLanguages));
+
+// The platform as the desktop wires it: reminders go to the local notification service.
+class ReminderPlatform : public PlatformServices {
+ public:
+  void scheduleReminder(const std::string& text) override { scheduleLocalPushNotification(text); }
+  void cancelReminders() override { cancelLocalPushNotifications(); }
+};
+
+// Leaving the game leaves one reminder addressed by nick name; coming back or a new launch takes it away.
+TEST(LeftReminder, TheBackgroundLeavesOneNamedReminderThatTheReturnAndTheNextLaunchRemove)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  InteriorPush::install(nullptr);
+  PlatformServices::install(std::make_unique<ReminderPlatform>());
+  LocalNotificationService& notes = InteriorPush::service();
+  {
+    RoadDriver road;
+    road.driver().step();
+    DataController::setKTPlayUserNickName("Ann");
+    const std::string body = "Ann" + LocalString::getLocalString("700065");
+    ASSERT_NE(body, "Ann") << "the reminder's text is in the tables";
+    for (int visit = 0; visit < 2; ++visit) {
+      road.app().applicationDidEnterBackground();
+      ASSERT_EQ(notes.scheduled().size(), 1u) << visit;
+      EXPECT_EQ(notes.scheduled()[0].alertBody, body);
+      EXPECT_EQ(notes.scheduled()[0].userInfo.count(InteriorPush::kUserInfoKey), 1u);
+      road.app().applicationWillEnterForeground();
+      EXPECT_TRUE(notes.scheduled().empty()) << visit;
+    }
+    // The game ends while it is away: the reminder stays with the platform.
+    road.app().applicationDidEnterBackground();
+    ASSERT_EQ(notes.scheduled().size(), 1u);
+  }
+  RoadDriver next;
+  EXPECT_TRUE(notes.scheduled().empty()) << "the next launch cancels it";
+  PlatformServices::install(nullptr);
+  InteriorPush::install(nullptr);
+}
 
 }  // namespace

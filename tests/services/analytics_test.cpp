@@ -82,6 +82,33 @@ TEST(AnalyticsSinkTest, CodesNameTheirEventsAndUnknownCodesSendTheEmptyName)
   EXPECT_EQ(AnalyticsCodes::payCash(8), 0.0);
 }
 
+// The analytics server knows the game's events by these names, code by code: a name moved to
+// another code reports one action as another.
+TEST(AnalyticsSinkTest, EveryCodeOfTheVocabularyHasItsOwnName)
+{
+  const std::vector<std::string> actions = {
+      "useact_enter_vorn",     "useact_back_jz",        "useact_die_cd",        "useact_crash_ok",
+      "useact_crash_quit",     "useact_task_finish",    "useact_achemt_finish", "useact_equip_fm",
+      "useact_free_zhuanp",    "useact_reinforce_equip", "useact_dianjin",      "useact_tiegao",
+      "useact_pinglun",        "draw_first_Easy",       "draw_putong_20_Easy",  "draw_putong_40_Easy",
+      "draw_putong_60_Easy",   "draw_putong_80_Easy",   "draw_emeng_20_Easy",   "draw_emeng_40_Easy",
+      "draw_emeng_60_Easy",    "draw_emeng_80_Easy",    "draw_putong_pass_Easy", "draw_emeng_pass_Easy"};
+  const std::vector<std::string> goods = {
+      "buy_depot_kc",          "buy_reload_shop",       "buy_hight_equip",      "buy_revive1",
+      "buy_zhuanp",            "buy_reinforce_equip",   "buy_reform_equip",     "buy_add_equip",
+      "buy_gold_drug",         "buy_exp_drug",          "buy_luck_drug",        "buy_lethe_drug",
+      "buy_chuji_life_drug",   "buy_zhongji_life_drug", "buy_gaoji_life_drug",  "buy_chuji_magic_drug",
+      "buy_zhongji_magic_drug", "buy_gaoji_magic_drug", "buy_teji_life_drug",   "buy_teji_magic_drug",
+      "buy_energy_repo_drug",  "open_mishi_box"};
+  const std::vector<std::string> rewards = {"award_wx_share", "award_fb_share", "award_task",     "award_achemt",
+                                            "award_mail",     "award_jfq",      "award_Comments", "award_moregame"};
+  const std::vector<double> cash = {6, 18, 30, 68, 128, 198, 328, 648};
+  for (size_t code = 0; code < actions.size(); ++code) EXPECT_EQ(AnalyticsCodes::userActionName(int(code)), actions[code]) << code;
+  for (size_t code = 0; code < goods.size(); ++code) EXPECT_EQ(AnalyticsCodes::propBuyName(int(code)), goods[code]) << code;
+  for (size_t code = 0; code < rewards.size(); ++code) EXPECT_EQ(AnalyticsCodes::rewardName(int(code)), rewards[code]) << code;
+  for (size_t level = 0; level < cash.size(); ++level) EXPECT_EQ(AnalyticsCodes::payCash(int(level)), cash[level]) << level;
+}
+
 TEST_F(AnalyticsLines, AnEventAndARewardEachWriteOneLine)
 {
   logUserAction(24);

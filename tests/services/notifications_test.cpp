@@ -2,8 +2,11 @@
 #include "DesktopNotifications.h"
 #include "services/InteriorPush.h"
 #include "services/RAVazuDedozav.h"
+#include "../support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -16,6 +19,26 @@ TEST(Reminder, OneReminderThreeDaysOnThatRepeatsAndCarriesItsKey)
   EXPECT_TRUE(note.defaultSound);
   EXPECT_EQ(note.alertBody, "Annlater");
   EXPECT_EQ(note.userInfo.at("interiorPushKey"), "interiorPush");
+}
+
+// The scheduling logs the fire date three days on as a date, in UTC.
+TEST(Reminder, TheSchedulingLogsTheFireDate)
+{
+  InteriorPush::install(nullptr);
+  test_support::LogCapture log;
+  const std::time_t before = std::time(nullptr);
+  scheduleLocalPushNotification("Ann");
+  const std::time_t after = std::time(nullptr);
+  const auto dateOf = [](std::time_t moment) {
+    std::tm utc{};
+    gmtime_r(&moment, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "fireDate=%Y-%m-%d %H:%M:%S +0000", &utc);
+    return std::string(text);
+  };
+  EXPECT_TRUE(log.contains(dateOf(before + 3 * 24 * 3600)) || log.contains(dateOf(after + 3 * 24 * 3600)))
+      << (log.lines.empty() ? std::string() : log.lines.front());
+  InteriorPush::install(nullptr);
 }
 
 TEST(Reminder, BackgroundSchedulesOneAndTheReturnCancelsOnlyThoseWithUserInfo)

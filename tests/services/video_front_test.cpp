@@ -57,7 +57,7 @@ void request(UPManager* front, int type, Request& seen)
 // A source that is always ready and whose shown video waits for the test to send its events.
 class HeldClient : public RewardedAdClient {
  public:
-  bool initialise(std::string&) override { return true; }
+  bool initialise(const InitRequest&, std::string&) override { return true; }
   void setListener(const std::string&, Listener*) override {}
   bool isReady(const std::string&) const override { return true; }
   void load(const std::string&) override {}
@@ -85,6 +85,19 @@ class SandboxFixture : public ::testing::Test {
 };
 
 using VideoFront = SandboxFixture;
+
+// The second network starts with the app's key, the one ad format it serves and its user id.
+TEST_F(VideoFront, TheSecondNetworkStartsWithTheKeyTheRewardedFormatAndItsUser)
+{
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setAppKey("0a1b2c3d");
+  network->viewDidLoad();
+  network->setAppKey("");
+  EXPECT_EQ(sandbox.initRequest().appKey, "0a1b2c3d");
+  EXPECT_EQ(sandbox.initRequest().adFormats, std::vector<std::string>{"rewardedvideo"});
+  EXPECT_EQ(sandbox.initRequest().userId, "demoapp");
+  EXPECT_TRUE(network->adIsRead());
+}
 
 TEST_F(VideoFront, LimitsAndPlacementsFollowTheAdTypeTable)
 {
