@@ -96,6 +96,8 @@ bool GhostRelicBossCell::init(GhostRelicData* relic, extension::ScrollView* list
     glow->setPosition(boxCentre);
     _box->addChild(glow);
     _glow = glow;
+  } else {
+    log("GhostRelicBossCell: skeleton effect_remains not found");
   }
   _received = Sprite::createWithSpriteFrameName("ui_ghostislandrelic_received.png");
   _received->setName("GhostRelicReceived");

@@ -62,7 +62,8 @@ bool TetrisTalentLayer::init(DrawingData* drawing)
     if (_tap) removeFromParent();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { removeFromParent(); });
+  // Only a tap outside the paper closes the sheet; the back key goes no further.
+  BackKey::bind(this, nullptr);
   Sprite* line = Sprite::createWithSpriteFrameName("ui_runeblock_line_3.png");
   line->setPosition(_paper->getContentSize() / 2);
   _paper->addChild(line);
@@ -109,7 +110,7 @@ void TetrisTalentLayer::showTalentInfo()
     Label* condition = addLabel(SafeFormat::fill(text(5193176), {entry(conditions, number - 1)}), 0.8f, Vec2(0, 1),
                                 Vec2(112, effectY - effect->getContentSize().height * effect->getScale() - 15),
                                 withState ? "TetrisTalentCondition" : "TetrisTalentNextCondition");
-    // A long condition wraps as the effect above it does.
+    // A long condition wraps as the effect above it does, or it would run past the paper.
     condition->setMaxLineWidth(kTextLineWidth);
   };
   level(shown, paper.height - 72, paper.height - 103, true);

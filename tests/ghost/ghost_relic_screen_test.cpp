@@ -212,6 +212,62 @@ TEST_F(RelicScreen, CellsShowTheirStateAndTheRewardBoxClaimsTheFirstPassRewardOn
   EXPECT_EQ(game()->getGold(1), gold + 50);
 }
 
+// A cell's parts in its background's space: the number under the top, the boss in its head box,
+// the description, the reward box in the lower right with its icon above the glow, the lock in the
+// cover's top right corner and the selection frame over everything.
+TEST_F(RelicScreen, ACellsPartsStandAtTheirPlaces)
+{
+  GhostRelicData relic = *relics()->getRelic(1);
+  GhostRelicBossCell* shown = GhostRelicBossCell::create(&relic, nullptr, nullptr, nullptr);
+  ASSERT_NE(shown, nullptr);
+  scene->addChild(shown);
+  EXPECT_EQ(shown->getContentSize(), cocos2d::Size(472, 139));
+  EXPECT_EQ(shown->getAnchorPoint(), cocos2d::Vec2(0.5f, 0.5f));
+  cocos2d::Node* background = shown->getChildByName("GhostRelicCellBackground");
+  ASSERT_NE(background, nullptr);
+  const cocos2d::Size bg = background->getContentSize();
+  auto* number = dynamic_cast<cocos2d::Label*>(background->getChildByName("GhostRelicNumber"));
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->getPosition(), cocos2d::Vec2(bg.width / 2, bg.height - 38));
+  EXPECT_FLOAT_EQ(number->getScale(), 0.733f);
+  EXPECT_EQ(number->getColor(), cocos2d::Color3B(55, 33, 16));
+  cocos2d::Node* boss = findUnder(background, "GhostRelicBoss");
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->getParent()->getPosition(), cocos2d::Vec2(68, bg.height / 2));
+  EXPECT_EQ(boss->getPosition(), cocos2d::Vec2(boss->getParent()->getContentSize() / 2));
+  EXPECT_FLOAT_EQ(boss->getScale(), 0.96f);
+  auto* des = dynamic_cast<cocos2d::Label*>(background->getChildByName("GhostRelicDescription"));
+  ASSERT_NE(des, nullptr);
+  EXPECT_EQ(des->getPosition(), cocos2d::Vec2(134, 65));
+  EXPECT_EQ(des->getAnchorPoint(), cocos2d::Vec2(0, 1));
+  EXPECT_FLOAT_EQ(des->getScale(), 0.6f);
+  EXPECT_FLOAT_EQ(des->getMaxLineWidth(), 220);
+  EXPECT_EQ(des->getColor(), cocos2d::Color3B(91, 65, 49));
+  cocos2d::Node* box = background->getChildByName("GhostRelicRewardBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getPosition(), cocos2d::Vec2(bg.width - 55, 55));
+  const cocos2d::Vec2 boxCentre(box->getContentSize().width / 2, box->getContentSize().height / 2);
+  for (cocos2d::Node* piece : {static_cast<cocos2d::Node*>(shown->getRewardIcon()), shown->getGlow(),
+                               static_cast<cocos2d::Node*>(shown->getReceivedStamp())}) {
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getParent(), box);
+    EXPECT_EQ(piece->getPosition(), boxCentre);
+  }
+  EXPECT_EQ(shown->getRewardIcon()->getLocalZOrder(), 10);
+  cocos2d::Sprite* cover = shown->getLockCover();
+  EXPECT_EQ(cover->getPosition(), cocos2d::Vec2(bg.width / 2, bg.height / 2));
+  ASSERT_EQ(cover->getChildrenCount(), 1u);
+  cocos2d::Node* lock = cover->getChildren().at(0);
+  const cocos2d::Rect lockBox = lock->getBoundingBox();
+  EXPECT_FLOAT_EQ(lockBox.getMaxX(), cover->getContentSize().width - 3);
+  EXPECT_FLOAT_EQ(lockBox.getMaxY(), cover->getContentSize().height - 3);
+  cocos2d::Node* selection = background->getChildByName("GhostRelicSelection");
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->getPosition(), cocos2d::Vec2(bg.width / 2, bg.height / 2));
+  EXPECT_EQ(selection->getLocalZOrder(), 10);
+  EXPECT_FALSE(shown->isSelected());
+}
+
 // Where the panel's parts stand, measured on the node tree: the panel 40 points above the window's
 // centre, its title and help button under its top, the lower panel's banner, drops, count and start
 // button, and the reward tips at the touch.

@@ -11,6 +11,7 @@
 #include "runeblocks/TetrisView.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/extension/ScrollView.h"
 
@@ -267,6 +268,30 @@ TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsI
   }
 }
 
+// A tap on a tile plays the click before its callback; a drag and a display-only tile play nothing.
+TEST_F(RuneBagScreen, ATileTapClicksOnceAndADragOrAMuteTileIsSilent)
+{
+  TetrisData* single = block(kSingle, {1});
+  std::vector<int> sounds;
+  int soundsAtTap = -1;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  TetrisView* tile = TetrisView::create(single, [&](TetrisView*) { soundsAtTap = static_cast<int>(sounds.size()); }, nullptr);
+  tile->setPosition(300, 400);
+  scene->addChild(tile);
+  TetrisView* mute = TetrisView::create(single, nullptr, nullptr);
+  mute->setPosition(500, 400);
+  scene->addChild(mute);
+  driver.step(1);
+  tapAt(boxOf(tile));
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_EQ(soundsAtTap, 1) << "the click comes before the callback";
+  sounds.clear();
+  touchAlong(boxOf(tile), boxOf(tile) + Vec2(10, 0));
+  tapAt(boxOf(mute));
+  EXPECT_TRUE(sounds.empty());
+  SoundController::setRequestListener({});
+}
+
 TEST_F(RuneBagScreen, ADraggedBlockMarksTheCellsItCannotTakeAndRisesAboveTheOthers)
 {
   TetrisData* square = block(kSquare, {2});
@@ -414,6 +439,12 @@ TEST_F(RuneBagScreen, TheBagAndTheTransferPageLayOutTheirPartsWhereTheyBelong)
   cocos2d::Node* header = findUnder(page, "TetrisTransHeader");
   EXPECT_EQ(header->getPosition(), Vec2(paper.width / 2, paper.height - 44));
   EXPECT_EQ(header->getAnchorPoint(), Vec2(0.5f, 1));
+  auto* headerLabel = dynamic_cast<cocos2d::Label*>(header);
+  ASSERT_NE(headerLabel, nullptr);
+  EXPECT_EQ(headerLabel->getString(), LocalString::getLocalString("5193170"));
+  EXPECT_EQ(headerLabel->getColor(), cocos2d::Color3B(77, 60, 18));
+  EXPECT_LE(headerLabel->getScale(), 0.6f);
+  EXPECT_GT(headerLabel->getScale(), 0.3f);
   EXPECT_EQ(findUnder(page, "TetrisTransButton")->getParent()->getPosition(), Vec2(paper.width - 102, 46));
   TetrisBagNode* pageBag = page->getBagNode();
   EXPECT_FLOAT_EQ(pageBag->getPositionY() - pageBag->getContentSize().height / 2, 97) << "the bag's bottom edge";

@@ -688,6 +688,183 @@ TEST_F(RuneScreen, ADragThatEndsOutsideThePaperLeavesTheTalentSheetOpen)
   sheet->release();
 }
 
+// The tab row reads tab 1, 2, 4, 3 from the left, 56 points above the panel's foot; the title and
+// the help button stand under the panel's top.
+TEST_F(RuneScreen, TheTabsTitleAndHelpStandAtTheirPlaces)
+{
+  open();
+  cocos2d::Node* panel = driver.findNode("TetrisPanel");
+  ASSERT_NE(panel, nullptr);
+  const cocos2d::Size size = panel->getContentSize();
+  struct Case {
+    int tab;
+    float offset;
+    const char* pressed;  // its selected and disabled frame
+  };
+  const Case cases[] = {{1, -196, "ui_runeblock_btn_2_1.png"},
+                        {2, -64, "ui_runeblock_btn_1_1.png"},
+                        {4, 64, "ui_runeblock_btn_3_1.png"},
+                        {3, 196, "ui_runeblock_btn_4_1.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    auto* button = dynamic_cast<cocos2d::MenuItemSprite*>(driver.findNode("TetrisTab" + std::to_string(c.tab)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getParent()->getPosition(), Vec2(size.width / 2 + c.offset, 56));
+    auto* disabled = dynamic_cast<cocos2d::Sprite*>(button->getDisabledImage());
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_TRUE(disabled->isFrameDisplayed(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.pressed)));
+  }
+  EXPECT_EQ(driver.findNode("TetrisHelp")->getParent()->getPosition(), Vec2(size.width - 52, size.height - 45));
+  auto* title = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), text(5193151));
+  EXPECT_EQ(title->getColor(), cocos2d::Color3B(73, 57, 24));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.9f);
+  ASSERT_TRUE(press("TetrisTab3"));
+  EXPECT_EQ(title->getString(), text(5193153));
+}
+
+// A shape without its first cell: the anchor is the smallest x and the smallest y of its cells,
+// taken separately, so a move of one cell to the right keeps the shape.
+TEST_F(RuneScreen, AShapeWithoutItsFirstCellIsLaidByItsSmallestXAndY)
+{
+  cocos2d::ValueMap table = fixtureBlocks();
+  table["5"] = blockType(1, "0,1|1,1", 10000, 0);  // cells (1, 2), (2, 1), (2, 2)
+  tetris()->setTetrisPlist(table);
+  TetrisData* corner = block(5, {3});
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(drawings()->placeTetris(corner, 1, 1));
+  ASSERT_EQ(cellsOf(corner), (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {2, 2}}));
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  RefreshCount refreshes;
+  drag(cellPoint(mosaic->getPuzzleNode(), 2, 1), cellPoint(mosaic->getPuzzleNode(), 3, 1));
+  EXPECT_EQ(cellsOf(corner), (std::vector<std::pair<int, int>>{{2, 2}, {3, 1}, {3, 2}}));
+  EXPECT_EQ(refreshes.count, 1);
+}
+
+// The sheet's lines in the paper's space: the reached level's title, state, effect and condition,
+// then the next level's; the top level's note; only a tap outside the paper closes it.
+TEST_F(RuneScreen, TheTalentSheetsLinesStandAtTheirPlaces)
+{
+  DrawingData drawing = *board();
+  drawing.talentLevel = 1;
+  drawing.talentActivationCondition = "5;10;15";
+  drawing.talentDescription = "5197111;5197112;5197113";
+  TetrisTalentLayer* sheet = TetrisTalentLayer::create(&drawing);
+  ASSERT_NE(sheet, nullptr);
+  sheet->retain();
+  scene->addChild(sheet);
+  driver.step(1);
+  cocos2d::Node* paper = sheet->getPaper();
+  const cocos2d::Size size = paper->getContentSize();
+  const auto label = [paper](const char* name) { return dynamic_cast<cocos2d::Label*>(paper->getChildByName(name)); };
+  cocos2d::Label* title = label("TetrisTalentTitle");
+  cocos2d::Label* state = label("TetrisTalentState");
+  ASSERT_TRUE(title && state);
+  EXPECT_EQ(title->getPosition(), Vec2(size.width / 2, size.height - 72));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.866f);
+  EXPECT_EQ(title->getColor(), cocos2d::Color3B(77, 60, 18));
+  EXPECT_EQ(state->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_FLOAT_EQ(state->getScale(), 0.8f);
+  EXPECT_FLOAT_EQ(state->getPositionX(), size.width / 2 + title->getContentSize().width * 0.866f / 2 + 15);
+  EXPECT_FLOAT_EQ(state->getPositionY(), size.height - 72);
+  struct Lines {
+    const char* effect;
+    const char* condition;
+    float top;  // the effect's top from the paper's top
+  };
+  for (const Lines& l : {Lines{"TetrisTalentEffect", "TetrisTalentCondition", 103},
+                         Lines{"TetrisTalentNextEffect", "TetrisTalentNextCondition", 284}}) {
+    SCOPED_TRACE(l.effect);
+    cocos2d::Label* effect = label(l.effect);
+    cocos2d::Label* condition = label(l.condition);
+    ASSERT_TRUE(effect && condition);
+    EXPECT_EQ(effect->getPosition(), Vec2(112, size.height - l.top));
+    EXPECT_EQ(effect->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(effect->getScale(), 0.8f);
+    EXPECT_FLOAT_EQ(effect->getMaxLineWidth(), 364);
+    EXPECT_FLOAT_EQ(condition->getPositionX(), 112);
+    EXPECT_FLOAT_EQ(condition->getPositionY(), size.height - l.top - effect->getContentSize().height * 0.8f - 15);
+    EXPECT_EQ(condition->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_FLOAT_EQ(condition->getScale(), 0.8f);
+    EXPECT_FLOAT_EQ(condition->getMaxLineWidth(), 364) << "a long condition wraps inside the paper";
+  }
+  cocos2d::Label* next = label("TetrisTalentNextTitle");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->getPosition(), Vec2(size.width / 2, size.height - 253));
+  EXPECT_FLOAT_EQ(next->getScale(), 0.866f);
+  driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(1);
+  EXPECT_NE(sheet->getParent(), nullptr) << "the back key does not close the sheet";
+  sheet->removeFromParent();
+  sheet->release();
+
+  drawing.talentLevel = 3;
+  TetrisTalentLayer* top = TetrisTalentLayer::create(&drawing);
+  ASSERT_NE(top, nullptr);
+  auto* note = dynamic_cast<cocos2d::Label*>(top->getPaper()->getChildByName("TetrisTalentTop"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->getPosition(), Vec2(size.width / 2, size.height / 2 - 76));
+  EXPECT_FLOAT_EQ(note->getScale(), 0.866f);
+}
+
+// The award tips: the title 70 points under the banner's top, white; the tiles at 0.9 in a centred
+// row 60 above the banner's middle; OK 111 below it, pressed at 1.1 about the same centre; OK
+// plays the click and closes the tips.
+TEST_F(RuneScreen, TheAwardTipsShowTheirTitleTilesAndButtonAtTheirPlaces)
+{
+  TetrisData* a = block(kSingle, {1});
+  TetrisData* b = block(kBar, {2});
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (const std::string& given : {std::string(), std::string("Kept")}) {
+    SCOPED_TRACE(given);
+    TetrisAwardTipsLayer* tips = TetrisAwardTipsLayer::create({a, b}, given);
+    ASSERT_NE(tips, nullptr);
+    tips->retain();
+    scene->addChild(tips, TetrisManager::kTipsZOrder);
+    driver.step(1);
+    cocos2d::Node* banner = tips->getChildByName("TetrisAwardBanner");
+    ASSERT_NE(banner, nullptr);
+    const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+    EXPECT_EQ(banner->getPosition(), Vec2(win.width / 2, win.height / 2));
+    const cocos2d::Size size = banner->getContentSize();
+    auto* title = dynamic_cast<cocos2d::Label*>(banner->getChildByName("TetrisAwardTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), given.empty() ? text(700067) : given);
+    EXPECT_EQ(title->getColor(), cocos2d::Color3B::WHITE);
+    EXPECT_EQ(title->getPosition(), Vec2(size.width / 2, size.height - 70));
+    std::vector<Vec2> tiles;
+    for (cocos2d::Node* child : banner->getChildren()) {
+      if (child->getName() != "TetrisAwardTile") continue;
+      EXPECT_FLOAT_EQ(child->getScale(), 0.9f);
+      tiles.push_back(child->getPosition());
+    }
+    const float first = (size.width - 88) / 2 + 40;
+    EXPECT_EQ(tiles, (std::vector<Vec2>{{first, size.height / 2 + 60}, {first + 88, size.height / 2 + 60}}));
+    auto* ok = dynamic_cast<cocos2d::MenuItemSprite*>(driver.findNode("TetrisAwardOk"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->getPosition(), Vec2(size.width / 2, size.height / 2 - 111));
+    EXPECT_EQ(ok->getParent()->getPosition(), Vec2::ZERO);
+    cocos2d::Node* normal = ok->getNormalImage();
+    cocos2d::Node* pressedImage = ok->getSelectedImage();
+    EXPECT_FLOAT_EQ(pressedImage->getScale(), 1.1f);
+    const cocos2d::Size pressedSize = pressedImage->getContentSize();
+    const Vec2 pressedCentre = pressedImage->getPosition() + Vec2(pressedSize.width, pressedSize.height) * (1.1f / 2);
+    EXPECT_NEAR(pressedCentre.x, normal->getContentSize().width / 2, 0.01f);
+    EXPECT_NEAR(pressedCentre.y, normal->getContentSize().height / 2, 0.01f);
+    sounds.clear();
+    ok->activate();
+    driver.step(1);
+    EXPECT_EQ(sounds, std::vector<int>{140});
+    EXPECT_EQ(tips->getParent(), nullptr);
+    tips->release();
+  }
+  SoundController::setRequestListener({});
+}
+
 class RuneScreenLanguages : public RuneScreen, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
   void SetUp() override
