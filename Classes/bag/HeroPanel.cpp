@@ -110,6 +110,10 @@ void HeroPanel::createView()
   _rankSymbol = Sprite::createWithSpriteFrameName("symbol_rank_equipmentlevel.png");
   _powerBanner->addChild(_rankSymbol);
   _powerBanner->addChild(_powerLabel);
+  // Placed once, while the power is still empty: just above the frame, the symbol at its left.
+  const float y = _powerBanner->getBoundingBox().size.height + _powerLabel->getBoundingBox().size.height / 2 + kPowerRise;
+  _powerLabel->setPosition(kPowerLeft, y);
+  _rankSymbol->setPosition(kPowerLeft - _powerLabel->getBoundingBox().size.width / 2 - _rankSymbol->getContentSize().width / 2, y);
 
   _heroBg = Sprite::createWithSpriteFrameName("ui_banner_equipment_line.png");
   _heroBg->setName("_heroBg");
@@ -168,13 +172,9 @@ void HeroPanel::updateEquipments(const Vector<GoodsData*>& goods)
 {
   _power = EquipmentManager::getGoodsScoreSum(goods);
   _powerLabel->setString(std::to_string(_power));
-  // The power stands just above the frame.
-  const Size label = _powerLabel->getBoundingBox().size;
-  const float labelWidth = label.width;
-  const float y = _powerBanner->getBoundingBox().size.height + label.height / 2 + kPowerRise;
-  const float x = kPowerLeft;
-  _powerLabel->setPosition(x, y);
-  _rankSymbol->setPosition(x - labelWidth / 2 - _rankSymbol->getContentSize().width / 2, y);
+  // The label keeps its place; the rank symbol follows its new width.
+  const Vec2 at = _powerLabel->getPosition();
+  _rankSymbol->setPosition(at.x - _powerLabel->getBoundingBox().size.width / 2 - _rankSymbol->getContentSize().width / 2, at.y);
 
   for (GoodsView* view : _adapter) view->removeFromParentAndCleanup(true);
   _adapter.clear();

@@ -362,8 +362,9 @@ TEST_F(BagGrid, TheHeroPanelPutsEachPartOnItsSlotAndSumsThePower)
   EXPECT_EQ(power->getParent(), frame);
   EXPECT_EQ(frame->getPosition(), panel->getChildByName("_heroBg")->getPosition());
   EXPECT_FLOAT_EQ(power->getPositionX(), 58);
-  EXPECT_FLOAT_EQ(power->getPositionY(),
-                  frame->getBoundingBox().size.height + power->getBoundingBox().size.height / 2 + 10);
+  // Its place is set while its text is still empty (no height), and kept when the power is shown.
+  EXPECT_FLOAT_EQ(Label::createWithBMFont("font_text_content.fnt", "")->getBoundingBox().size.height, 0);
+  EXPECT_FLOAT_EQ(power->getPositionY(), frame->getBoundingBox().size.height + 10);
   EXPECT_FLOAT_EQ(power->getScale(), 0.75f);
   EXPECT_EQ(power->getColor(), Color3B(57, 42, 0));
   // The rank symbol touches the power label's left edge.
