@@ -178,6 +178,8 @@ class Pet : public RoleBase {
   void applyHeroAttackShare();
   bool putOnEquipment(GoodsData*) { return true; }
   bool takeOffEquipment(GoodsData*) { return true; }
+  // The worn list as the panel shows it; the pet reads its equipment from the manager instead.
+  void setEquipments(const cocos2d::Vector<GoodsData*>& /*worn*/) {}
   PetData* createPreviewData(GoodsData* goods) const;
 
   int listPetId = 0;

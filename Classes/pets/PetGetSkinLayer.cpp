@@ -19,7 +19,9 @@ constexpr const char* kTitleText = "731020";
 PetGetSkinLayer::PetGetSkinLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"game_ui_event.plist", "pet_obtain_bg.plist"}) frames->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"game_ui_event.plist", "pet_obtain_bg.plist", "ui_pets_title_get.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
 }
 
 PetGetSkinLayer::~PetGetSkinLayer() { SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("pet_obtain_bg.plist"); }

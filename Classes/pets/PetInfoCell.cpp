@@ -148,6 +148,7 @@ bool PetInfoCell::inListArea(const Vec2& world) const
   for (const Node* node = getParent(); node; node = node->getParent()) {
     if (node->getName() == kListHostName) return visibleListArea().containsPoint(node->convertToNodeSpace(world));
   }
+  cocos2d::log("PetInfoCell: the pet list's content node of row %d not found", _petId);
   return true;
 }
 

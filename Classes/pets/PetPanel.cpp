@@ -155,4 +155,5 @@ void PetPanel::updateEquipments(const Vector<GoodsData*>& goods)
     view->setName("equip" + std::to_string(frame));
     addChild(view, 2);
   }
+  if (_pet) _pet->setEquipments(goods);
 }

@@ -33,7 +33,9 @@ std::string textOf(const ValueMap& row, const char* key)
 PetPerformLayer::PetPerformLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"game_ui_event.plist", "pet_obtain_bg.plist"}) frames->addSpriteFramesWithFile(sheet);
+  for (const char* sheet : {"game_ui_event.plist", "pet_obtain_bg.plist", "ui_pets_title_get.plist"}) {
+    frames->addSpriteFramesWithFile(sheet);
+  }
 }
 
 PetPerformLayer::~PetPerformLayer() { SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("pet_obtain_bg.plist"); }

@@ -32,7 +32,7 @@ PetRootLayer* PetRootLayer::create(PetRootLayerListener* listener)
 bool PetRootLayer::myInit(PetRootLayerListener* listener)
 {
   if (!initFrame("PetRootLayer",
-                 {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist", "ui_pets_tabs.plist"},
+                 {"game_ui_package.plist", "game_ui_package_bg.plist", "game_ui_package_bottomBar.plist", "ui_pets_title_get.plist"},
                  isIPadScreen())) {
     return false;
   }

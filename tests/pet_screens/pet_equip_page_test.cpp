@@ -3,6 +3,7 @@
 #include "PetScreensSupport.h"
 
 #include "actors/FightScene.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/Hero.h"
 #include "data/DataController.h"
 #include "dungeon/views/GameLayer.h"
@@ -20,11 +21,13 @@
 #include "state/GameController.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace pettest;
 USING_NS_CC;
@@ -188,6 +191,36 @@ TEST_F(PetEquipPage, TheBackKeyFirstLeavesDestroyModeThenCloses)
   driver.step(1);
   alone->close();
   EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+}
+
+// The back button tells the listener and then refreshes the hero's status bar; without a
+// listener the bar is refreshed all the same.
+TEST_F(PetEquipPage, ClosingRefreshesTheStatusBarWithOrWithoutAListener)
+{
+  struct CountingBar : HeroStatusBar {
+    void refreshAll() override { ++refreshed; }
+    int refreshed = 0;
+  } bar;
+  HeroStatusBar* before = &HeroStatusBar::get();
+  HeroStatusBar::install(&bar);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  open();
+  ASSERT_TRUE(press("PetBackButton"));
+  EXPECT_EQ(listener.closed, 1);
+  EXPECT_EQ(bar.refreshed, 1);
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+
+  auto* alone = PetRootLayer::create(nullptr);
+  ASSERT_NE(alone, nullptr);
+  scene->addChild(alone, PetRootLayer::kTownZOrder);
+  driver.step(2);
+  ASSERT_TRUE(press("PetBackButton"));
+  EXPECT_EQ(bar.refreshed, 2);
+  EXPECT_EQ(driver.findNode("PetRootLayer"), nullptr);
+  SoundController::setRequestListener({});
+  HeroStatusBar::install(before);
 }
 
 TEST_F(PetEquipPage, DraggingPetEquipmentPutsItOnTheFoxAndBackIntoTheBag)
@@ -570,6 +603,24 @@ TEST_F(PetEquipPage, InDestroyModeATapShowsItsGoodsOnADeafDetailBoxAndANewPageGr
   tap(pointOf(collar));
   EXPECT_TRUE(page->isGoodsSelected(collar));
   EXPECT_FALSE(detail->lineLabels().empty()) << "the tapped goods is shown";
+  // Each shown page marks exactly its selected goods, at their views; the selection stays whole.
+  const auto marksFollowThePage = [&](int shownPage) {
+    SCOPED_TRACE(shownPage);
+    box->clickPage(box->getPageButtons().at(static_cast<size_t>(shownPage))->getChildren().front());
+    driver.step(1);
+    std::vector<Vec2> expected;
+    for (GoodsView* view : box->getAdapter()) {
+      if (page->isGoodsSelected(view->getGoodsData())) {
+        expected.push_back(view->getParent()->convertToWorldSpace(view->getPosition()));
+      }
+    }
+    const auto& marks = page->getDestroyMarks();
+    ASSERT_EQ(marks.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(marks.at(i)->getPosition(), expected[i]) << i;
+    EXPECT_EQ(page->getDestroySelection().size(), 1u);
+  };
+  marksFollowThePage(0);
+  marksFollowThePage(1);
   // After a page turn the swords, which are no pet equipment, are greyed again though still markable.
   box->clickPage(box->getPageButtons().at(1)->getChildren().front());
   driver.step(1);
@@ -622,6 +673,44 @@ TEST_F(PetEquipPage, ThePanelsPowerAndNameStandOverTheBannerAtTheLinesPlace)
   }
   EXPECT_EQ(plate->getAnchorPoint(), Vec2::ZERO);
   EXPECT_EQ(plate->getPosition(), Vec2(0, bannerHeight + 22));
+}
+
+// The head frame stands 50 left of the line's right half and 60 under its middle; the amulet and
+// the clothes follow 104 and 208 points below it, and worn goods sit on their part's frame.
+TEST_F(PetEquipPage, TheSlotFramesStepDown104PointsFromTheHeadFrame)
+{
+  GoodsData* collar = add(kCollar);
+  GoodsData* vest = add(kVest);
+  for (GoodsData* goods : {collar, vest}) {
+    ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(goods), kFox));
+  }
+  open();
+  PetPanel* panel = page->getPetPanel();
+  Sprite* line = panel->getLine();
+  const Size size = line->getContentSize();
+  EXPECT_FLOAT_EQ(line->getPositionY(), -40.0f);
+  const Vec2 head(line->getPositionX() + size.width / 2 - 50, line->getPositionY() + size.height / 2 - 60);
+  const auto& frames = panel->getViewArr();
+  ASSERT_GE(frames.size(), 3u);
+  const char* names[] = {"ui_pets_head.png", "ui_pets_amulet.png", "ui_pets_clothes.png"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames.at(i)->getParent(), panel);
+    EXPECT_FLOAT_EQ(frames.at(i)->getPositionX(), head.x);
+    EXPECT_FLOAT_EQ(frames.at(i)->getPositionY(), head.y - 104.0f * static_cast<float>(i));
+    EXPECT_EQ(frames.at(i)->getSpriteFrame()->getRect(), SpriteFrameCache::getInstance()->getSpriteFrameByName(names[i])->getRect());
+  }
+  for (GoodsData* goods : {collar, vest}) {
+    GoodsView* view = panelView(goods);
+    ASSERT_NE(view, nullptr);
+    const int frame = PetPanel::frameOfPart(goods->getPart());
+    ASSERT_GE(frame, 0);
+    EXPECT_EQ(view->getPosition(), frames.at(frame)->getPosition());
+    EXPECT_EQ(view->getName(), "equip" + std::to_string(frame));
+  }
+  EXPECT_EQ(panel->getPet()->getParent(), line);
+  // The page then moves the shown pet sideways; its height on the line is the panel's.
+  EXPECT_FLOAT_EQ(panel->getPet()->getPositionY(), size.height / 2 - 50);
 }
 
 // The name, the power and its icon are seen whole on phone and tablet: hiding one changes the

@@ -12,17 +12,22 @@
 #include "pets/PetGetSkinLayer.h"
 #include "pets/PetInfoCell.h"
 #include "pets/PetPerformLayer.h"
+#include "pets/PetRootLayer.h"
 #include "pets/PetSkinCell.h"
 #include "pets/PetSkinRules.h"
 #include "pets/PetWarehouseLayer.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/app/Application.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "../support/PlainApplication.h"
 
@@ -534,6 +539,21 @@ TEST_F(PetPerformTiming, TheLinesComeASecondApartThenThePetWhichClosesASecondAft
   ASSERT_NE(backdrop(), nullptr);
   until(0.6f);
   EXPECT_EQ(backdrop()->getOpacity(), 157 * 50 / 100) << "half of the full shade of 157";
+  // The first line hangs from 0.86 of the height, centred; each next one begins 10 points under
+  // the bottom of the one before.
+  const Size win = Director::getInstance()->getWinSize();
+  float top = 0.86f * win.height;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* line = dynamic_cast<Label*>(driver.findNode("PetPerformLine" + std::to_string(i)));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getParent(), backdrop());
+    EXPECT_EQ(line->getAnchorPoint(), Vec2(0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(line->getPositionX(), win.width / 2);
+    EXPECT_FLOAT_EQ(line->getPositionY(), top);
+    EXPECT_EQ(line->getColor(), Color3B(246, 238, 225));
+    top -= line->getContentSize().height + 10.0f;
+  }
   // Line i fades in from 1.5 + i seconds; the reveal starts at 0.5 + 1 + 3.
   for (int i = 0; i < 3; ++i) {
     Node* line = driver.findNode("PetPerformLine" + std::to_string(i));
@@ -623,6 +643,92 @@ TEST_F(PetPrepare, TheSkinObtainedScreenIgnoresTapsInItsFirstSecond)
   driver.tap(Vec2(200, 200));
   driver.step(1);
   EXPECT_EQ(driver.findNode("PetGetSkinLayer"), nullptr);
+}
+
+// The skin's name stands on 50 under the glow's centre at 0.38 of the height, the title 731020 at
+// 0.75, and the pet 60 over the glow's centre.
+TEST_F(PetPrepare, TheSkinObtainedScreenSetsNameTitleAndPetAroundTheGlow)
+{
+  auto* shown = PetGetSkinLayer::create(kFox, "10101");
+  ASSERT_NE(shown, nullptr);
+  scene->addChild(shown, PetGetSkinLayer::kZOrder);
+  driver.step(1);
+  const Size win = Director::getInstance()->getWinSize();
+  auto* name = dynamic_cast<Label*>(driver.findNode("PetGetSkinName"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->getString(), LocalString::getLocalString("910100"));
+  EXPECT_EQ(name->getAnchorPoint(), Vec2(0.5f, 0.0f));
+  EXPECT_EQ(name->getPosition(), Vec2(win.width / 2, win.height * 0.38f - 50));
+  EXPECT_EQ(name->getColor(), Color3B(189, 172, 142));
+  EXPECT_LE(name->getBoundingBox().size.width, 140.0f + 1e-3f);
+  Label* title = nullptr;
+  for (Node* child : shown->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == LocalString::getLocalString("731020")) title = label;
+  }
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), Vec2(win.width / 2, win.height * 0.75f));
+  auto* pet = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("PetGetSkinPet"));
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->getPosition(), Vec2(win.width / 2, win.height * 0.38f + 60));
+  shown->removeFromParent();
+}
+
+// The screens that show the pets' tabs and titles bring that sheet with them.
+TEST_F(PetPrepare, ThePetTitleSheetComesWithTheScreensThatUseIt)
+{
+  const std::vector<std::pair<const char*, std::function<Node*()>>> screens = {
+      {"root", [] { return static_cast<Node*>(PetRootLayer::create(nullptr)); }},
+      {"obtain", [] { return static_cast<Node*>(PetPerformLayer::create(kFox, 1, nullptr)); }},
+      {"skin", [] { return static_cast<Node*>(PetGetSkinLayer::create(kFox, "10101")); }},
+  };
+  auto* frames = SpriteFrameCache::getInstance();
+  for (const auto& [name, make] : screens) {
+    SCOPED_TRACE(name);
+    frames->removeSpriteFramesFromFile("ui_pets_title_get.plist");
+    ASSERT_FALSE(frames->isSpriteFramesWithFileLoaded("ui_pets_title_get.plist"));
+    Node* screen = make();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("ui_pets_title_get.plist"));
+  }
+  frames->addSpriteFramesWithFile("ui_pets_title_get.plist");
+}
+
+// The magnifier of a row opens the pet's details on the running scene at 999, with the tap sound.
+TEST_F(PetPrepare, TheMagnifierOfARowOpensThePetsDetails)
+{
+  open();
+  PetInfoCell* foxRow = row(kFox);
+  ASSERT_NE(foxRow, nullptr);
+  ASSERT_TRUE(foxRow->getMagnifier()->isVisible());
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  pressRow(foxRow->getMagnifier());
+  SoundController::setRequestListener({});
+  auto* card = find<PetDetailsLayer>("PetDetailsLayer");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->getParent(), scene);
+  EXPECT_EQ(card->getLocalZOrder(), 999);
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  ASSERT_NE(pets()->getBattlePet(), nullptr) << "the magnifier changes nothing of the pet";
+  EXPECT_EQ(pets()->getBattlePet()->getPetId(), kFox);
+}
+
+// A row measures the list's visible area in the screen's content node; a row that is not inside
+// one says so when touched.
+TEST_F(PetPrepare, ARowOutsideThePetListTellsOfTheMissingContentNode)
+{
+  open();  // for the rows' sheets
+  PetInfoCell* loose = PetInfoCell::create(kFox);
+  ASSERT_NE(loose, nullptr);
+  loose->setPosition(300, 300);
+  scene->addChild(loose, 1000);
+  driver.step(1);
+  const std::string line = "content node of row " + std::to_string(kFox) + " not found";
+  const cocos2d::testing::LogAllowance allowed(line);
+  test_support::LogCapture log;
+  pressRow(loose->getMagnifier());
+  EXPECT_TRUE(log.contains(line));
 }
 
 TEST_F(PetPrepare, ThePetDetailsShowAPetNotOwnedWithNoPowerAndCloseOnATapOutside)

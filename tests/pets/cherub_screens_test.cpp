@@ -162,6 +162,20 @@ TEST_F(CherubScreens, ThePanelOpensTheGrowthPageInTownOnlyAndClosesOnATapOutside
   run(0.1f);
   ASSERT_NE(panel->getBattlePage(), nullptr);
   EXPECT_FALSE(panel->getTabItem(CherubLayer::kBattleTab)->isEnabled()) << "the chosen tab shows its disabled image";
+  // The battle tab's menu at (20 + half a tab, top less half a tab) on the background, the growth
+  // tab's 152 points to its right, both over the pages.
+  {
+    Sprite* paper = panel->getBackground();
+    Node* battle = panel->getTabItem(CherubLayer::kBattleTab)->getParent();
+    Node* growth = panel->getTabItem(CherubLayer::kGrowthTab)->getParent();
+    const Size tab = panel->getTabItem(CherubLayer::kBattleTab)->getContentSize();
+    for (Node* menu : {battle, growth}) {
+      EXPECT_EQ(menu->getParent(), paper);
+      EXPECT_EQ(menu->getLocalZOrder(), 2);
+    }
+    EXPECT_EQ(battle->getPosition(), Vec2(20 + tab.width / 2, paper->getContentSize().height - tab.height / 2));
+    EXPECT_EQ(growth->getPosition(), battle->getPosition() + Vec2(152, 0));
+  }
   tap(panel->getTabItem(CherubLayer::kGrowthTab));
   EXPECT_EQ(panel->getBattlePage(), nullptr);
   ASSERT_NE(panel->getGrowthPage(), nullptr);
@@ -552,6 +566,15 @@ TEST_F(CherubScreens, TheChoiceDialogHandsOverTheLastTappedCherubOrNothingOnATap
   EXPECT_EQ(dialog->getBox()->getCells().size(), 2u);
   EXPECT_EQ(findNode(dialog, "ChooseButton"), nullptr);
   EXPECT_EQ(findNode(dialog, "attributeCell"), nullptr);
+  // The box stands centred 155 points over the background's bottom.
+  {
+    Node* background = findNode(dialog, "background");
+    Node* boxNode = findNode(dialog, "boxNode");
+    ASSERT_TRUE(background && boxNode);
+    EXPECT_EQ(boxNode->getParent(), background);
+    EXPECT_EQ(boxNode->getPosition(), Vec2(background->getContentSize().width / 2, 155));
+    EXPECT_EQ(dialog->getBox()->getParent(), boxNode);
+  }
   tapCell(cellOf(dialog->getBox(), a));
   tapCell(cellOf(dialog->getBox(), b));
   EXPECT_EQ(dialog->getPicked(), b);
