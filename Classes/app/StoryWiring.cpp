@@ -45,6 +45,7 @@ constexpr int kComicTitleText = 6002000;
 // The bag's story pages: a paper's text lies on the opened paper, a comic on its background.
 constexpr const char* kPaperAnimation = "textpaper";
 constexpr const char* kComicBackground = "comic_bg.png";
+constexpr int kComicPagesZ = 999;
 constexpr int kPrologueComic = 90101;
 constexpr int kTavernComic = 90201;
 constexpr const char* kPrologueText = "521263";
@@ -278,30 +279,46 @@ class StoryDocuments : public DocumentStorySource {
   std::vector<std::unique_ptr<DocumentChapter>> _chapters;
 };
 
-// A comic in reading mode over the running scene, on its background, once unlocked and saved.
-void showComic(int comicId, int zOrder)
+// A comic marked collected and saved; false when the catalogue lacks it.
+bool collectComic(int comicId)
 {
-  SubCartoonData* comic = comics()->getSubCartoonData(comicId);
-  Scene* scene = Director::getInstance()->getRunningScene();
-  if (!comic) {
+  if (!comics()->getSubCartoonData(comicId)) {
     log("comics: comic %d not found in the catalogue", comicId);
-    return;
+    return false;
   }
-  if (!scene) return;
   comics()->unlockCartoon(comicId);
   if (!comics()->saveAll()) log("comics: comic %d was not saved; it is saved with the next change", comicId);
+  return true;
+}
+
+// A comic's pages in reading mode over the running scene, on their background.
+void showComicPages(int comicId, int zOrder)
+{
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!scene) return;
   CartoonContentNode* node = CartoonContentNode::create(comicId, false);
   if (!node) {
     log("comics: the pages of comic %d not found", comicId);
     return;
   }
+  auto* background = Sprite::createWithSpriteFrameName(kComicBackground);
+  if (!background) {
+    log("comics: the frame %s not found", kComicBackground);
+    return;
+  }
   auto* host = Layer::create();
   host->setName("ComicPagesLayer");
-  auto* background = Sprite::createWithSpriteFrameName("comic_bg.png");
   background->setPosition(Director::getInstance()->getWinSize() / 2);
   background->addChild(node);
   host->addChild(background);
   scene->addChild(host, zOrder);
+}
+
+// A chapter's comic over the running scene, once collected and saved.
+void showComic(int comicId, int zOrder)
+{
+  if (!Director::getInstance()->getRunningScene()) return;
+  if (collectComic(comicId)) showComicPages(comicId, zOrder);
 }
 
 // A chapter's black-screen text, then each of its comics not yet collected (the last listed on top).
@@ -360,7 +377,8 @@ void install()
   GuideHooks::setNoviceGuide([](int guideId, const Vec2& worldPoint) { openGuide(guideId, worldPoint, {}); });
   GuideHooks::setFinishingGuide(
       [](int guideId, const Vec2& worldPoint, std::function<void()> finished) { openGuide(guideId, worldPoint, std::move(finished)); });
-  PlotStepHost::setComicOpener([](int comicId) { showComic(comicId, 999); });
+  PlotStepHost::setComicPages({[](int comicId) { (void)collectComic(comicId); },
+                               [](int comicId) { showComicPages(comicId, kComicPagesZ); }});
   TownScreens::setOpener(TownScreen::Comics, showTownComics);
   TownScreens::setOpener(TownScreen::GhostComics, showGhostComics);
   static StoryFloor floor;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using cocos2d::Vec2;
@@ -164,6 +165,64 @@ TEST_F(FloorWalk, TheLayoutLeavesTheEntranceCellsMarkAsItWas)
       }
     }
   }
+}
+
+// The stamped room joins the floor's painted tiles (a cell listed before is listed again), its "O"
+// becomes the floor record's exit, and both come back from the floor's save.
+TEST_F(FloorWalk, TheOpenedRoomJoinsThePaintedTilesAndItsExitIsTheFloorsExit)
+{
+  MapData& map = *manager->getMapData();
+  const Vec2 origin = map.backRoomRect.origin;
+  const Vec2 roomExit = origin + Vec2(4, 3);  // the "O" of the first template
+  const std::vector<TileData*> paintedBefore = map.paintedTiles;
+  ASSERT_FALSE(Vec2(static_cast<float>(map.exitX), static_cast<float>(map.exitY)) == roomExit);
+  std::vector<TileData*> changed;
+  struct Owner : cocos2d::Ref {
+  } owner;
+  manager->addFloorEventListener("MapUpdate", [&](MapEventUserData* data) { changed = *data->tiles; }, &owner);
+  RandomSource random(3);
+  BackRoomBuilder builder(*manager, random);
+  ASSERT_TRUE(builder.openBackRoom());
+  manager->removeFloorEventListener(&owner);
+
+  // Every cell of the room's rectangle changed (the first template's rows are all full), then the door and entrance.
+  const cocos2d::Rect room = map.backRoomRect;
+  for (const TileData* tile : manager->getTilesInRect(room)) {
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), tile), 1) << tile->x << "," << tile->y;
+  }
+  EXPECT_EQ(std::count(changed.begin(), changed.end(), manager->getTileData(map.backRoomEntrance)), 1);
+  // The retiling paints the room's new walls first; the changed cells follow, all of them.
+  ASSERT_GE(map.paintedTiles.size(), paintedBefore.size() + changed.size());
+  EXPECT_TRUE(std::equal(paintedBefore.begin(), paintedBefore.end(), map.paintedTiles.begin()));
+  EXPECT_TRUE(std::equal(changed.begin(), changed.end(), map.paintedTiles.end() - static_cast<std::ptrdiff_t>(changed.size())));
+  // A changed cell the generator had painted (by the entrance) is listed once more.
+  const auto listedBefore = std::find_if(changed.begin(), changed.end(), [&](const TileData* tile) {
+    return std::count(paintedBefore.begin(), paintedBefore.end(), tile) == 1;
+  });
+  ASSERT_NE(listedBefore, changed.end());
+  EXPECT_EQ(std::count(map.paintedTiles.begin(), map.paintedTiles.end(), *listedBefore), 2);
+
+  EXPECT_EQ(manager->getTileData(roomExit)->type, TILE_EXIT);
+  EXPECT_EQ(map.exitX, static_cast<int>(roomExit.x));
+  EXPECT_EQ(map.exitY, static_cast<int>(roomExit.y));
+
+  manager->setHeroCoord(map.backRoomEntrance);
+  MapManager::createTables();
+  ASSERT_TRUE(manager->saveMapData(false));
+  MapManager restored(&state);
+  restored.restoreFloor();
+  const MapData* back = restored.getMapData();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->exitX, static_cast<int>(roomExit.x));
+  EXPECT_EQ(back->exitY, static_cast<int>(roomExit.y));
+  for (const TileData* tile : manager->getTilesInRect(room)) {
+    const TileData* again = restored.getTileData(tile->getCell());
+    ASSERT_NE(again, nullptr) << tile->x << "," << tile->y;
+    EXPECT_EQ(again->type, tile->type) << tile->x << "," << tile->y;
+    EXPECT_EQ(again->occupyType, tile->occupyType) << tile->x << "," << tile->y;
+    EXPECT_EQ(again->objectID, tile->objectID) << tile->x << "," << tile->y;
+  }
+  EXPECT_EQ(restored.getTileData(origin + Vec2(6, 3))->objectID, 2006);
 }
 
 TEST_F(FloorWalk, SavedFogRowsReplayToTheFogOfTheLiveWalk)

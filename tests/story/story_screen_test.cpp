@@ -8,7 +8,9 @@
 #include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
+#include "actors/ActorDeeds.h"
 #include "app/StoryWiring.h"
+#include "dungeon/events/VornEventManager.h"
 #include "bag/BagDocumentDramaLayer.h"
 #include "bag/MainTitleEntry.h"
 #include "bag/SubTitleEntry.h"
@@ -33,6 +35,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -41,6 +45,10 @@ using cocos2d::Vec2;
 constexpr int kTownGuide = 1000029;  // picture set 2, a wide frame
 constexpr int kNoPictureGuide = 1000035;
 constexpr int kTapGuide = 1000007;  // the first floor's first step
+constexpr int kAchievementComic = 80107;  // its page in the camp completes a comic achievement
+constexpr int kPrologueComic = 90101;
+constexpr int kAchievementResult = 4999107;
+constexpr int kOtherResult = 4999101;
 
 NoviceGuideLayer* openGuide(cocos2d::Scene* scene)
 {
@@ -921,6 +929,68 @@ TEST_F(StoryPages, APaperLiesOnTheOpenedPaperAndAComicOnItsBackground)
   EXPECT_EQ(comic->getPosition(), Vec2::ZERO);
   driver.step(40);
   EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/bag_story_comic.png"));
+}
+
+// A camp event's comic step: the comic is collected and saved before the comic achievement's
+// hook hears of it, and only then do its pages come over the scene.
+TEST_F(StoryPages, ACampComicStepCollectsAndSavesTheComicBeforeItsAchievementThenShowsIt)
+{
+  struct Moment {
+    bool collected = false;
+    size_t unsaved = 0;
+    int savedFlag = 0;
+    bool shown = false;
+  };
+  struct Deeds : ActorDeeds {
+    std::function<void()> heard;
+    void comicAchievementCompleted() override { heard(); }
+  } deeds;
+  CartoonManager* comics = CartoonManager::getInstance();
+  const auto pages = [this] { return scene->getChildByName("ComicPagesLayer"); };
+  const auto savedFlag = [](int comicId) {
+    return queryInt("select collected from cartoon where id = " + std::to_string(comicId));
+  };
+  std::vector<Moment> heard;
+  deeds.heard = [&] {
+    heard.push_back({comics->getSubCartoonData(kAchievementComic)->isCollected(), comics->changedCount(),
+                     savedFlag(kAchievementComic), pages() != nullptr});
+  };
+  ActorDeeds& before = ActorDeeds::get();
+  ActorDeeds::install(&deeds);
+  const auto comicResult = [](int comicId) {
+    return cocos2d::Value(cocos2d::ValueMap{{"result_type_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(37)})},
+                                            {"result_value_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(comicId)})}});
+  };
+  VornEventManager* events = VornEventManager::getInstance();
+  events->setTables({}, {}, {},
+                    {{std::to_string(kAchievementResult), comicResult(kAchievementComic)},
+                     {std::to_string(kOtherResult), comicResult(kPrologueComic)}},
+                    {});
+  for (const auto& [result, comicId, hooks] : {std::tuple{kAchievementResult, kAchievementComic, 1u},
+                                               std::tuple{kOtherResult, kPrologueComic, 0u}}) {
+    SCOPED_TRACE(comicId);
+    heard.clear();
+    scene->removeAllChildren();
+    ASSERT_FALSE(comics->getSubCartoonData(comicId)->isCollected());
+    events->analysisPlotResult(Vec2(3, 3), result);
+    ASSERT_EQ(heard.size(), hooks);
+    if (hooks) {
+      EXPECT_TRUE(heard[0].collected);
+      EXPECT_EQ(heard[0].unsaved, 0u);
+      EXPECT_EQ(heard[0].savedFlag, 1) << "the save has the comic when the achievement counts";
+      EXPECT_FALSE(heard[0].shown) << "the pages come after the achievement";
+    }
+    EXPECT_TRUE(comics->getSubCartoonData(comicId)->isCollected());
+    EXPECT_EQ(savedFlag(comicId), 1);
+    cocos2d::Node* layer = pages();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 999);
+    ASSERT_EQ(layer->getChildrenCount(), 1);
+    cocos2d::Node* background = layer->getChildren().at(0);
+    EXPECT_EQ(background->getPosition(), Vec2(cocos2d::Director::getInstance()->getWinSize() / 2));
+    EXPECT_NE(childOf<CartoonContentNode>(background), nullptr);
+  }
+  ActorDeeds::install(&before);
 }
 
 using GuideTexts = StoryShots;

@@ -406,19 +406,25 @@ void PlotStepHost::removeNewTask(const std::string& missionKey)
 }
 
 namespace {
-PlotStepHost::ComicOpener& comicOpener()
+PlotStepHost::ComicPages& comicPages()
 {
-  static PlotStepHost::ComicOpener opener;
-  return opener;
+  static PlotStepHost::ComicPages pages;
+  return pages;
 }
 }  // namespace
 
-void PlotStepHost::setComicOpener(ComicOpener opener) { comicOpener() = std::move(opener); }
+void PlotStepHost::setComicPages(ComicPages pages) { comicPages() = std::move(pages); }
+
+void PlotStepHost::collectComic(int comicId)
+{
+  if (!comicPages().collect) return notAvailable("the comic collection", comicId);
+  comicPages().collect(comicId);
+}
 
 void PlotStepHost::showComic(int comicId)
 {
-  if (!comicOpener()) return notAvailable("the comic page", comicId);
-  comicOpener()(comicId);
+  if (!comicPages().show) return notAvailable("the comic page", comicId);
+  comicPages().show(comicId);
 }
 
 void PlotStepHost::completeComicAchievement() { ActorDeeds::get().comicAchievementCompleted(); }

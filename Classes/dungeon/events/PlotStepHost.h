@@ -32,9 +32,13 @@ class PlotStepHost {
   // it opened; the games' area installs it at start.
   using MiniGameOpener = std::function<bool(int refreshType)>;
   static void setMiniGameOpener(MiniGameOpener opener);
-  // Unlocks and shows a comic; the story installs it.
-  using ComicOpener = std::function<void(int comicId)>;
-  static void setComicOpener(ComicOpener opener);
+  // A comic marked collected and saved, and its pages shown over the running scene; the story
+  // installs both.
+  struct ComicPages {
+    std::function<void(int comicId)> collect;
+    std::function<void(int comicId)> show;
+  };
+  static void setComicPages(ComicPages pages);
   // Hands goods to the camp's reward queue, which puts them into the bag (or offers the bag-full
   // choice) and shows the reward popup; the shop installs it.
   using RewardQueue = std::function<void(GoodsData* goods)>;
@@ -117,6 +121,7 @@ class PlotStepHost {
   virtual int ownedPetCount() const;
   // Drops a mission from the camp's accepted list without opening its feature, then refreshes the NPCs.
   virtual void removeNewTask(const std::string& missionKey);
+  virtual void collectComic(int comicId);
   virtual void showComic(int comicId);
   // The comic page of the comic achievement was shown in the camp.
   virtual void completeComicAchievement();

@@ -474,6 +474,7 @@ bool VornEventManager::runCampStep(int type, int value)
   switch (type) {
     case 37:
       if (dungeon) break;
+      services.collectComic(value);
       if (value == kComicAchievementPage) services.completeComicAchievement();
       services.showComic(value);
       break;

@@ -197,7 +197,7 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
                                 std::vector<int>& chain, size_t& nextChain, std::vector<TileData*>& changed,
                                 std::vector<TileData*>& placed)
 {
-  const MapData* map = manager.getMapData();
+  MapData* map = manager.getMapData();
   const auto& objects = FloorTemplates::getBackRoomObjects(floorConfig.isEventBackRoom, manager.getVornMode());
   const auto& links = FloorTemplates::getBackRoomLinks(manager.getLoadedDifficulty(), map->style);
   const auto objectAt = objects.find(templateCell);
@@ -216,8 +216,17 @@ void BackRoomBuilder::stampCell(char c, const cocos2d::Vec2& templateCell, TileD
       }
       break;
     case '.': tile->type = TILE_GROUND; break;
-    case 'I': tile->type = TILE_ENTRANCE; break;
-    case 'O': tile->type = TILE_EXIT; break;
+    case 'I':
+      tile->type = TILE_ENTRANCE;
+      map->entranceX = tile->x;
+      map->entranceY = tile->y;
+      break;
+    case 'O':
+      // The floor record's exit becomes the room's.
+      tile->type = TILE_EXIT;
+      map->exitX = tile->x;
+      map->exitY = tile->y;
+      break;
     case 'B': break;
     case 'T':
       setContent(TILE_GROUND, OCCUPY_ITEM);
