@@ -383,6 +383,8 @@ void BagSkillLayer::updateInfo(SkillData* skill)
   _descriptionLabel->setString(text);
   const Size label = _descriptionLabel->getContentSize();
   _descriptionContainer->setContentSize(label);
+  // The text hangs from the container's top, so its first line stands at the top of the content.
+  _descriptionLabel->setPosition(0.0f, label.height);
   const float viewHeight = _descriptionView->getViewSize().height;
   _descriptionHeight = std::max(label.height, viewHeight);
   _descriptionContainer->setPosition(0.0f, _descriptionHeight);

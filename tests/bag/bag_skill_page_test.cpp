@@ -236,6 +236,29 @@ TEST_F(SkillPage, DuringAFightTheTreeShowsAndSelectsButLearnsNothing)
   EXPECT_EQ(savedLevel(kFirstActive), 0);
 }
 
+// The description hangs from the top of its scroll view: a long one opens on its first line, a
+// short one stands at the view's top.
+TEST_F(SkillPage, TheDescriptionHangsFromTheTopOfItsView)
+{
+  ValueMap table = skillTable();
+  table[std::to_string(kFirstActive)].asValueMap()["des1"] = Value("750301");
+  table[std::to_string(kFirstActive + 1)].asValueMap()["des1"] = Value("830001");
+  skills()->overridePlist("skill.plist", table);
+  skills()->reloadForMode(1, false);
+  open();
+  for (int index : {0, 1}) {
+    tapEntry(index);
+    Label* text = page->getDescriptionLabel();
+    ASSERT_FALSE(text->getString().empty()) << index;
+    auto* view = dynamic_cast<extension::ScrollView*>(text->getParent()->getParent()->getParent());
+    ASSERT_NE(view, nullptr);
+    const float viewTop = view->convertToWorldSpace(Vec2(0, view->getViewSize().height)).y;
+    const float textTop = text->convertToWorldSpace(Vec2(0, text->getContentSize().height)).y;
+    EXPECT_NEAR(textTop, viewTop, 0.5f) << "the first line at the top, entry " << index;
+    EXPECT_EQ(text->getContentSize().height > view->getViewSize().height, index == 0) << "one long, one short";
+  }
+}
+
 TEST_F(SkillPage, TheDetailPanelShowsCostsPassivesAndTheFittedRune)
 {
   GameController::getInstance()->setUnlockRunes(true);
