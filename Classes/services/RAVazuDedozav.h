@@ -1,7 +1,5 @@
 #pragma once
 
-#include "bag/BagRootLayerListener.h"
-
 #include <functional>
 #include <map>
 #include <string>
@@ -10,10 +8,8 @@
 // The community-service wrapper: no community client runs, so no one is logged in, the avatar
 // address is empty and what the game reports goes nowhere; the last score of each board, the last
 // name and the count of town refreshes and save restores are kept, for a look only.
-class RAVazuDedozav : public BagRootLayerListener {
+class RAVazuDedozav {
  public:
-  // No screen registers the wrapper with the bag; told, it does nothing.
-  void onBagRootLayerClosed() override {}
   // The community service's leaderboard kinds (the client's board ids).
   static const std::vector<int>& leaderboardTypes();
 
