@@ -171,7 +171,7 @@ Rect AnnouncementLayer::bannerArea() const
 void AnnouncementLayer::touchBegan(const Vec2& location)
 {
   _touchBeganPos = location;
-  if (!bannerArea().containsPoint(convertToNodeSpace(location))) _closeCandidate = true;
+  _closeCandidate = !bannerArea().containsPoint(convertToNodeSpace(location));
 }
 
 void AnnouncementLayer::touchMoved(const Vec2& location)

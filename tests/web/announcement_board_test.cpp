@@ -224,6 +224,15 @@ TEST_P(AnnouncementBoard, AnEmptyTabSaysSoAndATapOutsideCloses)
   EXPECT_GE(around.size.height, listArea.size.height * 0.9f) << "the list's frame is a strip across it";
   EXPECT_LE(around.getMinY(), listArea.getMinY() + 12) << "the frame does not reach the list's foot";
   EXPECT_GE(around.getMaxY(), listArea.getMaxY() - 12) << "the frame does not reach the list's top";
+  // A touch begun outside and lifted on the board leaves it open; so does the next one, begun on
+  // the board and lifted outside.
+  const Vec2 onBoard(listArea.getMidX(), listArea.getMidY());
+  driver->touchDown(Vec2(5, 5));
+  driver->touchUp(onBoard);
+  driver->touchDown(onBoard);
+  driver->touchUp(Vec2(5, 5));
+  driver->step(2);
+  EXPECT_NE(scene->getChildByName("AnnouncementLayer"), nullptr) << "a touch begun on the board closed it";
   // A drag that starts outside does not close; a tap outside does.
   driver->touchDown(Vec2(5, 5));
   driver->touchMove(Vec2(5, 40));
