@@ -224,13 +224,16 @@ TEST_P(AnnouncementBoard, AnEmptyTabSaysSoAndATapOutsideCloses)
   EXPECT_GE(around.size.height, listArea.size.height * 0.9f) << "the list's frame is a strip across it";
   EXPECT_LE(around.getMinY(), listArea.getMinY() + 12) << "the frame does not reach the list's foot";
   EXPECT_GE(around.getMaxY(), listArea.getMaxY() - 12) << "the frame does not reach the list's top";
-  // A touch begun outside and lifted on the board leaves it open; so does the next one, begun on
-  // the board and lifted outside.
-  const Vec2 onBoard(listArea.getMidX(), listArea.getMidY());
-  driver->touchDown(Vec2(5, 5));
-  driver->touchUp(onBoard);
-  driver->touchDown(onBoard);
-  driver->touchUp(Vec2(5, 5));
+  // A touch begun just outside and lifted on the board leaves it open; so does the next one, begun
+  // just inside its edge and lifted just outside it.
+  const Rect banner = RectApplyTransform(board->bannerArea(), board->getNodeToWorldTransform());
+  const float y = banner.getMidY();
+  driver->touchDown(Vec2(banner.getMinX() - 4, y));
+  driver->touchUp(Vec2(banner.getMidX(), y));
+  driver->step(2);
+  ASSERT_NE(scene->getChildByName("AnnouncementLayer"), nullptr);
+  driver->touchDown(Vec2(banner.getMinX() + 3, y));
+  driver->touchUp(Vec2(banner.getMinX() - 4, y));
   driver->step(2);
   EXPECT_NE(scene->getChildByName("AnnouncementLayer"), nullptr) << "a touch begun on the board closed it";
   // A drag that starts outside does not close; a tap outside does.
