@@ -771,6 +771,12 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
              name == TownsVornLayer::kBubbleName || dynamic_cast<HeroUserNode*>(node) != nullptr;
     };
     std::set<test_support::Part> restless = test_support::restlessOver(road.driver(), 120, figures);
+    // The gate guard's chatter comes by itself every few seconds and turns his figure: held still
+    // while the taps are read, so no chatter passes for a tap's answer.
+    const auto holdChatter = [](TownsBuildingLayer* shown) {
+      if (auto* gate = dynamic_cast<TownsVornLayer*>(shown)) gate->unschedule("guardChatter");
+    };
+    holdChatter(building);
     for (const auto& [what, point] : taps) {
       SCOPED_TRACE(what);
       Scene* scene = Director::getInstance()->getRunningScene();
@@ -804,6 +810,7 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
         faceBuilding(road, town, index);
         building = town->getBuilding(sectors[index]);
         restless = test_support::restlessOver(road.driver(), 120);
+        holdChatter(building);
         continue;
       }
       road.driver().step(40);
