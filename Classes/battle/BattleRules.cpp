@@ -25,18 +25,6 @@ void setUpSaveData()
   skills->reloadForMode(GameController::getInstance()->getChooseVornMode(), false);
 }
 
-void enterRun(int mode, bool resume)
-{
-  SkillManager* skills = SkillManager::getInstance();
-  if (!resume && !skills->copySkillTables(mode, false, true)) {
-    cocos2d::log("BattleRules: the skill tables could not be copied for the run");
-  }
-  skills->setUseTempTable(true);
-  skills->setSaveEnabled(true);
-  skills->reloadForMode(mode, true);
-  VornBuffManager::getInstance()->loadBuffs();
-  VornBuffManager::getInstance()->refreshSuitBuffs();
-}
 
 void leaveRun(int mode, bool finished)
 {

@@ -6,9 +6,6 @@ namespace BattleRules {
 // Creates the buff, skill, rune and running-skill tables when missing, restores the hero's buffs
 // (with every source refresh) and loads the skills and runes of the chosen mode.
 void setUpSaveData();
-// A run starts: the skill and rune tables are copied into their working copies (unless a run
-// interrupted by a kill is resumed from them) and read from there; the hero's buffs are loaded.
-void enterRun(int mode, bool resume);
 // A run ends: a finished run's working copies go back into the main tables (never for the
 // dream mode), and the skills and runes are read from the main tables again.
 void leaveRun(int mode, bool finished);

@@ -39,19 +39,6 @@ bool openTables()
   return loaded && ok && cherubs && sites;
 }
 
-bool enterRun(int mode, bool resume)
-{
-  PetManager* pets = PetManager::getInstance();
-  bool ok = true;
-  if (!resume) {
-    pets->setUseTempTable(false);
-    ok = pets->copyTables(mode, false, true);
-    if (!ok) cocos2d::log("pets: the run copy could not be taken");
-  }
-  pets->setUseTempTable(true);
-  pets->setWhriteToDb(false);
-  return pets->loadPets(true) && ok;
-}
 
 bool saveRun()
 {

@@ -9,9 +9,6 @@ namespace petrun {
 bool openTables();
 // The pet a new game starts with (the desktop's --pet option); 0 for none.
 void setStartPet(int petId);
-// A new run copies the pets into the run copy; a resumed run (after a kill) reads the copy. Single
-// saves are held back until the run is saved or left.
-bool enterRun(int mode, bool resume);
 // Every pet into the run copy (the run's save points).
 bool saveRun();
 // A finished run's pets go home in one transaction; either way the main table is read again.

@@ -1,13 +1,39 @@
 // The loading screen's battle steps: tables set up, a run's working copies, and what comes back.
 #include "SkillTestSupport.h"
 
+#include "../support/CreationTables.h"
+
 #include "battle/BattleRules.h"
+#include "data/DataController.h"
+#include "state/GameController.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "pets/PetRun.h"
 
 using namespace battletest;
 
 namespace {
 
-class BattleRunCopy : public SkillTest {};
+class BattleRunCopy : public SkillTest {
+ protected:
+  void SetUp() override
+  {
+    SkillTest::SetUp();
+    makeCreationTables();  // a made character's tables, which the run copies
+    ASSERT_TRUE(petrun::openTables());
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->finishRun();
+    SkillTest::TearDown();
+  }
+  // The loading screen's first dungeon step of a new run.
+  static void enterRun(int mode)
+  {
+    GameController::getInstance()->setChooseVornMode(mode);
+    DataController::setIsCrash(false);
+    (void)GameLogic::getInstance()->prepareDungeon(1);
+  }
+};
 
 TEST_F(BattleRunCopy, ARunLearnsInItsCopyAndOnlyAFinishedMainRunKeepsIt)
 {
@@ -26,7 +52,7 @@ TEST_F(BattleRunCopy, ARunLearnsInItsCopyAndOnlyAFinishedMainRunKeepsIt)
     ASSERT_TRUE(DataController::excSqlVec({{"delete from skill", {}}, {"delete from skill_dl", {}}}));
     skills().setUseTempTable(false);
     skills().reloadForMode(mode, false);
-    BattleRules::enterRun(mode, false);
+    enterRun(mode);
     EXPECT_TRUE(skills().getUseTempTable());
     skills().refreshSkillPoints();
     ASSERT_TRUE(skills().upgradeSkill(mode, skills().getSkillData(1001)));

@@ -2,7 +2,11 @@
 #include "HeroTestSupport.h"
 #include "../support/KillChild.h"
 
+#include "../support/CreationTables.h"
+#include "data/DataController.h"
+#include "dungeon/runtime/GameLogic.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "pets/PetRun.h"
 #include "hero/NagaSkillManager.h"
 #include "ui/RunRewardInfo.h"
 
@@ -18,15 +22,29 @@ class RunCycle : public HeroTest {
   void SetUp() override
   {
     HeroTest::SetUp();
+    makeCreationTables();  // a made character's tables, which the run copies
+    ASSERT_TRUE(petrun::openTables());
     HeroRecords::createTables();
     HeroRecords::loadForTown();
+  }
+  void TearDown() override
+  {
+    GameLogic::getInstance()->finishRun();
+    HeroTest::TearDown();
+  }
+  // The loading screen's first dungeon step: a start, or a resume after a kill.
+  static void enterRun(int mode, bool resumed)
+  {
+    game()->setChooseVornMode(mode);
+    DataController::setIsCrash(resumed);
+    (void)GameLogic::getInstance()->prepareDungeon(1);
   }
 };
 
 TEST_F(RunCycle, AKeptRunGivesItsCopiesBackAndAnAbandonedOneDoesNot)
 {
   HeroManager* hero = heroes();
-  HeroRecords::enterRun(1, false);
+  enterRun(1, false);
   EXPECT_TRUE(hero->useTempTable);
   ASSERT_TRUE(hero->addExp(60));  // level 2, written to the copy at once
   ASSERT_TRUE(hero->addHeroPlus(4, 3));
@@ -37,7 +55,7 @@ TEST_F(RunCycle, AKeptRunGivesItsCopiesBackAndAnAbandonedOneDoesNot)
   EXPECT_EQ(hero->nowLevel, 1) << "an abandoned run brings nothing back";
   EXPECT_FALSE(hero->useTempTable);
 
-  HeroRecords::enterRun(1, false);
+  enterRun(1, false);
   ASSERT_TRUE(hero->addExp(60));
   ASSERT_TRUE(hero->addHeroPlus(4, 3));
   HeroRecords::leaveRun(1, true);
@@ -50,15 +68,15 @@ TEST_F(RunCycle, AKeptRunGivesItsCopiesBackAndAnAbandonedOneDoesNot)
 TEST_F(RunCycle, AResumedRunContinuesFromItsCopyAndADreamRunLeavesNothingBehind)
 {
   HeroManager* hero = heroes();
-  HeroRecords::enterRun(1, false);
+  enterRun(1, false);
   ASSERT_TRUE(hero->addExp(60));
   hero->nowLevel = 0;  // as after a kill: memory gone
-  HeroRecords::enterRun(1, true);
+  enterRun(1, true);
   EXPECT_EQ(hero->nowLevel, 2);
   HeroRecords::leaveRun(1, true);
 
   game()->setChooseVornMode(2);
-  HeroRecords::enterRun(2, false);
+  enterRun(2, false);
   ASSERT_TRUE(hero->addExp(20));
   EXPECT_EQ(queryValue("select count(*) from hero_attr_dl_temp"), "1");
   HeroRecords::leaveRun(2, true);
@@ -78,13 +96,13 @@ TEST_F(RunCycle, TheRunSummaryCountsFromTheStartOfTheRunAlsoAfterAResume)
   game()->setWhriteToDb(false);
   game()->setUseTempTable(true);
   ASSERT_TRUE(game()->copyValuesToTemp(1));
-  HeroRecords::enterRun(1, false);
+  enterRun(1, false);
   ASSERT_TRUE(hero->addExp(60));
   ASSERT_TRUE(hero->addHeroPlus(3, 2));
   ASSERT_TRUE(hero->addHeroPlus(5, 1));
   game()->addGold(1, 40);
   hero->nowLevel = 0;  // as after a kill: memory gone
-  HeroRecords::enterRun(1, true);
+  enterRun(1, true);
 
   const RunRewardInfo run = hero->runRewardInfo(true);
   EXPECT_EQ(run.experienceGained, hero->nowExp - startExp);

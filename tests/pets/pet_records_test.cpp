@@ -259,30 +259,6 @@ TEST_F(PetStore, TogglingKeepsAtMostOneBattlePet)
   EXPECT_EQ(queryValue("select group_concat(id) from pet_attr where now_act_status = 2"), "102");
 }
 
-TEST_F(PetStore, APetObtainedDuringARunIsInItsCopyBeforeTheListIsReadBackAndGoesHomeWithIt)
-{
-  (void)pets()->obtainPet(101, false);
-  ASSERT_TRUE(petrun::enterRun(1, false));
-  game()->setLocation(2);
-  ASSERT_FALSE(pets()->getWhriteToDb());
-
-  Pet* spirit = pets()->obtainPet(102, true);
-  ASSERT_NE(spirit, nullptr) << "the reload kept the new pet";
-  EXPECT_EQ(spirit->getPetData()->actStatus, PetData::kAtRest) << "no war by being obtained in the dungeon";
-  EXPECT_EQ(rows("pet_attr_temp"), 2);
-  EXPECT_EQ(rows("pet_attr"), 1) << "home only when the run ends";
-
-  // A killed run resumes from its copy.
-  pets()->resetForTests();
-  ASSERT_TRUE(petrun::enterRun(1, true));
-  EXPECT_NE(pets()->getPetById(102), nullptr);
-
-  ASSERT_TRUE(petrun::leaveRun(1, true));
-  EXPECT_EQ(rows("pet_attr"), 2);
-  EXPECT_NE(pets()->getPetById(102), nullptr);
-  EXPECT_TRUE(pets()->getWhriteToDb());
-}
-
 TEST_F(PetStore, HeldBackSavesCopiesAndTheRowsTheyReadBack)
 {
   (void)pets()->obtainPet(101, false);

@@ -8,7 +8,9 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "hero/FashionManager.h"
 #include "monsters/MonsterManager.h"
+#include "pets/Pet.h"
 #include "pets/PetExploreManager.h"
+#include "pets/PetManager.h"
 #include "pets/PetRun.h"
 #include "quests/NotesTaskManager.h"
 #include "shop/ExploreSupplyManager.h"
@@ -107,6 +109,36 @@ TEST_F(RunLifecycle, AStartReadsTheMonstersMetAndAResumeTheComicsOfItsCopy)
   SubCartoonData* read = CartoonManager::getInstance()->getSubCartoonData(comic);
   ASSERT_NE(read, nullptr);
   EXPECT_TRUE(read->isCollected());
+}
+
+// A pet obtained in a run lives in the run's copy (obtained in the dungeon it stays at rest), comes
+// back from the copy after a kill, and reaches home only when the run is kept.
+TEST_F(RunLifecycle, APetObtainedDuringARunIsInItsCopyAndGoesHomeWithAKeptRun)
+{
+  PetManager* pets = PetManager::getInstance();
+  const int home = queryInt("select count(*) from pet_attr");
+  (void)pets->obtainPet(101, false);
+  ASSERT_EQ(queryInt("select count(*) from pet_attr"), home + 1);
+  enterRun(false);
+  GameController::getInstance()->setLocation(2);
+  ASSERT_FALSE(pets->getWhriteToDb());
+
+  Pet* spirit = pets->obtainPet(102, true);
+  ASSERT_NE(spirit, nullptr) << "the reload kept the new pet";
+  EXPECT_EQ(spirit->getPetData()->actStatus, PetData::kAtRest) << "no war by being obtained in the dungeon";
+  EXPECT_EQ(queryInt("select count(*) from pet_attr_temp"), home + 2);
+  EXPECT_EQ(queryInt("select count(*) from pet_attr"), home + 1) << "home only when the run ends";
+
+  // A killed run resumes from its copy.
+  pets->resetForTests();
+  enterRun(true);
+  EXPECT_NE(pets->getPetById(102), nullptr);
+
+  ASSERT_TRUE(petrun::leaveRun(1, true));
+  EXPECT_EQ(queryInt("select count(*) from pet_attr"), home + 2);
+  EXPECT_NE(pets->getPetById(102), nullptr);
+  EXPECT_TRUE(pets->getWhriteToDb());
+  GameController::getInstance()->setLocation(1);
 }
 
 }  // namespace

@@ -79,37 +79,6 @@ void loadForTown()
   (void)PicturealbumManager::loadSavedRow(1);
 }
 
-void enterRun(int mode, bool resumed)
-{
-  installHooks();
-  HeroManager* hero = HeroManager::getInstance();
-  NagaSkillManager* naga = NagaSkillManager::getInstance();
-  if (!resumed) {
-    hero->resetUseData(mode, false);
-    naga->updateData(mode, false);
-    const bool heroCopied = hero->copyHeroTables(mode, false, true);
-    const bool nagaCopied = naga->copyTables(mode, false, true);
-    if (!heroCopied || !nagaCopied) {
-      cocos2d::log("hero records: the run copies could not be taken");
-    }
-  }
-  // The run's changes go to its copies as they happen, so a killed run resumes where it was.
-  hero->setUseTempTable(true);
-  hero->setWhriteToDb(true);
-  naga->setUseTempTable(true);
-  naga->setWhriteToDb(true);
-  if (resumed) {
-    hero->resetUseData(mode, true);
-    naga->updateData(mode, true);
-  } else if (mode == 2) {
-    hero->saveInVornStatus(mode);
-  }
-  // A resumed run keeps the health, mana and experience its copy holds.
-  hero->readSavedHeroAttr(mode, resumed);
-  hero->loadHeroExplorer(mode, true);
-  (void)FashionManager::getInstance()->loadFashionData();
-  (void)PicturealbumManager::loadSavedRow(1);
-}
 
 void leaveRun(int mode, bool keep)
 {

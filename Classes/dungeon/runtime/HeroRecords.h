@@ -13,8 +13,6 @@ void upgradeTables();
 void installHooks();
 // Outside a run: every record reloaded from the main tables for mode 1.
 void loadForTown();
-// A run starts (copies taken from the main tables) or a killed run resumes from its copies.
-void enterRun(int mode, bool resumed);
 // A run ends; a kept run is saved and its copies go back to the main tables. loadForTown follows.
 void leaveRun(int mode, bool keep);
 // The game logic's save of a run: the hero's run state and the monsters met.
