@@ -5,12 +5,15 @@
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
+#include "actors/HeroFloor.h"
 #include "actors/PetCompanion.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/action/FiniteTimeAction.h"
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -1305,6 +1309,62 @@ TEST_F(FightTest, LeavingByTheStairsDisablesTheControlsAndRefreshesTheItemBar)
   DungeonHud::install(nullptr);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
   EXPECT_EQ(hud.calls, (std::vector<std::string>{"disable", "item bar"}));
+  g->setCurrentFloor(floor);
+}
+
+namespace {
+
+// A floor with monsters still on it.
+class MonstersLeft : public HeroFloor {
+ public:
+  bool hasMonsters() const override { return true; }
+};
+
+// The labels of the floating tip shown on a scene.
+std::vector<std::string> floatingTipTexts(cocos2d::Node* scene)
+{
+  std::vector<std::string> texts;
+  std::function<void(cocos2d::Node*)> walk = [&](cocos2d::Node* node) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(node)) texts.push_back(label->getString());
+    for (cocos2d::Node* child : node->getChildren()) walk(child);
+  };
+  if (cocos2d::Node* tip = scene->getChildByName(TipsFlutterManager::kNodeName)) walk(tip);
+  return texts;
+}
+
+}  // namespace
+
+// In mode 5 the stairs refuse while monsters remain: the tip floats, and the hero neither leaves
+// nor loses its controls; other modes leave as usual.
+TEST_F(FightTest, ModeFiveStairsRefuseWhileMonstersRemain)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setShowNextFloorStage(false);
+  DataController::setNextVornRewardIDs("");
+  MonstersLeft left;
+  HeroFloor::install(&left);
+  const std::string refusal = LocalString::getLocalString("5193322");
+  for (const int mode : {5, 1}) {
+    SCOPED_TRACE(mode);
+    g->setChooseVornMode(mode);
+    hero->setStatus(Hero::kReady);
+    cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene();
+    if (cocos2d::Node* tip = running->getChildByName(TipsFlutterManager::kNodeName)) tip->removeFromParent();
+    ExitHud hud;
+    DungeonHud::install(&hud);
+    hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+    DungeonHud::install(nullptr);
+    const bool refused = mode == 5;
+    EXPECT_EQ(hero->getHeroStatus(), refused ? Hero::kReady : Hero::kLeaving);
+    EXPECT_EQ(hud.calls.empty(), refused);
+    const std::vector<std::string> tip = floatingTipTexts(running);
+    EXPECT_EQ(std::find(tip.begin(), tip.end(), refusal) != tip.end(), refused);
+  }
+  HeroFloor::install(nullptr);
+  g->setChooseVornMode(1);
   g->setCurrentFloor(floor);
 }
 
