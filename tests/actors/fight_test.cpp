@@ -7,6 +7,7 @@
 #include "actors/FloorView.h"
 #include "actors/HeroFloor.h"
 #include "actors/PetCompanion.h"
+#include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
@@ -738,6 +739,76 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   EXPECT_EQ(holder()->getChildrenCount(), 1) << "the newer show replaces the older";
   VornBuffManager::getInstance()->removeMonsterBuff(kPoison);
   EXPECT_EQ(holder()->getChildByName(std::to_string(kPoison)), nullptr);
+}
+
+// A monster buff that does not last stands its effect 100 above the centre mount; one counted past
+// timer type 7 or from source 9 on sits on the mount itself.
+TEST_F(FightTest, AMonsterBuffsEffectStandsAboveTheMountUnlessItsTimerOrSourceKeepsItFlat)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  step(1);
+  ASSERT_EQ(hero->getFightMonster(), monster);
+  struct Case {
+    int id, timer, source;
+    cocos2d::Vec2 at;
+  };
+  const Case cases[] = {{6000901, 1, 0, {0.0f, 100.0f}}, {6000902, 7, 8, {0.0f, 100.0f}},
+                        {6000903, 9, 0, cocos2d::Vec2::ZERO}, {6000904, 1, 9, cocos2d::Vec2::ZERO}};
+  cocos2d::ValueMap rows;
+  const auto ints = [](std::initializer_list<int> list) {
+    cocos2d::ValueVector out;
+    for (int v : list) out.emplace_back(v);
+    return cocos2d::Value(out);
+  };
+  for (const Case& c : cases) {
+    rows[std::to_string(c.id)] = cocos2d::Value(cocos2d::ValueMap{
+        {"effect", cocos2d::Value("effect_buff_poison")}, {"icon", cocos2d::Value("icon_buff_poison.png")},
+        {"source", cocos2d::Value(c.source)}, {"stacking_time", cocos2d::Value(5)}, {"timer_type", cocos2d::Value(c.timer)},
+        {"timer_value", cocos2d::Value(5)}, {"target_type", ints({1001})}, {"target_value", ints({20})},
+        {"target_value2", ints({0})}, {"target_value3", ints({0})}});
+  }
+  BuffTables::overrideTable("monsterBuff.plist", rows);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  cocos2d::Node* mount = monster->getSkeleton()->getMountNode("mount_center");
+  ASSERT_NE(mount, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    buffs->addMonsterBuff(c.id);
+    cocos2d::Node* holder = mount->getChildByName("showBuff");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->getChildByName(std::to_string(c.id)), nullptr);
+    EXPECT_EQ(holder->getPosition(), c.at);
+    buffs->removeMonsterBuff(c.id);
+  }
+  BuffTables::clearOverrides();
+}
+
+// The hero's buff bar is made only on the dungeon floor; in another scene the kept bar stands as it
+// is, with its layer or without.
+TEST_F(FightTest, TheBuffBarIsMadeOnTheDungeonFloorAndKeptAsItIsElsewhere)
+{
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto barsOnScene = [this] {
+    int count = 0;
+    for (cocos2d::Node* child : scene->getChildren()) count += dynamic_cast<BuffLayer*>(child) ? 1 : 0;
+    return count;
+  };
+  game()->setLocation(3);
+  EXPECT_EQ(buffs->showBuffBar(), nullptr);
+  EXPECT_EQ(barsOnScene(), 0) << "no bar is made off the dungeon floor";
+  game()->setLocation(2);
+  BuffLayer* bar = buffs->showBuffBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->getParent(), scene);
+  EXPECT_EQ(bar->getLocalZOrder(), 997);
+  EXPECT_EQ(bar->getPositionX(), 260.0f);
+  game()->setLocation(3);
+  buffs->setBuffBarHost({});
+  EXPECT_EQ(buffs->showBuffBar(), bar) << "the kept bar, though no layer answers";
+  EXPECT_EQ(bar->getParent(), scene);
+  buffs->setBuffBarHost([this] { return static_cast<cocos2d::Node*>(scene); });
+  game()->setLocation(2);
 }
 
 // The labels among a node's children, in their order.
