@@ -946,8 +946,8 @@ bool Hero::addExp(int amount)
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
   if (heroes->nowLevel != level) TaskEvents::get().taskEvent(TaskEvents::kHeroLevel, nullptr, nullptr);
-  if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);
+  if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   return true;
 }

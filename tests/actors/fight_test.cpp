@@ -6,6 +6,7 @@
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
 #include "actors/HeroFloor.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/PetCompanion.h"
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
@@ -1183,6 +1184,33 @@ TEST_F(FightTest, TheExperienceBonusScalesTheKillDownToTheAbsoluteBonusAlone)
     ASSERT_TRUE(hero->addExp(40));
     EXPECT_EQ(HeroManager::getInstance()->nowExp - before, c.gained);
   }
+}
+
+namespace {
+
+// The experience's listeners, in the order they hear of it.
+struct ExpOrder : HeroStatusBar, PetCompanion {
+  void refreshXp() override { heard.push_back("xp bar"); }
+  void heroGainedExp(int amount) override { heard.push_back("pet " + std::to_string(amount)); }
+  std::vector<std::string> heard;
+};
+
+}  // namespace
+
+// The hero's own bar and label show a kill's experience before the following pet takes its share.
+TEST_F(FightTest, TheKillsExperienceReachesTheHerosBarBeforeThePet)
+{
+  placeActors(5000, 1, 1);
+  HeroManager::getInstance()->getUseData()->exp_extra = 0;
+  VornBuffManager::getInstance()->resetForTests();
+  ExpOrder order;
+  HeroStatusBar::install(&order);
+  PetCompanion::install(&order);
+  ASSERT_TRUE(hero->addExp(40));
+  HeroStatusBar::install(nullptr);
+  PetCompanion::install(nullptr);
+  EXPECT_EQ(order.heard, (std::vector<std::string>{"xp bar", "pet 40"}));
+  EXPECT_EQ(labelsIn(scene).size(), 1u) << "the gain's label";
 }
 
 // A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
