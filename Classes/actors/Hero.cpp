@@ -28,6 +28,8 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsData.h"
+#include "items/GoodsIds.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "state/TimeFunctions.h"
@@ -931,6 +933,15 @@ bool Hero::gainRuneAttribute(int attribute, int amount)
   runAddAttrBuff(attribute, amount);
   if (attribute == 1) HeroStatusBar::get().refreshHp();
   if (attribute == 2) HeroStatusBar::get().refreshMp();
+  return added;
+}
+
+bool Hero::obtainGoods(GoodsData* found)
+{
+  if (!found) return false;
+  const bool added = EquipmentManager::getInstance()->addGoods(GameController::getInstance()->getChooseVornMode(), found, true);
+  // A usable item may take a place on the bar, refused or not.
+  if (found->getGoodsKind() == goods::kKindItem) DungeonHud::get().reloadItemBar();
   return added;
 }
 

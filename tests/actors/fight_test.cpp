@@ -14,6 +14,8 @@
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/GoodsData.h"
+#include "items/EquipmentManager.h"
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
@@ -1211,6 +1213,40 @@ TEST_F(FightTest, TheKillsExperienceReachesTheHerosBarBeforeThePet)
   PetCompanion::install(nullptr);
   EXPECT_EQ(order.heard, (std::vector<std::string>{"xp bar", "pet 40"}));
   EXPECT_EQ(labelsIn(scene).size(), 1u) << "the gain's label";
+}
+
+namespace {
+
+class ItemBarReloads : public DungeonHud {
+ public:
+  void reloadItemBar() override { ++reloads; }
+  int reloads = 0;
+};
+
+}  // namespace
+
+// Goods the hero obtains go into the bag; a usable item lays the item bar out again, equipment
+// does not, and no goods gives nothing.
+TEST_F(FightTest, GoodsTheHeroObtainsReloadTheItemBarOnlyForAUsableItem)
+{
+  placeActors(5000, 1, 1);
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  ItemBarReloads hud;
+  DungeonHud::install(&hud);
+  EXPECT_FALSE(hero->obtainGoods(nullptr));
+  EXPECT_EQ(hud.reloads, 0);
+  const std::pair<int, int> cases[] = {{10001, 0}, {90001, 1}};  // equipment, a potion
+  for (const auto& [goodsId, reloads] : cases) {
+    SCOPED_TRACE(goodsId);
+    hud.reloads = 0;
+    GoodsData* found = bag->createGoodsData(1, goodsId, true, false);
+    ASSERT_NE(found, nullptr);
+    const size_t before = bag->getGoodsVec(1000).size();
+    EXPECT_TRUE(hero->obtainGoods(found));
+    EXPECT_EQ(bag->getGoodsVec(1000).size(), before + 1);
+    EXPECT_EQ(hud.reloads, reloads);
+  }
+  DungeonHud::install(nullptr);
 }
 
 // A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
