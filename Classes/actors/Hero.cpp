@@ -146,11 +146,7 @@ Hero::~Hero()
   releaseFightMonster();
   setReviveSuitItem(nullptr);
   if (_dreamEssenceNode) _dreamEssenceNode->release();
-  if (_damageLayer) {
-    // Numbers on the screen go with the hero.
-    _damageLayer->removeFromParent();
-    _damageLayer->release();
-  }
+  removeDamageLayer();
   if (_sideSkeleton) _sideSkeleton->release();
   if (_backSkeleton) _backSkeleton->release();
   if (_frontSkeleton) _frontSkeleton->release();
@@ -855,6 +851,15 @@ HeroData* Hero::createPreviewData(GoodsData* goods) const
 }
 
 // --- Health, mana, gold, experience ---
+
+void Hero::removeDamageLayer()
+{
+  // Numbers on the screen go with the hero.
+  if (!_damageLayer) return;
+  _damageLayer->removeFromParent();
+  _damageLayer->release();
+  _damageLayer = nullptr;
+}
 
 void Hero::ensureDamageLayer()
 {

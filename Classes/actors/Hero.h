@@ -102,6 +102,8 @@ class Hero : public RoleBase, public HeroFigure {
   MonsterBase* getFightMonster() const { return _fightMonster; }
   spine::SkeletonAnimation* getSideSkeleton() const { return _sideSkeleton; }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
+  // Takes the floating numbers off the screen (the run lets the hero go).
+  void removeDamageLayer();
   int getFightDamageTaken() const { return _damageTaken; }
   int getAttackTriggerCount() const { return _attackTriggerCount; }
   bool isReviveBySuit() const { return _reviveBySuit; }

@@ -1,6 +1,7 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
@@ -13,6 +14,7 @@
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
+#include "dungeon/runtime/GameLogic.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsData.h"
 #include "items/EquipmentManager.h"
@@ -1247,6 +1249,27 @@ TEST_F(FightTest, GoodsTheHeroObtainsReloadTheItemBarOnlyForAUsableItem)
     EXPECT_EQ(hud.reloads, reloads);
   }
   DungeonHud::install(nullptr);
+}
+
+// The run letting the hero go takes its floating numbers off the screen, though something else
+// still holds the hero.
+TEST_F(FightTest, TheRunLettingTheHeroGoTakesItsNumbersOffTheScreen)
+{
+  placeActors(5000, 1, 1);
+  hero->retain();
+  GameLogic::getInstance()->setHero(hero);
+  HeroManager::getInstance()->nowHp = 10;
+  (void)hero->changeHp(5.0f, false, true);  // the heal floats its number
+  DamageLayer* numbers = hero->getDamageLayer();
+  ASSERT_NE(numbers, nullptr);
+  numbers->retain();
+  ASSERT_NE(numbers->getParent(), nullptr);
+  GameLogic::getInstance()->removeHero();
+  EXPECT_EQ(numbers->getParent(), nullptr);
+  EXPECT_EQ(hero->getDamageLayer(), nullptr);
+  numbers->release();
+  hero->release();
+  hero = nullptr;
 }
 
 // A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
