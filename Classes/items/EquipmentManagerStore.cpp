@@ -394,7 +394,7 @@ void EquipmentManager::removeFromLocationList(GoodsData* goods)
 {
   if (!goods) return;
   goods->retain();
-  runWrite(goods->getDeleteSql(_useTempTable));
+  (void)deleteGoodsRecord(goods);
   if (auto* shop = shopList(goods->getLocation())) eraseFirst(*shop, goods);
   goods->release();
 }
