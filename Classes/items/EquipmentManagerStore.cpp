@@ -478,6 +478,7 @@ void EquipmentManager::upgradeEquipmentQuality(int haveId)
   writeGoodsRecord(equipment);
   notifySuitsChanged();
   notifyIfWorn(equipment);
+  if (_forged) _forged(true);
 }
 
 void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
@@ -488,6 +489,7 @@ void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
   writeGoodsRecord(equipment);
   notifySuitsChanged();
   notifyIfWorn(equipment);
+  if (_forged) _forged(false);
 }
 
 void EquipmentManager::onEnchantChanged(GoodsData* goods)

@@ -50,6 +50,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -671,4 +672,32 @@ TEST_F(Wiring, ClearingTheManagerCacheDropsBuffsAndForgetsTheStores)
       "purchase shop",  "picture album",   "season pass extra rewards", "cherubs", "ghost island",
       "competences",    "attribute stones", "song venue",      "activities", "rune blocks", "drawings"};
   EXPECT_EQ(GameController::managerCacheStepNames(), order);
+}
+
+// The forge raising a piece's quality or giving it a suit has the dungeon hero recompute its
+// attributes (its suit list read again); a have id with no piece changes nothing.
+TEST_F(Wiring, TheForgesQualityAndSuitChangesRefreshTheDungeonHero)
+{
+  Hero* hero = Hero::create();
+  ASSERT_NE(hero, nullptr);
+  GameLogic::getInstance()->setHero(hero);
+  EquipmentData* blade = addEquipment(10010);
+  ASSERT_NE(blade, nullptr);
+  EquipmentSuitData* stale = EquipmentSuitData::create(501);
+  ASSERT_NE(stale, nullptr);
+  const auto isStale = [hero, stale] { return hero->getSuits().contains(stale); };
+  const std::pair<const char*, std::function<void()>> forges[] = {
+      {"no such piece", [] { goods()->upgradeEquipmentQuality(-1); }},
+      {"quality", [blade] { goods()->upgradeEquipmentQuality(blade->getHaveId()); }},
+      {"suit", [blade] { goods()->changeEquipmentSuit(blade->getHaveId(), 1); }},
+  };
+  for (const auto& [what, forge] : forges) {
+    SCOPED_TRACE(what);
+    cocos2d::Vector<EquipmentSuitData*> suits;
+    suits.pushBack(stale);
+    hero->setSuits(suits);
+    forge();
+    EXPECT_EQ(isStale(), std::string(what) == "no such piece");
+  }
+  GameLogic::getInstance()->setHero(nullptr);
 }
