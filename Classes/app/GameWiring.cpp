@@ -749,6 +749,7 @@ void install()
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
   goods()->setGoodsDeletedHook([] { itembar::refreshItems(); });
+  goods()->setEnchantedHook([] { AchievementManager::getInstance()->countAchievementGroup219(); });
   goods()->setForgedHook([](bool withPet) {
     if (withPet) {
       if (Pet* battle = PetManager::getInstance()->getBattlePet()) battle->refreshData();

@@ -496,5 +496,7 @@ void EquipmentManager::onEnchantChanged(GoodsData* goods)
 {
   if (!goods || !goods->isEquipment()) return;
   if (_whriteToDb) runWrite(goods->getDeleteEnchantSql(_useTempTable));
+  const auto* equipment = dynamic_cast<const EquipmentData*>(goods);
+  if (equipment && equipment->getEnchantAttr() && _enchanted) _enchanted();
   notifyIfWorn(goods);
 }
