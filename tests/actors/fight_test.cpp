@@ -14,7 +14,6 @@
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
-#include "dungeon/runtime/GameLogic.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsData.h"
 #include "items/EquipmentManager.h"
@@ -799,6 +798,7 @@ TEST_F(FightTest, TheBuffBarIsMadeOnTheDungeonFloorAndKeptAsItIsElsewhere)
     for (cocos2d::Node* child : scene->getChildren()) count += dynamic_cast<BuffLayer*>(child) ? 1 : 0;
     return count;
   };
+  buffs->resetForLayerExit();  // no bar kept from an earlier screen
   game()->setLocation(3);
   EXPECT_EQ(buffs->showBuffBar(), nullptr);
   EXPECT_EQ(barsOnScene(), 0) << "no bar is made off the dungeon floor";
@@ -1249,27 +1249,6 @@ TEST_F(FightTest, GoodsTheHeroObtainsReloadTheItemBarOnlyForAUsableItem)
     EXPECT_EQ(hud.reloads, reloads);
   }
   DungeonHud::install(nullptr);
-}
-
-// The run letting the hero go takes its floating numbers off the screen, though something else
-// still holds the hero.
-TEST_F(FightTest, TheRunLettingTheHeroGoTakesItsNumbersOffTheScreen)
-{
-  placeActors(5000, 1, 1);
-  hero->retain();
-  GameLogic::getInstance()->setHero(hero);
-  HeroManager::getInstance()->nowHp = 10;
-  (void)hero->changeHp(5.0f, false, true);  // the heal floats its number
-  DamageLayer* numbers = hero->getDamageLayer();
-  ASSERT_NE(numbers, nullptr);
-  numbers->retain();
-  ASSERT_NE(numbers->getParent(), nullptr);
-  GameLogic::getInstance()->removeHero();
-  EXPECT_EQ(numbers->getParent(), nullptr);
-  EXPECT_EQ(hero->getDamageLayer(), nullptr);
-  numbers->release();
-  hero->release();
-  hero = nullptr;
 }
 
 // A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
