@@ -1422,6 +1422,7 @@ namespace {
 // The HUD calls of the floor exit, in order.
 class ExitHud : public DungeonHud {
  public:
+  void resetTouchControls() override { calls.push_back("reset"); }
   void disableControl() override { calls.push_back("disable"); }
   void refreshItemBar() override { calls.push_back("item bar"); }
   std::vector<std::string> calls;
@@ -1502,6 +1503,51 @@ TEST_F(FightTest, ModeFiveStairsRefuseWhileMonstersRemain)
   }
   HeroFloor::install(nullptr);
   g->setChooseVornMode(1);
+  g->setCurrentFloor(floor);
+}
+
+namespace {
+
+// A floor whose stairs offer the choice cards; the hero's callbacks are kept.
+class StairChoice : public HeroFloor {
+ public:
+  bool offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose) override
+  {
+    descend = std::move(onDescend);
+    close = std::move(onClose);
+    return true;
+  }
+  std::function<void()> descend, close;
+};
+
+}  // namespace
+
+// The stair choice holds the controls and the hero while it shows; declining gives them back and
+// taking a card leaves the floor.
+TEST_F(FightTest, TheStairChoiceHoldsTheHeroUntilItIsDeclinedOrTaken)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(1);
+  StairChoice choice;
+  HeroFloor::install(&choice);
+  ExitHud hud;
+  DungeonHud::install(&hud);
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  EXPECT_EQ(hud.calls, std::vector<std::string>{"reset"});
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  ASSERT_TRUE(choice.close && choice.descend);
+  choice.close();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  hud.calls.clear();
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  choice.descend();
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"reset", "disable", "item bar"}));
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  DungeonHud::install(nullptr);
+  HeroFloor::install(nullptr);
   g->setCurrentFloor(floor);
 }
 
