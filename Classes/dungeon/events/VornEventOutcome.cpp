@@ -34,7 +34,7 @@ void VornEventManager::applyEventResult(const cocos2d::Vec2& cell, int optionId)
     cocos2d::log("event: option %d has fewer weights than results", optionId);
     return;
   }
-  // Every weight takes part in the draw; one past the last result ends the option.
+  // Every weight counts in the draw; one past the last result ends the option.
   const int index = drawWeighted(weights, draws());
   if (index < 0) {
     cocos2d::log("event: option %d has no result with a weight", optionId);
