@@ -15,6 +15,8 @@ class DungeonHud : public InstalledPort<DungeonHud> {
   virtual void enableControl() {}
   virtual void disableControl() {}
   virtual void refreshItemBar() {}
+  // The item bar laid out again from the bag's choices.
+  virtual void reloadItemBar() {}
   // The item bar's bag button: hidden while the hero fights.
   virtual void showItemBarMenu(bool /*shown*/) {}
   // The item bar's pet button (when the bar holds one).

@@ -28,6 +28,8 @@
 #include "items/EquipmentData.h"
 #include "items/EquipmentManager.h"
 #include "items/EquipmentSuitData.h"
+#include "items/GoodsData.h"
+#include "items/GoodsIds.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "state/TimeFunctions.h"
@@ -144,11 +146,7 @@ Hero::~Hero()
   releaseFightMonster();
   setReviveSuitItem(nullptr);
   if (_dreamEssenceNode) _dreamEssenceNode->release();
-  if (_damageLayer) {
-    // Numbers on the screen go with the hero.
-    _damageLayer->removeFromParent();
-    _damageLayer->release();
-  }
+  removeDamageLayer();
   if (_sideSkeleton) _sideSkeleton->release();
   if (_backSkeleton) _backSkeleton->release();
   if (_frontSkeleton) _frontSkeleton->release();
@@ -854,6 +852,15 @@ HeroData* Hero::createPreviewData(GoodsData* goods) const
 
 // --- Health, mana, gold, experience ---
 
+void Hero::removeDamageLayer()
+{
+  // Numbers on the screen go with the hero.
+  if (!_damageLayer) return;
+  _damageLayer->removeFromParent();
+  _damageLayer->release();
+  _damageLayer = nullptr;
+}
+
 void Hero::ensureDamageLayer()
 {
   if (_damageLayer) return;
@@ -934,6 +941,15 @@ bool Hero::gainRuneAttribute(int attribute, int amount)
   return added;
 }
 
+bool Hero::obtainGoods(GoodsData* found)
+{
+  if (!found) return false;
+  const bool added = EquipmentManager::getInstance()->addGoods(GameController::getInstance()->getChooseVornMode(), found, true);
+  // A usable item may take a place on the bar, refused or not.
+  if (found->getGoodsKind() == goods::kKindItem) DungeonHud::get().reloadItemBar();
+  return added;
+}
+
 bool Hero::addExp(int amount)
 {
   const VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -946,8 +962,8 @@ bool Hero::addExp(int amount)
   (void)heroes->addExp(gained);
   if (heroes->nowLevel > level) runLevelUpBuff();
   if (heroes->nowLevel != level) TaskEvents::get().taskEvent(TaskEvents::kHeroLevel, nullptr, nullptr);
-  if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   HeroStatusBar::get().refreshXp();
   runAddAttrBuff(7, gained);
+  if (_isPlayHero) PetCompanion::get().heroGainedExp(gained);
   return true;
 }

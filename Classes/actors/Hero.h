@@ -18,6 +18,7 @@ class ActorCombatPort;
 class DamageLayer;
 struct BuffData;
 class EquipmentData;
+class GoodsData;
 class EquipmentSuitData;
 class HeroData;
 class ItemData;
@@ -101,6 +102,8 @@ class Hero : public RoleBase, public HeroFigure {
   MonsterBase* getFightMonster() const { return _fightMonster; }
   spine::SkeletonAnimation* getSideSkeleton() const { return _sideSkeleton; }
   DamageLayer* getDamageLayer() const { return _damageLayer; }
+  // Takes the floating numbers off the screen (the run lets the hero go).
+  void removeDamageLayer();
   int getFightDamageTaken() const { return _damageTaken; }
   int getAttackTriggerCount() const { return _attackTriggerCount; }
   bool isReviveBySuit() const { return _reviveBySuit; }
@@ -219,6 +222,8 @@ class Hero : public RoleBase, public HeroFigure {
   bool changeMp(int amount, bool withEffect, bool withNumber);
   bool addGold(int amount, int kind);
   bool addExp(int amount);
+  // One goods object into the bag of the chosen mode; false for none or when the bag refuses.
+  bool obtainGoods(GoodsData* goods);
   // A permanent gain (1 life, 2 mana, 3 attack, 4 defence, 5 intelligence) saved in the hero's
   // bonus record; the attributes are recomputed and the gain shown.
   bool gainRuneAttribute(int attribute, int amount);

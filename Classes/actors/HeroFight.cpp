@@ -174,8 +174,9 @@ void Hero::triggerSuitBuffsOnAttack(bool isSkill, bool critical)
   b->triggerAttackEffects(isSkill, critical);
   std::vector<BuffPtr> records;
   for (EquipmentSuitData* suit : _suits) {
-    if ((suit->type != 518 && suit->type != 522) || suit->buffId == 0) continue;
-    if (suit->value1 < fightrandom::roll100()) continue;
+    if (suit->type != 518 && suit->type != 522) continue;
+    // The roll comes first, so a suit without a buff still takes its draw.
+    if (suit->value1 < fightrandom::roll100() || suit->buffId == 0) continue;
     BuffPtr record = makeBuff(suit->buffId);
     if (suit->type == 518) {
       if (record->target_value.empty()) continue;

@@ -532,17 +532,17 @@ void Hero::proceedDownstairs(const cocos2d::Vec2& cell, int direction, float mov
   }
   // The stair choice takes the archive point of a special floor itself, before its commit opens.
   const auto descend = [this, cell, direction, moveTime] { handleExit(cell, direction, moveTime); };
-  resetTouchControls();
-  setStatus(kLeaving);
+  // Only the choice's path holds the controls and the hero here; the plain exit takes them itself.
   if (game->getChooseVornMode() != 5 && HeroFloor::get().offerDownstairs(descend,
                                    [this] {
                                      setStatus(kReady);
                                      runIdle();
                                      showTouchControls();
                                    })) {
+    resetTouchControls();
+    setStatus(kLeaving);
     return;
   }
-  setStatus(kReady);
   if (game->getShowNextFloorStage()) {
     resetTouchControls();
     setStatus(kLeaving);

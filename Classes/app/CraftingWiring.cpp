@@ -2,7 +2,6 @@
 
 #include "bag/EnchantmentLayer.h"
 #include "bag/RelicLayer.h"
-#include "quests/AchievementManager.h"
 #include "quests/NewTaskManager.h"
 #include "town/NPCNode.h"
 #include "town/NpcTriggerScreens.h"
@@ -15,7 +14,6 @@ constexpr int kEnchantTaskEvent = 4;
 EnchantmentLayer::Hooks enchantmentHooks()
 {
   EnchantmentLayer::Hooks hooks;
-  hooks.enchanted = [] { AchievementManager::getInstance()->countAchievementGroup219(); };
   hooks.resultShown = [] { NewTaskManager::getInstance()->handleTaskEvent(kEnchantTaskEvent, nullptr, nullptr); };
   hooks.npcTouchable = [](cocos2d::Node* node, bool on) {
     if (auto* npc = dynamic_cast<NPCNode*>(node)) on ? npc->playTouchable() : npc->playTouchableEnd();

@@ -749,6 +749,13 @@ void install()
   // An item that joins the bag may have taken a free slot of the dungeon's item bar.
   goods()->setItemJoinedHook([] { itembar::reloadItems(); });
   goods()->setGoodsDeletedHook([] { itembar::refreshItems(); });
+  goods()->setEnchantedHook([] { AchievementManager::getInstance()->countAchievementGroup219(); });
+  goods()->setForgedHook([](bool withPet) {
+    if (withPet) {
+      if (Pet* battle = PetManager::getInstance()->getBattlePet()) battle->refreshData();
+    }
+    if (Hero* hero = GameLogic::getInstance()->getHero()) hero->updateAttributes(false);
+  });
   // New equipment may open costumes; they are stored with the worn list.
   goods()->setEquipmentJoinedHook([] { FashionManager::getInstance()->addOwnedEquipmentIds(); });
   // The bag list of the shops and the home leaves out pet equipment that other pets wear.

@@ -456,7 +456,6 @@ void EnchantmentLayer::doEnchantment()
       return;
     default: break;
   }
-  if (_lastAttempt.outcome == EnchantmentAttempt::Outcome::Succeeded && _hooks.enchanted) _hooks.enchanted();
   if (GameController::getInstance()->getLocation() == kDungeonScene && !GameLogic::getInstance()->reloadAllData(1)) {
     cocos2d::log("enchantment: the run's save after the attempt failed");
   }

@@ -27,9 +27,8 @@ class SkeletonAnimation;
 // Leaving the app takes the materials off the table; coming back lays them again in order.
 class EnchantmentLayer : public SlideInUILayer, public BagBoxListener, public GoodsDetailBoxListener {
  public:
-  // What the game counts around an attempt; either may be empty.
+  // What the game shows around an attempt; either may be empty.
   struct Hooks {
-    std::function<void()> enchanted;    // an equipment got its enchantment (saved)
     std::function<void()> resultShown;  // the effect showed a success
     // The NPC that opened the table plays its touchable animation while goods leave the bag.
     std::function<void(cocos2d::Node* npc, bool on)> npcTouchable;

@@ -8,6 +8,7 @@ namespace {
 constexpr float kHeroBarX = 260.0f;
 constexpr int kHeroBarZ = 997;
 constexpr int kTownLocation = 1;
+constexpr int kDungeonLocation = 2;
 }  // namespace
 
 BuffLayer* VornBuffManager::showBuffBar()
@@ -18,6 +19,8 @@ BuffLayer* VornBuffManager::showBuffBar()
     if (bar) bar->refreshIcons();
     return bar;
   }
+  // Elsewhere (no dungeon floor, no town) the kept bar stands as it is.
+  if (GameController::getInstance()->getLocation() != kDungeonLocation) return _buffBar;
   cocos2d::Node* layer = _buffBarHost ? _buffBarHost() : nullptr;
   // A bar left from an earlier dungeon screen is dropped.
   if (_buffBar && (!layer || _buffBar->getParent() != layer)) {

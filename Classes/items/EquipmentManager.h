@@ -68,6 +68,11 @@ class EquipmentManager : public cocos2d::Node {
   // Runs after an item joined the bag (and perhaps a free item-choice slot): the dungeon's item
   // bar is rebuilt from the slots.
   void setItemJoinedHook(std::function<void()> hook) { _itemJoined = std::move(hook); }
+  // Runs after the forge raised a piece's quality (withPet: the battle pet is refreshed too) or
+  // gave it a suit: the dungeon hero recomputes its attributes.
+  void setForgedHook(std::function<void(bool withPet)> hook) { _forged = std::move(hook); }
+  // Runs after an equipment's enchantment changed while it holds an enchantment record.
+  void setEnchantedHook(std::function<void()> hook) { _enchanted = std::move(hook); }
   // Runs after a single equipment joined the bag while the manager is on its main tables: the
   // costumes that owned equipment opens are stored with the worn list again.
   void setEquipmentJoinedHook(std::function<void()> hook) { _equipmentJoined = std::move(hook); }
@@ -301,6 +306,8 @@ class EquipmentManager : public cocos2d::Node {
   SuitStateLink* _suitLink = nullptr;
   std::function<void()> _wornChanged;
   std::function<void()> _itemJoined;
+  std::function<void(bool)> _forged;
+  std::function<void()> _enchanted;
   std::function<void()> _equipmentJoined;
   std::function<void()> _goodsDeleted;
   std::function<PetWearers()> _petWearers;

@@ -394,7 +394,7 @@ void EquipmentManager::removeFromLocationList(GoodsData* goods)
 {
   if (!goods) return;
   goods->retain();
-  runWrite(goods->getDeleteSql(_useTempTable));
+  (void)deleteGoodsRecord(goods);
   if (auto* shop = shopList(goods->getLocation())) eraseFirst(*shop, goods);
   goods->release();
 }
@@ -478,6 +478,7 @@ void EquipmentManager::upgradeEquipmentQuality(int haveId)
   writeGoodsRecord(equipment);
   notifySuitsChanged();
   notifyIfWorn(equipment);
+  if (_forged) _forged(true);
 }
 
 void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
@@ -488,11 +489,14 @@ void EquipmentManager::changeEquipmentSuit(int haveId, int codexId)
   writeGoodsRecord(equipment);
   notifySuitsChanged();
   notifyIfWorn(equipment);
+  if (_forged) _forged(false);
 }
 
 void EquipmentManager::onEnchantChanged(GoodsData* goods)
 {
   if (!goods || !goods->isEquipment()) return;
   if (_whriteToDb) runWrite(goods->getDeleteEnchantSql(_useTempTable));
+  const auto* equipment = dynamic_cast<const EquipmentData*>(goods);
+  if (equipment && equipment->getEnchantAttr() && _enchanted) _enchanted();
   notifyIfWorn(goods);
 }

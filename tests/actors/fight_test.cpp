@@ -1,16 +1,24 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
 #include "actors/FloorInteractions.h"
 #include "actors/FloorView.h"
+#include "actors/HeroFloor.h"
+#include "actors/HeroStatusBar.h"
 #include "actors/PetCompanion.h"
+#include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
 
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/GoodsData.h"
+#include "items/EquipmentManager.h"
+#include "ui/LocalString.h"
+#include "ui/TipsFlutterManager.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/action/FiniteTimeAction.h"
@@ -25,6 +33,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -736,6 +745,77 @@ TEST_F(FightTest, AMonsterBuffShowsItsEffectOnTheMonsterUntilItIsRemoved)
   EXPECT_EQ(holder()->getChildByName(std::to_string(kPoison)), nullptr);
 }
 
+// A monster buff that does not last stands its effect 100 above the centre mount; one counted past
+// timer type 7 or from source 9 on sits on the mount itself.
+TEST_F(FightTest, AMonsterBuffsEffectStandsAboveTheMountUnlessItsTimerOrSourceKeepsItFlat)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  step(1);
+  ASSERT_EQ(hero->getFightMonster(), monster);
+  struct Case {
+    int id, timer, source;
+    cocos2d::Vec2 at;
+  };
+  const Case cases[] = {{6000901, 1, 0, {0.0f, 100.0f}}, {6000902, 7, 8, {0.0f, 100.0f}},
+                        {6000903, 9, 0, cocos2d::Vec2::ZERO}, {6000904, 1, 9, cocos2d::Vec2::ZERO}};
+  cocos2d::ValueMap rows;
+  const auto ints = [](std::initializer_list<int> list) {
+    cocos2d::ValueVector out;
+    for (int v : list) out.emplace_back(v);
+    return cocos2d::Value(out);
+  };
+  for (const Case& c : cases) {
+    rows[std::to_string(c.id)] = cocos2d::Value(cocos2d::ValueMap{
+        {"effect", cocos2d::Value("effect_buff_poison")}, {"icon", cocos2d::Value("icon_buff_poison.png")},
+        {"source", cocos2d::Value(c.source)}, {"stacking_time", cocos2d::Value(5)}, {"timer_type", cocos2d::Value(c.timer)},
+        {"timer_value", cocos2d::Value(5)}, {"target_type", ints({1001})}, {"target_value", ints({20})},
+        {"target_value2", ints({0})}, {"target_value3", ints({0})}});
+  }
+  BuffTables::overrideTable("monsterBuff.plist", rows);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  cocos2d::Node* mount = monster->getSkeleton()->getMountNode("mount_center");
+  ASSERT_NE(mount, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    buffs->addMonsterBuff(c.id);
+    cocos2d::Node* holder = mount->getChildByName("showBuff");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->getChildByName(std::to_string(c.id)), nullptr);
+    EXPECT_EQ(holder->getPosition(), c.at);
+    buffs->removeMonsterBuff(c.id);
+  }
+  BuffTables::clearOverrides();
+}
+
+// The hero's buff bar is made only on the dungeon floor; in another scene the kept bar stands as it
+// is, with its layer or without.
+TEST_F(FightTest, TheBuffBarIsMadeOnTheDungeonFloorAndKeptAsItIsElsewhere)
+{
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const auto barsOnScene = [this] {
+    int count = 0;
+    for (cocos2d::Node* child : scene->getChildren()) count += dynamic_cast<BuffLayer*>(child) ? 1 : 0;
+    return count;
+  };
+  buffs->resetForLayerExit();  // no bar kept from an earlier screen
+  game()->setLocation(3);
+  EXPECT_EQ(buffs->showBuffBar(), nullptr);
+  EXPECT_EQ(barsOnScene(), 0) << "no bar is made off the dungeon floor";
+  game()->setLocation(2);
+  BuffLayer* bar = buffs->showBuffBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->getParent(), scene);
+  EXPECT_EQ(bar->getLocalZOrder(), 997);
+  EXPECT_EQ(bar->getPositionX(), 260.0f);
+  game()->setLocation(3);
+  buffs->setBuffBarHost({});
+  EXPECT_EQ(buffs->showBuffBar(), bar) << "the kept bar, though no layer answers";
+  EXPECT_EQ(bar->getParent(), scene);
+  buffs->setBuffBarHost([this] { return static_cast<cocos2d::Node*>(scene); });
+  game()->setLocation(2);
+}
+
 // The labels among a node's children, in their order.
 std::vector<cocos2d::Label*> labelsIn(cocos2d::Node* parent)
 {
@@ -1110,6 +1190,67 @@ TEST_F(FightTest, TheExperienceBonusScalesTheKillDownToTheAbsoluteBonusAlone)
   }
 }
 
+namespace {
+
+// The experience's listeners, in the order they hear of it.
+struct ExpOrder : HeroStatusBar, PetCompanion {
+  void refreshXp() override { heard.push_back("xp bar"); }
+  void heroGainedExp(int amount) override { heard.push_back("pet " + std::to_string(amount)); }
+  std::vector<std::string> heard;
+};
+
+}  // namespace
+
+// The hero's own bar and label show a kill's experience before the following pet takes its share.
+TEST_F(FightTest, TheKillsExperienceReachesTheHerosBarBeforeThePet)
+{
+  placeActors(5000, 1, 1);
+  HeroManager::getInstance()->getUseData()->exp_extra = 0;
+  VornBuffManager::getInstance()->resetForTests();
+  ExpOrder order;
+  HeroStatusBar::install(&order);
+  PetCompanion::install(&order);
+  ASSERT_TRUE(hero->addExp(40));
+  HeroStatusBar::install(nullptr);
+  PetCompanion::install(nullptr);
+  EXPECT_EQ(order.heard, (std::vector<std::string>{"xp bar", "pet 40"}));
+  EXPECT_EQ(labelsIn(scene).size(), 1u) << "the gain's label";
+}
+
+namespace {
+
+class ItemBarReloads : public DungeonHud {
+ public:
+  void reloadItemBar() override { ++reloads; }
+  int reloads = 0;
+};
+
+}  // namespace
+
+// Goods the hero obtains go into the bag; a usable item lays the item bar out again, equipment
+// does not, and no goods gives nothing.
+TEST_F(FightTest, GoodsTheHeroObtainsReloadTheItemBarOnlyForAUsableItem)
+{
+  placeActors(5000, 1, 1);
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  ItemBarReloads hud;
+  DungeonHud::install(&hud);
+  EXPECT_FALSE(hero->obtainGoods(nullptr));
+  EXPECT_EQ(hud.reloads, 0);
+  const std::pair<int, int> cases[] = {{10001, 0}, {90001, 1}};  // equipment, a potion
+  for (const auto& [goodsId, reloads] : cases) {
+    SCOPED_TRACE(goodsId);
+    hud.reloads = 0;
+    GoodsData* found = bag->createGoodsData(1, goodsId, true, false);
+    ASSERT_NE(found, nullptr);
+    const size_t before = bag->getGoodsVec(1000).size();
+    EXPECT_TRUE(hero->obtainGoods(found));
+    EXPECT_EQ(bag->getGoodsVec(1000).size(), before + 1);
+    EXPECT_EQ(hud.reloads, reloads);
+  }
+  DungeonHud::install(nullptr);
+}
+
 // A heal grows by the treatment bonus, floats its grown amount and counts down the buffs bound to
 // healing; a loss does none of these.
 TEST_F(FightTest, AHealGrowsByTheTreatmentBonusAndCountsDownTheHealingBuffs)
@@ -1281,6 +1422,7 @@ namespace {
 // The HUD calls of the floor exit, in order.
 class ExitHud : public DungeonHud {
  public:
+  void resetTouchControls() override { calls.push_back("reset"); }
   void disableControl() override { calls.push_back("disable"); }
   void refreshItemBar() override { calls.push_back("item bar"); }
   std::vector<std::string> calls;
@@ -1305,6 +1447,107 @@ TEST_F(FightTest, LeavingByTheStairsDisablesTheControlsAndRefreshesTheItemBar)
   DungeonHud::install(nullptr);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
   EXPECT_EQ(hud.calls, (std::vector<std::string>{"disable", "item bar"}));
+  g->setCurrentFloor(floor);
+}
+
+namespace {
+
+// A floor with monsters still on it.
+class MonstersLeft : public HeroFloor {
+ public:
+  bool hasMonsters() const override { return true; }
+};
+
+// The labels of the floating tip shown on a scene.
+std::vector<std::string> floatingTipTexts(cocos2d::Node* scene)
+{
+  std::vector<std::string> texts;
+  std::function<void(cocos2d::Node*)> walk = [&](cocos2d::Node* node) {
+    if (auto* label = dynamic_cast<cocos2d::Label*>(node)) texts.push_back(label->getString());
+    for (cocos2d::Node* child : node->getChildren()) walk(child);
+  };
+  if (cocos2d::Node* tip = scene->getChildByName(TipsFlutterManager::kNodeName)) walk(tip);
+  return texts;
+}
+
+}  // namespace
+
+// In mode 5 the stairs refuse while monsters remain: the tip floats, and the hero neither leaves
+// nor loses its controls; other modes leave as usual.
+TEST_F(FightTest, ModeFiveStairsRefuseWhileMonstersRemain)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setShowNextFloorStage(false);
+  DataController::setNextVornRewardIDs("");
+  MonstersLeft left;
+  HeroFloor::install(&left);
+  const std::string refusal = LocalString::getLocalString("5193322");
+  for (const int mode : {5, 1}) {
+    SCOPED_TRACE(mode);
+    g->setChooseVornMode(mode);
+    hero->setStatus(Hero::kReady);
+    cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene();
+    if (cocos2d::Node* tip = running->getChildByName(TipsFlutterManager::kNodeName)) tip->removeFromParent();
+    ExitHud hud;
+    DungeonHud::install(&hud);
+    hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+    DungeonHud::install(nullptr);
+    const bool refused = mode == 5;
+    EXPECT_EQ(hero->getHeroStatus(), refused ? Hero::kReady : Hero::kLeaving);
+    EXPECT_EQ(hud.calls.empty(), refused);
+    const std::vector<std::string> tip = floatingTipTexts(running);
+    EXPECT_EQ(std::find(tip.begin(), tip.end(), refusal) != tip.end(), refused);
+  }
+  HeroFloor::install(nullptr);
+  g->setChooseVornMode(1);
+  g->setCurrentFloor(floor);
+}
+
+namespace {
+
+// A floor whose stairs offer the choice cards; the hero's callbacks are kept.
+class StairChoice : public HeroFloor {
+ public:
+  bool offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose) override
+  {
+    descend = std::move(onDescend);
+    close = std::move(onClose);
+    return true;
+  }
+  std::function<void()> descend, close;
+};
+
+}  // namespace
+
+// The stair choice holds the controls and the hero while it shows; declining gives them back and
+// taking a card leaves the floor.
+TEST_F(FightTest, TheStairChoiceHoldsTheHeroUntilItIsDeclinedOrTaken)
+{
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(1);
+  StairChoice choice;
+  HeroFloor::install(&choice);
+  ExitHud hud;
+  DungeonHud::install(&hud);
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  EXPECT_EQ(hud.calls, std::vector<std::string>{"reset"});
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  ASSERT_TRUE(choice.close && choice.descend);
+  choice.close();
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  hud.calls.clear();
+  hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
+  choice.descend();
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"reset", "disable", "item bar"}));
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
+  DungeonHud::install(nullptr);
+  HeroFloor::install(nullptr);
   g->setCurrentFloor(floor);
 }
 

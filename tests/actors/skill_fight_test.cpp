@@ -177,6 +177,39 @@ TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
   }
 }
 
+// A buff counted in skill blows loses one count at each skill that strikes; the normal blows
+// before it leave the count alone.
+TEST_F(SkillFightTest, ASkillBlowCountsDownTheBuffsThatLastSomeSkillBlows)
+{
+  constexpr int kBuff = 5000452;
+  battletest::putRows({{kBuff, battletest::Row(7, 2, 0, 0, {21}, {0})}});
+  learn({2001});
+  placeActors(5000, 0, 0);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kBuff);
+  ASSERT_NE(buffs->findBuff(kBuff), nullptr);
+  HeroManager::getInstance()->nowMp = hero->getMaxMp();
+  hero->handleAttack(fightCell, 2, monster);
+  stepUntil([&] { return monster->getHp() < 5000; }, 300);
+  ASSERT_LT(monster->getHp(), 5000) << "a normal blow struck";
+  ASSERT_NE(buffs->findBuff(kBuff), nullptr);
+  EXPECT_EQ(buffs->findBuff(kBuff)->timer_value, 2);
+  for (const int left : {1, 0}) {
+    const int before = monster->getHp();
+    ASSERT_TRUE(hero->useSkill(2001, false, false));
+    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    ASSERT_LT(monster->getHp(), before) << "the skill struck";
+    const BuffPtr buff = buffs->findBuff(kBuff);
+    if (left > 0) {
+      ASSERT_NE(buff, nullptr);
+      EXPECT_EQ(buff->timer_value, left);
+    } else {
+      EXPECT_EQ(buff, nullptr) << "its last skill blow ends it";
+    }
+  }
+  buffs->removeBuff(kBuff, 0);
+}
+
 TEST_F(SkillFightTest, RefusedCastsChangeNothingButTheUseCounter)
 {
   learn({2010});

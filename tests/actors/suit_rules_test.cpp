@@ -342,3 +342,32 @@ TEST_F(SuitRules, TheEliteAndBossSuitGrantsItsBuffAtTheStartOfSuchAFight)
   HeroManager::getInstance()->setSources({});
   record->release();
 }
+
+// The attack-buff suits roll in their order, a suit without a buff too: with an empty 518 first,
+// the 522 fires on the second draw of the blow.
+TEST_F(SuitRules, AttackBuffSuitsRollInTheirOrderEvenWithoutABuff)
+{
+  constexpr int kBuff = 5000451;
+  battletest::putRows({{kBuff, battletest::Row(0, 0, 0, 0, {21}, {7})}});
+  placeActors(100, 1, 1);
+  cocos2d::Vector<EquipmentSuitData*> owned = suits({{518, 100, 9}, {522, 50, 0}});
+  ASSERT_EQ(owned.size(), 2u);
+  owned.at(0)->buffId = 0;
+  owned.at(1)->buffId = kBuff;
+  hero->setSuits(owned);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  int fired = 0;
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    buffs->removeBuff(kBuff, 0);
+    RandomSource twin(seed);
+    (void)twin.nextUInt32();  // the empty suit's roll
+    const bool fires = static_cast<int>(twin.nextUInt32() % 100) + 1 <= 50;
+    fired += fires ? 1 : 0;
+    RandomSource::getInstance()->seed(seed);
+    hero->triggerSuitBuffsOnAttack(false, false);
+    EXPECT_EQ(buffs->findBuff(kBuff) != nullptr, fires) << "seed " << seed;
+  }
+  EXPECT_GT(fired, 0);
+  EXPECT_LT(fired, 30);
+  buffs->removeBuff(kBuff, 0);
+}

@@ -322,6 +322,11 @@ TEST_F(DungeonBag, ClosingTheBagReloadsTheItemSkillsAndShowsEveryMonsterOnlyForT
   ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 2);
   openAndClose();
   EXPECT_EQ(itemSkills(), 2);
+  // Closing it again takes the old item skills off before the new ones come.
+  openAndClose();
+  int live = 0;
+  for (Skill* skill : hero->getSkills()) live += skill->getSkillType() == 4 && !skill->remove ? 1 : 0;
+  EXPECT_EQ(live, 2);
   ASSERT_TRUE(EquipmentManager::getInstance()->clearItemPlusUse());
   // The hero's own check, with the reveal suit worn.
   HeroManager* heroes = HeroManager::getInstance();

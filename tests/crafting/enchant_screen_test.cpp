@@ -33,11 +33,17 @@ class EnchantScreen : public CraftingTest {
     CraftingTest::SetUp();
     enchanted = 0;
     shown = 0;
+    // The bag tells of an equipment that took its enchantment record.
+    bag()->setEnchantedHook([this] { ++enchanted; });
+  }
+  void TearDown() override
+  {
+    bag()->setEnchantedHook(nullptr);
+    CraftingTest::TearDown();
   }
   EnchantmentLayer* open()
   {
     EnchantmentLayer::Hooks hooks;
-    hooks.enchanted = [this] { ++enchanted; };
     hooks.resultShown = [this] { ++shown; };
     EnchantmentLayer* screen = EnchantmentLayer::create(hooks);
     EXPECT_NE(screen, nullptr);

@@ -2,6 +2,7 @@
 #include "EventTestSupport.h"
 #include "../support/HostileTables.h"
 #include "../support/LogCapture.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
 
@@ -37,6 +38,25 @@ TEST_F(EventOutcome, AnOptionDrawsItsResultWithTheSeededSource)
     choose();
     ASSERT_EQ(host.gold - before, r <= 30 ? 10 : 1000) << "r = " << r;
   }
+}
+
+// The total is every weight's, so a draw that lands on a weight with no result gives nothing: with
+// 30, 70 and one result, r from 31 to 100 walks past the last result.
+TEST_F(EventOutcome, ADrawPastTheLastResultEndsTheOption)
+{
+  const cocos2d::testing::LogAllowance pastTheEnd("its result is not found");
+  useOption(optionRow({30, 70}, {3000001}), {{"3000001", Value(resultRow(0, 3, {36}, {10}))}});
+  bool sawEach[2] = {false, false};
+  for (int i = 0; i < 60; ++i) {
+    const long long r = twin.getRandomLong(1, 100);
+    const int before = host.gold;
+    choose();
+    const bool drawn = r <= 30;
+    sawEach[drawn ? 0 : 1] = true;
+    ASSERT_EQ(host.gold - before, drawn ? 10 : 0) << "r = " << r;
+    ASSERT_EQ(events()->getButtonType(), drawn ? 3 : -1) << "r = " << r;
+  }
+  EXPECT_TRUE(sawEach[0] && sawEach[1]);
 }
 
 TEST_F(EventOutcome, TheResultsReactionTellsTheDialogWhatToDo)

@@ -202,7 +202,8 @@ TEST_F(FloorSkillEffects, ChestSearchShowsTheMarkerOnTheLargeMinimapAtTheEffects
 
 }  // namespace
 
-TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarPlaysItsSoundOnce)
+// The bar sounds the disarm at once and the trap-removal effect on the hero sounds it again.
+TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarSoundsInTheBarAndInTheEffect)
 {
   slot(1)->setItem(skill(kDisarmTrap), ItemGame::kKindSkill);
   heroes()->nowMp = heroes()->getMaxMp();
@@ -211,6 +212,6 @@ TEST_F(FloorSkillEffects, TheDisarmSkillTappedOnTheBarPlaysItsSoundOnce)
   driver.tap(screenOf(slot(1)));
   driver.step();
   ASSERT_EQ(triggerEffectsOnMount(), 1) << "the skill was used";
-  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 100), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 100), 2);
 }
 

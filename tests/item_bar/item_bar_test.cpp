@@ -1145,3 +1145,23 @@ TEST_F(ItemBarTest, AKilledSlotWriteLeavesFourWholeRows)
     EXPECT_TRUE(row == (Slot{0, 0}) || row == (Slot{2020, 3})) << row.id << "," << row.kind;
   }
 }
+
+// The run letting the hero go takes its floating numbers off the screen, though something else
+// still holds the hero.
+TEST_F(ItemBarTest, TheRunLettingTheHeroGoTakesItsNumbersOffTheScreen)
+{
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  hero->retain();
+  heroes()->nowHp = 10;
+  (void)hero->changeHp(5.0f, false, true);  // the heal floats its number
+  DamageLayer* numbers = hero->getDamageLayer();
+  ASSERT_NE(numbers, nullptr);
+  numbers->retain();
+  ASSERT_NE(numbers->getParent(), nullptr);
+  GameLogic::getInstance()->removeHero();
+  EXPECT_EQ(numbers->getParent(), nullptr);
+  EXPECT_EQ(hero->getDamageLayer(), nullptr);
+  numbers->release();
+  hero->release();
+}

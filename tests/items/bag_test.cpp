@@ -925,6 +925,25 @@ TEST_F(Places, ADisplayPlaceHoldsOneOfEachGoodsIdAndShopListsReplaceTheirStock)
   EXPECT_TRUE(manager()->getShopGoodsList(5).empty());
 }
 
+// A shop goods taken off its list deletes its row only while the bag writes through.
+TEST_F(Places, AShopGoodsTakenOffItsListKeepsItsRowWhileWritesAreHeld)
+{
+  for (const bool writes : {false, true}) {
+    SCOPED_TRACE(writes);
+    ASSERT_TRUE(manager()->clearShopGoods(3));
+    cocos2d::Vector<GoodsData*> offer;
+    offer.pushBack(goodsOf(90001, 2));
+    offer.pushBack(goodsOf(90002, 1));
+    ASSERT_TRUE(manager()->addShopGoods(3, offer));
+    ASSERT_EQ(queryInt("select count(*) from item_base3"), 2);
+    manager()->setWhriteToDb(writes);
+    manager()->removeFromLocationList(offer.at(0));
+    manager()->setWhriteToDb(true);
+    EXPECT_EQ(manager()->getShopGoodsList(3).size(), 1);
+    EXPECT_EQ(queryInt("select count(*) from item_base3"), writes ? 1 : 2);
+  }
+}
+
 TEST_F(Places, StartEquipmentIsSeededOnlyWhileTheBagTableHoldsFewerRowsThanStartPieces)
 {
   const int pieces = static_cast<int>(manager()->getInitialGoodsIds(1).size());

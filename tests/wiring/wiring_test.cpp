@@ -35,6 +35,7 @@
 #include "state/GameController.h"
 #include "town/TownsNPCManager.h"
 #include "pets/CherubDataManager.h"
+#include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ShopWiring.h"
@@ -50,6 +51,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -671,4 +673,47 @@ TEST_F(Wiring, ClearingTheManagerCacheDropsBuffsAndForgetsTheStores)
       "purchase shop",  "picture album",   "season pass extra rewards", "cherubs", "ghost island",
       "competences",    "attribute stones", "song venue",      "activities", "rune blocks", "drawings"};
   EXPECT_EQ(GameController::managerCacheStepNames(), order);
+}
+
+// The forge raising a piece's quality or giving it a suit has the dungeon hero recompute its
+// attributes (its suit list read again), and a quality change refreshes the battle pet too; a
+// have id with no piece changes nothing.
+TEST_F(Wiring, TheForgesQualityAndSuitChangesRefreshTheDungeonHeroAndThePet)
+{
+  PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createAndUpgradeTables());
+  ItemData* egg = addItem(90012, 1);  // the fox, the first pet: it goes to war
+  ASSERT_NE(egg, nullptr);
+  ASSERT_EQ(use(egg), std::make_pair(1, true));
+  Pet* pet = PetManager::getInstance()->getBattlePet();
+  ASSERT_NE(pet, nullptr);
+  Hero* hero = Hero::create();
+  ASSERT_NE(hero, nullptr);
+  GameLogic::getInstance()->setHero(hero);
+  EquipmentData* blade = addEquipment(10010);
+  ASSERT_NE(blade, nullptr);
+  EquipmentSuitData* stale = EquipmentSuitData::create(501);
+  ASSERT_NE(stale, nullptr);
+  struct Forge {
+    const char* what;
+    std::function<void()> run;
+    bool heroRefreshed, petRefreshed;
+  };
+  const Forge forges[] = {
+      {"no such piece", [] { goods()->upgradeEquipmentQuality(-1); }, false, false},
+      {"quality", [blade] { goods()->upgradeEquipmentQuality(blade->getHaveId()); }, true, true},
+      {"suit", [blade] { goods()->changeEquipmentSuit(blade->getHaveId(), 1); }, true, false},
+  };
+  for (const Forge& forge : forges) {
+    SCOPED_TRACE(forge.what);
+    cocos2d::Vector<EquipmentSuitData*> suits;
+    suits.pushBack(stale);
+    hero->setSuits(suits);
+    pet->setSuits(suits);
+    forge.run();
+    EXPECT_EQ(hero->getSuits().contains(stale), !forge.heroRefreshed);
+    EXPECT_EQ(pet->getSuits().contains(stale), !forge.petRefreshed);
+  }
+  GameLogic::getInstance()->setHero(nullptr);
+  PetManager::getInstance()->resetForTests();
 }

@@ -34,10 +34,14 @@ void VornEventManager::applyEventResult(const cocos2d::Vec2& cell, int optionId)
     cocos2d::log("event: option %d has fewer weights than results", optionId);
     return;
   }
-  // Only the weights that have a result take part in the draw.
-  const int index = drawWeighted(std::vector<int>(weights.begin(), weights.begin() + static_cast<long>(results.size())), draws());
+  // Every weight counts in the draw; one past the last result ends the option.
+  const int index = drawWeighted(weights, draws());
   if (index < 0) {
     cocos2d::log("event: option %d has no result with a weight", optionId);
+    return;
+  }
+  if (static_cast<size_t>(index) >= results.size()) {
+    cocos2d::log("event: option %d drew weight %d, its result is not found", optionId, index + 1);
     return;
   }
   const int resultId = results[static_cast<size_t>(index)];

@@ -157,6 +157,7 @@ void GameLogic::removeHero()
     return;
   }
   hero->removeSkeletons();
+  hero->removeDamageLayer();
   hero->removeFromParentAndCleanup(true);
   hero->release();
   hero = nullptr;

@@ -11,6 +11,7 @@
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "dungeon/runtime/FloorShop.h"
+#include "actors/Hero.h"
 #include "dungeon/runtime/HeroRecords.h"
 #include "dungeon/runtime/RunSteps.h"
 #include "hero/CompetenceManager.h"
@@ -375,6 +376,7 @@ bool GameLogic::giveGoodsToHero(GoodsData* goods)
   cocos2d::Vector<GoodsData*> list;
   list.pushBack(goods);
   if (!bag->hasBagSpaceFor(list)) return true;
+  if (hero) return !hero->obtainGoods(goods);
   return !bag->addGoods(GameController::getInstance()->getChooseVornMode(), goods, true);
 }
 

@@ -18,6 +18,7 @@ USING_NS_CC;
 namespace {
 
 constexpr int kJumpSound = 103;
+constexpr int kDisarmSound = 100;
 
 bool playsUseEffectFirst(int type)
 {
@@ -109,7 +110,8 @@ void GameItemLayer::useSkill(ItemGame* node)
   if (aimed) resetControls();
   if (_isUnfolded && _listPanel->isVisible()) clickFold();
   clearPath();
-  // The disarm sound comes with the floor's trap-removal effect; playing it here too doubled it.
+  // The bar sounds the disarm at once; the floor's trap-removal effect sounds it again.
+  if (skillId == ItemSkillUsageLayer::kDisarmTrap) SoundController::PlaySoundWithType(kDisarmSound);
   GameLayer* scene = GameLayer::getInstance();
   if (!scene) return;
   node->retain();

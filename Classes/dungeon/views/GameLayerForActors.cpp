@@ -52,6 +52,12 @@ void GameLayerForActors::refreshItemBar()
   if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->refreshItems();
 }
 
+void GameLayerForActors::reloadItemBar()
+{
+  GameLayer* layer = GameLayer::getInstance();
+  if (GameItemLayer* bar = layer ? layer->getGameItemLayer() : nullptr) bar->reloadItems();
+}
+
 void GameLayerForActors::showItemBarMenu(bool shown)
 {
   GameLayer* layer = GameLayer::getInstance();

@@ -13,6 +13,7 @@ class GameLayerForActors : public DungeonHud, public FloorView {
   void enableControl() override;
   void disableControl() override;
   void refreshItemBar() override;
+  void reloadItemBar() override;
   void showItemBarMenu(bool shown) override;
   void showPetButton(bool shown) override;
   void showExitButton(bool shown) override;
