@@ -190,6 +190,11 @@ void WebRequestController::dispatchValue(const char* eventName, int value)
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &value);
 }
 
+void WebRequestController::announceCoupon()
+{
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSetCouponEvent, &_coupon);
+}
+
 // --- Server time ---
 
 void WebRequestController::httpRequestTimeServer(HttpRequestTimeServerListener* listener)
