@@ -903,14 +903,30 @@ TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)
 {
   GiftPackageData package = webPackage(602, "free", 0, "");
   package.icon = "no_such_frame.png";
+  package.content.clear();  // no goods view loads the item icons in its stead
   const cocos2d::testing::LogAllowance missing("frame 'no_such_frame.png' not found");  // the case's missing picture
   const size_t asked = services->requestsTo("/MyTimeJSON_new/").size();
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("general_icon_item.plist");
+  ASSERT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("general_icon_item.plist"));
   IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
   ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("general_icon_item.plist"))
+      << "the web dialog loads the item icons";
   scene->addChild(dialog, 1000);
   ASSERT_NE(dialog->getPaper(), nullptr);
   EXPECT_EQ(dialog->getPaper()->getChildByName("PackPicture"), nullptr) << "a missing picture is left out";
   EXPECT_NE(dialog->getPaper()->getChildByName("PackLimit"), nullptr);
+  EXPECT_EQ(dialog->getCountdownLabel(), nullptr) << "no end, no countdown";
+  EXPECT_EQ(dialog->getPaper()->getChildByName("PackCountdown"), nullptr);
+  EXPECT_FALSE(dialog->isScheduled(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown)));
+  // No description: its scroll content is 236 x 0, not the view's height.
+  ASSERT_TRUE(package.descs.empty());
+  extension::ScrollView* described = nullptr;
+  for (Node* child : dialog->getPaper()->getChildren()) {
+    if (auto* view = dynamic_cast<extension::ScrollView*>(child); view && view->getViewSize().width == 236) described = view;
+  }
+  ASSERT_NE(described, nullptr);
+  EXPECT_EQ(described->getContentSize(), Size(236, 0));
   for (int tick = 0; tick < 3; ++tick) dialog->updateCountdown(1.0f);
   settle();
   EXPECT_EQ(services->requestsTo("/MyTimeJSON_new/").size(), asked);
