@@ -34,6 +34,7 @@ GiftOfferPanel::GiftOfferPanel()
 
 GiftOfferPanel::~GiftOfferPanel()
 {
+  if (_sentRewardListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_sentRewardListener);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("camp_general_fristpay.plist");
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("camp_general_fristpay_btn.plist");
 }
@@ -112,7 +113,7 @@ bool GiftOfferPanel::build(const Look& look)
   claimButton = look.claimable;
   MenuItemSprite* button = FrameButton::create(claimButton ? "ui_btn_first_receive.png" : "ui_btn_first_buy.png", [this](Ref*) {
     if (claimButton) {
-      claim();
+      sendClaim();
       return;
     }
     IapShopPresenter::openTab(1, nullptr);
@@ -123,8 +124,12 @@ bool GiftOfferPanel::build(const Look& look)
   menu->setName("GiftMenu");
   menu->setPosition(334, 5);
   _bgSprite->addChild(menu, 3);
+  _claimEvent = look.claimEvent;
+  _sentRewardListener = _eventDispatcher->addCustomEventListener(_claimEvent, [this](EventCustom*) { claim(); });
   return true;
 }
+
+void GiftOfferPanel::sendClaim() { _eventDispatcher->dispatchCustomEvent(_claimEvent); }
 
 void GiftOfferPanel::claim()
 {

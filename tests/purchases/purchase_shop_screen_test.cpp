@@ -552,6 +552,39 @@ TEST_P(RefillPanel, TheButtonAndTheAmountsColourFollowTheTotalAndTheFlag)
   EXPECT_EQ(driver.findNode("GiftGlow"), nullptr);
 }
 
+// The claim button and the bag's closing send the refill panel's own event; hearing it grants the pack.
+TEST_F(ShopScreenTest, TheRefillClaimGoesThroughThePanelsOwnEvent)
+{
+  shop()->payConfig["111001"] = pack(11, 3, 0, 0, 1, 526009);
+  shop()->payConfig["112001"] = pack(12, 3, 0, 0, 1, 526009);
+  game()->setRechargeCumulativeAmount(shop()->getPriceLevelAmount(RefillGiftPackLayer::levelOf(12)));
+  game()->setIsRefillGiftPack(false);
+  game()->setIsRefillGiftPackTwo(false);
+  int heard = 0;
+  auto* dispatcher = Director::getInstance()->getEventDispatcher();
+  auto* counter = dispatcher->addCustomEventListener(RefillGiftPackLayer::kClaimEvent, [&heard](EventCustom*) { ++heard; });
+  RefillGiftPackLayer* one = RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_ONE);
+  ASSERT_NE(one, nullptr);
+  scene->addChild(one);
+  ASSERT_TRUE(one->isClaimButton());
+  auto* button = dynamic_cast<MenuItem*>(driver.findNode("GiftButton"));
+  ASSERT_NE(button, nullptr);
+  button->activate();
+  EXPECT_EQ(heard, 1);
+  settle();
+  EXPECT_TRUE(game()->getIsRefillGiftPack());
+  EXPECT_EQ(scene->getChildByName("RefillGiftPackLayer"), nullptr) << "the granted claim closes the panel";
+
+  RefillGiftPackLayer* two = RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_TWO);
+  ASSERT_NE(two, nullptr);
+  scene->addChild(two);
+  two->closeBagCallback();
+  EXPECT_EQ(heard, 2);
+  settle();
+  EXPECT_TRUE(game()->getIsRefillGiftPackTwo());
+  dispatcher->removeEventListener(counter);
+}
+
 TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
 {
   struct Case {
