@@ -61,7 +61,9 @@ bool GiftOfferPanel::build(const Look& look)
   gift->setPosition(panel.width / 2, panel.height - 84);
   _bgSprite->addChild(gift);
   Label* title = ShopPackWidgets::bmLabel("font_title.fnt", look.title);
-  LabelFit::shrinkInto(title, Size(panel.width - 60, 40), 0.7f);
+  // 0.7, drawn smaller only where a long price would carry it past the panel's edges.
+  const float titleWidth = title->getContentSize().width;
+  title->setScale(titleWidth > 0 ? std::min(0.7f, (panel.width - 20) / titleWidth) : 0.7f);
   title->setPosition(panel.width / 2, panel.height - 145);
   title->setName("GiftTitle");
   _bgSprite->addChild(title);

@@ -1117,10 +1117,15 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526008);
   scene->addChild(NewFirstPayLayer::create(), 1000);
   check("first_purchase_gift");
+  // The gift titles stay at 0.7 in every language: they fit the panel at that size.
+  ASSERT_NE(driver.findNode("GiftTitle"), nullptr);
+  EXPECT_FLOAT_EQ(driver.findNode("GiftTitle")->getScale(), 0.7f);
   driver.findNode("NewFirstPayLayer")->removeFromParent();
   shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
   scene->addChild(RefillGiftPackLayer::create(11), 1000);
   check("refill_gift");
+  ASSERT_NE(driver.findNode("GiftTitle"), nullptr);
+  EXPECT_FLOAT_EQ(driver.findNode("GiftTitle")->getScale(), 0.7f);
 }
 
 // The keeper's words on each gift screen are read at a size a player reads in every language: lines at
