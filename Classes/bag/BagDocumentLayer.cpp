@@ -101,10 +101,6 @@ void BagDocumentLayer::onTabSelected(Ref* sender)
       *page = nullptr;
     }
   }
-  if (_storyNotice) {
-    _storyNotice->removeFromParentAndCleanup(true);
-    _storyNotice = nullptr;
-  }
   const int tag = tab->getTag();
   if (tag < kRewardTag || tag > kMonsterTag) return;
   _rewardTab->setEnabled(tag != kRewardTag);
@@ -118,16 +114,8 @@ void BagDocumentLayer::onTabSelected(Ref* sender)
     case kStoryTag:
       _storyPage = BagDocumentDramaLayer::create();
       showPage(_storyPage);
-      if (!_storyPage) {
-        // The stores hold no chapter: the tab says so.
-        cocos2d::log("bag: the story and comic list is empty");
-        const Size win = Director::getInstance()->getWinSize();
-        _storyNotice = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(kStoryMissingText),
-                                               TextHAlignment::CENTER, win.width * 0.7f);
-        _storyNotice->setColor(Color3B(106, 84, 46));
-        _storyNotice->setPosition(win.width / 2, win.height / 2);
-        addChild(_storyNotice);
-      }
+      // The stores hold no chapter: the page's area stays empty.
+      if (!_storyPage) cocos2d::log("bag: the story and comic list is empty");
       break;
     default:
       _monstersPage = BagDocumentMonstersLayer::create();

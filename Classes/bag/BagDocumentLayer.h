@@ -16,7 +16,6 @@ class BagDocumentLayer : public cocos2d::Layer {
   static constexpr int kClickSound = 140;
   static constexpr int kTabZOrder = 999;
   static constexpr float kTabGap = 20;
-  static constexpr const char* kStoryMissingText = "914000";
 
   static BagDocumentLayer* create();
   bool init() override;
@@ -33,7 +32,6 @@ class BagDocumentLayer : public cocos2d::Layer {
   // The three tabs' callback: clicks, then shows the page of the sender's tab (none without one).
   void onTabSelected(cocos2d::Ref* sender);
   // Shown under the story tab while no story list can be made.
-  cocos2d::Label* getStoryNotice() const { return _storyNotice; }
 
  private:
   BagDocumentLayer() = default;
@@ -47,5 +45,4 @@ class BagDocumentLayer : public cocos2d::Layer {
   cocos2d::Layer* _rewardPage = nullptr;
   cocos2d::Layer* _storyPage = nullptr;
   cocos2d::Layer* _monstersPage = nullptr;
-  cocos2d::Label* _storyNotice = nullptr;
 };

@@ -53,15 +53,15 @@ bool BagNagaRuneSkillCell::init(NagaSkillData* skill)
   _checkFrame = Sprite::createWithSpriteFrameName("ui_rune_checkbox.png");
   _checkFrame->setPosition(centre);
   _checkFrame->setVisible(false);
-  addChild(_checkFrame, 2);
+  addChild(_checkFrame);
   _runeIcon = FilterSprite::create();
   _runeIcon->setScale(0.6f);
   setFrame(_runeIcon, skill && !skill->runeIcon.empty() ? skill->runeIcon : std::string(kNoRune));
   _runeIcon->setPosition(centre + Vec2(22.0f, -22.0f));
-  addChild(_runeIcon, 1);
+  addChild(_runeIcon);
   _lock = Sprite::createWithSpriteFrameName("ui_general_lock.png");
   _lock->setPosition(centre);
-  addChild(_lock, 1);
+  addChild(_lock);
   const bool active = skill && skill->active;
   SkillLayerRules::setGrey(_skillIcon, !active);
   SkillLayerRules::setGrey(_runeIcon, !active);

@@ -24,6 +24,7 @@ class BagNagaRuneSkillCell : public cocos2d::Node {
   FilterSprite* getRuneIcon() const { return _runeIcon; }
   FilterSprite* getSkillIcon() const { return _skillIcon; }
   cocos2d::Sprite* getLock() const { return _lock; }
+  cocos2d::Sprite* getCheckFrame() const { return _checkFrame; }
   // The touch handlers as the listener runs them; began answers whether the cell claims it.
   bool touchBegan(const cocos2d::Vec2& point);
   void touchMoved(const cocos2d::Vec2& point);

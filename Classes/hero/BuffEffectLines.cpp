@@ -12,13 +12,6 @@ const cocos2d::ValueVector* listOf(const cocos2d::ValueMap& row, const char* key
                                                                                       : nullptr;
 }
 
-cocos2d::ValueVector valuesOf(const std::vector<int>& list)
-{
-  cocos2d::ValueVector values;
-  for (int v : list) values.emplace_back(v);
-  return values;
-}
-
 }  // namespace
 
 namespace BuffEffectLines {
@@ -29,17 +22,19 @@ std::vector<std::string> of(int buffId)
 {
   std::vector<std::string> lines;
   if (!hasRow(buffId)) return lines;
-  const BuffPtr buff = makeBuff(buffId, true);
+  const BuffPtr buff = makeBuff(buffId, false);
   const cocos2d::ValueMap* row = BuffTables::findRow(buffId);
   const cocos2d::ValueVector* descriptions = listOf(*row, "target_des");
   const cocos2d::ValueVector* kinds = listOf(*row, "des_type");
   if (!buff || !descriptions) return lines;
-  const cocos2d::ValueVector noKinds;
-  const cocos2d::ValueVector values = valuesOf(buff->target_value);
-  const cocos2d::ValueVector values2 = valuesOf(buff->target_value2);
+  const cocos2d::ValueVector none;
+  // The row's own lists, as written, whatever the record made of them.
+  const cocos2d::ValueVector* values = listOf(*row, "target_value");
+  const cocos2d::ValueVector* values2 = listOf(*row, "target_value2");
   for (size_t i = 0; i < descriptions->size(); ++i) {
-    lines.push_back(VornBuffManager::getInstance()->makeAttributeText(*buff, (*descriptions)[i].asString(), values, values2,
-                                                                      kinds ? *kinds : noKinds, i));
+    lines.push_back(VornBuffManager::getInstance()->makeAttributeText(*buff, (*descriptions)[i].asString(),
+                                                                      values ? *values : none, values2 ? *values2 : none,
+                                                                      kinds ? *kinds : none, i));
   }
   return lines;
 }

@@ -58,7 +58,6 @@ void SpinnerGameLayer::initView()
 {
   const Size win = Director::getInstance()->getWinSize();
   _centre = Vec2(win.width / 2, win.height / 2);
-  minigame::veil(this);
   _wall = Sprite::createWithSpriteFrameName("ui_minigame_turntable_wall.png");
   _wall->setPosition(_centre);
   addChild(_wall);

@@ -63,10 +63,12 @@ bool AdventureLicenseExtraRewardManager::upgradeTable()
   return true;
 }
 
+SqlStatement AdventureLicenseExtraRewardManager::getDeleteSql() { return {"delete from " + tableName() + " where id = ?", {1LL}}; }
+
 SqlBatch AdventureLicenseExtraRewardManager::getSaveSqls() const
 {
   const std::string table = tableName();
-  return {{"delete from " + table + " where id = ?", {1LL}},
+  return {getDeleteSql(),
           {"insert into " + table + " (id, unlockData, numberOfGift) values (1, ?, ?)",
            {unlockData, static_cast<long long>(numberOfGift)}}};
 }

@@ -22,6 +22,8 @@ class AdventureLicenseExtraRewardManager {
   void createTable();
   bool upgradeTable();
   [[nodiscard]] bool save();
+  // The row's delete, then its insert: one transaction.
+  static SqlStatement getDeleteSql();
   SqlBatch getSaveSqls() const;
   bool loadSavedRow(int unused);
   void setValueByColumn(const std::string& column, const std::string& value);

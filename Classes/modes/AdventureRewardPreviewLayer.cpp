@@ -74,7 +74,8 @@ bool AdventureRewardPreviewLayer::init(const std::string& rewards)
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { removeFromParent(); });
+  // Only a tap outside closes the preview; the back key stops here.
+  BackKey::bind(this, nullptr);
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   const Size win = Director::getInstance()->getWinSize();
   paperSprite = Sprite::createWithSpriteFrameName("ui_tips_paper_01.png");

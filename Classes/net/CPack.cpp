@@ -162,20 +162,25 @@ void CPack::invalidUse(const char* what)
   std::abort();
 }
 
-bool CPack::Write(std::uint8_t value) { return append(&value, 1); }
+bool CPack::Write(std::uint8_t value)
+{
+  require(IsValid(), "对一个无效的Pack调用Write");
+  return append(&value, 1);
+}
 
 bool CPack::Write(std::uint16_t value)
 {
+  require(IsValid(), "对一个无效的Pack调用Write");
   const std::uint16_t wire = detail::CalcTransData<std::uint16_t>::Do(value);
   return append(&wire, 2);
 }
 
 bool CPack::Write(std::uint32_t value)
 {
+  require(IsValid(), "对一个无效的Pack调用Write");
   const std::uint32_t wire = detail::CalcTransData<std::uint32_t>::Do(value);
   return append(&wire, 4);
 }
-
 
 bool CPack::WriteString(const char* data, std::uint16_t length)
 {
@@ -183,6 +188,7 @@ bool CPack::WriteString(const char* data, std::uint16_t length)
     std::fprintf(stderr, "!\"nullptr\"\n");
     std::abort();
   }
+  require(IsValid(), "对一个无效的Pack调用WriteString");
   if (GetResidCap() < std::uint32_t(length) + 2) return false;
   return Write(length) && (length == 0 || append(data, length));
 }

@@ -148,8 +148,10 @@ CPack CVornNetPacking::AnswerHeartbeat(NetContext& context, const CPack& request
 
 void CVornNetPacking::OnHeartbeatAnswer(NetContext& context, const CPack& answer) const
 {
+  // The answer's clock is not used: its arrival is what shows the peer alive.
   SC_AswHeartChk told;
-  if (answer.Read(told)) SetContextLastAlive(context, _clock->Now());
+  (void)answer.Read(told);
+  SetContextLastAlive(context, _clock->Now());
 }
 
 bool CVornNetPacking::IsAlive(const NetContext& context) const

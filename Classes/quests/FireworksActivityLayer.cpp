@@ -74,6 +74,7 @@ bool FireworksActivityLayer::init()
             .containsPoint(world);
       },
       [this] { removeFromParent(); });
+  frame->keepWhenPreviousPlaceOnPanel();
   if (Sprite* title = Sprite::createWithSpriteFrameName("ui_springfestival_title.png")) {
     title->setPosition(size.width / 2, size.height - 46);
     background->addChild(title);
@@ -87,9 +88,12 @@ bool FireworksActivityLayer::init()
       background->addChild(badge);
       Label* label = Label::createWithBMFont("font_title.fnt", LocalString::getLocalString(std::to_string(kDailyResetText)));
       label->setColor(Color3B(246, 238, 209));
-      // A longer text than the badge holds at 0.65 shrinks into it, clear of its rounded ends.
+      // At 0.65; a text wider than the badge at that size shrinks into it, clear of its ends.
       const Size plate = badge->getContentSize();
-      LabelFit::shrinkInto(label, Size(plate.width - 2 * kBadgeMargin, plate.height), 0.65f);
+      label->setScale(0.65f);
+      if (label->getContentSize().width * 0.65f > plate.width) {
+        LabelFit::shrinkInto(label, Size(plate.width - 2 * kBadgeMargin, plate.height), 0.65f);
+      }
       label->setPosition(plate.width / 2, plate.height / 2);
       badge->addChild(label);
     }

@@ -63,7 +63,8 @@ bool TaskActivityLayer::init()
   listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  BackKey::bind(this, [this] { removeFromParent(); });
+  // Only a tap outside closes the panel; the back key stops here.
+  BackKey::bind(this, nullptr);
   return true;
 }
 

@@ -34,6 +34,7 @@ GiftOfferPanel::GiftOfferPanel()
 
 GiftOfferPanel::~GiftOfferPanel()
 {
+  if (_sentRewardListener) Director::getInstance()->getEventDispatcher()->removeEventListener(_sentRewardListener);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("camp_general_fristpay.plist");
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("camp_general_fristpay_btn.plist");
 }
@@ -60,7 +61,9 @@ bool GiftOfferPanel::build(const Look& look)
   gift->setPosition(panel.width / 2, panel.height - 84);
   _bgSprite->addChild(gift);
   Label* title = ShopPackWidgets::bmLabel("font_title.fnt", look.title);
-  LabelFit::shrinkInto(title, Size(panel.width - 60, 40), 0.7f);
+  // 0.7, drawn smaller only where a long price would carry it past the panel's edges.
+  const float titleWidth = title->getContentSize().width;
+  title->setScale(titleWidth > 0 ? std::min(0.7f, (panel.width - 20) / titleWidth) : 0.7f);
   title->setPosition(panel.width / 2, panel.height - 145);
   title->setName("GiftTitle");
   _bgSprite->addChild(title);
@@ -112,7 +115,7 @@ bool GiftOfferPanel::build(const Look& look)
   claimButton = look.claimable;
   MenuItemSprite* button = FrameButton::create(claimButton ? "ui_btn_first_receive.png" : "ui_btn_first_buy.png", [this](Ref*) {
     if (claimButton) {
-      claim();
+      sendClaim();
       return;
     }
     IapShopPresenter::openTab(1, nullptr);
@@ -123,8 +126,12 @@ bool GiftOfferPanel::build(const Look& look)
   menu->setName("GiftMenu");
   menu->setPosition(334, 5);
   _bgSprite->addChild(menu, 3);
+  _claimEvent = look.claimEvent;
+  _sentRewardListener = _eventDispatcher->addCustomEventListener(_claimEvent, [this](EventCustom*) { claim(); });
   return true;
 }
+
+void GiftOfferPanel::sendClaim() { _eventDispatcher->dispatchCustomEvent(_claimEvent); }
 
 void GiftOfferPanel::claim()
 {

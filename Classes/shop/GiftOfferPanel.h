@@ -25,15 +25,16 @@ class GiftOfferPanel : public BaseLayer {
     float speechY = 306;
     int packType = 0;
     bool claimable = false;
+    std::string claimEvent;  // the panel's own event: sent by the claim, heard by the grant
   };
 
-  // The claim: the pack's goods with the claim flag in one grant. Runs from the claim button and
-  // when the bag the player cleaned closes.
+  // The claim: the pack's goods with the claim flag in one grant. Runs on the panel's claim event,
+  // which the claim button and the closing of the bag the player cleaned send.
   void claim();
   bool isClaimButton() const { return claimButton; }
   cocos2d::Sprite* getPanel() const { return _bgSprite; }
   void onKeyReleased(cocos2d::EventKeyboard::KeyCode keyCode, cocos2d::Event* event) override;
-  void closeBagCallback() { claim(); }
+  void closeBagCallback() { sendClaim(); }
 
  protected:
   GiftOfferPanel();
@@ -51,5 +52,8 @@ class GiftOfferPanel : public BaseLayer {
 
  private:
   bool onPanel(const cocos2d::Vec2& world) const;
+  void sendClaim();
   bool claimButton = false;
+  std::string _claimEvent;
+  cocos2d::EventListenerCustom* _sentRewardListener = nullptr;
 };

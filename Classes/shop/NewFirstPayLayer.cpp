@@ -25,6 +25,7 @@ bool NewFirstPayLayer::init()
   look.glow = true;
   look.packType = IapShopDataManage::FIRST_PAY_PACK;
   look.claimable = GiftPackPurchase::canClaimFirstPayGift();
+  look.claimEvent = kClaimEvent;
   setName("NewFirstPayLayer");
   return build(look);
 }

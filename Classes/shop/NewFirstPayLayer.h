@@ -8,6 +8,7 @@ class NewFirstPayLayer : public GiftOfferPanel {
  public:
   static constexpr int kTitleText = 521184;
   static constexpr int kSpeechText = 521183;
+  static constexpr const char* kClaimEvent = "IAP_FRIST_PAY_SENT_REWARD";
   static NewFirstPayLayer* create();
   bool init() override;
 

@@ -27,9 +27,11 @@ PackDetailsLayer::PackDetailsLayer(PackDetails shown, std::function<void()> buy)
     : details(std::move(shown)), buyCallback(std::move(buy))
 {
   auto* frames = SpriteFrameCache::getInstance();
+  // The shop's sheet holds the paper's buy buttons; a web package's goods come from the item icons.
   for (const char* sheet : {"box_quality_sheet.plist", "general_ui_symbol.plist", "pet_icon.plist", "camp_general_iapshop.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
+  if (details.web) frames->addSpriteFramesWithFile("general_icon_item.plist");
 }
 
 PackDetailsLayer::~PackDetailsLayer()
@@ -166,18 +168,21 @@ void PackDetailsLayer::buildPack()
     picture->setName("PackPicture");
     background->addChild(picture);
   }
-  countdownLabel = ShopPackWidgets::bmLabel("font_text_content.fnt", getCountdownText());
-  if (picture) {
-    countdownLabel->setPosition(picture->getPositionX(), picture->getPositionY() - picture->getContentSize().height / 2 - 12);
-  } else {
-    countdownLabel->setPosition(135, 397);
+  // A web package counts down only to an end it has.
+  if (!details.web || details.hasEnd) {
+    countdownLabel = ShopPackWidgets::bmLabel("font_text_content.fnt", getCountdownText());
+    if (picture) {
+      countdownLabel->setPosition(picture->getPositionX(), picture->getPositionY() - picture->getContentSize().height / 2 - 12);
+    } else {
+      countdownLabel->setPosition(135, 397);
+    }
+    countdownLabel->setColor(Color3B(105, 84, 49));
+    countdownLabel->setScale(0.6f);
+    countdownLabel->setVisible(false);
+    countdownLabel->setName("PackCountdown");
+    background->addChild(countdownLabel);
+    schedule(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown), 1.0f);
   }
-  countdownLabel->setColor(Color3B(105, 84, 49));
-  countdownLabel->setScale(0.6f);
-  countdownLabel->setVisible(false);
-  countdownLabel->setName("PackCountdown");
-  background->addChild(countdownLabel);
-  schedule(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown), 1.0f);
   const int language = GameSettings::language();
   Label* name = nullptr;
   if (!details.web) {
@@ -226,7 +231,12 @@ void PackDetailsLayer::buildPack()
     }
     if (!details.styledDescription.empty()) describeHeight = above + 10;
   }
-  addScroll(Size(236, 125.2f), Vec2(221, 309.8f), describeHeight, describe);
+  extension::ScrollView* described = addScroll(Size(236, 125.2f), Vec2(221, 309.8f), describeHeight, describe);
+  if (details.web && details.styledDescription.empty()) {
+    // An empty web description has no content to scroll.
+    described->getContainer()->setContentSize(Size(236, 0));
+    described->setContentSize(Size(236, 0));
+  }
   auto* goods = Node::create();
   int firstCell = 0;
   if (details.petIcon != 0) {

@@ -247,8 +247,9 @@ void PayUtil::creditPayData(PayData* record, ProductTypeTemp type, int restoreIn
   // The record's credit and what it buys are one transaction.
   // The store's environment of this record (a restore after a relaunch has no store answer).
   const int environment = record->sandbox ? 2 : 1;
-  DeliveryPlan delivery =
-      PurchaseDelivery::plan(type, DataController::getNetworkTime(), record->transactionId, record->mid, environment);
+  // No pack callback: the shop screens hear of delivered packs through the pack events.
+  DeliveryPlan delivery = PurchaseDelivery::plan(type, DataController::getNetworkTime(), record->transactionId, record->mid,
+                                                 environment, nullptr);
   PayData done = *record;
   done.wasAdd = true;
   SqlBatch writes = {updateSql(done)};

@@ -128,7 +128,8 @@ void setLicenceUnlock(std::function<SqlBatch()> writes, std::function<void()> sa
   licence() = {std::move(writes), std::move(saved)};
 }
 
-DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment)
+DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment,
+                  std::function<void(int)> packCallback)
 {
   DeliveryPlan plan;
   GameController* game = GameController::getInstance();
@@ -224,7 +225,11 @@ DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& trans
     const SqlBatch count = pack ? shop->addPackPurchasedCountSql(std::to_string(type))
                                 : game->collectWrites([type] { GiftPackageManager::getInstance()->addPackagePurchasedNumberById(type); });
     plan.writes.insert(plan.writes.end(), count.begin(), count.end());
-    after.push_back([type, pack] {
+    after.push_back([type, pack, packCallback] {
+      if (packCallback) {
+        packCallback(type);
+        return;
+      }
       int payload = type;
       dispatch(pack ? kSentRewardEvent : kWebPackageSentEvent, &payload);
     });

@@ -30,8 +30,10 @@ constexpr int kPurchaseSound = 142;
 
 [[nodiscard]] bool ensureTables();
 // mid is the order's id: it keys the coupon credit and the pack due row; environment is the
-// store's (1 production, 2 sandbox), for the analytics of the delivery.
-DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment);
+// store's (1 production, 2 sandbox), for the analytics of the delivery. A pack callback, when set,
+// is told the product type of a delivered pack in place of the two pack events.
+DeliveryPlan plan(ProductTypeTemp type, long long time, const std::string& transactionId, int mid, int environment,
+                  std::function<void(int)> packCallback = nullptr);
 
 // Price level (1..9) of a price, 0 when none.
 int levelOfPrice(int price);

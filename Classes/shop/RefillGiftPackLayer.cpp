@@ -53,6 +53,7 @@ bool RefillGiftPackLayer::init(int shopType)
   look.speechY = 275;
   look.packType = shopType;
   look.claimable = shop->isPackTypeAvailable(shopType);
+  look.claimEvent = kClaimEvent;
   setName("RefillGiftPackLayer");
   if (!build(look)) return false;
   Sprite* strip = Sprite::createWithSpriteFrameName("ui_first_bg_02.png");

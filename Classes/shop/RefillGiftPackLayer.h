@@ -10,6 +10,7 @@ class RefillGiftPackLayer : public GiftOfferPanel {
   static constexpr int kSpeechOneText = 560029;
   static constexpr int kSpeechTwoText = 5192251;
   static constexpr int kProgressText = 560030;
+  static constexpr const char* kClaimEvent = "IAP_REFILL_GIFT_PACK";
   static RefillGiftPackLayer* create(int shopType);
   bool init(int shopType);
   // "$30/128": the sign, the running total and the level's price.

@@ -43,7 +43,7 @@ void ModalFrameLayer::listenOn(Node* dialog)
     return true;
   };
   _listener->onTouchMoved = [this](Touch* touch, Event*) { touchMoved(touch->getLocation()); };
-  _listener->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch->getLocation()); };
+  _listener->onTouchEnded = [this](Touch* touch, Event*) { touchEnded(touch->getLocation(), touch->getPreviousLocation()); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(_listener, dialog);
 }
 
@@ -77,9 +77,9 @@ void ModalFrameLayer::touchMoved(const Vec2& world)
   if (_tapOnly && world.distance(_touchStart) >= kTapSlop) _closeArmed = false;
 }
 
-void ModalFrameLayer::touchEnded(const Vec2& world)
+void ModalFrameLayer::touchEnded(const Vec2& world, const Vec2& previous)
 {
-  if (!_closeArmed || _ended(world)) return;
+  if (!_closeArmed || _ended(world) || (_previousKeeps && _ended(previous))) return;
   _closeArmed = false;
   // The close may take the dialog, and this frame with it, away.
   const std::function<void()> close = _close;

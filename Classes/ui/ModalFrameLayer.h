@@ -40,11 +40,14 @@ class ModalFrameLayer : public cocos2d::LayerColor {
   }
   // Closes on any touch that ends off the panel, wherever it began.
   void closeOnReleaseOutside(Area panel, std::function<void()> close);
+  // A touch whose previous place lies on the panel keeps the dialog too, where it ends.
+  void keepWhenPreviousPlaceOnPanel() { _previousKeeps = true; }
 
   // The steps of a touch at world points, as the listener hands them on.
   void touchBegan(const cocos2d::Vec2& world);
   void touchMoved(const cocos2d::Vec2& world);
-  void touchEnded(const cocos2d::Vec2& world);
+  void touchEnded(const cocos2d::Vec2& world) { touchEnded(world, world); }
+  void touchEnded(const cocos2d::Vec2& world, const cocos2d::Vec2& previous);
 
   cocos2d::EventListenerTouchOneByOne* getListener() const { return _listener; }
 
@@ -60,4 +63,5 @@ class ModalFrameLayer : public cocos2d::LayerColor {
   OnPanel _onPanel = OnPanel::Disarm;
   cocos2d::Vec2 _touchStart;
   bool _closeArmed = false;
+  bool _previousKeeps = false;
 };

@@ -115,7 +115,7 @@ std::optional<ActivityData> ActivityData::fromJson(const rapidjson::Value& entry
   activity.endTime = countOf(entry, "endTime");
   activity.title = web_json::textOf(entry, "title");
   if (const rapidjson::Value* language = web_json::member(entry, "language"); language && language->IsObject()) {
-    activity.titleStyle = WebTextLine::fromJson(*language, WebTextLine::boldDefaults(), "Size");
+    activity.titleStyle = WebTextLine::fromJson(*language, WebTextLine::boldDefaults(), "Size", WebTextLine::Align::Read);
   }
   const rapidjson::Value* config = web_json::member(entry, "config");
   if (config && !config->IsObject()) config = nullptr;

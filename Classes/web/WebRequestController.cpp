@@ -59,9 +59,11 @@ AnnouncementCellData* announcementOf(const rapidjson::Value& entry)
   record->id = web_json::intOf(entry, "id");
   record->isHot = web_json::boolOf(entry, "isHot");
   record->startTime = std::to_string(timeOf(web_json::textOf(entry, "startTime")));
-  const std::vector<AnnouncementData> titles = WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults());
+  const std::vector<AnnouncementData> titles =
+      WebTextLine::parseStyled(web_json::textOf(entry, "title"), WebTextLine::boldDefaults(), WebTextLine::Align::Read);
   if (!titles.empty()) record->title = titles.front();
-  record->content = WebTextLine::parseStyled(web_json::textOf(entry, "content"), WebTextLine::boldDefaults());
+  record->content =
+      WebTextLine::parseStyled(web_json::textOf(entry, "content"), WebTextLine::boldDefaults(), WebTextLine::Align::Read);
   return record;
 }
 
@@ -188,6 +190,11 @@ std::string WebRequestController::languageTag() { return WebUtil::getServerLangu
 void WebRequestController::dispatchValue(const char* eventName, int value)
 {
   cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, &value);
+}
+
+void WebRequestController::announceCoupon()
+{
+  cocos2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSetCouponEvent, &_coupon);
 }
 
 // --- Server time ---

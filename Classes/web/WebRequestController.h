@@ -153,6 +153,8 @@ class WebRequestController {
   static std::string appVersion();
   static std::string languageTag();
   static void dispatchValue(const char* eventName, int value);
+  // The coupon event points at the cache itself, which outlives the dispatch.
+  void announceCoupon();
 
   void sendCouponChange(int amount, const std::string& payId, std::function<void(bool)> onResult);
   void sendCurrencyChange(int amount, const std::string& name, const std::string& serial,

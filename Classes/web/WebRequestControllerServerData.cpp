@@ -94,7 +94,7 @@ void WebRequestController::sendCouponChange(int amount, const std::string& payId
       const int held = getCoupon();
       if (_onCouponChange) _onCouponChange(amount, held);
       _coupon = balance;
-      dispatchValue(kSetCouponEvent, _coupon);
+      announceCoupon();
     }
     if (onResult) onResult(true);
   });
@@ -105,7 +105,7 @@ int WebRequestController::getCoupon()
   WebRequestParams params = functionRequest(HttpRequest::Type::GET, "vorn/v1/client/coupon/pk/" + playerKeyDecimal());
   WebRequestFrame::send(params, [this](const WebReply& reply) {
     if (reply.status() == 0 && intOfValue(reply.data(), _coupon)) {
-      dispatchValue(kSetCouponEvent, _coupon);
+      announceCoupon();
     }
   });
   return _coupon;

@@ -20,7 +20,7 @@ bool isColour(const std::string& text)
 
 }  // namespace
 
-WebTextLine WebTextLine::fromJson(const rapidjson::Value& line, const WebTextLine& defaults, const char* sizeKey)
+WebTextLine WebTextLine::fromJson(const rapidjson::Value& line, const WebTextLine& defaults, const char* sizeKey, Align align)
 {
   WebTextLine made = defaults;
   if (!line.IsObject()) return made;
@@ -34,8 +34,8 @@ WebTextLine WebTextLine::fromJson(const rapidjson::Value& line, const WebTextLin
   if (const rapidjson::Value* size = web_json::member(line, sizeKey); size && size->IsInt()) {
     if (size->GetInt() >= 1 && size->GetInt() <= 200) made.fontSize = size->GetInt();
   }
-  if (const rapidjson::Value* align = web_json::member(line, "align"); align && align->IsString()) {
-    made.align = align->GetString();
+  if (const rapidjson::Value* given = web_json::member(line, "align"); align == Align::Read && given && given->IsString()) {
+    made.align = given->GetString();
   }
   if (const rapidjson::Value* bold = web_json::member(line, "bold"); bold && bold->IsBool()) {
     made.bold = bold->GetBool();
@@ -43,7 +43,7 @@ WebTextLine WebTextLine::fromJson(const rapidjson::Value& line, const WebTextLin
   return made;
 }
 
-std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled, const WebTextLine& defaults)
+std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled, const WebTextLine& defaults, Align align)
 {
   std::vector<WebTextLine> lines;
   // A text that is no styled array (plain, malformed, too deep or too long) gives no lines.
@@ -51,12 +51,12 @@ std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled, con
   cocos2d::JsonReader::read(styled, document, "styled web text");
   if (!document.IsArray()) return lines;
   for (const rapidjson::Value& line : document.GetArray()) {
-    if (line.IsObject()) lines.push_back(fromJson(line, defaults, "fontSize"));
+    if (line.IsObject()) lines.push_back(fromJson(line, defaults, "fontSize", align));
   }
   return lines;
 }
 
-std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled) { return parseStyled(styled, WebTextLine()); }
+std::vector<WebTextLine> WebTextLine::parseStyled(const std::string& styled) { return parseStyled(styled, WebTextLine(), Align::Kept); }
 
 WebTextLine WebTextLine::boldDefaults()
 {

@@ -77,7 +77,17 @@ TEST_P(FireworksScreen, AFireworkOnATaskMakesItReadyFirstAndItsButtonPaysItOut)
   FireworksActivityLayer* screen = open();
   ASSERT_EQ(screen->getRows().size(), 2u);
   EXPECT_EQ(screen->getRows()[0]->getTask()->taskId, "502") << "the ready task comes first";
-  EXPECT_NE(screen->getBackground()->getChildByName("FireworksDailyReset"), nullptr) << "the fixture's tasks reset daily";
+  Node* badge = screen->getBackground()->getChildByName("FireworksDailyReset");
+  ASSERT_NE(badge, nullptr) << "the fixture's tasks reset daily";
+  // The badge's words at 0.65 wherever they fit on it (in Russian they do not, and shrink).
+  ASSERT_EQ(badge->getChildrenCount(), 1u);
+  Node* words = badge->getChildren().at(0);
+  if (words->getContentSize().width * 0.65f <= badge->getContentSize().width) {
+    EXPECT_FLOAT_EQ(words->getScale(), 0.65f);
+  } else {
+    EXPECT_EQ(GetParam().code, std::string("ru"));
+    EXPECT_LE(words->getContentSize().width * words->getScale(), badge->getContentSize().width);
+  }
   // Two rows of 134: H = 17 + 2 * 140 = 297, so the column hangs 658 - 297 = 361 higher.
   EXPECT_FLOAT_EQ(screen->getRows()[0]->getPositionY(), 16 + 361 + 67);
   EXPECT_FLOAT_EQ(screen->getRows()[1]->getPositionY(), 16 + 361 + 140 + 67);
@@ -146,7 +156,23 @@ TEST_P(FireworksScreen, ATapOutsideThePanelClosesItAndADragDoesNot)
   driver.touchUp(margin + Vec2(0, 10));
   driver.step(1);
   ASSERT_NE(screen->getParent(), nullptr) << "a drag is no tap";
-  screen->retain();
+  // A tap that slides over the kept band's top edge by its last step: its previous place keeps
+  // the screen.
+  const float bandTop = (win.height - panel.height) / 2 + panel.height - 50;
+  const Vec2 band(win.width / 2, bandTop - 4);
+  screen->retain();  // held while the closing cases run
+  driver.touchDown(band);
+  driver.step(1);
+  driver.touchMove(band + Vec2(0, 2));
+  driver.step(1);
+  driver.touchUp(band + Vec2(0, 6));
+  driver.step(1);
+  EXPECT_NE(screen->getParent(), nullptr) << "the touch's previous place lay on the panel";
+  if (!screen->getParent()) scene->addChild(screen, FireworksActivityLayer::kZOrder);
+  driver.tap(band + Vec2(0, 6));
+  driver.step(1);
+  EXPECT_EQ(screen->getParent(), nullptr) << "above the kept band is outside";
+  if (!screen->getParent()) scene->addChild(screen, FireworksActivityLayer::kZOrder);
   driver.tap(margin);
   driver.step(1);
   EXPECT_EQ(screen->getParent(), nullptr) << "the panel's margin is outside";

@@ -191,6 +191,40 @@ TEST_P(TaskActivityScreen, TheBannerUnfoldsItsTasksAndACollectionRebuildsTheList
   driver.step(30);
 }
 
+// A rebuilt list goes back to the offset the player left it at when that offset lies within the
+// list (0 down to view height - h, that end excluded); otherwise it shows its top.
+TEST_P(TaskActivityScreen, ARebuiltListKeepsTheScrollOffsetThePlayerLeftItAt)
+{
+  ActivityData tasks = activity(9, kActivityTasks, kBegin, kBegin + 10 * kDay);
+  tasks.title = kTitle.in(GetParam().code);
+  tasks.tasks = {{0, 1, 0, 2, "93001,50"}, {1, 3, 0, 4, "93001,60"}, {2, 1, 0, 5, "93001,10"},
+                 {3, 1, 0, 6, "93001,10"}, {4, 1, 0, 7, "93001,10"}};
+  manager()->setActivities({tasks}, kBegin + kDay + 10);
+  TaskActivityLayer* panel = open();
+  TaskActivityGruopCell* cell = group(panel);
+  ASSERT_NE(cell, nullptr);
+  const Vec2 folded = panel->getScrollView()->getContentOffset();
+  driver.tap(centreOf(cell->getBanner()));
+  driver.step(2);
+  cell = group(panel);
+  ASSERT_NE(cell, nullptr);
+  const float view = TaskActivityLayer::kListHeight;
+  const float h = 12 + cell->getContentSize().height;
+  ASSERT_GT(h, view) << "five unfolded tasks scroll";
+  const float top = view - h;
+  const bool kept = folded.y <= 0 && folded.y > top;
+  EXPECT_EQ(panel->getScrollView()->getContentOffset(), kept ? folded : Vec2(0, top)) << "unfolding rebuilt the list";
+  struct Case {
+    float left;
+    float shown;
+  };
+  for (const Case& c : {Case{-60, -60}, Case{0, 0}, Case{top + 1, top + 1}, Case{top - 40, top}, Case{5, top}}) {
+    panel->getScrollView()->setContentOffset(Vec2(0, c.left), false);
+    panel->showView();
+    EXPECT_FLOAT_EQ(panel->getScrollView()->getContentOffset().y, c.shown) << "left at " << c.left;
+  }
+}
+
 TEST_P(TaskActivityScreen, ABagWithoutRoomForTheRewardsKeepsTheTaskAndOffersTwoButtons)
 {
   announce();

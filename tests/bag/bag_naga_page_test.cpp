@@ -136,6 +136,12 @@ TEST_F(NagaPage, TheChooserClosesOnlyOnATapOutsideItsPanel)
   driver.step(1);
   auto* chooser = overlay<BagNagaSelectBallLayer>("BagNagaSelectBallLayer");
   ASSERT_NE(chooser, nullptr);
+  // The panel stands 145 above the tapped slot's place in the window.
+  Node* slot = driver.findNode("NagaCarrySlot_0");
+  ASSERT_NE(slot, nullptr);
+  Node* slotMenu = slot->getParent();
+  const Vec2 slotAt = slotMenu->getParent()->convertToWorldSpace(slotMenu->getPosition());
+  EXPECT_EQ(chooser->getPanel()->getParent()->convertToWorldSpace(chooser->getPanel()->getPosition()), slotAt + Vec2(0, 145));
   const Vec2 inside = chooser->getPanel()->getPosition();
   const Vec2 outside(20.0f, 20.0f);
   chooser->touchBegan(inside);

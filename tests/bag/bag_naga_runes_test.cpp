@@ -212,6 +212,16 @@ TEST_F(NagaRunes, AStripCellGreysAnInactiveSkillAndTakesOnlyTapsThatStayOnIt)
     skill.setRuneIcon("icon_rune_naga.png");
     cell->setSkillData(&skill);
     EXPECT_TRUE(cell->getRuneIcon()->isVisible());
+    // The check frame lies under the rune icon and the lock, which are added after it.
+    const auto drawnAfter = [cell](Node* later, Node* earlier) {
+      if (later->getLocalZOrder() != earlier->getLocalZOrder()) return later->getLocalZOrder() > earlier->getLocalZOrder();
+      const auto& children = cell->getChildren();
+      return children.getIndex(later) > children.getIndex(earlier);
+    };
+    ASSERT_NE(cell->getCheckFrame(), nullptr);
+    EXPECT_TRUE(drawnAfter(cell->getRuneIcon(), cell->getCheckFrame()));
+    EXPECT_TRUE(drawnAfter(cell->getLock(), cell->getCheckFrame()));
+    EXPECT_TRUE(drawnAfter(cell->getCheckFrame(), cell->getSkillIcon()));
   }
   NagaSkillData skill;
   skill.active = true;

@@ -67,21 +67,21 @@ TEST_F(DocumentTabs, EachTabReplacesThePageBeforeIt)
   EXPECT_NE(dynamic_cast<BagDocumentMonstersLayer*>(documents->getMonstersPage()), nullptr);
 }
 
-TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryTabSaysSo)
+TEST_F(DocumentTabs, WithoutTheStoryStoresTheStoryAreaStaysEmpty)
 {
   DocumentStorySource* stores = DocumentStorySource::installed();
   DocumentStorySource::install(nullptr);
+  const size_t children = documents->getChildrenCount();
   driver.clearLog();
   documents->getStoryTab()->activate();
   driver.step();
   EXPECT_EQ(documents->getStoryPage(), nullptr);
   EXPECT_EQ(shownPages(), 0);
-  ASSERT_NE(documents->getStoryNotice(), nullptr);
-  EXPECT_EQ(documents->getStoryNotice()->getString(), LocalString::getLocalString(BagDocumentLayer::kStoryMissingText));
+  EXPECT_EQ(documents->getChildrenCount(), children - 1) << "the reward page went and nothing took its place";
   EXPECT_TRUE(driver.logContains("the story and comic list is empty"));
   DocumentStorySource::install(stores);
   documents->getRewardTab()->activate();
-  EXPECT_EQ(documents->getStoryNotice(), nullptr) << "the notice belongs to the story tab";
+  EXPECT_EQ(shownPages(), 1);
 }
 
 // The tabs stand above every page; each choice clicks once, the story tab included, and leaves only
@@ -98,10 +98,13 @@ TEST_F(DocumentTabs, TheTabsStandAboveThePagesAndEachChoiceClicksOnce)
   EXPECT_TRUE(documents->getRewardTab()->isEnabled());
   EXPECT_FALSE(documents->getStoryTab()->isEnabled());
   EXPECT_TRUE(documents->getMonsterTab()->isEnabled());
+  const size_t children = documents->getChildrenCount();
+  cocos2d::Layer* story = documents->getStoryPage();
   documents->onTabSelected(nullptr);
   SoundController::setRequestListener({});
   EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
-  EXPECT_NE(documents->getStoryNotice(), nullptr) << "a press without a sender changes nothing else";
+  EXPECT_EQ(documents->getStoryPage(), story) << "a press without a sender changes nothing else";
+  EXPECT_EQ(documents->getChildrenCount(), children);
   EXPECT_FALSE(documents->getStoryTab()->isEnabled());
 }
 

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "battle/BuffData.h"
 #include "data/BuffTableNames.h"
+#include "hero/BuffEffectLines.h"
 #include "hero/PictureAlbumCell.h"
 #include "hero/PictureAlbumLayer.h"
 #include "hero/PictureDetailsLayer.h"
@@ -18,6 +19,7 @@
 #include "hero/StandBabyCell.h"
 #include "ui/FilterSprite.h"
 #include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/effects/ProgressTimer.h"
@@ -251,6 +253,25 @@ TEST_F(AlbumScreens, ASealCellGrowsWithItsLinesAndNamesItsLevel)
   EXPECT_EQ(dynamic_cast<Label*>(plain->getChildByName("SealName"))->getColor(), Color3B(82, 68, 33));
   EXPECT_TRUE(SealCell::create(record(2), false, Color3B::WHITE, 453)->getChildren().empty()) << "no current seal";
   EXPECT_EQ(SealCell::nameText("Seal", 3), "Seal Lv.3");
+}
+
+// The effect lines read the row's own value lists, also where the row's list lengths disagree and
+// the buff record built from it holds none of them.
+TEST_F(AlbumScreens, SealEffectLinesReadTheRowsOwnValues)
+{
+  const auto list = [](std::initializer_list<Value> values) { return Value(ValueVector(values)); };
+  BuffTables::overrideTable(bufftables::tableForBuffId(kSealBuff11),
+                            {{std::to_string(kSealBuff11),
+                              Value(ValueMap{{"des_type", list({Value(1)})},
+                                             {"target_des", list({Value("Attack %s")})},
+                                             {"target_type", list({Value(81), Value(97)})},
+                                             {"target_value", list({Value(7), Value(1)})},
+                                             {"target_value2", list({Value(0), Value(0)})},
+                                             {"target_value3", list({Value(0)})}})}});
+  const std::vector<std::string> lines = BuffEffectLines::of(kSealBuff11);
+  BuffTables::clearOverrides();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], SafeFormat::fill("Attack %s", {"  +7  "})) << "the row's 7, signed";
 }
 
 TEST_F(AlbumScreens, TheAlbumsSealCellHangsEachEffectLineBelowThePreviousOne)
@@ -503,7 +524,14 @@ TEST_P(AlbumScreenLanguages, TheAlbumItsDetailsAndTheSealOverlayPassTheScreenChe
   auto* seals = SealDetailedAttributesLayer::create();
   scene->addChild(seals, 999);
   test_support::checkShot(driver, "album_seals", GetParam().code);
-  EXPECT_NE(driver.findNode("SealName"), nullptr);
+  auto* sealName = dynamic_cast<Label*>(driver.findNode("SealName"));
+  ASSERT_NE(sealName, nullptr);
+  // The level reads "等级." in simplified Chinese, "Lv." in every other language.
+  const bool simplified = std::string(GetParam().code) == "zh";
+  EXPECT_NE(sealName->getString().find(simplified ? " 等级." : " Lv."), std::string::npos) << sealName->getString();
+  if (simplified) {
+    EXPECT_EQ(sealName->getString().find("Lv."), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AlbumScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

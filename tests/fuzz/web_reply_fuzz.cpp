@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   (void)reply.status();
   (void)reply.data();
-  (void)WebTextLine::parseStyled(body, WebTextLine::boldDefaults());
+  (void)WebTextLine::parseStyled(body, WebTextLine::boldDefaults(), WebTextLine::Align::Read);
 
   QFADReply ad;
   ad.body = body;

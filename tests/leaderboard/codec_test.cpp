@@ -89,6 +89,17 @@ TEST(Pack, CapacitiesBlocksAndBounds)
   EXPECT_EQ(small.GetDataPtr()[3], 4);
 }
 
+// A write on a pack without a block is a caller's fault: it stops, naming the write.
+TEST(PackDeathTest, WritesOnAnInvalidPackStopNamingTheWrite)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  CPack none;
+  EXPECT_DEATH((void)none.Write(std::uint8_t{1}), "调用Write\"");
+  EXPECT_DEATH((void)none.Write(std::uint16_t{1}), "调用Write\"");
+  EXPECT_DEATH((void)none.Write(std::uint32_t{1}), "调用Write\"");
+  EXPECT_DEATH((void)none.WriteString("hi"), "调用WriteString\"");
+}
+
 TEST(Pack, ReadsConsumeNothingWhenShortAndStringsStayInBounds)
 {
   CPack pack(16);
@@ -182,6 +193,37 @@ TEST(PackGarbage, SizeClassesBoundsAndReuse)
   EXPECT_EQ(again.GetDataLen(), 0) << "a reused block comes with a clean header";
 }
 
+TEST(PackGarbage, BucketHoldsAtMost1024Blocks)
+{
+  NetEngine::CPackGarbage garbage;
+  for (int i = 0; i < 1025; ++i) {
+    CPack pack(108);  // 128-byte block, bucket 8
+    garbage.Push(pack);
+  }
+  EXPECT_EQ(garbage.BucketSize(8), 1024u) << "the 1025th block is freed";
+}
+
+TEST(PackGarbage, PullRoundsTheSizeClassUp)
+{
+  NetEngine::CPackGarbage garbage;
+  CPack small(92);  // 92 + 20 = 112 bytes: bucket 7, 110 data bytes
+  ASSERT_EQ(small.BlockLen(), 112);
+  garbage.Push(small);
+  ASSERT_EQ(garbage.BucketSize(7), 1u);
+  // Pull(100): needLen = 120 - 2 = 118, c = 120, bucket ceil(120 / 16) = 8, so the 110-byte block stays.
+  CPack pulled = garbage.Pull(100);
+  ASSERT_TRUE(pulled.IsValid());
+  EXPECT_EQ(pulled.BlockLen(), 120);
+  EXPECT_EQ(pulled.GetResidCap(), 100);
+  EXPECT_EQ(garbage.BucketSize(7), 1u);
+  // A length of exactly 16 per class: Pull(76) asks c = 96, bucket 6.
+  CPack six(76);
+  ASSERT_EQ(six.BlockLen(), 96);
+  garbage.Push(six);
+  EXPECT_EQ(garbage.Pull(76).BlockLen(), 96);
+  EXPECT_EQ(garbage.BucketSize(6), 0u) << "c a multiple of 16 takes its own class";
+}
+
 TEST(PacketHead, CodesDecodesAndSelectsKeys)
 {
   const NetKeys keys = LeaderboardSettings::DefaultKeys();
@@ -197,6 +239,48 @@ TEST(PacketHead, CodesDecodesAndSelectsKeys)
   EXPECT_EQ(&SelectKeyPair(keys, 0x400 + 12), &keys.table[3]) << "only bits 0-9 select";
   CodeNetPackHead(keys, 7, 5, head);
   EXPECT_EQ(DecodeNetPackHead(keys, head, 5), 0) << "a length below the head is bad";
+}
+
+// The head as the peer lays it out, built by hand from a key table of its own: the loopback server
+// shares the coding routines, so only this fixes the formula itself.
+TEST(PacketHead, MatchesAHandBuiltHead)
+{
+  NetKeys keys;
+  for (std::uint32_t i = 0; i < 9; ++i) keys.table[i] = {0xA0000000u + i * 0x01010101u, 0x0B000000u + i * 0x00110011u};
+  const std::uint32_t seed = (0x2A5u << 10) | 16;  // selector 16: entry 16 % 9 = 7
+  const std::uint32_t headMask = 0xA0000000u + 7 * 0x01010101u;
+  const std::uint32_t checkMask = 0x0B000000u + 7 * 0x00110011u;
+  auto bigEndian = [](std::uint32_t w, unsigned char* out) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+  };
+  auto handHead = [&](std::uint32_t plain, std::vector<unsigned char>& out) {
+    out.assign(8, 0);
+    bigEndian(plain ^ headMask, out.data());
+    bigEndian((~plain ^ seed) ^ checkMask, out.data() + 4);
+  };
+  std::vector<unsigned char> expected;
+  handHead(20, expected);
+  unsigned char coded[8];
+  CodeNetPackHead(keys, 20, seed, coded);
+  EXPECT_EQ(std::vector<unsigned char>(coded, coded + 8), expected);
+
+  const CVornNetPacking packing(keys, clockAt(1000));
+  NetEngine::NetContext context{};
+  SetContextSeed(context, seed);
+  EXPECT_EQ(packing.DecodeHead(expected.data(), context), 20);
+  std::vector<unsigned char> highBits;
+  handHead((0x2BCu << 14) | 20, highBits);
+  EXPECT_EQ(packing.DecodeHead(highBits.data(), context), 20) << "bits 14-31 are ignored on receipt";
+
+  // A whole packet: the hand-built head, then one record {proto 1025, 2 bytes}.
+  std::vector<unsigned char> bytes;
+  handHead(14, bytes);
+  for (unsigned char b : {0x04, 0x01, 0x00, 0x02, 0xCA, 0xFE}) bytes.push_back(b);
+  PackList out;
+  ASSERT_TRUE(packing.Unpack(3, context, bytes.data(), out, nullptr));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out.front().GetProto(), 1025u);
+  EXPECT_EQ(out.front().GetDataPtr()[1], 0xFE);
 }
 
 TEST(Framing, PacksUpToTheCapacityAndKeepsTheRest)
@@ -332,6 +416,16 @@ TEST(Heartbeat, SeedAdoptionAndLiveness)
   CPack late(4);
   ASSERT_TRUE(late.Write(std::uint32_t{1}));
   packing.OnHeartbeatAnswer(context, late);
+  EXPECT_TRUE(packing.IsAlive(context));
+
+  // An answer too short to read still counts as the peer's answer.
+  clock->Set(6200);
+  ASSERT_FALSE(packing.IsAlive(context));
+  CPack truncated(4);
+  ASSERT_TRUE(truncated.Write(std::uint16_t{7}));
+  truncated.SetProto(kProtoHeartAnswer);
+  packing.OnHeartbeatAnswer(context, truncated);
+  EXPECT_EQ(ContextLastAlive(context), 6200u);
   EXPECT_TRUE(packing.IsAlive(context));
 }
 

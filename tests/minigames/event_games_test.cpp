@@ -14,6 +14,7 @@
 #include "minigames/SpinnerGameLayer.h"
 #include "town/NpcTriggerScreens.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
 #include <cmath>
@@ -465,6 +466,30 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
   EXPECT_EQ(host.gold, (std::vector<int>{awards[sector], intList(config, "result")[0]}));
   EXPECT_EQ(find<SpinnerGameLayer>(), nullptr);
   EXPECT_TRUE(visibleFlags.back());
+}
+
+// Every frame the wheel ticks (sound 147) once it has turned more than 54 degrees, either way, from
+// where it last ticked. The wheel stands over the dungeon without a veil of its own.
+TEST_F(EventWheel, TheWheelTicksPastFiftyFourDegreesAndHasNoVeil)
+{
+  SpinnerGameLayer* game = open<SpinnerGameLayer>();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->getChildByName("GameVeil"), nullptr);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  struct Case {
+    float rotation;
+    bool ticks;
+  };
+  // From 0: 54 is not past; 54.5 is (and ticks from there); 108 is 53.5 on; 109.1 is 54.6 on;
+  // back to 54 is 55.1 the other way.
+  for (const Case& c : {Case{54, false}, Case{54.5f, true}, Case{108, false}, Case{109.1f, true}, Case{54, true}}) {
+    sounds.clear();
+    game->getWheel()->setRotation(c.rotation);
+    driver.step(1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 147), c.ticks ? 1 : 0) << "at " << c.rotation;
+  }
+  SoundController::setRequestListener({});
 }
 
 TEST_F(EventWheel, ADragThatBeginsBeyondTheDiscTurnsNothing)

@@ -282,6 +282,32 @@ TEST_F(LicenceTest, TheResetDropsTheTablesAndANewGameMakesThemAgain)
 // The paid-track preview: icons appear 0.05 s apart, five to a row of 82 points; the privilege's
 // caption and description follow while it is not active; a drag or a tap ending on the panel
 // keeps it open.
+// A list taller than its window opens at its top: three rows of five are 3 x 82 + 6 = 252 high, so
+// the offset is 220 - 252.
+TEST_F(LicenceTest, ThePreviewListTallerThanItsWindowOpensAtItsTop)
+{
+  auto* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  driver.step(1);
+  CompetenceUnitGroup* privilege = CompetenceManager::getInstance()->getPrivilegeData(1);
+  ASSERT_NE(privilege, nullptr);
+  privilege->setActivation(true);  // no privilege lines below the goods
+  std::string rewards;
+  for (int i = 0; i < 15; ++i) rewards += (i ? "," : "") + std::string("93001;1");
+  AdventureRewardPreviewLayer* preview = AdventureRewardPreviewLayer::create(rewards);
+  ASSERT_NE(preview, nullptr);
+  scene->addChild(preview, 999);
+  ASSERT_FALSE(preview->showsPrivilege());
+  auto* window = dynamic_cast<cocos2d::extension::ScrollView*>(preview->getContent()->getParent()->getParent());
+  ASSERT_NE(window, nullptr);
+  constexpr float kHeight = 3 * 82.0f + 6;
+  EXPECT_FLOAT_EQ(preview->getContent()->getPositionY(), kHeight);
+  EXPECT_FLOAT_EQ(window->getContentSize().height, kHeight);
+  EXPECT_EQ(window->getContentOffset(), cocos2d::Vec2(0, 220 - kHeight));
+  privilege->setActivation(false);
+  preview->removeFromParent();
+}
+
 TEST_F(LicenceTest, ThePreviewListsFiveIconsARowAndThePrivilegeWhileItIsNotActive)
 {
   auto* scene = cocos2d::Scene::create();

@@ -408,7 +408,6 @@ TEST_F(PurchaseTest, AServerDirectPackageIsSoldAtItsGradeAndAnnouncedAsAWebPacka
     store->queue(*SandboxStore::parse("purchased"));
     buy(type);
   }
-  for (auto* listener : listeners) dispatcher->removeEventListener(listener);
   EXPECT_EQ(store->lastProductId(), "IAP_package_30");
   const std::vector<std::pair<std::string, int>> expected = {{PurchaseDelivery::kWebPackageSentEvent, 701},
                                                              {PurchaseDelivery::kSentRewardEvent, 102004}};
@@ -417,6 +416,23 @@ TEST_F(PurchaseTest, AServerDirectPackageIsSoldAtItsGradeAndAnnouncedAsAWebPacka
   EXPECT_EQ(GiftPackageManager::getInstance()->getPackagePurchasedNumberById(701), 1);
   EXPECT_EQ(IapShopDataManage::getInstance()->getPackPurchasedCount("102004"), 1);
   EXPECT_EQ(PurchaseDelivery::duePacks().size(), 2u);
+
+  // A delivery given a pack callback tells it the product type in place of either event; the
+  // bought counts still rise.
+  heard.clear();
+  std::vector<int> told;
+  for (ProductTypeTemp type : {701, 102004}) {
+    DeliveryPlan made = PurchaseDelivery::plan(type, 0, "told-" + std::to_string(type), 9000 + type, 2,
+                                               [&told](int product) { told.push_back(product); });
+    ASSERT_TRUE(made.deliverable);
+    ASSERT_TRUE(DataController::excSqlVec(made.writes));
+    made.afterSaved();
+  }
+  for (auto* listener : listeners) dispatcher->removeEventListener(listener);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(told, (std::vector<int>{701, 102004}));
+  EXPECT_EQ(GiftPackageManager::getInstance()->getPackagePurchasedNumberById(701), 2);
+  EXPECT_EQ(IapShopDataManage::getInstance()->getPackPurchasedCount("102004"), 2);
   GiftPackageManager::getInstance()->clearPackages();
   IapProductIds::getInstance()->productIds.erase(701);
   IapProductIds::getInstance()->packIds.erase(701);

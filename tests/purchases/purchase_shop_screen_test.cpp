@@ -552,6 +552,39 @@ TEST_P(RefillPanel, TheButtonAndTheAmountsColourFollowTheTotalAndTheFlag)
   EXPECT_EQ(driver.findNode("GiftGlow"), nullptr);
 }
 
+// The claim button and the bag's closing send the refill panel's own event; hearing it grants the pack.
+TEST_F(ShopScreenTest, TheRefillClaimGoesThroughThePanelsOwnEvent)
+{
+  shop()->payConfig["111001"] = pack(11, 3, 0, 0, 1, 526009);
+  shop()->payConfig["112001"] = pack(12, 3, 0, 0, 1, 526009);
+  game()->setRechargeCumulativeAmount(shop()->getPriceLevelAmount(RefillGiftPackLayer::levelOf(12)));
+  game()->setIsRefillGiftPack(false);
+  game()->setIsRefillGiftPackTwo(false);
+  int heard = 0;
+  auto* dispatcher = Director::getInstance()->getEventDispatcher();
+  auto* counter = dispatcher->addCustomEventListener(RefillGiftPackLayer::kClaimEvent, [&heard](EventCustom*) { ++heard; });
+  RefillGiftPackLayer* one = RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_ONE);
+  ASSERT_NE(one, nullptr);
+  scene->addChild(one);
+  ASSERT_TRUE(one->isClaimButton());
+  auto* button = dynamic_cast<MenuItem*>(driver.findNode("GiftButton"));
+  ASSERT_NE(button, nullptr);
+  button->activate();
+  EXPECT_EQ(heard, 1);
+  settle();
+  EXPECT_TRUE(game()->getIsRefillGiftPack());
+  EXPECT_EQ(scene->getChildByName("RefillGiftPackLayer"), nullptr) << "the granted claim closes the panel";
+
+  RefillGiftPackLayer* two = RefillGiftPackLayer::create(IapShopDataManage::REFILL_PACK_TWO);
+  ASSERT_NE(two, nullptr);
+  scene->addChild(two);
+  two->closeBagCallback();
+  EXPECT_EQ(heard, 2);
+  settle();
+  EXPECT_TRUE(game()->getIsRefillGiftPackTwo());
+  dispatcher->removeEventListener(counter);
+}
+
 TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
 {
   struct Case {
@@ -903,14 +936,30 @@ TEST_F(ShopScreenTest, AWebPackageWithoutAnEndAsksNoTimeAndShowsItsLimit)
 {
   GiftPackageData package = webPackage(602, "free", 0, "");
   package.icon = "no_such_frame.png";
+  package.content.clear();  // no goods view loads the item icons in its stead
   const cocos2d::testing::LogAllowance missing("frame 'no_such_frame.png' not found");  // the case's missing picture
   const size_t asked = services->requestsTo("/MyTimeJSON_new/").size();
+  SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("general_icon_item.plist");
+  ASSERT_FALSE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("general_icon_item.plist"));
   IapShopWebPacksTipsLayer* dialog = IapShopWebPacksTipsLayer::create(&package, nullptr);
   ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("general_icon_item.plist"))
+      << "the web dialog loads the item icons";
   scene->addChild(dialog, 1000);
   ASSERT_NE(dialog->getPaper(), nullptr);
   EXPECT_EQ(dialog->getPaper()->getChildByName("PackPicture"), nullptr) << "a missing picture is left out";
   EXPECT_NE(dialog->getPaper()->getChildByName("PackLimit"), nullptr);
+  EXPECT_EQ(dialog->getCountdownLabel(), nullptr) << "no end, no countdown";
+  EXPECT_EQ(dialog->getPaper()->getChildByName("PackCountdown"), nullptr);
+  EXPECT_FALSE(dialog->isScheduled(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown)));
+  // No description: its scroll content is 236 x 0, not the view's height.
+  ASSERT_TRUE(package.descs.empty());
+  extension::ScrollView* described = nullptr;
+  for (Node* child : dialog->getPaper()->getChildren()) {
+    if (auto* view = dynamic_cast<extension::ScrollView*>(child); view && view->getViewSize().width == 236) described = view;
+  }
+  ASSERT_NE(described, nullptr);
+  EXPECT_EQ(described->getContentSize(), Size(236, 0));
   for (int tick = 0; tick < 3; ++tick) dialog->updateCountdown(1.0f);
   settle();
   EXPECT_EQ(services->requestsTo("/MyTimeJSON_new/").size(), asked);
@@ -1068,10 +1117,15 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   shop()->payConfig["106001"] = pack(6, 3, 0, 0, 1, 526008);
   scene->addChild(NewFirstPayLayer::create(), 1000);
   check("first_purchase_gift");
+  // The gift titles stay at 0.7 in every language: they fit the panel at that size.
+  ASSERT_NE(driver.findNode("GiftTitle"), nullptr);
+  EXPECT_FLOAT_EQ(driver.findNode("GiftTitle")->getScale(), 0.7f);
   driver.findNode("NewFirstPayLayer")->removeFromParent();
   shop()->payConfig["111001"] = pack(11, 0, 0, 0, 1, 526009);
   scene->addChild(RefillGiftPackLayer::create(11), 1000);
   check("refill_gift");
+  ASSERT_NE(driver.findNode("GiftTitle"), nullptr);
+  EXPECT_FLOAT_EQ(driver.findNode("GiftTitle")->getScale(), 0.7f);
 }
 
 // The keeper's words on each gift screen are read at a size a player reads in every language: lines at

@@ -270,7 +270,8 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the fishing pond", openScreen(TownScreen::Fishing)},
       {"the sign-in", openScreen(TownScreen::SignIn)},
       {"the tasks", openScreen(TownScreen::Tasks)},
-      {"the activity", openScreen(TownScreen::Activity)},
+      // Only a tap outside closes the task activity; the key stops there.
+      {"the activity", openScreen(TownScreen::Activity), true},
       {"the bingo spinner", openScreen(TownScreen::BingoSpinner)},
       {"the capsule gacha", openScreen(TownScreen::CapsuleGacha)},
       {"the difficulty panel", tapBuilding(road, Kind::Vorn, "bound_2")},
@@ -373,7 +374,8 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
       {"the display racks", onTown([] { return HeroHomeInTheRoomRootLayer::create(1); }), true},
       {"the seals' attributes", onTown([] { return SealDetailedAttributesLayer::create(); }), true},
       {"the turntable's box preview", onTown([] { return OneArmBanditRewardPreviewLayer::create("1"); })},
-      {"the licence's reward preview", onTown([] { return AdventureRewardPreviewLayer::create("1,1"); })},
+      // Only a tap outside closes the licence's reward preview; the key stops there.
+      {"the licence's reward preview", onTown([] { return AdventureRewardPreviewLayer::create("1,1"); }), true},
       {"the dream stage select", onTown([] { return LoginInformLayer::create(); }), true},
       {"the endless board", onTown([] { return EndlessLoginInformLayer::create(); })},
       {"the blessing slider", onTown([] { return CampSmithSliderLayer::create(10, nullptr, nullptr); }), true},

@@ -637,7 +637,7 @@ TEST_F(ServicesTest, GiftPackagesAreReadMemberByMember)
   services->setDocument("product", R"([
     {"id":7,"soldtype":"direct","grade":"3","originalgrade":"5x","price":30,"originalprice":68,"sort":2,
      "limitvorn":4,"icon":"pack.png","type":"gem","endTime":"2024-01-02 03:04:05",
-     "name":"[{\"text\":\"Gems\",\"color\":\"#ff8800\",\"fontSize\":24,\"bold\":true},7,{\"text\":\"x2\"},{\"text\":\"bad\",\"color\":\"red\",\"fontSize\":90000}]",
+     "name":"[{\"text\":\"Gems\",\"color\":\"#ff8800\",\"fontSize\":24,\"bold\":true},7,{\"text\":\"x2\",\"align\":\"center\"},{\"text\":\"bad\",\"color\":\"red\",\"fontSize\":90000}]",
      "desc":"{\"text\":\"no list\"}","content":[{"id":93002,"num":50},{"id":10001},"x"]},
     {"id":8,"soldtype":"direct","grade":"","name":"[]","endTime":""},
     {"id":9,"soldtype":"direct","grade":"12","limitnum":3,"price":"6"},
@@ -674,7 +674,7 @@ TEST_F(ServicesTest, GiftPackagesAreReadMemberByMember)
   EXPECT_TRUE(gems.names[0].bold);
   EXPECT_EQ(gems.names[1].color, "#ffffff");
   EXPECT_EQ(gems.names[1].fontSize, 18);
-  EXPECT_EQ(gems.names[1].align, "left");
+  EXPECT_EQ(gems.names[1].align, "left") << "package lines do not read \"align\"";
   EXPECT_FALSE(gems.names[1].bold) << "package lines are not bold unless they say so";
   EXPECT_EQ(gems.names[2].color, "#ffffff") << "a colour that is no #rrggbb keeps the default";
   EXPECT_EQ(gems.names[2].fontSize, 18) << "a size out of range keeps the default";
@@ -735,7 +735,7 @@ TEST_F(ServicesTest, AClaimBatchFailingMidwayGrantsEachTakenMailOnce)
   EXPECT_TRUE(welcome.titles[0].bold);
   ASSERT_EQ(welcome.contents.size(), 2u);
   EXPECT_EQ(welcome.contents[1].text, "Line two");
-  EXPECT_EQ(welcome.contents[1].align, "center");
+  EXPECT_EQ(welcome.contents[1].align, "left") << "mail lines do not read \"align\"";
   EXPECT_FALSE(welcome.contents[0].bold);
 
   const int gems = game->getDiamond(kSaveDatabaseName);

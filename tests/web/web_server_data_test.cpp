@@ -1,9 +1,11 @@
 // Coupons, server-side currencies and player values: bodies, signatures, dialogs and replies.
 #include "WebFixture.h"
 
+#include "app/AppDelegate.h"
 #include "data/DataController.h"
 #include "state/GameController.h"
 #include "ui/IapShopPresenter.h"
+#include "ui/LocalString.h"
 #include "cocos2d/event/EventCustom.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
@@ -92,6 +94,29 @@ TEST_F(WebServerDataTest, CouponCreditIsSignedAndTheBalanceIsAnnounced)
   EXPECT_EQ(sent.body.rfind(R"({"change":30,"payId":"order-7Z","sign":")", 0), 0u) << sent.body;
 }
 
+// Listeners may keep the coupon event's pointer: it is the held balance itself, not a copy.
+TEST_F(WebServerDataTest, CouponEventPointsAtTheHeldBalance)
+{
+  server.on("POST /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0,"data":60})"});
+  server.on("GET /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0,"data":61})"});
+  std::vector<const int*> pointers;
+  auto* keeper = events->addCustomEventListener(WebRequestController::kSetCouponEvent, [&](cocos2d::EventCustom* event) {
+    pointers.push_back(static_cast<const int*>(event->getUserData()));
+  });
+  web()->addCoupon(4, "", nullptr, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return pointers.size() == 2; }));
+  ASSERT_TRUE(allAnswered());
+  events->removeEventListener(keeper);
+  const char* begin = reinterpret_cast<const char*>(web());
+  for (const int* kept : pointers) {
+    const char* at = reinterpret_cast<const char*>(kept);
+    EXPECT_TRUE(at >= begin && at < begin + sizeof(WebRequestController)) << "the pointer is into the controller";
+    EXPECT_EQ(*kept, 61) << "it reads the balance held now";
+  }
+  EXPECT_EQ(web()->getCoupon(), 61);
+  ASSERT_TRUE(allAnswered());
+}
+
 TEST_F(WebServerDataTest, CouponBodiesFollowThePayIdLength)
 {
   server.on("POST /vorn/v1/client/coupon/pk/42", CannedReply{200, R"({"status":0})"});
@@ -161,6 +186,8 @@ TEST_F(WebServerDataTest, RefusedOrBrokenChangesReportFailure)
 
 TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
 {
+  AppDelegate::setResourceSearchPaths();  // the text tables
+  LocalString::reset();
   std::string serial;
   server.on("POST /vorn/v1/client/player/currency/42", [&serial](const SeenRequest& seen) {
     auto body = parse(seen.body);
@@ -174,7 +201,13 @@ TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
   ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(serial.size(), 8u);
-  EXPECT_EQ(prompter->confirmations.size(), 1u);
+  ASSERT_EQ(prompter->confirmations.size(), 1u);
+  // The gacha-coin text with the amount spent, 3.
+  const std::string format = LocalString::getLocalString("5010127");
+  ASSERT_NE(format.find("%d"), std::string::npos);
+  char expected[256];
+  std::snprintf(expected, sizeof expected, format.c_str(), 3);
+  EXPECT_EQ(prompter->confirmations[0], expected);
   EXPECT_EQ(announced, (std::vector<std::pair<std::string, int>>{{"SET_GASHAPON_EVENT", 17}}));
   EXPECT_EQ(web()->getPlayerCurrency("GASHAPON"), 17);
   ASSERT_TRUE(stepUntil([&] { return server.requests().size() == 2; }));
@@ -201,6 +234,17 @@ TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
   EXPECT_EQ(web()->getCoupon(), coupons);
   ASSERT_TRUE(allAnswered());
 
+  // A refused gacha-coin change tells the player there are not enough of them.
+  server.on("POST /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":5,"data":40})"});
+  results.clear();
+  web()->addPlayerCurrency(-1, "GASHAPON", [&](bool ok) { results.push_back(ok); }, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return !results.empty(); }));
+  EXPECT_EQ(prompter->tips, std::vector<int>{5192206});
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_EQ(web()->getPlayerCurrency("GASHAPON"), 17) << "a refusal keeps the cache";
+  ASSERT_TRUE(allAnswered());
+  prompter->tips.clear();
+
   // Other names confirm with an empty message and a refusal shows an empty tip.
   server.on("POST /vorn/v1/client/player/currency/42", CannedReply{200, R"({"status":5})"});
   results.clear();
@@ -209,6 +253,7 @@ TEST_F(WebServerDataTest, CurrencyChangeCarriesItsSerialThroughTheConfirmation)
   EXPECT_EQ(prompter->confirmations.back(), "");
   EXPECT_EQ(prompter->tips, std::vector<int>{0});
   EXPECT_EQ(results, std::vector<bool>{false});
+  LocalString::reset();
 }
 
 TEST_F(WebServerDataTest, PlayerValueWriteSignsEveryPairInOrder)
