@@ -17,6 +17,7 @@
 #include "monsters/cards/MonsterCardMosaicCell.h"
 #include "monsters/cards/MonsterCardMosaicLayer.h"
 #include "monsters/cards/MonsterCardMosaicSelectLayer.h"
+#include "ui/SoundController.h"
 #include "monsters/cards/MonsterCardRootLayer.h"
 #include "monsters/cards/MonsterCastingCardCell.h"
 #include "monsters/cards/MonsterCastingCardLayer.h"
@@ -1247,14 +1248,19 @@ TEST_F(CardScreens, AMosaicSlotTakesItsFrameAndPickerTypeFromItsRow)
     row["type"] = Value(c.type);
     row["cardbookLevel"] = Value(cards()->getLevel());
     auto* cell = MonsterCardMosaicCell::create("3", nullptr);
-    _scene->addChild(cell);
+    cell->setPosition(Vec2(300, 300));
+    _scene->addChild(cell, 1000);  // over the card screen, so a tap reaches it
     ASSERT_FALSE(cell->isLocked()) << "open at exactly its level";
     auto* item = dynamic_cast<MenuItemSprite*>(findNode(cell, "slot"));
     ASSERT_NE(item, nullptr);
     auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
     ASSERT_NE(normal, nullptr);
     EXPECT_TRUE(normal->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame))) << c.frame;
-    cell->onTap();
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+    tapNode(item);
+    SoundController::setRequestListener(nullptr);
+    EXPECT_EQ(sounds, std::vector<int>{140}) << "the slot's tap sound";
     auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
     ASSERT_EQ(pickers.size(), 1u);
     EXPECT_EQ(static_cast<int>(pickers.front()->getSelectType()), c.type);
@@ -1696,6 +1702,34 @@ TEST_P(CardScreenLanguages, TheOwnedCardsHeadingShowsWholeAboveTheCards)
   EXPECT_TRUE(plate.containsPoint(Vec2(text.getMinX(), text.getMinY())) && plate.containsPoint(Vec2(text.getMaxX(), text.getMaxY())))
       << "the heading " << text.size.height << " high runs off its divider " << plate.size.height << " high";
   EXPECT_GE(plate.getMinY(), cellsTop) << "the divider runs under the first row";
+}
+
+// A locked mosaic slot names the book level it opens at, at most at scale 0.55 and within 70 x 60,
+// readable in every language (the highest level, two digits, is the longest).
+TEST_P(CardScreenLanguages, ALockedMosaicSlotsLevelFitsItsFrame)
+{
+  for (int key = 6; key <= 10; ++key) {
+    cards()->mosaicMap.at(std::to_string(key)).asValueMap()["cardbookLevel"] = Value(20);
+  }
+  ASSERT_LT(cards()->getLevel(), 20);
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  mosaic->clickPage(2);
+  run(0.3f);
+  const auto locked = findAll<Label>(mosaic->getSlotContainer());
+  int shown = 0;
+  for (Label* label : locked) {
+    if (label->getName() != "lockedText") continue;
+    ++shown;
+    EXPECT_LE(label->getScale(), 0.55f);
+    EXPECT_LE(label->getContentSize().width * label->getScale(), 70.01f);
+    EXPECT_LE(label->getContentSize().height * label->getScale(), 60.01f);
+    EXPECT_NE(label->getString().find("20"), std::string::npos) << label->getString();
+  }
+  EXPECT_EQ(shown, 5);
+  saveShot(StringUtils::format("cards_mosaic_locked_%s", GetParam().code));
+  EXPECT_EQ(checkScreen(), "");
 }
 
 // The new-card banner: its own Chinese picture lower and further in, the common one elsewhere.
