@@ -9,6 +9,7 @@
 
 #include "data/DBUtil.h"
 #include "pets/CherubAttributeCell.h"
+#include "ui/GuideHooks.h"
 #include "pets/CherubBoxLayer.h"
 #include "pets/CherubDataManager.h"
 #include "pets/CherubGoToBattleLayer.h"
@@ -687,6 +688,35 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
             box->getScrollView()->convertToWorldSpace(Vec2::ZERO).y);
   tapCell(hidden);
   EXPECT_EQ(taps, 1);
+}
+
+// The battle page shows guide step 1000074 at the cherub box, which stands at (304, 178) of the
+// page's root, once: not before its first frames, and no more once the step is done.
+TEST_F(CherubScreens, TheBattlePageGuidesToTheBoxUntilTheStepIsDone)
+{
+  put(1, 1);
+  std::vector<std::pair<int, Vec2>> steps;
+  GuideHooks::setNoviceGuide([&steps](int id, const Vec2& at) { steps.emplace_back(id, at); });
+  DataController::setIsFinishGuide(1000074, false);
+  CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
+  _scene->addChild(page);
+  EXPECT_TRUE(steps.empty()) << "shown a moment after the page is built";
+  run(0.1f);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].first, 1000074);
+  const Vec2 box = page->getBox()->getParent()->convertToWorldSpace(Vec2(304, 178));
+  EXPECT_NEAR(steps[0].second.x, box.x, 0.5f);
+  EXPECT_NEAR(steps[0].second.y, box.y, 0.5f);
+  run(0.5f);
+  EXPECT_EQ(steps.size(), 1u) << "once";
+  page->removeFromParent();
+
+  DataController::setIsFinishGuide(1000074, true);
+  _scene->addChild(CherubGoToBattleLayer::create());
+  run(0.1f);
+  EXPECT_EQ(steps.size(), 1u) << "a done step is not shown again";
+  GuideHooks::setNoviceGuide({});
+  DataController::setIsFinishGuide(1000074, false);
 }
 
 TEST_F(CherubScreens, TheBattlePagesPetFigureLosesTheSlotOneCherubAtItsRecall)
