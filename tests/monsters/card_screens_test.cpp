@@ -1210,6 +1210,31 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
 }
 
 // A short iPad window shrinks the page by its height against 1136; a phone window keeps it whole.
+// Each panel's list is a 200 x 226 view at (19, 23) on its paper; an empty list says so at scale 2
+// at the paper's middle less 24.
+TEST_F(CardScreens, TheMosaicPanelsListsStandOnTheirPapersAndAnEmptyOneSaysSo)
+{
+  cards()->deckMap.clear();
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  for (const char* name : {"deckPaper", "bonusPaper"}) {
+    SCOPED_TRACE(name);
+    Node* paper = findNode(mosaic, name);
+    ASSERT_NE(paper, nullptr);
+    const auto views = findAll<extension::ScrollView>(paper);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->getParent(), paper);
+    EXPECT_EQ(views[0]->getPosition(), Vec2(19, 23));
+    EXPECT_EQ(views[0]->getViewSize(), Size(200, 226));
+  }
+  Node* paper = findNode(mosaic, "deckPaper");
+  Node* none = paper->getChildByName("none");
+  ASSERT_NE(none, nullptr) << "no complete deck";
+  EXPECT_EQ(none->getPosition(), Vec2(paper->getContentSize().width / 2, paper->getContentSize().height / 2 - 24));
+  EXPECT_FLOAT_EQ(none->getScale(), 2.0f) << "the English words fit at the stated scale";
+}
+
 TEST_F(CardScreens, TheMosaicPageShrinksOnAShortIPadWindowOnly)
 {
   GLView* view = _driver.getView();
