@@ -209,6 +209,31 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
 
 // The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
 // the missing order: elite, quality, id.
+// A deck's description hangs 15 below its name's centre at scale 0.55 and wraps at 480 of its own
+// units: a long one takes more lines, never a smaller scale.
+TEST_F(CardScreens, ADecksDescriptionHangsBelowItsNameAndWrapsAt480)
+{
+  auto deck = [](const char* des) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value(des)}, {"cardID", Value("81002")}});
+  };
+  cards()->deckMap["9003"] = deck("560020");
+  cards()->deckMap["9004"] = deck("5193187");  // a long text
+  for (const char* key : {"9003", "9004"}) {
+    SCOPED_TRACE(key);
+    MonsterCardDeckCell* row = MonsterCardDeckCell::create(key);
+    ASSERT_NE(row, nullptr);
+    Node* name = findNode(row, "name");
+    auto* des = dynamic_cast<Label*>(findNode(row, "des"));
+    ASSERT_TRUE(name && des);
+    EXPECT_EQ(des->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(des->getPosition(), name->getPosition() - Vec2(0, 15));
+    EXPECT_FLOAT_EQ(des->getScale(), 0.55f);
+    EXPECT_LE(des->getContentSize().width, 480.0f);
+  }
+  auto* longDes = dynamic_cast<Label*>(findNode(MonsterCardDeckCell::create("9004"), "des"));
+  EXPECT_GE(longDes->getStringNumLines(), 3) << "the long text wraps";
+}
+
 TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWithoutGaps)
 {
   auto deck = [](const std::string& ids) {
@@ -1727,6 +1752,19 @@ TEST_P(CardScreenLanguages, TheOwnedCardsHeadingShowsWholeAboveTheCards)
   EXPECT_TRUE(plate.containsPoint(Vec2(text.getMinX(), text.getMinY())) && plate.containsPoint(Vec2(text.getMaxX(), text.getMaxY())))
       << "the heading " << text.size.height << " high runs off its divider " << plate.size.height << " high";
   EXPECT_GE(plate.getMinY(), cellsTop) << "the divider runs under the first row";
+}
+
+// The collection's deck list, each deck's description wrapped under its name.
+TEST_P(CardScreenLanguages, TheDeckListPassesTheScreenCheck)
+{
+  auto* collection = dynamic_cast<MonsterCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(collection, nullptr);
+  tapNode(collection->getDeckTab());
+  ASSERT_EQ(collection->getMode(), MonsterCardLayer::kDecks);
+  ASSERT_FALSE(findAll<MonsterCardDeckCell>(collection->getList()).empty());
+  run(0.3f);
+  saveShot(StringUtils::format("cards_decks_%s", GetParam().code));
+  EXPECT_EQ(checkScreen(), "");
 }
 
 // A locked mosaic slot names the book level it opens at, at most at scale 0.55 and within 70 x 60,
