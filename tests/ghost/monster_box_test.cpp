@@ -101,7 +101,7 @@ TEST_F(MonsterBox, TheFiguresElementRowsAndWeakPointFollowTheMonster)
   EXPECT_FLOAT_EQ(elite->getContainer()->getPositionX(), width / 2 - 10);
 }
 
-// Every part stands where the layout puts it, in the container whose origin is the panel's centre.
+// Everything on the panel stands where the layout puts it, in the container centred on the panel.
 TEST_F(MonsterBox, EachPartStandsAtItsPlaceOnThePanel)
 {
   MonsterBoxLayer* box = open();
