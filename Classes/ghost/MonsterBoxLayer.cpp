@@ -177,7 +177,6 @@ void MonsterBoxLayer::buildPanel()
   const int weak = _monster->weakPoint;
   Label* weakLabel = Label::createWithBMFont(kFont, weak == 0 ? text(kWeakText) + "--" : text(kWeakText));
   weakLabel->setName("MonsterBoxWeak");
-  weakLabel->setScale(kValueScale);
   weakLabel->setAnchorPoint(Vec2(0.5f, 0));
   weakLabel->setPosition(-15, -panel.height / 2 + 37);
   _container->addChild(weakLabel);
@@ -185,8 +184,8 @@ void MonsterBoxLayer::buildPanel()
     Sprite* mark = Sprite::createWithSpriteFrameName(std::string("symbol_monsterattribute_") + elementWord(weak) + "_0.png");
     mark->setName("MonsterBoxWeakIcon");
     mark->setAnchorPoint(Vec2(0, 0.5f));
-    mark->setPosition(-15 + weakLabel->getContentSize().width * kValueScale / 2,
-                      weakLabel->getPositionY() + weakLabel->getContentSize().height * kValueScale / 2);
+    mark->setPosition(-15 + weakLabel->getContentSize().width / 2,
+                      weakLabel->getPositionY() + weakLabel->getContentSize().height / 2);
     _container->addChild(mark);
   }
 }

@@ -8,7 +8,9 @@
 
 #include "cocos2d/io/FileUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace {
@@ -82,34 +84,42 @@ void CompetenceUnitGroup::refreshState()
 
 namespace {
 
-// Stated bounds of the privilege tables: function types 1 to 99, unit ids, unit types 1 to 3 and
-// their amounts (challenges, stabilizers, a percent) 0 to 1000.
+// Stated bounds of the privilege tables: function types 1 to 99 and unit types 1 to 3. Unit ids
+// are only looked up (an unknown one gives an empty unit) and amounts are added as they are.
 constexpr const char* kPrivilegeTable = "privilege.plist";
 constexpr const char* kContentTable = "privilegeContentId.plist";
 constexpr TableRange kFunctionTypeRange{1, 99, 0};
-constexpr TableRange kUnitIdRange{0, 99999999, 0};
 constexpr TableRange kUnitTypeRange{1, 3, 0};
-constexpr TableRange kAmountRange{0, 1000, 0};
 
-// A privilege whose function type or unit ids are out of range is left out.
+// A privilege whose function type is out of range is left out.
 cocos2d::ValueMap checkedPrivileges(cocos2d::ValueMap table)
 {
   leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
-    return kFunctionTypeRange.admitsCell(row, "functionType", kPrivilegeTable, id) &&
-           kUnitIdRange.admitsPieces(row, "privilegeId", ";", kPrivilegeTable, id);
+    return kFunctionTypeRange.admitsCell(row, "functionType", kPrivilegeTable, id);
   });
   return table;
 }
 
-// A unit of an unknown type is left out (its id gives an empty unit); a refused amount adds nothing.
+// A unit of an unknown type is left out (its id gives an empty unit, which adds nothing).
 cocos2d::ValueMap checkedContents(cocos2d::ValueMap table)
 {
   leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
-    if (!kUnitTypeRange.admitsCell(row, "type", kContentTable, id)) return false;
-    (void)kAmountRange.keepCell(row, "num", kContentTable, id);
-    return true;
+    return kUnitTypeRange.admitsCell(row, "type", kContentTable, id);
   });
   return table;
+}
+
+// A whole amount as text, saturated at the int range; a text that is no number is 0.
+int wholeAmount(const std::string& text)
+{
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int saturatedSum(int total, int amount)
+{
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(total) + amount, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -162,8 +172,8 @@ void CompetenceManager::refreshPrivileges()
     }
     for (const auto& unit : group->units) {
       switch (unit->type) {
-        case 1: ghostChallengesNumber += std::atoi(unit->num.c_str()); break;
-        case 2: crackStabilizerNumber += std::atoi(unit->num.c_str()); break;
+        case 1: ghostChallengesNumber = saturatedSum(ghostChallengesNumber, wholeAmount(unit->num)); break;
+        case 2: crackStabilizerNumber = saturatedSum(crackStabilizerNumber, wholeAmount(unit->num)); break;
         case 3: {
           const float amount = static_cast<float>(std::atof(unit->num.c_str()));
           addExp += amount;

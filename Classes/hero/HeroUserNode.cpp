@@ -94,8 +94,6 @@ bool HeroUserNode::init(GamePlayer* player)
                                            TextHAlignment::CENTER, TextVAlignment::TOP);
   if (_nameLabel) {
     _nameLabel->setName("HeroUserName");
-    // A player without a nickname shows no name plate.
-    _nameLabel->setVisible(!nick.empty());
     _nameLabel->setPosition(0, heroY + kLabelOffsetY);
     addChild(_nameLabel, (_hero ? _hero->figureNode()->getLocalZOrder() : 0) + 1);
   }

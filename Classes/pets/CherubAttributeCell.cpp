@@ -110,8 +110,7 @@ void CherubAttributeCell::refreshView()
       Label* line = cherubui::label("font_text_content.fnt", words, kLineScale, _colour);
       line->setAnchorPoint(Vec2(0, 1));
       line->setAlignment(TextHAlignment::LEFT);
-      // Lines wrap at the cell's width - 20 as they are shown, scaled.
-      line->setWidth((size.width - 20) / kLineScale);
+      line->setWidth(size.width - 20);
       line->setPosition(kTextX, -y);
       line->setName("line");
       container->addChild(line);

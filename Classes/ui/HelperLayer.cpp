@@ -46,10 +46,13 @@ HelperLayer::RaceTexts& HelperLayer::raceTexts()
 std::pair<std::string, std::string> HelperLayer::textsFor(int type)
 {
   if (type >= HELPER_RACE_200 && type <= HELPER_RACE_700) {
-    // A race the table does not hold has no story: the plain help texts stand in.
+    // The race's name over its story, as the table has them; a race the table does not hold
+    // (no name, no story) gets the plain help texts.
     if (raceTexts()) {
-      auto texts = raceTexts()((type - HELPER_RACE_200 + 2) * 100);
-      if (!texts.second.empty()) return texts;
+      const int raceId = (type - HELPER_RACE_200 + 2) * 100;
+      auto texts = raceTexts()(raceId);
+      if (!texts.first.empty() || !texts.second.empty()) return texts;
+      cocos2d::log("help: race %d not found; the plain help shows", raceId);
     }
     return {kDefaultTitle, kDefaultTitle};
   }

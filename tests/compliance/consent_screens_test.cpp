@@ -183,6 +183,36 @@ TEST_F(ConsentScreensTest, ThePolicyDrawsOnlyTheLinesInItsView)
   layer->removeFromParent();
 }
 
+// The agreement's panel: accept at 0.28 and refuse at 0.72 of its width, both 86 up; the title
+// 12 right of the middle at 0.88 of its height; the text column 0.78 wide and 615 high, centred 12
+// right of the middle at height 460.
+TEST_F(ConsentScreensTest, TheAgreementsButtonsTitleAndTextStandAtTheirPlaces)
+{
+  show(UserAgreementLayer::create());
+  Node* accept = driver.findNode("AcceptButton");
+  Node* refuse = driver.findNode("RefuseButton");
+  auto* view = dynamic_cast<extension::ScrollView*>(driver.findNode("AgreementText"));
+  ASSERT_TRUE(accept && refuse && view);
+  Node* panel = view->getParent();
+  const Size size = panel->getContentSize();
+  EXPECT_EQ(accept->getParent()->getParent(), panel);
+  EXPECT_EQ(accept->getParent()->getPosition(), Vec2(0.28f * size.width, 86));
+  EXPECT_EQ(refuse->getParent()->getPosition(), Vec2(0.72f * size.width, 86));
+  EXPECT_EQ(accept->getTag(), 100);
+  EXPECT_EQ(refuse->getTag(), 200);
+  Label* title = nullptr;
+  for (Node* child : panel->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == LocalString::getLocalString("750005")) title = label;
+  }
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getPosition(), Vec2(size.width / 2 + 12, 0.88f * size.height));
+  EXPECT_FLOAT_EQ(title->getSystemFontSize(), 45);
+  const float width = 0.78f * size.width;
+  EXPECT_EQ(view->getViewSize(), Size(width, 615));
+  EXPECT_EQ(view->getPosition(), Vec2((size.width - width) / 2 + 12, 460 - 615 / 2.0f));
+}
+
 TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)
 {
   const std::string before = settingsFile();

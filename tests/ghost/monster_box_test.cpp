@@ -101,6 +101,70 @@ TEST_F(MonsterBox, TheFiguresElementRowsAndWeakPointFollowTheMonster)
   EXPECT_FLOAT_EQ(elite->getContainer()->getPositionX(), width / 2 - 10);
 }
 
+// Everything on the panel stands where the layout puts it, in the container centred on the panel.
+TEST_F(MonsterBox, EachPartStandsAtItsPlaceOnThePanel)
+{
+  MonsterBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  cocos2d::Node* container = box->getContainer();
+  const auto boxOf = [container](const char* name) {
+    cocos2d::Node* node = findUnder(container, name);
+    EXPECT_NE(node, nullptr) << name;
+    return node ? node->getBoundingBox() : cocos2d::Rect();
+  };
+  const cocos2d::Size panel = findUnder(container, "MonsterBoxPanel")->getContentSize();
+  const float left = -panel.width / 2;
+  const float right = panel.width / 2;
+  const cocos2d::Rect head = boxOf("MonsterBoxHead");
+  cocos2d::Rect coin;
+  auto* coinFrame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("symbol_gaming_money.png");
+  for (cocos2d::Node* child : container->getChildren()) {
+    auto* sprite = dynamic_cast<cocos2d::Sprite*>(child);
+    if (sprite && sprite->isFrameDisplayed(coinFrame)) coin = sprite->getBoundingBox();
+  }
+  ASSERT_GT(coin.size.width, 0) << "the gold coin";
+  const cocos2d::Rect gold = boxOf("MonsterBoxGold");
+  const cocos2d::Rect xp = boxOf("MonsterBoxXpMark");
+  const cocos2d::Rect attack = boxOf("MonsterBoxAttack");
+  const cocos2d::Rect weak = boxOf("MonsterBoxWeak");
+  const cocos2d::Rect weakIcon = boxOf("MonsterBoxWeakIcon");
+  struct Place {
+    const char* what;
+    float actual;
+    float expected;
+  };
+  const Place places[] = {
+      {"head left", head.getMinX(), left + 18},
+      {"head top", head.getMaxY(), panel.height / 2 - 25},
+      {"name left", boxOf("MonsterBoxName").getMinX(), head.getMaxX()},
+      {"name bottom", boxOf("MonsterBoxName").getMinY(), head.getMidY() + 3},
+      {"coin left", coin.getMinX(), head.getMaxX() - 2},
+      {"coin top", coin.getMaxY(), head.getMidY()},
+      {"gold left", gold.getMinX(), coin.getMaxX() + 2},
+      {"gold height", gold.getMidY(), coin.getMidY()},
+      {"experience mark left", xp.getMinX(), coin.getMinX() + 80},
+      {"experience mark height", xp.getMidY(), gold.getMidY()},
+      {"experience left", boxOf("MonsterBoxExp").getMinX(), xp.getMaxX() + 2},
+      {"attack left", attack.getMinX(), left + 28},
+      {"attack centre", attack.getMidY(), 95},
+      {"speed right", boxOf("MonsterBoxSpeed").getMaxX(), right - 40},
+      {"speed centre", boxOf("MonsterBoxSpeed").getMidY(), 95},
+      {"health left", boxOf("MonsterBoxHealth").getMinX(), left + 28},
+      {"defence right", boxOf("MonsterBoxDefence").getMaxX(), right - 40},
+      {"weak point centre", weak.getMidX(), -15},
+      {"weak point bottom", weak.getMinY(), -panel.height / 2 + 37},
+      {"weak icon left", weakIcon.getMinX(), weak.getMaxX()},
+      {"weak icon centre", weakIcon.getMidY(), weak.getMidY()},
+  };
+  for (const Place& place : places) EXPECT_NEAR(place.actual, place.expected, 0.01f) << place.what;
+  EXPECT_LT(boxOf("MonsterBoxHealth").getMidY(), attack.getMinY()) << "hit points below the attack";
+  for (int element = 1; element <= 5; ++element) {
+    cocos2d::Node* row = container->getChildByTag(element - 1);
+    ASSERT_NE(row, nullptr) << element;
+    EXPECT_EQ(row->getPosition(), cocos2d::Vec2(0, 27 - 38.0f * static_cast<float>(element - 1))) << element;
+  }
+}
+
 TEST_F(MonsterBox, NamesKeepWithin150PointsAndSpeedsTakeTheirGrade)
 {
   struct Name {

@@ -85,32 +85,34 @@ TEST_F(Competences, OtherFunctionTypesAreNeverActiveAndTimeLeftDefaultsToZeroDay
   EXPECT_EQ(competences()->getPrivilegeDescription(1), "2" + words("521179") + "30" + words("700073"));
 }
 
-TEST_F(Competences, PrivilegeValuesOutOfRangeAreRefusedByNameAndAddNothing)
+TEST_F(Competences, AmountsAddAsWrittenAndEveryPieceGivesAUnit)
 {
   // Hand-made units: 101 of -20 challenges, 103 of "1e9" percent, 104 of type -1; privileges of
-  // function type 2147483647 and of a unit id -5 (types 1 to 3, amounts 0 to 1000, function types
-  // 1 to 99).
+  // function type 2147483647 and of function type 3 naming units 101 and -5.
   test_support::HostileTables hostile;
   test_support::LogCapture log;
   CompetenceManager::resetInstance();
   track.unlocked = true;
   competences()->refreshPrivileges();
-  EXPECT_EQ(competences()->getGhostChallengesNumber(), 0);
-  EXPECT_FLOAT_EQ(competences()->getAddExp(), 0.0f);
-  EXPECT_FLOAT_EQ(competences()->getAddGold(), 0.0f);
+  EXPECT_EQ(competences()->getGhostChallengesNumber(), -20) << "any amount is added";
+  EXPECT_FLOAT_EQ(competences()->getAddExp(), 1e9f);
+  EXPECT_FLOAT_EQ(competences()->getAddGold(), 1e9f);
   const CompetenceUnitGroup* paid = competences()->getPrivilegeData(1);
   ASSERT_NE(paid, nullptr);
   ASSERT_EQ(paid->units.size(), 3u);
   EXPECT_EQ(paid->units[2]->type, 0) << "the unit of type -1 is left out";
   EXPECT_EQ(competences()->getPrivilegeData(2147483647), nullptr);
-  EXPECT_EQ(competences()->getPrivilegeData(3), nullptr);
-  for (const char* refused : {"privilegeContentId.plist, row 101, key num: -20 is outside 0..1000; 0 is used",
-                              "privilegeContentId.plist, row 103, key num: \"1e9\" is not a whole number",
-                              "privilegeContentId.plist, row 104, key type: -1 is outside 1..3; the row is left out",
-                              "privilege.plist, row 2, key functionType: 2147483647 is outside 1..99",
-                              "privilege.plist, row 3, key privilegeId, piece 2: -5 is outside"}) {
+  const CompetenceUnitGroup* third = competences()->getPrivilegeData(3);
+  ASSERT_NE(third, nullptr) << "an unreadable unit id keeps its privilege";
+  ASSERT_EQ(third->units.size(), 2u);
+  EXPECT_EQ(third->units[0]->type, 1);
+  EXPECT_EQ(third->units[1]->type, 0);
+  EXPECT_EQ(third->units[1]->num, "");
+  for (const char* refused : {"privilegeContentId.plist, row 104, key type: -1 is outside 1..3; the row is left out",
+                              "privilege.plist, row 2, key functionType: 2147483647 is outside 1..99"}) {
     EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
   }
+  EXPECT_FALSE(log.contains("key num")) << "amounts are not refused";
 }
 
 } // namespace

@@ -129,6 +129,40 @@ TEST_F(RoomScreens, ClosingTheRoomGrantsTheBuffsOfTheRacksCompletedInIt)
   for (int id : granted) EXPECT_NE(VornBuffManager::getInstance()->findBuff(id), nullptr) << id;
 }
 
+// The weapon panel, from its top: the weapon's slot 133 down at the middle, the line 210 down,
+// text 514008 from x 30 at 241 down and the bonus from x 30 centred 267 down.
+TEST_F(RoomScreens, TheWeaponPanelsRowsStandAtTheirDepths)
+{
+  HeroHomeInTheRoomRootLayer* room = openRoom(HeroHomeInTheRoomRootLayer::kWeaponTab);
+  HomeRackViewLayer* view = rackView(room);
+  select(view, 1);
+  Node* bonus = road->driver().findNode("PanelBonus");
+  ASSERT_NE(bonus, nullptr);
+  Node* bg = bonus->getParent();
+  const cocos2d::Size size = bg->getContentSize();
+  const auto shows = [](Node* node, const char* frame) {
+    auto* sprite = dynamic_cast<cocos2d::Sprite*>(node);
+    return sprite && sprite->isFrameDisplayed(cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+  };
+  Node* slot = nullptr;
+  Node* line = nullptr;
+  Label* heading = nullptr;
+  for (Node* child : bg->getChildren()) {
+    if (shows(child, "ui_inside_weapon.png")) slot = child;
+    if (shows(child, "ui_inside_line.png")) line = child;
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == text(514008)) heading = label;
+  }
+  ASSERT_TRUE(slot && line && heading);
+  EXPECT_EQ(slot->getPosition(), Vec2(size.width / 2, size.height - 133));
+  EXPECT_EQ(line->getPosition(), Vec2(size.width / 2, size.height - 210));
+  EXPECT_EQ(heading->getAnchorPoint(), Vec2(0, 0.5f));
+  EXPECT_EQ(heading->getPosition(), Vec2(30, size.height - 241));
+  const cocos2d::Rect box = bonus->getBoundingBox();
+  EXPECT_NEAR(box.getMinX(), 30, 0.01f);
+  EXPECT_NEAR(box.getMidY(), size.height - 267, 0.01f) << "a one-line bonus";
+}
+
 TEST_F(RoomScreens, OnceTheWeaponRacksOfTheHouseLevelHoldPiecesNoFurtherWeaponGoesUp)
 {
   const int limit = home()->getWeaponShowNum();

@@ -989,12 +989,40 @@ TEST_F(ItemBarTest, AGoodsSlotWithNoneLeftIsGrey)
   driver.tap(screenOf(slot(1)));
   driver.step();
   ASSERT_EQ(goods()->getItemCount(kPotion), 0);
+  EXPECT_EQ(slot(1)->getCountLabel()->getString(), "0");
+  EXPECT_EQ(slot(1)->getCountLabel()->getColor(), ItemGame::kGreyColour) << "greyed as the count reaches 0";
+  EXPECT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kGreyColour);
   seconds(1.1f);
   ASSERT_TRUE(slot(1)->isReady());
   slot(1)->setUseStatus(true);
   ASSERT_NE(slot(1)->getIcon(), nullptr) << "the slot keeps what it held";
   EXPECT_EQ(slot(1)->getIcon()->getColor(), ItemGame::kGreyColour);
   EXPECT_EQ(slot(1)->getIcon()->getOpacity(), ItemGame::kGreyOpacity);
+}
+
+// After a skill's use every skill cools down; a skill's overlay shows only while the mana left pays
+// its cost (exactly the cost is enough).
+TEST_F(ItemBarTest, ASkillsCoolDownOverlayShowsWhileTheManaLeftPaysItsCost)
+{
+  slot(2)->setItem(skill(2020), ItemGame::kKindSkill);
+  slot(3)->setItem(skill(2024), ItemGame::kKindSkill);
+  const int jumpCost = slot(3)->getEffectiveCost();
+  const int otherCost = slot(2)->getEffectiveCost();
+  ASSERT_GT(otherCost, 0);
+  for (const auto& [spare, opacity] : {std::pair{0, 255}, std::pair{-1, 0}}) {
+    SCOPED_TRACE(spare);
+    heroes()->nowMp = jumpCost + otherCost + spare;
+    bar->refreshItems();
+    ASSERT_TRUE(slot(3)->isReady());
+    driver.tap(screenOf(slot(3)));
+    driver.step();
+    seconds(0.6f);
+    ASSERT_EQ(heroes()->nowMp, otherCost + spare) << "the jump was paid";
+    ASSERT_NE(slot(2)->getCoolDownOverlay(), nullptr);
+    EXPECT_EQ(slot(2)->getCoolDownOverlay()->getOpacity(), opacity);
+    seconds(2.2f);
+    ASSERT_TRUE(slot(2)->isReady());
+  }
 }
 
 TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)

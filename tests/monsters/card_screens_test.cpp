@@ -17,6 +17,7 @@
 #include "monsters/cards/MonsterCardMosaicCell.h"
 #include "monsters/cards/MonsterCardMosaicLayer.h"
 #include "monsters/cards/MonsterCardMosaicSelectLayer.h"
+#include "ui/SoundController.h"
 #include "monsters/cards/MonsterCardRootLayer.h"
 #include "monsters/cards/MonsterCastingCardCell.h"
 #include "monsters/cards/MonsterCastingCardLayer.h"
@@ -208,6 +209,31 @@ TEST_F(CardScreens, CollectionListsOwnedCardsNewFirstThenMissingAndDecksByActive
 
 // The owned order: new, level, elite, quality, id, each deciding only on a tie of the ones before;
 // the missing order: elite, quality, id.
+// A deck's description hangs 15 below its name's centre at scale 0.55 and wraps at 480 of its own
+// units: a long one takes more lines, never a smaller scale.
+TEST_F(CardScreens, ADecksDescriptionHangsBelowItsNameAndWrapsAt480)
+{
+  auto deck = [](const char* des) {
+    return Value(ValueMap{{"name", Value("560001")}, {"des", Value(des)}, {"cardID", Value("81002")}});
+  };
+  cards()->deckMap["9003"] = deck("560020");
+  cards()->deckMap["9004"] = deck("5193187");  // a long text
+  for (const char* key : {"9003", "9004"}) {
+    SCOPED_TRACE(key);
+    MonsterCardDeckCell* row = MonsterCardDeckCell::create(key);
+    ASSERT_NE(row, nullptr);
+    Node* name = findNode(row, "name");
+    auto* des = dynamic_cast<Label*>(findNode(row, "des"));
+    ASSERT_TRUE(name && des);
+    EXPECT_EQ(des->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(des->getPosition(), name->getPosition() - Vec2(0, 15));
+    EXPECT_FLOAT_EQ(des->getScale(), 0.55f);
+    EXPECT_LE(des->getContentSize().width, 480.0f);
+  }
+  auto* longDes = dynamic_cast<Label*>(findNode(MonsterCardDeckCell::create("9004"), "des"));
+  EXPECT_GE(longDes->getStringNumLines(), 3) << "the long text wraps";
+}
+
 TEST_F(CardScreens, ADeckRowCountsEveryListedIdButDrawsOnlyTheCardsThatExistWithoutGaps)
 {
   auto deck = [](const std::string& ids) {
@@ -1209,6 +1235,31 @@ TEST_F(CardScreens, TheMosaicPageLaysOutItsTabsSlotsAndPanelsByTheirRules)
 }
 
 // A short iPad window shrinks the page by its height against 1136; a phone window keeps it whole.
+// Each panel's list is a 200 x 226 view at (19, 23) on its paper; an empty list says so at scale 2
+// at the paper's middle less 24.
+TEST_F(CardScreens, TheMosaicPanelsListsStandOnTheirPapersAndAnEmptyOneSaysSo)
+{
+  cards()->deckMap.clear();
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  for (const char* name : {"deckPaper", "bonusPaper"}) {
+    SCOPED_TRACE(name);
+    Node* paper = findNode(mosaic, name);
+    ASSERT_NE(paper, nullptr);
+    const auto views = findAll<extension::ScrollView>(paper);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0]->getParent(), paper);
+    EXPECT_EQ(views[0]->getPosition(), Vec2(19, 23));
+    EXPECT_EQ(views[0]->getViewSize(), Size(200, 226));
+  }
+  Node* paper = findNode(mosaic, "deckPaper");
+  Node* none = paper->getChildByName("none");
+  ASSERT_NE(none, nullptr) << "no complete deck";
+  EXPECT_EQ(none->getPosition(), Vec2(paper->getContentSize().width / 2, paper->getContentSize().height / 2 - 24));
+  EXPECT_FLOAT_EQ(none->getScale(), 2.0f) << "the English words fit at the stated scale";
+}
+
 TEST_F(CardScreens, TheMosaicPageShrinksOnAShortIPadWindowOnly)
 {
   GLView* view = _driver.getView();
@@ -1247,14 +1298,19 @@ TEST_F(CardScreens, AMosaicSlotTakesItsFrameAndPickerTypeFromItsRow)
     row["type"] = Value(c.type);
     row["cardbookLevel"] = Value(cards()->getLevel());
     auto* cell = MonsterCardMosaicCell::create("3", nullptr);
-    _scene->addChild(cell);
+    cell->setPosition(Vec2(300, 300));
+    _scene->addChild(cell, 1000);  // over the card screen, so a tap reaches it
     ASSERT_FALSE(cell->isLocked()) << "open at exactly its level";
     auto* item = dynamic_cast<MenuItemSprite*>(findNode(cell, "slot"));
     ASSERT_NE(item, nullptr);
     auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
     ASSERT_NE(normal, nullptr);
     EXPECT_TRUE(normal->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(c.frame))) << c.frame;
-    cell->onTap();
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+    tapNode(item);
+    SoundController::setRequestListener(nullptr);
+    EXPECT_EQ(sounds, std::vector<int>{140}) << "the slot's tap sound";
     auto pickers = findAll<MonsterCardMosaicSelectLayer>(scene());
     ASSERT_EQ(pickers.size(), 1u);
     EXPECT_EQ(static_cast<int>(pickers.front()->getSelectType()), c.type);
@@ -1696,6 +1752,47 @@ TEST_P(CardScreenLanguages, TheOwnedCardsHeadingShowsWholeAboveTheCards)
   EXPECT_TRUE(plate.containsPoint(Vec2(text.getMinX(), text.getMinY())) && plate.containsPoint(Vec2(text.getMaxX(), text.getMaxY())))
       << "the heading " << text.size.height << " high runs off its divider " << plate.size.height << " high";
   EXPECT_GE(plate.getMinY(), cellsTop) << "the divider runs under the first row";
+}
+
+// The collection's deck list, each deck's description wrapped under its name.
+TEST_P(CardScreenLanguages, TheDeckListPassesTheScreenCheck)
+{
+  auto* collection = dynamic_cast<MonsterCardLayer*>(_root->getShownScreen());
+  ASSERT_NE(collection, nullptr);
+  tapNode(collection->getDeckTab());
+  ASSERT_EQ(collection->getMode(), MonsterCardLayer::kDecks);
+  ASSERT_FALSE(findAll<MonsterCardDeckCell>(collection->getList()).empty());
+  run(0.3f);
+  saveShot(StringUtils::format("cards_decks_%s", GetParam().code));
+  EXPECT_EQ(checkScreen(), "");
+}
+
+// A locked mosaic slot names the book level it opens at, at most at scale 0.55 and within 70 x 60,
+// readable in every language (the highest level, two digits, is the longest).
+TEST_P(CardScreenLanguages, ALockedMosaicSlotsLevelFitsItsFrame)
+{
+  for (int key = 6; key <= 10; ++key) {
+    cards()->mosaicMap.at(std::to_string(key)).asValueMap()["cardbookLevel"] = Value(20);
+  }
+  ASSERT_LT(cards()->getLevel(), 20);
+  showTab(MonsterCardRootLayer::kMosaicTab);
+  auto* mosaic = dynamic_cast<MonsterCardMosaicLayer*>(_root->getShownScreen());
+  ASSERT_NE(mosaic, nullptr);
+  mosaic->clickPage(2);
+  run(0.3f);
+  const auto locked = findAll<Label>(mosaic->getSlotContainer());
+  int shown = 0;
+  for (Label* label : locked) {
+    if (label->getName() != "lockedText") continue;
+    ++shown;
+    EXPECT_LE(label->getScale(), 0.55f);
+    EXPECT_LE(label->getContentSize().width * label->getScale(), 70.01f);
+    EXPECT_LE(label->getContentSize().height * label->getScale(), 60.01f);
+    EXPECT_NE(label->getString().find("20"), std::string::npos) << label->getString();
+  }
+  EXPECT_EQ(shown, 5);
+  saveShot(StringUtils::format("cards_mosaic_locked_%s", GetParam().code));
+  EXPECT_EQ(checkScreen(), "");
 }
 
 // The new-card banner: its own Chinese picture lower and further in, the common one elsewhere.

@@ -7,6 +7,8 @@
 #include "../state/StateTestSupport.h"
 #include "../ui_gallery/GalleryFixture.h"
 
+#include "battle/BuffData.h"
+#include "data/BuffTableNames.h"
 #include "data/DBUtil.h"
 #include "pets/CherubAttributeCell.h"
 #include "pets/CherubBoxLayer.h"
@@ -18,6 +20,7 @@
 #include "pets/CherubUpgradeLayer.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
+#include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -663,6 +666,37 @@ TEST_F(CherubScreens, CellsShowQualityStarsLevelAndTheBuffValuesOfTheirTexts)
   EXPECT_FLOAT_EQ(group->getScrollView()->getViewSize().height, height);
 }
 
+// Two numbers after a buff id stand for the buff's first two target values, one per description.
+TEST_F(CherubScreens, TwoNumbersAfterABuffIdAreItsFirstTwoTargetValues)
+{
+  constexpr int kPetAttack = 5941101;
+  const std::string buffTable = bufftables::tableForBuffId(kPetAttack);
+  ValueMap buffs = BuffTables::getBuffPlistMap(kPetAttack);
+  ValueMap& attack = buffs.at(std::to_string(kPetAttack)).asValueMap();
+  const auto twice = [](const Value& one) { return Value(ValueVector{one, one}); };
+  for (const char* key : {"target_des", "des_type", "target_type", "target_value", "target_value2", "target_value3"}) {
+    attack[key] = twice(attack.at(key).asValueVector().front());
+  }
+  BuffTables::overrideTable(buffTable, buffs);
+  auto* files = FileUtils::getInstance();
+  ValueMap levels = files->getValueMapFromFile(CherubDataManager::kExpTable);
+  levels.at("28").asValueMap()["atk"] = Value(std::to_string(kPetAttack) + ",30,40");
+  store()->useTables(files->getValueMapFromFile(CherubDataManager::kTemplateTable), levels,
+                     files->getValueMapFromFile(CherubDataManager::kStarTable));
+
+  CherubAttributeCell* cell = CherubAttributeCell::create(put(1, 28), Size(280, 126), false);
+  BuffTables::clearOverrides();
+  // Two lines of the attack buff, the first with 30 and the next with 40.
+  const std::vector<std::string> lines = cell->getLineTexts();
+  const auto holds = [](const char* value) {
+    return [value](const std::string& line) { return line.find(value) != std::string::npos; };
+  };
+  const auto first = std::find_if(lines.begin(), lines.end(), holds("+30"));
+  ASSERT_NE(first, lines.end()) << ::testing::PrintToString(lines);
+  ASSERT_NE(first + 1, lines.end());
+  EXPECT_TRUE(holds("+40")(*(first + 1))) << ::testing::PrintToString(lines);
+}
+
 TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
 {
   CherubData* cherub = put(1, 2);
@@ -687,6 +721,35 @@ TEST_F(CherubScreens, AHeadCellCountsOnlyStillTapsInsideItsClippingView)
             box->getScrollView()->convertToWorldSpace(Vec2::ZERO).y);
   tapCell(hidden);
   EXPECT_EQ(taps, 1);
+}
+
+// The battle page shows guide step 1000074 at the cherub box, which stands at (304, 178) of the
+// page's root, once: not before its first frames, and no more once the step is done.
+TEST_F(CherubScreens, TheBattlePageGuidesToTheBoxUntilTheStepIsDone)
+{
+  put(1, 1);
+  std::vector<std::pair<int, Vec2>> steps;
+  GuideHooks::setNoviceGuide([&steps](int id, const Vec2& at) { steps.emplace_back(id, at); });
+  DataController::setIsFinishGuide(1000074, false);
+  CherubGoToBattleLayer* page = CherubGoToBattleLayer::create();
+  _scene->addChild(page);
+  EXPECT_TRUE(steps.empty()) << "shown a moment after the page is built";
+  run(0.1f);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].first, 1000074);
+  const Vec2 box = page->getBox()->getParent()->convertToWorldSpace(Vec2(304, 178));
+  EXPECT_NEAR(steps[0].second.x, box.x, 0.5f);
+  EXPECT_NEAR(steps[0].second.y, box.y, 0.5f);
+  run(0.5f);
+  EXPECT_EQ(steps.size(), 1u) << "once";
+  page->removeFromParent();
+
+  DataController::setIsFinishGuide(1000074, true);
+  _scene->addChild(CherubGoToBattleLayer::create());
+  run(0.1f);
+  EXPECT_EQ(steps.size(), 1u) << "a done step is not shown again";
+  GuideHooks::setNoviceGuide({});
+  DataController::setIsFinishGuide(1000074, false);
 }
 
 TEST_F(CherubScreens, TheBattlePagesPetFigureLosesTheSlotOneCherubAtItsRecall)

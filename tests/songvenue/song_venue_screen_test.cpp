@@ -204,9 +204,27 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_NE(speech, "0");
   EXPECT_FALSE(press(bar, "SongSlot6")) << "slot 6 opens at venue level 5: grey and disabled";
   frame("venue_idle");
+  // Six slots in rows of three, 188 apart from 188 left of the middle, the rows at 163 and 93.
+  // A slot's place in the bar's frame: its menu's place and its button's.
+  const auto placeOf = [bar](int slot) {
+    Node* menu = findNamed(bar, "SongSlot" + std::to_string(slot));
+    return menu && !menu->getChildren().empty() ? menu->getPosition() + menu->getChildren().at(0)->getPosition()
+                                                : Vec2(-1e6f, -1e6f);
+  };
+  ASSERT_NE(findNamed(bar, "SongSlot1"), nullptr);
+  const float middle = findNamed(bar, "SongSlot1")->getParent()->getContentSize().width / 2;
+  for (int slot = 1; slot <= 6; ++slot) {
+    EXPECT_EQ(placeOf(slot), Vec2(middle - 188 + 188.0f * static_cast<float>((slot - 1) % 3),
+                                        163 - 70.0f * static_cast<float>((slot - 1) / 3)))
+        << slot;
+  }
 
   ASSERT_TRUE(press(bar, "SongSlot1"));
   road->driver().step(2);
+  Node* chosen = findNamed(bar, "SongChooseBox");
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(chosen->isVisible());
+  EXPECT_EQ(chosen->getPosition(), placeOf(1) - Vec2(0, 4)) << "4 below the chosen slot";
   SongVenueData* shown = screen->selectedSong();
   ASSERT_EQ(shown, venue->getSongAt(1));
   EXPECT_EQ(screen->detailBox()->song(), shown);

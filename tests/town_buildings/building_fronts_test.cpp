@@ -5,7 +5,10 @@
 
 #include "../support/TestLanguages.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "hero/CompetenceLayer.h"
 #include "home/HomeManager.h"
+#include "modes/AdventureLicenseLayer.h"
+#include "modes/AdventureRewardPreviewLayer.h"
 #include "town/TownTaskMarks.h"
 #include "town/TownsShopLayer.h"
 #include "town/TownsVornLayer.h"
@@ -205,6 +208,66 @@ TEST(ShopStreetRulesTest, AKeeperWithATaskOpensItAndATapOnHimReopensHisPopup)
   EXPECT_EQ(animationOn(street->getPopup(), 0), "show");
   EXPECT_LT(street->getPopup()->getCurrent(0)->time, 0.1f) << "its show animation starts again";
   TownTaskMarks::install({});
+}
+
+namespace {
+
+// The layers of a kind anywhere under root.
+template <typename T>
+std::vector<T*> layersUnder(cocos2d::Node* root)
+{
+  std::vector<T*> found;
+  for (cocos2d::Node* child : root->getChildren()) {
+    if (auto* layer = dynamic_cast<T*>(child)) found.push_back(layer);
+    for (T* inner : layersUnder<T>(child)) found.push_back(inner);
+  }
+  return found;
+}
+
+}  // namespace
+
+// The banner's privilege button opens the competence screen over the running scene at z 999; its
+// get button opens the licence screen there, shows the reward preview 0.3 s later and closes the
+// competence screen. Both taps sound 140.
+TEST(MoneyBannerRulesTest, ThePrivilegeButtonOpensTheCompetenceScreenWhoseGetButtonOpensTheLicence)
+{
+  RoadDriver road;
+  ASSERT_NE(reachTown(road), nullptr);
+  GameController* game = GameController::getInstance();
+  game->setUnlockDifficulty(1, 1);
+  game->setMaxFloor(1, 31, 1);
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  WealthStatusLayer* banner = WealthStatusLayer::create(1);
+  ASSERT_NE(banner, nullptr);
+  scene->addChild(banner, 900);
+  road.driver().step(2);
+  const auto centre = [](cocos2d::Node* node) { return node->convertToWorldSpace(cocos2d::Vec2(node->getContentSize() / 2)); };
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  cocos2d::Node* privilege = findNamed(banner, "WealthPrivilegeButton");
+  ASSERT_NE(privilege, nullptr);
+  road.driver().tap(centre(privilege));
+  road.driver().step(2);
+  const auto competence = layersUnder<CompetenceLayer>(scene);
+  ASSERT_EQ(competence.size(), 1u);
+  EXPECT_EQ(competence[0]->getParent(), scene);
+  EXPECT_EQ(competence[0]->getLocalZOrder(), 999);
+  EXPECT_EQ(sounds, std::vector<int>{140});
+
+  ASSERT_NE(competence[0]->getGetMenu(), nullptr) << "the paid track is not unlocked";
+  cocos2d::Node* get = competence[0]->getGetMenu()->getChildren().at(0);
+  road.driver().tap(centre(get));
+  road.driver().step(2);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, (std::vector<int>{140, 140}));
+  EXPECT_TRUE(layersUnder<CompetenceLayer>(scene).empty()) << "the competence screen closes";
+  const auto licence = layersUnder<AdventureLicenseLayer>(scene);
+  ASSERT_EQ(licence.size(), 1u);
+  EXPECT_EQ(licence[0]->getParent(), scene);
+  EXPECT_EQ(licence[0]->getLocalZOrder(), 999);
+  EXPECT_TRUE(layersUnder<AdventureRewardPreviewLayer>(scene).empty()) << "the preview waits 0.3 s";
+  road.driver().step(24);  // 0.4 s
+  EXPECT_EQ(layersUnder<AdventureRewardPreviewLayer>(scene).size(), 1u);
 }
 
 TEST(MoneyBannerRulesTest, ThePrivilegeButtonComesAtFloor31AndTheDiamondStripWaitsForItsShop)

@@ -110,6 +110,7 @@ TEST_F(HeroUserNodeTest, HeightNameAndTurnComeFromTheDraws)
   HeroUserNode* unnamed = build({1, 0, 0, 99, 0, 0, 0});
   ASSERT_NE(unnamed, nullptr);
   EXPECT_EQ(unnamed->getNameLabel()->getString(), "");
+  EXPECT_TRUE(unnamed->getNameLabel()->isVisible()) << "an empty name, shown as it is";
   EXPECT_NE(unnamed->getDirection(), 0) << "99 of 100 starts walking";
   unnamed->removeFromParent();
   HeroUserNode* walker = build({1, 0, 0, 30, 0, 0, 0});

@@ -9,6 +9,7 @@
 #include "ui/LocalString.h"
 #include "ui/TipsFlutterManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 USING_NS_CC;
@@ -215,6 +216,29 @@ TEST_F(TipsTest, BuffNoteFormatsItsLinesTopDown)
   }
   const std::vector<std::string> expected = {"Speed  -15%  ", "Atk  +5  ", "Plain", "", "Lasts  30  "};
   EXPECT_EQ(lines, expected);
+  // The icon at x -70 and the 200-wide column 5 right of its edge; the lines at x -100, scale 0.67,
+  // stacked 2 apart down from H / 2, H being their heights plus 2 for each description line.
+  Node* panel = tips[0]->getChildren().at(0);
+  Node* icon = tips[0]->getChildren().at(1);
+  EXPECT_FLOAT_EQ(icon->getPositionX(), -70);
+  EXPECT_FLOAT_EQ(column->getPositionX(), -70 + icon->getContentSize().width * 0.5f + 5 + 100);
+  const auto& placed = column->getChildren();
+  const ssize_t descriptions = placed.size() - 1;
+  float total = 2.0f * static_cast<float>(descriptions);
+  for (Node* line : placed) total += line->getContentSize().height;
+  float y = 0;
+  for (ssize_t i = 0; i < placed.size(); ++i) {
+    const float height = placed.at(i)->getContentSize().height;
+    y = i == 0 ? total / 2 - height / 2 : y - placed.at(i - 1)->getContentSize().height / 2 - 2 - height / 2;
+    EXPECT_FLOAT_EQ(placed.at(i)->getPositionY(), y) << i;
+    EXPECT_FLOAT_EQ(placed.at(i)->getPositionX(), -100) << i;
+    EXPECT_FLOAT_EQ(placed.at(i)->getScale(), 0.67f) << i;
+    EXPECT_EQ(placed.at(i)->getAnchorPoint(), Vec2(0, 0.5f)) << i;
+  }
+  const float needed = std::max(total, icon->getContentSize().height);
+  const float room = panel->getContentSize().height - 10;
+  ASSERT_GT(needed, room) << "five lines stretch the panel";
+  EXPECT_FLOAT_EQ(panel->getScaleY(), needed / room);
 
   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, 5000003, 0, "");
   EXPECT_TRUE(tipNodes(Director::getInstance()->getRunningScene()).empty()) << "no icon: nothing shows";

@@ -3,6 +3,8 @@
 #include "ToolkitTestSupport.h"
 #include "ui/LocalString.h"
 
+#include "cocos2d/testing/LogGuard.h"
+
 #include <gtest/gtest.h>
 
 USING_NS_CC;
@@ -42,8 +44,15 @@ TEST(HelpTexts, TypesChooseTheirTexts)
   EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_200).first, "race 200");
   EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_700).first, "race 700");
   HelperLayer::setRaceTexts([](int) { return std::make_pair(std::string("name"), std::string()); });
-  EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_200), std::make_pair(std::string("731048"), std::string("731048")))
-      << "a race without a story";
+  EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_200), std::make_pair(std::string("name"), std::string()))
+      << "a race without a story keeps its name over an empty text";
+  HelperLayer::setRaceTexts([](int) { return std::make_pair(std::string(), std::string()); });
+  {
+    const cocos2d::testing::LogAllowance missing("race 400 not found");
+    EXPECT_EQ(HelperLayer::textsFor(HELPER_RACE_400), std::make_pair(std::string("731048"), std::string("731048")))
+        << "a race the table lacks";
+  }
+  HelperLayer::setRaceTexts(nullptr);
 }
 
 TEST_F(HelpPanelTest, ShortTextFillsTheViewFromItsTop)
@@ -97,6 +106,39 @@ TEST_F(HelpPanelTest, OnlyATapOutsideThePanelCloses)
   driver.step(20);
   EXPECT_FALSE(isOpen(help));
   help->release();
+}
+
+// The panel area that keeps the help open starts 30 points inside the panel's lower left corner
+// and is 514 x 544; a tap a point past any of its edges closes the help, a point within does not.
+TEST_F(HelpPanelTest, TheCloseAreaEndsAtThePanelsInnerRectangle)
+{
+  const Size win = Director::getInstance()->getWinSize();
+  const Size panel = open(HELPER_TASK)->getPanel()->getContentSize();
+  const float left = win.width / 2 - panel.width / 2 + 30;
+  const float bottom = win.height / 2 - panel.height / 2 + 30;
+  const float right = left + 514;
+  const float top = bottom + 544;
+  const float midX = (left + right) / 2;
+  const float midY = (bottom + top) / 2;
+  // The text's scroll view reaches past the area's right edge and takes taps there: the right
+  // edge is probed above it.
+  const float aboveText = top - 5;
+  struct Case {
+    Vec2 point;
+    bool staysOpen;
+  };
+  for (const Case& tap : {Case{{left + 1, midY}, true}, Case{{left - 1, midY}, false}, Case{{right - 1, aboveText}, true},
+                          Case{{right + 1, aboveText}, false}, Case{{midX, bottom + 1}, true}, Case{{midX, bottom - 1}, false},
+                          Case{{midX, top - 1}, true}, Case{{midX, top + 1}, false}}) {
+    SCOPED_TRACE(::testing::Message() << tap.point.x << "," << tap.point.y);
+    scene->removeAllChildren();
+    HelperLayer* help = open(HELPER_TASK);
+    help->retain();
+    driver.tap(tap.point);
+    driver.step(20);
+    EXPECT_EQ(isOpen(help), tap.staysOpen);
+    help->release();
+  }
 }
 
 }  // namespace

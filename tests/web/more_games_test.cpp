@@ -82,6 +82,15 @@ TEST_F(MoreGamesTest, DownloadedListReplacesTheBuiltInOneOncePicturesAreInPlace)
   ASSERT_TRUE(allAnswered());
   EXPECT_EQ(server.requestsTo("/pic/one.png").size(), before);
   EXPECT_TRUE(DataController::getMoreGameInNetwork());
+
+  // While the flag is false (a batch not finished), every entry is fetched again, ids and versions alike.
+  DataController::setMoreGameInNetwork(false);
+  web()->httpRequestMoreGame();
+  ASSERT_TRUE(stepUntil([&] { return server.requestsTo("/moregamesSwitch/").size() == 3; }));
+  EXPECT_FALSE(DataController::getMoreGameInNetwork()) << "a batch is handed to the downloader";
+  ASSERT_TRUE(stepUntil([&] { return DataController::getMoreGameInNetwork(); }));
+  ASSERT_TRUE(allAnswered());
+  EXPECT_EQ(server.requestsTo("/pic/one.png").size(), before + 2);
 }
 
 // A batch where one download fails never counts as complete; the list in use stays.

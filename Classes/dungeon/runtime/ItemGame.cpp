@@ -21,6 +21,7 @@ constexpr const char* kSlotFx = "fx_gaming_itemslot";
 constexpr const char* kSelectFx = "fx_gaming_itemselect";
 constexpr const char* kUseFx = "fx_gaming_itemuse";
 const Vec2 kCentre(ItemGame::kWidth / 2, ItemGame::kHeight / 2);
+constexpr float kCostWidth = 150;  // centred digits, wider than the slot
 constexpr int kIconZ = 6;
 constexpr int kLabelZ = 20;
 constexpr int kSelectZ = 5;
@@ -165,7 +166,7 @@ void ItemGame::updateView()
     _costLabel->setAdditionalKerning(1);
     _costLabel->setColor(kCostColour);
     _costLabel->setScale(0.7f);
-    _costLabel->setWidth(kWidth);  // narrower than a list column, so neighbours' costs never overlap
+    _costLabel->setWidth(kCostWidth);
     _costLabel->setPosition(kCentre.x, kCentre.y - icon.height / 3 - 2);
     addChild(_costLabel, kLabelZ);
   }

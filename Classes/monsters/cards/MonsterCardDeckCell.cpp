@@ -6,7 +6,6 @@
 #include "monsters/cards/CardUi.h"
 #include "monsters/cards/MonsterCardCell.h"
 #include "monsters/cards/MonsterCardManager.h"
-#include "ui/LabelFit.h"
 
 USING_NS_CC;
 
@@ -43,7 +42,8 @@ bool MonsterCardDeckCell::init(const std::string& deckKey)
   des->setName("des");
   des->setAnchorPoint(Vec2(0, 1));
   des->setPosition(name->getPositionX(), name->getPositionY() - 15);
-  LabelFit::shrinkInto(des, cocos2d::Size(480, 50), 0.55f);
+  // Wrapped at 480 in the label's own units, at 0.55.
+  des->setMaxLineWidth(480);
   _background->addChild(des);
   const auto pieces = ValueLookup::fields(cardtables::textOf(deck, "cardID"), ';');
   _cardCount = static_cast<int>(pieces.size());

@@ -17,7 +17,6 @@ namespace {
 constexpr float kListWidth = 200;
 constexpr float kListHeight = 226;
 // The empty panel's words keep this far from the paper's sides.
-constexpr float kNoneMargin = 12;
 const Color3B kRowColour(105, 84, 49);
 constexpr float kSlotY = 426;
 constexpr float kDesignHeight = 1136;
@@ -195,7 +194,7 @@ extension::ScrollView* MonsterCardMosaicLayer::createPanel(bool left, const std:
     none->setName("none");
     none->setPosition(size.width / 2, size.height / 2 - 24);
     // Scale 2 where the words fit the paper; longer words shrink to its width.
-    LabelFit::shrinkInto(none, Size(size.width - 2 * kNoneMargin, size.height), 2.0f);
+    LabelFit::shrinkInto(none, size, 2.0f);
     paper->addChild(none);
   }
   holder->setContentSize(Size(kListWidth, y));
