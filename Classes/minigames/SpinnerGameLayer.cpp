@@ -58,6 +58,8 @@ void SpinnerGameLayer::initView()
 {
   const Size win = Director::getInstance()->getWinSize();
   _centre = Vec2(win.width / 2, win.height / 2);
+  // The veil sets the floor's task notes and buttons apart from the wheel that stands over them.
+  minigame::veil(this);
   _wall = Sprite::createWithSpriteFrameName("ui_minigame_turntable_wall.png");
   _wall->setPosition(_centre);
   addChild(_wall);

@@ -469,12 +469,11 @@ TEST_F(EventWheel, AFlickSpinsToTheDrawnSectorAndHandsItsPrizeAndTheResult)
 }
 
 // Every frame the wheel ticks (sound 147) once it has turned more than 54 degrees, either way, from
-// where it last ticked. The wheel stands over the dungeon without a veil of its own.
-TEST_F(EventWheel, TheWheelTicksPastFiftyFourDegreesAndHasNoVeil)
+// where it last ticked.
+TEST_F(EventWheel, TheWheelTicksPastFiftyFourDegrees)
 {
   SpinnerGameLayer* game = open<SpinnerGameLayer>();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->getChildByName("GameVeil"), nullptr);
   std::vector<int> sounds;
   SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   struct Case {

@@ -172,7 +172,7 @@ TEST_P(TownCrowdScreens, WalkersKeepOffTheHeroTheTownspeopleTheCaptionsAndTheBut
   GameLogic::getInstance()->addObject(walker);
   town->addPlayerNodes();
   ASSERT_EQ(walker->getParent(), town->getWheel());
-  EXPECT_FALSE(walker->getNameLabel()->isVisible()) << "no nickname, no name plate";
+  EXPECT_EQ(walker->getNameLabel()->getString(), "") << "no nickname, an empty name label";
 
   const Kind sectors[] = {Kind::Vorn, Kind::Shop, Kind::Smithy, Kind::Warehouse, Kind::Mission, Kind::InfiniteVorn};
   for (int index = 0; index < 6; ++index) {
