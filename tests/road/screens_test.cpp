@@ -5,6 +5,7 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LicenceWiring.h"
 #include "app/LoadingLayer.h"
+#include "actors/ExplorerReward.h"
 #include "app/LogoVideoLayer.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
@@ -784,6 +785,32 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
     EXPECT_EQ(community->lastReportedScore(10003), achievements->getAchievement212005Value());
   }
   game->setOnlineMode(0);
+}
+
+// A hired explorer brings back its diamonds when a run ends finished (type 2); a lost or abandoned
+// run (type 3) pays the explorer nothing.
+TEST(LoadingLayerTest, OnlyAFinishedRunPaysItsHiredExplorer)
+{
+  for (const auto& [type, paid] : {std::pair{2, 50}, {3, 0}}) {
+    SCOPED_TRACE(type);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(1);
+    HeroManager* heroes = HeroManager::getInstance();
+    heroes->wasExplorer = true;
+    heroes->explorerLevel = ExplorerReward::kDiamondKind;
+    heroes->explorerDiamonds = 50;
+    heroes->explorerGoodsId = 0;
+    const int before = game->getDiamond(kSaveDatabaseName);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + paid);
+    heroes->wasExplorer = false;
+    heroes->explorerDiamonds = 0;
+  }
 }
 
 // Yesterday's gift list had its free pack taken; the loading of a new UTC day draws the day's list
