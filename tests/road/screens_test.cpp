@@ -389,6 +389,33 @@ TEST(DeviceFunctionsTest, VersionAndAddressChecks)
   EXPECT_FALSE(canOpenURL(nullptr));
 }
 
+// The tip, the loading screen's third child: one of the texts 710001-710024, centred across 0.76 of
+// the window, its top edge 30 points below the point animation at (w / 2, 220), in every language.
+TEST(LoadingLayerTest, TheTipHangsThirtyPointsBelowThePoints)
+{
+  for (const test_support::TestLanguage& language : test_support::kAllLanguages) {
+    SCOPED_TRACE(language.code);
+    RoadDriver::useLanguage(language.locale);
+    RoadDriver road;
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    auto* tip = dynamic_cast<Label*>(road.driver().findNode("LoadingTip"));
+    ASSERT_NE(tip, nullptr);
+    const Size win = Director::getInstance()->getWinSize();
+    ASSERT_GE(tip->getParent()->getChildrenCount(), 3u);
+    EXPECT_EQ(tip->getParent()->getChildren().at(2), tip) << "the third child";
+    EXPECT_GE(tip->getTag(), 710001);
+    EXPECT_LE(tip->getTag(), 710024);
+    EXPECT_EQ(tip->getString(), LocalString::getLocalString(std::to_string(tip->getTag())));
+    EXPECT_EQ(tip->getHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_FLOAT_EQ(tip->getMaxLineWidth(), win.width * 0.76f);
+    const Rect box = tip->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), win.width / 2);
+    EXPECT_NEAR(box.getMaxY(), 220 - 30, 0.01f);
+    EXPECT_LE(box.size.width, win.width * 0.76f + 0.5f);
+  }
+  RoadDriver::useLanguage("en_US.UTF-8");
+}
+
 TEST(LoadingLayerTest, ThePaceFollowsTheType)
 {
   EXPECT_FLOAT_EQ(LoadingLayer::stepPace(0), 0.5f);
