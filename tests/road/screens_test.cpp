@@ -1390,7 +1390,13 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
     Node* node = road.driver().findNode(name);
     return node ? RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()) : Rect();
   };
-  EXPECT_EQ(road.driver().findNode("ShareSocialButton"), nullptr) << "the switch is off by default";
+  // The switch is off by default: both share buttons are there, hidden and disabled.
+  for (const char* name : {"ShareSocialButton", "ShareChatButton"}) {
+    auto* button = dynamic_cast<MenuItem*>(road.driver().findNode(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isVisible()) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
   const Rect aloneNews = worldBox("AnnouncementButton");
   const Rect aloneStart = worldBox("StartMenu");
   EXPECT_NEAR(aloneNews.getMinY(), 20.0f, 0.5f);
