@@ -130,7 +130,6 @@ bool MainScene::init()
     return false;
   }
   _LAYER_ID = "MainScene";
-  PublisherReports::pelmoraReportRegisterOnce();
   GameController* game = GameController::getInstance();
   game->setSoundFlagCache(-1);
   game->setLocation(0);
@@ -141,6 +140,7 @@ bool MainScene::init()
 
   SoundController::StopBGM();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
+  PublisherReports::pelmoraReportRegisterOnce();
   addVersionLabel();
   _agreeTick = StartScreenNotices::addTo(
       this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
