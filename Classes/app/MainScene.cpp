@@ -466,10 +466,6 @@ void MainScene::startGame()
   }
   // The play-time login report goes out on its own; the start does not wait for it.
   if (!DataController::getWebUserID().empty()) IapShopDataManage::getInstance()->playerOfficialLoginout(true, nullptr);
-  if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
-    showPrivacyConsent(false);
-    return;
-  }
   if (!GlobalSchedule::runStartGate()) {
     return;
   }
@@ -498,8 +494,8 @@ void MainScene::runStartSteps()
   Director* director = Director::getInstance();
   if (GameController::getInstance()->getIsCreateCharacter()) {
     PublisherReports::pelmoraReportEnterGame();
-    // A run cut short by a kill resumes in the dungeon from its last save point.
-    director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
+    // The town asks whether a run cut short by a kill resumes.
+    director->replaceScene(LoadingLayer::createScene(4));
     if (GameController::getLanguage() == 1) reportReturningPlayer();
   } else {
     const Size size = director->getWinSize();

@@ -7,6 +7,7 @@
 #include "app/LoadingLayer.h"
 #include "actors/ExplorerReward.h"
 #include "app/LogoVideoLayer.h"
+#include "web/AnnouncementDataManager.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
@@ -1136,6 +1137,31 @@ TEST(VideoBridgeTest, ACachedCopyOfAMovieIsPlayedBeforeTheResource)
   EXPECT_EQ(cached.finished, 1) << "the cached copy plays to its end";
   std::filesystem::remove(atTop);
   std::filesystem::remove(inFolder);
+}
+
+// Entering the start screen with an announcement in the store opens the board on the screen at
+// z-order 1000; with none it stays shut (outside simplified Chinese nothing else opens).
+TEST(MainSceneTest, EnteringWithAnAnnouncementOpensTheBoard)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("AnnouncementLayer"), nullptr) << "an empty store";
+  AnnouncementDataManager* store = AnnouncementDataManager::getInstance();
+  auto* record = new AnnouncementCellData;
+  record->id = 7;
+  record->startTime = "1767225600";
+  record->content = {AnnouncementData{"News", "#ffffff", 24, "left", false}};
+  store->addAnnouncement(record, AnnouncementDataManager::kGameKind);
+  Director::getInstance()->replaceScene(MainScene::createScene());
+  ASSERT_TRUE(road.waitFor("AnnouncementLayer", 2));
+  Node* board = road.driver().findNode("AnnouncementLayer");
+  auto* screen = road.driver().findNode("MainScene");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(board->getParent(), screen);
+  EXPECT_EQ(board->getLocalZOrder(), 1000);
+  store->clearAnnouncements();
 }
 
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
