@@ -1,5 +1,7 @@
 #include "actors/FightScene.h"
 
+#include "data/DataController.h"
+
 namespace {
 FightScene gAbsent;
 FightScene* gScene = nullptr;
@@ -11,8 +13,6 @@ void FightScene::install(FightScene* scene) { gScene = scene; }
 Hero* FightScene::hero() { return gHero; }
 void FightScene::setHero(Hero* hero) { gHero = hero; }
 
-FightCheats& FightCheats::get()
-{
-  static FightCheats cheats;
-  return cheats;
-}
+bool FightCheats::heroAttackMaxOn() { return DataController::getHeroATKMax(); }
+bool FightCheats::heroInvincibleOn() { return DataController::getHeroInvincible(); }
+bool FightCheats::monsterInvincibleOn() { return DataController::getMonsterInvincible(); }

@@ -79,23 +79,10 @@ class FightScene {
   static void setHero(Hero* hero);
 };
 
-// Developer switches. They exist only in builds without NDEBUG; a release build reads them all
-// as off and cannot turn them on.
+// Developer switches, read from the user settings ("setHeroATKMax", "setHeroInvincible",
+// "setMonsterInvincible") at every blow; nothing in the game writes them.
 struct FightCheats {
-  bool heroAttackMax = false;
-  bool heroInvincible = false;
-  bool monsterInvincible = false;
-
-  static FightCheats& get();
-  static bool heroAttackMaxOn() { return enabled() && get().heroAttackMax; }
-  static bool heroInvincibleOn() { return enabled() && get().heroInvincible; }
-  static bool monsterInvincibleOn() { return enabled() && get().monsterInvincible; }
-  static constexpr bool enabled()
-  {
-#ifdef NDEBUG
-    return false;
-#else
-    return true;
-#endif
-  }
+  static bool heroAttackMaxOn();
+  static bool heroInvincibleOn();
+  static bool monsterInvincibleOn();
 };

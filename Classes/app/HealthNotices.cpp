@@ -74,7 +74,7 @@ void HealthNotices::showAboutToExitNode(int minutes)
   label->setName("PaperText");
   label->setColor(Color3B(135, 116, 66));
   label->setScale(0.6f);
-  label->setWidth(paperSize.width * 0.7f / 0.6f);
+  label->setWidth(paperSize.width * 0.7f);
   label->setPosition(paperSize.width / 2, paperSize.height / 2);
   paper->addChild(label);
 

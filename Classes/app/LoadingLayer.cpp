@@ -446,9 +446,9 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
     markRunOver(mode, finished);
     GhostWiring::runEnded(mode);
     GameLogic::getInstance()->finishRun();
-    // The bag is the player's own again: the explorer's goods go there.
-    GameLogic::getInstance()->grantExplorerReward();
     if (finished) {
+      // The bag is the player's own again: the explorer's goods go there. A lost run pays nothing.
+      GameLogic::getInstance()->grantExplorerReward();
       game->setIsRunEnded(true);
       DataController::setIsCrash(false);
       game->removeVornArchivePoint();

@@ -3,9 +3,7 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LoadingLayer.h"
 #include "app/MazeLayer.h"
-#include "app/VideoPlayManager.h"
 #include "cocos2d/render/TextureLoader.h"
-#include "cocos2d/video/VideoPlayer.h"
 #include "services/PublisherReports.h"
 #include "state/GameController.h"
 
@@ -32,7 +30,6 @@ bool LogoVideoLayer::init()
   } else {
     createPlainLogo("Default-logo1.png");
   }
-  playLogoMovie();
   _textureLoader = std::make_unique<TextureLoader>(Director::getInstance()->getTextureCache());
   LoadingLayer::prefetchTextures(*_textureLoader);
   scheduleOnce(CC_SCHEDULE_SELECTOR(LogoVideoLayer::enterGame), 2.0f);
@@ -42,16 +39,6 @@ bool LogoVideoLayer::init()
 size_t LogoVideoLayer::getPicturesPending() const
 {
   return _textureLoader ? _textureLoader->pending() : 0;
-}
-
-void LogoVideoLayer::playLogoMovie()
-{
-  // Over the logo picture and under the notice; the movie's end leads on (onPlayVideoFinished).
-  VideoPlayManager* videos = VideoPlayManager::getInstance();
-  if (!_background || !videos->playVideo(kLogoMovie, this, _background, 5)) {
-    return;
-  }
-  videos->getPlayer()->setBackdropColor(Color3B::WHITE);
 }
 
 void LogoVideoLayer::createPlainLogo(const std::string& picture)
@@ -86,6 +73,7 @@ void LogoVideoLayer::addPublicationNotice()
       "审批文号：（待定）\n出版物号：（待定）\n文网游备字：（待定）\n网络文化经营许可证：（待定）\n"
       "著作权人：（待定）\n出版单位：（待定）\n运营单位：（待定）";
   auto* label = Label::createWithSystemFont(notice, "Arial", 17);
+  label->setName(kNoticeName);
   label->setAnchorPoint(Vec2(0.5f, 0.5f));
   label->setPosition(size.width / 2, size.height / 2 - 350);
   label->setTextColor(Color4B(140, 140, 140, 255));

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
-// First scene of every launch: the logo on white for 2 s (its movie plays over it; an end before
-// the 2 s leads on at once), a 0.3 s fade, then the loading screen.
+// First scene of every launch: the logo on white for 2 s, a 0.3 s fade, then the loading screen.
+// As a video's listener, a video ending leads on at once.
 class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
  public:
+  // The publication notice under the logo (simplified Chinese).
+  static constexpr const char* kNoticeName = "PublicationNotice";
+
   static cocos2d::Scene* createScene();
   CREATE_FUNC(LogoVideoLayer);
 
@@ -25,9 +28,6 @@ class LogoVideoLayer : public cocos2d::Node, public PlayVideoFinishCallback {
   void createLogo(const std::string& picture);
   void createPlainLogo(const std::string& picture);
   void addPublicationNotice();
-  void playLogoMovie();
-
-  static constexpr const char* kLogoMovie = "logo.mp4";
 
   // Decodes the loading screen's pictures while the logo shows.
   std::unique_ptr<cocos2d::TextureLoader> _textureLoader;

@@ -130,7 +130,6 @@ bool MainScene::init()
     return false;
   }
   _LAYER_ID = "MainScene";
-  PublisherReports::pelmoraReportRegisterOnce();
   GameController* game = GameController::getInstance();
   game->setSoundFlagCache(-1);
   game->setLocation(0);
@@ -141,6 +140,7 @@ bool MainScene::init()
 
   SoundController::StopBGM();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
+  PublisherReports::pelmoraReportRegisterOnce();
   addVersionLabel();
   _agreeTick = StartScreenNotices::addTo(
       this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
@@ -214,43 +214,46 @@ void MainScene::createMainBg()
 }
 
 // The corner column, stacked upwards from 20 points above the bottom edge with no gap: the
-// social-network and chat-app share buttons while the share switch is on, then the announcement
-// button. Returns the menu and gives back the y of the lowest place (the social-network button's,
-// shown or not) in the skeleton's space.
+// social-network and chat-app share buttons (hidden and disabled while the share switch is off,
+// taking no room), then the announcement button. Returns the menu and gives back the y of the
+// social-network button's place, shown or not, in the skeleton's space.
 Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
 {
+  auto* social = frameButton(front ? "ui_main_btn_facebook2.png" : "ui_main_btn_facebook.png",
+                             [this](Ref*) { onShareFacebook(); });
+  auto* chat = frameButton(front ? "ui_main_btn_weixin2.png" : "ui_main_btn_weixin.png", [this](Ref*) { onShareWeChat(); });
   auto* item = frameButton(front ? "ui_main_btn_announcement2.png" : "ui_main_btn_announcement.png",
                            [this](Ref*) { onAnnouncement(); });
-  const Size itemSize = item->getContentSize();
+  const Size socialSize = social ? social->getContentSize() : item->getContentSize();
   const Size window = Director::getInstance()->getWinSize();
-  const Vec2 world(window.width - itemSize.width / 2 - 20, itemSize.height / 2 + 20);
+  const Vec2 world(window.width - socialSize.width / 2 - 20, socialSize.height / 2 + 20);
   const Vec2 lowest = background->convertToNodeSpace(world);
   auto* menu = Menu::create();
   menu->setPosition(Vec2::ZERO);
   background->addChild(menu, 999);
   *buttonY = lowest.y;
   const bool shareOn = ShareManager::getInstance()->isShareSwitchOn();
-  // Each button's centre sits half its height above the top of the one below; alone, the
-  // announcement button's bottom is 20 points above the window's bottom edge.
-  float top = shareOn ? lowest.y - itemSize.height / 2 : background->convertToNodeSpace(Vec2(0, 20)).y;
-  auto stack = [&](MenuItemSprite* button, const char* name) {
+  float top = background->convertToNodeSpace(Vec2(0, 20)).y;
+  if (social) {
+    social->setPosition(lowest);
+    social->setName("ShareSocialButton");
+    social->setVisible(shareOn);
+    social->setEnabled(shareOn);
+    menu->addChild(social);
+    if (shareOn) top = lowest.y + socialSize.height / 2;
+  }
+  // Each button's centre sits half its height above the top of the one below.
+  auto stack = [&](MenuItemSprite* button, const char* name, bool shown) {
     const float half = button->getContentSize().height / 2;
     button->setPosition(lowest.x, top + half);
     button->setName(name);
+    button->setVisible(shown);
+    button->setEnabled(shown);
     menu->addChild(button);
-    top += 2 * half;
+    if (shown) top += 2 * half;
   };
-  if (shareOn) {
-    if (auto* social = frameButton(front ? "ui_main_btn_facebook2.png" : "ui_main_btn_facebook.png",
-                                   [this](Ref*) { onShareFacebook(); })) {
-      stack(social, "ShareSocialButton");
-    }
-    if (auto* chat = frameButton(front ? "ui_main_btn_weixin2.png" : "ui_main_btn_weixin.png",
-                                 [this](Ref*) { onShareWeChat(); })) {
-      stack(chat, "ShareChatButton");
-    }
-  }
-  stack(item, "AnnouncementButton");
+  if (chat) stack(chat, "ShareChatButton", shareOn);
+  stack(item, "AnnouncementButton", true);
   if (GameController::getLanguage() == 1) {
     // Above the announcement button: the privacy policy, then the age notice; each opens its page
     // over the start screen.
@@ -261,11 +264,11 @@ Menu* MainScene::addButtonColumn(Node* background, bool front, float* buttonY)
     };
     if (auto* privacy = frameButton(front ? "ui_main_btn_privacy2.png" : "ui_main_btn_privacy.png",
                                     opener([] { return PrivacyLayer::create(); }))) {
-      stack(privacy, "PrivacyButton");
+      stack(privacy, "PrivacyButton", true);
     }
     const ccMenuCallback openAgeNotice = opener([] { return AgeReminder::create(); });
     if (auto* age = pairedFrameButton(kAgeNoticeFrame, kAgeNoticePressedFrame, openAgeNotice)) {
-      stack(age, "AgeNoticeButton");
+      stack(age, "AgeNoticeButton", true);
     }
   }
   return menu;
@@ -463,10 +466,6 @@ void MainScene::startGame()
   }
   // The play-time login report goes out on its own; the start does not wait for it.
   if (!DataController::getWebUserID().empty()) IapShopDataManage::getInstance()->playerOfficialLoginout(true, nullptr);
-  if (GameController::getLanguage() == 1 && !DataController::getPrivacyAgree()) {
-    showPrivacyConsent(false);
-    return;
-  }
   if (!GlobalSchedule::runStartGate()) {
     return;
   }
@@ -495,8 +494,8 @@ void MainScene::runStartSteps()
   Director* director = Director::getInstance();
   if (GameController::getInstance()->getIsCreateCharacter()) {
     PublisherReports::pelmoraReportEnterGame();
-    // A run cut short by a kill resumes in the dungeon from its last save point.
-    director->replaceScene(LoadingLayer::createScene(DataController::getIsCrash() ? 1 : 4));
+    // The town asks whether a run cut short by a kill resumes.
+    director->replaceScene(LoadingLayer::createScene(4));
     if (GameController::getLanguage() == 1) reportReturningPlayer();
   } else {
     const Size size = director->getWinSize();

@@ -139,12 +139,14 @@ void UpdatePrompt::showOptional(long long now)
   _optionalDialog = TipsLayer::createNormal(
       LocalString::getLocalString("700070"), "",
       [this, now] {
-        answerOptional(now);
+        DataController::setLastShowUpdate(now);
+        _answered = true;
         if (_updatePageUrl.empty()) {
           _endGame();
-          return;
+        } else {
+          openURL(_updatePageUrl.c_str());
         }
-        openURL(_updatePageUrl.c_str());
+        answerOptional(now);
       },
       [this, now] { answerOptional(now); }, "CENTER");
   if (!_optionalDialog) {

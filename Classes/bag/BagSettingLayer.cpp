@@ -37,8 +37,6 @@ constexpr int kWaitZOrder = 1009;
 // The save note's largest scale: lines of about 19 points.
 constexpr float kCloudCaptionScale = 0.65f;
 
-double storedTime(const char* key) { return UserDefault::getInstance()->getDoubleForKey(key, 0.0); }
-void storeTime(const char* key, long long time) { UserDefault::getInstance()->setDoubleForKey(key, static_cast<double>(time)); }
 
 // A full-window wait overlay: a dim veil, the turning circle and a line of text.
 Node* showWait(const std::string& name, const std::string& textId)
@@ -384,7 +382,7 @@ void BagSettingLayer::loadGate() { askAfterFiveMinutes("700025", "BagLoadQuestio
 // Five minutes after the last cloud save, the question; before, how many minutes are left.
 void BagSettingLayer::askAfterFiveMinutes(const char* questionId, const char* name, const std::function<void()>& onYes)
 {
-  const int wait = bagsetting::minutesUntilFiveMinutesPassed(static_cast<long long>(storedTime(kLastSaveKey)),
+  const int wait = bagsetting::minutesUntilFiveMinutesPassed(DataController::getLastSaveTime(),
                                                               MyUtil::getCurrentTimeLong());
   if (wait >= 1) {
     showMessage(SafeFormat::fill(LocalString::getLocalString("1200015"), {std::to_string(wait)}));
@@ -413,7 +411,7 @@ void BagSettingLayer::saveToiCloudCallback(const char* error)
     return;
   }
   showMessage(LocalString::getLocalString("700010"));
-  storeTime(kLastSaveKey, MyUtil::getCurrentTimeLong());
+  DataController::setLastSaveTime(MyUtil::getCurrentTimeLong());
 }
 
 void BagSettingLayer::startLoad()
@@ -438,7 +436,7 @@ void BagSettingLayer::httpRequestTimeServerCallback(bool succeeded)
     minutes = bagsetting::downloadWaitMinutes(DataController::getNetworkTime(),
                                               GameController::getInstance()->getIcloudDownloadTime());
   } else {
-    minutes = bagsetting::minutesUntilHourPassed(static_cast<long long>(storedTime(kLastHourKey)), MyUtil::getCurrentTimeLong());
+    minutes = bagsetting::minutesUntilHourPassed(DataController::getLastOnHourSaveTime(), MyUtil::getCurrentTimeLong());
   }
   if (minutes >= 1) {
     const std::string text = SafeFormat::fill(LocalString::getLocalString("700014"), {std::to_string(minutes)});
@@ -507,11 +505,11 @@ void BagSettingLayer::confirmLoad(bool foreign)
   state->removeVornArchivePoint();
   state->setIcloudDownloadTime(DataController::getNetworkTime());
   DataController::setWebUserID("");
-  storeTime(kLastSaveKey, MyUtil::getCurrentTimeLong());
+  DataController::setLastSaveTime(MyUtil::getCurrentTimeLong());
   auto* done = TipsLayer::createSingle(
       LocalString::getLocalString("700012"), "",
       [] {
-        storeTime(kLastHourKey, MyUtil::getCurrentTimeLong());
+        DataController::setLastOnHourSaveTime(MyUtil::getCurrentTimeLong());
         // Every feature reloads from the new save through the loading screen.
         SceneRoute::goToLoading(SceneRoute::kLaunch);
         GameController::getInstance()->clearManagerCache();

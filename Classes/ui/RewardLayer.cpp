@@ -18,8 +18,6 @@ namespace {
 const Color3B kRewardTextColor(106, 84, 46);
 // Widest a progress caption may be, in points: it ends before the value column.
 constexpr float kCaptionRoom = 150.f;
-// Least gap between a section title and the caption under it.
-constexpr float kTitleGap = 4.f;
 constexpr int kColumns = 6;
 constexpr float kCell = 80.f;
 constexpr int kGerman = 5;
@@ -158,6 +156,10 @@ void RewardLayer::buildGoods(float width)
   caption1->setScale(GameSettings::language() == kGerman ? 0.6f : 0.8f);
   caption2->setScale(0.8f);
   Node* panel = createItem();
+  title->setName("goodsTitle");
+  caption1->setName("goodsCaption1");
+  caption2->setName("goodsCaption2");
+  panel->setName("goodsPanel");
 
   float caption2Y = 493;
   float panelY = 217;
@@ -165,16 +167,12 @@ void RewardLayer::buildGoods(float width)
     caption2Y = SharedApi::IsIPad() ? 523 : 573;
     panelY = SharedApi::IsIPad() ? 250 : 300;
   }
-  // Each line sits on the one below it, 10 points up, or clear of it when the title is taller.
-  const float titleHalf = title->getChildren().at(0)->getContentSize().height / 2;
-  const auto above = [&](const Label* below) {
-    return below->getPositionY() + std::max(below->getBoundingBox().size.height / 2 + titleHalf + kTitleGap,
-                                            below->getContentSize().height / 2 + 10);
+  // Each line sits 10 points above the middle of the one below it, by its own half height.
+  const auto above = [](const Label* below) {
+    return below->getPositionY() + below->getContentSize().height / 2 + 10;
   };
   caption2->setPosition(width / 2, caption2Y);
-  caption1->setPosition(width / 2, caption2Y + std::max(caption1->getContentSize().height / 2 + 10,
-                                                        (caption1->getBoundingBox().size.height +
-                                                         caption2->getBoundingBox().size.height) / 2 + kTitleGap));
+  caption1->setPosition(width / 2, caption2Y + caption1->getContentSize().height / 2 + 10);
   title->setPosition(width / 2, above(caption1));
   if (_kind == 1) {
     caption1->setVisible(false);

@@ -1,9 +1,9 @@
 #include "web/AnnouncementDataManager.h"
 
+#include "data/DataController.h"
 #include "data/ValueLookup.h"
 #include "web/IdList.h"
 
-#include "cocos2d/io/UserDefault.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +58,7 @@ const std::vector<AnnouncementCellData*>& AnnouncementDataManager::listOf(int ki
 
 std::string AnnouncementDataManager::seenText()
 {
-  return cocos2d::UserDefault::getInstance()->getStringForKey(kSeenKey, "");
+  return DataController::getSeenAnnouncementID();
 }
 
 bool AnnouncementDataManager::isSeen(int id) { return IdList::has(seenText(), id, ';'); }
@@ -67,9 +67,7 @@ std::string AnnouncementDataManager::withSeenId(const std::string& stored, int i
 
 void AnnouncementDataManager::markSeen(int id)
 {
-  cocos2d::UserDefault* settings = cocos2d::UserDefault::getInstance();
-  settings->setStringForKey(kSeenKey, withSeenId(seenText(), id));
-  settings->flush();
+  DataController::setSeenAnnouncementID(withSeenId(seenText(), id));
 }
 
 bool AnnouncementDataManager::isAllAnnouncementsSeen() const

@@ -2,10 +2,10 @@
 
 #include "web/WebRequestController.h"
 
+#include "data/DataController.h"
 #include "data/ValueLookup.h"
 #include "web/IdList.h"
 
-#include "cocos2d/io/UserDefault.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,13 +15,9 @@ namespace {
 
 constexpr long long kServerZoneSeconds = 8 * 3600;
 
-std::string readList() { return cocos2d::UserDefault::getInstance()->getStringForKey(MailManager::kReadListKey, ""); }
+std::string readList() { return DataController::getMailsHasRead(); }
 
-void storeList(const std::string& text)
-{
-  cocos2d::UserDefault::getInstance()->setStringForKey(MailManager::kReadListKey, text);
-  cocos2d::UserDefault::getInstance()->flush();
-}
+void storeList(const std::string& text) { DataController::setMailsHasRead(text); }
 
 long long zoneOffset(std::time_t at)
 {

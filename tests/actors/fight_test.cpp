@@ -29,6 +29,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -633,20 +634,57 @@ TEST_F(FightTest, EffectDamageUsesTheDefenceFactorOfTheMonsterLevelOrItsKindsRul
   EXPECT_EQ(heroHp(), 19 - 9);
 }
 
-TEST_F(FightTest, DeveloperSwitchesActOnlyInDeveloperBuilds)
+// The developer keys of the user settings act on every blow: the hero's blows deal 99999999, the
+// hero takes nothing, the monster takes nothing.
+TEST_F(FightTest, DeveloperSettingsActOnTheFight)
 {
+  struct Off {
+    ~Off()
+    {
+      DataController::setHeroATKMax(false);
+      DataController::setHeroInvincible(false);
+      DataController::setMonsterInvincible(false);
+    }
+  } off;
+  constexpr int kMax = 99999999;
+  // Attack max: a 500-health monster falls to the first blow (without it the blows deal about 20).
   placeActors(500, 1, 1);
+  DataController::setHeroATKMax(true);
   hero->handleAttack(fightCell, 2, monster);
-  FightCheats::get().monsterInvincible = true;
-  EXPECT_EQ(monster->beAttack(30, RoleBase::kNoDamage, 2, 0, false), 4);
-  FightCheats::get().monsterInvincible = false;
-#ifdef NDEBUG
-  EXPECT_FALSE(FightCheats::enabled());
-  EXPECT_EQ(monster->getHp(), 470) << "a release build ignores the switch";
-#else
-  EXPECT_TRUE(FightCheats::enabled());
-  EXPECT_EQ(monster->getHp(), 500);
-#endif
+  for (int i = 0; i < 200 && hero->getFightMonster(); ++i) step(1);
+  EXPECT_EQ(hero->getFightMonster(), nullptr) << "one blow kills";
+  EXPECT_EQ(monster->getMonsterState(), MonsterBase::kStateDead);
+  const auto shownMax = shownOf(monster->getDamageLayer());
+  ASSERT_FALSE(shownMax.empty());
+  EXPECT_EQ(shownMax[0].value, kMax);
+  DataController::setHeroATKMax(false);
+  hero->removeFromParent();
+  monster->removeFromParent();
+  step(1);
+
+  // Monster invincible: blows land and show, the monster's health stays.
+  placeActors(30, 1, 1);
+  DataController::setMonsterInvincible(true);
+  hero->handleAttack(fightCell, 2, monster);
+  step(200);
+  EXPECT_FALSE(shownOf(monster->getDamageLayer()).empty()) << "the hero struck";
+  EXPECT_EQ(monster->getHp(), 30);
+  EXPECT_NE(monster->getMonsterState(), MonsterBase::kStateDead);
+  DataController::setMonsterInvincible(false);
+  hero->removeFromParent();
+  monster->removeFromParent();
+  step(1);
+
+  // Hero invincible: the monster's blows (8..10) land and show, the hero's health stays.
+  placeActors(500, 8, 10);
+  DataController::setHeroInvincible(true);
+  const int hpBefore = heroHp();
+  hero->handleAttack(fightCell, 2, monster);
+  step(200);
+  const auto onHero = shownOf(hero->getDamageLayer());
+  EXPECT_TRUE(std::any_of(onHero.begin(), onHero.end(), [](const Shown& s) { return s.kind == 5; }))
+      << "the monster struck";
+  EXPECT_EQ(heroHp(), hpBefore);
 }
 
 TEST_F(FightTest, AFightFrameDrawsBothActorsAndTheNumbers)

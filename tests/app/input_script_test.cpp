@@ -116,14 +116,17 @@ TEST(InputScriptTest, ANewRunIsEnteredAndWalkedAndAKilledRunResumesOnTheSameCell
   EXPECT_TRUE(std::any_of(walked.begin() + 1, walked.end(), [&](const std::string& line) { return place(line) != place(walked.front()); }))
       << "one of the taps walked the hero";
 
-  const std::string resume = "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node GameLayer 900\nwait 30\nhero\n";
+  // The town asks whether the cut-short run resumes; the script answers yes.
+  const std::string resume = "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node TownCrashQuestion 900\n"
+                             "wait 30\ntap-node ConfirmButton\nwait-node GameLayer 900\nwait 30\nhero\n";
   const std::vector<std::string> resumed = runScript(writeScript("resume.txt", resume), 1500, 0, &status);
   ASSERT_EQ(resumed.size(), 1u);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(place(resumed.front()), place(walked.back()));
 
   // The guide step was shown once: a third launch on the floor has none to tap.
-  const std::string again = "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node GameLayer 900\nwait 60\n"
+  const std::string again = "wait-node MainScene 900\nwait 30\ntap-node StartButton\nwait-node TownCrashQuestion 900\n"
+                            "wait 30\ntap-node ConfirmButton\nwait-node GameLayer 900\nwait 60\n"
                             "tap-node NoviceGuideButton\nwait 2\n";
   (void)runScript(writeScript("again.txt", again), 1500, 0, &status);
   EXPECT_TRUE(exitedWith(status, 1)) << "no guide step after the relaunch: " << status;

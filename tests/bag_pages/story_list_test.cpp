@@ -213,6 +213,30 @@ TEST_F(StoryList, OpeningAPageStartsAmongTheCollectedOnesAndClearsItsMark)
   EXPECT_EQ(stories.seen.size(), 2u);
 }
 
+// In the bag the list stands in a tab holder: the viewer opens over the whole bag, the list's
+// grandparent, not over the running scene.
+TEST_F(StoryList, APageOpensOverTheWholeBag)
+{
+  Node* bag = Node::create();
+  Node* holder = Node::create();
+  scene->addChild(bag);
+  bag->addChild(holder);
+  BagDocumentDramaLayer* list = BagDocumentDramaLayer::create();
+  ASSERT_NE(list, nullptr);
+  holder->addChild(list);
+  driver.step();
+  list->selectMainTitleAtIndex(0);
+  driver.step(20);
+  driver.tap(centreOf(list->getTitles().at(0)->getSubTitles().at(0)));
+  driver.step();
+  DetailLayer* detail = nullptr;
+  for (Node* child : bag->getChildren()) {
+    if (auto* found = dynamic_cast<DetailLayer*>(child)) detail = found;
+  }
+  ASSERT_NE(detail, nullptr) << "the viewer on the bag";
+  EXPECT_EQ(openDetail(), nullptr) << "nothing on the running scene";
+}
+
 TEST_F(StoryList, AMissingPageOpensNothingButANearMissCounts)
 {
   BagDocumentDramaLayer* list = openList();

@@ -208,7 +208,9 @@ class DescentRun {
       fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive);
     }
     const fs::path script = copy / "relaunch.txt";
-    std::ofstream(script) << "wait-node MainScene 900\ntap-node StartButton\nwait-node GameLayer 900\nwait 60\nhero\n";
+    // The town asks whether the cut-short run resumes; the script answers yes.
+    std::ofstream(script) << "wait-node MainScene 900\ntap-node StartButton\nwait-node TownCrashQuestion 900\nwait 30\n"
+                             "tap-node ConfirmButton\nwait-node GameLayer 900\nwait 60\nhero\n";
     std::string shotPath = (copy / "relaunch.png").string();
     if (!_plan.shotFolder.empty()) {
       fs::create_directories(_plan.shotFolder);
@@ -263,10 +265,13 @@ class DescentRun {
     ASSERT_TRUE(road.waitFor("GameLayer"));
   }
 
+  // The start leads to the town, which asks whether the killed run resumes: yes.
   static void relaunch(RoadDriver& road)
   {
     ASSERT_TRUE(road.reachStartScreen());
     ASSERT_TRUE(road.tap("StartButton"));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+    ASSERT_TRUE(road.tap("ConfirmButton"));
     ASSERT_TRUE(road.waitFor("GameLayer"));
   }
 

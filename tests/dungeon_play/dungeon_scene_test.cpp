@@ -18,6 +18,7 @@
 #include "actors/TaskEvents.h"
 #include "app/ScreenWiring.h"
 #include "data/DataController.h"
+#include "cocos2d/io/UserDefault.h"
 #include "ui/SceneRoute.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/CameraLayer.h"
@@ -2023,9 +2024,9 @@ TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyl
 {
   GameController* game = GameController::getInstance();
   game->setChooseVornMode(3);
-  // A stored style stands, whatever the first-visit key says.
+  // A stored style stands, whatever the first-visit key says; the key, never written, reads true.
   game->setDailyDungeonStyleIndex(4);
-  DataController::setFristDailyDuplicate(true);
+  cocos2d::UserDefault::getInstance()->deleteValueForKey("IS_FRIST_DAILY_DUPLICATE");
   game->setNeedShowEndlessModeGameOver(true);
   EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
   EXPECT_FALSE(game->getNeedShowEndlessModeGameOver()) << "a new daily run owes no game-over screen";

@@ -5,6 +5,7 @@
 #include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/FogGrid.h"
 #include "dungeon/model/MapManager.h"
+#include "dungeon/model/FloorTables.h"
 #include "dungeon/generation/SightShape.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,31 @@ TEST_F(FloorWalk, HeroRevealsOpensTheBackRoomAndSeesTheExit)
     }
   }
   manager->removeFloorEventListener(&owner);
+}
+
+// A floor with a main story in the main mode: the "d" cell of the room takes the story's last paper
+// (content 63) and is linked both ways with its partner cell of the link table, the "D" below it.
+TEST_F(FloorWalk, TheBackRoomsStoryCellAndItsPartnerPointAtEachOther)
+{
+  const std::vector<int> papers = {150001, 150002};
+  ASSERT_TRUE(FloorTables::isStoryId(papers.back()));
+  MapConfig config = manager->getFloorConfigs().at(15);
+  config.mainDramaID = papers;
+  manager->setFloorConfig(15, config);
+  RandomSource random(3);
+  BackRoomBuilder builder(*manager, random);
+  ASSERT_TRUE(builder.openBackRoom());
+  // Template A: the "d" at (5, 2) of the room, linked to (5, 1).
+  const Vec2 origin = manager->getMapData()->backRoomRect.origin;
+  const TileData* story = manager->getTileData(origin + Vec2(5, 2));
+  const TileData* partner = manager->getTileData(origin + Vec2(5, 1));
+  ASSERT_TRUE(story && partner);
+  EXPECT_EQ(story->occupyType, 63);
+  EXPECT_EQ(story->objectID, papers.back());
+  EXPECT_EQ(story->relatedCoordinates, std::vector<Vec2>{origin + Vec2(5, 1)});
+  EXPECT_NE(std::find(partner->relatedCoordinates.begin(), partner->relatedCoordinates.end(), origin + Vec2(5, 2)),
+            partner->relatedCoordinates.end())
+      << "the partner points back";
 }
 
 // The layout marks every cell of the room's rectangle as the room's, except the entrance cell,

@@ -11,6 +11,7 @@
 #include "app/StartScreenNotices.h"
 #include "app/UpdatePrompt.h"
 #include "dungeon/model/MapManager.h"
+#include "shop/ExploreSupplyManager.h"
 #include "actors/Hero.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
@@ -203,6 +204,8 @@ class RoadDriver {
     // The season pass's managers made their tables in the folder just emptied.
     LicenceWiring::forgetSeasonPass();
     LicenceWiring::forgetExtraRewards();
+    // So did the explorer supply's manager, which reads its row once per instance.
+    ExploreSupplyManager::resetData();
     // The play-time rules read a Wednesday noon, so no countdown of the permitted hour
     // passes over the road's taps whatever the hour of the run.
     GlobalSchedule::setClock(&wednesdayNoon);

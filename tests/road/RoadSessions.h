@@ -189,6 +189,15 @@ inline void startFromTitle(RoadDriver& road)
   EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
 }
 
+// From the title into the run a kill cut short: the town asks, the player resumes.
+inline void resumeFromTitle(RoadDriver& road)
+{
+  startFromTitle(road);
+  ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+  ASSERT_TRUE(road.tap("ConfirmButton"));
+  ASSERT_TRUE(road.waitFor("GameLayer"));
+}
+
 // Empties the private data folder, so the test starts and leaves it as a first launch finds it.
 inline void clearDataFolder()
 {

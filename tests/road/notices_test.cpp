@@ -208,6 +208,35 @@ TEST_F(NoticeTest, TheMinutesNoteReplacesItselfAndFadesAway)
   EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0) << "once per launch";
 }
 
+// The minutes note: the paper centred across the window with its lower edge 40 points above the
+// safe area's bottom; its text brown (135, 116, 66) at scale 0.6, 0.7 of the paper wide, centred on
+// it; the close button 23 and 24 points in from its upper right corner, and a press removes it.
+TEST_F(NoticeTest, TheMinutesNoteStandsFortyPointsUpWithItsTextAndCloseButton)
+{
+  HealthNotices::getInstance()->showAboutToExitNode(15);
+  _road->driver().step();
+  auto* paper = dynamic_cast<Sprite*>(_road->driver().findNode(HealthNotices::kPaperName));
+  ASSERT_NE(paper, nullptr);
+  const Size size = paper->getContentSize();
+  const Rect safe = Director::getInstance()->getOpenGLView()->getSafeAreaRect();
+  EXPECT_FLOAT_EQ(paper->getPositionX(), Director::getInstance()->getWinSize().width / 2);
+  EXPECT_FLOAT_EQ(paper->getBoundingBox().getMinY(), safe.getMinY() + 40);
+  auto* text = dynamic_cast<Label*>(paper->getChildByName("PaperText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getColor(), Color3B(135, 116, 66));
+  EXPECT_FLOAT_EQ(text->getScale(), 0.6f);
+  EXPECT_FLOAT_EQ(text->getWidth(), size.width * 0.7f);
+  EXPECT_EQ(text->getPosition(), Vec2(size.width / 2, size.height / 2));
+  EXPECT_EQ(text->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  Node* close = _road->driver().findNode("PaperClose");
+  ASSERT_NE(close, nullptr);
+  ASSERT_EQ(close->getParent()->getParent(), paper);
+  EXPECT_EQ(close->getParent()->getPosition(), Vec2(size.width - 23, size.height - 24));
+  ASSERT_TRUE(_road->tap("PaperClose"));
+  _road->driver().step();
+  EXPECT_EQ(countNamed(HealthNotices::kPaperName), 0);
+}
+
 TEST_F(NoticeTest, ThePlayTimeDialogIsShownOnce)
 {
   HealthNotices* notices = HealthNotices::getInstance();

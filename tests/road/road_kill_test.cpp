@@ -61,8 +61,7 @@ TEST(RoadKillTest, FloorChangeKilledAtEveryPointResumesConsistently)
     std::ifstream(stateFile) >> before >> stood.x >> stood.y >> entrance.x >> entrance.y;
     const bool committed = point == GameLogic::RunPoint::FloorChangeSaved;
     const int resumed = runSession([&](RoadDriver& road) {
-      startFromTitle(road);
-      ASSERT_TRUE(road.waitFor("GameLayer"));
+      resumeFromTitle(road);
       EXPECT_EQ(currentFloor(), committed ? before + 1 : before) << static_cast<int>(point);
       Hero* hero = GameLogic::getInstance()->getHero();
       ASSERT_NE(hero, nullptr);
@@ -192,6 +191,8 @@ TEST(RoadKillTest, ARunKilledInTheDungeonResumesWithoutItsSettingsFile)
       ASSERT_TRUE(road.acceptConsents());
     }
     ASSERT_TRUE(road.tap("StartButton"));
+    ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12)) << "the town asks whether the run resumes";
+    ASSERT_TRUE(road.tap("ConfirmButton"));
     ASSERT_TRUE(road.waitFor("GameLayer"));
     EXPECT_EQ(road.driver().findNode("BlackTextLayer"), nullptr) << "the opening story replayed";
     EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);

@@ -108,8 +108,7 @@ TEST_P(RoadTest, KilledRunResumesInTheDungeonOnItsLastFloor)
   Vec2 cell;
   std::ifstream(floorFile) >> floor >> cell.x >> cell.y;
   const int resumed = runSession([floor, cell](RoadDriver& road) {
-    startFromTitle(road);
-    ASSERT_TRUE(road.waitFor("GameLayer"));
+    resumeFromTitle(road);
     EXPECT_EQ(currentFloor(), floor);
     // The floor the game state names comes back with the hero on its cell.
     ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
@@ -169,8 +168,7 @@ TEST_P(RoadTest, AWalkedRunKilledResumesOnTheCellTheHeroWalkedTo)
   std::getline(std::ifstream(cellFile + ".sounds"), soundsNotFound);
   EXPECT_EQ(soundsNotFound, "");
   const int resumed = runSession([floor, cell](RoadDriver& road) {
-    startFromTitle(road);
-    ASSERT_TRUE(road.waitFor("GameLayer"));
+    resumeFromTitle(road);
     EXPECT_EQ(currentFloor(), floor);
     ASSERT_NE(GameLogic::getInstance()->getHero(), nullptr);
     EXPECT_EQ(GameLogic::getInstance()->getHero()->getVec(), cell);

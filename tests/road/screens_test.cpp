@@ -5,7 +5,9 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LicenceWiring.h"
 #include "app/LoadingLayer.h"
+#include "actors/ExplorerReward.h"
 #include "app/LogoVideoLayer.h"
+#include "web/AnnouncementDataManager.h"
 #include "app/MainScene.h"
 #include "app/SaveUpgrade.h"
 #include "app/VideoPlayManager.h"
@@ -386,6 +388,33 @@ TEST(DeviceFunctionsTest, VersionAndAddressChecks)
     EXPECT_FALSE(canOpenURL(url)) << url;
   }
   EXPECT_FALSE(canOpenURL(nullptr));
+}
+
+// The tip, the loading screen's third child: one of the texts 710001-710024, centred across 0.76 of
+// the window, its top edge 30 points below the point animation at (w / 2, 220), in every language.
+TEST(LoadingLayerTest, TheTipHangsThirtyPointsBelowThePoints)
+{
+  for (const test_support::TestLanguage& language : test_support::kAllLanguages) {
+    SCOPED_TRACE(language.code);
+    RoadDriver::useLanguage(language.locale);
+    RoadDriver road;
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    auto* tip = dynamic_cast<Label*>(road.driver().findNode("LoadingTip"));
+    ASSERT_NE(tip, nullptr);
+    const Size win = Director::getInstance()->getWinSize();
+    ASSERT_GE(tip->getParent()->getChildrenCount(), 3u);
+    EXPECT_EQ(tip->getParent()->getChildren().at(2), tip) << "the third child";
+    EXPECT_GE(tip->getTag(), 710001);
+    EXPECT_LE(tip->getTag(), 710024);
+    EXPECT_EQ(tip->getString(), LocalString::getLocalString(std::to_string(tip->getTag())));
+    EXPECT_EQ(tip->getHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_FLOAT_EQ(tip->getMaxLineWidth(), win.width * 0.76f);
+    const Rect box = tip->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), win.width / 2);
+    EXPECT_NEAR(box.getMaxY(), 220 - 30, 0.01f);
+    EXPECT_LE(box.size.width, win.width * 0.76f + 0.5f);
+  }
+  RoadDriver::useLanguage("en_US.UTF-8");
 }
 
 TEST(LoadingLayerTest, ThePaceFollowsTheType)
@@ -786,6 +815,32 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
   game->setOnlineMode(0);
 }
 
+// A hired explorer brings back its diamonds when a run ends finished (type 2); a lost or abandoned
+// run (type 3) pays the explorer nothing.
+TEST(LoadingLayerTest, OnlyAFinishedRunPaysItsHiredExplorer)
+{
+  for (const auto& [type, paid] : {std::pair{2, 50}, {3, 0}}) {
+    SCOPED_TRACE(type);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController* game = GameController::getInstance();
+    game->createDefaultTable();
+    game->setChooseVornMode(1);
+    HeroManager* heroes = HeroManager::getInstance();
+    heroes->wasExplorer = true;
+    heroes->explorerLevel = ExplorerReward::kDiamondKind;
+    heroes->explorerDiamonds = 50;
+    heroes->explorerGoodsId = 0;
+    const int before = game->getDiamond(kSaveDatabaseName);
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+    EXPECT_EQ(game->getDiamond(kSaveDatabaseName), before + paid);
+    heroes->wasExplorer = false;
+    heroes->explorerDiamonds = 0;
+  }
+}
+
 // Yesterday's gift list had its free pack taken; the loading of a new UTC day draws the day's list
 // afresh, so the town's shop button shows the free pack's prompt before the shop was ever opened.
 TEST(LoadingLayerTest, ANewUtcDayRenewsTheGiftListBeforeTheTownDrawsTheShopButton)
@@ -962,53 +1017,42 @@ TEST(LogoTest, TheMazeFlagShowsTheStartImageBeforeTheLoadingScreen)
   }
 }
 
-// The logo movie (2 s at 30 pictures a second) plays to its last picture, and the screen leaves
-// only after it: the 0.3 s fade and the 0.1 s wait follow its end.
-TEST(LogoTest, TheLogoMoviePlaysWholeBeforeTheScreenLeaves)
+// The logo plays no movie of its own and leaves at its 2 s timer: the 0.3 s fade and the 0.1 s
+// wait follow.
+TEST(LogoTest, TheLogoLeavesAfterTwoSeconds)
 {
   RoadDriver road;
   ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
-  auto* movie = dynamic_cast<cocos2d::experimental::ui::VideoPlayer*>(road.driver().findNode("GameVideo"));
-  ASSERT_NE(movie, nullptr);
-  EXPECT_TRUE(VideoPlayManager::getInstance()->isPlaying());
-  movie->retain();
-  int frames = 0;
-  while (road.driver().findNode("GameVideo") && frames < 600) {
-    road.driver().step();
-    ++frames;
-  }
-  const int lastPicture = movie->getLastPictureIndex();
-  movie->release();
-  constexpr int kPictures = 2 * 30;
-  EXPECT_EQ(lastPicture, kPictures - 1);
+  EXPECT_EQ(road.driver().findNode("GameVideo"), nullptr);
   EXPECT_FALSE(VideoPlayManager::getInstance()->isPlaying());
-  // The last picture is due (kPictures - 1) / 30 s after the first, two frames a picture at 60
-  // frames a second, and the end is reported with it.
-  EXPECT_NEAR(frames, (kPictures - 1) * 2 + 1, 2);
-  EXPECT_NE(road.driver().findNode("LogoVideoLayer"), nullptr);
-  EXPECT_EQ(road.driver().findNode("LoadingLayer"), nullptr);
-  EXPECT_TRUE(road.waitFor("LoadingLayer", 0.6f));
-}
-
-// The logo shows for 2 s whatever its movie does: a movie still playing then (here held paused)
-// fades with the logo, and the loading screen follows 0.3 s + 0.1 s later.
-TEST(LogoTest, TheLogoLeavesAfterTwoSecondsWhileItsMovieStillPlays)
-{
-  RoadDriver road;
-  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
-  auto* movie = dynamic_cast<cocos2d::experimental::ui::VideoPlayer*>(road.driver().findNode("GameVideo"));
-  ASSERT_NE(movie, nullptr);
-  movie->pause();
   int frames = 0;
   while (!road.driver().findNode("LoadingLayer") && frames < 600) {
-    if (frames == int(60 * 1.9f)) {
-      EXPECT_TRUE(VideoPlayManager::getInstance()->isPlaying()) << "the movie is held";
-    }
     road.driver().step();
     ++frames;
   }
   // The scene is replaced a few frames after its time (the fade's last step, the replacement).
   EXPECT_NEAR(frames, 60 * (2.0f + 0.3f + 0.1f), 5);
+}
+
+// A video the bridge plays with the logo as its listener leads on when it ends, without waiting
+// for the 2 s timer: here stopped half a second in.
+TEST(LogoTest, AVideoEndingLeadsOnAtOnce)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+  auto* logo = dynamic_cast<LogoVideoLayer*>(road.driver().findNode("LogoVideoLayer"));
+  ASSERT_NE(logo, nullptr);
+  VideoPlayManager* videos = VideoPlayManager::getInstance();
+  ASSERT_TRUE(videos->playVideo("logo.mp4", logo));
+  road.driver().step(30);
+  ASSERT_NE(videos->getPlayer(), nullptr);
+  videos->getPlayer()->stop();
+  int frames = 30;
+  while (!road.driver().findNode("LoadingLayer") && frames < 600) {
+    road.driver().step();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 60 * (0.5f + 0.3f + 0.1f), 5);
 }
 
 // A game video plays one at a time, ignores taps and tells its listener exactly once, whether
@@ -1093,6 +1137,31 @@ TEST(VideoBridgeTest, ACachedCopyOfAMovieIsPlayedBeforeTheResource)
   EXPECT_EQ(cached.finished, 1) << "the cached copy plays to its end";
   std::filesystem::remove(atTop);
   std::filesystem::remove(inFolder);
+}
+
+// Entering the start screen with an announcement in the store opens the board on the screen at
+// z-order 1000; with none it stays shut (outside simplified Chinese nothing else opens).
+TEST(MainSceneTest, EnteringWithAnAnnouncementOpensTheBoard)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  road.driver().step(30);
+  EXPECT_EQ(road.driver().findNode("AnnouncementLayer"), nullptr) << "an empty store";
+  AnnouncementDataManager* store = AnnouncementDataManager::getInstance();
+  auto* record = new AnnouncementCellData;
+  record->id = 7;
+  record->startTime = "1767225600";
+  record->content = {AnnouncementData{"News", "#ffffff", 24, "left", false}};
+  store->addAnnouncement(record, AnnouncementDataManager::kGameKind);
+  Director::getInstance()->replaceScene(MainScene::createScene());
+  ASSERT_TRUE(road.waitFor("AnnouncementLayer", 2));
+  Node* board = road.driver().findNode("AnnouncementLayer");
+  auto* screen = road.driver().findNode("MainScene");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(board->getParent(), screen);
+  EXPECT_EQ(board->getLocalZOrder(), 1000);
+  store->clearAnnouncements();
 }
 
 TEST(MainSceneTest, HoldingOpensTheRevealAndReleasingClosesItWithinTheLimits)
@@ -1252,6 +1321,47 @@ TEST_P(FirstScreensTest, TheLogoIsCentred)
   EXPECT_NEAR((left + right + 1) / 2.0f, frame.width / 2.0f, 1.0f);
   EXPECT_NEAR((top + bottom + 1) / 2.0f, frame.height / 2.0f, 1.0f);
   road.expectCleanScreen("logo");
+  // The screen around the logo stays white until the fade at 2 s: the corners and the middle of
+  // each edge, read at the start and just before the fade.
+  for (const int frames : {0, int(60 * 1.9f) - 5}) {
+    road.driver().step(frames);
+    ASSERT_NE(road.driver().findNode("LogoVideoLayer"), nullptr);
+    const PixelRows now = road.driver().getView()->readPixels();
+    const int w = now.width, h = now.height;
+    for (const auto& [x, y] : {std::pair{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}, {w / 2, 2}, {2, h / 2}}) {
+      const uint8_t* p = &now.rgba[(size_t(y) * w + x) * 4];
+      EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255)
+          << "(" << x << ", " << y << ") after " << frames << " frames: " << int(p[0]) << " " << int(p[1]) << " " << int(p[2]);
+    }
+  }
+}
+
+// Under the logo, for simplified Chinese only: the publication notice, grey Arial 17 centred 350
+// points below the window's middle, on the white layer at z-order 10.
+TEST(LogoTest, ThePublicationNoticeStandsUnderTheLogoInSimplifiedChineseOnly)
+{
+  for (const auto& [locale, shown] : {std::pair<const char*, bool>{"zh_CN.UTF-8", true}, {"en_US.UTF-8", false}}) {
+    SCOPED_TRACE(locale);
+    RoadDriver::useLanguage(locale);
+    RoadDriver road;
+    ASSERT_TRUE(road.waitFor("LogoVideoLayer", 0.1f));
+    auto* notice = dynamic_cast<Label*>(road.driver().findNode(LogoVideoLayer::kNoticeName));
+    ASSERT_EQ(notice != nullptr, shown);
+    if (!notice) continue;
+    const Size win = Director::getInstance()->getWinSize();
+    EXPECT_EQ(notice->getPosition(), Vec2(win.width / 2, win.height / 2 - 350));
+    EXPECT_EQ(notice->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(notice->getSystemFontName(), "Arial");
+    EXPECT_EQ(notice->getSystemFontSize(), 17);
+    EXPECT_EQ(notice->getTextColor(), Color4B(140, 140, 140, 255));
+    EXPECT_EQ(notice->getLocalZOrder(), 10);
+    auto* white = dynamic_cast<LayerColor*>(notice->getParent());
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->getColor(), Color3B::WHITE);
+    EXPECT_EQ(white->getContentSize(), win);
+    EXPECT_EQ(std::count(notice->getString().begin(), notice->getString().end(), '\n'), 6) << "seven lines";
+  }
+  RoadDriver::useLanguage("en_US.UTF-8");
 }
 
 // The version label: the installed version in white Helvetica 30, its left edge at 30 / 640 of the
@@ -1306,7 +1416,13 @@ TEST_P(FirstScreensTest, TheShareSwitchPutsTwoShareButtonsUnderTheAnnouncementBu
     Node* node = road.driver().findNode(name);
     return node ? RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform()) : Rect();
   };
-  EXPECT_EQ(road.driver().findNode("ShareSocialButton"), nullptr) << "the switch is off by default";
+  // The switch is off by default: both share buttons are there, hidden and disabled.
+  for (const char* name : {"ShareSocialButton", "ShareChatButton"}) {
+    auto* button = dynamic_cast<MenuItem*>(road.driver().findNode(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isVisible()) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
   const Rect aloneNews = worldBox("AnnouncementButton");
   const Rect aloneStart = worldBox("StartMenu");
   EXPECT_NEAR(aloneNews.getMinY(), 20.0f, 0.5f);

@@ -119,6 +119,9 @@ TEST(SaveLayout, ANewSaveIsMadeAtTheLayoutAnOldOneIsUpgradedTo)
   EXPECT_EQ(queryValue(std::string("select _gold from ") + TABLE_GAME_CONTROLLER), "7");
   EXPECT_EQ(queryValue(std::string("select COL_NAME_GOLD_DREAM from ") + TABLE_GAME_CONTROLLER), "300");
   EXPECT_EQ(queryValue("select COL_NAME_DREAM_SHOP_TIME from " + kTwin), "1400000000");
+  // The third difficulty's deepest visited floor starts at 1, in the main table and its twin.
+  EXPECT_EQ(queryValue(std::string("select COL_NAME_VISIT_MAX_FLOOR_DIFFCULTY3 from ") + TABLE_GAME_CONTROLLER), "1");
+  EXPECT_EQ(queryValue("select COL_NAME_VISIT_MAX_FLOOR_DIFFCULTY3 from " + kTwin), "1");
   EXPECT_EQ(queryValue(std::string("select COL_NAME_IS_IN_BLACKLIST from ") + TABLE_ROOT), "0");
   removeSaveFiles();
 }

@@ -14,11 +14,13 @@
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/RewardLayer.h"
+#include "ui/SharedApi.h"
 #include "ui/SoundController.h"
 #include "ui/TotalLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 USING_NS_CC;
@@ -534,6 +536,32 @@ TEST_F(RewardPopupTest, RunesStandAtTheirSpacingByKind)
       ASSERT_NE(rune, nullptr);
       EXPECT_FLOAT_EQ(rune->getPositionX(), win().width / 2 + (i - 2) * spacing) << "kind " << kind << " rune " << i;
     }
+  }
+}
+
+// The goods section on a phone: its lower caption at 493 (bag page) or 573 (summary), the panel's
+// left edge half its width left of the middle at 217 or 300; each line above stands at the middle
+// of the one below plus half its own height plus 10; the summary hides the upper caption and puts
+// the title on the lower one.
+TEST_F(RewardPopupTest, TheGoodsSectionStacksItsTitleAndCaptionsOverThePanel)
+{
+  ASSERT_FALSE(SharedApi::IsIPad());
+  for (const auto& [kind, lowerY, panelY] : {std::tuple{0, 493.f, 217.f}, {1, 573.f, 300.f}}) {
+    SCOPED_TRACE(kind);
+    RewardLayer* layer = RewardLayer::create(kind, RunRewardInfo());
+    auto* lower = dynamic_cast<Label*>(layer->getChildByName("goodsCaption2"));
+    auto* upper = dynamic_cast<Label*>(layer->getChildByName("goodsCaption1"));
+    Node* title = layer->getChildByName("goodsTitle");
+    Node* panel = layer->getChildByName("goodsPanel");
+    ASSERT_TRUE(lower && upper && title && panel);
+    const float middle = win().width / 2;
+    EXPECT_EQ(lower->getPosition(), Vec2(middle, lowerY));
+    EXPECT_EQ(panel->getPosition(), Vec2(middle - panel->getContentSize().width / 2, panelY));
+    EXPECT_FLOAT_EQ(lower->getScale(), 0.8f);
+    EXPECT_FLOAT_EQ(upper->getPositionY(), lowerY + upper->getContentSize().height / 2 + 10);
+    EXPECT_EQ(upper->isVisible(), kind == 0);
+    const Label* below = kind == 0 ? upper : lower;
+    EXPECT_EQ(title->getPosition(), Vec2(middle, below->getPositionY() + below->getContentSize().height / 2 + 10));
   }
 }
 

@@ -116,11 +116,22 @@ TEST_F(DetailViewTest, TapOutsideTheCardCloses)
   driver.step();
   EXPECT_NE(viewer->getParent(), nullptr) << "a tap on the card";
 
+  // A drag of 10 points or more either way, ending outside the card, keeps it open.
+  for (const float drag : {15.0f, 10.0f, -10.0f}) {
+    driver.touchDown(Vec2(200, 60));
+    driver.touchMove(Vec2(200 + drag, 60));
+    driver.touchUp(Vec2(200 + drag, 60));
+    driver.step();
+    EXPECT_NE(viewer->getParent(), nullptr) << "a drag of " << drag;
+  }
+  // Just under 10 is a tap.
   driver.touchDown(Vec2(200, 60));
-  driver.touchMove(Vec2(215, 60));
-  driver.touchUp(Vec2(215, 60));
+  driver.touchMove(Vec2(209.5f, 60));
+  driver.touchUp(Vec2(209.5f, 60));
   driver.step();
-  EXPECT_NE(viewer->getParent(), nullptr) << "a drag of 10 points or more";
+  EXPECT_EQ(viewer->getParent(), nullptr) << "a drag of 9.5 closes";
+  scene->addChild(viewer, 999);
+  driver.step();
 
   driver.tap(Vec2(320, 60));
   driver.step();

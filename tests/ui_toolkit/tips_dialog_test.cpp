@@ -85,6 +85,14 @@ TEST_F(TipsDialogTest, PanelIsSizedByTheMessageLines)
     EXPECT_NEAR(dialog->contentLabel->getPositionY(), visible.height / 2 - dy - 60 + c.scaleY * c.offsetY + 300 * 0.95 / 2,
                 1e-3);
     EXPECT_EQ(dialog->contentLabel->getAnchorPoint(), Vec2(0.5f, 1));
+    if (c.titled) {
+      // The title: centred at (V.width / 3 + dx + 110, panel y - dy + 125), dx 0 at the full width.
+      auto* title = dynamic_cast<Label*>(dialog->getChildByName("title"));
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->getPosition(), Vec2(visible.width / 3 + 110, visible.height / 2 - dy + 125));
+      EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
+      EXPECT_EQ(title->getLocalZOrder(), 22);
+    }
     Node* confirm = button(dialog, "ConfirmButton");
     Node* cancel = button(dialog, "CancelButton");
     ASSERT_TRUE(confirm && cancel);
