@@ -6,6 +6,7 @@
 #include "hero/RecruitHeroLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
@@ -24,6 +25,8 @@ const Color3B kText(57, 42, 4);
 const Color3B kGrey(102, 102, 102);
 constexpr int kPetEquipment = 1008;
 constexpr int kGoblinRace = 3;
+// Room for a locked card's unlock text between the name and the card's foot.
+constexpr float kLockedTextHeight = 70;
 
 bool hits(Node* node, const Vec2& point)
 {
@@ -148,10 +151,10 @@ bool BarCell::init(int cellType, int id, Notify onChange, extension::ScrollView*
       if (recruitable) {
         recruitButton = button("ui_arrow_btn_recruit_02.png");
       } else {
-        stateLabel = Label::createWithBMFont(kFont, LocalString::getLocalString(race->unlockDes), TextHAlignment::CENTER,
-                                             static_cast<int>(140 / 0.65f));
+        stateLabel = Label::createWithBMFont(kFont, LocalString::getLocalString(race->unlockDes), TextHAlignment::CENTER);
         stateLabel->setColor(Color3B(75, 20, 10));
-        stateLabel->setScale(0.65f);
+        // Wrapped at 140 on the card, at 0.65 unless a long word needs a smaller scale to stay whole.
+        LabelFit::wrapInto(stateLabel, Size(140, kLockedTextHeight), 0.65f);
         stateLabel->setPosition(size.width / 2, 62);
         box->addChild(stateLabel);
         box->setCascadeColorEnabled(true);

@@ -724,6 +724,13 @@ TEST_P(TavernLanguages, TheTavernAndTheRecruitViewPassTheScreenCheck)
   check("picture_album");
 }
 
+// A new player's tavern: every locked card says what unlocks it, whole words on its box.
+TEST_P(TavernLanguages, ANewPlayersLockedCardsPassTheScreenCheck)
+{
+  openTavern();
+  check("tavern_new_player");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TavernLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace
