@@ -712,6 +712,35 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
 }
 
+// A pet's level-up recomputes the hero the whole way, so the shield buff keeps its 1.5 times magic.
+TEST_F(PetBuffEffects, APetsLevelUpKeepsTheShieldsMagicOnTheHero)
+{
+  constexpr int kShieldBuff = 5070003;
+  cocos2d::ValueMap shield = buffRow(999, 3);
+  shield["source"] = cocos2d::Value(0);  // not a suit buff, which a recompute drops
+  shield["target_value"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)});
+  BuffTables::overrideTable(bufftables::tableForBuffId(kShieldBuff),
+                            cocos2d::ValueMap{{std::to_string(kShieldBuff), cocos2d::Value(shield)}});
+  placeWithPet(101);
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->nowLevel = 10;
+  heroes->getBaseData()->mage += 10;
+  heroes->updateHeroAttribute(false);
+  const int plain = hero->useDataValue(&BaseData::mage);
+  ASSERT_GE(plain, 10);
+  VornBuffManager::getInstance()->addBuff(kShieldBuff);
+  ASSERT_TRUE(VornBuffManager::getInstance()->hasBuff5070003());
+  hero->updateAttributes(false);
+  const int shielded = static_cast<int>(static_cast<double>(plain) * 1.5);
+  ASSERT_EQ(hero->useDataValue(&BaseData::mage), shielded);
+  PetData::applyLevel(pet->getPetData(), 1);
+  pet->getPetData()->nowExp = 0;
+  ASSERT_TRUE(pet->addExp(20));  // level 2 costs 20 x 1
+  ASSERT_EQ(pet->getPetData()->nowLevel, 2);
+  EXPECT_EQ(hero->useDataValue(&BaseData::mage), shielded);
+  heroes->getBaseData()->mage -= 10;
+}
+
 TEST_F(PetFightTest, AWalkGoesOnInTheNewViewAndATurnRestartsIt)
 {
   placeWithPet(101);
