@@ -24,6 +24,8 @@ constexpr int kWeakenSkill = 2012;
 constexpr int kShieldSkill = 2018;
 constexpr int kFreeCastKind = 13;
 constexpr int kRepeatKind = 17;
+constexpr int kSkillStackKind = 18;
+constexpr int kMagicStrikeKind = 402;
 
 SkillData* skillDataOf(const Skill& skill)
 {
@@ -195,9 +197,24 @@ void RoleBase::endSuitKind13Skills()
 
 void RoleBase::applySkillUseSuitEffects(SkillData* skill)
 {
-  if (!skill) return;
   for (EquipmentSuitData* suit : _suits) {
-    if (suit->type != kRepeatKind || suit->value1 < fightrandom::roll100()) continue;
+    if (suit->type == kSkillStackKind) {
+      // One more use counted, up to V2.
+      Skill* stack = findRunningSkill(3, kSkillStackKind);
+      if (!stack && (stack = Skill::create(3, suit))) _skills.pushBack(stack);
+      if (stack && stack->triggerNum < suit->value2) {
+        stack->triggerNum += 1;
+        stack->setValue(stack->triggerNum);
+      }
+      continue;
+    }
+    if (suit->type == kMagicStrikeKind) {
+      if (!findRunningSkill(3, kMagicStrikeKind)) {
+        if (Skill* strike = Skill::create(3, suit)) _skills.pushBack(strike);
+      }
+      continue;
+    }
+    if (!skill || suit->type != kRepeatKind || suit->value1 < fightrandom::roll100()) continue;
     // The repeated skill's id rides on the suit skill's value.
     Skill* repeat = Skill::create(3, suit);
     repeat->atkNum = skill->getSkillId();

@@ -103,9 +103,9 @@ void ToolPackageLayer::refreshView()
   if (shown) {
     shown->setGoldPoint(true);
     if (GoodsView* icon = GoodsView::create(shown, nullptr)) {
-      icon->setCountVisible(false);
       icon->setScale(0.9f);
       icon->setPosition(175, box.height - 70);
+      icon->registerTouchListener();
       _background->addChild(icon);
     }
   }

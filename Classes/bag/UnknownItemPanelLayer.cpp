@@ -15,6 +15,17 @@ USING_NS_CC;
 
 namespace {
 
+// A label's width leaves out its trailing spaces; the room they take before the next text.
+float trailingSpaceWidth(const std::string& text)
+{
+  const size_t kept = text.find_last_not_of(' ');
+  const size_t spaces = kept == std::string::npos ? text.size() : text.size() - kept - 1;
+  if (spaces == 0) return 0.0f;
+  Label* spaced = Label::createWithBMFont("font_text_content.fnt", std::string(spaces, ' ') + "x", TextHAlignment::LEFT);
+  Label* plain = Label::createWithBMFont("font_text_content.fnt", "x", TextHAlignment::LEFT);
+  return spaced->getContentSize().width - plain->getContentSize().width;
+}
+
 const Color3B kNameColour(57, 42, 0);
 const Color3B kHigherColour(27, 127, 0);
 const Color3B kLineColour(106, 84, 46);
@@ -230,8 +241,9 @@ void UnknownItemPanelLayer::addBaseLine(GoodsData* goods, bool detailed, const V
         label->setPosition(left + size.width / 2,
                            first->getPositionY() - first->getBoundingBox().size.height / 2 - size.height / 2);
       } else {
-        label->setPosition(previous->getPositionX() + previous->getBoundingBox().size.width / 2 + size.width / 2,
-                           previous->getPositionY());
+        const float previousRight = previous->getPositionX() + previous->getBoundingBox().size.width / 2 +
+                                    trailingSpaceWidth(previous->getString()) * scale;
+        label->setPosition(previousRight + size.width / 2, previous->getPositionY());
       }
       _background->addChild(label);
       _baseLabels.push_back(label);

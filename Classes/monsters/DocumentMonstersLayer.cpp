@@ -110,7 +110,6 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   if (banner) banner->removeFromParent();
   _difficulty = difficulty;
   banner = frameSprite("ui_monster_banner_monsterinfo.png");
-  banner->setAnchorPoint(Vec2::ZERO);
   banner->setCascadeOpacityEnabled(true);
   addChild(banner);
   setTag(TAG_DOCUMENT_PAGE);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -264,10 +265,17 @@ constexpr float kMostSpeed = 10.0f;
 constexpr float kNormalSpeed = 1.0f;
 
 // The values a table row gave a monster, each kept in its range.
-void keepInRange(MonsterRecord& m, const std::string& table, int rowKey)
+// maxPercent: the largest coefficient the values were scaled by (100 for a table's own row), so a
+// scaled value is held to its row's bound raised by that coefficient.
+void keepInRange(MonsterRecord& m, const std::string& table, int rowKey, int maxPercent = 100)
 {
   const std::string row = std::to_string(rowKey);
-  auto check = [&](int& value, const TableRange& range, const char* key) { value = range.apply(value, table, row, key); };
+  auto check = [&](int& value, const TableRange& range, const char* key) {
+    const long long raised = static_cast<long long>(range.max) * maxPercent / 100;
+    const TableRange scaled{range.min, static_cast<int>(std::min<long long>(raised, std::numeric_limits<int>::max())),
+                            range.fallback};
+    value = scaled.apply(value, table, row, key);
+  };
   check(m.level, kLevelRange, "level");
   check(m.baseHp, kHealthRange, "hp");
   m.maxHp = m.hp = m.baseHp;
@@ -573,7 +581,7 @@ MonsterBase* MonsterManager::createEventMonster(int monsterId, int difficulty, i
     main += "%s";
   }
   setSkeletons(monster, main, valueOf(*entry, "model2").asString(), valueOf(*entry, "model3").asString());
-  keepInRange(record, kEventAttributes, key);
+  keepInRange(record, kEventAttributes, key, kPercentRange.max);
   return makeActor(record, nullptr);
 }
 
@@ -628,7 +636,7 @@ MonsterBase* MonsterManager::createGhostIslandMonster(int monsterId, int ghostDi
   monster->weakPoint = intOf(*entry, "weakpoint");
   monster->setMonsterIcon(text(valueOf(*entry, "icon").asString()));
   monster->award = -1;
-  keepInRange(record, kGhostMonsters, monsterId);
+  keepInRange(record, kGhostMonsters, monsterId, kPercentRange.max);
   setMonsterModel(monster);
   auto ai = std::make_unique<MonsterAIData>();
   const std::vector<GhostBossRow> rows = _ghostRows ? _ghostRows() : std::vector<GhostBossRow>();

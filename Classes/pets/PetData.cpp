@@ -1,6 +1,7 @@
 #include "pets/PetData.h"
 
 #include "actors/FightScene.h"
+#include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "data/ValueLookup.h"
@@ -181,7 +182,7 @@ void PetData::applyPassiveSkills(PetData* record)
     record->addOneData(bonus, 1.0f);
   }
   // The hero takes its share of the pet again.
-  if (FightScene::hero()) HeroManager::getInstance()->updateHeroAttribute(false);
+  if (Hero* hero = FightScene::hero()) hero->updateAttributes(false);
 }
 
 void PetData::copyFrom(PetData* target, PetData* source)

@@ -197,6 +197,8 @@ void PetEquipLayer::createView()
   if (_shownPet) {
     _shownPet->initSide();
     _shownPet->runIdle();
+    _shownPet->initCherubSide();
+    _shownPet->playCherubIdle();
     _shownPet->setScale(_shownPet->getPetId() == 101 ? 1.2f : 1.4f);
   }
   _petPanel = PetPanel::create({}, _shownPet);

@@ -216,13 +216,13 @@ void Pet::hitMonster()
   }
   float bonus = 0.0f;
   if (_fightPassiveOn) {
-    int debuffs = 0;
-    for (const BuffPtr& buff : buffs()->getMonsterBuffs()) debuffs += buff->updown != 0 ? 1 : 0;  // the lower row: debuffs
-    if (debuffs > 0) bonus = _fightPassiveRatio;
+    // Debuffs: the monster's 1002, 2004 and 1004 buffs and the 1112 rune counters of its skill.
+    if (buffs()->countKind402Stacks() > 0) bonus = _fightPassiveRatio;
   }
-  auto scaled = [this, bonus](int amount) {
+  // The monster scales what it takes by the hero's damage factor.
+  auto scaled = [monster, bonus](int amount) {
     if (amount == kNo) return kNo;
-    const int v = static_cast<int>(scaleDamageForMonster(static_cast<float>(amount)) * (1.0f + bonus));
+    const int v = static_cast<int>(monster->scaleDamageForMonster(static_cast<float>(amount)) * (1.0f + bonus));
     return v < 1 ? kNo : v;
   };
   physical = scaled(physical);
@@ -314,6 +314,7 @@ float Pet::getPhysicalReduction() const
   const int l = _petData->nowLevel;
   const float factor =
       1.0f / (1.0f + static_cast<float>(std::max(0, d - _petData->getTotalPenetrate())) / static_cast<float>(l * l + 10 * l + 20));
+  cocos2d::log("monster 物理免伤比=%f", factor);
   return factor;
 }
 

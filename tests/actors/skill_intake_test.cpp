@@ -151,6 +151,35 @@ TEST_F(SkillIntakeTest, SuitKind17RepeatsTheUsedSkillOnceUnpaid)
   EXPECT_NE(trackAnimation(hero->getSideSkeleton(), Hero::kAttackTrack), "");
 }
 
+// Each skill use counts one more kind-18 stack up to V2 (attack + ceil(attack x V1 % x count)) and
+// starts a kind-402 strike when none runs (attack + ceil(V1 % of the magic)).
+TEST_F(SkillIntakeTest, SuitKinds18And402GrowOnSkillUse)
+{
+  learn({2010});
+  EquipmentSuitData* stacks = suit(18, 50);
+  EquipmentSuitData* strike = suit(402, 50);
+  ASSERT_TRUE(stacks && strike);
+  stacks->value2 = 2;
+  cocos2d::Vector<EquipmentSuitData*> list;
+  list.pushBack(stacks);
+  list.pushBack(strike);
+  hero->setSuits(list);
+  HeroManager::getInstance()->getUseData()->mp = 1000;
+  HeroManager::getInstance()->nowMp = 100;
+  ASSERT_EQ(hero->findRunningSkill(3, 18), nullptr);
+  ASSERT_TRUE(hero->useSkill(2010, true, false));
+  Skill* counted = hero->findRunningSkill(3, 18);
+  ASSERT_NE(counted, nullptr);
+  EXPECT_EQ(counted->triggerNum, 1);
+  ASSERT_NE(hero->findRunningSkill(3, 402), nullptr);
+  EXPECT_EQ(hero->getSkillAttributeBonus(1, 20, 100, 100, 30),
+            static_cast<int>(std::ceil(20 * 0.5 * 1)) + static_cast<int>(std::ceil(0.5 * 30)));
+  hero->applySkillUseSuitEffects(nullptr);
+  hero->applySkillUseSuitEffects(nullptr);
+  EXPECT_EQ(hero->findRunningSkill(3, 18), counted) << "the running stack grows";
+  EXPECT_EQ(counted->triggerNum, 2) << "at most V2";
+}
+
 TEST_F(SkillIntakeTest, SuitKind24KillsAnOrdinaryMonsterWhenTheHeroDodges)
 {
   HeroManager::getInstance()->getUseData()->dodge = 42;

@@ -6,11 +6,14 @@
 #include "bag/ToolPackageGrant.h"
 #include "bag/ToolPackageLayer.h"
 #include "bag/ToolPackageSelectLayer.h"
+#include "items/GoodsView.h"
 #include "items/ItemData.h"
 #include "ui/LocalString.h"
 #include "ui/SafeFormat.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
+
+#include <functional>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -114,6 +117,31 @@ TEST_F(ToolPackages, OnePackageTakesTheSliderToItsEndAndATouchOutsideOpensNothin
   EXPECT_TRUE(uses.empty());
   EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 1);
   EXPECT_EQ(goodsModel()->getItemCount(90001), 0);
+}
+
+// A tap on the package's icon opens its detail panel over the dialog, which stays open.
+TEST_F(ToolPackages, TheIconsTapShowsThePackagesDetails)
+{
+  ToolPackageLayer* dialog = use(package(kFixedPackage, 2));
+  ASSERT_NE(dialog, nullptr);
+  GoodsView* icon = nullptr;
+  std::function<void(Node*)> find = [&](Node* node) {
+    if (auto* view = dynamic_cast<GoodsView*>(node)) icon = icon ? icon : view;
+    for (Node* child : node->getChildren()) find(child);
+  };
+  find(dialog);
+  ASSERT_NE(icon, nullptr);
+  Scene* running = Director::getInstance()->getRunningScene();
+  const auto panels = [running] {
+    int count = 0;
+    for (Node* child : running->getChildren()) count += child->getLocalZOrder() == GoodsView::kPanelZOrder ? 1 : 0;
+    return count;
+  };
+  ASSERT_EQ(panels(), 0);
+  driver.tap(icon->getParent()->convertToWorldSpace(icon->getPosition()));
+  driver.step(1);
+  EXPECT_EQ(panels(), 1);
+  EXPECT_NE(driver.findNode("ToolPackageLayer"), nullptr);
 }
 
 TEST_F(ToolPackages, AFullBagGrantsNothingAndKeepsTheDialogOpen)

@@ -155,6 +155,14 @@ TEST_F(UnknownItem, APreviewedWeaponOfTheCategoriesFromTwentyOneTakesTheLevelTab
   ASSERT_NE(icon, nullptr);
   EXPECT_FLOAT_EQ(base[0]->getBoundingBox().getMinX(), icon->getPositionX() + icon->getBoundingBox().size.width / 2 + 4);
   EXPECT_FLOAT_EQ(base[0]->getPositionY(), icon->getPositionY() + base[0]->getBoundingBox().size.height / 2);
+  // The name's trailing space stands between it and the value, one space of the font wide; the
+  // range's parts touch.
+  const float space = Label::createWithBMFont("font_text_content.fnt", " x", TextHAlignment::LEFT)->getContentSize().width -
+                      Label::createWithBMFont("font_text_content.fnt", "x", TextHAlignment::LEFT)->getContentSize().width;
+  ASSERT_GT(space, 0.0f);
+  ASSERT_EQ(base[0]->getString().back(), ' ');
+  EXPECT_NEAR(base[1]->getBoundingBox().getMinX() - base[0]->getBoundingBox().getMaxX(), space * base[0]->getScale(), 1e-3);
+  EXPECT_FLOAT_EQ(base[2]->getBoundingBox().getMinX(), base[1]->getBoundingBox().getMaxX());
   // The grade word starts the second row under the name.
   EXPECT_FLOAT_EQ(base[4]->getBoundingBox().getMinX(), base[0]->getBoundingBox().getMinX());
   EXPECT_FLOAT_EQ(base[4]->getBoundingBox().getMaxY(), base[0]->getBoundingBox().getMinY());

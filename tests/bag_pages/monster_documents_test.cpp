@@ -6,10 +6,13 @@
 #include "bag/BagDocumentLayer.h"
 #include "bag/BagDocumentMonstersLayer.h"
 #include "bag/BagRootLayer.h"
+#include "monsters/DocumentMonstersLayer.h"
 #include "monsters/MonsterManager.h"
 #include "ui/DetailLayer.h"
 
 #include "PagesTestSupport.h"
+
+#include <functional>
 
 using namespace bagtest;
 USING_NS_CC;
@@ -164,6 +167,38 @@ TEST_F(MonsterDocuments, ATapOnAMetMonsterOpensTheBestiaryOverTheBag)
   DetailLayer* detail = openDetail();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->getIndex(), 1);
+}
+
+// The page shown after a tap stands whole on the screen, its banner centred where the detail view
+// puts the page.
+TEST_F(MonsterDocuments, TheTappedMonstersPageStandsWholeOnTheScreen)
+{
+  MonsterManager::getInstance()->addKnownMonsterId(1, 1001, 1);
+  Page* page = openPage();
+  driver.tap(worldOf(row(page, 1)));
+  driver.step();
+  DetailLayer* detail = openDetail();
+  ASSERT_NE(detail, nullptr);
+  std::vector<DocumentMonstersLayer*> shown;
+  std::function<void(Node*)> collect = [&](Node* node) {
+    if (auto* each = dynamic_cast<DocumentMonstersLayer*>(node)) shown.push_back(each);
+    for (Node* child : node->getChildren()) collect(child);
+  };
+  collect(detail);
+  ASSERT_FALSE(shown.empty());
+  const Size win = Director::getInstance()->getWinSize();
+  const Rect screen(0, 0, win.width, win.height);
+  int whole = 0;
+  for (DocumentMonstersLayer* each : shown) {
+    ASSERT_NE(each->banner, nullptr);
+    const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, each->banner->getContentSize()),
+                                              each->banner->getNodeToWorldAffineTransform());
+    if (!screen.containsPoint(box.origin) || !screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY()))) continue;
+    ++whole;
+    EXPECT_FLOAT_EQ(box.getMidX(), win.width / 2);
+    EXPECT_FLOAT_EQ(box.getMidY(), win.height / 2);
+  }
+  EXPECT_EQ(whole, 1) << "the centred page, and only it, is on the screen";
 }
 
 TEST_F(MonsterDocuments, ADraggedTouchIsNoTap)

@@ -29,7 +29,9 @@ TEST(StairCards, TheChoiceTextGivesTwoCards)
   const Case cases[] = {
       {"5000001,1;93002,5", {"5000001,1", "93002,5"}},
       // A malformed first entry still takes the first card's place.
-      {"x,y;93001,50;93002,5", {"0,0", "93001,50"}},
+      {"x,y;93001,50;93002,5", {"x,0", "93001,50"}},
+      // The id is kept as written and the count read as its leading number.
+      {"abc,5;7,5x", {"abc,5", "7,5"}},
       {"93001,50", {"93001,50", "0,0"}},
       {"", {"0,0", "0,0"}},
       {"93001,050;1;2,3", {"93001,50", "0,0"}},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using cocos2d::Vec2;
@@ -81,7 +82,8 @@ TEST_F(RuntimeObjects, NeighbourSearchSkipsTheHeroAndBlockedCells)
 }
 
 // The first free neighbour is the first empty one: a monster, a coin, a trap, a map object or a
-// back-room cell next to the event is passed over and keeps its place; an empty exit is taken.
+// back-room cell next to the event is passed over and keeps its place, and so are the floor's exit
+// and entrance, empty as they are.
 TEST_F(RuntimeObjects, TheFirstFreeNeighbourIsTheFirstEmptyCell)
 {
   const struct {
@@ -95,7 +97,8 @@ TEST_F(RuntimeObjects, TheFirstFreeNeighbourIsTheFirstEmptyCell)
       {"a trap", [](TileData& t) { t.triggerObjectID = {7}; }, false},
       {"a map object", [](TileData& t) { t.mapObjectID = {5}; }, false},
       {"a back-room cell", [](TileData& t) { t.backRoomType = 2; }, false},
-      {"an empty exit", [](TileData& t) { t.type = TILE_EXIT; }, true},
+      {"the empty exit", [](TileData& t) { t.type = TILE_EXIT; }, false},
+      {"the empty entrance", [](TileData& t) { t.type = TILE_ENTRANCE; }, false},
       {"an empty ground cell", [](TileData&) {}, true},
   };
   for (const auto& c : cases) {
@@ -161,4 +164,28 @@ TEST_F(RuntimeObjects, ANewFloorKeepsNoTileOfTheOldOne)
   EXPECT_TRUE(lists.elementTiles.empty());
   EXPECT_TRUE(lists.monsterTiles.empty());
   EXPECT_TRUE(lists.dramaTiles.empty());
+}
+
+// Over ground the event monster's tile is painted (saved with the floor) in place of the old one;
+// over another type the painted list is left as it was, still naming the old tile, which the
+// floor keeps until it goes.
+TEST_F(RuntimeObjects, OnlyAnEventMonsterOverGroundIsPainted)
+{
+  TileData* oldExit = tile(3, 3);
+  oldExit->type = TILE_EXIT;
+  oldExit->objectID = 77;
+  const std::vector<TileData*> before = manager->getMapData()->paintedTiles;
+  TileData* overExit = placer().makeEventMonster(Vec2(3, 3), 42);
+  ASSERT_NE(overExit, nullptr);
+  EXPECT_EQ(overExit->type, TILE_EXIT);
+  EXPECT_EQ(manager->getMapData()->tileByCell.at(Vec2(3, 3)), overExit);
+  EXPECT_EQ(manager->getMapData()->paintedTiles, before);
+  EXPECT_EQ(oldExit->objectID, 77);
+
+  TileData* oldGround = tile(6, 2);
+  TileData* overGround = placer().makeEventMonster(Vec2(6, 2), 43);
+  const auto& painted = manager->getMapData()->paintedTiles;
+  EXPECT_EQ(painted.size(), before.size());
+  EXPECT_EQ(painted.back(), overGround);
+  EXPECT_EQ(std::count(painted.begin(), painted.end(), oldGround), 0);
 }

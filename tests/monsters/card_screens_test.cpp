@@ -1839,7 +1839,8 @@ class CodexPage : public CardScreens {
     if (!monster) return nullptr;
     auto* page = DocumentMonstersLayer::create(monster, difficulty);
     page->setName("codex");
-    page->setPosition(60, 150);
+    // Where the bag's detail view puts it: the banner centred on the screen.
+    page->setPosition(Director::getInstance()->getWinSize().width / 2, Director::getInstance()->getWinSize().height / 2);
     _scene->addChild(page, 1000);
     _driver.step();
     return page;

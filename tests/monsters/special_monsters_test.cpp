@@ -128,6 +128,12 @@ TEST_F(SpecialMonsters, AGhostIslandMonsterScalesItsOwnValuesAndGivesNothingOnDe
   ASSERT_NE(monster->getMonsterData(), nullptr);
   EXPECT_TRUE(monster->getMonsterData()->skillIds.empty()) << "no dungeon row names it its boss";
   EXPECT_EQ(manager()->createGhostIslandMonster(1006, 1, 0)->level, 10);  // 7 x 150 / 100
+  // Difficulty 8 scales by 385 percent: level 30 becomes 115 and health 15 becomes 58 (57.75 up),
+  // above the bounds of a table's own row.
+  MonsterBase* strong = manager()->createGhostIslandMonster(1005, 8, 0);
+  ASSERT_NE(strong, nullptr);
+  EXPECT_EQ(strong->level, 115);
+  EXPECT_EQ(strong->maxHp, 58);
   EXPECT_EQ(manager()->createGhostIslandMonster(1005, 2, 0), nullptr);
   EXPECT_EQ(manager()->createGhostIslandMonster(4242, 1, 0), nullptr);
 }

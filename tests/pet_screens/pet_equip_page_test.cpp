@@ -370,6 +370,17 @@ TEST_F(PetEquipPage, TheCherubButtonNeedsACherubAndTheShownPetTakesTheNewBattleC
   EXPECT_NE(shown->getChildByName("cherub_side"), nullptr) << "the slot-one cherub beside the pet";
 }
 
+TEST_F(PetEquipPage, ACherubAlreadyAtWarStandsBesideTheShownPetWhenThePageOpens)
+{
+  CherubData* cherub = CherubDataManager::getInstance()->addCherub(1);
+  ASSERT_NE(cherub, nullptr);
+  ASSERT_TRUE(CherubDataManager::getInstance()->setGotoWar(cherub->haveId, CherubDataManager::kSendToBattle));
+  open();
+  Pet* shown = page->getShownPet();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown->getChildByName("cherub_side"), nullptr);
+}
+
 TEST_F(PetEquipPage, AHeroFightingOrEscapingLocksThePetsEquipment)
 {
   GoodsData* collar = add(kCollar);

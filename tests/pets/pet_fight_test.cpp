@@ -3,6 +3,7 @@
 // into its demon form and back, and grows in levels.
 #include "../actors/ActorTestSupport.h"
 #include "../support/HostileTables.h"
+#include "../support/LogCapture.h"
 
 #include "battle/Skill.h"
 #include "battle/SkillEffect.h"
@@ -712,6 +713,35 @@ TEST_F(PetBuffEffects, TheHerosCheerMakesThePetCheer)
   EXPECT_EQ(view->getCurrent(Pet::kHappyTrack)->animation->name, "happy");
 }
 
+// A pet's level-up recomputes the hero the whole way, so the shield buff keeps its 1.5 times magic.
+TEST_F(PetBuffEffects, APetsLevelUpKeepsTheShieldsMagicOnTheHero)
+{
+  constexpr int kShieldBuff = 5070003;
+  cocos2d::ValueMap shield = buffRow(999, 3);
+  shield["source"] = cocos2d::Value(0);  // not a suit buff, which a recompute drops
+  shield["target_value"] = cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(0)});
+  BuffTables::overrideTable(bufftables::tableForBuffId(kShieldBuff),
+                            cocos2d::ValueMap{{std::to_string(kShieldBuff), cocos2d::Value(shield)}});
+  placeWithPet(101);
+  HeroManager* heroes = HeroManager::getInstance();
+  heroes->nowLevel = 10;
+  heroes->getBaseData()->mage += 10;
+  heroes->updateHeroAttribute(false);
+  const int plain = hero->useDataValue(&BaseData::mage);
+  ASSERT_GE(plain, 10);
+  VornBuffManager::getInstance()->addBuff(kShieldBuff);
+  ASSERT_TRUE(VornBuffManager::getInstance()->hasBuff5070003());
+  hero->updateAttributes(false);
+  const int shielded = static_cast<int>(static_cast<double>(plain) * 1.5);
+  ASSERT_EQ(hero->useDataValue(&BaseData::mage), shielded);
+  PetData::applyLevel(pet->getPetData(), 1);
+  pet->getPetData()->nowExp = 0;
+  ASSERT_TRUE(pet->addExp(20));  // level 2 costs 20 x 1
+  ASSERT_EQ(pet->getPetData()->nowLevel, 2);
+  EXPECT_EQ(hero->useDataValue(&BaseData::mage), shielded);
+  heroes->getBaseData()->mage -= 10;
+}
+
 TEST_F(PetFightTest, AWalkGoesOnInTheNewViewAndATurnRestartsIt)
 {
   placeWithPet(101);
@@ -885,19 +915,35 @@ TEST_F(PetFightTest, TheCritRollIsMetAtItsValueAndPenetrateCutsTheDefence)
 
 TEST_F(PetFightTest, ADebuffedMonsterRaisesTheFightPassiveAndAMarkedOneThe1015Bonus)
 {
-  // The fox's 1035 at level 1: ten percent more on every hit while the monster carries a debuff.
+  // The fox's 1035 at level 1: ten percent more on every hit while the monster carries a debuff,
+  // a buff with effect 1002, 2004 or 1004, whichever row it is listed in.
   placeWithPet(101);
   hero->handleAttack(fightCell, 2, monster);
   const int ratio = pet->getPetSkillData(1035)->value(1);
   ASSERT_GT(ratio, 0);
-  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990101, 71, 0));
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990101, 71, 1));
   int before = monster->getHp();
   pet->hitMonster();
-  EXPECT_EQ(before - monster->getHp(), reduced(20, false)) << "an upper-row buff is no debuff";
-  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990102, 71, 1));
+  EXPECT_EQ(before - monster->getHp(), reduced(20, false)) << "a lower-row buff of another effect is no debuff";
+  VornBuffManager::getInstance()->addMonsterBuff(0, listedBuff(990102, 1002, 0));
   before = monster->getHp();
   pet->hitMonster();
   EXPECT_EQ(before - monster->getHp(), static_cast<int>(static_cast<float>(reduced(20, false)) * (1.0f + ratio / 100.0f)));
+}
+
+// The dream essence that doubles the hero's blows doubles the pet's too.
+TEST_F(PetFightTest, ThePetsHitTakesTheHerosDamageFactor)
+{
+  placeWithPet(101);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(hero->addDreamEssence(3));
+  ASSERT_FLOAT_EQ(hero->getDamageFactor(), 2.0f);
+  const int before = monster->getHp();
+  test_support::LogCapture log;
+  pet->hitMonster();
+  EXPECT_EQ(before - monster->getHp(), 2 * reduced(20, false));
+  // The monster's defence 4 against the level-1 pet.
+  EXPECT_TRUE(log.contains(cocos2d::StringUtils::format("monster 物理免伤比=%f", 1.0f / (1.0f + 4.0f / 31.0f))));
 }
 
 TEST_F(PetFightTest, A2001MarkOnTheMonsterRaisesBothKindsOfTheIceSpiritsHit)

@@ -114,6 +114,27 @@ TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
   EXPECT_EQ(PetData::getLevelUpExp(31), kNoLevelUp);
 }
 
+// Skill 1990's value 1 is 0 + 5 per level above 1: level 3 gives 10, and level 1's computed 0
+// leaves the 10 in place.
+TEST_F(PetStore, ASkillValueComputedAsZeroKeepsTheValueItHad)
+{
+  {
+    test_support::HostileTables rows("pet_skill_rows");
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    PetSkillData* skill = PetSkillData::create(1990);
+    ASSERT_NE(skill, nullptr);
+    skill->setLevel(1);
+    EXPECT_EQ(skill->value(1), 0);
+    skill->setLevel(3);
+    EXPECT_EQ(skill->value(1), 10);
+    skill->setLevel(1);
+    EXPECT_EQ(skill->value(1), 10);
+  }
+  PetManager::dropTables();
+  ASSERT_TRUE(pets()->createAndUpgradeTables());
+}
+
 TEST_F(PetStore, PetLevelRowsOutOfRangeAreRefusedByNameWhenTheManagerReadsThem)
 {
   // The fox's hand-made rows: level 2 with health -40, level 3 an attack "strong", level 4 a

@@ -47,15 +47,17 @@ DownstairsChoiceLayer::BagOpener& bagOpener()
   return opener;
 }
 
+// The leading whole number of a field, 0 when it starts with none.
+int leadingInt(const std::string& field) { return static_cast<int>(std::strtol(field.c_str(), nullptr, 10)); }
+
+// An id and a count joined by ","; each reads as its leading whole number.
 bool parseCard(const std::string& text, int& id, int& count)
 {
   const auto fields = GameController::split(text, ",");
   if (fields.size() != 2) return false;
-  char* end = nullptr;
-  id = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
-  if (end == fields[0].c_str() || *end) return false;
-  count = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-  return end != fields[1].c_str() && !*end;
+  id = leadingInt(fields[0]);
+  count = leadingInt(fields[1]);
+  return true;
 }
 
 MenuItemSprite* frameButton(const std::string& frame, const ccMenuCallback& callback)
@@ -140,9 +142,9 @@ std::array<std::string, 2> DownstairsChoiceLayer::parseChoices(const std::string
   std::array<std::string, 2> cards{"0,0", "0,0"};
   int index = 0;
   for (const std::string& entry : GameController::split(choices, ";")) {
-    int id = 0;
-    int count = 0;
-    if (index < 2 && parseCard(entry, id, count)) cards[index] = std::to_string(id) + "," + std::to_string(count);
+    const auto fields = GameController::split(entry, ",");
+    // The id as written, the count as a number.
+    if (index < 2 && fields.size() == 2) cards[index] = fields[0] + "," + std::to_string(leadingInt(fields[1]));
     ++index;  // a malformed entry still takes its index
   }
   return cards;

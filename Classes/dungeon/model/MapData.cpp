@@ -57,11 +57,10 @@ void MapData::replaceTile(std::unique_ptr<TileData> fresh)
   }
   const size_t index = static_cast<size_t>(fresh->y) * width + fresh->x;
   TileData* tile = fresh.get();
-  TileData* old = tiles[index];
   tiles[index] = tile;
   tileByCell[tile->getCell()] = tile;
-  std::replace(paintedTiles.begin(), paintedTiles.end(), old, tile);
-  ownedTiles[index] = std::move(fresh);  // deletes the old tile
+  replacedTiles.push_back(std::move(ownedTiles[index]));
+  ownedTiles[index] = std::move(fresh);
   noteTileType(*tile);
 }
 

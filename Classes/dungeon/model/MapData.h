@@ -27,8 +27,8 @@ class MapData {
   bool containsCell(int cellX, int cellY) const { return cellX >= 0 && cellY >= 0 && cellX < width && cellY < height; }
   // The tile at (x, y), or none off the grid.
   TileData* tileAt(int cellX, int cellY) const;
-  // Puts a fresh tile in place of the one at its cell (in tiles, tileByCell and paintedTiles) and
-  // deletes the old one; a tile off the grid is dropped.
+  // Puts a fresh tile in place of the one at its cell (in tiles and tileByCell); the old one is
+  // kept until the record goes, since paintedTiles may still hold it. A tile off the grid is dropped.
   void replaceTile(std::unique_ptr<TileData> tile);
 
   // The first exit tile in cell order (row by row), or none. Read from the exit list once it is
@@ -89,6 +89,7 @@ class MapData {
   void createCells();
 
   std::vector<std::unique_ptr<TileData>> ownedTiles;  // the same order as tiles
+  std::vector<std::unique_ptr<TileData>> replacedTiles;
   std::vector<size_t> exitIndices;  // indices into tiles, ascending
   bool exitsKnown = false;
 };

@@ -55,12 +55,12 @@ TileData* RuntimeObjectPlacer::freshTile(const cocos2d::Vec2& cell, TileData*& o
 void RuntimeObjectPlacer::putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster, const PlacedCallback& placed)
 {
   MapData& map = *manager.getMapData();
-  // The old tile is deleted: it leaves every list, so no walk over the floor sees it again.
+  // The old tile leaves the floor manager's lists; the record keeps it until the floor goes.
   manager.unlistTile(old);
-  map.replaceTile(std::unique_ptr<TileData>(fresh));  // in tiles, tileByCell and in place in paintedTiles
+  map.replaceTile(std::unique_ptr<TileData>(fresh));  // in tiles and tileByCell
   if (listPainted) {
     auto& painted = map.paintedTiles;
-    painted.erase(std::remove(painted.begin(), painted.end(), fresh), painted.end());
+    painted.erase(std::remove(painted.begin(), painted.end(), old), painted.end());
     painted.push_back(fresh);
   }
   manager.listTile(fresh, isMonster);
@@ -169,8 +169,10 @@ TileData* RuntimeObjectPlacer::makeEventMonster(const cocos2d::Vec2& cell, int m
 bool RuntimeObjectPlacer::isFreeCell(const cocos2d::Vec2& cell) const
 {
   const TileData* tile = manager.getTileData(cell);
-  // Only an empty cell: a monster, a coin or a trap next to the event stays where it is.
-  return tile && tile->isEmpty() && !(cell == manager.getHeroCoord()) && tile->type != TILE_WALL;
+  // A reachable cell that is not the hero's, and never the floor's exit or entrance. Only an empty
+  // one: a monster, a coin or a trap next to the event stays where it is.
+  return tile && tile->reachable() && tile->type != TILE_ENTRANCE && tile->isEmpty() &&
+         !(cell == manager.getHeroCoord());
 }
 
 cocos2d::Vec2 RuntimeObjectPlacer::placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place)

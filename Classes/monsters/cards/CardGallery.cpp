@@ -56,7 +56,9 @@ Node* buildPage(Page page)
       auto* holder = Node::create();
       if (monster) {
         auto* page = DocumentMonstersLayer::create(monster, 1);
-        page->setPosition(60, 150);
+        // The banner is centred on the page: its lower-left corner at (60, 150).
+        const Size banner = page->banner->getContentSize();
+        page->setPosition(60 + banner.width / 2, 150 + banner.height / 2);
         holder->addChild(page);
       }
       return holder;
