@@ -38,7 +38,7 @@ PackDetailsLayer::~PackDetailsLayer()
 {
   unschedule(CC_SCHEDULE_SELECTOR(PackDetailsLayer::updateCountdown));
   if (closeListener) Director::getInstance()->getEventDispatcher()->removeEventListener(closeListener);
-  if (askedTime) WebRequestController::getInstance()->removeTimeServerListener(this);
+  WebRequestController::getInstance()->removeTimeServerListener(this);
 }
 
 bool PackDetailsLayer::init()

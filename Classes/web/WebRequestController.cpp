@@ -211,14 +211,18 @@ void WebRequestController::removeTimeServerListener(HttpRequestTimeServerListene
   _timeListeners.erase(std::remove(_timeListeners.begin(), _timeListeners.end(), listener), _timeListeners.end());
 }
 
+// An answered request forgets its listener, so a listener gone after its answer is never called.
+bool WebRequestController::forgetTimeRequest(HttpRequestTimeServerListener* listener)
+{
+  const auto entry = std::find(_timeListeners.begin(), _timeListeners.end(), listener);
+  if (entry == _timeListeners.end()) return false;
+  _timeListeners.erase(entry);
+  return true;
+}
+
 void WebRequestController::notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded)
 {
-  for (HttpRequestTimeServerListener* entry : _timeListeners) {
-    if (entry && entry == listener) {
-      entry->httpRequestTimeServerCallback(succeeded);
-      return;
-    }
-  }
+  if (forgetTimeRequest(listener) && listener) listener->httpRequestTimeServerCallback(succeeded);
 }
 
 // The server time of a time reply: nullopt without "time" (or a time that is no number), 0 when
@@ -246,6 +250,7 @@ void WebRequestController::onTimeReply(const WebReply& reply, HttpRequestTimeSer
     return;
   }
   if (*serverTime == 0) {
+    (void)forgetTimeRequest(listener);
     return;
   }
   DataController::setNetWorkTime(*serverTime);

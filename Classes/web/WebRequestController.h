@@ -60,6 +60,8 @@ class WebRequestController {
   // --- Listener registries ---
   void httpRequestTimeServer(HttpRequestTimeServerListener* listener);
   void removeTimeServerListener(HttpRequestTimeServerListener* listener);
+  // Time requests still waiting for their answer.
+  size_t pendingTimeRequests() const { return _timeListeners.size(); }
   // The same time request under the lock view; onStored runs only once a time was stored.
   void requestServerTime(std::function<void()> onStored);
   void setHttpRequestCallback(HttpRequestIAPServerListener* listener) { _iapListener = listener; }
@@ -162,6 +164,7 @@ class WebRequestController {
   static std::optional<long long> serverTimeOf(const WebReply& reply);
   void onTimeReply(const WebReply& reply, HttpRequestTimeServerListener* listener);
   void notifyTimeListener(HttpRequestTimeServerListener* listener, bool succeeded);
+  bool forgetTimeRequest(HttpRequestTimeServerListener* listener);
   void onSwitchReply(const WebReply& reply, bool fallBack);
   void onVersionReply(const WebReply& reply);
   void onLoginReply(const WebReply& reply, int loadingType);

@@ -143,6 +143,7 @@ TEST_F(WebFrameTest, TimeReplyIsStoredAndReachesTheRegisteredListenerOnce)
   // One call per reply, although registered twice; the removed listener hears nothing.
   EXPECT_EQ(twice.results, (std::vector<bool>{true, true}));
   EXPECT_TRUE(removed.results.empty());
+  EXPECT_EQ(web()->pendingTimeRequests(), 0u) << "every answered request forgets its listener";
   EXPECT_EQ(DataController::getNetworkTime(), 1700000000);
   EXPECT_GT(web()->getNetworkTimeLocalClock(), 0);
   EXPECT_EQ(server.requests()[0].body, "");
@@ -167,6 +168,7 @@ TEST_F(WebFrameTest, BadTimeRepliesTellTheListenerFalseAndStoreNothing)
     ASSERT_TRUE(stepUntil([&] { return server.requests().size() == before + 1; }));
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(listener.results, expected) << reply.status << " " << reply.body.substr(0, 40);
+    EXPECT_EQ(web()->pendingTimeRequests(), 0u) << "an answer that calls nobody forgets its listener too";
     web()->removeTimeServerListener(&listener);
   }
   EXPECT_EQ(DataController::getNetworkTime(), 1400000000);
