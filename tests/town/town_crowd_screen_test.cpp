@@ -764,10 +764,11 @@ TEST_P(TownTapSweep, EveryAreaTownspersonAndButtonOfTheRingAnswersATapOrIsSilent
     std::filesystem::create_directories(VORN_TEST_OUTPUT);
     road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_tap_sweep_" + std::to_string(index) + "_" + GetParam().code + ".png");
     // The hero and other players' heroes breathe, blink and walk, the pond's ripples and fish and
-    // the gate guard's chatter bubble come and go, by themselves: no tap's answer.
+    // the gate guard's chatter bubble come and go, and the task arrow's icon is made again whenever
+    // the town refreshes its guideposts (an answer from the web, say), by themselves: no tap's answer.
     const test_support::Unseen figures = [](Node* node) {
       const std::string& name = node->getName();
-      return name == "TownHero" || name == FishFarmingLakeLayer::kWaveName || name == FishFarmingLakeLayer::kFishName ||
+      return name == "TownHero" || name == "TaskIcon" || name == FishFarmingLakeLayer::kWaveName || name == FishFarmingLakeLayer::kFishName ||
              name == TownsVornLayer::kBubbleName || dynamic_cast<HeroUserNode*>(node) != nullptr;
     };
     std::set<test_support::Part> restless = test_support::restlessOver(road.driver(), 120, figures);
