@@ -428,6 +428,8 @@ class Hero : public RoleBase, public HeroFigure {
   // Intake steps of the skills: weakening on a dodge, parry, skill shield, anti-injury.
   void onDodgedBySkills(MonsterBase* monster);
   [[nodiscard]] bool parryBySkill();
+  // The intake after its early refusals; throws std::out_of_range on a buff value list too short.
+  int takeBlow(int physical, int magic, int type, int little);
   int absorbBySkillShield(int& phys, int& mag, int total);
   // After a rune buff of a skill blow: the values recomputed, the status bar refreshed.
   void showRuneBuff();

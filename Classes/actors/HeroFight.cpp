@@ -16,12 +16,14 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/action/MoveTo.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/action/Sequence.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -388,6 +390,17 @@ int Hero::beAttack(int physical, int magic, int type, int little, bool /*critica
   if (!isAlive()) return 6;
   if (_heroStatus == kReturning) return 0;
   if (_fightMonster && _fightMonster->isChanging()) return 0;
+  try {
+    return takeBlow(physical, magic, type, little);
+  } catch (const std::out_of_range&) {
+    // What was done before the bad read stays done.
+    cocos2d::log("hero intake: a buff's value index is outside its lists");
+    return 4;
+  }
+}
+
+int Hero::takeBlow(int physical, int magic, int type, int little)
+{
   VornBuffManager* b = VornBuffManager::getInstance();
   MonsterBase* monster = _fightMonster;
   if (type == 4) {
@@ -417,10 +430,10 @@ int Hero::beAttack(int physical, int magic, int type, int little, bool /*critica
     for (const BuffPtr& buff : b->getHeroBuffs()) {
       for (size_t i = 0; i < buff->target_type.size(); ++i) {
         const int t = buff->target_type[i];
-        if (t == 317 && valueAt(buff->target_value, i) >= fightrandom::percent()) {
-          (void)changeHp(static_cast<float>(getMaxHp() * valueAt(buff->target_value2, i) / 100), true, true);
-        } else if (t == 375 && valueAt(buff->target_value, i) >= fightrandom::percent()) {
-          extraBuffs.push_back({valueAt(buff->target_value2, i), valueAt(buff->target_value3, i), 0});
+        if (t == 317 && buff->target_value.at(i) >= fightrandom::percent()) {
+          (void)changeHp(static_cast<float>(getMaxHp() * buff->target_value2.at(i) / 100), true, true);
+        } else if (t == 375 && buff->target_value.at(i) >= fightrandom::percent()) {
+          extraBuffs.push_back({buff->target_value2.at(i), buff->target_value3.at(i), 0});
         }
       }
     }

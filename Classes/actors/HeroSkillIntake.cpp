@@ -75,7 +75,7 @@ bool Hero::parryBySkill()
   spine::SkeletonAnimation* shown = getCurrentSkeleton();
   if (_fightMonster) {
     cocos2d::Node* mount = getMountNode("mount_fx2");
-    auto* effect = spine::SkeletonAnimation::createWithFile("effect_beatback_2005.json", "effect_beatback_2005.atlas", 1.0f);
+    auto* effect = spine::SkeletonAnimation::createWithFile("effect_beatback_2005.json", "effect_beatback_2005.atlas", _heroScale);
     if (mount && effect) {
       effect->setAnimation(0, "trigger", false);
       effect->setCompleteListener([effect, mount](int, int) {

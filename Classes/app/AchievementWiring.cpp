@@ -80,6 +80,7 @@ void install()
   goods.suitCompleted = [](int suitId) { AchievementManager::getInstance()->countSuitAchievement(suitId); };
   goods.wornScore = [](int score) { AchievementManager::getInstance()->updateAchievementGroup211(score); };
   goods.itemUsed = itemUsed;
+  goods.goldPointMarked = [] { AchievementManager::getInstance()->countAchievementGroup220(); };
   EquipmentManager::getInstance()->setAchievementReports(std::move(goods));
   static ManagedLevelRewards levelRewards;
   LevelRewardSource::install(&levelRewards);

@@ -52,7 +52,6 @@ cocos2d::Node* openGoldenTouch(int, std::function<void(bool)>)
 {
   GoldenTouchLayer::Hooks hooks;
   hooks.goldPointMade = [] {
-    AchievementManager::getInstance()->countAchievementGroup220();
     NewTaskManager::getInstance()->handleTaskEvent(NewTaskManager::kGoldenTouch, nullptr, nullptr);
   };
   hooks.touchStarted = [] { logUserAction(kGoldenTouchAction); };

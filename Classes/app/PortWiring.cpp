@@ -47,8 +47,9 @@ class DungeonBattlePort : public BattlePort {
     return {active.begin(), active.end()};
   }
 
-  // The hero casts: true only when the skill really started (a refused cast spends nothing).
-  bool useSkill(int skillId, bool fromBar, bool /*flag*/, bool freeCast) override
+  // The hero casts: true only when the skill really started (a refused cast spends nothing). The
+  // bar's own free-cast mark is only shown: the hero's running suit decides whether a cast is free.
+  bool useSkill(int skillId, bool fromBar, bool freeCast, bool /*barShowsFreeCast*/) override
   {
     Hero* hero = FightScene::hero();
     return hero && hero->useSkill(skillId, fromBar, freeCast);

@@ -42,8 +42,9 @@ class BattlePort {
   virtual std::vector<SkillData*> battleSkills() const;
   // The race skills of the skill bar in the naga's race.
   virtual std::vector<BattleRaceSkill*> nagaSkills() const { return {}; }
-  // The hero's cast; false when it was refused (nothing was spent then).
-  [[nodiscard]] virtual bool useSkill(int /*skillId*/, bool /*fromBar*/, bool /*flag*/, bool /*freeCast*/) { return false; }
+  // The hero's cast (paid from the bar, free as a pending cast); false when it was refused
+  // (nothing was spent then). The last flag is the bar's shown free-cast mark.
+  [[nodiscard]] virtual bool useSkill(int /*skillId*/, bool /*fromBar*/, bool /*freeCast*/, bool /*barShowsFreeCast*/) { return false; }
   [[nodiscard]] virtual bool startEscape() { return false; }
   [[nodiscard]] virtual bool finishEscape() { return false; }
   // The dungeon screen takes the battle view down.

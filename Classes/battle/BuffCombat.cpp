@@ -379,7 +379,7 @@ int VornBuffManager::spendHeroShields(int damage, int attackType, int* broken)
       removeBuff(kShieldBuffIds[k], 0);
       if (k == 4) {
         const int heal = getLostHealthPetBonus();
-        if (heal > 0) combat().heroHeal(heal);
+        if (heal > 0) combat().heroChangeHp(false, true, static_cast<float>(heal));
       }
     } else {
       const std::vector<int>& effects = kShieldEffects[k - 6];
@@ -395,7 +395,8 @@ int VornBuffManager::spendHeroShields(int damage, int attackType, int* broken)
       for (const BuffPtr& buff : holders) {
         if (k == 6) {
           for (size_t i = 0; i < buff->target_type.size(); ++i) {
-            if (buff->target_type[i] == 302) combat().heroStrike(buff->target_value2[i], buff->target_value3[i], 1, false, 100, true);
+            // A value list shorter than the effect list ends the blow's intake (std::out_of_range).
+            if (buff->target_type[i] == 302) combat().heroStrike(buff->target_value2.at(i), buff->target_value3.at(i), 1, false, 100, true);
           }
         }
         removeBuff(buff->id, 0);

@@ -91,6 +91,7 @@ class EquipmentManager : public cocos2d::Node {
     std::function<void(int suitId)> suitCompleted;     // the bag holds every piece of the suit
     std::function<void(int score)> wornScore;          // the worn equipment's score, recomputed
     std::function<void(int itemType)> itemUsed;        // an item was used and consumed
+    std::function<void()> goldPointMarked;              // a goods was given the gold-point mark
   };
   void setAchievementReports(AchievementReports reports) { _achievementReports = std::move(reports); }
   void reportItemUsed(int itemType) const;

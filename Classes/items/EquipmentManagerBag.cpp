@@ -635,8 +635,8 @@ bool EquipmentManager::removeGoods(GoodsData* goods)
 void EquipmentManager::markGoldPoint(GoodsData* goods)
 {
   if (!goods) return;
-  if (goods->getGoodsKind() == goods::kKindItemTypeOne && goods->getHaveNum() != 1) return;
-  goods->setGoldPoint(true);
+  if (goods->getGoodsKind() != goods::kKindItemTypeOne || goods->getHaveNum() == 1) goods->setGoldPoint(true);
+  if (_achievementReports.goldPointMarked) _achievementReports.goldPointMarked();
 }
 
 void EquipmentManager::saveGoodsRecord(GoodsData* goods)

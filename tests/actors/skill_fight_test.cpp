@@ -8,6 +8,8 @@
 #include "hero/NagaSkillManager.h"
 #include "hero/ZevuziDodOrazeru.h"
 
+#include "cocos2d/testing/LogGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -329,6 +331,38 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(hero->findRunningSkill(1, 2018), nullptr) << "the broken shield ends its running skill";
   EXPECT_EQ(hero->beAttack(30, RoleBase::kNoDamage, 6, 0, false), 4);
   EXPECT_EQ(heroHp(), 95 - 14 - 30);
+
+  // Piercing damage passes a standing skill shield by.
+  ASSERT_TRUE(hero->useSkill(2018, true, false));
+  stepUntil([&] { return hero->getSkillShield() > 0; }, 60);
+  const int shield = hero->getSkillShield();
+  ASSERT_GT(shield, 5);
+  HeroManager::getInstance()->nowHp = 100;
+  EXPECT_EQ(hero->beAttack(5, RoleBase::kNoDamage, 6, 0, false), 4);
+  EXPECT_EQ(hero->getSkillShield(), shield);
+  EXPECT_EQ(heroHp(), 95);
+}
+
+// A buff whose value lists are shorter than its effects ends the blow with result 4 at the bad
+// read: the shield pool it broke stays broken and no health is taken after it.
+TEST_F(SkillFightTest, AShortBuffValueListEndsTheIntakeWithResultFour)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  battletest::putRows({{5000480, battletest::Row(0, 0, 0, 0, {302}, {10})}});
+  buffs->addBuff(5000480);
+  ASSERT_NE(buffs->findBuff(5000480), nullptr);
+  buffs->findBuff(5000480)->target_value2.clear();  // the tables pad their lists; a record made in code need not
+  buffs->setBuffAddShield7(10);
+  HeroManager::getInstance()->nowHp = 100;
+  const cocos2d::testing::LogAllowance outside("is outside");
+  EXPECT_EQ(hero->beAttack(25, RoleBase::kNoDamage, 2, 0, false), 4);
+  EXPECT_EQ(buffs->getBuffAddShield7(), 0);
+  EXPECT_NE(buffs->findBuff(5000480), nullptr) << "its removal comes after the bad read";
+  EXPECT_EQ(heroHp(), 100);
+  EXPECT_EQ(hero->beAttack(25, RoleBase::kNoDamage, 2, 0, false), 4) << "the pool is empty: a plain blow";
+  EXPECT_EQ(heroHp(), 75);
 }
 
 // The pools take the damage as the reductions left it: each part is reduced and truncated on its own

@@ -96,7 +96,12 @@ class RecordingPort : public CombatPort {
                   std::to_string(code));
     return strikeResult;
   }
-  void heroChangeHp(bool, bool, float amount) override { log.push_back("hp " + std::to_string(static_cast<int>(amount))); }
+  std::vector<std::pair<bool, bool>> hpFlags;  // effect and number of every health change
+  void heroChangeHp(bool effect, bool number, float amount) override
+  {
+    log.push_back("hp " + std::to_string(static_cast<int>(amount)));
+    hpFlags.emplace_back(effect, number);
+  }
   void heroHeal(int amount) override { log.push_back("heal " + std::to_string(amount)); }
   void heroChangeMp(int amount, bool, bool) override { log.push_back("mp " + std::to_string(amount)); }
   void heroTakeDamage(int amount, int type, int sub) override

@@ -387,6 +387,27 @@ TEST_F(BuffTriggers, LostHealthPetBonusIsAShareOfTheLostHealthAndAtLeastOne)
   EXPECT_EQ(manager().getLostHealthPetBonus(), 0) << "no skill 1091";
 }
 
+// Shield 5 breaking heals that share as a number only, with no heal effect.
+TEST_F(BuffTriggers, TheBrokenPetShieldHealsWithANumberAndNoEffect)
+{
+  PetSkills pet;
+  pet.skills = {{1091, 0, 1, {0, 25}}};
+  manager().setSources({nullptr, &hero, &pet});
+  hero.record->hp = 200;
+  port.hp = 100;
+  port.pet = true;
+  putRows({{5910065, Row{0, 0, 0, 0, {209}, {10}}}});
+  manager().addBuff(5910065);
+  ASSERT_EQ(manager().getBuffAddShield5(), 20);
+  port.log.clear();
+  port.hpFlags.clear();
+  EXPECT_EQ(manager().spendHeroShields(30, 1), 10);
+  EXPECT_EQ(manager().findBuff(5910065), nullptr);
+  EXPECT_EQ(port.count("heal"), 0);
+  ASSERT_EQ(port.count("hp 25"), 1) << "100 lost / 100 x 25";
+  EXPECT_EQ(port.hpFlags.back(), std::make_pair(false, true));
+}
+
 // The stack rate: value / 100 per stack of the monster's poison kinds, once per cooldown.
 TEST_F(BuffTriggers, StackRateCountsTheMonstersPoisonStacks)
 {

@@ -220,6 +220,7 @@ TEST_F(SkillTables, RunningHeroSkillsRoundTrip)
   skill->triggerInterval = 1.0f;
   skill->atkNum = 12;
   skill->triggerNum = 2;
+  skill->positionNum = 7;
   skill->waitingTime = 0.9f;
   skill->prepareRemove = true;
   const SqlBatch insert = skill->getInsertSql(1);
@@ -240,6 +241,7 @@ TEST_F(SkillTables, RunningHeroSkillsRoundTrip)
   EXPECT_FLOAT_EQ(back->waitingTime, 0.0f);
   EXPECT_EQ(back->atkNum, 12);
   EXPECT_EQ(back->triggerNum, 2);
+  EXPECT_EQ(back->positionNum, 7) << "read back from psition_num";
   EXPECT_TRUE(back->prepareRemove);
   EXPECT_TRUE(back->isOver());
   EXPECT_TRUE(back->isOwn);

@@ -1144,14 +1144,23 @@ TEST_F(ChoiceSlots, TheGoldPointMarkTakesKindTwoItemsOnlyOneAtATime)
     int count;
     bool marked;
   } cases[] = {{90030, 0, false}, {90030, 1, true}, {90030, 2, false}, {90001, 2, true}, {90001, 0, true}, {10001, 1, true}};
+  int counted = 0;
+  EquipmentManager::AchievementReports reports;
+  reports.goldPointMarked = [&counted] { ++counted; };
+  manager()->setAchievementReports(std::move(reports));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.goodsId << " x" << c.count);
     GoodsData* goods = manager()->createGoodsData(1, c.goodsId, true, false);
     ASSERT_NE(goods, nullptr);
     goods->setHaveNumRaw(c.count);
+    const int before = counted;
     manager()->markGoldPoint(goods);
     EXPECT_EQ(goods->wasGoldPoint(), c.marked);
+    EXPECT_EQ(counted, before + 1) << "every marking counts for the achievements";
   }
+  manager()->markGoldPoint(nullptr);
+  EXPECT_EQ(counted, 6);
+  manager()->setAchievementReports({});
 }
 
 }  // namespace

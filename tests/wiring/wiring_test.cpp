@@ -502,6 +502,33 @@ TEST_F(Wiring, TheBattleBarListsTheHerosLearntBattleSkillsOnly)
   FightScene::setHero(nullptr);
 }
 
+// The bar's cast is the hero's paid cast even while the bar shows a free cast: a level-0 skill is
+// refused and the mana is paid, the cast plays at the plain speed.
+TEST_F(Wiring, TheBattleBarsCastIsPaidWhateverTheBarShows)
+{
+  SkillData* skill = nullptr;
+  for (SkillData* candidate : skills()->getSkills()) {
+    if (candidate->getKind() == 11 && candidate->getSkillId() == 2010) skill = candidate;
+  }
+  ASSERT_NE(skill, nullptr);
+  HeroFigure* figure = HeroFigure::createForDisplay();
+  ASSERT_NE(figure, nullptr);
+  auto* hero = dynamic_cast<Hero*>(figure->figureNode());
+  ASSERT_NE(hero, nullptr);
+  FightScene::setHero(hero);
+  hero->setStatus(3);
+  HeroManager::getInstance()->nowMp = hero->getMaxMp();
+  skill->setLevel(0);
+  EXPECT_FALSE(BattlePort::get().useSkill(2010, true, false, true)) << "level 0 is cast only free";
+  skill->setLevel(1);
+  const int mp = HeroManager::getInstance()->nowMp;
+  ASSERT_GT(skill->getMpCost(), 0);
+  ASSERT_GE(mp, skill->getMpCost());
+  EXPECT_TRUE(BattlePort::get().useSkill(2010, true, false, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - skill->getMpCost()) << "paid";
+  FightScene::setHero(nullptr);
+}
+
 // Type 24: the supply item unlocks the paid supplies as their purchase does, the item spent in the
 // same save; once they are unlocked it is refused and kept.
 TEST_F(Wiring, TheSupplyItemUnlocksThePaidSuppliesAndIsSpentWithTheUnlock)
