@@ -288,6 +288,10 @@ void EquipmentManager::updateData(int mode, bool fromTemp)
   if (mode == goods::kDreamMode && !fromTemp) {
     loadDreamCarryAndStart();
   }
+  // The load gives no start goods: its lists are empty.
+  addStartEquipments("");
+  addStartItems("");
+  addStartItemPluses("");
   reportWornScore();
 }
 

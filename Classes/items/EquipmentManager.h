@@ -166,6 +166,11 @@ class EquipmentManager : public cocos2d::Node {
   void saveWasNew(GoodsData* goods);
   void autoAssignItemChoice(ItemData* item);
   void setItemChoice(int choice, int goodsId, int type);
+  // Start goods from text lists: equipment ids "a;b", items "id:count;id:count", item pluses "a;b".
+  // Owned equipment is not given again; items join a gold-point stack of theirs when there is one.
+  void addStartEquipments(const std::string& list);
+  void addStartItems(const std::string& list);
+  void addStartItemPluses(const std::string& list);
   const cocos2d::Vector<ItemChoiceData*>& getItemChoices() const { return _itemChoiceVec; }
   // Single-goods writes; they do nothing (true) while write-through is off.
   bool writeGoodsRecord(GoodsData* goods);

@@ -12,6 +12,8 @@
 #include "cocos2d/base/Log.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -22,6 +24,35 @@ namespace {
 constexpr int kGoodsAchievementLow = 3;
 constexpr int kGoodsAchievementHigh = 4;
 constexpr int kSuitQuality = 5;
+
+// The entries of a ";" list, empty ones left out.
+std::vector<std::string> listEntries(const std::string& list)
+{
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(';', start), list.size());
+    if (end > start) out.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::optional<int> wholeNumber(const std::string& text)
+{
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<int> startListId(const std::string& entry)
+{
+  const std::optional<int> id = wholeNumber(entry);
+  if (!id) cocos2d::log("start goods list: \"%s\" is not a whole number", entry.c_str());
+  return id;
+}
 
 template <typename T>
 void eraseFirst(cocos2d::Vector<T*>& list, T* object)
@@ -692,6 +723,55 @@ void EquipmentManager::setItemChoice(int choice, int goodsId, int type)
     slot->type = type;
     if (_whriteToDb) runWrite({ItemChoiceData::getUpdateSql(slot, GameController::getInstance()->getChooseVornMode(), _useTempTable)});
     return;
+  }
+}
+
+void EquipmentManager::addStartEquipments(const std::string& list)
+{
+  const int mode = adjustedMode();
+  for (const std::string& entry : listEntries(list)) {
+    const std::optional<int> goodsId = startListId(entry);
+    if (!goodsId) continue;
+    const bool owned = std::any_of(_equipmentVec.begin(), _equipmentVec.end(),
+                                   [&](EquipmentData* equipment) { return equipment->getGoodsId() == *goodsId; });
+    if (owned) continue;
+    GoodsData* goods = createGoodsData(mode, *goodsId, true, false);
+    if (!goods) continue;
+    goods->setHaveNumRaw(1);
+    addGoods(mode, goods, true);
+  }
+}
+
+void EquipmentManager::addStartItems(const std::string& list)
+{
+  const int mode = adjustedMode();
+  for (const std::string& entry : listEntries(list)) {
+    const size_t colon = entry.find(':');
+    const std::optional<int> goodsId = startListId(entry.substr(0, colon));
+    const std::optional<int> count = colon == std::string::npos ? std::nullopt : startListId(entry.substr(colon + 1));
+    if (!goodsId || !count) continue;
+    ItemData* owned = findBagItem(*goodsId, true);
+    if (owned && owned->getItemType() != goods::kItemTypeCodex) {
+      owned->changeHaveNum(owned->getHaveNum() + *count);
+      updateGoodsRecord(owned);
+      continue;
+    }
+    GoodsData* goods = createGoodsData(mode, *goodsId, true, false);
+    if (!goods || goods->getGoodsKind() == goods::kKindEquipment) continue;
+    goods->setHaveNumRaw(*count);
+    goods->setGoldPoint(true);
+    addGoods(mode, goods, true);
+  }
+}
+
+void EquipmentManager::addStartItemPluses(const std::string& list)
+{
+  const int mode = adjustedMode();
+  for (const std::string& entry : listEntries(list)) {
+    const std::optional<int> goodsId = startListId(entry);
+    if (!goodsId) continue;
+    GoodsData* goods = createGoodsData(mode, *goodsId, true, false);
+    if (goods && goods->getGoodsKind() == goods::kKindItemPlus) addGoods(mode, goods, true);
   }
 }
 

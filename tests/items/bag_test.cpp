@@ -1,6 +1,7 @@
 // The bag's room, stacking, the adding, splitting and removing operations, wearing and suits.
 #include "ItemsTestSupport.h"
 #include "../support/LogCapture.h"
+#include "cocos2d/testing/LogGuard.h"
 
 #include "items/SuitStateLink.h"
 #include "ui/LocalString.h"
@@ -241,6 +242,39 @@ TEST_F(Bag, ItemsStackByIdAndMarkWhileEquipmentAndCodexPagesStandAlone)
   }
   EXPECT_TRUE(owned->getWasNew());
   EXPECT_TRUE(manager()->addGoods(1, goodsOf(90001, 0), true) == false);
+}
+
+// The start lists: equipment the bag lacks, items as gold-point stacks (joining the bag's gold-point
+// stack of the id), item pluses only; empty entries are skipped, other kinds left out.
+TEST_F(Bag, StartListsAddWhatTheBagLacksAndStackGoldPointItems)
+{
+  ASSERT_TRUE(add(90001, 4));
+  manager()->addStartEquipments(";210004;;210004");
+  int pieces = 0;
+  for (GoodsData* goods : manager()->getGoodsVec(0)) {
+    if (goods->getGoodsId() != 210004) continue;
+    ++pieces;
+    EXPECT_EQ(goods->getHaveNum(), 1);
+    EXPECT_TRUE(goods->getWasNew());
+  }
+  EXPECT_EQ(pieces, 1) << "an owned piece is not given again";
+
+  manager()->addStartItems("90001:3;;90001:2;210005:2");
+  ItemData* marked = manager()->findBagItem(90001, true);
+  ASSERT_NE(marked, nullptr);
+  EXPECT_EQ(marked->getHaveNum(), 5) << "3, then 2 more on the gold-point stack";
+  EXPECT_TRUE(marked->getWasNew());
+  EXPECT_EQ(queryInt("select have_num from item_base2 where have_id = " + std::to_string(marked->getHaveId())), 5);
+  EXPECT_EQ(manager()->findBagItem(90001, false)->getHaveNum(), 4) << "the unmarked stack is left alone";
+  EXPECT_EQ(pieces, static_cast<int>(manager()->getGoodsVec(0).size())) << "no equipment from the item list";
+
+  manager()->addStartItemPluses("110010;90003");
+  EXPECT_EQ(manager()->getItemCount(110010), 1);
+  EXPECT_EQ(manager()->getItemCount(90003), 0) << "not an item plus";
+
+  const cocos2d::testing::LogAllowance bad("is not a whole number");
+  manager()->addStartItems("90003:x;90003");
+  EXPECT_EQ(manager()->getItemCount(90003), 0);
 }
 
 TEST_F(Bag, AListGoesInWholeOrNotAtAll)
