@@ -72,7 +72,7 @@ class DungeonBattlePort : public BattlePort {
     info.energyCap = static_cast<float>(pet->getEnergyLimit());
     info.floraStateClear = pet->isFloraStateClear();
     for (PetSkillData* skill : pet->getActiveSkills()) {
-      info.skills.push_back({skill->getSkillId(), skill->getIconName(), skill->getValues().skillCost});
+      info.skills.push_back({skill->getSkillId(), skill->getIconName(), skill->getValues().skillCost, skill->isAllowedInFight()});
     }
     return info;
   }

@@ -541,7 +541,8 @@ void BattleLayer::refreshPetSkills()
   const std::optional<BattlePetInfo> pet = BattlePort::get().battlePet();
   if (!pet) return;
   for (size_t i = 0; i < static_cast<size_t>(_petSkillSlots.size()) && i < pet->skills.size(); ++i) {
-    setSlotUsable(_petSkillSlots.at(i), (pet->beans >= pet->skills[i].beanCost || _petFreeCast) && pet->floraStateClear);
+    const BattlePetSkill& skill = pet->skills[i];
+    setSlotUsable(_petSkillSlots.at(i), skill.allowed && (pet->beans >= skill.beanCost || _petFreeCast) && pet->floraStateClear);
   }
 }
 

@@ -12,6 +12,7 @@ struct BattlePetSkill {
   int skillId = 0;
   std::string icon;
   int beanCost = 0;
+  bool allowed = true;  // the level, the pet's status and the floor let it be used (beans aside)
 };
 
 // The pet that goes with the hero, as the battle screen shows it.

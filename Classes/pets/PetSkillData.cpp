@@ -88,3 +88,13 @@ bool PetSkillData::canUse() const
   if (GameController::getInstance()->getCurrentFloor() / kSpecialFloorBand == 1) return false;
   return pet->getPetData()->skillBeans >= _values.skillCost;
 }
+
+bool PetSkillData::isAllowedInFight() const
+{
+  if (_level < 1) return false;
+  const Pet* pet = PetManager::getInstance()->getBattlePet();
+  if (!pet || !pet->getPetData()) return false;
+  const int status = pet->getPetStatus();
+  if (status == 1 || (status >= 4 && status <= 7)) return false;
+  return GameController::getInstance()->getCurrentFloor() / kSpecialFloorBand != 1;
+}

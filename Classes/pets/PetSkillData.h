@@ -29,6 +29,9 @@ class PetSkillData : public BaseData {
   void loadLevelValues(int level);
   // An active skill the battle pet can start now (level, pet status, floor, beans).
   virtual bool canUse() const;
+  // What canUse asks, beans aside, of a skill for the pet's fight: the fight's own status 3 (the
+  // only one a pet casts in) does not refuse it.
+  bool isAllowedInFight() const;
 
   int getSkillId() const { return _skillId; }
   int getLevel() const { return _level; }

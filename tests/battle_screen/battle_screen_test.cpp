@@ -190,6 +190,27 @@ TEST_F(BattleScreenTest, PetBarsDependOnThePetAndTheMode)
   }
 }
 
+// A pet skill its pet may not use now (its status, the floor) stays grey with beans enough and
+// takes no tap.
+TEST_F(BattleScreenTest, APetSkillNotAllowedNowIsGreyWhateverTheBeans)
+{
+  learn({2001});
+  BattlePetInfo pet;
+  pet.petId = 101;
+  pet.beans = 4;
+  pet.maxBeans = 4;
+  pet.skills = {{7, "icon_pet_skill_1.png", 1, false}, {8, "icon_pet_skill_2.png", 1, true}};
+  port.pet = pet;
+  port.mode = 1;
+  BattleLayer* view = show(makeMonster(5, 5));
+  ASSERT_NE(view->getPetSkillBar(), nullptr);
+  ASSERT_EQ(view->getPetSkillSlots().size(), 2);
+  EXPECT_TRUE(greyed(view, view->getPetSkillSlots().at(0)));
+  EXPECT_TRUE(usable(view->getPetSkillSlots().at(1)));
+  driver.tap(view->getPetSkillBar()->getPosition() + view->getPetSkillSlots().at(0)->getPosition());
+  EXPECT_TRUE(port.petCasts.empty());
+}
+
 // A pet skill cools every pet slot down for 2 s, during which no pet slot takes a touch; the hero's
 // escape leaves the pet slots as they are and still lets them cast.
 TEST_F(BattleScreenTest, PetSkillsCoolDownForTwoSecondsAndStillCastDuringTheEscape)

@@ -286,14 +286,20 @@ TEST_F(PetFightTest, ASkillButtonIsUsableOnlyWithItsBeansWhileThePetIsFree)
     pet->setPetStatus(busy);
     const bool free = busy == 0 || busy == 2;
     EXPECT_EQ(fireBall->canUse(), free) << "status " << busy;
+    // The battle screen's question: the same without the beans, and the fight's status 3 allowed.
+    EXPECT_EQ(fireBall->isAllowedInFight(), free || busy == Pet::kFighting) << "status " << busy;
   }
   pet->setPetStatus(status);
   const int floor = game()->getCurrentFloor();
   for (const auto& [at, usable] : {std::pair{999, true}, std::pair{1000, false}, std::pair{1999, false}, std::pair{2000, true}}) {
     game()->setCurrentFloor(at);
     EXPECT_EQ(fireBall->canUse(), usable) << "floor " << at;
+    EXPECT_EQ(fireBall->isAllowedInFight(), usable) << "floor " << at;
   }
   game()->setCurrentFloor(floor);
+  data->skillBeans = 0;
+  EXPECT_TRUE(fireBall->isAllowedInFight()) << "the screen weighs the beans itself";
+  EXPECT_FALSE(unlearnt->isAllowedInFight()) << "level 0";
 }
 
 TEST_F(PetFightTest, StrengthenedTurnsAreFreeFlaresUntilTheTimeRunsOut)
