@@ -589,9 +589,6 @@ void Hero::handleExit(const cocos2d::Vec2& cell, int direction, float moveTime)
   }
   setStatus(kLeaving);
   clearBlood();
-  // A fish kept at this floor's ponds stays behind with the floor.
-  DataController::setVornFishingPrizeClear(true);
-  DataController::setVornFishingPrizePoolID(0);
   DungeonHud::get().disableControl();
   DungeonHud::get().refreshItemBar();
 }
@@ -603,6 +600,9 @@ void Hero::leaveFloor()
   removeDreamEssence();
   FloorView::get().showSceneSwitch();
   VornBuffManager::getInstance()->removeUntimedBuffs();
+  // A fish kept at this floor's ponds stays behind with the floor.
+  DataController::setVornFishingPrizeClear(true);
+  DataController::setVornFishingPrizePoolID(0);
   ActorDeeds::get().floorLeft();
 }
 

@@ -1435,15 +1435,29 @@ TEST_F(FightTest, TheNextFloorConfirmationForgetsTheStairChoiceAndTheEssenceStay
   DataController::setNextVornRewardIDs("2001,2002");
   ASSERT_TRUE(hero->addDreamEssence(3));
   ASSERT_EQ(hero->getDreamEssenceState(), 3);
+  // A buff without a timer lasts one floor; a timed one goes on.
+  battletest::putRows({{5001950, battletest::Row(0, 0, 0, 0, {46}, {1})}, {5001951, battletest::Row(3, 5, 0, 0, {46}, {1})}});
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(5001950);
+  buffs->addBuff(5001951);
+  ASSERT_NE(buffs->findBuff(5001950), nullptr);
+  DataController::setVornFishingPrizeClear(false);
+  DataController::setVornFishingPrizePoolID(7);
   hero->proceedDownstairs(hero->getVec(), -1, 0.0f);
   auto* ask = dynamic_cast<TipsLayer*>(scene->getChildByName("NextFloorDialog"));
   ASSERT_NE(ask, nullptr);
   ASSERT_TRUE(ask->confirmCallback);
   ask->confirmCallback();
   EXPECT_EQ(DataController::getNextVornRewardIDs(), "");
+  EXPECT_EQ(DataController::getVornFishingPrizePoolID(), 7) << "kept until the hero has walked off the floor";
+  EXPECT_NE(buffs->findBuff(5001950), nullptr);
   step(2);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
   EXPECT_EQ(hero->getDreamEssenceState(), 0) << "the essence stays on the floor left";
+  EXPECT_EQ(buffs->findBuff(5001950), nullptr) << "the untimed buff stays behind";
+  EXPECT_NE(buffs->findBuff(5001951), nullptr);
+  EXPECT_EQ(DataController::getVornFishingPrizePoolID(), 0) << "the pond's fish stays with the floor";
+  EXPECT_TRUE(DataController::getVornFishingPrizeClear());
 
   MiniMapHud hud;
   DungeonHud::install(&hud);
