@@ -422,6 +422,7 @@ int Hero::takeBlow(int physical, int magic, int type, int little)
   if (_dreamEssenceState == 4) phys = 0;
   if (_dreamEssenceState == 5) mag = 0;
   ensureDamageLayer();
+  updateDamageLayerPosition();
   bool dodged = false;
   if (type == 1) dodged = getAttackByType(8) >= fightrandom::roll100();
   if (dodged) {
@@ -487,6 +488,7 @@ int Hero::takeBlow(int physical, int magic, int type, int little)
     }
   }
   if (dodged) {
+    updateDamageLayerPosition();
     _damageLayer->showDamage(7, phys + mag);
     for (EquipmentSuitData* suit : _suits) {
       if (suit->type == 24 && static_cast<int>(fightrandom::raw() % 100) + 1 < suit->value1) instantKill(false, suit);

@@ -40,6 +40,8 @@ constexpr uint64_t kSeed = 2207;
 class RecordingScene : public FightScene {
  public:
   bool isDungeonPlayed() const override { return true; }
+  cocos2d::Node* numbersHost = nullptr;  // none: the hero carries its numbers itself
+  cocos2d::Node* heroNumbersHost() override { return numbersHost; }
   // The fight view is shown as the dungeon screen shows it: its bar carries the monster's icons.
   void showBattleLayer(MonsterBase* monster) override
   {
