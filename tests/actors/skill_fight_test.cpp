@@ -343,26 +343,26 @@ TEST_F(SkillFightTest, ShieldsAbsorbUntilTheyBreak)
   EXPECT_EQ(heroHp(), 95);
 }
 
-// The numbers of every blow stand over the hero where it stands then, not where the first blow
-// found it.
+// The numbers of every blow stand over the hero where it stands on the screen then, also when the
+// map has scrolled since the last frame.
 TEST_F(SkillFightTest, EachBlowPlacesTheNumbersOverTheHero)
 {
-  screen.numbersHost = scene;
+  cocos2d::Node* host = cocos2d::Node::create();
+  scene->addChild(host);
+  screen.numbersHost = host;
   placeActors(5000, 8, 10);
   hero->handleAttack(fightCell, 2, monster);
   ASSERT_EQ(hero->getDamageLayer(), nullptr);
   ASSERT_NE(hero->beAttack(1, RoleBase::kNoDamage, 2, 0, false), 0);
   DamageLayer* layer = hero->getDamageLayer();
   ASSERT_NE(layer, nullptr);
-  ASSERT_NE(layer->getParent(), hero) << "the numbers are on the screen";
+  ASSERT_EQ(layer->getParent(), host) << "the numbers are on the screen";
   const cocos2d::Vec2 first = layer->getPosition();
-  hero->setPosition(hero->getPosition() + cocos2d::Vec2(40.0f, 0.0f));
+  // The screen and the hero's floor move apart within the frame; the hero itself is not moved.
+  host->setPosition(host->getPosition() - cocos2d::Vec2(40.0f, 0.0f));
   ASSERT_NE(hero->beAttack(1, RoleBase::kNoDamage, 2, 0, false), 0);
   EXPECT_EQ(hero->getDamageLayer(), layer);
-  const cocos2d::Vec2 moved = layer->getParent()->convertToNodeSpace(hero->getParent()->convertToWorldSpace(hero->getPosition())) -
-                              layer->getParent()->convertToNodeSpace(hero->getParent()->convertToWorldSpace(hero->getPosition() - cocos2d::Vec2(40.0f, 0.0f)));
-  EXPECT_NEAR(layer->getPositionX() - first.x, moved.x, 0.01f);
-  EXPECT_GT(layer->getPositionX() - first.x, 1.0f);
+  EXPECT_NEAR(layer->getPositionX() - first.x, 40.0f, 0.01f);
 }
 
 // A buff whose value lists are shorter than its effects ends the blow with result 4 at the bad
