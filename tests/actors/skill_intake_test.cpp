@@ -64,6 +64,20 @@ TEST_F(SkillIntakeTest, Skill2005ParriesOneBlowOfItsCastAndPlaysItsSecondPart)
   EXPECT_EQ(heroHp(), 100);
   EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), "attack2005_2");
   EXPECT_EQ(skill(2005)->getUseCount(), 1);
+  // The beat-back effect is made at the hero's own scale.
+  cocos2d::Node* mount = hero->getMountNode("mount_fx2");
+  ASSERT_NE(mount, nullptr);
+  spine::SkeletonAnimation* effect = nullptr;
+  for (cocos2d::Node* child : mount->getChildren()) {
+    if (auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(child)) effect = skeleton;
+  }
+  ASSERT_NE(effect, nullptr);
+  auto* plain = spine::SkeletonAnimation::createWithFile("effect_beatback_2005.json", "effect_beatback_2005.atlas", 1.0f);
+  ASSERT_NE(plain, nullptr);
+  plain->setAnimation(0, "trigger", false);
+  ASSERT_GT(plain->getBoundingBox().size.height, 0.0f);
+  EXPECT_NEAR(effect->getBoundingBox().size.height / plain->getBoundingBox().size.height, hero->getHeroScale(), 0.01f);
+  ASSERT_LT(hero->getHeroScale(), 0.95f) << "the play hero is drawn smaller than its files";
   EXPECT_EQ(hero->beAttack(20, RoleBase::kNoDamage, 1, 0, false), 4) << "one parry a cast";
   EXPECT_EQ(heroHp(), 80);
 }
