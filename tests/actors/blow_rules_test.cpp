@@ -193,6 +193,25 @@ TEST_F(BlowRules, TheRunesOfAnExecutionRestoreWhatIsMissing)
   EXPECT_EQ(HeroManager::getInstance()->nowMp, static_cast<int>(maxMp * 0.5));
 }
 
+// Effect 183's addition counts only while a buff of effect 11, 17, 203 or 330 unlocks it.
+TEST_F(BlowRules, TheAdditionOfEffect183CountsOnlyWithAnUnlockingEffect)
+{
+  placeActors(5000, 1, 1);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  for (const auto& [effect, unlocks] : {std::pair{11, true}, std::pair{17, true}, std::pair{203, true},
+                                        std::pair{330, true}, std::pair{12, false}, std::pair{182, false}}) {
+    SCOPED_TRACE(effect);
+    buffs->resetForTests();
+    battletest::putRows({{5000363, battletest::Row{0, 0, 0, 0, {effect}, {0}}}, {5000364, battletest::Row{0, 0, 0, 0, {183}, {40}}}});
+    buffs->addBuff(5000363);
+    const float without = hero->getDamageAdditions(false, nullptr, true).allAddition;
+    buffs->addBuff(5000364);
+    const float with = hero->getDamageAdditions(false, nullptr, true).allAddition;
+    EXPECT_NEAR(with - without, unlocks ? 0.4f : 0.0f, 1e-5f);
+  }
+  buffs->resetForTests();
+}
+
 TEST_F(BlowRules, LifeStealHealsAShareOfThePhysicalDamageBeforeTheBonusesWhenItsChanceReachesTheRoll)
 {
   // The blow's draws: the critical roll, the rolled attack, then effect 225's chance.
