@@ -838,7 +838,7 @@ HeroData* Hero::refreshUseData()
   return use;
 }
 
-HeroData* Hero::createPreviewData(GoodsData* goods) const
+HeroData* Hero::createEquipCompareData(GoodsData* goods) const
 {
   auto* equipment = dynamic_cast<EquipmentData*>(goods);
   if (!equipment) return nullptr;

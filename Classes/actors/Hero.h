@@ -169,7 +169,7 @@ class Hero : public RoleBase, public HeroFigure {
   HeroData* refreshUseData();
   // The hero's values as if the equipment were worn (a new autoreleased record); null for null and
   // for goods that are no equipment.
-  HeroData* createPreviewData(GoodsData* goods) const;
+  HeroData* createEquipCompareData(GoodsData* goods) const;
 
   // --- Movement and collisions (HeroMovement.cpp) ---
   // Step results: 0 nothing moved, 1 stepped, 2 a fight started (or the stairs were reached).

@@ -331,7 +331,7 @@ void BagEquipLayer::showHeroAttributes(GoodsView* view)
   if (!hero) return;
   GoodsData* goods = view ? view->getGoodsData() : nullptr;
   HeroData* shown = nullptr;
-  if (goods && goods->isEquipment() && !goods->isPetEquipment()) shown = hero->createPreviewData(goods);
+  if (goods && goods->isEquipment() && !goods->isPetEquipment()) shown = hero->createEquipCompareData(goods);
   if (!shown) shown = HeroManager::getInstance()->getUseData();
   if (!shown) return;
   updateAttributeLabels(shown);

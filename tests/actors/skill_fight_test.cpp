@@ -3,6 +3,8 @@
 #include "SkillFightSupport.h"
 #include "actors/HeroStatusBar.h"
 #include "data/RandomSource.h"
+#include "cocos2d/scene/LayerColor.h"
+#include "ui/SoundController.h"
 
 #include "hero/NagaSkillData.h"
 #include "hero/NagaSkillManager.h"
@@ -141,10 +143,29 @@ TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
   struct Case {
     int skillId;
     const char* animation;
+    bool blackScreen, exposure;
+    int sound;
   };
-  const Case cases[] = {{2001, "attack2001"}, {2002, "attack2002"}, {2005, "attack2005_1"}, {2006, "attack2006"},
-                        {2009, "attack2009"}, {2010, "attack2010"}, {2013, "attack2013"}, {2014, "attack2014"},
-                        {2017, "attack2017"}, {2018, "attack2018"}};
+  const Case cases[] = {{2001, "attack2001", true, true, 89},    {2002, "attack2002", false, false, 90},
+                        {2005, "attack2005_1", true, false, 91}, {2006, "attack2006", true, false, 92},
+                        {2009, "attack2009", true, true, 93},    {2010, "attack2010", true, false, 94},
+                        {2013, "attack2013", true, false, 95},   {2014, "attack2014", true, false, 96},
+                        {2017, "attack2017", true, false, 97},   {2018, "attack2018", true, false, 98}};
+  // The cast's black veil: a window-sized black colour layer beside the hero, the hero above it.
+  const auto veilOf = [](cocos2d::Node* parent) -> cocos2d::LayerColor* {
+    for (cocos2d::Node* child : parent->getChildren()) {
+      auto* layer = dynamic_cast<cocos2d::LayerColor*>(child);
+      if (layer && layer->getColor() == cocos2d::Color3B::BLACK && layer->getLocalZOrder() == 100000) return layer;
+    }
+    return nullptr;
+  };
+  const auto burstOf = [](Hero* caster) {
+    int effects = 0;
+    if (cocos2d::Node* mount = caster->getMountNode("mount_bottom")) {
+      for (cocos2d::Node* child : mount->getChildren()) effects += dynamic_cast<spine::SkeletonAnimation*>(child) ? 1 : 0;
+    }
+    return effects;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skillId);
     learn({c.skillId});
@@ -154,11 +175,27 @@ TEST_F(SkillFightTest, EveryActiveSkillCastsFromTheSkillBarAndActsAtItsEvents)
     const int mp = HeroManager::getInstance()->nowMp;
     EXPECT_FALSE(hero->useSkill(c.skillId, true, false)) << "not in a fight";
     hero->handleAttack(fightCell, 2, monster);
+    std::vector<int> sounds;
+    SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+    const int bursts = burstOf(hero);
     ASSERT_TRUE(hero->useSkill(c.skillId, true, false));
+    SoundController::setRequestListener(nullptr);
     EXPECT_EQ(HeroManager::getInstance()->nowMp, mp - 10) << "its mana cost";
     EXPECT_EQ(trackAnimation(hero->getSideSkeleton(), 6), c.animation);
     EXPECT_EQ(hero->getCurrentSkill(), skill(c.skillId));
-    stepUntil([&] { return !hero->isSkillAttack(); }, 300);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), c.sound), sounds.end()) << "its cast sound";
+    EXPECT_EQ(burstOf(hero) - bursts, c.exposure ? 1 : 0) << "the exposure burst";
+    cocos2d::LayerColor* veil = veilOf(hero->getParent());
+    EXPECT_EQ(veil != nullptr, c.blackScreen);
+    if (veil) {
+      EXPECT_EQ(hero->getLocalZOrder(), 100001) << "drawn over its veil";
+      EXPECT_EQ(veil->getContentSize(), cocos2d::Director::getInstance()->getWinSize());
+      step(12);  // 0.2 s: faded in
+      EXPECT_EQ(veil->getOpacity(), 90);
+    }
+    stepUntil([&] { return !hero->isSkillAttack() && !veilOf(hero->getParent()); }, 300);
+    EXPECT_EQ(veilOf(hero->getParent()), nullptr) << "the veil goes by itself";
+    EXPECT_EQ(hero->getLocalZOrder(), static_cast<int>(100000 - hero->getPositionY()));
     EXPECT_FALSE(hero->isSkillAttack()) << "the skill attack ends after its animation";
     const bool strikes = c.skillId != 2002 && c.skillId != 2018;
     EXPECT_EQ(monster->getHp() < 5000, strikes);
