@@ -30,6 +30,8 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
 #include "items/GoodsIds.h"
+#include "items/Imbue.h"
+#include "items/ItemData.h"
 #include "monsters/MonsterManager.h"
 #include "state/GameController.h"
 #include "state/TimeFunctions.h"
@@ -914,6 +916,51 @@ bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
     _damageLayer->showDamage(4, amount);
   }
   return changed;
+}
+
+namespace {
+
+constexpr int kPotionItemType = 4;
+
+bool isPotion(const ItemData* item) { return item && item->getItemType() == kPotionItemType; }
+
+}  // namespace
+
+bool Hero::showPotionEffect(ItemData* potion)
+{
+  if (!isPotion(potion)) return false;
+  const HeroManager* heroes = HeroManager::getInstance();
+  const HeroData* use = heroes->getUseData();
+  for (const Imbue* imbue : {potion->getImbue1(), potion->getImbue2()}) {
+    if (!imbue || !imbue->hasIm() || !use) continue;
+    if (imbue->getIm() == "hp" && heroes->nowHp < use->hp) runHpOrMpBuff(true);
+    if (imbue->getIm() == "mp" && heroes->nowMp < use->mp) runHpOrMpBuff(false);
+  }
+  return true;
+}
+
+bool Hero::usePotion(ItemData* potion)
+{
+  if (!isPotion(potion)) return false;
+  bool restored = false;
+  for (const Imbue* imbue : {potion->getImbue1(), potion->getImbue2()}) {
+    if (!imbue || !imbue->hasIm()) continue;
+    if (imbue->getIm() == "hp" && getHp() < getMaxHp()) {
+      (void)changeHp(static_cast<float>(imbue->level), false, true);
+      restored = true;
+    }
+    if (imbue->getIm() == "mp" && getMp() < getMaxMp()) {
+      (void)changeMp(imbue->level, false, true);
+      restored = true;
+    }
+  }
+  return restored;
+}
+
+bool Hero::drinkPotion(ItemData* potion)
+{
+  (void)showPotionEffect(potion);
+  return usePotion(potion);
 }
 
 bool Hero::addGold(int amount, int kind)

@@ -220,6 +220,11 @@ class Hero : public RoleBase, public HeroFigure {
   // --- Health, mana, gold, experience ---
   bool changeHp(float amount, bool withEffect, bool withNumber);
   bool changeMp(int amount, bool withEffect, bool withNumber);
+  // Potions (item type 4): the gain glow while a value is below its base, then what each imbue
+  // restores, with its number and no effect. The item's use spends the potion in the same save.
+  bool showPotionEffect(ItemData* potion);
+  bool usePotion(ItemData* potion);
+  bool drinkPotion(ItemData* potion);
   bool addGold(int amount, int kind);
   bool addExp(int amount);
   // One goods object into the bag of the chosen mode; false for none or when the bag refuses.

@@ -4,6 +4,7 @@
 #include "items/ItemEffects.h"
 #include "ui/SoundController.h"
 
+#include "hero/HeroData.h"
 #include "hero/ZevuziDodOrazeru.h"
 #include "monsters/cards/MonsterCardManager.h"
 #include "monsters/cards/GetMonsterCardLayer.h"
@@ -690,6 +691,39 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
     driver.step();
     EXPECT_EQ(bar->isUnfolded(), staysOpen) << point.x << "," << point.y;
   }
+}
+
+// A potion shows its gain glow while the value is below its base and restores with its number but
+// without the hero's cheer.
+TEST_F(ItemBarTest, APotionGlowsAndTheHeroDoesNotCheer)
+{
+  addItem(kPotion, 3);
+  slot(1)->setItem(owned(kPotion), ItemGame::kKindGoods);
+  Hero* hero = GameLogic::getInstance()->getHero();
+  ASSERT_NE(hero, nullptr);
+  const auto glows = [hero] {
+    int count = 0;
+    for (cocos2d::Node* child : hero->getChildren()) count += dynamic_cast<spine::SkeletonAnimation*>(child) && child != hero->getCurrentSkeleton() ? 1 : 0;
+    return count;
+  };
+  const auto cheers = [hero] {
+    spine::SkeletonAnimation* skeleton = hero->getCurrentSkeleton();
+    for (int track = 0; skeleton && track < 8; ++track) {
+      spine::spTrackEntry* entry = skeleton->getCurrent(track);
+      if (entry && entry->animation && std::string(entry->animation->name) == "happy") return true;
+    }
+    return false;
+  };
+  const int baseHp = heroes()->getUseData()->hp;
+  ASSERT_GT(baseHp, 60);
+  heroes()->nowHp = baseHp - 60;
+  const int before = glows();
+  bar->refreshItems();
+  ASSERT_TRUE(slot(1)->getUseStatus());
+  driver.tap(screenOf(slot(1)));
+  EXPECT_EQ(heroes()->nowHp, baseHp - 10);
+  EXPECT_EQ(glows() - before, 2) << "the gain glow, behind and over the hero";
+  EXPECT_FALSE(cheers()) << "a potion does not make the hero cheer";
 }
 
 TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave)

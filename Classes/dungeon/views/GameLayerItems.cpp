@@ -80,22 +80,16 @@ void drinkPotion(ItemData* potion)
 {
   SoundController::PlaySoundWithType(kItemUseSound);
   if (!EquipmentManager::inDungeon()) return;
-  HeroManager* heroes = HeroManager::getInstance();
   // The floor hero shows the gain and refreshes its panel; without one the record changes alone.
-  Hero* hero = GameLogic::getInstance()->getHero();
+  if (Hero* hero = GameLogic::getInstance()->getHero()) {
+    if (!hero->drinkPotion(potion)) cocos2d::log("potion: the hero had nothing to restore");
+    return;
+  }
+  HeroManager* heroes = HeroManager::getInstance();
   for (const Imbue* imbue : {potion->getImbue1(), potion->getImbue2()}) {
     if (!imbue || !imbue->hasIm()) continue;
-    if (imbue->getIm() == "hp") {
-      if (hero) {
-        (void)hero->changeHp(static_cast<float>(imbue->level), true, true);
-      } else {
-        heroes->changeHp(imbue->level);
-      }
-    }
-    if (imbue->getIm() == "mp") {
-      const bool changed = hero ? hero->changeMp(imbue->level, true, true) : heroes->changeMp(imbue->level);
-      if (!changed) cocos2d::log("potion: the mana did not change");
-    }
+    if (imbue->getIm() == "hp") heroes->changeHp(imbue->level);
+    if (imbue->getIm() == "mp" && !heroes->changeMp(imbue->level)) cocos2d::log("potion: the mana did not change");
   }
 }
 
