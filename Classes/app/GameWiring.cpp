@@ -272,7 +272,12 @@ class HeroForSkills : public SkillHeroSource {
   void updateHeroAttribute() override { heroes()->updateHeroAttribute(true); }
   void refreshNagaSkills() override { NagaSkillManager::getInstance()->refreshSkills(); }
   void offerOnItemBar(int skillId) override { (void)itembar::offerSkill(skillId); }
-  void onSkillsReset() override { itembar::onSkillsReset(); }
+  // A reset shows on the dungeon's item bar and on the town's bag button hint.
+  void onSkillsReset() override
+  {
+    itembar::onSkillsReset();
+    if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->createBagMenu();
+  }
 };
 
 // Hero <- skills and runes.

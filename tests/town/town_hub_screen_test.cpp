@@ -1338,6 +1338,7 @@ TEST(TownButtonsScreenTest, TheBagHintCountsTheNagaPearlsForTheNagaAndSkillPoint
   EXPECT_GT(hints(), 0) << "the default race spends ordinary skill points";
   ZevuziDodOrazeru::getInstance()->unlockRace(106);
   ZevuziDodOrazeru::getInstance()->setRaceInUse(106);
+  EXPECT_EQ(hints(), 0) << "the switch to the naga resets the skills, which rebuilds the button";
   town->createBagMenu();
   EXPECT_EQ(hints(), 0) << "the naga has no pearl to raise yet";
   // A pearl change rebuilds the button itself once the points reach a raise.
