@@ -128,8 +128,11 @@ TEST_F(SkillRules, PassivePointsAndAlternativeActiveSkills)
 {
   testHero.level = 10;
   install({{1001, 10, 0, 0, 9, 1, {{1, 0, 0}}}, {1002, 20, 0, 0, 9, 2, {{1, 0, 0}}},
-           {2010, 11, 10, 2, 3, 3, {{1, 0, 0}}}, {2011, 11, 10, 2, 3, 4, {{1, 0, 0}}}},
+           {2010, 11, 10, 2, 3, 3, {{1, 0, 0}}}, {2011, 11, 10, 2, 3, 4, {{1, 0, 0}}},
+           {2021, 21, 10, 2, 3, 5, {{1, 0, 0}}}},
           {});
+  SkillData* otherKind = skills().getSkillData(2021);
+  ASSERT_NE(otherKind, nullptr);
   SkillData* passiveA = skills().getSkillData(1001);
   SkillData* passiveB = skills().getSkillData(1002);
   SkillData* activeA = skills().getSkillData(2010);
@@ -144,6 +147,7 @@ TEST_F(SkillRules, PassivePointsAndAlternativeActiveSkills)
   EXPECT_EQ(skills().getSkillPoints(), 3);  // active skills spend no point
   EXPECT_FALSE(skills().isSkillUnlocked(activeB));
   EXPECT_FALSE(skills().upgradeSkill(1, activeB));
+  EXPECT_TRUE(skills().isSkillUnlocked(otherKind)) << "only a skill of the same kind takes the place";
   // An active skill stops at its highest level, 3.
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(skills().upgradeSkill(1, activeA));
   EXPECT_FALSE(skills().upgradeSkill(1, activeA));
