@@ -468,8 +468,9 @@ void installItemEffects()
                                   buffs()->addBuff(buffId);
                                   TipsFlutterManager::getInstance()->addNormal(TipsFlutterType::BUFF, buffId, 0, {});
                                   if (!buffs()->saveBuffs()) cocos2d::log("wiring: the buffs were not saved");
-                                  SoundController::PlaySoundWithType(kUseSound);
-                                }});
+                                },
+                                {},
+                                kUseSound});
   }
   const auto always = [](ItemData*) { return std::string(); };
   // A pet item gives the pet of its type's id.

@@ -148,8 +148,11 @@ void ItemEffects::installBuiltIns()
                    })});
   }
   // A potion outside the dungeon is simply drunk; inside, the hero restores and consumes it.
-  install(4, {[](ItemData*) {
-                return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
-              },
-              [](ItemData*) { SoundController::PlaySoundWithType(kUseSound); }});
+  Effect potion;
+  potion.check = [](ItemData*) {
+    return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
+  };
+  potion.apply = [](ItemData*) {};
+  potion.soundAfterReport = kUseSound;
+  install(4, std::move(potion));
 }

@@ -29,6 +29,10 @@ class ItemEffects {
   struct Effect {
     Check check;
     std::function<void(ItemData*)> apply;
+    // In place of apply where the use's show-effect flag matters (potions; the item bar sets it).
+    std::function<void(ItemData*, bool showEffect)> applyShowing{};
+    // A sound played once the use has reported its success; 0: none.
+    int soundAfterReport = 0;
   };
   // An effect that needs the player's aim first: it reports later whether it happened, and the
   // item is consumed only then.

@@ -5,6 +5,7 @@
 
 #include "data/SaveAction.h"
 #include "state/GameController.h"
+#include "ui/SoundController.h"
 
 #include "cocos2d/base/Log.h"
 
@@ -39,7 +40,7 @@ bool ItemData::isUsable() const
   return true;
 }
 
-void ItemData::use(UseCallback callback, bool /*showEffect*/)
+void ItemData::use(UseCallback callback, bool showEffect)
 {
   ItemEffects::setLastRefusal({});
   const int type = getItemType();
@@ -77,10 +78,16 @@ void ItemData::use(UseCallback callback, bool /*showEffect*/)
     release();
     return;
   }
-  if (effect->apply) effect->apply(this);
+  if (effect->applyShowing) {
+    effect->applyShowing(this, showEffect);
+  } else if (effect->apply) {
+    effect->apply(this);
+  }
   if (!action.commit()) cocos2d::log("items: the use of item %d was not saved", getGoodsId());
   EquipmentManager::getInstance()->reportItemUsed(type);
+  const int sound = effect->soundAfterReport;
   report(callback, true);
+  if (sound != 0) (void)SoundController::PlaySoundWithType(sound);
   release();
 }
 

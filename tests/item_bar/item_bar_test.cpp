@@ -724,6 +724,23 @@ TEST_F(ItemBarTest, APotionGlowsAndTheHeroDoesNotCheer)
   EXPECT_EQ(heroes()->nowHp, baseHp - 10);
   EXPECT_EQ(glows() - before, 2) << "the gain glow, behind and over the hero";
   EXPECT_FALSE(cheers()) << "a potion does not make the hero cheer";
+
+  // A use that does not show its effect (the bag's) restores without the glow; its sound comes
+  // after the use has reported.
+  heroes()->nowHp = baseHp - 60;
+  const int glowing = glows();
+  std::vector<int> sounds;
+  std::vector<long> soundsAtReport;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  owned(kPotion)->use([&](bool used) {
+    EXPECT_TRUE(used);
+    soundsAtReport.push_back(std::count(sounds.begin(), sounds.end(), 111));
+  }, false);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(heroes()->nowHp, baseHp - 10);
+  EXPECT_EQ(glows(), glowing);
+  EXPECT_EQ(soundsAtReport, std::vector<long>{0});
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 111), 1);
 }
 
 TEST_F(ItemBarTest, APotionTappedOnTheClosedBarHealsAndIsCountedDownInBagAndSave)

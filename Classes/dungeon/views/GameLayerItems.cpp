@@ -75,14 +75,15 @@ void removeAfter(cocos2d::Node* holder, cocos2d::Node* effect, const spine::spTr
                                               cocos2d::CallFunc::create([kept] { kept->removeFromParent(); }), nullptr));
 }
 
-// What a potion restores: the levels of its "hp" and "mp" imbues.
-void drinkPotion(ItemData* potion)
+// What a potion restores: the levels of its "hp" and "mp" imbues; the gain glow first when the
+// use shows its effect (the item bar's).
+void drinkPotion(ItemData* potion, bool showEffect)
 {
-  SoundController::PlaySoundWithType(kItemUseSound);
   if (!EquipmentManager::inDungeon()) return;
   // The floor hero shows the gain and refreshes its panel; without one the record changes alone.
   if (Hero* hero = GameLogic::getInstance()->getHero()) {
-    if (!hero->drinkPotion(potion)) cocos2d::log("potion: the hero had nothing to restore");
+    const bool restored = showEffect ? hero->drinkPotion(potion) : hero->usePotion(potion);
+    if (!restored) cocos2d::log("potion: the hero had nothing to restore");
     return;
   }
   HeroManager* heroes = HeroManager::getInstance();
@@ -113,7 +114,11 @@ ItemEffects::Refusal potionRefusal(ItemData* potion)
 // The dungeon's item effects: potions restore the hero, the wall-break item aims at a wall.
 void installDungeonItemEffects()
 {
-  ItemEffects::install(kPotionItemType, {potionRefusal, drinkPotion});
+  ItemEffects::Effect potion;
+  potion.check = potionRefusal;
+  potion.applyShowing = drinkPotion;
+  potion.soundAfterReport = kItemUseSound;
+  ItemEffects::install(kPotionItemType, std::move(potion));
   ItemEffects::AimedEffect wallBreak;
   wallBreak.check = [](ItemData*) {
     return GameLayer::getInstance() && EquipmentManager::inDungeon() ? std::string() : std::string("only in the dungeon");
