@@ -213,7 +213,9 @@ TEST_P(MonsterBoxLanguage, TheBoxReadsInThePlayersLanguageWithItsExperienceMark)
   // Every other language writes the mark as its text table's word: no Latin in traditional Chinese.
   if (auto* word = dynamic_cast<cocos2d::Label*>(mark)) {
     EXPECT_EQ(word->getString(), LocalString::getLocalString("511093"));
-    if (std::string(GetParam().code) == "zh-hant") EXPECT_EQ(word->getString().find("XP"), std::string::npos);
+    if (std::string(GetParam().code) == "zh-hant") {
+      EXPECT_EQ(word->getString().find("XP"), std::string::npos);
+    }
   }
   cocos2d::testing::ScreenCheck::Expect expect;
   EXPECT_TRUE(driver.checkScreen(expect).empty()) << testing::PrintToString(driver.checkScreen(expect));
