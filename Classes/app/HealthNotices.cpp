@@ -5,10 +5,13 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
 #include "ui/FrameButton.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/GameExit.h"
+#include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,6 +22,32 @@ HealthNotices* sharedNotices = nullptr;
 constexpr int kDungeonScene = 2;
 constexpr float kGameTimeRaise = 40;
 constexpr int kPaperZOrder = 2997;
+constexpr const char* kMinutesText = "1200030";
+// The gap the note keeps above the start screen's nodes it stands clear of.
+constexpr float kClearGap = 10;
+// The note's words: at most this scale, wrapped into this share of the paper.
+constexpr float kTextScale = 0.85f;
+constexpr float kTextWidthShare = 0.8f;
+constexpr float kTextHeightShare = 0.62f;
+const Color3B kNoteColour(78, 60, 24);
+
+// The lowest place of the note's lower edge: lowest, or above the highest visible node the note
+// keeps clear of, in world points.
+float clearOfStartScreen(Scene* scene, float lowest)
+{
+  float bottom = lowest;
+  for (const char* name : PlayTimePaper::kKeepClearOf) {
+    scene->enumerateChildren("//" + std::string(name), [&bottom](Node* node) {
+      bool shown = true;
+      for (const Node* up = node; up && shown; up = up->getParent()) shown = up->isVisible();
+      if (!shown) return false;
+      const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+      bottom = std::max(bottom, box.getMaxY() + kClearGap);
+      return false;
+    });
+  }
+  return bottom;
+}
 }
 
 HealthNotices* HealthNotices::getInstance()
@@ -64,17 +93,17 @@ void HealthNotices::showAboutToExitNode(int minutes)
   const Rect visible = Director::getInstance()->getOpenGLView()->getSafeAreaRect();
   const Size paperSize = paper->getContentSize();
   paper->setName(kPaperName);
-  paper->setPosition(Director::getInstance()->getWinSize().width / 2, visible.getMinY() + 40 + paperSize.height / 2);
+  const float bottom = clearOfStartScreen(scene, visible.getMinY() + 40);
+  paper->setPosition(Director::getInstance()->getWinSize().width / 2, bottom + paperSize.height / 2);
   paper->setCascadeOpacityEnabled(true);
   scene->addChild(paper, kPaperZOrder);
 
-  const std::string text = StringUtils::format(
-      "【健康系统】因健康系统相关规定，您当前在线时间剩余%d分钟，请合理安排游戏时间", minutes);
+  const std::string text = SafeFormat::fill(LocalString::getLocalString(kMinutesText), {std::to_string(minutes)});
   auto* label = Label::createWithBMFont("font_text_content.fnt", text);
   label->setName("PaperText");
-  label->setColor(Color3B(135, 116, 66));
-  label->setScale(0.6f);
-  label->setWidth(paperSize.width * 0.7f);
+  label->setColor(kNoteColour);
+  label->setAlignment(TextHAlignment::CENTER);
+  LabelFit::wrapInto(label, Size(paperSize.width * kTextWidthShare, paperSize.height * kTextHeightShare), kTextScale);
   label->setPosition(paperSize.width / 2, paperSize.height / 2);
   paper->addChild(label);
 

@@ -5,6 +5,7 @@
 #include "data/DataController.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
+#include "ui/PlayTimePaper.h"
 #include "ui/SoundController.h"
 #include "ui/TipsFlutterManager.h"
 
@@ -115,6 +116,7 @@ void StartScreenNotices::addHealthNotice(Layer* screen)
     Label* label = Label::createWithSystemFont(line, kFont, title ? 35 : 30);
     label->setAnchorPoint(Vec2(0.5f, 1));
     label->setPosition(std::floor(win.width * 0.5f), y);
+    label->setName(PlayTimePaper::kHealthAdviceLine);
     label->setColor(kNoticeColour);
     label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
     label->enableOutline(Color4B(kNoticeColour.r, kNoticeColour.g, kNoticeColour.b, 255));

@@ -101,6 +101,8 @@ void ToolPackageLayer::refreshView()
   const Size box = _background->getContentSize();
   GoodsData* shown = EquipmentManager::getInstance()->createGoodsData(1, _goodsId, true, false);
   if (shown) {
+    // The icon's count is the owned line's count.
+    shown->setHaveNumRaw(_item->getHaveNum());
     shown->setGoldPoint(true);
     if (GoodsView* icon = GoodsView::create(shown, nullptr)) {
       icon->setScale(0.9f);

@@ -19,6 +19,7 @@ constexpr int kSimplifiedChinese = 1;
 const Color3B kWhite(255, 255, 255);
 const Color3B kGrey(76, 76, 76);
 const Color3B kXpColour(252, 179, 0);
+constexpr const char* kXpText = "511093";  // the short experience mark
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -132,7 +133,7 @@ void MonsterBoxLayer::buildPanel()
     mark->setScale(0.8f);
     xp = mark;
   } else {
-    Label* mark = Label::createWithBMFont(kFont, "XP");
+    Label* mark = Label::createWithBMFont(kFont, LocalString::getLocalString(kXpText));
     mark->setScale(kValueScale);
     mark->setColor(kXpColour);
     xp = mark;

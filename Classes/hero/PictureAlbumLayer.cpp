@@ -3,6 +3,7 @@
 #include "hero/PictureAlbumCell.h"
 #include "hero/PictureDetailsLayer.h"
 #include "hero/PicturealbumManager.h"
+#include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 
 #include "cocos2d/ui/Scale9Sprite.h"
@@ -11,6 +12,10 @@
 #include <new>
 
 USING_NS_CC;
+
+namespace {
+constexpr float kLineGap = 6.0f;  // between a heading's plate and its split lines, and inside the plate
+}
 
 PictureAlbumLayer::PictureAlbumLayer()
 {
@@ -63,17 +68,25 @@ void PictureAlbumLayer::showView()
 void PictureAlbumLayer::addHeading(const std::string& textId, float y)
 {
   const Size size = board->getContentSize();
-  for (const float dx : {-148.0f, 148.0f}) {
+  // Each heading has a plate of its own on the dark board, its split lines beside the plate.
+  Sprite* plate = Sprite::createWithSpriteFrameName(kHeadingPlate);
+  plate->setName(kHeadingPlate);
+  plate->setPosition(size.width / 2, y);
+  board->addChild(plate);
+  const Size room = plate->getContentSize();
+  for (const float side : {-1.0f, 1.0f}) {
     Sprite* line = Sprite::createWithSpriteFrameName("ui_picturealbum_splitline.png");
-    line->setPosition(size.width / 2 + dx, y);
-    line->setFlippedX(dx > 0);
+    line->setPosition(size.width / 2 + side * (room.width / 2 + kLineGap + line->getContentSize().width / 2), y);
+    line->setFlippedX(side > 0);
     board->addChild(line);
   }
   Label* heading = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(textId));
+  heading->setName("AlbumHeading" + textId);
   heading->setColor(Color3B(57, 42, 4));
   heading->setScale(0.75f);
-  heading->setPosition(size.width / 2, y);
-  board->addChild(heading);
+  LabelFit::shrinkInto(heading, Size(room.width - 2 * kLineGap, room.height - 4), 0.75f);
+  heading->setPosition(plate->getContentSize() / 2);
+  plate->addChild(heading);
 }
 
 void PictureAlbumLayer::createHeaderPanel()

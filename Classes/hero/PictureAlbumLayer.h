@@ -17,6 +17,8 @@ class PictureAlbumLayer : public TavernBoardLayer {
   static constexpr float kListHeight = 540;
   // The strip over the list's lower edge, loaded as its own picture.
   static constexpr const char* kOverlayPicture = "ui_picturealbum_up4.png";
+  // The plate a heading of the board is written on.
+  static constexpr const char* kHeadingPlate = "ui_picturealbum_heading.png";
 
   static PictureAlbumLayer* create(std::function<void()> onClose);
   // The list content height for cells of the given heights.

@@ -14,6 +14,7 @@ USING_NS_CC;
 namespace {
 const Color3B kText(106, 84, 46);
 const Color3B kXpWord(252, 179, 0);
+constexpr const char* kXpText = "511093";  // the short experience mark
 constexpr float kSmall = 0.6f;
 constexpr float kViewHeight = 155;
 constexpr int kDungeonScene = 2;
@@ -161,7 +162,7 @@ void DocumentMonstersLayer::createMonsterInfo(MonsterBase* monster, int difficul
   if (GameController::getLanguage() == 1) {
     xp = frameSprite("symbol_gaming_xp_cn.png");
   } else {
-    Label* word = Label::createWithBMFont("font-gaming.fnt", "XP");
+    Label* word = Label::createWithBMFont("font-gaming.fnt", LocalString::getLocalString(kXpText));
     word->setColor(kXpWord);
     xp = word;
   }

@@ -4,6 +4,8 @@
 #include "runeblocks/TetrisData.h"
 #include "ui/SoundController.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 TetrisView* TetrisView::create(TetrisData* block, TapCallback onTap, extension::ScrollView* clipView)
@@ -47,7 +49,7 @@ void TetrisView::drawBlock()
   _holder->setPosition(middle);
   _box->addChild(_holder);
   if (_block) {
-    _holder->setScale(kCellScale);
+    float scale = kCellScale;
     for (int r = 1; r <= _block->rowNum; ++r) {
       for (int c = 1; c <= _block->colNum; ++c) {
         const std::string frame = runeframes::cellFrame(_block->colourAt(r, c));
@@ -59,8 +61,12 @@ void TetrisView::drawBlock()
         cell->setPosition((r - 1) * w - _block->rowNum * w / 2, (c - 1) * h - _block->colNum * h / 2);
         cell->setTag(100 * r + c);
         _holder->addChild(cell);
+        // The longest side of the block fits the box inside its inset.
+        const float longest = std::max(_block->rowNum * w, _block->colNum * h);
+        scale = std::min(scale, (kSide - 2 * kInset) / longest);
       }
     }
+    _holder->setScale(scale);
   }
   _cover = Sprite::createWithSpriteFrameName("ui_runeblock_box1.png");
   _cover->setPosition(middle);

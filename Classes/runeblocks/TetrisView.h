@@ -7,14 +7,16 @@
 
 struct TetrisData;
 
-// One rune block as an 88 x 88 tile: its box with the coloured cells drawn small, a cover when it
-// is not available and a cancel mark when it is chosen. With a tap callback it is also a button
+// One rune block as an 88 x 88 tile: its box with the coloured cells drawn small (at kCellScale, or
+// smaller so that a long block stays kInset inside the box), a cover when it is not available and
+// a cancel mark when it is chosen. With a tap callback it is also a button
 // that reports clean taps inside the visible part of its list.
 class TetrisView : public cocos2d::Node {
  public:
   using TapCallback = std::function<void(TetrisView*)>;
   static constexpr float kSide = 88.0f;
   static constexpr float kCellScale = 0.58f;
+  static constexpr float kInset = 6.0f;
 
   static TetrisView* create(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);
   bool init(TetrisData* block, TapCallback onTap, cocos2d::extension::ScrollView* clipView);

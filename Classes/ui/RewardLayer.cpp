@@ -23,7 +23,20 @@ constexpr float kCell = 80.f;
 constexpr int kGerman = 5;
 constexpr int kRussian = 8;
 
+// Clear points between a section's title and its captions, and between two captions.
+constexpr float kLineGap = 10.f;
+
 std::string text(const char* id) { return LocalString::getLocalString(id); }
+
+// The height a line is drawn at about its middle: a label's scaled box, or for a title node the
+// tallest of its parts (the words and the ornaments beside them).
+float drawnHeight(const Node* line)
+{
+  if (dynamic_cast<const Label*>(line)) return line->getBoundingBox().size.height;
+  float tallest = 0;
+  for (const Node* part : line->getChildren()) tallest = std::max(tallest, part->getBoundingBox().size.height);
+  return tallest * line->getScaleY();
+}
 
 // The plain icon of a goods kind: its quality frame with the picture inside; null when unknown.
 Node* goodsIcon(int goodsId)
@@ -167,16 +180,16 @@ void RewardLayer::buildGoods(float width)
     caption2Y = SharedApi::IsIPad() ? 523 : 573;
     panelY = SharedApi::IsIPad() ? 250 : 300;
   }
-  // Each line sits 10 points above the middle of the one below it, by its own half height.
-  const auto above = [](const Label* below) {
-    return below->getPositionY() + below->getContentSize().height / 2 + 10;
+  // Each line stands kLineGap clear above the drawn top of the one below it.
+  const auto above = [](const Node* below, const Node* line) {
+    return below->getPositionY() + drawnHeight(below) / 2 + kLineGap + drawnHeight(line) / 2;
   };
   caption2->setPosition(width / 2, caption2Y);
-  caption1->setPosition(width / 2, caption2Y + caption1->getContentSize().height / 2 + 10);
-  title->setPosition(width / 2, above(caption1));
+  caption1->setPosition(width / 2, above(caption2, caption1));
+  title->setPosition(width / 2, above(caption1, title));
   if (_kind == 1) {
     caption1->setVisible(false);
-    title->setPosition(width / 2, above(caption2));
+    title->setPosition(width / 2, above(caption2, title));
   }
   panel->setPosition(width / 2 - panel->getContentSize().width / 2, panelY);
   addChild(title);

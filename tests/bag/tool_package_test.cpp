@@ -334,6 +334,9 @@ TEST_F(ToolPackages, TheAmountFollowsTheSliderThumbAndTheOwnedCountFollowsItsNam
   EXPECT_NE(icon->getGoodsData(), item);
   EXPECT_TRUE(icon->getGoodsData()->wasGoldPoint());
   EXPECT_GE(icon->getGoodsData()->getRare(), 3);
+  // The icon counts what the owned line says, never the fresh goods' one.
+  ASSERT_NE(icon->getCountLabel(), nullptr);
+  EXPECT_EQ(icon->getCountLabel()->getString(), "5");
   EXPECT_EQ(labels[0]->getString(), LocalString::getLocalString("513072") + ":");
   EXPECT_EQ(labels[1]->getString(), "5");
   EXPECT_FLOAT_EQ(labels[1]->getPositionX(), 226 + labels[0]->getContentSize().width * 0.75f + 2);

@@ -516,6 +516,28 @@ TEST_P(AlbumScreenLanguages, TheAlbumItsDetailsAndTheSealOverlayPassTheScreenChe
   ASSERT_NE(screen, nullptr);
   scene->addChild(screen, 999);
   test_support::checkShot(driver, "album_board", GetParam().code, 40);
+  // The seals' and the pictures' headings each stand on a plate of their own, their words inside it,
+  // the plates apart and clear of the list.
+  std::vector<cocos2d::Rect> plates;
+  for (const char* heading : {"AlbumHeading522002", "AlbumHeading522001"}) {
+    auto* words = dynamic_cast<Label*>(driver.findNode(heading));
+    ASSERT_NE(words, nullptr) << heading;
+    auto* plate = dynamic_cast<Sprite*>(words->getParent());
+    ASSERT_NE(plate, nullptr) << heading;
+    EXPECT_EQ(plate->getName(), PictureAlbumLayer::kHeadingPlate);
+    EXPECT_TRUE(plate->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(PictureAlbumLayer::kHeadingPlate)));
+    const cocos2d::Rect box = words->getBoundingBox();
+    EXPECT_TRUE(box.getMinX() >= 0 && box.getMinY() >= 0 && box.getMaxX() <= plate->getContentSize().width &&
+                box.getMaxY() <= plate->getContentSize().height)
+        << heading << " leaves its plate";
+    const Vec2 low = plate->getParent()->convertToWorldSpace(plate->getBoundingBox().origin);
+    plates.emplace_back(low, plate->getBoundingBox().size);
+  }
+  ASSERT_EQ(plates.size(), 2u);
+  EXPECT_FALSE(plates[0].intersectsRect(plates[1]));
+  extension::ScrollView* list = screen->getListView();
+  const cocos2d::Rect listBox(list->getParent()->convertToWorldSpace(list->getPosition()), list->getViewSize());
+  for (const cocos2d::Rect& plate : plates) EXPECT_FALSE(plate.intersectsRect(listBox));
   PictureDetailsLayer* details = PictureDetailsLayer::create(album()->getPictureAlbumDataById(1), nullptr);
   scene->addChild(details, 999);
   test_support::checkShot(driver, "album_details", GetParam().code);

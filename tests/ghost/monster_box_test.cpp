@@ -210,9 +210,14 @@ TEST_P(MonsterBoxLanguage, TheBoxReadsInThePlayersLanguageWithItsExperienceMark)
   cocos2d::Node* mark = findUnder(box, "MonsterBoxXpMark");
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(dynamic_cast<cocos2d::Label*>(mark) == nullptr, chinese) << "the sprite in simplified Chinese only";
-  // Traditional Chinese writes the mark as the word "XP" too.
+  // Every other language writes the mark as its text table's word: no Latin in traditional Chinese.
+  if (auto* word = dynamic_cast<cocos2d::Label*>(mark)) {
+    EXPECT_EQ(word->getString(), LocalString::getLocalString("511093"));
+    if (std::string(GetParam().code) == "zh-hant") {
+      EXPECT_EQ(word->getString().find("XP"), std::string::npos);
+    }
+  }
   cocos2d::testing::ScreenCheck::Expect expect;
-  expect.foreignTexts = {"XP"};
   EXPECT_TRUE(driver.checkScreen(expect).empty()) << testing::PrintToString(driver.checkScreen(expect));
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   EXPECT_TRUE(driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/monster_box_" + GetParam().code + ".png"));

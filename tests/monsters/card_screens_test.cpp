@@ -37,6 +37,7 @@
 #include "cocos2d/testing/LogGuard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -1891,7 +1892,8 @@ TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShow
     bool fitted;
     bool xpPicture;
   } cases[] = {{"en_US.UTF-8", false, false}, {"de_DE.UTF-8", true, false}, {"ru_RU.UTF-8", true, false},
-               {"zh_CN.UTF-8", false, true}, {"zh_TW.UTF-8", false, false}};
+               {"zh_CN.UTF-8", false, true}, {"zh_TW.UTF-8", false, false}, {"ko_KR.UTF-8", false, false},
+               {"ja_JP.UTF-8", false, false}};
   AppDelegate app;  // the game's language is the application's
   for (const auto& c : cases) {
     test_support::useLocale(c.locale);
@@ -1921,8 +1923,14 @@ TEST_F(CodexPage, OnlyGermanAndRussianNamesAreFittedAndOnlySimplifiedChineseShow
       ASSERT_NE(xp, nullptr);
       EXPECT_EQ(dynamic_cast<Label*>(xp) == nullptr, c.xpPicture) << c.locale;
       if (auto* word = dynamic_cast<Label*>(xp)) {
-        EXPECT_EQ(word->getString(), "XP");
+        // The mark is the text table's: Latin letters only where the language writes them.
+        EXPECT_EQ(word->getString(), LocalString::getLocalString("511093")) << c.locale;
+        const std::string written = word->getString();
+        const bool latin = std::any_of(written.begin(), written.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+        const std::string locale = c.locale;
+        EXPECT_EQ(latin, locale == "en_US.UTF-8" || locale == "de_DE.UTF-8") << locale << " " << written;
       }
+
     }
   }
   test_support::useLocale(test_support::kEnglish.locale);

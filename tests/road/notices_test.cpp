@@ -13,6 +13,7 @@
 #include "ui/LocalString.h"
 #include "ui/LockViewLayer.h"
 #include "ui/MyUtil.h"
+#include "ui/SafeFormat.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/testing/LogGuard.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 USING_NS_CC;
 
@@ -209,8 +211,9 @@ TEST_F(NoticeTest, TheMinutesNoteReplacesItselfAndFadesAway)
 }
 
 // The minutes note: the paper centred across the window with its lower edge 40 points above the
-// safe area's bottom; its text brown (135, 116, 66) at scale 0.6, 0.7 of the paper wide, centred on
-// it; the close button 23 and 24 points in from its upper right corner, and a press removes it.
+// safe area's bottom; its text dark brown (78, 60, 24), in the player's language, drawn at 0.85 within
+// 0.8 x 0.62 of the paper, centred on it; the close button 23 and 24 points in from its upper right
+// corner, and a press removes it.
 TEST_F(NoticeTest, TheMinutesNoteStandsFortyPointsUpWithItsTextAndCloseButton)
 {
   HealthNotices::getInstance()->showAboutToExitNode(15);
@@ -223,9 +226,11 @@ TEST_F(NoticeTest, TheMinutesNoteStandsFortyPointsUpWithItsTextAndCloseButton)
   EXPECT_FLOAT_EQ(paper->getBoundingBox().getMinY(), safe.getMinY() + 40);
   auto* text = dynamic_cast<Label*>(paper->getChildByName("PaperText"));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->getColor(), Color3B(135, 116, 66));
-  EXPECT_FLOAT_EQ(text->getScale(), 0.6f);
-  EXPECT_FLOAT_EQ(text->getWidth(), size.width * 0.7f);
+  EXPECT_EQ(text->getColor(), Color3B(78, 60, 24));
+  EXPECT_EQ(text->getString(), SafeFormat::fill(LocalString::getLocalString("1200030"), {"15"}));
+  EXPECT_FLOAT_EQ(text->getScale(), 0.85f);
+  EXPECT_LE(text->getContentSize().width * text->getScale(), size.width * 0.8f + 0.01f);
+  EXPECT_LE(text->getContentSize().height * text->getScale(), size.height * 0.62f + 0.01f);
   EXPECT_EQ(text->getPosition(), Vec2(size.width / 2, size.height / 2));
   EXPECT_EQ(text->getAnchorPoint(), Vec2(0.5f, 0.5f));
   Node* close = _road->driver().findNode("PaperClose");
@@ -405,7 +410,7 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   HealthNotices::getInstance()->setEndGame([] {});
   std::filesystem::create_directories(VORN_TEST_OUTPUT);
   const std::string code = GetParam().code;
-  // The play-time notices are written in Chinese in every language.
+  // The play-time dialog is written in Chinese in every language.
   const auto check = [&road, &code](const char* screen, const char* node, const char* closer, bool chineseOnly = false) {
     road.driver().step(10);
     cocos2d::testing::ScreenCheck::Expect expect;
@@ -425,7 +430,35 @@ TEST_P(NoticeScreenTest, EveryNoticePassesTheScreenCheck)
   prompt->judgeUpdateVersion(false);
   check("optional update", "OptionalUpdate", "CancelButton");
   HealthNotices::getInstance()->showAboutToExitNode(15);
-  check("minutes note", HealthNotices::kPaperName, "PaperClose", true);
+  {
+    // The note is written in the player's language, readable, and the start button and the health
+    // advice stay clear of it.
+    road.driver().step(10);
+    auto* paper = road.driver().findNode(HealthNotices::kPaperName);
+    auto* text = dynamic_cast<cocos2d::Label*>(road.driver().findNode("PaperText"));
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), SafeFormat::fill(LocalString::getLocalString("1200030"), {"15"}));
+    EXPECT_GE(text->getScale(), 0.8f) << text->getString();
+    const Rect note = paper->getBoundingBox();
+    EXPECT_LE(note.getMaxY(), Director::getInstance()->getWinSize().height) << "the note stays in the window";
+    std::map<std::string, int> shownNodes;
+    for (const char* name : {"StartButton", "HealthAdviceLine"}) {
+      Director::getInstance()->getRunningScene()->enumerateChildren(std::string("//") + name, [&](Node* node) {
+        bool shown = true;
+        for (const Node* up = node; up && shown; up = up->getParent()) shown = up->isVisible();
+        if (!shown) return false;
+        ++shownNodes[name];
+        const Rect box = RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+        EXPECT_FALSE(note.intersectsRect(box)) << "the note lies over " << name;
+        return false;
+      });
+    }
+    // The start buttons of both backgrounds, and in simplified Chinese the five lines of the advice.
+    EXPECT_EQ(shownNodes["StartButton"], 2);
+    EXPECT_EQ(shownNodes["HealthAdviceLine"], code == "zh" ? 5 : 0);
+  }
+  check("minutes note", HealthNotices::kPaperName, "PaperClose");
   road.driver().step(60 * 6);
   HealthNotices::getInstance()->showItsGameTime(true, 10);
   check("play-time dialog", "GameTimeOver", nullptr, true);

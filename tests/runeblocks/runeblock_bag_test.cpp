@@ -15,6 +15,11 @@
 
 #include "cocos2d/extension/ScrollView.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 using namespace runetest;
 using cocos2d::Vec2;
 
@@ -253,7 +258,6 @@ TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsI
     TetrisView* shown = TetrisView::create(block(type, {1}), nullptr, nullptr);
     const auto& cells = shown->getCellHolder()->getChildren();
     ASSERT_EQ(cells.size(), 3u);
-    EXPECT_FLOAT_EQ(shown->getCellHolder()->getScale(), 0.58f) << "cells are drawn at 0.58";
     // The grid of cells is centred on the holder.
     const cocos2d::Size cell = cells.at(0)->getContentSize();
     float left = 1e9f, bottom = 1e9f;
@@ -266,6 +270,58 @@ TEST_F(RuneBagScreen, ATileTakesATapWithinTenPointsAndOnlyWhereItsClipViewShowsI
     EXPECT_EQ(cells.at(0)->getPositionY() == cells.at(2)->getPositionY(), flat) << type;
     EXPECT_EQ(cells.at(0)->getPositionX() == cells.at(2)->getPositionX(), !flat) << type;
   }
+}
+
+// A block's cells stay inside its tile, 6 points in from the box's sides, at 0.58 or smaller for a
+// long block, so tiles a grid step apart never overlap.
+TEST_F(RuneBagScreen, ABlockOfUpToFiveCellsIsDrawnInsideItsTile)
+{
+  const struct {
+    const char* cells;  // rows along x split by '|', the cells of a row along y split by ','
+    int longest;
+  } shapes[] = {{"1;1", 1},           {"1;1|1;2", 2},         {"1;1|1;2|1;3", 3},        {"1;1|1;2|1;3|1;4", 4},
+                {"1;1|1;2|1;3|1;4|1;1", 5}, {"1;1,1;2,1;3,1;4,1;1", 5}, {"1;1,1;2|0,1;3|0,1;4|0,1;1", 4}};
+  std::vector<std::unique_ptr<TetrisData>> blocks;
+  std::vector<cocos2d::Rect> drawn;
+  size_t placed = 0;
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.cells);
+    auto data = std::make_unique<TetrisData>();
+    data->attributeStr = shape.cells;
+    data->blockPosition = shape.cells;
+    data->initShape();
+    TetrisView* tile = TetrisView::create(data.get(), nullptr, nullptr);
+    // Laid out as the bag's grid lays them: five a row, a grid step apart.
+    tile->setPosition(100 + TetrisBagNode::kTileStep * static_cast<float>(placed % TetrisBagNode::kColumns),
+                      500 - TetrisBagNode::kTileStep * static_cast<float>(placed / TetrisBagNode::kColumns));
+    ++placed;
+    scene->addChild(tile);
+    const float cell = 54;
+    const float scale = tile->getCellHolder()->getScale();
+    EXPECT_FLOAT_EQ(scale, std::min(0.58f, (88 - 2 * 6) / (shape.longest * cell)));
+    const Vec2 centre = boxOf(tile);
+    const cocos2d::Rect inside(centre.x - 44 + 6 - 0.01f, centre.y - 44 + 6 - 0.01f, 76 + 0.02f, 76 + 0.02f);
+    cocos2d::Rect cells;
+    for (cocos2d::Node* c : tile->getCellHolder()->getChildren()) {
+      const Vec2 low = c->getParent()->convertToWorldSpace(c->getPosition());
+      const Vec2 high = c->getParent()->convertToWorldSpace(c->getPosition() + Vec2(c->getContentSize()));
+      const cocos2d::Rect one(low, cocos2d::Size(high - low));
+      EXPECT_TRUE(inside.containsPoint(one.origin) && inside.containsPoint(Vec2(one.getMaxX(), one.getMaxY())))
+          << "a cell at (" << one.origin.x << "," << one.origin.y << ") leaves its tile";
+      cells = cells.size.width == 0 ? one : cells.unionWithRect(one);
+    }
+    for (const cocos2d::Rect& other : drawn) EXPECT_FALSE(other.intersectsRect(cells)) << "two tiles' cells overlap";
+    drawn.push_back(cells);
+    blocks.push_back(std::move(data));
+  }
+  driver.step(1);
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  driver.saveFrame(std::string(VORN_TEST_OUTPUT) + "/long_block_tiles.png");
+  const cocos2d::Vector<cocos2d::Node*> children = scene->getChildren();
+  for (cocos2d::Node* child : children) {
+    if (dynamic_cast<TetrisView*>(child)) child->removeFromParent();
+  }
+  driver.step(1);
 }
 
 // A tap on a tile plays the click before its callback; a drag and a display-only tile play nothing.

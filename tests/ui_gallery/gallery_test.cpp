@@ -109,9 +109,9 @@ TEST_P(GalleryLanguageTest, EveryPagePassesTheScreenCheck)
     _gallery->showPage(WidgetGalleryScene::Page(page));
     run(1.0f);
     saveShot(std::string("page_") + names[page] + "_" + code);
-    // Outside simplified Chinese the dodge and the experience are the Latin words in every language.
+    // The dodge is the Latin word in every language; the experience mark is the language's own.
     cocos2d::testing::ScreenCheck::Expect expect;
-    expect.foreignTexts = {"Miss", "XP"};
+    expect.foreignTexts = {"Miss"};
     expect.readability = true;
     // The card screens are shown at the gallery's page scale, between its title and its "Next".
     expect.smallLabels = {

@@ -540,9 +540,9 @@ TEST_F(RewardPopupTest, RunesStandAtTheirSpacingByKind)
 }
 
 // The goods section on a phone: its lower caption at 493 (bag page) or 573 (summary), the panel's
-// left edge half its width left of the middle at 217 or 300; each line above stands at the middle
-// of the one below plus half its own height plus 10; the summary hides the upper caption and puts
-// the title on the lower one.
+// left edge half its width left of the middle at 217 or 300; each line above stands 10 points clear
+// of the drawn top of the one below (the title's words and ornaments, the captions as scaled); the
+// summary hides the upper caption and puts the title on the lower one.
 TEST_F(RewardPopupTest, TheGoodsSectionStacksItsTitleAndCaptionsOverThePanel)
 {
   ASSERT_FALSE(SharedApi::IsIPad());
@@ -558,10 +558,16 @@ TEST_F(RewardPopupTest, TheGoodsSectionStacksItsTitleAndCaptionsOverThePanel)
     EXPECT_EQ(lower->getPosition(), Vec2(middle, lowerY));
     EXPECT_EQ(panel->getPosition(), Vec2(middle - panel->getContentSize().width / 2, panelY));
     EXPECT_FLOAT_EQ(lower->getScale(), 0.8f);
-    EXPECT_FLOAT_EQ(upper->getPositionY(), lowerY + upper->getContentSize().height / 2 + 10);
+    const auto bottom = [](const Node* line) { return line->getBoundingBox().getMinY(); };
+    const auto top = [](const Node* line) { return line->getBoundingBox().getMaxY(); };
+    EXPECT_NEAR(bottom(upper) - top(lower), 10, 0.01f);
     EXPECT_EQ(upper->isVisible(), kind == 0);
     const Label* below = kind == 0 ? upper : lower;
-    EXPECT_EQ(title->getPosition(), Vec2(middle, below->getPositionY() + below->getContentSize().height / 2 + 10));
+    EXPECT_FLOAT_EQ(title->getPositionX(), middle);
+    // Every part of the title (its words, the two ornaments) stands at least 10 clear of the caption.
+    float lowest = 1e9f;
+    for (Node* part : title->getChildren()) lowest = std::min(lowest, title->getPositionY() + part->getBoundingBox().getMinY());
+    EXPECT_NEAR(lowest - top(below), 10, 0.01f);
   }
 }
 

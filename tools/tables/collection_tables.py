@@ -114,7 +114,9 @@ def album_sheet():
     boards = [("ui_picturealbum_board.png", "453x58", 7, 1),
               ("ui_picturealbum_bg_3.png", "520x830", 8, 13), ("ui_picturealbum_bg_4.png", "480x150", 8, 2),
               ("ui_picturealbum_bg_6.png", "202x246", 3, 4), ("ui_picturealbum_bg_7.png", "340x100", 5, 2),
-              ("ui_picturealbum_bg_8.png", "520x400", 8, 6), ("ui_picturealbum_page.png", "473x222", 7, 3)]
+              ("ui_picturealbum_bg_8.png", "520x400", 8, 6), ("ui_picturealbum_page.png", "473x222", 7, 3),
+              # the plate each heading of the album is written on, between its two split lines
+              ("ui_picturealbum_heading.png", "240x28", 8, 1)]
     for name, size, w, h in boards:
         lines.append(tiled(name, size, "#efe3c2", grid(w, h, paper)))
     lines.append(tiled("ui_picturealbum_bg_2.png", "340x30", "#bcaaa4", grid(6, 1, "floor.png:16,7")))
