@@ -261,9 +261,9 @@ std::string ZevuziDodOrazeru::getRaceShowName(const RaceData* race) const
   if (race->race == 1) {
     return DataController::getKTPlayUserNickName();
   }
-  // The race's own name; its kind (texts 530002 to 530007) has a line of its own on the bag's race page.
   if (race->race >= 2 && race->race <= 7) {
-    return LocalString::getLocalString(race->name);
+    return "[" + LocalString::getLocalString(std::to_string(530000 + race->race)) + "]" +
+           LocalString::getLocalString(race->name);
   }
   return {};
 }
