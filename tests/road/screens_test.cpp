@@ -362,6 +362,35 @@ TEST(LaunchMigrationTest, OnlyAPlayedInstallationIsMigrated)
   }
 }
 
+// A played save from before 2.6.3 that got the first-purchase gift counts as having made its first
+// purchase once the application is 2.6.3 or later; the launch settles it before the first screen.
+TEST(LaunchMigrationTest, APlayedSaveBefore263TradesItsGiftForTheFirstPurchase)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  GameController* game = GameController::getInstance();
+  const struct {
+    bool firstPlay;
+    const char* stored;
+    const char* app;
+    bool settled;
+  } cases[] = {{false, "2.6.2", "2.6.3", true},  {false, "2.6", "4.1.0", true},    {false, "", "4.1.0", true},
+               {false, "2.6.3", "4.1.0", false}, {false, "2.6.10", "4.1.0", false}, {false, "2.6.2", "2.6.2", false},
+               {true, "2.6.2", "4.1.0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("stored '") + c.stored + "' app " + c.app + (c.firstPlay ? " first play" : ""));
+    game->setVersion(c.stored);
+    game->setIsGivenIsFirstPayGift(true);
+    game->setIsFirstPay(false);
+    DataController::setIsFirstPlayGame(c.firstPlay);
+    AppDelegate::migrateOldSave(c.app);
+    EXPECT_EQ(game->getIsGivenIsFirstPayGift(), !c.settled);
+    EXPECT_EQ(game->getIsFirstPay(), c.settled);
+    // The version is stored by the loading screen, not here.
+    EXPECT_EQ(game->getVersion("VornMaster.db"), c.stored);
+  }
+}
+
 TEST(DeviceFunctionsTest, TheDeviceIdIsARandomValueKeptPerInstallation)
 {
   RoadDriver road;
