@@ -1410,6 +1410,13 @@ TEST_P(FirstScreensTest, TheVersionLabelStandsInTheUpperLeftCorner)
   EXPECT_FLOAT_EQ(version->getPositionY(), win.height * 1100 / 1136);
   EXPECT_EQ(version->getTextColor(), Color4B::WHITE);
   EXPECT_EQ(version->getLocalZOrder(), 999);
+  // A black shadow 2 right and 2 down, unblurred, and a black outline of the default size.
+  EXPECT_TRUE(version->isShadowEnabled());
+  EXPECT_EQ(version->getShadowColor(), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(version->getShadowOffset(), Size(2, -2));
+  EXPECT_EQ(version->getShadowBlurRadius(), 0);
+  EXPECT_EQ(version->getOutlineColor(), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(version->getOutlineSize(), 0);
 }
 
 // On a tablet frame the picture is 640 points wide between bars; the start screen's texts stay on
