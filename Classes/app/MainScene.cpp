@@ -294,8 +294,7 @@ void MainScene::addVersionLabel()
   auto* label = Label::createWithSystemFont(getAppVersion(), "Helvetica", 30);
   label->setName("VersionLabel");
   label->setAnchorPoint(Vec2(0, 0.5f));
-  const Rect picture = StartScreenNotices::pictureRect();
-  label->setPosition(picture.getMinX() + picture.size.width * 30 / 640, size.height * 1100 / 1136);
+  label->setPosition(size.width * 30 / 640, size.height * 1100 / 1136);
   label->setTextColor(Color4B::WHITE);
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);

@@ -21,9 +21,6 @@ class StartScreenNotices {
                                         const LayerMaker& privacy);
   static void addFilingLine(cocos2d::Layer* screen);
 
-  // Where the start screen's background picture is: its design width, centred, the screen's
-  // height. Wider screens show bars beside it; the corner texts and buttons stay on the picture.
-  static cocos2d::Rect pictureRect();
 
   // The filing number and lookup address: settings of "start_links.plist", keys "filingNumber"
   // and "filingLookupUrl".
