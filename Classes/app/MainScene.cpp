@@ -140,10 +140,12 @@ bool MainScene::init()
 
   SoundController::StopBGM();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
-  PublisherReports::pelmoraReportRegisterOnce();
-  addVersionLabel();
   _agreeTick = StartScreenNotices::addTo(
-      this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
+      this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); },
+      [this] {
+        PublisherReports::pelmoraReportRegisterOnce();
+        addVersionLabel();
+      });
   return true;
 }
 

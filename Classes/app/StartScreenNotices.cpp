@@ -92,9 +92,11 @@ std::function<void()> openLayer(const StartScreenNotices::LayerMaker& maker)
 
 }  // namespace
 
-Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy)
+Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy,
+                                  const std::function<void()>& afterHealthNotice)
 {
   addHealthNotice(screen);
+  if (afterHealthNotice) afterHealthNotice();
   Sprite* tick = addConsentRow(screen, userAgreement, privacy);
   addFilingLine(screen);
   return tick;

@@ -14,7 +14,9 @@ class StartScreenNotices {
   using LayerMaker = std::function<cocos2d::Node*()>;
 
   // Adds everything in order; returns the consent tick, null when no consent row is shown.
-  static cocos2d::Sprite* addTo(cocos2d::Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy);
+  // afterHealthNotice runs between the health notice and the consent row (the screen's own texts).
+  static cocos2d::Sprite* addTo(cocos2d::Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy,
+                                const std::function<void()>& afterHealthNotice = nullptr);
 
   static void addHealthNotice(cocos2d::Layer* screen);
   static cocos2d::Sprite* addConsentRow(cocos2d::Layer* screen, const LayerMaker& userAgreement,

@@ -1417,6 +1417,25 @@ TEST_P(FirstScreensTest, TheVersionLabelStandsInTheUpperLeftCorner)
   EXPECT_EQ(version->getShadowBlurRadius(), 0);
   EXPECT_EQ(version->getOutlineColor(), Color4B(0, 0, 0, 255));
   EXPECT_EQ(version->getOutlineSize(), 0);
+  // Built after the health notice and before the consent row and the filing line.
+  const Vector<Node*>& texts = version->getParent()->getChildren();
+  const auto place = [&texts](const std::function<bool(Node*)>& is) {
+    for (ssize_t i = 0; i < texts.size(); ++i) {
+      if (is(texts.at(i))) return i;
+    }
+    return ssize_t(-1);
+  };
+  const ssize_t versionAt = place([version](Node* n) { return n == version; });
+  EXPECT_LT(versionAt, place([](Node* n) { return n->getName() == "filingLink"; }));
+  if (std::string(GetParam().code) == "zh") {
+    const ssize_t noticeAt = place([](Node* n) {
+      auto* label = dynamic_cast<Label*>(n);
+      return label && label->getString() == "健康游戏忠告";
+    });
+    EXPECT_NE(noticeAt, -1);
+    EXPECT_LT(noticeAt, versionAt);
+    EXPECT_LT(versionAt, place([](Node* n) { return n->getName() == "agreeBox"; }));
+  }
 }
 
 // On a tablet frame the picture is 640 points wide between bars; the version label keeps 30 / 640
