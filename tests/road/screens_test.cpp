@@ -24,6 +24,7 @@
 #include "modes/AdventureLicenseManager.h"
 #include "net/LeaderboardClient.h"
 #include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "services/RAVazuDedozav.h"
 #include "town/NpcTaskRules.h"
 #include "town/TownsNPCManager.h"
@@ -681,6 +682,36 @@ TEST(LoadingLayerTest, TheWayToTheTownRefreshesTheNpcTasksAndTheDailyPacks)
     EXPECT_EQ(game->getAmandaTaskId(), mission.at("event_0").asString()) << type;
     EXPECT_FALSE(game->getAllPackagesId().empty()) << type;
   }
+}
+
+// The start button's way to the town reads a returning player's level rewards from the save at
+// its second step, before the town work of steps 4 and 5.
+TEST(LoadingLayerTest, TheWayFromTheStartReadsTheLevelRewardsAtItsSecondStep)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  LevelRewardManager* rewards = LevelRewardManager::getInstance();
+  rewards->loadFromDatabase();
+  ASSERT_FALSE(rewards->getRewardList().empty());
+  const LevelRewardData* first = rewards->getRewardList().at(0);
+  const int id = first->rewardId;
+  const bool received = first->received;
+  // The save changes behind the list in memory.
+  ASSERT_TRUE(DataController::excSqlVec({LevelRewardManager::saveSql(*first, !received)}));
+  DataController::setIsFirstPlayGame(false);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(loading, nullptr);
+  for (int frame = 0; frame < 600 && loading->getStep() < 2; ++frame) road.driver().step();
+  ASSERT_GE(loading->getStep(), 2);
+  ASSERT_LT(loading->getStep(), 4) << "checked before the town work";
+  const LevelRewardData* read = rewards->getRewardList().empty() ? nullptr : rewards->getRewardList().at(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->rewardId, id);
+  EXPECT_EQ(read->received, !received);
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
 }
 
 // A season of the pass and a day of the song venue may end while the player is away: every way to
