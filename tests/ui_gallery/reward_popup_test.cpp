@@ -306,6 +306,10 @@ TEST_F(RewardPopupTest, GoodsGridArrowsFollowTheRows)
   EXPECT_FALSE(layer->getDownArrow()->isVisible());
   view->setContentOffset(Vec2(0, -40));
   EXPECT_TRUE(layer->getUpArrow()->isVisible() && layer->getDownArrow()->isVisible()) << "in between";
+  // Back at the top, an offset of exactly 234 - 312: the up arrow goes again.
+  view->setContentOffset(Vec2(0, 234 - 312));
+  EXPECT_FALSE(layer->getUpArrow()->isVisible()) << "at the top";
+  EXPECT_TRUE(layer->getDownArrow()->isVisible());
 }
 
 TEST_F(RewardPopupTest, RunesShowTheirCounts)
