@@ -364,10 +364,11 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     GhostWiring::createTables();
     MiniGameWiring::setUpTables();
     StoryWiring::setUpTables(_firstGame);
+    // The main descent's event lists, read once the save carries the application's version.
+    VornEventManager::getInstance()->loadEventTable(1, false);
     verifyCardOnRecord();
   }
   if (step == 6) {
-    VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
     HomeManager::getInstance()->loadFromDatabase();
     (void)RecordManager::loadData(1);
