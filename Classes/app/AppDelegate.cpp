@@ -21,6 +21,7 @@
 #include "ui/DeviceFunctions.h"
 #include "app/LogoVideoLayer.h"
 #include "app/PlatformServices.h"
+#include "app/SaveUpgrade.h"
 #include "app/UpdatePrompt.h"
 #include "app/VideoPlayManager.h"
 #include "data/DataController.h"
@@ -29,6 +30,7 @@
 #include "data/SaveAtLaunch.h"
 #include "dungeon/runtime/GameLogic.h"
 #include "state/GameController.h"
+#include "state/GameControllerColumns.h"
 #include "ui/FileUtil.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
@@ -110,8 +112,8 @@ void AppDelegate::setResourceSearchPaths()
   files->setSearchPaths(paths);
 }
 
-// Saves of older versions: the analytics caches of versions before 1.2.0 go. Versions are
-// compared number by number; the first-purchase flags are settled by the launch loading.
+// Saves of older versions: the analytics caches of versions before 1.2.0 go and the first-purchase
+// flags of versions before 2.6.3 are settled. Versions are compared number by number.
 void AppDelegate::migrateOldSave(const std::string& app)
 {
   // A new installation has nothing to migrate, even beside an old save file.
@@ -128,6 +130,11 @@ void AppDelegate::migrateOldSave(const std::string& app)
         files->removeFile(path);
       }
     }
+  }
+  // The flags live in the root table: a save without one has the new-save values once it is made.
+  if (MyUtil::checkToUpdataTable(stored, "2.6.3") && !MyUtil::checkToUpdataTable(app, "2.6.3") &&
+      DataController::tableIsExist(GameColumns::TABLE_ROOT)) {
+    SaveUpgrade::settleFirstPurchaseGift();
   }
 }
 
@@ -309,9 +316,6 @@ void AppDelegate::applicationWillEnterForeground()
   }
   director->startAnimation();
   experimental::AudioEngine::resumeAll();
-  if (VideoPlayManager::getInstance()->isPlaying()) {
-    iosResumeVideo();
-  }
   if (!_demo) {
     WebRequestController* web = WebRequestController::getInstance();
     web->httpRequestMainProfile();
@@ -319,6 +323,11 @@ void AppDelegate::applicationWillEnterForeground()
     web->httpRequestTimeServer(nullptr);
     web->httpRequestActivity(nullptr);
     PayUtil::getInstance()->notifyPendingReceipts();
+  }
+  if (VideoPlayManager::getInstance()->isPlaying()) {
+    iosResumeVideo();
+  }
+  if (!_demo) {
     UpdatePrompt::getInstance()->judgeUpdateVersion(false);
     // A connection lost while away is made again (nothing when it is still up or the mode is off).
     if (GameController::getInstance()->getOnlineMode() == CloudStorageManager::kLeaderboardMode) {

@@ -50,7 +50,8 @@ PlayTimeCheck::Hooks GlobalSchedule::gameHooks()
   return hooks;
 }
 
-GlobalSchedule::GlobalSchedule() : _check(GameController::getLanguage() == 1, gameHooks()) {}
+// The play-time rules follow the language the game state was made in, as the start gate does.
+GlobalSchedule::GlobalSchedule() : _check(GameController::getInstance()->getIsChinese(), gameHooks()) {}
 
 GlobalSchedule::~GlobalSchedule()
 {
@@ -129,7 +130,7 @@ void GlobalSchedule::showBlockingDialog(bool lifted)
 bool GlobalSchedule::runStartGate()
 {
   PlayerCard* card = PlayerCard::getInstance();
-  if (GameController::getLanguage() != 1) {
+  if (!GameController::getInstance()->getIsChinese()) {
     if (!_instance) {
       create(0, 3);
     }

@@ -42,6 +42,7 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
 #include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "town/TownsNPCManager.h"
@@ -301,7 +302,11 @@ void LoadingLayer::dofunc(float /*dt*/)
     case 1: runEnterDungeon(_step, mode); break;
     case 2: runLeaveDungeon(_step, mode, true); break;
     case 3: runLeaveDungeon(_step, mode, false); break;
-    case 4: runTownWork(_step, mode); break;
+    case 4:
+      // A returning player's level rewards, as the save holds them.
+      if (_step == 2 && !DataController::getIsFirstPlayGame()) LevelRewardManager::getInstance()->loadFromDatabase();
+      runTownWork(_step, mode);
+      break;
     case 5: GameController::getInstance()->removeVornArchivePoint(); break;
     default: break;
   }
@@ -359,10 +364,11 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     GhostWiring::createTables();
     MiniGameWiring::setUpTables();
     StoryWiring::setUpTables(_firstGame);
+    // The main descent's event lists, read once the save carries the application's version.
+    VornEventManager::getInstance()->loadEventTable(1, false);
     verifyCardOnRecord();
   }
   if (step == 6) {
-    VornEventManager::getInstance()->loadEventTable(1, false);
     HeroRecords::loadForTown();
     HomeManager::getInstance()->loadFromDatabase();
     (void)RecordManager::loadData(1);

@@ -140,10 +140,12 @@ bool MainScene::init()
 
   SoundController::StopBGM();
   RecordManager::getInstance()->playSceneMusic(RecordManager::kTown, true);
-  PublisherReports::pelmoraReportRegisterOnce();
-  addVersionLabel();
   _agreeTick = StartScreenNotices::addTo(
-      this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); });
+      this, [] { return UserAgreementLayer::create(); }, [] { return PrivacyLayer::create(); },
+      [this] {
+        PublisherReports::pelmoraReportRegisterOnce();
+        addVersionLabel();
+      });
   return true;
 }
 
@@ -294,8 +296,7 @@ void MainScene::addVersionLabel()
   auto* label = Label::createWithSystemFont(getAppVersion(), "Helvetica", 30);
   label->setName("VersionLabel");
   label->setAnchorPoint(Vec2(0, 0.5f));
-  const Rect picture = StartScreenNotices::pictureRect();
-  label->setPosition(picture.getMinX() + picture.size.width * 30 / 640, size.height * 1100 / 1136);
+  label->setPosition(size.width * 30 / 640, size.height * 1100 / 1136);
   label->setTextColor(Color4B::WHITE);
   label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
   label->enableOutline(Color4B::BLACK);
@@ -350,14 +351,7 @@ void MainScene::showPrivacyConsent(bool continueAfter)
     return;
   }
   if (continueAfter) {
-    privacy->setExitCallback([] {
-      Scene* running = Director::getInstance()->getRunningScene();
-      auto* screen = running ? dynamic_cast<MainScene*>(running->getChildByName("MainScene")) : nullptr;
-      if (screen) {
-        screen->runAction(Sequence::create(DelayTime::create(kConsentFollowDelay),
-                                           CallFunc::create([screen] { screen->afterConsent(); }), nullptr));
-      }
-    });
+    privacy->setExitCallback([] { followConsent(); });
   }
   addChild(privacy, kConsentZOrder);
 }
@@ -414,6 +408,31 @@ void MainScene::afterConsent()
     return;
   }
   offerUserAgreement();
+}
+
+// After the consent: the board when the announcements brought any, else the agreement once in
+// Chinese (offered as soon as it is chosen), a moment later over the whole running scene.
+void MainScene::followConsent()
+{
+  Scene* running = Director::getInstance()->getRunningScene();
+  if (!running) {
+    log("consent: the running scene for the board or the agreement was not found");
+    return;
+  }
+  const bool board = AnnouncementDataManager::getInstance()->hasAny();
+  if (!board) {
+    if (GameController::getLanguage() != 1 || DataController::getAgreeAgreement()) return;
+    DataController::setAgreeAgreement(true);
+    UserDefault::getInstance()->flush();
+  }
+  running->runAction(Sequence::create(DelayTime::create(kConsentFollowDelay), CallFunc::create([board] {
+                                        Scene* scene = Director::getInstance()->getRunningScene();
+                                        if (!scene) return;
+                                        Node* layer = board ? static_cast<Node*>(AnnouncementLayer::create())
+                                                            : static_cast<Node*>(UserAgreementLayer::create());
+                                        if (layer) scene->addChild(layer, kConsentZOrder);
+                                      }),
+                                      nullptr));
 }
 
 void MainScene::offerUserAgreement()

@@ -51,6 +51,7 @@ class MainScene : public BaseLayer {
   void showUnreadableSave();
   void showConsentTip();
   void afterConsent();
+  static void followConsent();
   void offerUserAgreement();
   void runStartSteps();
 

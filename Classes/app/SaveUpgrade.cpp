@@ -79,10 +79,7 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
   const std::string stored = game->getVersion(kSaveDatabaseName);
   const bool updated = MyUtil::checkToUpdataTable(stored, appVersion);
   if (updated) {
-    if (checkToVersionUpgrade(stored, "2.6.3") && game->getIsGivenIsFirstPayGift()) {
-      game->setIsGivenIsFirstPayGift(false);
-      game->setIsFirstPay(true);
-    }
+    if (checkToVersionUpgrade(stored, "2.6.3")) settleFirstPurchaseGift();
     if (checkToVersionUpgrade(stored, "2.6.11")) {
       startSupplyWindow();
     }
@@ -98,6 +95,14 @@ void SaveUpgrade::upgradeSave(const std::string& appVersion)
   // The floor's occupy types are renumbered once its tables have their later columns.
   if (updated) MapManager::updateTileDataForVersion102(stored, appVersion);
   game->setVersion(appVersion);
+}
+
+void SaveUpgrade::settleFirstPurchaseGift()
+{
+  GameController* game = GameController::getInstance();
+  if (!game->getIsGivenIsFirstPayGift()) return;
+  game->setIsGivenIsFirstPayGift(false);
+  game->setIsFirstPay(true);
 }
 
 bool SaveUpgrade::checkToVersionUpgrade(const std::string& stored, const std::string& target)

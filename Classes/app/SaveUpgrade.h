@@ -15,6 +15,9 @@ class SaveUpgrade {
   static void upgradeFloorTilesBeforeReset(const std::string& appVersion);
   // Version upgrades, column upgrades and the version stamp; runs at every launch.
   static void upgradeSave(const std::string& appVersion);
+  // A save given the first-purchase gift under the rule before 2.6.3 counts as having made its
+  // first purchase; the gift flag goes back to its new-save value.
+  static void settleFirstPurchaseGift();
   // Whether the stored version is lower than the target, number by number.
   static bool checkToVersionUpgrade(const std::string& stored, const std::string& target);
 };

@@ -93,9 +93,11 @@ std::function<void()> openLayer(const StartScreenNotices::LayerMaker& maker)
 
 }  // namespace
 
-Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy)
+Sprite* StartScreenNotices::addTo(Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy,
+                                  const std::function<void()>& afterHealthNotice)
 {
   addHealthNotice(screen);
+  if (afterHealthNotice) afterHealthNotice();
   Sprite* tick = addConsentRow(screen, userAgreement, privacy);
   addFilingLine(screen);
   return tick;
@@ -176,16 +178,8 @@ void StartScreenNotices::addFilingLine(Layer* screen)
       openURL(url.c_str());
     }
   });
-  item->getParent()->setPosition(pictureRect().getMinX() + 171, win.height * 1050 / 1136);
+  item->getParent()->setPosition(171, win.height * 1050 / 1136);
   item->getParent()->setName("filingLink");
-}
-
-Rect StartScreenNotices::pictureRect()
-{
-  constexpr float kPictureWidth = 640;
-  const Size win = Director::getInstance()->getWinSize();
-  const float width = std::min(win.width, kPictureWidth);
-  return Rect((win.width - width) / 2, 0, width, win.height);
 }
 
 std::string StartScreenNotices::filingText() { return "ICP备案号：" + getFilingNumber(); }

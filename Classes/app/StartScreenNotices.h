@@ -14,16 +14,15 @@ class StartScreenNotices {
   using LayerMaker = std::function<cocos2d::Node*()>;
 
   // Adds everything in order; returns the consent tick, null when no consent row is shown.
-  static cocos2d::Sprite* addTo(cocos2d::Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy);
+  // afterHealthNotice runs between the health notice and the consent row (the screen's own texts).
+  static cocos2d::Sprite* addTo(cocos2d::Layer* screen, const LayerMaker& userAgreement, const LayerMaker& privacy,
+                                const std::function<void()>& afterHealthNotice = nullptr);
 
   static void addHealthNotice(cocos2d::Layer* screen);
   static cocos2d::Sprite* addConsentRow(cocos2d::Layer* screen, const LayerMaker& userAgreement,
                                         const LayerMaker& privacy);
   static void addFilingLine(cocos2d::Layer* screen);
 
-  // Where the start screen's background picture is: its design width, centred, the screen's
-  // height. Wider screens show bars beside it; the corner texts and buttons stay on the picture.
-  static cocos2d::Rect pictureRect();
 
   // The filing number and lookup address: settings of "start_links.plist", keys "filingNumber"
   // and "filingLookupUrl".

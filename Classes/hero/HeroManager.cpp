@@ -875,6 +875,7 @@ RunRewardInfo HeroManager::runRewardInfo(bool inDungeon)
   run.explorerLevel = explorerLevel;
   run.explorerGoodsId = explorerGoodsId;
   run.explorerCount = explorerDiamonds;
+  run.explorerRewardHaveId = explorerRewardHaveId;
   // Made when the grid takes it in: a gold-point goods whose have id the explorer reward keeps.
   run.makeExplorerGoods = [mode = chosenMode(), goodsId = explorerGoodsId]() -> std::optional<RunRewardInfo::Goods> {
     GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(mode, goodsId, true, false);

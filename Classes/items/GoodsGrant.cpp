@@ -15,7 +15,8 @@ RunRewardInfo::Goods rewardGoods(GoodsData* goods)
             GoodsView* view = GoodsView::create(held.get(), nullptr);
             if (view) view->setNewMark(false);
             return view;
-          }};
+          },
+          goods->getHaveId()};
 }
 
 std::vector<RunRewardInfo::Goods> gainedGoods()

@@ -68,6 +68,7 @@ RewardLayer::RewardLayer(int kind, const RunRewardInfo& run) : _kind(kind), _run
     _run.explorerGoodsId = explorerOnly.explorerGoodsId;
     _run.explorerCount = explorerOnly.explorerCount;
     _run.makeExplorerGoods = explorerOnly.makeExplorerGoods;
+    _run.explorerRewardHaveId = explorerOnly.explorerRewardHaveId;
   }
 }
 
@@ -314,6 +315,7 @@ Node* RewardLayer::createItemLayer()
 {
   std::vector<RunRewardInfo::Goods> goods = _run.goods;
   int explorerIndex = -1;
+  int rewardHaveId = _run.explorerRewardHaveId;
   if (_run.explorerPending() && _run.explorerGoodsId != 0) {
     const bool alreadyListed = std::any_of(goods.begin(), goods.end(),
                                            [&](const RunRewardInfo::Goods& g) { return g.goodsId == _run.explorerGoodsId; });
@@ -327,6 +329,7 @@ Node* RewardLayer::createItemLayer()
       if (explorerGoods) {
         explorerIndex = static_cast<int>(goods.size());
         goods.push_back(*explorerGoods);
+        rewardHaveId = explorerGoods->haveId;  // the reward keeps the new goods' have id
       }
     }
   }
@@ -340,7 +343,10 @@ Node* RewardLayer::createItemLayer()
     const int column = i % kColumns;
     const int row = i / kColumns;
     const Vec2 at((column + 0.5f) * kCell, kCell * (rows - row - 0.5f) - 4);
-    if (i == explorerIndex) {
+    // The goods the explorer reward names by its have id; a kind shown without a goods has none,
+    // and then the one appended for the explorer is it.
+    const bool marked = _run.explorerPending() && (rewardHaveId != 0 ? goods[i].haveId == rewardHaveId : i == explorerIndex);
+    if (marked) {
       if (auto* effect = spine::SkeletonAnimation::createWithFile("vorn_effect_ui_jiesuan01.json",
                                                                   "vorn_effect_ui_jiesuan01.atlas", 1)) {
         effect->setPosition(at - Vec2(1, 1));

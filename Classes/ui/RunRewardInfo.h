@@ -25,12 +25,16 @@ struct RunRewardInfo {
   struct Goods {
     int goodsId = 0;
     std::function<cocos2d::Node*()> makeView;
+    int haveId = 0;  // 0: a kind shown without a goods of the bag
   };
   std::vector<Goods> goods;  // goods of rarity above 2 gained in the run
   bool explorer = false;
   int explorerLevel = 0;  // 1 to 3
   int explorerGoodsId = 0;
   int explorerCount = 0;  // the explorer's diamond reward
+  // The have id the explorer reward kept when its goods were last made (0: none); its goods carry
+  // the effect in the grid.
+  int explorerRewardHaveId = 0;
   // Creates the explorer's goods when the grid takes it in (marked gold point, its have id kept
   // as the explorer reward's); none when it cannot be made. Without a maker the kind is shown.
   std::function<std::optional<Goods>()> makeExplorerGoods;

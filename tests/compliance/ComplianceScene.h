@@ -48,6 +48,8 @@ class ComplianceScene : public ::testing::Test {
   {
     setenv("VORN_LANGUAGE", language, 1);
     LocalString::reset();
+    // The game state takes its language when it is made, as at a launch.
+    GameController::destroyInstance();
     // The language's own folder first, as the launch sets it.
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     _searchPaths = files->getSearchPaths();

@@ -124,6 +124,53 @@ TEST_F(GlobalScheduleTest, TheTownTellsAMinorTheMinutesLeftTonightOncePerLaunch)
   }
 }
 
+// The first start makes the schedule: its tick waits 3 s when an age is known (or the rules are
+// off), and starts at once for a player without one.
+TEST_F(GlobalScheduleTest, TheFirstStartDelaysTheTickOnlyWhenAnAgeIsKnown)
+{
+  const struct {
+    const char* language;
+    int age;
+    bool delayed;
+  } cases[] = {{"zh", 18, true}, {"zh", 0, false}, {"en", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " age " + std::to_string(c.age));
+    setenv("VORN_LANGUAGE", c.language, 1);
+    GameController::destroyInstance();
+    GlobalSchedule::destroyForTests();
+    PlayerCard::getInstance()->setAge(c.age);
+    ASSERT_TRUE(GlobalSchedule::runStartGate());
+    PlayTimeCheck& check = GlobalSchedule::getInstance()->check();
+    const float before = check.getSecondsSinceCheck();
+    driver.step(1, 0.5f);  // the frame that starts the timer
+    driver.step(5, 0.5f);  // 2.5 s: still inside a 3 s delay
+    EXPECT_EQ(check.getSecondsSinceCheck() > before, !c.delayed);
+    driver.step(3, 0.5f);  // 4 s
+    EXPECT_GT(check.getSecondsSinceCheck(), before);
+  }
+  setenv("VORN_LANGUAGE", "zh", 1);
+  GameController::destroyInstance();
+}
+
+// The play-time rules are those of the language the game state was made in, whatever the language
+// reads at the press.
+TEST_F(GlobalScheduleTest, ThePlayTimeRulesKeepTheLanguageOfTheGameState)
+{
+  PlayerCard::getInstance()->setAge(12);
+  ASSERT_TRUE(GameController::getInstance()->getIsChinese());
+  setenv("VORN_LANGUAGE", "en", 1);
+  EXPECT_FALSE(GlobalSchedule::runStartGate()) << "a minor is refused under the rules made in Chinese";
+  EXPECT_TRUE(GlobalSchedule::isMinor());
+
+  GlobalSchedule::destroyForTests();
+  GameController::destroyInstance();
+  ASSERT_FALSE(GameController::getInstance()->getIsChinese());
+  setenv("VORN_LANGUAGE", "zh", 1);
+  EXPECT_TRUE(GlobalSchedule::runStartGate()) << "no rules for a game state made in English";
+  EXPECT_FALSE(GlobalSchedule::isMinor());
+  GameController::destroyInstance();
+}
+
 class EnglishScheduleTest : public GlobalScheduleTest {
  protected:
   EnglishScheduleTest() : GlobalScheduleTest("en") {}

@@ -61,9 +61,12 @@ TEST_F(ConsentRoadTest, TheFirstStartAsksForConsentThenTheAgreementAndLaterStart
     ASSERT_TRUE(road.tap("ConfirmButton"));
     EXPECT_TRUE(log.contains("push: not available on this platform")) << "the consent's close asks for push";
     EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr) << "a moment after the consent closes";
+    EXPECT_TRUE(DataController::getAgreeAgreement()) << "the agreement counts as offered once it is chosen";
     ASSERT_TRUE(road.waitFor("UserAgreement", 0.5f));
     EXPECT_TRUE(DataController::getPrivacyAgree());
-    EXPECT_TRUE(DataController::getAgreeAgreement());
+    cocos2d::Node* agreement = road.driver().findNode("UserAgreement");
+    EXPECT_EQ(agreement->getParent(), cocos2d::Director::getInstance()->getRunningScene()) << "over the whole scene";
+    EXPECT_EQ(agreement->getLocalZOrder(), 1000);
     road.expectCleanScreen("user agreement");
     ASSERT_TRUE(road.tap("AcceptButton"));
     EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr);

@@ -24,6 +24,7 @@
 #include "modes/AdventureLicenseManager.h"
 #include "net/LeaderboardClient.h"
 #include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "services/RAVazuDedozav.h"
 #include "town/NpcTaskRules.h"
 #include "town/TownsNPCManager.h"
@@ -362,6 +363,35 @@ TEST(LaunchMigrationTest, OnlyAPlayedInstallationIsMigrated)
   }
 }
 
+// A played save from before 2.6.3 that got the first-purchase gift counts as having made its first
+// purchase once the application is 2.6.3 or later; the launch settles it before the first screen.
+TEST(LaunchMigrationTest, APlayedSaveBefore263TradesItsGiftForTheFirstPurchase)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  GameController* game = GameController::getInstance();
+  const struct {
+    bool firstPlay;
+    const char* stored;
+    const char* app;
+    bool settled;
+  } cases[] = {{false, "2.6.2", "2.6.3", true},  {false, "2.6", "4.1.0", true},    {false, "", "4.1.0", true},
+               {false, "2.6.3", "4.1.0", false}, {false, "2.6.10", "4.1.0", false}, {false, "2.6.2", "2.6.2", false},
+               {true, "2.6.2", "4.1.0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("stored '") + c.stored + "' app " + c.app + (c.firstPlay ? " first play" : ""));
+    game->setVersion(c.stored);
+    game->setIsGivenIsFirstPayGift(true);
+    game->setIsFirstPay(false);
+    DataController::setIsFirstPlayGame(c.firstPlay);
+    AppDelegate::migrateOldSave(c.app);
+    EXPECT_EQ(game->getIsGivenIsFirstPayGift(), !c.settled);
+    EXPECT_EQ(game->getIsFirstPay(), c.settled);
+    // The version is stored by the loading screen, not here.
+    EXPECT_EQ(game->getVersion("VornMaster.db"), c.stored);
+  }
+}
+
 TEST(DeviceFunctionsTest, TheDeviceIdIsARandomValueKeptPerInstallation)
 {
   RoadDriver road;
@@ -652,6 +682,60 @@ TEST(LoadingLayerTest, TheWayToTheTownRefreshesTheNpcTasksAndTheDailyPacks)
     EXPECT_EQ(game->getAmandaTaskId(), mission.at("event_0").asString()) << type;
     EXPECT_FALSE(game->getAllPackagesId().empty()) << type;
   }
+}
+
+// The start button's way to the town reads a returning player's level rewards from the save at
+// its second step, before the town work of steps 4 and 5.
+TEST(LoadingLayerTest, TheWayFromTheStartReadsTheLevelRewardsAtItsSecondStep)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  LevelRewardManager* rewards = LevelRewardManager::getInstance();
+  rewards->loadFromDatabase();
+  ASSERT_FALSE(rewards->getRewardList().empty());
+  const LevelRewardData* first = rewards->getRewardList().at(0);
+  const int id = first->rewardId;
+  const bool received = first->received;
+  // The save changes behind the list in memory.
+  ASSERT_TRUE(DataController::excSqlVec({LevelRewardManager::saveSql(*first, !received)}));
+  DataController::setIsFirstPlayGame(false);
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(4));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(loading, nullptr);
+  for (int frame = 0; frame < 600 && loading->getStep() < 2; ++frame) road.driver().step();
+  ASSERT_GE(loading->getStep(), 2);
+  ASSERT_LT(loading->getStep(), 4) << "checked before the town work";
+  const LevelRewardData* read = rewards->getRewardList().empty() ? nullptr : rewards->getRewardList().at(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->rewardId, id);
+  EXPECT_EQ(read->received, !received);
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+}
+
+// The launch loading reads the main descent's event lists from the save at its fifth step, once
+// the save is upgraded and stamped, before the town's records of step 6.
+TEST(LoadingLayerTest, TheLaunchLoadingReadsTheEventListsAtItsFifthStep)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  VornEventManager* events = VornEventManager::getInstance();
+  events->setUseDlTable(false);
+  events->setLists({11}, {12}, {13}, {14});
+  ASSERT_TRUE(events->saveToTable(1));
+  events->setLists({}, {}, {}, {});
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  ASSERT_NE(loading, nullptr);
+  for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) road.driver().step();
+  ASSERT_EQ(loading->getStep(), 5) << "checked before step 6";
+  EXPECT_EQ(events->getChainKeys(), std::vector<int>{11});
+  EXPECT_EQ(events->getOptionTriggers(), std::vector<int>{14});
+  EXPECT_EQ(GameController::getInstance()->getVersion("VornMaster.db"), getAppVersion());
+  ASSERT_TRUE(road.waitFor("MainScene", 12));
 }
 
 // A season of the pass and a day of the song venue may end while the player is away: every way to
@@ -1381,20 +1465,50 @@ TEST_P(FirstScreensTest, TheVersionLabelStandsInTheUpperLeftCorner)
   EXPECT_FLOAT_EQ(version->getPositionY(), win.height * 1100 / 1136);
   EXPECT_EQ(version->getTextColor(), Color4B::WHITE);
   EXPECT_EQ(version->getLocalZOrder(), 999);
+  // A black shadow 2 right and 2 down, unblurred, and a black outline of the default size.
+  EXPECT_TRUE(version->isShadowEnabled());
+  EXPECT_EQ(version->getShadowColor(), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(version->getShadowOffset(), Size(2, -2));
+  EXPECT_EQ(version->getShadowBlurRadius(), 0);
+  EXPECT_EQ(version->getOutlineColor(), Color4B(0, 0, 0, 255));
+  EXPECT_EQ(version->getOutlineSize(), 0);
+  // Built after the health notice and before the consent row and the filing line.
+  const Vector<Node*>& texts = version->getParent()->getChildren();
+  const auto place = [&texts](const std::function<bool(Node*)>& is) {
+    for (ssize_t i = 0; i < texts.size(); ++i) {
+      if (is(texts.at(i))) return i;
+    }
+    return ssize_t(-1);
+  };
+  const ssize_t versionAt = place([version](Node* n) { return n == version; });
+  EXPECT_LT(versionAt, place([](Node* n) { return n->getName() == "filingLink"; }));
+  if (std::string(GetParam().code) == "zh") {
+    const ssize_t noticeAt = place([](Node* n) {
+      auto* label = dynamic_cast<Label*>(n);
+      return label && label->getString() == "健康游戏忠告";
+    });
+    EXPECT_NE(noticeAt, -1);
+    EXPECT_LT(noticeAt, versionAt);
+    EXPECT_LT(versionAt, place([](Node* n) { return n->getName() == "agreeBox"; }));
+  }
 }
 
-// On a tablet frame the picture is 640 points wide between bars; the start screen's texts stay on
-// it, and the corner column keeps to the window's corner.
-TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenStaysOnItsPicture)
+// On a tablet frame the picture is 640 points wide between bars; the version label keeps 30 / 640
+// of the window's width from its left edge and the filing line stands at x 171, both readable
+// where they reach the bar; the corner column keeps to the window's corner.
+TEST_P(FirstScreensTest, OnATabletFrameTheStartScreenTextsKeepTheirWindowPlaces)
 {
   RoadDriver road(Size(768, 1024));
   ASSERT_TRUE(road.reachStartScreen());
   road.driver().step(30);
   ASSERT_TRUE(road.acceptConsents());
-  const Rect picture((768 - 640) / 2, 0, 640, 1024);
-  cocos2d::testing::ScreenCheck::Expect tablet = RoadDriver::startScreenExpect();
-  tablet.bounds = picture;
-  road.expectCleanScreen("tablet start screen", tablet);
+  road.expectCleanScreen("tablet start screen", RoadDriver::startScreenExpect());
+  Node* version = road.driver().findNode("VersionLabel");
+  Node* filing = road.driver().findNode("filingLink");
+  ASSERT_NE(version, nullptr);
+  ASSERT_NE(filing, nullptr);
+  EXPECT_FLOAT_EQ(version->getPositionX(), 768 * 30 / 640.0f);
+  EXPECT_FLOAT_EQ(filing->getPositionX(), 171);
   Node* news = road.driver().findNode("AnnouncementButton");
   ASSERT_NE(news, nullptr);
   const Rect box = RectApplyTransform(Rect(Vec2::ZERO, news->getContentSize()), news->getNodeToWorldTransform());

@@ -306,6 +306,10 @@ TEST_F(RewardPopupTest, GoodsGridArrowsFollowTheRows)
   EXPECT_FALSE(layer->getDownArrow()->isVisible());
   view->setContentOffset(Vec2(0, -40));
   EXPECT_TRUE(layer->getUpArrow()->isVisible() && layer->getDownArrow()->isVisible()) << "in between";
+  // Back at the top, an offset of exactly 234 - 312: the up arrow goes again.
+  view->setContentOffset(Vec2(0, 234 - 312));
+  EXPECT_FALSE(layer->getUpArrow()->isVisible()) << "at the top";
+  EXPECT_TRUE(layer->getDownArrow()->isVisible());
 }
 
 TEST_F(RewardPopupTest, RunesShowTheirCounts)
@@ -409,6 +413,40 @@ TEST_F(RewardPopupTest, TownShowsZerosAndTheExplorerGoodsOnce)
   run.explorerLevel = 2;
   RewardLayer* levelTwo = RewardLayer::create(1, run);
   EXPECT_EQ(levelTwo->getScrollView()->getContainer()->getChildrenCount(), 6) << "added with its effect";
+}
+
+// The effect marks the goods whose have id the explorer reward keeps: at level 1 a goods of the
+// explorer's kind already listed is not added again, and carries the effect when it is the one
+// the reward named; another of the same kind does not.
+TEST_F(RewardPopupTest, TheExplorerEffectMarksTheGoodsOfTheRewardsHaveId)
+{
+  RunRewardInfo run = runWithGoods(2);
+  run.inDungeon = true;
+  run.explorer = true;
+  run.explorerLevel = 1;
+  run.explorerGoodsId = WidgetGalleryScene::kPotion;
+  run.explorerRewardHaveId = 77;
+  const auto effectAt = [](RewardLayer* layer) -> Node* {
+    return layer->getScrollView()->getContainer()->getChildByName("explorerEffect");
+  };
+  run.goods.push_back({WidgetGalleryScene::kPotion, nullptr, 76});
+  RewardLayer* other = RewardLayer::create(1, run);
+  EXPECT_EQ(other->getScrollView()->getContainer()->getChildrenCount(), 3) << "not added again";
+  EXPECT_EQ(effectAt(other), nullptr) << "the listed one is another goods";
+
+  run.goods.push_back({WidgetGalleryScene::kPotion, nullptr, 77});
+  RewardLayer* named = RewardLayer::create(1, run);
+  Node* effect = effectAt(named);
+  ASSERT_NE(effect, nullptr);
+  // Under the fourth goods: column 3 of the first row, 80 points a cell, one point left and down.
+  EXPECT_EQ(effect->getPosition(), Vec2(3.5f * 80 - 1, 80 * 0.5f - 4 - 1));
+
+  // At level 2 the explorer's goods are made again; the reward keeps the new have id.
+  run.explorerLevel = 2;
+  run.makeExplorerGoods = [] { return std::optional<RunRewardInfo::Goods>({WidgetGalleryScene::kPotion, nullptr, 90}); };
+  RewardLayer* remade = RewardLayer::create(1, run);
+  ASSERT_NE(effectAt(remade), nullptr);
+  EXPECT_EQ(effectAt(remade)->getPosition(), Vec2(4.5f * 80 - 1, 80 * 0.5f - 4 - 1)) << "under the appended one only";
 }
 
 // Each goods of the grid is its goods view, scaled 0.9 with the new mark hidden: the stack count,

@@ -142,6 +142,9 @@ TEST_F(StartNoticesTest, LinksFollowTheLeadTextAndOpenTheirPages)
   EXPECT_FLOAT_EQ(agreement->getPositionX(), lead->getPositionX() + lead->getContentSize().width + 33);
   EXPECT_FLOAT_EQ(conjunction->getPositionX(), agreement->getPositionX() + 32);
   auto* privacyItem = static_cast<MenuItemFont*>(privacy->getChildren().at(0));
+  EXPECT_EQ(static_cast<MenuItemFont*>(agreement->getChildren().at(0))->getColor(), Color3B(155, 195, 69));
+  EXPECT_EQ(privacyItem->getColor(), Color3B(155, 195, 69));
+  for (Label* text : {lead, conjunction}) EXPECT_EQ(text->getColor(), Color3B(255, 248, 219));
   EXPECT_FLOAT_EQ(privacy->getPositionX(), conjunction->getPositionX() + 15 +
                                                privacyItem->getContentSize().width / 2 * privacyItem->getScale());
   for (Node* rowPart : {static_cast<Node*>(lead), agreement, static_cast<Node*>(conjunction), privacy}) {
@@ -195,6 +198,13 @@ TEST_P(HealthNoticeLayoutTest, HangsFrom30PointsAbove30PercentOfTheHeight)
     EXPECT_FLOAT_EQ(line->getPositionY(), y);
     EXPECT_EQ(line->getColor(), Color3B(235, 200, 140));
     EXPECT_EQ(line->getLocalZOrder(), 999);
+    // A black shadow 2 right and 2 down, unblurred; an outline in the text's own colour.
+    EXPECT_TRUE(line->isShadowEnabled());
+    EXPECT_EQ(line->getShadowColor(), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(line->getShadowOffset(), Size(2, -2));
+    EXPECT_EQ(line->getShadowBlurRadius(), 0);
+    EXPECT_EQ(line->getOutlineColor(), Color4B(235, 200, 140, 255));
+    EXPECT_EQ(line->getOutlineSize(), 0) << "the default outline size";
     y -= line->getContentSize().height + (i == 0 ? 15 : 5);
   }
 }

@@ -95,6 +95,13 @@ class Label : public Node, public LabelProtocol, public BlendProtocol {
   virtual void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
   virtual void disableEffect();
   virtual void disableEffect(LabelEffect effect);
+  bool isShadowEnabled() const { return _shadowEnabled; }
+  const Color4B& getShadowColor() const { return _shadowColor; }
+  const Size& getShadowOffset() const { return _shadowOffset; }
+  int getShadowBlurRadius() const { return _shadowBlur; }
+  // 0 when none is drawn (the default size -1 draws none, as a size of 0).
+  int getOutlineSize() const { return _outlineSize; }
+  const Color4B& getOutlineColor() const { return _outlineColor; }
 
   const Size& getContentSize() const override;
   Rect getBoundingBox() const override;
