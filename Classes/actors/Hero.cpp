@@ -71,6 +71,7 @@ constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
+constexpr int kTownLocation = 1;
 constexpr int kDungeonLocation = 2;
 constexpr int kStepLeftSound = 9;
 constexpr int kStepRightSound = 88;
@@ -122,6 +123,7 @@ bool Hero::initHero(bool playHero)
     _raceData = ZevuziDodOrazeru::getInstance()->getSetOffRace();
     _heroScale = kPlayHeroScale;
     initSkeletons();
+    (void)refreshUseData();
     setDirection(2);
     restoreSavedTriggerSkills();
     // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
@@ -787,9 +789,18 @@ void Hero::removeEquipment(EquipmentData* equipment)
 
 BuffLayer* Hero::getBuffLayer()
 {
-  if (GameController::getInstance()->getLocation() != kDungeonLocation) return nullptr;
-  return VornBuffManager::getInstance()->showBuffBar();
+  const int location = GameController::getInstance()->getLocation();
+  if (location == kDungeonLocation) return VornBuffManager::getInstance()->showBuffBar();
+  return location == kTownLocation ? VornBuffManager::getInstance()->townBuffBar() : nullptr;
 }
+
+cocos2d::Node* Hero::getMountNode(const std::string& slot) const
+{
+  if (cocos2d::Node* node = RoleBase::getMountNode(slot)) return node;
+  return _sideSkeleton && _sideSkeleton != _currentSkeleton ? _sideSkeleton->getMountNode(slot) : nullptr;
+}
+
+void Hero::freeze(float /*seconds*/) { cocos2d::log("hero frozen"); }
 
 void Hero::reloadEquipSkills()
 {
@@ -904,6 +915,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
+  DungeonHud::get().refreshItemBar();
   HeroStatusBar::get().refreshMp();
   if (amount > 0 && withEffect) {
     runHappy();

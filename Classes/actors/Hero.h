@@ -91,8 +91,12 @@ class Hero : public RoleBase, public HeroFigure {
   int getHeroStatus() const { return _heroStatus; }
   void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
-  // In the dungeon the buff manager's bar; elsewhere none.
+  // In the dungeon the buff manager's bar, in town the town's own; elsewhere none.
   BuffLayer* getBuffLayer() override;
+  // The shown view's node of the slot, else the side view's.
+  cocos2d::Node* getMountNode(const std::string& slot) const override;
+  // The hero cannot be frozen: the request is only logged.
+  void freeze(float seconds) override;
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const override { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).

@@ -13,6 +13,7 @@
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
 #include "../battle/BattleTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsData.h"
@@ -1622,20 +1623,33 @@ TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoi
 TEST_F(FightTest, TheGoldBonusScalesAGainDownToTheAbsoluteBonusAlone)
 {
   struct Case {
-    int kind, bonus, gained;
+    int kind, bonus;
+    bool goldSuit;  // a kind-31 suit is worn
+    int gained;
   };
-  // 100 gold and an extra of 10, an absolute bonus of 5.
-  const Case cases[] = {{0, 20, 110 * 12 / 10 + 5}, {0, 0, 115}, {0, -50, 55 + 5}, {0, -100, 5}, {0, -150, 5},
-                        {2, 20, 100}, {1, 20, 137}};
+  // 100 gold and an extra of 10, an absolute bonus of 5. A kind-31 suit doubles a kind-1 gain only.
+  const Case cases[] = {{0, 20, false, 110 * 12 / 10 + 5}, {0, 0, false, 115}, {0, -50, false, 55 + 5},
+                        {0, -100, false, 5}, {0, -150, false, 5}, {2, 20, false, 100}, {1, 20, false, 137},
+                        {1, 20, true, 110 * 22 / 10 + 5}, {1, -100, true, 110 + 5}, {0, 20, true, 137},
+                        {2, 20, true, 100}};
   placeActors(5000, 1, 1);
   int row = 5000460;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus);
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus << " " << c.goldSuit);
     HeroManager::getInstance()->getUseData()->coin_extra = 10;
     VornBuffManager::getInstance()->resetForTests();
     battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {32, 412}, {c.bonus, 5})}});
     VornBuffManager::getInstance()->addBuff(row++);
     ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getGold(), static_cast<float>(c.bonus));
+    cocos2d::Vector<EquipmentSuitData*> worn;
+    if (c.goldSuit) {
+      EquipmentSuitData* share = EquipmentSuitData::create(501);
+      ASSERT_NE(share, nullptr);
+      share->type = 31;
+      share->value1 = 50;
+      worn.pushBack(share);
+    }
+    hero->setSuits(worn);
     const int before = game()->getGold(1);
     ASSERT_TRUE(hero->addGold(100, c.kind));
     EXPECT_EQ(game()->getGold(1) - before, c.gained);
@@ -1775,4 +1789,81 @@ TEST_F(FightTest, TimedBuffsEndWithTheDeadHeroButNotWithTheRevivalsWayBack)
   EXPECT_NE(buffs->findBuff(kTimedPetBuff), nullptr) << "the revival's timed buff lasts";
   DungeonRun::install(nullptr);
   buffs->setSources(sources);
+}
+
+namespace {
+
+class ItemBarRefreshes : public DungeonHud {
+ public:
+  void refreshItemBar() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// A new play hero waits its use data's pace before the first blow; put back in a scene it stands
+// ready again unless it is paused, fighting, escaping, dead or changing form.
+TEST_F(FightTest, APlayHeroStartsAtItsPaceAndStandsReadyWhenPutBackInAScene)
+{
+  placeActors(5000, 1, 1);
+  const HeroData* use = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(use, nullptr);
+  ASSERT_GT(use->speed, 0.0f);
+  EXPECT_FLOAT_EQ(hero->getAttackTimer(), use->speed);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  const std::pair<int, int> cases[] = {{Hero::kMoving, Hero::kReady},     {Hero::kLeaving, Hero::kReady},
+                                       {Hero::kReturning, Hero::kReady},  {Hero::kPaused, Hero::kPaused},
+                                       {Hero::kFighting, Hero::kFighting}, {Hero::kEscaping, Hero::kEscaping},
+                                       {Hero::kDead, Hero::kDead},         {Hero::kTransforming, Hero::kTransforming}};
+  for (const auto& [status, after] : cases) {
+    SCOPED_TRACE(status);
+    hero->setStatus(status);
+    hero->retain();
+    hero->removeFromParent();
+    scene->addChild(hero);
+    hero->release();
+    EXPECT_EQ(hero->getHeroStatus(), after);
+    hero->setStatus(Hero::kReady);
+  }
+}
+
+// The hero cannot be frozen: the request is logged and changes nothing. A mana change, gain or
+// refused spend, redraws the item bar, whose items follow the mana.
+TEST_F(FightTest, TheHeroIsNeverFrozenAndEveryManaChangeRedrawsTheItemBar)
+{
+  placeActors(5000, 1, 1);
+  hero->setStatus(Hero::kMoving);
+  {
+    test_support::LogCapture log;
+    hero->freeze(3.0f);
+    EXPECT_TRUE(log.contains("hero frozen"));
+  }
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kMoving);
+  EXPECT_TRUE(hero->isAlive());
+  hero->setStatus(Hero::kReady);
+  ItemBarRefreshes hud;
+  DungeonHud::install(&hud);
+  HeroManager::getInstance()->nowMp = 40;
+  EXPECT_FALSE(hero->changeMp(-50, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 40);
+  EXPECT_EQ(hud.refreshes, 1);
+  EXPECT_TRUE(hero->changeMp(5, false, false));
+  EXPECT_EQ(hud.refreshes, 2);
+  DungeonHud::install(nullptr);
+}
+
+// In town the hero's icons go on the town's own bar; on no screen there is none.
+TEST_F(FightTest, TheHerosBuffBarInTownIsTheTownsOwn)
+{
+  placeActors(5000, 1, 1);
+  BuffLayer* townBar = BuffLayer::create(cocos2d::Size(200.0f, 0.0f), BuffLayer::kRightAligned);
+  ASSERT_NE(townBar, nullptr);
+  scene->addChild(townBar);
+  VornBuffManager::getInstance()->setTownBuffBarHost([townBar] { return townBar; });
+  game()->setLocation(1);
+  EXPECT_EQ(hero->getBuffLayer(), townBar);
+  game()->setLocation(0);
+  EXPECT_EQ(hero->getBuffLayer(), nullptr);
+  game()->setLocation(2);
+  VornBuffManager::getInstance()->setTownBuffBarHost({});
 }
