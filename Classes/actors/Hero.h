@@ -242,6 +242,8 @@ class Hero : public RoleBase, public HeroFigure {
   NagaSkillData* getCurrentNagaSkill() const { return _currentNagaSkill; }
   bool isSkillAttack() const { return _isSkillAttack; }
   int getPendingSkillId() const { return _pendingSkillId; }
+  // Drops the skill waiting for the next blow and folds the dungeon's task notes.
+  void clearPendingSkill();
   int getSkillShield() const { return _skillShield; }
   void clearSkillShield();
   // Suit kind 532: enough mana spent on skills grants its buff and starts the count again.

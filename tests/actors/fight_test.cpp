@@ -447,6 +447,18 @@ TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonste
   std::vector<int> ids;
   for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) ids.push_back(buff->id);
   EXPECT_EQ(ids, (std::vector<int>{6001901, 6001902, 6001903}));
+  // An id the table lacks is read again as not stored; the empty record still goes on.
+  battletest::putRows({{5001901, battletest::Row(0, 0, 0, 0, {361}, {6001999}, {0}, {0})}});
+  hero->removeFromParent();
+  monster->removeFromParent();
+  VornBuffManager::getInstance()->resetForTests();
+  placeActors(5000, 1, 1);
+  VornBuffManager::getInstance()->addBuff(5001901);
+  hero->handleAttack(fightCell, 2, monster);
+  const auto& unknown = VornBuffManager::getInstance()->getMonsterBuffs();
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_EQ(unknown[0]->id, 0);
+  EXPECT_TRUE(unknown[0]->notStored);
   BuffTables::clearOverrides();
 }
 
@@ -1866,4 +1878,59 @@ TEST_F(FightTest, TheHerosBuffBarInTownIsTheTownsOwn)
   EXPECT_EQ(hero->getBuffLayer(), nullptr);
   game()->setLocation(2);
   VornBuffManager::getInstance()->setTownBuffBarHost({});
+}
+
+namespace {
+
+class FightStartHud : public DungeonHud {
+ public:
+  void foldTaskNotes() override { calls.push_back("fold notes"); }
+  void resetTouchControls() override { calls.push_back("reset touch"); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+// A fight's start folds the task notes and clears the touch state, so a pad held into the monster
+// asks for nothing more; a direction the hero cannot have run in is logged and the fight still
+// starts, from the origin.
+TEST_F(FightTest, AFightsStartFoldsTheTaskNotesClearsTheTouchStateAndLogsABadDirection)
+{
+  placeActors(5000, 1, 1);
+  FightStartHud hud;
+  DungeonHud::install(&hud);
+  hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"fold notes", "reset touch"}));
+  EXPECT_EQ(hero->getPendingSkillId(), 0);
+  DungeonHud::install(nullptr);
+  hero->removeFromParent();
+  monster->removeFromParent();
+  placeActors(5000, 1, 1);
+  {
+    test_support::LogCapture log;
+    hero->handleAttack(fightCell, 4, monster);
+    EXPECT_TRUE(log.contains("handleAttack  direction err"));
+  }
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  step(12);
+  EXPECT_EQ(hero->getPosition(), cocos2d::Vec2::ZERO);
+}
+
+// An attack longer than its interval plays faster to fill it and keeps that pace for the
+// animation's own length in unscaled seconds.
+TEST_F(FightTest, ASpedUpAttackKeepsItsPaceForTheAnimationsOwnLength)
+{
+  placeActors(5000, 1, 1);
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  constexpr float kInterval = 0.1f;
+  hero->triggerAttack(3, cocos2d::Value("attack1"), kInterval, 0.0f);
+  spine::spTrackEntry* entry = side->getCurrent(3);
+  ASSERT_NE(entry, nullptr);
+  const float length = entry->endTime;
+  ASSERT_GT(length, 3 * kInterval);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), length / kInterval);
+  step(static_cast<int>(2 * kInterval / kFrame));
+  EXPECT_FLOAT_EQ(side->getTimeScale(), length / kInterval) << "past the interval, within the length";
+  step(static_cast<int>(length / kFrame) + 2);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
 }
