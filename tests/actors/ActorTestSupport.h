@@ -202,8 +202,16 @@ class FightTest : public statetest::SaveTest {
   // A fresh hero and monster in the scene, their timers past their first frame.
   void placeActors(int monsterHp, int atkMin, int atkMax, const std::string& skeleton = "monster_bat")
   {
+    // The attributes the test stated stand: the new hero recomputes its use data from the tables.
+    BaseData* stated = BaseData::create();
+    stated->resetData();
+    stated->initOneData(HeroManager::getInstance()->getUseData());
     hero = Hero::create();
     ASSERT_NE(hero, nullptr);
+    HeroData* use = HeroManager::getInstance()->getUseData();
+    ASSERT_NE(use, nullptr);
+    use->resetData();
+    use->initOneData(stated);
     ASSERT_NE(hero->getSideSkeleton(), nullptr) << "hero_side skeleton";
     hero->setPosition(cocos2d::Vec2(100.0f, 100.0f));
     scene->addChild(hero);

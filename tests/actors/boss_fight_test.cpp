@@ -250,6 +250,8 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   ASSERT_LE(game->getUnlockDifficulty(1), 1);
   placeBoss(5005, "monster_boss_nobody", 20, 100000);
   hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(notes.folded, 1) << "the fight's start folds them";
+  notes.folded = 0;
   hero->setStatus(1);
   EXPECT_EQ(monster->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
   screen.closeStoryText();
