@@ -416,6 +416,8 @@ class Hero : public RoleBase, public HeroFigure {
   void hurtJolt();
   // Skill blow of the current skill (not naga).
   void triggerSkillHurt(MonsterBase* monster);
+  // A critical blow stacks skill 2007 when learned and takes the attack bonus of its stacks.
+  void stackCriticalBonus();
   // The runes of skill 2015 or 2016 when it fired: a buff, health and mana by what is missing.
   void grantExecutionRunes(int skillId);
   void playSkillAttack(const std::string& animation, float extraSpeed);

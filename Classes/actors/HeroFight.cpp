@@ -69,7 +69,9 @@ float Hero::getPhysicalIntakeRatio() const
   const int d = std::max(0, _fightMonster->getDefenceByType(2) - useDataValue(&BaseData::penetrate) -
                                 VornBuffManager::getInstance()->getIgnoreDefence());
   const float L = static_cast<float>(getLevel());
-  return 1.0f / (1.0f + static_cast<float>(d) / (10.0f * L + 20.0f + L * L));
+  const float ratio = 1.0f / (1.0f + static_cast<float>(d) / (10.0f * L + 20.0f + L * L));
+  cocos2d::log("monster 物理免伤比=%f", ratio);
+  return ratio;
 }
 
 float Hero::getWeaknessFactor() const
@@ -258,6 +260,18 @@ EffectHit Hero::computeMagicDamage(int percent, int kind, int base, bool noIntak
   return hit;
 }
 
+void Hero::stackCriticalBonus()
+{
+  // Skill 2007 stacks on critical blows; its stacks raise the attack of the next blows.
+  _attackBonus = 0;
+  if (SkillData* skill2007 = learned(2007)) {
+    addSkill(Skill::create(1, skill2007));
+    if (const Skill* running = findRunningSkill(1, 2007)) {
+      _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * running->triggerNum);
+    }
+  }
+}
+
 void Hero::triggerOneHurt()
 {
   // Hold the monster through the blow: its death may let every other holder go.
@@ -277,16 +291,7 @@ void Hero::triggerOneHurt()
   bool critical = getCritical() >= r;
   if (!critical) critical = checkSuitEffect(_hitCount != 0, static_cast<float>(getHp()), static_cast<float>(getMaxHp()));
   _hitCount += 1;
-  if (critical) {
-    // Skill 2007 stacks on critical blows; its stacks raise the attack of the next blows.
-    _attackBonus = 0;
-    if (SkillData* skill2007 = learned(2007)) {
-      addSkill(Skill::create(1, skill2007));
-      if (const Skill* running = findRunningSkill(1, 2007)) {
-        _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * running->triggerNum);
-      }
-    }
-  }
+  if (critical) stackCriticalBonus();
   int magic = 0;
   const bool magicBlocked = isSuitKind16Running(false);
   if (magicBlocked) magic = kNo;
