@@ -1934,3 +1934,42 @@ TEST_F(FightTest, ASpedUpAttackKeepsItsPaceForTheAnimationsOwnLength)
   step(static_cast<int>(length / kFrame) + 2);
   EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
 }
+
+namespace {
+
+class PetSteps : public PetCompanion {
+ public:
+  void heroWalks(float timeScale) override { heard.push_back("walk " + std::to_string(timeScale)); }
+  void heroIdles() override { heard.push_back("idle"); }
+  std::vector<std::string> heard;
+};
+
+}  // namespace
+
+// The pet starts walking and idling with the hero only when the hero's animation changes, and in
+// the second game mode it never idles with it; a new walk is logged with its pace.
+TEST_F(FightTest, ThePetWalksAndIdlesOnlyWhenTheHerosAnimationChanges)
+{
+  placeActors(5000, 1, 1);
+  PetSteps pet;
+  PetCompanion::install(&pet);
+  hero->runIdle();
+  pet.heard.clear();
+  {
+    test_support::LogCapture log;
+    hero->runMove(1.5f);
+    EXPECT_TRUE(log.contains("Hero::runMove timeScale: 1.500000"));
+  }
+  hero->runMove(2.0f);
+  EXPECT_FLOAT_EQ(hero->getSideSkeleton()->getTimeScale(), 2.0f) << "the pace follows";
+  hero->runIdle();
+  hero->runIdle();
+  EXPECT_EQ(pet.heard, (std::vector<std::string>{"walk " + std::to_string(1.5f), "idle"}));
+  pet.heard.clear();
+  game()->setChooseVornMode(2);
+  hero->runMove(1.0f);
+  hero->runIdle();
+  EXPECT_EQ(pet.heard, (std::vector<std::string>{"walk " + std::to_string(1.0f)}));
+  game()->setChooseVornMode(1);
+  PetCompanion::install(nullptr);
+}
