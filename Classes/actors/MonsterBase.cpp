@@ -62,10 +62,7 @@ MonsterBase* MonsterBase::create()
 
 MonsterBase::~MonsterBase()
 {
-  if (_damageLayer) {
-    _damageLayer->removeFromParent();
-    _damageLayer->release();
-  }
+  removeDamageLayer();
   for (spine::SkeletonAnimation** part : {&_branchSkeleton, &_roomSkeleton, &_eliteEffectBack, &_eliteEffectFront}) {
     dropPart(*part);
   }
@@ -109,6 +106,14 @@ void MonsterBase::playDeathViews()
     if (id == monsterId) (void)SoundController::PlaySoundWithType(sound);
   }
   if (_branchSkeleton) _branchSkeleton->setAnimation(0, "dead", false);
+}
+
+void MonsterBase::removeDamageLayer()
+{
+  if (!_damageLayer) return;
+  _damageLayer->removeFromParent();
+  _damageLayer->release();
+  _damageLayer = nullptr;
 }
 
 void MonsterBase::removeViewParts()

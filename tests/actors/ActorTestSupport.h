@@ -60,6 +60,7 @@ class RecordingScene : public FightScene {
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
   void heroEnteredCell(const cocos2d::Vec2& cell) override { enteredCells.push_back(cell); }
   KilledTile killedTile(const cocos2d::Vec2&) const override { return killed; }
+  bool armKilledMonsterRemoval() override { return eventsWaitForKill; }
   void leaveNpcObject(const cocos2d::Vec2& cell, int id) override { leftObjects.push_back({cell, id}); }
   void leaveEventObject(const cocos2d::Vec2& cell, int id) override { leftEvents.push_back({cell, id}); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
@@ -90,6 +91,7 @@ class RecordingScene : public FightScene {
   std::vector<cocos2d::Vec2> takenCells;
   std::vector<cocos2d::Vec2> enteredCells;
   KilledTile killed;
+  bool eventsWaitForKill = false;
   std::vector<std::pair<cocos2d::Vec2, int>> leftObjects;
   std::vector<std::pair<cocos2d::Vec2, int>> leftEvents;
   std::vector<cocos2d::Vec2> backCells;

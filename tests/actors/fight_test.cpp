@@ -1973,3 +1973,54 @@ TEST_F(FightTest, ThePetWalksAndIdlesOnlyWhenTheHerosAnimationChanges)
   game()->setChooseVornMode(1);
   PetCompanion::install(nullptr);
 }
+
+// A killed monster whose cell hands on an object or an event goes from view half a second after
+// its death while the floor's events wait for it; otherwise its view stays for the usual removal.
+TEST_F(FightTest, AKilledMonsterThatLeavesAnObjectGoesFromViewHalfASecondOn)
+{
+  struct Case {
+    int npcObject, eventObject;
+    bool eventsWait, gone;
+  };
+  const Case cases[] = {{7, 0, true, true}, {0, 9, true, true}, {7, 0, false, false}, {0, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.npcObject << " " << c.eventObject << " " << c.eventsWait);
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    placeActors(10, 1, 1);
+    screen.killed = {};
+    screen.killed.npcObject = c.npcObject;
+    screen.killed.eventObject = c.eventObject;
+    screen.eventsWaitForKill = c.eventsWait;
+    hero->handleAttack(fightCell, 2, monster);
+    ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 1);
+    step(static_cast<int>(0.4f / kFrame));
+    EXPECT_NE(monster->getSkeleton(), nullptr) << "still in view at 0.4 s";
+    step(static_cast<int>(0.2f / kFrame) + 1);
+    EXPECT_EQ(monster->getSkeleton() == nullptr, c.gone);
+  }
+  screen.killed = {};
+  screen.eventsWaitForKill = false;
+}
+
+// Twenty seconds after its death a monster leaves the floor, its floating numbers first, even while
+// something still holds it.
+TEST_F(FightTest, ARemovedMonsterTakesItsNumbersOffTheFloorFirst)
+{
+  placeActors(10, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 1);
+  ASSERT_NE(monster->getDamageLayer(), nullptr);
+  cocos2d::Node* numbers = monster->getDamageLayer();
+  numbers->retain();
+  monster->retain();
+  for (int second = 0; second < 19; ++second) director->mainLoop(1.0f);
+  EXPECT_NE(numbers->getParent(), nullptr) << "still shown at 19 s";
+  for (int second = 0; second < 2; ++second) director->mainLoop(1.0f);
+  EXPECT_EQ(monster->getParent(), nullptr);
+  EXPECT_EQ(numbers->getParent(), nullptr);
+  EXPECT_EQ(monster->getDamageLayer(), nullptr);
+  monster->release();
+  numbers->release();
+  monster = nullptr;
+}
