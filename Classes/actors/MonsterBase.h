@@ -141,6 +141,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int getHurtCount() const { return _hurtCount; }
   int getHurtCountForSkill() const { return _hurtCountForSkill; }
   int getAttackCountForSkill() const { return _attackCountForSkill; }
+  // Attacks the monster started in this fight.
+  int getAttackCount() const { return _attackCount; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();
