@@ -336,8 +336,10 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
     if (group == entry->second.asValueMap().end()) {
       continue;
     }
+    // Only ids the buff tables define become passive buffs.
     for (const std::string& buff : GameController::split(group->second.asString(), ";")) {
-      _passiveBuffIds.push_back(std::atoi(buff.c_str()));
+      const int id = std::atoi(buff.c_str());
+      if (BuffTables::isKnownId(id)) _passiveBuffIds.push_back(id);
     }
   }
   for (const std::string& skill : _aiData->skillIds) {
