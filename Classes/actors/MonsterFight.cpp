@@ -549,6 +549,7 @@ void MonsterBase::applySkillTurn()
         const int v = j < record->target_value.size() ? record->target_value[j] : 0;
         const int v2 = j < record->target_value2.size() ? record->target_value2[j] : 0;
         (void)dealEffectDamage(v, v2, 1, 1);
+        buffs->combat().showBuffEffect(*record, false, "");
       }
       if (!record->target_type.empty()) buffs->addBuff(0, record);
     } else {

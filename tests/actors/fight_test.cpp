@@ -1,6 +1,7 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/ActorCombatPort.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
@@ -2023,4 +2024,44 @@ TEST_F(FightTest, ARemovedMonsterTakesItsNumbersOffTheFloorFirst)
   monster->release();
   numbers->release();
   monster = nullptr;
+}
+
+namespace {
+
+// The hero's port, recording which buffs it is asked to show.
+class ShownBuffs : public ActorCombatPort {
+ public:
+  using ActorCombatPort::ActorCombatPort;
+  void showBuffEffect(const BuffData& buff, bool onMonster, const std::string&) override
+  {
+    if (!onMonster) shown.push_back(buff.id);
+  }
+  std::vector<int> shown;
+};
+
+}  // namespace
+
+// A data-driven monster skill aimed at the hero strikes once per effect-301 entry of its buff and
+// shows the buff with each strike, then adds the buff to the hero once (which shows it again).
+TEST_F(FightTest, AMonsterSkillShowsItsBuffWithEveryStrikeOnTheHero)
+{
+  battletest::putRows({{6001950, battletest::Row(0, 0, 0, 0, {301, 46, 301}, {10, 1, 10}, {1, 0, 1})}});
+  placeActors(5000, 1, 1);
+  auto ai = std::make_unique<MonsterAIData>();
+  ai->skillIds = {"7903"};
+  monster->setMonsterData(std::move(ai));
+  monster->getMonsterData()->chosenSkill = "7903";
+  ASSERT_EQ(monster->getMonsterSkills().count("7903"), 1u);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(Hero::kPaused);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  CombatPort* before = &buffs->combat();
+  ShownBuffs port(hero);
+  buffs->setCombatPort(&port);
+  monster->setAttackState(13);
+  monster->onAnimationEvent(0, "attack_event_hurt");
+  buffs->setCombatPort(before);
+  EXPECT_EQ(port.shown, (std::vector<int>{6001950, 6001950, 6001950}));
+  EXPECT_NE(buffs->findBuff(6001950), nullptr);
+  BuffTables::clearOverrides();
 }
