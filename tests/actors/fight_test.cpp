@@ -13,6 +13,7 @@
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
+#include "dungeon/model/TileData.h"
 #include "../battle/BattleTestSupport.h"
 #include "../support/LogCapture.h"
 
@@ -37,6 +38,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -2064,4 +2067,76 @@ TEST_F(FightTest, AMonsterSkillShowsItsBuffWithEveryStrikeOnTheHero)
   EXPECT_EQ(port.shown, (std::vector<int>{6001950, 6001950, 6001950}));
   EXPECT_NE(buffs->findBuff(6001950), nullptr);
   BuffTables::clearOverrides();
+}
+
+namespace {
+
+// A floor whose only occupant is one monster on a chosen cell.
+class OneMonsterFloor : public HeroFloor {
+ public:
+  TileData* tileAt(const cocos2d::Vec2& cell) const override
+  {
+    auto& tile = tiles[{static_cast<int>(cell.x), static_cast<int>(cell.y)}];
+    if (!tile) tile = std::make_unique<TileData>(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    return tile.get();
+  }
+  FloorCell cellOf(const TileData* tile) const override
+  {
+    FloorCell cell;
+    cell.ground = FloorCell::Ground::Walkable;
+    cell.occupant = tile && tile->getCell() == monsterCell ? 1 : 0;
+    return cell;
+  }
+  MonsterBase* monsterAt(const cocos2d::Vec2& cell) const override { return cell == monsterCell ? monster : nullptr; }
+  cocos2d::Vec2 monsterCell;
+  MonsterBase* monster = nullptr;
+  mutable std::map<std::pair<int, int>, std::unique_ptr<TileData>> tiles;
+};
+
+}  // namespace
+
+// On floor 5, while the hint was never had, a shown monster within two cells either way of the
+// hero's new cell gets the monster hint 0.01 s later; a hidden or farther monster, another floor or
+// a hint already had gives none.
+TEST_F(FightTest, TheMonsterHintShowsOnFloorFiveForAShownMonsterWithinTwoCells)
+{
+  placeActors(5000, 1, 1);
+  OneMonsterFloor floor;
+  floor.monster = monster;
+  HeroFloor::install(&floor);
+  GuideRecorder guides;
+  FloorInteractions::install(FloorInteractions::Group::People, &guides);
+  const cocos2d::Vec2 heroCell(5.0f, 5.0f);
+  struct Case {
+    const char* what;
+    int currentFloor;
+    bool hintHad;
+    cocos2d::Vec2 offset;
+    int state;
+    bool shown;
+  };
+  const Case cases[] = {{"two cells off both ways", 5, false, {2, -2}, 1, true},
+                        {"next to the hero", 5, false, {0, 1}, 2, true},
+                        {"three cells off", 5, false, {3, 0}, 1, false},
+                        {"hidden", 5, false, {1, 1}, 0, false},
+                        {"another floor", 4, false, {1, 1}, 1, false},
+                        {"the hint was had", 5, true, {1, 1}, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game()->setCurrentFloor(c.currentFloor);
+    DataController::setIsFinishGuide(1000010, c.hintHad);
+    floor.monsterCell = heroCell + c.offset;
+    monster->setVec(floor.monsterCell);
+    monster->setMonsterState(c.state);
+    guides.shown.clear();
+    hero->triggerGuide(heroCell);
+    EXPECT_TRUE(guides.shown.empty()) << "not before 0.01 s";
+    step(2);
+    EXPECT_EQ(guides.shown, c.shown ? std::vector<int>{1000010} : std::vector<int>{});
+  }
+  monster->setMonsterState(1);
+  DataController::setIsFinishGuide(1000010, false);
+  game()->setCurrentFloor(1);
+  FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+  HeroFloor::install(nullptr);
 }
