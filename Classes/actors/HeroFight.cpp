@@ -11,6 +11,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 
 #include "ui/SoundController.h"
@@ -480,7 +481,14 @@ int Hero::beAttack(int physical, int magic, int type, int little, bool /*critica
   }
   if (dodged) {
     _damageLayer->showDamage(7, phys + mag);
-    for (EquipmentSuitData* suit : _suits) {
+    // The dodge reads the suits the hero wears now.
+    for (const HeroSuitEffect& effect : HeroManager::getInstance()->getActiveSuits()) {
+      if (effect.type != 24 && effect.type != 548) continue;
+      auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record);
+      if (!suit) {
+        cocos2d::log("hero: the worn suit record of kind %d not found", effect.type);
+        continue;
+      }
       if (suit->type == 24 && static_cast<int>(fightrandom::raw() % 100) + 1 < suit->value1) instantKill(false, suit);
       if (suit->type == 548 && suit->buffId != 0) b->addBuff(suit->buffId);
     }
