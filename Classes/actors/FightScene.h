@@ -42,6 +42,9 @@ class FightScene {
     int eventObject = 0;
   };
   virtual KilledTile killedTile(const cocos2d::Vec2& /*cell*/) const { return {}; }
+  // When the floor's events wait for a killed monster to go, sets that wait to half a second and
+  // answers true.
+  virtual bool armKilledMonsterRemoval() { return false; }
   virtual void leaveNpcObject(const cocos2d::Vec2& /*cell*/, int /*objectId*/) {}
   virtual void leaveEventObject(const cocos2d::Vec2& /*cell*/, int /*eventId*/) {}
   // Node position the hero stands on in a cell.

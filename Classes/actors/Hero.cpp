@@ -73,6 +73,7 @@ constexpr int kShieldMagicRune = 1181;
 constexpr const char* kGhostJson = "fx_hero_ghost.json";
 constexpr const char* kGhostAtlas = "fx_hero_ghost.atlas";
 constexpr int kActionTagAttack = 3;
+constexpr int kTownLocation = 1;
 constexpr int kDungeonLocation = 2;
 constexpr int kStepLeftSound = 9;
 constexpr int kStepRightSound = 88;
@@ -124,6 +125,7 @@ bool Hero::initHero(bool playHero)
     _raceData = ZevuziDodOrazeru::getInstance()->getSetOffRace();
     _heroScale = kPlayHeroScale;
     initSkeletons();
+    (void)refreshUseData();
     setDirection(2);
     restoreSavedTriggerSkills();
     // The day cycle's second tick: the werewolf changes form at nightfall and at dawn.
@@ -274,7 +276,7 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
       }
       break;
     case 3: attackPosition = getPosition() + cocos2d::Vec2(-13.0f, 0.0f); break;
-    default: break;
+    default: cocos2d::log("handleAttack  direction err"); break;
   }
   setStatus(kFighting);
   _fightCell = cell;
@@ -283,7 +285,7 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   runMove(1.0f);
   runAction(cocos2d::MoveTo::create(0.15f, attackPosition));
   _fightPosition = attackPosition;
-  _pendingSkillId = 0;
+  clearPendingSkill();
   startFight(monster, direction);
   PetCompanion::get().heroAttacks(_vec, attackPosition, direction, monster);
   GameController* game = GameController::getInstance();
@@ -301,6 +303,8 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
   _suitDamageTotal = 0;
   _damageTaken = 0;
   FightScene::get().showBattleLayer(monster);
+  // A pad held or a press begun before the fight asks nothing more.
+  DungeonHud::get().resetTouchControls();
   monster->startFight(this);
   // Fight-start buffs of effect 361 go to the monster.
   VornBuffManager* buffs = VornBuffManager::getInstance();
@@ -309,11 +313,20 @@ void Hero::handleAttack(const cocos2d::Vec2& cell, int direction, MonsterBase* m
     for (size_t i = 0; i < buff->target_type.size(); ++i) {
       if (buff->target_type[i] != 361) continue;
       for (const std::vector<int>* list : {&buff->target_value, &buff->target_value2, &buff->target_value3}) {
-        if (i < list->size() && (*list)[i] != 0) starts.push_back(makeBuff((*list)[i]));
+        if (i >= list->size() || (*list)[i] == 0) continue;
+        BuffPtr record = makeBuff((*list)[i]);
+        if (record->id == 0) record->setBuffData((*list)[i], true);
+        starts.push_back(record);
       }
     }
   }
   for (BuffPtr& record : starts) buffs->addMonsterBuff(0, record);
+}
+
+void Hero::clearPendingSkill()
+{
+  _pendingSkillId = 0;
+  DungeonHud::get().foldTaskNotes();
 }
 
 void Hero::startFight(MonsterBase* monster, int direction)
@@ -404,8 +417,9 @@ void Hero::triggerAttack(int track, const cocos2d::Value& animation, float timeA
         cocos2d::CallFunc::create([skeleton, track] { skeleton->setAnimation(track, "idle2", true); }), nullptr));
   } else if (interval > 0.0f) {
     skeleton->setTimeScale(duration / interval);
-    // The delay runs in node seconds while the skeleton plays faster: the end comes after interval.
-    skeleton->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(interval),
+    // Back to its own pace once the animation's unscaled length has passed (the next attack, due
+    // after the interval, sets the pace itself).
+    skeleton->runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(duration),
                                                   cocos2d::CallFunc::create([skeleton] { skeleton->setTimeScale(1.0f); }),
                                                   nullptr));
   }
@@ -789,9 +803,18 @@ void Hero::removeEquipment(EquipmentData* equipment)
 
 BuffLayer* Hero::getBuffLayer()
 {
-  if (GameController::getInstance()->getLocation() != kDungeonLocation) return nullptr;
-  return VornBuffManager::getInstance()->showBuffBar();
+  const int location = GameController::getInstance()->getLocation();
+  if (location == kDungeonLocation) return VornBuffManager::getInstance()->showBuffBar();
+  return location == kTownLocation ? VornBuffManager::getInstance()->townBuffBar() : nullptr;
 }
+
+cocos2d::Node* Hero::getMountNode(const std::string& slot) const
+{
+  if (cocos2d::Node* node = RoleBase::getMountNode(slot)) return node;
+  return _sideSkeleton && _sideSkeleton != _currentSkeleton ? _sideSkeleton->getMountNode(slot) : nullptr;
+}
+
+void Hero::freeze(float /*seconds*/) { cocos2d::log("hero frozen"); }
 
 void Hero::reloadEquipSkills()
 {
@@ -906,6 +929,7 @@ bool Hero::changeHp(float amount, bool withEffect, bool withNumber)
 bool Hero::changeMp(int amount, bool withEffect, bool withNumber)
 {
   const bool changed = HeroManager::getInstance()->changeMp(amount);
+  DungeonHud::get().refreshItemBar();
   HeroStatusBar::get().refreshMp();
   if (amount > 0 && withEffect) {
     runHappy();

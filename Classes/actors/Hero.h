@@ -91,8 +91,12 @@ class Hero : public RoleBase, public HeroFigure {
   int getHeroStatus() const { return _heroStatus; }
   void setStatus(int status);
   bool isAlive() const override { return _heroStatus != kDead; }
-  // In the dungeon the buff manager's bar; elsewhere none.
+  // In the dungeon the buff manager's bar, in town the town's own; elsewhere none.
   BuffLayer* getBuffLayer() override;
+  // The shown view's node of the slot, else the side view's.
+  cocos2d::Node* getMountNode(const std::string& slot) const override;
+  // The hero cannot be frozen: the request is only logged.
+  void freeze(float seconds) override;
   bool isPlayHero() const { return _isPlayHero; }
   int getDirection() const override { return _direction; }
   // 0 the back view, 1 the front view, 2 and 3 the side view (mirrored for 2).
@@ -243,6 +247,8 @@ class Hero : public RoleBase, public HeroFigure {
   NagaSkillData* getCurrentNagaSkill() const { return _currentNagaSkill; }
   bool isSkillAttack() const { return _isSkillAttack; }
   int getPendingSkillId() const { return _pendingSkillId; }
+  // Drops the skill waiting for the next blow and folds the dungeon's task notes.
+  void clearPendingSkill();
   int getSkillShield() const { return _skillShield; }
   void clearSkillShield();
   // Suit kind 532: enough mana spent on skills grants its buff and starts the count again.
@@ -415,6 +421,8 @@ class Hero : public RoleBase, public HeroFigure {
   void hurtJolt();
   // Skill blow of the current skill (not naga).
   void triggerSkillHurt(MonsterBase* monster);
+  // A critical blow stacks skill 2007 when learned and takes the attack bonus of its stacks.
+  void stackCriticalBonus();
   // The runes of skill 2015 or 2016 when it fired: a buff, health and mana by what is missing.
   void grantExecutionRunes(int skillId);
   void playSkillAttack(const std::string& animation, float extraSpeed);

@@ -11,6 +11,7 @@
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
 #include "battle/VornBuffManager.h"
+#include "hero/HeroManager.h"
 #include "items/EquipmentSuitData.h"
 
 #include "ui/SoundController.h"
@@ -71,7 +72,9 @@ float Hero::getPhysicalIntakeRatio() const
   const int d = std::max(0, _fightMonster->getDefenceByType(2) - useDataValue(&BaseData::penetrate) -
                                 VornBuffManager::getInstance()->getIgnoreDefence());
   const float L = static_cast<float>(getLevel());
-  return 1.0f / (1.0f + static_cast<float>(d) / (10.0f * L + 20.0f + L * L));
+  const float ratio = 1.0f / (1.0f + static_cast<float>(d) / (10.0f * L + 20.0f + L * L));
+  cocos2d::log("monster 物理免伤比=%f", ratio);
+  return ratio;
 }
 
 float Hero::getWeaknessFactor() const
@@ -260,6 +263,18 @@ EffectHit Hero::computeMagicDamage(int percent, int kind, int base, bool noIntak
   return hit;
 }
 
+void Hero::stackCriticalBonus()
+{
+  // Skill 2007 stacks on critical blows; its stacks raise the attack of the next blows.
+  _attackBonus = 0;
+  if (SkillData* skill2007 = learned(2007)) {
+    addSkill(Skill::create(1, skill2007));
+    if (const Skill* running = findRunningSkill(1, 2007)) {
+      _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * running->triggerNum);
+    }
+  }
+}
+
 void Hero::triggerOneHurt()
 {
   // Hold the monster through the blow: its death may let every other holder go.
@@ -279,16 +294,7 @@ void Hero::triggerOneHurt()
   bool critical = getCritical() >= r;
   if (!critical) critical = checkSuitEffect(_hitCount != 0, static_cast<float>(getHp()), static_cast<float>(getMaxHp()));
   _hitCount += 1;
-  if (critical) {
-    // Skill 2007 stacks on critical blows; its stacks raise the attack of the next blows.
-    _attackBonus = 0;
-    if (SkillData* skill2007 = learned(2007)) {
-      addSkill(Skill::create(1, skill2007));
-      if (const Skill* running = findRunningSkill(1, 2007)) {
-        _attackBonus = static_cast<int>(rollAttack() * skill2007->getAttribute1() / 100.0 * running->triggerNum);
-      }
-    }
-  }
+  if (critical) stackCriticalBonus();
   int magic = 0;
   const bool magicBlocked = isSuitKind16Running(false);
   if (magicBlocked) magic = kNo;
@@ -490,7 +496,14 @@ int Hero::takeBlow(int physical, int magic, int type, int little)
   if (dodged) {
     updateDamageLayerPosition();
     _damageLayer->showDamage(7, phys + mag);
-    for (EquipmentSuitData* suit : _suits) {
+    // The dodge reads the suits the hero wears now.
+    for (const HeroSuitEffect& effect : HeroManager::getInstance()->getActiveSuits()) {
+      if (effect.type != 24 && effect.type != 548) continue;
+      auto* suit = dynamic_cast<EquipmentSuitData*>(effect.record);
+      if (!suit) {
+        cocos2d::log("hero: the worn suit record of kind %d not found", effect.type);
+        continue;
+      }
       if (suit->type == 24 && static_cast<int>(fightrandom::raw() % 100) + 1 < suit->value1) instantKill(false, suit);
       if (suit->type == 548 && suit->buffId != 0) b->addBuff(suit->buffId);
     }

@@ -357,6 +357,11 @@ void Hero::updateWeaponView(const std::vector<int>& goodsIds)
 void Hero::onEnter()
 {
   RoleBase::onEnter();
+  // A hero put back in a scene stands ready, unless paused, fighting, escaping, dead or changing form.
+  switch (_heroStatus) {
+    case kPaused: case kFighting: case kEscaping: case kDead: case kTransforming: break;
+    default: setStatus(kReady); break;
+  }
   // Entering the scene schedules every view again: only the shown one animates.
   showSkeleton(nullptr);
 }

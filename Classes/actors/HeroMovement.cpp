@@ -400,25 +400,27 @@ void Hero::faceDirection(int direction)
 
 void Hero::runMove(float timeScale)
 {
-  if (_isPlayHero) PetCompanion::get().heroWalks(timeScale);
   if (!_currentSkeleton) return;
   _currentSkeleton->setTimeScale(timeScale);
   if (_animationState == kAnimMove) return;
+  cocos2d::log("Hero::runMove timeScale: %f", timeScale);
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();
   _animationState = kAnimMove;
   _currentSkeleton->setAnimation(kMoveTrack, "move", true);
+  // The pet starts its walk with the hero's (when the battle pet goes along).
+  if (_isPlayHero) PetCompanion::get().heroWalks(timeScale);
 }
 
 void Hero::runIdle()
 {
-  if (_isPlayHero) PetCompanion::get().heroIdles();
   if (_animationState == kAnimIdle || !_currentSkeleton) return;
   _currentSkeleton->stopAllActions();
   _currentSkeleton->clearTracks();
   _currentSkeleton->setTimeScale(1.0f);
   _animationState = kAnimIdle;
   _currentSkeleton->setAnimation(kIdleTrack, "idle", true);
+  if (_isPlayHero && GameController::getInstance()->getChooseVornMode() != 2) PetCompanion::get().heroIdles();
 }
 
 // --- Speed-up effect ---

@@ -308,6 +308,7 @@ void Hero::triggerSkillHurt(MonsterBase* monster)
   }
   if (!critical) critical = checkSuitEffect(_hitCount != 0, static_cast<float>(getHp()), static_cast<float>(getMaxHp()));
   _hitCount += 1;
+  if (critical) stackCriticalBonus();
   const bool magicBlocked = isSuitKind16Running(false);
   int phys = 0;
   int magic = magicBlocked ? kNo : 0;

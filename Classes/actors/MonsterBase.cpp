@@ -62,10 +62,7 @@ MonsterBase* MonsterBase::create()
 
 MonsterBase::~MonsterBase()
 {
-  if (_damageLayer) {
-    _damageLayer->removeFromParent();
-    _damageLayer->release();
-  }
+  removeDamageLayer();
   for (spine::SkeletonAnimation** part : {&_branchSkeleton, &_roomSkeleton, &_eliteEffectBack, &_eliteEffectFront}) {
     dropPart(*part);
   }
@@ -109,6 +106,14 @@ void MonsterBase::playDeathViews()
     if (id == monsterId) (void)SoundController::PlaySoundWithType(sound);
   }
   if (_branchSkeleton) _branchSkeleton->setAnimation(0, "dead", false);
+}
+
+void MonsterBase::removeDamageLayer()
+{
+  if (!_damageLayer) return;
+  _damageLayer->removeFromParent();
+  _damageLayer->release();
+  _damageLayer = nullptr;
 }
 
 void MonsterBase::removeViewParts()
@@ -331,8 +336,10 @@ void MonsterBase::setMonsterData(std::unique_ptr<MonsterAIData> data)
     if (group == entry->second.asValueMap().end()) {
       continue;
     }
+    // Only ids the buff tables define become passive buffs.
     for (const std::string& buff : GameController::split(group->second.asString(), ";")) {
-      _passiveBuffIds.push_back(std::atoi(buff.c_str()));
+      const int id = std::atoi(buff.c_str());
+      if (BuffTables::isKnownId(id)) _passiveBuffIds.push_back(id);
     }
   }
   for (const std::string& skill : _aiData->skillIds) {

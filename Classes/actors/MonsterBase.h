@@ -40,6 +40,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   static constexpr int kRoomDeadTrack = 3;
   // Seconds a dead monster stays on the floor.
   static constexpr float kRemoveDelay = 20.0f;
+  // Seconds a killed monster that leaves an object or an event on its cell stays in view.
+  static constexpr float kEventMonsterRemoveDelay = 0.5f;
 
   static MonsterBase* create();
   ~MonsterBase() override;
@@ -139,6 +141,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   int getHurtCount() const { return _hurtCount; }
   int getHurtCountForSkill() const { return _hurtCountForSkill; }
   int getAttackCountForSkill() const { return _attackCountForSkill; }
+  // Attacks the monster started in this fight.
+  int getAttackCount() const { return _attackCount; }
   const std::map<std::string, MonsterSkillData>& getMonsterSkills() const { return _monsterSkills; }
   // Pays out, drops, plays "dead" and leaves the floor after kRemoveDelay.
   void actDead();
@@ -188,6 +192,8 @@ class MonsterBase : public RoleBase, public BattleMonster, public MonsterRecord 
   // branch's "dead", the aura's end animations after which the aura goes, the boss's death sound.
   void playDeathViews();
   void removeViewParts();
+  // Takes the floating numbers off the floor.
+  void removeDamageLayer();
   void startAttack();
   void startAiAttack();
   void setTurnTimeScale();

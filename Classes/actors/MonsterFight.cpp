@@ -21,6 +21,8 @@
 #include "state/GameController.h"
 #include "ui/SoundController.h"
 
+#include "cocos2d/action/CallFunc.h"
+#include "cocos2d/action/DelayTime.h"
 #include "cocos2d/action/MoveTo.h"
 #include "cocos2d/action/RemoveSelf.h"
 #include "cocos2d/action/Sequence.h"
@@ -547,6 +549,7 @@ void MonsterBase::applySkillTurn()
         const int v = j < record->target_value.size() ? record->target_value[j] : 0;
         const int v2 = j < record->target_value2.size() ? record->target_value2[j] : 0;
         (void)dealEffectDamage(v, v2, 1, 1);
+        buffs->combat().showBuffEffect(*record, false, "");
       }
       if (!record->target_type.empty()) buffs->addBuff(0, record);
     } else {
@@ -609,7 +612,13 @@ void MonsterBase::actDead()
   DungeonRun::get().removeMonsterTriggers(this);
   playDeathViews();
   if (!MonsterManager::isSpecialMonster(monsterId)) {
-    scheduleOnce([this](float) { removeFromParent(); }, kRemoveDelay, kRemoveKey);
+    // The numbers float on the floor, not on the monster: they go first.
+    scheduleOnce(
+        [this](float) {
+          removeDamageLayer();
+          removeFromParent();
+        },
+        kRemoveDelay, kRemoveKey);
   }
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
@@ -621,6 +630,12 @@ void MonsterBase::actDead()
   if (Hero* hero = FightScene::hero()) {
     hero->updateAttributes(true);
     HeroStatusBar::get().refreshAfterFight();
+  }
+  // A monster that leaves an object or an event on its cell makes way for it half a second on.
+  const FightScene::KilledTile tile = FightScene::get().killedTile(getVec());
+  if ((tile.npcObject != 0 || tile.eventObject != 0) && FightScene::get().armKilledMonsterRemoval()) {
+    runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kEventMonsterRemoveDelay),
+                                        cocos2d::CallFunc::create([this] { removeViewParts(); }), nullptr));
   }
   CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
 }

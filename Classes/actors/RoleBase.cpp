@@ -616,8 +616,11 @@ void RoleBase::handleTriggerObjects(const cocos2d::Vec2& cell, bool withInstant)
         break;
       }
       case 3:
+        // The old per-step skill goes with its effect nodes.
         for (ssize_t i = _skills.size() - 1; i >= 0; --i) {
-          if (effectTypeOf(*_skills.at(i)) == 3) _skills.erase(i);
+          if (effectTypeOf(*_skills.at(i)) != 3) continue;
+          removeSkillEffects(_skills.at(i));
+          _skills.erase(i);
         }
         addSkill(Skill::create(2, object));
         break;

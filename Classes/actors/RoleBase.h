@@ -46,7 +46,8 @@ class RoleBase : public cocos2d::Node {
   virtual void freeze(float /*seconds*/) {}
   virtual bool isBossActor() const { return false; }
 
-  cocos2d::Node* getMountNode(const std::string& slot) const;
+  // The node the shown skeleton keeps at the named slot's bone; none for a name without a slot.
+  virtual cocos2d::Node* getMountNode(const std::string& slot) const;
   // The actor's buff icon bar, where the icons of its running skills show; none by default.
   virtual BuffLayer* getBuffLayer() { return nullptr; }
   spine::SkeletonAnimation* getCurrentSkeleton() const { return _currentSkeleton; }

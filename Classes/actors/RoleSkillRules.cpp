@@ -201,7 +201,7 @@ void RoleBase::applySkillUseSuitEffects(SkillData* skill)
     if (suit->type == kSkillStackKind) {
       // One more use counted, up to V2.
       Skill* stack = findRunningSkill(3, kSkillStackKind);
-      if (!stack && (stack = Skill::create(3, suit))) _skills.pushBack(stack);
+      if (!stack && (stack = Skill::create(3, suit))) addSkill(stack);
       if (stack && stack->triggerNum < suit->value2) {
         stack->triggerNum += 1;
         stack->setValue(stack->triggerNum);
@@ -210,7 +210,7 @@ void RoleBase::applySkillUseSuitEffects(SkillData* skill)
     }
     if (suit->type == kMagicStrikeKind) {
       if (!findRunningSkill(3, kMagicStrikeKind)) {
-        if (Skill* strike = Skill::create(3, suit)) _skills.pushBack(strike);
+        if (Skill* strike = Skill::create(3, suit)) addSkill(strike);
       }
       continue;
     }
@@ -218,7 +218,7 @@ void RoleBase::applySkillUseSuitEffects(SkillData* skill)
     // The repeated skill's id rides on the suit skill's value.
     Skill* repeat = Skill::create(3, suit);
     repeat->atkNum = skill->getSkillId();
-    _skills.pushBack(repeat);
+    addSkill(repeat);
   }
 }
 

@@ -34,6 +34,8 @@ class VornBuffManager {
   void setBuffBarHost(std::function<cocos2d::Node*()> host) { _buffBarHost = std::move(host); }
   // The hero's buff bar of the town, or null without the town's hero; the town installs it.
   void setTownBuffBarHost(std::function<BuffLayer*()> host) { _townBuffBarHost = std::move(host); }
+  // The town's hero bar, made on the first call; none outside the town's camp.
+  BuffLayer* townBuffBar() const { return _townBuffBarHost ? _townBuffBarHost() : nullptr; }
   // The granting features (null entries answer "none"). Not owned.
   void setSources(const BuffSourceSet& sources) { _sources = sources; }
   const BuffSourceSet& getSources() const { return _sources; }

@@ -52,7 +52,8 @@ void PetLink::heroTurned(int direction, bool facing)
 
 void PetLink::heroWalks(float timeScale)
 {
-  if (Pet* pet = floorPet()) pet->playMove(timeScale);
+  Pet* pet = floorPet();
+  if (pet && PetManager::getInstance()->isBattlePetEnabled()) pet->playMove(timeScale);
 }
 
 void PetLink::heroIdles()

@@ -62,6 +62,7 @@ class RecordingScene : public FightScene {
   void heroTookCell(const cocos2d::Vec2& cell) override { takenCells.push_back(cell); }
   void heroEnteredCell(const cocos2d::Vec2& cell) override { enteredCells.push_back(cell); }
   KilledTile killedTile(const cocos2d::Vec2&) const override { return killed; }
+  bool armKilledMonsterRemoval() override { return eventsWaitForKill; }
   void leaveNpcObject(const cocos2d::Vec2& cell, int id) override { leftObjects.push_back({cell, id}); }
   void leaveEventObject(const cocos2d::Vec2& cell, int id) override { leftEvents.push_back({cell, id}); }
   void heroSteppedBack(const cocos2d::Vec2& cell) override { backCells.push_back(cell); }
@@ -92,6 +93,7 @@ class RecordingScene : public FightScene {
   std::vector<cocos2d::Vec2> takenCells;
   std::vector<cocos2d::Vec2> enteredCells;
   KilledTile killed;
+  bool eventsWaitForKill = false;
   std::vector<std::pair<cocos2d::Vec2, int>> leftObjects;
   std::vector<std::pair<cocos2d::Vec2, int>> leftEvents;
   std::vector<cocos2d::Vec2> backCells;
@@ -204,8 +206,16 @@ class FightTest : public statetest::SaveTest {
   // A fresh hero and monster in the scene, their timers past their first frame.
   void placeActors(int monsterHp, int atkMin, int atkMax, const std::string& skeleton = "monster_bat")
   {
+    // The attributes the test stated stand: the new hero recomputes its use data from the tables.
+    BaseData* stated = BaseData::create();
+    stated->resetData();
+    stated->initOneData(HeroManager::getInstance()->getUseData());
     hero = Hero::create();
     ASSERT_NE(hero, nullptr);
+    HeroData* use = HeroManager::getInstance()->getUseData();
+    ASSERT_NE(use, nullptr);
+    use->resetData();
+    use->initOneData(stated);
     ASSERT_NE(hero->getSideSkeleton(), nullptr) << "hero_side skeleton";
     hero->setPosition(cocos2d::Vec2(100.0f, 100.0f));
     scene->addChild(hero);

@@ -1,6 +1,7 @@
 // The rules of one hero blow and of one effect hit, worked out from the fixture's values: attack 12,
 // magic 20, fire 5 against a level 1 monster of defence 4, fire defence 2 and the fire weak point.
 #include "SkillFightSupport.h"
+#include "../support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,28 @@ TEST_F(BlowRules, LifeStealHealsAShareOfThePhysicalDamageBeforeTheBonusesWhenIts
     monster->removeFromParent();
     VornBuffManager::getInstance()->resetForTests();
   }
+}
+
+// After a normal blow the extra strike of effect 108 (chance 100, half the attack) lands its own
+// physical number, then effect 312 hits with 50 % of the rolled attack as physical damage. The
+// monster's physical intake ratio is logged.
+TEST_F(BlowRules, ANormalBlowsExtraStrikeAndFollowUpHitLandAfterIt)
+{
+  battletest::putRows({{5000371, battletest::Row{0, 0, 0, 0, {108, 312}, {100, 50}, {50, 1}}}});
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager::getInstance()->addBuff(5000371);
+  {
+    test_support::LogCapture log;
+    hero->triggerOneHurt();
+    EXPECT_TRUE(log.contains("monster 物理免伤比=0.885714")) << "1 / (1 + 4 / 31)";
+  }
+  const int plain = static_cast<int>(12.0f * ratio());
+  const int extra = static_cast<int>(static_cast<float>(static_cast<int>(12.0f * 0.5f)) * ratio());
+  const int followUp = static_cast<int>(std::ceil(12.0f * 50 / 100 * ratio()));
+  EXPECT_EQ(physicalShown(), (std::vector<int>{plain, extra, followUp}));
+  const int fire = (5 - 2) * 2;  // the normal blow's fire part on the fire weak point
+  EXPECT_EQ(monster->getHp(), 5000 - plain - fire - extra - followUp);
 }
 
 }  // namespace

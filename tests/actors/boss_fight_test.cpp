@@ -250,6 +250,8 @@ TEST_F(BossFightTest, TheLastBossOfTheFirstModeEndsItWithItsStoryAndTheUnlocks)
   ASSERT_LE(game->getUnlockDifficulty(1), 1);
   placeBoss(5005, "monster_boss_nobody", 20, 100000);
   hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(notes.folded, 1) << "the fight's start folds them";
+  notes.folded = 0;
   hero->setStatus(1);
   EXPECT_EQ(monster->beAttack(20, RoleBase::kNoDamage, 2, 0, false), 4);
   screen.closeStoryText();
@@ -355,6 +357,31 @@ TEST_F(BossFightTest, ABossDeathCountsItsOwnAchievementByItsFightMarks)
   ActorDeeds::install(before == &deeds ? nullptr : before);
 }
 
+// Boss 5102 counts achievement 203007 at its death when at most 15 of its skill blows landed.
+TEST_F(BossFightTest, Boss5102CountsItsAchievementForFifteenSkillBlowsAtMost)
+{
+  class CountedDeeds : public ActorDeeds {
+   public:
+    void countAchievement(int id) override { counted.push_back(id); }
+    std::vector<int> counted;
+  } deeds;
+  ActorDeeds* before = &ActorDeeds::get();
+  ActorDeeds::install(&deeds);
+  for (const auto& [blows, counts] : {std::pair{15, true}, std::pair{16, false}}) {
+    SCOPED_TRACE(blows);
+    if (monster) monster->release();
+    placeBoss(5102, "monster_bat", 1000, 10000000);
+    monster->setAttackState(5);
+    for (int i = 0; i < blows; ++i) monster->onAnimationEvent(0, "attack_event_hurt");
+    ASSERT_EQ(monster->getSkillHitCount(), blows);
+    deeds.counted.clear();
+    monster->actDead();
+    const bool counted = std::find(deeds.counted.begin(), deeds.counted.end(), 203007) != deeds.counted.end();
+    EXPECT_EQ(counted, counts);
+  }
+  ActorDeeds::install(before == &deeds ? nullptr : before);
+}
+
 // Boss 5101 timed from its first blow: at zero health after 120 s or more it counts achievement
 // 203006 and dies; the elapsed seconds replace the start.
 TEST_F(BossFightTest, Boss5101CountsItsLongFightOnlyAfterTwoMinutes)
@@ -415,8 +442,9 @@ TEST_F(BossFightTest, Boss5003TurnsRedAfterItsNinthAttackAndFightsWildInItsSecon
   hero->handleAttack(fightCell, 2, monster);
   hero->setStatus(1);
   EXPECT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
-  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 11) == "red"; }, 1200);
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 11) == "red"; }, 1500);
   ASSERT_EQ(trackAnimation(monster->getSkeleton(), 11), "red") << "after the ninth attack in the first mode";
+  EXPECT_EQ(monster->getAttackCount(), 9 + 1) << "red as the ninth attack ends, the tenth starting at once";
   EXPECT_FALSE(monster->isEnraged());
   stepUntil([&] { return monster->isEnraged(); }, 120);
   ASSERT_TRUE(monster->isEnraged()) << "when \"red\" ends";
@@ -425,6 +453,20 @@ TEST_F(BossFightTest, Boss5003TurnsRedAfterItsNinthAttackAndFightsWildInItsSecon
   EXPECT_EQ(skin->name, "b");
   monster->resetFight();
   EXPECT_EQ(monster->getSkeleton()->getSkeleton()->skin->name, "a") << "the reset brings back its first skin";
+}
+
+// In the other modes boss 5003 turns red only as its seventeenth attack ends.
+TEST_F(BossFightTest, Boss5003TurnsRedAfterItsSeventeenthAttackOutsideTheFirstMode)
+{
+  GameController::getInstance()->setChooseVornMode(2);
+  placeBoss(5003, "monster_boss_kraken", 100000, 1000000);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(1);
+  EXPECT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
+  stepUntil([&] { return trackAnimation(monster->getSkeleton(), 11) == "red"; }, 3000);
+  ASSERT_EQ(trackAnimation(monster->getSkeleton(), 11), "red");
+  EXPECT_EQ(monster->getAttackCount(), 17 + 1) << "red as the seventeenth attack ends, the next starting at once";
+  GameController::getInstance()->setChooseVornMode(1);
 }
 
 TEST_F(BossFightTest, Boss5103GoesWildOnceBelowAQuarterOfItsHealth)

@@ -1,6 +1,7 @@
 // Fights stepped at 1/60 s on the game's seeded source: blows, intakes, turns, death, payout,
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
+#include "actors/ActorCombatPort.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
@@ -12,7 +13,9 @@
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
+#include "dungeon/model/TileData.h"
 #include "../battle/BattleTestSupport.h"
+#include "../support/LogCapture.h"
 
 #include "hero/ZevuziDodOrazeru.h"
 #include "items/GoodsData.h"
@@ -35,6 +38,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -446,6 +451,18 @@ TEST_F(FightTest, TheAttackPlaceFollowsTheDirectionAndTheStartBuffsGoToTheMonste
   std::vector<int> ids;
   for (const BuffPtr& buff : VornBuffManager::getInstance()->getMonsterBuffs()) ids.push_back(buff->id);
   EXPECT_EQ(ids, (std::vector<int>{6001901, 6001902, 6001903}));
+  // An id the table lacks is read again as not stored; the empty record still goes on.
+  battletest::putRows({{5001901, battletest::Row(0, 0, 0, 0, {361}, {6001999}, {0}, {0})}});
+  hero->removeFromParent();
+  monster->removeFromParent();
+  VornBuffManager::getInstance()->resetForTests();
+  placeActors(5000, 1, 1);
+  VornBuffManager::getInstance()->addBuff(5001901);
+  hero->handleAttack(fightCell, 2, monster);
+  const auto& unknown = VornBuffManager::getInstance()->getMonsterBuffs();
+  ASSERT_EQ(unknown.size(), 1u);
+  EXPECT_EQ(unknown[0]->id, 0);
+  EXPECT_TRUE(unknown[0]->notStored);
   BuffTables::clearOverrides();
 }
 
@@ -1636,20 +1653,33 @@ TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoi
 TEST_F(FightTest, TheGoldBonusScalesAGainDownToTheAbsoluteBonusAlone)
 {
   struct Case {
-    int kind, bonus, gained;
+    int kind, bonus;
+    bool goldSuit;  // a kind-31 suit is worn
+    int gained;
   };
-  // 100 gold and an extra of 10, an absolute bonus of 5.
-  const Case cases[] = {{0, 20, 110 * 12 / 10 + 5}, {0, 0, 115}, {0, -50, 55 + 5}, {0, -100, 5}, {0, -150, 5},
-                        {2, 20, 100}, {1, 20, 137}};
+  // 100 gold and an extra of 10, an absolute bonus of 5. A kind-31 suit doubles a kind-1 gain only.
+  const Case cases[] = {{0, 20, false, 110 * 12 / 10 + 5}, {0, 0, false, 115}, {0, -50, false, 55 + 5},
+                        {0, -100, false, 5}, {0, -150, false, 5}, {2, 20, false, 100}, {1, 20, false, 137},
+                        {1, 20, true, 110 * 22 / 10 + 5}, {1, -100, true, 110 + 5}, {0, 20, true, 137},
+                        {2, 20, true, 100}};
   placeActors(5000, 1, 1);
   int row = 5000460;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus);
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.bonus << " " << c.goldSuit);
     HeroManager::getInstance()->getUseData()->coin_extra = 10;
     VornBuffManager::getInstance()->resetForTests();
     battletest::putRows({{row, battletest::Row(0, 0, 0, 0, {32, 412}, {c.bonus, 5})}});
     VornBuffManager::getInstance()->addBuff(row++);
     ASSERT_FLOAT_EQ(VornBuffManager::getInstance()->getGold(), static_cast<float>(c.bonus));
+    cocos2d::Vector<EquipmentSuitData*> worn;
+    if (c.goldSuit) {
+      EquipmentSuitData* share = EquipmentSuitData::create(501);
+      ASSERT_NE(share, nullptr);
+      share->type = 31;
+      share->value1 = 50;
+      worn.pushBack(share);
+    }
+    hero->setSuits(worn);
     const int before = game()->getGold(1);
     ASSERT_TRUE(hero->addGold(100, c.kind));
     EXPECT_EQ(game()->getGold(1) - before, c.gained);
@@ -1789,4 +1819,338 @@ TEST_F(FightTest, TimedBuffsEndWithTheDeadHeroButNotWithTheRevivalsWayBack)
   EXPECT_NE(buffs->findBuff(kTimedPetBuff), nullptr) << "the revival's timed buff lasts";
   DungeonRun::install(nullptr);
   buffs->setSources(sources);
+}
+
+namespace {
+
+class ItemBarRefreshes : public DungeonHud {
+ public:
+  void refreshItemBar() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+// A new play hero waits its use data's pace before the first blow; put back in a scene it stands
+// ready again unless it is paused, fighting, escaping, dead or changing form.
+TEST_F(FightTest, APlayHeroStartsAtItsPaceAndStandsReadyWhenPutBackInAScene)
+{
+  placeActors(5000, 1, 1);
+  const HeroData* use = HeroManager::getInstance()->getUseData();
+  ASSERT_NE(use, nullptr);
+  ASSERT_GT(use->speed, 0.0f);
+  EXPECT_FLOAT_EQ(hero->getAttackTimer(), use->speed);
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kReady);
+  const std::pair<int, int> cases[] = {{Hero::kMoving, Hero::kReady},     {Hero::kLeaving, Hero::kReady},
+                                       {Hero::kReturning, Hero::kReady},  {Hero::kPaused, Hero::kPaused},
+                                       {Hero::kFighting, Hero::kFighting}, {Hero::kEscaping, Hero::kEscaping},
+                                       {Hero::kDead, Hero::kDead},         {Hero::kTransforming, Hero::kTransforming}};
+  for (const auto& [status, after] : cases) {
+    SCOPED_TRACE(status);
+    hero->setStatus(status);
+    hero->retain();
+    hero->removeFromParent();
+    scene->addChild(hero);
+    hero->release();
+    EXPECT_EQ(hero->getHeroStatus(), after);
+    hero->setStatus(Hero::kReady);
+  }
+}
+
+// The hero cannot be frozen: the request is logged and changes nothing. A mana change, gain or
+// refused spend, redraws the item bar, whose items follow the mana.
+TEST_F(FightTest, TheHeroIsNeverFrozenAndEveryManaChangeRedrawsTheItemBar)
+{
+  placeActors(5000, 1, 1);
+  hero->setStatus(Hero::kMoving);
+  {
+    test_support::LogCapture log;
+    hero->freeze(3.0f);
+    EXPECT_TRUE(log.contains("hero frozen"));
+  }
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kMoving);
+  EXPECT_TRUE(hero->isAlive());
+  hero->setStatus(Hero::kReady);
+  ItemBarRefreshes hud;
+  DungeonHud::install(&hud);
+  HeroManager::getInstance()->nowMp = 40;
+  EXPECT_FALSE(hero->changeMp(-50, true, true));
+  EXPECT_EQ(HeroManager::getInstance()->nowMp, 40);
+  EXPECT_EQ(hud.refreshes, 1);
+  EXPECT_TRUE(hero->changeMp(5, false, false));
+  EXPECT_EQ(hud.refreshes, 2);
+  DungeonHud::install(nullptr);
+}
+
+// In town the hero's icons go on the town's own bar; on no screen there is none.
+TEST_F(FightTest, TheHerosBuffBarInTownIsTheTownsOwn)
+{
+  placeActors(5000, 1, 1);
+  BuffLayer* townBar = BuffLayer::create(cocos2d::Size(200.0f, 0.0f), BuffLayer::kRightAligned);
+  ASSERT_NE(townBar, nullptr);
+  scene->addChild(townBar);
+  VornBuffManager::getInstance()->setTownBuffBarHost([townBar] { return townBar; });
+  game()->setLocation(1);
+  EXPECT_EQ(hero->getBuffLayer(), townBar);
+  game()->setLocation(0);
+  EXPECT_EQ(hero->getBuffLayer(), nullptr);
+  game()->setLocation(2);
+  VornBuffManager::getInstance()->setTownBuffBarHost({});
+}
+
+namespace {
+
+class FightStartHud : public DungeonHud {
+ public:
+  void foldTaskNotes() override { calls.push_back("fold notes"); }
+  void resetTouchControls() override { calls.push_back("reset touch"); }
+  std::vector<std::string> calls;
+};
+
+}  // namespace
+
+// A fight's start folds the task notes and clears the touch state, so a pad held into the monster
+// asks for nothing more; a direction the hero cannot have run in is logged and the fight still
+// starts, from the origin.
+TEST_F(FightTest, AFightsStartFoldsTheTaskNotesClearsTheTouchStateAndLogsABadDirection)
+{
+  placeActors(5000, 1, 1);
+  FightStartHud hud;
+  DungeonHud::install(&hud);
+  hero->handleAttack(fightCell, 2, monster);
+  EXPECT_EQ(hud.calls, (std::vector<std::string>{"fold notes", "reset touch"}));
+  EXPECT_EQ(hero->getPendingSkillId(), 0);
+  DungeonHud::install(nullptr);
+  hero->removeFromParent();
+  monster->removeFromParent();
+  placeActors(5000, 1, 1);
+  {
+    test_support::LogCapture log;
+    hero->handleAttack(fightCell, 4, monster);
+    EXPECT_TRUE(log.contains("handleAttack  direction err"));
+  }
+  EXPECT_EQ(hero->getHeroStatus(), Hero::kFighting);
+  step(12);
+  EXPECT_EQ(hero->getPosition(), cocos2d::Vec2::ZERO);
+}
+
+// An attack longer than its interval plays faster to fill it and keeps that pace for the
+// animation's own length in unscaled seconds.
+TEST_F(FightTest, ASpedUpAttackKeepsItsPaceForTheAnimationsOwnLength)
+{
+  placeActors(5000, 1, 1);
+  spine::SkeletonAnimation* side = hero->getSideSkeleton();
+  constexpr float kInterval = 0.1f;
+  hero->triggerAttack(3, cocos2d::Value("attack1"), kInterval, 0.0f);
+  spine::spTrackEntry* entry = side->getCurrent(3);
+  ASSERT_NE(entry, nullptr);
+  const float length = entry->endTime;
+  ASSERT_GT(length, 3 * kInterval);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), length / kInterval);
+  step(static_cast<int>(2 * kInterval / kFrame));
+  EXPECT_FLOAT_EQ(side->getTimeScale(), length / kInterval) << "past the interval, within the length";
+  step(static_cast<int>(length / kFrame) + 2);
+  EXPECT_FLOAT_EQ(side->getTimeScale(), 1.0f);
+}
+
+namespace {
+
+class PetSteps : public PetCompanion {
+ public:
+  void heroWalks(float timeScale) override { heard.push_back("walk " + std::to_string(timeScale)); }
+  void heroIdles() override { heard.push_back("idle"); }
+  std::vector<std::string> heard;
+};
+
+}  // namespace
+
+// The pet starts walking and idling with the hero only when the hero's animation changes, and in
+// the second game mode it never idles with it; a new walk is logged with its pace.
+TEST_F(FightTest, ThePetWalksAndIdlesOnlyWhenTheHerosAnimationChanges)
+{
+  placeActors(5000, 1, 1);
+  PetSteps pet;
+  PetCompanion::install(&pet);
+  hero->runIdle();
+  pet.heard.clear();
+  {
+    test_support::LogCapture log;
+    hero->runMove(1.5f);
+    EXPECT_TRUE(log.contains("Hero::runMove timeScale: 1.500000"));
+  }
+  hero->runMove(2.0f);
+  EXPECT_FLOAT_EQ(hero->getSideSkeleton()->getTimeScale(), 2.0f) << "the pace follows";
+  hero->runIdle();
+  hero->runIdle();
+  EXPECT_EQ(pet.heard, (std::vector<std::string>{"walk " + std::to_string(1.5f), "idle"}));
+  pet.heard.clear();
+  game()->setChooseVornMode(2);
+  hero->runMove(1.0f);
+  hero->runIdle();
+  EXPECT_EQ(pet.heard, (std::vector<std::string>{"walk " + std::to_string(1.0f)}));
+  game()->setChooseVornMode(1);
+  PetCompanion::install(nullptr);
+}
+
+// A killed monster whose cell hands on an object or an event goes from view half a second after
+// its death while the floor's events wait for it; otherwise its view stays for the usual removal.
+TEST_F(FightTest, AKilledMonsterThatLeavesAnObjectGoesFromViewHalfASecondOn)
+{
+  struct Case {
+    int npcObject, eventObject;
+    bool eventsWait, gone;
+  };
+  const Case cases[] = {{7, 0, true, true}, {0, 9, true, true}, {7, 0, false, false}, {0, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.npcObject << " " << c.eventObject << " " << c.eventsWait);
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    placeActors(10, 1, 1);
+    screen.killed = {};
+    screen.killed.npcObject = c.npcObject;
+    screen.killed.eventObject = c.eventObject;
+    screen.eventsWaitForKill = c.eventsWait;
+    hero->handleAttack(fightCell, 2, monster);
+    ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 1);
+    step(static_cast<int>(0.4f / kFrame));
+    EXPECT_NE(monster->getSkeleton(), nullptr) << "still in view at 0.4 s";
+    step(static_cast<int>(0.2f / kFrame) + 1);
+    EXPECT_EQ(monster->getSkeleton() == nullptr, c.gone);
+  }
+  screen.killed = {};
+  screen.eventsWaitForKill = false;
+}
+
+// Twenty seconds after its death a monster leaves the floor, its floating numbers first, even while
+// something still holds it.
+TEST_F(FightTest, ARemovedMonsterTakesItsNumbersOffTheFloorFirst)
+{
+  placeActors(10, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 1);
+  ASSERT_NE(monster->getDamageLayer(), nullptr);
+  cocos2d::Node* numbers = monster->getDamageLayer();
+  numbers->retain();
+  monster->retain();
+  for (int second = 0; second < 19; ++second) director->mainLoop(1.0f);
+  EXPECT_NE(numbers->getParent(), nullptr) << "still shown at 19 s";
+  for (int second = 0; second < 2; ++second) director->mainLoop(1.0f);
+  EXPECT_EQ(monster->getParent(), nullptr);
+  EXPECT_EQ(numbers->getParent(), nullptr);
+  EXPECT_EQ(monster->getDamageLayer(), nullptr);
+  monster->release();
+  numbers->release();
+  monster = nullptr;
+}
+
+namespace {
+
+// The hero's port, recording which buffs it is asked to show.
+class ShownBuffs : public ActorCombatPort {
+ public:
+  using ActorCombatPort::ActorCombatPort;
+  void showBuffEffect(const BuffData& buff, bool onMonster, const std::string&) override
+  {
+    if (!onMonster) shown.push_back(buff.id);
+  }
+  std::vector<int> shown;
+};
+
+}  // namespace
+
+// A data-driven monster skill aimed at the hero strikes once per effect-301 entry of its buff and
+// shows the buff with each strike, then adds the buff to the hero once (which shows it again).
+TEST_F(FightTest, AMonsterSkillShowsItsBuffWithEveryStrikeOnTheHero)
+{
+  battletest::putRows({{6001950, battletest::Row(0, 0, 0, 0, {301, 46, 301}, {10, 1, 10}, {1, 0, 1})}});
+  placeActors(5000, 1, 1);
+  auto ai = std::make_unique<MonsterAIData>();
+  ai->skillIds = {"7903"};
+  monster->setMonsterData(std::move(ai));
+  monster->getMonsterData()->chosenSkill = "7903";
+  ASSERT_EQ(monster->getMonsterSkills().count("7903"), 1u);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(Hero::kPaused);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  CombatPort* before = &buffs->combat();
+  ShownBuffs port(hero);
+  buffs->setCombatPort(&port);
+  monster->setAttackState(13);
+  monster->onAnimationEvent(0, "attack_event_hurt");
+  buffs->setCombatPort(before);
+  EXPECT_EQ(port.shown, (std::vector<int>{6001950, 6001950, 6001950}));
+  EXPECT_NE(buffs->findBuff(6001950), nullptr);
+  BuffTables::clearOverrides();
+}
+
+namespace {
+
+// A floor whose only occupant is one monster on a chosen cell.
+class OneMonsterFloor : public HeroFloor {
+ public:
+  TileData* tileAt(const cocos2d::Vec2& cell) const override
+  {
+    auto& tile = tiles[{static_cast<int>(cell.x), static_cast<int>(cell.y)}];
+    if (!tile) tile = std::make_unique<TileData>(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    return tile.get();
+  }
+  FloorCell cellOf(const TileData* tile) const override
+  {
+    FloorCell cell;
+    cell.ground = FloorCell::Ground::Walkable;
+    cell.occupant = tile && tile->getCell() == monsterCell ? 1 : 0;
+    return cell;
+  }
+  MonsterBase* monsterAt(const cocos2d::Vec2& cell) const override { return cell == monsterCell ? monster : nullptr; }
+  cocos2d::Vec2 monsterCell;
+  MonsterBase* monster = nullptr;
+  mutable std::map<std::pair<int, int>, std::unique_ptr<TileData>> tiles;
+};
+
+}  // namespace
+
+// On floor 5, while the hint was never had, a shown monster within two cells either way of the
+// hero's new cell gets the monster hint 0.01 s later; a hidden or farther monster, another floor or
+// a hint already had gives none.
+TEST_F(FightTest, TheMonsterHintShowsOnFloorFiveForAShownMonsterWithinTwoCells)
+{
+  placeActors(5000, 1, 1);
+  OneMonsterFloor floor;
+  floor.monster = monster;
+  HeroFloor::install(&floor);
+  GuideRecorder guides;
+  FloorInteractions::install(FloorInteractions::Group::People, &guides);
+  const cocos2d::Vec2 heroCell(5.0f, 5.0f);
+  struct Case {
+    const char* what;
+    int currentFloor;
+    bool hintHad;
+    cocos2d::Vec2 offset;
+    int state;
+    bool shown;
+  };
+  const Case cases[] = {{"two cells off both ways", 5, false, {2, -2}, 1, true},
+                        {"next to the hero", 5, false, {0, 1}, 2, true},
+                        {"three cells off", 5, false, {3, 0}, 1, false},
+                        {"hidden", 5, false, {1, 1}, 0, false},
+                        {"another floor", 4, false, {1, 1}, 1, false},
+                        {"the hint was had", 5, true, {1, 1}, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game()->setCurrentFloor(c.currentFloor);
+    DataController::setIsFinishGuide(1000010, c.hintHad);
+    floor.monsterCell = heroCell + c.offset;
+    monster->setVec(floor.monsterCell);
+    monster->setMonsterState(c.state);
+    guides.shown.clear();
+    hero->triggerGuide(heroCell);
+    EXPECT_TRUE(guides.shown.empty()) << "not before 0.01 s";
+    step(2);
+    EXPECT_EQ(guides.shown, c.shown ? std::vector<int>{1000010} : std::vector<int>{});
+  }
+  monster->setMonsterState(1);
+  DataController::setIsFinishGuide(1000010, false);
+  game()->setCurrentFloor(1);
+  FloorInteractions::install(FloorInteractions::Group::People, nullptr);
+  HeroFloor::install(nullptr);
 }

@@ -349,3 +349,17 @@ TEST_F(MonsterViewTest, ABossOnTheFloorAppearsWithItsRoomAndTheIntroductionTrigg
   MonsterBase* idle = viewed(5005, "monster_boss_idolum", 0, true);
   EXPECT_EQ(animationOn(idle->getSkeleton(), MonsterBase::kIdleTrack), "idle1") << "5005 idles from the start";
 }
+
+// The first blow that lands turns the monster to its fight idle: "idle3" looping on track 0.
+TEST_F(FightTest, TheFirstLandedBlowTurnsTheMonsterToItsFightIdle)
+{
+  placeActors(5000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(Hero::kPaused);  // the test deals the blow itself
+  ASSERT_EQ(monster->beAttack(10, RoleBase::kNoDamage, 2, 0, false), 4);
+  spine::spTrackEntry* entry = monster->getSkeleton()->getCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(entry->animation, nullptr);
+  EXPECT_EQ(std::string(entry->animation->name), "idle3");
+  EXPECT_TRUE(entry->loop);
+}

@@ -946,3 +946,22 @@ TEST_F(SkillFightTest, AShieldDroppedWithPointsLeftTakesItsMagicRaiseAtOnce)
   EXPECT_EQ(hero->getSkillShield(), 0);
   EXPECT_EQ(use->mage, plain);
 }
+
+// A critical skill blow stacks skill 2007 as a critical normal blow does, and its stack raises the
+// attack of the blows after it by 50 % of the rolled 12.
+TEST_F(SkillFightTest, ACriticalSkillBlowStacksSkill2007AndRaisesTheAttack)
+{
+  learn({2007, 2010});
+  HeroManager::getInstance()->getUseData()->crit = 100;
+  placeActors(1000000, 1, 1);
+  hero->handleAttack(fightCell, 2, monster);
+  ASSERT_TRUE(hero->useSkill(2010, false, false));
+  const int hp = monster->getHp();
+  stepUntil([&] { return monster->getHp() < hp; }, 300);
+  ASSERT_LT(monster->getHp(), hp);
+  EXPECT_EQ(hero->getCurrentSkill(), skill(2010)) << "the skill's own blow";
+  const Skill* running = hero->findRunningSkill(1, 2007);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->triggerNum, 1);
+  EXPECT_EQ(hero->getAttackByType(1), 12 + static_cast<int>(12 * 50 / 100.0));
+}

@@ -194,15 +194,54 @@ TEST_F(SkillIntakeTest, SuitKinds18And402GrowOnSkillUse)
   EXPECT_EQ(counted->triggerNum, 2) << "at most V2";
 }
 
+namespace {
+
+// The fixture's worn piece, now one of a suit whose effect is the given record.
+class WornSuit : public WornBonus {
+ public:
+  explicit WornSuit(EquipmentSuitData* suit) : _suit(suit) {}
+  std::vector<HeroWornPiece> getWornPieces(int wearerKind) const override
+  {
+    std::vector<HeroWornPiece> pieces = WornBonus::getWornPieces(wearerKind);
+    for (HeroWornPiece& piece : pieces) {
+      piece.suitId = 77;
+      piece.hasSuitEffects = true;
+    }
+    return pieces;
+  }
+  int getSuitPieceCount(const HeroWornPiece&, const std::vector<HeroWornPiece>& worn) const override
+  {
+    return static_cast<int>(worn.size());
+  }
+  std::vector<HeroSuitEffect> getSuitDataForCount(const HeroWornPiece&, int) const override
+  {
+    return {{_suit->type, _suit->value1, _suit}};
+  }
+
+ private:
+  EquipmentSuitData* _suit;
+};
+
+}  // namespace
+
+// The dodge reads the suits the hero wears now, not the list the fight started with.
 TEST_F(SkillIntakeTest, SuitKind24KillsAnOrdinaryMonsterWhenTheHeroDodges)
 {
   HeroManager::getInstance()->getUseData()->dodge = 42;
-  wear({{24, 101}});
+  wear({});
+  EquipmentSuitData* kill = suit(24, 101);
+  ASSERT_NE(kill, nullptr);
+  WornSuit wornSuit(kill);
+  HeroSources sources;
+  sources.equipment = &wornSuit;
+  HeroManager::getInstance()->setSources(sources);
   int result = 0;
   for (int i = 0; i < 200 && result != 2; ++i) {
     HeroManager::getInstance()->nowHp = 100;
     result = hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
   }
+  sources.equipment = &worn;
+  HeroManager::getInstance()->setSources(sources);
   ASSERT_EQ(result, 2) << "a dodge within 200 blows at 42 %";
   EXPECT_FALSE(monster->isAlive()) << "twice its maximum health";
 }

@@ -3,6 +3,8 @@
 #include "../battle/BattleTestSupport.h"
 
 #include "battle/Skill.h"
+#include "battle/SkillEffect.h"
+#include "battle/SkillManager.h"
 #include "items/EquipmentSuitData.h"
 #include "ui/SoundController.h"
 
@@ -230,6 +232,48 @@ TEST_F(SuitRules, RunningSuitSkillsLowerTheAttackBySumAndTheDefencesByTheLastOne
   owned.pushBack(suit(406, 25, 0));
   monster->setSuits(owned);
   EXPECT_EQ(monster->getSkillAttributeBonus(1, 100, 100, 100, 0), -3 - static_cast<int>(std::ceil(6 * 0.75)));
+  // On a defence the later skill's value replaces the earlier one's: 203 then 208 on the fire
+  // defence, 204 then 208 on the dark one.
+  running(203, 7, 5);
+  running(204, 9, 5);
+  EXPECT_EQ(monster->getSkillAttributeBonus(3, 0, 100, 100, 0), -7);
+  Skill* spread = running(208, 0, 2);
+  spread->triggerNum = 3;
+  EXPECT_EQ(monster->getSkillAttributeBonus(3, 0, 100, 100, 0), -2 * 3);
+  EXPECT_EQ(monster->getSkillAttributeBonus(7, 0, 100, 100, 0), -2 * 3);
+}
+
+// The suits that act on a skill use are added as any suit skill is: with their effect on the hero,
+// and not at all to a dead hero.
+TEST_F(SuitRules, SkillUseSuitsAreAddedWithTheirEffectAndNotToADeadHero)
+{
+  SkillManager::getInstance()->overridePlist(
+      "skillEffect.plist", cocos2d::ValueMap{{"151", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(5)}})}});
+  placeActors(100, 1, 1);
+  SkillData* used = SkillManager::getInstance()->getSkills().at(0);
+  ASSERT_NE(used, nullptr);
+  struct Case {
+    int kind, v1, v2;
+  };
+  for (const Case& c : {Case{18, 50, 3}, Case{402, 50, 0}, Case{17, 100, 0}}) {
+    SCOPED_TRACE(c.kind);
+    cocos2d::Vector<EquipmentSuitData*> owned = suits({{c.kind, c.v1, c.v2}});
+    owned.at(0)->heroEffect = 151;
+    hero->setSuits(owned);
+    hero->setStatus(Hero::kDead);
+    hero->applySkillUseSuitEffects(used);
+    EXPECT_TRUE(hero->getSkills().empty()) << "a dead hero takes no suit skill";
+    hero->setStatus(Hero::kReady);
+    hero->applySkillUseSuitEffects(used);
+    ASSERT_EQ(hero->getSkills().size(), 1u);
+    Skill* added = hero->getSkills().at(0);
+    ASSERT_EQ(added->getEffects().size(), 1u);
+    EXPECT_EQ(added->getEffects().at(0)->getParent(), hero->getMountNode("mount_bottom"));
+    added->remove = true;
+    hero->updateRole(0.0f);
+    ASSERT_TRUE(hero->getSkills().empty());
+  }
+  SkillManager::getInstance()->clearPlistOverrides();
 }
 
 TEST_F(SuitRules, TheElementProcsFireAtTheirKindWhenTheChanceReachesTheRollOutOf101)

@@ -199,3 +199,27 @@ TEST_F(TriggerObjects, ReversedControlsStartOnceWithTheirBuffAndEnteringAgainCou
   EXPECT_FALSE(hero->hasPendingCountSkill());
   BuffTables::clearOverrides();
 }
+
+// Entering a per-step trap again replaces its running skill, and the old skill's effect leaves the
+// hero's mount with it.
+TEST_F(TriggerObjects, APerStepTrapEnteredAgainTakesTheOldSkillsEffectAway)
+{
+  SkillManager::getInstance()->overridePlist(
+      "skillEffect.plist", cocos2d::ValueMap{{"151", cocos2d::Value(cocos2d::ValueMap{{"role_node", cocos2d::Value(5)}})}});
+  TriggerObjectData* object = trap(3, 6, 5.0f, 0, 4);
+  object->heroeffect = 151;
+  floor.cells[{3.0f, 3.0f}] = {object};
+  cocos2d::Node* mount = hero->getMountNode("mount_bottom");
+  ASSERT_NE(mount, nullptr);
+  const auto effectsOnMount = [mount] {
+    int count = 0;
+    for (cocos2d::Node* child : mount->getChildren()) count += dynamic_cast<SkillEffect*>(child) ? 1 : 0;
+    return count;
+  };
+  hero->handleTriggerObjects(cocos2d::Vec2(3.0f, 3.0f), true);
+  ASSERT_EQ(effectsOnMount(), 1);
+  hero->handleTriggerObjects(cocos2d::Vec2(3.0f, 3.0f), true);
+  EXPECT_EQ(hero->getSkills().size(), 1u);
+  EXPECT_EQ(effectsOnMount(), 1) << "the old skill's effect is gone";
+  SkillManager::getInstance()->clearPlistOverrides();
+}

@@ -1,4 +1,5 @@
 // Event and ghost-island monsters from their coefficients, and the AI sheets bound to monsters.
+#include "../battle/BattleTestSupport.h"
 #include "MonsterTestSupport.h"
 
 #include "actors/MonsterBase.h"
@@ -166,11 +167,13 @@ TEST_F(SpecialMonsters, AGhostBossTakesTheAIOfItsFirstRowsRarity)
     return std::vector<GhostBossRow>{{2, 1006}, {2, 1005}, {1, 1005}};
   });
   // "2;;3" gives the pieces 2 and 3; rarity 2 takes the second: sheet 3, one passive skill of two buffs.
+  battletest::putRows({{6000012, battletest::Row(0, 0, 0, 0, {46}, {1})}, {6000013, battletest::Row(0, 0, 0, 0, {46}, {1})}});
   MonsterBase* boss = manager()->createGhostIslandMonster(1005, 1, 0);
   ASSERT_NE(boss, nullptr);
   ASSERT_NE(boss->getMonsterData(), nullptr);
   EXPECT_EQ(boss->getMonsterData()->passiveSkillIds, std::vector<std::string>{"7102"});
   EXPECT_EQ(boss->getPassiveBuffIds(), (std::vector<int>{6000012, 6000013}));
+  BuffTables::clearOverrides();
   // "1" has no second piece: the boss keeps an empty sheet.
   MonsterBase* short_list = manager()->createGhostIslandMonster(1006, 1, 0);
   EXPECT_TRUE(short_list->getMonsterData()->passiveSkillIds.empty());
@@ -196,11 +199,18 @@ TEST_F(SpecialMonsters, AIRecordsSplitTheirListsAndKeepOnlyTheLastFilling)
   EXPECT_TRUE(data.skillIds.empty());
   EXPECT_TRUE(data.attackSequence.empty());
 
+  // A passive buff id the buff tables lack is left out; once defined it is taken.
   auto sheet = std::make_unique<MonsterAIData>();
   sheet->setMonsterAIData("1");
   MonsterBase* monster = MonsterBase::create();
   monster->setMonsterData(std::move(sheet));
+  EXPECT_TRUE(monster->getPassiveBuffIds().empty());
+  battletest::putRows({{6000011, battletest::Row(0, 0, 0, 0, {46}, {1})}});
+  sheet = std::make_unique<MonsterAIData>();
+  sheet->setMonsterAIData("1");
+  monster->setMonsterData(std::move(sheet));
   EXPECT_EQ(monster->getPassiveBuffIds(), std::vector<int>{6000011});
+  BuffTables::clearOverrides();
   EXPECT_EQ(monster->getSkillIds(), std::vector<std::string>{"7001"}) << "7002 is no skill of the skill table";
 }
 

@@ -13,10 +13,12 @@
 
 RuntimeObjectPlacer PlayFloorPlacer::placer() { return RuntimeObjectPlacer(*MapManager::getInstance(), showPlaced, showTransmitted); }
 
-void PlayFloorPlacer::armKilledMonsterDelay()
+bool PlayFloorPlacer::armKilledMonsterDelay()
 {
   VornEventManager* events = VornEventManager::getInstance();
-  if (events->getDelayNextTransmit()) events->setTransmitDelay(kKilledMonsterDelay);
+  if (!events->getDelayNextTransmit()) return false;
+  events->setTransmitDelay(kKilledMonsterDelay);
+  return true;
 }
 
 void PlayFloorPlacer::showPlaced(TileData* tile)

@@ -14,7 +14,8 @@ class PlayFloorPlacer {
 
   static RuntimeObjectPlacer placer();
   // The death of a monster whose cell leaves an object: an armed deferral waits for it to go.
-  static void armKilledMonsterDelay();
+  // True when the events wait for the killed monster (the wait is then set).
+  static bool armKilledMonsterDelay();
 
  private:
   static void showPlaced(TileData* tile);

@@ -157,6 +157,7 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   void shakeScreen(int direction, float amplitude, std::function<void()> then) override;
   bool dropTreasure(MonsterBase* monster, int award) override;
   KilledTile killedTile(const cocos2d::Vec2& cell) const override;
+  bool armKilledMonsterRemoval() override;
   void leaveNpcObject(const cocos2d::Vec2& cell, int objectId) override;
   void leaveEventObject(const cocos2d::Vec2& cell, int eventId) override;
   // A boss's relic: the cover effect plays at the cell and the relict carrying the record stands there.

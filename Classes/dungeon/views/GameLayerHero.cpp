@@ -212,6 +212,8 @@ FightScene::KilledTile GameLayer::killedTile(const Vec2& cell) const
   return killed;
 }
 
+bool GameLayer::armKilledMonsterRemoval() { return PlayFloorPlacer::armKilledMonsterDelay(); }
+
 void GameLayer::leaveNpcObject(const Vec2& cell, int objectId)
 {
   PlayFloorPlacer::armKilledMonsterDelay();
