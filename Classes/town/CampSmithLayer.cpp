@@ -287,12 +287,13 @@ Node* CampSmithLayer::createBannerPanel()
 
 FiniteTimeAction* CampSmithLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) {
-    const Director* director = Director::getInstance();
-    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-    _panelOffset[UIDirection::TOP] = Vec2(0, 127 - above);
-  }
-  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  // The banner rests higher than the base's own offset by the smithy's raise.
+  const Vec2 base = _panelOffset[UIDirection::TOP];
+  _panelOffset[UIDirection::TOP] = base + CampDragLayer::topPanelOffset();
+  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  _panelOffset[UIDirection::TOP] = base;
+  return action;
 }
 
 void CampSmithLayer::nodeDidShow()

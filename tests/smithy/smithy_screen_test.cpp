@@ -748,6 +748,8 @@ TEST_F(SmithyScreen, TheSmithyTopPanelRestsOnTheBaseOffsetRaisedBy127LessTheStri
   check(analysis, analysis ? analysis->getAnalyseButton() : nullptr, 0, 448, "analysis");
   CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
   check(smelting, smelting ? smelting->getDecomposeButton() : nullptr, 0, 448, "smelting");
+  CampSmithLayer* smith = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  check(smith, smith ? smith->getTargetSlot() : nullptr, 1, 448, "strengthen");
 }
 
 TEST_F(SmithyScreen, TheDetailBoxFillsItsRightPanelClearOfTheBannerAndItsButton)
