@@ -755,7 +755,8 @@ void CampSmithLayer::playResultEffect(Sprite* slot, bool success)
     return;
   }
   effect->setName("SmithEffect");
-  effect->setPosition(CampSmithLayer::slotWorldRect(slot).origin + slot->getContentSize() / 2);
+  const Rect box = slotWorldRect(slot);
+  effect->setPosition(convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
   addChild(effect, kEffectZ);
   effect->setEventListener([removeItems](int track, spine::spEvent* event) {
     if (track == 0 && event && event->stringValue == "removeitem") removeItems();
