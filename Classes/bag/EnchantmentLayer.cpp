@@ -344,8 +344,17 @@ void EnchantmentLayer::updateEnchantmentResultInfo()
     _resultSlots.at(i)->setColor(kResultColours[i]);
     _resultLabels.at(i)->setString(entry.text);
     _resultLabels.at(i)->setVisible(true);
+    // A segment takes at most the room the entries before it left: rates past 100 in all only
+    // shorten the later segments (their draws are the ones that never come). Its slot and text
+    // are shown whether or not it has room.
     const float width = std::min(bar.width - x, bar.width * entry.rate * 0.01f);
-    if (width <= 0) break;
+    if (width <= 0) continue;
+    if (x > 0) {
+      auto* line = Sprite::createWithSpriteFrameName("ui_enchant_banner_successrate_line.png");
+      line->setAnchorPoint(Vec2(0, 0.5f));
+      line->setPosition(x, bar.height / 2);
+      _barNode->addChild(line, 1);
+    }
     auto* segment = ui::Scale9Sprite::createWithSpriteFrameName("ui_enchant_banner_successrate_2.png");
     segment->setContentSize(Size(width, bar.height));
     segment->setAnchorPoint(Vec2(0, 0.5f));
@@ -357,12 +366,6 @@ void EnchantmentLayer::updateEnchantmentResultInfo()
     rate->setPosition(width / 2, bar.height / 2);
     segment->addChild(rate);
     x += width;
-    if (i + 1 < shown) {
-      auto* line = Sprite::createWithSpriteFrameName("ui_enchant_banner_successrate_line.png");
-      line->setAnchorPoint(Vec2(0, 0.5f));
-      line->setPosition(x, bar.height / 2);
-      _barNode->addChild(line, 1);
-    }
   }
 }
 

@@ -206,7 +206,8 @@ void VornBuffManager::refreshDrawingBuffs()
     for (const auto& [id, record] : drawing.buffs) {
       if (record && seen.insert(record.get()).second) gathered.push_back(record);
     }
-    if (drawing.level > 0 && drawing.level < static_cast<int>(drawing.levelBuffs.size())) {
+    // The board's talent level grants its record, the top level too.
+    if (drawing.level > 0) {
       const auto found = drawing.levelBuffs.find(drawing.level);
       if (found != drawing.levelBuffs.end() && found->second && seen.insert(found->second.get()).second) {
         gathered.push_back(found->second);

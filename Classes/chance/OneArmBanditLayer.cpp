@@ -145,9 +145,9 @@ void OneArmBanditLayer::httpRequestTimeServerCallback(bool ok)
 {
   GameController::getInstance()->removeLockView();
   if (!ok) {
-    // Nothing can be shown without the time: the screen goes when the tip is confirmed, never left up
-    // empty. While the tip stands over it nothing else can close it.
-    message(text(kNoTimeText), [this] { removeFromParent(); });
+    // Nothing more is built without the time: the panel and the coin stay, and a tap outside
+    // closes them once the tip is gone. The sentence goes in the tip's body, where it wraps.
+    message(text(kNoTimeText), nullptr);
     return;
   }
   OneArmBanditManager::getInstance()->checkWeeklyReset();
@@ -185,7 +185,7 @@ void OneArmBanditLayer::refreshView()
   header->setPosition(Vec2::ZERO);
   if (MenuItemSprite* firstPay = FrameButton::create("ui_transmogrify_btn_firstchageget.png", [](Ref*) {
         SoundController::PlaySoundWithType(kClickSound);
-        IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr);
+        IapShopPresenter::openTab(IapShopPresenter::kCouponTab, nullptr, kFirstPurchaseShopZ);
       })) {
     firstPay->setName("firstPurchase");
     firstPay->setPosition(panel.width / 2 - 60, top - 158);

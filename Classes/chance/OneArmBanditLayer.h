@@ -26,6 +26,8 @@ class OneArmBanditLayer : public cocos2d::Layer, public HttpRequestTimeServerLis
   static constexpr float kBoxSpacing = 110.0f;
   static constexpr float kTapSlop = 10.0f;
   static constexpr int kZOrder = 999;
+  // The purchase shop the first-purchase button opens.
+  static constexpr int kFirstPurchaseShopZ = 999;
   static constexpr int kNoTimeText = 700053;
   static constexpr int kBagFullText = 700050;
   static constexpr int kDailyLimitText = 513110;

@@ -468,9 +468,11 @@ void FishPondLayer::hide()
   if (_hiding) return;
   _hiding = true;
   const float d = placeDuration();
-  // The attempt's timers and reel end with the screen; its state stays with the manager and the
-  // next screen starts from none.
+  // The attempt's timers and reel end with the screen, all but a catch's return to none (a
+  // dungeon-event catch closes the screen inside the catch); the next screen starts from none.
+  const bool victoryPending = getActionByTag(kVictoryHoldTag) != nullptr;
   stopAllActions();
+  if (victoryPending) holdVictory();
   unschedule(CC_SCHEDULE_SELECTOR(FishPondLayer::updateFishing));
   if (fishMarker) fishMarker->stopAllActions();
   // The dungeon's item bar comes back however the screen closes (the back key too).

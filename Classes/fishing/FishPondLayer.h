@@ -30,6 +30,7 @@ class FishPondLayer : public SlideInUILayer {
   static constexpr int kLineBrokeText = 700034;
   static constexpr int kPondEmptyText = 700039;
   static constexpr int kFirstTip = 720001;
+  static constexpr int kVictoryHoldTag = 1707;
   static constexpr int kLastTip = 720012;
   static constexpr int kButtonGuide = 1000026;
   static constexpr int kBoardGuide = 1000027;
@@ -106,6 +107,8 @@ class FishPondLayer : public SlideInUILayer {
   void onTouchEnded(cocos2d::Touch* touch);
   void showTip(int textId);
   void runLater(float seconds, std::function<void()> call);
+  // Ends a caught attempt a moment after the catch; hiding the screen keeps it running.
+  void holdVictory();
   void closeFromDungeon(bool withCallback);
   void showItemBar();
   void replaceTopPanel(cocos2d::Node* content);

@@ -32,6 +32,14 @@ Hero* hero() { return GameLogic::getInstance()->getHero(); }
 
 }  // namespace
 
+void FishPondLayer::holdVictory()
+{
+  Action* hold = Sequence::create(DelayTime::create(kVictoryHold),
+                                  CallFunc::create([] { fish()->setFishType(FishManager::FISH_NONE); }), nullptr);
+  hold->setTag(kVictoryHoldTag);
+  runAction(hold);
+}
+
 void FishPondLayer::initFishListener()
 {
   using F = FishManager;
@@ -139,7 +147,7 @@ void FishPondLayer::initFishListener()
          resetFishing();
          rechargeTopPanel();
          giveVictoryReward();
-         runLater(kVictoryHold, [] { fish()->setFishType(F::FISH_NONE); });
+         holdVictory();
        }},
       {F::eventOf(F::FISH_CANNOT),
        [this] {

@@ -146,8 +146,13 @@ Node* GhostIslandWorkbenchLayer::createDetailPanel() { return GoodsDetailBox::cr
 
 FiniteTimeAction* GhostIslandWorkbenchLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) _panelOffset[UIDirection::TOP] = CampDragLayer::topPanelOffset();
-  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  // The banner rests higher than the base's own offset by the workbench's raise.
+  const Vec2 base = _panelOffset[UIDirection::TOP];
+  _panelOffset[UIDirection::TOP] = base + CampDragLayer::topPanelOffset();
+  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  _panelOffset[UIDirection::TOP] = base;
+  return action;
 }
 
 void GhostIslandWorkbenchLayer::nodeDidShow()

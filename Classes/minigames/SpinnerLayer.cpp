@@ -520,6 +520,8 @@ void SpinnerLayer::checkGoodsIfBagFull()
 
 void SpinnerLayer::onBagRootLayerClosed()
 {
+  // The town under the wheel hears of the closed bag first (its bag button, worn list and hero).
+  if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->onBagRootLayerClosed();
   // The prize goes in now, or the question comes back.
   checkGoodsIfBagFull();
 }

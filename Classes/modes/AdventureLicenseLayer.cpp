@@ -142,8 +142,8 @@ bool AdventureLicenseLayer::init()
   bgSprite->setPosition(win.width / 2, win.height / 2);
   addChild(bgSprite);
   initView();
-  // The back key does nothing here; it goes no further either.
-  BackKey::bind(this, nullptr);
+  // The back key closes the licence, as every screen lets the player leave.
+  BackKey::bind(this, [this] { close(); });
   return true;
 }
 
@@ -460,7 +460,7 @@ void AdventureLicenseLayer::refreshRewardView()
     receiveAllMenu->setPositionX(175);
   } else {
     unlockMenu->setVisible(false);
-    receiveAllMenu->setPositionX(bgSprite->getContentSize().width / 2);
+    receiveAllMenu->setPositionX(Director::getInstance()->getWinSize().width / 2);
   }
 }
 

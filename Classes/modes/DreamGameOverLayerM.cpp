@@ -14,7 +14,6 @@
 #include "town/TownsRootLayer.h"
 #include "ui/AUtils.h"
 #include "ui/BackKey.h"
-#include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -402,21 +401,19 @@ void DreamGameOverLayerM::close()
 
 void DreamGameOverLayerM::showClearBagTips()
 {
-  const std::string title = LocalString::getLocalString(kClearBagTitle);
-  TipsLayer* dialog = TipsLayer::createNormal(
-      "", title,
+  std::vector<int> ids;
+  for (GoodsData* goods : rewards) ids.push_back(goods->getGoodsId());
+  // With a discard action the goods dialog offers clean and discard under its full-bag title.
+  TipsLayer* dialog = TipsLayer::createProductShotFull(
+      ids, 0, 0,
       [this] {
         if (TownsRootLayer* town = TownsRootLayer::getInstance()) {
           if (BagRootLayer* bag = BagRootLayer::create(this)) town->addChild(bag, kBagZ);
         }
       },
-      [this] { close(); }, "CENTER");
+      [this] { close(); });
   if (!dialog) return;
   dialog->setName("DreamClearBagDialog");
-  dialog->layoutKind = 2;
-  for (GoodsData* goods : rewards) dialog->goodsContent.goods.push_back(goods->getGoodsId());
-  dialog->goodsContent.title = title;
-  dialog->goodsContent.showWarning = true;
   dialog->show();
 }
 

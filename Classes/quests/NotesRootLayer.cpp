@@ -211,7 +211,7 @@ void NotesRootLayer::refreshTabBadge(bool forMission)
   const bool due = forMission ? NewTaskManager::getInstance()->hasTaskToReceive()
                               : AchievementManager::getInstance()->hasRewardToCollect();
   if (due) {
-    if (parts.badges[0]) return;
+    // Every refresh hangs its own three; the records keep the newest.
     const Vec2 places[] = {Vec2(125, 55), Vec2(125, 55), Vec2(128.5f, 57.5f)};
     for (size_t i = 0; i < 3; ++i) {
       Sprite* badge = Sprite::createWithSpriteFrameName(kBadgeFrame);

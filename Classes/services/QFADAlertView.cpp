@@ -10,6 +10,13 @@ constexpr const char* kFont = "font_text_content.fnt";
 
 Node* orRunning(Node* parent) { return parent ? parent : QFADAlertView::activityViewController(); }
 
+// The spinner on screen, held until it is hidden or replaced.
+Node*& shownHud()
+{
+  static Node* hud = nullptr;
+  return hud;
+}
+
 LayerColor* swallowingCover(Node* parent, const Color4B& colour)
 {
   auto* cover = LayerColor::create(colour);
@@ -94,32 +101,40 @@ void QFADAlertView::showHud(Node* parent, float hideAfter)
 {
   parent = orRunning(parent);
   if (!parent) return;
-  // A new spinner replaces the one shown, with its own time to go.
-  hideHud(parent);
-  const Size win = Director::getInstance()->getWinSize();
+  // One spinner for the whole module: a new one replaces the one shown, wherever it is, with its
+  // own time to go.
+  hideHud();
+  // Laid out in the parent's own space, so a turned parent is covered as a whole.
+  const Size area = parent->getContentSize().equals(Size::ZERO) ? Director::getInstance()->getWinSize() : parent->getContentSize();
   auto* hud = swallowingCover(parent, Color4B(0, 0, 0, 80));
   hud->setName(kHudName);
+  hud->setContentSize(area);
   auto* spinner = DrawNode::create();
   for (int i = 0; i < 8; ++i) {
     const float angle = static_cast<float>(i) * static_cast<float>(M_PI) / 4.0f;
     const GLubyte level = static_cast<GLubyte>(80 + i * 20);
     spinner->drawDot(Vec2(std::cos(angle) * 22, std::sin(angle) * 22), 5, Color4F(Color4B(level, level, level, 255)));
   }
-  spinner->setPosition(win.width / 2, win.height / 2);
+  spinner->setPosition(area.width / 2, area.height / 2);
   spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
   hud->addChild(spinner);
   if (hideAfter > 0) hud->runAction(Sequence::create(DelayTime::create(hideAfter), RemoveSelf::create(), nullptr));
+  hud->retain();
+  shownHud() = hud;
 }
 
-void QFADAlertView::hideHud(Node* parent)
+void QFADAlertView::hideHud(Node* /*parent*/)
 {
-  parent = orRunning(parent);
-  if (!parent) return;
-  while (Node* hud = parent->getChildByName(kHudName)) hud->removeFromParent();
+  Node*& hud = shownHud();
+  if (!hud) return;
+  hud->removeFromParent();
+  hud->release();
+  hud = nullptr;
 }
 
 bool QFADAlertView::isHudShown(Node* parent)
 {
-  parent = orRunning(parent);
-  return parent && parent->getChildByName(kHudName);
+  const Node* hud = shownHud();
+  if (!hud || !hud->getParent()) return false;
+  return !parent || hud->getParent() == parent;
 }

@@ -30,9 +30,12 @@ class QFADAlertView {
   static void showAlertTitle(const std::string& title, const std::string& message,
                              const std::vector<QFADAlerActionContent>& actions,
                              cocos2d::Node* parent = nullptr);
-  // The spinner; `hideAfter` > 0 takes it down by itself.
+  // The module's one spinner, over the whole of the parent (the running scene by default); a new
+  // one replaces the one shown. `hideAfter` > 0 takes it down by itself.
   static void showHud(cocos2d::Node* parent = nullptr, float hideAfter = 0.0f);
+  // Hides the spinner on screen, whoever showed it (the parent is not looked at).
   static void hideHud(cocos2d::Node* parent = nullptr);
+  // The spinner is on screen, on the given parent when one is given.
   static bool isHudShown(cocos2d::Node* parent = nullptr);
   // The node the module presents over.
   static cocos2d::Node* activityViewController();

@@ -287,12 +287,13 @@ Node* CampSmithLayer::createBannerPanel()
 
 FiniteTimeAction* CampSmithLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) {
-    const Director* director = Director::getInstance();
-    const float above = director->getWinSize().height - director->getVisibleOrigin().y - director->getVisibleSize().height;
-    _panelOffset[UIDirection::TOP] = Vec2(0, 127 - above);
-  }
-  return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  // The banner rests higher than the base's own offset by the smithy's raise.
+  const Vec2 base = _panelOffset[UIDirection::TOP];
+  _panelOffset[UIDirection::TOP] = base + CampDragLayer::topPanelOffset();
+  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
+  _panelOffset[UIDirection::TOP] = base;
+  return action;
 }
 
 void CampSmithLayer::nodeDidShow()
@@ -754,7 +755,8 @@ void CampSmithLayer::playResultEffect(Sprite* slot, bool success)
     return;
   }
   effect->setName("SmithEffect");
-  effect->setPosition(CampSmithLayer::slotWorldRect(slot).origin + slot->getContentSize() / 2);
+  const Rect box = slotWorldRect(slot);
+  effect->setPosition(convertToNodeSpace(Vec2(box.getMidX(), box.getMidY())));
   addChild(effect, kEffectZ);
   effect->setEventListener([removeItems](int track, spine::spEvent* event) {
     if (track == 0 && event && event->stringValue == "removeitem") removeItems();

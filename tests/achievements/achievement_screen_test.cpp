@@ -236,6 +236,42 @@ TEST_P(AchievementScreen, CollectingPaysOnceMarksTheRowAndStampsAfterTheEffect)
   test_support::checkShot(driver, "achievement_collected", GetParam().code, 10);
 }
 
+// Each refresh that finds a reward due hangs three more badges on the tab's images (one on each)
+// and writes its line, also when badges already hang there.
+TEST_P(AchievementScreen, EveryRefreshWithARewardDueHangsTheBadgesAndWritesItsLine)
+{
+  const auto linesIn = [](const std::string& out) {
+    const std::string line = "AchievementManager ===== ---";
+    int lines = 0;
+    for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + line.size())) ++lines;
+    return lines;
+  };
+  ::testing::internal::CaptureStdout();
+  NotesRootLayer* board = NotesRootLayer::create();
+  ASSERT_NE(board, nullptr);
+  scene->addChild(board, 999);
+  driver.step(5);
+  const int opening = linesIn(::testing::internal::GetCapturedStdout());
+  MenuItemSprite* tab = board->getTabItem(NotesRootLayer::kAchievementTab);
+  ASSERT_NE(tab, nullptr);
+  const auto badgesOn = [tab] {
+    std::vector<int> counts;
+    for (Node* image : {tab->getNormalImage(), tab->getSelectedImage(), tab->getDisabledImage()}) {
+      int badges = 0;
+      for (Node* child : image->getChildren()) badges += child->getName() == "TabBadge";
+      counts.push_back(badges);
+    }
+    return counts;
+  };
+  ASSERT_GE(opening, 1) << "the opening's own refresh";
+  EXPECT_EQ(badgesOn(), std::vector<int>(3, opening));
+  ::testing::internal::CaptureStdout();
+  board->refreshTabBadge(false);
+  EXPECT_EQ(linesIn(::testing::internal::GetCapturedStdout()), 1);
+  EXPECT_EQ(badgesOn(), std::vector<int>(3, opening + 1));
+  EXPECT_TRUE(board->hasBadge(false));
+}
+
 TEST_P(AchievementScreen, AMarkThatCannotBeStoredPaysNothing)
 {
   AchievementLayer* page = openPage();

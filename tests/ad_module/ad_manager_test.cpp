@@ -796,6 +796,51 @@ TEST_F(AdManager, ANewSpinnerReplacesTheOneShownWithItsOwnTimeToGo)
   }
 }
 
+// The module shares one spinner: shown on another node it leaves the first, and a hide takes it
+// down whoever showed it. It covers its parent in the parent's own space, so a turned root is
+// covered whole with the spinner at the window's centre.
+TEST_F(AdManager, TheOneSpinnerMovesToItsNewParentAndCoversATurnedRoot)
+{
+  cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  auto* first = cocos2d::Node::create();
+  auto* root = cocos2d::Node::create();
+  scene->addChild(first);
+  scene->addChild(root);
+  // A root of the other orientation, turned to fill the window.
+  root->setContentSize(cocos2d::Size(win.height, win.width));
+  root->setAnchorPoint(cocos2d::Vec2(0.5f, 0.5f));
+  root->setPosition(win.width / 2, win.height / 2);
+  root->setRotation(-90);
+
+  QFADAlertView::showHud(first);
+  EXPECT_TRUE(QFADAlertView::isHudShown(first));
+  QFADAlertView::showHud(root);
+  EXPECT_EQ(first->getChildByName(QFADAlertView::kHudName), nullptr) << "one spinner for the module";
+  EXPECT_FALSE(QFADAlertView::isHudShown(first));
+  EXPECT_TRUE(QFADAlertView::isHudShown(root));
+
+  cocos2d::Node* hud = root->getChildByName(QFADAlertView::kHudName);
+  ASSERT_NE(hud, nullptr);
+  const cocos2d::Vec2 a = hud->convertToWorldSpace(cocos2d::Vec2::ZERO);
+  const cocos2d::Vec2 b = hud->convertToWorldSpace(cocos2d::Vec2(hud->getContentSize().width, hud->getContentSize().height));
+  EXPECT_NEAR(std::min(a.x, b.x), 0, 0.5);
+  EXPECT_NEAR(std::min(a.y, b.y), 0, 0.5);
+  EXPECT_NEAR(std::max(a.x, b.x), win.width, 0.5);
+  EXPECT_NEAR(std::max(a.y, b.y), win.height, 0.5);
+  ASSERT_FALSE(hud->getChildren().empty());
+  cocos2d::Node* spinner = hud->getChildren().front();
+  const cocos2d::Vec2 centre = hud->convertToWorldSpace(spinner->getPosition());
+  EXPECT_NEAR(centre.x, win.width / 2, 0.5);
+  EXPECT_NEAR(centre.y, win.height / 2, 0.5);
+
+  QFADAlertView::hideHud(first);
+  EXPECT_EQ(root->getChildByName(QFADAlertView::kHudName), nullptr) << "hidden whoever showed it";
+  first->removeFromParent();
+  root->removeFromParent();
+}
+
 TEST_F(AdManager, ImpressionsGoOnlyToListedHosts)
 {
   for (const std::string& url : {std::string("http://monitor.invalid/monitor?game=a"), std::string("file:///tmp/monitor?game=a"),

@@ -171,8 +171,8 @@ TEST_F(BuffSources, StoneBuffsAreCopiesAndAreNotStored)
   EXPECT_EQ(storedRows(), 0) << "erased and put on again, still not stored";
 }
 
-// A drawing grants its buff map and the record of its level when the level is above 0 and below
-// the size of its level map; a 418 entry grants its second value's buff to the race it names.
+// A drawing grants its buff map and, from level 1, the record its level map holds for its level;
+// a 418 entry grants its second value's buff to the race it names.
 TEST_F(BuffSources, DrawingsGrantTheirLevelWithinTheLevelMapAndTheRaceGrants)
 {
   putRows({{5000460, Row{0, 0, 0, 15, {54}, {1}}},
@@ -185,8 +185,9 @@ TEST_F(BuffSources, DrawingsGrantTheirLevelWithinTheLevelMapAndTheRaceGrants)
     int level;
     int dodge;  // 55: the level record 5000461 gives 2, the top one 5000464 gives 20
   };
-  // Level map {1: 5000461, 2: 5000464}: level 1 is below its size 2, level 2 is not, 0 is none.
-  for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{2, 0}}) {
+  // Level map {1: 5000461, 2: 5000464}: each level from 1 grants its record, the top one too; 0 is
+  // none and a level the map lacks grants nothing.
+  for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{2, 20}, Case{3, 0}}) {
     SCOPED_TRACE(c.level);
     DrawingGrant drawing;
     drawing.buffs = {{5000460, makeBuff(5000460)}, {5000462, makeBuff(5000462)}};

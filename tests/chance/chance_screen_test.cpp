@@ -32,6 +32,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <set>
 #include <thread>
 
 using namespace chancetest;
@@ -182,7 +183,7 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
 
 // Without the server time the wheel cannot be shown: the player is told, and the screen goes with
 // the tip's confirm, so nothing is left up without a way out.
-TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndLeaves)
+TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndStaysUntilATapOutside)
 {
   services->addFault(*services::parseFault("http:503@MyTimeJSON_new/"));
   ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
@@ -202,12 +203,40 @@ TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndLeaves)
   EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
   press("ConfirmButton");
   driver.step(2);
-  EXPECT_FALSE(wheelUp()) << "the empty wheel stays up with nothing to close it";
+  ASSERT_TRUE(wheelUp()) << "the panel and the coin stay without cells or buttons";
+  EXPECT_EQ(driver.findNode("Content"), nullptr);
+  // A tap outside the panel closes it unless the finger moved 10 points or more.
+  const Vec2 outside(5, 5);
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(10, 0));
+  driver.touchUp(outside + Vec2(10, 0));
+  driver.step(2);
+  EXPECT_TRUE(wheelUp()) << "a 10-point move is no tap";
+  driver.touchDown(outside);
+  driver.touchMove(outside + Vec2(9.5f, 0));
+  driver.touchUp(outside + Vec2(9.5f, 0));
+  driver.step(2);
+  EXPECT_FALSE(wheelUp()) << "a move under 10 points is still a tap";
 }
 
 // The jackpot place is two places wide, so the ring stands centred on the panel and the lucky
 // area at the panel's middle lies in its hole: the coin, the label at (288, 400), the hint under
 // it and the daily line.
+TEST_F(ChanceScreen, TheFirstPurchaseButtonOpensTheCouponShopAt999)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  std::set<Node*> before(scene->getChildren().begin(), scene->getChildren().end());
+  press("firstPurchase");
+  driver.step(2);
+  Node* shop = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (!before.count(child) && !dynamic_cast<TipsLayer*>(child)) shop = child;
+  }
+  ASSERT_NE(shop, nullptr) << "the purchase shop";
+  EXPECT_EQ(shop->getLocalZOrder(), 999);
+}
+
 TEST_F(ChanceScreen, TheLuckyAreaStandsInTheRingsMiddle)
 {
   OneArmBanditManager::purgeInstance();  // the bundle's thirteen places

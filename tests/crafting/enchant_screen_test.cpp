@@ -19,6 +19,8 @@
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
 
+#include "cocos2d/ui/Scale9Sprite.h"
+
 #include <unistd.h>
 
 using namespace craftingtest;
@@ -184,6 +186,56 @@ TEST_F(EnchantScreen, DragAndDropLaysTakesOutAndReplacesGoods)
   EXPECT_EQ(ownedCount(kFireEssence), 3);
   EXPECT_EQ(storedBagCount(kIronDust), 1);
   EXPECT_EQ(storedMana(), 100);
+}
+
+// Rates past 100 in all: every result keeps its slot and text; a segment takes at most the room
+// left (80 % of the bar, then the 20 % left for the 40), one with no room draws nothing, and the
+// separator stands only between two drawn segments.
+TEST_F(EnchantScreen, RatesPastAHundredShortenTheLaterSegmentsAndKeepEveryResult)
+{
+  add(kSword);
+  add(kIronDust, 2);
+  add(kFireEssence);
+  EnchantmentLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  lay(screen, kSword, worldOf(screen->getEquipmentSlot()));
+  lay(screen, kIronDust, worldOf(screen->getMaterialSlot(0)));
+  lay(screen, kIronDust, worldOf(screen->getMaterialSlot(1)));
+  lay(screen, kFireEssence, worldOf(screen->getMaterialSlot(2)));
+  // Defence 40 + 40, life 20 + 20, fire attack 30.
+  std::vector<int> rates;
+  for (const auto& entry : screen->getResults().entries) rates.push_back(entry.rate);
+  ASSERT_EQ(rates, (std::vector<int>{80, 40, 30}));
+  for (int i = 0; i < EnchantmentLayer::kResultSlots; ++i) {
+    EXPECT_EQ(screen->getResultLabel(i)->isVisible(), i < 3) << i;
+    if (i < 3) {
+      EXPECT_EQ(screen->getResultLabel(i)->getString(), screen->getResults().entries[static_cast<size_t>(i)].text);
+    }
+  }
+  Node* bar = screen->getBarNode();
+  const float width = bar->getContentSize().width;
+  ASSERT_GT(width, 0);
+  std::vector<std::pair<float, float>> segments;  // x and width
+  std::vector<std::string> rateTexts;
+  std::vector<float> separators;
+  for (Node* child : bar->getChildren()) {
+    if (auto* segment = dynamic_cast<ui::Scale9Sprite*>(child)) {
+      segments.emplace_back(segment->getPositionX(), segment->getContentSize().width);
+      for (Node* on : segment->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(on)) rateTexts.push_back(label->getString());
+      }
+    } else {
+      separators.push_back(child->getPositionX());
+    }
+  }
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_NEAR(segments[0].first, 0, 0.01);
+  EXPECT_NEAR(segments[0].second, width * 0.8f, 0.01);
+  EXPECT_NEAR(segments[1].first, width * 0.8f, 0.01);
+  EXPECT_NEAR(segments[1].second, width * 0.2f, 0.01);
+  EXPECT_EQ(rateTexts, (std::vector<std::string>{"80%", "40%"}));
+  ASSERT_EQ(separators.size(), 1u) << "one between the two segments, none after the last";
+  EXPECT_NEAR(separators[0], width * 0.8f, 0.01);
 }
 
 // A tap selects the goods and shows it in the detail box, which takes taps only for a bag goods; a

@@ -13,7 +13,10 @@
 #include "fishing/FishPondLayer.h"
 #include "fishing/FishTipsLayer.h"
 #include "town/NPCNode.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "ui/TipsLayer.h"
+
+#include <optional>
 
 namespace {
 
@@ -28,18 +31,7 @@ class FishPond : public itembartest::ItemBarTest {
     GameController::getInstance()->setLocation(FishManager::kDungeonScene);
     DataController::setVornFishingPrizeClear(true);
     FishManager::resetInstance();
-    cocos2d::ValueMap ponds;
-    cocos2d::ValueVector pool{cocos2d::Value(std::to_string(kFish))};
-    cocos2d::ValueMap listed;
-    listed["award_pool"] = cocos2d::Value(pool);
-    for (int cast = 1; cast <= 4; ++cast) ponds[std::to_string(FishManager::pondKey(true, cast, 1, startFloor()))] = cocos2d::Value(listed);
-    cocos2d::ValueMap sure;
-    sure["weight"] = cocos2d::Value(1);
-    sure["wait_time"] = cocos2d::Value(2400);
-    sure["green_bar"] = cocos2d::Value(10000);
-    cocos2d::ValueMap fishes;
-    fishes[std::to_string(kFish)] = cocos2d::Value(sure);
-    FishManager::getInstance()->setTables(ponds, fishes, {});
+    useSureFish();
     cell = heroCell() + cocos2d::Vec2(1, 0);
     tile = MapManager::getInstance()->getTileData(cell);
     ASSERT_NE(tile, nullptr);
@@ -54,6 +46,30 @@ class FishPond : public itembartest::ItemBarTest {
     cocos2d::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
     GameController::getInstance()->setLocation(1);
     itembartest::ItemBarTest::TearDown();
+  }
+  // Every cast at this depth draws one fish that is caught at the first reel tick; without an
+  // award kind it gives coins.
+  void useSureFish(std::optional<int> awardType = std::nullopt)
+  {
+    cocos2d::ValueMap ponds;
+    cocos2d::ValueVector pool{cocos2d::Value(std::to_string(kFish))};
+    cocos2d::ValueMap listed;
+    listed["award_pool"] = cocos2d::Value(pool);
+    for (int cast = 1; cast <= 4; ++cast) ponds[std::to_string(FishManager::pondKey(true, cast, 1, startFloor()))] = cocos2d::Value(listed);
+    cocos2d::ValueMap sure;
+    sure["weight"] = cocos2d::Value(1);
+    sure["wait_time"] = cocos2d::Value(2400);
+    sure["green_bar"] = cocos2d::Value(10000);
+    if (awardType) sure["award_type"] = cocos2d::Value(*awardType);
+    cocos2d::ValueMap fishes;
+    fishes[std::to_string(kFish)] = cocos2d::Value(sure);
+    FishManager::getInstance()->setTables(ponds, fishes, {});
+  }
+  // The pond NPC's looping look.
+  std::string pondLook() const
+  {
+    spine::spTrackEntry* track = npc->getSkeleton() ? npc->getSkeleton()->getCurrent(1) : nullptr;
+    return track && track->animation ? track->animation->name : "";
   }
   FishPondLayer* screen() const { return dynamic_cast<FishPondLayer*>(findUnder(layer)); }
   static cocos2d::Node* findUnder(cocos2d::Node* node)
@@ -105,6 +121,7 @@ TEST_F(FishPond, FiveCatchesFishThePondOutAndItsCastsAreBoughtBackOnce)
   catchOne();
   EXPECT_EQ(tile->fishingNumber, 5);
   EXPECT_EQ(pondEvents, 1) << "the fifth catch turns the pond spent";
+  EXPECT_EQ(pondLook(), "trigger");
   EXPECT_EQ(FishManager::getInstance()->fishPoint, cell);
   // Fished out and never refreshed: the tips panel, at the dungeon's price.
   EXPECT_TRUE(press("FishPondButton"));
@@ -120,6 +137,7 @@ TEST_F(FishPond, FiveCatchesFishThePondOutAndItsCastsAreBoughtBackOnce)
   EXPECT_EQ(tile->fishingNumber, 0);
   EXPECT_EQ(tile->fishPondRefreshNumber, 1);
   EXPECT_EQ(pondEvents, 2);
+  EXPECT_EQ(pondLook(), "idle_1") << "a refreshed pond has fish again";
   EXPECT_EQ(panel(), nullptr);
   // A refreshed pond fished out again only says so.
   tile->fishingNumber = 5;
@@ -130,6 +148,32 @@ TEST_F(FishPond, FiveCatchesFishThePondOutAndItsCastsAreBoughtBackOnce)
   ASSERT_NE(tip, nullptr);
   EXPECT_FALSE(tip->restoreControlOnClose) << "closing the tip keeps the fishing screen in charge";
   EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_NONE);
+}
+
+// A dungeon event caught closes the screen inside the catch; the attempt still returns to none
+// 0.1 s later, posted once.
+TEST_F(FishPond, ADungeonEventCatchClosesTheScreenAndStillEndsTheAttemptAtNone)
+{
+  useSureFish(FishManager::kAwardEvent);
+  int noneEvents = 0;
+  auto* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+  auto* none = dispatcher->addCustomEventListener(FishManager::eventOf(FishManager::FISH_NONE),
+                                                  [&noneEvents](cocos2d::EventCustom*) { ++noneEvents; });
+  tile->fishingNumber = 0;
+  npc->trigger(2);
+  driver.step();
+  ASSERT_NE(screen(), nullptr);
+  seconds(0.7f);
+  ASSERT_TRUE(press("FishPondButton"));
+  ASSERT_TRUE(press("FishPondButton"));
+  for (int i = 0; i < 400 && FishManager::getInstance()->fishType != FishManager::FISH_VICTORY; ++i) driver.step();
+  ASSERT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_VICTORY);
+  EXPECT_EQ(noneEvents, 0);
+  seconds(0.5f);
+  EXPECT_EQ(screen(), nullptr) << "the event's close took the screen away";
+  EXPECT_EQ(FishManager::getInstance()->fishType, FishManager::FISH_NONE);
+  EXPECT_EQ(noneEvents, 1);
+  dispatcher->removeEventListener(none);
 }
 
 TEST_F(FishPond, AVideoGivesThePondFiveCastsBackNotBelowNone)

@@ -14,6 +14,7 @@
 #include "services/UPManager.h"
 #include "data/HeaderStringConstants.h"
 #include "ui/MyUtil.h"
+#include "ui/GuideHooks.h"
 #include "ui/SoundController.h"
 
 #include <algorithm>
@@ -110,6 +111,61 @@ TEST_F(FishScreen, AnAttemptRunsFromSwingToCatchOnTheGameClock)
   seconds(0.2f);
   pressFish();
   EXPECT_EQ(fish()->fishType, F::FISH_SWING_ROD);
+}
+
+// The wait sounds 193 0.3 s after the cast; the bite hides the board's tube behind guide 1000027
+// (at the board, 100 lower) and 0.05 s later guide 1000028 (at the fishing menu), each finish
+// showing it again.
+TEST_F(FishScreen, TheWaitSounds193AndTheBiteShowsTheTwoReelGuides)
+{
+  FishPondLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  seconds(1.1f);
+  ASSERT_TRUE(pressFish());
+  seconds(0.5f);
+  std::vector<int> soundFrames;
+  SoundController::setRequestListener([this, &soundFrames](int sound) {
+    if (sound == 193) soundFrames.push_back(log.frame);
+  });
+  struct Shown {
+    int id;
+    cocos2d::Vec2 at;
+    int frame;
+    std::function<void()> finished;
+  };
+  std::vector<Shown> guides;
+  for (int id : {1000027, 1000028}) DataController::setIsFinishGuide(id, false);
+  GuideHooks::setFinishingGuide([this, &guides](int id, const cocos2d::Vec2& at, std::function<void()> finished) {
+    guides.push_back({id, at, log.frame, std::move(finished)});
+  });
+  ASSERT_TRUE(pressFish());
+  const int cast = log.frame;
+  const float w = fish()->waitTime / 1000.0f;
+  ASSERT_GE(framesUntil(F::FISH_FISHING, static_cast<int>(w * 60) + 30), 0);
+  const int bite = log.first("FISH_FISHING_EVENT_LAYER");
+  run(6);
+  SoundController::setRequestListener(nullptr);
+  GuideHooks::setFinishingGuide(nullptr);
+  ASSERT_EQ(soundFrames.size(), 1u);
+  EXPECT_NEAR(soundFrames[0] - cast, 0.3 * 60, 1.5);
+  ASSERT_EQ(guides.size(), 2u);
+  cocos2d::Node* board = screen->getTopPanelContent();
+  ASSERT_NE(board, nullptr);
+  cocos2d::Node* tube = board->getChildByName(FishPondLayer::kClipName);
+  ASSERT_NE(tube, nullptr);
+  cocos2d::Node* menu = screen->getChildByName(FishPondLayer::kMenuName);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(guides[0].id, 1000027);
+  EXPECT_EQ(guides[0].frame, bite);
+  const cocos2d::Vec2 boardAt = board->getParent()->convertToWorldSpace(board->getPosition());
+  EXPECT_NEAR(guides[0].at.x, boardAt.x, 0.01);
+  EXPECT_NEAR(guides[0].at.y, boardAt.y - 100, 0.01);
+  EXPECT_EQ(guides[1].id, 1000028);
+  EXPECT_NEAR(guides[1].frame - bite, 0.05 * 60, 1.5);
+  EXPECT_EQ(guides[1].at, menu->getPosition());
+  EXPECT_FALSE(tube->isVisible()) << "hidden while a guide is up";
+  for (Shown& guide : guides) guide.finished();
+  EXPECT_TRUE(tube->isVisible());
 }
 
 TEST_F(FishScreen, APerfectCastDrawsTheLineAndSounds148BeforeTheFishIsChosen)

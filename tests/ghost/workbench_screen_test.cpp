@@ -91,6 +91,18 @@ TEST_P(WorkbenchScreens, TheForgeOpensFromTheNpcAndShowsItsRecipe)
   GameController::getInstance()->addSoulCurrency(1, 40 - GameController::getInstance()->getSoulCurrency(1));
   auto* forge = dynamic_cast<GhostIslandForgingLayer*>(openThrough("toucharea_left01"));
   ASSERT_NE(forge, nullptr);
+  {
+    // The banner's panel rests at the slide-in base's top offset of 10 raised by 127, less the strip
+    // above the visible area.
+    const Director* director = Director::getInstance();
+    const float H = director->getWinSize().height;
+    const float strip = H - director->getVisibleOrigin().y - director->getVisibleSize().height;
+    Node* panel = forge->getBanner();
+    while (panel && panel->getParent() != forge) panel = panel->getParent();
+    ASSERT_NE(panel, nullptr);
+    const float height = panel->getBoundingBox().size.height;
+    EXPECT_FLOAT_EQ(panel->getPositionY(), H - (1 - panel->getAnchorPoint().y) * height + 10 + 127 - strip);
+  }
   lay(forge, piece, GhostIslandForgingLayer::kForgeSlot);
   ASSERT_EQ(forge->getSlotGoods(GhostIslandForgingLayer::kForgeSlot), piece);
   EXPECT_EQ(forge->getCostLabel()->getColor(), GhostIslandWorkbenchLayer::kShortColour) << "40 soul of 75";

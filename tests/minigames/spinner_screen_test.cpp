@@ -307,6 +307,34 @@ TEST_F(SpinnerScreen, TheMissionBoardsWheelSpotOpensItOnTheTown)
   EXPECT_TRUE(opened);
 }
 
+// The bag opened from the wheel's full-bag dialog closes: the town under the wheel hears of it
+// too and rebuilds its bag button.
+TEST_F(SpinnerScreen, ClosingTheBagFromTheWheelTellsTheTown)
+{
+  TownsRootLayer* town = TownsRootLayer::create();
+  ASSERT_NE(town, nullptr);
+  scene->addChild(town);
+  driver.step(2);
+  ASSERT_EQ(TownsRootLayer::getInstance(), town);
+  ASSERT_TRUE(TownScreens::open(TownScreen::BingoSpinner));
+  driver.step(2);
+  SpinnerLayer* screen = nullptr;
+  for (Node* child : town->getChildren()) {
+    if (auto* found = dynamic_cast<SpinnerLayer*>(child)) screen = found;
+  }
+  ASSERT_NE(screen, nullptr);
+  Node* before = driver.findNode("TownBagButton");
+  ASSERT_NE(before, nullptr);
+  before->retain();
+  screen->onBagRootLayerClosed();
+  driver.step(1);
+  Node* after = driver.findNode("TownBagButton");
+  EXPECT_NE(after, nullptr);
+  EXPECT_NE(after, before) << "the town rebuilt its bag button";
+  EXPECT_EQ(before->getParent(), nullptr);
+  before->release();
+}
+
 TEST_F(SpinnerScreen, APlainTapOutsideTheWheelCloses)
 {
   SpinnerLayer* screen = open();

@@ -200,6 +200,38 @@ TEST_F(DreamScreens, AClearedRunCountsItsAchievementAndAHomecomingAddsATenth)
   EXPECT_EQ(layer->getParent(), nullptr);
 }
 
+// A box answers a touch over its "bound_01" box laid from 75 left and 25 below the box's place.
+TEST_F(DreamScreens, ABoxOpensOnlyInsideItsBoundLaidFromItsLowerLeftOffset)
+{
+  runEnded(20, 1, false, false);
+  open();
+  ASSERT_EQ(layer->getBoxes().size(), 1u) << "a shallow run gives the score box alone";
+  spine::SkeletonAnimation* box = layer->getBoxes()[0];
+  const Rect bound = box->getAttachmentBoundingBox("bound_01");
+  const float w = bound.size.width * box->getScaleX();
+  const float h = bound.size.height * box->getScaleY();
+  ASSERT_GT(w, 8.0f);
+  ASSERT_GT(h, 8.0f);
+  const Vec2 at = box->getPosition();
+  const auto tapAt = [this, at](float dx, float dy) {
+    driver.tap(layer->convertToWorldSpace(at + Vec2(dx, dy)));
+    driver.step(2);
+  };
+  struct Miss { float dx, dy; const char* where; };
+  const Miss misses[] = {
+      {-78, -22, "left of the origin"},
+      {-72, -28, "below the origin"},
+      {-75 + w + 3, -22, "right of the far edge"},
+      {-72, -25 + h + 3, "above the top edge"},
+  };
+  for (const Miss& miss : misses) {
+    tapAt(miss.dx, miss.dy);
+    EXPECT_FALSE(layer->isOpened(0)) << miss.where;
+  }
+  tapAt(-72, -22);
+  EXPECT_TRUE(layer->isOpened(0)) << "just inside the lower-left corner";
+}
+
 TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded)
 {
   EquipmentManager* goods = EquipmentManager::getInstance();
@@ -224,6 +256,10 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
   auto* dialog = dynamic_cast<TipsLayer*>(scene->getChildByName("DreamClearBagDialog"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(layer->isVisible());
+  EXPECT_EQ(dialog->confirmImage, "ui_tips_btn_clean.png");
+  EXPECT_EQ(dialog->cancelImage, "ui_tips_btn_discard.png");
+  EXPECT_EQ(dialog->title, LocalString::getLocalString(DreamGameOverLayerM::kClearBagTitle));
+  EXPECT_EQ(dialog->goods.size(), 2u) << "both rewards listed";
   Node* discard = driver.findNode("CancelButton");
   ASSERT_NE(discard, nullptr);
   modes_test::tapCentre(driver, discard, 60);

@@ -178,7 +178,8 @@ TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
   screen->switchTab(AdventureLicenseLayer::kRewards);
   driver.step(40);
   EXPECT_FALSE(screen->getUnlockMenu()->isVisible());
-  EXPECT_FLOAT_EQ(screen->getReceiveAllMenu()->getPositionX(), screen->getPanel()->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(screen->getReceiveAllMenu()->getPositionX(), Director::getInstance()->getWinSize().width / 2)
+      << "half the window's width, on the panel";
   ASSERT_NE(rewardCell(screen, 2, true), nullptr);
   ASSERT_TRUE(rewardCell(screen, 2, true)->receivable());
   press("ReceiveAllButton");
@@ -312,6 +313,17 @@ TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
   driver.tap(Vec2(3, 3));
   driver.step(2);
   EXPECT_EQ(screen->getParent(), nullptr) << "an outside tap closes the screen";
+  screen->release();
+}
+
+TEST_P(LicenceScreen, TheBackKeyClosesTheLicence)
+{
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  screen->retain();
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(2);
+  EXPECT_EQ(screen->getParent(), nullptr);
   screen->release();
 }
 

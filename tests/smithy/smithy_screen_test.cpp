@@ -249,6 +249,32 @@ TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
   EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
 
+// The result effect stands at the centre of its slot's box on screen, also when the slot is drawn
+// scaled.
+TEST_F(SmithyScreen, TheResultEffectStandsAtTheCentreOfItsSlotsBox)
+{
+  add(kSword);
+  setBalances(0, 60, 0, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  driver.tap(centreOf(screen->getAttributeBanners().at(0)));
+  driver.step(2);
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  Sprite* slot = screen->getTargetSlot();
+  slot->setScale(0.8f);
+  const Rect box = screen->slotWorldRect(slot);
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(2);
+  ASSERT_TRUE(screen->isEffectPlaying());
+  Node* effect = screen->getChildByName("SmithEffect");
+  ASSERT_NE(effect, nullptr);
+  const Vec2 at = screen->convertToWorldSpace(effect->getPosition());
+  EXPECT_NEAR(at.x, box.getMidX(), 0.01);
+  EXPECT_NEAR(at.y, box.getMidY(), 0.01);
+  driver.step(120);
+}
+
 TEST_F(SmithyScreen, AFlaggedLineOpensSelectedWithLocksOnTheOthersAndStaysSelectedAfterTheEffect)
 {
   auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
@@ -748,6 +774,8 @@ TEST_F(SmithyScreen, TheSmithyTopPanelRestsOnTheBaseOffsetRaisedBy127LessTheStri
   check(analysis, analysis ? analysis->getAnalyseButton() : nullptr, 0, 448, "analysis");
   CampEquipSmeltingLayer* smelting = show(CampEquipSmeltingLayer::create());
   check(smelting, smelting ? smelting->getDecomposeButton() : nullptr, 0, 448, "smelting");
+  CampSmithLayer* smith = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  check(smith, smith ? smith->getTargetSlot() : nullptr, 1, 448, "strengthen");
 }
 
 TEST_F(SmithyScreen, TheDetailBoxFillsItsRightPanelClearOfTheBannerAndItsButton)
