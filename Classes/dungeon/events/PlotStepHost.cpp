@@ -169,10 +169,15 @@ void PlotStepHost::panCameraTo(const cocos2d::Vec2& cell)
 
 void PlotStepHost::shakeView()
 {
-  GameLayer* layer = GameLayer::getInstance();
-  CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
-  if (camera) {
-    camera->shakeScreen(kShakes, kShakeAmplitude, nullptr);
+  // In the dungeon the camera shakes the map; elsewhere (the camp, the hub maps) the town view shakes.
+  if (inDungeon()) {
+    GameLayer* layer = GameLayer::getInstance();
+    CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
+    if (camera) {
+      camera->shakeScreen(kShakes, kShakeAmplitude, nullptr);
+    } else {
+      cocos2d::log("event: the dungeon camera for the shake not found");
+    }
   } else if (campView().shake) {
     campView().shake(kShakes, kShakeAmplitude);
   } else {
