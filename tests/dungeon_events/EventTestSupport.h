@@ -85,7 +85,7 @@ class RecordingHost : public PlotStepHost {
   std::vector<std::pair<int, int>> tips;
   std::vector<int> sounds;
   std::vector<std::pair<int, int>> popups;
-  int gold = 0, diamonds = 0, petBooks = 0, endless = 0;
+  int gold = 0, diamonds = 0, endless = 0;
   int ownedItems = 0;
 
   TileData* addTile(int x, int y, int objectId)
@@ -128,7 +128,13 @@ class RecordingHost : public PlotStepHost {
   int revealExit() override { note("revealExit", 0); return 1; }
   int revealObjectTiles(int count, int objectId) override { note("revealObjects " + std::to_string(count), objectId); return 1; }
   void addGold(int amount) override { gold = std::max(0, gold + amount); }
-  void addPetBooks(int amount) override { petBooks += amount; }
+  // A queued reward is credited by the queue: recorded here, not added to gold or pet books.
+  std::vector<std::pair<int, int>> queuedRewards;
+  bool queueCurrencyReward(int queuedGold, int queuedPetBooks) override
+  {
+    queuedRewards.emplace_back(queuedGold, queuedPetBooks);
+    return true;
+  }
   void addDiamonds(int amount) override { diamonds += amount; }
   void addEndlessScore(int amount) override { endless += amount; }
   int coinExtra() const override { return 0; }

@@ -91,17 +91,19 @@ TEST_F(PlotSteps, GoldGoesUpInTheCampAndDownWithoutGoingNegative)
   host.dungeon = false;
   host.gold = 40;
   run({36}, {100});
-  EXPECT_EQ(host.gold, 140);
-  EXPECT_EQ(host.popups, (std::vector<std::pair<int, int>>{{0, 100}}));
+  EXPECT_EQ(host.queuedRewards, (std::vector<std::pair<int, int>>{{100, 0}})) << "a gain is a reward of the queue";
+  EXPECT_EQ(host.gold, 40);
+  EXPECT_TRUE(host.popups.empty()) << "the queue shows it";
   EXPECT_EQ(host.sounds, std::vector<int>{148});
   run({36}, {-200});
   EXPECT_EQ(host.gold, 0);
   EXPECT_EQ(host.tips, (std::vector<std::pair<int, int>>{{0, 200}}));
-  EXPECT_EQ(host.popups.size(), 1u) << "a loss shows no reward";
+  EXPECT_EQ(host.queuedRewards.size(), 1u) << "a loss is no reward";
   host.dungeon = true;
   run({36}, {25});
   EXPECT_EQ(host.gold, 25);
   EXPECT_EQ(host.calls.back(), "gain6 25") << "the dungeon shows the gain on the hero";
+  EXPECT_EQ(host.queuedRewards.size(), 1u);
 }
 
 TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
@@ -132,7 +134,7 @@ TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
   host.dungeon = false;
   const int petBooks = twin.getRandomNum(120, 240);
   run({39}, {2});
-  EXPECT_EQ(host.petBooks, petBooks);
+  EXPECT_EQ(host.queuedRewards, (std::vector<std::pair<int, int>>{{0, petBooks}}));
 }
 
 TEST_F(PlotSteps, TheSurveysThreeHundredDiamondsWaitHalfASecondAndTheHundredComeAtOnce)
