@@ -77,6 +77,13 @@ void install()
                              [] {
                                if (TownsRootLayer* town = TownsRootLayer::getInstance()) town->setLeaving(true);
                              }});
+  PlotStepHost::setCurrencyQueue([](int gold, int petBooks) {
+    auto* reward = new Struct_ZembraReward();
+    reward->autorelease();
+    reward->gold = gold;
+    reward->petBook = petBooks;
+    RedeemManageLayer::getInstance()->grantRewards(reward);
+  });
   PlotStepHost::setRewardQueue([](GoodsData* goods) {
     auto* reward = new Struct_ZembraReward();
     reward->autorelease();

@@ -2,6 +2,7 @@
 
 #include "bag/DocumentStorySource.h"
 #include "data/DataController.h"
+#include "dungeon/events/EventObject.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/model/GameControllerFloorState.h"
 #include "dungeon/model/MapData.h"
@@ -118,7 +119,7 @@ class StoryFloor : public StoryDecorations {
     if (delay <= 0) {
       piece->trigger({});
     } else {
-      piece->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([piece] { piece->trigger({}); }), nullptr));
+      piece->scheduleOnce([piece](float) { piece->trigger({}); }, delay, EventObject::kDramaDelayKey);
     }
     return true;
   }

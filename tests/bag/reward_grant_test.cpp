@@ -4,11 +4,13 @@
 #include "cocos2d/testing/LogGuard.h"
 
 #include "data/HeaderStringConstants.h"
+#include "app/ScreenWiring.h"
 #include "app/WebWiring.h"
 #include "dungeon/events/PlotStepHost.h"
 #include "dungeon/events/VornEventManager.h"
 #include "ui/TipsLayer.h"
 #include "items/MultifunctionControlManager.h"
+#include "shop/RedeemManageLayer.h"
 #include "web/WebRequestController.h"
 
 #include <algorithm>
@@ -216,18 +218,25 @@ TEST_F(RewardGrant, AnEventPopupShowsItsCurrencyWithoutGrantingIt)
   EXPECT_EQ(driver.findNode("RewardDialog"), nullptr) << "a kind outside the dialog's places shows nothing";
 }
 
-// A camp event's pet-book step pays the gold prize of the deepest floor's band in pet books, and
-// the reward popup shows them at the pet books' place (93007).
-TEST_F(RewardGrant, ACampEventsPetBookPrizeShowsAsPetBooks)
+// A camp event's pet-book and gold steps are rewards of the reward queue: credited to the main
+// game's mode whatever mode was chosen, and shown by the queue's dialog. The pet books are the gold
+// prize of the deepest floor's band.
+TEST_F(RewardGrant, ACampEventsPetBooksAndGoldComeThroughTheRewardQueue)
 {
   constexpr int kPetBookResult = 3000996;
+  constexpr int kGoldResult = 3000997;
   constexpr int kGoldPrizeIndex = 2;  // lists the gold prizes "1" to "10"; prize n pays 20n to 40n
+  ScreenWiring::install();
   VornEventManager* events = VornEventManager::getInstance();
   cocos2d::ValueMap results = events->getPlotResultMap();
-  results[std::to_string(kPetBookResult)] = cocos2d::Value(cocos2d::ValueMap{
-      {"button_type", cocos2d::Value(1)},
-      {"result_type_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(39)})},
-      {"result_value_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(kGoldPrizeIndex)})}});
+  const auto row = [](int step, int value) {
+    return cocos2d::Value(cocos2d::ValueMap{
+        {"button_type", cocos2d::Value(1)},
+        {"result_type_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(step)})},
+        {"result_value_list", cocos2d::Value(cocos2d::ValueVector{cocos2d::Value(value)})}});
+  };
+  results[std::to_string(kPetBookResult)] = row(39, kGoldPrizeIndex);
+  results[std::to_string(kGoldResult)] = row(36, 50);
   events->setTables(events->getEventCreateMap(), events->getEventMap(), events->getPlotTrendMap(), results, {});
   game()->setChooseVornMode(1);
   game()->setChooseDifficulty(1, 1);
@@ -243,14 +252,33 @@ TEST_F(RewardGrant, ACampEventsPetBookPrizeShowsAsPetBooks)
   const int paid = game()->getPetBook(1) - booksBefore;
   EXPECT_GE(paid, 80);
   EXPECT_LE(paid, 160);
-  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode(RedeemManageLayer::kRewardDialogName));
   ASSERT_NE(dialog, nullptr);
-  const int place = MultifunctionControlManager::viewIndexOf(93007);
-  ASSERT_GE(place, 0);
-  EXPECT_EQ(dialog->goodsContent.amounts.at(static_cast<size_t>(place)), paid);
-  EXPECT_EQ(dialog->goodsContent.amounts.at(static_cast<size_t>(MultifunctionControlManager::viewIndexOf(93008))), 0)
-      << "not the slot-machine money";
-  dialog->removeFromParent();
+  EXPECT_EQ(dialog->goodsContent.amounts.at(6), paid) << "the pet books' place";
+  EXPECT_EQ(dialog->goodsContent.amounts.at(0), 0);
+  cocos2d::Node* confirm = driver.findNode("ConfirmButton");
+  ASSERT_NE(confirm, nullptr);
+  driver.tap(confirm->convertToWorldSpace(cocos2d::Vec2(confirm->getContentSize() / 2)));
+  driver.step(2);
+  ASSERT_EQ(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+
+  // Gold with another mode chosen still goes to the main game's gold.
+  game()->setChooseVornMode(2);
+  const int mainGold = game()->getGoldFromDb(1, false);
+  const int dreamGold = game()->getGoldFromDb(2, false);
+  events->analysisPlotResult(cocos2d::Vec2(0, 0), kGoldResult);
+  driver.step(1);
+  game()->setChooseVornMode(1);
+  EXPECT_EQ(game()->getGoldFromDb(1, false), mainGold + 50);
+  EXPECT_EQ(game()->getGoldFromDb(2, false), dreamGold);
+  dialog = dynamic_cast<TipsLayer*>(driver.findNode(RedeemManageLayer::kRewardDialogName));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->goodsContent.amounts.at(0), 50);
+  confirm = driver.findNode("ConfirmButton");
+  ASSERT_NE(confirm, nullptr);
+  driver.tap(confirm->convertToWorldSpace(cocos2d::Vec2(confirm->getContentSize() / 2)));
+  driver.step(2);
+  EXPECT_EQ(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr) << "the queue is empty again";
 }
 
 TEST_F(RewardGrant, AGrantIsSavedWithWhatItPaysForOrNotAtAll)

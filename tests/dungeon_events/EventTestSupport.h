@@ -85,7 +85,7 @@ class RecordingHost : public PlotStepHost {
   std::vector<std::pair<int, int>> tips;
   std::vector<int> sounds;
   std::vector<std::pair<int, int>> popups;
-  int gold = 0, diamonds = 0, petBooks = 0, endless = 0;
+  int gold = 0, diamonds = 0, endless = 0;
   int ownedItems = 0;
 
   TileData* addTile(int x, int y, int objectId)
@@ -122,13 +122,56 @@ class RecordingHost : public PlotStepHost {
     return tileAt(cell);
   }
   void showCover(const Vec2& cell) override { note("cover", static_cast<int>(cell.x)); }
+  void walkHeroTo(const Vec2& cell, float seconds) override
+  {
+    note("walk", static_cast<int>(cell.x));
+    walkSeconds = seconds;
+  }
+  float walkSeconds = 0;
+  // The cell the *Nearby makers and the back-room maker report (x 7 tells it from the event's).
+  Vec2 freeCell{7, 2};
+  Vec2 makeEventMapObjectNearby(const Vec2& cell, int objectId) override
+  {
+    note("mapObjectNear" + std::to_string(static_cast<int>(cell.x)), objectId);
+    return freeCell;
+  }
+  Vec2 makeEventObjectNearby(const Vec2& cell, int eventId) override
+  {
+    note("eventObjectNear" + std::to_string(static_cast<int>(cell.x)), eventId);
+    return freeCell;
+  }
+  Vec2 makeTransmitNpcObjectNearby(const Vec2& cell, int objectId) override
+  {
+    note("transmitNear" + std::to_string(static_cast<int>(cell.x)), objectId);
+    return freeCell;
+  }
+  Vec2 makeEventObjectAtBackRoomEntrance(int eventId) override
+  {
+    note("backRoom", eventId);
+    return freeCell;
+  }
+  TileData* findObjectTileById(int objectId) const override
+  {
+    for (const auto& [at, tile] : tiles) {
+      if (tile->objectID == objectId) return tile.get();
+    }
+    return nullptr;
+  }
+  void pauseHeroForEvent() override { note("pause", 0); }
+  void panCameraTo(const Vec2& cell) override { note("pan", static_cast<int>(cell.x)); }
   void shakeView() override { note("shake", 5); }
   bool openMiniGame(int kind) override { note("miniGame", kind); return true; }
   int revealFloor() override { note("revealFloor", 0); return 1; }
   int revealExit() override { note("revealExit", 0); return 1; }
   int revealObjectTiles(int count, int objectId) override { note("revealObjects " + std::to_string(count), objectId); return 1; }
   void addGold(int amount) override { gold = std::max(0, gold + amount); }
-  void addPetBooks(int amount) override { petBooks += amount; }
+  // A queued reward is credited by the queue: recorded here, not added to gold or pet books.
+  std::vector<std::pair<int, int>> queuedRewards;
+  bool queueCurrencyReward(int queuedGold, int queuedPetBooks) override
+  {
+    queuedRewards.emplace_back(queuedGold, queuedPetBooks);
+    return true;
+  }
   void addDiamonds(int amount) override { diamonds += amount; }
   void addEndlessScore(int amount) override { endless += amount; }
   int coinExtra() const override { return 0; }

@@ -61,6 +61,15 @@ TEST_F(EventTables, OnlyTheMainModeReadsTheTable)
   EXPECT_TRUE(events()->getChainKeys().empty());
   events()->loadEventTable(1, false);
   EXPECT_EQ(events()->getChainKeys(), std::vector<int>{1});
+  // The flag given as an integer names the copy the same way.
+  events()->setUseDlTable(true);
+  events()->setLists({2}, {3}, {}, {});
+  ASSERT_TRUE(events()->saveToTable(1));
+  events()->setUseDlTable(false);
+  events()->loadEventTable(1, 1);
+  EXPECT_EQ(events()->getChainKeys(), std::vector<int>{2});
+  events()->loadEventTable(1, 0);
+  EXPECT_EQ(events()->getChainKeys(), std::vector<int>{1});
 }
 
 TEST_F(EventTables, EnteringTheDungeonMergesTheRunCopyAfterTheMainOne)

@@ -91,17 +91,19 @@ TEST_F(PlotSteps, GoldGoesUpInTheCampAndDownWithoutGoingNegative)
   host.dungeon = false;
   host.gold = 40;
   run({36}, {100});
-  EXPECT_EQ(host.gold, 140);
-  EXPECT_EQ(host.popups, (std::vector<std::pair<int, int>>{{0, 100}}));
+  EXPECT_EQ(host.queuedRewards, (std::vector<std::pair<int, int>>{{100, 0}})) << "a gain is a reward of the queue";
+  EXPECT_EQ(host.gold, 40);
+  EXPECT_TRUE(host.popups.empty()) << "the queue shows it";
   EXPECT_EQ(host.sounds, std::vector<int>{148});
   run({36}, {-200});
   EXPECT_EQ(host.gold, 0);
   EXPECT_EQ(host.tips, (std::vector<std::pair<int, int>>{{0, 200}}));
-  EXPECT_EQ(host.popups.size(), 1u) << "a loss shows no reward";
+  EXPECT_EQ(host.queuedRewards.size(), 1u) << "a loss is no reward";
   host.dungeon = true;
   run({36}, {25});
   EXPECT_EQ(host.gold, 25);
   EXPECT_EQ(host.calls.back(), "gain6 25") << "the dungeon shows the gain on the hero";
+  EXPECT_EQ(host.queuedRewards.size(), 1u);
 }
 
 TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
@@ -132,7 +134,102 @@ TEST_F(PlotSteps, TheGoldPrizeTakesTheTenFloorBandOfTheDeepestFloor)
   host.dungeon = false;
   const int petBooks = twin.getRandomNum(120, 240);
   run({39}, {2});
-  EXPECT_EQ(host.petBooks, petBooks);
+  EXPECT_EQ(host.queuedRewards, (std::vector<std::pair<int, int>>{{0, petBooks}}));
+}
+
+// The floor steps that put something on the event's cell: with or without the cover, the event
+// object marked to come back, the hero walking onto the cell in 0.2 s, and the transfer NPC objects.
+TEST_F(PlotSteps, FloorStepsPlaceOnTheEventsCell)
+{
+  const std::string c = std::to_string(kCell);
+  using Calls = std::vector<std::string>;
+  const struct {
+    int type, value;
+    Calls calls;
+    bool needBack;
+  } cases[] = {
+      {15, 1, {"cover " + c, "removeNpc " + c, "transmit 7000"}, false},
+      {15, 2, {"cover " + c, "removeNpc " + c, "transmit 8000"}, false},
+      {15, 4, {"cover " + c, "removeNpc " + c, "transmit 9100"}, false},
+      {15, 5, {"cover " + c, "removeNpc " + c, "transmit -1"}, false},
+      {15, 6, {"cover " + c, "removeNpc " + c}, false},
+      {16, 2000005, {"cover " + c, "removeNpc " + c, "eventObject 2000005"}, false},
+      {17, 2000005, {"removeNpc " + c, "eventObject 2000005"}, false},
+      {18, 2000005, {"cover " + c, "removeNpc " + c, "eventObject 2000005"}, true},
+      {19, 2000005, {"removeNpc " + c, "eventObject 2000005"}, true},
+      {20, 2000005, {"cover " + c, "removeNpc " + c, "eventObject 2000005", "walk " + c}, false},
+      {21, 2000005, {"removeNpc " + c, "eventObject 2000005", "walk " + c}, false},
+      {22, 2000005, {"cover " + c, "removeNpc " + c, "eventObject 2000005", "walk " + c}, false},
+      {23, 2000005, {"removeNpc " + c, "eventObject 2000005", "walk " + c}, true},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(std::to_string(step.type) + " " + std::to_string(step.value));
+    host.calls.clear();
+    host.walkSeconds = 0;
+    tile->needBack = false;
+    run({step.type}, {step.value});
+    EXPECT_EQ(host.calls, step.calls);
+    EXPECT_EQ(tile->needBack, step.needBack);
+    if (!step.calls.empty() && step.calls.back().rfind("walk", 0) == 0) {
+      EXPECT_FLOAT_EQ(host.walkSeconds, 0.2f);
+    }
+  }
+}
+
+// Steps 55 and 56 mark the event's cell with what its monster leaves behind and arm the delay.
+TEST_F(PlotSteps, MarkingTheCellForTheTransferArmsTheDelay)
+{
+  run({55}, {2000007});
+  EXPECT_TRUE(events()->getDelayNextTransmit());
+  EXPECT_EQ(tile->transmitEventObject, 2000007);
+  EXPECT_TRUE(tile->needBack);
+  const std::pair<int, int> objects[] = {{1, 7000}, {2, 8000}, {3, 9100}, {4, 9100}, {5, -1}, {0, 0}, {6, 0}};
+  for (const auto& [value, object] : objects) {
+    SCOPED_TRACE(value);
+    events()->setDelayNextTransmit(false);
+    tile->needBack = false;
+    tile->transmitNPCObject = 0;
+    tile->fishingNumber = tile->fishPondRefreshNumber = 4;
+    run({56}, {value});
+    EXPECT_TRUE(events()->getDelayNextTransmit());
+    EXPECT_EQ(tile->transmitNPCObject, object);
+    EXPECT_EQ(tile->needBack, object != 0);
+    EXPECT_EQ(tile->fishingNumber, value == 3 ? 0 : 4) << "only the fished pond starts unfished";
+  }
+}
+
+// The steps that use a free cell near the event, near the hero or at the back room's entrance
+// cover the cell used; nothing placed, no cover. Step 68 stops the hero and pans to the object.
+TEST_F(PlotSteps, NearbyStepsCoverTheCellTheyUsed)
+{
+  const std::string c = std::to_string(kCell);
+  using Calls = std::vector<std::string>;
+  const struct {
+    int type, value;
+    Calls calls;
+  } cases[] = {
+      {61, 0, {"mapObjectNear" + c + " 2003", "cover 7"}},
+      {61, 1, {"mapObjectNear" + c + " 2004", "cover 7"}},
+      {61, 2, {}},
+      {62, 2000005, {"eventObjectNear" + c + " 2000005", "cover 7"}},
+      {63, 2, {"transmitNear" + c + " 8000", "cover 7"}},
+      {63, 5, {"transmitNear" + c + " -1", "cover 7"}},
+      {63, 7, {}},
+      {64, 2000005, {"backRoom 2000005", "cover 7"}},
+      {67, 2000005, {"eventObjectNear1 2000005", "cover 7"}},  // the hero's cell
+      {68, 2000001, {"pause 0", "pan " + c}},                   // the event's own object id
+      {68, 404, {}},
+  };
+  for (const auto& step : cases) {
+    SCOPED_TRACE(std::to_string(step.type) + " " + std::to_string(step.value));
+    host.calls.clear();
+    run({step.type}, {step.value});
+    EXPECT_EQ(host.calls, step.calls);
+  }
+  host.freeCell = Vec2::ZERO;
+  host.calls.clear();
+  run({62}, {2000005});
+  EXPECT_EQ(host.calls, (Calls{"eventObjectNear" + c + " 2000005"})) << "none free: no cover";
 }
 
 TEST_F(PlotSteps, TheSurveysThreeHundredDiamondsWaitHalfASecondAndTheHundredComeAtOnce)

@@ -1,6 +1,8 @@
 // The NPC option panels beside the NPC, the scripted move to a cell and the tap-to-move guide.
 #include "PanelsTestSupport.h"
 
+#include "cocos2d/base/Director.h"
+
 #include "actors/FloorInteractions.h"
 #include "dungeon/model/FloorConstants.h"
 #include "dungeon/runtime/DungeonNpcInteractions.h"
@@ -265,6 +267,15 @@ TEST_F(NpcPanel, TheTapGuideShowsOnceUntilItIsCompleted)
   driver.step(2);
   ASSERT_NE(ui->getGuideMarker(), nullptr);
   EXPECT_EQ(ui->getGuideMarker()->getTimeScale(), 0.0f) << "frozen";
+  // It marks the cell under the screen point half a window across plus one tile, half a window up.
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  MapManager* model = MapManager::getInstance();
+  const cocos2d::Vec2 guide(win.width / 2 + model->getTileSize().width, win.height / 2);
+  const cocos2d::Vec2 cell = model->positionToCell(layer->getMapLayer()->convertToNodeSpace(guide));
+  EXPECT_EQ(ui->getGuideMarker()->getPosition(), model->cellToPosition(cell));
+  // A touch before the guide has ended leaves the marker standing.
+  driver.tap(cocos2d::Vec2(win.width / 2, win.height / 4));
+  EXPECT_NE(ui->getGuideMarker(), nullptr) << "only the guide's end takes it";
   passGuideStep();
   EXPECT_EQ(ui->getGuideMarker(), nullptr) << "the guide's end takes the marker away";
   // A completed guide shows nothing.

@@ -1,5 +1,5 @@
 // The stair choice cards between the floor's exit and the next floor: the cards read from the
-// choice text, the grant (once, into the save, to the run's own mode) and the ways out.
+// choice text, the grant (once, into the save, to the main game's mode) and the ways out.
 #include "PanelsTestSupport.h"
 
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
@@ -281,7 +281,38 @@ TEST_F(StairCardsOnTheFloor, AFullBagLosesNothingUntilThePlayerDiscardsTheGoods)
   DownstairsChoiceLayer::setBagOpener(nullptr);
 }
 
-// Discarding the goods of a full bag gives them up but still puts the buff card's buff on the hero.
+// Whatever mode the run is played in, the cards' currencies and goods go to the main game's mode:
+// its gold (mode 2 keeps a gold of its own) and its bag.
+TEST_F(StairCardsOnTheFloor, TheCardsGrantToTheMainGameInEveryRunMode)
+{
+  for (const int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    TearDown();
+    SetUp();
+    DataController::setNextVornRewardIDs("93001,50;10001,1");
+    RewardVideoPort::install(std::make_unique<panelstest::RewardingVideos>());
+    GameController* game = GameController::getInstance();
+    const int gold = savedGold();
+    const int runGold = game->getGoldFromDb(mode, false);
+    const int swords = static_cast<int>(goods()->getGoodsVec(0).size());
+    game->setChooseVornMode(mode);
+    DownstairsChoiceLayer* cards = openAtTheExit();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(tapNamed("DownstairsCard1"));
+    ASSERT_TRUE(tapNamed("DownstairsVideo"));
+    driver.step(10);
+    EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+    EXPECT_EQ(savedGold(), gold + 50);
+    if (mode == 2) {
+      EXPECT_EQ(game->getGoldFromDb(mode, false), runGold);
+    }
+    EXPECT_EQ(static_cast<int>(goods()->getGoodsVec(0).size()), swords + 1);
+    game->setChooseVornMode(1);
+  }
+}
+
+// A buff card's buff is on the hero before the bag is checked; discarding the goods of a full bag
+// gives them up and leaves the buff.
 TEST_F(StairCardsOnTheFloor, DiscardingTheGoodsOfAFullBagStillGrantsTheBuffCard)
 {
   constexpr int kSword = 10001;
@@ -298,6 +329,7 @@ TEST_F(StairCardsOnTheFloor, DiscardingTheGoodsOfAFullBagStillGrantsTheBuffCard)
   ASSERT_TRUE(tapNamed("DownstairsVideo"));
   driver.step(10);
   ASSERT_NE(driver.findNode("DownstairsBagFullDialog"), nullptr);
+  EXPECT_NE(VornBuffManager::getInstance()->findBuff(kBuffCard), nullptr) << "the buff comes before the bag is checked";
   ASSERT_TRUE(tapNamed("CancelButton"));
   driver.step(5);
   EXPECT_NE(VornBuffManager::getInstance()->findBuff(kBuffCard), nullptr) << "the buff card is granted";
@@ -329,6 +361,16 @@ TEST_P(StairCardsScreen, TheCardsReadInEveryLanguage)
     return node ? cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform())
                 : cocos2d::Rect::ZERO;
   };
+  // Each card's title stands 8 right of its card's middle and 76 under the hint.
+  cocos2d::Node* hint = driver.findNode("DownstairsHint");
+  ASSERT_NE(hint, nullptr);
+  const float width = hint->getParent()->getContentSize().width;
+  for (const auto& [name, share] : {std::pair{"DownstairsCardTitle0", 0.32f}, std::pair{"DownstairsCardTitle1", 0.68f}}) {
+    cocos2d::Node* title = driver.findNode(name);
+    ASSERT_NE(title, nullptr) << name;
+    EXPECT_FLOAT_EQ(title->getPositionX(), share * width + 8) << name;
+    EXPECT_FLOAT_EQ(title->getPositionY(), hint->getPositionY() - 76) << name;
+  }
   const cocos2d::Rect goDown = worldBox("DownstairsGoDown");
   ASSERT_GT(goDown.size.width, 0);
   for (const char* card : {"DownstairsCardFrame0", "DownstairsCardFrame1", "DownstairsCard0", "DownstairsCard1"}) {

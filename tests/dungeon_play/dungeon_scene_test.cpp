@@ -916,6 +916,33 @@ TEST_F(DungeonScene, BackKeyAsksBeforeLeavingAndCancelResumes)
   EXPECT_EQ(GameLayer::getInstance(), layer);
 }
 
+// An event's shake moves the map in the dungeon; on a hub map (the dungeon layer under the town's
+// buttons) the town view shakes instead, five times by 5 points.
+TEST_F(DungeonScene, AnEventShakesTheMapInTheDungeonAndTheTownViewElsewhere)
+{
+  cocos2d::Node* holder = layer->getMapHolder();
+  const Vec2 start = holder->getPosition();
+  std::vector<std::pair<int, float>> townShakes;
+  PlotStepHost::setCampView({[&townShakes](int times, float amplitude) { townShakes.emplace_back(times, amplitude); }, [] {}});
+  GameController* game = GameController::getInstance();
+  PlotStepHost host;
+  game->setLocation(2);
+  host.shakeView();
+  driver.step(3);
+  EXPECT_NE(holder->getPosition(), start);
+  EXPECT_TRUE(townShakes.empty());
+  driver.step(60);
+  EXPECT_EQ(holder->getPosition(), start);
+
+  game->setLocation(1);
+  host.shakeView();
+  driver.step(3);
+  EXPECT_EQ(holder->getPosition(), start) << "the map stays";
+  EXPECT_EQ(townShakes, (std::vector<std::pair<int, float>>{{5, 5.0f}}));
+  game->setLocation(2);
+  ScreenWiring::install();
+}
+
 TEST_F(DungeonScene, CameraPanReturnsToTheHeroAndShakeComesBack)
 {
   MapManager* model = MapManager::getInstance();

@@ -296,6 +296,29 @@ TEST_F(DungeonHud, TheBigMapsCoverLeavesItsMiddleClear)
   layer->updateMiniMap();
 }
 
+// The zoom button's pressed look is its picture at 1.1, centred over the normal one, in both ways.
+TEST_F(DungeonHud, TheZoomButtonsPressedLookIsCentredOverItsPicture)
+{
+  layer->openBigMap();
+  driver.step(2);
+  cocos2d::MenuItemSprite* button = big->getZoomButton();
+  ASSERT_NE(button, nullptr);
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way);
+    cocos2d::Node* normal = button->getNormalImage();
+    cocos2d::Node* pressed = button->getSelectedImage();
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+    const cocos2d::Rect n = normal->getBoundingBox();
+    const cocos2d::Rect p = pressed->getBoundingBox();
+    EXPECT_NEAR(p.getMidX(), n.getMidX(), 0.01f);
+    EXPECT_NEAR(p.getMidY(), n.getMidY(), 0.01f);
+    EXPECT_NEAR(p.size.width, 1.1f * n.size.width, 0.01f);
+    big->setScaleState(big->getScaleState() == MiniMap::kScaleIn ? MiniMap::kScaleOut : MiniMap::kScaleIn);
+  }
+}
+
 // The big map's zoom button is a picture on the board, not a board of its own: its corners show the
 // board beneath, and its zoomed-in and zoomed-out looks differ where the lens is.
 TEST_F(DungeonHud, TheBigMapsZoomButtonIsAPictureOfEachWayNotABoard)

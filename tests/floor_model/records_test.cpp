@@ -45,7 +45,7 @@ TEST(TriggerObjectRecord, SecondValueFollowsTheEffectType)
     int effectType;
     float value2;
     int value2Int;
-  } cases[] = {{2, 7.0f, 0}, {4, 0.0f, 7}, {3, 0.0f, 7}, {1, 0.0f, 0}};
+  } cases[] = {{2, 7.0f, 0}, {4, 0.0f, 7}, {3, 0.0f, 7}, {5, 0.0f, 7}, {6, 0.0f, 0}, {1, 0.0f, 0}};
   for (const auto& c : cases) {
     TriggerObjectData* record = TriggerObjectData::createFromRow(ownRow(), typeRow(c.effectType));
     ASSERT_NE(record, nullptr);

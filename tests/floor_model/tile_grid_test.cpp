@@ -98,6 +98,57 @@ TEST_F(TileGridTest, FreeingACellInsideAGuardZoneGuardsItAgain)
   EXPECT_EQ(manager->getMapData()->guardZones.count({2, 2}), 0u);
 }
 
+// A cell freed inside another object's trigger range takes the range again, linked with its
+// owner; its own range goes. When a guard zone and a range both list it, the range wins.
+TEST_F(TileGridTest, FreeingACellInsideATriggerRangeMakesItARangeCellAgain)
+{
+  makeFloor({"#####", "#...#", "#...#", "#...#", "#####"});
+  MapData& data = *manager->getMapData();
+  data.guardZones[{1, 1}] = {{2, 2}};
+  data.triggerRanges[{3, 3}] = {{2, 2}, {3, 2}};
+  data.triggerRanges[{2, 2}] = {{1, 2}};
+  tile(2, 2).occupyType = OCCUPY_ITEM;
+  tile(2, 2).objectID = 2003;
+  manager->setOccupyType({2, 2}, OCCUPY_NONE, false);
+  EXPECT_EQ(tile(2, 2).occupyType, OCCUPY_TRIGGER_RANGE);
+  EXPECT_EQ(tile(2, 2).objectID, 0);
+  EXPECT_EQ(data.triggerRanges.count({2, 2}), 0u) << "the cell's own range goes";
+  EXPECT_EQ(data.triggerRanges.count({3, 3}), 1u);
+  EXPECT_EQ(tile(2, 2).relatedCoordinates, (std::vector<cocos2d::Vec2>{{1, 1}, {3, 3}}));
+  EXPECT_EQ(tile(3, 3).relatedCoordinates, (std::vector<cocos2d::Vec2>{{2, 2}}));
+}
+
+// A cell whose type changes takes the guard zones and ranges that list it again, whatever it
+// held, and no zone or range is dropped.
+TEST_F(TileGridTest, ChangingACellsTypeRejoinsItsZonesAndRanges)
+{
+  const struct {
+    const char* what;
+    bool guarded;
+    bool inRange;
+    int expected;
+  } cases[] = {
+      {"in a guard zone", true, false, OCCUPY_GUARDED},
+      {"in a trigger range", false, true, OCCUPY_TRIGGER_RANGE},
+      {"in both", true, true, OCCUPY_TRIGGER_RANGE},
+      {"in neither", false, false, OCCUPY_ITEM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    makeFloor({"#####", "#...#", "#...#", "#...#", "#####"});
+    MapData& data = *manager->getMapData();
+    if (c.guarded) data.guardZones[{1, 1}] = {{2, 2}};
+    if (c.inRange) data.triggerRanges[{3, 3}] = {{2, 2}};
+    data.triggerRanges[{2, 2}] = {{1, 2}};
+    tile(2, 2).occupyType = OCCUPY_ITEM;
+    manager->setTileType({2, 2}, TILE_GROUND, false);
+    EXPECT_EQ(tile(2, 2).occupyType, c.expected);
+    EXPECT_EQ(tile(2, 2).relatedCoordinates.size(), (c.guarded ? 1u : 0u) + (c.inRange ? 1u : 0u));
+    EXPECT_EQ(data.triggerRanges.count({2, 2}), 1u) << "nothing is removed";
+    EXPECT_EQ(data.guardZones.count({1, 1}), c.guarded ? 1u : 0u);
+  }
+}
+
 // Every content id against the two lists of blocking contents and of contents that leave the
 // floor when used up.
 TEST_F(TileGridTest, EachContentIsReachableAndConsumedByItsList)

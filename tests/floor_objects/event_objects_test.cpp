@@ -13,6 +13,7 @@
 #include "actors/MonsterBase.h"
 #include "dungeon/views/MapLayer.h"
 
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/FrameDrawing.h"
 
 #include <algorithm>
@@ -137,6 +138,53 @@ TEST_F(EventObjects, BossMusicPlaysOnTheBossFloorsAndAlwaysEndsAndFreesItsCell)
   DataController::setIsPlayingBossBGM(false);
   game->setChooseVornMode(1);
   game->setCurrentFloor(1);
+}
+
+// The looks on the map layer: the pub door at the cell's centre moved by (43, -15) over everything
+// (z 100000); the flying boss (boss floors only) at the centre of the cell to the right lowered by
+// 20 and the transfer door at its own centre lowered by 20, both at z 1001; each loops "idle1".
+// The hidden pub door and the story events have none.
+TEST_F(EventObjects, EachLookStandsAtItsPlaceAndDepth)
+{
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(1);
+  game->setChooseDifficulty(1, 1);
+  const int floor = game->getCurrentFloor();
+  game->setCurrentFloor(EventObject::kBossFloor);
+  const struct {
+    int kind;
+    const char* look;
+    Vec2 offset;  // from the centre of the event's cell
+    int z;
+  } cases[] = {{EventObject::kPubDoor, "fx_pub_door", {43, -15}, 100000},
+               {EventObject::kFlyingBoss, "monster_boss_nobody_fly", {0, -20}, 1001},
+               {EventObject::kTransferDoor, "fx_transfer_door", {0, -20}, 1001},
+               {EventObject::kPubDoorHidden, nullptr, {}, 0},
+               {EventObject::kStoryDelayed, nullptr, {}, 0}};
+  std::vector<Vec2> used;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TileData* tile = freeTile(used);
+    ASSERT_NE(tile, nullptr);
+    used.push_back(tile->getCell());
+    EventObject* event = placeEvent(tile, c.kind, {});
+    ASSERT_NE(event, nullptr);
+    spine::SkeletonAnimation* look = event->getSkeleton();
+    if (!c.look) {
+      EXPECT_EQ(look, nullptr);
+      continue;
+    }
+    ASSERT_NE(look, nullptr);
+    const Vec2 cell = c.kind == EventObject::kFlyingBoss ? tile->getCell() + Vec2(1, 0) : tile->getCell();
+    EXPECT_EQ(look->getPosition(), model->cellToPosition(cell) + c.offset);
+    EXPECT_EQ(look->getLocalZOrder(), c.z);
+    EXPECT_EQ(look->getParent(), GameLayer::getInstance()->getMapLayer());
+    spine::spTrackEntry* entry = look->getCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->animation->name, "idle1");
+    EXPECT_TRUE(entry->loop);
+  }
+  game->setCurrentFloor(floor);
 }
 
 // Story events fire the decorations of their untriggered cells: the delayed kind after the hero's

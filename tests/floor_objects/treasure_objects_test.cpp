@@ -23,6 +23,7 @@
 #include "items/EquipmentSuitData.h"
 #include "items/GoodsData.h"
 #include "ui/LocalString.h"
+#include "ui/TipsLayer.h"
 #include "ui/MyUtil.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -418,7 +419,12 @@ TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)
   ASSERT_TRUE(first->hasPendingGoods());
   EXPECT_FALSE(granted);
   EXPECT_FALSE(triggeredOf(first)) << "a resume offers the box again rather than losing it";
-  ASSERT_NE(driver.findNode("BagFullDialog"), nullptr);
+  // The goods dialog titled 700050 shows the goods that wait.
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("BagFullDialog"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->layoutKind, 2);
+  EXPECT_EQ(dialog->goodsContent.goods, std::vector<int>{first->getGoods()->getGoodsId()});
+  EXPECT_EQ(dialog->goodsContent.title, LocalString::getLocalString("700050"));
   ASSERT_TRUE(press("ConfirmButton"));
   ASSERT_EQ(heldBag.opened, 1);
   EXPECT_TRUE(first->hasPendingGoods());
@@ -456,6 +462,39 @@ TEST_F(TreasureObjects, AFullBagOffersTheChoiceAndLosesNothingUnlessDiscarded)
   EXPECT_FALSE(second->hasPendingGoods());
   EXPECT_EQ(savedBagCount(), full);
   EXPECT_TRUE(triggeredOf(second));
+}
+
+// The goods' icon rises from the box: at 0.62 of its size, 50 points above the box and over the
+// floor's objects (z 100000) it climbs to 80 points above in 1.6 s, then flies to the hero's chest
+// (30 points above the hero) and goes.
+TEST_F(TreasureObjects, TheGoodsIconRisesFromTheBoxAndFliesToTheHero)
+{
+  TreasureItem* box = placeBox(kGoldBox);
+  ASSERT_NE(box, nullptr);
+  box->openIt(nullptr);
+  ASSERT_FALSE(box->hasPendingGoods()) << "the goods went into the bag";
+  cocos2d::Sprite* icon = box->getFlyIcon();
+  ASSERT_NE(icon, nullptr);
+  icon->retain();
+  EXPECT_FLOAT_EQ(icon->getScale(), 0.62f);
+  EXPECT_EQ(icon->getParent(), box->getParent());
+  EXPECT_EQ(icon->getLocalZOrder(), 100000);
+  EXPECT_EQ(icon->getPosition(), box->getPosition() + Vec2(0, 50));
+  const int frames = static_cast<int>(1.6f * 60);
+  driver.step(frames - 3);
+  EXPECT_NEAR(icon->getPositionY(), box->getPositionY() + 80, 3.0f) << "nearly at the top of its rise";
+  EXPECT_EQ(icon->getPositionX(), box->getPositionX());
+  const Vec2 target = hero->getPosition() + Vec2(0, 30);
+  for (int frame = 0; frame < 600 && icon->getParent(); ++frame) {
+    const float before = icon->getPosition().distance(target);
+    driver.step();
+    if (icon->getParent() && box->getFlyIcon() == icon) {
+      EXPECT_LE(icon->getPosition().distance(target), before + 1e-3f) << "towards the hero";
+    }
+  }
+  EXPECT_EQ(icon->getParent(), nullptr) << "arrived and gone";
+  EXPECT_EQ(box->getFlyIcon(), nullptr);
+  icon->release();
 }
 
 TEST_F(TreasureObjects, ThePaidBoxSpendsTheCurrentBalanceOnlyWhenItOpens)

@@ -189,3 +189,38 @@ TEST_F(RuntimeObjects, OnlyAnEventMonsterOverGroundIsPainted)
   EXPECT_EQ(painted.back(), overGround);
   EXPECT_EQ(std::count(painted.begin(), painted.end(), oldGround), 0);
 }
+
+// The back room's entrance takes the event monster when it is free, the back-room mark the floor
+// placer leaves on it included; an occupant, a wall or the hero there keeps it out. The cell is
+// returned either way.
+TEST_F(RuntimeObjects, TheEventMonsterAtTheBackRoomEntrance)
+{
+  const struct {
+    const char* what;
+    void (*fill)(TileData&);
+    bool placed;
+  } cases[] = {
+      {"an empty entrance", [](TileData&) {}, true},
+      {"the entrance with its mark", [](TileData& t) { t.backRoomType = 1; }, true},
+      {"a back-room cell", [](TileData& t) { t.backRoomType = 2; }, false},
+      {"a coin on the marked entrance", [](TileData& t) { t.backRoomType = 1; t.occupyType = OCCUPY_COIN; }, false},
+      {"a trap on the marked entrance", [](TileData& t) { t.backRoomType = 1; t.triggerObjectID = {7}; }, false},
+      {"a wall", [](TileData& t) { t.type = TILE_WALL; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    manager->setHeroCoord(Vec2(9, 9));
+    manager->getMapData()->backRoomEntrance = Vec2(3, 3);
+    c.fill(*tile(3, 3));
+    const int occupant = tile(3, 3)->occupyType;
+    EXPECT_EQ(placer().makeEventMonsterAtBackRoomEntrance(2000002), Vec2(3, 3));
+    EXPECT_EQ(tile(3, 3)->occupyType, c.placed ? OCCUPY_EVENT_MONSTER : occupant);
+    EXPECT_EQ(tile(3, 3)->objectID == 2000002, c.placed);
+  }
+  SetUp();
+  manager->getMapData()->backRoomEntrance = Vec2(3, 3);
+  manager->setHeroCoord(Vec2(3, 3));
+  placer().makeEventMonsterAtBackRoomEntrance(2000002);
+  EXPECT_EQ(tile(3, 3)->occupyType, OCCUPY_NONE) << "not on the hero";
+}

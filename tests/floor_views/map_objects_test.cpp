@@ -99,6 +99,24 @@ TEST_F(MapObjectsTest, ObjectsArePlacedByKindSizeAndOffset)
   EXPECT_NE(barrel, bare);
 }
 
+// Each object on the map holds a record of its own, made from the table row, not the floor's
+// shared one.
+TEST_F(MapObjectsTest, EachObjectHoldsARecordOfItsOwn)
+{
+  putObject(2, 2, 101);
+  putObject(5, 2, 101);
+  show();
+  MapObjectNode* first = layer->getObjectNodeAt(Vec2(2, 2));
+  MapObjectNode* second = layer->getObjectNodeAt(Vec2(5, 2));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first->getData(), nullptr);
+  EXPECT_NE(first->getData(), second->getData());
+  EXPECT_NE(first->getData(), MapManager::getInstance()->getCachedMapObjectData(101));
+  EXPECT_EQ(first->getData()->id, 101);
+  EXPECT_EQ(second->getData()->id, 101);
+}
+
 TEST_F(MapObjectsTest, WithoutAnObjectSheetPicturesStayOutOfTheView)
 {
   map.useGroundObjectAtlas = false;

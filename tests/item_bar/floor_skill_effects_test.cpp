@@ -159,6 +159,30 @@ TEST_F(FloorSkillEffects, DisarmWithNoTrapNearPlaysTheEffectButBreaksAndPostsNot
   EXPECT_TRUE(posted.empty());
 }
 
+// Without a floor hero there is no effect and no sound, but the traps around the floor's hero
+// cell still go and their cells are drawn again after the delay.
+TEST_F(FloorSkillEffects, DisarmWithoutAHeroStillClearsTheTrapsAroundTheHeroCell)
+{
+  const Vec2 hero = heroCell();
+  model()->setHeroCoord(hero);
+  TileData* tile = model()->getTileData(hero + Vec2(0, 1));
+  ASSERT_NE(tile, nullptr);
+  addTrap(tile, 97001, true);
+  std::vector<std::vector<TileData*>> posted;
+  model()->addFloorEventListener(
+      "TileOccupyUpdate", [&posted](MapEventUserData* event) { posted.push_back(*event->tiles); }, &listenerKey);
+  GameLogic::getInstance()->removeHero();
+
+  std::vector<bool> reports;
+  layer->useItemSkill(kDisarmTrap, [&reports](bool done) { reports.push_back(done); });
+  EXPECT_EQ(reports, std::vector<bool>{true});
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_TRUE(std::find(tile->triggerObjectID.begin(), tile->triggerObjectID.end(), 97001) == tile->triggerObjectID.end());
+  seconds(kRedrawDelay + 0.1f);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_NE(std::find(posted[0].begin(), posted[0].end(), tile), posted[0].end());
+}
+
 TEST_F(FloorSkillEffects, ChestSearchShowsTheMarkerOnTheLargeMinimapAtTheEffectsEvent)
 {
   MapData* data = model()->getMapData();

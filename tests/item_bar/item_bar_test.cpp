@@ -1076,7 +1076,9 @@ TEST_F(ItemBarTest, ASkillsCoolDownOverlayShowsWhileTheManaLeftPaysItsCost)
   }
 }
 
-TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)
+// A chest search with no chest left and a trap removal with no trap near are used all the same:
+// each is paid and starts the bar's cool-down.
+TEST_F(ItemBarTest, ASkillThatFindsNothingIsStillPaidAndCoolsDown)
 {
   MapData* data = MapManager::getInstance()->enterFloor(0);
   ASSERT_NE(data, nullptr);
@@ -1085,6 +1087,8 @@ TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)
   slot(2)->setItem(skill(2022), ItemGame::kKindSkill);
   heroes()->nowMp = heroes()->getMaxMp();
   const int mana = heroes()->nowMp;
+  ASSERT_GT(skill(2020)->getCost(), 0);
+  ASSERT_GT(skill(2022)->getCost(), 0);
   ASSERT_GE(mana, skill(2020)->getCost() + skill(2022)->getCost());
   bar->refreshItems();
 
@@ -1105,23 +1109,27 @@ TEST_F(ItemBarTest, ASkillThatFindsNothingCostsNothingAndStartsNoCoolDown)
       for (TriggerObjectData* trap : tile->triggerObjects) trap->removable = false;
     }
   }
-  for (int n : {1, 2}) {
-    driver.tap(screenOf(slot(n)));
-    driver.step();
-    EXPECT_EQ(heroes()->nowMp, mana) << n;
-    EXPECT_TRUE(slot(n)->isReady()) << n;
-    EXPECT_EQ(slot(n)->getCoolDownOverlay(), nullptr) << n;
-  }
+  const auto openChests = [&chests] {
+    return std::count_if(chests.begin(), chests.end(),
+                         [](const TileData* t) { return GameLogic::getInstance()->getSight().isOpeningCentre(t->getCell()); });
+  };
+  const auto openings = openChests();
+  // The disarm first: the search's effect opens the large minimap over the bar.
+  driver.tap(screenOf(slot(2)));
+  driver.step();
+  EXPECT_EQ(heroes()->nowMp, mana - skill(2022)->getCost());
+  EXPECT_FALSE(slot(2)->isReady());
+  EXPECT_FALSE(slot(1)->isReady()) << "the bar's skills cool down together";
+  ASSERT_NE(slot(2)->getCoolDownOverlay(), nullptr);
 
-  // One chest left unopened: the sense opens the fog on it and is paid.
-  TileData* last = chests.back();
-  last->isTriggered = false;
+  seconds(GameItemLayer::kCoolDown + 0.1f);
+  ASSERT_TRUE(slot(1)->isReady());
   driver.tap(screenOf(slot(1)));
   driver.step();
-  EXPECT_TRUE(GameLogic::getInstance()->getSight().isOpeningCentre(last->getCell()));
-  EXPECT_EQ(heroes()->nowMp, mana - skill(2020)->getCost());
+  EXPECT_EQ(heroes()->nowMp, mana - skill(2022)->getCost() - skill(2020)->getCost());
+  EXPECT_EQ(openChests(), openings) << "no chest, no opening";
   EXPECT_FALSE(slot(1)->isReady());
-  EXPECT_FALSE(slot(2)->isReady());
+  ASSERT_NE(slot(1)->getCoolDownOverlay(), nullptr);
 }
 
 TEST_F(ItemBarTest, AnUnlearnedSkillLeavesItsSlotAndTheEmptySlotIsStored)

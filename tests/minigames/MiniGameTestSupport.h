@@ -24,6 +24,12 @@ class GoldHost : public PlotStepHost {
  public:
   bool inDungeon() const override { return false; }
   void addGold(int amount) override { gold.push_back(amount); }
+  // The camp's gain comes as a reward of the queue.
+  bool queueCurrencyReward(int amount, int /*petBooks*/) override
+  {
+    gold.push_back(amount);
+    return true;
+  }
   void floatTip(int, int) override {}
   void playSound(int) override {}
   int coinExtra() const override { return 0; }

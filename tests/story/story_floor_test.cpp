@@ -9,6 +9,7 @@
 #include "dungeon/runtime/FloorObjectInteractions.h"
 #include "dungeon/views/MapLayer.h"
 #include "dungeon/views/StoryDecorations.h"
+#include "dungeon/events/EventObject.h"
 #include "story/DecorationNode.h"
 #include "story/DramaContentLayer.h"
 #include "story/DramaManager.h"
@@ -393,6 +394,23 @@ TEST_F(Decorations, AStoryEventOpensThePaperTheDeskHolds)
   EXPECT_TRUE(StoryDecorations::get().fireDecoration(desk, 0));
   driver.step(5);
   EXPECT_EQ(openPaperScreen(), nullptr);
+}
+
+// A story event that waits for the hero's step fires the decoration once, after the delay, from a
+// one-shot callback under its own key on the decoration.
+TEST_F(Decorations, ADelayedStoryTriggerWaitsOnTheDecorationUnderItsKey)
+{
+  DecorationNode* desk = DecorationNode::create(1, DecorationNode::kDesk, 2, 0);
+  ASSERT_NE(desk, nullptr);
+  layer->getMapLayer()->addChild(desk);
+  ASSERT_TRUE(StoryDecorations::get().fireDecoration(desk, 0.25f));
+  EXPECT_TRUE(desk->isScheduled(EventObject::kDramaDelayKey));
+  driver.step(12);  // 0.2 s
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 1), "");
+  driver.step(6);
+  EXPECT_EQ(trackAnimation(desk->getSkeleton(), 1), "trigger");
+  EXPECT_FALSE(desk->isScheduled(EventObject::kDramaDelayKey)) << "once";
+  desk->removeFromParent();
 }
 
 // A node of another class handed as a decoration or a paper is refused with a line the log guard sees.

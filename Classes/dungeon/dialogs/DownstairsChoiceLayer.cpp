@@ -40,6 +40,8 @@ constexpr const char* kCurrencySymbols[] = {"symbol_gaming_money.png",  "symbol_
                                             "symbol_gaming_senior.png", "symbol_gaming_daily.png",   "symbol_gaming_rune.png",
                                             "symbol_gaming_upgrade.png"};
 constexpr int kFirstCurrencyName = 902006;
+// The cards' goods and currencies always belong to the main game's mode, whatever the run's mode.
+constexpr int kCardMode = 1;
 
 DownstairsChoiceLayer::BagOpener& bagOpener()
 {
@@ -254,8 +256,7 @@ void DownstairsChoiceLayer::buildCard(int index, float x, float hintY)
   _frames[index] = Sprite::createWithSpriteFrameName("ui_downstairs_card_02.png");
   _frames[index]->setName("DownstairsCardFrame" + std::to_string(index));
   _frames[index]->setPosition(x, 200);
-  // Just above the card (the card art here is shorter than the space under the hint).
-  title->setPosition(x + 8, std::min(hintY - 76, 200 + _frames[index]->getContentSize().height / 2 + 8));
+  title->setPosition(x + 8, hintY - 76);
   _background->addChild(_frames[index]);
   _hooks[index] = Sprite::createWithSpriteFrameName("ui_downstairs_hook.png");
   _hooks[index]->setPosition(x + 2, 155);
@@ -281,7 +282,7 @@ std::string DownstairsChoiceLayer::getCardTitle(int id) const
   if (isBuffId(id)) return DropListManager::getInstance()->getItemOrBuffName(id);
   if (const int slot = currencySlot(id); slot >= 0) return LocalString::getLocalString(std::to_string(kFirstCurrencyName + slot));
   // Shown only: no have id is taken, so showing the cards writes nothing.
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, true);
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(kCardMode, id, false, true);
   return goods ? goods->getName() : std::string();
 }
 
@@ -306,7 +307,7 @@ Node* DownstairsChoiceLayer::createCardIcon(int id, int count) const
     holder->addChild(amount);
     return holder;
   }
-  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(GameController::getInstance()->getChooseVornMode(), id, false, false);
+  GoodsData* goods = EquipmentManager::getInstance()->createGoodsData(kCardMode, id, false, false);
   if (!goods) return holder;
   goods->changeHaveNum(count);
   if (GoodsView* view = GoodsView::create(goods, nullptr)) holder->addChild(view);
@@ -395,7 +396,7 @@ void DownstairsChoiceLayer::grantBuffs(const Grant& grant)
 void DownstairsChoiceLayer::grantCurrencies(const Grant& grant)
 {
   GameController* game = GameController::getInstance();
-  const int mode = game->getChooseVornMode();
+  const int mode = kCardMode;
   const auto& c = grant.currencies;
   if (c[0] > 0) game->addGold(mode, c[0]);
   if (c[1] > 0) game->addDiamond(c[1]);
@@ -413,7 +414,9 @@ void DownstairsChoiceLayer::giveReward()
   // The grant and the descent are saved as one: the next floor's save commits both.
   GameLogic::getInstance()->beginFloorChange();
   const Grant grant = collect(_cards, _firstSelected, _secondSelected);
-  const int mode = GameController::getInstance()->getChooseVornMode();
+  // Every pass applies the buff cards first, a pass after the bag screen again.
+  grantBuffs(grant);
+  const int mode = kCardMode;
   EquipmentManager* equipment = EquipmentManager::getInstance();
   Vector<GoodsData*> goodsList;
   std::vector<int> goodsIds;
@@ -442,7 +445,6 @@ void DownstairsChoiceLayer::giveReward()
     return;
   }
   _granted = true;
-  grantBuffs(grant);
   grantCurrencies(grant);
   if (grant.hasGoodsOrCurrency) {
     SoundController::PlaySoundWithType(148);
@@ -475,14 +477,13 @@ void DownstairsChoiceLayer::showBagFull(const Grant& grant, const std::vector<in
           release();
         }
       },
-      [this, grant] {
-        // Discarded on purpose: the goods and the currency cards are given up; the buffs still come.
+      [this] {
+        // Discarded on purpose: the goods and the currency cards are given up; the buffs came with the pass.
         if (_granted || _left) return;
         _granted = true;
         if (GameLayer* game = GameLayer::getInstance()) game->hideAnimGoodsLayer();
         takeArchivePoint();
         GameLogic::getInstance()->beginFloorChange();
-        grantBuffs(grant);
         leave(true);
       },
       "CENTER");

@@ -169,10 +169,15 @@ void PlotStepHost::panCameraTo(const cocos2d::Vec2& cell)
 
 void PlotStepHost::shakeView()
 {
-  GameLayer* layer = GameLayer::getInstance();
-  CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
-  if (camera) {
-    camera->shakeScreen(kShakes, kShakeAmplitude, nullptr);
+  // In the dungeon the camera shakes the map; elsewhere (the camp, the hub maps) the town view shakes.
+  if (inDungeon()) {
+    GameLayer* layer = GameLayer::getInstance();
+    CameraLayer* camera = layer ? layer->getCameraLayer() : nullptr;
+    if (camera) {
+      camera->shakeScreen(kShakes, kShakeAmplitude, nullptr);
+    } else {
+      cocos2d::log("event: the dungeon camera for the shake not found");
+    }
   } else if (campView().shake) {
     campView().shake(kShakes, kShakeAmplitude);
   } else {
@@ -213,7 +218,6 @@ int PlotStepHost::runMode() const { return GameController::getInstance()->getCho
 
 void PlotStepHost::addGold(int amount) { GameController::getInstance()->addGold(runMode(), amount); }
 
-void PlotStepHost::addPetBooks(int amount) { GameController::getInstance()->addPetBook(runMode(), amount); }
 
 void PlotStepHost::addDiamonds(int amount) { GameController::getInstance()->addDiamond(amount); }
 
@@ -271,6 +275,26 @@ PlotStepHost::RewardQueue& rewardQueue()
 }  // namespace
 
 void PlotStepHost::setRewardQueue(RewardQueue queue) { rewardQueue() = std::move(queue); }
+
+namespace {
+PlotStepHost::CurrencyQueue& currencyQueue()
+{
+  static PlotStepHost::CurrencyQueue queue;
+  return queue;
+}
+}  // namespace
+
+void PlotStepHost::setCurrencyQueue(CurrencyQueue queue) { currencyQueue() = std::move(queue); }
+
+bool PlotStepHost::queueCurrencyReward(int gold, int petBooks)
+{
+  if (!currencyQueue()) {
+    cocos2d::log("event: the reward queue for %d gold and %d pet books not found", gold, petBooks);
+    return false;
+  }
+  currencyQueue()(gold, petBooks);
+  return true;
+}
 
 bool PlotStepHost::grantCampEventAward(int awardIndex)
 {

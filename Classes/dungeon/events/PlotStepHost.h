@@ -43,6 +43,9 @@ class PlotStepHost {
   // choice) and shows the reward popup; the shop installs it.
   using RewardQueue = std::function<void(GoodsData* goods)>;
   static void setRewardQueue(RewardQueue queue);
+  // Hands currencies to the same queue as one reward (credited to the main game, shown in turn).
+  using CurrencyQueue = std::function<void(int gold, int petBooks)>;
+  static void setCurrencyQueue(CurrencyQueue queue);
 
   virtual ~PlotStepHost() = default;
 
@@ -82,7 +85,6 @@ class PlotStepHost {
   // --- Run currencies and goods (always the run's own mode) ---
   virtual int runMode() const;
   virtual void addGold(int amount);
-  virtual void addPetBooks(int amount);
   virtual void addDiamonds(int amount);
   virtual void addEndlessScore(int amount);
   virtual int coinExtra() const;
@@ -93,6 +95,8 @@ class PlotStepHost {
   // The camp's version: one goods id rolled from the award index's pool, handed to the reward
   // queue; false when the pool draws no goods or no queue is installed.
   virtual bool grantCampEventAward(int awardIndex);
+  // Gold and pet books as one reward of the queue; false when no queue is installed.
+  virtual bool queueCurrencyReward(int gold, int petBooks);
   // Takes one of the goods id; false when the player owns none.
   virtual bool takeItem(int goodsId);
   virtual void showRewardPopup(int currencyKind, int amount);

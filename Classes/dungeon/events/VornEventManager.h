@@ -49,6 +49,8 @@ class VornEventManager {
   [[nodiscard]] bool dropTables();
   [[nodiscard]] bool saveToTable(int mode);
   void loadEventTable(int mode, bool temp);
+  // The copy named by an integer flag (non-zero: the run's copy).
+  void loadEventTable(int mode, int temp) { loadEventTable(mode, temp != 0); }
   void loadFromTable(int mode, bool temp);
   // Replaces the target copy by the source copy in one transaction; false for equal copies.
   [[nodiscard]] bool copyEventTable(int mode, bool sourceTemp, bool targetTemp);

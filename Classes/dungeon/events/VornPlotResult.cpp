@@ -38,9 +38,6 @@ constexpr int kTipBuff = 3;
 constexpr int kGoldGainKind = 6;
 constexpr int kCurrencyDiamonds = 1;
 constexpr int kCurrencyEndless = 4;
-constexpr int kCurrencyGold = 0;
-// The reward dialog's place of pet books (93007).
-constexpr int kCurrencyPetBooks = 6;
 constexpr float kSurveyRewardDelay = 0.5f;
 
 std::vector<int> intList(const cocos2d::ValueMap& row, const char* key)
@@ -278,13 +275,16 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
 {
   PlotStepHost& services = host();
   const bool dungeon = services.inDungeon();
+  // The camp grants a gain as a reward of the queue (the main game's gold, shown in turn); the
+  // dungeon adds it to the run's gold and shows it on the hero. A camp loss comes off directly.
   const auto grantGold = [&](int amount) {
-    services.addGold(amount);
     if (dungeon) {
+      services.addGold(amount);
       services.showHeroGain(kGoldGainKind, amount);
     } else if (amount > 0) {
-      services.showRewardPopup(kCurrencyGold, amount);
-      services.playSound(kSoundReward);
+      if (services.queueCurrencyReward(amount, 0)) services.playSound(kSoundReward);
+    } else {
+      services.addGold(amount);
     }
   };
   switch (type) {
@@ -316,11 +316,7 @@ bool VornEventManager::runRewardStep(int type, int value, const cocos2d::Vec2& c
       break;
     case 39: {
       const int amount = awardAmount(value);
-      if (amount > 0) {
-        services.addPetBooks(amount);
-        services.showRewardPopup(kCurrencyPetBooks, amount);
-        services.playSound(kSoundReward);
-      }
+      if (amount > 0 && services.queueCurrencyReward(0, amount)) services.playSound(kSoundReward);
       break;
     }
     case 105: {

@@ -7,6 +7,9 @@
 namespace {
 
 // Neighbour order of the free-cell search.
+// The mark the floor placer leaves on the back room's entrance cell.
+constexpr int kBackRoomEntranceMark = 1;
+
 const cocos2d::Vec2 kNeighbours[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
 
 void copyLook(const TileData& from, TileData& to)
@@ -166,13 +169,18 @@ TileData* RuntimeObjectPlacer::makeEventMonster(const cocos2d::Vec2& cell, int m
   return fresh;
 }
 
-bool RuntimeObjectPlacer::isFreeCell(const cocos2d::Vec2& cell) const
+bool RuntimeObjectPlacer::isFreeCell(const cocos2d::Vec2& cell, bool markAllowed) const
 {
   const TileData* tile = manager.getTileData(cell);
+  if (!tile) {
+    return false;
+  }
   // A reachable cell that is not the hero's, and never the floor's exit or entrance. Only an empty
   // one: a monster, a coin or a trap next to the event stays where it is.
-  return tile && tile->reachable() && tile->type != TILE_ENTRANCE && tile->isEmpty() &&
-         !(cell == manager.getHeroCoord());
+  const bool marked = markAllowed && tile->backRoomType == kBackRoomEntranceMark;
+  const bool empty = marked ? tile->occupyType == OCCUPY_NONE && tile->triggerObjectID.empty() && tile->mapObjectID.empty()
+                            : tile->isEmpty();
+  return tile->reachable() && tile->type != TILE_ENTRANCE && empty && !(cell == manager.getHeroCoord());
 }
 
 cocos2d::Vec2 RuntimeObjectPlacer::placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place)
@@ -205,7 +213,7 @@ cocos2d::Vec2 RuntimeObjectPlacer::makeTransmitNPCObjectNear(const cocos2d::Vec2
 cocos2d::Vec2 RuntimeObjectPlacer::makeEventMonsterAtBackRoomEntrance(int monsterId)
 {
   const cocos2d::Vec2 entrance = manager.getMapData() ? manager.getMapData()->backRoomEntrance : cocos2d::Vec2::ZERO;
-  if (isFreeCell(entrance)) {
+  if (isFreeCell(entrance, true)) {
     makeEventMonster(entrance, monsterId);
   }
   return entrance;

@@ -40,7 +40,8 @@ class RuntimeObjectPlacer {
  private:
   TileData* freshTile(const cocos2d::Vec2& cell, TileData*& old) const;
   void putInPlace(TileData* fresh, TileData* old, bool listPainted, bool isMonster, const PlacedCallback& placed);
-  bool isFreeCell(const cocos2d::Vec2& cell) const;
+  // markAllowed: the back room's entrance carries the back-room mark the floor placer gave it.
+  bool isFreeCell(const cocos2d::Vec2& cell, bool markAllowed = false) const;
   cocos2d::Vec2 placeNear(const cocos2d::Vec2& cell, const std::function<void(const cocos2d::Vec2&)>& place);
   TileData* makeTransmitted(const cocos2d::Vec2& cell, int id, int occupyType, int type);
 

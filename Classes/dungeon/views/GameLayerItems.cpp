@@ -189,24 +189,34 @@ void GameLayer::useItemSkill(int usageType, std::function<void(bool)> callback)
   switch (usageType) {
     case ItemSkillUsageLayer::kLocateTreasure: {
       MapData* data = model->enterFloor(0);
+      if (!data) {
+        cocos2d::log("dungeon: the floor record for the chest search not found");
+        report(false);
+        return;
+      }
+      // The search is used up whether or not a chest is left to show.
       cocos2d::Vec2 found(-1, -1);
-      const bool located = data && FloorSkills::locateTreasure(*data, logic->getSight(), *RandomSource::getInstance(), found);
-      if (data) showTreasureSearch(located ? found : cocos2d::Vec2(-1, -1));
+      const bool located = FloorSkills::locateTreasure(*data, logic->getSight(), *RandomSource::getInstance(), found);
+      showTreasureSearch(located ? found : cocos2d::Vec2(-1, -1));
       if (located) (void)model->saveFogOpening(found, FloorSkills::kTreasureSightRadius);
-      report(located);
+      report(true);
       return;
     }
     case ItemSkillUsageLayer::kDisarmTrap: {
       MapData* data = model->enterFloor(0);
-      cocos2d::Vec2 hero;
-      if (!data || !itembar::heroCell(hero)) {
+      if (!data) {
+        cocos2d::log("dungeon: the floor record for the trap removal not found");
         report(false);
         return;
       }
+      // Without a floor hero the floor's own hero cell gives the area; the removal is used up
+      // whether or not a trap was near.
+      cocos2d::Vec2 hero = model->getHeroCoord();
+      itembar::heroCell(hero);
       const std::vector<TileData*> cleared = FloorSkills::disarmTraps(*data, hero);
       showTrapRemoval(cleared);
       if (!cleared.empty()) scheduleTrapRedraw(data, cleared);
-      report(!cleared.empty());
+      report(true);
       return;
     }
     case ItemSkillUsageLayer::kFreeMove: {

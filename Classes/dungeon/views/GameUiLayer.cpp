@@ -247,8 +247,6 @@ void GameUiLayer::updateControl(float dt)
 
 bool GameUiLayer::onTouchBegan(Touch* touch, Event* /*event*/)
 {
-  // The tap guide's marker goes with the first touch after it.
-  removeGuidePoint();
   if (!_controlEnabled) return false;
   const Vec2 location = touch->getLocation();
   _touchNow = _touchStart = location;

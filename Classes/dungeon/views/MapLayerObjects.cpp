@@ -95,7 +95,7 @@ void MapLayer::updateMapObject(TileData* tile, bool rebuildObjects)
   if (tile->mapObjectID.empty() || tile->mapObjectID.back() == 0) {
     return;
   }
-  MapObjectData* data = model()->getCachedMapObjectData(tile->mapObjectID.front());
+  MapObjectData* data = model()->getMapObjectData(tile->mapObjectID.front());  // a record of its own
   if (!data) {
     cocos2d::log("tile %s names map object %d, which has no record", key.c_str(), tile->mapObjectID.front());
     return;

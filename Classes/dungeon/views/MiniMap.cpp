@@ -9,6 +9,7 @@
 #include "ui/SoundController.h"
 
 #include "cocos2d/base/Director.h"
+#include "cocos2d/base/Log.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "cocos2d/event/EventListenerKeyboard.h"
@@ -39,6 +40,17 @@ const char* const kSheets[] = {"war_shadow_extension.plist", "ui_minimap.plist",
 
 cocos2d::Sprite* frameSprite(const char* name) { return cocos2d::Sprite::createWithSpriteFrameName(name); }
 
+// The pressed look: the same picture at 1.1, centred over the normal one (the button's images grow
+// from their lower-left corner).
+cocos2d::Sprite* pressedSprite(const char* name)
+{
+  cocos2d::Sprite* sprite = frameSprite(name);
+  if (!sprite) return nullptr;
+  sprite->setScale(1.1f);
+  sprite->setPosition(-0.05f * sprite->getContentSize().width, -0.05f * sprite->getContentSize().height);
+  return sprite;
+}
+
 }  // namespace
 
 BetterScrollView* BetterScrollView::create(const cocos2d::Size& viewSize, cocos2d::Node* container)
@@ -64,7 +76,11 @@ MiniMap::~MiniMap()
 
 bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::Size& cellSize, MiniMapType type)
 {
-  if (!cocos2d::Node::init() || !data) return false;
+  if (!cocos2d::Node::init()) return false;
+  if (!data) {
+    cocos2d::log("minimap: the floor record to draw not found");
+    return false;
+  }
   for (const char* sheet : kSheets) cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   _mapData = data;
   _mapSize = cocos2d::Size(static_cast<float>(data->width), static_cast<float>(data->height));
@@ -94,8 +110,7 @@ bool MiniMap::init(MapData* data, const cocos2d::Size& viewSize, const cocos2d::
     _cover = frameSprite("banner_paper_cover_02.png");
     _cover->setPosition(_cover->getContentSize().width / 2, 0.475f * frame.height);
     addChild(_cover, 1);
-    auto* selected = frameSprite("ui_icon_minimap_scaledown.png");
-    selected->setScale(1.1f);
+    auto* selected = pressedSprite("ui_icon_minimap_scaledown.png");
     _zoomButton = cocos2d::MenuItemSprite::create(frameSprite("ui_icon_minimap_scaledown.png"), selected, [this](cocos2d::Ref*) {
       (void)SoundController::PlaySoundWithType(kZoomSound);
       setScaleState(_scaleState == kScaleIn ? kScaleOut : kScaleIn);
@@ -360,10 +375,8 @@ void MiniMap::setScaleState(int state)
     if (_cover) _cover->setSpriteFrame("banner_paper_cover_01.png");
   }
   if (_zoomButton) {
-    auto* selected = frameSprite(button);
-    selected->setScale(1.1f);
     _zoomButton->setNormalImage(frameSprite(button));
-    _zoomButton->setSelectedImage(selected);
+    _zoomButton->setSelectedImage(pressedSprite(button));
   }
 }
 

@@ -70,11 +70,6 @@ const std::vector<const char*> kAllSheets{"general_icon_item.plist", "general_ic
 const char* const kRuneSkins[] = {"rune-life", "rune-mp", "rune-atk", "rune-def", "rune-int"};
 const char* const kRuneEffectSkins[] = {"1", "2", "3", "4", "5"};
 
-std::string goodsName(GoodsData* goods)
-{
-  return goods->getName().empty() ? std::to_string(goods->getGoodsId()) : goods->getName();
-}
-
 void loadSheets(const std::vector<const char*>& sheets)
 {
   for (const char* sheet : sheets) {
@@ -572,15 +567,23 @@ void TreasureItem::showBagFullDialog()
     discardGoods();
     release();
   };
-  // The paid box asks before its roll: no goods to leave behind yet, only room to make.
-  const std::string text = goods ? SafeFormat::fill(LocalString::getLocalString(kBagFullText), {goodsName(goods)})
-                                 : LocalString::getLocalString(kBagFullPaidText);
-  TipsLayer* dialog = TipsLayer::createNormal(text, LocalString::getLocalString(kBagFullTitle), makeRoom, discard, "CENTER");
+  // The goods wait in the goods dialog, to make room for or to discard. The paid box asks before
+  // its roll: no goods to leave behind yet, only room to make.
+  TipsLayer* dialog = goods ? TipsLayer::createNormal("", LocalString::getLocalString(kBagFullGoodsTitle), makeRoom, discard, "CENTER")
+                            : TipsLayer::createNormal(LocalString::getLocalString(kBagFullPaidText),
+                                                      LocalString::getLocalString(kBagFullTitle), makeRoom, discard, "CENTER");
   if (!dialog) {
     release();
     return;
   }
-  if (!goods) dialog->setBtVisible(1);
+  if (goods) {
+    dialog->switchBtImage(TipsLayer::kStyleClean);
+    dialog->layoutKind = 2;
+    dialog->goodsContent.goods = {goods->getGoodsId()};
+    dialog->goodsContent.title = LocalString::getLocalString(kBagFullGoodsTitle);
+  } else {
+    dialog->setBtVisible(1);
+  }
   // The back key neither discards nor makes room: the goods wait.
   dialog->setShieldBackStatus(true);
   dialog->setName("BagFullDialog");

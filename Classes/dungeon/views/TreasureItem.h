@@ -34,7 +34,7 @@ class TreasureItem : public cocos2d::Node {
   static constexpr const char* kPaidBoxText = "700074";
   static constexpr const char* kNoDiamondsText = "700028";
   static constexpr const char* kBagFullTitle = "700068";
-  static constexpr const char* kBagFullText = "901000";
+  static constexpr const char* kBagFullGoodsTitle = "700050";
   static constexpr const char* kBagFullPaidText = "901001";
 
   static TreasureItem* create();
