@@ -89,7 +89,7 @@ TEST_P(TownScreenTest, TheSignInButtonShowsWhileTheActivityIsListedAndOpensItsSc
 }
 
 // The game's own wiring carries the fireworks activity to the shop street: its third NPC's plate
-// shows the time the activity has left on the server clock, and no plate without one.
+// shows the time the activity has left by the stored network time, and no plate without one.
 TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
 {
   constexpr long long kNow = 1'767'000'000;
@@ -105,8 +105,12 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   fireworks.beginTime = kNow - 86400;
   fireworks.endTime = kNow + kLeft;
   activities->setActivities({fireworks}, kNow);
+  // The stored network time lags the activity clock by an hour: the plate counts from it.
+  constexpr long long kNetwork = kNow - 3600;
+  DataController::setNetWorkTime(kNetwork);
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  ASSERT_EQ(DataController::getNetworkTime(), kNetwork);
   auto* street = town->getBuilding(Kind::Shop);
   ASSERT_NE(street, nullptr);
   Node* plate = street->getChildByName(std::string("NamePlate") + TownsShopLayer::kThirdNameId);
@@ -119,7 +123,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   }
   auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
   ASSERT_NE(left, nullptr);
-  EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "2" + LocalString::getLocalString("521179"));
+  EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "3" + LocalString::getLocalString("521179"));
   spine::spBone* bone = street->getSkeleton()->findBone("npc_name_node_3");
   ASSERT_NE(bone, nullptr);
   EXPECT_EQ(plate->getPosition(), street->getSkeleton()->getPosition() + Vec2(bone->worldX, bone->worldY));
@@ -127,8 +131,8 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   road.driver().step(20);
   test_support::checkShot(road.driver(), "town_fireworks_plate", GetParam().code);
 
-  // Ended on the server clock, or not listed: the street has no third plate.
-  for (long long end : {kNow, 0LL}) {
+  // Ended by the network time, or not listed: the street has no third plate.
+  for (long long end : {kNetwork, 0LL}) {
     fireworks.endTime = end;
     activities->setActivities(end ? std::vector<ActivityData>{fireworks} : std::vector<ActivityData>{}, kNow);
     TownsShopLayer* rebuilt = TownsShopLayer::create(nullptr);
