@@ -223,6 +223,14 @@ TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
   ASSERT_EQ(choice->getRows().size(), 3);
+  // The package's icon and the count line both name the two packages opened.
+  auto* count = dynamic_cast<Label*>(driver.findNode("ToolPackageCount"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->getString(), SafeFormat::fill(LocalString::getLocalString("700164"), {"2"}));
+  auto* icon = dynamic_cast<GoodsView*>(driver.findNode("ToolPackageIcon"));
+  ASSERT_TRUE(icon && icon->getCountLabel());
+  EXPECT_TRUE(icon->getCountLabel()->isVisible());
+  EXPECT_EQ(icon->getCountLabel()->getString(), "2");
   ToolPackageCell* first = choice->getRows().at(0);
   ToolPackageCell* second = choice->getRows().at(1);
   ToolPackageCell* third = choice->getRows().at(2);
