@@ -403,6 +403,15 @@ TEST_F(PetEquipPage, AHeroFightingOrEscapingLocksThePetsEquipment)
       drag(pointOf(collar), page->getBagBox()->getPosition());
       EXPECT_FALSE(collar->isWorn());
     }
+    // Locked, the cherub button says the pet cannot change now and opens nothing.
+    if (locked) {
+      tap(worldOf(page->getCherubMenu()->getChildren().at(0)));
+      EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192194")));
+      EXPECT_EQ(driver.findNode("CherubLayer"), nullptr);
+      for (Node* tips : scene->getChildren()) {
+        if (dynamic_cast<TipsLayer*>(tips)) tips->removeFromParent();
+      }
+    }
     root->removeFromParent();
     driver.step(2);
     FightScene::setHero(nullptr);
