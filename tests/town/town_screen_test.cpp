@@ -92,8 +92,10 @@ TEST_P(TownScreenTest, TheSignInButtonShowsWhileTheActivityIsListedAndOpensItsSc
 // shows the time the activity has left by the stored network time, and no plate without one.
 TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
 {
-  constexpr long long kNow = 1'767'000'000;
-  // 1 day, 2 hours, 3 minutes and 4 seconds.
+  // The activity clock runs an hour ahead of the stored network time; the plate counts from the
+  // latter: 1 day, 2 hours, 3 minutes and 4 seconds.
+  const long long kNetwork = DataController::getNetworkTime();
+  const long long kNow = kNetwork + 3600;
   constexpr long long kLeft = 86400 + 2 * 3600 + 3 * 60 + 4;
   RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
@@ -103,11 +105,8 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   fireworks.id = 31;
   fireworks.type = kActivityFireworks;
   fireworks.beginTime = kNow - 86400;
-  fireworks.endTime = kNow + kLeft;
+  fireworks.endTime = kNetwork + kLeft;
   activities->setActivities({fireworks}, kNow);
-  // The stored network time lags the activity clock by an hour: the plate counts from it.
-  constexpr long long kNetwork = kNow - 3600;
-  DataController::setNetWorkTime(kNetwork);
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
   ASSERT_EQ(DataController::getNetworkTime(), kNetwork);
@@ -123,7 +122,7 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   }
   auto* left = dynamic_cast<Label*>(plate->getChildByName("NamePlateTitle"));
   ASSERT_NE(left, nullptr);
-  EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "3" + LocalString::getLocalString("521179"));
+  EXPECT_EQ(left->getString(), "1" + LocalString::getLocalString("521178") + "2" + LocalString::getLocalString("521179"));
   spine::spBone* bone = street->getSkeleton()->findBone("npc_name_node_3");
   ASSERT_NE(bone, nullptr);
   EXPECT_EQ(plate->getPosition(), street->getSkeleton()->getPosition() + Vec2(bone->worldX, bone->worldY));
