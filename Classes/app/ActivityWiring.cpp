@@ -71,7 +71,7 @@ void install()
   fireworks.timeLeft = [] {
     ActivityManager* activities = ActivityManager::getInstance();
     const ActivityData* show = activities->getActivityData(kActivityFireworks);
-    const long long now = activities->serverNow();
+    const long long now = DataController::getNetworkTime();
     if (!show || now >= show->endTime) return std::string();
     return GameController::formatDuration(show->endTime - now);
   };

@@ -36,9 +36,10 @@ struct PageLayout {
   Vec2 hud;
   float panelScale;
   float bannerScaleX;
+  float bagLift;  // the grid's foot over the bottom banner
 };
-constexpr PageLayout kPhoneLayout{30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f};
-const PageLayout kIPadLayout{30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f};
+constexpr PageLayout kPhoneLayout{30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f, 10};
+const PageLayout kIPadLayout{30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f, -10};
 constexpr float kIPadDetailScale = 0.89f;
 // The first attack minimum and maximum stand this far left and right of the dash.
 constexpr float kRangeGapLeft = 6.0f;
@@ -234,6 +235,7 @@ void BagEquipLayer::createView()
   banner->setName("BagTopBanner");
   addChild(banner);
 
+  setBagLift(layout.bagLift);
   refreshBag();
   _bagUpdateListener = _eventDispatcher->addCustomEventListener(kBagUpdateEvent, [this](EventCustom*) { refreshBag(); });
 
@@ -322,6 +324,21 @@ void BagEquipLayer::refreshBagDisabled()
   for (GoodsView* view : getBagBox()->getAdapter()) {
     GoodsData* goods = view->getGoodsData();
     view->setDisable(!goods->isUsable() || locked() || (goods->isEquipment() && goods->isPetEquipment()));
+  }
+}
+
+void BagEquipLayer::setViewsDisable(bool greyed, int selector)
+{
+  if (selector == 0 || selector == 1) {
+    for (GoodsView* view : panelViews()) {
+      if (view) view->setDisable(greyed);
+    }
+    for (GoodsView* view : _exclusiveViews) {
+      if (view) view->setDisable(greyed);
+    }
+  }
+  if (selector == 0 || selector == 2) {
+    for (GoodsView* view : getBagBox()->getAdapter()) view->setDisable(greyed);
   }
 }
 

@@ -54,6 +54,9 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   // Shows what wearing the view's equipment would give (the hero's own values for anything else).
   void showHeroAttributes(GoodsView* view);
   void refreshBagDisabled() override;
+  // Greys (or clears) icons by the selector: 0 the panel's and the exclusive row's views and the
+  // bag's icons, 1 the panel's and the row's, 2 the bag's; any other selector changes nothing.
+  void setViewsDisable(bool greyed, int selector);
   // Writes every value label from the record; colours them against the hero's own values when
   // the dungeon rules object holds a hero.
   void updateAttributeLabels(HeroData* shown);

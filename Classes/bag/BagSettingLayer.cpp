@@ -76,7 +76,7 @@ void dropNode(Node*& node)
 BagSettingLayer::BagSettingLayer()
 {
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"game_ui_package_option.plist", "ui_icon_loadingcircle.plist"}) {
+  for (const char* sheet : {"game_ui_package_option.plist", ShareLayer::kSheet, "ui_icon_loadingcircle.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
 }
@@ -245,6 +245,12 @@ void BagSettingLayer::createFunctionButton()
   LabelFit::wrapInto(caption, Size(design(520, 0).x, design(0, 40).y), kCloudCaptionScale);
   caption->setPosition(design(320, 457));
   addChild(caption);
+
+  if (auto* share = ShareLayer::create(false)) {
+    share->setName("BagShareBar");
+    share->setPosition(0, design(0, GameController::getLanguage() == 1 ? 148 : 178).y);
+    addChild(share);
+  }
 }
 
 void BagSettingLayer::createFunctionBottomSectionIOS()
@@ -282,11 +288,6 @@ void BagSettingLayer::createFunctionBottomSectionIOS()
     auto* resetMenu = Menu::create(reset, nullptr);
     resetMenu->setPosition(resetAt);
     addChild(resetMenu);
-  }
-  if (auto* share = ShareLayer::create(false)) {
-    share->setName("BagShareBar");
-    share->setPosition(0, design(0, chinese ? 148 : 178).y);
-    addChild(share);
   }
 }
 
@@ -531,14 +532,14 @@ void BagSettingLayer::leave()
   auto* ask = TipsLayer::createNormal(
       LocalString::getLocalString(toTown ? "700015" : "700009"), "",
       [toTown, mode] {
+        // An abandoned run: nothing of it is saved from here on, its clearing included.
+        if (!toTown) GameController::getInstance()->setSuppressDungeonSave(true);
         if (!EquipmentManager::getInstance()->clearItemPlusUse()) cocos2d::log("bag: the item pluses in use stay");
         HeroManager::getInstance()->clearSkillAndRunes(mode);
         if (toTown) {
           GameLogic::getInstance()->leaveToLoadingType3();
           return;
         }
-        // An abandoned run: nothing of it is saved from here on.
-        GameController::getInstance()->setSuppressDungeonSave(true);
         if (!HeroManager::getInstance()->resetHeroExplorer(mode)) cocos2d::log("bag: the explorer was not reset");
         if (!VornEventManager::getInstance()->clearEventTable(mode)) cocos2d::log("bag: the events were not cleared");
         GameController::getInstance()->clearManagerCache();

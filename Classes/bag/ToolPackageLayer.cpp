@@ -78,7 +78,8 @@ bool ToolPackageLayer::init(GoodsData* item, Callback callback)
   if (!Layer::init() || !item) return false;
   setName("ToolPackageLayer");
   auto* frames = SpriteFrameCache::getInstance();
-  for (const char* sheet : {"toolpackage_btn.plist", "general_icon_item.plist", "general_icon_misc.plist", "general_ui_symbol.plist"}) {
+  for (const char* sheet : {"home_outer_ui.plist", "toolpackage_btn.plist", "general_icon_item.plist", "general_icon_misc.plist",
+                            "general_ui_symbol.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   _item = item;
@@ -190,15 +191,19 @@ void ToolPackageLayer::clickDetermine()
     return;
   }
   if (type != toolpackage::kChoicePackage) return;
+  // The dialog gives way to the choice dialog even when that cannot be made: nothing is opened then.
   GoodsData* copy = EquipmentManager::getInstance()->createGoodsData(1, _goodsId, true, false);
-  if (!copy) return;
-  if (!copy->isEquipment()) {
-    copy->setHaveNumRaw(_chosen);
-    copy->setGoldPoint(true);
-  }
-  if (auto* choice = ToolPackageSelectLayer::create(copy, _callback)) {
-    choice->setOpenedPackage(dynamic_cast<ItemData*>(_item));
-    if (Scene* scene = Director::getInstance()->getRunningScene()) scene->addChild(choice, kZOrder);
+  if (!copy) {
+    log("tool package: goods %d not found for its choice dialog", _goodsId);
+  } else {
+    if (!copy->isEquipment()) {
+      copy->setHaveNumRaw(_chosen);
+      copy->setGoldPoint(true);
+    }
+    if (auto* choice = ToolPackageSelectLayer::create(copy, _callback)) {
+      choice->setOpenedPackage(dynamic_cast<ItemData*>(_item));
+      if (Scene* scene = Director::getInstance()->getRunningScene()) scene->addChild(choice, kZOrder);
+    }
   }
   removeFromParent();
 }

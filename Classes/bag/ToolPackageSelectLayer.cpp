@@ -66,8 +66,7 @@ void ToolPackageSelectLayer::refreshView()
   const Size box = _background->getContentSize();
   const Vec2 iconAt(box.width / 2 - 90, box.height - 83);
   if (GoodsView* icon = GoodsView::create(_package, nullptr)) {
-    // The count line below names the packages opened.
-    icon->setCountVisible(false);
+    icon->setName("ToolPackageIcon");
     icon->setPosition(iconAt);
     _background->addChild(icon);
     icon->registerTouchListener();
@@ -83,6 +82,7 @@ void ToolPackageSelectLayer::refreshView()
   Label* count = Label::createWithBMFont("font_text_content.fnt",
                                          SafeFormat::fill(LocalString::getLocalString("700164"), {std::to_string(_total)}),
                                          TextHAlignment::CENTER);
+  count->setName("ToolPackageCount");
   count->setColor(kDialogColour);
   count->setScale(0.8f);
   count->setPosition(box.width / 2, box.height - 152);

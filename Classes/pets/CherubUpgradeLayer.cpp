@@ -48,7 +48,7 @@ bool CherubUpgradeLayer::init()
 {
   if (!Node::init()) return false;
   setName("CherubUpgradeLayer");
-  cherubui::loadSheets({"game_ui_angel.plist", "game_ui_angel_btn.plist", "ui_angel_icon.plist", "ui_tips.plist",
+  cherubui::loadSheets({"race.plist", "turntable.plist", "game_ui_angel.plist", "game_ui_angel_btn.plist", "ui_angel_icon.plist", "ui_tips.plist",
                         "general_ui_symbol.plist", "game_ui_package_reward.plist"});
   createView();
   return true;

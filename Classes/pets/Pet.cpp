@@ -274,6 +274,8 @@ void Pet::showSkeleton(spine::SkeletonAnimation* skeleton)
     _currentSkeleton->setVisible(true);
     _currentSkeleton->scheduleUpdate();
   }
+  // The cherub goes with the view the pet faces; a forced view (direction -1) keeps its choice.
+  chooseCherubView(_viewDirection);
   if (_currentSkeleton != previous) {
     const int saved = _animationState;
     _animationState = -1;
@@ -298,7 +300,6 @@ void Pet::setDirection(int direction)
     const float a = std::fabs(_sideSkeleton->getScaleX());
     _sideSkeleton->setScaleX(direction == 2 ? -a : a);
   }
-  chooseCherubView(direction);
 }
 
 void Pet::turnAndWalk(int direction)

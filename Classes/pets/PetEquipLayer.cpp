@@ -101,8 +101,8 @@ bool PetEquipLayer::init()
   setName("PetEquipLayer");
   auto* frames = SpriteFrameCache::getInstance();
   IconSprite::loadGoodsSheets();
-  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist",
-                            "game_ui_package_bottomBar.plist", "icon_pets_sheet.plist", "pet_icon.plist"}) {
+  for (const char* sheet : {"general_ui_symbol.plist", "game_ui_package_equip.plist", "game_ui_package_bottomBar.plist",
+                            "icon_pets_sheet.plist", "pet_icon.plist", "game_ui_angel.plist", "game_ui_angel_btn.plist"}) {
     frames->addSpriteFramesWithFile(sheet);
   }
   if (Hero* hero = FightScene::hero()) {

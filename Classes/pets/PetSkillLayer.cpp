@@ -276,11 +276,11 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
   fitWidth(nowTitle, 120);
   panel->addChild(nowTitle);
   auto* now = text(getSkillDescription(skill), 0.8f, kEffectText);
-  now->setMaxLineWidth(kLineWidth / 0.8f);
+  now->setMaxLineWidth(kLineWidth);
   now->setAnchorPoint(Vec2(0.0f, 1.0f));
   now->setPosition(46, h - 242);
   now->setName("PetSkillNow");
-  shrinkDescription(now, kLineWidth / 0.8f);
+  shrinkDescription(now, kLineWidth);
   panel->addChild(now);
 
   const bool belowMax = level < skill->getMaxLevel();
@@ -294,11 +294,11 @@ void PetSkillLayer::buildDetail(Pet* pet, PetSkillData* skill, int slot, Sprite*
       // A locked skill already shows the level-1 values as its current effect.
       preview->setLevel(locked ? 2 : level + 1);
       auto* next = text(getSkillDescription(preview), 0.8f, kEffectText);
-      next->setMaxLineWidth(kLineWidth / 0.8f);
+      next->setMaxLineWidth(kLineWidth);
       next->setAnchorPoint(Vec2(0.0f, 1.0f));
       next->setPosition(46, h - 462);
       next->setName("PetSkillNext");
-      shrinkDescription(next, kLineWidth / 0.8f);
+      shrinkDescription(next, kLineWidth);
       panel->addChild(next);
     }
   }

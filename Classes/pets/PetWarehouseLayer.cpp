@@ -111,14 +111,15 @@ bool PetWarehouseLayer::init()
   _panel = Sprite::createWithSpriteFrameName("ui_prepare_bg.png");
   _panel->setPosition(size.width / 2, size.height / 2);
   addChild(_panel);
-  // A tap that begins off the board's inner area and ends off the board shrinks it away.
+  // A tap that begins off the board's inner area and ends off the board shrinks it away; a touch
+  // that begins inside leaves that mark as it was.
   frame->closeOnTapOutside(
       [this](const Vec2& point) {
         const Size win = Director::getInstance()->getWinSize();
         return Rect(win.width / 2 - 259, win.height / 2 - 424, 518, 911).containsPoint(convertToNodeSpace(point));
       },
       ModalFrameLayer::boundsOf(_panel),
-      [this] { shrinkAway(); });
+      [this] { shrinkAway(); }, ModalFrameLayer::OnPanel::KeepArmed);
   // Only a tap outside closes it; the back key stops here.
   BackKey::bind(this, nullptr);
   const Size panel = _panel->getContentSize();

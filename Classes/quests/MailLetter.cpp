@@ -13,9 +13,7 @@ namespace {
 
 const char* const kSheets[] = {"ui_tips.plist", "ui_tips_btn.plist", "ui_mailbox.plist"};
 const Color3B kViewColour(125, 52, 33);
-// A title longer than its strip is shrunk to fit it.
 constexpr float kTitleX = 18;
-constexpr float kTitleMargin = 8;
 
 }  // namespace
 
@@ -38,8 +36,6 @@ Sprite* MailLetter::create(const WebMail& mail, std::function<void()> onClose)
       title->setName("MailLetterTitle");
       title->setAnchorPoint(Vec2(0, 0.5f));
       title->setPosition(kTitleX, strip.height / 2);
-      const float room = strip.width - kTitleX - kTitleMargin;
-      if (title->getContentSize().width > room) title->setScale(room / title->getContentSize().width);
       article->addChild(title);
     }
   }

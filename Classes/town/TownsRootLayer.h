@@ -206,6 +206,9 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   // The letter of the first mail that pops up; a tap on it opens the mailbox on that mail.
   void checkMailNeedToView();
   cocos2d::Node* getMailLetter() const { return _mailLetter; }
+  // A raised letter stands one point higher; it takes effect at the next letter shown.
+  void setLetterRaised(bool raised) { _letterRaised = raised; }
+  float letterBottom() const { return kLetterBottom + (_letterRaised ? 1.0f : 0.0f); }
 
   // Other players' heroes (the game logic's object array) wandering on the ring.
   void addPlayerNodes();
@@ -294,6 +297,7 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   cocos2d::Node* _mailLetter = nullptr;
   WealthStatusLayer* _wealth = nullptr;
   bool _letterPressed = false;
+  bool _letterRaised = false;
   float _letterTouchX = 0;
   cocos2d::Node* _slideGuide = nullptr;
   cocos2d::EventListenerCustom* _guidepostListener = nullptr;

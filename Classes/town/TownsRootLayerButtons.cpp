@@ -196,7 +196,7 @@ void TownsRootLayer::createBagMenu()
     scene->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
                                         if (!GameController::getInstance()->getUnlockRunes()) return;
                                         const Size win = Director::getInstance()->getWinSize();
-                                        const float low = Director::getInstance()->getVisibleOrigin().y;
+                                        const float low = Director::getInstance()->getSafeAreaRect().origin.y;
                                         GuideHooks::showNoviceGuide(kBagGuide, Vec2(win.width - 53 - 20, 70 + low));
                                       }),
                                       nullptr));
@@ -488,8 +488,8 @@ void TownsRootLayer::updateRightTopColumn(float dt)
   }
   const float rate = std::fabs(_columnBottom * 3.5f) * dt;
   Size bg = background->getContentSize();
+  // The edge is checked before the step, so the slide passes it for one tick before it settles.
   if (_columnCollapsed) {
-    bg.height -= rate;
     if (bg.height < kFoldedHeight) {
       bg.height = kFoldedHeight;
       for (Node* child : _rightTopNode->getChildren()) {
@@ -497,14 +497,17 @@ void TownsRootLayer::updateRightTopColumn(float dt)
         child->setVisible(name == "scBg" || name == "marketAgain" || name == "putAgain");
       }
       _columnAnimating = false;
+    } else {
+      bg.height -= rate;
     }
   } else {
-    bg.height += rate;
     const float full = std::fabs(_columnBottom) + 30;
     if (bg.height > full) {
       bg.height = full;
       for (Node* child : _rightTopNode->getChildren()) child->setVisible(child->getName() != "putAgain");
       _columnAnimating = false;
+    } else {
+      bg.height += rate;
     }
   }
   background->setContentSize(bg);

@@ -40,7 +40,7 @@ void TownsRootLayer::checkMailNeedToView()
   if (!letter) return;
   letter->setName("TownMailLetter");
   const Size size = Director::getInstance()->getWinSize();
-  letter->setPosition(size.width / 2, kLetterBottom + letter->getContentSize().height / 2);
+  letter->setPosition(size.width / 2, letterBottom() + letter->getContentSize().height / 2);
   addChild(letter, kHudZ);
   _mailLetter = letter;
 }
@@ -59,7 +59,7 @@ void TownsRootLayer::letterTouchBegan(const Vec2& point)
   if (!_mailLetter) return;
   const Size letter = _mailLetter->getContentSize();
   const Size size = Director::getInstance()->getWinSize();
-  const Rect area(size.width / 2 - letter.width / 2, kLetterBottom, letter.width, letter.height);
+  const Rect area(size.width / 2 - letter.width / 2, letterBottom(), letter.width, letter.height);
   if (!area.containsPoint(convertToNodeSpace(point))) return;
   _letterPressed = true;
   // The buildings and other players under the letter leave this tap alone.

@@ -278,14 +278,17 @@ void TownsShopLayer::refreshTaskMarks()
     if (Node* mark = getChildByTag(tag)) mark->removeFromParent();
   }
   spine::spBone* keeper = _skeleton ? _skeleton->findBone("npc_name_node_1") : nullptr;
-  if (!icon.empty() && keeper) {
-    if (auto* mark = Sprite::createWithSpriteFrameName(icon)) {
+  if (!icon.empty()) {
+    // The guidepost points here whether or not the mark has its bone to stand on.
+    TownTaskMarks::setGuidepost(kGuidepostKey, TownTaskMarks::stateOf(icon));
+    if (!keeper) {
+      log("shop street: bone npc_name_node_1 not found for the keeper's mark");
+    } else if (auto* mark = Sprite::createWithSpriteFrameName(icon)) {
       mark->setTag(kKeeperMarkTag);
       mark->setName("ShopKeeperMark");
       mark->setPosition(Vec2(keeper->worldX, keeper->worldY) + Vec2(0, 210));
       addChild(mark, kPopupZ);
     }
-    TownTaskMarks::setGuidepost(kGuidepostKey, TownTaskMarks::stateOf(icon));
   }
   // The third name node is marked until the tiger task is done, then while a fireworks task waits.
   if (_tigerTaskDone && !(fireworks().taskReceivable && fireworks().taskReceivable())) return;

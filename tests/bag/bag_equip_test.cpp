@@ -204,9 +204,10 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     float left, gap, top, step;
     Vec2 hud;
     float panelScale, bannerScaleX;
+    float gridLift;  // the grid's foot over the bottom banner
   };
-  for (const Case& c : {Case{"a phone", frame, 30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f},
-                        Case{"an iPad", Size(768, 1024), 30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f}}) {
+  for (const Case& c : {Case{"a phone", frame, 30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f, 10},
+                        Case{"an iPad", Size(768, 1024), 30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f, -10}}) {
     SCOPED_TRACE(c.screen);
     view->setFrameSize(c.frame.width, c.frame.height);
     // The design the game takes for this frame (the tablet's is 768x1024).
@@ -249,6 +250,10 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
     // Half the gap d between the banner's foot and the grid's top (10 under its edge) below the
     // banner, and 11 more.
     const BagBox* grid = page->getBagBox();
+    const float bottomBanner =
+        SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_package_bottom.png")->getOriginalSize().height;
+    EXPECT_FLOAT_EQ(grid->getPositionY(), bottomBanner + grid->getContentSize().height / 2 + c.gridLift +
+                                              Director::getInstance()->getVisibleOrigin().y);
     const float bannerFoot = banner->getPositionY() - banner->getContentSize().height / 2;
     const float d = std::abs(grid->getPositionY() + grid->getContentSize().height / 2 - 10 - bannerFoot);
     EXPECT_FLOAT_EQ(panel->getPositionY(), banner->getPositionY() - d / 2 - 11);
@@ -1346,6 +1351,40 @@ TEST_F(GoblinPage, TheExclusiveRowTogglesTakesAnAmuletAndGivesItBackToTheBag)
 
   ASSERT_TRUE(press("BagExclusiveButton"));
   EXPECT_FALSE(panel->isVisible());
+}
+
+// The greying switch of the page's icons: the selector names the panel with the exclusive row (1),
+// the bag (2) or both (0).
+TEST_F(GoblinPage, TheGreyingSwitchMarksTheIconsItsSelectorNames)
+{
+  GoodsData* amulet = add(kAmulet);
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(add(kSword), nullptr);
+  ASSERT_TRUE(sword && goodsModel()->wearEquipment(sword, 0));
+  ASSERT_TRUE(goodsModel()->saveWornEquipment(1));
+  open();
+  ASSERT_TRUE(press("BagExclusiveButton"));
+  drag(pointOf(amulet), panelCentre(), true);
+  ASSERT_EQ(page->getExclusiveViews().size(), 1u);
+  ASSERT_FALSE(page->getHeroPanel()->getAdapter().empty());
+  ASSERT_FALSE(page->getBagBox()->getAdapter().empty());
+  const auto all = [](const Vector<GoodsView*>& views, bool greyed) {
+    return std::all_of(views.begin(), views.end(), [greyed](GoodsView* view) { return !view || view->isDisable() == greyed; });
+  };
+  struct Case {
+    int selector;
+    bool panel, row, bag;
+  };
+  for (const Case& c : {Case{0, true, true, true}, Case{1, true, true, false}, Case{2, false, false, true}, Case{3, false, false, false}}) {
+    SCOPED_TRACE(c.selector);
+    page->setViewsDisable(false, 0);
+    page->setViewsDisable(true, c.selector);
+    EXPECT_TRUE(all(page->getHeroPanel()->getAdapter(), c.panel));
+    EXPECT_TRUE(all(page->getExclusiveViews(), c.row));
+    EXPECT_TRUE(all(page->getBagBox()->getAdapter(), c.bag));
+  }
+  page->setViewsDisable(false, 0);
+  EXPECT_TRUE(all(page->getBagBox()->getAdapter(), false)) << "cleared again";
 }
 
 TEST_F(GoblinPage, EachTalentIsAnIconANameAndItsTextStackedFromTheListsTop)

@@ -536,6 +536,51 @@ TEST_F(SettingPage, ABackupPastTheSizeLimitIsRefusedInBoundedMemory)
   std::filesystem::remove(ICloudBridge::backupPath());
 }
 
+// A second reset the same UTC day asks the server's time behind a wait overlay, then names the
+// hours (or, in the last hour of the day, the minutes) to wait; without the time it says so.
+TEST_F(SettingPage, AResetTheSameDayWaitsForTheServerTimeThenSaysHowLongToWait)
+{
+  constexpr long long kDay = 86400;
+  const long long midnight = 20000 * kDay;
+  struct Case {
+    long long lastReset, now;
+    bool answered;
+    std::string text;
+  };
+  const auto wait = [](int amount, const char* unit) {
+    return SafeFormat::fill(LocalString::getLocalString("700071"),
+                            {std::to_string(amount) + " " + LocalString::getLocalString(unit)});
+  };
+  // Two hours after a reset 86400 - 7200 s are left: 22 hours. Twenty minutes before midnight,
+  // after a reset at 00:10, 86400 - 84600 = 1800 s: 30 minutes.
+  const Case cases[] = {{midnight + 10 * 3600, midnight + 12 * 3600, true, wait(22, "700072")},
+                        {midnight + 600, midnight + kDay - 1200, true, wait(30, "700073")},
+                        {midnight + 10 * 3600, midnight + 12 * 3600, false, LocalString::getLocalString("700053")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    game()->setTimeReset(c.lastReset);
+    DataController::setNetWorkTime(c.now);
+    BagSettingLayer* page = open();
+    page->clickTag(BagSettingLayer::kReset);
+    EXPECT_NE(driver.findNode("BagResetWait"), nullptr) << "the page waits for the server's time";
+    EXPECT_EQ(driver.findNode("BagResetQuestion"), nullptr);
+    EXPECT_EQ(driver.findNode("BagSettingMessage"), nullptr);
+    if (c.answered) {
+      // The web controller's answer for this page: the stored network time is the server's.
+      WebRequestController::getInstance()->removeTimeServerListener(page);
+      page->httpRequestTimeServerCallback(true);
+    }
+    // Without an answer the request fails: this test has no time server.
+    EXPECT_TRUE(waitFor("BagSettingMessage"));
+    EXPECT_EQ(driver.findNode("BagResetWait"), nullptr);
+    EXPECT_EQ(driver.findNode("BagResetQuestion"), nullptr);
+    EXPECT_TRUE(sceneShowsText(c.text));
+    EXPECT_EQ(game()->getTimeReset(), c.lastReset) << "nothing changes";
+    dismissMessages();
+    page->removeFromParent();
+  }
+}
+
 TEST_F(SettingPage, InTheDungeonTheCloudAndTheResetAreGreyed)
 {
   game()->setLocation(2);

@@ -13,6 +13,8 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/testing/LogGuard.h"
+
 #include <functional>
 
 using namespace bagtest;
@@ -29,6 +31,10 @@ struct ListedPackage : GoodsData {
     (package->*(&ListedPackage::setItemFields))(toolpackage::kChoicePackage, 0, rewards);
     package->setHaveNumRaw(opened);
     return package;
+  }
+  static void relist(GoodsData* package, int itemType, const std::string& rewards)
+  {
+    (package->*(&ListedPackage::setItemFields))(itemType, 0, rewards);
   }
 };
 
@@ -160,6 +166,51 @@ TEST_F(ToolPackages, AFullBagGrantsNothingAndKeepsTheDialogOpen)
   EXPECT_TRUE(uses.empty());
 }
 
+// The determine button sounds 140 whatever it then does: a fixed package listing "0" opens nothing
+// and keeps the dialog, and a choice package whose goods cannot be made again closes the dialog
+// with nothing opened and no report.
+TEST_F(ToolPackages, TheDetermineButtonSoundsAndAListOfNothingOrAMissingChoiceOpensNothing)
+{
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  ItemData* fixed = package(kFixedPackage, 2);
+  ASSERT_NE(fixed, nullptr);
+  std::vector<int> reports;
+  const auto open = [&](GoodsData* item) {
+    ToolPackageLayer* dialog = ToolPackageLayer::create(item, [&reports](int opened) { reports.push_back(opened); });
+    if (dialog) scene->addChild(dialog, ToolPackageLayer::kZOrder);
+    driver.step(1);
+    return dialog;
+  };
+  ListedPackage::relist(fixed, toolpackage::kFixedPackage, "0");
+  ToolPackageLayer* nothing = open(fixed);
+  ASSERT_NE(nothing, nullptr);
+  sounds.clear();
+  nothing->clickDetermine();
+  driver.step(1);
+  EXPECT_EQ(sounds, std::vector<int>{ToolPackageLayer::kClickSound});
+  EXPECT_EQ(driver.findNode("ToolPackageLayer"), nothing) << "the dialog stays";
+  EXPECT_EQ(driver.findNode("RewardDialog"), nullptr);
+  EXPECT_EQ(goodsModel()->getItemCount(kFixedPackage), 2);
+  EXPECT_TRUE(reports.empty());
+  nothing->removeFromParent();
+
+  GoodsData* missing = ListedPackage::make("90001,1", 2);
+  ASSERT_NE(missing, nullptr);
+  missing->setGoodsId(kChoicePackage * 10 + 9);  // no goods of this id
+  const cocos2d::testing::LogAllowance notFound("not found");
+  ToolPackageLayer* choice = open(missing);
+  ASSERT_NE(choice, nullptr);
+  sounds.clear();
+  choice->clickDetermine();
+  driver.step(1);
+  EXPECT_EQ(sounds, std::vector<int>{ToolPackageLayer::kClickSound});
+  EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr) << "it gave way";
+  EXPECT_EQ(driver.findNode("ToolPackageSelectLayer"), nullptr);
+  EXPECT_TRUE(reports.empty());
+  SoundController::setRequestListener({});
+}
+
 TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
 {
   ItemData* item = package(kChoicePackage, 3);
@@ -172,6 +223,14 @@ TEST_F(ToolPackages, TheChoiceDialogSpreadsExactlyTheOpenedCountOverItsEntries)
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(driver.findNode("ToolPackageLayer"), nullptr);
   ASSERT_EQ(choice->getRows().size(), 3);
+  // The package's icon and the count line both name the two packages opened.
+  auto* count = dynamic_cast<Label*>(driver.findNode("ToolPackageCount"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->getString(), SafeFormat::fill(LocalString::getLocalString("700164"), {"2"}));
+  auto* icon = dynamic_cast<GoodsView*>(driver.findNode("ToolPackageIcon"));
+  ASSERT_TRUE(icon && icon->getCountLabel());
+  EXPECT_TRUE(icon->getCountLabel()->isVisible());
+  EXPECT_EQ(icon->getCountLabel()->getString(), "2");
   ToolPackageCell* first = choice->getRows().at(0);
   ToolPackageCell* second = choice->getRows().at(1);
   ToolPackageCell* third = choice->getRows().at(2);

@@ -302,6 +302,51 @@ TEST_F(UnknownItem, AnOwnedPieceShowsItsAttributesThenItsExtraLinesEachInItsColo
   EXPECT_FLOAT_EQ(mark->getPositionX(), nodes.labels[0]->getBoundingBox().getMaxX() + mark->getContentSize().width / 2 + 3);
 }
 
+// Lines taller than the 160-point view get two arrows at the right edge: the down arrow while the
+// top is in view, the up arrow at the end, both in between.
+TEST_F(UnknownItem, TallLinesShowTheArrowOfTheWayLeftToScroll)
+{
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  BaseData* rolled = BaseData::create();
+  rolled->crit = 3;
+  rolled->mage = 7;
+  rolled->dodge = 2;
+  rolled->reply_hp = 4;
+  rolled->reply_mp = 5;
+  rolled->atk_fire = 6;
+  rolled->atk_water = 8;
+  rolled->atk_wood = 9;
+  Vector<BaseData*> records;
+  records.pushBack(rolled);
+  sword->copyRandAttrs(records);
+  UnknownItemPanelLayer* panel = show(sword, true);
+  ASSERT_GE(panel->lineTexts().size(), 6u);
+  extension::ScrollView* view = panel->getScrollView();
+  ASSERT_NE(view, nullptr);
+  const float content = panel->getContentHeight();
+  ASSERT_GT(content, 160);
+  Sprite* up = panel->getUpArrow();
+  Sprite* down = panel->getDownArrow();
+  ASSERT_TRUE(up && down);
+  const float width = panel->getBackground()->getContentSize().width;
+  EXPECT_EQ(up->getPosition(), Vec2(width - 15, view->getPositionY() + 160 - 10));
+  EXPECT_EQ(down->getPosition(), Vec2(width - 15, 102));
+  EXPECT_FLOAT_EQ(down->getScaleY(), -1);
+  struct Case {
+    float offset;
+    bool up, down;
+  };
+  // Opened at the top (offset 160 - H), then the end (0), then halfway.
+  for (const Case& c : {Case{160 - content, false, true}, Case{0, true, false}, Case{(160 - content) / 2, true, true}}) {
+    SCOPED_TRACE(c.offset);
+    if (c.offset != 160 - content) view->setContentOffset(Vec2(0, c.offset), false);
+    EXPECT_FLOAT_EQ(view->getContentOffset().y, c.offset);
+    EXPECT_EQ(up->isVisible(), c.up);
+    EXPECT_EQ(down->isVisible(), c.down);
+  }
+}
+
 TEST_F(UnknownItem, TheForgedQualityLineShowsOnlyOnPartsOneToEightAndACodexSuitTakesTheBulletsPlace)
 {
   struct Case {

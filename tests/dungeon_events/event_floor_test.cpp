@@ -722,6 +722,33 @@ TEST_F(EventDialogRules, TheLeaveButtonIsNamedByTheButtonTypeAndAnEmptyPanelNeed
   missing->removeFromParent();
 }
 
+// The event's text stands 17 points above the banner's middle, centred and kept 45 points in from
+// either side of it.
+TEST_F(EventDialogRules, TheDescriptionStandsAboveTheBannersMiddle)
+{
+  install({{2100901, {0, 0}}});
+  EventLayer* shown = open(kEvent);
+  ASSERT_NE(shown, nullptr);
+  std::function<cocos2d::Label*(cocos2d::Node*)> find = [&](cocos2d::Node* node) -> cocos2d::Label* {
+    auto* label = dynamic_cast<cocos2d::Label*>(node);
+    if (label && label->getString() == LocalString::getLocalString("700041")) return label;
+    for (cocos2d::Node* child : node->getChildren()) {
+      if (cocos2d::Label* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  cocos2d::Node* banner = shown->getChildByName("eventBanner");
+  ASSERT_NE(banner, nullptr);
+  cocos2d::Label* description = find(banner);
+  ASSERT_NE(description, nullptr);
+  const cocos2d::Size size = description->getParent()->getContentSize();
+  EXPECT_EQ(description->getPosition(), Vec2(size.width / 2, size.height / 2 + 17));
+  EXPECT_EQ(description->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), size.width - 90);
+  EXPECT_EQ(description->getColor(), cocos2d::Color3B(42, 28, 11));
+  shown->removeFromParent();
+}
+
 TEST_F(EventDialogRules, AShownResultIsCarriedOutWhenThePlayerLeavesIt)
 {
   EventLayer* shown = open(kShownResult);

@@ -599,16 +599,14 @@ TEST_F(CardScreens, CastingAttributeLinesStandByTheirCount)
   for (size_t i = 0; i < n; ++i) EXPECT_FLOAT_EQ(ys[i], y0 - step * static_cast<float>(i)) << i << " of " << n;
 }
 
-TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageSaysSo)
+TEST_F(CardScreens, WithoutTheServerTimeNothingFinishesAndThePageStaysEmpty)
 {
   cardui::setTimeRequester([](std::function<void(bool)> answer) { answer(false); });
   showTab(MonsterCardRootLayer::kCastingTab);
   auto* page = dynamic_cast<MonsterCastingCardLayer*>(_root->getShownScreen());
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->isBuilt());
-  auto* offline = dynamic_cast<Label*>(findNode(page, "offline"));
-  ASSERT_NE(offline, nullptr);
-  EXPECT_EQ(offline->getString(), LocalString::getLocalString("560111"));
+  EXPECT_EQ(page->getChildrenCount(), 0) << "nothing on the page";
 
   // A collect pressed before the connection went away does nothing either.
   CastingData ended = *cards()->getCasting(3);

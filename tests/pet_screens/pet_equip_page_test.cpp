@@ -24,6 +24,8 @@
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -142,6 +144,33 @@ TEST_F(PetEquipPage, TheFoxStandsSmallerThanTheOtherPets)
     ASSERT_NE(shown, nullptr);
     EXPECT_FLOAT_EQ(shown->getScale(), scale);
   }
+}
+
+// Pet 106 stands 35 points lower on the panel than any other pet.
+TEST_F(PetEquipPage, PetOneOSixStandsThirtyFiveLowerThanThePetsBesideIt)
+{
+  const cocos2d::ValueMap kept = pets()->getPetListValues();
+  const cocos2d::ValueMap* fox = pets()->getPetEntry(kFox);
+  ASSERT_NE(fox, nullptr);
+  cocos2d::ValueMap list = kept;
+  list["106"] = cocos2d::Value(*fox);
+  pets()->setPetList(list);
+  ASSERT_NE(pets()->obtainPet(106, false), nullptr);
+  std::map<int, Vec2> places;
+  for (const int petId : {kFox, 106}) {
+    SCOPED_TRACE(petId);
+    if (pets()->getBattlePet() != pets()->getPetById(petId)) pets()->toggleBattlePet(pets()->getPetById(petId), true);
+    ASSERT_EQ(pets()->getBattlePet(), pets()->getPetById(petId));
+    const Vector<Node*> shownBefore = scene->getChildren();
+    for (Node* child : shownBefore) child->removeFromParent();
+    open();
+    Pet* shown = page->getShownPet();
+    ASSERT_NE(shown, nullptr);
+    places[petId] = shown->getPosition();
+  }
+  EXPECT_FLOAT_EQ(places[106].x, places[kFox].x);
+  EXPECT_FLOAT_EQ(places[106].y, places[kFox].y - 35);
+  pets()->setPetList(kept);
 }
 
 TEST_F(PetEquipPage, TheBagAndThePetScreensLayTheirTabsInTheSameFourPlaces)
@@ -402,6 +431,15 @@ TEST_F(PetEquipPage, AHeroFightingOrEscapingLocksThePetsEquipment)
       EXPECT_FALSE(panelView(collar)->isDisable());
       drag(pointOf(collar), page->getBagBox()->getPosition());
       EXPECT_FALSE(collar->isWorn());
+    }
+    // Locked, the cherub button says the pet cannot change now and opens nothing.
+    if (locked) {
+      tap(worldOf(page->getCherubMenu()->getChildren().at(0)));
+      EXPECT_TRUE(sceneShowsText(LocalString::getLocalString("5192194")));
+      EXPECT_EQ(driver.findNode("CherubLayer"), nullptr);
+      for (Node* tips : scene->getChildren()) {
+        if (dynamic_cast<TipsLayer*>(tips)) tips->removeFromParent();
+      }
     }
     root->removeFromParent();
     driver.step(2);

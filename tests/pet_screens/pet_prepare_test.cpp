@@ -173,6 +173,26 @@ class PetPrepare : public PetScreenTest {
   }
 };
 
+// A touch that begins outside the board arms the close; one that begins inside leaves the mark as
+// it is, so the next release outside the board still shrinks it away.
+TEST_F(PetPrepare, ATouchBegunOnTheBoardLeavesAnArmedCloseArmed)
+{
+  PetWarehouseLayer* screen = open();
+  screen->retain();
+  const Size win = Director::getInstance()->getWinSize();
+  const Vec2 corner(5, 5);
+  const Vec2 centre(win.width / 2 - 250, win.height / 2 - 400);  // on the board, clear of its controls
+  driver.touchDown(corner);
+  driver.touchUp(centre);  // ends on the board: it stays
+  driver.step(30);
+  ASSERT_NE(screen->getParent(), nullptr);
+  driver.touchDown(centre);
+  driver.touchUp(corner);
+  driver.step(30);
+  EXPECT_EQ(screen->getParent(), nullptr) << "still armed: shrunk away";
+  screen->release();
+}
+
 TEST_F(PetPrepare, TheWarPetLeadsTheListAndItsButtonLetsItRest)
 {
   ASSERT_NE(pets()->obtainPet(kSpirit, false), nullptr);

@@ -130,6 +130,12 @@ TEST_F(PetSkillPage, ThePageOpensOnTheFirstSkillAndLocksWhatTheRecordHoldsAtZero
   ASSERT_NE(driver.findNode("PetSkillNext"), nullptr);
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNow"))->getString(), PetSkillLayer::getSkillDescription(cheer));
   EXPECT_EQ(dynamic_cast<Label*>(driver.findNode("PetSkillNext"))->getString(), PetSkillLayer::getSkillDescription(two));
+  // Both wrap at 288 of their own points, drawn at 0.8 (a short text is not shrunk).
+  for (const char* name : {"PetSkillNow", "PetSkillNext"}) {
+    auto* words = dynamic_cast<Label*>(driver.findNode(name));
+    EXPECT_FLOAT_EQ(words->getMaxLineWidth(), 288) << name;
+    EXPECT_FLOAT_EQ(words->getScale(), 0.8f) << name;
+  }
   // The same for 1003 in slot 4, whose text shows its growing value 1.
   page->refreshView(4);
   PetSkillData* mendOne = PetSkillData::create(1003);

@@ -494,6 +494,11 @@ TEST_F(CherubScreens, TheGrowthPageFeedsForAThousandGoldAPointAndForgetsTheEaten
   EXPECT_TRUE(page->getMaterials().empty());
   // Nothing on the page still shows an eaten cherub.
   for (CherubHeadCell* cell : findAll<CherubHeadCell>(page)) EXPECT_EQ(cell->getCherubData(), target);
+  // Nothing picked, nothing gained: the level it has, in white.
+  auto* reached = dynamic_cast<Label*>(findNode(page->getUpgradeNode(), "level"));
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->getString(), "Lv.3");
+  EXPECT_EQ(reached->getColor(), Color3B(244, 244, 244));
 }
 
 TEST_F(CherubScreens, AtItsStarsLevelTheGrowthPageShowsTheRiseAndAtTheLimitMax)

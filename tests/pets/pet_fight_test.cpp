@@ -15,6 +15,7 @@
 #include "items/EquipmentManager.h"
 #include "pets/CherubData.h"
 #include "pets/CherubDataManager.h"
+#include "ui/SoundController.h"
 #include "pets/Pet.h"
 #include "pets/PetManager.h"
 #include "data/BuffTableNames.h"
@@ -825,6 +826,37 @@ TEST_F(PetFightTest, TheTownWalkAndIdleTakeTheEnabledPetAlong)
   pets()->setBattlePetEnabled(true);
 }
 
+// Walking away (back view) or toward the player (front view) on a dungeon floor, the pet's left
+// step sounds 9 and its right step 88 (the move's events at 0.06 s and 0.24 s); in town it is silent.
+TEST_F(PetFightTest, ThePetsStepsSoundNineThenEightyEightOnlyOnTheDungeonFloor)
+{
+  placeWithPet(101);
+  std::vector<int> steps;
+  SoundController::setRequestListener([&steps](int sound) {
+    if (sound == 9 || sound == 88) steps.push_back(sound);
+  });
+  struct Case {
+    int direction;
+    int place;
+    std::vector<int> first, both;  // after 0.15 s, after 0.3 s
+  };
+  const Case cases[] = {{0, 2, {9}, {9, 88}}, {1, 2, {9}, {9, 88}}, {0, 1, {}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.direction) + " at " + std::to_string(c.place));
+    game()->setLocation(c.place);
+    pet->setDirection(c.direction == 0 ? 1 : 0);
+    pet->runIdle();
+    steps.clear();
+    pet->turnAndWalk(c.direction);
+    step(9);
+    EXPECT_EQ(steps, c.first);
+    step(9);
+    EXPECT_EQ(steps, c.both);
+  }
+  game()->setLocation(2);
+  SoundController::setRequestListener({});
+}
+
 TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithIt)
 {
   CherubDataManager::resetInstance();
@@ -851,7 +883,22 @@ TEST_F(PetFightTest, TheSlotOneCherubCirclesThePetInTheViewItFacesAndLeavesWithI
     }
     EXPECT_EQ(visible, 1) << "one cherub view at a time";
   }
+  // New cherub skeletons, then a view forced on the pet (its death): one cherub still shows, the
+  // one of the view it faced.
+  pet->refreshSkins();
+  pet->playDead();
+  int shownCherubs = 0;
+  for (cocos2d::Node* child : pet->getChildren()) {
+    auto* view = dynamic_cast<spine::SkeletonAnimation*>(child);
+    if (view && view != pet->getCurrentSkeleton() && view->isVisible()) ++shownCherubs;
+  }
+  EXPECT_LE(shownCherubs, 1) << "the forced view re-chooses the cherub";
+  pet->playRevive();
+  pet->setDirection(1);
+  pet->setDirection(3);
   spine::SkeletonAnimation* side = pet->getCurrentCherub();
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(side->getName(), "cherub_side");
   EXPECT_EQ(animation(side, 0), "center_idle1");
   // In front, then behind once the centred idle ends.
   step(framesToEvent(1.25f));

@@ -248,6 +248,28 @@ TEST_F(PetStore, TheFirstPetObtainedInTownGoesToWarAndASecondOneDoesNot)
   EXPECT_EQ(pets()->getPetAt(2), nullptr);
 }
 
+// Pets 111 and 115 never go to war by being obtained, not even as the first pet in town.
+TEST_F(PetStore, PetsOneElevenAndOneFifteenStayAtRestAsTheFirstPet)
+{
+  const cocos2d::ValueMap* fox = pets()->getPetEntry(101);
+  ASSERT_NE(fox, nullptr);
+  const cocos2d::ValueMap kept = pets()->getPetListValues();
+  const cocos2d::ValueMap list{{"101", cocos2d::Value(*fox)}, {"111", cocos2d::Value(*fox)}, {"115", cocos2d::Value(*fox)}};
+  for (const int petId : {111, 115, 101}) {
+    SCOPED_TRACE(petId);
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    pets()->setPetList(list);
+    Pet* pet = pets()->obtainPet(petId, false);
+    ASSERT_NE(pet, nullptr);
+    const bool toWar = petId == 101;
+    EXPECT_EQ(pet->getPetData()->actStatus, toWar ? PetData::kAtWar : PetData::kAtRest);
+    EXPECT_EQ(pets()->getBattlePet() != nullptr, toWar);
+  }
+  pets()->setPetList(kept);
+}
+
 TEST_F(PetStore, AFirstPetObtainedInTheDungeonStaysAtRest)
 {
   game()->setLocation(2);

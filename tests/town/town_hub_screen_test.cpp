@@ -831,6 +831,44 @@ TEST(TownColumnScreenTest, FoldingShrinksTheOffersToTheShopAndUnfoldingGrowsThem
   EXPECT_FALSE(column->getChildByName("isShrinkAgain")->isVisible());
 }
 
+// The slide checks its edge before it steps: it passes the edge for one tick, then settles on it.
+TEST(TownColumnScreenTest, TheSlidePassesItsEdgeForOneTickBeforeItSettles)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  if (!GlobalSchedule::getInstance()) (void)GlobalSchedule::create(0, -1);
+  Node* column = road.driver().findNode("TownRightTopNode");
+  ASSERT_NE(column, nullptr);
+  Node* background = column->getChildByName("scBg");
+  // The new player's column: 230 deep, so 250 high and 230 x 3.5 / 60 a frame.
+  ASSERT_FLOAT_EQ(background->getContentSize().height, 250);
+  const float step = 230 * 3.5f / 60;
+  const auto slide = [&](float from, float edge, float sign) {
+    std::vector<float> heights;
+    for (int i = 0; i < 40 && (heights.size() < 2 || heights.back() != heights[heights.size() - 2]); ++i) {
+      road.driver().step(1);
+      heights.push_back(background->getContentSize().height);
+    }
+    ASSERT_GE(heights.size(), 3u);
+    EXPECT_FLOAT_EQ(heights.back(), edge);
+    // Every tick before the settling one moves a whole step, the last of them past the edge.
+    const size_t settle = std::find(heights.begin(), heights.end(), edge) - heights.begin();
+    ASSERT_GE(settle, 1u);
+    const float passed = heights[settle - 1];
+    EXPECT_NEAR(passed, from + sign * settle * step, 0.05f);
+    EXPECT_GT(sign * (passed - edge), 0) << "one tick beyond the edge";
+    EXPECT_LE(sign * (passed - sign * step - edge), 0) << "the tick before it was not beyond";
+  };
+  ASSERT_TRUE(road.tap("isShrinkAgainButton"));
+  const float start = background->getContentSize().height;
+  slide(start, TownsRootLayer::kFoldedHeight, -1);
+  EXPECT_TRUE(column->getChildByName("putAgain")->isVisible());
+  town->foldColumn(false);
+  slide(TownsRootLayer::kFoldedHeight, 230 + 30, 1);
+  EXPECT_FALSE(column->getChildByName("putAgain")->isVisible());
+}
+
 TEST(TownColumnScreenTest, EachOfferShowsOnlyWhileItsConditionHolds)
 {
   RoadDriver road;
@@ -1275,6 +1313,15 @@ TEST(TownMailLetterScreenTest, TheLetterLaysItsLinesCaptionCloseAndIconAtTheirPl
   EXPECT_EQ(titleLabel->getAnchorPoint(), Vec2(0, 0.5f));
   EXPECT_FLOAT_EQ(titleLabel->getSystemFontSize(), 22);
   EXPECT_EQ(titleLabel->getColor(), Color3B(255, 0, 0));
+  // A title longer than the strip keeps its size: the strip does not scale it.
+  WebMail longTitle = mail;
+  longTitle.titles.front().text = "A gift for every player who came back this week";
+  Sprite* wide = MailLetter::create(longTitle, nullptr);
+  ASSERT_NE(wide, nullptr);
+  Node* wideTitle = wide->getChildByName("MailLetterStrip")->getChildByName("MailLetterTitle");
+  ASSERT_NE(wideTitle, nullptr);
+  ASSERT_GT(wideTitle->getContentSize().width, strip->getContentSize().width);
+  EXPECT_FLOAT_EQ(wideTitle->getScale(), 1);
   Node* window = letter->getChildByName("MailLetterWindow");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->getPosition(), Vec2(166, 80));
@@ -1372,7 +1419,7 @@ TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOn
   road.driver().step(6);
   ASSERT_EQ(guides(), 1);
   EXPECT_TRUE(DataController::getIsFinishGuide(TownsRootLayer::kBagGuide)) << "shown once for good";
-  // It points 73 points in from the right edge, 70 above the visible bottom.
+  // It points 73 points in from the right edge, 70 above the safe area's bottom.
   NoviceGuideLayer* guide = nullptr;
   std::function<void(Node*)> find = [&](Node* node) {
     if (!guide) guide = dynamic_cast<NoviceGuideLayer*>(node);
@@ -1383,7 +1430,7 @@ TEST(TownButtonsScreenTest, AGuideRequestPointsAtTheBagOnceHalfASecondLaterAndOn
   const Size win = Director::getInstance()->getWinSize();
   const Vec2 aimed = guide->getFrame()->getParent()->convertToWorldSpace(guide->getFrame()->getPosition());
   EXPECT_FLOAT_EQ(aimed.x, win.width - 73);
-  EXPECT_FLOAT_EQ(aimed.y, 70 + Director::getInstance()->getVisibleOrigin().y);
+  EXPECT_FLOAT_EQ(aimed.y, 70 + Director::getInstance()->getSafeAreaRect().origin.y);
 }
 
 TEST(TownButtonsScreenTest, EdgeButtonsStandInTheirCornersAndTheFishArrowWaitsForLevelTwoOutsideTheDream)

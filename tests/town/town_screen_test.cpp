@@ -89,11 +89,13 @@ TEST_P(TownScreenTest, TheSignInButtonShowsWhileTheActivityIsListedAndOpensItsSc
 }
 
 // The game's own wiring carries the fireworks activity to the shop street: its third NPC's plate
-// shows the time the activity has left on the server clock, and no plate without one.
+// shows the time the activity has left by the stored network time, and no plate without one.
 TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
 {
-  constexpr long long kNow = 1'767'000'000;
-  // 1 day, 2 hours, 3 minutes and 4 seconds.
+  // The activity clock runs an hour ahead of the stored network time; the plate counts from the
+  // latter: 1 day, 2 hours, 3 minutes and 4 seconds.
+  const long long kNetwork = DataController::getNetworkTime();
+  const long long kNow = kNetwork + 3600;
   constexpr long long kLeft = 86400 + 2 * 3600 + 3 * 60 + 4;
   RoadDriver::useLanguage(GetParam().locale);
   RoadDriver road;
@@ -103,10 +105,11 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   fireworks.id = 31;
   fireworks.type = kActivityFireworks;
   fireworks.beginTime = kNow - 86400;
-  fireworks.endTime = kNow + kLeft;
+  fireworks.endTime = kNetwork + kLeft;
   activities->setActivities({fireworks}, kNow);
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
+  ASSERT_EQ(DataController::getNetworkTime(), kNetwork);
   auto* street = town->getBuilding(Kind::Shop);
   ASSERT_NE(street, nullptr);
   Node* plate = street->getChildByName(std::string("NamePlate") + TownsShopLayer::kThirdNameId);
@@ -127,8 +130,8 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   road.driver().step(20);
   test_support::checkShot(road.driver(), "town_fireworks_plate", GetParam().code);
 
-  // Ended on the server clock, or not listed: the street has no third plate.
-  for (long long end : {kNow, 0LL}) {
+  // Ended by the network time, or not listed: the street has no third plate.
+  for (long long end : {kNetwork, 0LL}) {
     fireworks.endTime = end;
     activities->setActivities(end ? std::vector<ActivityData>{fireworks} : std::vector<ActivityData>{}, kNow);
     TownsShopLayer* rebuilt = TownsShopLayer::create(nullptr);

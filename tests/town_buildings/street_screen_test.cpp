@@ -36,6 +36,29 @@ bool dialogShown()
   return false;
 }
 
+// The text of the dialog shown over the street; empty without one.
+std::string dialogText()
+{
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (auto* tip = dynamic_cast<TipsLayer*>(child)) {
+      auto* content = dynamic_cast<Label*>(findNamed(tip, "Content"));
+      return content ? content->getString() : std::string();
+    }
+  }
+  return std::string();
+}
+
+// Every numbered sound the street asks for while it lives.
+struct HeardSounds {
+  HeardSounds()
+  {
+    SoundController::setRequestListener([this](int sound) { sounds.push_back(sound); });
+  }
+  ~HeardSounds() { SoundController::setRequestListener({}); }
+  bool heard(int sound) const { return std::find(sounds.begin(), sounds.end(), sound) != sounds.end(); }
+  std::vector<int> sounds;
+};
+
 void closeDialogs()
 {
   std::vector<Node*> dialogs;
@@ -131,11 +154,14 @@ TEST(ShopStreetScreenTest, WithoutTheCampShopsThePopupSaysNotAvailableAndATapEls
   road.driver().tap(boxCentre(street, "bound_1"));
   road.driver().step(2);
   ASSERT_NE(street->getPopup(), nullptr);
+  HeardSounds heard;
   road.driver().tap(boxCentre(street, "bound_boom"));
   road.driver().step(2);
   EXPECT_EQ(street->getPopup(), nullptr);
-  EXPECT_TRUE(dialogShown()) << "the fireworks wait for the tiger's task";
+  EXPECT_EQ(dialogText(), LocalString::getLocalString("5192268")) << "the fireworks wait for the tiger's task";
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_6");
+  EXPECT_TRUE(heard.heard(2065));
+  EXPECT_FALSE(heard.heard(2064));
   closeDialogs();
 }
 
@@ -200,15 +226,24 @@ TEST(ShopStreetScreenTest, WhileTheFireworksRunTheSpotLaunchesAndTheFigureOpensT
   DataController::setTigerTaskCompleteType(true);
   street->refreshTaskMarks();
 
+  HeardSounds heard;
   road.driver().tap(boxCentre(street, "bound_boom"));
   road.driver().step(2);
-  EXPECT_TRUE(dialogShown()) << "no fireworks activity: the show is closed";
+  EXPECT_EQ(dialogText(), LocalString::getLocalString("5192270")) << "no fireworks activity: the show is closed";
   EXPECT_EQ(launches, 0);
+  EXPECT_FALSE(heard.heard(2064));
+  EXPECT_FALSE(heard.heard(2065));
+  closeDialogs();
+  road.driver().tap(boxCentre(street, "bound_ns"));
+  road.driver().step(2);
+  EXPECT_EQ(dialogText(), LocalString::getLocalString("5192270")) << "nor does the figure open their screen";
+  EXPECT_EQ(screens, 0);
   closeDialogs();
 
   running = true;
   road.driver().tap(boxCentre(street, "bound_boom"));
   road.driver().step(2);
+  EXPECT_TRUE(heard.heard(2064));
   EXPECT_EQ(launches, 1);
   EXPECT_EQ(street->getFireworksOutcome(), 1);
   EXPECT_EQ(animationOn(street->getSkeleton(), 102), "trigger_5");

@@ -172,6 +172,13 @@ TEST_P(MailLetterTest, ADragFromTheLetterAndItsCloseButtonLeaveTheMailboxShut)
   EXPECT_EQ(mailbox(), nullptr);
   ASSERT_NE(town->getMailLetter(), nullptr);
 
+  // A raised letter stands on 40 + 1 points.
+  town->setLetterRaised(true);
+  town->checkMailNeedToView();
+  town->setLetterRaised(false);
+  ASSERT_NE(town->getMailLetter(), nullptr);
+  EXPECT_FLOAT_EQ(town->getMailLetter()->getPositionY() - town->getMailLetter()->getContentSize().height / 2, 41);
+
   auto* close = dynamic_cast<MenuItem*>(road->driver().findNode("MailLetterClose"));
   ASSERT_NE(close, nullptr);
   road->driver().tap(close->convertToWorldSpace(Vec2(close->getContentSize().width / 2, close->getContentSize().height / 2)));

@@ -29,6 +29,7 @@ bool MonsterCastingCardCell::init(int slotIndex, CastingPtr casting)
 {
   if (!Node::init()) return false;
   cardui::loadSheets();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("home_global_ui.plist");
   _slotIndex = slotIndex;
   if (!casting) return true;
   _casting = std::move(casting);

@@ -55,20 +55,11 @@ bool MonsterCastingCardLayer::init(float heightFactor)
     if (succeeded) {
       createView();
     } else {
-      showOffline();
+      // Without the server's time the castings cannot be timed: the page stays empty.
+      log("casting page: the server time is not available");
     }
   });
   return true;
-}
-
-void MonsterCastingCardLayer::showOffline()
-{
-  Label* offline = cardui::label("font_text_content.fnt", cardui::text("560111"), 0.8f, cardui::kLight);
-  offline->setName("offline");
-  offline->setAlignment(TextHAlignment::CENTER);
-  offline->setMaxLineWidth(500 / 0.8f);
-  offline->setPosition(kWidth / 2, getContentSize().height / 2);
-  addChild(offline);
 }
 
 void MonsterCastingCardLayer::createView()

@@ -28,7 +28,6 @@ class MonsterCastingCardLayer : public cocos2d::Node, public cocos2d::extension:
   spine::SkeletonAnimation* getBookSpine() const { return _bookSpine; }
 
  private:
-  void showOffline();
   void checkGuide();
 
   cocos2d::EventListenerCustom* _listener = nullptr;
