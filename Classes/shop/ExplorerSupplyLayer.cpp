@@ -33,8 +33,6 @@ constexpr int kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
 constexpr float kListHeight = 508;
 constexpr float kRowStep = 114;
-// The offer's title keeps this far from the buy button.
-constexpr float kTitleGap = 6;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -139,12 +137,6 @@ bool ExplorerSupplyLayer::init()
   _buyMenu = Menu::createWithItem(buy);
   _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() - 35);
   _bgSprite->addChild(_buyMenu);
-  // The title never reaches the buy button.
-  const float titleRoom = _buyMenu->getPositionX() - buy->getContentSize().width / 2 - kTitleGap - figure->getPositionX() -
-                          title->getPositionX();
-  if (title->getContentSize().width * title->getScale() > titleRoom) {
-    title->setScale(titleRoom / std::max(1.0f, title->getContentSize().width));
-  }
   _priceLabel = Label::createWithBMFont("font_title.fnt", priceText());
   _priceLabel->setColor(Color3B(246, 209, 190));
   _priceLabel->setPosition(_buyMenu->getPosition());

@@ -109,7 +109,6 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
     goods->setGoldPoint(true);
     GoodsView* view = GoodsView::create(goods, scrollView);
     if (!view) continue;
-    view->setScale(0.8f);
     view->setPosition(49 + 77 * slot, 38);
     view->registerTouchListener();
     _bgSprite->addChild(view, 1);

@@ -23,6 +23,7 @@
 #include "shop/ShopFrameLayer.h"
 #include "shop/ShopIds.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/SupplyInfoCell.h"
 #include "shop/IapShopLayer.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
@@ -941,6 +942,19 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   const Rect timeBox = RectApplyAffineTransform(time->getBoundingBox(), time->getParent()->getNodeToWorldAffineTransform());
   EXPECT_GE(title->getLineHeight() * title->getNodeToWorldAffineTransform().a, 18) << title->getString();
   EXPECT_LT(titleBox.getMaxX(), timeBox.getMinX()) << title->getString();
+  // Each row's goal ends before its progress.
+  int rows = 0;
+  for (Node* child : screen->getScrollView()->getContainer()->getChildren()) {
+    auto* row = dynamic_cast<SupplyInfoCell*>(child);
+    if (!row) continue;
+    ++rows;
+    const Rect goal = RectApplyAffineTransform(row->getGoalLabel()->getBoundingBox(),
+                                               row->getGoalLabel()->getParent()->getNodeToWorldAffineTransform());
+    const Rect progress = RectApplyAffineTransform(row->getProgressLabel()->getBoundingBox(),
+                                                   row->getProgressLabel()->getParent()->getNodeToWorldAffineTransform());
+    EXPECT_LT(goal.getMaxX(), progress.getMinX()) << row->getGoalLabel()->getString();
+  }
+  EXPECT_EQ(rows, 5);
   clear();
   setBalances(0, 0, 0, 0);
   game()->setUnlockDifficulty(1, 1);
@@ -952,7 +966,7 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());  // the icons, as the game wires them
   screen->claim(1);
   // Entry 1: 50 diamonds and five potions, granted and shown together.
-  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("SupplyRewardDialog"));
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(storedDiamonds(), 50);
   EXPECT_EQ(dialog->goodsContent.amounts[1], 50);
