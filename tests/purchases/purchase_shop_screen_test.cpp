@@ -1166,6 +1166,9 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
   check("shop_coupons");
+  // The list's end: the player's id and the notice under the tiles.
+  layer->getList()->setContentOffset(Vec2::ZERO);
+  check("shop_coupons_end");
   layer->showGiftTab();
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
