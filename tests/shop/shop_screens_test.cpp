@@ -212,27 +212,38 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   };
   std::vector<Shown> shown;
   GuideHooks::setFinishingGuide([&shown](int id, const Vec2&, std::function<void()> done) { shown.push_back({id, done}); });
-  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, false);
-  DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, false);
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
   shops()->createCampShop();
-  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
-  show(shop);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
-  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the guide rings the list";
-  shown[0].done();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
-  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the multi-sell guide";
-  shown[1].done();
-  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
-  shop->removeFromParent();
-  driver.step(2);
-  // Both done: the next visit shows no guide; the ghost shop has its own, the potion counter none.
-  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+  // The camp shop and the dream shop share the first visit's two guides.
+  for (const std::string name : {"camp", "dream"}) {
+    SCOPED_TRACE(name);
+    DataController::setIsFinishGuide(CampShopLayer::kCampGuide, false);
+    DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, false);
+    shown.clear();
+    ShopFrameLayer* shop = open(name);
+    show(shop);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the guide rings the list";
+    shown[0].done();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
+    EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the multi-sell guide";
+    shown[1].done();
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
+    shop->removeFromParent();
+    driver.step(2);
+    // Both done: the next visit shows no guide.
+    DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+    shown.clear();
+    show(open(name));
+    EXPECT_TRUE(shown.empty());
+    clearScene();
+  }
+  // The ghost shop has its own, the potion counter none.
   shown.clear();
-  show(CampShopLayer::create(CampShopLayer::kCampShop));
-  EXPECT_TRUE(shown.empty());
   clearScene();
   DataController::setIsFinishGuide(CampShopLayer::kGhostGuide, false);
   show(CampShopLayer::create(CampShopLayer::kGhostShop));
@@ -242,6 +253,44 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   show(CampShopLayer::create(CampShopLayer::kPotionCounter));
   EXPECT_EQ(shown.size(), 1u);
   GuideHooks::setFinishingGuide(nullptr);
+}
+
+// An equipment dropped on the bag but not paid for, or locked, ends as a purchase does: the
+// dragged view goes and the row is built again from the stock, which still holds the goods.
+TEST_F(ShopScreenTest, AnEquipmentNotPaidForOrLockedGivesWayToTheRebuiltRow)
+{
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  shops()->createCampShop();
+  for (const std::string name : {"camp", "dream"}) {
+    for (const bool locked : {false, true}) {
+      SCOPED_TRACE(name + (locked ? " locked" : " too little money"));
+      setBalances(locked ? 100000 : 0, locked ? 100000 : 0, locked ? 100000 : 0, 0);
+      ShopFrameLayer* shop = open(name);
+      show(shop);
+      GoodsView* view = nullptr;
+      for (GoodsView* offered : shop->getGoodsList()->getGoodsViews()) {
+        if (!view && offered->getGoodsData() && offered->getGoodsData()->isEquipment()) view = offered;
+      }
+      ASSERT_NE(view, nullptr) << "the stock offers an equipment";
+      GoodsData* goods = view->getGoodsData();
+      const int haveId = goods->getHaveId();
+      if (locked) goods->updateLock(true);
+      view->retain();
+      drag(worldOf(view), worldOf(shop->getBagBox()));
+      EXPECT_EQ(shop->getLastResult(), locked ? TradeResult::Locked : TradeResult::NotEnough);
+      EXPECT_EQ(view->getParent(), nullptr) << "the dragged view is gone";
+      bool again = false;
+      for (GoodsView* offered : shop->getGoodsList()->getGoodsViews()) {
+        again = again || (offered != view && offered->getGoodsData() && offered->getGoodsData()->getHaveId() == haveId);
+      }
+      EXPECT_TRUE(again) << "the rebuilt row offers it again";
+      view->release();
+      if (locked) goods->updateLock(false);
+      clearScene();
+    }
+  }
 }
 
 TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
