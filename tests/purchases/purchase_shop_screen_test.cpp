@@ -263,6 +263,24 @@ TEST_F(ShopScreenTest, TheCouponNoticeWrapsAtTheListWidthLessThirty)
   EXPECT_FLOAT_EQ(notice->getScale(), 0.6f);
 }
 
+// A pack sold more than once shows how many are left; a pack sold once shows no such line.
+TEST_F(ShopScreenTest, OnlyAPackSoldMoreThanOnceShowsHowManyAreLeft)
+{
+  shop()->payConfig["105010"] = pack(5, 4, 5, 50, 1, 526004);
+  shop()->payConfig["105011"] = pack(5, 4, 5, 50, 2, 526004);
+  const std::string format = LocalString::getLocalString("260007");
+  for (const auto& [id, limit] : {std::pair{105010, 1}, std::pair{105011, 2}}) {
+    SCOPED_TRACE(limit);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    scene->addChild(cell);
+    char line[128];
+    std::snprintf(line, sizeof line, format.c_str(), limit);
+    EXPECT_EQ(test_support::showsText(cell, line), limit > 1) << line;
+    cell->removeFromParent();
+  }
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
