@@ -692,11 +692,12 @@ TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
     std::function<Node*()> open;
     const char* skeleton;
     bool glow;
+    float speechY;  // the speech's height on the character
   };
-  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true},
-                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false},
-                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false},
-                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false}};
+  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true, 306},
+                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false, 275},
+                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false, 275},
+                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false, 275}};
   auto hashOf = [](const std::string& name) {
     auto* animation = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
     return animation ? animation->getSkeletonData()->hash : std::string();
@@ -712,7 +713,17 @@ TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
     ASSERT_NE(expected, nullptr) << c.skeleton;
     EXPECT_EQ(role->getSkeletonData()->hash, expected->getSkeletonData()->hash) << c.skeleton;
     EXPECT_EQ(driver.findNode("GiftGlow") != nullptr, c.glow) << c.skeleton;
-    panel->removeFromParent();
+    Node* speech = driver.findNode("GiftSpeech");
+    ASSERT_NE(speech, nullptr);
+    EXPECT_EQ(speech->getParent(), role);
+    EXPECT_EQ(speech->getPosition(), Vec2(23, c.speechY)) << c.skeleton;
+    // The back key closes the panel as a tap outside does.
+    panel->retain();
+    driver.pressKey(EventKeyboard::KeyCode::KEY_ESCAPE);
+    driver.step(2);
+    EXPECT_EQ(panel->getParent(), nullptr) << c.skeleton;
+    if (panel->getParent()) panel->removeFromParent();
+    panel->release();
   }
 }
 
