@@ -263,11 +263,13 @@ TEST_F(GiftPackTest, AVideoPacksGoodsComeATenthOfASecondAfterTheReward)
   std::optional<bool> told;
   ASSERT_EQ(GiftPackPurchase::buyPack("8", [&told](bool ok) { told = ok; }), GiftPackPurchase::Result::Started);
   EXPECT_EQ(ownedCount(kPotion), potions) << "nothing with the reward itself";
-  cocos2d::Director::getInstance()->mainLoop(0.05f);
-  EXPECT_EQ(ownedCount(kPotion), potions) << "nothing before 0.1 s";
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  director->mainLoop(0);  // the frame the wait starts in
+  director->mainLoop(0.05f);
+  EXPECT_EQ(ownedCount(kPotion), potions) << "nothing at 0.05 s";
   EXPECT_FALSE(told.has_value());
-  for (int i = 0; i < 3; ++i) cocos2d::Director::getInstance()->mainLoop(0.05f);
-  EXPECT_EQ(told, std::optional<bool>(true));
+  director->mainLoop(0.06f);
+  EXPECT_EQ(told, std::optional<bool>(true)) << "granted by 0.11 s";
   EXPECT_EQ(ownedCount(kPotion), potions + 2);
   EXPECT_EQ(shop()->getPackPurchasedCount("8"), 1);
   network->setClient(nullptr);
