@@ -105,6 +105,8 @@ class EquipmentManager : public cocos2d::Node {
 
   GoodsData* createGoodsData(int mode, int goodsId, bool newHaveId, bool skipRandomAttributes);
   static bool isEquipmentId(int goodsId);
+  // Items other than codex entries: one bag record carries their whole count.
+  static bool stacksInBag(const GoodsData* goods);
   static std::vector<int> getInitialGoodsIds(int mode);
   int nextHaveId();
   // Mode for goods made without a mode argument: the chosen mode, 2 only inside the dungeon.

@@ -363,12 +363,18 @@ bool EquipmentManager::deleteGoodsRecord(GoodsData* goods)
 
 // --- Adding ---
 
+bool EquipmentManager::stacksInBag(const GoodsData* goods)
+{
+  const int c = goods::idClass(goods->getGoodsId());
+  return (c == 9 || c == 11) && goods->getItemType() != goods::kItemTypeCodex;
+}
+
 GoodsData* EquipmentManager::takeIntoBag(int mode, GoodsData* goodsTemplate, bool isNew, bool& stacked)
 {
   stacked = false;
   const int c = goods::idClass(goodsTemplate->getGoodsId());
   if (c == 9 || c == 11) {
-    if (goodsTemplate->getItemType() != goods::kItemTypeCodex) {
+    if (stacksInBag(goodsTemplate)) {
       if (ItemData* owned = findBagItem(goodsTemplate->getGoodsId(), goodsTemplate->wasGoldPoint())) {
         owned->changeHaveNum(owned->getHaveNum() + goodsTemplate->getHaveNum());
         stacked = true;

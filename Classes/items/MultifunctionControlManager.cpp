@@ -58,7 +58,8 @@ ParsedReward parse(const std::string& text, bool swap)
       cocos2d::log("reward: goods %d does not exist; skipped", id);
       continue;
     }
-    if (!goods->isEquipment()) {
+    // A stackable goods is one record of the whole count (none for 0 or less).
+    if (EquipmentManager::stacksInBag(goods)) {
       goods->setGoldPoint(true);
       goods->setHaveNumRaw(count);
       if (count > 0) parsed.goods.pushBack(goods);

@@ -101,6 +101,8 @@ AdventureLicenseManager* AdventureLicenseManager::getInstance()
   return instance;
 }
 
+AdventureLicenseManager::~AdventureLicenseManager() = default;
+
 void AdventureLicenseManager::forgetInstance() { instance = nullptr; }
 
 void AdventureLicenseManager::setHooks(Hooks installed) { hooks() = std::move(installed); }

@@ -4,6 +4,7 @@
 #include "modes/AdventureLicenseData.h"
 
 #include "cocos2d/base/Value.h"
+#include "cocos2d/scene/Node.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@
 // The season pass: levels reached by licence experience, a normal and a paid reward track, and
 // daily tasks that earn the experience. One row of "table_adventure_license" keeps the state and
 // is written through on every change; claims are saved in the grant's own transaction.
-class AdventureLicenseManager {
+class AdventureLicenseManager : public cocos2d::Node {
  public:
   static constexpr const char* kTable = "table_adventure_license";
   static constexpr const char* kRefreshEvent = "ADVENTURE_LICENSE_LAYER_REFRESH";
@@ -27,6 +28,7 @@ class AdventureLicenseManager {
   using Clock = std::function<std::optional<long long>()>;
 
   static AdventureLicenseManager* getInstance();
+  ~AdventureLicenseManager() override;
   // The next getInstance builds a fresh manager.
   static void forgetInstance();
   // Installed by the wiring: what a new season and a changed unlock also refresh (privileges,

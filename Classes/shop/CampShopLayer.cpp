@@ -191,7 +191,6 @@ void CampShopLayer::decorateTopNode(Node* top)
 
 void CampShopLayer::handleADRefresh()
 {
-  SoundController::PlaySoundWithType(shop::kButtonSound);
   // The reward may come after the screen closed: it then reaches nobody.
   auto alive = _alive;
   RewardVideoPort::get().play(kSaleVideoAdType, kSaleVideoPlacement, [this, alive] {

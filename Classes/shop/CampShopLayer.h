@@ -60,6 +60,7 @@ class CampShopLayer : public ShopFrameLayer, public HttpRequestTimeServerListene
   bool liftsOnlyInStock() const override { return true; }
   std::vector<GoodsView*> shopViews() const override;
   void afterPurchase(GoodsView* view, GoodsData* goods) override;
+  bool lockedBuyRedrawsRow() const override { return true; }
   void onClose() override;
   void onHeldChanged() override { updateDrinkButton(); }
   void onPurchased(GoodsData* goods, int count, const ShopOffer& offer) override;

@@ -18,6 +18,8 @@ class DLShopLayer : public ShopFrameLayer {
   cocos2d::Node* createTopPanel() override;
   bool liftsOnlyInStock() const override { return true; }
   bool putsBackOnlyLifted() const override { return true; }
+  bool lockedBuyRedrawsRow() const override { return true; }
+  void nodeDidShow() override { showFirstVisitGuides(); }
   ShopStock* stock() override;
   ShopOffer offerFor(GoodsData* goods) override;
   StockSide stockSide() override;

@@ -1,13 +1,10 @@
 #include "shop/ExploreSupplyManager.h"
 #include "data/ValueLookup.h"
-#include "shop/ShopWallet.h"
 
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/TableRange.h"
-#include "items/EquipmentManager.h"
-#include "items/GoodsData.h"
-#include "shop/ShopBag.h"
+#include "items/MultifunctionControlManager.h"
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
@@ -16,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -240,7 +239,19 @@ bool ExploreSupplyManager::recordHas(const std::string& record, int id)
 
 long long ExploreSupplyManager::getDeadline() const { return std::atoll(_supplyString.c_str()); }
 
-ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id)
+std::string ExploreSupplyManager::rewardText(const SupplyDataRef& entry)
+{
+  std::string text;
+  if (entry.getDiamonds() > 0) text = "93002," + std::to_string(entry.getDiamonds());
+  for (const auto& [goodsId, count] : {std::pair{entry.getItemID1(), entry.getValue1()},
+                                       std::pair{entry.getItemID2(), entry.getValue2()}}) {
+    if (goodsId == 0 || count == 0) continue;
+    text += (text.empty() ? "" : ";") + std::to_string(goodsId) + "," + std::to_string(count);
+  }
+  return text;
+}
+
+ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id, std::function<void()> recorded)
 {
   if (_supplyList.empty()) buildSupplyList();
   SupplyDataRef* entry = nullptr;
@@ -249,37 +260,37 @@ ExploreSupplyManager::ClaimResult ExploreSupplyManager::claim(int id)
   }
   if (!entry || !entry->canReceive()) return ClaimResult::NotClaimable;
   if (entry->isReceived() || recordHas(_rewardRecord, id)) return ClaimResult::AlreadyClaimed;
-  SqlBatch extra;
-  if (entry->getDiamonds() > 0) {
-    const auto diamonds = ShopWallet::changeSql(ShopWallet::Kind::Diamond, 1, entry->getDiamonds());
-    if (!diamonds) return ClaimResult::SaveFailed;
-    extra = *diamonds;
-  }
-  cocos2d::Vector<GoodsData*> goods;
-  for (const auto& [goodsId, count] : {std::pair{entry->getItemID1(), entry->getValue1()},
-                                       std::pair{entry->getItemID2(), entry->getValue2()}}) {
-    if (goodsId == 0 || count == 0) continue;
-    GoodsData* item = EquipmentManager::getInstance()->createGoodsData(1, goodsId, true, false);
-    if (!item) continue;
-    item->changeHaveNum(count);
-    item->setGoldPoint(true);
-    goods.pushBack(item);
-  }
+  const std::string text = rewardText(*entry);
   const std::string oldRecord = _rewardRecord;
   _rewardRecord = appendClaim(oldRecord, id);
   const SqlBatch record = getSaveSqlVec();
-  extra.insert(extra.end(), record.begin(), record.end());
-  if (!EquipmentManager::getInstance()->hasBagSpaceFor(goods)) {
-    _rewardRecord = oldRecord;
-    return ClaimResult::BagFull;
+  _rewardRecord = oldRecord;
+  // Runs when the grant was saved; the entry may have been rebuilt away by then, so only its id is kept.
+  auto done = [this, id, recorded] {
+    if (!recordHas(_rewardRecord, id)) _rewardRecord = appendClaim(_rewardRecord, id);
+    markRewardClaimed(id);
+    if (recorded) recorded();
+  };
+  if (text.empty()) {
+    if (!DataController::excSqlVec(record)) {
+      cocos2d::log("adventurer supply: the claim of %d was not saved", id);
+      return ClaimResult::SaveFailed;
+    }
+    done();
+    return ClaimResult::Claimed;
   }
-  if (!ShopBag::addWith(1, goods, extra)) {
-    _rewardRecord = oldRecord;
-    return ClaimResult::SaveFailed;
-  }
-  if (entry->getDiamonds() > 0) ShopWallet::changed(ShopWallet::Kind::Diamond, 1, entry->getDiamonds());
-  markRewardClaimed(id);
-  return ClaimResult::Claimed;
+  // The claim is saved in the grant's own transaction. A bag without room shows the goods dialog,
+  // and the claim is recorded only when that dialog grants.
+  auto answer = std::make_shared<std::optional<bool>>();
+  MultifunctionControlManager::getInstance()->getRewardAndViewWith(
+      text,
+      [answer, done](bool granted) {
+        *answer = granted;
+        if (granted) done();
+      },
+      false, MultifunctionControlManager::kGrantAndView, false, record);
+  if (!answer->has_value()) return ClaimResult::BagFull;
+  return **answer ? ClaimResult::Claimed : ClaimResult::SaveFailed;
 }
 
 SqlBatch ExploreSupplyManager::purchaseSqlVec()

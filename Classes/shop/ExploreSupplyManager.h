@@ -7,6 +7,7 @@
 #include "cocos2d/base/Vector.h"
 #include "cocos2d/scene/Node.h"
 
+#include <functional>
 #include <string>
 
 // The adventurer supply: paid once, it pays each milestone's reward when the deepest floor of its
@@ -53,8 +54,11 @@ class ExploreSupplyManager : public cocos2d::Node {
   static bool recordHas(const std::string& record, int id);
 
   enum class ClaimResult { Claimed, NotClaimable, AlreadyClaimed, BagFull, SaveFailed };
-  // Grants an entry's reward and records the claim in one transaction.
-  [[nodiscard]] ClaimResult claim(int id);
+  // The reward as "id,count;id,count", diamonds first; empty when the entry gives nothing.
+  static std::string rewardText(const SupplyDataRef& entry);
+  // Grants an entry's reward with the reward dialog and records the claim in the same transaction;
+  // recorded runs once it is. BagFull: the goods dialog waits for room, recorded runs when it grants.
+  [[nodiscard]] ClaimResult claim(int id, std::function<void()> recorded = nullptr);
   // The delivery of a paid supply: paid state stored, list rebuilt, open screens told.
   [[nodiscard]] bool deliverPurchase();
 

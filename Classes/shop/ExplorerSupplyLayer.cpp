@@ -4,23 +4,23 @@
 
 #include "data/DataController.h"
 #include "data/GameSettings.h"
+#include "items/MultifunctionControlManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/ShopIds.h"
-#include "shop/ShopPurchases.h"
+#include "shop/PayStatusLayer.h"
 #include "shop/ShopRefresh.h"
 #include "shop/SupplyInfoCell.h"
 #include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
 #include "ui/ModalFrameLayer.h"
-#include "ui/RewardTips.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 USING_NS_CC;
 
@@ -33,8 +33,6 @@ constexpr int kSupplyPriceLevel = 4;
 constexpr float kListWidth = 480;
 constexpr float kListHeight = 508;
 constexpr float kRowStep = 114;
-// The offer's title keeps this far from the buy button.
-constexpr float kTitleGap = 6;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -92,10 +90,10 @@ std::string ExplorerSupplyLayer::priceText()
 
 bool ExplorerSupplyLayer::init()
 {
-  // The engine layer's init: no key listener of the base, the back key does nothing here and
-  // goes no further either.
+  // The engine layer's init, without the base's key handlers; the back key closes the screen as a
+  // tap outside does.
   if (!Layer::init()) return false;
-  BackKey::bind(this, nullptr);
+  BackKey::bind(this, [this] { removeFromParent(); });
   _LAYER_ID = "ExplorerSupplyLayer";
   const Size win = Director::getInstance()->getWinSize();
   ModalFrameLayer* frame = ModalFrameLayer::addTo(this, Color4B(0, 0, 0, 150));
@@ -139,12 +137,6 @@ bool ExplorerSupplyLayer::init()
   _buyMenu = Menu::createWithItem(buy);
   _buyMenu->setPosition(_timeLabel->getPositionX() - 65, _timeLabel->getPositionY() - 35);
   _bgSprite->addChild(_buyMenu);
-  // The title never reaches the buy button.
-  const float titleRoom = _buyMenu->getPositionX() - buy->getContentSize().width / 2 - kTitleGap - figure->getPositionX() -
-                          title->getPositionX();
-  if (title->getContentSize().width * title->getScale() > titleRoom) {
-    title->setScale(titleRoom / std::max(1.0f, title->getContentSize().width));
-  }
   _priceLabel = Label::createWithBMFont("font_title.fnt", priceText());
   _priceLabel->setColor(Color3B(246, 209, 190));
   _priceLabel->setPosition(_buyMenu->getPosition());
@@ -230,57 +222,42 @@ void ExplorerSupplyLayer::buyCallback()
 
 void ExplorerSupplyLayer::switchBuy()
 {
-  // The answer may come after the panel closed: it then reaches only the supply's state.
-  Sprite* panel = _bgSprite;
-  panel->retain();
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [panel](ShopPurchases::Outcome outcome) {
-    const bool open = panel->getParent() != nullptr;
+  // The delivery answers after the supply was marked paid; a screen closed meanwhile is left alone.
+  _bgSprite->retain();
+  std::shared_ptr<Sprite> panel(_bgSprite, [](Sprite* held) { held->release(); });
+  IapShopDataManage::getInstance()->setPurchaseCallback([panel] {
     Node* screen = panel->getParent();
-    panel->release();
-    if (outcome == ShopPurchases::Outcome::NotAvailable) {
-      tip(text(shop::kTextPurchasesUnavailable));
-      return;
-    }
-    if (outcome != ShopPurchases::Outcome::Delivered || !open) return;
-    auto* self = static_cast<ExplorerSupplyLayer*>(screen);
-    auto close = self->_closeCallback;
-    self->_closeCallback = nullptr;
-    self->removeFromParent();
-    ExplorerSupplyLayer::open(close);
+    if (!screen) return;
+    // Removing the screen runs its close callback; the fresh one has none.
+    screen->removeFromParent();
+    ExplorerSupplyLayer::open(nullptr);
   });
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (PayStatusLayer* status = scene ? PayStatusLayer::createForProduct(product_type::kExplorerSupply) : nullptr) {
+    scene->addChild(status, PayStatusLayer::kAddZOrder);
+  }
 }
 
 void ExplorerSupplyLayer::claim(int id)
 {
-  switch (ExploreSupplyManager::getInstance()->claim(id)) {
-    case ExploreSupplyManager::ClaimResult::Claimed:
-      SoundController::PlaySoundWithType(148);
-      showClaimedReward(id);
-      runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
-                                   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(ExploreSupplyManager::kRefreshEvent);
-                                 }),
-                                 nullptr));
-      break;
+  const auto refreshLater = [] {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    // One second after the grant the list is rebuilt, the claimed row behind the others.
+    scene->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([] {
+                                        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                                            ExploreSupplyManager::kRefreshEvent);
+                                        MultifunctionControlManager::getInstance()->clearRewardCallback();
+                                      }),
+                                      nullptr));
+  };
+  switch (ExploreSupplyManager::getInstance()->claim(id, refreshLater)) {
     case ExploreSupplyManager::ClaimResult::AlreadyClaimed: tip(text(kTextAlreadyClaimed)); break;
-    case ExploreSupplyManager::ClaimResult::BagFull: tip(text(shop::kTextBagFull)); refreshView(false); break;
-    case ExploreSupplyManager::ClaimResult::SaveFailed: tip(text(shop::kTextSaveFailed)); refreshView(false); break;
+    case ExploreSupplyManager::ClaimResult::SaveFailed: tip(text(shop::kTextSaveFailed)); break;
+    // Granted with its dialog, or waiting in the goods dialog for room in the bag.
+    case ExploreSupplyManager::ClaimResult::Claimed:
+    case ExploreSupplyManager::ClaimResult::BagFull:
     case ExploreSupplyManager::ClaimResult::NotClaimable: break;
-  }
-}
-
-void ExplorerSupplyLayer::showClaimedReward(int id)
-{
-  for (SupplyDataRef* entry : ExploreSupplyManager::getInstance()->getSupplyList()) {
-    if (entry->getId() != id) continue;
-    std::array<int, 13> amounts{};
-    amounts[1] = std::max(0, entry->getDiamonds());
-    std::vector<int> goods;
-    for (const auto& [goodsId, count] : {std::pair{entry->getItemID1(), entry->getValue1()},
-                                         std::pair{entry->getItemID2(), entry->getValue2()}}) {
-      if (goodsId != 0 && count != 0) goods.push_back(goodsId);
-    }
-    showRewardTips("SupplyRewardDialog", goods, amounts);
-    return;
   }
 }
 

@@ -23,7 +23,7 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
   void refreshView(bool animate);
   void switchBuy();
   void buyCallback();
-  // The claim of a chest: grants and records it, or explains why not.
+  // The claim of an opened chest: grants and records it, or explains why not.
   void claim(int id);
 
   bool canBuy() const { return _canBuy; }
@@ -35,7 +35,6 @@ class ExplorerSupplyLayer : public BaseLayer, public cocos2d::extension::ScrollV
 
  private:
   explicit ExplorerSupplyLayer(std::function<void()> closeCallback);
-  void showClaimedReward(int id);
 
   std::function<void()> _closeCallback;
   cocos2d::Sprite* _bgSprite = nullptr;

@@ -48,8 +48,8 @@ bool GiftOfferPanel::build(const Look& look)
   listener->onTouchMoved = CC_CALLBACK_2(GiftOfferPanel::onTouchMoved, this);
   listener->onTouchEnded = CC_CALLBACK_2(GiftOfferPanel::onTouchEnded, this);
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
-  // Only a tap outside, the buy button or a granted claim closes the panel; the back key stops here.
-  BackKey::bind(this, nullptr);
+  // A tap outside, the back key, the buy button or a granted claim closes the panel.
+  BackKey::bind(this, [this] { removeFromParent(); });
   const Size win = Director::getInstance()->getWinSize();
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
   _bgSprite = Sprite::createWithSpriteFrameName("ui_first_bg.png");
@@ -61,9 +61,7 @@ bool GiftOfferPanel::build(const Look& look)
   gift->setPosition(panel.width / 2, panel.height - 84);
   _bgSprite->addChild(gift);
   Label* title = ShopPackWidgets::bmLabel("font_title.fnt", look.title);
-  // 0.7, drawn smaller only where a long price would carry it past the panel's edges.
-  const float titleWidth = title->getContentSize().width;
-  title->setScale(titleWidth > 0 ? std::min(0.7f, (panel.width - 20) / titleWidth) : 0.7f);
+  title->setScale(0.7f);
   title->setPosition(panel.width / 2, panel.height - 145);
   title->setName("GiftTitle");
   _bgSprite->addChild(title);

@@ -16,7 +16,9 @@
 #include "web/CouponRefund.h"
 #include "web/WebRequestController.h"
 
+#include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/base/Scheduler.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -98,7 +100,12 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
       if (offer.soldOut) return Result::SoldOut;
       const Offer copy = offer;
       playRewardedVideo(UPManager::kTypePacks, kVideoTag, [copy, done] {
-        (void)grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done);
+        // The goods follow the reward 0.1 s later, whichever screen is open by then.
+        static int serial = 0;
+        static char target;
+        cocos2d::Director::getInstance()->getScheduler()->schedule(
+            [copy, done](float) { (void)grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done); },
+            &target, 0, 0, kVideoRewardDelay, false, "pack video reward " + std::to_string(++serial));
       }, [done](VideoEnd end) {
         if (end != VideoEnd::kRewarded) tell(done, false);
       });

@@ -25,6 +25,8 @@ enum class Result {
 using Done = std::function<void(bool granted)>;
 
 constexpr const char* kVideoTag = "ad_video_packs";
+// Seconds between a pack's video reward and its goods.
+constexpr float kVideoRewardDelay = 0.1f;
 constexpr int kNotEnoughDiamondsText = 700028;
 constexpr int kNotEnoughCouponsText = 700145;
 constexpr int kPayGiftUnavailableText = 513066;

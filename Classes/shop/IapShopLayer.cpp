@@ -1,5 +1,7 @@
 #include "shop/IapShopLayer.h"
 
+#include "net/ScreenKind.h"
+
 #include "data/DataController.h"
 #include "data/GameSettings.h"
 #include "data/HeaderStringConstants.h"
@@ -124,7 +126,9 @@ bool IapShopLayer::init()
 
   Sprite* banner = Sprite::createWithSpriteFrameName("ui_iapshop_banner_2.png");
   banner->setPosition(win.width / 2, win.height / 2);
-  banner->setScaleY(win.height / 1136);
+  const bool tablet = isIPadScreen();
+  if (!tablet) banner->setScaleY(win.height / 1136);
+  banner->setName("shopBackground");
   addChild(banner);
   root = Node::create();
   root->setContentSize(win);
@@ -136,7 +140,7 @@ bool IapShopLayer::init()
   Sprite* bar = Sprite::createWithSpriteFrameName("ui_iapshop_banner_4.png");
   bar->setAnchorPoint(Vec2(0.5f, 0));
   bar->setPosition(win.width / 2, win.height - std::min(83 + top, bar->getContentSize().height));
-  addChild(bar, 3);
+  addChild(bar);
   couponLabel = Label::createWithBMFont("font-gaming.fnt", std::to_string(web()->getCoupon()), TextHAlignment::LEFT, 0, Vec2::ZERO);
   diamondLabel = Label::createWithBMFont("font-gaming.fnt", std::to_string(GameController::getInstance()->getDiamond(kSaveDatabaseName)),
                                          TextHAlignment::LEFT, 0, Vec2::ZERO);
@@ -174,6 +178,7 @@ bool IapShopLayer::init()
   plate->addChild(titleLabel);
   container = Node::create();
   container->setPosition(win.width / 2 - 256, win.height / 2);
+  if (tablet && win.height < 1136) container->setScale(win.height / 1136);
   root->addChild(container);
 
   loadingLayer = Node::create();
@@ -186,7 +191,7 @@ bool IapShopLayer::init()
   spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 180)));
   addChild(spinner, 333);
 
-  const float rowY = 63 + bottom;
+  const float rowY = (tablet ? 101 : 63) + bottom;
   const std::array<std::function<void()>, 3> actions = {[this] { showCouponTab(); }, [this] { showGiftTab(); },
                                                         [this] { showDiamondTab(); }};
   // Left to right: coupons, diamonds, gifts.
@@ -214,7 +219,7 @@ bool IapShopLayer::init()
   refreshGiftHint();
   highlight = Sprite::createWithSpriteFrameName("ui_iapshop_bright.png");
   highlight->setPosition(tabMenus[0]->getPosition());
-  root->addChild(highlight, 1);
+  root->addChild(highlight, 2);
   for (auto [frame, at] : {std::pair{"ui_iapshop_gear2.png", Vec2(24, 27)}, std::pair{"ui_iapshop_gear1.png", Vec2(51, 65)},
                            std::pair{"ui_iapshop_gear3.png", Vec2(94, 12)}, std::pair{"ui_iapshop_gear2.png", Vec2(win.width - 24, 26)},
                            std::pair{"ui_iapshop_gear1.png", Vec2(win.width - 81, 43)},
@@ -340,7 +345,7 @@ void IapShopLayer::showCouponTab()
   std::vector<std::string> notes = {text(kNoticeText)};
   if (chinese) notes.emplace_back("适度娱乐,理性消费");
   for (size_t i = 0; i < notes.size(); ++i) {
-    Label* notice = Label::createWithBMFont("font_text_content.fnt", notes[i], TextHAlignment::CENTER, (kListWidth - 30) / 0.6f, Vec2::ZERO);
+    Label* notice = Label::createWithBMFont("font_text_content.fnt", notes[i], TextHAlignment::CENTER, kListWidth - 30, Vec2::ZERO);
     notice->setAnchorPoint(Vec2(0.5f, 1));
     notice->setColor(Color3B(55, 42, 25));
     notice->setOpacity(179);

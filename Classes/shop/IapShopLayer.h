@@ -66,6 +66,7 @@ class IapShopLayer : public BaseLayer,
   bool isLoading() const { return loading; }
   bool isBackKeyEnabled() const { return backKeyEnabled; }
   cocos2d::Node* getLoadingLayer() const { return loadingLayer; }
+  cocos2d::Node* getContainer() const { return container; }
   cocos2d::extension::ScrollView* getList() const;
   const std::vector<IapShopLayerCell*>& getCouponCells() const { return couponCells; }
   cocos2d::Label* getCouponLabel() const { return couponLabel; }

@@ -779,9 +779,17 @@ void ShopFrameLayer::buyGoodsView(GoodsView* view, int count)
     SoundController::PlaySoundWithType(shop::kTradeSound);
     onPurchased(goods, count, offer);
   }
-  // A locked goods is not sold: its view goes back to the row as it was.
-  if (result == TradeResult::Locked || result == TradeResult::BagFull || result == TradeResult::NotEnough ||
-      result == TradeResult::SaveFailed) {
+  if (result == TradeResult::BadAmount) {
+    // A price or amount out of range ends the purchase at once; the view goes back as it was.
+    restoreHeldView();
+    goods->release();
+    return;
+  }
+  // Without room (or without a save) the view goes back as it was. Too little money, and in
+  // some shops a locked goods, end as a purchase does: the row shows the stock again.
+  const bool putBack = result == TradeResult::BagFull || result == TradeResult::SaveFailed ||
+                       (result == TradeResult::Locked && !lockedBuyRedrawsRow());
+  if (putBack) {
     restoreHeldView();
   } else {
     afterPurchase(view, goods);

@@ -110,6 +110,8 @@ class ShopFrameLayer : public SlideInUILayer,
   virtual bool putsBackOnlyLifted() const { return false; }
   virtual std::vector<GoodsView*> shopViews() const;
   virtual void afterPurchase(GoodsView* view, GoodsData* goods);
+  // A locked stock goods dropped on the bag: true goes on to afterPurchase, false puts it back.
+  virtual bool lockedBuyRedrawsRow() const { return false; }
   virtual void onClose();
   virtual void onHeldChanged() {}
   // The figures beside the screen react while goods are carried.

@@ -74,6 +74,10 @@ void ShopWallet::changed(Kind kind, int mode, int amount)
     case Kind::Diamond: game->addDiamond(0); break;
     case Kind::DreamScore: game->addDreamScore(0); break;
     case Kind::SoulFire: game->addSoulCurrency(mode == 2 ? 2 : 1, change); break;
-    case Kind::Gold: game->addGold(mode, change); break;
+    case Kind::Gold:
+      game->addGold(mode, change);
+      // Gold saved by the shop's own writes counts as spent or earned all the same.
+      if (!memory) game->noteCurrencyChanged(GameController::Currency::Gold, amount);
+      break;
   }
 }

@@ -10,6 +10,7 @@
 #include "ui/LabelFit.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
+#include "ui/TipsLayer.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kTextNormal = 521092;
 constexpr int kTextNightmare = 521208;
+constexpr int kTextAlreadyClaimed = 521181;
 // The goal keeps this far from the progress.
 constexpr float kGoalGap = 6;
 const Color3B kTextColour(96, 80, 39);
@@ -107,7 +109,6 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
     goods->setGoldPoint(true);
     GoodsView* view = GoodsView::create(goods, scrollView);
     if (!view) continue;
-    view->setScale(0.8f);
     view->setPosition(49 + 77 * slot, 38);
     view->registerTouchListener();
     _bgSprite->addChild(view, 1);
@@ -120,6 +121,10 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
     _chestAnimation->setAnimation(0, entry->isReceived() ? "end" : entry->canReceive() ? "idle" : "begin", true);
     _chestAnimation->setVisible(ExploreSupplyManager::getInstance()->getUnlockValue() != 0);
     _chestAnimation->setName("chest");
+    // The reward is granted when the opening on track 1 has played.
+    _chestAnimation->setCompleteListener([this](int track, int) {
+      if (track == 1 && _opening) chestOpened();
+    });
     _bgSprite->addChild(_chestAnimation, 2);
   }
   auto* listener = EventListenerTouchOneByOne::create();
@@ -138,6 +143,13 @@ bool SupplyInfoCell::init(SupplyDataRef* entry, extension::ScrollView* scrollVie
     _isPressed = false;
     SoundController::PlaySoundWithType(shop::kButtonSound);
     if (_supplyData->isReceived() || !_supplyData->canReceive()) return;
+    if (ExploreSupplyManager::recordHas(ExploreSupplyManager::getInstance()->getRewardRecord(), _supplyData->getId())) {
+      if (auto* dialog = TipsLayer::createSingle(LocalString::getLocalString(std::to_string(kTextAlreadyClaimed)), "",
+                                                 nullptr, "CENTER")) {
+        dialog->show();
+      }
+      return;
+    }
     openChest();
   };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, _bgSprite);
@@ -163,15 +175,13 @@ void SupplyInfoCell::openChest()
   GameController::getInstance()->showLockView(false, true);
   _opening = true;
   SoundController::PlaySoundWithType(200);
-  const int id = _supplyData->getId();
-  auto claim = _onClaim;
-  // The reward is granted when the chest has opened.
-  runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, claim, id] {
-                               _opening = false;
-                               if (claim) claim(id);
-                               GameController::getInstance()->removeLockView();
-                             }),
-                             nullptr));
+}
+
+void SupplyInfoCell::chestOpened()
+{
+  _opening = false;
+  if (_onClaim) _onClaim(_supplyData->getId());
+  GameController::getInstance()->removeLockView();
 }
 
 void SupplyInfoCell::onExit()

@@ -17,7 +17,7 @@ class SupplyInfoCell : public cocos2d::Node {
   static constexpr float kWidth = 471;
   static constexpr float kHeight = 104;
 
-  // onClaim runs with the entry's id when its chest is tapped.
+  // onClaim runs with the entry's id when its chest has opened.
   static SupplyInfoCell* create(SupplyDataRef* entry, cocos2d::extension::ScrollView* scrollView,
                                 std::function<void(int id)> onClaim);
 
@@ -28,6 +28,8 @@ class SupplyInfoCell : public cocos2d::Node {
   // The chest's rectangle in world space (the list's visible window clips it).
   bool chestHit(const cocos2d::Vec2& worldPoint) const;
   void openChest();
+  // Track 1's opening has played: the claim, then the lock goes.
+  void chestOpened();
   void onExit() override;
 
  private:

@@ -114,6 +114,9 @@ class GameController : public cocos2d::Node {
   void addCurrency(Currency currency, int mode, int amount);
   // The change and the caller's writes in one transaction; false (nothing changed) when any fails.
   [[nodiscard]] bool addCurrencyWith(Currency currency, int mode, int amount, const SqlBatch& alsoWrite);
+  // Tells the activities and the season pass of a change saved by other writes (what addCurrency
+  // tells of its own).
+  void noteCurrencyChanged(Currency currency, int amount);
   int getCurrency(Currency currency, int mode);
   int getCurrencyFromDb(Currency currency, int mode, bool useTemp);
   // Dream-mode currencies live in the "_temp" copy only: mode 2 writes nothing to the main table.

@@ -69,6 +69,7 @@ void reportSpending(GameController::Currency currency, int amount)
   if (currency == GameController::Currency::Gold) {
     if (amount < 0) {
       reports->addActivityProgress(kReportKind, kActivitySpendGold, -amount);
+      reports->addLicenceTaskProgress(kReportKind, -amount);
     } else if (amount > 0) {
       reports->addGoldProgress(amount);
     }
@@ -124,12 +125,9 @@ void GameController::addCurrency(Currency currency, int mode, int amount)
   if (const char* event = infoOf(currency).event) {
     dispatchValue(event, cache);
   }
-  if (currency == Currency::Gold && amount < 0) {
-    if (GameStateLinks::ProgressReports* reports = GameStateLinks::reports()) {
-      reports->addLicenceTaskProgress(kReportKind, -amount);
-    }
-  }
 }
+
+void GameController::noteCurrencyChanged(Currency currency, int amount) { reportSpending(currency, amount); }
 
 bool GameController::addCurrencyWith(Currency currency, int mode, int amount, const SqlBatch& alsoWrite)
 {

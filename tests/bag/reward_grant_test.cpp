@@ -81,6 +81,11 @@ TEST_F(RewardGrant, ItemsAreSummedStackedAndSplitAsTheTextSays)
   EXPECT_EQ(records(kPotion), 1);
   EXPECT_EQ(goodsCount(kPotion), 5);
   EXPECT_EQ(records(kHelmet), 3) << "equipment comes one record a piece";
+  // A codex item does not stack: three of them are three records.
+  constexpr int kCodex = 90011;
+  EXPECT_EQ(grant(std::to_string(kCodex) + ",3", MultifunctionControlManager::kGrantOnly), std::optional<bool>(true));
+  EXPECT_EQ(records(kCodex), 3);
+  EXPECT_EQ(goodsCount(kCodex), 3);
   EXPECT_TRUE(rewards()->getSavedRewardText().empty());
   EXPECT_NE(driver.findNode("RewardDialog"), nullptr);
 

@@ -6,10 +6,14 @@
 #include "data/DataController.h"
 #include "items/MultifunctionControlManager.h"
 #include "pets/PetManager.h"
+#include "services/IronSourceViewController.h"
+#include "services/RewardedAdClient.h"
 #include "shop/GiftPackPurchase.h"
 #include "web/GiftPackageManager.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -225,6 +229,51 @@ TEST_F(GiftPackTest, ADiamondPackSpendsAndGrantsInOneStepAndStopsAtItsLimit)
   }
   EXPECT_EQ(GiftPackPurchase::buyPack("1", nullptr), GiftPackPurchase::Result::SoldOut);
   EXPECT_EQ(storedDiamonds(), 10);
+}
+
+// An ad network whose video is always ready and always earns its reward.
+class RewardingAdClient : public RewardedAdClient {
+ public:
+  bool initialise(const InitRequest&, std::string&) override { return true; }
+  void setListener(const std::string& placement, Listener* listener) override { listeners[placement] = listener; }
+  bool isReady(const std::string&) const override { return true; }
+  void load(const std::string&) override {}
+  void show(const std::string& placement) override
+  {
+    Listener* listener = listeners[placement];
+    if (!listener) return;
+    listener->adStarted(placement, "{}");
+    listener->adRewarded(placement, "{}");
+    listener->adPlayEnded(placement, "{}");
+    listener->adClosed(placement, true, "{}");
+  }
+  std::map<std::string, Listener*> listeners;
+};
+
+// A video pack's goods come 0.1 s after the video earned them, not with the reward itself.
+TEST_F(GiftPackTest, AVideoPacksGoodsComeATenthOfASecondAfterTheReward)
+{
+  RewardingAdClient ads;
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&ads);
+  network->viewDidLoad();
+  shop()->payConfig = {{"8", cocos2d::Value(pack(1, 1, Shop::PRICE_VIDEO, 0, 2))}};
+  offer("8", "0");
+  const int potions = ownedCount(kPotion);
+  std::optional<bool> told;
+  ASSERT_EQ(GiftPackPurchase::buyPack("8", [&told](bool ok) { told = ok; }), GiftPackPurchase::Result::Started);
+  EXPECT_EQ(ownedCount(kPotion), potions) << "nothing with the reward itself";
+  cocos2d::Director* director = cocos2d::Director::getInstance();
+  director->mainLoop(0);  // the frame the wait starts in
+  director->mainLoop(0.05f);
+  EXPECT_EQ(ownedCount(kPotion), potions) << "nothing at 0.05 s";
+  EXPECT_FALSE(told.has_value());
+  director->mainLoop(0.06f);
+  EXPECT_EQ(told, std::optional<bool>(true)) << "granted by 0.11 s";
+  EXPECT_EQ(ownedCount(kPotion), potions + 2);
+  EXPECT_EQ(shop()->getPackPurchasedCount("8"), 1);
+  network->setClient(nullptr);
+  network->viewDidLoad();
 }
 
 TEST_F(GiftPackTest, TooFewDiamondsOrCouponsBuyNothing)

@@ -180,6 +180,107 @@ TEST_F(ShopScreenTest, TheListEndsAboveTheTabBarAndTheCaptionsStandUnderTheirIco
   }
 }
 
+// On a tablet the background keeps its height, the list shrinks to the window's height over 1136
+// and the tab row stands 101 over the bottom inset; a phone scales the background and keeps 63.
+TEST_F(ShopScreenTest, ATabletKeepsTheBackgroundAndShrinksTheListWhereAPhoneScalesTheBackground)
+{
+  GLView* view = Director::getInstance()->getOpenGLView();
+  ASSERT_NE(view, nullptr);
+  const Size frame = view->getFrameSize();
+  const Size design = view->getDesignResolutionSize();
+  const ResolutionPolicy policy = view->getResolutionPolicy();
+  struct Case {
+    const char* screen;
+    Size frame;
+    bool tablet;
+  };
+  for (const Case& c : {Case{"a phone", frame, false}, Case{"a tablet", Size(768, 1024), true}}) {
+    SCOPED_TRACE(c.screen);
+    view->setFrameSize(c.frame.width, c.frame.height);
+    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(c.frame);
+    view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
+    const Size win = Director::getInstance()->getWinSize();
+    const float bottom = std::min(32.0f, Director::getInstance()->getSafeAreaRect().origin.y);
+    IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+    driver.step(2);
+    Node* background = driver.findNode("shopBackground");
+    ASSERT_NE(background, nullptr);
+    EXPECT_FLOAT_EQ(background->getScaleY(), c.tablet ? 1.0f : win.height / 1136);
+    EXPECT_FLOAT_EQ(layer->getContainer()->getScale(), c.tablet && win.height < 1136 ? win.height / 1136 : 1.0f);
+    if (c.tablet) {
+      EXPECT_LT(win.height, 1136);
+    }
+    for (int tab = 1; tab <= 3; ++tab) {
+      Node* menu = driver.findNode("tab" + std::to_string(tab));
+      ASSERT_NE(menu, nullptr);
+      EXPECT_FLOAT_EQ(menu->getPositionY(), (c.tablet ? 101 : 63) + bottom) << tab;
+    }
+    layer->removeFromParent();
+    driver.step(2);
+  }
+  view->setFrameSize(frame.width, frame.height);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+}
+
+// A delivered purchase turns the shop to its coupon tab, unless the first-purchase gift was given
+// or a purchase was delivered, and the pay gift is not due.
+TEST_F(ShopScreenTest, ADeliveredPurchaseTurnsToTheCouponsUnlessTheFirstGiftIsPastAndNoPayGiftIsDue)
+{
+  struct Case {
+    bool given, noPurchaseYet, payGiftDue, turns;
+  };
+  const Case cases[] = {{false, true, false, true}, {true, true, false, false}, {false, false, false, false},
+                        {true, false, true, true}, {false, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.given) + std::to_string(c.noPurchaseYet) + std::to_string(c.payGiftDue));
+    game()->setIsGivenIsFirstPayGift(c.given);
+    game()->setIsFirstPay(c.noPurchaseYet);
+    game()->setCurrentPayGiftTime(kNoon);
+    game()->setPreviousPayGiftTime(c.payGiftDue ? kNoon - 86400 : kNoon);
+    IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+    driver.step(2);
+    ASSERT_EQ(layer->getCurrentTab(), IapShopLayer::kDiamondTab);
+    layer->switchToCouponTab();
+    EXPECT_EQ(layer->getCurrentTab(), c.turns ? IapShopLayer::kCouponTab : IapShopLayer::kDiamondTab);
+    ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+    layer->removeFromParent();
+    driver.step(2);
+  }
+}
+
+// The coupon list's notice wraps at the list's width less 30 before it is scaled to 0.6.
+TEST_F(ShopScreenTest, TheCouponNoticeWrapsAtTheListWidthLessThirty)
+{
+  IapShopLayer* layer = open(IapShopLayer::kCouponTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  const std::string words = LocalString::getLocalString("521072");
+  auto* notice = dynamic_cast<Label*>(driver.findNodeWhere([&words](Node* node) {
+    auto* label = dynamic_cast<Label*>(node);
+    return label && label->getString() == words;
+  }));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FLOAT_EQ(notice->getMaxLineWidth(), IapShopLayer::kListWidth - 30);
+  EXPECT_FLOAT_EQ(notice->getScale(), 0.6f);
+}
+
+// A pack sold more than once shows how many are left; a pack sold once shows no such line.
+TEST_F(ShopScreenTest, OnlyAPackSoldMoreThanOnceShowsHowManyAreLeft)
+{
+  shop()->payConfig["105010"] = pack(5, 4, 5, 50, 1, 526004);
+  shop()->payConfig["105011"] = pack(5, 4, 5, 50, 2, 526004);
+  const std::string format = LocalString::getLocalString("260007");
+  for (const auto& [id, limit] : {std::pair{105010, 1}, std::pair{105011, 2}}) {
+    SCOPED_TRACE(limit);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    scene->addChild(cell);
+    char line[128];
+    std::snprintf(line, sizeof line, format.c_str(), limit);
+    EXPECT_EQ(test_support::showsText(cell, line), limit > 1) << line;
+    cell->removeFromParent();
+  }
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
@@ -591,11 +692,12 @@ TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
     std::function<Node*()> open;
     const char* skeleton;
     bool glow;
+    float speechY;  // the speech's height on the character
   };
-  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true},
-                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false},
-                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false},
-                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false}};
+  const std::vector<Case> cases = {{[] { return NewFirstPayLayer::create(); }, "effect_shouchong_juese", true, 306},
+                                   {[] { return RefillGiftPackLayer::create(11); }, "effect_xuchong_cat", false, 275},
+                                   {[] { return RefillGiftPackLayer::create(12); }, "effect_xuchong_sword", false, 275},
+                                   {[] { return RefillGiftPackLayer::create(6); }, "effect_xuchong_cat", false, 275}};
   auto hashOf = [](const std::string& name) {
     auto* animation = spine::SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1.0f);
     return animation ? animation->getSkeletonData()->hash : std::string();
@@ -611,7 +713,17 @@ TEST_F(ShopScreenTest, EachGiftPanelShowsItsOwnCharacter)
     ASSERT_NE(expected, nullptr) << c.skeleton;
     EXPECT_EQ(role->getSkeletonData()->hash, expected->getSkeletonData()->hash) << c.skeleton;
     EXPECT_EQ(driver.findNode("GiftGlow") != nullptr, c.glow) << c.skeleton;
-    panel->removeFromParent();
+    Node* speech = driver.findNode("GiftSpeech");
+    ASSERT_NE(speech, nullptr);
+    EXPECT_EQ(speech->getParent(), role);
+    EXPECT_EQ(speech->getPosition(), Vec2(23, c.speechY)) << c.skeleton;
+    // The back key closes the panel as a tap outside does.
+    panel->retain();
+    driver.pressKey(EventKeyboard::KeyCode::KEY_ESCAPE);
+    driver.step(2);
+    EXPECT_EQ(panel->getParent(), nullptr) << c.skeleton;
+    if (panel->getParent()) panel->removeFromParent();
+    panel->release();
   }
 }
 
@@ -1083,6 +1195,9 @@ TEST_P(ShopScreens, EachTabAndPanelPassesTheScreenCheck)
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();
   check("shop_coupons");
+  // The list's end: the player's id and the notice under the tiles.
+  layer->getList()->setContentOffset(Vec2::ZERO);
+  check("shop_coupons_end");
   layer->showGiftTab();
   ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
   settle();

@@ -23,6 +23,7 @@
 #include "shop/ShopFrameLayer.h"
 #include "shop/ShopIds.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/SupplyInfoCell.h"
 #include "shop/IapShopLayer.h"
 #include "shop/PotionCounter.h"
 #include "shop/ShopDialogLayer.h"
@@ -211,27 +212,38 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   };
   std::vector<Shown> shown;
   GuideHooks::setFinishingGuide([&shown](int id, const Vec2&, std::function<void()> done) { shown.push_back({id, done}); });
-  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, false);
-  DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, false);
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
   shops()->createCampShop();
-  CampShopLayer* shop = CampShopLayer::create(CampShopLayer::kCampShop);
-  show(shop);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
-  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the guide rings the list";
-  shown[0].done();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
-  EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the multi-sell guide";
-  shown[1].done();
-  EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
-  shop->removeFromParent();
-  driver.step(2);
-  // Both done: the next visit shows no guide; the ghost shop has its own, the potion counter none.
-  DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+  // The camp shop and the dream shop share the first visit's two guides.
+  for (const std::string name : {"camp", "dream"}) {
+    SCOPED_TRACE(name);
+    DataController::setIsFinishGuide(CampShopLayer::kCampGuide, false);
+    DataController::setIsFinishGuide(CampShopLayer::kMultiSellGuide, false);
+    shown.clear();
+    ShopFrameLayer* shop = open(name);
+    show(shop);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].id, CampShopLayer::kCampGuide);
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible()) << "the guide rings the list";
+    shown[0].done();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].id, CampShopLayer::kMultiSellGuide);
+    EXPECT_FALSE(shop->getGoodsScrollView()->isVisible()) << "the list waits under the multi-sell guide";
+    shown[1].done();
+    EXPECT_TRUE(shop->getGoodsScrollView()->isVisible());
+    shop->removeFromParent();
+    driver.step(2);
+    // Both done: the next visit shows no guide.
+    DataController::setIsFinishGuide(CampShopLayer::kCampGuide, true);
+    shown.clear();
+    show(open(name));
+    EXPECT_TRUE(shown.empty());
+    clearScene();
+  }
+  // The ghost shop has its own, the potion counter none.
   shown.clear();
-  show(CampShopLayer::create(CampShopLayer::kCampShop));
-  EXPECT_TRUE(shown.empty());
   clearScene();
   DataController::setIsFinishGuide(CampShopLayer::kGhostGuide, false);
   show(CampShopLayer::create(CampShopLayer::kGhostShop));
@@ -241,6 +253,44 @@ TEST_F(ShopScreenTest, TheFirstVisitGuidesHoldTheCampListUntilBothAreDone)
   show(CampShopLayer::create(CampShopLayer::kPotionCounter));
   EXPECT_EQ(shown.size(), 1u);
   GuideHooks::setFinishingGuide(nullptr);
+}
+
+// An equipment dropped on the bag but not paid for, or locked, ends as a purchase does: the
+// dragged view goes and the row is built again from the stock, which still holds the goods.
+TEST_F(ShopScreenTest, AnEquipmentNotPaidForOrLockedGivesWayToTheRebuiltRow)
+{
+  game()->setUnlockDifficulty(1, 3);
+  game()->setMaxFloor(1, 0, 3);
+  shops()->createPointShop();
+  shops()->createCampShop();
+  for (const std::string name : {"camp", "dream"}) {
+    for (const bool locked : {false, true}) {
+      SCOPED_TRACE(name + (locked ? " locked" : " too little money"));
+      setBalances(locked ? 100000 : 0, locked ? 100000 : 0, locked ? 100000 : 0, 0);
+      ShopFrameLayer* shop = open(name);
+      show(shop);
+      GoodsView* view = nullptr;
+      for (GoodsView* offered : shop->getGoodsList()->getGoodsViews()) {
+        if (!view && offered->getGoodsData() && offered->getGoodsData()->isEquipment()) view = offered;
+      }
+      ASSERT_NE(view, nullptr) << "the stock offers an equipment";
+      GoodsData* goods = view->getGoodsData();
+      const int haveId = goods->getHaveId();
+      if (locked) goods->updateLock(true);
+      view->retain();
+      drag(worldOf(view), worldOf(shop->getBagBox()));
+      EXPECT_EQ(shop->getLastResult(), locked ? TradeResult::Locked : TradeResult::NotEnough);
+      EXPECT_EQ(view->getParent(), nullptr) << "the dragged view is gone";
+      bool again = false;
+      for (GoodsView* offered : shop->getGoodsList()->getGoodsViews()) {
+        again = again || (offered != view && offered->getGoodsData() && offered->getGoodsData()->getHaveId() == haveId);
+      }
+      EXPECT_TRUE(again) << "the rebuilt row offers it again";
+      view->release();
+      if (locked) goods->updateLock(false);
+      clearScene();
+    }
+  }
 }
 
 TEST_F(ShopScreenTest, DroppingAStockGoodsBackOnTheStockBuysNothing)
@@ -941,6 +991,19 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   const Rect timeBox = RectApplyAffineTransform(time->getBoundingBox(), time->getParent()->getNodeToWorldAffineTransform());
   EXPECT_GE(title->getLineHeight() * title->getNodeToWorldAffineTransform().a, 18) << title->getString();
   EXPECT_LT(titleBox.getMaxX(), timeBox.getMinX()) << title->getString();
+  // Each row's goal ends before its progress.
+  int rows = 0;
+  for (Node* child : screen->getScrollView()->getContainer()->getChildren()) {
+    auto* row = dynamic_cast<SupplyInfoCell*>(child);
+    if (!row) continue;
+    ++rows;
+    const Rect goal = RectApplyAffineTransform(row->getGoalLabel()->getBoundingBox(),
+                                               row->getGoalLabel()->getParent()->getNodeToWorldAffineTransform());
+    const Rect progress = RectApplyAffineTransform(row->getProgressLabel()->getBoundingBox(),
+                                                   row->getProgressLabel()->getParent()->getNodeToWorldAffineTransform());
+    EXPECT_LT(goal.getMaxX(), progress.getMinX()) << row->getGoalLabel()->getString();
+  }
+  EXPECT_EQ(rows, 5);
   clear();
   setBalances(0, 0, 0, 0);
   game()->setUnlockDifficulty(1, 1);
@@ -952,7 +1015,7 @@ TEST_P(ShopScreens, TheSupplyShowsItsPriceLevelAndAClaimShowsWhatItGave)
   GoodsInfoSource::setDefault(ItemsGoodsSource::getInstance());  // the icons, as the game wires them
   screen->claim(1);
   // Entry 1: 50 diamonds and five potions, granted and shown together.
-  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("SupplyRewardDialog"));
+  auto* dialog = dynamic_cast<TipsLayer*>(driver.findNode("RewardDialog"));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(storedDiamonds(), 50);
   EXPECT_EQ(dialog->goodsContent.amounts[1], 50);

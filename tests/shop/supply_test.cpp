@@ -7,7 +7,10 @@
 
 #include "shop/ExploreSupplyManager.h"
 #include "shop/ExplorerSupplyLayer.h"
+#include "shop/IapShopDataManage.h"
+#include "shop/PayStatusLayer.h"
 #include "shop/ShopPurchases.h"
+#include "items/MultifunctionControlManager.h"
 #include "shop/ShopWiring.h"
 #include "shop/SupplyInfoCell.h"
 #include "state/GameReset.h"
@@ -411,6 +414,216 @@ TEST_F(SupplyTest, ARebuildWhileAChestOpensLeavesNoLockAndTheChestToClaim)
   driver.step(80, 0.01f);
   EXPECT_EQ(supply()->getRewardRecord(), "1") << "the chest opens again";
   EXPECT_FALSE(game()->isLockViewShown());
+}
+
+// The opening's length as the chest's own animation has it.
+float triggerLength(SupplyInfoCell* row)
+{
+  auto* trigger = spSkeletonData_findAnimation(row->getChest()->getSkeletonData(), "trigger");
+  return trigger ? trigger->duration : 0;
+}
+
+cocos2d::Vec2 chestPoint(SupplyInfoCell* row) { return row->getChest()->convertToWorldSpace(cocos2d::Vec2::ZERO); }
+
+// The chest pays when its opening has played, through the reward dialog; a full bag leaves the
+// claim to the goods dialog, and a claim already recorded only says so.
+TEST_F(SupplyTest, AnOpenedChestGrantsThroughTheRewardDialogAndAFullBagWaits)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  setBalances(0, 0, 0, 0);
+  game()->setMaxFloor(1, 12, 1);  // entry 1 (floor 10): 50 diamonds and 5 potions
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  auto rows = rowsOf(screen);
+  ASSERT_EQ(rows.count(1), 1u);
+  const float opening = triggerLength(rows[1]);
+  ASSERT_GT(opening, 0.2f);
+
+  // A full bag: the opening plays, then the goods dialog holds the reward and nothing is recorded.
+  while (!bag()->isBagFull()) ASSERT_TRUE(bag()->addGoods(1, bag()->createGoodsData(1, kSword, true, false), true));
+  driver.tap(chestPoint(rows[1]));
+  driver.step(static_cast<int>((opening - 0.1f) / 0.01f), 0.01f);
+  EXPECT_TRUE(game()->isLockViewShown()) << "still opening";
+  EXPECT_EQ(driver.findNode("RewardBagFullDialog"), nullptr);
+  driver.step(30, 0.01f);
+  EXPECT_FALSE(game()->isLockViewShown());
+  EXPECT_NE(driver.findNode("RewardBagFullDialog"), nullptr);
+  EXPECT_EQ(MultifunctionControlManager::getInstance()->getSavedRewardText(), "93002,50;" + std::to_string(kPotion) + ",5");
+  EXPECT_EQ(supply()->getRewardRecord(), "");
+  EXPECT_EQ(storedDiamonds(), 0);
+  // Discarded: nothing is granted and the claim stays open.
+  auto* discard = dynamic_cast<cocos2d::MenuItem*>(driver.findNode("CancelButton"));
+  ASSERT_NE(discard, nullptr);
+  discard->activate();
+  driver.step(30);
+  EXPECT_EQ(driver.findNode("RewardBagFullDialog"), nullptr);
+  EXPECT_EQ(supply()->getRewardRecord(), "");
+  for (GoodsData* goods : bag()->getGoodsVec(1000)) ASSERT_TRUE(bag()->removeGoods(goods));
+
+  // Room again: the same chest opens once more and pays with the reward dialog.
+  driver.tap(chestPoint(rows[1]));
+  driver.step(static_cast<int>((opening + 0.1f) / 0.01f), 0.01f);
+  EXPECT_NE(driver.findNode("RewardDialog"), nullptr);
+  EXPECT_EQ(supply()->getRewardRecord(), "1");
+  EXPECT_EQ(storedDiamonds(), 50);
+  EXPECT_EQ(storedBagCount(kPotion), 5);
+  EXPECT_EQ(query("select COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD from table_explore_supply where id = 1"), "1");
+  // The list is rebuilt one second after the grant: the claimed row goes last, opened.
+  driver.step(80, 0.01f);
+  EXPECT_EQ(rowsOf(screen)[1], rows[1]) << "not yet rebuilt";
+  driver.step(40, 0.01f);
+  EXPECT_EQ(chestPose(rowsOf(screen)[1]), "end");
+  EXPECT_EQ(order().back(), 1);
+  screen->removeFromParent();
+  driver.step(2);
+}
+
+TEST_F(SupplyTest, AChestWhoseClaimIsAlreadyRecordedSaysSoWithoutOpening)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  game()->setMaxFloor(1, 12, 1);
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create(nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  auto rows = rowsOf(screen);
+  ASSERT_EQ(rows.count(1), 1u);
+  // Recorded since the rows were made: the row still offers the chest.
+  ASSERT_TRUE(supply()->setRewardRecord("1"));
+  driver.tap(chestPoint(rows[1]));
+  driver.step(2);
+  EXPECT_FALSE(game()->isLockViewShown()) << "the chest does not open";
+  auto* content = dynamic_cast<cocos2d::Label*>(driver.findNode("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), LocalString::getLocalString("521181"));
+  EXPECT_EQ(chestPose(rows[1]), "idle");
+}
+
+// Keeps a screen alive past its removal, to read it afterwards.
+struct Held {
+  explicit Held(cocos2d::Ref* held) : ref(held) { ref->retain(); }
+  ~Held() { ref->release(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  cocos2d::Ref* ref;
+};
+
+// The screen's ways out: a tap outside its panel area (520 x 800 from the window's centre less
+// 267 and 418) and the back key; each runs the close callback once.
+TEST_F(SupplyTest, ATapOutsideThePanelAreaOrTheBackKeyClosesTheScreen)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const cocos2d::Vec2 corner(win.width / 2 - 267, win.height / 2 - 418);
+  struct Case {
+    const char* what;
+    cocos2d::Vec2 point;
+    bool closes;
+  };
+  const Case cases[] = {{"just inside the bottom edge", corner + cocos2d::Vec2(260, 2), false},
+                        {"just inside the left edge", corner + cocos2d::Vec2(2, 400), false},
+                        {"just inside the top edge", corner + cocos2d::Vec2(260, 798), false},
+                        {"under the area", corner + cocos2d::Vec2(260, -3), true},
+                        {"right of the area", corner + cocos2d::Vec2(523, 400), true},
+                        {"the back key", cocos2d::Vec2(-1, -1), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int closed = 0;
+    ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create([&closed] { ++closed; });
+    Held held(screen);
+    scene->addChild(screen, 999);
+    driver.step(80, 0.01f);
+    if (c.point.x < 0) {
+      driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_ESCAPE);
+    } else {
+      driver.tap(c.point);
+    }
+    driver.step(2);
+    EXPECT_EQ(screen->getParent() == nullptr, c.closes);
+    EXPECT_EQ(closed, c.closes ? 1 : 0);
+    if (screen->getParent()) screen->removeFromParent();
+    driver.step(2);
+  }
+}
+
+ExplorerSupplyLayer* openSupplyIn(cocos2d::Scene* scene)
+{
+  for (cocos2d::Node* child : scene->getChildren()) {
+    if (auto* screen = dynamic_cast<ExplorerSupplyLayer*>(child)) return screen;
+  }
+  return nullptr;
+}
+
+// Buying runs the purchase status layer over everything; once the purchase is delivered the
+// screen closes (its callback runs) and a fresh one without a callback takes its place.
+TEST_F(SupplyTest, TheBuyButtonStartsThePurchaseStatusAndADeliveryOpensAFreshScreen)
+{
+  cocos2d::Scene* scene = cocos2d::Scene::create();
+  driver.runWithScene(scene);
+  ASSERT_TRUE(supply()->setUnlockValue(0));
+  IapShopDataManage* shop = IapShopDataManage::getInstance();
+  shop->setPurchaseCallback(nullptr);
+  int closed = 0;
+  ExplorerSupplyLayer* screen = ExplorerSupplyLayer::create([&closed] { ++closed; });
+  Held held(screen);
+  scene->addChild(screen, 999);
+  cocos2d::Node* buy = screen->getBuyMenu()->getChildren().front();
+  const auto buyPoint = [&screen] {
+    cocos2d::Node* button = screen->getBuyMenu()->getChildren().front();
+    return button->convertToWorldSpace(cocos2d::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+  };
+  ASSERT_NE(buy, nullptr);
+  // Five rows: the button acts from 0.6 s on.
+  driver.step(50, 0.01f);
+  driver.tap(buyPoint());
+  driver.step(2);
+  EXPECT_EQ(driver.findNode(PayStatusLayer::kName), nullptr) << "before the rows are in";
+  EXPECT_FALSE(shop->pendingPurchaseCallback);
+  driver.step(30, 0.01f);
+  driver.tap(buyPoint());
+  driver.step(2);
+  cocos2d::Node* status = driver.findNode(PayStatusLayer::kName);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->getParent(), scene);
+  EXPECT_EQ(status->getLocalZOrder(), 1001);
+  status->removeFromParent();
+  driver.step(2);
+  ASSERT_TRUE(shop->pendingPurchaseCallback);
+
+  // The delivery marked the supply paid, then calls back.
+  ASSERT_TRUE(supply()->setUnlockValue(1));
+  auto delivered = std::move(shop->pendingPurchaseCallback);
+  shop->pendingPurchaseCallback = nullptr;
+  delivered();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(screen->getParent(), nullptr);
+  ExplorerSupplyLayer* fresh = openSupplyIn(scene);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->getLocalZOrder(), 999);
+  EXPECT_FALSE(fresh->getBuyMenu()->isVisible()) << "paid";
+  fresh->removeFromParent();
+  driver.step(2);
+  EXPECT_EQ(closed, 1) << "the fresh screen has no close callback";
+
+  // A screen closed before the delivery is not opened again.
+  ASSERT_TRUE(supply()->setUnlockValue(0));
+  screen = ExplorerSupplyLayer::create(nullptr);
+  scene->addChild(screen, 999);
+  driver.step(80, 0.01f);
+  screen->switchBuy();
+  if (cocos2d::Node* again = driver.findNode(PayStatusLayer::kName)) again->removeFromParent();
+  screen->removeFromParent();
+  driver.step(2);
+  ASSERT_TRUE(shop->pendingPurchaseCallback);
+  delivered = std::move(shop->pendingPurchaseCallback);
+  shop->pendingPurchaseCallback = nullptr;
+  delivered();
+  EXPECT_EQ(openSupplyIn(scene), nullptr);
 }
 
 }  // namespace

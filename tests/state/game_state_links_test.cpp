@@ -3,6 +3,7 @@
 
 #include "data/HeaderStringConstants.h"
 #include "data/SaveLog.h"
+#include "shop/ShopWallet.h"
 #include "state/GameStateLinks.h"
 #include "ui/MyUtil.h"
 
@@ -77,12 +78,24 @@ TEST_F(GameStateLinksTest, SpendingAndEarningAreReportedAsTheActivitiesCountThem
       {"gold earned", [](GameController* g) { g->addGold(1, 40); }, {R::text("gold", 0, 0, 40)}},
       // 210 gold left: the whole 500 asked for counts as spent, though the balance stops at 0.
       {"gold overspent", [](GameController* g) { g->addGold(1, -500); }, {R::text("activity", 2, 93001, 500), R::text("licence", 2, 0, 500)}},
+      // Gold spent in the same transaction as other writes (the smithy, the home) and by a shop's
+      // own write of the balance counts as any other.
+      {"gold spent with other writes", [](GameController* g) { EXPECT_TRUE(g->addCurrencyWith(GameController::Currency::Gold, 1, -20, {})); },
+       {R::text("activity", 2, 93001, 20), R::text("licence", 2, 0, 20)}},
+      {"gold spent by a shop",
+       [](GameController*) {
+         const auto write = ShopWallet::changeSql(ShopWallet::Kind::Gold, 1, -15);
+         ASSERT_TRUE(write && DataController::excSqlVec(*write));
+         ShopWallet::changed(ShopWallet::Kind::Gold, 1, -15);
+       },
+       {R::text("activity", 2, 93001, 15), R::text("licence", 2, 0, 15)}},
       {"slot coins spent", [](GameController* g) { g->addSlotMachine(1, -3); }, {R::text("task", 2, 93008, 3)}},
       {"slot coins earned", [](GameController* g) { g->addSlotMachine(1, 3); }, {}},
       {"diamonds spent", [](GameController* g) { g->addDiamond(-4); }, {R::text("activity", 2, 93002, 4)}},
       {"endless score spent", [](GameController* g) { g->addEndlessScore(-5); }, {R::text("task", 2, 93003, 5)}},
       {"stones spent", [](GameController* g) { g->addStrengtheningStone(1, -1); }, {}},
   };
+  ASSERT_TRUE(game()->getWhriteToDb()) << "the town's balances are saved at once";
   for (const Case& c : cases) {
     _reports.calls.clear();
     c.change(game());
