@@ -10,7 +10,7 @@
 #include "shop/ExploreSupplyManager.h"
 #include "shop/PurchaseShopWiring.h"
 #include "services/RAVazuDedozav.h"
-#include "shop/ShopPurchases.h"
+#include "../support/StorePurchase.h"
 #include "shop/ShopWiring.h"
 #include "web/GiftPackageManager.h"
 #include "web/WebRequestController.h"
@@ -512,14 +512,14 @@ TEST_F(PurchaseTest, TheAdventurerSupplyIsBoughtThroughTheStoreAndSavedWithItsCr
   ExploreSupplyManager::getInstance()->createTable();
   pay()->setPayStatusCallback(nullptr);
   const int rechargeBefore = game()->getRechargeCumulativeAmount();
-  std::vector<ShopPurchases::Outcome> answers;
+  std::vector<test_support::PurchaseOutcome> answers;
   store->queue(*SandboxStore::parse("cancelled"));
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  test_support::purchaseProduct(test_support::kExplorerSupplyProduct, [&answers](test_support::PurchaseOutcome outcome) { answers.push_back(outcome); });
   settle();
   store->queue(*SandboxStore::parse("purchased"));
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  test_support::purchaseProduct(test_support::kExplorerSupplyProduct, [&answers](test_support::PurchaseOutcome outcome) { answers.push_back(outcome); });
   settle();
-  EXPECT_EQ(answers, (std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Failed, ShopPurchases::Outcome::Delivered}));
+  EXPECT_EQ(answers, (std::vector<test_support::PurchaseOutcome>{test_support::PurchaseOutcome::Failed, test_support::PurchaseOutcome::Delivered}));
   EXPECT_EQ(ExploreSupplyManager::getInstance()->getUnlockValue(), 1);
   EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), "1");
   // 68 is price level 4; the total grows by that level's amount.
@@ -543,11 +543,11 @@ TEST_F(PurchaseTest, ASupplyDeliveredOverAStoredPaidRowKeepsItsClaimsAndDeadline
   ASSERT_TRUE(ExploreSupplyManager::getInstance()->setRewardRecord("1"));
   ExploreSupplyManager::resetData();
   pay()->setPayStatusCallback(nullptr);
-  std::vector<ShopPurchases::Outcome> answers;
+  std::vector<test_support::PurchaseOutcome> answers;
   store->queue(*SandboxStore::parse("purchased"));
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  test_support::purchaseProduct(test_support::kExplorerSupplyProduct, [&answers](test_support::PurchaseOutcome outcome) { answers.push_back(outcome); });
   settle();
-  EXPECT_EQ(answers, std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Delivered});
+  EXPECT_EQ(answers, std::vector<test_support::PurchaseOutcome>{test_support::PurchaseOutcome::Delivered});
   EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_IS_PAY from table_explore_supply where id = 1"), "1");
   EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_REWARD_RECORD from table_explore_supply where id = 1"), "1");
   EXPECT_EQ(queryText("select COL_NAME_ADVENTURER_SUPPLY_TIME from table_explore_supply where id = 1"), deadline);

@@ -9,7 +9,7 @@
 #include "shop/ExplorerSupplyLayer.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/PayStatusLayer.h"
-#include "shop/ShopPurchases.h"
+#include "../support/StorePurchase.h"
 #include "items/MultifunctionControlManager.h"
 #include "shop/ShopWiring.h"
 #include "shop/SupplyInfoCell.h"
@@ -179,10 +179,10 @@ TEST_F(SupplyTest, SupplyRowsOutOfRangeAreLeftOutOrGiveNothing)
 TEST_F(SupplyTest, TheRealMoneyProductIsNotPaidWithoutAnOrderFromThePayServer)
 {
   // No pay server is configured: the order gets no answer, the store is never asked.
-  std::vector<ShopPurchases::Outcome> answers;
-  ShopPurchases::purchase(ShopPurchases::kExplorerSupply, [&answers](ShopPurchases::Outcome outcome) { answers.push_back(outcome); });
+  std::vector<test_support::PurchaseOutcome> answers;
+  test_support::purchaseProduct(test_support::kExplorerSupplyProduct, [&answers](test_support::PurchaseOutcome outcome) { answers.push_back(outcome); });
   for (int i = 0; i < 5 && answers.empty(); ++i) cocos2d::Director::getInstance()->mainLoop(1.0f / 60.0f);
-  EXPECT_EQ(answers, std::vector<ShopPurchases::Outcome>{ShopPurchases::Outcome::Failed});
+  EXPECT_EQ(answers, std::vector<test_support::PurchaseOutcome>{test_support::PurchaseOutcome::Failed});
   EXPECT_EQ(supply()->getUnlockValue(), 0);
   EXPECT_EQ(queryInt("select count(*) from table_explore_supply where COL_NAME_ADVENTURER_SUPPLY_IS_PAY = 1"), 0);
 }
