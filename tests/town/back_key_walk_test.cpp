@@ -265,7 +265,7 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the hero home", openScreen(TownScreen::HeroHome)},
       {"the explorer fund", openScreen(TownScreen::ExplorerFund)},
       {"the refill gift pack", openScreen(TownScreen::RefillGiftPack)},
-      {"the adventure licence", openScreen(TownScreen::AdventureLicence), true},
+      {"the adventure licence", openScreen(TownScreen::AdventureLicence)},
       {"the turntable", openScreen(TownScreen::Turntable), true},
       {"the fishing pond", openScreen(TownScreen::Fishing)},
       {"the sign-in", openScreen(TownScreen::SignIn)},
