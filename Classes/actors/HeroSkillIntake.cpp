@@ -21,7 +21,6 @@
 
 namespace {
 
-using herobuffs::valueAt;
 
 SkillData* learnedSkill(int id)
 {
@@ -159,8 +158,8 @@ std::pair<bool, int> Hero::applyCounterattackBuffs(MonsterBase* monster, int typ
   std::vector<Effect> effects;
   for (const BuffPtr& buff : b->getHeroBuffs()) {
     for (size_t i = 0; i < buff->target_type.size(); ++i) {
-      effects.push_back(
-          {buff->target_type[i], valueAt(buff->target_value, i), valueAt(buff->target_value2, i), valueAt(buff->target_value3, i)});
+      // A value list shorter than its types ends the intake (out_of_range, result 4).
+      effects.push_back({buff->target_type[i], buff->target_value.at(i), buff->target_value2.at(i), buff->target_value3.at(i)});
     }
   }
   for (const Effect& e : effects) {

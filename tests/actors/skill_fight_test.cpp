@@ -424,6 +424,24 @@ TEST_F(SkillFightTest, AShortBuffValueListEndsTheIntakeWithResultFour)
   EXPECT_EQ(heroHp(), 75);
 }
 
+// A counterattack effect whose value lists are shorter than its types ends the intake before
+// the blow takes any health.
+TEST_F(SkillFightTest, AShortCounterattackValueListEndsTheIntakeBeforeTheHealthLoss)
+{
+  placeActors(5000, 8, 10);
+  hero->handleAttack(fightCell, 2, monster);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  battletest::putRows({{5000481, battletest::Row(0, 0, 0, 0, {371}, {0})}});
+  buffs->addBuff(5000481);
+  ASSERT_NE(buffs->findBuff(5000481), nullptr);
+  buffs->findBuff(5000481)->target_value2.clear();
+  buffs->findBuff(5000481)->target_value3.clear();
+  HeroManager::getInstance()->nowHp = 100;
+  const cocos2d::testing::LogAllowance outside("is outside");
+  EXPECT_EQ(hero->beAttack(30, RoleBase::kNoDamage, 1, 0, false), 4);
+  EXPECT_EQ(heroHp(), 100);
+}
+
 // The pools take the damage as the reductions left it: each part is reduced and truncated on its own
 // (every rate capped at 70 %), then the pool takes the magic part first.
 TEST_F(SkillFightTest, ShieldPoolsTakeTheDamageTheReductionsLeft)
