@@ -489,6 +489,8 @@ void AdventureLicenseLayer::refreshTaskView()
 void AdventureLicenseLayer::refreshExtraRewardView()
 {
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare.plist");
+  // The pet's magnifier lives in the pet screens' button sheet.
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare_btn.plist");
   // The split line lives in the tavern's sheet.
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
   AdventureLicenseExtraRewardManager* gift = AdventureLicenseExtraRewardManager::getInstance();
@@ -511,6 +513,7 @@ void AdventureLicenseLayer::refreshExtraRewardView()
     if (name != row.end()) petName = LocalString::getLocalString(name->second.asString());
     if (spineName != row.end()) {
       if (auto* figure = petfigure::createSide(spineName->second.asString(), petId, "")) {
+        figure->setName("GiftPet");
         figure->setScale(1.2f);
         figure->setPosition(k.width / 2, 30);
         back->addChild(figure);

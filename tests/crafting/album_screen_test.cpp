@@ -98,7 +98,7 @@ TEST_F(AlbumScreens, ACardShowsItsProgressFiguresBadgeAndHint)
 TEST_F(AlbumScreens, Pet112TakesThePlaceOfPet111OnEntryTwo)
 {
   album()->useTables({{"2", Value(albumEntry("2,111;2,105", "", "20,24;82,52"))}}, {});
-  // The shipped pet table has no pet 112: the album's pet source answers for it here.
+  // The album's pet source answers for pet 112 here.
   const PicturealbumManager::PetSource shipped = PicturealbumManager::petSource();
   for (const bool owns112 : {false, true}) {
     SCOPED_TRACE(owns112);

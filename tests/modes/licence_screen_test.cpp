@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/LicenceWiring.h"
 #include "app/VideoWiring.h"
+#include "cocos2d/spine/SkeletonAnimation.h"
 #include "modes/AdventureLicenseEquipCell.h"
 #include "modes/AdventureLicenseLayer.h"
 #include "modes/AdventureLicenseTaskCell.h"
@@ -325,6 +326,35 @@ TEST_P(LicenceScreen, TheBackKeyClosesTheLicence)
   driver.step(2);
   EXPECT_EQ(screen->getParent(), nullptr);
   screen->release();
+}
+
+// The gift tab stands its pet, idling, over the pet's name: the little drake, or the jade drake for
+// the gift of key 2.
+TEST_P(LicenceScreen, TheGiftTabStandsItsPetOverItsName)
+{
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  for (const auto& [key, nameText] : {std::pair{1, "906011"}, std::pair{2, "906012"}}) {
+    SCOPED_TRACE(key);
+    gift()->giftKey = key;
+    screen->switchTab(AdventureLicenseLayer::kGift);
+    driver.step(10);
+    ASSERT_NE(screen->getGiftNode(), nullptr);
+    auto* pet = dynamic_cast<spine::SkeletonAnimation*>(driver.findNode("GiftPet"));
+    ASSERT_NE(pet, nullptr) << "the gift's pet is drawn";
+    EXPECT_FLOAT_EQ(pet->getScale(), 1.2f);
+    ASSERT_NE(pet->getCurrent(0), nullptr);
+    EXPECT_EQ(std::string(pet->getCurrent(0)->animation->name), "idle1");
+    EXPECT_GT(pet->getBoundingBox().size.width, 0.0f);
+    const std::string name = LocalString::getLocalString(nameText);
+    ASSERT_FALSE(name.empty());
+    bool named = false;
+    for (Node* child : pet->getParent()->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      named = named || (label && label->getString() == name);
+    }
+    EXPECT_TRUE(named) << "the pet's name stands beside its figure";
+  }
 }
 
 TEST_P(LicenceScreen, WithoutTheServerTimeThePageStaysEmptyAndSaysSo)

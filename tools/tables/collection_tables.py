@@ -14,7 +14,9 @@ Rules:
 - an album entry lists its figures as "type,id" pairs (1 hero race, 2 pet) with one "x,y" place on
   its picture each, and its seals as "stage,seal" pairs from the first to the last of the chain;
 - a seal's "unlockSeal" is the seal before it in its chain (0 for the first); its "BUFFID" is
-  granted while it is its entry's last unlocked seal.
+  granted while it is its entry's last unlocked seal;
+- pet 112 stands in for pet 111 once owned: its figures are "ui_picturealbum_pet_112_1.png" and
+  "_2.png", without the entry.
 Run from the project root: python3 tools/tables/collection_tables.py
 """
 import os
@@ -52,7 +54,9 @@ FASHION_TILES = {1001: "main.png@445,160,28,28", 1002: "main.png@125,160,32,32",
 
 RACE_TILES = {100: "player.png@149,1446,28,32", 104: "player.png@960,694,30,32", 106: "player.png@584,1478,29,32"}
 PET_TILES = {101: "player.png@893,694,32,32", 102: "player.png@984,694,32,32", 104: "player.png@312,1029,30,30",
-             113: "player.png@674,1060,32,30"}
+             113: "player.png@674,1060,32,30", 111: "player.png@512,646,32,32", 112: "player.png@544,646,32,32"}
+# Pet 112 stands in for pet 111 on every entry once it is owned, under names without the entry.
+SWAPPED_PET = (111, 112)
 # A grey statue stands for a figure not owned yet.
 UNOWNED_TILE = "main.png@0,160,29,29"
 
@@ -60,7 +64,7 @@ UNOWNED_TILE = "main.png@0,160,29,29"
 ALBUM = [
     (1, 524001, [(1, 100), (2, 101), (2, 102)], [(1, 24011, 524011, 5941501), (2, 24012, 524012, 5941502),
                                                  (3, 24013, 524013, 5941503)]),
-    (2, 524002, [(1, 104), (2, 104), (2, 113)], [(1, 24021, 524021, 5941504), (3, 24022, 524022, 5941505)]),
+    (2, 524002, [(1, 104), (2, 104), (2, 113), (2, 111)], [(1, 24021, 524021, 5941504), (3, 24022, 524022, 5941505)]),
     (3, 524003, [(1, 106), (1, 100)], [(1, 24031, 524031, 5941506), (2, 24032, 524032, 5941507)]),
     (4, 524004, [(1, 100), (1, 104), (1, 106), (2, 101), (2, 102), (2, 104), (2, 113)],
      [(2, 24041, 524041, 5941508), (4, 24042, 524042, 5941509), (7, 24043, 524043, 5941510)]),
@@ -146,6 +150,9 @@ def album_sheet():
             tile = SEAL_TILES[(i + k) % len(SEAL_TILES)]
             lines.append(tiled("ui_picturealbum_seal_%d_1.png" % sid, "64x64", "#ffb300", tile, "circle"))
             lines.append(tiled("ui_picturealbum_seal_%d_2.png" % sid, "44x48", "#ffb300", tile, "circle"))
+    if any((2, SWAPPED_PET[0]) in figures for _, _, figures, _ in ALBUM):
+        lines.append(tiled("ui_picturealbum_pet_%d_2.png" % SWAPPED_PET[1], "56x64", "#ffe082", PET_TILES[SWAPPED_PET[1]]))
+        lines.append(tiled("ui_picturealbum_pet_%d_1.png" % SWAPPED_PET[1], "56x64", "#9e9e9e", UNOWNED_TILE))
     return lines
 
 
