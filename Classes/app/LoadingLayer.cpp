@@ -36,6 +36,7 @@
 #include "hero/HeroManager.h"
 #include "hero/HeroUserNode.h"
 #include "hero/ZevuziDodOrazeru.h"
+#include "items/EquipmentManager.h"
 #include "items/GoodsRun.h"
 #include "services/AnalyticsManager.h"
 #include "services/PublisherReports.h"
@@ -413,6 +414,8 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
   if (step == 1) {
     DataController::setNextVornRewardIDs("");
     if (finished) {
+      // The boosters taken into the run are used up by it.
+      if (!EquipmentManager::getInstance()->clearItemPlusUse()) cocos2d::log("loading: the item pluses in use stay");
       game->copyValuesFromTemp(mode);
       closeRunTables();
     } else {

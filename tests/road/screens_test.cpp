@@ -19,6 +19,7 @@
 #include "dungeon/runtime/GameLogic.h"
 #include "dungeon/model/MapManager.h"
 #include "hero/HeroUserNode.h"
+#include "items/EquipmentManager.h"
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "modes/AdventureLicenseManager.h"
@@ -558,6 +559,33 @@ INSTANTIATE_TEST_SUITE_P(Languages, LaunchPicturesTest, ::testing::ValuesIn(test
 
 // The end of a run by loading type and mode: what the town shows next, the flags the next screens
 // read, and the floor let go.
+// The boosters taken into a run are used up by it: a finished run's loading empties the list in
+// use and its row, so the next run starts without them.
+TEST(LoadingLayerTest, AFinishedRunsLoadingUsesUpTheItemPlusesTakenIntoIt)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  game->setChooseVornMode(1);
+  const std::string table = EquipmentManager::itemPlusTableName();
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from " + table + " ;", {}},
+                                         {"insert into " + table + " (id, one, two, three) values (0, ?, ?, 0) ;",
+                                          {110010LL, 110020LL}}}));
+  EquipmentManager::getInstance()->loadItemPlusUse(1);
+  ASSERT_EQ(EquipmentManager::getInstance()->getGoodsVec(3).size(), 2u);
+  MapManager::getInstance()->replaceMapData(std::make_unique<MapData>(4, 4, 80, 80));
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(2));
+  ASSERT_TRUE(road.waitFor("TownsRootLayer", 12));
+  EXPECT_TRUE(EquipmentManager::getInstance()->getGoodsVec(3).empty());
+  const auto rows = DataController::selectExc({"select one, two from " + table + " ;", {}}, kSaveDatabaseName);
+  for (const SqlRow& row : rows) {
+    EXPECT_EQ(row.at("one"), "0");
+    EXPECT_EQ(row.at("two"), "0");
+  }
+}
+
 TEST(LoadingLayerTest, LeavingARunSetsTheFlagsOfItsModeAndClearsTheFloor)
 {
   struct Case {
