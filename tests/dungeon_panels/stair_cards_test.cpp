@@ -221,6 +221,32 @@ TEST_F(StairCardsOnTheFloor, BothCardsTakeAVideoAndGrantBoth)
   EXPECT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
 }
 
+// A video that ends after the player closed the cards reaches nobody: nothing is granted.
+TEST_F(StairCardsOnTheFloor, AVideoRewardAfterTheCardsClosedGrantsNothing)
+{
+  struct HeldVideos : RewardVideoPort {
+    bool canPlay(int) override { return true; }
+    void play(int, const std::string&, std::function<void()> onReward) override { held = std::move(onReward); }
+    std::function<void()> held;
+  };
+  auto videos = std::make_unique<HeldVideos>();
+  HeldVideos* played = videos.get();
+  RewardVideoPort::install(std::move(videos));
+  const int gold = savedGold();
+  const int diamonds = savedDiamonds();
+  ASSERT_NE(openAtTheExit(), nullptr);
+  ASSERT_TRUE(tapNamed("DownstairsCard1"));
+  ASSERT_TRUE(tapNamed("DownstairsVideo"));
+  ASSERT_TRUE(static_cast<bool>(played->held));
+  ASSERT_TRUE(tapNamed("DownstairsClose"));
+  driver.step(2);
+  ASSERT_EQ(driver.findNode("DownstairsChoiceLayer"), nullptr);
+  played->held();
+  driver.step(10);
+  EXPECT_EQ(savedGold(), gold);
+  EXPECT_EQ(savedDiamonds(), diamonds);
+}
+
 TEST_F(StairCardsOnTheFloor, NoCardAsksFirstAndGoesDownEmptyHanded)
 {
   const int gold = savedGold();

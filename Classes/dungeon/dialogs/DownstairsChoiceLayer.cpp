@@ -86,6 +86,7 @@ DownstairsChoiceLayer::DownstairsChoiceLayer(const std::string& choices, int pri
 
 DownstairsChoiceLayer::~DownstairsChoiceLayer()
 {
+  *_alive = false;
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheets[0]);
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheets[1]);
 }
@@ -353,11 +354,11 @@ void DownstairsChoiceLayer::goDownClicked()
 void DownstairsChoiceLayer::videoClicked()
 {
   SoundController::PlaySoundWithType(140);
-  retain();
-  RewardVideoPort::get().play(kVideoAdType, "ad_video_packs", [this] {
+  auto alive = _alive;
+  RewardVideoPort::get().play(kVideoAdType, "ad_video_packs", [this, alive] {
+    if (!*alive) return;
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { giveReward(); }), nullptr));
   });
-  release();
 }
 
 void DownstairsChoiceLayer::closeClicked()

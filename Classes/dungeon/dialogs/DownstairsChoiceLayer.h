@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ class DownstairsChoiceLayer : public BaseLayer {
   ~DownstairsChoiceLayer() override;
 
  private:
+  // Cleared when the dialog goes: a video reward that comes later reaches nobody.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   void buildCard(int index, float x, float hintY);
   std::string getCardTitle(int id) const;
   cocos2d::Node* createCardIcon(int id, int count) const;
