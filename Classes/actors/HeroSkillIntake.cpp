@@ -158,8 +158,10 @@ std::pair<bool, int> Hero::applyCounterattackBuffs(MonsterBase* monster, int typ
   std::vector<Effect> effects;
   for (const BuffPtr& buff : b->getHeroBuffs()) {
     for (size_t i = 0; i < buff->target_type.size(); ++i) {
-      // A value list shorter than its types ends the intake (out_of_range, result 4).
-      effects.push_back({buff->target_type[i], buff->target_value.at(i), buff->target_value2.at(i), buff->target_value3.at(i)});
+      const int kind = buff->target_type[i];
+      if (kind != 371 && kind != 372 && kind != 387 && kind != 392) continue;
+      // A counterattack effect whose value lists are short ends the intake (out_of_range, result 4).
+      effects.push_back({kind, buff->target_value.at(i), buff->target_value2.at(i), buff->target_value3.at(i)});
     }
   }
   for (const Effect& e : effects) {
