@@ -37,7 +37,7 @@ TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
   };
   const std::vector<Case> cases = {
       {"MailBoxLayer", [] { TownScreens::open(TownScreen::Mail); }, true},
-      {"NewFirstPayLayer", [] { TownScreens::open(TownScreen::FirstPurchaseGift); }, true},
+      {"NewFirstPayLayer", [] { TownScreens::open(TownScreen::FirstPurchaseGift); }},
       {"FashionLayer", [&] { tapBound(Kind::Warehouse, "bound_4"); }, true},
       {"PayFaceChange", [town] { town->addChild(PayFaceChange::create(), 999); }},
       {SelectModeLayer::kPanelName, [town] {
