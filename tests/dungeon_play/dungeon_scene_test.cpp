@@ -2286,7 +2286,7 @@ TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
 }
 
 // The map and the haze are drawn only above the item bar's banner, less its see-through rim;
-// the bar's black cover goes with them. A hidden or faded bar hides nothing.
+// the bar's black cover stays under the banner all the while. A hidden or faded bar hides nothing.
 TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
 {
   GameItemLayer* bar = layer->getGameItemLayer();
@@ -2305,7 +2305,7 @@ TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
   driver.step();
   EXPECT_EQ(holder->getClip(), above);
   EXPECT_EQ(layer->getHazeLayer()->getClip(), above);
-  EXPECT_FALSE(cover->isVisible());
+  EXPECT_TRUE(cover->isVisible());
 
   bar->setVisible(false);
   driver.step();
