@@ -1424,6 +1424,15 @@ TEST_F(DungeonSceneWithPet, ThePetArrivesBesideTheHeroOneDepthBehindTheEntranceC
   EXPECT_EQ(pet->getParent(), layer->getMapLayer());
   EXPECT_EQ(pet->getPosition(), Vec2(centre.x - 20, centre.y - 20));
   EXPECT_EQ(pet->getLocalZOrder(), static_cast<int>(100000 - centre.y - 1));
+  EXPECT_FLOAT_EQ(pet->getScale(), 0.5f) << "pet 101 is drawn at half size";
+  // Any other companion is drawn at 0.65.
+  PetManager* pets = PetManager::getInstance();
+  Pet* other = pets->obtainPet(102, false);
+  ASSERT_NE(other, nullptr);
+  pets->toggleBattlePet(other, false);
+  ASSERT_EQ(pets->getBattlePet(), other);
+  ASSERT_EQ(pets->placePetOnMap(layer->getMapLayer(), hero), other);
+  EXPECT_FLOAT_EQ(other->getScale(), 0.65f);
 }
 
 TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
