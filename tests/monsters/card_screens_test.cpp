@@ -2178,6 +2178,46 @@ TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
   EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
 }
 
+// The two tabs stand side by side, each half its picture's width from the holder, which sits 146
+// in from the banner's left and 280 above its middle plus half a tab's height; the pressed picture
+// grows to 1.1 about the tab's centre. A tap on the open tab rebuilds the page at its difficulty
+// with one sound 140, and the tabs trade their states.
+TEST_F(CodexPage, TheTabsStandInPlaceAndATapRebuildsThePageWithOneSound)
+{
+  const int kept = GameController::getInstance()->getUnlockDifficulty(1);
+  GameController::getInstance()->setUnlockDifficulty(1, 2);
+  DocumentMonstersLayer* page = open(1003, 1);
+  ASSERT_NE(page, nullptr);
+  auto* normal = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"));
+  auto* hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_TRUE(normal && hard);
+  Node* holder = normal->getParent()->getParent();
+  ASSERT_EQ(holder, hard->getParent()->getParent());
+  const Size tab = normal->getNormalImage()->getContentSize();
+  const Size banner = holder->getParent()->getContentSize();
+  EXPECT_EQ(holder->getPosition(), Vec2(146, banner.height / 2 + 280 + tab.height / 2));
+  EXPECT_EQ(normal->getParent()->getPosition(), Vec2(-tab.width / 2, 0));
+  EXPECT_EQ(hard->getParent()->getPosition(), Vec2(hard->getNormalImage()->getContentSize().width / 2, 0));
+  Node* pressed = normal->getSelectedImage();
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+  const Size grown = pressed->getBoundingBox().size;
+  EXPECT_NEAR(pressed->getPositionX(), (tab.width - grown.width) / 2, 0.01f);
+  EXPECT_NEAR(pressed->getPositionY(), (tab.height - grown.height) / 2, 0.01f);
+
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  tapNode(hard);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_EQ(page->getDifficulty(), 2) << "rebuilt at the tab's difficulty";
+  normal = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"));
+  hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_TRUE(normal && hard);
+  EXPECT_TRUE(normal->isEnabled());
+  EXPECT_FALSE(hard->isEnabled()) << "the page's own difficulty now";
+  GameController::getInstance()->setUnlockDifficulty(1, kept);
+}
+
 TEST_F(CodexPage, TheSecondTabIsLockedBelowItsDifficultyInTheMainMode)
 {
   const int kept = GameController::getInstance()->getUnlockDifficulty(1);
