@@ -84,21 +84,11 @@ void CompetenceUnitGroup::refreshState()
 
 namespace {
 
-// Stated bounds of the privilege tables: function types 1 to 99 and unit types 1 to 3. Unit ids
+// Unit types are 1 to 3. Every privilege gets its group, whatever its function type; unit ids
 // are only looked up (an unknown one gives an empty unit) and amounts are added as they are.
 constexpr const char* kPrivilegeTable = "privilege.plist";
 constexpr const char* kContentTable = "privilegeContentId.plist";
-constexpr TableRange kFunctionTypeRange{1, 99, 0};
 constexpr TableRange kUnitTypeRange{1, 3, 0};
-
-// A privilege whose function type is out of range is left out.
-cocos2d::ValueMap checkedPrivileges(cocos2d::ValueMap table)
-{
-  leaveOutRowsRefused(table, [](const std::string& id, cocos2d::ValueMap& row) {
-    return kFunctionTypeRange.admitsCell(row, "functionType", kPrivilegeTable, id);
-  });
-  return table;
-}
 
 // A unit of an unknown type is left out (its id gives an empty unit, which adds nothing).
 cocos2d::ValueMap checkedContents(cocos2d::ValueMap table)
@@ -148,7 +138,7 @@ void CompetenceManager::resetInstance()
 
 CompetenceManager::CompetenceManager()
 {
-  privilegeTable = checkedPrivileges(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kPrivilegeTable));
+  privilegeTable = cocos2d::FileUtils::getInstance()->getValueMapFromFile(kPrivilegeTable);
   privilegeContentTable = checkedContents(cocos2d::FileUtils::getInstance()->getValueMapFromFile(kContentTable));
 }
 

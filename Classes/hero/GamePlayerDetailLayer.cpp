@@ -246,6 +246,8 @@ void GamePlayerDetailLayer::select(GoodsView* view)
   if (_detailBox) {
     _detailBox->buildDetail(view->getGoodsData(), _equipments, 0);
     _detailBox->setClickEnabled(false);
+    // Another player's goods have no lock here; each build brings the button back.
+    _detailBox->setLockVisible(false);
   }
   showSelectEffect(convertToNodeSpace(Vec2(rect.getMidX(), rect.getMidY())));
 }

@@ -126,8 +126,9 @@ bool GoodsDetailBox::init(GoodsDetailBoxListener* listener, int mode)
   _listener = listener;
   _mode = mode;
   auto* cache = SpriteFrameCache::getInstance();
+  // The score symbol's sheet comes with the goods icon, made first in every build.
   for (const char* sheet : {"general_equip_detail.plist", "box_quality_sheet.plist", "general_ui_symbol.plist",
-                            "ui_icon_loadingcircle.plist", "game_ui_ItemMonsterInfo.plist"}) {
+                            "ui_icon_loadingcircle.plist"}) {
     cache->addSpriteFramesWithFile(sheet);
   }
   createBanner();

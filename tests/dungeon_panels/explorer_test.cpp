@@ -268,6 +268,48 @@ TEST_F(ExplorerPanel, ReopenedAsAnExplorerTheTiersStillTellButNothingIsSoldAgain
   EXPECT_EQ(HeroManager::getInstance()->explorerLevel, 1);
 }
 
+// Slid in, the panels rest where they are placed: the bubble hangs from the top edge, the info
+// panel stands 10 in from the right edge at the side height, the banner sinks 24 below the bottom.
+// A touch that began inside a panel does not dismiss it when it ends outside.
+TEST_F(ExplorerPanel, ThePanelsRestInPlaceAndOnlyATouchFromOutsideDismisses)
+{
+  ExplorerLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  for (int frame = 0; frame < 120 && !panel->isShown(); ++frame) driver.step();
+  ASSERT_TRUE(panel->isShown());
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  cocos2d::Node* top = panel->getDialogueLabel()->getParent();
+  cocos2d::Node* right = panel->getInfoPanel()->getParent();
+  cocos2d::Node* tier = driver.findNode("ExplorerTier1");
+  ASSERT_NE(tier, nullptr);
+  cocos2d::Node* bottom = tier->getParent()->getParent()->getParent();
+  EXPECT_EQ(top->getPosition(), cocos2d::Vec2(win.width / 2, win.height));
+  EXPECT_EQ(right->getPosition(), cocos2d::Vec2(win.width - 10, 330));
+  EXPECT_EQ(bottom->getPosition(), cocos2d::Vec2(win.width / 2, -24));
+  EXPECT_EQ(panel->getDialogueLabel()->getMaxLineWidth(),
+            static_cast<float>(static_cast<int>(top->getContentSize().width - 100)))
+      << "the bubble's width less 100, before the label's 0.7 scale";
+  ASSERT_TRUE(tapNamed("ExplorerTier1"));
+  auto* description = dynamic_cast<cocos2d::Label*>(driver.findNode("ExplorerDescription"));
+  ASSERT_NE(description, nullptr);
+  const cocos2d::Size info = panel->getInfoPanel()->getContentSize();
+  EXPECT_EQ(description->getDimensions(), cocos2d::Size(info.width - 60, info.height - 72)) << "before its 0.8 scale";
+
+  // Down on the info panel, up on the open map: the panel stays.
+  const cocos2d::Vec2 inside = right->getParent()->convertToWorldSpace(right->getBoundingBox().origin + cocos2d::Vec2(20, 20));
+  const cocos2d::Vec2 outside(20, 560);
+  driver.touchDown(inside);
+  driver.step();
+  driver.touchUp(outside);
+  driver.step(40);
+  EXPECT_EQ(driver.findNode("ExplorerLayer"), panel);
+  EXPECT_TRUE(panel->isShown());
+  // Down and up outside: dismissed.
+  driver.tap(outside);
+  driver.step(40);
+  EXPECT_EQ(driver.findNode("ExplorerLayer"), nullptr);
+}
+
 class ExplorerScreen : public panelstest::PanelsLanguageTest {};
 
 TEST_P(ExplorerScreen, ThePanelReadsInEveryLanguage)

@@ -2,17 +2,22 @@
 // otherwise, the death texts and the dream mode's end without a dialog.
 #include "PanelsTestSupport.h"
 
+#include <filesystem>
+
 #include "battle/Skill.h"
 #include "items/GoodsData.h"
 #include "../support/StoryScreens.h"
 
 #include "SandboxAdClient.h"
 #include "SandboxVideoLayer.h"
+#include "app/LoadingLayer.h"
+#include "data/SaveLog.h"
 #include "app/VideoWiring.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "services/AnalyticsManager.h"
 #include "services/IronSourceViewController.h"
 #include "ui/MyUtil.h"
+#include "ui/SceneRoute.h"
 
 namespace {
 
@@ -211,9 +216,9 @@ TEST_F(ReviveDialog, AWatchedVideoPaysForOneRevival)
   EXPECT_EQ(GameController::getInstance()->getRevivePrice(), 20);
 }
 
-// Through the front and the sandbox: a video closed early lets the countdown run on, a watched one
-// revives, and the day's two revival videos take the button away.
-TEST_F(ReviveDialog, TheVideoFrontPausesTheCountdownAndResumesItWhenTheVideoEarnedNothing)
+// Through the front and the sandbox: a video closed early leaves the countdown paused with the
+// buttons usable, a watched one revives, and the day's two revival videos take the button away.
+TEST_F(ReviveDialog, TheVideoFrontPausesTheCountdownAndAnUnfinishedVideoLeavesItPaused)
 {
   DataController::setFirstRebirth(false);
   DataController::setNetWorkTime(1773144000);
@@ -235,7 +240,9 @@ TEST_F(ReviveDialog, TheVideoFrontPausesTheCountdownAndResumesItWhenTheVideoEarn
   EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 0.0f) << "paused while the video plays";
   screen->close();
   driver.step(10);
-  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 1.0f) << "closed early: the countdown runs on";
+  EXPECT_EQ(dialog->getCountdown()->getTimeScale(), 0.0f) << "closed early: the countdown stays paused";
+  driver.step(11 * 60);
+  EXPECT_EQ(driver.findNode("BlackTextLayer"), nullptr) << "a paused countdown never ends the run";
   EXPECT_EQ(hero()->getHeroStatus(), Hero::kDead);
   EXPECT_EQ(DataController::getADRebirtNum(), 1);
 
@@ -355,6 +362,41 @@ TEST_F(ReviveDialog, GivingUpEndsTheRunAtOnce)
   for (int frame = 0; frame < 200 && !driver.findNode("LoadingLayer"); ++frame) driver.step();
   EXPECT_NE(driver.findNode("LoadingLayer"), nullptr);
   EXPECT_EQ(AnalyticsManager::getInstance()->exitKind, 4) << "the run ended by death";
+}
+
+// An archive point is gone back to whenever it and the save exist, whatever map mode the run is in;
+// the second line then only hints at it in the main mode.
+TEST_F(ReviveDialog, ADeathGoesBackToTheArchivePointInAnyMapMode)
+{
+  GameController* game = GameController::getInstance();
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  const int gold = game->getGold(1);
+  // The archive point is a copy of the settled save, as going down from a special floor takes it.
+  ASSERT_TRUE(SaveLog::settleFile(DataController::getSavePath()));
+  ASSERT_TRUE(MyUtil::copyFile(kSaveDatabaseName, kArchivePointName));
+  game->addGold(1, 900);
+  ASSERT_EQ(game->getGold(1), gold + 900);
+  AnalyticsManager::getInstance()->exitKind = 1;
+  game->setChooseVornMode(3);
+  MapManager::getInstance()->loadModeTables();
+  ASSERT_EQ(MapManager::getInstance()->getVornMode(), 3);
+  ASSERT_NE(die(), nullptr);
+  ASSERT_TRUE(tapNamed("GiveUpButton"));
+  driver.step(600);
+  auto* hint = dynamic_cast<cocos2d::Label*>(driver.findNode("BlackTextHint"));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getString(), LocalString::getLocalString("521022")) << "not the main mode";
+  ASSERT_TRUE(test_support::passStoryScreens(driver));
+  LoadingLayer* loading = nullptr;
+  for (int frame = 0; frame < 200 && !loading; ++frame) {
+    loading = dynamic_cast<LoadingLayer*>(driver.findNode("LoadingLayer"));
+    if (!loading) driver.step();
+  }
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->getLoadingType(), SceneRoute::kEnterRun) << "back into the dungeon";
+  EXPECT_EQ(AnalyticsManager::getInstance()->exitKind, 1) << "the run did not end";
+  EXPECT_EQ(game->getGold(1), gold) << "the save is the archive point's";
+  std::filesystem::remove(archive);
 }
 
 TEST_F(ReviveDialog, TheDreamModeEndsTheRunWithoutADialog)

@@ -1424,6 +1424,15 @@ TEST_F(DungeonSceneWithPet, ThePetArrivesBesideTheHeroOneDepthBehindTheEntranceC
   EXPECT_EQ(pet->getParent(), layer->getMapLayer());
   EXPECT_EQ(pet->getPosition(), Vec2(centre.x - 20, centre.y - 20));
   EXPECT_EQ(pet->getLocalZOrder(), static_cast<int>(100000 - centre.y - 1));
+  EXPECT_FLOAT_EQ(pet->getScale(), 0.5f) << "pet 101 is drawn at half size";
+  // Any other companion is drawn at 0.65.
+  PetManager* pets = PetManager::getInstance();
+  Pet* other = pets->obtainPet(102, false);
+  ASSERT_NE(other, nullptr);
+  pets->toggleBattlePet(other, false);
+  ASSERT_EQ(pets->getBattlePet(), other);
+  ASSERT_EQ(pets->placePetOnMap(layer->getMapLayer(), hero), other);
+  EXPECT_FLOAT_EQ(other->getScale(), 0.65f);
 }
 
 TEST_F(DungeonSceneWithPet, TheBlackBarsHideThePetButtonUntilTheyHaveFaded)
@@ -2286,7 +2295,7 @@ TEST_F(DungeonScene, WhatStandsInTheCellAboveTheHeroIsDrawnBehindItsHead)
 }
 
 // The map and the haze are drawn only above the item bar's banner, less its see-through rim;
-// the bar's black cover goes with them. A hidden or faded bar hides nothing.
+// the bar's black cover stays under the banner all the while. A hidden or faded bar hides nothing.
 TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
 {
   GameItemLayer* bar = layer->getGameItemLayer();
@@ -2305,7 +2314,7 @@ TEST_F(DungeonScene, WhatTheItemBarHidesIsNotDrawn)
   driver.step();
   EXPECT_EQ(holder->getClip(), above);
   EXPECT_EQ(layer->getHazeLayer()->getClip(), above);
-  EXPECT_FALSE(cover->isVisible());
+  EXPECT_TRUE(cover->isVisible());
 
   bar->setVisible(false);
   driver.step();

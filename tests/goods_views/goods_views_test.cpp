@@ -335,6 +335,22 @@ TEST_F(GoodsViewsTest, ACodexItemShowsTheSkillAndSuitOfItsCodexEntry)
   EXPECT_EQ(box->lineLabels().size(), shown);
 }
 
+// The box loads the detail sheets only; the score symbol's sheet comes with the goods icon, which
+// a build makes before the symbol.
+TEST_F(GoodsViewsTest, TheScoreSymbolsSheetComesWithTheIconNotTheBox)
+{
+  auto* cache = SpriteFrameCache::getInstance();
+  const std::string sheet = "game_ui_ItemMonsterInfo.plist";
+  cache->removeSpriteFramesFromFile(sheet);
+  ASSERT_FALSE(cache->isSpriteFramesWithFileLoaded(sheet));
+  GoodsDetailBox* box = GoodsDetailBox::create(nullptr, 0);
+  scene->addChild(box);
+  EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(sheet)) << "not the box's own sheet";
+  // A missing score frame would be logged as not found.
+  box->buildDetail(equipment(kSword), {}, 0);
+  EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet));
+}
+
 TEST_F(GoodsViewsTest, ModesChooseTheBannerTheLockCornerAndThePrice)
 {
   EquipmentData* sword = equipment(kSword);
@@ -402,7 +418,11 @@ TEST_F(GoodsViewsTest, TheLockButtonStoresTheLockAndReportsIt)
   EXPECT_FALSE(sword->getWasNew());
   ASSERT_EQ(listener.reported.size(), 1u);
   const Vec2 button = box->convertToWorldSpace(box->getLockMenu()->getPosition());
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
   driver.tap(button);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140});
   EXPECT_TRUE(sword->getLock());
   EXPECT_EQ(listener.reported.size(), 2u);
   EXPECT_TRUE(box->getLockItem()->isEnabled());

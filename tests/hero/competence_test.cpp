@@ -101,17 +101,18 @@ TEST_F(Competences, AmountsAddAsWrittenAndEveryPieceGivesAUnit)
   ASSERT_NE(paid, nullptr);
   ASSERT_EQ(paid->units.size(), 3u);
   EXPECT_EQ(paid->units[2]->type, 0) << "the unit of type -1 is left out";
-  EXPECT_EQ(competences()->getPrivilegeData(2147483647), nullptr);
+  const CompetenceUnitGroup* far = competences()->getPrivilegeData(2147483647);
+  ASSERT_NE(far, nullptr) << "every privilege has its group, whatever its function type";
+  EXPECT_EQ(far->functionType, 2147483647);
+  EXPECT_FALSE(far->activation) << "only function type 1 has a source";
   const CompetenceUnitGroup* third = competences()->getPrivilegeData(3);
   ASSERT_NE(third, nullptr) << "an unreadable unit id keeps its privilege";
   ASSERT_EQ(third->units.size(), 2u);
   EXPECT_EQ(third->units[0]->type, 1);
   EXPECT_EQ(third->units[1]->type, 0);
   EXPECT_EQ(third->units[1]->num, "");
-  for (const char* refused : {"privilegeContentId.plist, row 104, key type: -1 is outside 1..3; the row is left out",
-                              "privilege.plist, row 2, key functionType: 2147483647 is outside 1..99"}) {
-    EXPECT_TRUE(log.contains(std::string("table ") + refused)) << refused;
-  }
+  EXPECT_TRUE(log.contains("table privilegeContentId.plist, row 104, key type: -1 is outside 1..3; the row is left out"));
+  EXPECT_FALSE(log.contains("key functionType")) << "no function type is refused";
   EXPECT_FALSE(log.contains("key num")) << "amounts are not refused";
 }
 

@@ -12,6 +12,7 @@
 #include "actors/DamageLayer.h"
 #include "actors/MonsterBase.h"
 
+#include "dungeon/runtime/FloorBag.h"
 #include "dungeon/runtime/FloorSight.h"
 #include "dungeon/model/MapData.h"
 #include "dungeon/views/GameStatusLayer.h"
@@ -28,6 +29,8 @@
 #include "../support/HeldDrag.h"
 #include "../support/KillChild.h"
 
+#include <algorithm>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -501,21 +504,75 @@ TEST_F(ItemBarWithPet, AMonstersDeathShowsThePetButtonAgain)
   EXPECT_TRUE(bar->isPetButtonVisible());
 }
 
-// With nothing to use the open list says what fills it; once something is owned the note goes.
-TEST_F(ItemBarTest, AnOpenListWithNothingToUseSaysWhatFillsIt)
+// The bar writes nothing of its own: an empty open list and a selected entry show only the two
+// description labels, empty or holding the entry's name and description.
+TEST_F(ItemBarTest, TheOpenListShowsNoTextOfItsOwn)
 {
+  // Every label under the list content, by its text; the entries' own count labels aside.
+  auto texts = [this] {
+    std::vector<std::string> found;
+    std::function<void(cocos2d::Node*)> walk = [&](cocos2d::Node* node) {
+      for (cocos2d::Node* child : node->getChildren()) {
+        if (dynamic_cast<ItemGame*>(child)) continue;
+        if (auto* label = dynamic_cast<cocos2d::Label*>(child)) found.push_back(label->getString());
+        walk(child);
+      }
+    };
+    walk(bar->getNameLabel()->getParent());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
   for (SkillData* s : skills()->getSkills()) {
     if (SkillManager::isUsableKind21Skill(s)) s->setLevel(0);
   }
   openList();
   EXPECT_TRUE(bar->getListEntries().empty());
-  EXPECT_NE(driver.findNode("ItemListEmpty"), nullptr) << "the empty list says what fills it";
+  EXPECT_EQ(texts(), (std::vector<std::string>{"", ""})) << "nothing says what fills an empty list";
   bar->clickFold();
   driver.step(20);
   addItem(kPotion, 1);
   openList();
-  EXPECT_EQ(bar->getListEntries().size(), 1u);
-  EXPECT_EQ(driver.findNode("ItemListEmpty"), nullptr);
+  ASSERT_EQ(bar->getListEntries().size(), 1u);
+  ItemGame* entry = bar->getListEntries().at(0);
+  bar->clickItemGame(entry);
+  driver.step();
+  std::vector<std::string> expected{entry->getNameText(), entry->getDescriptionText()};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(texts(), expected) << "no use hint beside the selected entry's texts";
+}
+
+// The bag button opens the bag with one click of sound 140 whether the list was open (it folds,
+// sounding once) or closed.
+TEST_F(ItemBarTest, TheBagButtonOpensTheBagWithOneSoundWhetherTheListIsOpenOrNot)
+{
+  struct CountingBag : FloorBag {
+    bool openBag(std::function<void()>) override
+    {
+      ++opened;
+      return true;
+    }
+    int opened = 0;
+  } bag;
+  FloorBag::install(&bag);
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  for (bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "list open" : "list closed");
+    if (listOpen) openList();
+    ASSERT_EQ(bar->isUnfolded(), listOpen);
+    sounds.clear();
+    const int before = bag.opened;
+    cocos2d::Node* menu = driver.findNode("ItemBarBag");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getChildren().empty());
+    driver.tap(screenOf(menu->getChildren().at(0)));
+    driver.step(2);
+    EXPECT_EQ(bag.opened, before + 1);
+    EXPECT_FALSE(bar->isUnfolded());
+    EXPECT_EQ(sounds, std::vector<int>{140});
+  }
+  SoundController::setRequestListener(nullptr);
+  FloorBag::install(nullptr);
 }
 
 TEST_F(ItemBarTest, DragAndDropAssignsSwapsMovesAndRemovesAndStoresEveryRow)
@@ -649,8 +706,6 @@ TEST_F(ItemBarTest, WithTheListOpenTheFirstTapSelectsAndASecondTapWithinHalfASec
   EXPECT_TRUE(potion->isSelected());
   EXPECT_EQ(bar->getNameLabel()->getString(), "Life potion");
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), "Restores some life.");
-  ASSERT_NE(bar->getUseHintLabel(), nullptr) << "the player is told that a second tap uses it";
-  EXPECT_EQ(bar->getUseHintLabel()->getString(), "Tap again to use");
   EXPECT_EQ(goods()->getItemCount(kPotion), 4) << "a first tap only selects";
   driver.step(10);
   driver.tap(screenOf(potion));

@@ -7,6 +7,7 @@
 #include "actors/PetCompanion.h"
 #include "data/RandomSource.h"
 #include "dungeon/views/HighlightGridLayer.h"
+#include "dungeon/views/TreasureItem.h"
 #include "dungeon/runtime/ItemBarHero.h"
 #include "dungeon/dialogs/ItemSkillUsageLayer.h"
 #include "dungeon/model/MapData.h"
@@ -294,6 +295,40 @@ TEST_F(ItemTargeting, RemoteOpenOpensAnUnopenedChestOnceAndTheCancelCostsNoMana)
   EXPECT_EQ(aiming(), nullptr);
   EXPECT_EQ(heroes()->nowMp, mana - cost);
   EXPECT_TRUE(slot(2)->isReady());
+}
+
+// Remote open on a paid box opens it the box's own way, with its price question: the skill is
+// used and the targeting closes at once.
+TEST_F(ItemTargeting, RemoteOpenOnAPaidBoxAsksItsPriceAndClosesAsUsed)
+{
+  const Vec2 hero = heroCell();
+  TileData* boxTile = nullptr;
+  for (const Vec2& c : areaAround(hero)) {
+    TileData* tile = model()->getTileData(c);
+    if (freeGround(tile) && c.distance(hero) >= 2) {
+      boxTile = tile;
+      break;
+    }
+  }
+  ASSERT_NE(boxTile, nullptr);
+  boxTile->occupyType = OCCUPY_ITEM;
+  boxTile->objectID = TreasureItem::kPaidBox;
+  GameLogic::getInstance()->createTileObjects({boxTile}, false, 0);
+  const Vec2 box = boxTile->getCell();
+  ASSERT_NE(GameLogic::getInstance()->getTreasureAtCell(box), nullptr);
+
+  slot(2)->setItem(skill(2019), ItemGame::kKindSkill);
+  bar->refreshItems();
+  const int mana = heroes()->nowMp;
+  driver.tap(screenOf(slot(2)));
+  driver.step();
+  ASSERT_NE(aiming(), nullptr);
+  driver.tap(screenOfCell(box));
+  driver.step();
+  EXPECT_EQ(aiming(), nullptr) << "reported used and closed";
+  EXPECT_NE(driver.findNode("PaidBoxDialog"), nullptr) << "the box asks its price";
+  EXPECT_EQ(heroes()->nowMp, mana - skill(2019)->getCost());
+  EXPECT_FALSE(slot(2)->isReady());
 }
 
 TEST_F(ItemTargeting, AShortJumpLandsOnAFreeReachableCellAndRefusesAMonster)

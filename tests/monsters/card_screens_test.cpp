@@ -978,6 +978,71 @@ TEST_F(CardScreens, ClosingClearsTheNewMarks)
   EXPECT_FALSE(cards()->getOwnedCardById(85002)->isNew);
 }
 
+// The currency labels follow the gold and diamond events while the root lives; the help button
+// hangs 28 below the decoration's foot less half its height, 45 in from the right. A 150-point top
+// inset lowers the top bar by 127 only, while the frame scale counts all 150 (and a bottom inset
+// capped at 32).
+TEST_F(CardScreens, TheCurrencyEventsTheHelpButtonAndATallTopInset)
+{
+  Sprite* top = nullptr;
+  Sprite* decoration = nullptr;
+  for (Node* child : _root->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (showsFrame(sprite, "ui_card_bg_up.png")) top = sprite;
+    if (showsFrame(sprite, "ui_card_decoration.png")) decoration = sprite;
+  }
+  ASSERT_TRUE(top && decoration);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_FLOAT_EQ(top->getPositionY(), win.height - 68);
+  Menu* help = nullptr;
+  for (Node* child : _root->getChildren()) {
+    if (auto* menu = dynamic_cast<Menu*>(child); menu && menu->getLocalZOrder() == 10) help = menu;
+  }
+  ASSERT_NE(help, nullptr);
+  ASSERT_EQ(help->getChildrenCount(), 1);
+  const float helpHeight = help->getChildren().at(0)->getContentSize().height;
+  EXPECT_EQ(help->getPosition(), Vec2(win.width - 45, win.height - 68 + 7 - helpHeight / 2 - 28));
+
+  auto* dispatcher = Director::getInstance()->getEventDispatcher();
+  int gold = 1234;
+  int diamonds = 56;
+  dispatcher->dispatchCustomEvent("SET_GOLD_EVENT", &gold);
+  dispatcher->dispatchCustomEvent("SET_DIAMOND_EVENT", &diamonds);
+  EXPECT_EQ(_root->getGoldLabel()->getString(), "1234");
+  auto* diamondLabel = dynamic_cast<Label*>(findNode(_root, "diamonds"));
+  ASSERT_NE(diamondLabel, nullptr);
+  EXPECT_EQ(diamondLabel->getString(), "56");
+
+  GLView* glView = Director::getInstance()->getOpenGLView();
+  const Size frame = glView->getFrameSize();
+  const Size design = glView->getDesignResolutionSize();
+  const ResolutionPolicy policy = glView->getResolutionPolicy();
+  // 1136 - 300 high, cropped evenly: 150 at the top and 150 at the bottom.
+  glView->setFrameSize(640, 836);
+  glView->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+  const Rect safe = Director::getInstance()->getSafeAreaRect();
+  ASSERT_FLOAT_EQ(safe.origin.y, 150.0f);
+  ASSERT_FLOAT_EQ(1136 - (safe.origin.y + safe.size.height), 150.0f);
+  auto* tall = MonsterCardRootLayer::create();
+  ASSERT_NE(tall, nullptr);
+  tall->retain();
+  Sprite* tallTop = nullptr;
+  Sprite* tallFrame = nullptr;
+  for (Node* child : tall->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (showsFrame(sprite, "ui_card_bg_up.png")) tallTop = sprite;
+    if (showsFrame(sprite, "ui_card_bg_01.png")) tallFrame = sprite;
+  }
+  ASSERT_TRUE(tallTop && tallFrame);
+  EXPECT_FLOAT_EQ(tallTop->getPositionY(), 1136 - 68 - 127) << "the bar as if the inset were 127";
+  EXPECT_FLOAT_EQ(tallFrame->getScaleY(), (1136.0f - 32 - 150) / 1136) << "the frame scale with the whole 150";
+  EXPECT_FLOAT_EQ(tallFrame->getPositionY(), 1136.0f / 2 - 127.0f / 2);
+  tall->release();
+  _driver.step();
+  glView->setFrameSize(frame.width, frame.height);
+  glView->setDesignResolutionSize(design.width, design.height, policy);
+}
+
 // The tabs 165 apart from W / 2 - 224 at y 63 on a phone (101 on a tablet, whose backdrop keeps
 // its height); the root unloads its card sheet when it goes and loads it again when it comes back.
 TEST_F(CardScreens, TheRootPlacesItsTabsByTheScreenAndLoadsItsCardSheetForItsLife)
@@ -2111,6 +2176,46 @@ TEST_F(CodexPage, TheOtherTabRebuildsThePageForItsDifficultyOnlyWhenUnlocked)
   ASSERT_NE(hard, nullptr);
   EXPECT_EQ(hard->isEnabled(), GameController::getInstance()->getUnlockDifficulty(1) >= 2);
   EXPECT_FALSE(dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"))->isEnabled()) << "the current tab";
+}
+
+// The two tabs stand side by side, each half its picture's width from the holder, which sits 146
+// in from the banner's left and 280 above its middle plus half a tab's height; the pressed picture
+// grows to 1.1 about the tab's centre. A tap on the open tab rebuilds the page at its difficulty
+// with one sound 140, and the tabs trade their states.
+TEST_F(CodexPage, TheTabsStandInPlaceAndATapRebuildsThePageWithOneSound)
+{
+  const int kept = GameController::getInstance()->getUnlockDifficulty(1);
+  GameController::getInstance()->setUnlockDifficulty(1, 2);
+  DocumentMonstersLayer* page = open(1003, 1);
+  ASSERT_NE(page, nullptr);
+  auto* normal = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"));
+  auto* hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_TRUE(normal && hard);
+  Node* holder = normal->getParent()->getParent();
+  ASSERT_EQ(holder, hard->getParent()->getParent());
+  const Size tab = normal->getNormalImage()->getContentSize();
+  const Size banner = holder->getParent()->getContentSize();
+  EXPECT_EQ(holder->getPosition(), Vec2(146, banner.height / 2 + 280 + tab.height / 2));
+  EXPECT_EQ(normal->getParent()->getPosition(), Vec2(-tab.width / 2, 0));
+  EXPECT_EQ(hard->getParent()->getPosition(), Vec2(hard->getNormalImage()->getContentSize().width / 2, 0));
+  Node* pressed = normal->getSelectedImage();
+  EXPECT_FLOAT_EQ(pressed->getScale(), 1.1f);
+  const Size grown = pressed->getBoundingBox().size;
+  EXPECT_NEAR(pressed->getPositionX(), (tab.width - grown.width) / 2, 0.01f);
+  EXPECT_NEAR(pressed->getPositionY(), (tab.height - grown.height) / 2, 0.01f);
+
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  tapNode(hard);
+  SoundController::setRequestListener(nullptr);
+  EXPECT_EQ(sounds, std::vector<int>{140});
+  EXPECT_EQ(page->getDifficulty(), 2) << "rebuilt at the tab's difficulty";
+  normal = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty1"));
+  hard = dynamic_cast<MenuItemSprite*>(findNode(page, "difficulty2"));
+  ASSERT_TRUE(normal && hard);
+  EXPECT_TRUE(normal->isEnabled());
+  EXPECT_FALSE(hard->isEnabled()) << "the page's own difficulty now";
+  GameController::getInstance()->setUnlockDifficulty(1, kept);
 }
 
 TEST_F(CodexPage, TheSecondTabIsLockedBelowItsDifficultyInTheMainMode)

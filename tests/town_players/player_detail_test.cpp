@@ -6,6 +6,7 @@
 #include "actors/Hero.h"
 #include "bag/HeroPanel.h"
 #include "hero/GamePlayerDetailLayer.h"
+#include "items/GoodsDetailBox.h"
 #include "net/AVCloudManagerC.h"
 #include "net/CloudStorageManager.h"
 #include "state/GameController.h"
@@ -224,6 +225,8 @@ TEST_F(PlayerDetail, TapsSelectPiecesAndOnlyATapOutsideThePaperCloses)
   ASSERT_EQ(views.size(), 3u);
   GoodsView* first = layer->getSelectedView();
   GoodsView* other = views.at(0) == first ? views.at(1) : views.at(0);
+  ASSERT_NE(layer->getDetailBox()->getLockMenu(), nullptr);
+  EXPECT_FALSE(layer->getDetailBox()->getLockMenu()->isVisible()) << "the first piece's build";
   const Vec2 onFirst = centre(GamePlayerDetailLayer::viewRect(first));
   const Vec2 onOther = centre(GamePlayerDetailLayer::viewRect(other));
 
@@ -233,6 +236,10 @@ TEST_F(PlayerDetail, TapsSelectPiecesAndOnlyATapOutsideThePaperCloses)
   EXPECT_EQ(layer->getSelectedView(), first) << "from one piece to another selects neither";
   driver.tap(onOther);
   EXPECT_EQ(layer->getSelectedView(), other);
+  // Another player's goods cannot be locked: each build of the detail box, the first one and
+  // the tap's, hides its lock button.
+  ASSERT_NE(layer->getDetailBox()->getLockMenu(), nullptr);
+  EXPECT_FALSE(layer->getDetailBox()->getLockMenu()->isVisible());
 
   const Rect paper = layer->getPaper()->getBoundingBox();
   const Vec2 inside(paper.getMidX(), paper.getMinY() + 5);

@@ -151,8 +151,6 @@ TEST_P(GalleryLanguageTest, TheFoldedOutItemBarShowsTheSelectedEntrysTexts)
   run(0.2f);
   EXPECT_EQ(bar->getNameLabel()->getString(), LocalString::getLocalString("621001"));
   EXPECT_EQ(bar->getDescriptionLabel()->getString(), LocalString::getLocalString("621501"));
-  ASSERT_NE(bar->getUseHintLabel(), nullptr);
-  EXPECT_EQ(bar->getUseHintLabel()->getString(), LocalString::getLocalString("700201"));
   saveShot(std::string("page_item_bar_open_") + GetParam().code);
   std::string faults;
   for (const std::string& fault : _driver.checkScreen()) faults += "\n  " + fault;

@@ -25,6 +25,8 @@ constexpr const char* kSheets[] = {"ui_explore.plist", "ui_explore_btn_achieveme
 constexpr int kOwnSheets = 4;
 constexpr int kDungeonSceneKind = 2;
 constexpr const char* kDisabledBuy = "ui_explore_btn_achievement-disable.png";
+constexpr float kRightMargin = 10;
+constexpr float kBannerDrop = -24;
 
 MenuItemSprite* spriteButton(const std::string& frame, const ccMenuCallback& callback)
 {
@@ -36,6 +38,11 @@ MenuItemSprite* spriteButton(const std::string& frame, const ccMenuCallback& cal
 ExplorerLayer::ExplorerLayer()
 {
   for (const char* sheet : kSheets) SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+  // The panels come to rest where they are placed: the bubble on the top edge, the info panel
+  // 10 in from the right edge, the banner 24 below the bottom edge.
+  _panelOffset[UIDirection::TOP] = Vec2::ZERO;
+  _panelOffset[UIDirection::RIGHT] = Vec2(-kRightMargin, 0);
+  _panelOffset[UIDirection::BOTTOM] = Vec2(0, kBannerDrop);
 }
 
 ExplorerLayer::~ExplorerLayer()
@@ -114,7 +121,7 @@ Node* ExplorerLayer::createNodeAtDirection(UIDirection direction)
     bubble->setPosition(node->getContentSize() / 2);
     node->addChild(bubble);
     _dialogueLabel = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::CENTER,
-                                             static_cast<int>((bubble->getContentSize().width - 100) / 0.7f));
+                                             static_cast<int>(bubble->getContentSize().width - 100));
     _dialogueLabel->setName("ExplorerDialogue");
     _dialogueLabel->setColor(Color3B(42, 28, 11));
     _dialogueLabel->setScale(0.7f);
@@ -132,7 +139,7 @@ Node* ExplorerLayer::createNodeAtDirection(UIDirection direction)
     auto* node = Node::create();
     node->setContentSize(_infoPanel->getContentSize());
     node->setAnchorPoint(Vec2(1.0f, 0.0f));
-    node->setPosition(win.width - 10, SharedApi::IsIPad() ? 310.0f : 330.0f);
+    node->setPosition(win.width - kRightMargin, SharedApi::IsIPad() ? 310.0f : 330.0f);
     _infoPanel->setPosition(node->getContentSize() / 2);
     node->addChild(_infoPanel);
     return node;
@@ -144,7 +151,7 @@ Node* ExplorerLayer::createNodeAtDirection(UIDirection direction)
   auto* node = Node::create();
   node->setContentSize(Size(banner.width, banner.height + 54));
   node->setAnchorPoint(Vec2(0.5f, 0.0f));
-  node->setPosition(win.width / 2, -24);
+  node->setPosition(win.width / 2, kBannerDrop);
   _banner->setPosition(node->getContentSize() / 2);
   node->addChild(_banner);
 
@@ -250,7 +257,8 @@ void ExplorerLayer::refreshTierInfo()
   if (title->getContentSize().width > w - 50) title->setScale((w - 50) * 0.9f / title->getContentSize().width);
   _infoPanel->addChild(title);
   auto* description = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(std::to_string(521164 + _tier)),
-                                              TextHAlignment::LEFT, static_cast<int>((w - 60) / 0.8f));
+                                              TextHAlignment::LEFT);
+  description->setDimensions(w - 60, h - 72);
   description->setName("ExplorerDescription");
   description->setColor(Color3B(106, 84, 46));
   description->setScale(0.8f);

@@ -324,7 +324,7 @@ void GameReviveLayer::adReviveCallback()
 {
   if (_ending || _reviving) return;
   pauseCountdown();
-  // Kept until the request has ended; a video that earned nothing lets the countdown run on.
+  // Kept until the request has ended; a video that earned nothing leaves the countdown paused.
   retain();
   RewardVideoPort::get().playUntilEnd(
       kVideoAdType, "ad_video_die",
@@ -335,10 +335,7 @@ void GameReviveLayer::adReviveCallback()
                                    }),
                                    nullptr));
       },
-      [this](bool rewarded) {
-        if (!rewarded && !_ending && !_reviving) resumeCountdown();
-        release();
-      });
+      [this](bool) { release(); });
 }
 
 std::string GameReviveLayer::deathTextId(int floor, bool hard, bool killerInSecondFight)
@@ -377,12 +374,11 @@ void GameReviveLayer::toExitGame()
 
 void GameReviveLayer::showDeathText(const std::string& first, const std::string& second)
 {
-  const bool archive = second == "521185";
-  // The run ends once the player has read the text.
+  // The run ends once the player has read the text, or goes back to the archive point.
   BlackTextLayer* text = BlackTextLayer::create(
-      [this, archive](bool) {
+      [this](bool) {
         logDeathAction();
-        if (archive && GameController::getInstance()->vornReadFiles()) {
+        if (GameController::getInstance()->vornReadFiles()) {
           GameLogic::getInstance()->removeHero();
           GameLogic::getInstance()->clearFloorObjects();
           // Back into the dungeon: the run resumes from the restored copies.

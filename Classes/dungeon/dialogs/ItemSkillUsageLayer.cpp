@@ -53,8 +53,9 @@ Node* mapLayer()
 // Opens a floor treasure; its goods go to the bag, or wait with it while the bag is full.
 bool openFloorTreasure(TreasureItem* treasure)
 {
+  // A paid box opens through its price question; the skill is used either way.
   treasure->openIt(nullptr);
-  return treasure->isOpened();
+  return true;
 }
 
 }  // namespace

@@ -43,12 +43,6 @@ constexpr float kSlideTime = 0.2f;
 constexpr float kNameY = 505;
 constexpr float kDescY = 463;
 constexpr float kTextX = 280;
-constexpr float kHintY = 545;
-constexpr float kHintScale = 0.7f;
-constexpr const char* kUseHintText = "700201";
-constexpr const char* kEmptyListText = "700202";
-constexpr float kEmptyListY = 385;
-constexpr float kEmptyListWidth = 440;
 
 // The list's sort groups of an item type: potions first, then scrolls and tools; -1 not shown.
 int listGroupOf(int itemType)
@@ -137,20 +131,6 @@ Rect GameItemLayer::getOpaqueBand() const
     return Rect::ZERO;
   }
   return RectApplyTransform(Rect(0, kBannerRim, size.width, size.height - 2 * kBannerRim), _barBanner->getNodeToWorldTransform());
-}
-
-void GameItemLayer::setNothingUnderBar(bool nothing)
-{
-  if (!_barCover) {
-    return;
-  }
-  // The black cover shows only through the banner's rim, over what lies under the bar; over the
-  // cleared frame it darkens nothing. The list, closed, may still reach under the bar.
-  const bool listUnder =
-      _listBanner && _listPanel->isVisible() &&
-      RectApplyTransform(Rect(Vec2::ZERO, _listBanner->getContentSize()), _listBanner->getNodeToWorldTransform()).getMaxY() >
-          Director::getInstance()->getVisibleOrigin().y;
-  _barCover->setVisible(!nothing || listUnder);
 }
 
 void GameItemLayer::onEnter()
@@ -346,15 +326,6 @@ void GameItemLayer::loadItemList()
     _listEntries.pushBack(entries[i]);
     _listContent->addChild(entries[i]);
   }
-  if (entries.empty()) {
-    // Nothing to use yet: the open list says what fills it.
-    Label* hint = Label::createWithBMFont(kFont, LocalString::getLocalString(kEmptyListText), TextHAlignment::CENTER,
-                                          static_cast<int>(kEmptyListWidth / kHintScale));
-    hint->setScale(kHintScale);
-    hint->setPosition(kTextX, oy + kEmptyListY);
-    hint->setName("ItemListEmpty");
-    _listContent->addChild(hint);
-  }
   updateDescription();
   updateEquippedMarks();
   if (!_preview) refreshItems();
@@ -392,7 +363,7 @@ void GameItemLayer::clearSelection(bool full)
 
 void GameItemLayer::updateDescription()
 {
-  for (Label** label : {&_nameLabel, &_descLabel, &_useHint}) {
+  for (Label** label : {&_nameLabel, &_descLabel}) {
     if (*label && (*label)->getParent()) (*label)->removeFromParent();
     *label = nullptr;
   }
@@ -409,13 +380,6 @@ void GameItemLayer::updateDescription()
   _descLabel->setName("ItemDescription");
   _listContent->addChild(_nameLabel);
   _listContent->addChild(_descLabel);
-  if (selected && _isUnfolded) {
-    _useHint = Label::createWithBMFont(kFont, LocalString::getLocalString(kUseHintText), TextHAlignment::CENTER);
-    _useHint->setScale(kHintScale);
-    _useHint->setPosition(kTextX, oy + kHintY);
-    _useHint->setName("ItemUseHint");
-    _listContent->addChild(_useHint);
-  }
 }
 
 void GameItemLayer::updateEquippedMarks()

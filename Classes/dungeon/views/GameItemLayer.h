@@ -67,8 +67,6 @@ class GameItemLayer : public cocos2d::Layer {
 
   // The world rect the bar's banner hides whole (shown, opaque, its rim left out); empty when none.
   cocos2d::Rect getOpaqueBand() const;
-  // Told whether anything under the bar is drawn: with nothing, the bar's black cover is left out.
-  void setNothingUnderBar(bool nothing);
 
   // --- What the game calls ---
   void reloadItems();
@@ -113,8 +111,6 @@ class GameItemLayer : public cocos2d::Layer {
   cocos2d::Node* getListPanel() const { return _listPanel; }
   cocos2d::Label* getNameLabel() const { return _nameLabel; }
   cocos2d::Label* getDescriptionLabel() const { return _descLabel; }
-  // While the list is open a first tap only selects: this says that a second one uses.
-  cocos2d::Label* getUseHintLabel() const { return _useHint; }
   cocos2d::Menu* getBagMenu() const { return _bagMenu; }
   cocos2d::Sprite* getBarBanner() const { return _barBanner; }
   bool isSkillPointHintShown() const;
@@ -149,7 +145,6 @@ class GameItemLayer : public cocos2d::Layer {
   cocos2d::extension::ScrollView* _listClip = nullptr;
   cocos2d::Label* _nameLabel = nullptr;
   cocos2d::Label* _descLabel = nullptr;
-  cocos2d::Label* _useHint = nullptr;
   cocos2d::Sprite* _barBanner = nullptr;
   cocos2d::Menu* _bagMenu = nullptr;
   spine::SkeletonAnimation* _skillPointFx[2] = {nullptr, nullptr};

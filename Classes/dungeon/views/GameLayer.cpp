@@ -315,9 +315,6 @@ void GameLayer::initHazeLayer()
 void GameLayer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
   _underBarClip = isVisible() ? screenAboveItemBar() : Rect::ZERO;
-  if (_gameItemLayer) {
-    _gameItemLayer->setNothingUnderBar(_underBarClip.size.height > 0);
-  }
   BaseLayer::visit(renderer, parentTransform, parentFlags);
 }
 
