@@ -221,6 +221,7 @@ GamePlayer* LeaderboardPlayers::fromDetail(const Msg::PlayerDetail& detail, cons
     if (piece.isEmpty()) continue;
     GoodsData* goods = make ? make(static_cast<int>(piece.equipmentId)) : nullptr;
     if (!goods) continue;
+    goods->setPart(piece.kind);
     goods->setHaveId(static_cast<int>(piece.haveId));
     goods->setRare(piece.rarity);
     goods->setGoldPoint(piece.goldPoint != 0);

@@ -120,6 +120,16 @@ TEST(LeaderboardPlayers, ReceivedPieceKeepsItsAttributesAndItsExtraAttribute)
   EXPECT_EQ(again.extraAttribute, R"([["speed",1.5]])");
   EXPECT_EQ(again.reformedIndex, 2);
 
+  // The first byte is carried unchanged, whatever the tables say of the piece.
+  const int ownPart = sword->getPart();
+  Msg::PlayerEquipment otherKind = piece;
+  otherKind.kind = static_cast<std::uint8_t>(ownPart + 3);
+  detail.equipments = {otherKind};
+  GamePlayer* carried = LeaderboardPlayers::fromDetail(detail, makeReal);
+  ASSERT_NE(carried, nullptr);
+  ASSERT_EQ(carried->getEquipments().size(), 1u);
+  EXPECT_EQ(LeaderboardPlayers::toEquipment(*carried->getEquipments().at(0)).kind, ownPart + 3);
+
   piece.extraAttribute.clear();
   detail.equipments = {piece};
   GamePlayer* plain = LeaderboardPlayers::fromDetail(detail, makeReal);
