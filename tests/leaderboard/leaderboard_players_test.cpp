@@ -177,6 +177,15 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
   EXPECT_EQ(LeaderboardPlayers::getEquipSlotName(9), "");
 }
 
+// A cache integer is its text's leading decimal digits: no sign, no spaces, 0 when none.
+TEST(LeaderboardPlayers, CacheIntegersAreTheLeadingDigits)
+{
+  const std::pair<const char*, int> cases[] = {
+      {"", 0}, {"0", 0}, {"42", 42}, {"12abc", 12}, {"abc12", 0}, {"-5", 0}, {"+5", 0}, {" 7", 0}, {"007", 7},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeaderboardPlayers::cacheInteger(text), value) << '"' << text << '"';
+}
+
 TEST(LeaderboardPlayerFill, ChangedMarkFollowsTheGameStateUntilSaved)
 {
   LeaderboardPlayerFill fill;
