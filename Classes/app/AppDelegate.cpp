@@ -188,9 +188,6 @@ void AppDelegate::startLeaderboardSession()
   }
   GameController::getInstance()->setOnlineMode(CloudStorageManager::kLeaderboardMode);
   session->setPlayerPort(&LeaderboardPlayerFill::shared());
-  Director* director = Director::getInstance();
-  director->getScheduler()->schedule([session](float) { session->updateClient(); }, director, 1.0f / 60.0f, false,
-                                     "UpdateClient");
 }
 
 void AppDelegate::startPartnerModules()

@@ -52,10 +52,10 @@ class AppDelegate : public cocos2d::Application {
   static std::unique_ptr<CloudPackage> installCloudBridge(const CloudSettings& settings, AVCloudManager& cloud);
   // The cached top players of the data folder's leaderboard cache, held as player records.
   static void loadTopPlayerCache();
+  // The session and its tick; in the online setting also online mode 2 and the current player's port.
+  static void startLeaderboardSession();
 
  private:
-  // In the online setting: online mode 2 and the session's "UpdateClient" tick.
-  static void startLeaderboardSession();
   // Cancels the reminders and starts the partner modules of the launch.
   static void startPartnerModules();
   // The switch, more-games, time and notice requests, once, just after the logo appears.

@@ -221,6 +221,7 @@ GamePlayer* LeaderboardPlayers::fromDetail(const Msg::PlayerDetail& detail, cons
     if (piece.isEmpty()) continue;
     GoodsData* goods = make ? make(static_cast<int>(piece.equipmentId)) : nullptr;
     if (!goods) continue;
+    goods->setPart(piece.kind);
     goods->setHaveId(static_cast<int>(piece.haveId));
     goods->setRare(piece.rarity);
     goods->setGoldPoint(piece.goldPoint != 0);
@@ -248,15 +249,13 @@ const std::string& LeaderboardPlayers::getEquipSlotName(int slot)
 
 int LeaderboardPlayers::cacheInteger(const std::string& text)
 {
+  // Only the leading digits count: a sign is no digit.
   std::size_t p = 0;
-  bool negative = false;
-  if (p < text.size() && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
   long long value = 0;
   while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])) && value < 100000000000LL) {
     value = value * 10 + (text[p++] - '0');
   }
-  value = std::min<long long>(value, 0x7FFFFFFF);
-  return static_cast<int>(negative ? -value : value);
+  return static_cast<int>(std::min<long long>(value, 0x7FFFFFFF));
 }
 
 GoodsData* LeaderboardPlayers::makeDisplayEquipment(int goodsId)

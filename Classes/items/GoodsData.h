@@ -127,11 +127,12 @@ class GoodsData : public BaseData {
 
   // Sink of the activity "used goods" counter (kind 2, goods id, amount); nothing until installed.
   static void setUsageReporter(std::function<void(int goodsId, int amount)> reporter);
+  // Another player's piece keeps the part it was sent with.
+  void setPart(int part) { _part = part; }
 
  protected:
   GoodsData();
   static int goodsKindEquipment() { return 0; }
-  void setPart(int part) { _part = part; }
   void setScore(int score) { _score = score; }
   void setItemFields(int itemType, int itemValue, const std::string& rewardValue)
   {

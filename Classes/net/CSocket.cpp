@@ -24,10 +24,9 @@ bool CSocket::Connect(const std::string& address, std::uint16_t port)
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_port = htons(port);
-  if (::inet_pton(AF_INET, address.c_str(), &peer.sin_addr) != 1) {
-    std::fprintf(stderr, "Error connecting %d - %s\n", EINVAL, std::strerror(EINVAL));
-    return false;
-  }
+  // Numbers-and-dots, short forms included; a text that is none gives the all-ones address, which
+  // connect then refuses.
+  peer.sin_addr.s_addr = ::inet_addr(address.c_str());
   const int flags = ::fcntl(_fd, F_GETFL, 0);
   if (flags < 0 || ::fcntl(_fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
   if (::connect(_fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) return true;

@@ -116,10 +116,9 @@ void CTcpClient::breakWith(const std::string& reason)
 void CTcpClient::run()
 {
   while (getState() == kConnected) {
+    // A round that ends the connection still runs to its end; the loop stops after it.
     heartbeatStep();
-    if (getState() != kConnected) break;
     packStep();
-    if (getState() != kConnected) break;
     sendStep();
     receiveStep();
     std::this_thread::sleep_for(std::chrono::milliseconds(kPassMilliseconds));

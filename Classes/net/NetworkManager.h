@@ -46,7 +46,9 @@ class NetworkManager : public LeaderboardClient {
   ~NetworkManager() override;
 
   // The game's session, made on first use from the settings of the environment.
+  // Its tick, updateClient every 1/60 s on the director, is scheduled under kTickKey.
   static NetworkManager* getInstance();
+  static constexpr const char* kTickKey = "UpdateClient";
 
   // Registers the standing handlers (echo, shutdown notice, request failed).
   bool init();

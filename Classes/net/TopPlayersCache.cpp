@@ -10,13 +10,17 @@ std::string TopPlayersCache::defaultPath() { return cocos2d::FileUtils::getInsta
 TopPlayersCache::Rows TopPlayersCache::read(const std::string& path)
 {
   Rows rows;
-  // Only a keyed cache is opened (one that cannot be written is read as it stands): a missing one
-  // is not created, a plain one is not rewritten.
+  // A keyed cache is opened (one that cannot be written is read as it stands), a missing one is
+  // opened and so left behind empty; a plain one is not rewritten.
   const DBUtil::FileKind kind = DBUtil::inspectFile(path);
-  if (kind != DBUtil::FileKind::Keyed && kind != DBUtil::FileKind::ReadOnly) return rows;
+  if (kind != DBUtil::FileKind::Keyed && kind != DBUtil::FileKind::ReadOnly && kind != DBUtil::FileKind::Missing) return rows;
   if (DBUtil::initDB(path) != DBUtil::OK) {
     DBUtil::closeDB();
     return rows;
+  }
+  // The database is written out only by a first write: the schema stamp makes the empty file.
+  if (kind == DBUtil::FileKind::Missing && !DBUtil::excSql({"pragma user_version = 0;", {}})) {
+    cocos2d::log("leaderboard cache: %s could not be made", path.c_str());
   }
   if (DBUtil::tableIsExist("TopPlayer")) {
     if (DBUtil::tableIsExist("TopPlayerEquipments")) {

@@ -218,8 +218,10 @@ void QFADVideoTask::run(std::shared_ptr<QFADVideoTask> self, std::shared_ptr<Dat
   http->setUrl(request.url);
   http->setHeaders(request.headers);
   cocos2d::network::HttpTransfer::Settings settings;
+  // The time-out is the request's idle time: a long video may take longer as a whole, a stalled
+  // one ends.
   settings.connectTimeout = static_cast<int>(request.timeoutInterval);
-  // The time-out is the connection's; a long video may take longer as a whole.
+  settings.idleTimeout = static_cast<int>(request.timeoutInterval);
   settings.readTimeout = 0;
   settings.onResponse = [&](long code, const std::string& header) {
     Response response;

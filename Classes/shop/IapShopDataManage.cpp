@@ -34,7 +34,15 @@ IapShopDataManage* IapShopDataManage::getInstance()
   return instance().get();
 }
 
-void IapShopDataManage::resetInstance() { instance().reset(new IapShopDataManage()); }
+void IapShopDataManage::resetInstance()
+{
+  // The identity is cleared with the rest; only the age outlives a reset.
+  PlayerCard* card = PlayerCard::getInstance();
+  const int age = card->getAge();
+  card->reset();
+  card->setAge(age);
+  instance().reset(new IapShopDataManage());
+}
 
 IapShopDataManage::IapShopDataManage()
 {

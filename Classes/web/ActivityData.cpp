@@ -11,7 +11,7 @@ std::optional<int> intMember(const rapidjson::Value& object, const char* name)
   return value && value->IsInt() ? std::optional<int>(value->GetInt()) : std::nullopt;
 }
 
-// Counts, amounts and times below 0 are no values.
+// Counts and amounts below 0 are no values.
 int countOf(const rapidjson::Value& object, const char* name)
 {
   const std::optional<int> value = intMember(object, name);
@@ -111,8 +111,9 @@ std::optional<ActivityData> ActivityData::fromJson(const rapidjson::Value& entry
   ActivityData activity;
   activity.type = intMember(entry, "type").value_or(0);
   activity.id = intMember(entry, "id").value_or(0);
-  activity.beginTime = countOf(entry, "beginTime");
-  activity.endTime = countOf(entry, "endTime");
+  // Times are signed: one before 1970 stays as sent.
+  activity.beginTime = intMember(entry, "beginTime").value_or(0);
+  activity.endTime = intMember(entry, "endTime").value_or(0);
   activity.title = web_json::textOf(entry, "title");
   if (const rapidjson::Value* language = web_json::member(entry, "language"); language && language->IsObject()) {
     activity.titleStyle = WebTextLine::fromJson(*language, WebTextLine::boldDefaults(), "Size", WebTextLine::Align::Read);

@@ -31,8 +31,9 @@ WebReply replyOf(HttpResponse* response)
   }
   const long code = response->getResponseCode();
   if (code == 0) {
+    // Nothing reached the server (refused, timed out): the engine's reply has failed.
     printReason(response);
-    return WebReply::none();
+    return WebReply::of(false, 0, {});
   }
   std::vector<char>* data = response->getResponseData();
   if (response->isResponseTooLarge() || data->size() > WebSettings::getInstance()->getMaxReplyBytes()) {

@@ -213,6 +213,30 @@ TEST_F(ConsentScreensTest, TheAgreementsButtonsTitleAndTextStandAtTheirPlaces)
   EXPECT_EQ(view->getPosition(), Vec2((size.width - width) / 2 + 12, 460 - 615 / 2.0f));
 }
 
+// Each choice of the policy: its menu at height 52, its caption 20 above the button's top.
+TEST_F(ConsentScreensTest, ThePolicyChoicesCarryTheirCaptionsAboveThem)
+{
+  show(PrivacyLayer::create());
+  const std::pair<const char*, const char*> choices[] = {{"ConfirmButton", "750001"}, {"RefuseButton", "750002"}};
+  const float columns[] = {0.28f, 0.72f};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(choices[i].first);
+    Node* item = driver.findNode(choices[i].first);
+    ASSERT_NE(item, nullptr);
+    Node* panel = item->getParent()->getParent();
+    const float x = columns[i] * panel->getContentSize().width;
+    EXPECT_EQ(item->getParent()->getPosition(), Vec2(x, 52));
+    Label* caption = nullptr;
+    for (Node* child : panel->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (label && label->getString() == LocalString::getLocalString(choices[i].second)) caption = label;
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getPosition(), Vec2(x, 52 + item->getContentSize().height / 2 + 20));
+    EXPECT_FLOAT_EQ(caption->getSystemFontSize(), 24);
+  }
+}
+
 TEST_F(ConsentScreensTest, RefusingEndsTheGameWithoutAFlag)
 {
   const std::string before = settingsFile();

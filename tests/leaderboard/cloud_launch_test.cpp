@@ -14,6 +14,7 @@
 #include "net/CloudSettings.h"
 #include "net/CloudStorageManager.h"
 #include "net/HttpCloudPackage.h"
+#include "net/NetworkManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d.h"
@@ -260,4 +261,21 @@ TEST_F(CloudLaunchTest, AScreenClosedBeforeTheAnswerIsLeftAlone)
   EXPECT_EQ(layer->getGamePlayer(), shown) << "the closed screen keeps its record";
   layer->release();
   shown->release();
+}
+
+// The session's tick is the launch's whatever the online setting; offline it leaves the client idle.
+TEST(LeaderboardLaunch, TheSessionTickIsScheduledWithoutTheOnlineSetting)
+{
+  const char* old = std::getenv("VORN_ONLINE");
+  const std::string kept = old ? old : "";
+  unsetenv("VORN_ONLINE");
+  Director::destroyInstance();
+  Director* director = Director::getInstance();
+  ASSERT_FALSE(director->getScheduler()->isScheduled(NetworkManager::kTickKey, director));
+  AppDelegate::startLeaderboardSession();
+  EXPECT_FALSE(NetworkManager::getInstance()->getSettings().online);
+  EXPECT_TRUE(director->getScheduler()->isScheduled(NetworkManager::kTickKey, director));
+  director->getScheduler()->update(1.0f / 30.0f);
+  EXPECT_EQ(NetworkManager::getInstance()->getState(), Zembra::NetEngine::CTcpClient::kIdle);
+  if (old) setenv("VORN_ONLINE", kept.c_str(), 1);
 }

@@ -70,8 +70,11 @@ TEST(CloudBridge, NobodyLoggedInAnswersAnEmptyListAndLogInCallsNoOne)
 TEST(LeaderboardCache, ReadsAKeyedCacheAndNothingElse)
 {
   const std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
+  std::remove((dir + "NoSuchCache.db").c_str());
   EXPECT_TRUE(TopPlayersCache::read(dir + "NoSuchCache.db").players.empty());
-  EXPECT_FALSE(cocos2d::FileUtils::getInstance()->isFileExist(dir + "NoSuchCache.db")) << "a missing cache is not made";
+  EXPECT_EQ(DBUtil::inspectFile(dir + "NoSuchCache.db"), DBUtil::FileKind::Keyed) << "opening a missing cache leaves an empty one";
+  EXPECT_TRUE(TopPlayersCache::read(dir + "NoSuchCache.db").players.empty()) << "and the empty one reads as no players";
+  std::remove((dir + "NoSuchCache.db").c_str());
 
   const std::string path = dir + "CacheFixture.db";
   std::remove(path.c_str());

@@ -549,3 +549,88 @@ TEST(Messages, BadRepliesFailAndListsAreCut)
   ASSERT_TRUE(countOnly.WriteBytes(full.GetDataPtr(), static_cast<std::uint16_t>(tail + 2)));
   EXPECT_FALSE(countOnly.Read(partial));
 }
+
+// The bytes of a player record in wire order, built by hand: every field a distinct value, so a
+// swap of two fields of one width shows.
+TEST(Messages, PlayerDetailBytesFollowTheWireOrder)
+{
+  std::vector<unsigned char> expected;
+  const auto u8 = [&](unsigned v) { expected.push_back(static_cast<unsigned char>(v)); };
+  const auto u16 = [&](unsigned v) {
+    u8(v >> 8);
+    u8(v & 0xFF);
+  };
+  const auto u32 = [&](std::uint32_t v) {
+    u16(v >> 16);
+    u16(v & 0xFFFF);
+  };
+  const auto text = [&](const std::string& s) {
+    u16(static_cast<unsigned>(s.size()));
+    for (char c : s) u8(static_cast<unsigned char>(c));
+  };
+  text("ic");
+  text("Nym");
+  u32(0x01020304);
+  u8(5);
+  u32(0x06070809);
+  u16(0x0A0B);
+  u32(0x0C0D0E0F);
+  u32(0x10111213);
+  u32(0x14151617);
+  u32(0x18191A1B);
+  u32(0x1C1D1E1F);
+  u32(0x20212223);
+  u32(0x24252627);
+  u16(0x2829);
+  u16(0x2A2B);
+  u16(0x2C2D);
+  u16(0x2E2F);
+  u16(0x3031);
+  u16(0x3233);
+  u8(1);
+  u8(0x35);
+  u8(1);  // one piece
+  u8(0x41);
+  u32(0x42434445);
+  u32(0x46474849);
+  u8(1);
+  u8(0x4B);
+  u8(0x4C);
+  u8(0x4D);
+  u8(0x4E);
+  text("[a]");
+  text("[bc]");
+
+  Msg::PlayerDetail detail;
+  detail.iconUrl = "ic";
+  detail.name = "Nym";
+  detail.playerId = 0x01020304;
+  detail.level = 5;
+  detail.equipScore = 0x06070809;
+  detail.achievementPoint = 0x0A0B;
+  detail.wealth = 0x0C0D0E0F;
+  detail.achievementStat = 0x10111213;
+  detail.diamond = 0x14151617;
+  detail.purchasedGems = 0x18191A1B;
+  detail.serverValue = 0x1C1D1E1F;
+  detail.maxDreamScore = 0x20212223;
+  detail.monsterKillCount = 0x24252627;
+  detail.normalFloors = 0x2829;
+  detail.dreamFloors = 0x2A2B;
+  detail.totalFloors = 0x2C2D;
+  detail.modelHelm = 0x2E2F;
+  detail.modelEye = 0x3031;
+  detail.modelMouth = 0x3233;
+  detail.helmetVisible = 1;
+  detail.serverFlag = 0x35;
+  detail.equipments = {Msg::PlayerEquipment{0x41, 0x42434445, 0x46474849, 1, 0x4B, 0x4C, 0x4D, 0x4E, "[a]", "[bc]"}};
+
+  CPack pack(detail.Length());
+  ASSERT_TRUE(detail.To(pack));
+  EXPECT_EQ(std::vector<unsigned char>(pack.GetDataPtr(), pack.GetDataPtr() + pack.GetDataLen()), expected);
+
+  Msg::PlayerDetail read;
+  const CPack fixture = packOf(1032, expected);
+  ASSERT_TRUE(read.From(fixture));
+  EXPECT_EQ(read, detail);
+}

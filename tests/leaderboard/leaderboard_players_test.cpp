@@ -120,6 +120,16 @@ TEST(LeaderboardPlayers, ReceivedPieceKeepsItsAttributesAndItsExtraAttribute)
   EXPECT_EQ(again.extraAttribute, R"([["speed",1.5]])");
   EXPECT_EQ(again.reformedIndex, 2);
 
+  // The first byte is carried unchanged, whatever the tables say of the piece.
+  const int ownPart = sword->getPart();
+  Msg::PlayerEquipment otherKind = piece;
+  otherKind.kind = static_cast<std::uint8_t>(ownPart + 3);
+  detail.equipments = {otherKind};
+  GamePlayer* carried = LeaderboardPlayers::fromDetail(detail, makeReal);
+  ASSERT_NE(carried, nullptr);
+  ASSERT_EQ(carried->getEquipments().size(), 1u);
+  EXPECT_EQ(LeaderboardPlayers::toEquipment(*carried->getEquipments().at(0)).kind, ownPart + 3);
+
   piece.extraAttribute.clear();
   detail.equipments = {piece};
   GamePlayer* plain = LeaderboardPlayers::fromDetail(detail, makeReal);
@@ -165,6 +175,15 @@ TEST(LeaderboardPlayers, CacheRowsBecomeRecords)
   EXPECT_TRUE(players.at(1)->getEquipments().empty()) << "weapon 0 is no weapon, even with have id 0 filed";
   EXPECT_EQ(LeaderboardPlayers::getEquipSlotName(8), "ring");
   EXPECT_EQ(LeaderboardPlayers::getEquipSlotName(9), "");
+}
+
+// A cache integer is its text's leading decimal digits: no sign, no spaces, 0 when none.
+TEST(LeaderboardPlayers, CacheIntegersAreTheLeadingDigits)
+{
+  const std::pair<const char*, int> cases[] = {
+      {"", 0}, {"0", 0}, {"42", 42}, {"12abc", 12}, {"abc12", 0}, {"-5", 0}, {"+5", 0}, {" 7", 0}, {"007", 7},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeaderboardPlayers::cacheInteger(text), value) << '"' << text << '"';
 }
 
 TEST(LeaderboardPlayerFill, ChangedMarkFollowsTheGameStateUntilSaved)

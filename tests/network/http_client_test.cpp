@@ -3,6 +3,7 @@
 #include "cocos2d/base/Director.h"
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/network/HttpClient.h"
+#include "cocos2d/network/HttpTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,35 @@ TEST_F(HttpClientTest, UnansweredRequestEndsAtTheReadTimeout)
   EXPECT_FALSE(reply.succeed);
   EXPECT_EQ(reply.code, 0);
   EXPECT_NE(reply.error.find("timed out"), std::string::npos) << reply.error;
+}
+
+// With no limit on the whole transfer, an idle time-out still ends a reply that stops coming.
+TEST_F(HttpClientTest, AnIdleTimeoutEndsATransferWithoutAWholeLimit)
+{
+  SilentServer server;
+  auto* request = new HttpRequest();
+  request->setRequestType(HttpRequest::Type::GET);
+  request->setUrl(server.url());
+  cocos2d::network::HttpTransfer::Settings settings;
+  settings.readTimeout = 0;
+  settings.idleTimeout = 1;
+  cocos2d::network::HttpTransfer transfer(*request, settings);
+  request->release();
+  std::atomic<bool> abort{false};
+  std::atomic<bool> ended{false};
+  std::thread guard([&] {
+    // Only a hang reaches this bound; the transfer is then stopped so the test can report it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    abort = true;
+  });
+  transfer.perform(abort);
+  ended = true;
+  const bool aborted = abort.load();
+  guard.join();
+  EXPECT_FALSE(aborted) << "the transfer hung until stopped";
+  EXPECT_FALSE(transfer.succeeded());
+  EXPECT_NE(transfer.error().find("too slow"), std::string::npos) << transfer.error();
 }
 
 TEST_F(HttpClientTest, ARequestsOwnTimeoutReplacesTheClients)

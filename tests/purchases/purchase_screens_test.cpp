@@ -508,6 +508,27 @@ TEST_F(PurchaseScreenTest, AVerifiedIdentityWithoutAPositiveAgeKeepsTheAgeAndRep
   DataController::setWebUserID("");
 }
 
+// The managers' reset builds the shop data anew: of the identity only the age stays.
+TEST_F(PurchaseScreenTest, AResetOfTheShopDataKeepsOnlyTheAge)
+{
+  LanguageSetting chinese("zh");
+  DataController::setWebUserID("123");
+  bool done = false;
+  card()->verifyIdentityInformation("Li Lei", numberBornOn(2000, 1, 1), [&done] { done = true; });
+  ASSERT_TRUE(runUntil([&] { return done; }));
+  const int age = card()->getAge();
+  ASSERT_GT(age, 0);
+  ASSERT_FALSE(card()->getPersonId().empty());
+  ASSERT_FALSE(card()->getName().empty());
+  IapShopDataManage::resetInstance();
+  EXPECT_EQ(card()->getAge(), age);
+  EXPECT_TRUE(card()->getName().empty());
+  EXPECT_TRUE(card()->getIdCard().empty());
+  EXPECT_TRUE(card()->getPersonId().empty());
+  EXPECT_FALSE(card()->takeLoginReportDue()) << "the real-name reply's report went with the old data";
+  DataController::setWebUserID("");
+}
+
 // --- Reward queue ---
 
 Struct_ZembraReward* rewardOf(int gold, int crystal, std::vector<int> goodsIds)

@@ -792,7 +792,7 @@ TEST_F(ServicesTest, ActivitiesAreReadByType)
 
   const ActivityData& sign = activities[0];
   EXPECT_EQ(sign.beginTime, 100);
-  EXPECT_EQ(sign.endTime, 0) << "a time before 1970 is no time";
+  EXPECT_EQ(sign.endTime, -5) << "a time before 1970 is kept as sent";
   EXPECT_EQ(sign.title, "Sign");
   ASSERT_TRUE(sign.titleStyle);
   EXPECT_EQ(sign.titleStyle->text, "Daily");

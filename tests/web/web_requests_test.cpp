@@ -385,6 +385,23 @@ TEST_F(WebRequestsTest, FailedRepliesWriteTheirHandlersLines)
   EXPECT_EQ(countOf(printed, "  \n"), 2u) << "the version list and the activities: " << printed;
 }
 
+// A server that cannot be reached still gives the engine's reply, one with success false: the
+// switches write "response failed!", not the line of a reply that never came.
+TEST_F(WebRequestsTest, AnUnreachableServerIsAFailedReply)
+{
+  network_test::RefusingPort refusing;
+  std::string base = refusing.url();
+  base.pop_back();
+  useWebServer(base);
+  ::testing::internal::CaptureStdout();
+  web()->httpRequestMainProfile();
+  const bool answered = allAnswered();
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(countOf(printed, "no response!\n"), 0u) << printed;
+  EXPECT_EQ(countOf(printed, "response failed!\n"), 3u) << "the new switches, the version list and the older switch: " << printed;
+}
+
 // The product extras and the more-games list take only a success with code 200; any other
 // answer, a 201 too, is written as failed.
 TEST_F(WebRequestsTest, TheSwitchServersDocumentsWriteAnyCodeButTwoHundredAsFailed)

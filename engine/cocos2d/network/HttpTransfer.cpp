@@ -200,6 +200,10 @@ void HttpTransfer::perform(const std::atomic<bool>& abort)
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(_settings.connectTimeout));
+  if (_settings.idleTimeout > 0) {
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_settings.idleTimeout));
+  }
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkAbort);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &abort);

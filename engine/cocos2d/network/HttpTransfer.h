@@ -28,6 +28,7 @@ class HttpTransfer {
     // that reply's header lines. Either answering false stops the transfer.
     std::function<bool(long code, const std::string& header)> onResponse;
     std::function<bool(const char* bytes, size_t length)> onChunk;
+    int idleTimeout = 0;  // seconds in which no byte arrives before the transfer gives up; 0 for none
   };
 
   HttpTransfer(HttpRequest& request, Settings settings);
