@@ -98,8 +98,8 @@ bool LoginInformLayer::init()
   touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  // The back key does nothing here; it goes no further either.
-  BackKey::bind(this, nullptr);
+  // The back key closes the panel as a touch outside it does.
+  BackKey::bind(this, [this] { closeSoon(); });
 
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_dream_stageselect_bg.png");
