@@ -317,6 +317,15 @@ TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
   EXPECT_EQ(panel->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"));
   EXPECT_EQ(panel->getProgressLabel()->getString(), LocalString::getLocalString("521094") + "  37/100");
   EXPECT_EQ(LoginInformLayer::progressText(true, 37), LocalString::getLocalString("521096"));
+  // The title's text stands at the top left of a 260 × 450 box centred a tenth of the panel right.
+  auto* title = dynamic_cast<Label*>(panel->getChildByName("DreamStageTitle"));
+  ASSERT_NE(title, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(title->getDimensions(), Size(260, 450));
+  EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::LEFT);
+  EXPECT_EQ(title->getVerticalAlignment(), TextVAlignment::TOP);
+  EXPECT_EQ(title->getPosition(), Vec2(win.width / 2 + panel->getBackground()->getContentSize().width / 10, win.height / 2));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.65f);
 
   game()->setChooseDifficulty(kDream, 0);
   auto* odd = LoginInformLayer::create();
