@@ -191,6 +191,55 @@ TEST_F(Leaderboard, TheLowestPlayerIsPutBackAfterTheFieldAndPinnedUntilScrolledT
       << "the thumb sits at the bottom of the track";
 }
 
+// The first place is pinned to the table's top edge once scrolled away, and lies inside only
+// while the table is pulled down beyond its top.
+TEST_F(Leaderboard, TheFirstPlaceIsPinnedToTheTopUnlessPulledPastIt)
+{
+  ClientLeaderboardLayer* page = openPage(5000);
+  ASSERT_EQ(page->getOwnIndex(), 0);
+  TableView* table = page->getTableView();
+  const float view = table->getViewSize().height;
+  const float content = table->getContainer()->getContentSize().height;
+  ASSERT_LT(view, content) << "the list scrolls";
+  ClientLeaderboardEntry* pinned = page->getOwnRow();
+  EXPECT_TRUE(pinned->isVisible()) << "at the top, not pulled past it";
+  EXPECT_FLOAT_EQ(pinned->getPositionY(), view - pinned->getContentSize().height);
+
+  table->setContentOffset(Vec2(0, view - content - 8));
+  driver.step(2);
+  EXPECT_FALSE(pinned->isVisible()) << "pulled down beyond its top";
+  EXPECT_TRUE(page->isOwnRowMarked());
+  ASSERT_NE(cellAt(page, 0), nullptr);
+  EXPECT_TRUE(cellAt(page, 0)->getIsMe());
+
+  table->setContentOffset(Vec2(0, 0));
+  driver.step(2);
+  EXPECT_TRUE(pinned->isVisible()) << "scrolled to the bottom";
+  EXPECT_FLOAT_EQ(pinned->getPositionY(), view - pinned->getContentSize().height);
+  EXPECT_FALSE(page->isOwnRowMarked());
+}
+
+// The page brings the notice board's sheets it draws from and takes its rank sheet away again.
+TEST_F(Leaderboard, ThePageLoadsItsSheetsAndDropsItsRankSheet)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  const char* const shared[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.plist", "ui_bg_missionboard.plist",
+                                "general_ui_symbol.plist"};
+  constexpr const char* kRank = "ui_noticeboard_rank.plist";
+  for (const char* sheet : shared) frames->removeSpriteFramesFromFile(sheet);
+  frames->removeSpriteFramesFromFile(kRank);
+  auto* page = ClientLeaderboardLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(2);
+  for (const char* sheet : shared) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(kRank));
+  page->removeFromParent();
+  driver.step(2);
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(kRank)) << "the rank sheet leaves with the page";
+  for (const char* sheet : shared) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << "kept: " << sheet;
+}
+
 TEST_F(Leaderboard, AFieldOfOneRivalAndAnEmptyFieldBothDraw)
 {
   useHeroBoard("<key>1</key><dict><key>name</key><string>5213001</string><key>equipmentpoint</key><string>x</string></dict>");
