@@ -123,6 +123,16 @@ TEST_F(Leaderboard, ARowShowsPlainDigitsAndThePlayersLookHidesPlacesBeyondTwenty
   EXPECT_EQ(stored.parent_path().lexically_normal(),
             std::filesystem::path(FileUtils::getInstance()->getWritablePath() + "/HeadIcons").lexically_normal());
   EXPECT_TRUE(std::filesystem::is_directory(stored.parent_path()));
+
+  // A head fetched before shows at once; an empty address then takes it off the avatar.
+  const std::string fetched = "http://127.0.0.1:1/fetched_head.png";
+  std::filesystem::copy_file(FileUtils::getInstance()->fullPathForFilename("fx-firstchargeget-hint2.png"),
+                             WebSprite::cachePathFor(fetched), std::filesystem::copy_options::overwrite_existing);
+  row->setIconUrl(fetched);
+  ASSERT_NE(row->getAvatar()->getPicture(), nullptr);
+  row->setIconUrl("");
+  EXPECT_EQ(row->getAvatar()->getPicture(), nullptr) << "the empty address reaches the avatar";
+  EXPECT_TRUE(row->getDefaultHead()->isVisible());
 }
 
 TEST_F(Leaderboard, APlayerAmongTheRivalsDropsTheLowestAndWearsTheirOwnRow)
