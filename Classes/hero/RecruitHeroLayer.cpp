@@ -111,7 +111,8 @@ void RecruitHeroLayer::showView()
       }
     }, "RecruitStory"));
   }
-  RaceFigurePanel::addFigure(board, race);
+  // The view fades with its figure.
+  if (RaceFigurePanel::addFigure(board, race)) setCascadeOpacityEnabled(true);
   RaceFigurePanel::addRatings(board, *race);
 
   if (!races->getRaceById(race->id) && race->race != 1) {
@@ -207,8 +208,7 @@ Node* RecruitHeroLayer::createTalentCell(const std::string& talentId)
   name->setColor(Color3B(57, 41, 4));
   name->setAnchorPoint(Vec2(0, 1));
   name->setScale(0.7f);
-  Label* description = Label::createWithBMFont(kFont, races->getTalentDescription(talentId, true), TextHAlignment::LEFT,
-                                               static_cast<int>(364 / 0.6f));
+  Label* description = Label::createWithBMFont(kFont, races->getTalentDescription(talentId, true), TextHAlignment::LEFT, 364);
   description->setColor(Color3B(105, 84, 49));
   description->setAnchorPoint(Vec2(0, 1));
   description->setScale(0.6f);

@@ -126,8 +126,7 @@ void ClientLeaderboardEntry::setScore(std::uint32_t value)
 
 void ClientLeaderboardEntry::setIconUrl(const std::string& url)
 {
-  if (!url.empty()) avatar->setUrl(url);
-  avatar->setVisible(!url.empty());
+  avatar->setUrl(url);
   defaultHead->setVisible(url.empty());
 }
 

@@ -13,8 +13,8 @@ using namespace cocos2d::extension;
 namespace {
 
 // The scroll bar's thumb is the achievement page's.
-const char* const kSheets[] = {"ui_noticeboard.plist",    "ui_noticeboard_achievement.plist", "general_ui_symbol.plist",
-                               "ui_noticeboard_rank.plist"};
+const char* const kSheets[] = {"ui_noticeboard.plist",     "ui_noticeboard_btn.plist",         "ui_bg_missionboard.plist",
+                               "general_ui_symbol.plist",  "ui_noticeboard_achievement.plist", "ui_noticeboard_rank.plist"};
 
 ClientLeaderboardLayer::PlayerSource& playerSource()
 {

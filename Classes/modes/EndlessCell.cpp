@@ -91,7 +91,7 @@ bool EndlessCell::init(ENDLESS_CELL_TYPE kind)
   banner->addChild(title);
   Label* subtitle = label(text(dress.texts[1]), Color3B(114, 98, 61), 0.55f);
   subtitle->setAlignment(TextHAlignment::CENTER);
-  subtitle->setMaxLineWidth((w - 40) / 0.55f);
+  subtitle->setMaxLineWidth(w - 40);
   subtitle->setPosition(w / 2, 194 - s);
   banner->addChild(subtitle);
   Label* description = label(text(dress.texts[2]), Color3B(90, 65, 50), 0.7f);
@@ -126,14 +126,13 @@ bool EndlessCell::init(ENDLESS_CELL_TYPE kind)
       title->setScale(0.8f);
     } else {
       description->setScale(0.55f);
-      description->setMaxLineWidth(w * 0.6f / 0.55f);
       title->setScale(0.7f);
     }
     caption->setScale(0.5f);
     ticket->setPositionX(ticket->getPositionX() + 15);
     cost->setPositionX(ticket->getPositionX() + 17);
   }
-  description->setMaxLineWidth(w * 0.6f / description->getScale());
+  description->setMaxLineWidth(w * 0.6f);
 
   if (kind == ENDLESS_CELL_GOLD || kind == ENDLESS_CELL_EQUIPMENT) {
     GameController* game = GameController::getInstance();

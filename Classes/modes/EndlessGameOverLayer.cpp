@@ -189,17 +189,17 @@ void EndlessGameOverLayer::settle()
   const bool fits = rewardGoods.empty() || EquipmentManager::getInstance()->hasBagSpaceFor(rewardGoods);
   GameController* game = GameController::getInstance();
   if (fits && !grant()) cocos2d::log("endless: the settlement's rewards could not be saved");
+  if (fits) {
+    showRewards();
+  } else {
+    showClearBagTips();
+  }
   // The run is settled whether or not the rewards could be granted yet.
   game->setChooseVornMode(kNormalMode);
   game->setNeedShowEndlessModeGameOver(false);
   DataController::setEndlessDifficulty(1);
   DataController::setDailyDungeonStyleIndex(-1);
   if (!settlement.commit()) cocos2d::log("endless: the settlement could not be saved");
-  if (fits) {
-    showRewards();
-  } else {
-    showClearBagTips();
-  }
 }
 
 bool EndlessGameOverLayer::grant()

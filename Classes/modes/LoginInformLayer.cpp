@@ -19,6 +19,7 @@ namespace {
 const char* const kOwnSheets[] = {"ui_dream_icon.plist", "ui_dream_stageselect_btn.plist",
                                   "ui_dream_stageselect_bg.plist"};
 const Color3B kInk(51, 28, 28);
+constexpr float kTitleBoxWidth = 260;
 constexpr float kTitleBoxHeight = 450;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
@@ -98,8 +99,8 @@ bool LoginInformLayer::init()
   touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   _eventDispatcher->addEventListenerWithSceneGraphPriority(touches, this);
-  // The back key does nothing here; it goes no further either.
-  BackKey::bind(this, nullptr);
+  // The back key closes the panel as a touch outside it does.
+  BackKey::bind(this, [this] { closeSoon(); });
 
   const Size win = Director::getInstance()->getWinSize();
   background = Sprite::createWithSpriteFrameName("ui_dream_stageselect_bg.png");
@@ -146,16 +147,15 @@ void LoginInformLayer::initTitleLabels()
 {
   const Size win = Director::getInstance()->getWinSize();
   const Size b = background->getContentSize();
-  // The title's text stands at the top of a 260 × 450 box centred at the point; the label keeps
-  // only the text's own height, hung from that box's top edge.
-  auto* title = Label::createWithBMFont("font_text_content.fnt", text(kTitleText), TextHAlignment::CENTER, 260);
+  // The title's text stands at the top left of a 260 × 450 box centred at the point.
+  auto* title = Label::createWithBMFont("font_text_content.fnt", text(kTitleText));
   title->setName("DreamStageTitle");
+  title->setDimensions(kTitleBoxWidth, kTitleBoxHeight);
   title->setColor(kInk);
-  title->setAnchorPoint(Vec2(0.5f, 1));
   const float scale = language == 8 ? 0.6f : 0.65f;
   const float centreY = language == 8 ? win.height / 2 + b.height / 20 - 15 : win.height / 2;
   title->setScale(scale);
-  title->setPosition(win.width / 2 + b.width / 10, centreY + kTitleBoxHeight * scale / 2);
+  title->setPosition(win.width / 2 + b.width / 10, centreY);
   addChild(title);
   const DescriptionLayout layout = descriptionLayout(language);
   descriptionLabel = Label::createWithBMFont("font_description.fnt", text(kDescriptionText), TextHAlignment::CENTER);

@@ -235,7 +235,8 @@ void SelectModeLayer::addEntry(int number, const Entries& entries)
 
   const char* const* lines = dream ? kDreamTexts[number - 1] : kNormalTexts[number - 1];
   const LineStyle title{dream ? Color3B(51, 28, 28) : Color3B(57, 42, 0), 1.0f};
-  const LineStyle second{dream ? Color3B(115, 97, 74) : Color3B(135, 122, 69), 0.55f};
+  const LineStyle second{dream ? Color3B(115, 97, 74) : Color3B(135, 122, 69),
+                         !dream && language == kGerman ? 0.45f : 0.55f};
   float thirdScale = dream ? 0.64f : (language == kJapanese ? 0.6f : 0.65f);
   const bool longWords = language == kGerman || language == kRussian;
   if (longWords) thirdScale = 0.5525f;
@@ -309,7 +310,7 @@ void SelectModeLayer::clickMode(Ref* sender)
   game->setChooseDifficulty(shownMode, item->getTag());
   chosenDifficulty = item->getTag();
   dismissSelectModeNode();
-  if (gameModeInfer) gameModeInfer->onDifficultyChosen();
+  if (gameModeInfer) gameModeInfer->refreshDifficultySign();
 }
 
 void SelectModeLayer::clickScroll(Ref*)

@@ -86,7 +86,7 @@ Node* create(const std::vector<MailRewardData>& rewards)
     strip->addChild(view);
     ++placed;
   }
-  strip->setContentSize(Size(placed * kStep + (placed > 0 ? 5 : 0), kHeight));
+  strip->setContentSize(Size(placed * kStep + 5, kHeight));
   return strip;
 }
 

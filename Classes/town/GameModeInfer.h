@@ -4,5 +4,5 @@
 class GameModeInfer {
  public:
   virtual ~GameModeInfer() = default;
-  virtual void onDifficultyChosen() {}
+  virtual void refreshDifficultySign() {}
 };

@@ -32,11 +32,10 @@ class TownsDreamVornLayer : public TownsBuildingLayer, public GameModeInfer {
   void animBeginDuring() override;
   void animStop() override;
   void onBoundClick(const std::string& /*name*/) override {}
-  void onDifficultyChosen() override { refreshDifficultySign(); }
+  void refreshDifficultySign() override;
 
   // A tap at a point of the layer's space: the base's trigger animations, then the first area hit.
   void tapAreas(const cocos2d::Vec2& point);
-  void refreshDifficultySign();
   void startPortal();
   const std::string& getSignAttachment() const { return _signAttachment; }
   spine::SkeletonAnimation* getEdge() const { return _edge; }

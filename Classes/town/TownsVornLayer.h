@@ -59,7 +59,7 @@ class TownsVornLayer : public TownsBuildingLayer, public GameModeInfer {
   void animBeginDuring() override;
   void animStop() override;
   void onBoundClick(const std::string& name) override;
-  void onDifficultyChosen() override { refreshLevelSign(); }
+  void refreshDifficultySign() override { refreshLevelSign(); }
 
   // A tap at a point of the layer's space: the base's trigger animations, then the areas' actions.
   void tapAreas(const cocos2d::Vec2& point);

@@ -8,6 +8,7 @@
 
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -110,8 +111,9 @@ std::string MailManager::applyReadList(std::vector<WebMail>& mails, const std::s
   std::string kept;
   for (const std::string& piece : ValueLookup::fields(stored, '_')) {
     bool listed = false;
+    const int id = std::atoi(piece.c_str());
     for (WebMail& mail : mails) {
-      if (std::to_string(mail.id) != piece) continue;
+      if (mail.id != id) continue;
       mail.hasRead = true;
       listed = true;
     }

@@ -211,6 +211,10 @@ TEST_F(AlbumScreens, TheSealPanelListsCurrentSealsFromTheTopInAscendingId)
   EXPECT_EQ(panel->getChildByName("NoSealText"), nullptr);
   auto* scroll = dynamic_cast<extension::ScrollView*>(panel->getChildByName("SealListScroll"));
   ASSERT_NE(scroll, nullptr);
+  // Centred across the background, 4 above its bottom edge, 466 × (222 − 12).
+  EXPECT_EQ(scroll->getPosition(), Vec2(473 / 2.0f - 233, 4));
+  EXPECT_EQ(scroll->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_EQ(scroll->getViewSize(), Size(466, 222 - 12));
   Node* list = scroll->getContainer()->getChildByName("SealList");
   ASSERT_NE(list, nullptr);
   std::vector<std::pair<float, int>> cells;

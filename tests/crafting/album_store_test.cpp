@@ -110,6 +110,11 @@ TEST_F(AlbumStore, RecordsAreListedGreatestIdFirstAndReloadFromTheirRow)
   ASSERT_TRUE(PicturealbumManager::loadSavedRow(1));
   EXPECT_EQ(album()->getUnlockedSeals(), "31");
   EXPECT_EQ(album()->getPictureAlbumDataById(3)->buffId, kSealBuff31);
+  // With its row gone the table tells nothing: the seals in hand stay and the records are rebuilt.
+  ASSERT_TRUE(DataController::excSqlVec({{std::string("delete from ") + PicturealbumManager::kTable, {}}}));
+  ASSERT_TRUE(PicturealbumManager::loadSavedRow(1));
+  EXPECT_EQ(album()->getUnlockedSeals(), "31");
+  EXPECT_EQ(album()->getPictureAlbumDataById(3)->buffId, kSealBuff31);
   PicturealbumManager::dropTable();
   useFixture();
   EXPECT_EQ(album()->getUnlockedSeals(), "");

@@ -270,6 +270,15 @@ TEST_F(Tavern, TheRecruitViewListsItsTalents)
   const Size board = one->getBoard()->getContentSize();
   EXPECT_FLOAT_EQ(single[0]->getPositionX(), (board.width - 426) / 2);
   EXPECT_FLOAT_EQ(single[0]->getPositionY(), 244 - single[0]->getContentSize().height / 2);
+  // The description wraps at 364 of its own width, drawn at 0.6.
+  Label* description = nullptr;
+  for (Node* child : single[0]->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getScale() == 0.6f) description = label;
+  }
+  ASSERT_NE(description, nullptr);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), 364);
+  EXPECT_TRUE(one->isCascadeOpacityEnabled()) << "the view fades with its figure";
 
   wolf->talent = "4001;4002";
   RecruitHeroLayer* two = RecruitHeroLayer::create(wolf.get(), nullptr);

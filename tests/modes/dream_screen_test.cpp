@@ -14,6 +14,7 @@
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
 #include "services/RAVazuDedozav.h"
+#include "shop/IapShopLayer.h"
 #include "items/GoodsRun.h"
 #include "modes/DreamGameOverLayerM.h"
 #include "modes/DreamRules.h"
@@ -316,6 +317,15 @@ TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
   EXPECT_EQ(panel->getDifficultyLabel()->getString(), LocalString::getLocalString("521093"));
   EXPECT_EQ(panel->getProgressLabel()->getString(), LocalString::getLocalString("521094") + "  37/100");
   EXPECT_EQ(LoginInformLayer::progressText(true, 37), LocalString::getLocalString("521096"));
+  // The title's text stands at the top left of a 260 × 450 box centred a tenth of the panel right.
+  auto* title = dynamic_cast<Label*>(panel->getChildByName("DreamStageTitle"));
+  ASSERT_NE(title, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(title->getDimensions(), Size(260, 450));
+  EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::LEFT);
+  EXPECT_EQ(title->getVerticalAlignment(), TextVAlignment::TOP);
+  EXPECT_EQ(title->getPosition(), Vec2(win.width / 2 + panel->getBackground()->getContentSize().width / 10, win.height / 2));
+  EXPECT_FLOAT_EQ(title->getScale(), 0.65f);
 
   game()->setChooseDifficulty(kDream, 0);
   auto* odd = LoginInformLayer::create();
@@ -330,7 +340,24 @@ TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
   auto* ask = dynamic_cast<TipsLayer*>(Director::getInstance()->getRunningScene()->getChildByName("DreamDiamondsShort"));
   ASSERT_NE(ask, nullptr) << "99 diamonds are one short";
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 99);
-  ask->removeFromParent();
+  std::string asked = LocalString::getLocalString("700017");
+  const size_t count = asked.find("%d");
+  ASSERT_NE(count, std::string::npos);
+  asked.replace(count, 2, "99");
+  EXPECT_EQ(ask->content, asked) << "the question names the diamonds held";
+  // Agreeing opens the purchase shop over the panel.
+  auto* agree = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+  ASSERT_NE(agree, nullptr);
+  driver.tap(agree->getParent()->convertToWorldSpace(agree->getPosition()));
+  driver.step(30);
+  Node* shop = nullptr;
+  for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+    if (dynamic_cast<IapShopLayer*>(child)) shop = child;
+  }
+  ASSERT_NE(shop, nullptr) << "the shop is offered";
+  EXPECT_EQ(shop->getLocalZOrder(), LoginInformLayer::kZOrder);
+  EXPECT_NE(panel->getParent(), nullptr) << "the panel stays under the shop";
+  shop->removeFromParent();
 
   // A touch inside the panel keeps it; one outside closes it after 0.2 s.
   const Rect inside = panel->getBackground()->getBoundingBox();
@@ -343,6 +370,21 @@ TEST_F(DreamScreens, TheStageSelectSpendsItsPriceOrOffersTheShop)
   EXPECT_NE(panel->getParent(), nullptr) << "not before 0.2 s";
   driver.step(20);
   EXPECT_EQ(panel->getParent(), nullptr);
+  panel->release();
+}
+
+// The back key closes the panel as a touch outside it does, and goes no further.
+TEST_F(DreamScreens, TheBackKeyClosesTheStageSelectAlone)
+{
+  auto* panel = LoginInformLayer::create();
+  ASSERT_NE(panel, nullptr);
+  panel->retain();
+  scene->addChild(panel, LoginInformLayer::kZOrder);
+  driver.step(2);
+  driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver.step(30);
+  EXPECT_EQ(panel->getParent(), nullptr);
+  EXPECT_EQ(scene->getChildrenCount(), 0u) << "nothing else is opened by the key";
   panel->release();
 }
 

@@ -349,6 +349,70 @@ TEST_P(EndlessEntryLanguages, TheListAndTheStagePanelPassTheScreenCheck)
   test_support::checkShot(driver, "endless_stages", GetParam().code);
 }
 
+// An entry's pieces stand where its kind's shift puts them, at the sizes and line widths of the
+// language: English, German and Russian shrink the title and the cost caption and move the ticket.
+TEST_P(EndlessEntryLanguages, AnEntryIsLaidOutByItsKindAndTheLanguage)
+{
+  progress(1, 1, 1, 0);
+  open();
+  const int language = GameController::getLanguage();
+  const bool longWords = language == 5 || language == 8;
+  const bool moved = longWords || language == 0;
+  struct Kind {
+    ENDLESS_CELL_TYPE type;
+    int texts[3];
+    float shift;
+  };
+  const Kind kinds[] = {{ENDLESS_CELL_NORMAL, {513052, 513056, 513060}, 23},
+                        {ENDLESS_CELL_GOLD, {513054, 513058, 513062}, 0}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.type);
+    EndlessCell* cell = EndlessCell::create(kind.type);
+    ASSERT_NE(cell, nullptr);
+    Sprite* banner = cell->getBanner();
+    const float w = banner->getContentSize().width;
+    EXPECT_EQ(cell->getContentSize(), banner->getContentSize());
+    const auto labelOf = [banner](const std::string& words) -> Label* {
+      for (Node* child : banner->getChildren()) {
+        auto* label = dynamic_cast<Label*>(child);
+        if (label && label->getString() == words) return label;
+      }
+      return nullptr;
+    };
+    Label* title = labelOf(LocalString::getLocalString(std::to_string(kind.texts[0])));
+    Label* subtitle = labelOf(LocalString::getLocalString(std::to_string(kind.texts[1])));
+    Label* description = labelOf(LocalString::getLocalString(std::to_string(kind.texts[2])));
+    Label* caption = labelOf(LocalString::getLocalString("513073"));
+    Label* cost = labelOf("1");
+    ASSERT_TRUE(title && subtitle && description && caption && cost);
+    const float s = kind.shift;
+    EXPECT_EQ(title->getPosition(), Vec2(w / 2, 228 - s));
+    EXPECT_FLOAT_EQ(title->getScale(), language == 0 ? 0.8f : (longWords ? 0.7f : 0.9f));
+    EXPECT_EQ(subtitle->getPosition(), Vec2(w / 2, 194 - s));
+    EXPECT_FLOAT_EQ(subtitle->getScale(), 0.55f);
+    EXPECT_FLOAT_EQ(subtitle->getMaxLineWidth(), w - 40);
+    EXPECT_EQ(subtitle->getHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_EQ(description->getPosition(), Vec2(188, 93 - s));
+    EXPECT_EQ(description->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_FLOAT_EQ(description->getScale(), longWords ? 0.55f : 0.7f);
+    EXPECT_FLOAT_EQ(description->getMaxLineWidth(), w * 0.6f);
+    EXPECT_EQ(caption->getPosition(), Vec2(w / 2 - 20, 30));
+    EXPECT_FLOAT_EQ(caption->getScale(), moved ? 0.5f : 0.7f);
+    const float ticket = SpriteFrameCache::getInstance()->getSpriteFrameByName("symbol_gaming_daily.png")->getOriginalSize().width;
+    const float ticketX = w / 2 + ticket * 0.65f / 2 + 10 + (moved ? 15 : 0);
+    EXPECT_FLOAT_EQ(cost->getPositionX(), moved ? ticketX + 17 : w / 2 + ticket * 0.65f + 15);
+    EXPECT_FLOAT_EQ(cost->getPositionY(), 30);
+    Label* countdown = cell->getCountdownLabel();
+    if (kind.type == ENDLESS_CELL_GOLD) {
+      ASSERT_NE(countdown, nullptr);
+      EXPECT_EQ(countdown->getPosition(), Vec2(115, 70));
+      EXPECT_FLOAT_EQ(countdown->getScale(), 0.6f);
+    } else {
+      EXPECT_EQ(countdown, nullptr);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EndlessEntryLanguages, ::testing::ValuesIn(test_support::kAllLanguages));
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "ModesScreenSupport.h"
 
 #include "app/GameWiring.h"
+#include "bag/BagRootLayer.h"
 #include "data/DBUtil.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "items/EquipmentManager.h"
+#include "items/GoodsData.h"
 #include "items/GoodsRun.h"
 #include "data/DataController.h"
 #include "modes/EndlessGameOverLayer.h"
@@ -157,6 +160,79 @@ TEST_F(EndlessSettlement, TheBoxOpensOnceAndItsRewardsAndTheSettledRunAreSaved)
   tapBox();
   driver.step(60);
   EXPECT_EQ(game->getRunesScore(1), runes + amounts[0]);
+}
+
+// A full bag: the rewards wait behind the clear-bag dialog while the run is settled all the same;
+// agreeing opens the bag screen, and its closing grants the rewards only once they all fit.
+TEST_F(EndlessSettlement, GoodsThatDoNotFitWaitForRoomWhileTheRunIsSettled)
+{
+  GameController* game = GameController::getInstance();
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  game->setBagPageCount(1);
+  int added = 0;
+  while (added < 40 && bag->addGoods(1, bag->createGoodsData(1, 10000, true, false), true)) ++added;
+  ASSERT_LT(added, 40);
+  const int runes = game->getRunesScore(1);
+  const int petBooks = game->getPetBook(1);
+  DataController::setDailyDungeonStyleIndex(2);
+  open(12, true);
+  tapBox();
+  const auto clearBagDialog = [this] { return dynamic_cast<TipsLayer*>(scene->getChildByName("EndlessClearBagDialog")); };
+  TipsLayer* ask = nullptr;
+  for (int frame = 0; frame < 120 && !ask; ++frame) {
+    driver.step();
+    ask = clearBagDialog();
+  }
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(scene->getChildByName("EndlessRewardDialog"), nullptr);
+  ASSERT_EQ(layer->getRewardGoods().size(), 1u);
+  GoodsData* reward = layer->getRewardGoods().at(0);
+  const auto held = [bag, reward] {
+    int count = 0;
+    for (GoodsData* one : bag->getGoodsVec(1000)) {
+      if (one->getGoodsId() == reward->getGoodsId()) count += one->getHaveNum();
+    }
+    return count;
+  };
+  const int heldBefore = held();
+  const std::vector<int> amounts = layer->getCurrencyAmounts();
+  EXPECT_EQ(game->getRunesScore(1), runes) << "nothing granted yet";
+  EXPECT_EQ(ask->goods, std::vector<int>{reward->getGoodsId()});
+  EXPECT_EQ(ask->currencyAmounts[EndlessGameOverLayer::kBooksKind], amounts[0]);
+  EXPECT_EQ(ask->currencyAmounts[EndlessGameOverLayer::kPetBooksKind], 0) << "the books alone are listed";
+  EXPECT_EQ(game->getChooseVornModeFromDb(), 1);
+  EXPECT_FALSE(game->getNeedShowEndlessModeGameOver());
+  EXPECT_EQ(DataController::getEndlessDifficulty(), 1);
+  EXPECT_EQ(DataController::getDailyDungeonStyleIndex(), -1);
+
+  auto* agree = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"));
+  ASSERT_NE(agree, nullptr);
+  driver.tap(agree->getParent()->convertToWorldSpace(agree->getPosition()));
+  driver.step(30);
+  Node* bagScreen = nullptr;
+  for (Node* child : scene->getChildren()) {
+    if (dynamic_cast<BagRootLayer*>(child)) bagScreen = child;
+  }
+  ASSERT_NE(bagScreen, nullptr) << "agreeing opens the bag";
+  EXPECT_EQ(bagScreen->getLocalZOrder(), EndlessGameOverLayer::kBagZ);
+  bagScreen->removeFromParent();
+
+  layer->closeBagCallback();
+  driver.step(2);
+  ask = clearBagDialog();
+  ASSERT_NE(ask, nullptr) << "still no room: asked again";
+  ask->removeFromParent();
+  EXPECT_EQ(held(), heldBefore);
+  EXPECT_EQ(game->getRunesScore(1), runes);
+
+  game->setBagPageCount(2);
+  layer->closeBagCallback();
+  TipsLayer* shown = waitForRewards();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(held(), heldBefore + reward->getHaveNum());
+  EXPECT_EQ(game->getRunesScore(1), runes + amounts[0]);
+  EXPECT_EQ(game->getPetBook(1), petBooks + amounts[1]);
+  EXPECT_EQ(clearBagDialog(), nullptr);
 }
 
 using EndlessSettlementLanguages = modes_test::InLanguages<EndlessSettlement>;

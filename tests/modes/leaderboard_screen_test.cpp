@@ -123,6 +123,16 @@ TEST_F(Leaderboard, ARowShowsPlainDigitsAndThePlayersLookHidesPlacesBeyondTwenty
   EXPECT_EQ(stored.parent_path().lexically_normal(),
             std::filesystem::path(FileUtils::getInstance()->getWritablePath() + "/HeadIcons").lexically_normal());
   EXPECT_TRUE(std::filesystem::is_directory(stored.parent_path()));
+
+  // A head fetched before shows at once; an empty address then takes it off the avatar.
+  const std::string fetched = "http://127.0.0.1:1/fetched_head.png";
+  std::filesystem::copy_file(FileUtils::getInstance()->fullPathForFilename("fx-firstchargeget-hint2.png"),
+                             WebSprite::cachePathFor(fetched), std::filesystem::copy_options::overwrite_existing);
+  row->setIconUrl(fetched);
+  ASSERT_NE(row->getAvatar()->getPicture(), nullptr);
+  row->setIconUrl("");
+  EXPECT_EQ(row->getAvatar()->getPicture(), nullptr) << "the empty address reaches the avatar";
+  EXPECT_TRUE(row->getDefaultHead()->isVisible());
 }
 
 TEST_F(Leaderboard, APlayerAmongTheRivalsDropsTheLowestAndWearsTheirOwnRow)
@@ -189,6 +199,55 @@ TEST_F(Leaderboard, TheLowestPlayerIsPutBackAfterTheFieldAndPinnedUntilScrolledT
   const float thumbTop = page->getScrollThumb()->getPositionY();
   EXPECT_FLOAT_EQ(thumbTop, static_cast<int>(page->getScrollThumb()->getBoundingBox().size.height))
       << "the thumb sits at the bottom of the track";
+}
+
+// The first place is pinned to the table's top edge once scrolled away, and lies inside only
+// while the table is pulled down beyond its top.
+TEST_F(Leaderboard, TheFirstPlaceIsPinnedToTheTopUnlessPulledPastIt)
+{
+  ClientLeaderboardLayer* page = openPage(5000);
+  ASSERT_EQ(page->getOwnIndex(), 0);
+  TableView* table = page->getTableView();
+  const float view = table->getViewSize().height;
+  const float content = table->getContainer()->getContentSize().height;
+  ASSERT_LT(view, content) << "the list scrolls";
+  ClientLeaderboardEntry* pinned = page->getOwnRow();
+  EXPECT_TRUE(pinned->isVisible()) << "at the top, not pulled past it";
+  EXPECT_FLOAT_EQ(pinned->getPositionY(), view - pinned->getContentSize().height);
+
+  table->setContentOffset(Vec2(0, view - content - 8));
+  driver.step(2);
+  EXPECT_FALSE(pinned->isVisible()) << "pulled down beyond its top";
+  EXPECT_TRUE(page->isOwnRowMarked());
+  ASSERT_NE(cellAt(page, 0), nullptr);
+  EXPECT_TRUE(cellAt(page, 0)->getIsMe());
+
+  table->setContentOffset(Vec2(0, 0));
+  driver.step(2);
+  EXPECT_TRUE(pinned->isVisible()) << "scrolled to the bottom";
+  EXPECT_FLOAT_EQ(pinned->getPositionY(), view - pinned->getContentSize().height);
+  EXPECT_FALSE(page->isOwnRowMarked());
+}
+
+// The page brings the notice board's sheets it draws from and takes its rank sheet away again.
+TEST_F(Leaderboard, ThePageLoadsItsSheetsAndDropsItsRankSheet)
+{
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  const char* const shared[] = {"ui_noticeboard.plist", "ui_noticeboard_btn.plist", "ui_bg_missionboard.plist",
+                                "general_ui_symbol.plist"};
+  constexpr const char* kRank = "ui_noticeboard_rank.plist";
+  for (const char* sheet : shared) frames->removeSpriteFramesFromFile(sheet);
+  frames->removeSpriteFramesFromFile(kRank);
+  auto* page = ClientLeaderboardLayer::create();
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.step(2);
+  for (const char* sheet : shared) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(kRank));
+  page->removeFromParent();
+  driver.step(2);
+  EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(kRank)) << "the rank sheet leaves with the page";
+  for (const char* sheet : shared) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << "kept: " << sheet;
 }
 
 TEST_F(Leaderboard, AFieldOfOneRivalAndAnEmptyFieldBothDraw)

@@ -115,7 +115,7 @@ TEST_F(EntranceRules, TheSignShowsTheDifficultyOfTheModeInThePlayersLanguage)
   const Case cases[] = {{1, "vorn-level3_en"}, {2, "vorn-level2_en"}, {3, "vorn-level3_en"}, {4, "vorn-level3_en"}, {5, "vorn-level1_en"}};
   for (const Case& c : cases) {
     game->setChooseVornMode(c.mode);
-    entrance->onDifficultyChosen();
+    entrance->refreshDifficultySign();
     EXPECT_EQ(signOf(entrance), c.sign) << c.mode;
   }
 }

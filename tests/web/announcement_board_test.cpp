@@ -355,6 +355,34 @@ TEST_P(AnnouncementBoard, ATitleBarCountsOnlyInsideTheListWindow)
   EXPECT_NE(scene->getChildByName("AnnouncementLayer"), nullptr) << "a tap on the board keeps it open";
 }
 
+// A rebuild keeps the reader's place when it still lies within the new list, else the list opens
+// at its top.
+TEST_P(AnnouncementBoard, ARebuildKeepsTheOffsetThatStillFits)
+{
+  std::string notices = "[";
+  for (int i = 0; i < 20; ++i) {
+    notices += std::string(i ? "," : "") + R"({"noticeType":"game","id":)" + std::to_string(100 + i) +
+               R"(,"startTime":"2026-05-02 10:00:00","title":"[{\"text\":\"Notice )" + std::to_string(i) +
+               R"(\"}]","content":"[]"})";
+  }
+  serve(notices + "]");
+  AnnouncementLayer* board = open();
+  ASSERT_NE(board, nullptr);
+  extension::ScrollView* list = board->getScrollView();
+  const float view = AnnouncementLayer::kViewHeight;
+  ASSERT_GT(board->getContentHeight(), view + 20) << "twenty notices make the list scroll";
+  const Vec2 place(0, view - board->getContentHeight() + 20);
+  list->setContentOffset(place, false);
+  board->refreshPanel(false);
+  ASSERT_GT(board->getContentHeight(), view + 20);
+  EXPECT_EQ(board->getScrollView()->getContentOffset(), place) << "the same list: the same place";
+
+  // Past the top of the new list the kept place does not fit.
+  board->getScrollView()->setContentOffset(Vec2(0, view - board->getContentHeight() - 30), false);
+  board->refreshPanel(false);
+  EXPECT_EQ(board->getScrollView()->getContentOffset(), Vec2(0, view - board->getContentHeight()));
+}
+
 // The unseen mark is a picture of its own, not a frame of some sheet that happens to be loaded.
 TEST_P(AnnouncementBoard, TheUnseenMarkIsItsOwnPicture)
 {

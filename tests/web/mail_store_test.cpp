@@ -74,6 +74,10 @@ TEST(MailRules, TheReadListGrowsOnceAndKeepsOnlyListedMails)
   EXPECT_EQ(MailManager::applyReadList(without9, "3_9_7"), "3_7");
   std::vector<WebMail> none;
   EXPECT_EQ(MailManager::applyReadList(none, "3_9_7"), "");
+  // A piece counts by the id it reads as and is kept as written.
+  std::vector<WebMail> seventh = {mail(7, 0, false, false)};
+  EXPECT_EQ(MailManager::applyReadList(seventh, "07_8"), "07");
+  EXPECT_TRUE(seventh[0].hasRead);
 }
 
 TEST(MailRules, MailTimesAreShownInUtcPlusEightAndAMinuteOn)

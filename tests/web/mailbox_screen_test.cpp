@@ -399,6 +399,10 @@ TEST_P(MailBoxScreen, TheRewardStripCountsGoodsWhoseIconsDrawNoCount)
     EXPECT_EQ(counts[0]->getLocalZOrder(), 20);
     EXPECT_FLOAT_EQ(counts[0]->getScale(), 0.7f);
   }
+  // 83 × n + 5 wide, an empty strip too.
+  Node* empty = MailRewardStrip::create({});
+  ASSERT_NE(empty, nullptr);
+  EXPECT_FLOAT_EQ(empty->getContentSize().width, 5);
 }
 
 TEST_P(MailBoxScreen, TheBannerMarksFollowTheMail)
