@@ -30,6 +30,7 @@
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -257,6 +258,39 @@ TEST_F(ChanceScreen, TheLuckyAreaStandsInTheRingsMiddle)
   EXPECT_FLOAT_EQ(hint->getScale(), 0.6f);
   EXPECT_EQ(daily->getPosition(), Vec2(middle, 627));
   EXPECT_EQ(screen->getLuckyCoin()->getPosition(), Vec2(middle - 1.5f, 542));
+}
+
+// The lucky area is drawn in its order: label and hint, the ring, the pull buttons, the bar, then
+// the base over them all, and the daily line last.
+TEST_F(ChanceScreen, TheLuckyAreaIsDrawnLabelRingButtonsBarBaseDaily)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->getCells().empty());
+  Node* container = screen->getCells().at(0)->getParent();
+  ASSERT_NE(container, nullptr);
+  const auto& children = container->getChildren();
+  auto at = [&](Node* node) {
+    while (node && node->getParent() != container) node = node->getParent();
+    const auto found = std::find(children.begin(), children.end(), node);
+    return found == children.end() ? -1 : static_cast<int>(found - children.begin());
+  };
+  int bar = -1;
+  for (Node* child : children) {
+    if (dynamic_cast<ProgressTimer*>(child)) bar = at(child);
+  }
+  const int label = at(driver.findNode("luckyLabel")), hint = at(driver.findNode("luckyHint"));
+  const int ring = at(screen->getCells().at(0)), one = at(driver.findNode("pullOne")), five = at(driver.findNode("pullFive"));
+  const int base = at(driver.findNode("luckyBase")), daily = at(driver.findNode("dailyLine"));
+  ASSERT_TRUE(label >= 0 && hint >= 0 && ring >= 0 && one >= 0 && five >= 0 && bar >= 0 && base >= 0 && daily >= 0);
+  EXPECT_LT(label, hint);
+  EXPECT_LT(hint, ring);
+  EXPECT_LT(ring, one);
+  EXPECT_LT(one, five);
+  EXPECT_LT(five, bar);
+  EXPECT_LT(bar, base) << "the base is drawn over the bar";
+  EXPECT_LT(base, daily);
+  EXPECT_EQ(driver.findNode("luckyBase")->getPosition(), Vec2(screen->getPanel()->getContentSize().width / 2, 475));
 }
 
 TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
