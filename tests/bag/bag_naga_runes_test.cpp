@@ -18,6 +18,7 @@
 #include "ui/FilterSprite.h"
 #include "ui/SoundController.h"
 
+#include <algorithm>
 #include <tuple>
 
 using namespace bagtest;
@@ -272,6 +273,30 @@ TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
   const float w = page->getPaper()->getContentSize().width;
   EXPECT_EQ(page->getUseItem()->getParent()->getPosition(), Vec2(w * 0.5f, 183.0f));
   EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(w * 0.82f, 304.0f));
+}
+
+// The strip is built sorted whatever the manager's order: active skills first, each group by
+// skill number, so the list's reverse numbers and mixed states come out in that order.
+TEST_F(NagaRunes, TheStripIsBuiltActiveFirstByNumber)
+{
+  const auto& all = naga()->getSkills();
+  ASSERT_GE(all.size(), 4u);
+  const int n = static_cast<int>(all.size());
+  std::vector<std::tuple<bool, int, int>> expected;  // (inactive, number, id)
+  for (int i = 0; i < n; ++i) {
+    NagaSkillData* skill = all[static_cast<size_t>(i)].get();
+    skill->owned = true;
+    skill->active = i % 3 != 0;
+    skill->skillNumber = n - i;
+    expected.emplace_back(!skill->active, skill->skillNumber, skill->id);
+  }
+  std::sort(expected.begin(), expected.end());
+  open();
+  ASSERT_EQ(page->getCells().size(), all.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_NE(page->getCells()[k]->getSkill(), nullptr);
+    EXPECT_EQ(page->getCells()[k]->getSkill()->id, std::get<2>(expected[k])) << "cell " << k;
+  }
 }
 
 // The skill's text wraps at 396 and the rune's at 404 before their 0.6: drawn, the skill's ends
