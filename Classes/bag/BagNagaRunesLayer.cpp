@@ -188,13 +188,14 @@ bool BagNagaRunesLayer::init()
   runeSymbol->setAnchorPoint(Vec2(0.0f, 0.5f));
   _pointsLabel = contentLabel("666", 0.6f, kBrownText, Vec2(0.0f, 0.5f));
   _pointsLabel->setName("NagaRunePoints");
-  pointsText->setPosition(0.0f, 25.0f);
-  runeSymbol->setPosition(pointsText->getContentSize().width * 0.6f + 6.0f, 25.0f);
-  _pointsLabel->setPosition(runeSymbol->getPositionX() + runeSymbol->getContentSize().width + 6.0f, 25.0f);
+  // The parts stand on the node's origin, so the line runs through its lower edge.
+  pointsText->setPosition(0.0f, 0.0f);
+  runeSymbol->setPosition(pointsText->getContentSize().width * 0.6f + 6.0f, 0.0f);
+  _pointsLabel->setPosition(runeSymbol->getPositionX() + runeSymbol->getContentSize().width + 6.0f, 0.0f);
   _pointsNode->addChild(pointsText);
   _pointsNode->addChild(runeSymbol);
   _pointsNode->addChild(_pointsLabel);
-  const float pointsWidth = _pointsLabel->getPositionX() + _pointsLabel->getContentSize().width * 0.6f;
+  const float pointsWidth = pointsText->getContentSize().width + runeSymbol->getContentSize().width + _pointsLabel->getContentSize().width;
   _pointsNode->setContentSize(Size(pointsWidth, 50.0f));
   _pointsNode->setPosition((w - pointsWidth) / 2, 260.0f);
   _paper->addChild(_pointsNode, 1);

@@ -299,6 +299,23 @@ TEST_F(NagaRunes, TheStripIsBuiltActiveFirstByNumber)
   }
 }
 
+// The points line's node is centred on the paper at 260 with anchor (0, 0.5) and 50 high: its
+// parts stand on its origin, 25 lower, in line with the two ornaments at 234.
+TEST_F(NagaRunes, ThePointsLineRunsThroughItsNodesLowerEdge)
+{
+  open();
+  Node* line = page->getPointsLabel()->getParent();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->getChildrenCount(), 3);
+  EXPECT_FLOAT_EQ(line->getPositionY(), 260.0f);
+  EXPECT_FLOAT_EQ(line->getContentSize().height, 50.0f);
+  for (Node* part : line->getChildren()) {
+    const Vec2 onPaper = page->getPaper()->convertToNodeSpace(line->convertToWorldSpace(part->getPosition()));
+    EXPECT_NEAR(onPaper.y, 260.0f - 50.0f / 2, 0.01f) << part->getName();
+  }
+  EXPECT_NEAR(line->getPositionX() + line->getContentSize().width / 2, page->getPaper()->getContentSize().width / 2, 0.01f);
+}
+
 // The skill's text wraps at 396 and the rune's at 404 before their 0.6: drawn, the skill's ends
 // left of the fitted stone and the rune's inside its 410-wide scroll area.
 TEST_F(NagaRunes, TheDescriptionsWrapAt396And404BeforeTheirScale)
