@@ -410,7 +410,6 @@ void BagNagaRunesLayer::refreshView()
   RunesData* inUse = skills->getRuneData(skillId);
   const std::string fitted = inUse ? SkillLayerRules::runeFrame(inUse->getIcon(), inUse->getLevel() < 1) : std::string("icon_rune_none.png");
   Sprite* fittedIcon = Sprite::createWithSpriteFrameName(fitted);
-  fittedIcon->setScale(0.7f);
   fittedIcon->setPosition(stone.width / 2, stone.height / 2);
   _fittedRuneStone->addChild(fittedIcon);
   if (inUse && inUse->getLevel() >= 2) {
@@ -422,6 +421,9 @@ void BagNagaRunesLayer::refreshView()
     _fittedRuneStone->addChild(mark);
   }
 
+  NagaRunesEntry* entry = selectedEntry();
+  if (!entry) return;
+
   // The score line, centred again; shown also for a skill without runes.
   _pointsLabel->setString(std::to_string(GameController::getInstance()->getRunesScore(SkillLayerRules::saveMode())));
   // 0.6 of the three parts' own widths, plus 18.
@@ -430,9 +432,6 @@ void BagNagaRunesLayer::refreshView()
   const float width = 0.6f * parts + 18.0f;
   _pointsNode->setContentSize(Size(width, 50.0f));
   _pointsNode->setPositionX((_paper->getContentSize().width - width) / 2);
-
-  NagaRunesEntry* entry = selectedEntry();
-  if (!entry) return;
   RunesData* rune = entry->getData();
   const bool empty = isEmptyRune(rune);
   const int level = empty ? 1 : rune->getLevel();

@@ -514,6 +514,36 @@ TEST_F(NagaRunes, UnlockingPaysTheScoreAndTooLittleScoreChangesNothing)
   EXPECT_FLOAT_EQ(line->getPositionX(), (page->getPaper()->getContentSize().width - width) / 2);
 }
 
+// The used rune slot is the refresh's first step: its icon stands unscaled in the slot's middle,
+// and it follows the rune in use even when no entry is selected, where the refresh then stops
+// before the score line.
+TEST_F(NagaRunes, TheUsedRuneSlotIsRefreshedBeforeTheStopForNoSelection)
+{
+  rune(kRuneA)->setLevel(1);
+  open();
+  auto slotIcon = [this]() -> Sprite* {
+    Sprite* stone = page->getFittedRuneStone();
+    return stone && stone->getChildrenCount() > 0 ? dynamic_cast<Sprite*>(stone->getChildren().at(0)) : nullptr;
+  };
+  ASSERT_NE(slotIcon(), nullptr);
+  EXPECT_TRUE(showsFrame(slotIcon(), "icon_rune_none.png"));
+  EXPECT_FLOAT_EQ(slotIcon()->getScale(), 1.0f);
+  const Size stone = page->getFittedRuneStone()->getContentSize();
+  EXPECT_EQ(slotIcon()->getPosition(), Vec2(stone.width / 2, stone.height / 2));
+
+  const std::string shownScore = page->getPointsLabel()->getString();
+  const float lineWidth = page->getPointsLabel()->getParent()->getContentSize().width;
+  rune(kRuneA)->setInUse(true);
+  GameController::getInstance()->addRunesScore(1, 12345);
+  for (NagaRunesEntry* each : page->getEntries()) each->setSelected(false);
+  page->refreshView();
+  ASSERT_NE(slotIcon(), nullptr);
+  EXPECT_TRUE(showsFrame(slotIcon(), "icon_rune_naga.png")) << "the slot shows the rune in use";
+  EXPECT_FLOAT_EQ(slotIcon()->getScale(), 1.0f);
+  EXPECT_EQ(page->getPointsLabel()->getString(), shownScore) << "no entry selected: the refresh stops before the score";
+  EXPECT_FLOAT_EQ(page->getPointsLabel()->getParent()->getContentSize().width, lineWidth);
+}
+
 TEST_F(NagaRunes, FittingARuneShowsOnItsCellAndClosingAppliesItOnce)
 {
   rune(kRuneA)->setLevel(1);
