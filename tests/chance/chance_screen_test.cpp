@@ -435,6 +435,38 @@ TEST_F(ChanceScreen, TheTreasureShopListsItsCardsByTheKeysNumbers)
   EXPECT_GT(shop->getCards()[0]->getPositionY(), shop->getCards()[2]->getPositionY());
 }
 
+// A tap on a card opens its details on the running scene at 999; a drag of 10 points or a touch
+// that ends off the card opens nothing.
+TEST_F(ChanceScreen, ATapOnATreasureCardOpensItsDetails)
+{
+  bandit()->useTables(fixtureReels(), {{"1", product(shoptest::kPotion, 1, 7)}}, {});
+  auto* shop = OneArmBanditShopLayer::create();
+  ASSERT_NE(shop, nullptr);
+  scene->addChild(shop, 999);
+  driver.step(2);
+  ASSERT_EQ(shop->getCards().size(), 1u);
+  OneArmBanditShopCell* card = shop->getCards().front();
+  const Vec2 at = card->convertToWorldSpace(Vec2(card->getContentSize() / 2));
+  const Vec2 off = card->convertToWorldSpace(Vec2(card->getContentSize().width + 20, card->getContentSize().height / 2));
+  auto popup = [this] { return onScene<OneArmBanditShopProductDetailsLayer>("OneArmBanditShopProductDetailsLayer"); };
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(10, 0));
+  driver.touchUp(at);
+  driver.step(1);
+  EXPECT_EQ(popup(), nullptr) << "a 10-point drag";
+  driver.touchDown(at);
+  driver.touchUp(off);
+  driver.step(1);
+  EXPECT_EQ(popup(), nullptr) << "ended off the card";
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(9.5f, 0));
+  driver.touchUp(at + Vec2(9.5f, 0));
+  driver.step(1);
+  auto* shown = popup();
+  ASSERT_NE(shown, nullptr) << "a tap";
+  EXPECT_EQ(shown->getLocalZOrder(), 999);
+}
+
 TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGoods)
 {
   OneArmBanditLayer* screen = openBandit();
