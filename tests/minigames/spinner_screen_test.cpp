@@ -256,6 +256,32 @@ TEST_F(SpinnerScreen, TheServerTimeOfALaterDayMakesANewArmedWheel)
   EXPECT_TRUE(screen->isRotating()) << "the new day's free spin";
 }
 
+// The spin's achievements are counted before its prize is granted, the licence and the tasks after.
+TEST_F(SpinnerScreen, TheAchievementCountsBeforeThePrizeAndTheTasksAfter)
+{
+  uint64_t seed = 1;
+  for (; seed < 10000; ++seed) {
+    RandomSource twin(seed);
+    if (SpinnerLayer::kindOfRoll(static_cast<int>(twin.nextUInt32() % 100) + 1) == SpinnerLayer::kDiamonds) break;
+  }
+  ASSERT_LT(seed, 10000u);
+  std::vector<std::pair<std::string, int>> calls;
+  SpinnerLayer::Hooks hooks;
+  hooks.spinning = [&calls] { calls.emplace_back("spinning", ShopTest::diamonds()); };
+  hooks.spun = [&calls] { calls.emplace_back("spun", ShopTest::diamonds()); };
+  SpinnerLayer* screen = SpinnerLayer::create(hooks);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(3);
+  const int diamonds = ShopTest::diamonds();
+  RandomSource::getInstance()->seed(seed);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  ASSERT_EQ(screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)], SpinnerLayer::kDiamonds);
+  const std::vector<std::pair<std::string, int>> expected{{"spinning", diamonds}, {"spun", diamonds + SpinnerLayer::kDiamondPrize}};
+  EXPECT_EQ(calls, expected);
+}
+
 // The extra spin (rolls 22 to 29): once its result is dismissed the cover goes and the wheel can
 // be flicked again, the buttons stay off and no purchase is counted.
 TEST_F(SpinnerScreen, TheExtraSpinUncoversTheWheelOnceItsResultIsDismissed)
