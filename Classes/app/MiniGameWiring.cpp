@@ -63,8 +63,8 @@ void openSpinner()
   TownsRootLayer* town = TownsRootLayer::getInstance();
   if (!town) return;
   SpinnerLayer::Hooks hooks;
+  hooks.spinning = [] { AchievementManager::getInstance()->countAchievementGroup223(); };
   hooks.spun = [] {
-    AchievementManager::getInstance()->countAchievementGroup223();
     AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskSpinner, 1, {});
     NewTaskManager::getInstance()->handleTaskEvent(NewTaskManager::kSpinnerReward, nullptr, nullptr);
   };

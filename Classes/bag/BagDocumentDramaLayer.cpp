@@ -191,9 +191,11 @@ void BagDocumentDramaLayer::selectSubTitleAtIndex(std::pair<int, int> rowAndPage
     if (chapter->pages[i].collected) _openPages->addObject(__Integer::create(static_cast<int>(i)));
   }
   if (DetailLayer* detail = DetailLayer::createWithAdapter(_openPages, startPageFor(collected, rowAndPage.second), this)) {
-    // Over the whole bag: the page's grandparent is the bag screen.
-    Node* host = getParent() && getParent()->getParent() ? getParent()->getParent() : Director::getInstance()->getRunningScene();
-    if (host) host->addChild(detail, kDetailZOrder);
+    if (Scene* scene = Director::getInstance()->getRunningScene()) {
+      scene->addChild(detail, kDetailZOrder);
+    } else {
+      log("story list: the running scene for the page viewer not found");
+    }
   }
   markSubTitleSeen(rowAndPage);
 }

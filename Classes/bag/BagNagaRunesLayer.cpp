@@ -188,13 +188,14 @@ bool BagNagaRunesLayer::init()
   runeSymbol->setAnchorPoint(Vec2(0.0f, 0.5f));
   _pointsLabel = contentLabel("666", 0.6f, kBrownText, Vec2(0.0f, 0.5f));
   _pointsLabel->setName("NagaRunePoints");
-  pointsText->setPosition(0.0f, 25.0f);
-  runeSymbol->setPosition(pointsText->getContentSize().width * 0.6f + 6.0f, 25.0f);
-  _pointsLabel->setPosition(runeSymbol->getPositionX() + runeSymbol->getContentSize().width + 6.0f, 25.0f);
+  // The parts stand on the node's origin, so the line runs through its lower edge.
+  pointsText->setPosition(0.0f, 0.0f);
+  runeSymbol->setPosition(pointsText->getContentSize().width * 0.6f + 6.0f, 0.0f);
+  _pointsLabel->setPosition(runeSymbol->getPositionX() + runeSymbol->getContentSize().width + 6.0f, 0.0f);
   _pointsNode->addChild(pointsText);
   _pointsNode->addChild(runeSymbol);
   _pointsNode->addChild(_pointsLabel);
-  const float pointsWidth = _pointsLabel->getPositionX() + _pointsLabel->getContentSize().width * 0.6f;
+  const float pointsWidth = pointsText->getContentSize().width + runeSymbol->getContentSize().width + _pointsLabel->getContentSize().width;
   _pointsNode->setContentSize(Size(pointsWidth, 50.0f));
   _pointsNode->setPosition((w - pointsWidth) / 2, 260.0f);
   _paper->addChild(_pointsNode, 1);
@@ -409,7 +410,6 @@ void BagNagaRunesLayer::refreshView()
   RunesData* inUse = skills->getRuneData(skillId);
   const std::string fitted = inUse ? SkillLayerRules::runeFrame(inUse->getIcon(), inUse->getLevel() < 1) : std::string("icon_rune_none.png");
   Sprite* fittedIcon = Sprite::createWithSpriteFrameName(fitted);
-  fittedIcon->setScale(0.7f);
   fittedIcon->setPosition(stone.width / 2, stone.height / 2);
   _fittedRuneStone->addChild(fittedIcon);
   if (inUse && inUse->getLevel() >= 2) {
@@ -421,6 +421,9 @@ void BagNagaRunesLayer::refreshView()
     _fittedRuneStone->addChild(mark);
   }
 
+  NagaRunesEntry* entry = selectedEntry();
+  if (!entry) return;
+
   // The score line, centred again; shown also for a skill without runes.
   _pointsLabel->setString(std::to_string(GameController::getInstance()->getRunesScore(SkillLayerRules::saveMode())));
   // 0.6 of the three parts' own widths, plus 18.
@@ -429,9 +432,6 @@ void BagNagaRunesLayer::refreshView()
   const float width = 0.6f * parts + 18.0f;
   _pointsNode->setContentSize(Size(width, 50.0f));
   _pointsNode->setPositionX((_paper->getContentSize().width - width) / 2);
-
-  NagaRunesEntry* entry = selectedEntry();
-  if (!entry) return;
   RunesData* rune = entry->getData();
   const bool empty = isEmptyRune(rune);
   const int level = empty ? 1 : rune->getLevel();

@@ -72,6 +72,7 @@ class BagNagaRunesLayer : public cocos2d::Layer, public cocos2d::extension::Scro
   cocos2d::MenuItemSprite* getUseItem() const;
   cocos2d::MenuItemSprite* getUpgradeItem() const;
   cocos2d::Sprite* getPaper() const { return _paper; }
+  cocos2d::Sprite* getFittedRuneStone() const { return _fittedRuneStone; }
   int getCurrentPage() const { return _currentPage; }
   bool isDirty() const { return _dirty; }
   void touchBegan(const cocos2d::Vec2& point);

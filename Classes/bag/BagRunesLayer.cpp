@@ -189,7 +189,7 @@ void BagRunesLayer::buildPaper()
   _paper->addChild(_usedSlot);
 
   Label* description =
-      Label::createWithBMFont("font_text_content.fnt", _skill->getSkillDescription(), TextHAlignment::LEFT, 396 / 0.6f);
+      Label::createWithBMFont("font_text_content.fnt", _skill->getSkillDescription(), TextHAlignment::LEFT, 396);
   description->setScale(0.6f);
   description->setColor(kBrown);
   description->setAnchorPoint(Vec2(0, 1));
@@ -235,7 +235,7 @@ void BagRunesLayer::buildPaper()
   _descriptionView->setPosition(22, 80);
   lower->addChild(_descriptionView);
   _runeDescription = Label::createWithBMFont("font_text_content.fnt", "", TextHAlignment::LEFT,
-                                             (kDescriptionWidth - 6) / kDescriptionScale);
+                                             kDescriptionWidth - 6);
   _runeDescription->setScale(kDescriptionScale);
   _runeDescription->setColor(kBrown);
   _runeDescription->setAnchorPoint(Vec2(0, 1));

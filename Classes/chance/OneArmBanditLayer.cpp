@@ -261,14 +261,10 @@ void OneArmBanditLayer::refreshView()
     _cellContainer->addChild(need);
   }
 
-  buildRing(top);
   // The lucky value in the ring's middle: the jackpot place is two places wide, so the ring
   // stands centred on the panel.
   const float middle = panel.width / 2;
   _luckyDisplay = record->lucky;
-  Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
-  base->setPosition(middle, kBaseY);
-  _cellContainer->addChild(base);
   _luckyLabel = label("font_title.fnt", SafeFormat::fill(text(kLuckyText), {std::to_string(_luckyDisplay)}), 0.6f, kCream);
   _luckyLabel->setName("luckyLabel");
   _luckyLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -281,6 +277,7 @@ void OneArmBanditLayer::refreshView()
   hint->setPosition(middle, kLuckyHintY);
   _cellContainer->addChild(hint);
 
+  buildRing(top);
   if (_luckyCoin) _luckyCoin->setPosition(middle - 1.5f, kCoinY);
   buildPullButton(1, panel.width * 0.295f);
   buildPullButton(5, panel.width * 0.705f);
@@ -292,6 +289,10 @@ void OneArmBanditLayer::refreshView()
   _luckyBar->setPosition(middle - 1.5f, kCoinY);
   _luckyBar->setPercentage(static_cast<float>(_luckyDisplay) / kLuckyCycle * 100);
   _cellContainer->addChild(_luckyBar);
+  Sprite* base = Sprite::createWithSpriteFrameName("ui_turntable_base.png");
+  base->setName("luckyBase");
+  base->setPosition(middle, kBaseY);
+  _cellContainer->addChild(base);
   const int pullsLeft = std::max(0, kDailyPullLimit - DataController::getTreasureNumber());
   Label* daily = label("font_title.fnt", text(kPullsLeftText) + std::to_string(pullsLeft), 0.6f, kTan);
   daily->setName("dailyLine");

@@ -29,6 +29,7 @@ constexpr int kDaySeconds = 86400;
 constexpr float kRewardDelay = 0.1f;
 constexpr float kTick = 1.0f;
 constexpr float kCountdownRow = 0.14f;  // the countdown's height over the centre, in banner heights
+constexpr float kMessageRow = 0.22f;    // the message's height over the centre, in banner heights
 constexpr float kBandMargin = 6;
 const Color3B kLight(254, 252, 231);
 const Color3B kPrice(242, 242, 242);
@@ -118,13 +119,17 @@ bool FishTipsLayer::init()
   const float H = banner->getContentSize().height;
   Label* message = Label::createWithBMFont("font_text_content.fnt", text(dungeon ? kDungeonText : kTownText), TextHAlignment::CENTER, W - 60);
   message->setName("FishTipsMessage");
-  // The rows 0.22 H and 0.14 H apart are closer than a line of this font on this banner: the
-  // message stands in the band between the countdown row and the banner's top, and a long one
-  // shrinks into it.
-  const float bandBottom = c.y + kCountdownRow * H + message->getLineHeight() / 2 + kBandMargin;
-  const float bandTop = c.y + H / 2 - kBandMargin;
-  message->setPosition(c.x, (bandBottom + bandTop) / 2);
-  LabelFit::shrinkInto(message, Size(W - 60, bandTop - bandBottom));
+  if (dungeon) {
+    message->setPosition(c.x, c.y + kMessageRow * H);
+  } else {
+    // The town's rows 0.22 H and 0.14 H apart are closer than a line of this font on this banner:
+    // the message stands in the band between the countdown row and the banner's top, and a long
+    // one shrinks into it.
+    const float bandBottom = c.y + kCountdownRow * H + message->getLineHeight() / 2 + kBandMargin;
+    const float bandTop = c.y + H / 2 - kBandMargin;
+    message->setPosition(c.x, (bandBottom + bandTop) / 2);
+    LabelFit::shrinkInto(message, Size(W - 60, bandTop - bandBottom));
+  }
   message->setColor(kLight);
   addChild(message, 2);
   makeButton(dungeon ? "ui_fish_btn_buy.png" : "ui_fish_btn_accelerate.png", "FishTipsBuy", Vec2(c.x - 0.182f * W, c.y),

@@ -104,7 +104,9 @@ void JigsawPuzzleGameLayer::initView()
   plate->setPosition(top.width / 2, 0);
   header->addChild(plate);
   const Size plateSize = plate->getContentSize();
-  if (Label* caption = minigame::boardLabel(minigame::text(kTriesCaptionText), minigame::kPanelText, Size(199.5f, 37))) {
+  if (Label* caption = minigame::boardLabel(minigame::text(kTriesCaptionText), minigame::kPanelText, Size(199.5f, 37),
+                                            kCaptionLineWidth)) {
+    caption->setName("JigsawTriesCaption");
     caption->setPosition(plateSize.width / 2, plateSize.height - 30);
     plate->addChild(caption);
   }

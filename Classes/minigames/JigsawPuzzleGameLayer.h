@@ -18,6 +18,7 @@ class JigsawPuzzleGameLayer : public BaseLayer {
   static constexpr const char* kTable = "spellGame.plist";
   static constexpr int kInstructionText = 700115;
   static constexpr int kTriesCaptionText = 700118;
+  static constexpr float kCaptionLineWidth = 200;
 
   static JigsawPuzzleGameLayer* create();
 

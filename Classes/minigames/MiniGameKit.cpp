@@ -26,9 +26,9 @@ ValueVector listOf(const ValueMap& map, const char* key)
   return found->second.asValueVector();
 }
 
-Label* boardLabel(const std::string& words, const Color3B& colour, const Size& box)
+Label* boardLabel(const std::string& words, const Color3B& colour, const Size& box, float lineWidth)
 {
-  Label* label = Label::createWithBMFont(kFont, words, TextHAlignment::CENTER);
+  Label* label = Label::createWithBMFont(kFont, words, TextHAlignment::CENTER, static_cast<int>(lineWidth));
   if (!label) return nullptr;
   label->setColor(colour);
   LabelFit::shrinkInto(label, cocos2d::Size(box.width, box.height), 1);

@@ -25,8 +25,10 @@ const cocos2d::Color3B kHeaderText(251, 249, 225);
 std::string text(int id);
 // The list under a key of a table entry; empty when it is missing or no list.
 cocos2d::ValueVector listOf(const cocos2d::ValueMap& map, const char* key);
-// A label of the board font fitted into the box (never scaled above 1).
-cocos2d::Label* boardLabel(const std::string& words, const cocos2d::Color3B& colour, const cocos2d::Size& box);
+// A label of the board font fitted into the box (never scaled above 1); a line width above 0
+// wraps it first.
+cocos2d::Label* boardLabel(const std::string& words, const cocos2d::Color3B& colour, const cocos2d::Size& box,
+                           float lineWidth = 0);
 // The plot result (goods, buffs...) and the event result at the event's cell.
 void grantPlotResult(int resultId);
 void applyEventResult(int resultId);

@@ -49,7 +49,8 @@ class SpinnerLayer : public BaseLayer, public HttpRequestTimeServerListener, pub
 
   // What a spin counts for; each may be empty.
   struct Hooks {
-    std::function<void()> spun;                 // achievements 223, the licence's and the tasks' kind 5
+    std::function<void()> spinning;             // achievements 223, before the prize is granted
+    std::function<void()> spun;                 // the licence's and the tasks' kind 5, after it
     std::function<void(int code)> userAction;   // analytics user action
     std::function<void(int diamonds)> diamondSpinBought;
     std::function<void()> openPurchaseShop;

@@ -75,6 +75,7 @@ void SpinnerLayer::startSpin()
   // The spin is used and its prize granted together; the wheel only shows it.
   DBUtil::beginAction(DataController::getSavePath());
   setCanRotate(false);
+  if (_hooks.spinning) _hooks.spinning();
   grantResult(kind);
   if (_hooks.spun) _hooks.spun();
   if (!DBUtil::endAction()) log("spinner: the spin's result was not saved");

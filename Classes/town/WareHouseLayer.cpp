@@ -192,6 +192,16 @@ void WareHouseLayer::onTouchEnded(Touch* touch, Event* event)
   if (_bagBox && !Rect(Vec2::ZERO, _bagBox->getContentSize()).containsPoint(end)) exitDestroyMode();
 }
 
+// A cancelled touch ends as a lifted one, in destroy mode too.
+void WareHouseLayer::onTouchCancelled(Touch* touch, Event* event)
+{
+  if (!_destroyMode) {
+    CampDragLayer::onTouchCancelled(touch, event);
+    return;
+  }
+  onTouchEnded(touch, event);
+}
+
 GoodsView* WareHouseLayer::findWareHouseViewAt(const Vec2& world)
 {
   return _wareHouseBox ? viewAt(_wareHouseBox->getAdapter(), world, false) : nullptr;

@@ -43,6 +43,7 @@ class WareHouseLayer : public CampDragLayer, public WareHouseBoxListener {
   cocos2d::FiniteTimeAction* createUIActionAtDirection(UIDirection direction, bool isShow) override;
   bool onTouchBegan(cocos2d::Touch* touch, cocos2d::Event* event) override;
   void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
+  void onTouchCancelled(cocos2d::Touch* touch, cocos2d::Event* event) override;
   GoodsView* findOtherViewAt(const cocos2d::Vec2& world) override { return findWareHouseViewAt(world); }
   GoodsView* findWareHouseViewAt(const cocos2d::Vec2& world);
   bool dropCounts(const cocos2d::Vec2& end) const override;

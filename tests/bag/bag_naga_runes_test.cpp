@@ -18,6 +18,7 @@
 #include "ui/FilterSprite.h"
 #include "ui/SoundController.h"
 
+#include <algorithm>
 #include <tuple>
 
 using namespace bagtest;
@@ -274,6 +275,47 @@ TEST_F(NagaRunes, OpeningShowsTheFirstSkillItsRuneRowAndTheFirstPage)
   EXPECT_EQ(page->getUpgradeItem()->getParent()->getPosition(), Vec2(w * 0.82f, 304.0f));
 }
 
+// The strip is built sorted whatever the manager's order: active skills first, each group by
+// skill number, so the list's reverse numbers and mixed states come out in that order.
+TEST_F(NagaRunes, TheStripIsBuiltActiveFirstByNumber)
+{
+  const auto& all = naga()->getSkills();
+  ASSERT_GE(all.size(), 4u);
+  const int n = static_cast<int>(all.size());
+  std::vector<std::tuple<bool, int, int>> expected;  // (inactive, number, id)
+  for (int i = 0; i < n; ++i) {
+    NagaSkillData* skill = all[static_cast<size_t>(i)].get();
+    skill->owned = true;
+    skill->active = i % 3 != 0;
+    skill->skillNumber = n - i;
+    expected.emplace_back(!skill->active, skill->skillNumber, skill->id);
+  }
+  std::sort(expected.begin(), expected.end());
+  open();
+  ASSERT_EQ(page->getCells().size(), all.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_NE(page->getCells()[k]->getSkill(), nullptr);
+    EXPECT_EQ(page->getCells()[k]->getSkill()->id, std::get<2>(expected[k])) << "cell " << k;
+  }
+}
+
+// The points line's node is centred on the paper at 260 with anchor (0, 0.5) and 50 high: its
+// parts stand on its origin, 25 lower, in line with the two ornaments at 234.
+TEST_F(NagaRunes, ThePointsLineRunsThroughItsNodesLowerEdge)
+{
+  open();
+  Node* line = page->getPointsLabel()->getParent();
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->getChildrenCount(), 3);
+  EXPECT_FLOAT_EQ(line->getPositionY(), 260.0f);
+  EXPECT_FLOAT_EQ(line->getContentSize().height, 50.0f);
+  for (Node* part : line->getChildren()) {
+    const Vec2 onPaper = page->getPaper()->convertToNodeSpace(line->convertToWorldSpace(part->getPosition()));
+    EXPECT_NEAR(onPaper.y, 260.0f - 50.0f / 2, 0.01f) << part->getName();
+  }
+  EXPECT_NEAR(line->getPositionX() + line->getContentSize().width / 2, page->getPaper()->getContentSize().width / 2, 0.01f);
+}
+
 // The skill's text wraps at 396 and the rune's at 404 before their 0.6: drawn, the skill's ends
 // left of the fitted stone and the rune's inside its 410-wide scroll area.
 TEST_F(NagaRunes, TheDescriptionsWrapAt396And404BeforeTheirScale)
@@ -470,6 +512,36 @@ TEST_F(NagaRunes, UnlockingPaysTheScoreAndTooLittleScoreChangesNothing)
   const float width = 0.6f * parts + 18;
   EXPECT_FLOAT_EQ(line->getContentSize().width, width);
   EXPECT_FLOAT_EQ(line->getPositionX(), (page->getPaper()->getContentSize().width - width) / 2);
+}
+
+// The used rune slot is the refresh's first step: its icon stands unscaled in the slot's middle,
+// and it follows the rune in use even when no entry is selected, where the refresh then stops
+// before the score line.
+TEST_F(NagaRunes, TheUsedRuneSlotIsRefreshedBeforeTheStopForNoSelection)
+{
+  rune(kRuneA)->setLevel(1);
+  open();
+  auto slotIcon = [this]() -> Sprite* {
+    Sprite* stone = page->getFittedRuneStone();
+    return stone && stone->getChildrenCount() > 0 ? dynamic_cast<Sprite*>(stone->getChildren().at(0)) : nullptr;
+  };
+  ASSERT_NE(slotIcon(), nullptr);
+  EXPECT_TRUE(showsFrame(slotIcon(), "icon_rune_none.png"));
+  EXPECT_FLOAT_EQ(slotIcon()->getScale(), 1.0f);
+  const Size stone = page->getFittedRuneStone()->getContentSize();
+  EXPECT_EQ(slotIcon()->getPosition(), Vec2(stone.width / 2, stone.height / 2));
+
+  const std::string shownScore = page->getPointsLabel()->getString();
+  const float lineWidth = page->getPointsLabel()->getParent()->getContentSize().width;
+  rune(kRuneA)->setInUse(true);
+  GameController::getInstance()->addRunesScore(1, 12345);
+  for (NagaRunesEntry* each : page->getEntries()) each->setSelected(false);
+  page->refreshView();
+  ASSERT_NE(slotIcon(), nullptr);
+  EXPECT_TRUE(showsFrame(slotIcon(), "icon_rune_naga.png")) << "the slot shows the rune in use";
+  EXPECT_FLOAT_EQ(slotIcon()->getScale(), 1.0f);
+  EXPECT_EQ(page->getPointsLabel()->getString(), shownScore) << "no entry selected: the refresh stops before the score";
+  EXPECT_FLOAT_EQ(page->getPointsLabel()->getParent()->getContentSize().width, lineWidth);
 }
 
 TEST_F(NagaRunes, FittingARuneShowsOnItsCellAndClosingAppliesItOnce)

@@ -357,6 +357,25 @@ TEST_F(SkillPage, TheReplaceButtonOpensTheRuneStonesPageOfTheShownSkill)
   EXPECT_EQ(runes->getSkill(), skill(kFirstActive));
 }
 
+// The replace button is built disabled while the hero fights (3) or breaks away (4).
+TEST_F(SkillPage, TheReplaceButtonIsOffWhileTheHeroFightsOrBreaksAway)
+{
+  GameController::getInstance()->setUnlockRunes(true);
+  setLevels(3, 0);
+  for (const auto& [status, enabled] : {std::pair{Hero::kReady, true}, std::pair{Hero::kMoving, true}, std::pair{Hero::kFighting, false},
+                                        std::pair{Hero::kEscaping, false}, std::pair{Hero::kLeaving, true}}) {
+    if (fighter) GameLogic::getInstance()->removeHero();
+    startFight(status);
+    open();
+    MenuItem* replace = nullptr;
+    for (Node* child : page->getRuneNode()->getChildren()) {
+      if (auto* item = dynamic_cast<MenuItem*>(child->getChildByName("SkillRuneReplace"))) replace = item;
+    }
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace->isEnabled(), enabled) << "hero status " << status;
+  }
+}
+
 TEST_F(SkillPage, TheBagsSkillTabIsThisPageForEveryRaceButTheNaga)
 {
   BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);

@@ -301,6 +301,32 @@ TEST_F(MonsterDocuments, TheListAndTheBarKeepTheirPitchAndGaps)
   }
 }
 
+// The tabs stand 100 below the window's top less the safe area's inset, 30 left of the centre
+// side by side; the bar stands 20 right of the list, 10 below its centred height.
+TEST_F(MonsterDocuments, TheTabsAndTheBarStandAtTheirMargins)
+{
+  Page* page = openPage();
+  ASSERT_NE(page, nullptr);
+  Director* director = Director::getInstance();
+  const Size win = director->getWinSize();
+  const Rect safe = director->getSafeAreaRect();
+  const float inset = win.height - (safe.origin.y + safe.size.height);
+  const float gw = page->getGreedyTab()->getContentSize().width, vw = page->getVoidTab()->getContentSize().width;
+  EXPECT_EQ(page->getGreedyTab()->getParent()->getPosition(), Vec2(win.width / 2 - gw / 2 - 30, win.height - 100 - inset));
+  EXPECT_EQ(page->getVoidTab()->getParent()->getPosition(), Vec2(win.width / 2 + vw / 2 - 30, win.height - 100 - inset));
+
+  cocos2d::__Array* points = page->getScrollPoints();
+  ASSERT_EQ(points->count(), 36);
+  Node* bar = static_cast<Node*>(points->getObjectAtIndex(0))->getParent();
+  ASSERT_NE(bar, nullptr);
+  Node* header = bar->getChildren().at(0);
+  auto* last = static_cast<Node*>(points->getLastObject());
+  const float barHeight = header->getBoundingBox().getMaxY() - last->getBoundingBox().getMinY();
+  const Rect list = page->getList()->getBoundingBox();
+  EXPECT_FLOAT_EQ(bar->getPositionX(), page->getList()->getPositionX() + list.size.width + 20 + header->getBoundingBox().size.width / 2);
+  EXPECT_FLOAT_EQ(bar->getPositionY(), page->getList()->getPositionY() + list.size.height / 2 + barHeight / 2 - 10);
+}
+
 // A small point turns big at 0.55, grows to 1.3 in 0.1 s and settles at 1.0 in another 0.1 s; a
 // floor label grows from 0.6 to 1.0 and settles at 0.78; highlighting another point resets it.
 TEST_F(MonsterDocuments, AHighlightedPointPulsesInTwoTenthsOfASecond)

@@ -8,6 +8,7 @@
 #include "battle/SkillManager.h"
 #include "data/DataController.h"
 #include "data/SaveAction.h"
+#include "ui/LocalString.h"
 #include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 
@@ -110,6 +111,65 @@ TEST(RuneStonesRules, NineSkillsShowNoManaLine)
 {
   for (const int id : {2003, 2004, 2007, 2008, 2011, 2012, 2015, 2016, 2021}) EXPECT_TRUE(BagRunesLayer::hidesMpLine(id)) << id;
   for (const int id : {2001, 2002, 2005, 2010, 2017, 2020, 2022}) EXPECT_FALSE(BagRunesLayer::hidesMpLine(id)) << id;
+}
+
+// The skill's text wraps at 396 and the rune's at 404 of their own points before their 0.6.
+TEST_F(RuneStones, TheDescriptionsWrapAt396And404BeforeTheirScale)
+{
+  BagRunesLayer* page = open(kTwoRuneSkill);
+  ASSERT_NE(page, nullptr);
+  tapEntry(page, 1);
+  Label* skillText = nullptr;
+  const std::string description = skills()->getSkillData(kTwoRuneSkill)->getSkillDescription();
+  for (Node* child : page->getPaper()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (label && label->getString() == description) skillText = label;
+  }
+  ASSERT_NE(skillText, nullptr);
+  for (auto [label, width] : {std::pair{skillText, 396.0f}, std::pair{page->getDescriptionLabel(), 404.0f}}) {
+    SCOPED_TRACE(label->getString());
+    EXPECT_FLOAT_EQ(label->getMaxLineWidth(), width);
+    EXPECT_FLOAT_EQ(label->getScale(), 0.6f);
+    EXPECT_LE(label->getContentSize().width, width + 0.5f);
+  }
+}
+
+// The caption beside the upgrade button: 513077 for a locked rune, 513073 with the rune symbol and
+// the price while it can be raised, 513076 above level 10; the empty rune has none.
+TEST_F(RuneStones, TheUpgradeCaptionFollowsTheRunesLevel)
+{
+  auto captions = [](BagRunesLayer* page) {
+    std::vector<std::string> shown;
+    Node* caption = page->getPaper()->getChildByTag(BagRunesLayer::kCaptionTag);
+    if (!caption) return shown;
+    for (Node* child : caption->getChildren()) {
+      if (auto* label = dynamic_cast<Label*>(child)) shown.push_back(label->getString());
+      if (pagestest::showsFrame(child, "symbol_gaming_rune.png")) shown.push_back("symbol");
+    }
+    return shown;
+  };
+  auto word = [](int id) { return LocalString::getLocalString(std::to_string(id)); };
+  RunesData* first = rune(3002);
+  ASSERT_NE(first, nullptr);
+  for (const int level : {0, 1, 10, 11}) {
+    SCOPED_TRACE(level);
+    first->setLevel(level);
+    BagRunesLayer* page = open(kTwoRuneSkill);
+    ASSERT_NE(page, nullptr);
+    tapEntry(page, 0);
+    EXPECT_TRUE(captions(page).empty()) << "the empty rune";
+    tapEntry(page, 1);
+    ASSERT_EQ(page->getSelectedEntry()->getData()->getRuneId(), 3002);
+    if (level == 0) {
+      EXPECT_EQ(captions(page), std::vector<std::string>{word(513077)});
+    } else if (level > 10) {
+      EXPECT_EQ(captions(page), std::vector<std::string>{word(513076)});
+    } else {
+      EXPECT_EQ(captions(page), (std::vector<std::string>{std::to_string(first->getUnlockPrice()), "symbol", word(513073)}));
+    }
+    page->removeFromParent();
+    driver.step();
+  }
 }
 
 TEST_F(RuneStones, ASkillWithItsManaLineShowsTheCurrentCost)

@@ -213,9 +213,8 @@ TEST_F(StoryList, OpeningAPageStartsAmongTheCollectedOnesAndClearsItsMark)
   EXPECT_EQ(stories.seen.size(), 2u);
 }
 
-// In the bag the list stands in a tab holder: the viewer opens over the whole bag, the list's
-// grandparent, not over the running scene.
-TEST_F(StoryList, APageOpensOverTheWholeBag)
+// In the bag the list stands in a tab holder: the viewer still opens on the running scene at 999.
+TEST_F(StoryList, APageOpensOnTheRunningSceneAt999)
 {
   Node* bag = Node::create();
   Node* holder = Node::create();
@@ -229,12 +228,33 @@ TEST_F(StoryList, APageOpensOverTheWholeBag)
   driver.step(20);
   driver.tap(centreOf(list->getTitles().at(0)->getSubTitles().at(0)));
   driver.step();
-  DetailLayer* detail = nullptr;
-  for (Node* child : bag->getChildren()) {
-    if (auto* found = dynamic_cast<DetailLayer*>(child)) detail = found;
+  for (Node* child : bag->getChildren()) EXPECT_EQ(dynamic_cast<DetailLayer*>(child), nullptr) << "not on the bag";
+  DetailLayer* detail = openDetail();
+  ASSERT_NE(detail, nullptr) << "the viewer on the running scene";
+  EXPECT_EQ(detail->getLocalZOrder(), 999);
+}
+
+// The cover strips lie over the list's two ends: the bottom one 10 below the view's base, the top
+// one 10 above its top, both centred on the view.
+TEST_F(StoryList, TheCoverStripsLieTenOutsideTheViewsEnds)
+{
+  BagDocumentDramaLayer* list = openList();
+  auto* view = list->getScrollView();
+  Sprite* bottom = nullptr;
+  Sprite* top = nullptr;
+  for (Node* child : list->getChildren()) {
+    auto* strip = dynamic_cast<Sprite*>(child);
+    if (pagestest::showsFrame(strip, "ui_document_cover_bottom.png")) bottom = strip;
+    if (pagestest::showsFrame(strip, "ui_document_cover_top.png")) top = strip;
   }
-  ASSERT_NE(detail, nullptr) << "the viewer on the bag";
-  EXPECT_EQ(openDetail(), nullptr) << "nothing on the running scene";
+  ASSERT_TRUE(bottom && top);
+  const float height = view->getViewSize().height;
+  EXPECT_EQ(bottom->getPosition(), view->getPosition() - Vec2(0, 10));
+  EXPECT_EQ(top->getPosition(), view->getPosition() + Vec2(0, height + 10));
+  EXPECT_EQ(bottom->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(top->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_GT(list->getChildren().getIndex(top), list->getChildren().getIndex(view)) << "drawn over the list";
+  EXPECT_GT(list->getChildren().getIndex(bottom), list->getChildren().getIndex(view));
 }
 
 TEST_F(StoryList, AMissingPageOpensNothingButANearMissCounts)

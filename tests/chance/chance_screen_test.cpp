@@ -30,6 +30,7 @@
 #include "web/WebRequestController.h"
 #include "web/WebRequestFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <set>
@@ -259,6 +260,39 @@ TEST_F(ChanceScreen, TheLuckyAreaStandsInTheRingsMiddle)
   EXPECT_EQ(screen->getLuckyCoin()->getPosition(), Vec2(middle - 1.5f, 542));
 }
 
+// The lucky area is drawn in its order: label and hint, the ring, the pull buttons, the bar, then
+// the base over them all, and the daily line last.
+TEST_F(ChanceScreen, TheLuckyAreaIsDrawnLabelRingButtonsBarBaseDaily)
+{
+  OneArmBanditLayer* screen = openBandit();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->getCells().empty());
+  Node* container = screen->getCells().at(0)->getParent();
+  ASSERT_NE(container, nullptr);
+  const auto& children = container->getChildren();
+  auto at = [&](Node* node) {
+    while (node && node->getParent() != container) node = node->getParent();
+    const auto found = std::find(children.begin(), children.end(), node);
+    return found == children.end() ? -1 : static_cast<int>(found - children.begin());
+  };
+  int bar = -1;
+  for (Node* child : children) {
+    if (dynamic_cast<ProgressTimer*>(child)) bar = at(child);
+  }
+  const int label = at(driver.findNode("luckyLabel")), hint = at(driver.findNode("luckyHint"));
+  const int ring = at(screen->getCells().at(0)), one = at(driver.findNode("pullOne")), five = at(driver.findNode("pullFive"));
+  const int base = at(driver.findNode("luckyBase")), daily = at(driver.findNode("dailyLine"));
+  ASSERT_TRUE(label >= 0 && hint >= 0 && ring >= 0 && one >= 0 && five >= 0 && bar >= 0 && base >= 0 && daily >= 0);
+  EXPECT_LT(label, hint);
+  EXPECT_LT(hint, ring);
+  EXPECT_LT(ring, one);
+  EXPECT_LT(one, five);
+  EXPECT_LT(five, bar);
+  EXPECT_LT(bar, base) << "the base is drawn over the bar";
+  EXPECT_LT(base, daily);
+  EXPECT_EQ(driver.findNode("luckyBase")->getPosition(), Vec2(screen->getPanel()->getContentSize().width / 2, 475));
+}
+
 TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
 {
   services->addFault({services::FaultMode::HttpError, "", 503, -1});
@@ -399,6 +433,38 @@ TEST_F(ChanceScreen, TheTreasureShopListsItsCardsByTheKeysNumbers)
   // The first card of the list sits at the top left.
   ASSERT_EQ(shop->getCards().size(), 3u);
   EXPECT_GT(shop->getCards()[0]->getPositionY(), shop->getCards()[2]->getPositionY());
+}
+
+// A tap on a card opens its details on the running scene at 999; a drag of 10 points or a touch
+// that ends off the card opens nothing.
+TEST_F(ChanceScreen, ATapOnATreasureCardOpensItsDetails)
+{
+  bandit()->useTables(fixtureReels(), {{"1", product(shoptest::kPotion, 1, 7)}}, {});
+  auto* shop = OneArmBanditShopLayer::create();
+  ASSERT_NE(shop, nullptr);
+  scene->addChild(shop, 999);
+  driver.step(2);
+  ASSERT_EQ(shop->getCards().size(), 1u);
+  OneArmBanditShopCell* card = shop->getCards().front();
+  const Vec2 at = card->convertToWorldSpace(Vec2(card->getContentSize() / 2));
+  const Vec2 off = card->convertToWorldSpace(Vec2(card->getContentSize().width + 20, card->getContentSize().height / 2));
+  auto popup = [this] { return onScene<OneArmBanditShopProductDetailsLayer>("OneArmBanditShopProductDetailsLayer"); };
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(10, 0));
+  driver.touchUp(at);
+  driver.step(1);
+  EXPECT_EQ(popup(), nullptr) << "a 10-point drag";
+  driver.touchDown(at);
+  driver.touchUp(off);
+  driver.step(1);
+  EXPECT_EQ(popup(), nullptr) << "ended off the card";
+  driver.touchDown(at);
+  driver.touchMove(at + Vec2(9.5f, 0));
+  driver.touchUp(at + Vec2(9.5f, 0));
+  driver.step(1);
+  auto* shown = popup();
+  ASSERT_NE(shown, nullptr) << "a tap";
+  EXPECT_EQ(shown->getLocalZOrder(), 999);
 }
 
 TEST_F(ChanceScreen, TheJackpotOpensTheShopWhosePurchaseTakesTheCoinsWithTheGoods)

@@ -196,6 +196,21 @@ TEST_F(FishingTest, TheCatchIsAwardedBeforeItIsCountedAndReachesTasksAndAchievem
   EXPECT_EQ(tasks.kinds.size(), 2u);
 }
 
+// The festival's duplicate percentage multiplies the catch by max(percent, 100) / 100 in whole
+// times: below 100 it still gives the catch once.
+TEST_F(FishingTest, TheDuplicatePercentageNeverGivesLessThanOneCatch)
+{
+  festivalOn = true;
+  for (const auto& [percent, times] : {std::pair{50, 1}, std::pair{0, 1}, std::pair{100, 1}, std::pair{199, 1}, std::pair{200, 2}, std::pair{300, 3}}) {
+    festival.duplicateSign = {{3, percent}};
+    fish()->refreshFish(1);
+    fish()->fishDuplicateSign = 3;
+    fish()->refreshFishNumber();
+    fish()->setFishType(FishManager::FISH_VICTORY);
+    EXPECT_EQ(fish()->awardCoins, fishtest::kSureCoins * times) << percent << " %";
+  }
+}
+
 TEST_F(FishingTest, EveryStateChangePostsItsOwnEventAndTheVictoryOnlyItsAward)
 {
   using F = FishManager;

@@ -486,6 +486,43 @@ TEST_F(FishScreen, TheTownCountdownShowsZeroAndThenClosesThePanelAndTheBackKeyLe
   EXPECT_EQ(tipsPanel(), nullptr);
 }
 
+// In the dungeon, with no countdown row, the message stands 0.22 banner heights over the centre.
+TEST_F(FishScreen, TheDungeonPanelsMessageStandsAtItsRow)
+{
+  game()->setLocation(FishManager::kDungeonScene);
+  FishTipsLayer* panel = FishTipsLayer::create();
+  game()->setLocation(bagtest::kTown);
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  run(1);
+  auto* message = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->getString(), LocalString::getLocalString(std::to_string(FishTipsLayer::kDungeonText)));
+  EXPECT_EQ(driver.findNode("FishTipsCountdown"), nullptr);
+  const cocos2d::Size win = cocos2d::Director::getInstance()->getWinSize();
+  const float h = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_tips_banner.png")->getOriginalSize().height;
+  EXPECT_EQ(message->getPosition(), cocos2d::Vec2(win.width / 2, win.height / 2 + 0.22f * h));
+  EXPECT_FLOAT_EQ(message->getScale(), 1.0f);
+}
+
+// The give-up button only closes the panel: catches, diamonds and the day's purchases stay.
+TEST_F(FishScreen, GivingUpClosesThePanelAndChangesNothing)
+{
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  const int diamonds = game()->getDiamond(kSaveDatabaseName);
+  const int bought = DataController::getFishingRefreshNum();
+  FishTipsLayer* panel = FishTipsLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  run(1);
+  ASSERT_TRUE(press("FishTipsAbandon"));
+  run(2);
+  EXPECT_EQ(tipsPanel(), nullptr);
+  EXPECT_EQ(DataController::getFishingNum(), FishManager::kDailyCatches);
+  EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), diamonds);
+  EXPECT_EQ(DataController::getFishingRefreshNum(), bought);
+}
+
 TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCyclesAnew)
 {
   cocos2d::Node* ground = cocos2d::Node::create();
@@ -698,6 +735,13 @@ TEST_P(FishScreenLanguage, TheTipTheBoardAndThePanelShowTheirTextsInTheLanguage)
   FishTipsLayer* panel = FishTipsLayer::create();
   scene->addChild(panel, FishTipsLayer::kZOrder);
   test_support::checkShot(driver, "fishing_tips_panel", GetParam().code);
+  panel->removeFromParent();
+  game()->setLocation(FishManager::kDungeonScene);
+  FishTipsLayer* dungeonPanel = FishTipsLayer::create();
+  game()->setLocation(bagtest::kTown);
+  ASSERT_NE(dungeonPanel, nullptr);
+  scene->addChild(dungeonPanel, FishTipsLayer::kZOrder);
+  test_support::checkShot(driver, "fishing_tips_panel_dungeon", GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FishScreenLanguage, ::testing::ValuesIn(test_support::kAllLanguages),

@@ -84,6 +84,22 @@ TEST_F(Jigsaw, TheStartIsNeverSolved)
   }
 }
 
+// The tries caption wraps at 200 and is then shrunk to fit 199.5 x 37, 30 below the plate's top.
+TEST_F(Jigsaw, TheTriesCaptionWrapsAt200AndFitsItsBox)
+{
+  JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();
+  ASSERT_NE(game, nullptr);
+  auto* caption = dynamic_cast<Label*>(driver.findNode("JigsawTriesCaption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->getString(), LocalString::getLocalString("700118"));
+  EXPECT_FLOAT_EQ(caption->getMaxLineWidth(), 200);
+  EXPECT_LE(caption->getContentSize().width * caption->getScale(), 199.5f + 0.01f);
+  EXPECT_LE(caption->getContentSize().height * caption->getScale(), 37 + 0.01f);
+  EXPECT_LE(caption->getScale(), 1.0f);
+  const Size plate = caption->getParent()->getContentSize();
+  EXPECT_EQ(caption->getPosition(), Vec2(plate.width / 2, plate.height - 30));
+}
+
 TEST_F(Jigsaw, SolvingByTapsAndDragsHandsTheSuccessResult)
 {
   JigsawPuzzleGameLayer* game = open<JigsawPuzzleGameLayer>();

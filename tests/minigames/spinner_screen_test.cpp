@@ -217,6 +217,71 @@ TEST_F(SpinnerScreen, AFailedTimeServerLeavesARestoredFreeSpinCovered)
   EXPECT_FALSE(screen->isRotating()) << "a covered wheel does not turn";
 }
 
+// A restored wheel whose spin was used waits covered; when the server's time falls on a later UTC
+// day the layout is made anew, the bought spins go back to 0 and the wheel is armed, uncovered,
+// with the buttons off.
+TEST_F(SpinnerScreen, TheServerTimeOfALaterDayMakesANewArmedWheel)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  SpinnerLayer::setRefreshTime(kMonday + 1);
+  SpinnerLayer::setSpinnerTimes(3);
+  SpinnerLayer::setCanRotate(false);
+  SpinnerLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  TipsLayer* dialog = nullptr;
+  for (int frame = 0; frame < 600 && !dialog; ++frame) {
+    dialog = find<TipsLayer>();
+    if (!dialog) driver.step(1);
+  }
+  ASSERT_NE(dialog, nullptr) << "this run's time server does not answer";
+  dialog->removeFromParent();
+  ASSERT_TRUE(screen->hasBlackCover());
+  ASSERT_EQ(SpinnerLayer::getSpinnerTimes(), 3);
+  // The same day's answer keeps the used wheel.
+  screen->httpRequestTimeServerCallback(true);
+  EXPECT_TRUE(screen->hasBlackCover());
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 3);
+  EXPECT_FALSE(SpinnerLayer::getCanRotate());
+  const long long tuesday = kMonday + 86400 + 600;
+  DataController::setNetWorkTime(tuesday);
+  screen->httpRequestTimeServerCallback(true);
+  driver.step(2);
+  EXPECT_EQ(SpinnerLayer::getRefreshTime(), tuesday) << "the layout is made anew";
+  EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
+  EXPECT_TRUE(SpinnerLayer::getCanRotate());
+  EXPECT_FALSE(screen->hasBlackCover());
+  EXPECT_FALSE(screen->getAgainItem()->isEnabled());
+  ASSERT_EQ(screen->getAreaTypes().size(), static_cast<size_t>(SpinnerLayer::kAreas));
+  flick(screen, 40);
+  EXPECT_TRUE(screen->isRotating()) << "the new day's free spin";
+}
+
+// The spin's achievements are counted before its prize is granted, the licence and the tasks after.
+TEST_F(SpinnerScreen, TheAchievementCountsBeforeThePrizeAndTheTasksAfter)
+{
+  uint64_t seed = 1;
+  for (; seed < 10000; ++seed) {
+    RandomSource twin(seed);
+    if (SpinnerLayer::kindOfRoll(static_cast<int>(twin.nextUInt32() % 100) + 1) == SpinnerLayer::kDiamonds) break;
+  }
+  ASSERT_LT(seed, 10000u);
+  std::vector<std::pair<std::string, int>> calls;
+  SpinnerLayer::Hooks hooks;
+  hooks.spinning = [&calls] { calls.emplace_back("spinning", ShopTest::diamonds()); };
+  hooks.spun = [&calls] { calls.emplace_back("spun", ShopTest::diamonds()); };
+  SpinnerLayer* screen = SpinnerLayer::create(hooks);
+  ASSERT_NE(screen, nullptr);
+  scene->addChild(screen, 999);
+  driver.step(3);
+  const int diamonds = ShopTest::diamonds();
+  RandomSource::getInstance()->seed(seed);
+  flick(screen, 40);
+  ASSERT_TRUE(screen->isRotating());
+  ASSERT_EQ(screen->getAreaTypes()[static_cast<size_t>(screen->getResultArea() - 1)], SpinnerLayer::kDiamonds);
+  const std::vector<std::pair<std::string, int>> expected{{"spinning", diamonds}, {"spun", diamonds + SpinnerLayer::kDiamondPrize}};
+  EXPECT_EQ(calls, expected);
+}
+
 // The extra spin (rolls 22 to 29): once its result is dismissed the cover goes and the wheel can
 // be flicked again, the buttons stay off and no purchase is counted.
 TEST_F(SpinnerScreen, TheExtraSpinUncoversTheWheelOnceItsResultIsDismissed)

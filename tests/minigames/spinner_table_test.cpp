@@ -126,6 +126,14 @@ TEST_F(SpinnerTable, TheSameUtcDayRestoresTheLayoutAndTheNextDayRenewsIt)
   ASSERT_NE(again->getRewardGoods(SpinnerLayer::kRare), nullptr);
   EXPECT_EQ(again->getRewardGoods(SpinnerLayer::kRare)->getHaveId(), rareHaveId) << "the same rolled goods";
   EXPECT_EQ(again->getRewardGoods(SpinnerLayer::kCommon)->getGoodsId(), first->getRewardGoods(SpinnerLayer::kCommon)->getGoodsId());
+  // Kinds 4, 9 and 10 are built anew from their stored goods ids, each with the gold-point mark;
+  // the item of kind 4 is rolled without it.
+  EXPECT_FALSE(first->getRewardGoods(SpinnerLayer::kItem)->wasGoldPoint());
+  for (const int kind : {SpinnerLayer::kItem, SpinnerLayer::kCommon, SpinnerLayer::kCommonSecond}) {
+    ASSERT_NE(again->getRewardGoods(kind), nullptr) << kind;
+    EXPECT_EQ(again->getRewardGoods(kind)->getGoodsId(), first->getRewardGoods(kind)->getGoodsId()) << kind;
+    EXPECT_TRUE(again->getRewardGoods(kind)->wasGoldPoint()) << kind;
+  }
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 3);
   EXPECT_FALSE(SpinnerLayer::getCanRotate());
 

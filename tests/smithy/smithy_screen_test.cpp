@@ -19,6 +19,7 @@
 #include "town/CampSmithSliderLayer.h"
 #include "town/SmeltingYield.h"
 #include "town/WareHouseLayer.h"
+#include "cocos2d/testing/InputInjection.h"
 #include "town/WarehouseSlots.h"
 #include "ui/WealthStatusBar.h"
 #include "ui/LocalString.h"
@@ -1233,6 +1234,39 @@ TEST_F(SmithyScreen, DestroyModeRemovesTheChosenGoods)
   driver.tap(Vec2(4, bag.height + 2));
   driver.step(1);
   EXPECT_FALSE(screen->isDestroyMode());
+}
+
+// A touch the system cancels in destroy mode ends as a lifted one there: away from the bag it
+// only leaves destroy mode, and never closes the screen.
+TEST_F(SmithyScreen, ACancelledTouchInDestroyModeEndsAsALiftedOne)
+{
+  add(kSword);
+  WareHouseLayer* screen = show(WareHouseLayer::create());
+  const Size bag = screen->getBagBox()->getContentSize();
+  const Vec2 away(4, bag.height + 2);
+  auto cancelAt = [this](const Vec2& point) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    const Vec2 frame = cocos2d::testing::designToFrame(*view, point);
+    intptr_t id = 0;
+    float x = frame.x, y = frame.y;
+    view->handleTouchesCancel(1, &id, &x, &y);
+  };
+  screen->clickDestroy();
+  ASSERT_TRUE(screen->isDestroyMode());
+  driver.touchDown(away);
+  driver.step(1);
+  cancelAt(away);
+  driver.step(2);
+  EXPECT_FALSE(screen->isDestroyMode());
+  EXPECT_TRUE(screen->isShown()) << "the screen stays";
+  // Chosen by a cancelled touch on the goods, as by a tap.
+  screen->clickDestroy();
+  const Vec2 sword = worldOf(bagView(screen->getBagBox(), kSword));
+  driver.touchDown(sword);
+  driver.step(1);
+  cancelAt(sword);
+  driver.step(1);
+  EXPECT_EQ(screen->getDestroyState(), 2);
 }
 
 // In destroy mode a bag goods item keeps its own tap: the tap chooses it and shows its details too,
