@@ -376,7 +376,7 @@ TEST_P(BackKeyWalk, InnerScreensCloseAloneOnOneBackKey)
       {"the turntable's box preview", onTown([] { return OneArmBanditRewardPreviewLayer::create("1"); })},
       // Only a tap outside closes the licence's reward preview; the key stops there.
       {"the licence's reward preview", onTown([] { return AdventureRewardPreviewLayer::create("1,1"); }), true},
-      {"the dream stage select", onTown([] { return LoginInformLayer::create(); }), true},
+      {"the dream stage select", onTown([] { return LoginInformLayer::create(); })},
       {"the endless board", onTown([] { return EndlessLoginInformLayer::create(); })},
       {"the blessing slider", onTown([] { return CampSmithSliderLayer::create(10, nullptr, nullptr); }), true},
       {"the stones' award", onTown([] { return StoneAwardTipsLayer::create({}); }), true},
