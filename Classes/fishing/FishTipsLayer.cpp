@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kShopZ = 1000;
 constexpr int kCatchSound = 148;
-constexpr int kDaySeconds = 86400;
 constexpr float kRewardDelay = 0.1f;
 constexpr float kTick = 1.0f;
 constexpr float kCountdownRow = 0.14f;  // the countdown's height over the centre, in banner heights
@@ -145,10 +144,10 @@ bool FishTipsLayer::init()
   video->setVisible(canPlayRewardedVideo(adType()));
 
   if (!dungeon) {
-    // What is left of the UTC day of the last server time, less the device time since it came.
-    const long long network = DataController::getNetworkTime();
+    // What is left of the UTC day of the last server time (86399 at midnight, 0 at 23:59:59),
+    // less the device time since it came.
     const long long passed = std::max(device - DataController::getNetworkLocalTime(), 0LL);
-    const long long left = (kDaySeconds - network % kDaySeconds) - passed;
+    const long long left = GameController::calculationAfterWebTime() - passed;
     remainingSeconds = left < 1 ? 0 : static_cast<int>(left);
     Label* caption = Label::createWithBMFont("font_text_content.fnt", text(kCountdownText));
     caption->setColor(kLight);

@@ -473,17 +473,16 @@ TEST_F(FishScreen, TheTownCountdownShowsZeroAndThenClosesThePanelAndTheBackKeyLe
   FishTipsLayer* panel = FishTipsLayer::create();
   ASSERT_NE(panel, nullptr);
   scene->addChild(panel, FishTipsLayer::kZOrder);
-  ASSERT_EQ(panel->getRemainingSeconds(), 1);
+  // 86399 less the 86399 seconds passed of the day: nothing left, shown at once.
+  ASSERT_EQ(panel->getRemainingSeconds(), 0);
+  const auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsCountdown"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "00:00:00");
   driver.pressKey(cocos2d::EventKeyboard::KeyCode::KEY_BACK);
   run(1);
   ASSERT_EQ(tipsPanel(), panel) << "the back key does nothing";
   seconds(1.05f);
-  ASSERT_EQ(tipsPanel(), panel);
-  const auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsCountdown"));
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->getString(), "00:00:00");
-  seconds(1.0f);
-  EXPECT_EQ(tipsPanel(), nullptr);
+  EXPECT_EQ(tipsPanel(), nullptr) << "the first tick closes it";
 }
 
 // In the dungeon, with no countdown row, the message stands 0.22 banner heights over the centre.
