@@ -37,6 +37,13 @@ bool narrowLanguage()
   return language == 1 || language == 9 || language == 2;
 }
 
+// Every language but Chinese and Japanese sets spaces between its words.
+bool spacedLanguage()
+{
+  const int language = GameController::getLanguage();
+  return language != 1 && language != 2 && language != 10;
+}
+
 }  // namespace
 
 std::optional<bool> NotesTaskVorn::npcTaskDone(const ValueMap& mission)
@@ -181,7 +188,8 @@ std::vector<NotesTaskVorn::Line> NotesTaskVorn::currentLines(bool& divider) cons
       if (task->isFinished() && task->received && (task->type == NewTaskManager::kDaily || task->type == NewTaskManager::kWeekly))
         continue;
       std::string words = tasks->getTaskDescription(task);
-      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + words;
+      // In the languages written with spaces the tag stands apart from the task's words.
+      if (task->type >= 1 && task->type <= 4) words = "(" + text(kTypeTags[task->type - 1]) + ")" + (spacedLanguage() ? " " : "") + words;
       char status[48];
       std::snprintf(status, sizeof status, "(%d/%d)", task->progress, task->quantity);
       wanted.push_back({words, task->isFinished() ? text(kFinishedText) : status, kTextColour});

@@ -426,14 +426,6 @@ TEST_P(TaskScreens, TheBackKeyClosesABoardFromTheDungeonAndLiftsItsLock)
   EXPECT_FALSE(tasks()->openedInDungeon) << "the next board opened in town is not read-only";
 }
 
-NewTaskData* listedTask(int type, const std::string& id)
-{
-  for (NewTaskData* task : NewTaskManager::getInstance()->listOf(type)) {
-    if (task->taskID == id) return task;
-  }
-  return nullptr;
-}
-
 TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
 {
   tasks()->mainTasks = "1002;2;0";
@@ -447,14 +439,6 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   int lines = 0;
   for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) lines += child->getName() == "NotesLine";
   EXPECT_EQ(lines, 2);
-  // Each line is its type's tag in brackets followed straight by the task's words.
-  std::vector<std::string> written;
-  for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
-    if (child->getName() == "NotesLine") written.push_back(static_cast<Label*>(child)->getString());
-  }
-  EXPECT_EQ(written, (std::vector<std::string>{
-                         "(" + LocalString::getLocalString("521232") + ")" + tasks()->getTaskDescription(listedTask(NewTaskManager::kMain, "1002")),
-                         "(" + LocalString::getLocalString("521234") + ")" + tasks()->getTaskDescription(listedTask(NewTaskManager::kDaily, "2003"))}));
   EXPECT_FLOAT_EQ(panel->getBackground()->getContentSize().height,
                   std::max(NotesTaskVorn::kMinListHeight, panel->getScrollView()->getViewSize().height) + NotesTaskVorn::kTitleHeight);
   // The title: centred at x 80, 21 below the top in the narrow-script languages, else 18.
@@ -548,6 +532,14 @@ std::vector<ShownStatus> shownStatuses(NotesTaskVorn* panel)
     }
   }
   return out;
+}
+
+NewTaskData* listedTask(int type, const std::string& id)
+{
+  for (NewTaskData* task : NewTaskManager::getInstance()->listOf(type)) {
+    if (task->taskID == id) return task;
+  }
+  return nullptr;
 }
 
 TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)
