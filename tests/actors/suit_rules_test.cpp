@@ -125,6 +125,29 @@ TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiv
   EXPECT_TRUE(monster->getSkills().empty());
 }
 
+// Kind 16 blocks the target's magic for value2 seconds; a hit while it runs starts the time again.
+TEST_F(SuitRules, Kind16BlocksForItsSecondsAndAHitWhileItRunsStartsThemAgain)
+{
+  placeActors(100, 1, 1);
+  EquipmentSuitData* block = suit(16, 100, 3);
+  ASSERT_NE(block, nullptr);
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(block);
+  hero->setSuits(owned);
+  const auto run = [this](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) monster->updateRole(kFrame);
+  };
+  hero->applyHitSuitEffects(50, monster, 0, false);
+  ASSERT_NE(monster->findRunningSuitSkill(16), nullptr);
+  run(2.0f);
+  hero->applyHitSuitEffects(50, monster, 0, false);
+  EXPECT_EQ(monster->getSkills().size(), 1u) << "the running one is refreshed, not doubled";
+  run(2.0f);
+  EXPECT_NE(monster->findRunningSuitSkill(16), nullptr) << "4 s from the first hit, 2 s from the second";
+  run(1.5f);
+  EXPECT_EQ(monster->findRunningSuitSkill(16), nullptr) << "3 s after the second hit";
+}
+
 TEST_F(SuitRules, OnHitKindsHealFreezePayAndPoisonByTheirValues)
 {
   placeActors(100, 1, 1);
