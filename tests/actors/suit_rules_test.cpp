@@ -131,6 +131,8 @@ TEST_F(SuitRules, Kind16BlocksForItsSecondsAndAHitWhileItRunsStartsThemAgain)
   placeActors(100, 1, 1);
   EquipmentSuitData* block = suit(16, 100, 3);
   ASSERT_NE(block, nullptr);
+  // No view of its own: a played-out view would end the skill before its time.
+  block->heroEffect = block->monsterEffect = 0;
   cocos2d::Vector<EquipmentSuitData*> owned;
   owned.pushBack(block);
   hero->setSuits(owned);
