@@ -1432,6 +1432,8 @@ TEST_F(FightTest, AHeroArrivingWithNoHealthDiesAtOnce)
 {
   for (const bool fromFloorChange : {false, true}) {
     SCOPED_TRACE(fromFloorChange ? "floor change" : "scene start");
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
     HeroManager::getInstance()->nowHp = 100;
     placeActors(5000, 1, 1);
     HeroManager::getInstance()->nowHp = 0;
@@ -1440,6 +1442,8 @@ TEST_F(FightTest, AHeroArrivingWithNoHealthDiesAtOnce)
     EXPECT_EQ(HeroManager::getInstance()->nowHp, 0) << "the full restore of a fresh start never runs";
   }
   // One point of health is enough to arrive, and the fresh start restores it.
+  hero->removeFromParent();
+  monster->removeFromParent();
   HeroManager::getInstance()->nowHp = 100;  // the tick lets no hero live at 0
   placeActors(5000, 1, 1);
   HeroManager::getInstance()->nowHp = 1;
