@@ -110,6 +110,7 @@ void Hero::setStatus(int status)
   }
   if (status == kFighting || old == kFighting || old == kEscaping) DungeonHud::get().refreshItemBar();
   if (status == kMoving) DungeonHud::get().heroStartedWalking();
+  if (status == kMoving) PetCompanion::get().heroSetOut(old == kFighting);
   if (_isPlayHero && (status == kFighting || status == kReady)) DungeonHud::get().showExitButton(status == kReady);
   if (_isPlayHero && (old != status || _lastDirection != _direction)) isAccelerateEffectAndCreate(_direction);
 }

@@ -20,6 +20,8 @@ class PetCompanion : public InstalledPort<PetCompanion> {
   // The fight monster died (the pet goes back to following) or the hero left the fight.
   virtual void fightWon() {}
   virtual void fightLeft() {}
+  // The hero started a step: the pet follows again, and forgets its path when the step leaves a fight.
+  virtual void heroSetOut(bool /*fromFight*/) {}
   // The standing hero turned (the walking hero's turns reach the pet along its track instead);
   // facing also restarts the pet's walk when its view or direction changed.
   virtual void heroTurned(int /*direction*/, bool /*facing*/) {}

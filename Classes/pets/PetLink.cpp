@@ -42,6 +42,13 @@ void PetLink::fightLeft()
   PetManager::getInstance()->setBattlePetEnabled(true);
 }
 
+void PetLink::heroSetOut(bool fromFight)
+{
+  PetManager* pets = PetManager::getInstance();
+  pets->setBattlePetEnabled(true);
+  if (fromFight) pets->clearBattlePetPath();
+}
+
 void PetLink::heroTurned(int direction, bool facing)
 {
   Pet* pet = floorPet();

@@ -10,6 +10,7 @@ class PetLink : public PetCompanion {
   void heroAttacks(const cocos2d::Vec2& heroCell, const cocos2d::Vec2& heroStand, int direction, MonsterBase* monster) override;
   void fightWon() override;
   void fightLeft() override;
+  void heroSetOut(bool fromFight) override;
   void heroTurned(int direction, bool facing) override;
   void heroWalks(float timeScale) override;
   void heroIdles() override;

@@ -1427,6 +1427,31 @@ TEST_F(FightTest, ArrivingOnAFloorRestoresHealthAndManaByModeFloorAndFlags)
   game->setIsSpecialFloor(false);
 }
 
+// A hero arriving with no health left falls at once, on either arrival, and nothing is restored.
+TEST_F(FightTest, AHeroArrivingWithNoHealthDiesAtOnce)
+{
+  for (const bool fromFloorChange : {false, true}) {
+    SCOPED_TRACE(fromFloorChange ? "floor change" : "scene start");
+    if (hero) hero->removeFromParent();
+    if (monster) monster->removeFromParent();
+    HeroManager::getInstance()->nowHp = 100;
+    placeActors(5000, 1, 1);
+    HeroManager::getInstance()->nowHp = 0;
+    hero->enterFloor(fromFloorChange);
+    EXPECT_EQ(hero->getHeroStatus(), Hero::kDead);
+    EXPECT_EQ(HeroManager::getInstance()->nowHp, 0) << "the full restore of a fresh start never runs";
+  }
+  // One point of health is enough to arrive, and the fresh start restores it.
+  hero->removeFromParent();
+  monster->removeFromParent();
+  HeroManager::getInstance()->nowHp = 100;  // the tick lets no hero live at 0
+  placeActors(5000, 1, 1);
+  HeroManager::getInstance()->nowHp = 1;
+  hero->enterFloor(false);
+  EXPECT_NE(hero->getHeroStatus(), Hero::kDead);
+  EXPECT_EQ(HeroManager::getInstance()->nowHp, hero->getMaxHp());
+}
+
 namespace {
 
 // The mini map reveal calls the HUD heard.

@@ -283,6 +283,26 @@ TEST_F(MonsterViewTest, ADyingEliteEndsItsAuraAndADeathSoundFollowsTheId)
   }
 }
 
+// A dead monster leaves the floor 20 s after its death, a special one (1018) never does.
+TEST_F(MonsterViewTest, ADeadMonsterLeavesAfterTwentySecondsButASpecialOneStays)
+{
+  MonsterBase* ordinary = viewed(1002, "monster_bat", 1);
+  MonsterBase* special = viewed(1018, "monster_wood_elf%s", 1);
+  ordinary->retain();
+  special->retain();
+  ordinary->actDead();
+  special->actDead();
+  step(20 * 60 - 3);
+  EXPECT_NE(ordinary->getParent(), nullptr) << "still there just before 20 s";
+  step(6);
+  EXPECT_EQ(ordinary->getParent(), nullptr);
+  step(10 * 60);
+  EXPECT_NE(special->getParent(), nullptr);
+  ordinary->release();
+  special->removeFromParent();
+  special->release();
+}
+
 TEST_F(MonsterViewTest, OnlyMonstersOtherThanBossesFaceARandomSideAndTheBranchFollows)
 {
   std::srand(7);

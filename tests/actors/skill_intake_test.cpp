@@ -235,15 +235,26 @@ TEST_F(SkillIntakeTest, SuitKind24KillsAnOrdinaryMonsterWhenTheHeroDodges)
   HeroSources sources;
   sources.equipment = &wornSuit;
   HeroManager::getInstance()->setSources(sources);
-  int result = 0;
-  for (int i = 0; i < 200 && result != 2; ++i) {
-    HeroManager::getInstance()->nowHp = 100;
-    result = hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+  // A boss is never killed outright; it loses nothing from the dodge.
+  for (const bool boss : {true, false}) {
+    SCOPED_TRACE(boss ? "boss" : "ordinary");
+    monster->setBoss(boss);
+    const int monsterHp = monster->getHp();
+    int result = 0;
+    for (int i = 0; i < 200 && result != 2; ++i) {
+      HeroManager::getInstance()->nowHp = 100;
+      result = hero->beAttack(1, RoleBase::kNoDamage, 1, 0, false);
+    }
+    ASSERT_EQ(result, 2) << "a dodge within 200 blows at 42 %";
+    if (boss) {
+      EXPECT_TRUE(monster->isAlive());
+      EXPECT_EQ(monster->getHp(), monsterHp);
+    } else {
+      EXPECT_FALSE(monster->isAlive()) << "twice its maximum health";
+    }
   }
   sources.equipment = &worn;
   HeroManager::getInstance()->setSources(sources);
-  ASSERT_EQ(result, 2) << "a dodge within 200 blows at 42 %";
-  EXPECT_FALSE(monster->isAlive()) << "twice its maximum health";
 }
 
 TEST_F(SkillIntakeTest, SuitKind410TurnsAHealIntoAFifthOfItAsDamage)

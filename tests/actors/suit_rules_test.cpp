@@ -2,9 +2,12 @@
 #include "ActorTestSupport.h"
 #include "../battle/BattleTestSupport.h"
 
+#include "actors/HeroFloor.h"
 #include "battle/Skill.h"
 #include "battle/SkillEffect.h"
 #include "battle/SkillManager.h"
+#include "dungeon/model/TileData.h"
+#include "dungeon/views/TreasureItem.h"
 #include "items/EquipmentSuitData.h"
 #include "ui/SoundController.h"
 
@@ -120,6 +123,31 @@ TEST_F(SuitRules, Kind11PutsADamageOverTimeOnTheTargetThatTicksEverySecondForFiv
   for (int frame = 0; frame < 60 * 6; ++frame) monster->updateRole(kFrame);
   EXPECT_EQ(monster->getHp(), 100 - 5 * 7);
   EXPECT_TRUE(monster->getSkills().empty());
+}
+
+// Kind 16 blocks the target's magic for value2 seconds; a hit while it runs starts the time again.
+TEST_F(SuitRules, Kind16BlocksForItsSecondsAndAHitWhileItRunsStartsThemAgain)
+{
+  placeActors(100, 1, 1);
+  EquipmentSuitData* block = suit(16, 100, 3);
+  ASSERT_NE(block, nullptr);
+  // No view of its own: a played-out view would end the skill before its time.
+  block->heroEffect = block->monsterEffect = 0;
+  cocos2d::Vector<EquipmentSuitData*> owned;
+  owned.pushBack(block);
+  hero->setSuits(owned);
+  const auto run = [this](float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) monster->updateRole(kFrame);
+  };
+  hero->applyHitSuitEffects(50, monster, 0, false);
+  ASSERT_NE(monster->findRunningSuitSkill(16), nullptr);
+  run(2.0f);
+  hero->applyHitSuitEffects(50, monster, 0, false);
+  EXPECT_EQ(monster->getSkills().size(), 1u) << "the running one is refreshed, not doubled";
+  run(2.0f);
+  EXPECT_NE(monster->findRunningSuitSkill(16), nullptr) << "4 s from the first hit, 2 s from the second";
+  run(1.5f);
+  EXPECT_EQ(monster->findRunningSuitSkill(16), nullptr) << "3 s after the second hit";
 }
 
 TEST_F(SuitRules, OnHitKindsHealFreezePayAndPoisonByTheirValues)
@@ -414,4 +442,71 @@ TEST_F(SuitRules, AttackBuffSuitsRollInTheirOrderEvenWithoutABuff)
   EXPECT_GT(fired, 0);
   EXPECT_LT(fired, 30);
   buffs->removeBuff(kBuff, 0);
+}
+
+namespace {
+
+// A floor with one treasure next to the hero; its opening waits until the test answers it.
+class TreasureFloor : public HeroFloor {
+ public:
+  TileData* tileAt(const cocos2d::Vec2& /*cell*/) const override { return &tile; }
+  FloorCell cellOf(const TileData* /*tile*/) const override
+  {
+    FloorCell here;
+    here.cell = cell;
+    here.ground = FloorCell::Ground::Walkable;
+    here.occupant = 3;
+    return here;
+  }
+  TreasureItem* treasureAt(const cocos2d::Vec2& at) const override { return at == cell ? treasure : nullptr; }
+  int treasureKind(const TreasureItem* /*treasure*/) const override { return kind; }
+  void openTreasure(TreasureItem* /*treasure*/, std::function<void(bool)> onOpened) override { opened = std::move(onOpened); }
+  cocos2d::Vec2 cell{6.0f, 4.0f};
+  mutable TileData tile{6, 4};
+  TreasureItem* treasure = nullptr;
+  int kind = 0;
+  std::function<void(bool)> opened;
+};
+
+}  // namespace
+
+// A kind-569 suit grants its buff when a box is opened and again once its goods are in the bag;
+// the paid box (2006) grants it only then, and goods kept out of the bag grant nothing more.
+TEST_F(SuitRules, ATreasureBuffSuitGrantsAtTheOpeningAndOnceTheGoodsAreTaken)
+{
+  constexpr int kBuff = 5000452;
+  battletest::putRows({{kBuff, battletest::Row(0, 0, 0, 0, {21}, {7})}});
+  placeActors(100, 1, 1);
+  cocos2d::Vector<EquipmentSuitData*> owned = suits({{569, 0, 0}});
+  ASSERT_EQ(owned.size(), 1u);
+  owned.at(0)->buffId = kBuff;
+  hero->setSuits(owned);
+  TreasureFloor floor;
+  floor.treasure = TreasureItem::create();
+  ASSERT_NE(floor.treasure, nullptr);
+  floor.treasure->retain();
+  HeroFloor::install(&floor);
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  const struct {
+    int kind;
+    bool granted;
+    bool atOnce, afterwards;
+  } cases[] = {{TreasureItem::kKeyBox, true, true, true},
+               {TreasureItem::kPaidBox, true, false, true},
+               {TreasureItem::kPaidBox, false, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.granted);
+    buffs->removeBuff(kBuff, 0);
+    floor.kind = c.kind;
+    floor.opened = nullptr;
+    EXPECT_EQ(hero->handleCollision(&floor.tile, 3, 0.2f), 0);
+    ASSERT_TRUE(floor.opened) << "the box is opened";
+    EXPECT_EQ(buffs->findBuff(kBuff) != nullptr, c.atOnce);
+    buffs->removeBuff(kBuff, 0);
+    floor.opened(c.granted);
+    EXPECT_EQ(buffs->findBuff(kBuff) != nullptr, c.afterwards);
+  }
+  buffs->removeBuff(kBuff, 0);
+  HeroFloor::install(nullptr);
+  floor.treasure->release();
 }

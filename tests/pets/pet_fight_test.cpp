@@ -154,6 +154,33 @@ TEST_F(PetFightTest, ThePetTracksOnlyRealMovesWhileItIsEnabled)
   EXPECT_EQ(pet->getPosition(), cocos2d::Vec2(150.0f, 100.0f)) << "the first real step";
 }
 
+// Each step of the hero lets the pet follow again; a step out of a fight also empties its track.
+TEST_F(PetFightTest, AHerosStepEnablesThePetAndAStepOutOfAFightEmptiesItsTrack)
+{
+  const struct {
+    int before;
+    size_t trackLeft;
+  } cases[] = {{Hero::kReady, 5u}, {Hero::kFighting, 0u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    placeWithPet(101);
+    for (int i = 1; i <= 5; ++i) hero->setPosition(cocos2d::Vec2(100.0f + static_cast<float>(i), 100.0f));
+    ASSERT_EQ(pet->getMovePathSize(), 5u);
+    hero->setStatus(c.before);
+    pets()->setBattlePetEnabled(false);
+    hero->setStatus(Hero::kMoving);
+    EXPECT_TRUE(pets()->isBattlePetEnabled());
+    EXPECT_EQ(pet->getMovePathSize(), c.trackLeft);
+    hero->setStatus(Hero::kReady);
+    pets()->resetForTests();
+    PetManager::dropTables();
+    ASSERT_TRUE(pets()->createAndUpgradeTables());
+    game()->setLocation(1);
+    hero->removeFromParent();
+    monster->removeFromParent();
+  }
+}
+
 TEST_F(PetFightTest, ThePetJoinsTheFightAndAttacksOnItsOwnTimer)
 {
   placeWithPet(101);
