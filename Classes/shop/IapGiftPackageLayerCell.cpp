@@ -120,12 +120,13 @@ bool IapGiftPackageLayerCell::init(int id)
   Node* row = ShopPackWidgets::priceRow(kindOf(priceType), Shop::intOf(packData, "price"),
                                         Shop::intOf(packData, "original_price"), rowSoldOut);
   row->setName("priceRow");
+  // A sold-out large tile moves its row to the foot but keeps its size.
   if (large && !rowSoldOut) {
     row->setPosition(size.width - 144, size.height - 51);
   } else {
     row->setPosition(size.width / 2, 47);
-    row->setScale(0.8f);
   }
+  if (!large) row->setScale(0.8f);
   background->addChild(row);
   return true;
 }

@@ -281,6 +281,35 @@ TEST_F(ShopScreenTest, OnlyAPackSoldMoreThanOnceShowsHowManyAreLeft)
   }
 }
 
+// The price row sits at the large tile's corner at full size, at the foot once sold out; other
+// tiles put it at the foot at 0.8.
+TEST_F(ShopScreenTest, ThePriceRowOfTheLargeTileKeepsItsSizeWhenSoldOut)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 1, 30, 1, 526001);
+  shop()->payConfig["105010"] = pack(5, 4, 1, 30, 1, 526004);
+  struct Case {
+    int id;
+    bool soldOut;
+    bool corner;
+    float scale;
+  };
+  for (const Case& c : {Case{106001, false, true, 1.0f}, Case{106001, true, false, 1.0f}, Case{105010, false, false, 0.8f},
+                        Case{105010, true, false, 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.soldOut ? " sold out" : ""));
+    game()->setAllPackagesId(std::to_string(c.id));
+    game()->setPurchasedNumber(c.soldOut ? "1" : "0");
+    ASSERT_EQ(shop()->getPackPurchasedCount(std::to_string(c.id)), c.soldOut ? 1 : 0);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(c.id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    Node* row = cell->getBackground()->getChildByName("priceRow");
+    ASSERT_NE(row, nullptr);
+    const Size size = cell->getBackground()->getContentSize();
+    EXPECT_EQ(row->getPosition(), c.corner ? Vec2(size.width - 144, size.height - 51) : Vec2(size.width / 2, 47));
+    EXPECT_FLOAT_EQ(row->getScale(), c.scale);
+  }
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
