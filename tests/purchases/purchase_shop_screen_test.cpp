@@ -310,6 +310,37 @@ TEST_F(ShopScreenTest, ThePriceRowOfTheLargeTileKeepsItsSizeWhenSoldOut)
   }
 }
 
+// Both tile titles keep 30 between lines; a free pack before the first purchase wears the badge
+// from its own picture.
+TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPicture)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 1, 30, 1, 526001);
+  shop()->payConfig["105003"] = pack(5, 2, 4, 0, 1, 526004);
+  game()->setIsGivenIsFirstPayGift(false);
+  game()->setIsFirstPay(false);
+  for (int id : {106001, 105003}) {
+    SCOPED_TRACE(id);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    auto* title = dynamic_cast<Label*>(cell->getBackground()->getChildByName("packTitle"));
+    if (!title) {
+      for (Node* child : cell->getBackground()->getChildren()) {
+        if (auto* found = dynamic_cast<Label*>(child->getChildByName("packTitle"))) title = found;
+      }
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->getLineHeight(), 30.0f);
+  }
+  IapGiftPackageLayerCell* free = IapGiftPackageLayerCell::create(105003, nullptr);
+  ASSERT_NE(free, nullptr);
+  auto* badge = dynamic_cast<Sprite*>(free->getBackground()->getChildByName("firstPurchaseBadge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->getTexture(), Director::getInstance()->getTextureCache()->addImage("fx-firstchargeget-hint2.png"));
+  const Size size = free->getBackground()->getContentSize();
+  EXPECT_EQ(badge->getPosition(), Vec2(size.width - 33, size.height - 33));
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
