@@ -25,6 +25,7 @@
 #include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
+#include "items/GoodsIds.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
@@ -1178,6 +1179,14 @@ TEST_F(ShopScreenTest, ATileOpensItsPackOnATapInsideTheListAndNotOnADrag)
   EXPECT_TRUE(cell->onTouchBegan(&inside, nullptr)) << "the area's edge counts";
   cell->onTouchEnded(&inside, nullptr);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+  // During a dungeon run (scene kind 2) a tap only says so.
+  const int location = game()->getLocation();
+  game()->setLocation(goods::kDungeonScene);
+  ASSERT_TRUE(cell->onTouchBegan(&inside, nullptr));
+  cell->onTouchEnded(&inside, nullptr);
+  game()->setLocation(location);
+  EXPECT_FALSE(opened());
+  EXPECT_TRUE(test_support::showsText(scene, LocalString::getLocalString("700122")));
 }
 
 // Only the large first-purchase tile (pack type 6) plays the store effect, looping "idle" at (127, 78).
