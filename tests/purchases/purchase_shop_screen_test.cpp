@@ -342,6 +342,36 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
   EXPECT_EQ(badge->getPosition(), Vec2(size.width - 33, size.height - 33));
 }
 
+// The gift button wears the hint's own picture while a free pack can be claimed; a refresh
+// after the last one is claimed takes it off.
+TEST_F(ShopScreenTest, TheGiftButtonShowsTheFreePackHintUntilNoneIsLeft)
+{
+  shop()->payConfig["105003"] = pack(5, 2, 4, 0, 1, 526004);
+  game()->setAllPackagesId("105003");
+  game()->setPurchasedNumber("0");
+  ASSERT_TRUE(shop()->hasClaimableFreePack());
+  IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+  driver.step(2);
+  std::function<Node*(Node*)> find = [&find](Node* node) -> Node* {
+    if (node->getName() == "tabButton2") return node;
+    for (Node* child : node->getChildren()) {
+      if (Node* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  Node* gift = find(layer);
+  ASSERT_NE(gift, nullptr);
+  auto* hint = dynamic_cast<Sprite*>(gift->getChildByTag(100));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getTexture(), Director::getInstance()->getTextureCache()->addImage("fx-firstchargeget-hint2.png"));
+  EXPECT_EQ(hint->getPosition(), Vec2(66, 66));
+  game()->setPurchasedNumber("1");
+  GiftPackActions::dispatch(PurchaseDelivery::kRefreshLayerEvent);
+  driver.step(2);
+  EXPECT_EQ(gift->getChildByTag(100), nullptr);
+  layer->removeFromParent();
+}
+
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
 {
   IapShopLayer* diamonds = IapShopLayer::create();
