@@ -289,6 +289,17 @@ Pet* PetManager::obtainPet(int petId, bool temp)
   return getPetById(petId);
 }
 
+SqlBatch PetManager::newPetSql(int petId, bool temp) const
+{
+  if (getPetById(petId)) return {};
+  Pet* pet = createPet(petId);
+  if (!pet) {
+    cocos2d::log("pets: pet %d not found", petId);
+    return {};
+  }
+  return PetData::getSaveSql(pet->getPetData(), temp);
+}
+
 void PetManager::toggleBattlePet(Pet* pet, bool save)
 {
   if (_pets.empty()) return;

@@ -67,6 +67,9 @@ class PetManager {
   void addPet(Pet* pet);
   // The owned pet, or the new one: it is in its table before the list is rebuilt from it.
   Pet* obtainPet(int petId, bool temp);
+  // The writes that save a pet not owned yet, for a caller's own transaction (obtainPet then takes
+  // it up); empty when it is owned, or unknown (logged).
+  SqlBatch newPetSql(int petId, bool temp) const;
   void toggleBattlePet(Pet* pet, bool save);
 
   [[nodiscard]] bool savePet(Pet* pet);

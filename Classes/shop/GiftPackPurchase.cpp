@@ -35,24 +35,44 @@ void tell(const Done& done, bool granted)
   if (done) done(granted);
 }
 
-// Grants the text with the writes that pay for it, in one transaction.
-void grantWith(const std::string& text, SqlBatch payment, Done done)
+// A pack's pet is saved by the writes that pay for the pack; once they are kept the game takes it up.
+void addPetWrites(int pet, SqlBatch& writes)
 {
-  grants()->getRewardAndViewWith(text, [done](bool ok) { tell(done, ok); }, false,
-                                 MultifunctionControlManager::kGrantAndView, false, std::move(payment));
+  if (pet == 0) return;
+  const SqlBatch save = PetManager::getInstance()->newPetSql(pet, false);
+  writes.insert(writes.end(), save.begin(), save.end());
+}
+
+void takeUpPet(int pet)
+{
+  if (pet != 0 && !PetManager::getInstance()->obtainPet(pet, false)) cocos2d::log("shop: pack pet %d not found", pet);
+}
+
+// Grants the text and the pet with the writes that pay for them, in one transaction.
+void grantWith(const std::string& text, SqlBatch payment, Done done, int pet = 0)
+{
+  addPetWrites(pet, payment);
+  grants()->getRewardAndViewWith(text, [done, pet](bool ok) {
+    if (ok) takeUpPet(pet);
+    tell(done, ok);
+  }, false, MultifunctionControlManager::kGrantAndView, false, std::move(payment));
 }
 
 // A payment made elsewhere (a coupon change, a video): the goods become due with what records the
 // payment, then are granted from the due row. False when they could not be saved (done told so).
-bool grantPaidElsewhere(const std::string& what, const std::string& text, const SqlBatch& record, Done done)
+// The pet is saved with the due row.
+bool grantPaidElsewhere(const std::string& what, const std::string& text, const SqlBatch& record, Done done, int pet = 0)
 {
   static int serial = 0;
   const std::string source = what + ":" + std::to_string(static_cast<long long>(std::time(nullptr))) + ":" + std::to_string(++serial);
-  if (!grants()->addDueReward(source, text, record)) {
+  SqlBatch writes = record;
+  addPetWrites(pet, writes);
+  if (!grants()->addDueReward(source, text, writes)) {
     cocos2d::log("shop: a paid pack could not be saved as due");
     tell(done, false);
     return false;
   }
+  takeUpPet(pet);
   grants()->grantDue(source, [done](bool ok) { tell(done, ok); }, MultifunctionControlManager::kGrantAndView, false);
   return true;
 }
@@ -72,6 +92,7 @@ struct Offer {
   int price = 0;
   bool soldOut = false;
   SqlBatch countWrite;
+  int pet = 0;  // given with the goods
   int slots = 0;
 };
 
@@ -89,12 +110,12 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
       grantWith(offer.text, payment, [done, price](bool ok) {
         if (ok) GameController::getInstance()->noteGranted(GameController::GrantKind::Diamond, -price);
         tell(done, ok);
-      });
+      }, offer.pet);
       return Result::Started;
     }
     case Shop::PRICE_FREE:
       if (offer.soldOut) return Result::SoldOut;
-      grantWith(offer.text, offer.countWrite, done);
+      grantWith(offer.text, offer.countWrite, done, offer.pet);
       return Result::Started;
     case Shop::PRICE_VIDEO: {
       if (offer.soldOut) return Result::SoldOut;
@@ -104,7 +125,7 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
         static int serial = 0;
         static char target;
         cocos2d::Director::getInstance()->getScheduler()->schedule(
-            [copy, done](float) { (void)grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done); },
+            [copy, done](float) { (void)grantPaidElsewhere(copy.source + ":video", copy.text, copy.countWrite, done, copy.pet); },
             &target, 0, 0, kVideoRewardDelay, false, "pack video reward " + std::to_string(++serial));
       }, [done](VideoEnd end) {
         if (end != VideoEnd::kRewarded) tell(done, false);
@@ -123,7 +144,7 @@ Result buy(const Offer& offer, Done done, std::function<void()> purchaseCallback
           return;
         }
         // Coupons taken for goods that could not be saved go back.
-        if (!grantPaidElsewhere(copy.source + ":coupon", copy.text, copy.countWrite, done)) CouponRefund::giveBack(price, nullptr);
+        if (!grantPaidElsewhere(copy.source + ":coupon", copy.text, copy.countWrite, done, copy.pet)) CouponRefund::giveBack(price, nullptr);
       }, [done] { tell(done, false); });
       return Result::Started;
     }
@@ -164,7 +185,7 @@ Result buyPack(const std::string& packId, Done done, std::function<void()> purch
       const SqlBatch flag = game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); });
       claim.insert(claim.end(), flag.begin(), flag.end());
     }
-    grantWith(text, claim, done);
+    grantWith(text, claim, done, Shop::intOf(pack, "petid"));
     return Result::Started;
   }
   Offer offer;
@@ -174,6 +195,7 @@ Result buyPack(const std::string& packId, Done done, std::function<void()> purch
   offer.price = Shop::intOf(pack, "price");
   offer.soldOut = isSoldOut(packId);
   offer.countWrite = shop->addPackPurchasedCountSql(packId);
+  offer.pet = Shop::intOf(pack, "petid");
   return buy(offer, std::move(done), std::move(purchaseCallback), std::move(openPay));
 }
 
@@ -240,8 +262,6 @@ void grantDuePacks(Done done)
       cocos2d::log("shop: a bought pack has no goods listed; it stays due");
       continue;
     }
-    // The pet comes first: owning it already makes a second try give nothing more.
-    if (const int pet = Shop::intOf(pack, "petid"); pet != 0) PetManager::getInstance()->obtainPet(pet, false);
     SqlBatch settle = {PurchaseDelivery::settlePackSql(mid)};
     const bool firstPay = Shop::intOf(pack, "pack_type") == Shop::FIRST_PAY_PACK;
     GameController* game = GameController::getInstance();
@@ -256,7 +276,7 @@ void grantDuePacks(Done done)
         if (firstPay) logUserAction(AnalyticsCodes::kUserActionFirstPayGift);
       }
       tell(done, ok);
-    });
+    }, Shop::intOf(pack, "petid"));
     // One grant at a time: a full bag keeps the rest due for the next round.
     return;
   }
@@ -271,10 +291,11 @@ bool canClaimFirstPayGift()
 Result claimFirstPayGift(Done done)
 {
   if (!canClaimFirstPayGift()) return Result::NotClaimable;
-  const std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackOfType(Shop::FIRST_PAY_PACK));
+  const cocos2d::ValueMap pack = Shop::getInstance()->getPackOfType(Shop::FIRST_PAY_PACK);
+  const std::string text = Shop::rewardTextOf(pack);
   if (text.empty()) return Result::NoPack;
   GameController* game = GameController::getInstance();
-  grantWith(text, game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); }), done);
+  grantWith(text, game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); }), done, Shop::intOf(pack, "petid"));
   return Result::Started;
 }
 
@@ -283,13 +304,14 @@ bool canClaimRefill(int type) { return Shop::getInstance()->isPackTypeAvailable(
 Result claimRefill(int type, Done done)
 {
   if (!canClaimRefill(type)) return Result::NotClaimable;
-  const std::string text = Shop::rewardTextOf(Shop::getInstance()->getPackOfType(type));
+  const cocos2d::ValueMap pack = Shop::getInstance()->getPackOfType(type);
+  const std::string text = Shop::rewardTextOf(pack);
   if (text.empty()) return Result::NoPack;
   GameController* game = GameController::getInstance();
   grantWith(text, game->collectWrites([game, type] {
     if (type == Shop::REFILL_PACK_ONE) game->setIsRefillGiftPack(1);
     if (type == Shop::REFILL_PACK_TWO) game->setIsRefillGiftPackTwo(1);
-  }), done);
+  }), done, Shop::intOf(pack, "petid"));
   return Result::Started;
 }
 

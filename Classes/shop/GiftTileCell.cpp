@@ -1,11 +1,11 @@
 #include "shop/GiftTileCell.h"
 
 #include "data/GameSettings.h"
+#include "items/EquipmentManager.h"
 #include "shop/GiftPackActions.h"
 #include "shop/GiftPackPurchase.h"
 #include "shop/PurchaseDelivery.h"
 #include "shop/ShopPackWidgets.h"
-#include "dungeon/views/GameLayer.h"
 
 USING_NS_CC;
 
@@ -64,7 +64,7 @@ void GiftTileCell::pressed(bool down)
 
 void GiftTileCell::tap()
 {
-  if (GameLayer::getInstance() != nullptr) {
+  if (EquipmentManager::inDungeon()) {
     GiftPackActions::tell(GiftPackPurchase::kInDungeonText);
     return;
   }

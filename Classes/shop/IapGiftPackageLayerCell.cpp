@@ -21,6 +21,7 @@ using Shop = IapShopDataManage;
 using ShopPackWidgets::PriceKind;
 // A countdown pack ends this long after the list's renewal.
 constexpr int kCountdownPackSeconds = 75600;
+constexpr float kTitleLineHeight = 30.0f;
 
 PriceKind kindOf(int priceType)
 {
@@ -79,6 +80,8 @@ bool IapGiftPackageLayerCell::init(int id)
     background->addChild(article);
     Label* title = ShopPackWidgets::bmLabel("font_title.fnt", name);
     title->setColor(Color3B(224, 217, 191));
+    title->setLineHeight(kTitleLineHeight);
+    title->setName("packTitle");
     LabelFit::shrinkInto(title, Size(200, 28), 0.8f);
     title->setPosition(article->getContentSize().width / 2, article->getContentSize().height / 2);
     article->addChild(title);
@@ -96,6 +99,8 @@ bool IapGiftPackageLayerCell::init(int id)
   } else {
     Label* title = ShopPackWidgets::bmLabel("font_text_content.fnt", name);
     title->setColor(Color3B(12, 12, 10));
+    title->setLineHeight(kTitleLineHeight);
+    title->setName("packTitle");
     LabelFit::shrinkInto(title, Size(size.width - 44, 40), 0.7f);
     title->setPosition(size.width / 2, 238);
     background->addChild(title);
@@ -112,7 +117,8 @@ bool IapGiftPackageLayerCell::init(int id)
   GameController* game = GameController::getInstance();
   const bool claimLike = priceType == Shop::PRICE_NONE || priceType == Shop::PRICE_FREE;
   if (claimLike && !game->getIsGivenIsFirstPayGift() && !game->getIsFirstPay()) {
-    Sprite* badge = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+    Sprite* badge = Sprite::create("fx-firstchargeget-hint2.png");
+    badge->setName("firstPurchaseBadge");
     badge->setPosition(size.width - 33, size.height - 33);
     background->addChild(badge);
   }
@@ -120,12 +126,13 @@ bool IapGiftPackageLayerCell::init(int id)
   Node* row = ShopPackWidgets::priceRow(kindOf(priceType), Shop::intOf(packData, "price"),
                                         Shop::intOf(packData, "original_price"), rowSoldOut);
   row->setName("priceRow");
+  // A sold-out large tile moves its row to the foot but keeps its size.
   if (large && !rowSoldOut) {
     row->setPosition(size.width - 144, size.height - 51);
   } else {
     row->setPosition(size.width / 2, 47);
-    row->setScale(0.8f);
   }
+  if (!large) row->setScale(0.8f);
   background->addChild(row);
   return true;
 }

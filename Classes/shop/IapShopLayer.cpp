@@ -583,7 +583,7 @@ void IapShopLayer::refreshGiftHint()
   MenuItem* gift = tabButtons[kGiftTab - 1];
   if (gift->getChildByTag(kGiftHintTag)) gift->removeChildByTag(kGiftHintTag);
   if (!Shop::getInstance()->hasClaimableFreePack()) return;
-  Sprite* hint = Sprite::createWithSpriteFrameName("fx-firstchargeget-hint2.png");
+  Sprite* hint = Sprite::create("fx-firstchargeget-hint2.png");
   hint->setPosition(66, 66);
   hint->setTag(kGiftHintTag);
   gift->addChild(hint);

@@ -416,6 +416,76 @@ TEST_F(GiftPackTest, ADuePackBringsItsPetAndTheFirstPurchasePackMarksItsGiftGive
   PetManager::dropTables();
 }
 
+// Every way of paying for a pack gives its pet with the goods; a pet that cannot be saved takes
+// the payment and the goods back with it.
+TEST_F(GiftPackTest, APackBoughtWithoutMoneyBringsItsPetInThePaymentsTransaction)
+{
+  constexpr int kPet = 101;
+  RewardingAdClient ads;
+  IronSourceViewController* network = IronSourceViewController::getInstance();
+  network->setClient(&ads);
+  network->viewDidLoad();
+  struct Case {
+    const char* how;
+    int packType;
+    int priceType;
+    int price;
+  };
+  for (const Case& c : {Case{"free", 5, Shop::PRICE_FREE, 0}, Case{"diamonds", 1, Shop::PRICE_DIAMOND, 30},
+                        Case{"coupons", 1, Shop::PRICE_COUPON, -40}, Case{"video", 1, Shop::PRICE_VIDEO, 0},
+                        Case{"pay gift", Shop::PAY_GIFT_PACK, 0, 0}}) {
+    SCOPED_TRACE(c.how);
+    PetManager::dropTables();
+    ASSERT_TRUE(PetManager::getInstance()->createTables());
+    ASSERT_TRUE(PetManager::getInstance()->loadPets(false));
+    ASSERT_EQ(PetManager::getInstance()->getPetById(kPet), nullptr);
+    if (c.priceType == Shop::PRICE_COUPON) {
+      ASSERT_NO_FATAL_FAILURE(offerCouponPack());
+      prompter->confirmAnswer = true;
+    }
+    cocos2d::ValueMap entry = pack(c.packType, 1, c.priceType, c.price, 3, 0, {kPotion}, {3});
+    entry["petid"] = cocos2d::Value(kPet);
+    shop()->payConfig = {{"2", cocos2d::Value(entry)}};
+    offer("2", "0");
+    setBalances(0, 70, 0, 0);
+    game()->setIsGivenIsFirstPayGift(false);
+    game()->setIsFirstPay(false);
+    const int potions = ownedCount(kPotion);
+    const Outcome out = run([](GiftPackPurchase::Done done) { return GiftPackPurchase::buyPack("2", done); });
+    ASSERT_EQ(out.result, GiftPackPurchase::Result::Started);
+    ASSERT_TRUE(stepUntil([&] { return storedBagCount(kPotion) == potions + 3; })) << "the goods";
+    EXPECT_NE(PetManager::getInstance()->getPetById(kPet), nullptr);
+    ASSERT_TRUE(PetManager::getInstance()->loadPets(false));
+    EXPECT_NE(PetManager::getInstance()->getPetById(kPet), nullptr) << "the pet is in its table";
+    if (c.priceType == Shop::PRICE_DIAMOND) {
+      EXPECT_EQ(storedDiamonds(), 70 - 30);
+    }
+  }
+
+  // The pet's save refused: the diamonds and the goods stay where they were.
+  PetManager::dropTables();
+  ASSERT_TRUE(PetManager::getInstance()->createTables());
+  ASSERT_TRUE(PetManager::getInstance()->loadPets(false));
+  const std::string table = PetData::tableName(false);
+  ASSERT_TRUE(DataController::excSqlVec(
+      {{"create trigger refuse_pet before insert on " + table + " begin select raise(abort, 'refused'); end", {}}}));
+  cocos2d::ValueMap entry = pack(1, 1, Shop::PRICE_DIAMOND, 30, 3, 0, {kPotion}, {3});
+  entry["petid"] = cocos2d::Value(kPet);
+  shop()->payConfig = {{"2", cocos2d::Value(entry)}};
+  offer("2", "0");
+  setBalances(0, 70, 0, 0);
+  const int potions = storedBagCount(kPotion);
+  EXPECT_FALSE(run([](GiftPackPurchase::Done done) { return GiftPackPurchase::buyPack("2", done); }).granted);
+  EXPECT_EQ(storedDiamonds(), 70);
+  EXPECT_EQ(storedBagCount(kPotion), potions);
+  EXPECT_EQ(shop()->getPackPurchasedCount("2"), 0);
+  EXPECT_EQ(PetManager::getInstance()->getPetById(kPet), nullptr);
+  ASSERT_TRUE(DataController::excSqlVec({{"drop trigger refuse_pet", {}}}));
+  PetManager::dropTables();
+  network->setClient(nullptr);
+  network->viewDidLoad();
+}
+
 TEST_F(GiftPackTest, AWebPackageRaisesTheTotalsByItsGradeAndTheOneTimePackIsListedAtEachPurchase)
 {
   GiftPackageData graded;

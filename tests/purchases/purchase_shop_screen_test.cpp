@@ -25,6 +25,7 @@
 #include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
+#include "items/GoodsIds.h"
 #include "ui/LocalString.h"
 #include "ui/MyUtil.h"
 #include "ui/TipsLayer.h"
@@ -279,6 +280,96 @@ TEST_F(ShopScreenTest, OnlyAPackSoldMoreThanOnceShowsHowManyAreLeft)
     EXPECT_EQ(test_support::showsText(cell, line), limit > 1) << line;
     cell->removeFromParent();
   }
+}
+
+// The price row sits at the large tile's corner at full size, at the foot once sold out; other
+// tiles put it at the foot at 0.8.
+TEST_F(ShopScreenTest, ThePriceRowOfTheLargeTileKeepsItsSizeWhenSoldOut)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 1, 30, 1, 526001);
+  shop()->payConfig["105010"] = pack(5, 4, 1, 30, 1, 526004);
+  struct Case {
+    int id;
+    bool soldOut;
+    bool corner;
+    float scale;
+  };
+  for (const Case& c : {Case{106001, false, true, 1.0f}, Case{106001, true, false, 1.0f}, Case{105010, false, false, 0.8f},
+                        Case{105010, true, false, 0.8f}}) {
+    SCOPED_TRACE(std::to_string(c.id) + (c.soldOut ? " sold out" : ""));
+    game()->setAllPackagesId(std::to_string(c.id));
+    game()->setPurchasedNumber(c.soldOut ? "1" : "0");
+    ASSERT_EQ(shop()->getPackPurchasedCount(std::to_string(c.id)), c.soldOut ? 1 : 0);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(c.id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    Node* row = cell->getBackground()->getChildByName("priceRow");
+    ASSERT_NE(row, nullptr);
+    const Size size = cell->getBackground()->getContentSize();
+    EXPECT_EQ(row->getPosition(), c.corner ? Vec2(size.width - 144, size.height - 51) : Vec2(size.width / 2, 47));
+    EXPECT_FLOAT_EQ(row->getScale(), c.scale);
+  }
+}
+
+// Both tile titles keep 30 between lines; a free pack before the first purchase wears the badge
+// from its own picture.
+TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPicture)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  shop()->payConfig["106001"] = pack(6, 3, 1, 30, 1, 526001);
+  shop()->payConfig["105003"] = pack(5, 2, 4, 0, 1, 526004);
+  game()->setIsGivenIsFirstPayGift(false);
+  game()->setIsFirstPay(false);
+  for (int id : {106001, 105003}) {
+    SCOPED_TRACE(id);
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    auto* title = dynamic_cast<Label*>(cell->getBackground()->getChildByName("packTitle"));
+    if (!title) {
+      for (Node* child : cell->getBackground()->getChildren()) {
+        if (auto* found = dynamic_cast<Label*>(child->getChildByName("packTitle"))) title = found;
+      }
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->getLineHeight(), 30.0f);
+  }
+  IapGiftPackageLayerCell* free = IapGiftPackageLayerCell::create(105003, nullptr);
+  ASSERT_NE(free, nullptr);
+  auto* badge = dynamic_cast<Sprite*>(free->getBackground()->getChildByName("firstPurchaseBadge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->getTexture(), Director::getInstance()->getTextureCache()->addImage("fx-firstchargeget-hint2.png"));
+  const Size size = free->getBackground()->getContentSize();
+  EXPECT_EQ(badge->getPosition(), Vec2(size.width - 33, size.height - 33));
+}
+
+// The gift button wears the hint's own picture while a free pack can be claimed; a refresh
+// after the last one is claimed takes it off.
+TEST_F(ShopScreenTest, TheGiftButtonShowsTheFreePackHintUntilNoneIsLeft)
+{
+  shop()->payConfig["105003"] = pack(5, 2, 4, 0, 1, 526004);
+  game()->setAllPackagesId("105003");
+  game()->setPurchasedNumber("0");
+  ASSERT_TRUE(shop()->hasClaimableFreePack());
+  IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+  driver.step(2);
+  std::function<Node*(Node*)> find = [&find](Node* node) -> Node* {
+    if (node->getName() == "tabButton2") return node;
+    for (Node* child : node->getChildren()) {
+      if (Node* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  Node* gift = find(layer);
+  ASSERT_NE(gift, nullptr);
+  auto* hint = dynamic_cast<Sprite*>(gift->getChildByTag(100));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getTexture(), Director::getInstance()->getTextureCache()->addImage("fx-firstchargeget-hint2.png"));
+  EXPECT_EQ(hint->getPosition(), Vec2(66, 66));
+  game()->setPurchasedNumber("1");
+  GiftPackActions::dispatch(PurchaseDelivery::kRefreshLayerEvent);
+  driver.step(2);
+  EXPECT_EQ(gift->getChildByTag(100), nullptr);
+  layer->removeFromParent();
 }
 
 TEST_F(ShopScreenTest, TheDiamondTabAsksNoServerAndTheCouponTabWaitsForItsAnswer)
@@ -1118,6 +1209,14 @@ TEST_F(ShopScreenTest, ATileOpensItsPackOnATapInsideTheListAndNotOnADrag)
   EXPECT_TRUE(cell->onTouchBegan(&inside, nullptr)) << "the area's edge counts";
   cell->onTouchEnded(&inside, nullptr);
   GiftPackActions::dispatch(PurchaseDelivery::kTipsCloseEvent);
+  // During a dungeon run (scene kind 2) a tap only says so.
+  const int location = game()->getLocation();
+  game()->setLocation(goods::kDungeonScene);
+  ASSERT_TRUE(cell->onTouchBegan(&inside, nullptr));
+  cell->onTouchEnded(&inside, nullptr);
+  game()->setLocation(location);
+  EXPECT_FALSE(opened());
+  EXPECT_TRUE(test_support::showsText(scene, LocalString::getLocalString("700122")));
 }
 
 // Only the large first-purchase tile (pack type 6) plays the store effect, looping "idle" at (127, 78).
