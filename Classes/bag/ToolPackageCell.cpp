@@ -57,7 +57,8 @@ bool ToolPackageCell::init(const std::string& entry, Change change, extension::S
   frame->addChild(_countLabel);
 
   const std::vector<toolpackage::Entry> entries = toolpackage::entriesOf(entry);
-  if (!entries.empty() && entries.front().count > 0) {
+  // An entry with a goods id and a count shows its goods, a count of none included.
+  if (!entries.empty() && entries.front().goodsId > 0 && entries.front().text.find(',') != std::string::npos) {
     GoodsData* goods =
         EquipmentManager::getInstance()->createGoodsData(1, entries.front().goodsId, true, false);
     if (goods) {

@@ -82,6 +82,7 @@ PetWarehouseLayer::~PetWarehouseLayer()
   if (_previewListener) _eventDispatcher->removeEventListener(_previewListener);
   auto* frames = SpriteFrameCache::getInstance();
   frames->removeSpriteFramesFromFile("pet_prepare.plist");
+  frames->removeSpriteFramesFromFile("pet_icon.plist");
   frames->removeSpriteFramesFromFile("pet_prepare_btn.plist");
 }
 

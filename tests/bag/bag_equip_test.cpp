@@ -661,6 +661,25 @@ TEST_F(EquipPage, MarksComeBackAfterAPageTurnAndATapOutsideTheBagEndsTheMode)
   EXPECT_EQ(goodsModel()->getGoodsVec(0).size(), 22u) << "leaving the mode destroys nothing";
 }
 
+TEST_F(EquipPage, APageTurnClearsTheSelectionOfBagGoodsButKeepsAWornOnes)
+{
+  for (int i = 0; i < 22; ++i) add(kSword);
+  GoodsData* helmet = add(kHelmet);
+  ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(helmet), 0));
+  open();
+  BagBox* box = page->getBagBox();
+  const auto turnTo = [box](int index) { box->clickPage(box->getPageButtons().at(index)->getChildren().front()); };
+  tap(pointOf(box->getAdapter().at(0)->getGoodsData()));
+  ASSERT_NE(page->getSelectEffect(), nullptr);
+  turnTo(1);
+  EXPECT_EQ(page->getSelectEffect(), nullptr) << "the selected sword left with its page";
+  tap(pointOf(helmet));
+  ASSERT_NE(page->getSelectEffect(), nullptr);
+  turnTo(0);
+  ASSERT_NE(page->getSelectEffect(), nullptr) << "the worn helmet stays on the panel";
+  EXPECT_EQ(page->getSelectEffect()->getPosition(), worldOf(panelView(helmet)));
+}
+
 TEST_F(EquipPage, TheCoinAndExperienceBonusesShowWithTheirBuffs)
 {
   open();

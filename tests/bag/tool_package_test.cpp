@@ -278,6 +278,41 @@ TEST_F(ToolPackages, AShortListKeepsTheViewHeightWithItsFirstRowAtTheTop)
   EXPECT_FLOAT_EQ(choice->getRows().at(2)->getPositionY(), row->getPositionY() - 206);
 }
 
+TEST_F(ToolPackages, ARowShowsItsGoodsWhenTheEntryHasAnIdAndACountEvenACountOfNone)
+{
+  GoodsData* copy = ListedPackage::make("90001,5;90002,0;90003", 1);
+  ASSERT_NE(copy, nullptr);
+  auto* choice = ToolPackageSelectLayer::create(copy, nullptr);
+  ASSERT_NE(choice, nullptr);
+  scene->addChild(choice);
+  driver.step(1);
+  ASSERT_EQ(choice->getRows().size(), 3u);
+  struct Case {
+    int row;
+    int goodsId;
+    bool shown;
+  };
+  for (const Case c : {Case{0, 90001, true}, Case{1, 90002, true}, Case{2, 90003, false}}) {
+    SCOPED_TRACE(c.row);
+    ToolPackageCell* row = choice->getRows().at(c.row);
+    GoodsView* icon = nullptr;
+    Label* name = nullptr;
+    std::function<void(Node*)> find = [&](Node* node) {
+      if (auto* view = dynamic_cast<GoodsView*>(node)) icon = icon ? icon : view;
+      if (node->getName() == "ToolPackageRowName") name = dynamic_cast<Label*>(node);
+      for (Node* child : node->getChildren()) find(child);
+    };
+    find(row);
+    EXPECT_EQ(icon != nullptr, c.shown);
+    ASSERT_EQ(name != nullptr, c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(icon->getGoodsData()->getGoodsId(), c.goodsId);
+    GoodsData* same = goodsModel()->createGoodsData(1, c.goodsId, true, false);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(name->getString(), same->getName());
+  }
+}
+
 TEST_F(ToolPackages, AListOfFourRowsStartsAtItsTopAndARowBelowTheWindowDoesNotCount)
 {
   GoodsData* copy = ListedPackage::make("90001,5;90002,3;90003,1;90001,2", 2);

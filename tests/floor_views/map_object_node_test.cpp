@@ -4,6 +4,8 @@
 
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
+#include "cocos2d/sprite/Sprite.h"
+#include "cocos2d/sprite/SpriteFrame.h"
 #include "cocos2d/sprite/SpriteFrameCache.h"
 #include "cocos2d/testing/TestDriver.h"
 
@@ -76,6 +78,23 @@ TEST(MapObjectNode, OnlyTriggerableAnimationsReact)
   ASSERT_NE(fromFile->getSkeleton(), nullptr);
   EXPECT_EQ(fromFile->getData(), nullptr);
   EXPECT_FALSE(fromFile->trigger(nullptr));
+}
+
+TEST(MapObjectNode, ARecordsNameEndingInPngIsAPictureWhateverDotsComeBefore)
+{
+  cocos2d::testing::TestDriver driver;
+  auto* frames = cocos2d::SpriteFrameCache::getInstance();
+  frames->addSpriteFramesWithFile("map1_obj_w.plist");
+  cocos2d::SpriteFrame* banner = frames->getSpriteFrameByName("obj_banner.png");
+  ASSERT_NE(banner, nullptr);
+  frames->addSpriteFrame(banner, "obj_banner.v2.png");
+  MapObjectData data(objectRow("obj_banner.v2.png", false, false));
+  MapObjectNode* node = MapObjectNode::create(&data);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getSkeleton(), nullptr);
+  ASSERT_NE(node->getSprite(), nullptr);
+  EXPECT_EQ(node->getSprite()->getSpriteFrame()->getRect(), banner->getRect());
+  frames->removeSpriteFrameByName("obj_banner.v2.png");
 }
 
 TEST(MapObjectNode, AOneOffObjectIsUsedOnlyWhenItsTriggerHasPlayed)

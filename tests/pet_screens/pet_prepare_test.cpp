@@ -694,6 +694,20 @@ TEST_F(PetPrepare, TheSkinObtainedScreenSetsNameTitleAndPetAroundTheGlow)
   shown->removeFromParent();
 }
 
+// The preparation screen gives back its own three sheets when it goes and keeps the shared symbols.
+TEST_F(PetPrepare, ClosingTheScreenUnloadsItsOwnSheetsButNotTheSymbols)
+{
+  const char* const own[] = {"pet_prepare.plist", "pet_icon.plist", "pet_prepare_btn.plist"};
+  auto* frames = SpriteFrameCache::getInstance();
+  PetWarehouseLayer* screen = open();
+  for (const char* sheet : own) EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  screen->removeFromParent();
+  driver.step(1);
+  for (const char* sheet : own) EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+  EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("general_ui_symbol.plist"));
+  for (const char* sheet : own) frames->addSpriteFramesWithFile(sheet);
+}
+
 // The screens that show the pets' tabs and titles bring that sheet with them.
 TEST_F(PetPrepare, ThePetTitleSheetComesWithTheScreensThatUseIt)
 {

@@ -38,7 +38,7 @@ bool MapObjectNode::init(MapObjectData* record)
   CC_SAFE_RETAIN(record);
   data = record;
   if (record) {
-    makeView(record->name, "idle", record->flipX, record->flipY);
+    makeView(record->isPicture(), record->name, record->getSkeletonName(), "idle", record->flipX, record->flipY);
   }
   if (skeleton) {
     skeleton->setCompleteListener([this](int trackIndex, int) { onAnimationComplete(trackIndex); });
@@ -51,15 +51,16 @@ bool MapObjectNode::init(const std::string& file, const std::string& animation)
   if (!cocos2d::Node::init()) {
     return false;
   }
-  makeView(file, animation, false, false);
+  const size_t dot = file.find('.');
+  const std::string extension = dot == std::string::npos ? file : file.substr(dot + 1);
+  makeView(extension == "png", file, file.substr(0, dot), animation, false, false);
   return true;
 }
 
-void MapObjectNode::makeView(const std::string& file, const std::string& animation, bool flipX, bool flipY)
+void MapObjectNode::makeView(bool picture, const std::string& file, const std::string& base, const std::string& animation,
+                             bool flipX, bool flipY)
 {
-  const size_t dot = file.find('.');
-  const std::string extension = dot == std::string::npos ? file : file.substr(dot + 1);
-  if (extension == "png") {
+  if (picture) {
     sprite = cocos2d::Sprite::createWithSpriteFrameName(file);
     if (sprite) {
       sprite->retain();
@@ -68,7 +69,6 @@ void MapObjectNode::makeView(const std::string& file, const std::string& animati
     }
     return;
   }
-  const std::string base = file.substr(0, dot);
   skeleton = spine::SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
   if (skeleton) {
     addChild(skeleton);

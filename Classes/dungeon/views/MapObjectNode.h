@@ -38,7 +38,9 @@ class MapObjectNode : public cocos2d::Node {
 
  private:
   // Makes the picture (a "png" name) or else the looping animation named by the text before the first ".".
-  void makeView(const std::string& file, const std::string& animation, bool flipX, bool flipY);
+  // A picture by its frame name, else the skeleton of the base name playing the animation.
+  void makeView(bool picture, const std::string& file, const std::string& base, const std::string& animation, bool flipX,
+                bool flipY);
   void onAnimationComplete(int trackIndex);
 
   TriggerHandler onTriggered;
