@@ -150,7 +150,7 @@ void ItemEffects::installBuiltIns()
   // A potion outside the dungeon is simply drunk; inside, the hero restores and consumes it.
   Effect potion;
   potion.check = [](ItemData*) {
-    return EquipmentManager::inDungeon() ? std::string("not available yet: the dungeon hero") : std::string();
+    return EquipmentManager::inDungeon() ? std::string("no dungeon hero to drink it") : std::string();
   };
   potion.apply = [](ItemData*) {};
   potion.soundAfterReport = kUseSound;
