@@ -329,16 +329,12 @@ void BagEquipLayer::refreshBagDisabled()
 
 void BagEquipLayer::setViewsDisable(bool greyed, int selector)
 {
+  EquipPageLayer::setViewsDisable(greyed, selector);
+  // The exclusive row belongs with the panel.
   if (selector == 0 || selector == 1) {
-    for (GoodsView* view : panelViews()) {
-      if (view) view->setDisable(greyed);
-    }
     for (GoodsView* view : _exclusiveViews) {
       if (view) view->setDisable(greyed);
     }
-  }
-  if (selector == 0 || selector == 2) {
-    for (GoodsView* view : getBagBox()->getAdapter()) view->setDisable(greyed);
   }
 }
 

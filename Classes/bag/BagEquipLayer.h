@@ -56,7 +56,7 @@ class BagEquipLayer : public EquipPageLayer, public cocos2d::extension::ScrollVi
   void refreshBagDisabled() override;
   // Greys (or clears) icons by the selector: 0 the panel's and the exclusive row's views and the
   // bag's icons, 1 the panel's and the row's, 2 the bag's; any other selector changes nothing.
-  void setViewsDisable(bool greyed, int selector);
+  void setViewsDisable(bool greyed, int selector) override;
   // Writes every value label from the record; colours them against the hero's own values when
   // the dungeon rules object holds a hero.
   void updateAttributeLabels(HeroData* shown);

@@ -204,7 +204,19 @@ void EquipPageLayer::enterDestroyMode()
   _detailBox->setClickEnabled(false);
   _destroyMode = true;
   // Every bag icon can be marked, usable or not.
-  for (GoodsView* view : _bagBox->getAdapter()) view->setDisable(false);
+  setViewsDisable(false, 2);
+}
+
+void EquipPageLayer::setViewsDisable(bool greyed, int selector)
+{
+  if (selector == 0 || selector == 1) {
+    for (GoodsView* view : panelViews()) {
+      if (view) view->setDisable(greyed);
+    }
+  }
+  if (selector == 0 || selector == 2) {
+    for (GoodsView* view : _bagBox->getAdapter()) view->setDisable(greyed);
+  }
 }
 
 void EquipPageLayer::exitDestroyMode()

@@ -94,6 +94,8 @@ class EquipPageLayer : public cocos2d::Layer, public BagBoxListener, public Good
   virtual void previewGoods(GoodsView* view) = 0;
   virtual void refreshWorn() = 0;
   virtual void refreshBagDisabled() = 0;
+  // Sets the greyed mark: selector 0 the panel and the bag icons, 1 the panel, 2 the bag icons.
+  virtual void setViewsDisable(bool greyed, int selector);
   // Where a drop lands, given the rule's case filled with what every page knows.
   virtual bagtouch::Drop decideDrop(GoodsData* goods, bagtouch::DropCase at) const = 0;
   virtual void wear(EquipmentData* equipment, bagtouch::Drop drop) = 0;
