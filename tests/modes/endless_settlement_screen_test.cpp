@@ -11,6 +11,7 @@
 #include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/GoodsIds.h"
 #include "items/GoodsRun.h"
 #include "data/DataController.h"
 #include "modes/EndlessGameOverLayer.h"
@@ -170,6 +171,13 @@ TEST_F(EndlessSettlement, GoodsThatDoNotFitWaitForRoomWhileTheRunIsSettled)
   EquipmentManager* bag = EquipmentManager::getInstance();
   game->setBagPageCount(1);
   int added = 0;
+  // A reward that stacks onto goods already held needs no slot: hold nothing but the filler.
+  const cocos2d::Vector<GoodsData*> held0 = bag->getGoodsVec(1000);
+  for (GoodsData* one : held0) {
+    if (one->getGoodsKind() != goods::kKindEquipment) {
+      ASSERT_TRUE(bag->removeGoods(one));
+    }
+  }
   while (added < 40 && bag->addGoods(1, bag->createGoodsData(1, 10000, true, false), true)) ++added;
   ASSERT_LT(added, 40);
   const int runes = game->getRunesScore(1);
