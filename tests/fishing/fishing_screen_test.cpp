@@ -526,22 +526,21 @@ TEST_F(FishScreen, TheLakeSpawnsFishByTheCatchesLeftAndAPondUpdateStartsBothCycl
 {
   cocos2d::Node* ground = cocos2d::Node::create();
   scene->addChild(ground);
-  // New holders on the ground each frame, by name, with their turns.
-  std::set<cocos2d::Node*> last;
+  // New holders on the ground each frame, by name, with their turns. Seen holders are retained so a
+  // new one can never take a freed one's address and pass for it.
+  cocos2d::Vector<cocos2d::Node*> seen;
   std::vector<std::pair<int, std::string>> spawns;
   std::vector<float> fishTurns, waveTurns;
   const auto watch = [&](int frames) {
     for (int i = 0; i < frames; ++i) {
       run(1);
-      std::set<cocos2d::Node*> now;
       for (cocos2d::Node* child : ground->getChildren()) {
         if (child->getName() != FishFarmingLakeLayer::kFishName && child->getName() != FishFarmingLakeLayer::kWaveName) continue;
-        now.insert(child);
-        if (last.count(child)) continue;
+        if (seen.contains(child)) continue;
+        seen.pushBack(child);
         spawns.emplace_back(log.frame, child->getName());
         (child->getName() == FishFarmingLakeLayer::kFishName ? fishTurns : waveTurns).push_back(child->getRotation());
       }
-      last = now;
     }
   };
   const auto count = [&](const char* name, int from, int to) {
