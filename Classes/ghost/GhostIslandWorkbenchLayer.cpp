@@ -148,11 +148,7 @@ FiniteTimeAction* GhostIslandWorkbenchLayer::createUIActionAtDirection(UIDirecti
 {
   if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
   // The banner rests higher than the base's own offset by the workbench's raise.
-  const Vec2 base = _panelOffset[UIDirection::TOP];
-  _panelOffset[UIDirection::TOP] = base + CampDragLayer::topPanelOffset();
-  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
-  _panelOffset[UIDirection::TOP] = base;
-  return action;
+  return createRaisedTopAction(isShow, CampDragLayer::topPanelOffset());
 }
 
 void GhostIslandWorkbenchLayer::nodeDidShow()

@@ -84,12 +84,7 @@ Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagB
 FiniteTimeAction* CampDragLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
   if (direction != UIDirection::TOP) return SlideInUILayer::createUIActionAtDirection(direction, isShow);
-  // The raise comes on top of the base's own offset, which stays as it was for the next slide.
-  const Vec2 base = _panelOffset[UIDirection::TOP];
-  _panelOffset[UIDirection::TOP] = base + topPanelOffset();
-  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(direction, isShow);
-  _panelOffset[UIDirection::TOP] = base;
-  return action;
+  return createRaisedTopAction(isShow, topPanelOffset());
 }
 
 Rect CampDragLayer::worldBox(Node* node)

@@ -144,6 +144,15 @@ void SlideInUILayer::setVisiter(Node* hero) { replaceRetained(_heroNode, hero); 
 Node* SlideInUILayer::getHeroNode() { return _heroNode; }
 void SlideInUILayer::setRemoveOnHide(bool remove) { _removeOnHide = remove; }
 
+FiniteTimeAction* SlideInUILayer::createRaisedTopAction(bool isShow, const Vec2& raise)
+{
+  const Vec2 base = _panelOffset[UIDirection::TOP];
+  _panelOffset[UIDirection::TOP] = base + raise;
+  FiniteTimeAction* action = SlideInUILayer::createUIActionAtDirection(UIDirection::TOP, isShow);
+  _panelOffset[UIDirection::TOP] = base;
+  return action;
+}
+
 FiniteTimeAction* SlideInUILayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
   const auto found = _nodesMap.find(direction);

@@ -55,6 +55,8 @@ class SlideInUILayer : public BaseLayer {
  protected:
   SlideInUILayer();
   ~SlideInUILayer() override;
+  // The slide of the top panel raised by `raise` over the base's own offset, which stays as it was.
+  cocos2d::FiniteTimeAction* createRaisedTopAction(bool isShow, const cocos2d::Vec2& raise);
 
   Callback _actionCallback;
   Callback _closeCallback;

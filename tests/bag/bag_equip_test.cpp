@@ -2,6 +2,7 @@
 // destroy mode and the attribute preview.
 #include "BagTestSupport.h"
 
+#include "../support/WindowFrame.h"
 #include "../support/ScreenCheck.h"
 #include "app/AppDelegate.h"
 
@@ -183,21 +184,8 @@ TEST_F(EquipPage, DraggingWearsAndTakesOffAsTheDropPlaceSays)
 // values, or by the iPad's on a 4:3 frame. The icons stand alone: no caption words beside them.
 TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
 {
-  GLView* view = Director::getInstance()->getOpenGLView();
-  ASSERT_NE(view, nullptr);
-  const Size frame = view->getFrameSize();
-  const Size design = view->getDesignResolutionSize();
-  const ResolutionPolicy policy = view->getResolutionPolicy();
-  struct RestoreFrame {
-    GLView* view;
-    Size frame, design;
-    ResolutionPolicy policy;
-    ~RestoreFrame()
-    {
-      view->setFrameSize(frame.width, frame.height);
-      view->setDesignResolutionSize(design.width, design.height, policy);
-    }
-  } restore{view, frame, design, policy};
+  test_support::WindowFrame window;
+  const Size frame = window.frame();
   struct Case {
     const char* screen;
     Size frame;
@@ -209,10 +197,8 @@ TEST_F(EquipPage, TheRowAndThePanelsStandByThePhonesOrTheIPadsValues)
   for (const Case& c : {Case{"a phone", frame, 30, 5, 170, 90, Vec2(32, -12), 1.0f, 1.0f, 10},
                         Case{"an iPad", Size(768, 1024), 30 * 1.2f + 10, 0, 150, 108, Vec2(60, 7), 0.91f, 1.12f, -10}}) {
     SCOPED_TRACE(c.screen);
-    view->setFrameSize(c.frame.width, c.frame.height);
     // The design the game takes for this frame (the tablet's is 768x1024).
-    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(c.frame);
-    view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
+    window.use(c.frame);
     open();
     const Size win = Director::getInstance()->getWinSize();
     Node* attack = page->getChildByName("BagAttackIcon");

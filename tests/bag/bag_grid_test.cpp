@@ -13,6 +13,7 @@
 #include "bag/BagSettingLayer.h"
 #include "bag/HeroPanel.h"
 #include "ui/GuideHooks.h"
+#include "../support/WindowFrame.h"
 #include "../support/GuideSteps.h"
 #include "ui/SafeFormat.h"
 
@@ -191,43 +192,15 @@ TEST_F(BagGrid, CellsHangEightyFivePointsBelowTheTopAndPageButtonsStandFivePoint
   }
 }
 
-// Puts the view on a frame with the design the game picks for it; the old frame comes back after.
-class FrameSwitch {
- public:
-  FrameSwitch() : _view(Director::getInstance()->getOpenGLView())
-  {
-    _frame = _view->getFrameSize();
-    _design = _view->getDesignResolutionSize();
-    _policy = _view->getResolutionPolicy();
-  }
-  ~FrameSwitch()
-  {
-    _view->setFrameSize(_frame.width, _frame.height);
-    _view->setDesignResolutionSize(_design.width, _design.height, _policy);
-  }
-  void use(const Size& frame)
-  {
-    _view->setFrameSize(frame.width, frame.height);
-    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(frame);
-    _view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
-  }
-  Size phone() const { return _frame; }
-
- private:
-  GLView* _view;
-  Size _frame, _design;
-  ResolutionPolicy _policy;
-};
-
 // A tablet widens the list by 1.15 (its front, highlight and destroy effect with it) and the page
 // buttons move with its wider edge; the cells keep their places.
 TEST_F(BagGrid, ATabletWidensTheListAndItsEffectsButNotTheCells)
 {
-  FrameSwitch frames;
+  test_support::WindowFrame frames;
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("game_general_bag.plist");
   const Size back = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_banner_itemlist_back.png")->getOriginalSize();
   const Size cell = SpriteFrameCache::getInstance()->getSpriteFrameByName("banner_itemlist_item.png")->getOriginalSize();
-  for (const auto& [screen, frame, scaleX] : {std::tuple{"a phone", frames.phone(), 1.0f},
+  for (const auto& [screen, frame, scaleX] : {std::tuple{"a phone", frames.frame(), 1.0f},
                                               std::tuple{"an iPad", Size(768, 1024), 1.15f}}) {
     SCOPED_TRACE(screen);
     frames.use(frame);

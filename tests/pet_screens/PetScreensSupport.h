@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../bag/BagTestSupport.h"
+#include "../support/WindowFrame.h"
 
 #include "actors/Hero.h"
 #include "app/AppDelegate.h"
@@ -11,33 +12,6 @@
 #include "pets/PetManager.h"
 
 namespace pettest {
-
-// Shows the game on another frame (the design the game takes for it) until it goes out of scope.
-class ScopedFrame {
- public:
-  explicit ScopedFrame(const cocos2d::Size& frame)
-      : _view(cocos2d::Director::getInstance()->getOpenGLView()),
-        _frame(_view->getFrameSize()),
-        _design(_view->getDesignResolutionSize()),
-        _policy(_view->getResolutionPolicy())
-  {
-    _view->setFrameSize(frame.width, frame.height);
-    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(frame);
-    _view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
-  }
-  ~ScopedFrame()
-  {
-    _view->setFrameSize(_frame.width, _frame.height);
-    _view->setDesignResolutionSize(_design.width, _design.height, _policy);
-  }
-  ScopedFrame(const ScopedFrame&) = delete;
-  ScopedFrame& operator=(const ScopedFrame&) = delete;
-
- private:
-  cocos2d::GLView* _view;
-  cocos2d::Size _frame, _design;
-  cocos2d::ResolutionPolicy _policy;
-};
 
 constexpr int kFox = 101;
 constexpr int kSpirit = 102;

@@ -788,7 +788,7 @@ TEST_F(PetEquipPage, ThePanelsNameAndPowerShowThroughTheLineUncovered)
   };
   for (const Size frame : {view->getFrameSize(), Size(768, 1024)}) {
     SCOPED_TRACE(frame.width);
-    const ScopedFrame shown(frame);
+    const test_support::WindowFrame shown(frame);
     for (Node* child : scene->getChildren()) child->removeFromParent();
     open();
     PetPanel* panel = page->getPetPanel();
@@ -827,7 +827,7 @@ TEST_F(PetEquipPage, ThePanelAndTheDetailBoxKeepClearOfTheValuesAndTheBag)
   };
   for (const Size frame : {Director::getInstance()->getOpenGLView()->getFrameSize(), Size(768, 1024)}) {
     SCOPED_TRACE(frame.width);
-    const ScopedFrame shown(frame);
+    const test_support::WindowFrame shown(frame);
     for (Node* child : scene->getChildren()) child->removeFromParent();
     open();
     Node* banner = page->getChildByName("PetTopBanner");

@@ -80,7 +80,7 @@ TEST_P(PetScreens, ThePetScreenPassesTheScreenCheckOnBothPages)
 // The tablet lays the page out by its own values; the panel's name and power stay clear there too.
 TEST_P(PetScreens, TheEquipmentPagePassesTheScreenCheckOnATablet)
 {
-  const ScopedFrame tablet(Size(768, 1024));
+  const test_support::WindowFrame tablet(Size(768, 1024));
   GoodsData* vest = add(kVest);
   ASSERT_TRUE(goodsModel()->wearEquipment(dynamic_cast<EquipmentData*>(vest), kFox));
   for (GoodsData* goods : goodsModel()->getGoodsVec(1000)) goods->updateWasNew(false);

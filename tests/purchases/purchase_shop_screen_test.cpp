@@ -3,6 +3,7 @@
 // Chinese.
 #include "PurchaseFixture.h"
 
+#include "../support/WindowFrame.h"
 #include "../support/LanguageFolder.h"
 #include "../support/TestLanguages.h"
 
@@ -185,21 +186,15 @@ TEST_F(ShopScreenTest, TheListEndsAboveTheTabBarAndTheCaptionsStandUnderTheirIco
 // and the tab row stands 101 over the bottom inset; a phone scales the background and keeps 63.
 TEST_F(ShopScreenTest, ATabletKeepsTheBackgroundAndShrinksTheListWhereAPhoneScalesTheBackground)
 {
-  GLView* view = Director::getInstance()->getOpenGLView();
-  ASSERT_NE(view, nullptr);
-  const Size frame = view->getFrameSize();
-  const Size design = view->getDesignResolutionSize();
-  const ResolutionPolicy policy = view->getResolutionPolicy();
+  test_support::WindowFrame window;
   struct Case {
     const char* screen;
     Size frame;
     bool tablet;
   };
-  for (const Case& c : {Case{"a phone", frame, false}, Case{"a tablet", Size(768, 1024), true}}) {
+  for (const Case& c : {Case{"a phone", window.frame(), false}, Case{"a tablet", Size(768, 1024), true}}) {
     SCOPED_TRACE(c.screen);
-    view->setFrameSize(c.frame.width, c.frame.height);
-    const AppDelegate::DesignResolution chosen = AppDelegate::designResolutionForFrame(c.frame);
-    view->setDesignResolutionSize(chosen.size.width, chosen.size.height, chosen.policy);
+    window.use(c.frame);
     const Size win = Director::getInstance()->getWinSize();
     const float bottom = std::min(32.0f, Director::getInstance()->getSafeAreaRect().origin.y);
     IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
@@ -219,8 +214,6 @@ TEST_F(ShopScreenTest, ATabletKeepsTheBackgroundAndShrinksTheListWhereAPhoneScal
     layer->removeFromParent();
     driver.step(2);
   }
-  view->setFrameSize(frame.width, frame.height);
-  view->setDesignResolutionSize(design.width, design.height, policy);
 }
 
 // A delivered purchase turns the shop to its coupon tab, unless the first-purchase gift was given

@@ -1,5 +1,6 @@
 // The town hub as the player meets it: reached through the loading screen, read back in every
 // language, turned by drags and tapped.
+#include "../support/WindowFrame.h"
 #include "TownScreenSupport.h"
 
 #include "dungeon/views/DungeonNotesPanel.h"
@@ -709,11 +710,7 @@ TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  GLView* view = Director::getInstance()->getOpenGLView();
-  ASSERT_NE(view, nullptr);
-  const Size frame = view->getFrameSize();
-  const Size design = view->getDesignResolutionSize();
-  const ResolutionPolicy policy = view->getResolutionPolicy();
+  test_support::WindowFrame window;
   struct Case {
     const char* what;
     Size frame;
@@ -722,8 +719,7 @@ TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
   // Both windows are 640 points wide and about 853 high; only the first is a tablet's.
   for (const Case& c : {Case{"a tablet", Size(768, 1024), true}, Case{"a phone", Size(600, 800), false}}) {
     SCOPED_TRACE(c.what);
-    view->setFrameSize(c.frame.width, c.frame.height);
-    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::FIXED_WIDTH);
+    window.use(c.frame, Size(640, 1136), ResolutionPolicy::FIXED_WIDTH);
     const float height = Director::getInstance()->getWinSize().height;
     ASSERT_NEAR(height, 853.33f, 1.0f);
     // A building the sky was not built for, so that it is built again.
@@ -732,8 +728,7 @@ TEST(TownSkyScreenTest, TheSkyStretchesToTheWindowOnPhonesOnly)
     ASSERT_NE(sky, nullptr);
     EXPECT_FLOAT_EQ(sky->getScaleY(), c.tablet ? 1.0f : height / 1136);
   }
-  view->setFrameSize(frame.width, frame.height);
-  view->setDesignResolutionSize(design.width, design.height, policy);
+  window.restore();
   town->setBuildingIndex(0);
 }
 
@@ -744,11 +739,7 @@ TEST(TownSkyScreenTest, UnderANotchTheSkiesStretchFurtherAndSitLower)
   RoadDriver road;
   TownsRootLayer* town = reachTown(road);
   ASSERT_NE(town, nullptr);
-  GLView* view = Director::getInstance()->getOpenGLView();
-  ASSERT_NE(view, nullptr);
-  const Size frame = view->getFrameSize();
-  const Size design = view->getDesignResolutionSize();
-  const ResolutionPolicy policy = view->getResolutionPolicy();
+  test_support::WindowFrame window;
   struct Case {
     const char* what;
     Size frame;
@@ -757,8 +748,7 @@ TEST(TownSkyScreenTest, UnderANotchTheSkiesStretchFurtherAndSitLower)
   // 1136 design points cropped evenly to 1056: 40 above and 40 below.
   for (const Case& c : {Case{"a notch of 40 points", Size(640, 1056), 40}, Case{"no notch", Size(640, 1136), 0}}) {
     SCOPED_TRACE(c.what);
-    view->setFrameSize(c.frame.width, c.frame.height);
-    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+    window.use(c.frame, Size(640, 1136), ResolutionPolicy::NO_BORDER);
     const Size win = Director::getInstance()->getWinSize();
     const Rect safe = Director::getInstance()->getSafeAreaRect();
     ASSERT_FLOAT_EQ(win.height - (safe.origin.y + safe.size.height), c.topInset);
@@ -771,8 +761,7 @@ TEST(TownSkyScreenTest, UnderANotchTheSkiesStretchFurtherAndSitLower)
       EXPECT_EQ(sky->getPosition(), Vec2(win.width / 2, win.height / 2 - (notch ? 100 : 0))) << name;
     }
   }
-  view->setFrameSize(frame.width, frame.height);
-  view->setDesignResolutionSize(design.width, design.height, policy);
+  window.restore();
   town->setBuildingIndex(0);
 }
 

@@ -1,6 +1,7 @@
 // The crack's two keepers and its town events as the player taps them: the pet keeper's pop-up
 // follows the expeditions, a keeper with a task opens its event with the camera on him, the crack
 // itself opens the day's town event or counts down, and the plot's event waits at the crack.
+#include "../support/WindowFrame.h"
 #include "BuildingFixture.h"
 
 #include "data/DataController.h"
@@ -313,19 +314,14 @@ TEST(CrackKeepersTest, MarksAndPopupsHangAboveTheKeepersAndMoveOnAnIPadScreen)
   game->setUnlockPet(true);
   DataController::setSartosTaskID("2810001_1");
   DataController::setTownsEventObjectID(TownsInfiniteVornLayer::kFinishedCrackEvent);
-  GLView* view = Director::getInstance()->getOpenGLView();
-  ASSERT_NE(view, nullptr);
-  const Size frame = view->getFrameSize();
-  const Size design = view->getDesignResolutionSize();
-  const ResolutionPolicy policy = view->getResolutionPolicy();
+  test_support::WindowFrame window;
   struct Case {
     const char* screen;
     Size frame;
     Vec2 shift;
   };
-  for (const Case& c : {Case{"a phone", frame, Vec2::ZERO}, Case{"an iPad", Size(768, 1024), Vec2(-70, 60)}}) {
-    view->setFrameSize(c.frame.width, c.frame.height);
-    view->setDesignResolutionSize(design.width, design.height, policy);
+  for (const Case& c : {Case{"a phone", window.frame(), Vec2::ZERO}, Case{"an iPad", Size(768, 1024), Vec2(-70, 60)}}) {
+    window.use(c.frame, window.design(), window.policy());
     const Size win = Director::getInstance()->getWinSize();
     const float W = win.width;
     const float H = win.height;
@@ -356,8 +352,6 @@ TEST(CrackKeepersTest, MarksAndPopupsHangAboveTheKeepersAndMoveOnAnIPadScreen)
     crack->pressAt(Vec2(-5000, -5000));
     EXPECT_EQ(crack->getPetPopup(), nullptr) << "a touch outside the crack closes the rest";
   }
-  view->setFrameSize(frame.width, frame.height);
-  view->setDesignResolutionSize(design.width, design.height, policy);
   DataController::setSartosTaskID("");
   DataController::setTownsEventObjectID(0);
   TownsInfiniteVornLayer::setScreens({});
