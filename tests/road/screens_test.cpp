@@ -23,6 +23,7 @@
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "modes/AdventureLicenseManager.h"
+#include "net/CloudStorageManager.h"
 #include "net/LeaderboardClient.h"
 #include "quests/AchievementManager.h"
 #include "quests/LevelRewardManager.h"
@@ -909,10 +910,14 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
     game->setOnlineMode(c.onlineMode);
     game->setChooseVornMode(c.mode);
     const int refreshes = community->refreshCount();
+    const int cloudSaves = CloudStorageManager::getInstance()->getSaveRequests();
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor("LoadingLayer")) << c.type;
     ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << c.onlineMode << "/" << c.type << "/" << c.mode;
     EXPECT_EQ(community->refreshCount(), refreshes + 2) << "the town tells the community at its making and its init";
+    // Whatever the online mode, only a finished main-descent run saves the cloud player.
+    EXPECT_EQ(CloudStorageManager::getInstance()->getSaveRequests() - cloudSaves, c.type == 2 && c.mode == 1 ? 1 : 0)
+        << c.onlineMode << "/" << c.type << "/" << c.mode;
     if (!c.reports) {
       for (const int board : boards) EXPECT_EQ(community->lastReportedScore(board), -1) << board;
       continue;
