@@ -365,8 +365,9 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     GhostWiring::createTables();
     MiniGameWiring::setUpTables();
     StoryWiring::setUpTables(_firstGame);
-    // The main descent's event lists, read once the save carries the application's version.
-    VornEventManager::getInstance()->loadEventTable(1, false);
+    // The chosen mode's event lists, read once the save carries the application's version (the
+    // game state's table is there from here on).
+    VornEventManager::getInstance()->loadEventTable(GameController::getInstance()->getChooseVornMode(), false);
     verifyCardOnRecord();
   }
   if (step == 6) {

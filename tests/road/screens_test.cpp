@@ -745,26 +745,32 @@ TEST(LoadingLayerTest, TheWayFromTheStartReadsTheLevelRewardsAtItsSecondStep)
 
 // The launch loading reads the main descent's event lists from the save at its fifth step, once
 // the save is upgraded and stamped, before the town's records of step 6.
+// Only the main descent keeps event lists to read: with another mode chosen the launch reads none.
 TEST(LoadingLayerTest, TheLaunchLoadingReadsTheEventListsAtItsFifthStep)
 {
-  RoadDriver road;
-  ASSERT_TRUE(road.reachStartScreen());
-  GameController::getInstance()->createDefaultTable();
-  VornEventManager* events = VornEventManager::getInstance();
-  events->setUseDlTable(false);
-  events->setLists({11}, {12}, {13}, {14});
-  ASSERT_TRUE(events->saveToTable(1));
-  events->setLists({}, {}, {}, {});
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
-  ASSERT_TRUE(road.waitFor("LoadingLayer"));
-  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
-  ASSERT_NE(loading, nullptr);
-  for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) road.driver().step();
-  ASSERT_EQ(loading->getStep(), 5) << "checked before step 6";
-  EXPECT_EQ(events->getChainKeys(), std::vector<int>{11});
-  EXPECT_EQ(events->getOptionTriggers(), std::vector<int>{14});
-  EXPECT_EQ(GameController::getInstance()->getVersion("VornMaster.db"), getAppVersion());
-  ASSERT_TRUE(road.waitFor("MainScene", 12));
+  for (const auto& [chosenMode, read] : {std::pair{1, true}, {3, false}}) {
+    SCOPED_TRACE(chosenMode);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController::getInstance()->createDefaultTable();
+    GameController::getInstance()->setChooseVornMode(chosenMode);
+    VornEventManager* events = VornEventManager::getInstance();
+    events->setUseDlTable(false);
+    events->setLists({11}, {12}, {13}, {14});
+    ASSERT_TRUE(events->saveToTable(1));
+    events->setLists({}, {}, {}, {});
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) road.driver().step();
+    ASSERT_EQ(loading->getStep(), 5) << "checked before step 6";
+    EXPECT_EQ(events->getChainKeys(), read ? std::vector<int>{11} : std::vector<int>{});
+    EXPECT_EQ(events->getOptionTriggers(), read ? std::vector<int>{14} : std::vector<int>{});
+    EXPECT_EQ(GameController::getInstance()->getVersion("VornMaster.db"), getAppVersion());
+    ASSERT_TRUE(road.waitFor("MainScene", 12));
+    GameController::getInstance()->setChooseVornMode(1);
+  }
 }
 
 // A season of the pass and a day of the song venue may end while the player is away: every way to
