@@ -288,6 +288,27 @@ TEST_F(SaveUpgradeFixture, AnOldSavedFloorIsUpgradedByTheLoadingSteps)
   }
 }
 
+// A first game starts from empty goods and buff tables, whatever an earlier save left of them.
+TEST(SaveUpgradeTest, AFirstGameDropsTheGoodsAndBuffTablesLeftBehind)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(SaveUpgrade::isFirstGame());
+  const char* leftovers[] = {"item_plus_temp", "table_Vorn_Buff"};
+  for (const char* table : leftovers) {
+    ASSERT_TRUE(DataController::excSqlVec({{std::string("create table ") + table + " (leftover integer)", {}}})) << table;
+  }
+  ASSERT_TRUE(road.reachStartScreen());
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  ASSERT_FALSE(SaveUpgrade::isFirstGame()) << "the launch made the game's tables";
+  for (const char* table : leftovers) {
+    const std::vector<SqlRow> rows = DataController::selectExc(
+        {"select name from sqlite_master where type = 'table' and name = ? and sql like '%leftover%'", {std::string(table)}},
+        kSaveDatabaseName);
+    EXPECT_TRUE(rows.empty()) << table;
+  }
+}
+
 TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
 {
   GameController* game = GameController::getInstance();
