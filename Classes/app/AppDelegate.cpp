@@ -224,12 +224,14 @@ void AppDelegate::sendStartUpRequests()
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
+  // The key of encrypted texture sheets is a setting, never built in.
+  applyTextureSheetKey(std::getenv("VORN_TEXTURE_KEY"));
   // Any frame that cannot be found shows this one (the engine's own until its sheet is loaded).
   SpriteFrameCache::getInstance()->setFallbackFrameName(kFallbackFrameName);
   Director* director = Director::getInstance();
   GLView* view = director->getOpenGLView();
   if (!view) {
-    view = GLViewImpl::create("Vorn");
+    view = GLViewImpl::create("My Game");
     if (!view) {
       return false;
     }
@@ -242,8 +244,6 @@ bool AppDelegate::applicationDidFinishLaunching()
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0f / 60.0f);
   setAnimationInterval(1.0f / 60.0f);
-  // The key of encrypted texture sheets is a setting, never built in.
-  applyTextureSheetKey(std::getenv("VORN_TEXTURE_KEY"));
 
   if (_demo) {
     FileUtils::getInstance()->setSearchPaths({"", "fonts", "images", "sounds"});

@@ -13,6 +13,7 @@
 #include "quests/AchievementManager.h"
 #include "quests/ActivityManager.h"
 #include "shop/IapShopDataManage.h"
+#include "shop/MonthlyRecharge.h"
 #include "shop/PayUtil.h"
 #include "ui/BillhintLayer.h"
 #include "ui/HelperLayer.h"
@@ -53,6 +54,7 @@ class FeatureServices : public GameStateLinks::Services {
   bool isFreePacks() override { return IapShopDataManage::getInstance()->isFreePacks(); }
   std::string digestOf(const std::string& text) override { return MD5(text).toString(); }
   void showViolationTips() override { HealthNotices::getInstance()->showViolationTips(); }
+  bool carryDeviceValues(const std::string& path) override { return MonthlyRecharge::carryInto(path); }
 };
 
 // The floating tip's buff rows are the game state's.

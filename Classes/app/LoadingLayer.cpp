@@ -365,8 +365,9 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     GhostWiring::createTables();
     MiniGameWiring::setUpTables();
     StoryWiring::setUpTables(_firstGame);
-    // The main descent's event lists, read once the save carries the application's version.
-    VornEventManager::getInstance()->loadEventTable(1, false);
+    // The chosen mode's event lists, read once the save carries the application's version (the
+    // game state's table is there from here on).
+    VornEventManager::getInstance()->loadEventTable(GameController::getInstance()->getChooseVornMode(), false);
     verifyCardOnRecord();
   }
   if (step == 6) {
@@ -484,19 +485,15 @@ void LoadingLayer::runTownWork(int step, int mode)
     WebRequestController* web = WebRequestController::getInstance();
     web->httpRequestMainProfile();
     web->httpRequestActivity(nullptr);
+    // The events as the run left them on the main table (a lost run's changes are gone).
+    VornEventManager::getInstance()->loadFromTable(mode, false);
     IapShopDataManage::getInstance()->getPackList(false);
     // What the run or the start changed may bring an NPC's next task or its completion.
     TownsNPCManager::getInstance()->updateNpcTask(_loadingType);
     game->initPlayerMarkId(getDeviceId());
     web->httpRequestPlayerLogin(_loadingType);
-    game->updateCrossDaysLocalData();
-  }
-  if (step == 5) {
-    // The hero's records the main tables' step left: the attribute stones, the worn costumes.
-    AttributeStoneManager::getInstance()->loadFromDb();
+    // The hero's records the main tables' step left: the worn costumes, the attribute stones.
     FashionManager::getInstance()->addOwnedEquipmentIds();
-    // The events as the run left them on the main table (a lost run's changes are gone).
-    VornEventManager::getInstance()->loadFromTable(mode, false);
     ExploreSupplyManager::getInstance()->loadRowOnce();
     ExploreSupplyManager::getInstance()->refreshSupplyList();
     // A season or a song day may have ended during the run.
@@ -504,11 +501,13 @@ void LoadingLayer::runTownWork(int step, int mode)
     TaskWiring::loadForTown();
     AchievementWiring::loadForTown();
     if (!CherubDataManager::getInstance()->loadFromDb()) cocos2d::log("loading: the cherubs were not read");
+    AttributeStoneManager::getInstance()->loadFromDb();
     SongVenueWiring::load();
     RuneBlockWiring::load();
     GhostRelicWiring::load();
     // The buffs as the table keeps them (an ended run left none).
     VornBuffManager::getInstance()->loadFromTable();
+    game->updateCrossDaysLocalData();
   }
 }
 

@@ -1,11 +1,13 @@
 #include "app/SaveUpgrade.h"
 
+#include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
 #include "data/SignDataManage.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/HeroRecords.h"
+#include "items/EquipmentManager.h"
 #include "shop/ExploreSupplyManager.h"
 #include "shop/PayUtil.h"
 #include "shop/VornShopManager.h"
@@ -49,6 +51,9 @@ void SaveUpgrade::createFirstGameTables(int step)
       // Before the game-state tables, whose presence ends the first game: a kill in between
       // leaves a first game, which makes it again.
       SignDataManage::getInstance()->initTable();
+      // Nothing of an earlier save's goods and buffs joins the new game.
+      if (!EquipmentManager::getInstance()->dropTables()) cocos2d::log("first game: the goods tables were not dropped");
+      if (!VornBuffManager::getInstance()->dropTables()) cocos2d::log("first game: the buff table was not dropped");
       // Both game-state tables, at their current layout, in one transaction.
       SaveAction tables;
       game->dropGameControllerTable();

@@ -14,6 +14,7 @@
 #include "net/CloudStorageManager.h"
 #include "services/RAVazuDedozav.h"
 #include "services/ShareLayer.h"
+#include "shop/MonthlyRecharge.h"
 #include "state/GameController.h"
 #include "state/GameReset.h"
 #include "ui/FrameButton.h"
@@ -494,7 +495,10 @@ void BagSettingLayer::cancelLoad()
 void BagSettingLayer::confirmLoad(bool foreign)
 {
   GameController* state = GameController::getInstance();
-  if (!ICloudBridge::replaceSaveWithDownload()) {
+  // The month's spending belongs to this device, not to the save brought back.
+  const std::string download = ICloudBridge::downloadPath();
+  if (!ICloudBridge::isWholeSave(download) || !MonthlyRecharge::carryInto(download) ||
+      !ICloudBridge::replaceSaveWithDownload()) {
     // The live save is untouched: the download was not a whole save.
     cancelLoad();
     showMessage(LocalString::getLocalString("700108"));

@@ -119,6 +119,23 @@ void resetForMonthOf(long long now)
 
 bool store(const Month& month) { return ensureTable() && DataController::excSqlVec({storeSql(month)}); }
 
+bool carryInto(const std::string& path)
+{
+  const std::optional<Month> month = read();
+  if (!month) {
+    cocos2d::log("purchase: the month's spending could not be read for the restored save");
+    return false;
+  }
+  bool written = false;
+  if (DBUtil::initDB(path) == DBUtil::OK && DBUtil::beginTransaction() == DBUtil::OK) {
+    written = DBUtil::excSqlBatch({createSql(), storeSql(*month)}) && DBUtil::endTransaction() == DBUtil::OK;
+    if (!written) DBUtil::rollbackTransaction();
+  }
+  DBUtil::closeDB();
+  if (!written) cocos2d::log("purchase: the month's spending could not be written into %s", path.c_str());
+  return written;
+}
+
 void dropTable()
 {
   if (!DataController::excSqlVec({{std::string("drop table if exists ") + kTable, {}}})) {

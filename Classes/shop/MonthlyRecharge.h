@@ -3,6 +3,7 @@
 #include "data/DBUtil.h"
 
 #include <optional>
+#include <string>
 
 // A minor's spending of the month (whole yuan) and the start of that month, kept in the save table
 // "vorn_pay_monthly" so that a purchase raises it in the purchase's own transaction. The values an
@@ -31,6 +32,9 @@ SqlStatement addSql(int amount, long long now);
 void resetForMonthOf(long long now);
 // Sets the month as stored (tests and tools).
 [[nodiscard]] bool store(const Month& month);
+// Writes the live save's month into the database file at path (a save about to replace the live
+// one), so that a restored save keeps this device's spending; false (logged) when it cannot.
+[[nodiscard]] bool carryInto(const std::string& path);
 // The game reset: the table and any settings left behind go.
 void dropTable();
 

@@ -236,8 +236,9 @@ bool GameController::vornReadFiles()
   const std::string copyName = kSaveDatabaseName + ".restore";
   const std::string copy = DataController::getWritableFilePath(copyName);
   removeRestoreCopy(copy);
+  GameStateLinks::Services* services = GameStateLinks::services();
   if (!MyUtil::copyFile(kArchivePointName, copyName) || !writeKeptValues(copy, kept) ||
-      !DBUtil::replaceFile(copy, save)) {
+      (services && !services->carryDeviceValues(copy)) || !DBUtil::replaceFile(copy, save)) {
     removeRestoreCopy(copy);
     return false;
   }

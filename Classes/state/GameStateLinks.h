@@ -31,6 +31,9 @@ class Services {
   virtual std::string digestOf(const std::string& text) = 0;
   // Shows the notice of damaged game data (a data table loaded empty).
   virtual void showViolationTips() {}
+  // Writes into the save file at path, about to replace the live save, what belongs to this
+  // device rather than to the save (a minor's spending of the month); false when it cannot.
+  [[nodiscard]] virtual bool carryDeviceValues(const std::string& /*path*/) { return true; }
 };
 
 // Both are owned by the installer; null uninstalls.

@@ -327,6 +327,31 @@ TEST_F(SettingPage, ACloudSaveThenALoadOnAChangedSaveGivesBackTheSavedState)
   EXPECT_EQ(CloudStorageManager::getInstance()->getTopPlayers()[0]->getUsername(), "kept");
 }
 
+// The month's spending belongs to the device: a load brings back the save, not its spending.
+TEST_F(SettingPage, ALoadKeepsTheDevicesSpendingOfTheMonth)
+{
+  constexpr long long kMonthStart = 1'800'000'000;
+  ASSERT_TRUE(MonthlyRecharge::store({6, kMonthStart}));
+  BagSettingLayer* page = open();
+  page->clickTag(BagSettingLayer::kCloudSave);
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  dismissMessages();
+  // Spent after the backup: 6 + 30 + 68.
+  ASSERT_TRUE(MonthlyRecharge::store({104, kMonthStart}));
+  UserDefault::getInstance()->setDoubleForKey(BagSettingLayer::kLastSaveKey, 0.0);
+  page->clickTag(BagSettingLayer::kCloudLoad);
+  ASSERT_TRUE(press("ConfirmButton"));
+  ASSERT_TRUE(waitFor("BagLoadConfirm"));
+  ASSERT_TRUE(press("ConfirmButton"));
+  driver.step(1);
+  ASSERT_TRUE(sceneShowsText(LocalString::getLocalString("700012")));
+  const std::optional<MonthlyRecharge::Month> month = MonthlyRecharge::read();
+  ASSERT_TRUE(month.has_value());
+  EXPECT_EQ(month->spent, 104);
+  EXPECT_EQ(month->started, kMonthStart);
+}
+
 TEST_F(SettingPage, AnotherAccountsLoadRebindsTheCloudPlayer)
 {
   BagSettingLayer* page = open();

@@ -23,6 +23,7 @@
 #include "hero/GamePlayer.h"
 #include "hero/HeroManager.h"
 #include "modes/AdventureLicenseManager.h"
+#include "net/CloudStorageManager.h"
 #include "net/LeaderboardClient.h"
 #include "quests/AchievementManager.h"
 #include "quests/LevelRewardManager.h"
@@ -284,6 +285,27 @@ TEST_F(SaveUpgradeFixture, AnOldSavedFloorIsUpgradedByTheLoadingSteps)
     EXPECT_EQ(rows[2].at("fishPondRefreshNumber"), "0");
     ASSERT_EQ(rows[2].count("expandField"), 1u) << "the later column";
     EXPECT_EQ(game->getVersion("VornMaster.db"), "1.9.0");
+  }
+}
+
+// A first game starts from empty goods and buff tables, whatever an earlier save left of them.
+TEST(SaveUpgradeTest, AFirstGameDropsTheGoodsAndBuffTablesLeftBehind)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(SaveUpgrade::isFirstGame());
+  const char* leftovers[] = {"item_plus_temp", "table_Vorn_Buff"};
+  for (const char* table : leftovers) {
+    ASSERT_TRUE(DataController::excSqlVec({{std::string("create table ") + table + " (leftover integer)", {}}})) << table;
+  }
+  ASSERT_TRUE(road.reachStartScreen());
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  ASSERT_FALSE(SaveUpgrade::isFirstGame()) << "the launch made the game's tables";
+  for (const char* table : leftovers) {
+    const std::vector<SqlRow> rows = DataController::selectExc(
+        {"select name from sqlite_master where type = 'table' and name = ? and sql like '%leftover%'", {std::string(table)}},
+        kSaveDatabaseName);
+    EXPECT_TRUE(rows.empty()) << table;
   }
 }
 
@@ -744,26 +766,32 @@ TEST(LoadingLayerTest, TheWayFromTheStartReadsTheLevelRewardsAtItsSecondStep)
 
 // The launch loading reads the main descent's event lists from the save at its fifth step, once
 // the save is upgraded and stamped, before the town's records of step 6.
+// Only the main descent keeps event lists to read: with another mode chosen the launch reads none.
 TEST(LoadingLayerTest, TheLaunchLoadingReadsTheEventListsAtItsFifthStep)
 {
-  RoadDriver road;
-  ASSERT_TRUE(road.reachStartScreen());
-  GameController::getInstance()->createDefaultTable();
-  VornEventManager* events = VornEventManager::getInstance();
-  events->setUseDlTable(false);
-  events->setLists({11}, {12}, {13}, {14});
-  ASSERT_TRUE(events->saveToTable(1));
-  events->setLists({}, {}, {}, {});
-  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
-  ASSERT_TRUE(road.waitFor("LoadingLayer"));
-  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
-  ASSERT_NE(loading, nullptr);
-  for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) road.driver().step();
-  ASSERT_EQ(loading->getStep(), 5) << "checked before step 6";
-  EXPECT_EQ(events->getChainKeys(), std::vector<int>{11});
-  EXPECT_EQ(events->getOptionTriggers(), std::vector<int>{14});
-  EXPECT_EQ(GameController::getInstance()->getVersion("VornMaster.db"), getAppVersion());
-  ASSERT_TRUE(road.waitFor("MainScene", 12));
+  for (const auto& [chosenMode, read] : {std::pair{1, true}, {3, false}}) {
+    SCOPED_TRACE(chosenMode);
+    RoadDriver road;
+    ASSERT_TRUE(road.reachStartScreen());
+    GameController::getInstance()->createDefaultTable();
+    GameController::getInstance()->setChooseVornMode(chosenMode);
+    VornEventManager* events = VornEventManager::getInstance();
+    events->setUseDlTable(false);
+    events->setLists({11}, {12}, {13}, {14});
+    ASSERT_TRUE(events->saveToTable(1));
+    events->setLists({}, {}, {}, {});
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+    ASSERT_TRUE(road.waitFor("LoadingLayer"));
+    auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+    ASSERT_NE(loading, nullptr);
+    for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) road.driver().step();
+    ASSERT_EQ(loading->getStep(), 5) << "checked before step 6";
+    EXPECT_EQ(events->getChainKeys(), read ? std::vector<int>{11} : std::vector<int>{});
+    EXPECT_EQ(events->getOptionTriggers(), read ? std::vector<int>{14} : std::vector<int>{});
+    EXPECT_EQ(GameController::getInstance()->getVersion("VornMaster.db"), getAppVersion());
+    ASSERT_TRUE(road.waitFor("MainScene", 12));
+    GameController::getInstance()->setChooseVornMode(1);
+  }
 }
 
 // A season of the pass and a day of the song venue may end while the player is away: every way to
@@ -909,10 +937,14 @@ TEST(LoadingLayerTest, AFinishedMainDescentRunReportsItsScoresWhereTheCommunityK
     game->setOnlineMode(c.onlineMode);
     game->setChooseVornMode(c.mode);
     const int refreshes = community->refreshCount();
+    const int cloudSaves = CloudStorageManager::getInstance()->getSaveRequests();
     Director::getInstance()->replaceScene(LoadingLayer::createScene(c.type));
     ASSERT_TRUE(road.waitFor("LoadingLayer")) << c.type;
     ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << c.onlineMode << "/" << c.type << "/" << c.mode;
     EXPECT_EQ(community->refreshCount(), refreshes + 2) << "the town tells the community at its making and its init";
+    // Whatever the online mode, only a finished main-descent run saves the cloud player.
+    EXPECT_EQ(CloudStorageManager::getInstance()->getSaveRequests() - cloudSaves, c.type == 2 && c.mode == 1 ? 1 : 0)
+        << c.onlineMode << "/" << c.type << "/" << c.mode;
     if (!c.reports) {
       for (const int board : boards) EXPECT_EQ(community->lastReportedScore(board), -1) << board;
       continue;

@@ -2,6 +2,7 @@
 #include "StateTestSupport.h"
 
 #include "data/HeaderStringConstants.h"
+#include "shop/MonthlyRecharge.h"
 #include "ui/AUtils.h"
 #include "web/MD5.h"
 #include "cocos2d/io/UserDefault.h"
@@ -157,6 +158,24 @@ TEST_F(Services, RestoredArchivePointKeepsTheAccountRow)
   EXPECT_EQ(game()->getDiamond(kSaveDatabaseName), 50);
   EXPECT_EQ(game()->getVersion(kSaveDatabaseName), "it's 3.0");
   EXPECT_EQ(game()->getPreviousPayGiftTime(), 1400000000);
+}
+
+// A minor's spending of the month is the device's: a run restored from its archive point keeps it.
+TEST_F(Services, RestoredArchivePointKeepsTheSpendingOfTheMonth)
+{
+  constexpr long long kMonthStart = 1'800'000'000;
+  makeFreshSave();
+  ASSERT_TRUE(MonthlyRecharge::store({6, kMonthStart}));
+  game()->setCurrentFloor(2005);
+  game()->saveVornArchivePoint();
+  // Bought during the run: 6 + 30.
+  ASSERT_TRUE(MonthlyRecharge::store({36, kMonthStart}));
+
+  ASSERT_TRUE(game()->vornReadFiles());
+  const std::optional<MonthlyRecharge::Month> month = MonthlyRecharge::read();
+  ASSERT_TRUE(month.has_value());
+  EXPECT_EQ(month->spent, 36);
+  EXPECT_EQ(month->started, kMonthStart);
 }
 
 // Files a restore may leave next to the save: the copy it builds and that copy's journal.
