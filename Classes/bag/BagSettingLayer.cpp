@@ -48,7 +48,9 @@ Node* showWait(const std::string& name, const std::string& textId)
   wait->setName(name);
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist");
   auto* circle = Sprite::createWithSpriteFrameName("ui_icon_loadingcircle.png");
-  circle->setPosition(size.width / 2, size.height / 2 + 40);
+  circle->setName("BagWaitCircle");
+  // With a line of text the circle stands above it; alone it takes the window's centre.
+  circle->setPosition(size.width / 2, size.height / 2 + (textId.empty() ? 0.0f : 40.0f));
   circle->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
   wait->addChild(circle, 30);
   if (!textId.empty()) {

@@ -563,6 +563,15 @@ TEST_F(SettingPage, AResetTheSameDayWaitsForTheServerTimeThenSaysHowLongToWait)
     BagSettingLayer* page = open();
     page->clickTag(BagSettingLayer::kReset);
     EXPECT_NE(driver.findNode("BagResetWait"), nullptr) << "the page waits for the server's time";
+    if (Node* circle = driver.findNode("BagWaitCircle")) {
+      // The reset's overlay has no text: its turning circle takes the window's centre.
+      const Size win = Director::getInstance()->getWinSize();
+      const Vec2 at = circle->getParent()->convertToWorldSpace(circle->getPosition());
+      EXPECT_NEAR(at.x, win.width / 2, 0.5f);
+      EXPECT_NEAR(at.y, win.height / 2, 0.5f);
+    } else {
+      ADD_FAILURE() << "the reset overlay has no turning circle";
+    }
     EXPECT_EQ(driver.findNode("BagResetQuestion"), nullptr);
     EXPECT_EQ(driver.findNode("BagSettingMessage"), nullptr);
     if (c.answered) {
