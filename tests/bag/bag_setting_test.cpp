@@ -590,6 +590,43 @@ TEST_F(SettingPage, AResetTheSameDayWaitsForTheServerTimeThenSaysHowLongToWait)
   }
 }
 
+// The waits are modal: while the page waits for the server's time the back key leaves the bag open,
+// and the answer still reaches the page.
+TEST_F(SettingPage, TheBackKeyLeavesTheBagOpenWhileAWaitIsShown)
+{
+  const long long now = 20000LL * 86400 + 12 * 3600;
+  struct Case {
+    int tag;
+    const char* wait;
+  };
+  const Case cases[] = {{BagSettingLayer::kReset, "BagResetWait"}, {BagSettingLayer::kCloudLoad, "BagLoadWait"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    game()->setTimeReset(now - 3600);
+    DataController::setNetWorkTime(now);
+    BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+    driver.step(2);
+    bag->selectTab(BagRootLayer::kTabOption);
+    auto* page = dynamic_cast<BagSettingLayer*>(bag->getPage());
+    ASSERT_NE(page, nullptr);
+    page->clickTag(c.tag);
+    if (c.tag == BagSettingLayer::kCloudLoad) {
+      ASSERT_TRUE(press("ConfirmButton"));
+    }
+    ASSERT_NE(driver.findNode(c.wait), nullptr);
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(1);
+    EXPECT_EQ(driver.findNode("BagRootLayer"), bag) << "the bag stays open under the wait";
+    // Offline the time request fails and the page answers it.
+    EXPECT_TRUE(waitFor("BagSettingMessage") || waitFor("BagLoadConfirm"));
+    EXPECT_EQ(driver.findNode(c.wait), nullptr);
+    dismissMessages();
+    while (Node* question = driver.findNode("BagLoadConfirm")) question->removeFromParent();
+    bag->removeFromParent();
+    driver.step(1);
+  }
+}
+
 TEST_F(SettingPage, InTheDungeonTheCloudAndTheResetAreGreyed)
 {
   game()->setLocation(2);
