@@ -34,36 +34,37 @@ USING_NS_CC;
 namespace {
 
 const Color3B kTextColour(106, 84, 46);
-constexpr int kWaitZOrder = 1009;
 // The save note's largest scale: lines of about 19 points.
 constexpr float kCloudCaptionScale = 0.65f;
 
 
-// A full-window wait overlay: a dim veil, the turning circle and a line of text.
+// The waiting dialog of a text id: the game's loading note over the message panel, modal.
 Node* showWait(const std::string& name, const std::string& textId)
 {
-  Scene* scene = Director::getInstance()->getRunningScene();
-  if (!scene) return nullptr;
-  const Size size = Director::getInstance()->getWinSize();
-  auto* wait = LayerColor::create(Color4B(0, 0, 0, 175));
+  TipsLayer* wait = TipsLayer::createProgress(textId);
+  if (!wait) return nullptr;
   wait->setName(name);
+  wait->show();
+  return wait->getParent() ? wait : nullptr;
+}
+
+// A blank modal dialog: a dim veil and the turning circle at the window's centre, no panel.
+Node* showBlankWait(const std::string& name)
+{
+  TipsLayer* wait = TipsLayer::createBasis(0, Vec2(1, 1), true);
+  if (!wait) return nullptr;
+  wait->setName(name);
+  const Size size = Director::getInstance()->getWinSize();
+  wait->addChild(LayerColor::create(Color4B(0, 0, 0, 175)));
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui_icon_loadingcircle.plist");
   auto* circle = Sprite::createWithSpriteFrameName("ui_icon_loadingcircle.png");
-  circle->setPosition(size.width / 2, size.height / 2 + 40);
+  circle->setName("BagWaitCircle");
+  circle->setPosition(size.width / 2, size.height / 2);
   circle->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
   wait->addChild(circle, 30);
-  if (!textId.empty()) {
-    Label* words = Label::createWithBMFont("font_text_content.fnt", LocalString::getLocalString(textId),
-                                           TextHAlignment::CENTER, static_cast<int>(size.width * 0.8f));
-    words->setPosition(size.width / 2, size.height / 2 - 40);
-    wait->addChild(words, 30);
-  }
-  auto* swallow = EventListenerTouchOneByOne::create();
-  swallow->setSwallowTouches(true);
-  swallow->onTouchBegan = [](Touch*, Event*) { return true; };
-  wait->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, wait);
-  scene->addChild(wait, kWaitZOrder);
-  return wait;
+  wait->setBgImageIsVisible(false);
+  wait->show();
+  return wait->getParent() ? wait : nullptr;
 }
 
 void dropNode(Node*& node)
@@ -579,7 +580,7 @@ void BagSettingLayer::handleReset(bool timeFetched)
   }
   if (!timeFetched) {
     dropNode(_resetWait);
-    _resetWait = showWait("BagResetWait", "");
+    _resetWait = showBlankWait("BagResetWait");
     WebRequestController::getInstance()->httpRequestTimeServer(this);
     return;
   }

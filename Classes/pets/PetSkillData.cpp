@@ -53,7 +53,7 @@ void PetSkillData::loadInfo()
   _iconName = textOf(*row, "icon");
   _skillName = LocalString::getLocalString(textOf(*row, "name"));
   _description = LocalString::getLocalString(textOf(*row, "description"));
-  if (row->count("maxlevel")) _maxLevel = intOf(*row, "maxlevel");
+  _maxLevel = intOf(*row, "maxlevel");
   _values.skillCost = intOf(*row, "skillcost");
 }
 

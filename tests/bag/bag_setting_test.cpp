@@ -588,6 +588,15 @@ TEST_F(SettingPage, AResetTheSameDayWaitsForTheServerTimeThenSaysHowLongToWait)
     BagSettingLayer* page = open();
     page->clickTag(BagSettingLayer::kReset);
     EXPECT_NE(driver.findNode("BagResetWait"), nullptr) << "the page waits for the server's time";
+    if (Node* circle = driver.findNode("BagWaitCircle")) {
+      // The reset's overlay has no text: its turning circle takes the window's centre.
+      const Size win = Director::getInstance()->getWinSize();
+      const Vec2 at = circle->getParent()->convertToWorldSpace(circle->getPosition());
+      EXPECT_NEAR(at.x, win.width / 2, 0.5f);
+      EXPECT_NEAR(at.y, win.height / 2, 0.5f);
+    } else {
+      ADD_FAILURE() << "the reset overlay has no turning circle";
+    }
     EXPECT_EQ(driver.findNode("BagResetQuestion"), nullptr);
     EXPECT_EQ(driver.findNode("BagSettingMessage"), nullptr);
     if (c.answered) {
@@ -603,6 +612,43 @@ TEST_F(SettingPage, AResetTheSameDayWaitsForTheServerTimeThenSaysHowLongToWait)
     EXPECT_EQ(game()->getTimeReset(), c.lastReset) << "nothing changes";
     dismissMessages();
     page->removeFromParent();
+  }
+}
+
+// The waits are modal: while the page waits for the server's time the back key leaves the bag open,
+// and the answer still reaches the page.
+TEST_F(SettingPage, TheBackKeyLeavesTheBagOpenWhileAWaitIsShown)
+{
+  const long long now = 20000LL * 86400 + 12 * 3600;
+  struct Case {
+    int tag;
+    const char* wait;
+  };
+  const Case cases[] = {{BagSettingLayer::kReset, "BagResetWait"}, {BagSettingLayer::kCloudLoad, "BagLoadWait"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    game()->setTimeReset(now - 3600);
+    DataController::setNetWorkTime(now);
+    BagRootLayer* bag = BagRootLayer::openOn(scene, nullptr, BagRootLayer::kTownZOrder);
+    driver.step(2);
+    bag->selectTab(BagRootLayer::kTabOption);
+    auto* page = dynamic_cast<BagSettingLayer*>(bag->getPage());
+    ASSERT_NE(page, nullptr);
+    page->clickTag(c.tag);
+    if (c.tag == BagSettingLayer::kCloudLoad) {
+      ASSERT_TRUE(press("ConfirmButton"));
+    }
+    ASSERT_NE(driver.findNode(c.wait), nullptr);
+    driver.pressKey(EventKeyboard::KeyCode::KEY_BACK);
+    driver.step(1);
+    EXPECT_EQ(driver.findNode("BagRootLayer"), bag) << "the bag stays open under the wait";
+    // Offline the time request fails and the page answers it.
+    EXPECT_TRUE(waitFor("BagSettingMessage") || waitFor("BagLoadConfirm"));
+    EXPECT_EQ(driver.findNode(c.wait), nullptr);
+    dismissMessages();
+    while (Node* question = driver.findNode("BagLoadConfirm")) question->removeFromParent();
+    bag->removeFromParent();
+    driver.step(1);
   }
 }
 

@@ -115,7 +115,7 @@ TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
 }
 
 // Skill 1990's value 1 is 0 + 5 per level above 1: level 3 gives 10, and level 1's computed 0
-// leaves the 10 in place.
+// leaves the 10 in place. A row without a top level reads it as 0.
 TEST_F(PetStore, ASkillValueComputedAsZeroKeepsTheValueItHad)
 {
   {
@@ -130,6 +130,13 @@ TEST_F(PetStore, ASkillValueComputedAsZeroKeepsTheValueItHad)
     EXPECT_EQ(skill->value(1), 10);
     skill->setLevel(1);
     EXPECT_EQ(skill->value(1), 10);
+    // Skill 1991 is 1990 without a top level: it reads as 0, so no level sticks, and the skill
+    // still shows its first level's values.
+    PetSkillData* topless = PetSkillData::create(1991);
+    ASSERT_NE(topless, nullptr);
+    topless->setLevel(3);
+    EXPECT_EQ(topless->getLevel(), 0);
+    EXPECT_EQ(topless->value(1), 0);
   }
   PetManager::dropTables();
   ASSERT_TRUE(pets()->createAndUpgradeTables());

@@ -612,9 +612,10 @@ TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
     int id;
     int track;
     const char* animation;
+    float skeletonScale = 1.0f;  // the explorer's figure is drawn at three quarters
   };
   const Case cases[] = {
-      {6001, 0, "idle"},          {7000, 0, "idle"},         {8000, 0, "idle1"},  {8500, 0, "begin"},
+      {6001, 0, "idle"},          {7000, 0, "idle"},         {8000, 0, "idle1"},  {8500, 0, "begin", 0.75f},
       {9000, 0, "idle"},          {9101, 0, "idle_1"},       {9200, 0, "idle"},   {9300, 0, "idle"},
       {9500, 0, "idle3"},         {9600, 0, "idle1"},        {9700, 0, "idle1"},  {9800, 0, "idle1"},
       {9900, 0, "idle1"},         {10000, 0, "idle"},        {10100, 0, "idle"},  {10200, 0, "idle"},
@@ -625,6 +626,8 @@ TEST(NpcNodeScreenTest, EveryKindHasAFigureThatPlaysItsStartAnimation)
     ASSERT_NE(npc, nullptr) << c.id;
     ASSERT_NE(npc->getSkeleton(), nullptr) << c.id << " " << NPCNode::lookOf(c.id).base;
     EXPECT_EQ(currentAnimation(npc->getSkeleton(), c.track), c.animation) << c.id;
+    EXPECT_FLOAT_EQ(npc->getSkeleton()->getScaleX(), c.skeletonScale) << c.id;
+    EXPECT_FLOAT_EQ(npc->getSkeleton()->getScaleY(), c.skeletonScale) << c.id;
   }
   // The named NPCs carry their label over the bone "npc_name".
   NPCNode* player = NPCNode::create(10000, Vec2(2, 2));
