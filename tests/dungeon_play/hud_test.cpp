@@ -32,6 +32,7 @@
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -581,6 +582,18 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   driver.step();
   EXPECT_FALSE(big->isVisible());
   EXPECT_TRUE(small->isVisible());
+
+  // The weather board beside the frame is part of the small map: a tap on it opens the big one.
+  cocos2d::Label* weather = small->getWeatherLabel();
+  ASSERT_NE(weather, nullptr);
+  const Vec2 board = weather->getParent()->convertToWorldSpace(weather->getPosition());
+  const cocos2d::Rect frame = cocos2d::RectApplyTransform(cocos2d::Rect(Vec2::ZERO, small->getFrame()->getContentSize()),
+                                                          small->getFrame()->getNodeToWorldTransform());
+  ASSERT_FALSE(frame.containsPoint(board)) << "the board lies beside the frame";
+  driver.tap(board);
+  driver.step();
+  EXPECT_TRUE(big->isVisible());
+  EXPECT_FALSE(small->isVisible());
 }
 
 // Nothing draws the big map before the player opens it, so it is made when first asked for; made

@@ -78,6 +78,8 @@ class MiniMap : public cocos2d::Node {
   void applyOpenings();
   void setUpTouches();
   cocos2d::Rect frameBox() const;
+  // On the screen: the small map's whole box (the weather board too), the big map's banner.
+  cocos2d::Rect touchBox() const;
 
   MapData* _mapData = nullptr;
   MiniMapType _type = MINIMAP_SMALL;
