@@ -855,6 +855,22 @@ TEST_F(DungeonHud, FloorLabelAndWeatherFollowTheGame)
   EXPECT_EQ(small->getWeatherLabel()->getString(), "Night") << "a weather change shows at once";
   WeatherSystemManager::getInstance()->setWeather(1);
   EXPECT_EQ(small->getWeatherLabel()->getString(), "Dawn");
+  // Weathers 1-6 name texts 513104-513109, the night's two (5, 6) with the moon; any other reads as 1.
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  struct Case {
+    int weather, text;
+    bool night;
+  };
+  const Case cases[] = {{1, 513104, false}, {2, 513105, false}, {3, 513106, false}, {4, 513107, false},
+                        {5, 513108, true},  {6, 513109, true},  {7, 513104, false}, {0, 513104, false}};
+  for (const Case& c : cases) {
+    WeatherSystemManager::getInstance()->setWeather(c.weather);
+    EXPECT_EQ(small->getWeatherLabel()->getString(), LocalString::getLocalString(std::to_string(c.text))) << c.weather;
+    const char* icon = c.night ? "ui_tavern_weather_night.png" : "ui_tavern_weather_daytime.png";
+    ASSERT_NE(frames->getSpriteFrameByName(icon), nullptr) << icon;
+    EXPECT_TRUE(small->getWeatherIcon()->isFrameDisplayed(frames->getSpriteFrameByName(icon))) << c.weather;
+  }
+  WeatherSystemManager::getInstance()->setWeather(1);
 }
 
 TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)

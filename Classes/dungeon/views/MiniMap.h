@@ -66,6 +66,7 @@ class MiniMap : public cocos2d::Node {
   BetterScrollView* getMapView() const { return _mapView; }
   cocos2d::Label* getFloorLabel() const { return _floorLabel; }
   cocos2d::Label* getWeatherLabel() const { return _weatherLabel; }
+  cocos2d::Sprite* getWeatherIcon() const { return _weatherIcon; }
   cocos2d::Sprite* getFrame() const { return _frame; }
   cocos2d::Sprite* getCover() const { return _cover; }
   cocos2d::MenuItemSprite* getZoomButton() const { return _zoomButton; }
