@@ -583,7 +583,7 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   EXPECT_FALSE(big->isVisible());
   EXPECT_TRUE(small->isVisible());
 
-  // The weather board beside the frame is part of the small map: a tap on it opens the big one.
+  // The weather board beside the frame belongs to the small map: a tap on it opens the big one.
   cocos2d::Label* weather = small->getWeatherLabel();
   ASSERT_NE(weather, nullptr);
   const Vec2 board = weather->getParent()->convertToWorldSpace(weather->getPosition());
