@@ -5,6 +5,8 @@ class ExplorerReward {
  public:
   // Kind 3 brings diamonds; any other kind a treasure.
   static constexpr int kDiamondKind = 3;
+  // Kind 1 draws from the one pool of its twenty-floor band.
+  static constexpr int kBandKind = 1;
 
   // The rewards are reckoned on the plain floor 1-100 the return started from (a boss or rest
   // floor counts as the floor it follows).

@@ -832,13 +832,14 @@ void Hero::refreshMiniMapFlag()
       std::any_of(suits.begin(), suits.end(), [](const HeroSuitEffect& effect) { return effect.type == kRevealSuitEffect; }));
 }
 
-void Hero::updateAttributes(bool adjustCurrent)
+void Hero::updateAttributes(bool /*recompute*/)
 {
   reloadSuits();
   VornBuffManager* buffs = VornBuffManager::getInstance();
   buffs->refreshSuitBuffs();
   HeroManager* heroes = HeroManager::getInstance();
-  heroes->updateHeroAttribute(adjustCurrent);
+  // Health and mana always follow the new maxima.
+  heroes->updateHeroAttribute(true);
   HeroData* use = heroes->getUseData();
   if (use && (_skillShield > 0 || buffs->hasBuff5070003())) {
     // Runes of the shield skill raise its magic by their kind-1181 values (in ten-thousandths).

@@ -167,8 +167,9 @@ class Hero : public RoleBase, public HeroFigure {
   // The minimaps show every monster while a worn suit has the reveal effect.
   void refreshMiniMapFlag();
   // Suits, their buffs, the hero manager's sums, the skill shield's magic and the buff attributes
-  // again; adjustCurrent keeps health and mana in step with their new maxima.
-  void updateAttributes(bool adjustCurrent);
+  // again; health and mana always stay in step with their new maxima (the flag asks nothing more
+  // of the hero manager's recomputation).
+  void updateAttributes(bool recompute);
   // Attributes recomputed; the attack timer restarts at the use data's speed.
   HeroData* refreshUseData();
   // The hero's values as if the equipment were worn (a new autoreleased record); null for null and

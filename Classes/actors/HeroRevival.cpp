@@ -64,9 +64,11 @@ void reckonExplorerReward()
   const int difficulty = game->getChooseDifficulty(mode);
   if (heroes->explorerLevel == ExplorerReward::kDiamondKind) {
     heroes->explorerDiamonds = ExplorerReward::diamonds(floor, difficulty);
-  } else if (heroes->explorerGoodsId == 0) {
-    const int pool = ExplorerReward::poolId(heroes->explorerLevel, floor, difficulty, AUtils::getRandomInt(1, 2));
-    heroes->explorerGoodsId = DungeonRun::get().rollTreasureGoods(mode, pool);
+  } else {
+    // Kinds other than 1 pick one of their band's two pools, a find still pending or not.
+    const int roll = heroes->explorerLevel == ExplorerReward::kBandKind ? 1 : AUtils::getRandomInt(1, 2);
+    const int pool = ExplorerReward::poolId(heroes->explorerLevel, floor, difficulty, roll);
+    if (heroes->explorerGoodsId == 0) heroes->explorerGoodsId = DungeonRun::get().rollTreasureGoods(mode, pool);
   }
   if (!heroes->saveHeroExplorer(mode, true)) cocos2d::log("hero: the explorer's reward was not saved");
 }

@@ -10,6 +10,7 @@
 #include "web/MoreGameItemData.h"
 
 #include <cstdlib>
+#include <string>
 
 USING_NS_CC;
 
@@ -26,6 +27,9 @@ int intFor(__Dictionary* entry, const char* key)
   auto* text = dynamic_cast<__String*>(entry->objectForKey(key));
   return text ? text->intValue() : 0;
 }
+
+// The store page of each of the maker's own games in the built-in list.
+constexpr const char* kBuiltInStorePage = "vornstore://games/";
 
 }  // namespace
 
@@ -68,7 +72,7 @@ void DiscoveryDataManager::fillBuiltInList()
     item->id = id;
     item->value = id == 1 ? 50 : 0;
     item->picname = __String::createWithFormat("moregame_builtin_%d.png", id);
-    item->downloadURL = __String::create("");
+    item->downloadURL = __String::create(std::string(kBuiltInStorePage) + std::to_string(id));
     item->identify = __String::create(id == 1 ? "vorngames1://" : "");
     item->retainAllString();
     _items->addObject(item);

@@ -210,12 +210,17 @@ class FightTest : public statetest::SaveTest {
     BaseData* stated = BaseData::create();
     stated->resetData();
     stated->initOneData(HeroManager::getInstance()->getUseData());
+    const int statedHp = HeroManager::getInstance()->nowHp;
+    const int statedMp = HeroManager::getInstance()->nowMp;
     hero = Hero::create();
     ASSERT_NE(hero, nullptr);
     HeroData* use = HeroManager::getInstance()->getUseData();
     ASSERT_NE(use, nullptr);
     use->resetData();
     use->initOneData(stated);
+    // So do the health and mana it stated (the recomputation held them under the tables' maxima).
+    HeroManager::getInstance()->nowHp = statedHp;
+    HeroManager::getInstance()->nowMp = statedMp;
     ASSERT_NE(hero->getSideSkeleton(), nullptr) << "hero_side skeleton";
     hero->setPosition(cocos2d::Vec2(100.0f, 100.0f));
     scene->addChild(hero);

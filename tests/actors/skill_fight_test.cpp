@@ -519,6 +519,58 @@ TEST_F(SkillFightTest, TheShieldSkillRaisesMagicByHalfAndItsRunesOnlyWhileTheShi
   EXPECT_EQ(use->mage, static_cast<int>(plain * 1.75)) << "raised from the plain value, not again";
 }
 
+// A recomputation of the hero's attributes always brings health and mana along with their maxima:
+// in the dungeon they are only held under the new maxima, elsewhere they follow the change.
+TEST_F(SkillFightTest, HealthAndManaStayUnderTheMaximaAPieceTakenOffLeaves)
+{
+  struct Scene : HeroRunSource {
+    bool dungeon = false;
+    bool isDungeonScene() const override { return dungeon; }
+  } run;
+  HeroManager* heroes = HeroManager::getInstance();
+  HeroSources sources;
+  sources.equipment = &worn;
+  sources.run = &run;
+  heroes->setSources(sources);
+  placeActors(5000, 8, 10);
+  struct Case {
+    bool dungeon;
+    int hpBelowMax, mpBelowMax;  // before the piece comes off
+    const char* why;
+  };
+  const Case cases[] = {
+      {true, 0, 0, "full health and mana in the dungeon: cut to the new maxima"},
+      {true, 45, 18, "below the new maxima in the dungeon: kept"},
+      {false, 10, 5, "in town they lose what the maxima lost"},
+  };
+  for (const Case& c : cases) {
+    run.dungeon = c.dungeon;
+    worn.attributes()->hp = 50;
+    worn.attributes()->mp = 20;
+    hero->updateAttributes(false);
+    const int armedHp = heroes->getMaxHp();
+    const int armedMp = heroes->getMaxMp();
+    heroes->nowHp = armedHp - c.hpBelowMax;
+    heroes->nowMp = armedMp - c.mpBelowMax;
+    worn.attributes()->hp = 0;  // the piece is taken off
+    worn.attributes()->mp = 0;
+    hero->updateAttributes(false);
+    const int bareHp = heroes->getMaxHp();
+    const int bareMp = heroes->getMaxMp();
+    ASSERT_EQ(bareHp, armedHp - 50) << c.why;
+    ASSERT_EQ(bareMp, armedMp - 20) << c.why;
+    if (c.dungeon) {
+      EXPECT_EQ(heroes->nowHp, std::min(armedHp - c.hpBelowMax, bareHp)) << c.why;
+      EXPECT_EQ(heroes->nowMp, std::min(armedMp - c.mpBelowMax, bareMp)) << c.why;
+    } else {
+      EXPECT_EQ(heroes->nowHp, armedHp - c.hpBelowMax - 50) << c.why;
+      EXPECT_EQ(heroes->nowMp, armedMp - c.mpBelowMax - 20) << c.why;
+    }
+  }
+  worn.attributes()->hp = 0;
+  worn.attributes()->mp = 0;
+}
+
 TEST_F(SkillFightTest, DamageOverTimeStacksAndKillsOverSeconds)
 {
   learn({2011});

@@ -426,6 +426,34 @@ TEST_F(PlotSteps, TheEndlessScoreStepEndsTheDaysEndlessTask)
   EXPECT_EQ(host.calls, (std::vector<std::string>{"removeNpcTask1 2810001", "npcTasks105 2"}));
 }
 
+// A camp task step updates the tasks and then redraws the task panel; the hand-in that opens
+// feature 2 (104) refreshes the guide first.
+TEST_F(PlotSteps, ATaskStepRedrawsThePanelLastAndTheSecondFeaturesHandInTheGuideBeforeIt)
+{
+  cocos2d::EventDispatcher* dispatcher = cocos2d::Director::getInstance()->getEventDispatcher();
+  std::vector<cocos2d::EventListenerCustom*> listeners;
+  for (const char* name : {EventDialogEvents::kRefreshGuide, EventDialogEvents::kRefreshNewTaskPanel}) {
+    const std::string event = name;
+    listeners.push_back(dispatcher->addCustomEventListener(event, [this, event](cocos2d::EventCustom*) { host.calls.push_back(event); }));
+  }
+  host.dungeon = false;
+  struct Case {
+    int type;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {104, {"npcTasks104 2810003", "REFRESH_GUIDE", "REFRESH_NEW_TASK_PANEL"}},
+      {102, {"npcTasks102 2810003", "REFRESH_NEW_TASK_PANEL"}},
+      {139, {"npcTasks139 2810003", "REFRESH_NEW_TASK_PANEL"}},
+  };
+  for (const Case& c : cases) {
+    host.calls.clear();
+    run({c.type}, {2810003});
+    EXPECT_EQ(host.calls, c.calls) << c.type;
+  }
+  for (auto* listener : listeners) dispatcher->removeEventListener(listener);
+}
+
 TEST_F(PlotSteps, ReplacingTheEventKeepsTheCampsThreeRangesApart)
 {
   run({13}, {2000077});

@@ -8,6 +8,7 @@
 #include "dungeon/views/MapLayer.h"
 #include "town/NPCNode.h"
 #include "actors/ExplorerReward.h"
+#include "data/RandomSource.h"
 #include "data/HeaderStringConstants.h"
 #include "hero/HeroData.h"
 #include "items/EquipmentManager.h"
@@ -242,6 +243,34 @@ TEST_F(ExplorerPanel, TheReturnFromARestFloorReckonsTheFindOnItsPlainFloor)
   heroes->explorerDiamonds = 0;
   game->setCurrentFloor(1);
 }
+
+// A treasure explorer of a kind other than 1 picks one of its band's two pools at every return,
+// also while an earlier find is still pending (which stays); kind 1 has one pool and draws nothing.
+class ExplorerFind : public ExplorerPanel {
+ protected:
+  // The draws the return made after the seed, checked against a twin source that makes `draws`.
+  void returnWithAPendingFind(int kind, int draws)
+  {
+    HeroManager* heroes = HeroManager::getInstance();
+    heroes->wasExplorer = true;
+    heroes->explorerLevel = kind;
+    heroes->explorerGoodsId = 91003;  // pending from an earlier return
+    constexpr uint64_t kSeed = 4711;
+    RandomSource::getInstance()->seed(kSeed);
+    RandomSource twin{kSeed};
+    ASSERT_TRUE(hero()->backTown(nullptr, false));
+    for (int frame = 0; frame < 120 && !driver.findNode("TotalLayer"); ++frame) driver.step();
+    ASSERT_NE(driver.findNode("TotalLayer"), nullptr);
+    EXPECT_EQ(heroes->explorerGoodsId, 91003);
+    for (int i = 0; i < draws; ++i) (void)twin.getRandomInt(1, 2);
+    EXPECT_EQ(RandomSource::getInstance()->getRandomInt(1, 1000000), twin.getRandomInt(1, 1000000)) << "draws made";
+    heroes->explorerGoodsId = 0;
+  }
+};
+
+TEST_F(ExplorerFind, AnExplorerOfKindTwoDrawsItsPoolWhileAFindIsPending) { returnWithAPendingFind(2, 1); }
+
+TEST_F(ExplorerFind, AnExplorerOfKindOneDrawsNoPool) { returnWithAPendingFind(1, 0); }
 
 TEST_F(ExplorerPanel, ReopenedAsAnExplorerTheTiersStillTellButNothingIsSoldAgain)
 {

@@ -32,6 +32,7 @@
 #include "cocos2d/io/FileUtils.h"
 #include "cocos2d/render/TextureCache.h"
 #include "cocos2d/label/BMFontConfiguration.h"
+#include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/Scene.h"
 #include "cocos2d/sprite/Sprite.h"
@@ -581,6 +582,18 @@ TEST_F(DungeonHud, ATapOnTheSmallMapOpensTheBigOneWhichClosesForATouchBegunAndEn
   driver.step();
   EXPECT_FALSE(big->isVisible());
   EXPECT_TRUE(small->isVisible());
+
+  // The weather board beside the frame belongs to the small map: a tap on it opens the big one.
+  cocos2d::Label* weather = small->getWeatherLabel();
+  ASSERT_NE(weather, nullptr);
+  const Vec2 board = weather->getParent()->convertToWorldSpace(weather->getPosition());
+  const cocos2d::Rect frame = cocos2d::RectApplyTransform(cocos2d::Rect(Vec2::ZERO, small->getFrame()->getContentSize()),
+                                                          small->getFrame()->getNodeToWorldTransform());
+  ASSERT_FALSE(frame.containsPoint(board)) << "the board lies beside the frame";
+  driver.tap(board);
+  driver.step();
+  EXPECT_TRUE(big->isVisible());
+  EXPECT_FALSE(small->isVisible());
 }
 
 // Nothing draws the big map before the player opens it, so it is made when first asked for; made
@@ -842,6 +855,22 @@ TEST_F(DungeonHud, FloorLabelAndWeatherFollowTheGame)
   EXPECT_EQ(small->getWeatherLabel()->getString(), "Night") << "a weather change shows at once";
   WeatherSystemManager::getInstance()->setWeather(1);
   EXPECT_EQ(small->getWeatherLabel()->getString(), "Dawn");
+  // Weathers 1-6 name texts 513104-513109, the night's two (5, 6) with the moon; any other reads as 1.
+  cocos2d::SpriteFrameCache* frames = cocos2d::SpriteFrameCache::getInstance();
+  struct Case {
+    int weather, text;
+    bool night;
+  };
+  const Case cases[] = {{1, 513104, false}, {2, 513105, false}, {3, 513106, false}, {4, 513107, false},
+                        {5, 513108, true},  {6, 513109, true},  {7, 513104, false}, {0, 513104, false}};
+  for (const Case& c : cases) {
+    WeatherSystemManager::getInstance()->setWeather(c.weather);
+    EXPECT_EQ(small->getWeatherLabel()->getString(), LocalString::getLocalString(std::to_string(c.text))) << c.weather;
+    const char* icon = c.night ? "ui_tavern_weather_night.png" : "ui_tavern_weather_daytime.png";
+    ASSERT_NE(frames->getSpriteFrameByName(icon), nullptr) << icon;
+    EXPECT_TRUE(small->getWeatherIcon()->isFrameDisplayed(frames->getSpriteFrameByName(icon))) << c.weather;
+  }
+  WeatherSystemManager::getInstance()->setWeather(1);
 }
 
 TEST_F(DungeonHud, TheStatusPanelFollowsHealthManaAndGold)

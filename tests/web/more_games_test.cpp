@@ -169,7 +169,7 @@ TEST_F(MoreGamesTest, AHostileListKeepsOnlyWellFormedEntriesOneToFive)
 }
 
 // Until a downloaded list is complete, four entries of the game's own: each names a picture the
-// game carries; the first is worth 50 and names the game it opens.
+// game carries and a store link of its own; the first is worth 50 and names the game it opens.
 TEST_F(MoreGamesTest, TheBuiltInEntriesNamePicturesTheGameCarries)
 {
   DataController::setMoreGameInNetwork(false);
@@ -184,6 +184,12 @@ TEST_F(MoreGamesTest, TheBuiltInEntriesNamePicturesTheGameCarries)
     EXPECT_EQ(item->value, item->id == 1 ? 50 : 0);
     ASSERT_NE(item->identify, nullptr);
     EXPECT_EQ(std::string(item->identify->getCString()).empty(), item->id != 1);
+    ASSERT_NE(item->downloadURL, nullptr);
+    EXPECT_FALSE(std::string(item->downloadURL->getCString()).empty()) << "each names its store link";
+    for (ssize_t j = 0; j < i; ++j) {
+      auto* earlier = static_cast<MoreGameItemData*>(items->getObjectAtIndex(j));
+      EXPECT_STRNE(earlier->downloadURL->getCString(), item->downloadURL->getCString()) << "a link of its own";
+    }
     ASSERT_NE(item->picname, nullptr);
     const std::string path = cocos2d::FileUtils::getInstance()->fullPathForFilename(item->picname->getCString());
     ASSERT_FALSE(path.empty()) << item->picname->getCString();

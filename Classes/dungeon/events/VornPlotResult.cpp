@@ -490,8 +490,9 @@ bool VornEventManager::runCampStep(int type, int value)
     case 101: case 102: case 103: case 104:
     case 131: case 132: case 133: case 134: case 135: case 136: case 137: case 138: case 139: case 140:
       services.updateNpcTasks(type, value);
-      dispatch(EventDialogEvents::kRefreshNewTaskPanel);
+      // The feature the hand-in opened shows in the guide before the panel redraws.
       if (type == 104) dispatch(EventDialogEvents::kRefreshGuide);
+      dispatch(EventDialogEvents::kRefreshNewTaskPanel);
       break;
     case 150:
       // To the ghost island's hub map.

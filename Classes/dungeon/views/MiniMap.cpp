@@ -10,6 +10,7 @@
 
 #include "cocos2d/base/Director.h"
 #include "cocos2d/base/Log.h"
+#include "cocos2d/math/AffineTransform.h"
 #include "cocos2d/event/EventDispatcher.h"
 #include "cocos2d/event/EventListenerCustom.h"
 #include "cocos2d/event/EventListenerKeyboard.h"
@@ -215,13 +216,19 @@ cocos2d::Rect MiniMap::frameBox() const
   return cocos2d::Rect(origin.x, origin.y, box.size.width * getScaleX(), box.size.height * getScaleY());
 }
 
+cocos2d::Rect MiniMap::touchBox() const
+{
+  if (_type == MINIMAP_BIG) return frameBox();
+  return cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, getContentSize()), getNodeToWorldTransform());
+}
+
 void MiniMap::setUpTouches()
 {
   auto* touches = cocos2d::EventListenerTouchOneByOne::create();
   touches->setSwallowTouches(true);
   touches->onTouchBegan = [this](cocos2d::Touch* touch, cocos2d::Event*) {
     if (!isVisible()) return false;
-    const bool inside = frameBox().containsPoint(touch->getLocation());
+    const bool inside = touchBox().containsPoint(touch->getLocation());
     if (_type == MINIMAP_BIG) {
       _beganOutside = !inside;
       return true;
@@ -231,10 +238,10 @@ void MiniMap::setUpTouches()
     return true;
   };
   touches->onTouchMoved = [this](cocos2d::Touch* touch, cocos2d::Event*) {
-    if (_type == MINIMAP_SMALL) _frame->setSpriteFrame(frameBox().containsPoint(touch->getLocation()) ? "ui_minimap_bg_1.png" : "ui_minimap_bg.png");
+    if (_type == MINIMAP_SMALL) _frame->setSpriteFrame(touchBox().containsPoint(touch->getLocation()) ? "ui_minimap_bg_1.png" : "ui_minimap_bg.png");
   };
   touches->onTouchEnded = [this](cocos2d::Touch* touch, cocos2d::Event*) {
-    const bool inside = frameBox().containsPoint(touch->getLocation());
+    const bool inside = touchBox().containsPoint(touch->getLocation());
     GameLayer* layer = GameLayer::getInstance();
     if (_type == MINIMAP_BIG) {
       if (_beganOutside && !inside && layer) layer->updateMiniMap();

@@ -66,6 +66,7 @@ class MiniMap : public cocos2d::Node {
   BetterScrollView* getMapView() const { return _mapView; }
   cocos2d::Label* getFloorLabel() const { return _floorLabel; }
   cocos2d::Label* getWeatherLabel() const { return _weatherLabel; }
+  cocos2d::Sprite* getWeatherIcon() const { return _weatherIcon; }
   cocos2d::Sprite* getFrame() const { return _frame; }
   cocos2d::Sprite* getCover() const { return _cover; }
   cocos2d::MenuItemSprite* getZoomButton() const { return _zoomButton; }
@@ -78,6 +79,8 @@ class MiniMap : public cocos2d::Node {
   void applyOpenings();
   void setUpTouches();
   cocos2d::Rect frameBox() const;
+  // On the screen: the small map's whole box (the weather board too), the big map's banner.
+  cocos2d::Rect touchBox() const;
 
   MapData* _mapData = nullptr;
   MiniMapType _type = MINIMAP_SMALL;
