@@ -417,7 +417,9 @@ TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
   // "1hmk5p" is 20050315 in base 26.
   for (const Case& c : {Case{"1hmk5p-anything", 14, 17}, Case{"1hmk5p-anything", 15, 18},
                         Case{identityBornOn(2005, 3, 15), 15, 18}, Case{identityBornOn(2023, 1, 1), 15, 0},
-                        Case{identityBornOn(2024, 1, 1), 15, 0}}) {
+                        Case{identityBornOn(2024, 1, 1), 15, 0},
+                        // Five characters weigh from 26^4 down: "4a20f" is 2005031, born 1 March 2005.
+                        Case{"4a20f", 15, 18}}) {
     day.tm_mday = c.mday;
     EXPECT_EQ(PlayerCard::ageFromPersonId(c.personId, day), c.age) << c.personId << " on 2023-03-" << c.mday;
   }
