@@ -105,8 +105,14 @@ void ActivityManager::setConfigs(cocos2d::ValueMap activities, cocos2d::ValueMap
 void ActivityManager::setActivities(const std::vector<ActivityData>& activities, long long nowTime)
 {
   _activityList.clear();
-  if (nowTime > 0) _serverTime = nowTime;
-  for (const ActivityData& activity : activities) addActivityData(activity);
+  // Each activity is judged on the clock it came with; a list that brings none takes nowTime.
+  const bool ownClocks =
+      std::any_of(activities.begin(), activities.end(), [](const ActivityData& activity) { return activity.nowTime > 0; });
+  if (!ownClocks && nowTime > 0) _serverTime = nowTime;
+  for (const ActivityData& activity : activities) {
+    if (activity.nowTime > 0) _serverTime = activity.nowTime;
+    addActivityData(activity);
+  }
 }
 
 void ActivityManager::addActivityData(const ActivityData& announced)

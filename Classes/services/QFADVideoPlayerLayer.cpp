@@ -204,7 +204,8 @@ void QFADVideoPlayerLayer::showCountdown()
   _countdown->setName(kCountdownName);
   _countdownLabel = Label::createWithBMFont(kFont, std::to_string(_currentSecond), TextHAlignment::CENTER);
   _countdownLabel->setColor(Color3B(128, 128, 128));
-  _countdownLabel->setScale(0.8f);
+  // The 24-point font drawn at 18 points.
+  _countdownLabel->setScale(18.0f / 24.0f);
   _countdown->addChild(_countdownLabel);
   addChild(_countdown, 3);
 }

@@ -120,6 +120,7 @@ void PayUtil::onOrderReply(const WebReply& reply, ProductTypeTemp type)
 {
   cocos2d::log("requestOrder backstr=%s\n", reply.body().c_str());
   const rapidjson::Value* object = reply.isOk() ? reply.object() : nullptr;
+  if (reply.isOk() && !object) cocos2d::log("GetParseError%s\n", reply.body().c_str());
   if (!reply.isOk()) cocos2d::log("response failed");
   const std::string productId = getProductId(type);
   const int status = object ? reply.status() : -1;
@@ -160,7 +161,9 @@ void PayUtil::payResult(ProductTypeTemp type, int payType, int kind, const std::
   sandboxKind = kind;
   if (!restored) _currentOrder = 0;
   const std::string productId = getProductId(type);
-  cocos2d::log("PayUtil::payResult  productType=%d  goodsId=%s", type, productId.c_str());
+  cocos2d::log("PayUtil::payResult  productType=%d  goodsId=%s receiptData=%s", type, productId.c_str(), receipt.c_str());
+  cocos2d::log("PayUtil::payResult  productType=%d  goodsId=%s transactionId=%s", type, productId.c_str(),
+               transactionId.c_str());
   if (productId.empty()) return;
   PayData* record = getBindPayData(productId, receipt, transactionId);
   if (!record || record->wasAdd) {
@@ -206,6 +209,11 @@ PayData* PayUtil::getBindPayData(const std::string& productId, const std::string
 {
   PayData* remembered = nullptr;
   for (const auto& record : _payDataList) {
+    cocos2d::log("getBindPayData  mid=%d", record->mid);
+    cocos2d::log("getBindPayData  goodsId=%s", record->goodsId.c_str());
+    cocos2d::log("getBindPayData  transactionId=%s", record->transactionId.c_str());
+    cocos2d::log("getBindPayData  payType=%d", record->payType);
+    cocos2d::log("getBindPayData  payData=%s", record->payData.c_str());
     if (record->transactionId == transactionId) return record.get();
     if (record->goodsId == productId && record->payData == receipt) return record.get();
     if (record->goodsId == productId) remembered = record.get();

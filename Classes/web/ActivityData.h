@@ -28,6 +28,7 @@ struct ActivityData {
 
   int id = 0;
   int type = 0;
+  long long nowTime = 0;  // the server's clock the element came with; 0 when it brought none
   long long beginTime = 0;
   long long endTime = 0;
   std::string title;

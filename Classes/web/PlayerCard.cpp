@@ -10,6 +10,7 @@
 
 #include "cocos2d/base/Director.h"
 
+#include <algorithm>
 #include <cstdio>
 
 USING_NS_CC;
@@ -55,11 +56,10 @@ std::string PlayerCard::accountKey()
 
 int PlayerCard::ageFromPersonId(const std::string& personId, const std::tm& today)
 {
-  if (personId.size() < kPersonIdDigits) {
-    return 0;
-  }
+  // A shorter identity weighs the characters it has.
+  const int count = std::min(static_cast<int>(personId.size()), kPersonIdDigits);
   long long value = 0;
-  for (int i = 0; i < kPersonIdDigits; ++i) {
+  for (int i = 0; i < count; ++i) {
     const int code = static_cast<unsigned char>(personId[static_cast<size_t>(i)]);
     value = value * kPersonIdBase + (code > 96 ? code - 87 : code - 48);
   }

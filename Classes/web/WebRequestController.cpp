@@ -619,6 +619,7 @@ void WebRequestController::onActivityReply(const WebReply& reply, const std::fun
     if (const std::optional<long long> now = ActivityData::nowTimeOf(entry)) {
       DataController::setNetWorkTime(*now);
       _activityServerTime = *now;
+      activity->nowTime = *now;
     }
     _activities.push_back(std::move(*activity));
   }

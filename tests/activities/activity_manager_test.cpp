@@ -90,6 +90,26 @@ TEST_F(ActivityWindow, TheWindowIsJudgedOnceOnTheServerTimeShiftedByTheDeviceZon
   ASSERT_NE(manager()->getOpenActivity(kActivitySignIn), nullptr);
 }
 
+// Each activity of a reply is judged on the server time it came with, the manager keeps the last.
+TEST_F(ActivityWindow, EachActivityIsJudgedOnTheServerTimeItCameWith)
+{
+  ActivityData sign = activity(7, kActivitySignIn, kBegin, kEnd);
+  sign.nowTime = kEnd;  // its last second
+  ActivityData fireworks = activity(8, kFireworks, kBegin, kEnd);
+  fireworks.nowTime = kEnd + 1;
+  fresh()->setActivities({sign, fireworks}, fireworks.nowTime);
+  ASSERT_NE(manager()->getActivityData(kActivitySignIn), nullptr);
+  ASSERT_NE(manager()->getActivityData(kFireworks), nullptr);
+  EXPECT_TRUE(manager()->getActivityData(kActivitySignIn)->isOpen);
+  EXPECT_FALSE(manager()->getActivityData(kFireworks)->isOpen);
+  EXPECT_EQ(manager()->serverNow(), kEnd + 1);
+  // An element without a clock of its own keeps the one before it.
+  ActivityData later = activity(9, kActivityTasks, kBegin, kEnd);
+  fresh()->setActivities({sign, later}, kEnd + 1);
+  ASSERT_NE(manager()->getActivityData(kActivityTasks), nullptr);
+  EXPECT_TRUE(manager()->getActivityData(kActivityTasks)->isOpen);
+}
+
 TEST_F(ActivityWindow, TheTimeLeftIsTheLocalisedDurationToTheEnd)
 {
   // 2 days, 3 hours, 4 minutes and 5 seconds before the end on the device's time.

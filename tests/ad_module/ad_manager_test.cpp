@@ -21,6 +21,7 @@
 #include "ui/LocalString.h"
 
 #include "cocos2d/io/JsonReader.h"
+#include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/app/AppEvents.h"
 #include "services/QFADEndCardPage.h"
 #include "cocos2d/video/VideoPlayer.h"
@@ -29,6 +30,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 
@@ -478,6 +480,12 @@ TEST_F(AdManager, TheRootTurnsAnAdOfTheOtherOrientation)
     const cocos2d::Vec2 corner = find(QFADVideoPlayerLayer::kCountdownName)->getPosition();
     EXPECT_FLOAT_EQ(corner.x, look.root.width - 50 + 15) << look.orientation;
     EXPECT_FLOAT_EQ(corner.y, look.root.height - 20 - 15) << look.orientation;
+    // Its digits are 18 points high on the root.
+    auto* digits = dynamic_cast<cocos2d::Label*>(find(QFADVideoPlayerLayer::kCountdownName)->getChildren().at(0));
+    ASSERT_NE(digits, nullptr);
+    auto* font = cocos2d::BMFontConfiguration::create(digits->getBMFontFilePath());
+    ASSERT_NE(font, nullptr);
+    EXPECT_FLOAT_EQ(std::abs(font->getData().fontSize) * digits->getScale(), 18) << look.orientation;
     // Turned about the window's centre, the root covers the window.
     const cocos2d::Rect box = screen->getBoundingBox();
     EXPECT_NEAR(box.size.width, 1136, 0.5) << look.orientation;

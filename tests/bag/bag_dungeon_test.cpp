@@ -40,6 +40,7 @@
 #include "cocos2d/app/GLView.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 
 USING_NS_CC;
@@ -200,13 +201,21 @@ TEST_F(DungeonBag, TheQueuesRewardDialogAndErrorNoticeLeaveTheDungeonControlsOff
     std::function<void()> open;
     const char* dialog;
   };
+  // Goods granted in the dungeon carry no gold-point mark.
+  GoodsData* potion = EquipmentManager::getInstance()->createGoodsData(1, 90001, true, false);
+  ASSERT_NE(potion, nullptr);
+  potion->retain();
+  const std::shared_ptr<void> keep(nullptr, [potion](void*) { potion->release(); });
+  potion->setHaveNumRaw(1);
   const Case cases[] = {
       {"the reward dialog",
-       [queue] {
+       [queue, potion] {
          auto* reward = new Struct_ZembraReward();
          reward->autorelease();
          reward->gold = 3;
+         reward->goods.pushBack(potion);
          queue->grantRewards(reward);
+         EXPECT_FALSE(potion->wasGoldPoint());
        },
        RedeemManageLayer::kRewardDialogName},
       {"the error notice", [queue] { queue->onRedeemReply(WebReply::none()); }, "RedeemErrorNotice"},

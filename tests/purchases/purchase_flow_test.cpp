@@ -169,8 +169,11 @@ TEST_P(PayServerOrder, AnOrderThePayServerDidNotGiveBuysNothing)
 {
   const OrderCase& c = GetParam();
   std::optional<cocos2d::testing::LogAllowance> faultLogged;  // the pay server's fault the case injects
+  std::optional<cocos2d::testing::LogAllowance> parseLogged;  // a body that is no JSON
+  test_support::LogCapture log;
   if (c.fault) {
     faultLogged.emplace("requestOrder backstr=");
+    parseLogged.emplace("GetParseError");
     services->addFault(*services::parseFault(c.control));
   } else if (c.control == "refuse") {
     services->setOrderAnswer(services::OrderAnswer::Refuse);
@@ -186,6 +189,7 @@ TEST_P(PayServerOrder, AnOrderThePayServerDidNotGiveBuysNothing)
   EXPECT_EQ(store->paymentsAdded(), c.status == 1 ? 1 : 0);
   EXPECT_EQ(diamonds() > before, c.status == 1);
   EXPECT_EQ(queryText("select count(*) from vorn_pay"), c.status == 1 ? "1" : "0");
+  EXPECT_EQ(log.contains("GetParseError"), c.control.rfind("not-json", 0) == 0) << "only a body that is no JSON";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PayServerOrder,
@@ -292,8 +296,21 @@ TEST_F(PurchaseTest, APurchaseBindsToTheNewestOpenOrderOfItsProduct)
       {{"insert into vorn_pay (min, goods_id, pay_type) values (21, 'IAP_Crystals_18', 1)", {}},
        {"insert into vorn_pay (min, goods_id, pay_type) values (22, 'IAP_Crystals_18', 1)", {}}}));
   pay()->reload();
+  test_support::LogCapture log;
   pay()->payResult(kCrystals18, 1, 2, "t-new", "cjQ=", false, "");
   settle();
+  // The answer and every record walked before the bound one are logged.
+  const std::string answer = "PayUtil::payResult  productType=" + std::to_string(kCrystals18) + "  goodsId=IAP_Crystals_18";
+  EXPECT_TRUE(log.contains(answer + " receiptData=cjQ="));
+  EXPECT_TRUE(log.contains(answer + " transactionId=t-new"));
+  const std::vector<std::string> walked = {
+      "getBindPayData  mid=21", "getBindPayData  goodsId=IAP_Crystals_18", "getBindPayData  transactionId=",
+      "getBindPayData  payType=1", "getBindPayData  payData=", "getBindPayData  mid=22"};
+  std::vector<std::string> seen;
+  for (const std::string& line : log.lines) {
+    if (line.rfind("getBindPayData", 0) == 0 && seen.size() < walked.size()) seen.push_back(line);
+  }
+  EXPECT_EQ(seen, walked);
   EXPECT_EQ(row(22, "was_add"), "1");
   EXPECT_EQ(row(22, "sandbox"), "1");
   EXPECT_EQ(row(21, "was_add"), "0");

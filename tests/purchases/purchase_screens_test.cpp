@@ -23,6 +23,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 using namespace purchasetest;
@@ -308,6 +309,7 @@ bool showsFrame(Node* button, const char* frame)
 
 TEST_F(PurchaseScreenTest, AnOrderWithoutAnAnswerOffersRetryOrCloseAndTheRetryBuys)
 {
+  const cocos2d::testing::LogAllowance notJson("GetParseError");  // the answers this case spoils
   services->addFault({services::FaultMode::NotJson, "request_order/", 0, 1});
   store->queue(*SandboxStore::parse("purchased"));
   const int before = diamonds();
@@ -417,7 +419,9 @@ TEST(PlayerIdentity, TheBirthDateOfTheIdentityGivesTheAgeOnTheDay)
   // "1hmk5p" is 20050315 in base 26.
   for (const Case& c : {Case{"1hmk5p-anything", 14, 17}, Case{"1hmk5p-anything", 15, 18},
                         Case{identityBornOn(2005, 3, 15), 15, 18}, Case{identityBornOn(2023, 1, 1), 15, 0},
-                        Case{identityBornOn(2024, 1, 1), 15, 0}}) {
+                        Case{identityBornOn(2024, 1, 1), 15, 0},
+                        // Five characters weigh from 26^4 down: "4a20f" is 2005031, born 1 March 2005.
+                        Case{"4a20f", 15, 18}}) {
     day.tm_mday = c.mday;
     EXPECT_EQ(PlayerCard::ageFromPersonId(c.personId, day), c.age) << c.personId << " on 2023-03-" << c.mday;
   }
@@ -579,6 +583,20 @@ TEST_F(PurchaseScreenTest, RewardsAreCreditedAtOnceAndShownOneAfterAnother)
   dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
   driver.step(5);
   EXPECT_EQ(queue->pendingCount(), 0u);
+}
+
+// Outside the dungeon the granted goods carry the gold-point mark, equipment never does.
+TEST_F(PurchaseScreenTest, RewardedGoodsButEquipmentGetTheGoldPointMarkInTown)
+{
+  Struct_ZembraReward* reward = rewardOf(0, 0, {shoptest::kPotion, shoptest::kSword});
+  reward->retain();
+  const std::shared_ptr<void> keep(nullptr, [reward](void*) { reward->release(); });
+  RedeemManageLayer::getInstance()->grantRewards(reward);
+  ASSERT_NE(driver.findNode(RedeemManageLayer::kRewardDialogName), nullptr);
+  EXPECT_TRUE(reward->goods.at(0)->wasGoldPoint());
+  EXPECT_FALSE(reward->goods.at(1)->wasGoldPoint());
+  dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))->activate();
+  driver.step(5);
 }
 
 TEST_F(PurchaseScreenTest, AFullBagOffersCleaningUpOrDiscardingTheGoods)
@@ -745,6 +763,7 @@ TEST_P(PurchaseScreens, TheRestoreRedeemAndRetryDialogsPassTheScreenCheck)
   redeem->removeFromParent();
   // An order without an answer: retry and close (an adult: no age rule in Chinese).
   card()->setAge(18);
+  const cocos2d::testing::LogAllowance notJson("GetParseError");
   services->addFault({services::FaultMode::NotJson, "request_order/", 0, 1});
   openForProduct(50001);
   ASSERT_TRUE(runUntil([this] { return tips() != nullptr; }));

@@ -40,6 +40,15 @@ void expectUnchangedSinceCopies()
   }
 }
 
+bool holdsText(cocos2d::Node* node, const std::string& text)
+{
+  if (auto* label = dynamic_cast<cocos2d::Label*>(node); label && label->getString() == text) return true;
+  for (cocos2d::Node* child : node->getChildren()) {
+    if (holdsText(child, text)) return true;
+  }
+  return false;
+}
+
 class ConsentRoadTest : public ::testing::Test {
  protected:
   void SetUp() override
@@ -78,6 +87,13 @@ TEST_F(ConsentRoadTest, TheFirstStartAsksForConsentThenTheAgreementAndLaterStart
     road.driver().step(30);
     EXPECT_EQ(road.driver().findNode("PrivacyConsent"), nullptr);
     EXPECT_EQ(road.driver().findNode("UserAgreement"), nullptr);
+    // Without the tick the start floats the consent tip and starts nothing.
+    ASSERT_TRUE(road.tap("StartButton"));
+    cocos2d::Node* tip = road.driver().findNode(TipsFlutterManager::kNodeName);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(holdsText(tip, "请勾选同意下方用户及隐私协议即可开始游戏"));
+    road.driver().step(30);
+    EXPECT_EQ(road.driver().findNode("CreateCharacter"), nullptr);
     ASSERT_TRUE(road.tap("agreeTick"));
     ASSERT_TRUE(road.tap("StartButton"));
     EXPECT_TRUE(road.waitFor("CreateCharacter", 1)) << "an age not supplied yet passes the start gate";

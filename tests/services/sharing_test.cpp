@@ -5,6 +5,7 @@
 #include "AppLinks.h"
 #include "PartnerService.h"
 
+#include "services/AnalyticsSink.h"
 #include "services/GiveAMarkUtil.h"
 
 #include "cocos2d/base/String.h"
@@ -20,6 +21,7 @@
 #include "cocos2d/event/EventDispatcher.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,11 @@ TEST_F(Sharing, ASuccessfulShareEarnsThirtyDiamondsOncePerUtcDayWhileTheSwitchIs
     int diamondsAfter;
     bool rewarded;
   };
+  // Each reward is reported under its channel's source.
+  std::filesystem::remove(AnalyticsSink::filePath());
+  AnalyticsSink::setEnabled(true);
+  const std::shared_ptr<void> sinkOff(nullptr, [](void*) { AnalyticsSink::setEnabled(false); });
+  std::vector<std::string> reported;
   const long long noon = kNewYear + 12 * 3600;
   const Step steps[] = {
       {"first share of the day", noon, true, ShareManager::kChatApp, 30, true},
@@ -165,7 +172,19 @@ TEST_F(Sharing, ASuccessfulShareEarnsThirtyDiamondsOncePerUtcDayWhileTheSwitchIs
     EXPECT_EQ(diamonds(), start + step.diamondsAfter);
     EXPECT_EQ(tips, (std::vector<std::string>{step.rewarded ? rewardTip() : text(ShareManager::kNoRewardTip)}));
     EXPECT_EQ(GameController::getInstance()->getShareTime(), step.at) << "every success stores the share time";
+    if (step.rewarded) reported.push_back(step.channel == ShareManager::kChatApp ? "award_wx_share" : "award_fb_share");
   }
+  std::vector<std::string> logged;
+  std::ifstream sink(AnalyticsSink::filePath());
+  for (std::string line; std::getline(sink, line);) {
+    rapidjson::Document document;
+    document.Parse(line.c_str());
+    ASSERT_FALSE(document.HasParseError()) << line;
+    if (std::string(document["call"].GetString()) != "bonus") continue;
+    logged.push_back(document["properties"]["item"].GetString());
+    EXPECT_EQ(document["properties"]["amount"].GetInt64(), 30);
+  }
+  EXPECT_EQ(logged, reported);
 }
 
 TEST_F(Sharing, TheRewardRuleTakesTheFirstShareOfALaterUtcDayOnly)

@@ -14,6 +14,7 @@
 #include "shop/ShopDialogLayer.h"
 #include "shop/ShopScrollLayer.h"
 #include "shop/VornShopLayer.h"
+#include "town/NPCNode.h"
 #include "ui/GuideHooks.h"
 #include "ui/LocalString.h"
 #include "ui/SoundController.h"
@@ -661,6 +662,57 @@ TEST_F(DungeonShop, AWornPieceSoldOnTheKeeperIsPaidTakenOffAndTheHeroDressedAgai
   EXPECT_EQ(storedGold(), price);
   EXPECT_TRUE(bag()->getGoodsVec(1001).empty());
   EXPECT_EQ(weaponOf(hero), "weapon/hero-side-sword_01") << "dressed again without it";
+}
+
+// While a goods is held, the one who would take it shows it: the keeper a bag goods, the hero a
+// stock goods; letting go ends that show.
+TEST_F(DungeonShop, TheKeeperAwaitsAHeldBagGoodsAndTheHeroAHeldStockGoods)
+{
+  GoodsData* sword = add(kSword);
+  NPCNode* keeper = NPCNode::create(6001, Vec2::ZERO);
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_NE(keeper->getSkeleton(), nullptr);
+  scene->addChild(keeper);
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSkeletons();
+  ASSERT_NE(hero->getCurrentSkeleton(), nullptr);
+  scene->addChild(hero);
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  shop->setOwner(keeper);
+  shop->setVisiter(hero);
+  const auto shown = [](spine::SkeletonAnimation* skeleton, int track) {
+    spine::spTrackEntry* entry = skeleton->getCurrent(track);
+    return entry && entry->animation ? std::string(entry->animation->name) : std::string();
+  };
+  const auto keeperShows = [&] { return shown(keeper->getSkeleton(), 2); };
+  const auto heroShows = [&] { return shown(hero->getCurrentSkeleton(), 100); };
+  struct Case {
+    const char* what;
+    GoodsView* view;
+    bool keeperWaits;
+  };
+  const Case cases[] = {{"a bag goods", bagView(shop, sword), true}, {"a stock goods", stockView(shop, kPotion), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.view, nullptr);
+    const Vec2 at = worldOf(c.view);
+    driver.touchDown(at);
+    driver.step(20);
+    driver.touchMove(at + Vec2(0, 30));
+    driver.step(1);
+    EXPECT_EQ(keeperShows() == "touchable", c.keeperWaits);
+    EXPECT_EQ(heroShows() == "touchable", !c.keeperWaits);
+    // Let go where it was picked: nothing is traded.
+    driver.touchMove(at);
+    driver.step(1);
+    driver.touchUp(at);
+    driver.step(2);
+    EXPECT_EQ(c.keeperWaits ? keeperShows() : heroShows(), "touchable_end") << "the one who waited";
+    EXPECT_NE(c.keeperWaits ? heroShows() : keeperShows(), "touchable");
+  }
+  EXPECT_EQ(ownedCount(kSword), 1);
 }
 
 // A diamond purchase writes the whole run a moment after it, in town as on a floor; a gold one

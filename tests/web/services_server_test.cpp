@@ -467,6 +467,7 @@ TEST_F(ServicesTest, ActivitiesCarryTheServerTime)
   EXPECT_EQ(listed, std::optional<bool>(true));
   ASSERT_EQ(web()->getActivities().size(), 1u);
   EXPECT_EQ(web()->getActivities()[0].id, 5);
+  EXPECT_EQ(web()->getActivities()[0].nowTime, 1767225000) << "each activity keeps the clock it came with";
   EXPECT_EQ(web()->getActivityServerTime(), 1767225000);
   EXPECT_EQ(DataController::getNetworkTime(), 1767225000) << "\"nowTime\" moves the network time";
 }
