@@ -419,6 +419,7 @@ TEST_F(EnchantScreen, TooLittleManaUsesNothingAndAMaterialTheBagNoLongerHasIsPas
   EXPECT_EQ(screen->getCostLabel()->getString(), "15");
   EXPECT_FALSE(screen->getConfirmButton()->isEnabled());
   EXPECT_EQ(screen->getInfoLabel()->getString(), text(EnchantmentLayer::kNoManaText));
+  EXPECT_EQ(screen->getInfoLabel()->getColor(), Color3B(116, 29, 29)) << "the lack of mana is told in red";
   EXPECT_FALSE(screen->getResultLabel(0)->isVisible()) << "the results stay empty";
   screen->doEnchantment();
   EXPECT_EQ(screen->getLastAttempt().outcome, EnchantmentAttempt::Outcome::NotEnoughMana);
