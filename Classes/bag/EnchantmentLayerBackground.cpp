@@ -85,7 +85,6 @@ void EnchantmentLayer::onEnterForeground()
     }
   }
   _rememberedMaterials.clear();
-  refreshAfterTableChange();
   if (first) {
     if (_detailBox) {
       _detailBox->showGoods(firstStack, 0);
@@ -93,6 +92,7 @@ void EnchantmentLayer::onEnterForeground()
     }
     selectGoodsView(first, false);
   }
+  refreshAfterTableChange();
   _dragSource = -1;
   _dragMode = -1;
 }

@@ -201,7 +201,6 @@ void RelicLayer::refreshView()
     }
     _cells.clear();
   }
-  const float height = contentHeight(static_cast<int>(entries.size()));
   for (const std::string& entry : entries) {
     const std::vector<std::string> pair = GameController::split(entry, ",");
     if (pair.size() < 2) continue;
@@ -210,13 +209,12 @@ void RelicLayer::refreshView()
     GoodsData* goods = makeGoods(goodsId, count);
     if (!goods) continue;
     _goodsKept.pushBack(goods);
-    const int index = static_cast<int>(_cells.size());
-    const Vec2 at(50 + kCellStep * static_cast<float>(index % 2), height - 50 - kCellStep * static_cast<float>(index / 2));
-    RelicCell* cell = RelicCell::create(goods, [this, at, goodsId, count] {
+    // The cell's place is known once every cell is made: the tap reads it then.
+    RelicCell* cell = RelicCell::create(goods, [this, goodsId, count, index = _cells.size()] {
       SoundController::PlaySoundWithType(kTapSound);
-      if (_selectEffect) {
+      if (_selectEffect && index < _cells.size()) {
         _selectEffect->setVisible(true);
-        _selectEffect->setPosition(at);
+        _selectEffect->setPosition(_cells.at(index)->getPosition());
         _selectEffect->setAnimation(0, "equipmentchange", false);
       }
       if (GoodsData* shown = EquipmentManager::getInstance()->createGoodsData(kGoodsMode, goodsId, false, false)) {
@@ -227,9 +225,13 @@ void RelicLayer::refreshView()
       }
     });
     if (!cell) continue;
-    cell->setPosition(at);
     container->addChild(cell);
     _cells.pushBack(cell);
+  }
+  // The list is as tall as the cells made, two to a row from the container's top.
+  const float height = contentHeight(static_cast<int>(_cells.size()));
+  for (ssize_t index = 0; index < _cells.size(); ++index) {
+    _cells.at(index)->setPosition(50 + kCellStep * static_cast<float>(index % 2), height - 50 - kCellStep * static_cast<float>(index / 2));
   }
   container->setContentSize(Size(kListWidth, height));
   _listView->setContentSize(Size(kListWidth, height));

@@ -87,6 +87,8 @@ bool StoneBag::init(ATTRIBUTE_STONE_BAG_TYPE type)
     showFilterNode();
   }, &filterButton);
   filterButton->setName("StoneFilter");
+  // The filter's pressed picture is its plain frame, not grown.
+  filterButton->setSelectedImage(Sprite::createWithSpriteFrameName("ui_race_training_filter_bg.png"));
   filterArrow = Sprite::createWithSpriteFrameName("ui_race_training_filter_expand.png");
   filterArrow->setAnchorPoint(Vec2(0.5f, 0));
   filterArrow->setPosition(W / 2 - 258, H - 67);
@@ -366,6 +368,6 @@ void StoneBag::animateForModified(int difference, const Vec2& from, const Vec2& 
   label->setAnchorPoint(Vec2(0, 0.5f));
   label->setAdditionalKerning(1);
   label->setPosition(from);
-  back->addChild(label, 40);
+  addChild(label, 40);
   label->runAction(Sequence::create(MoveTo::create(0.35f, to), FadeOut::create(0.35f), RemoveSelf::create(), nullptr));
 }

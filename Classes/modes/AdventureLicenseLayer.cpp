@@ -7,6 +7,8 @@
 #include "modes/AdventureRewardPreviewLayer.h"
 #include "modes/LicenseGoods.h"
 #include "data/DataController.h"
+#include "pets/Pet.h"
+#include "pets/PetData.h"
 #include "pets/PetDetailsLayer.h"
 #include "pets/PetFigures.h"
 #include "pets/PetManager.h"
@@ -295,7 +297,13 @@ extension::ScrollView* makeList(Node* page, Layer* content, extension::ScrollVie
 
 void addListFrame(Node* page)
 {
-  Sprite* frame = Sprite::createWithSpriteFrameName("ui_license_up.png");
+  // A picture file of its own, not a frame of the screen's sheets.
+  Sprite* frame = Sprite::create("ui_license_up.png");
+  if (!frame) {
+    log("licence: the list frame ui_license_up.png not found");
+    return;
+  }
+  frame->setName("LicenceListFrame");
   frame->setAnchorPoint(Vec2::ZERO);
   frame->setPosition(7, 72);
   page->addChild(frame, 9);
@@ -408,9 +416,12 @@ void AdventureLicenseLayer::refreshRewardView()
       }
     }
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([content, list, normalRecord, paidRecord, cw, cellY] {
-                                 if (AdventureLicenseEquipCell* cell = AdventureLicenseEquipCell::create(normalRecord, false, list)) {
-                                   cell->setPosition(cw / 2 - cell->getContentSize().width / 2 - 13, cellY);
-                                   content->addChild(cell);
+                                 // A level without normal rewards shows only its paid cell.
+                                 if (!normalRecord->rewards.empty()) {
+                                   if (AdventureLicenseEquipCell* cell = AdventureLicenseEquipCell::create(normalRecord, false, list)) {
+                                     cell->setPosition(cw / 2 - cell->getContentSize().width / 2 - 13, cellY);
+                                     content->addChild(cell);
+                                   }
                                  }
                                  if (!paidRecord) return;
                                  if (AdventureLicenseEquipCell* cell = AdventureLicenseEquipCell::create(paidRecord, true, list)) {
@@ -491,8 +502,7 @@ void AdventureLicenseLayer::refreshExtraRewardView()
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare.plist");
   // The pet's magnifier lives in the pet screens' button sheet.
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pet_prepare_btn.plist");
-  // The split line lives in the tavern's sheet.
-  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("race.plist");
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("picturealbum_ui.plist");
   AdventureLicenseExtraRewardManager* gift = AdventureLicenseExtraRewardManager::getInstance();
   const Size pa = bgSprite->getContentSize();
   giftNode = Node::create();
@@ -512,7 +522,10 @@ void AdventureLicenseLayer::refreshExtraRewardView()
     const auto name = row.find("name");
     if (name != row.end()) petName = LocalString::getLocalString(name->second.asString());
     if (spineName != row.end()) {
-      if (auto* figure = petfigure::createSide(spineName->second.asString(), petId, "")) {
+      // The figure wears the skin in use of a new pet of its kind.
+      Pet* shown = PetManager::getInstance()->createPet(petId);
+      const std::string skin = shown && shown->getPetData() ? shown->getPetData()->usingSkin : std::string();
+      if (auto* figure = petfigure::createSide(spineName->second.asString(), petId, skin)) {
         figure->setName("GiftPet");
         figure->setScale(1.2f);
         figure->setPosition(k.width / 2, 30);

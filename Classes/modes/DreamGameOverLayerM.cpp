@@ -413,6 +413,15 @@ void DreamGameOverLayerM::showClearBagTips()
       },
       [this] { close(); });
   if (!dialog) return;
+  // The dialog shows the reward objects themselves, so an equipment keeps its rolled quality.
+  dialog->goodsContent.goodsViewAt = [shown = rewards](size_t index) {
+    GoodsDialogPiece piece;
+    if (index >= static_cast<size_t>(shown.size())) return piece;
+    GoodsView* view = GoodsView::create(shown.at(static_cast<ssize_t>(index)), nullptr);
+    piece.view = view;
+    if (view && view->getIcon()) piece.frameWidth = view->getIcon()->getBoundingBox().size.width * view->getScaleX();
+    return piece;
+  };
   dialog->setName("DreamClearBagDialog");
   dialog->show();
 }

@@ -79,8 +79,7 @@ bool MailBoxLayer::init()
   web()->httpRequestMailData();
   _refreshListener =
       _eventDispatcher->addCustomEventListener(WebRequestController::kMailRefreshEvent, [this](EventCustom*) { refreshMailBox(); });
-  // Until the reply, the list the store holds (empty offline, which says there is no mail).
-  if (MailManager::getInstance()->openMailId == 0) refreshMailBox();
+  // The board stays empty until the reply redraws it.
   _board->setScale(0.01f);
   _board->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1),
                                      nullptr));

@@ -165,7 +165,7 @@ float NotesTaskVorn::addLine(Node* list, float y, Line& line)
   state->setPosition(Vec2(statusColumn(), -y - (height - 8) / 2));
   state->setScale(kLineScale);
   state->setName("NotesStatus");
-  fitStatus(state);
+  if (line.camp) fitStatus(state);
   list->addChild(state);
   line.state = state;
   return height;
@@ -173,6 +173,7 @@ float NotesTaskVorn::addLine(Node* list, float y, Line& line)
 
 float NotesTaskVorn::statusColumn() const { return background->getContentSize().width / 2 + 75; }
 
+// A camp task's status is drawn smaller when wider than its column.
 void NotesTaskVorn::fitStatus(Label* state)
 {
   if (state->getBoundingBox().size.width > kStatusWidth) state->setScale(state->getScale() * 84 / state->getBoundingBox().size.width);
@@ -247,7 +248,7 @@ bool NotesTaskVorn::refreshStatusesInPlace(const std::vector<Line>& wanted, bool
     lines[i].status = wanted[i].status;
     lines[i].state->setString(lines[i].status);
     lines[i].state->setScale(kLineScale);
-    fitStatus(lines[i].state);
+    if (lines[i].camp) fitStatus(lines[i].state);
   }
   updateListTouch();
   return true;

@@ -194,7 +194,7 @@ void GoodsDialogLayout::addNewGoodsToLayerContent(const std::vector<int>& goods)
   if (_content.showWarning) {
     addWarning(_window.height / 2 + 39 + c + (goods.size() > 6 ? 45 : 0));
   }
-  addGoods(goods, c, a);
+  addGoods(goods, c, a, true);
 }
 
 void GoodsDialogLayout::addGoodsToLayerContent(const std::vector<int>& goods, const std::vector<int>& goods2,
@@ -234,16 +234,20 @@ void GoodsDialogLayout::addGoodsToLayerContent(const std::vector<int>& goods, co
   if (_content.showWarning) {
     addWarning(_window.height / 2 + 52 + c + (_content.backgroundScaleY - 0.8f) * 80);
   }
-  addGoods(goods, c + 10, e + 10);
+  addGoods(goods, c + 10, e + 10, true);
   addGoods(goods2, c - 30, e - 30);
 }
 
-void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a)
+void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a, bool ownViews)
 {
   const int n = static_cast<int>(goods.size());
+  const auto viewOf = [&](int i) {
+    if (ownViews && _content.goodsViewAt) return _content.goodsViewAt(static_cast<size_t>(i));
+    return _makeView(goods[static_cast<size_t>(i)]);
+  };
   if (n <= 6) {
     for (int i = 0; i < n; ++i) {
-      const GoodsViewPiece piece = _makeView(goods[i]);
+      const GoodsViewPiece piece = viewOf(i);
       Node* view = piece.view;
       if (!view) {
         continue;
@@ -272,7 +276,7 @@ void GoodsDialogLayout::addGoods(const std::vector<int>& goods, float c, float a
   list->setName("goodsList");
   _result.goodsContainer->addChild(list);
   for (int i = 0; i < n; ++i) {
-    if (Node* view = _makeView(goods[i]).view) {
+    if (Node* view = viewOf(i).view) {
       view->setAnchorPoint(Vec2(0.5f, 0.5f));
       view->setPosition(kCell * static_cast<float>(i % 6) + 3 + kCell / 2,
                         -3 - kCell * static_cast<float>(i / 6) - kCell / 2);

@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
+// The widget shown for one goods and the width of its quality-frame icon, which spaces a row.
+struct GoodsDialogPiece {
+  cocos2d::Node* view = nullptr;
+  float frameWidth = 0;
+};
+
 // What a goods dialog shows: goods to collect or confirm, currency amounts above them, buttons
 // and a title.
 struct GoodsDialogContent {
   std::vector<int> goods;
+  // When set, the widget of the goods at an index of `goods` (the very goods object, an equipment
+  // with its rolled quality), in place of a new goods of its id.
+  std::function<GoodsDialogPiece(size_t index)> goodsViewAt;
   std::vector<int> goods2;
   // Amounts of the currency kinds 0 (gold) and 1 (diamonds) to 12.
   std::array<int, 13> amounts{};
@@ -30,10 +39,7 @@ struct GoodsDialogContent {
 class GoodsDialogLayout {
  public:
   // The icon widget of one goods id and the width of its quality-frame icon, which spaces a row.
-  struct GoodsViewPiece {
-    cocos2d::Node* view = nullptr;
-    float frameWidth = 0;
-  };
+  using GoodsViewPiece = GoodsDialogPiece;
   using GoodsViewMaker = std::function<GoodsViewPiece(int goodsId)>;
 
   struct Result {
@@ -57,7 +63,7 @@ class GoodsDialogLayout {
 
   void addNewGoodsToLayerContent(const std::vector<int>& goods);
   void addGoodsToLayerContent(const std::vector<int>& goods, const std::vector<int>& goods2, int gold, int diamonds);
-  void addGoods(const std::vector<int>& goods, float c, float a);
+  void addGoods(const std::vector<int>& goods, float c, float a, bool ownViews = false);
   void addWarning(float y);
   void placeButtons(cocos2d::Menu* confirm, cocos2d::Menu* cancel);
   void addTitle();

@@ -23,6 +23,10 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace craftingtest;
 USING_NS_CC;
 
@@ -43,10 +47,11 @@ class EnchantScreen : public CraftingTest {
     bag()->setEnchantedHook(nullptr);
     CraftingTest::TearDown();
   }
-  EnchantmentLayer* open()
+  EnchantmentLayer* open(std::function<void(Node*, bool)> npcTouchable = nullptr)
   {
     EnchantmentLayer::Hooks hooks;
     hooks.resultShown = [this] { ++shown; };
+    hooks.npcTouchable = std::move(npcTouchable);
     EnchantmentLayer* screen = EnchantmentLayer::create(hooks);
     EXPECT_NE(screen, nullptr);
     if (!screen) return nullptr;
@@ -186,6 +191,29 @@ TEST_F(EnchantScreen, DragAndDropLaysTakesOutAndReplacesGoods)
   EXPECT_EQ(ownedCount(kFireEssence), 3);
   EXPECT_EQ(storedBagCount(kIronDust), 1);
   EXPECT_EQ(storedMana(), 100);
+}
+
+// Goods leaving the bag play the enchanter's touchable animation until they are dropped; a table
+// goods dropped on the hidden zone between the panels leaves the table as on the bag.
+TEST_F(EnchantScreen, BagGoodsInHandPlayTheEnchantersAnimationAndTheHiddenZoneTakesTableGoodsOut)
+{
+  add(kSword);
+  GoodsData* essence = add(kFireEssence, 2);
+  std::vector<std::pair<Node*, bool>> played;
+  EnchantmentLayer* screen = open([&played](Node* npc, bool on) { played.emplace_back(npc, on); });
+  ASSERT_NE(screen, nullptr);
+  Node* enchanter = Node::create();
+  scene->addChild(enchanter);
+  screen->setOwner(enchanter);
+  lay(screen, kFireEssence, worldOf(screen->getMaterialSlot(0)));
+  ASSERT_EQ(screen->getMaterialStack(0), essence);
+  EXPECT_EQ(played, (std::vector<std::pair<Node*, bool>>{{enchanter, true}, {enchanter, false}}));
+  played.clear();
+  const Rect zone = EnchantmentLayer::hiddenDropZone();
+  drag(worldOf(screen->getMaterialView(0)), Vec2(zone.getMidX(), zone.getMidY()));
+  EXPECT_EQ(screen->getMaterialStack(0), nullptr);
+  EXPECT_EQ(shownCount(screen, kFireEssence), 2);
+  EXPECT_TRUE(played.empty()) << "a table goods in hand is the hero's, not the enchanter's";
 }
 
 // Rates past 100 in all: every result keeps its slot and text; a segment takes at most the room
@@ -419,6 +447,7 @@ TEST_F(EnchantScreen, TooLittleManaUsesNothingAndAMaterialTheBagNoLongerHasIsPas
   EXPECT_EQ(screen->getCostLabel()->getString(), "15");
   EXPECT_FALSE(screen->getConfirmButton()->isEnabled());
   EXPECT_EQ(screen->getInfoLabel()->getString(), text(EnchantmentLayer::kNoManaText));
+  EXPECT_EQ(screen->getInfoLabel()->getColor(), Color3B(116, 29, 29)) << "the lack of mana is told in red";
   EXPECT_FALSE(screen->getResultLabel(0)->isVisible()) << "the results stay empty";
   screen->doEnchantment();
   EXPECT_EQ(screen->getLastAttempt().outcome, EnchantmentAttempt::Outcome::NotEnoughMana);

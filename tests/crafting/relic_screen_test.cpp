@@ -3,6 +3,7 @@
 // closing outside the panel and the screen in English and Chinese.
 #include "CraftingTestSupport.h"
 
+#include "../support/HostileTables.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 #include "../web/ServicesFixture.h"
@@ -178,6 +179,27 @@ TEST_F(RelicScreen, UpToThreeGoodsAreChosenAndUnchosen)
   driver.touchUp(at + Vec2(0, 12));
   driver.step(2);
   EXPECT_FALSE(screen->getCells().at(4)->isSelected());
+  screen->release();
+}
+
+// An entry without a count makes no cell and takes no place; of two entries of one goods, choosing
+// from either marks the later cell.
+TEST_F(RelicScreen, TheListCountsTheCellsMadeAndTwoEntriesOfOneGoodsActOnTheLater)
+{
+  test_support::HostileTables tables("relic_offers");
+  RelicLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getCells().size(), 5u) << "90031,1; 90031,2; 90001; 90002; 90003";
+  // Five cells: 94 x (5 div 2 + 1) + 14 = 296, rows from the container's top.
+  const float height = 94.0f * 3 + 14;
+  EXPECT_FLOAT_EQ(screen->getListView()->getContainer()->getContentSize().height, height);
+  for (int index = 0; index < 5; ++index) {
+    EXPECT_EQ(screen->getCells().at(index)->getPosition(), Vec2(50 + 94.0f * (index % 2), height - 50 - 94.0f * (index / 2))) << index;
+  }
+  choose(screen, 0);
+  EXPECT_FALSE(screen->getCells().at(0)->isSelected());
+  EXPECT_TRUE(screen->getCells().at(1)->isSelected()) << "the later cell of goods 90031";
+  EXPECT_EQ(screen->chosenCount(), 1);
   screen->release();
 }
 

@@ -256,11 +256,25 @@ TEST_F(StoneScreens, TheBagsGoldChangeFliesUpGreenOrRed)
                         Case{1100, "-150", Color3B(206, 86, 86)}}) {
     SCOPED_TRACE(c.text);
     bag->setGold(c.amount);
-    Label* change = findLabel(bag->getBack(), c.text);
+    // On the bag itself, from the panel's left edge plus the gold label's x at the panel's middle.
+    auto* change = dynamic_cast<Label*>(bag->getChildByName("GoldChange"));
     ASSERT_NE(change, nullptr);
-    EXPECT_EQ(change->getName(), "GoldChange");
+    EXPECT_EQ(change->getString(), c.text);
     EXPECT_EQ(change->getColor(), c.colour);
+    const float panelX = bag->getBack()->getContentSize().width / 2 - 300;
+    EXPECT_FLOAT_EQ(change->getPositionX(), panelX + 42);
     change->removeFromParent();
+  }
+  // The filter button's three pictures are its plain frame: pressing it does not grow it.
+  MenuItemSprite* filter = nullptr;
+  for (Node* child : bag->getBack()->getChildren()) {
+    if (auto* item = child->getChildByName<MenuItemSprite*>("StoneFilter")) filter = item;
+  }
+  ASSERT_NE(filter, nullptr);
+  for (Node* picture : {filter->getNormalImage(), filter->getSelectedImage(), filter->getDisabledImage()}) {
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
+    EXPECT_EQ(picture->getPosition(), Vec2::ZERO);
   }
 }
 

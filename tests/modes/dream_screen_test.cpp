@@ -13,6 +13,7 @@
 #include "dungeon/runtime/HeroRecords.h"
 #include "items/EquipmentManager.h"
 #include "items/GoodsData.h"
+#include "items/GoodsView.h"
 #include "services/RAVazuDedozav.h"
 #include "shop/IapShopLayer.h"
 #include "items/GoodsRun.h"
@@ -26,6 +27,11 @@
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 #include "cocos2d/testing/TestDriver.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 USING_NS_CC;
 
@@ -155,6 +161,12 @@ TEST_F(DreamScreens, AMiddleRunStoresItsScoreRecordAndItemAndItsTwoBoxesOpenInAn
   EXPECT_FALSE(layer->isOpened(0));
   tapBox(0);
   EXPECT_TRUE(layer->isOpened(0));
+  // Each box's icon rises 50 over the box's place.
+  for (int box : {0, 1}) {
+    Node* icon = layer->getChildByName("DreamRewardIcon" + std::to_string(box));
+    ASSERT_NE(icon, nullptr) << box;
+    EXPECT_EQ(icon->getPosition(), Vec2((box == 0 ? 0.3f : 0.7f) * size.width, 0.4f * size.height + 50)) << box;
+  }
   auto* digits = dynamic_cast<Label*>(scene->getChildByName(DreamGameOverLayerM::kName)
                                           ->getChildByName("DreamRewardIcon0")
                                           ->getChildByName("DreamScoreDigits"));
@@ -261,6 +273,17 @@ TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded
   EXPECT_EQ(dialog->cancelImage, "ui_tips_btn_discard.png");
   EXPECT_EQ(dialog->title, LocalString::getLocalString(DreamGameOverLayerM::kClearBagTitle));
   EXPECT_EQ(dialog->goods.size(), 2u) << "both rewards listed";
+  // The dialog shows the reward objects themselves, an equipment with the quality it rolled.
+  std::vector<GoodsData*> shown;
+  std::function<void(Node*)> collect = [&](Node* node) {
+    if (auto* view = dynamic_cast<GoodsView*>(node)) shown.push_back(view->getGoodsData());
+    for (Node* child : node->getChildren()) collect(child);
+  };
+  collect(dialog);
+  ASSERT_EQ(shown.size(), 2u);
+  for (GoodsData* reward : layer->getRewards()) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), reward), shown.end()) << reward->getGoodsId();
+  }
   Node* discard = driver.findNode("CancelButton");
   ASSERT_NE(discard, nullptr);
   modes_test::tapCentre(driver, discard, 60);

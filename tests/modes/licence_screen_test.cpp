@@ -317,6 +317,26 @@ TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
   screen->release();
 }
 
+// A level whose normal rewards are empty shows only its paid cell; the list's top frame is a picture
+// file of its own over the list.
+TEST_P(LicenceScreen, ALevelWithoutNormalRewardsShowsOnlyItsPaidCell)
+{
+  for (const auto& record : licence()->normalLevels) {
+    if (record->level == 2) record->rewards.clear();
+  }
+  AdventureLicenseLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(rewardCell(screen, 3, false), nullptr) << "the rows after it fill in";
+  EXPECT_NE(rewardCell(screen, 2, true), nullptr);
+  EXPECT_NE(rewardCell(screen, 1, false), nullptr);
+  EXPECT_EQ(rewardCell(screen, 2, false), nullptr);
+  auto* frame = dynamic_cast<Sprite*>(driver.findNode("LicenceListFrame"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getTexture(), Director::getInstance()->getTextureCache()->addImage("ui_license_up.png"));
+  EXPECT_EQ(frame->getPosition(), Vec2(7, 72));
+  EXPECT_EQ(frame->getLocalZOrder(), 9);
+}
+
 TEST_P(LicenceScreen, TheBackKeyClosesTheLicence)
 {
   AdventureLicenseLayer* screen = open();
@@ -345,6 +365,9 @@ TEST_P(LicenceScreen, TheGiftTabStandsItsPetOverItsName)
     EXPECT_FLOAT_EQ(pet->getScale(), 1.2f);
     ASSERT_NE(pet->getCurrent(0), nullptr);
     EXPECT_EQ(std::string(pet->getCurrent(0)->animation->name), "idle1");
+    // A new pet's skin in use is its normal one.
+    ASSERT_NE(pet->getSkeleton()->skin, nullptr);
+    EXPECT_EQ(std::string(pet->getSkeleton()->skin->name), "normal");
     EXPECT_GT(pet->getBoundingBox().size.width, 0.0f);
     const std::string name = LocalString::getLocalString(nameText);
     ASSERT_FALSE(name.empty());

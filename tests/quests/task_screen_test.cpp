@@ -426,6 +426,33 @@ TEST_P(TaskScreens, TheBackKeyClosesABoardFromTheDungeonAndLiftsItsLock)
   EXPECT_FALSE(tasks()->openedInDungeon) << "the next board opened in town is not read-only";
 }
 
+// Each status label of a notes panel's list in order: its text, scale and place.
+struct ShownStatus {
+  std::string text;
+  float scale;
+  Vec2 position;
+  bool operator==(const ShownStatus&) const = default;
+};
+
+std::vector<ShownStatus> shownStatuses(NotesTaskVorn* panel)
+{
+  std::vector<ShownStatus> out;
+  for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
+    if (auto* label = dynamic_cast<Label*>(child); label && label->getName() == "NotesStatus") {
+      out.push_back({label->getString(), label->getScale(), label->getPosition()});
+    }
+  }
+  return out;
+}
+
+NewTaskData* listedTask(int type, const std::string& id)
+{
+  for (NewTaskData* task : NewTaskManager::getInstance()->listOf(type)) {
+    if (task->taskID == id) return task;
+  }
+  return nullptr;
+}
+
 TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
 {
   tasks()->mainTasks = "1002;2;0";
@@ -477,6 +504,23 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   }
   EXPECT_FLOAT_EQ(list->getPositionY(), top) << "the list is as tall as its lines";
   check("notes_panel");
+  // Only a camp task's status is drawn smaller when wide; a task's own keeps its size.
+  NewTaskData* daily = listedTask(NewTaskManager::kDaily, "2003");
+  ASSERT_NE(daily, nullptr);
+  const int quantity = daily->quantity;
+  daily->quantity = 99999999;
+  daily->progress = 12345678;
+  panel->refreshTaskList();
+  bool wideShown = false;
+  for (const ShownStatus& status : shownStatuses(panel)) {
+    if (status.text != "(12345678/99999999)") continue;
+    wideShown = true;
+    EXPECT_FLOAT_EQ(status.scale, 0.55f);
+  }
+  EXPECT_TRUE(wideShown);
+  daily->quantity = quantity;
+  daily->progress = 0;
+  panel->refreshTaskList();
   // Taken camp tasks follow a divider: a finished one darker, with the finished text.
   game()->setChooseVornMode(1);
   game()->setChooseDifficulty(1, 1);
@@ -508,38 +552,51 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   panel->unfoldPanel();
   EXPECT_TRUE(panel->isShown());
   EXPECT_FALSE(panel->isAutoFolded());
+  driver.step(30);
+  // The fold button, tapped in its area 40 to the left of it, folds and unfolds the list.
+  auto* fold = dynamic_cast<Sprite*>(panel->getChildByName("NotesFoldButton"));
+  ASSERT_NE(fold, nullptr);
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  const Rect foldArea = panel->foldArea();
+  const Vec2 foldTap = panel->convertToWorldSpace(Vec2(fold->getBoundingBox().getMinX() - 30, foldArea.getMidY()));
+  const auto tapFold = [&] {
+    driver.tap(foldTap);
+    driver.step(30);
+  };
+  struct FoldState {
+    bool expanded;
+    bool shown;
+    bool autoFolded;
+    const char* frame;
+    float scaleY;
+  };
+  const auto expectState = [&](const FoldState& want, const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(panel->isExpanded(), want.expanded);
+    EXPECT_EQ(panel->isShown(), want.shown);
+    EXPECT_EQ(panel->isAutoFolded(), want.autoFolded);
+    EXPECT_TRUE(fold->isFrameDisplayed(frames->getSpriteFrameByName(want.frame))) << want.frame;
+    EXPECT_FLOAT_EQ(panel->getContentNode()->getScaleY(), want.scaleY);
+  };
+  tapFold();
+  expectState({false, false, false, "ui_missioninfo_btn_unfold.png", 0}, "folded by the player");
+  panel->unfoldPanel();
+  driver.step(30);
+  expectState({false, false, false, "ui_missioninfo_btn_unfold.png", 0}, "the game's unfold leaves the player's fold");
+  tapFold();
+  expectState({true, true, false, "ui_missioninfo_btn_fold.png", 1}, "unfolded by the player");
+  // A tap while the game has folded the panel folds it again; a second tap opens it at once.
+  panel->foldPanel();
+  driver.step(30);
+  tapFold();
+  expectState({false, false, true, "ui_missioninfo_btn_unfold.png", 0}, "tapped while folded by the game");
+  tapFold();
+  expectState({true, true, true, "ui_missioninfo_btn_fold.png", 1}, "tapped again");
   // The magnifier opens the notice board.
   const Rect area = panel->magnifierArea();
   driver.tap(panel->convertToWorldSpace(Vec2(area.getMidX(), area.getMidY())));
   driver.step(30);
   EXPECT_NE(driver.findNode("NotesRootLayer"), nullptr);
-}
-
-// Each status label of a notes panel's list in order: its text, scale and place.
-struct ShownStatus {
-  std::string text;
-  float scale;
-  Vec2 position;
-  bool operator==(const ShownStatus&) const = default;
-};
-
-std::vector<ShownStatus> shownStatuses(NotesTaskVorn* panel)
-{
-  std::vector<ShownStatus> out;
-  for (Node* child : panel->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
-    if (auto* label = dynamic_cast<Label*>(child); label && label->getName() == "NotesStatus") {
-      out.push_back({label->getString(), label->getScale(), label->getPosition()});
-    }
-  }
-  return out;
-}
-
-NewTaskData* listedTask(int type, const std::string& id)
-{
-  for (NewTaskData* task : NewTaskManager::getInstance()->listOf(type)) {
-    if (task->taskID == id) return task;
-  }
-  return nullptr;
 }
 
 TEST_P(TaskScreens, TheNotesPanelShowsEachRefreshAsANewPanelsFirstRefreshDoes)

@@ -167,6 +167,26 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
 }
 
+// Without a mail reply the board stays empty, even with a list held from an earlier reply; a tap
+// outside still closes the box.
+TEST_P(MailBoxScreen, WithoutAReplyTheBoardStaysEmpty)
+{
+  services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
+  web()->httpRequestMailData();
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(MailManager::getInstance()->sortedMails().size(), 1u);
+  services->addFault({services::FaultMode::HttpError, "", 503, -1});
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ(driver->findNode("MailList"), nullptr);
+  EXPECT_EQ(driver->findNode("MailNone"), nullptr);
+  services->clearFaults();
+  driver->tap(Vec2(5, 5));
+  driver->step(30);
+  EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
+}
+
 // The board's panel carries the title and the close button; the close button closes the box once,
 // and with a mail open it first goes back to the list. The back key does neither: the opened mail
 // and the box stay.
