@@ -567,9 +567,11 @@ void AdventureLicenseLayer::refreshExtraRewardView()
     Sprite* line = Sprite::createWithSpriteFrameName("ui_picturealbum_splitline.png");
     line->setPosition(k.width / 2 + side, -48);
     line->setFlippedX(side > 0);
+    line->setName("GiftSplitLine");
     back->addChild(line);
   }
   Label* note = textLabel(kFont, text(522005), 0.8f, kBrown);
+  note->setName("GiftContentsNote");
   note->setPosition(k.width / 2, -48);
   back->addChild(note);
 

@@ -286,6 +286,19 @@ TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
   press("GiftTab");
   ASSERT_NE(screen->getGiftNode(), nullptr);
   EXPECT_NE(driver.findNode("GiftUnlockButton"), nullptr);
+  // The contents note stands between its two split lines, clear of both, in every language.
+  const auto worldBox = [](const Node* node) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  };
+  Node* note = driver.findNode("GiftContentsNote");
+  ASSERT_NE(note, nullptr);
+  int lines = 0;
+  for (Node* child : note->getParent()->getChildren()) {
+    if (child->getName() != "GiftSplitLine") continue;
+    ++lines;
+    EXPECT_FALSE(worldBox(child).intersectsRect(worldBox(note))) << "a split line touches the note";
+  }
+  EXPECT_EQ(lines, 2);
   test_support::checkShot(driver, "licence_gift", GetParam().code);
   press("GiftUnlockButton");
   auto* preview = dynamic_cast<AdventureRewardPreviewLayer*>(driver.findNode("AdventureRewardPreviewLayer"));

@@ -134,7 +134,7 @@ def album_sheet():
     lines.append(tiled("ui_picturealbum_schedule_3.png", "20x20", "#fdd835", "gui.png@60,447,30,30", "diamond"))
     lines.append(tiled("ui_picturealbum_schedule_4.png", "24x24", "#8d6e63", "gui.png@196,32,28,28", "circle"))
     for name, size in (("ui_picturealbum_frame.png", "481x189"),
-                       ("ui_picturealbum_splitline.png", "120x8"),
+                       ("ui_picturealbum_splitline.png", "70x8"),
                        ("ui_picturealbum_splitline_2.png", "400x6")):
         # The frame is painted as a bevelled border, the strips as engraved lines.
         paint = "frame" if name == "ui_picturealbum_frame.png" else "line"
