@@ -1,25 +1,14 @@
 #include "bag/BagSettingRules.h"
 
+#include "data/DataController.h"
 #include "ui/MyUtil.h"
 
 #include <algorithm>
 
 namespace bagsetting {
 
-namespace {
-
-int minutesLeft(long long gap, long long last, long long now)
-{
-  if (last <= 0) return 0;
-  const long long left = gap - (now - last);
-  if (left <= 0) return 0;
-  return static_cast<int>(std::max<long long>(1, (left + 59) / 60));
-}
-
-}  // namespace
-
-int minutesUntilFiveMinutesPassed(long long lastSave, long long now) { return minutesLeft(kSaveGap, lastSave, now); }
-int minutesUntilHourPassed(long long lastDownload, long long now) { return minutesLeft(kDownloadGap, lastDownload, now); }
+int minutesUntilFiveMinutesPassed(long long lastSave, long long now) { return DataController::getAfterSave5Minute(lastSave, now); }
+int minutesUntilHourPassed(long long lastDownload, long long now) { return DataController::getAfterSaveOneHour(lastDownload, now); }
 
 long long downloadWaitSeconds(long long networkTime, long long lastDownload)
 {

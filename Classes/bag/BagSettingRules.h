@@ -9,9 +9,10 @@ constexpr long long kSaveGap = 300;
 constexpr long long kDownloadGap = 3600;
 constexpr long long kDay = 86400;
 
-// Minutes still to wait before another save or load (0: go on); at least 1 while waiting.
+// Minutes still to wait before another save or load (0: go on), by the UTC calendar minutes of both
+// times (seconds ignored).
 int minutesUntilFiveMinutesPassed(long long lastSave, long long now);
-// Minutes still to wait by the device clock before another download (0: go on).
+// The same by the device clock before another download, with an hour.
 int minutesUntilHourPassed(long long lastDownload, long long now);
 // Seconds still to wait by the server time before another download; below 0 the download may go.
 long long downloadWaitSeconds(long long networkTime, long long lastDownload);

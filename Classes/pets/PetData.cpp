@@ -75,9 +75,11 @@ bool PetData::init()
   return true;
 }
 
+void PetData::resetData() { resetAttributes(); }
+
 void PetData::resetAttributes()
 {
-  resetData();
+  BaseData::resetData();
   id = 0;
   name.clear();
   spine.clear();

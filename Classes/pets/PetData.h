@@ -24,6 +24,8 @@ class PetData : public BaseData {
 
   static PetData* create();
   bool init() override;
+  // The record's reset slot: a reset through the base resets the pet's own fields too.
+  void resetData() override;
   void resetAttributes();
 
   static PetData* createFromPetList(int petId);

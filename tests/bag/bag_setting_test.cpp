@@ -256,11 +256,16 @@ TEST_F(SettingPage, TheTimeGatesFollowTheirRules)
     long long last;
     int minutes;
   };
-  // 300 s between saves and loads, counted in whole minutes rounded up.
-  for (const Wait& w : {Wait{0, 0}, Wait{now - 60, 4}, Wait{now - 299, 1}, Wait{now - 300, 0}, Wait{now - 1000, 0}}) {
-    EXPECT_EQ(minutesUntilFiveMinutesPassed(w.last, now), w.minutes) << w.last;
+  // Five calendar minutes between saves and loads, seconds ignored: now stands at a minute's start,
+  // so 240 s back lies four minutes before and 241 s to 299 s back five.
+  ASSERT_EQ(now % 60, 0);
+  for (const Wait& w : {Wait{0, 0}, Wait{now - 60, 4}, Wait{now - 240, 1}, Wait{now - 241, 0}, Wait{now - 299, 0}, Wait{now - 300, 0},
+                        Wait{now - 1000, 0}, Wait{now + 120, 5}}) {
+    EXPECT_EQ(minutesUntilFiveMinutesPassed(w.last, now), w.minutes) << w.last - now;
   }
   EXPECT_EQ(minutesUntilHourPassed(now - 60, now), 59);
+  EXPECT_EQ(minutesUntilHourPassed(now - 3540, now), 1);
+  EXPECT_EQ(minutesUntilHourPassed(now - 3599, now), 0) << "the hour's last seconds are not counted";
   // Exactly an hour after the last download the load still waits; a second later it may go.
   EXPECT_EQ(downloadWaitSeconds(now, now - 3600), 0);
   EXPECT_LT(downloadWaitSeconds(now, now - 3601), 0);

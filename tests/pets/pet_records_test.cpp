@@ -75,6 +75,16 @@ TEST_F(PetStore, ANewRecordHasTheDefaultsAndKeepsItsSkins)
   EXPECT_EQ(record->usingSkin, "normal");
   PetData::setColumnValue(record, "pet_using_skin_id", "");
   EXPECT_EQ(record->usingSkin, "normal") << "an empty stored skin reads as normal";
+
+  // A reset through the base record resets the attribute block and the pet's own fields.
+  record->nowLevel = 7;
+  record->beanLimit = 3;
+  record->base_hp = 40;
+  static_cast<BaseData*>(record)->resetData();
+  EXPECT_EQ(record->nowLevel, 1);
+  EXPECT_EQ(record->beanLimit, 1);
+  EXPECT_EQ(record->skinIds, "");
+  EXPECT_EQ(record->base_hp, 0);
 }
 
 TEST_F(PetStore, LevelRowsSkillLevelsAndTheExperienceTableFollowTheirRules)
