@@ -250,6 +250,38 @@ TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
   EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
 
+// Back in town after a dream run the chosen mode is still 2: a reform is priced in gold by that mode,
+// 30 (reforms + 1) + 20 level, and paid from the town's gold (mode 1), not the dream run's.
+TEST_F(SmithyScreen, InTownAReformIsPaidFromTheTownsGoldWhateverModeWasChosen)
+{
+  struct ChosenMode {
+    ChosenMode() { game()->setChooseVornMode(2); }
+    ~ChosenMode() { game()->setChooseVornMode(1); }
+  } dream;
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_GT(sword->getRandAttrs().size(), 0u);
+  const int price = 30 * (0 + 1) + 20 * sword->level;
+  game()->addGold(1, price + 7 - game()->getGold(1));
+  const int dreamGold = game()->getGold(2);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  driver.tap(centreOf(screen->getAttributeBanners().at(0)));
+  driver.step(2);
+  EXPECT_EQ(screen->getCostLabel()->getString(), std::to_string(price));
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  EXPECT_EQ(game()->getGold(1), 7);
+  EXPECT_EQ(game()->getGold(2), dreamGold);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+  // The second reform costs 30 x 2 + 20 level: 7 gold is short, nothing changes.
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(10);
+  EXPECT_EQ(game()->getGold(1), 7);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
 // The result effect stands at the centre of its slot's box on screen, also when the slot is drawn
 // scaled.
 TEST_F(SmithyScreen, TheResultEffectStandsAtTheCentreOfItsSlotsBox)
