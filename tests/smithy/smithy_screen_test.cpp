@@ -12,6 +12,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "quests/NewTaskManager.h"
 #include "shop/ShopScrollLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
@@ -426,6 +427,32 @@ TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
   ASSERT_EQ(screen->getTargetView(), nullptr);
   dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
   EXPECT_EQ(idOf(screen->getTargetView()), kHammer);
+}
+
+// A strengthen uses up the blessings laid in its slot, whatever the roll gives.
+TEST_F(SmithyScreen, AStrengthenUsesUpItsBlessing)
+{
+  // A success tells the tasks, whose table the launch makes.
+  ASSERT_TRUE(NewTaskManager::getInstance()->createTable());
+  GoodsData* sword = add(kSword);
+  sword->setStrengthenLevel(10);
+  add(kAxe);
+  add(kBlessing)->setGoldPoint(true);
+  setSmithy(1, 0, 0, 1000, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  ItemData* owned = bag()->findItemData(1, kBlessing, false);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_EQ(owned->getHaveNum(), 1);
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  ItemData* left = bag()->findItemData(1, kBlessing, false);
+  EXPECT_TRUE(left == nullptr || left->getHaveNum() == 0);
+  EXPECT_EQ(storedEquipment(kAxe), 0);
 }
 
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
