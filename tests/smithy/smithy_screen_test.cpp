@@ -3,6 +3,7 @@
 // prices and rates shown; the actions paid and written; the screens in English and Chinese.
 #include "SmithyTestSupport.h"
 
+#include "../support/LogCapture.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
@@ -1314,7 +1315,11 @@ TEST_F(SmithyScreen, ACancelledTouchInDestroyModeEndsAsALiftedOne)
   ASSERT_TRUE(screen->isDestroyMode());
   driver.touchDown(away);
   driver.step(1);
-  cancelAt(away);
+  {
+    const test_support::LogCapture log;
+    cancelAt(away);
+    EXPECT_TRUE(log.contains("touch cancelled ")) << "logged in destroy mode too";
+  }
   driver.step(2);
   EXPECT_FALSE(screen->isDestroyMode());
   EXPECT_TRUE(screen->isShown()) << "the screen stays";
