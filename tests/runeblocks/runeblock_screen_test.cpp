@@ -331,6 +331,38 @@ TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)
   EXPECT_TRUE(dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000301"))->isSelected());
 }
 
+// The mosaic's attribute rows stand 33 points apart from 95 below the panel's top, their attribute
+// icons at their own size; the details page's icons too, its note wrapping at 168 and each talent
+// description at its paper's width less 14, in the labels' own units.
+TEST_F(RuneScreen, TheAttributeRowsAndTheDetailsTextsStandAtTheirStatedPlacesAndWidths)
+{
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  const float top = mosaic->getPanel()->getContentSize().height;
+  int icons = 0;
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_FLOAT_EQ(mosaic->getValueLabel(row)->getPositionY(), top - 95 - 33.0f * static_cast<float>(row)) << row;
+    if (cocos2d::Node* icon = driver.findNode("TetrisMosaicAttribute" + std::to_string(row + 1))) {
+      ++icons;
+      EXPECT_FLOAT_EQ(icon->getScale(), 1.0f) << row;
+      EXPECT_FLOAT_EQ(icon->getPositionY(), mosaic->getValueLabel(row)->getPositionY()) << row;
+    }
+  }
+  EXPECT_GT(icons, 0) << "the fixture's drawing has a buffed colour";
+
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  for (int row = 0; row < 4; ++row) EXPECT_FLOAT_EQ(details->getAttributeIcon(row)->getScale(), 1.0f) << row;
+  auto* note = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisDetailsNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_FLOAT_EQ(note->getMaxLineWidth(), 168);
+  auto* description = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisTalentDescription"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), description->getParent()->getContentSize().width - 14);
+}
+
 TEST_F(RuneScreen, TheDetailsGridHasFourCardsARowAndOpensScrolledToItsTop)
 {
   // Five more drawings for nine cards; 8000501 (rarity 7, two colour buffs, a relic reward: a tap
