@@ -363,6 +363,33 @@ TEST_F(RuneScreen, TheAttributeRowsAndTheDetailsTextsStandAtTheirStatedPlacesAnd
   EXPECT_FLOAT_EQ(description->getMaxLineWidth(), description->getParent()->getContentSize().width - 14);
 }
 
+// The drawing list opens from its box; a touch elsewhere closes it when it travels under 10 points,
+// and a drag of 10 leaves it open.
+TEST_F(RuneScreen, TheDrawingListClosesOnATapElsewhereButNotOnADrag)
+{
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  cocos2d::Node* box = driver.findNode("TetrisMosaicSelectBox");
+  ASSERT_NE(box, nullptr);
+  tapAt(box->convertToWorldSpace(Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2)));
+  ASSERT_TRUE(mosaic->getDropDown()->isVisible());
+  // Just above the panel, over the list's box: clear of the list, the board and the bag.
+  const Vec2 elsewhere = mosaic->getPanel()->convertToWorldSpace(Vec2(100, mosaic->getPanel()->getContentSize().height + 10));
+  const auto touchTravelling = [&](float travel) {
+    driver.touchDown(elsewhere);
+    driver.step(1);
+    driver.touchMove(elsewhere + Vec2(0, travel));
+    driver.step(1);
+    driver.touchUp(elsewhere + Vec2(0, travel));
+    driver.step(1);
+  };
+  touchTravelling(10);
+  EXPECT_TRUE(mosaic->getDropDown()->isVisible()) << "a drag";
+  touchTravelling(9);
+  EXPECT_FALSE(mosaic->getDropDown()->isVisible()) << "a tap";
+}
+
 TEST_F(RuneScreen, TheDetailsGridHasFourCardsARowAndOpensScrolledToItsTop)
 {
   // Five more drawings for nine cards; 8000501 (rarity 7, two colour buffs, a relic reward: a tap
