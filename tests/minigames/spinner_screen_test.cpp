@@ -913,6 +913,11 @@ TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
     EXPECT_EQ(usedUp, bought == 10);
     again->removeFromParent();
   }
+  // The day's purchases used up: the buy button is disabled from the screen's first build, before any frame.
+  SpinnerLayer* fresh = SpinnerLayer::create(SpinnerLayer::Hooks{});
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh->getAgainItem(), nullptr);
+  EXPECT_FALSE(fresh->getAgainItem()->isEnabled());
 }
 
 
