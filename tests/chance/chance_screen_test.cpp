@@ -698,6 +698,39 @@ TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
   EXPECT_NE(driver.findNode("again"), nullptr);
 }
 
+// A tap during a presentation brings on the next special prize at once; during the last one it
+// does nothing, and the board follows 2 s after that prize's entrance.
+TEST_F(ChanceScreen, ATapSkipsToTheNextSpecialPrizeButNotPastTheLast)
+{
+  GachaPrizes prizes;
+  for (const int id : {90001, 90002}) {
+    auto made = std::make_shared<GachaData>();
+    made->initData(id, 1, 2, false, static_cast<int>(prizes.size()));
+    prizes.push_back(made);
+  }
+  auto* show = GachaShowItemLayer::create(prizes, false);
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, 999);
+  const auto presented = [show]() -> int {
+    for (Node* child : show->getCentreNode()->getChildren()) {
+      if (auto* view = dynamic_cast<GoodsView*>(child)) return view->getGoodsData() ? view->getGoodsData()->getGoodsId() : 0;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(stepUntil([&] { return presented() == 90001; }));
+  driver.step(6);
+  const Vec2 middle(Director::getInstance()->getWinSize().width / 2, 200);
+  driver.tap(middle);
+  driver.step(1);
+  EXPECT_EQ(presented(), 90002) << "skipped to the second at once";
+  driver.step(6);
+  driver.tap(middle);
+  driver.step(1);
+  EXPECT_EQ(presented(), 90002) << "the last stays";
+  EXPECT_EQ(show->getBoardNode()->getChildrenCount(), 0u);
+  ASSERT_TRUE(stepUntil([show] { return show->getBoardNode()->getChildrenCount() > 0; }));
+}
+
 // Every capsule opens 0.5 s after the drop; a special one (grade above 1) waits 4 s more.
 TEST_F(ChanceScreen, ASpecialCapsuleOpensFourSecondsAfterTheOrdinaryOnes)
 {
