@@ -178,6 +178,14 @@ TEST_F(Forging, AShortageIsToldSoulFirstThenTheFirstMissingMaterialAndNothingIsP
     ASSERT_NE(forge, nullptr);
     lay(forge, piece, GhostIslandForgingLayer::kForgeSlot);
     EXPECT_EQ(forge->getCostLabel()->getColor() == GhostIslandWorkbenchLayer::kShortColour, c.soul < kLevelOneCost);
+    // Each material's owned count is red only below the one needed.
+    for (int i = 0; i < 3; ++i) {
+      Node* view = forge->getMaterialView(i);
+      ASSERT_NE(view, nullptr) << i;
+      auto* have = static_cast<Label*>(view->getChildByName("MaterialHave"));
+      ASSERT_EQ(static_cast<Label*>(view->getChildByName("MaterialNeed"))->getString(), "/1") << i;
+      EXPECT_EQ(have->getColor() == GhostIslandWorkbenchLayer::kShortColour, have->getString() == "0") << i;
+    }
     pressAction(forge);
     EXPECT_EQ(dialogText(), text(c.text));
     EXPECT_EQ(storedSoul(), c.soul);
