@@ -198,6 +198,7 @@ TEST_F(SpinnerScreen, AVideoRewardDuringAResultArmsTheWheelWithoutABoughtSpin)
 TEST_F(SpinnerScreen, TheVideoButtonShowsOnlyWithTheButtonsEnabled)
 {
   ASSERT_TRUE(SpinnerLayer::createTable());
+  DataController::setADTurntableNum(0);  // no wheel video watched today
   ASSERT_TRUE(UPManager::getInstance()->canPlayVideo(UPManager::kTypeSpinner));
   for (const bool armed : {true, false}) {
     SCOPED_TRACE(armed);

@@ -354,13 +354,26 @@ TEST_F(RuneScreen, TheAttributeRowsAndTheDetailsTextsStandAtTheirStatedPlacesAnd
   ASSERT_TRUE(press("TetrisTab3"));
   TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
   ASSERT_NE(details, nullptr);
-  for (int row = 0; row < 4; ++row) EXPECT_FLOAT_EQ(details->getAttributeIcon(row)->getScale(), 1.0f) << row;
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_FLOAT_EQ(details->getAttributeIcon(row)->getScale(), 1.0f) << row;
+    cocos2d::Label* value = details->getValueLabel(row);
+    EXPECT_FLOAT_EQ(value->getPositionY(), value->getParent()->getContentSize().height - 58 - 33.0f * static_cast<float>(row)) << row;
+  }
   auto* note = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisDetailsNote"));
   ASSERT_NE(note, nullptr);
   EXPECT_FLOAT_EQ(note->getMaxLineWidth(), 168);
   auto* description = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisTalentDescription"));
   ASSERT_NE(description, nullptr);
   EXPECT_FLOAT_EQ(description->getMaxLineWidth(), description->getParent()->getContentSize().width - 14);
+  // Talent row k's paper hangs centred 82 k + 41 below the list's top, one point in from its left.
+  cocos2d::Node* rows = description->getParent()->getParent();
+  int papers = 0;
+  for (cocos2d::Node* paper : rows->getChildren()) {
+    if (!paper->getChildByName("TetrisTalentDescription")) continue;
+    EXPECT_EQ(paper->getPosition(), Vec2(paper->getContentSize().width / 2 + 1, -82.0f * static_cast<float>(papers) - 41)) << papers;
+    ++papers;
+  }
+  EXPECT_GT(papers, 1);
 }
 
 // The drawing list opens from its box; a touch elsewhere closes it when it travels under 10 points,
