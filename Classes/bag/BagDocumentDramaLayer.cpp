@@ -133,7 +133,7 @@ void BagDocumentDramaLayer::selectMainTitleAtIndex(int index)
     const Vec2 goal(0, y);
     if (!row->getPosition().equals(goal)) {
       moves.pushBack(TargetedAction::create(row, MoveTo::create(kMoveSeconds, goal)));
-    } else if (i == index && index == last && delta >= 0) {
+    } else if (index == last && delta >= 0) {
       moves.pushBack(TargetedAction::create(row, MoveTo::create(kMoveSeconds, goal - Vec2(0, delta))));
     }
     y = whole(y - row->getLayoutSize().height - kRowGap);

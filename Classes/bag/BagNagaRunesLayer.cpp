@@ -267,11 +267,11 @@ bool BagNagaRunesLayer::init()
     pressed->setFlippedX(mirrored);
     return MenuItemSprite::create(normal, pressed, callback);
   };
-  // The arrow frame points right: the left arrow is the mirrored one.
-  _leftArrowMenu = Menu::create(arrowItem(true, [this](Ref*) { turnPage(-1); }), nullptr);
+  // The arrow frame points left: the right arrow is the mirrored one.
+  _leftArrowMenu = Menu::create(arrowItem(false, [this](Ref*) { turnPage(-1); }), nullptr);
   _leftArrowMenu->setPosition(12.0f, stripSize.height / 2 - 6.0f);
   strip->addChild(_leftArrowMenu, 2);
-  _rightArrowMenu = Menu::create(arrowItem(false, [this](Ref*) { turnPage(1); }), nullptr);
+  _rightArrowMenu = Menu::create(arrowItem(true, [this](Ref*) { turnPage(1); }), nullptr);
   _rightArrowMenu->setPosition(stripSize.width - 12.0f, stripSize.height / 2 - 6.0f);
   strip->addChild(_rightArrowMenu, 2);
   showPage(0);

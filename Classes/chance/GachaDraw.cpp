@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <set>
 
 namespace {
 
@@ -107,10 +106,9 @@ GachaPrizes GachaDraw::draw(const cocos2d::ValueMap& entry, int n)
 void GachaDraw::markNewCherubs(const GachaPrizes& prizes)
 {
   CherubDataManager* cherubs = CherubDataManager::getInstance();
-  std::set<int> seen;
   for (const auto& prize : prizes) {
     if (!prize->isAngel) continue;
-    prize->isNew = !cherubs->isOnceOwned(prize->goodId) && seen.insert(prize->goodId).second;
+    prize->isNew = !cherubs->isOnceOwned(prize->goodId);
   }
 }
 

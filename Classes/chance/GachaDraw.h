@@ -18,7 +18,7 @@ class GachaDraw {
   static bool canDraw(const cocos2d::ValueMap& entry, int n);
   // n capsules drawn with the game's random source; the multiple draw's last one from the security pool.
   static GachaPrizes draw(const cocos2d::ValueMap& entry, int n);
-  // Marks the cherub prizes the player never owned (a second one of a draw is not new).
+  // Marks the cherub prizes the player never owned before the draw, every copy of them.
   static void markNewCherubs(const GachaPrizes& prizes);
   // Cherubs and goods of the draw in one commit; the goods owed until the bag takes them.
   [[nodiscard]] static bool grant(const GachaPrizes& prizes);

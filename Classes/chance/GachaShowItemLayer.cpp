@@ -227,7 +227,6 @@ Node* GachaShowItemLayer::prizeView(const GachaData& prize)
     auto* holder = Node::create();
     holder->setName("cherubFigure");
     holder->setCascadeOpacityEnabled(true);
-    if (drawn.size.height > 0) holder->setScale(kCherubHeight / drawn.size.height);
     figure->setPosition(-drawn.getMidX(), -drawn.getMidY());
     holder->addChild(figure);
     return holder;
@@ -240,6 +239,5 @@ Node* GachaShowItemLayer::prizeView(const GachaData& prize)
   GoodsView* view = GoodsView::create(goods, nullptr);
   if (!view) return nullptr;
   view->registerTouchListener();
-  view->setScale(0.9f);
   return view;
 }

@@ -36,10 +36,9 @@ class GachaShowItemLayer : public cocos2d::Node {
   static spine::SkeletonAnimation* createCherubSpine(const CherubData& cherub);
   static spine::SkeletonAnimation* createLightingSpine(const GachaData& prize);
   // A prize's figure: the cherub or a touchable goods view, centred on the origin.
+  // A cherub's side figure stands off its bone's origin (it circles a pet), so it is held centred,
+  // at its own size.
   static cocos2d::Node* prizeView(const GachaData& prize);
-  // A cherub prize's figure is drawn this high, about a goods card's height; the side figure
-  // stands off its bone's origin (it circles a pet), so it is held centred.
-  static constexpr float kCherubHeight = 64;
 
  protected:
   GachaShowItemLayer();

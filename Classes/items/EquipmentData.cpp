@@ -452,14 +452,16 @@ int EquipmentData::getRandomAttributeCount(int rarity)
   }
 }
 
-cocos2d::Vector<BaseData*> EquipmentData::createRandomAttributes(int rollLevel, int count) const
+cocos2d::Vector<BaseData*> EquipmentData::createRandomAttributes(int rollLevel, int count, const cocos2d::Vector<BaseData*>& held) const
 {
   cocos2d::Vector<BaseData*> made;
+  cocos2d::Vector<BaseData*> taken = held;
   const int table = isPetEquipment() ? 1 : 0;
   for (int i = 0; i < count; ++i) {
     BaseData* record = BaseData::create();
-    record->createRendom(rollLevel, made, table);
+    record->createRendom(rollLevel, taken, table);
     made.pushBack(record);
+    taken.pushBack(record);
   }
   return made;
 }
@@ -477,7 +479,7 @@ BaseData* EquipmentData::upgradeQuality()
   BaseData* last = nullptr;
   const int missing = 3 - static_cast<int>(_randAttrs.size());
   if (missing > 0) {
-    auto added = createRandomAttributes(level, missing);
+    auto added = createRandomAttributes(level, missing, _randAttrs);
     if (!added.empty()) last = added.back();
     _randAttrs.pushBack(added);
   }

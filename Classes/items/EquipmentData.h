@@ -47,7 +47,8 @@ class EquipmentData : public GoodsData {
 
   void updateAttribute() override;
   static int getRandomAttributeCount(int rarity);
-  cocos2d::Vector<BaseData*> createRandomAttributes(int rollLevel, int count) const;
+  // count new records of kinds neither held nor rolled before them.
+  cocos2d::Vector<BaseData*> createRandomAttributes(int rollLevel, int count, const cocos2d::Vector<BaseData*>& held = {}) const;
   // Forging: tops the added records up to three and raises the quality; the last record added.
   BaseData* upgradeQuality();
   // Gives a suit set of the codex table (parts 1-8 with a forged quality only).

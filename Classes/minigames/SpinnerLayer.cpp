@@ -79,12 +79,13 @@ bool SpinnerLayer::initWithHooks(Hooks hooks)
   _LAYER_ID = "SpinnerLayer";
   // A save from before the wheel has no table yet: the view reads it.
   (void)createTable();
+  // Known before the view: the buttons it builds follow the Chinese daily limit.
+  _chineseLanguage = chinese();
   createView();
   minigame::listenTouches(this);
   schedule(CC_SCHEDULE_SELECTOR(SpinnerLayer::updateTickSound));
   addBlackCover();
   addLoading();
-  _chineseLanguage = chinese();
   return true;
 }
 

@@ -212,8 +212,9 @@ void TetrisBagNode::createFilterNode2()
   for (int i = 1; i <= 5; ++i) {
     const float centre = 28 + 38.0f * (i - 1);
     if (i <= 4) {
+      // The swatch stands 3 points above its option's label.
       Sprite* swatch = Sprite::createWithSpriteFrameName(runeframes::swatchFrame(i));
-      swatch->setPosition(37, top - centre);
+      swatch->setPosition(37, top - (centre - 3));
       _colorDropDown->addChild(swatch);
     }
     addOption(_colorDropDown, i, colourText(i), i <= 4 ? 52 : 20, centre, [this, i] { pickColor(i); });

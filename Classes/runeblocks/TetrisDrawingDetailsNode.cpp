@@ -124,7 +124,6 @@ void TetrisDrawingDetailsNode::createView()
     _valueLabels[row]->setPosition(73, y);
     bonus->addChild(_valueLabels[row]);
     _icons[row] = Sprite::createWithSpriteFrameName(TetrisMosaicNode::kAttackIcon);
-    _icons[row]->setScale(0.7f);
     _icons[row]->setPosition(150, y);
     bonus->addChild(_icons[row]);
   }
@@ -132,7 +131,8 @@ void TetrisDrawingDetailsNode::createView()
   line->setPosition(panel.width / 2, 82.5f);
   bonus->addChild(line);
   Label* note = darkLabel(LocalString::getLocalString("5193178"), 0.6f, Vec2(0.5f, 1));
-  note->setMaxLineWidth(168 / 0.6f);
+  note->setName("TetrisDetailsNote");
+  note->setMaxLineWidth(168);
   note->setAlignment(TextHAlignment::CENTER);
   note->setPosition(panel.width / 2, 62);
   bonus->addChild(note);
@@ -202,7 +202,8 @@ void TetrisDrawingDetailsNode::refreshUpView()
     paper->setPosition(size.width / 2 + 1, -kTalentRow * static_cast<float>(k) - 41);
     rows->addChild(paper);
     Label* description = darkLabel(LocalString::getLocalString(descriptions[k]), 0.533f, Vec2(0, 1));
-    description->setMaxLineWidth((size.width - 14) / 0.533f);
+    description->setName("TetrisTalentDescription");
+    description->setMaxLineWidth(size.width - 14);
     description->setPosition(7, size.height - 11);
     paper->addChild(description);
     const int condition = k < conditions.size() ? std::atoi(conditions[k].c_str()) : 0;

@@ -221,7 +221,7 @@ void TetrisMosaicNode::createAttributeView()
   const DrawingData* drawing = drawings()->getEquipDrawing();
   if (!drawing) return;
   for (int row = 0; row < kRows; ++row) {
-    const float y = panel.height - kRowTop - 8 - kRowStep * static_cast<float>(row);
+    const float y = panel.height - kRowTop - kRowStep * static_cast<float>(row);
     Sprite* icon = Sprite::createWithSpriteFrameName(runeframes::swatchFrame(row + 1));
     icon->setPosition(24, y);
     _panel->addChild(icon, 3);
@@ -236,12 +236,11 @@ void TetrisMosaicNode::createAttributeView()
     if (hasBuff) {
       _attributeIcons[row] = Sprite::createWithSpriteFrameName(kAttackIcon);
       _attributeIcons[row]->setName("TetrisMosaicAttribute" + std::to_string(row + 1));
-      _attributeIcons[row]->setScale(0.7f);
       _attributeIcons[row]->setPosition(icon->getPositionX() + 140, y);
       _panel->addChild(_attributeIcons[row], 3);
     }
   }
-  const float gridTop = panel.height - kRowTop - 8 - kRowStep * kRows - 6;
+  const float gridTop = panel.height - kRowTop - kRowStep * kRows - 14;
   for (int colour = 1; colour <= kRows; ++colour) {
     const float x = colour % 2 == 1 ? 28 : 108;
     const float y = gridTop - (colour <= 2 ? 0 : 39);

@@ -68,7 +68,8 @@ Label* smithLabel(const std::string& content)
 
 bool inDungeon() { return GameController::getInstance()->getLocation() == kDungeonScene; }
 
-int smithMode() { return GameController::getInstance()->getChooseVornMode(); }
+// Currencies and items belong to the chosen mode during a dungeon run, to mode 1 in town.
+int smithMode() { return inDungeon() ? GameController::getInstance()->getChooseVornMode() : 1; }
 
 void tip(const char* id) { TipsLayer::createSingle(text(id), "", nullptr, "CENTER")->show(); }
 
@@ -324,7 +325,8 @@ int CampSmithLayer::getPrice(bool* inGold) const
   if (!target) return 0;
   SmithRules::Price price;
   if (_smithType == SMITH_REFORM) {
-    price = SmithRules::reformPrice(smithMode(), target->getReformNum(), target->level);
+    // The reform's price follows the chosen mode wherever the smithy stands.
+    price = SmithRules::reformPrice(GameController::getInstance()->getChooseVornMode(), target->getReformNum(), target->level);
     if (inGold) *inGold = price.pay == SmithRules::Pay::Gold;
     return price.amount;
   }

@@ -199,6 +199,7 @@ void WareHouseLayer::onTouchCancelled(Touch* touch, Event* event)
     CampDragLayer::onTouchCancelled(touch, event);
     return;
   }
+  log("touch cancelled ");
   onTouchEnded(touch, event);
 }
 

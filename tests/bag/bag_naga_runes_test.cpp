@@ -2,6 +2,7 @@
 // raising runes with rune score, and closing.
 #include "SkillPageSupport.h"
 
+#include "../support/ArrowPointing.h"
 #include "../support/KillChild.h"
 #include "../support/RuneRaiseKill.h"
 
@@ -665,6 +666,18 @@ TEST_F(NagaRunes, TheArrowsTurnThePagesAndStopAtTheLast)
   EXPECT_FALSE(page->getRightArrow()->isVisible());
   EXPECT_TRUE(page->getLeftArrow()->isVisible());
   EXPECT_TRUE(showsFrame(page->getPageDots()[2], "ui_rune_point_up.png"));
+}
+
+// Each page arrow points the way it turns the pages.
+TEST_F(NagaRunes, EachPageArrowPointsTheWayItTurns)
+{
+  open();
+  page->turnPage(1);
+  driver.step(30);
+  ASSERT_EQ(page->getCurrentPage(), 1);
+  const auto face = [](Menu* menu) { return dynamic_cast<MenuItemSprite*>(menu->getChildren().at(0))->getNormalImage(); };
+  EXPECT_EQ(test_support::arrowPointing(driver, face(page->getLeftArrow())), -1);
+  EXPECT_EQ(test_support::arrowPointing(driver, face(page->getRightArrow())), 1);
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(StoryList, AChapterTouchClicksButNotWhileTheRowsMove)
 
 // Twelve chapters outgrow the ten-row view: the list opens at its top. Expanding the last one
 // enlarges the container first with the rows kept in place on screen; collapsing it shrinks the
-// container when the moves end and shows the list's bottom.
+// container when the moves end and shows the list's bottom, every row sliding down meanwhile.
 TEST_F(StoryList, TheLastChapterGrowsTheListInPlaceAndShrinksItToItsBottom)
 {
   stories.book.clear();
@@ -324,7 +324,11 @@ TEST_F(StoryList, TheLastChapterGrowsTheListInPlaceAndShrinksItToItsBottom)
 
   list->selectMainTitleAtIndex(11);
   EXPECT_FLOAT_EQ(view->getContentSize().height, grown) << "shrunk only when the moves end";
-  driver.step(20);
+  driver.step(4);
+  const float sliding = list->getTitles().at(0)->getPositionY();
+  EXPECT_LT(sliding, grown - 10) << "the rows above slide down by the lost height with the last one";
+  EXPECT_GT(sliding, total - 10);
+  driver.step(16);
   EXPECT_FLOAT_EQ(view->getContentSize().height, total);
   EXPECT_FLOAT_EQ(view->getContentOffset().y, 0.0f) << "the list's bottom shows";
   EXPECT_FLOAT_EQ(last->getPositionY(), total - 10 - 11 * (row + 20));

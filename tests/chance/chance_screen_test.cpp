@@ -698,6 +698,39 @@ TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
   EXPECT_NE(driver.findNode("again"), nullptr);
 }
 
+// A tap during a presentation brings on the next special prize at once; during the last one it
+// does nothing, and the board follows 2 s after that prize's entrance.
+TEST_F(ChanceScreen, ATapSkipsToTheNextSpecialPrizeButNotPastTheLast)
+{
+  GachaPrizes prizes;
+  for (const int id : {90001, 90002}) {
+    auto made = std::make_shared<GachaData>();
+    made->initData(id, 1, 2, false, static_cast<int>(prizes.size()));
+    prizes.push_back(made);
+  }
+  auto* show = GachaShowItemLayer::create(prizes, false);
+  ASSERT_NE(show, nullptr);
+  scene->addChild(show, 999);
+  const auto presented = [show]() -> int {
+    for (Node* child : show->getCentreNode()->getChildren()) {
+      if (auto* view = dynamic_cast<GoodsView*>(child)) return view->getGoodsData() ? view->getGoodsData()->getGoodsId() : 0;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(stepUntil([&] { return presented() == 90001; }));
+  driver.step(6);
+  const Vec2 middle(Director::getInstance()->getWinSize().width / 2, 200);
+  driver.tap(middle);
+  driver.step(1);
+  EXPECT_EQ(presented(), 90002) << "skipped to the second at once";
+  driver.step(6);
+  driver.tap(middle);
+  driver.step(1);
+  EXPECT_EQ(presented(), 90002) << "the last stays";
+  EXPECT_EQ(show->getBoardNode()->getChildrenCount(), 0u);
+  ASSERT_TRUE(stepUntil([show] { return show->getBoardNode()->getChildrenCount() > 0; }));
+}
+
 // Every capsule opens 0.5 s after the drop; a special one (grade above 1) waits 4 s more.
 TEST_F(ChanceScreen, ASpecialCapsuleOpensFourSecondsAfterTheOrdinaryOnes)
 {
@@ -927,7 +960,7 @@ TEST_F(ChanceScreen, TheBoardShowsEachGoodsPrizeAsOneGoldPointGoodsThatAnswersTo
   EXPECT_EQ(view->getGoodsData()->getHaveNum(), 1) << "a prize of two shows one goods";
   EXPECT_TRUE(view->getGoodsData()->wasGoldPoint());
   EXPECT_EQ(view->getPosition(), Vec2(0, -100));
-  EXPECT_FLOAT_EQ(view->getScale(), 0.9f);
+  EXPECT_FLOAT_EQ(view->getScale(), 1.0f) << "at its own size on the board";
   // A tap on it is the goods' own: its details open.
   const size_t before = scene->getChildrenCount();
   driver.tap(view->getParent()->convertToWorldSpace(view->getPosition()));
@@ -935,9 +968,9 @@ TEST_F(ChanceScreen, TheBoardShowsEachGoodsPrizeAsOneGoldPointGoodsThatAnswersTo
   EXPECT_GT(scene->getChildrenCount(), before) << "the goods' detail box";
 }
 
-// The board's figures stand on their glows at one size, and its draw-again button says what it
-// draws as the machine's draw buttons do.
-TEST_F(ChanceScreen, TheBoardsCherubStandsOnItsGlowAsLargeAsAGoodsAndDrawAgainReadsLikeTheMachine)
+// The board's cherub stands centred on its glow at the figure's own size, and its draw-again
+// button says what it draws as the machine's draw buttons do.
+TEST_F(ChanceScreen, TheBoardsCherubStandsOnItsGlowAtItsOwnSizeAndDrawAgainReadsLikeTheMachine)
 {
   constexpr int kCherub = 1;
   GachaPrizes prizes;
@@ -970,10 +1003,9 @@ TEST_F(ChanceScreen, TheBoardsCherubStandsOnItsGlowAsLargeAsAGoodsAndDrawAgainRe
   const Rect drawn = worldBox(cherub);
   EXPECT_NEAR(drawn.getMidX(), place.x, 2) << "the cherub stands on its place";
   EXPECT_NEAR(drawn.getMidY(), place.y, 2);
-  ASSERT_NE(goods->getIcon(), nullptr);
-  const float card = worldBox(goods->getIcon()).size.height;
-  EXPECT_GE(drawn.size.height, card * 0.8f) << "the cherub is drawn about as high as a goods card (" << card << ")";
-  EXPECT_LE(drawn.size.height, card * 1.25f);
+  // Drawn at scale 1 all the way up: the figure's own box, world-sized, as the screen is unscaled.
+  EXPECT_NEAR(drawn.size.height, cherub->getBoundingBox().size.height, 0.01f);
+  EXPECT_FLOAT_EQ(cherub->getParent()->getScale(), 1.0f);
 
   auto* again = dynamic_cast<MenuItem*>(driver.findNode("again"));
   auto* word = dynamic_cast<Label*>(driver.findNode("againWord"));

@@ -138,7 +138,7 @@ TEST_F(GachaGrant, CherubsAndGoodsAreSavedOnceEach)
   const GachaPrizes drawn = {prize(3, 5, true), prize(shoptest::kPotion, 2, false), prize(shoptest::kPotion, 1, false), prize(3, 1, true)};
   GachaDraw::markNewCherubs(drawn);
   EXPECT_TRUE(drawn[0]->isNew) << "never owned";
-  EXPECT_FALSE(drawn[3]->isNew) << "the second of a draw is not new";
+  EXPECT_TRUE(drawn[3]->isNew) << "a second copy in the same draw was never owned either";
   ASSERT_TRUE(GachaDraw::grant(drawn));
   EXPECT_EQ(cherubs->getCherubs().size(), 2u) << "a cherub prize of count 5 is one cherub";
   EXPECT_EQ(queryInt("select count(*) from " + CherubData::tableName()), 2);

@@ -55,6 +55,29 @@ TEST_F(Forging, OnlyRarity4Or5HeroAndRarity3PetEquipmentIsOffered)
   EXPECT_TRUE(forge->getActionButton()->isEnabled());
 }
 
+// The records a forge adds are drawn given the records the piece holds: the first added is never of
+// the kept record's kind.
+TEST_F(Forging, TheAddedRecordsAreDrawnGivenTheRecordsThePieceHolds)
+{
+  EquipmentData* piece = readyHeroPiece();
+  ASSERT_FALSE(piece->getRandAttrs().empty());
+  BaseData* kept = piece->getRandAttrs().at(0);
+  kept->retain();
+  for (uint64_t seed = 1; seed <= 120; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomSource::getInstance()->seed(seed);
+    cocos2d::Vector<BaseData*> one;
+    one.pushBack(kept);
+    piece->copyRandAttrs(one);
+    piece->setRare(4);
+    ASSERT_NE(piece->upgradeQuality(), nullptr);
+    ASSERT_EQ(piece->getRandAttrs().size(), 3u);
+    // The draw steps past the kinds it is given; the first added one is given the kept record.
+    ASSERT_NE(BaseData::attrToId(piece->getRandAttrs().at(1)), BaseData::attrToId(kept));
+  }
+  kept->release();
+}
+
 TEST_F(Forging, AHeroPieceTakesTheExactCostAndBecomesRarity7ForGood)
 {
   EquipmentData* piece = readyHeroPiece();
@@ -155,6 +178,14 @@ TEST_F(Forging, AShortageIsToldSoulFirstThenTheFirstMissingMaterialAndNothingIsP
     ASSERT_NE(forge, nullptr);
     lay(forge, piece, GhostIslandForgingLayer::kForgeSlot);
     EXPECT_EQ(forge->getCostLabel()->getColor() == GhostIslandWorkbenchLayer::kShortColour, c.soul < kLevelOneCost);
+    // Each material's owned count is red only below the one needed.
+    for (int i = 0; i < 3; ++i) {
+      Node* view = forge->getMaterialView(i);
+      ASSERT_NE(view, nullptr) << i;
+      auto* have = static_cast<Label*>(view->getChildByName("MaterialHave"));
+      ASSERT_EQ(static_cast<Label*>(view->getChildByName("MaterialNeed"))->getString(), "/1") << i;
+      EXPECT_EQ(have->getColor() == GhostIslandWorkbenchLayer::kShortColour, have->getString() == "0") << i;
+    }
     pressAction(forge);
     EXPECT_EQ(dialogText(), text(c.text));
     EXPECT_EQ(storedSoul(), c.soul);

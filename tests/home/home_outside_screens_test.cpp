@@ -418,6 +418,39 @@ TEST_F(OutsideScreens, TheLevelListLocksTheLevelsAboveTheBuildingsAndNamesTheLev
   EXPECT_FALSE(HomeListViewLayer::isLocked(5, 5, 5));
 }
 
+// The stage's list: its own title, the stage's pictures level by level and its descriptions as written.
+TEST_F(OutsideScreens, TheStageListShowsTheStagesTitlePicturesAndPlainDescriptions)
+{
+  houseAt(1);
+  const int current = home()->getLevel(HomeIds::kBuildStage);
+  HomeListViewLayer* list = open(HomeListViewLayer::create(HomeIds::kBuildStage));
+  ASSERT_NE(list, nullptr);
+  auto* title = dynamic_cast<Label*>(list->getPanel()->getChildByName("ListTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), text(5193137));
+  const cocos2d::ValueMap table = home()->getLevelConfig(HomeIds::kBuildStage);
+  int cards = 0;
+  for (Node* card : list->getScrollView()->getContainer()->getChildren().at(0)->getChildren()) {
+    const int level = card->getTag();
+    ++cards;
+    cocos2d::SpriteFrame* picture = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+        "ui_outer_build_stage0" + std::to_string(level) + ".png");
+    ASSERT_NE(picture, nullptr) << "level " << level;
+    bool pictured = false;
+    for (Node* child : card->getChildren()) {
+      auto* sprite = dynamic_cast<cocos2d::Sprite*>(child);
+      pictured = pictured || (sprite && sprite->isFrameDisplayed(picture));
+    }
+    EXPECT_TRUE(pictured) << "level " << level;
+    auto* des = dynamic_cast<Label*>(card->getChildByName("LevelDescription"));
+    ASSERT_NE(des, nullptr) << "level " << level;
+    EXPECT_EQ(des->getString(), text(std::atoi(table.at(std::to_string(level)).asValueMap().at("des").asString().c_str())))
+        << "level " << level;
+    EXPECT_EQ(card->getChildByName("LockNote") != nullptr, level > current) << "level " << level;
+  }
+  EXPECT_EQ(cards, 5);
+}
+
 // A downloaded copy of the house levels, ahead of the game's copy on the search path, while alive.
 class DownloadedLevels {
  public:

@@ -166,10 +166,12 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   ASSERT_NE(panel, nullptr);
   lay(panel, kFireEssence);
   ASSERT_NE(panel->getSlotView(), nullptr);
+  ASSERT_TRUE(panel->getTouchButton()->isEnabled());
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
   driver.step(1);
   EXPECT_EQ(panel->getSlotView(), nullptr);
   EXPECT_EQ(shownCount(panel, kFireEssence), 2);
+  EXPECT_FALSE(panel->getTouchButton()->isEnabled()) << "nothing left to touch";
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);
   ASSERT_NE(panel->getSlotView(), nullptr);
@@ -187,8 +189,10 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
     EXPECT_FALSE(held->picked);
   }
   // Taken back by hand, the goods is forgotten: the foreground lays nothing.
+  ASSERT_TRUE(panel->getTouchButton()->isEnabled());
   drag(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
   EXPECT_EQ(panel->getSlotView(), nullptr);
+  EXPECT_FALSE(panel->getTouchButton()->isEnabled());
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);

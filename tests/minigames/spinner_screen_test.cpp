@@ -193,6 +193,28 @@ TEST_F(SpinnerScreen, AVideoRewardDuringAResultArmsTheWheelWithoutABoughtSpin)
   EXPECT_EQ(SpinnerLayer::getSpinnerTimes(), 0);
 }
 
+// The video button shows only with the buy buttons enabled: not while a spin is armed, though a
+// video could play.
+TEST_F(SpinnerScreen, TheVideoButtonShowsOnlyWithTheButtonsEnabled)
+{
+  ASSERT_TRUE(SpinnerLayer::createTable());
+  DataController::setADTurntableNum(0);  // no wheel video watched today
+  ASSERT_TRUE(UPManager::getInstance()->canPlayVideo(UPManager::kTypeSpinner));
+  for (const bool armed : {true, false}) {
+    SCOPED_TRACE(armed);
+    SpinnerLayer::setCanRotate(armed);
+    SpinnerLayer* screen = SpinnerLayer::create(SpinnerLayer::Hooks{});
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getAgainItem()->isEnabled(), !armed);
+    Node* video = screen->getChildByName("SpinnerVideo");
+    if (!video) {
+      for (Node* child : screen->getChildren()) video = video ? video : child->getChildByName("SpinnerVideo");
+    }
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->isVisible(), !armed);
+  }
+}
+
 // The day's free spin restored on the same UTC day waits for the time server; without its answer
 // the wheel stays covered and the buttons off until the screen is opened again.
 TEST_F(SpinnerScreen, AFailedTimeServerLeavesARestoredFreeSpinCovered)
@@ -913,6 +935,11 @@ TEST_F(SpinnerScreenChinese, TheTitleCountsTheDaysPurchasesLeft)
     EXPECT_EQ(usedUp, bought == 10);
     again->removeFromParent();
   }
+  // The day's purchases used up: the buy button is disabled from the screen's first build, before any frame.
+  SpinnerLayer* fresh = SpinnerLayer::create(SpinnerLayer::Hooks{});
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_NE(fresh->getAgainItem(), nullptr);
+  EXPECT_FALSE(fresh->getAgainItem()->isEnabled());
 }
 
 

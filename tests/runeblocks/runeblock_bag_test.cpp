@@ -3,6 +3,7 @@
 #include "RuneTestSupport.h"
 
 #include "data/DataController.h"
+#include "runeblocks/RuneFrames.h"
 #include "runeblocks/TetrisBagNode.h"
 #include "runeblocks/TetrisLayer.h"
 #include "runeblocks/TetrisMosaicNode.h"
@@ -472,6 +473,19 @@ TEST_F(RuneBagScreen, TheBagAndTheTransferPageLayOutTheirPartsWhereTheyBelong)
   for (int row : {1, 7}) EXPECT_EQ(optionAt(bag->getRareDropDown(), row), Vec2(37, 25 + 38.0f * (row - 1))) << row;
   for (int row : {1, 4}) EXPECT_EQ(optionAt(bag->getColorDropDown(), row), Vec2(52, 28 + 38.0f * (row - 1))) << row;
   EXPECT_EQ(optionAt(bag->getColorDropDown(), 5), Vec2(20, 28 + 38.0f * 4));
+  // The four colours' swatches: x 37, centred 25 + 38 (i - 1) below the list's top.
+  for (int colour = 1; colour <= 4; ++colour) {
+    cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(runeframes::swatchFrame(colour));
+    ASSERT_NE(frame, nullptr) << colour;
+    cocos2d::Sprite* swatch = nullptr;
+    for (cocos2d::Node* child : bag->getColorDropDown()->getChildren()) {
+      auto* sprite = dynamic_cast<cocos2d::Sprite*>(child);
+      if (sprite && sprite->isFrameDisplayed(frame)) swatch = sprite;
+    }
+    ASSERT_NE(swatch, nullptr) << colour;
+    EXPECT_EQ(swatch->getPosition(), Vec2(37, bag->getColorDropDown()->getContentSize().height - (25 + 38.0f * (colour - 1))))
+        << colour;
+  }
 
   TetrisLayer* layer = TetrisLayer::create([] {});
   scene->addChild(layer, TetrisLayer::kZOrder);

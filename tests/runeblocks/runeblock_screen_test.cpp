@@ -331,6 +331,78 @@ TEST_F(RuneScreen, TheDrawingCardsSellALockedDrawingAndKeepTheSelection)
   EXPECT_TRUE(dynamic_cast<TetrisDrawingView*>(driver.findNode("TetrisDetailsCard8000301"))->isSelected());
 }
 
+// The mosaic's attribute rows stand 33 points apart from 95 below the panel's top, their attribute
+// icons at their own size; the details page's icons too, its note wrapping at 168 and each talent
+// description at its paper's width less 14, in the labels' own units.
+TEST_F(RuneScreen, TheAttributeRowsAndTheDetailsTextsStandAtTheirStatedPlacesAndWidths)
+{
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  const float top = mosaic->getPanel()->getContentSize().height;
+  int icons = 0;
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_FLOAT_EQ(mosaic->getValueLabel(row)->getPositionY(), top - 95 - 33.0f * static_cast<float>(row)) << row;
+    if (cocos2d::Node* icon = driver.findNode("TetrisMosaicAttribute" + std::to_string(row + 1))) {
+      ++icons;
+      EXPECT_FLOAT_EQ(icon->getScale(), 1.0f) << row;
+      EXPECT_FLOAT_EQ(icon->getPositionY(), mosaic->getValueLabel(row)->getPositionY()) << row;
+    }
+  }
+  EXPECT_GT(icons, 0) << "the fixture's drawing has a buffed colour";
+
+  ASSERT_TRUE(press("TetrisTab3"));
+  TetrisDrawingDetailsNode* details = page<TetrisDrawingDetailsNode>(layer);
+  ASSERT_NE(details, nullptr);
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_FLOAT_EQ(details->getAttributeIcon(row)->getScale(), 1.0f) << row;
+    cocos2d::Label* value = details->getValueLabel(row);
+    EXPECT_FLOAT_EQ(value->getPositionY(), value->getParent()->getContentSize().height - 58 - 33.0f * static_cast<float>(row)) << row;
+  }
+  auto* note = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisDetailsNote"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_FLOAT_EQ(note->getMaxLineWidth(), 168);
+  auto* description = dynamic_cast<cocos2d::Label*>(driver.findNode("TetrisTalentDescription"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_FLOAT_EQ(description->getMaxLineWidth(), description->getParent()->getContentSize().width - 14);
+  // Talent row k's paper hangs centred 82 k + 41 below the list's top, one point in from its left.
+  cocos2d::Node* rows = description->getParent()->getParent();
+  int papers = 0;
+  for (cocos2d::Node* paper : rows->getChildren()) {
+    if (!paper->getChildByName("TetrisTalentDescription")) continue;
+    EXPECT_EQ(paper->getPosition(), Vec2(paper->getContentSize().width / 2 + 1, -82.0f * static_cast<float>(papers) - 41)) << papers;
+    ++papers;
+  }
+  EXPECT_GT(papers, 1);
+}
+
+// The drawing list opens from its box; a touch elsewhere closes it when it travels under 10 points,
+// and a drag of 10 leaves it open.
+TEST_F(RuneScreen, TheDrawingListClosesOnATapElsewhereButNotOnADrag)
+{
+  TetrisLayer* layer = open();
+  TetrisMosaicNode* mosaic = page<TetrisMosaicNode>(layer);
+  ASSERT_NE(mosaic, nullptr);
+  cocos2d::Node* box = driver.findNode("TetrisMosaicSelectBox");
+  ASSERT_NE(box, nullptr);
+  tapAt(box->convertToWorldSpace(Vec2(box->getContentSize().width / 2, box->getContentSize().height / 2)));
+  ASSERT_TRUE(mosaic->getDropDown()->isVisible());
+  // Just above the panel, over the list's box: clear of the list, the board and the bag.
+  const Vec2 elsewhere = mosaic->getPanel()->convertToWorldSpace(Vec2(100, mosaic->getPanel()->getContentSize().height + 10));
+  const auto touchTravelling = [&](float travel) {
+    driver.touchDown(elsewhere);
+    driver.step(1);
+    driver.touchMove(elsewhere + Vec2(0, travel));
+    driver.step(1);
+    driver.touchUp(elsewhere + Vec2(0, travel));
+    driver.step(1);
+  };
+  touchTravelling(10);
+  EXPECT_TRUE(mosaic->getDropDown()->isVisible()) << "a drag";
+  touchTravelling(9);
+  EXPECT_FALSE(mosaic->getDropDown()->isVisible()) << "a tap";
+}
+
 TEST_F(RuneScreen, TheDetailsGridHasFourCardsARowAndOpensScrolledToItsTop)
 {
   // Five more drawings for nine cards; 8000501 (rarity 7, two colour buffs, a relic reward: a tap

@@ -22,6 +22,7 @@
 #include <rapidjson/document.h>
 #include "cocos2d/testing/TestDriver.h"
 #include "../support/HeldDrag.h"
+#include "../support/ArrowPointing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -369,6 +370,24 @@ TEST_F(DungeonShop, TheStockPanelRestsLiftedSoAGoodsDroppedBelowItIsSoldOnTheKee
   drag(worldOf(view), drop);
   EXPECT_EQ(ownedCount(kPotion), 0);
   EXPECT_EQ(storedGold(), price);
+}
+
+// The stock row's two arrows, either side of the row, point outwards: the left one left, the right one right.
+TEST_F(DungeonShop, TheStockRowsArrowsPointOutwards)
+{
+  VornShopLayer* shop = open();
+  ASSERT_NE(shop, nullptr);
+  SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("ui_vornshop_arrow.png");
+  ASSERT_NE(frame, nullptr);
+  std::vector<Sprite*> arrows;
+  for (Node* child : shop->getNodesMap().at(UIDirection::TOP)->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (sprite && sprite->isFrameDisplayed(frame)) arrows.push_back(sprite);
+  }
+  ASSERT_EQ(arrows.size(), 2u);
+  std::sort(arrows.begin(), arrows.end(), [](Sprite* a, Sprite* b) { return worldOf(a).x < worldOf(b).x; });
+  EXPECT_EQ(test_support::arrowPointing(driver, arrows[0]), -1);
+  EXPECT_EQ(test_support::arrowPointing(driver, arrows[1]), 1);
 }
 
 // Where the window is cropped above its visible area the stock panel rests that much lower: a

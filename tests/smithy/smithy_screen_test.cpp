@@ -3,6 +3,7 @@
 // prices and rates shown; the actions paid and written; the screens in English and Chinese.
 #include "SmithyTestSupport.h"
 
+#include "../support/LogCapture.h"
 #include "../support/ScreenCheck.h"
 #include "../support/TestLanguages.h"
 
@@ -12,6 +13,7 @@
 #include "items/EquipmentData.h"
 #include "items/GoodsView.h"
 #include "items/ItemData.h"
+#include "quests/NewTaskManager.h"
 #include "shop/ShopScrollLayer.h"
 #include "town/CampEquipAnalyzeLayer.h"
 #include "town/CampEquipSmeltingLayer.h"
@@ -250,6 +252,38 @@ TEST_F(SmithyScreen, AReformChoosesALinePaysDiamondsAndCountsTheReform)
   EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
 }
 
+// Back in town after a dream run the chosen mode is still 2: a reform is priced in gold by that mode,
+// 30 (reforms + 1) + 20 level, and paid from the town's gold (mode 1), not the dream run's.
+TEST_F(SmithyScreen, InTownAReformIsPaidFromTheTownsGoldWhateverModeWasChosen)
+{
+  struct ChosenMode {
+    ChosenMode() { game()->setChooseVornMode(2); }
+    ~ChosenMode() { game()->setChooseVornMode(1); }
+  } dream;
+  auto* sword = dynamic_cast<EquipmentData*>(add(kSword));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_GT(sword->getRandAttrs().size(), 0u);
+  const int price = 30 * (0 + 1) + 20 * sword->level;
+  game()->addGold(1, price + 7 - game()->getGold(1));
+  const int dreamGold = game()->getGold(2);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_REFORM));
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  driver.tap(centreOf(screen->getAttributeBanners().at(0)));
+  driver.step(2);
+  EXPECT_EQ(screen->getCostLabel()->getString(), std::to_string(price));
+  ASSERT_TRUE(screen->getActionButton()->isEnabled());
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  EXPECT_EQ(game()->getGold(1), 7);
+  EXPECT_EQ(game()->getGold(2), dreamGold);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+  // The second reform costs 30 x 2 + 20 level: 7 gold is short, nothing changes.
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(10);
+  EXPECT_EQ(game()->getGold(1), 7);
+  EXPECT_EQ(queryInt("select reform_num from equip_base2 where have_id = " + std::to_string(sword->getHaveId())), 1);
+}
+
 // The result effect stands at the centre of its slot's box on screen, also when the slot is drawn
 // scaled.
 TEST_F(SmithyScreen, TheResultEffectStandsAtTheCentreOfItsSlotsBox)
@@ -394,6 +428,32 @@ TEST_F(SmithyScreen, WornLockedAndBlessingDropsFollowTheirRules)
   ASSERT_EQ(screen->getTargetView(), nullptr);
   dragFromBag(screen->getBagBox(), kHammer, CampSmithLayer::dropZone().origin + Vec2(150, 175));
   EXPECT_EQ(idOf(screen->getTargetView()), kHammer);
+}
+
+// A strengthen uses up the blessings laid in its slot, whatever the roll gives.
+TEST_F(SmithyScreen, AStrengthenUsesUpItsBlessing)
+{
+  // A success tells the tasks, whose table the launch makes.
+  ASSERT_TRUE(NewTaskManager::getInstance()->createTable());
+  GoodsData* sword = add(kSword);
+  sword->setStrengthenLevel(10);
+  add(kAxe);
+  add(kBlessing)->setGoldPoint(true);
+  setSmithy(1, 0, 0, 1000, 0);
+  CampSmithLayer* screen = show(CampSmithLayer::create(SMITH_STRENGTHEN));
+  ASSERT_NE(screen, nullptr);
+  dragFromBag(screen->getBagBox(), kSword, centreOf(screen->getTargetSlot()));
+  dragFromBag(screen->getBagBox(), kAxe, centreOf(screen->getMaterialSlot()));
+  dragFromBag(screen->getBagBox(), kBlessing, centreOf(screen->getBlessingSlot()));
+  ASSERT_NE(screen->getBlessingView(), nullptr);
+  ItemData* owned = bag()->findItemData(1, kBlessing, false);
+  ASSERT_NE(owned, nullptr);
+  ASSERT_EQ(owned->getHaveNum(), 1);
+  driver.tap(worldOf(screen->getActionButton()) + Vec2(0, 20));
+  driver.step(90);
+  ItemData* left = bag()->findItemData(1, kBlessing, false);
+  EXPECT_TRUE(left == nullptr || left->getHaveNum() == 0);
+  EXPECT_EQ(storedEquipment(kAxe), 0);
 }
 
 TEST_F(SmithyScreen, TheSliderOffersTheBlessingsTheRateLeaves)
@@ -1255,7 +1315,11 @@ TEST_F(SmithyScreen, ACancelledTouchInDestroyModeEndsAsALiftedOne)
   ASSERT_TRUE(screen->isDestroyMode());
   driver.touchDown(away);
   driver.step(1);
-  cancelAt(away);
+  {
+    const test_support::LogCapture log;
+    cancelAt(away);
+    EXPECT_TRUE(log.contains("touch cancelled ")) << "logged in destroy mode too";
+  }
   driver.step(2);
   EXPECT_FALSE(screen->isDestroyMode());
   EXPECT_TRUE(screen->isShown()) << "the screen stays";

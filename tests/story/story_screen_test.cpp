@@ -182,6 +182,27 @@ TEST_F(GuideOverScreen, AStepWithoutPictureHasNoCutOutAndTheBackKeyEndsIt)
   EXPECT_EQ(openGuide(scene), nullptr);
 }
 
+// The shop's coin step hangs its text only 20 below a middle frame, where the other steps leave 60.
+TEST_F(GuideOverScreen, TheCoinStepsTextHangsTwentyBelowAMiddleFrame)
+{
+  constexpr int kCoinStep = 1000003;
+  for (const int id : {kCoinStep, kTownGuide}) {
+    SCOPED_TRACE(id);
+    DataController::setIsFinishGuide(id, false);
+    NoviceGuideLayer* guide = NoviceGuideLayer::create(id, Vec2(320, 500), {}, false);
+    ASSERT_NE(guide, nullptr);
+    guide->show();
+    ASSERT_NE(guide->getFrame(), nullptr);
+    const float fy = guide->getFrame()->getPositionY();
+    const float fh = guide->getFrame()->getContentSize().height;
+    ASSERT_FALSE(fy - fh - 20 <= 40 * static_cast<float>(guide->getTextLabel()->getStringNumLines()) + 50) << "room below";
+    EXPECT_FLOAT_EQ(guide->getTextLabel()->getPositionY(), fy - fh / 2 - (id == kCoinStep ? 20 : 60));
+    guide->callbackFun(nullptr);
+    driver.step(25);
+    DataController::setIsFinishGuide(id, false);
+  }
+}
+
 // The text goes above a low frame that leaves too little room below, below a frame elsewhere, and
 // 70 below a frame in the top third, whose pointer turns round and hangs under it; the button
 // stands 45 below the text.

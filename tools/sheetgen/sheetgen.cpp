@@ -11,7 +11,7 @@
 //                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
-//   ... [band=l,t,r,b] [labelsize=N]
+//   ... [band=l,t,r,b] [labelsize=N] [flip=x]
 //   ... plate=<tile> slice=N           one plate of the frame's size under the tile= picture (which
 //                                      may be left out), nine-sliced from the tile with its N-pixel rim
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
@@ -21,6 +21,7 @@
 // tile= draws that tile of the tile set (scaled nearest-neighbour) instead of the placeholder when
 // --tiles names the tile set's folder; with under= and open= the frame is a wall piece: the under
 // tile shows along its open sides. Without --tiles the placeholder is drawn.
+// flip=x mirrors the finished picture left to right (an arrow drawn the other way round).
 // band= keeps that much of each side clear: the picture and its words fill only the band inside
 // (an overlay of a larger picture, placed at its centre, that shows in one part of it).
 // text=<id> draws the text table's text of that id: the sheet is then also written into every
@@ -103,7 +104,15 @@ struct SheetFrame {
   bool plated = false;  // a nine-sliced plate under the tile picture
   TileRef plate;
   int rim = 0;  // the plate tile's rim in tile pixels
+  bool mirrored = false;  // flip=x: the picture drawn mirrored left to right
 };
+
+Canvas mirroredOf(const Canvas& picture)
+{
+  Canvas out(picture.width(), picture.height());
+  for (int x = 0; x < picture.width(); ++x) out.copy(picture.crop(x, 0, 1, picture.height()), picture.width() - 1 - x, 0);
+  return out;
+}
 
 // Reads the tile options of a frame line; false on a malformed one.
 bool readTile(const Manifest& manifest, const ManifestLine& line, SheetFrame& frame)
@@ -242,6 +251,11 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
   if (!readTile(manifest, line, frame)) {
     return false;
   }
+  const std::string flip = line.option("flip", "");
+  if (!flip.empty() && flip != "x") {
+    return manifest.fail(line, "flip is x (mirrored left to right)");
+  }
+  frame.mirrored = flip == "x";
   frame.label = line.option("label", "");
   if (!frame.label.empty() && (!frame.tiled || !textId.empty())) {
     return manifest.fail(line, "label= is written over a tile=, and a frame has a label or a text id, not both");
@@ -296,7 +310,7 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
         painter.writeCaption(picture, look);
         captioned.insert(prefix + frame.name);
       }
-      packer.add(prefix + frame.name, picture);
+      packer.add(prefix + frame.name, frame.mirrored ? mirroredOf(picture) : picture);
       continue;
     }
     if (!frame.label.empty()) {
@@ -305,7 +319,8 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
     if (!look.caption.empty()) {
       captioned.insert(prefix + frame.name);
     }
-    packer.add(prefix + frame.name, painter.paint(look));
+    const Canvas painted = painter.paint(look);
+    packer.add(prefix + frame.name, frame.mirrored ? mirroredOf(painted) : painted);
   }
   return true;
 }
