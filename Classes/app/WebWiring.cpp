@@ -7,6 +7,7 @@
 #include "bag/BagRootLayer.h"
 #include "bag/BagRootLayerListener.h"
 #include "dungeon/views/GameLayer.h"
+#include "items/EquipmentManager.h"
 #include "items/MultifunctionControlManager.h"
 #include "shop/RedeemManageLayer.h"
 #include "web/WebRequestController.h"
@@ -76,7 +77,7 @@ void openBagForReward(std::function<void()> onClosed)
 void openBagForQueuedReward(std::function<void()> onClosed)
 {
   static RewardBagListener listener;
-  if (GameLayer::getInstance() && BagOpeners::openFromDungeon(onClosed)) return;
+  if (EquipmentManager::inDungeon() && GameLayer::getInstance() && BagOpeners::openFromDungeon(onClosed)) return;
   openBagOnScene(listener, RedeemManageLayer::kBagZOrder, std::move(onClosed));
 }
 

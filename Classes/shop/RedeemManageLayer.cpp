@@ -39,7 +39,8 @@ constexpr CurrencyMember kReplyCurrencies[] = {
     {93005, "_specialMaterialNum"}, {93006, "_bookNum"},           {93007, "_petBookNum"},
 };
 
-bool inDungeon() { return GameLayer::getInstance() != nullptr; }
+// In the dungeon by the game's location: a hub floor keeps its dungeon screen but is not the dungeon.
+bool inDungeon() { return EquipmentManager::inDungeon(); }
 
 GoodsDialogContent contentOf(const Struct_ZembraReward& reward)
 {
@@ -170,7 +171,7 @@ void RedeemManageLayer::finish(Struct_ZembraReward* reward)
 // The goods are given up (the currencies stay); over the dungeon its obtained-goods card goes too.
 void RedeemManageLayer::discard(Struct_ZembraReward* reward)
 {
-  if (GameLayer* game = GameLayer::getInstance()) game->hideAnimGoodsLayer();
+  if (GameLayer* game = GameLayer::getInstance(); game && inDungeon()) game->hideAnimGoodsLayer();
   finish(reward);
 }
 

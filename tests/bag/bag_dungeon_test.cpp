@@ -189,6 +189,32 @@ TEST_F(DungeonBag, AQueuedRewardCleansUpInTheDungeonBagAndItsDiscardHidesTheGood
   for (const auto& [id, shown] : guides) DataController::setIsFinishGuide(id, shown);
 }
 
+// Goods the queue grants outside the dungeon carry the gold-point mark, equipment aside; a hub floor
+// keeps its dungeon screen but is not the dungeon.
+TEST_F(DungeonBag, AQueuedItemIsMarkedGoldPointByTheGamesLocationNotByTheDungeonScreen)
+{
+  GameController* game = GameController::getInstance();
+  const int location = game->getLocation();
+  ASSERT_NE(GameLayer::getInstance(), nullptr);
+  RedeemManageLayer* queue = RedeemManageLayer::getInstance();
+  for (const auto& [where, marked] : {std::pair{1, true}, std::pair{2, false}}) {
+    game->setLocation(where);
+    auto* reward = new Struct_ZembraReward();
+    reward->autorelease();
+    GoodsData* potion = EquipmentManager::getInstance()->createGoodsData(1, 90001, true, false);
+    ASSERT_NE(potion, nullptr);
+    potion->setHaveNumRaw(1);
+    reward->goods.pushBack(potion);
+    queue->grantRewards(reward);
+    driver.step(2);
+    EXPECT_EQ(potion->wasGoldPoint(), marked) << "location " << where;
+    if (auto* ok = dynamic_cast<MenuItem*>(driver.findNode("ConfirmButton"))) ok->activate();
+    driver.step(2);
+  }
+  game->setLocation(location);
+  RedeemManageLayer::resetInstance();
+}
+
 // The reward dialog and the redeem error notice of the queue close over the floor without giving
 // the dungeon controls back.
 TEST_F(DungeonBag, TheQueuesRewardDialogAndErrorNoticeLeaveTheDungeonControlsOff)
