@@ -2,6 +2,7 @@
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
 #include "actors/ActorCombatPort.h"
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
@@ -10,6 +11,7 @@
 #include "actors/HeroFloor.h"
 #include "actors/HeroStatusBar.h"
 #include "actors/PetCompanion.h"
+#include "actors/TaskEvents.h"
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
@@ -2178,4 +2180,112 @@ TEST_F(FightTest, TheMonsterHintShowsOnFloorFiveForAShownMonsterWithinTwoCells)
   game()->setCurrentFloor(1);
   FloorInteractions::install(FloorInteractions::Group::People, nullptr);
   HeroFloor::install(nullptr);
+}
+
+namespace {
+
+// One boss death, heard by every side in the order it happens, with what stood at each moment.
+struct DeathLog {
+  std::vector<std::string> heard;
+  std::function<std::string()> state;
+  void hear(const std::string& what) { heard.push_back(what + (state ? " " + state() : "")); }
+};
+
+struct LoggedDeeds : ActorDeeds {
+  explicit LoggedDeeds(DeathLog& log) : log(log) {}
+  void monsterKilled(int) override { log.hear("kill"); }
+  void countBossKill(int) override { log.hear("boss counted"); }
+  void listKilledBoss(int) override { log.hear("boss listed"); }
+  void recordBossKill(int) override { log.hear("boss recorded"); }
+  DeathLog& log;
+};
+
+struct LoggedTasks : TaskEvents {
+  explicit LoggedTasks(DeathLog& log) : log(log) {}
+  void taskEvent(int kind, MonsterBase*, TreasureItem*) override { log.hear("task " + std::to_string(kind)); }
+  DeathLog& log;
+};
+
+struct LoggedBar : HeroStatusBar {
+  explicit LoggedBar(DeathLog& log) : log(log) {}
+  void refreshXp() override { log.hear("xp"); }
+  void refreshMoney() override { log.hear("gold"); }
+  void refreshAfterFight() override { log.hear("hero refresh"); }
+  DeathLog& log;
+};
+
+struct LoggedPet : PetCompanion {
+  explicit LoggedPet(DeathLog& log) : log(log) {}
+  void monsterKilled() override { log.hear("bean"); }
+  DeathLog& log;
+};
+
+struct LoggedHud : DungeonHud {
+  explicit LoggedHud(DeathLog& log) : log(log) {}
+  void showPetButton(bool shown) override
+  {
+    if (shown) log.hear("pet button");
+  }
+  DeathLog& log;
+};
+
+}  // namespace
+
+// A boss's death counts the kill (task event kind 0), then the boss kill, the analytics' finish
+// and the camp's list, all before the experience, the gold and the treasure; the pet's bean comes
+// once the monster is dead, the hero's refresh while the monster buffs still stand, then the
+// mode's boss record, and the monster buffs are cleared before the pet button shows again.
+TEST_F(FightTest, ABossDeathCountsTheKillBeforeThePayoutAndClearsTheMonsterBuffsLast)
+{
+  AnalyticsOn analytics;
+  placeActors(30, 1, 1);
+  monster->retain();
+  monster->monsterId = 5001;
+  monster->setBoss(true);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(Hero::kPaused);  // the test deals the blow itself
+  // A monster buff of 30% more damage.
+  constexpr int kRage = 6000480;
+  battletest::putRows({{kRage, battletest::Row(0, 0, 0, 0, {80}, {30})}});
+  VornBuffManager::getInstance()->addMonsterBuff(kRage);
+  const auto rage = [] { return static_cast<int>(std::lround(VornBuffManager::getInstance()->getMonsterDamage() * 100.0f)); };
+  ASSERT_EQ(rage(), 30);
+
+  DeathLog log;
+  const std::string level = "5001_" + std::to_string(game()->getChooseDifficulty(1));
+  // f: the fight's finish was logged; t: a treasure dropped; d: the monster is dead; then the
+  // monster buffs' damage bonus in percent.
+  log.state = [&] {
+    const std::vector<std::string> events = levelEvents();
+    const bool finished = std::find(events.begin(), events.end(), "finishLevel " + level) != events.end();
+    return std::string(finished ? "f" : "-") + (screen.drops.empty() ? "-" : "t") + (monster->isAlive() ? "-" : "d") +
+           std::to_string(rage());
+  };
+  LoggedDeeds deeds(log);
+  LoggedTasks tasks(log);
+  LoggedBar bar(log);
+  LoggedPet pet(log);
+  LoggedHud hud(log);
+  ActorDeeds* deedsBefore = &ActorDeeds::get();
+  TaskEvents* tasksBefore = &TaskEvents::get();
+  ActorDeeds::install(&deeds);
+  TaskEvents::install(&tasks);
+  HeroStatusBar::install(&bar);
+  PetCompanion::install(&pet);
+  DungeonHud::install(&hud);
+  const int result = monster->beAttack(30, RoleBase::kNoDamage, 2, 0, false);
+  ActorDeeds::install(deedsBefore);
+  TaskEvents::install(tasksBefore);
+  HeroStatusBar::install(nullptr);
+  PetCompanion::install(nullptr);
+  DungeonHud::install(nullptr);
+  log.state = nullptr;
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(log.heard, (std::vector<std::string>{"kill ---30", "task 0 ---30", "boss counted ---30", "boss listed f--30",
+                                                 "xp f--30", "gold f--30", "bean ftd30", "hero refresh ftd30",
+                                                 "boss recorded ftd30", "pet button ftd0"}));
+  EXPECT_TRUE(VornBuffManager::getInstance()->getMonsterBuffs().empty());
+  EXPECT_EQ(rage(), 0) << "the monster buffs' sums end with the fight";
+  monster->release();
 }
