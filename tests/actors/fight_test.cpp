@@ -1675,6 +1675,26 @@ TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoi
   EXPECT_EQ(effect->getLocalZOrder(), 0);
 }
 
+// A hero that enters the floor ready and facing right, as it was made, shows no speed-up effect
+// even with faster steps; only a new facing or status updates it.
+TEST_F(FightTest, ANewHeroEnteringReadyShowsNoSpeedUpEffectUntilItsFacingChanges)
+{
+  // +45 %: 100 / 145 x 0.25 s, faster than the plain step.
+  battletest::putRows({{5000441, battletest::Row(0, 0, 0, 0, {21}, {45})}});
+  VornBuffManager::getInstance()->addBuff(5000441);
+  ASSERT_LT(VornBuffManager::getInstance()->getMoveTime(), 0.25f);
+  Hero* fresh = Hero::create();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(fresh->getDirection(), 2);
+  scene->addChild(fresh);
+  ASSERT_EQ(fresh->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(fresh->getAccelerateEffect(), nullptr);
+  fresh->setDirection(3);
+  fresh->setStatus(Hero::kReady);
+  EXPECT_NE(fresh->getAccelerateEffect(), nullptr) << "a new facing shows the effect's end";
+  fresh->removeFromParent();
+}
+
 // Gold: (amount + "coin_extra") x (1 + bonus / 100), no less than 0 times, plus the absolute bonus;
 // kind 2 takes the amount as it is.
 TEST_F(FightTest, TheGoldBonusScalesAGainDownToTheAbsoluteBonusAlone)
