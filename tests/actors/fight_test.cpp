@@ -2156,6 +2156,52 @@ class OneMonsterFloor : public HeroFloor {
 
 }  // namespace
 
+// A step into a monster starts the fight with the view on the monster's cell, drawn 13 points
+// towards the side the hero stands on when it ran in sideways, straight on otherwise.
+TEST_F(FightTest, AStepIntoAMonsterFocusesTheViewOnItsCellOffByTheSideOfTheRun)
+{
+  class SteppedFloor : public OneMonsterFloor {
+   public:
+    cocos2d::Vec2 stepCell(const cocos2d::Vec2& cell, int direction) const override
+    {
+      static const cocos2d::Vec2 kSteps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+      return cell + kSteps[direction];
+    }
+    FloorCell cellOf(const TileData* tile) const override
+    {
+      FloorCell cell = OneMonsterFloor::cellOf(tile);
+      if (tile) cell.cell = tile->getCell();
+      return cell;
+    }
+  } floor;
+  struct Focus : FloorView {
+    void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset) override { focused.push_back({cell, offset}); }
+    std::vector<std::pair<cocos2d::Vec2, cocos2d::Vec2>> focused;
+  } view;
+  HeroFloor::install(&floor);
+  FloorView::install(&view);
+  const cocos2d::Vec2 heroCell(5.0f, 5.0f);
+  const std::pair<int, cocos2d::Vec2> cases[] = {{2, {-13, 0}}, {3, {13, 0}}, {0, {0, 0}}, {1, {0, 0}}};
+  for (const auto& [direction, offset] : cases) {
+    SCOPED_TRACE(direction);
+    placeActors(5000, 1, 1);
+    FightScene::setHero(hero);
+    hero->setVec(heroCell);
+    floor.monster = monster;
+    floor.monsterCell = floor.stepCell(heroCell, direction);
+    monster->setVec(floor.monsterCell);
+    view.focused.clear();
+    EXPECT_EQ(hero->tryStep(direction, 1), 2);
+    ASSERT_EQ(hero->getHeroStatus(), Hero::kFighting);
+    ASSERT_EQ(view.focused.size(), 1u);
+    EXPECT_EQ(view.focused[0].first, floor.monsterCell);
+    EXPECT_EQ(view.focused[0].second, offset);
+    hero->setStatus(Hero::kPaused);
+  }
+  FloorView::install(nullptr);
+  HeroFloor::install(nullptr);
+}
+
 // On floor 5, while the hint was never had, a shown monster within two cells either way of the
 // hero's new cell gets the monster hint 0.01 s later; a hidden or farther monster, another floor or
 // a hint already had gives none.
