@@ -15,6 +15,7 @@
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "dungeon/model/TileData.h"
 #include "../battle/BattleTestSupport.h"
 #include "../support/LogCapture.h"
@@ -1543,6 +1544,39 @@ TEST_F(FightTest, LeavingByTheStairsDisablesTheControlsAndRefreshesTheItemBar)
   DungeonHud::install(nullptr);
   EXPECT_EQ(hero->getHeroStatus(), Hero::kLeaving);
   EXPECT_EQ(hud.calls, (std::vector<std::string>{"disable", "item bar"}));
+  g->setCurrentFloor(floor);
+}
+
+// The floor's shop keeps its stock while the hero walks off by the stairs and the floor change
+// starts: the stock goes with the floor change's own commit, so a kill on the way out resumes the
+// floor with its keeper's goods.
+TEST_F(FightTest, LeavingByTheStairsKeepsTheFloorShopsStockUntilTheFloorChange)
+{
+  struct Shop : FloorShop {
+    void discardFloorStock() override { ++discards; }
+    int discards = 0;
+  } shop;
+  struct Switch : FloorView {
+    explicit Switch(const Shop& shop) : shop(shop) {}
+    void showSceneSwitch() override { discardsAtSwitch.push_back(shop.discards); }
+    const Shop& shop;
+    std::vector<int> discardsAtSwitch;
+  } view(shop);
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(1);
+  g->setShowNextFloorStage(false);
+  DataController::setNextVornRewardIDs("");
+  FloorShop::install(&shop);
+  FloorView::install(&view);
+  hero->proceedDownstairs(hero->getVec(), 2, 0.25f);
+  step(30);
+  FloorView::install(nullptr);
+  FloorShop::install(nullptr);
+  EXPECT_EQ(view.discardsAtSwitch, std::vector<int>{0}) << "the floor change starts with the stock in place";
+  EXPECT_EQ(shop.discards, 0);
   g->setCurrentFloor(floor);
 }
 
