@@ -19,7 +19,11 @@ class ActorDeeds : public InstalledPort<ActorDeeds> {
   virtual void floorLeft() {}
   // The next floor of a descent is set up.
   virtual void floorReached() {}
-  virtual void bossKilled(int /*monsterId*/) {}
+  // A boss died: its kill counts (before the payout), it joins the camp's list of beaten bosses,
+  // and the run's mode records it (after the hero's refresh).
+  virtual void countBossKill(int /*monsterId*/) {}
+  virtual void listKilledBoss(int /*monsterId*/) {}
+  virtual void recordBossKill(int /*monsterId*/) {}
   // Any monster died; the hero's level became level; the hero died.
   virtual void monsterKilled(int /*monsterId*/) {}
   virtual void heroLevelReached(int /*level*/) {}

@@ -525,7 +525,7 @@ class Hero : public RoleBase, public HeroFigure {
   cocos2d::Node* _transformEffect = nullptr;
   double _attrBuffTime = 0.0;
   // Movement.
-  int _lastDirection = -1;
+  int _lastDirection = 2;
   bool _keepMoving = false;
   bool _isMoving = false;
   bool _collisionBusy = false;

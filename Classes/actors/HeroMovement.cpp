@@ -611,6 +611,8 @@ void Hero::leaveFloor()
 
 void Hero::enterFloor(bool fromFloorChange)
 {
+  // The floor change ends the leaving of the floor before, ahead of what the new cell does.
+  if (_heroStatus == kLeaving) setStatus(kReady);
   runIdle();
   GameController* game = GameController::getInstance();
   if (game->getLocation() == 2 && _heroStatus != kDead && getHp() <= 0) {
@@ -633,8 +635,6 @@ void Hero::enterFloor(bool fromFloorChange)
   }
   handleTriggerObjects(_vec, true);
   handleCollisionTrigger(HeroFloor::get().tileAt(_vec), _direction, 0.0f);
-  // The floor change ends the leaving of the floor before.
-  if (_heroStatus == kLeaving) setStatus(kReady);
   DungeonHud::get().enableControl();
   HeroStatusBar::get().refreshAll();
   reloadEquipSkills();

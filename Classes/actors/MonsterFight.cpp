@@ -564,10 +564,17 @@ void MonsterBase::actDead()
   SaveAction::holdUntilNextFrame();
   _aiTurnIndex = 0;
   endMountBuffEffects();
+  // The kill counts before anything is paid out.
+  ActorDeeds::get().monsterKilled(monsterId);
+  TaskEvents::get().taskEvent(TaskEvents::kMonsterKilled, this, nullptr);
+  if (isBoss()) ActorDeeds::get().countBossKill(monsterId);
   if (_rockfallEffect) {
     _rockfallEffect->removeFromParent();
     _rockfallEffect = nullptr;
   }
+  FightAnalytics::won(monsterId);
+  // The camp NPCs' boss missions read the killed list.
+  if (isBoss()) ActorDeeds::get().listKilledBoss(monsterId);
   if (_skeleton) _skeleton->setTimeScale(1.0f);
   _speedBonus = 0.0f;
   if (isBoss()) {
@@ -601,12 +608,6 @@ void MonsterBase::actDead()
     }
   }
   dropTreasure();
-  FightAnalytics::won(monsterId);
-  // The camp NPCs' boss missions read the killed list.
-  if (isBoss()) ActorDeeds::get().bossKilled(monsterId);
-  ActorDeeds::get().monsterKilled(monsterId);
-  TaskEvents::get().taskEvent(TaskEvents::kMonsterKilled, this, nullptr);
-  PetCompanion::get().monsterKilled();
   _monsterState = kStateDead;
   unscheduleTurns();
   DungeonRun::get().removeMonsterTriggers(this);
@@ -622,10 +623,7 @@ void MonsterBase::actDead()
   }
   buffs->applyMonsterDeathEffects();
   buffs->onTrigger(2);
-  buffs->clearMonsterBuffs();
-  DungeonHud::get().showPetButton(true);
-  // A boss of the main descent leaves its relic once per difficulty and floor.
-  if (isBoss()) DropListManager::getInstance()->refreshRelicBox(getVec(), monsterId);
+  PetCompanion::get().monsterKilled();
   // The fight's end changes what the hero's sums read (kill effects, fight-long buffs gone).
   if (Hero* hero = FightScene::hero()) {
     hero->updateAttributes(true);
@@ -637,6 +635,11 @@ void MonsterBase::actDead()
     runAction(cocos2d::Sequence::create(cocos2d::DelayTime::create(kEventMonsterRemoveDelay),
                                         cocos2d::CallFunc::create([this] { removeViewParts(); }), nullptr));
   }
+  if (isBoss()) ActorDeeds::get().recordBossKill(monsterId);
+  buffs->clearMonsterBuffs();
+  DungeonHud::get().showPetButton(true);
+  // A boss of the main descent leaves its relic once per difficulty and floor.
+  if (isBoss()) DropListManager::getInstance()->refreshRelicBox(getVec(), monsterId);
   CardDrops::onMonsterKilled({monsterId, isBoss(), grade});
 }
 

@@ -372,10 +372,10 @@ class FeatureDeeds : public ActorDeeds {
   void treasureOpened(int kind) override { ActivityManager::getInstance()->addActivityProgress(3, kind, 1); }
   void floorLeft() override { AdventureLicenseManager::getInstance()->addTaskProgress(AdventureLicenseManager::kTaskFloorLeft, 1, {}); }
   void floorReached() override { AchievementManager::getInstance()->countAchievementGroup205(); }
-  void bossKilled(int monsterId) override
+  void countBossKill(int monsterId) override { AchievementWiring::bossKilled(monsterId); }
+  void listKilledBoss(int monsterId) override { TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId)); }
+  void recordBossKill(int monsterId) override
   {
-    TownsNPCManager::getInstance()->addKilledBoss(std::to_string(monsterId));
-    AchievementWiring::bossKilled(monsterId);
     GhostWiring::bossKilled(monsterId);
     // The endless settlement reads whether the run's boss fell.
     GameController* game = GameController::getInstance();

@@ -95,7 +95,7 @@ void install()
   VornBuffManager::getInstance()->setBuffBarHost([]() -> cocos2d::Node* { return GameLayer::getInstance(); });
   VornBuffManager::getInstance()->setTownBuffBarHost([]() -> BuffLayer* {
     TownsRootLayer* town = TownsRootLayer::getInstance();
-    return town && town->isCampRole() ? town->getHeroBuffBar() : nullptr;
+    return town ? town->getHeroBuffBar() : nullptr;
   });
   // Goods dialogs take the dungeon's touch controls away; closing a dialog gives them back.
   TipsLayer::setControlSwitch([](bool enable) {

@@ -2,6 +2,7 @@
 // escape and the ghost countdown.
 #include "ActorTestSupport.h"
 #include "actors/ActorCombatPort.h"
+#include "actors/ActorDeeds.h"
 #include "actors/DamageLayer.h"
 #include "actors/DungeonHud.h"
 #include "actors/DungeonRun.h"
@@ -10,9 +11,11 @@
 #include "actors/HeroFloor.h"
 #include "actors/HeroStatusBar.h"
 #include "actors/PetCompanion.h"
+#include "actors/TaskEvents.h"
 #include "battle/BuffLayer.h"
 #include "battle/BuffSources.h"
 #include "data/DataController.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "dungeon/model/TileData.h"
 #include "../battle/BattleTestSupport.h"
 #include "../support/LogCapture.h"
@@ -1544,6 +1547,39 @@ TEST_F(FightTest, LeavingByTheStairsDisablesTheControlsAndRefreshesTheItemBar)
   g->setCurrentFloor(floor);
 }
 
+// The floor's shop keeps its stock while the hero walks off by the stairs and the floor change
+// starts: the stock goes with the floor change's own commit, so a kill on the way out resumes the
+// floor with its keeper's goods.
+TEST_F(FightTest, LeavingByTheStairsKeepsTheFloorShopsStockUntilTheFloorChange)
+{
+  struct Shop : FloorShop {
+    void discardFloorStock() override { ++discards; }
+    int discards = 0;
+  } shop;
+  struct Switch : FloorView {
+    explicit Switch(const Shop& shop) : shop(shop) {}
+    void showSceneSwitch() override { discardsAtSwitch.push_back(shop.discards); }
+    const Shop& shop;
+    std::vector<int> discardsAtSwitch;
+  } view(shop);
+  placeActors(5000, 1, 1);
+  GameController* g = game();
+  const int floor = g->getCurrentFloor();
+  g->setCurrentFloor(5);
+  g->setChooseVornMode(1);
+  g->setShowNextFloorStage(false);
+  DataController::setNextVornRewardIDs("");
+  FloorShop::install(&shop);
+  FloorView::install(&view);
+  hero->proceedDownstairs(hero->getVec(), 2, 0.25f);
+  step(30);
+  FloorView::install(nullptr);
+  FloorShop::install(nullptr);
+  EXPECT_EQ(view.discardsAtSwitch, std::vector<int>{0}) << "the floor change starts with the stock in place";
+  EXPECT_EQ(shop.discards, 0);
+  g->setCurrentFloor(floor);
+}
+
 namespace {
 
 // A floor with monsters still on it.
@@ -1671,6 +1707,26 @@ TEST_F(FightTest, AFasterStepShowsTheSpeedUpEffectAtItsPaceAndOverTheHeroOnlyGoi
   EXPECT_EQ(effect->getLocalZOrder(), 2);
   hero->isAccelerateEffectAndCreate(3);
   EXPECT_EQ(effect->getLocalZOrder(), 0);
+}
+
+// A hero that enters the floor ready and facing right, as it was made, shows no speed-up effect
+// even with faster steps; only a new facing or status updates it.
+TEST_F(FightTest, ANewHeroEnteringReadyShowsNoSpeedUpEffectUntilItsFacingChanges)
+{
+  // +45 %: 100 / 145 x 0.25 s, faster than the plain step.
+  battletest::putRows({{5000441, battletest::Row(0, 0, 0, 0, {21}, {45})}});
+  VornBuffManager::getInstance()->addBuff(5000441);
+  ASSERT_LT(VornBuffManager::getInstance()->getMoveTime(), 0.25f);
+  Hero* fresh = Hero::create();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(fresh->getDirection(), 2);
+  scene->addChild(fresh);
+  ASSERT_EQ(fresh->getHeroStatus(), Hero::kReady);
+  EXPECT_EQ(fresh->getAccelerateEffect(), nullptr);
+  fresh->setDirection(3);
+  fresh->setStatus(Hero::kReady);
+  EXPECT_NE(fresh->getAccelerateEffect(), nullptr) << "a new facing shows the effect's end";
+  fresh->removeFromParent();
 }
 
 // Gold: (amount + "coin_extra") x (1 + bonus / 100), no less than 0 times, plus the absolute bonus;
@@ -2134,6 +2190,52 @@ class OneMonsterFloor : public HeroFloor {
 
 }  // namespace
 
+// A step into a monster starts the fight with the view on the monster's cell, drawn 13 points
+// towards the side the hero stands on when it ran in sideways, straight on otherwise.
+TEST_F(FightTest, AStepIntoAMonsterFocusesTheViewOnItsCellOffByTheSideOfTheRun)
+{
+  class SteppedFloor : public OneMonsterFloor {
+   public:
+    cocos2d::Vec2 stepCell(const cocos2d::Vec2& cell, int direction) const override
+    {
+      static const cocos2d::Vec2 kSteps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+      return cell + kSteps[direction];
+    }
+    FloorCell cellOf(const TileData* tile) const override
+    {
+      FloorCell cell = OneMonsterFloor::cellOf(tile);
+      if (tile) cell.cell = tile->getCell();
+      return cell;
+    }
+  } floor;
+  struct Focus : FloorView {
+    void focusOnCell(const cocos2d::Vec2& cell, const cocos2d::Vec2& offset) override { focused.push_back({cell, offset}); }
+    std::vector<std::pair<cocos2d::Vec2, cocos2d::Vec2>> focused;
+  } view;
+  HeroFloor::install(&floor);
+  FloorView::install(&view);
+  const cocos2d::Vec2 heroCell(5.0f, 5.0f);
+  const std::pair<int, cocos2d::Vec2> cases[] = {{2, {-13, 0}}, {3, {13, 0}}, {0, {0, 0}}, {1, {0, 0}}};
+  for (const auto& [direction, offset] : cases) {
+    SCOPED_TRACE(direction);
+    placeActors(5000, 1, 1);
+    FightScene::setHero(hero);
+    hero->setVec(heroCell);
+    floor.monster = monster;
+    floor.monsterCell = floor.stepCell(heroCell, direction);
+    monster->setVec(floor.monsterCell);
+    view.focused.clear();
+    EXPECT_EQ(hero->tryStep(direction, 1), 2);
+    ASSERT_EQ(hero->getHeroStatus(), Hero::kFighting);
+    ASSERT_EQ(view.focused.size(), 1u);
+    EXPECT_EQ(view.focused[0].first, floor.monsterCell);
+    EXPECT_EQ(view.focused[0].second, offset);
+    hero->setStatus(Hero::kPaused);
+  }
+  FloorView::install(nullptr);
+  HeroFloor::install(nullptr);
+}
+
 // On floor 5, while the hint was never had, a shown monster within two cells either way of the
 // hero's new cell gets the monster hint 0.01 s later; a hidden or farther monster, another floor or
 // a hint already had gives none.
@@ -2178,4 +2280,112 @@ TEST_F(FightTest, TheMonsterHintShowsOnFloorFiveForAShownMonsterWithinTwoCells)
   game()->setCurrentFloor(1);
   FloorInteractions::install(FloorInteractions::Group::People, nullptr);
   HeroFloor::install(nullptr);
+}
+
+namespace {
+
+// One boss death, heard by every side in the order it happens, with what stood at each moment.
+struct DeathLog {
+  std::vector<std::string> heard;
+  std::function<std::string()> state;
+  void hear(const std::string& what) { heard.push_back(what + (state ? " " + state() : "")); }
+};
+
+struct LoggedDeeds : ActorDeeds {
+  explicit LoggedDeeds(DeathLog& log) : log(log) {}
+  void monsterKilled(int) override { log.hear("kill"); }
+  void countBossKill(int) override { log.hear("boss counted"); }
+  void listKilledBoss(int) override { log.hear("boss listed"); }
+  void recordBossKill(int) override { log.hear("boss recorded"); }
+  DeathLog& log;
+};
+
+struct LoggedTasks : TaskEvents {
+  explicit LoggedTasks(DeathLog& log) : log(log) {}
+  void taskEvent(int kind, MonsterBase*, TreasureItem*) override { log.hear("task " + std::to_string(kind)); }
+  DeathLog& log;
+};
+
+struct LoggedBar : HeroStatusBar {
+  explicit LoggedBar(DeathLog& log) : log(log) {}
+  void refreshXp() override { log.hear("xp"); }
+  void refreshMoney() override { log.hear("gold"); }
+  void refreshAfterFight() override { log.hear("hero refresh"); }
+  DeathLog& log;
+};
+
+struct LoggedPet : PetCompanion {
+  explicit LoggedPet(DeathLog& log) : log(log) {}
+  void monsterKilled() override { log.hear("bean"); }
+  DeathLog& log;
+};
+
+struct LoggedHud : DungeonHud {
+  explicit LoggedHud(DeathLog& log) : log(log) {}
+  void showPetButton(bool shown) override
+  {
+    if (shown) log.hear("pet button");
+  }
+  DeathLog& log;
+};
+
+}  // namespace
+
+// A boss's death counts the kill (task event kind 0), then the boss kill, the analytics' finish
+// and the camp's list, all before the experience, the gold and the treasure; the pet's bean comes
+// once the monster is dead, the hero's refresh while the monster buffs still stand, then the
+// mode's boss record, and the monster buffs are cleared before the pet button shows again.
+TEST_F(FightTest, ABossDeathCountsTheKillBeforeThePayoutAndClearsTheMonsterBuffsLast)
+{
+  AnalyticsOn analytics;
+  placeActors(30, 1, 1);
+  monster->retain();
+  monster->monsterId = 5001;
+  monster->setBoss(true);
+  FightScene::setHero(hero);
+  hero->handleAttack(fightCell, 2, monster);
+  hero->setStatus(Hero::kPaused);  // the test deals the blow itself
+  // A monster buff of 30% more damage.
+  constexpr int kRage = 6000480;
+  battletest::putRows({{kRage, battletest::Row(0, 0, 0, 0, {80}, {30})}});
+  VornBuffManager::getInstance()->addMonsterBuff(kRage);
+  const auto rage = [] { return static_cast<int>(std::lround(VornBuffManager::getInstance()->getMonsterDamage() * 100.0f)); };
+  ASSERT_EQ(rage(), 30);
+
+  DeathLog log;
+  const std::string level = "5001_" + std::to_string(game()->getChooseDifficulty(1));
+  // f: the fight's finish was logged; t: a treasure dropped; d: the monster is dead; then the
+  // monster buffs' damage bonus in percent.
+  log.state = [&] {
+    const std::vector<std::string> events = levelEvents();
+    const bool finished = std::find(events.begin(), events.end(), "finishLevel " + level) != events.end();
+    return std::string(finished ? "f" : "-") + (screen.drops.empty() ? "-" : "t") + (monster->isAlive() ? "-" : "d") +
+           std::to_string(rage());
+  };
+  LoggedDeeds deeds(log);
+  LoggedTasks tasks(log);
+  LoggedBar bar(log);
+  LoggedPet pet(log);
+  LoggedHud hud(log);
+  ActorDeeds* deedsBefore = &ActorDeeds::get();
+  TaskEvents* tasksBefore = &TaskEvents::get();
+  ActorDeeds::install(&deeds);
+  TaskEvents::install(&tasks);
+  HeroStatusBar::install(&bar);
+  PetCompanion::install(&pet);
+  DungeonHud::install(&hud);
+  const int result = monster->beAttack(30, RoleBase::kNoDamage, 2, 0, false);
+  ActorDeeds::install(deedsBefore);
+  TaskEvents::install(tasksBefore);
+  HeroStatusBar::install(nullptr);
+  PetCompanion::install(nullptr);
+  DungeonHud::install(nullptr);
+  log.state = nullptr;
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(log.heard, (std::vector<std::string>{"kill ---30", "task 0 ---30", "boss counted ---30", "boss listed f--30",
+                                                 "xp f--30", "gold f--30", "bean ftd30", "hero refresh ftd30",
+                                                 "boss recorded ftd30", "pet button ftd0"}));
+  EXPECT_TRUE(VornBuffManager::getInstance()->getMonsterBuffs().empty());
+  EXPECT_EQ(rage(), 0) << "the monster buffs' sums end with the fight";
+  monster->release();
 }

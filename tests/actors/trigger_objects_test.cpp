@@ -223,3 +223,41 @@ TEST_F(TriggerObjects, APerStepTrapEnteredAgainTakesTheOldSkillsEffectAway)
   EXPECT_EQ(effectsOnMount(), 1) << "the old skill's effect is gone";
   SkillManager::getInstance()->clearPlistOverrides();
 }
+
+// Arriving on a floor, the hero stands ready before its cell's objects act, instant ones included;
+// an object that holds the hero (a dialog it opens) keeps it held.
+TEST_F(TriggerObjects, ArrivingOnAFloorTheCellsInstantObjectsActOnAReadyHero)
+{
+  class HoldingFloor : public TrapFloor {
+   public:
+    void triggerNode(const cocos2d::Vec2& cell, TriggerEffect* object) override
+    {
+      TrapFloor::triggerNode(cell, object);
+      statusAtTrigger = hero->getHeroStatus();
+      if (holds) hero->setStatus(Hero::kLeaving);
+    }
+    Hero* hero = nullptr;
+    bool holds = false;
+    int statusAtTrigger = -1;
+  } holding;
+  FightScene::install(&holding);
+  holding.hero = hero;
+  GameController* game = GameController::getInstance();
+  game->setChooseVornMode(1);
+  const cocos2d::Vec2 cell(3.0f, 6.0f);
+  hero->setVec(cell);
+  holding.cells[{3.0f, 6.0f}] = {trap(1, 6, 10.0f)};
+  for (const bool holds : {false, true}) {
+    SCOPED_TRACE(holds ? "the object holds the hero" : "a plain trap");
+    holding.holds = holds;
+    holding.triggered = 0;
+    HeroManager::getInstance()->nowHp = 100;
+    hero->setStatus(Hero::kLeaving);
+    hero->enterFloor(true);  // the first descent restores nothing on a floor change
+    EXPECT_EQ(holding.triggered, 1);
+    EXPECT_EQ(heroHp(), 90) << "the instant trap on the arrival cell strikes";
+    EXPECT_EQ(holding.statusAtTrigger, Hero::kReady);
+    EXPECT_EQ(hero->getHeroStatus(), holds ? Hero::kLeaving : Hero::kReady);
+  }
+  FightScene::install(&floor);
+}

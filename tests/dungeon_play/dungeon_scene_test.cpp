@@ -25,6 +25,7 @@
 #include "dungeon/views/ClippedLayer.h"
 #include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/runtime/FloorNpc.h"
+#include "dungeon/runtime/FloorShop.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/FloorPlaceholders.h"
 #include "../support/HeroPlacement.h"
@@ -2074,6 +2075,24 @@ TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyl
   EXPECT_EQ(game->getDailyDungeonStyleIndex(), 6);
   EXPECT_FALSE(DataController::getFristDailyDuplicate());
   game->setChooseVornMode(1);
+}
+
+// The floor change drops the floor shop's stock once, within its commit, so the next floor's keeper
+// draws anew.
+TEST_F(DungeonScene, GoingDownDropsTheFloorShopsStockOnce)
+{
+  struct Shop : FloorShop {
+    void discardFloorStock() override { ++discards; }
+    int discards = 0;
+  } shop;
+  GameController* game = GameController::getInstance();
+  game->setCurrentFloor(4);
+  FloorShop::install(&shop);
+  const bool down = GameLogic::getInstance()->goDownstairs();
+  FloorShop::install(nullptr);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(game->getCurrentFloor(), 5);
+  EXPECT_EQ(shop.discards, 1);
 }
 
 TEST_F(DungeonScene, GoingDownRecordsTheShownFloorAndNeverLowersADeeperRecord)

@@ -1561,6 +1561,22 @@ TEST(TownOverlayScreenTest, TheBarsOverlayCarriesTheButtonsButNoRingHeroOrFishBu
   EXPECT_NE(road.driver().findNode("TownBagButton"), nullptr);
   EXPECT_NE(road.driver().findNode("TownRightTopNode"), nullptr);
   EXPECT_FALSE(overlay->ringTouchBegan(Vec2(300, 600)));
+  // The hero's buffs show on the overlay's own bar, under the top right corner.
+  constexpr int kIconBuff = 5090001;  // a buff whose row shows an icon
+  VornBuffManager* buffs = VornBuffManager::getInstance();
+  buffs->addBuff(kIconBuff);
+  ASSERT_EQ(TownsRootLayer::getInstance(), overlay);
+  // The camp the road left went after the overlay was made; in the game it goes before.
+  game->setLocation(1);
+  BuffLayer* bar = buffs->showBuffBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->getParent(), overlay);
+  const Size win = Director::getInstance()->getWinSize();
+  EXPECT_EQ(bar->getPosition(), Vec2(win.width - 200 - 160, win.height - 15));
+  EXPECT_NE(bar->findIcon(kIconBuff), nullptr);
+  road.driver().step(2);
+  road.expectCleanScreen("overlay with the buff bar");
+  buffs->removeBuff(kIconBuff, 0);
   game->setIsBarFloor(false);
 }
 

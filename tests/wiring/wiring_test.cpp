@@ -643,14 +643,14 @@ TEST_F(Wiring, TheActorsReadTheWeathersNightAndTheirBossKillsReachTheCampsList)
 
   GameController* game = GameController::getInstance();
   const std::string before = game->getIsKillBossIds();
-  ActorDeeds::get().bossKilled(5105);
+  ActorDeeds::get().listKilledBoss(5105);
   EXPECT_NE(game->getIsKillBossIds().find("5105"), std::string::npos) << before;
 
   // The endless run's boss counts for its settlement; the main descent's does not.
   for (const auto& [mode, killed] : {std::pair{1, false}, std::pair{EndlessRules::kEndlessMode, true}}) {
     game->setChooseVornMode(mode);
     game->setIsKillBoss(false);
-    ActorDeeds::get().bossKilled(5001);
+    ActorDeeds::get().recordBossKill(5001);
     EXPECT_EQ(game->getIsKillBoss(), killed) << "mode " << mode;
   }
   game->setChooseVornMode(1);
