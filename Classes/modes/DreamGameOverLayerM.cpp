@@ -302,7 +302,6 @@ void DreamGameOverLayerM::tapAt(const Vec2& location)
     opened[j] = true;
     boxes[j]->clearTracks();
     boxes[j]->setAnimation(kOpenTrack, "disappear", false);
-    return;
   }
 }
 

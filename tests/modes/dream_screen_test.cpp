@@ -245,6 +245,28 @@ TEST_F(DreamScreens, ABoxOpensOnlyInsideItsBoundLaidFromItsLowerLeftOffset)
   EXPECT_TRUE(layer->isOpened(0)) << "just inside the lower-left corner";
 }
 
+// Every box whose bound holds the touch opens, in index order: where two bounds overlap, one tap
+// opens both.
+TEST_F(DreamScreens, ATapWhereTwoBoundsOverlapOpensBothBoxes)
+{
+  runEnded(70, 1, false, false);
+  open();
+  ASSERT_EQ(layer->getBoxes().size(), 3u);
+  const Rect first = layer->boxRect(0);
+  const Rect second = layer->boxRect(1);
+  ASSERT_TRUE(first.intersectsRect(second)) << "the three-box layout's first two bounds overlap";
+  const Rect both(std::max(first.getMinX(), second.getMinX()), std::max(first.getMinY(), second.getMinY()), 0, 0);
+  const float right = std::min(first.getMaxX(), second.getMaxX());
+  const float top = std::min(first.getMaxY(), second.getMaxY());
+  driver.tap(layer->convertToWorldSpace(Vec2((both.origin.x + right) / 2, (both.origin.y + top) / 2)));
+  driver.step(2);
+  EXPECT_TRUE(layer->isOpened(0));
+  EXPECT_TRUE(layer->isOpened(1));
+  EXPECT_FALSE(layer->isOpened(2));
+  EXPECT_EQ(layer->getChildByName("DreamRewardIcon0") != nullptr, true);
+  EXPECT_EQ(layer->getChildByName("DreamRewardIcon1") != nullptr, true);
+}
+
 TEST_F(DreamScreens, GoodsThatDoNotFitWaitBehindTheDialogAndAreLostWhenDiscarded)
 {
   EquipmentManager* goods = EquipmentManager::getInstance();
