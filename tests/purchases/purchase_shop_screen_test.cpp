@@ -516,7 +516,9 @@ TEST_F(ShopScreenTest, ACountdownPacksTileEndsTwentyOneHoursAfterTheListsRenewal
   ASSERT_NE(clock, nullptr);
   const std::string endsIn = LocalString::getLocalString("260010") + " ";
   EXPECT_EQ(clock->getString(), endsIn + "20:00:00");
-  ASSERT_TRUE(runUntil([cell, left] { return cell->getCountdownSeconds() == left - 1; })) << "the scheduled tick";
+  const int before = cell->getCountdownSeconds();
+  ASSERT_TRUE(runUntil([cell, before] { return cell->getCountdownSeconds() != before; })) << "the scheduled tick";
+  EXPECT_EQ(cell->getCountdownSeconds(), left - 1);
   EXPECT_EQ(clock->getString(), endsIn + "19:59:59");
 }
 
