@@ -318,6 +318,11 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     SCOPED_TRACE(id);
     IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
     ASSERT_NE(cell, nullptr);
+    // The large tile's title wraps at 200 and the normal tile's at its width less 44; a scale the
+    // fit raises to 0.9 is capped at 0.8 and 0.7.
+    const bool large = id == 106001;
+    const float wrapWidth = large ? 200.0f : cell->getBackground()->getContentSize().width - 44;
+    const float cap = large ? 0.8f : 0.7f;
     auto* title = dynamic_cast<Label*>(cell->getBackground()->getChildByName("packTitle"));
     if (!title) {
       for (Node* child : cell->getBackground()->getChildren()) {
@@ -326,6 +331,8 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     }
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->getLineHeight(), 30.0f);
+    EXPECT_FLOAT_EQ(title->getMaxLineWidth(), wrapWidth);
+    EXPECT_FLOAT_EQ(title->getScale(), cap);
   }
   IapGiftPackageLayerCell* free = IapGiftPackageLayerCell::create(105003, nullptr);
   ASSERT_NE(free, nullptr);
