@@ -35,6 +35,19 @@ void tell(const Done& done, bool granted)
   if (done) done(granted);
 }
 
+// A granted pack is reported with its goods; the first-purchase pack also logs its claim.
+Done reported(int productId, const std::string& text, bool firstPayGift, Done done)
+{
+  return [productId, text, firstPayGift, done](bool ok) {
+    if (ok) {
+      AnalyticsManager::getInstance()->trackPurchaseItems(productId, PayUtil::getInstance()->sandboxKind,
+                                                          AnalyticsManager::kDeliveryGoods, text);
+      if (firstPayGift) logUserAction(AnalyticsCodes::kUserActionFirstPayGift);
+    }
+    tell(done, ok);
+  };
+}
+
 // A pack's pet is saved by the writes that pay for the pack; once they are kept the game takes it up.
 void addPetWrites(int pet, SqlBatch& writes)
 {
@@ -185,7 +198,8 @@ Result buyPack(const std::string& packId, Done done, std::function<void()> purch
       const SqlBatch flag = game->collectWrites([game] { game->setIsGivenIsFirstPayGift(true); });
       claim.insert(claim.end(), flag.begin(), flag.end());
     }
-    grantWith(text, claim, done, Shop::intOf(pack, "petid"));
+    grantWith(text, claim, reported(std::atoi(packId.c_str()), text, packType == Shop::FIRST_PAY_PACK, std::move(done)),
+              Shop::intOf(pack, "petid"));
     return Result::Started;
   }
   Offer offer;
@@ -196,7 +210,8 @@ Result buyPack(const std::string& packId, Done done, std::function<void()> purch
   offer.soldOut = isSoldOut(packId);
   offer.countWrite = shop->addPackPurchasedCountSql(packId);
   offer.pet = Shop::intOf(pack, "petid");
-  return buy(offer, std::move(done), std::move(purchaseCallback), std::move(openPay));
+  return buy(offer, reported(std::atoi(packId.c_str()), text, false, std::move(done)), std::move(purchaseCallback),
+             std::move(openPay));
 }
 
 Result buyWebPackage(int packageId, Done done, std::function<void()> purchaseCallback, std::function<void()> openPay)
@@ -226,7 +241,8 @@ Result buyWebPackage(int packageId, Done done, std::function<void()> purchaseCal
   }
   GameController* game = GameController::getInstance();
   offer.countWrite = game->collectWrites([web, packageId] { web->addPackagePurchasedNumberById(packageId); });
-  return buy(offer, std::move(done), std::move(purchaseCallback), std::move(openPay));
+  const std::string text = offer.text;
+  return buy(offer, reported(packageId, text, false, std::move(done)), std::move(purchaseCallback), std::move(openPay));
 }
 
 Result buyDiamonds(int couponPrice, int diamonds, Done done)

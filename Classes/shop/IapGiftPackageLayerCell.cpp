@@ -82,7 +82,7 @@ bool IapGiftPackageLayerCell::init(int id)
     title->setColor(Color3B(224, 217, 191));
     title->setLineHeight(kTitleLineHeight);
     title->setName("packTitle");
-    LabelFit::shrinkInto(title, Size(200, 28), 0.8f);
+    LabelFit::fitInSize(title, Size(200, 28), 0.8f);
     title->setPosition(article->getContentSize().width / 2, article->getContentSize().height / 2);
     article->addChild(title);
     auto* grid = Node::create();
@@ -101,7 +101,7 @@ bool IapGiftPackageLayerCell::init(int id)
     title->setColor(Color3B(12, 12, 10));
     title->setLineHeight(kTitleLineHeight);
     title->setName("packTitle");
-    LabelFit::shrinkInto(title, Size(size.width - 44, 40), 0.7f);
+    LabelFit::fitInSize(title, Size(size.width - 44, 40), 0.7f);
     title->setPosition(size.width / 2, 238);
     background->addChild(title);
     iconSprite = Sprite::createWithSpriteFrameName(packData["icon"].asString() + ".png");

@@ -5,7 +5,9 @@
 #include "../support/PixelImage.h"
 
 #include "app/GameWiring.h"
+#include "bag/BagEquipLayer.h"
 #include "bag/BagRootLayer.h"
+#include "items/GoodsView.h"
 #include "dungeon/views/GameItemLayer.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/views/GameStatusLayer.h"
@@ -97,6 +99,50 @@ TEST_F(DungeonBag, TheBagButtonPausesTheDungeonUntilTheBagCloses)
   EXPECT_EQ(status->getDisplayMode(), GameStatusLayer::kDungeonLook);
   EXPECT_EQ(status->getPosition(), Vec2::ZERO);
   EXPECT_EQ(driver.findNode("LeaveDialog"), nullptr) << "the key that closed the bag does not reach the dungeon";
+}
+
+// In the dungeon bag two taps on a potion inside half a second drink one; a third tap inside the
+// same window drinks nothing, and the next window's double tap drinks again.
+TEST_F(DungeonBag, AThirdTapOnAPotionInsideTheDoubleTapWindowDrinksNothing)
+{
+  constexpr int kPotion = 90001;  // restores 50 hit points
+  EquipmentManager* goods = EquipmentManager::getInstance();
+  GoodsData* made = goods->createGoodsData(1, kPotion, true, false);
+  ASSERT_NE(made, nullptr);
+  made->setHaveNumRaw(3);
+  ASSERT_TRUE(goods->addGoods(1, made, true));
+  HeroManager* heroes = HeroManager::getInstance();
+  ASSERT_GT(heroes->getMaxHp(), 1 + 50) << "the second drink still has something to restore";
+  heroes->nowHp = 1;
+  driver.tap(Vec2(640 - 42 - 20, 42 + 10));
+  driver.step(2);
+  auto* page = dynamic_cast<BagEquipLayer*>(driver.findNode("BagEquipLayer"));
+  ASSERT_NE(page, nullptr);
+  Vec2 at;
+  bool found = false;
+  for (GoodsView* view : page->getBagBox()->getAdapter()) {
+    if (view->getGoodsData()->getGoodsId() != kPotion) continue;
+    at = page->getBagBox()->getPosition() + view->getPosition();
+    found = true;
+  }
+  ASSERT_TRUE(found);
+  auto tap = [this](const Vec2& point) {
+    driver.touchDown(point);
+    driver.touchUp(point);
+    driver.step(3);
+  };
+  tap(at);
+  tap(at);
+  ASSERT_EQ(goods->getItemCount(kPotion), 2) << "the double tap drank one";
+  const int hp = heroes->nowHp;
+  EXPECT_GT(hp, 1);
+  tap(at);  // 6 frames after the first tap
+  EXPECT_EQ(goods->getItemCount(kPotion), 2);
+  EXPECT_EQ(heroes->nowHp, hp);
+  driver.step(40);
+  tap(at);
+  tap(at);
+  EXPECT_EQ(goods->getItemCount(kPotion), 1) << "a new window, a new double tap";
 }
 
 // Closing the bag gives the shared status panel back to the dungeon screen, over the item bar, in

@@ -485,6 +485,27 @@ TEST_F(FishScreen, TheTownCountdownShowsZeroAndThenClosesThePanelAndTheBackKeyLe
   EXPECT_EQ(tipsPanel(), nullptr) << "the first tick closes it";
 }
 
+// With one second left the tick shows 00:00:00 and the panel stays; the tick after closes it.
+TEST_F(FishScreen, TheTownPanelClosesOnTheTickAfterItShowsZero)
+{
+  DataController::setFishingNum(FishManager::kDailyCatches);
+  // Two seconds before the server's UTC midnight, stored just now: 86399 less 86398 passed.
+  DataController::setNetWorkTime(fishtest::kNoon + 12 * 3600 - 2);
+  DataController::setNetworkLocalTime(MyUtil::getCurrentTimeLong() + 3600);
+  FishTipsLayer* panel = FishTipsLayer::create();
+  ASSERT_NE(panel, nullptr);
+  scene->addChild(panel, FishTipsLayer::kZOrder);
+  ASSERT_EQ(panel->getRemainingSeconds(), 1);
+  const auto* label = dynamic_cast<cocos2d::Label*>(driver.findNode("FishTipsCountdown"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), "00:00:01");
+  seconds(1.05f);
+  ASSERT_EQ(tipsPanel(), panel) << "still open while it shows zero";
+  EXPECT_EQ(label->getString(), "00:00:00");
+  seconds(1.0f);
+  EXPECT_EQ(tipsPanel(), nullptr) << "closed on the next tick";
+}
+
 // In the dungeon, with no countdown row, the message stands 0.22 banner heights over the centre.
 TEST_F(FishScreen, TheDungeonPanelsMessageStandsAtItsRow)
 {

@@ -416,6 +416,54 @@ TEST_F(GiftPackTest, ADuePackBringsItsPetAndTheFirstPurchasePackMarksItsGiftGive
   PetManager::dropTables();
 }
 
+// A pack the shop grants itself is reported with its goods once granted, as a delivered one is;
+// the first-purchase pack also logs its claim. Nothing is reported for a refused buy.
+TEST_F(GiftPackTest, EachPackTheShopGrantsIsReportedWithItsGoods)
+{
+  struct Case {
+    int id;
+    int packType;
+    int priceType;
+    bool logsFirstPayGift;
+  };
+  setBalances(0, 100, 0, 0);
+  game()->setIsFirstPay(false);
+  for (const Case c : {Case{105001, 5, 1, false}, Case{105003, 5, 4, false}, Case{106001, 6, 0, true}}) {
+    SCOPED_TRACE(c.id);
+    const std::string id = std::to_string(c.id);
+    shop()->payConfig = {{id, cocos2d::Value(pack(c.packType, 1, c.priceType, 30, 1, 0, {kPotion}, {3}))}};
+    offer(id, "0");
+    game()->setIsGivenIsFirstPayGift(false);
+    std::filesystem::remove(AnalyticsSink::filePath());
+    AnalyticsSink::setEnabled(true);
+    const Outcome out = run([id](GiftPackPurchase::Done done) { return GiftPackPurchase::buyPack(id, done); });
+    ASSERT_TRUE(out.granted);
+    EXPECT_EQ(GiftPackPurchase::buyPack(id, nullptr) == GiftPackPurchase::Result::Started, false) << "sold out or claimed";
+    settle();
+    AnalyticsSink::setEnabled(false);
+    int items = 0;
+    int deliveries = 0;
+    for (const rapidjson::Document& line : analyticsLines()) {
+      if (!line.IsObject() || std::string(line["call"].GetString()) != "track") continue;
+      const rapidjson::Value& properties = line["properties"];
+      const std::string event = properties["event"].GetString();
+      if (event == "abi_resource_change_item") {
+        ++items;
+        EXPECT_EQ(std::string(properties["abi_resource_name"].GetString()), std::to_string(kPotion));
+        EXPECT_EQ(properties["abi_resource_change"].GetInt64(), 3);
+      }
+      if (event == "vorn_pay_delivery") {
+        ++deliveries;
+        EXPECT_EQ(properties["productid"].GetInt64(), c.id);
+      }
+    }
+    EXPECT_EQ(items, 1);
+    EXPECT_EQ(deliveries, 1);
+    EXPECT_EQ(analyticsText().find("draw_first_Easy") != std::string::npos, c.logsFirstPayGift);
+  }
+  std::filesystem::remove(AnalyticsSink::filePath());
+}
+
 // Every way of paying for a pack gives its pet with the goods; a pet that cannot be saved takes
 // the payment and the goods back with it.
 TEST_F(GiftPackTest, APackBoughtWithoutMoneyBringsItsPetInThePaymentsTransaction)

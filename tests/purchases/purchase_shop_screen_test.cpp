@@ -23,6 +23,7 @@
 #include "shop/IapWebGiftPackageLayerCell.h"
 #include "shop/IapShopDataManage.h"
 #include "shop/NewFirstPayLayer.h"
+#include "shop/PayStatusLayer.h"
 #include "shop/PurchaseDelivery.h"
 #include "shop/RefillGiftPackLayer.h"
 #include "shop/ShopPackWidgets.h"
@@ -317,6 +318,11 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     SCOPED_TRACE(id);
     IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
     ASSERT_NE(cell, nullptr);
+    // The large tile's title wraps at 200 and the normal tile's at its width less 44; a scale the
+    // fit raises to 0.9 is capped at 0.8 and 0.7.
+    const bool large = id == 106001;
+    const float wrapWidth = large ? 200.0f : cell->getBackground()->getContentSize().width - 44;
+    const float cap = large ? 0.8f : 0.7f;
     auto* title = dynamic_cast<Label*>(cell->getBackground()->getChildByName("packTitle"));
     if (!title) {
       for (Node* child : cell->getBackground()->getChildren()) {
@@ -325,6 +331,8 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     }
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->getLineHeight(), 30.0f);
+    EXPECT_FLOAT_EQ(title->getMaxLineWidth(), wrapWidth);
+    EXPECT_FLOAT_EQ(title->getScale(), cap);
   }
   IapGiftPackageLayerCell* free = IapGiftPackageLayerCell::create(105003, nullptr);
   ASSERT_NE(free, nullptr);
@@ -498,6 +506,92 @@ TEST_F(ShopScreenTest, TheDailyCountdownRunningOutRebuildsTheTabWithTheNextDaysP
   });
   EXPECT_EQ(old, 0) << "the expired day's pack moved out";
   EXPECT_GT(layer->getDailyCountdown(), 86000);
+}
+
+// A countdown pack's tile ends 21 hours after the list's renewal and its clock ticks each second.
+TEST_F(ShopScreenTest, ACountdownPacksTileEndsTwentyOneHoursAfterTheListsRenewal)
+{
+  shop()->payConfig = {{"103001", pack(3, 4, 1, 100, 5, 526003)}};
+  DataController::setPackRenewTime(kNoon - 3600);  // renewed an hour ago
+  DataController::setNetWorkTime(kNoon);
+  IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(103001, nullptr);
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+  const int left = 21 * 3600 - 3600;
+  EXPECT_EQ(cell->getCountdownSeconds(), left);
+  Label* clock = cell->getCountdownLabel();
+  ASSERT_NE(clock, nullptr);
+  const std::string endsIn = LocalString::getLocalString("260010") + " ";
+  EXPECT_EQ(clock->getString(), endsIn + "20:00:00");
+  const int before = cell->getCountdownSeconds();
+  ASSERT_TRUE(runUntil([cell, before] { return cell->getCountdownSeconds() != before; })) << "the scheduled tick";
+  EXPECT_EQ(cell->getCountdownSeconds(), left - 1);
+  EXPECT_EQ(clock->getString(), endsIn + "19:59:59");
+}
+
+// A real-money pack bought with a full bag asks first (700126); confirming still goes on to the
+// pay dialog, and a bag with room goes there at once.
+TEST_F(ShopScreenTest, AMoneyPackWithAFullBagAsksBeforeThePayDialog)
+{
+  shop()->payConfig = {{"102001", pack(1, 1, 2, 1, 1, 526001)}};
+  game()->setAllPackagesId("102001");
+  game()->setPurchasedNumber("0");
+  auto payDialog = [this]() -> Node* { return scene->getChildByName(PayStatusLayer::kName); };
+  int handedOver = 0;
+  IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(102001, [&] { ++handedOver; });
+  ASSERT_NE(cell, nullptr);
+  scene->addChild(cell);
+
+  cell->buy();
+  driver.step(2);
+  EXPECT_EQ(findTips(), nullptr) << "room in the bag: no question";
+  ASSERT_NE(payDialog(), nullptr);
+  EXPECT_EQ(payDialog()->getLocalZOrder(), GiftPackActions::kPayStatusZ);
+  payDialog()->removeFromParent();
+  shop()->pendingPurchaseCallback = nullptr;
+
+  for (int i = 0; i < 2 * 21; ++i) add(shoptest::kSword);  // two full pages
+  cell->buy();
+  driver.step(2);
+  TipsLayer* ask = findTips();
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->content, LocalString::getLocalString("700126"));
+  EXPECT_EQ(payDialog(), nullptr) << "nothing starts before the answer";
+  EXPECT_FALSE(shop()->pendingPurchaseCallback);
+  auto* confirm = dynamic_cast<MenuItem*>(driver.findNodeWhere([ask](Node* node) {
+    return node->getName() == "ConfirmButton" && node->getParent() && node->getParent()->getParent() == ask;
+  }));
+  ASSERT_NE(confirm, nullptr);
+  driver.tap(confirm->getParent()->convertToWorldSpace(confirm->getPosition()));
+  driver.step(2);
+  ASSERT_NE(payDialog(), nullptr) << "the player may buy with a full bag";
+  ASSERT_TRUE(shop()->pendingPurchaseCallback);
+  shop()->pendingPurchaseCallback();
+  EXPECT_EQ(handedOver, 1);
+}
+
+// "IAP_REFRESH_LAYER" with 999 rebuilds the tab at the top of its list; without data the list keeps
+// where it was scrolled to.
+TEST_F(ShopScreenTest, ARefreshWithNineNineNineStartsTheListAtTheTop)
+{
+  IapShopLayer* layer = open(IapShopLayer::kDiamondTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  auto list = [layer] { return layer->getList(); };
+  ASSERT_NE(list(), nullptr);
+  const float view = list()->getViewSize().height;
+  const float height = list()->getContainer()->getContentSize().height;
+  ASSERT_GT(height, view + 20) << "the list must scroll for this case";
+  const float top = view - height;
+  EXPECT_FLOAT_EQ(list()->getContentOffset().y, top);
+  const Vec2 scrolled(0, top + 20);
+  list()->setContentOffset(scrolled, false);
+  GiftPackActions::dispatch(PurchaseDelivery::kRefreshLayerEvent);
+  driver.step(1);
+  EXPECT_FLOAT_EQ(list()->getContentOffset().y, scrolled.y) << "kept";
+  GiftPackActions::dispatch(PurchaseDelivery::kRefreshLayerEvent, GiftPackActions::kScrollToTop);
+  driver.step(1);
+  EXPECT_FLOAT_EQ(list()->getContentOffset().y, top);
+  EXPECT_EQ(layer->getCurrentTab(), IapShopLayer::kDiamondTab) << "999 names no tab";
 }
 
 // A tile's amount reads "60 Coupons" / "250 Diamonds" in the languages that space their words and
