@@ -14,8 +14,8 @@
 #include "net/CloudStorageManager.h"
 #include "services/RAVazuDedozav.h"
 #include "services/ShareLayer.h"
-#include "shop/MonthlyRecharge.h"
 #include "state/GameController.h"
+#include "state/GameStateLinks.h"
 #include "state/GameReset.h"
 #include "ui/FrameButton.h"
 #include "ui/LabelFit.h"
@@ -498,7 +498,8 @@ void BagSettingLayer::confirmLoad(bool foreign)
   GameController* state = GameController::getInstance();
   // The month's spending belongs to this device, not to the save brought back.
   const std::string download = ICloudBridge::downloadPath();
-  if (!ICloudBridge::isWholeSave(download) || !MonthlyRecharge::carryInto(download) ||
+  GameStateLinks::Services* services = GameStateLinks::services();
+  if (!ICloudBridge::isWholeSave(download) || (services && !services->carryDeviceValues(download)) ||
       !ICloudBridge::replaceSaveWithDownload()) {
     // The live save is untouched: the download was not a whole save.
     cancelLoad();
