@@ -26,6 +26,7 @@ constexpr int kClickSound = 140;
 constexpr int kMachineSound = 2063;
 constexpr float kOpenDelay = 0.5f;
 constexpr float kSpecialExtraDelay = 4.0f;
+constexpr float kSlotGoodsScale = 0.9f;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -358,7 +359,11 @@ spine::SkeletonAnimation* GachaLayer::createEggSpine(const std::shared_ptr<Gacha
 void GachaLayer::showPrize(Node* slot, const std::shared_ptr<GachaData>& prize)
 {
   if (spine::SkeletonAnimation* light = showGachaLighting(*prize)) slot->addChild(light);
-  if (Node* view = GachaShowItemLayer::prizeView(*prize)) slot->addChild(view);
+  if (Node* view = GachaShowItemLayer::prizeView(*prize)) {
+    // In the machine's slot goods stand a little smaller than on the display.
+    if (!prize->isAngel) view->setScale(kSlotGoodsScale);
+    slot->addChild(view);
+  }
 }
 
 spine::SkeletonAnimation* GachaLayer::showGachaLighting(const GachaData& prize)

@@ -696,6 +696,20 @@ TEST_F(ChanceScreen, ASingleTopGradeGoodsIsPresentedAloneThenOnTheBoard)
   ASSERT_NE(onBoard, nullptr);
   EXPECT_EQ(onBoard->getPosition(), Vec2(0, -100));
   EXPECT_NE(driver.findNode("again"), nullptr);
+  // The opened egg left the goods in the machine's slot at 0.9.
+  GoodsView* inSlot = nullptr;
+  std::function<void(Node*)> findSlotGoods = [&](Node* node) {
+    for (Node* child : node->getChildren()) {
+      if (auto* view = dynamic_cast<GoodsView*>(child)) {
+        inSlot = view;
+      } else {
+        findSlotGoods(child);
+      }
+    }
+  };
+  findSlotGoods(gacha);
+  ASSERT_NE(inSlot, nullptr);
+  EXPECT_FLOAT_EQ(inSlot->getScale(), 0.9f);
 }
 
 // A tap during a presentation brings on the next special prize at once; during the last one it
