@@ -88,12 +88,14 @@ Node* GoldenTouchLayer::createNodeAtDirection(UIDirection direction)
     case UIDirection::BOTTOM: {
       _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
       if (!_bagBox) return nullptr;
+      // Taller by the safe area's bottom inset, the box kept in the upper part above it.
+      const float inset = Director::getInstance()->getSafeAreaRect().origin.y;
       auto* panel = Node::create();
-      panel->setContentSize(_bagBox->getContentSize() + Size(0, 54));
+      panel->setContentSize(_bagBox->getContentSize() + Size(0, 54 + inset));
       panel->setAnchorPoint(Vec2(0.5f, 0));
       panel->setPosition(win.width / 2, -24);
       _bagBox->setAnchorPoint(Vec2(0.5f, 0.5f));
-      _bagBox->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height / 2);
+      _bagBox->setPosition(panel->getContentSize().width / 2, inset + (panel->getContentSize().height - inset) / 2);
       panel->addChild(_bagBox);
       return panel;
     }
@@ -134,7 +136,7 @@ Node* GoldenTouchLayer::createBanner()
 
 FiniteTimeAction* GoldenTouchLayer::createUIActionAtDirection(UIDirection direction, bool isShow)
 {
-  if (direction == UIDirection::TOP) _panelOffset[UIDirection::TOP] = Vec2(0, kTopRaise);
+  if (direction == UIDirection::TOP) return createRaisedTopAction(isShow, Vec2(0, kTopRaise));
   return SlideInUILayer::createUIActionAtDirection(direction, isShow);
 }
 
@@ -525,8 +527,8 @@ void GoldenTouchLayer::onResultShown()
   }
   remember(_slotSource);
   refreshBagGoods();
-  if (_hooks.goldPointMade) _hooks.goldPointMade();
   if (_actionCallback) _actionCallback();
+  if (_hooks.goldPointMade) _hooks.goldPointMade();
 }
 
 void GoldenTouchLayer::hide()

@@ -340,10 +340,10 @@ void MailBoxLayer::receiveAll()
 {
   std::vector<const WebMail*> claimable;
   std::vector<int> ids;
-  for (const WebMail& mail : web()->getMails()) {
-    if (!MailManager::isClaimable(mail)) continue;
-    claimable.push_back(&mail);
-    ids.push_back(mail.id);
+  for (const WebMail* mail : MailManager::getInstance()->sortedMails()) {
+    if (!MailManager::isClaimable(*mail)) continue;
+    claimable.push_back(mail);
+    ids.push_back(mail->id);
   }
   if (ids.empty()) return;
   withBagRoom(claimable, [ids] { web()->httpRequestReceiveAward(ids); });
@@ -357,8 +357,8 @@ void MailBoxLayer::deleteMail(int mailId)
 void MailBoxLayer::deleteAll()
 {
   std::vector<int> ids;
-  for (const WebMail& mail : web()->getMails()) {
-    if (MailManager::isMailHandled(mail)) ids.push_back(mail.id);
+  for (const WebMail* mail : MailManager::getInstance()->sortedMails()) {
+    if (MailManager::isMailHandled(*mail)) ids.push_back(mail->id);
   }
   if (ids.empty()) return;
   if (TipsLayer* ask = TipsLayer::createNormal(text(kDeleteAllText), "", [ids] { web()->httpRequestDeleteMailID(ids); },

@@ -846,6 +846,32 @@ TEST_F(DungeonHud, TheZoomedInBigMapFitsTheExploredAreaAroundTheHero)
   }
 }
 
+// On a map narrower than the view less ten cells, the fitted width stops at the map's points plus
+// two views; the taller side, wider than its limit too, is held the same way.
+TEST_F(DungeonHud, TheZoomedInBigMapOfANarrowFloorStopsAtTheMapAndTwoViews)
+{
+  const cocos2d::Size view = big->getMapView()->getViewSize();
+  ASSERT_EQ(view, cocos2d::Size(640, 640));
+  MapData narrow(12, 40, 20, 20);
+  narrow.exploredMinX = 1;
+  narrow.exploredMinY = 2;
+  narrow.exploredMaxX = 8;
+  narrow.exploredMaxY = 39;
+  MiniMap* map = MiniMap::create(&narrow, view, cocos2d::Size(20, 20), MINIMAP_BIG);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  map->setHeroCell(Vec2(4, 20));
+  map->setScaleState(MiniMap::kScaleIn);
+  // Width: max(8 * 20, 640) + 640 = 1280 > (12 + 10) * 20 + 640 = 1080, so 12 * 20 + 2 * 640.
+  // Height: 38 * 20 + 640 = 1400 <= (40 + 10) * 20 + 640 = 1640, kept.
+  EXPECT_EQ(map->getMapView()->getContentSize(), cocos2d::Size(12 * 20 + 2 * 640, 1400));
+  const Vec2 margin((640 - 1520) / 2.0f, (640 - 1400) / 2.0f);
+  const Vec2 centre(4 * 20, 20 * 20);
+  EXPECT_EQ(map->getMapLayer()->getPosition(), Vec2(320, 320) - centre - margin);
+  EXPECT_EQ(map->getMapView()->getContentOffset(), margin + centre - Vec2(4 * 20, 20 * 20));
+  map->removeFromParent();
+}
+
 TEST_F(DungeonHud, FloorLabelAndWeatherFollowTheGame)
 {
   const std::pair<int, const char*> floors[] = {{1000, "Floor 1000"}, {1001, "Special floor"}, {2001, "Check point"}, {3001, "TEST"}, {0, "TEST"}};

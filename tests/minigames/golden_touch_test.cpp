@@ -27,11 +27,17 @@ class GoldenTouch : public MiniGameTest {
   GoldenTouchLayer* open()
   {
     GoldenTouchLayer::Hooks hooks;
-    hooks.goldPointMade = [this] { ++made; };
+    hooks.goldPointMade = [this] {
+      ++made;
+      calls.push_back("task");
+    };
     GoldenTouchLayer* panel = GoldenTouchLayer::create(hooks);
     EXPECT_NE(panel, nullptr);
     if (!panel) return nullptr;
-    panel->setActionCallback([this] { ++actions; });
+    panel->setActionCallback([this] {
+      ++actions;
+      calls.push_back("action");
+    });
     scene->addChild(panel, 999);
     driver.step(40);
     turnToFirstPage(panel->getBagBox());
@@ -77,6 +83,7 @@ class GoldenTouch : public MiniGameTest {
   }
   int made = 0;
   int actions = 0;
+  std::vector<std::string> calls;
 };
 
 TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
@@ -97,6 +104,7 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   seconds(1.5f);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(actions, 1) << "the NPC leaves the floor";
+  EXPECT_EQ(calls, (std::vector<std::string>{"action", "task"})) << "the owner hears of the touch before the task event";
   EXPECT_EQ(storedBagCount(kFireEssence), 5) << "no unit lost or made";
   EXPECT_EQ(storedGoldPointUnits(kFireEssence), 1);
   ASSERT_NE(panel->getSlotSource(), nullptr);
@@ -196,6 +204,30 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+}
+
+// The banner rests 127 points above where the base panel puts a top panel (its own 10 over the
+// top edge); a held goods rises 15 points out of its cell and comes down where it was when let go.
+TEST_F(GoldenTouch, TheBannerRestsAboveTheTopAndAHeldGoodsRises)
+{
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  const float top = Director::getInstance()->getWinSize().height;
+  EXPECT_FLOAT_EQ(panel->getBanner()->getPositionY(), top + 10 + 127);
+  GoodsView* view = bagView(panel, kFireEssence);
+  ASSERT_NE(view, nullptr);
+  const Vec2 cell = view->getPosition();
+  const Vec2 press = worldOf(view);
+  driver.touchDown(press);
+  driver.step(12);  // past the 0.1 s long press
+  EXPECT_FLOAT_EQ(view->getPositionY(), cell.y + 15);
+  EXPECT_FLOAT_EQ(view->getPositionX(), cell.x);
+  EXPECT_EQ(view->getLocalZOrder(), 999);
+  driver.touchUp(press);
+  driver.step(1);
+  EXPECT_EQ(view->getPosition(), cell) << "a press that never moved is put back";
   EXPECT_EQ(panel->getSlotView(), nullptr);
 }
 

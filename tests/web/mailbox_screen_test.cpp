@@ -332,6 +332,39 @@ TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr) << "the letter is not read yet";
 }
 
+// Receive-all and delete-all name the mails in the order the list shows them (the mail with more
+// rewards first), not in the order the server sent them.
+TEST_P(MailBoxScreen, ReceiveAllAndDeleteAllNameTheMailsInTheListsOrder)
+{
+  const int one = services->addMail(pk, title({"One", "一", "一", "Eins", "Один", "하나", "一つ"}), "[]", R"([{"id":93002,"num":1}])");
+  const int two = services->addMail(pk, title({"Two", "二", "二", "Zwei", "Два", "둘", "二つ"}), "[]",
+                                    R"([{"id":93002,"num":2},{"id":93001,"num":20}])");
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  std::vector<MailBoxCell*> list = rows();
+  ASSERT_EQ(list.size(), 2u);
+  ASSERT_EQ(list[0]->getMailId(), two);
+  ASSERT_EQ(list[1]->getMailId(), one);
+  box->receiveAll();
+  ASSERT_TRUE(settle());
+  std::vector<std::string> claims;
+  for (const services::SeenRequest& seen : services->requestsTo("vorn/v1/client/message/")) claims.push_back(seen.path);
+  const auto claimOf = [this](int id) { return "vorn/v1/client/message/" + std::to_string(id) + "/reward/pk/" + std::to_string(pk); };
+  EXPECT_EQ(claims, (std::vector<std::string>{claimOf(two), claimOf(one)}));
+  ASSERT_TRUE(services->mailReceived(one) && services->mailReceived(two));
+  for (Node* child : std::vector<Node*>(scene->getChildren().begin(), scene->getChildren().end())) {
+    if (child != box) child->removeFromParent();
+  }
+  box->deleteAll();
+  auto* confirm = dynamic_cast<MenuItem*>(driver->findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  ASSERT_TRUE(settle());
+  const std::vector<services::SeenRequest> deletes = services->requestsTo("vorn/v1/client/messagedel/");
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].body, R"({"id":[)" + std::to_string(two) + "," + std::to_string(one) + "]}");
+}
+
 // A row's days left are red below two days and brown otherwise, its date brown; a handled mail's
 // row is covered by the handled overlay at its centre, over its texts.
 TEST_P(MailBoxScreen, RowsColourTheirDaysAndCoverHandledMails)
