@@ -460,6 +460,12 @@ bool GoldenTouchLayer::makeGoldPoint()
     manager->markGoldPoint(source);
     if (!source->wasGoldPoint()) return false;
     manager->saveGoodsRecord(source);
+    // The slot shows the goods as it now is, its icon's frame following the new rarity.
+    if (_slotView && _slotView->getGoodsData() == source) {
+      _slotView->refreshView();
+    } else {
+      laySlotView(source);
+    }
     return true;
   }
   GoodsData* unit = manager->createGoodsData(mode(), stack->getGoodsId(), false, false);

@@ -124,10 +124,33 @@ TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
   ASSERT_NE(panel, nullptr);
   lay(panel, kDagger);
   EXPECT_EQ(bagView(panel, kDagger), nullptr) << "the equipment in the slot leaves the bag's list";
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  const Node* iconBefore = panel->getSlotView()->getIcon();
   pressButton(panel);
   seconds(1.5f);
   EXPECT_TRUE(dagger->wasGoldPoint());
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_NE(panel->getSlotView()->getIcon(), iconBefore) << "the slot's icon is drawn again for the new rarity";
   EXPECT_EQ(queryInt("select gold_point from equip_base2 where have_id = " + std::to_string(dagger->getHaveId())), 1);
+}
+
+// The last unit of a stack becomes gold point in its own row, and the slot shows it so.
+TEST_F(GoldenTouch, TheLastUnitOfAStackShowsItsGoldPointInTheSlot)
+{
+  add(kFireEssence, 1);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  lay(panel, kFireEssence);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_FALSE(panel->getSlotView()->getGoodsData()->wasGoldPoint());
+  pressButton(panel);
+  seconds(1.5f);
+  ASSERT_NE(panel->getSlotSource(), nullptr);
+  EXPECT_TRUE(panel->getSlotSource()->wasGoldPoint());
+  EXPECT_EQ(storedGoldPointUnits(kFireEssence), 1);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_TRUE(panel->getSlotView()->getGoodsData()->wasGoldPoint());
+  EXPECT_EQ(panel->getSlotView()->getGoodsData()->getRare(), panel->getSlotSource()->getRare());
 }
 
 TEST_F(GoldenTouch, EquipmentUpToRarityTwoIsLaidAndRarityThreeIsNot)
