@@ -132,6 +132,9 @@ void markRunOver(int mode, bool finished)
   }
 }
 
+// The run's save at its end: everything but the floor model.
+constexpr int kLeaveSave = 3;
+
 // The community service's boards the main descent reports to after a finished run.
 constexpr int kMainDescent = 1;
 constexpr int kCommunityScoresMode = 1;
@@ -414,6 +417,9 @@ void LoadingLayer::runLeaveDungeon(int step, int mode, bool finished)
   GameController* game = GameController::getInstance();
   if (step == 1) {
     DataController::setNextVornRewardIDs("");
+    // What the managers hold since the last floor change reaches the run's copies before they are
+    // taken back or dropped; a run already off its copies is not saved again.
+    if (game->getUseTempTable()) (void)GameLogic::getInstance()->reloadAllData(kLeaveSave);
     if (finished) {
       // The boosters taken into the run are used up by it.
       if (!EquipmentManager::getInstance()->clearItemPlusUse()) cocos2d::log("loading: the item pluses in use stay");

@@ -3,13 +3,19 @@
 
 #include "../save/SaveSafetySupport.h"
 
+#include "actors/ExplorerReward.h"
 #include "app/LoadingLayer.h"
 #include "data/DBUtil.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveLog.h"
 #include "dungeon/dialogs/GameReviveLayer.h"
 #include "hero/HeroManager.h"
+#include "pets/Pet.h"
+#include "pets/PetData.h"
+#include "pets/PetManager.h"
 #include "ui/MyUtil.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -104,6 +110,69 @@ TEST(RoadSaveTest, TheTownResetsTheDayByTheDeviceClockAndADeathGoesBackToTheArch
     ASSERT_NE(hero, nullptr);
     EXPECT_NE(hero->getHeroStatus(), Hero::kDead);
     EXPECT_GT(HeroManager::getInstance()->nowHp, 0);
+  });
+  EXPECT_TRUE(exitedCleanly(session));
+  clearDataFolder();
+}
+
+int storedPetExp(int petId, bool temp)
+{
+  const auto rows = DataController::selectExc(
+      {"select now_exp from " + PetData::tableName(temp) + " where id = ?", {static_cast<long long>(petId)}},
+      kSaveDatabaseName);
+  return rows.empty() ? -1 : std::atoi(rows.front().at("now_exp").c_str());
+}
+
+// What a run holds in memory since its last floor change is saved when the run is left: a
+// finished run takes it home, a lost run drops it with its copies. A hired explorer is paid once,
+// by the finished run only.
+TEST(RoadSaveTest, LeavingARunSavesWhatItsLastFloorHeldAndKeepsItOnlyWhenFinished)
+{
+  constexpr int kPet = 101;
+  constexpr int kHeldExp = 7;
+  constexpr int kExplorerDiamonds = 50;
+  RoadDriver::useLanguage("en_US.UTF-8");
+  clearDataFolder();
+  const int session = runSession([](RoadDriver& road) {
+    createHero(road);
+    PetManager* pets = PetManager::getInstance();
+    // Owned before the run, without the performance of a new pet over the town.
+    ASSERT_TRUE(DataController::excSqlVec(pets->newPetSql(kPet, false)));
+    ASSERT_TRUE(pets->loadPets(false));
+    for (const bool finished : {true, false}) {
+      SCOPED_TRACE(finished ? "finished" : "lost");
+      const int home = storedPetExp(kPet, false);
+      ASSERT_GE(home, 0);
+      descend(road, 1);
+      Pet* pet = pets->getPetById(kPet);
+      ASSERT_TRUE(pet && pet->getPetData());
+      ASSERT_FALSE(pets->getWhriteToDb()) << "the run holds the pets until its next save point";
+      pet->getPetData()->nowExp += kHeldExp;
+      ASSERT_TRUE(pets->savePet(pet));
+      const int held = pet->getPetData()->nowExp;
+      ASSERT_NE(storedPetExp(kPet, true), held) << "held in memory only";
+      HeroManager* heroes = HeroManager::getInstance();
+      heroes->wasExplorer = true;
+      heroes->explorerLevel = ExplorerReward::kDiamondKind;
+      heroes->explorerDiamonds = kExplorerDiamonds;
+      heroes->explorerGoodsId = 0;
+      GameController* game = GameController::getInstance();
+      const int diamonds = game->getDiamond(kSaveDatabaseName);
+      if (finished) {
+        GameLogic::getInstance()->leaveDungeon();
+      } else {
+        GameLogic::getInstance()->leaveToLoadingType3();
+      }
+      ASSERT_TRUE(road.waitFor("LoadingLayer"));
+      ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+      EXPECT_EQ(storedPetExp(kPet, false), finished ? held : home);
+      ASSERT_NE(pets->getPetById(kPet), nullptr);
+      EXPECT_EQ(pets->getPetById(kPet)->getPetData()->nowExp, finished ? held : home) << "the town's pet";
+      EXPECT_EQ(game->getDiamond(kSaveDatabaseName), diamonds + (finished ? kExplorerDiamonds : 0));
+      heroes->wasExplorer = false;
+      heroes->explorerDiamonds = 0;
+      EXPECT_FALSE(DataController::getIsCrash());
+    }
   });
   EXPECT_TRUE(exitedCleanly(session));
   clearDataFolder();
