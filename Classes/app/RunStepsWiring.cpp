@@ -129,10 +129,10 @@ void addTownSteps()
       return true;
     });
   }
-  // Its row is read once for each manager built; later arrivals keep what it holds.
+  // Its stored row, read at every arrival in the town: every change of it is written at once.
   add(Id::ExploreSupplyLoadRow, [](int) {
-    ExploreSupplyManager::getInstance()->loadRowOnce();
-    return true;
+    ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+    return supply->createTables() && supply->loadSavedRow(1);
   });
   add(Id::LicenceLoad, [](int) {
     AdventureLicenseManager* licence = AdventureLicenseManager::getInstance();

@@ -874,6 +874,31 @@ TEST(LoadingLayerTest, TheEndOfARunClearsItsBuffsAndTheTownReadsThemFromTheTable
   }
 }
 
+// Every way to the town reads the adventurer supply's stored row again: a purchase written to it
+// while the manager held its values (here straight into the table) is what the town shows.
+TEST(LoadingLayerTest, EveryWayToTheTownReadsTheSupplysStoredRow)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController* game = GameController::getInstance();
+  game->createDefaultTable();
+  game->setChooseVornMode(1);
+  ExploreSupplyManager* supply = ExploreSupplyManager::getInstance();
+  supply->loadRowOnce();
+  ASSERT_TRUE(supply->setUnlockValue(0));
+  int stored = 0;
+  for (const int type : {2, 3, 4}) {
+    stored = 1 - stored;
+    ASSERT_TRUE(DataController::excSqlVec(
+        {{"update table_explore_supply set COL_NAME_ADVENTURER_SUPPLY_IS_PAY = ? where id = 1", {static_cast<long long>(stored)}}}));
+    ASSERT_NE(supply->getUnlockValue(), stored) << type;
+    Director::getInstance()->replaceScene(LoadingLayer::createScene(type));
+    ASSERT_TRUE(road.waitFor("LoadingLayer")) << type;
+    ASSERT_TRUE(road.waitFor("TownsRootLayer", 12)) << type;
+    EXPECT_EQ(supply->getUnlockValue(), stored) << type;
+  }
+}
+
 // A client that counts the closes of its connection.
 class CountingClient : public LeaderboardClient {
  public:
