@@ -84,6 +84,19 @@ TEST_F(RunCycle, AResumedRunContinuesFromItsCopyAndADreamRunLeavesNothingBehind)
   game()->setChooseVornMode(1);
 }
 
+// A dream run writes its hero into its copy at once: the dream's main tables keep nothing, so
+// without that save a kill before the first floor change would resume without a hero row.
+TEST_F(RunCycle, ADreamRunWritesItsHeroIntoItsCopyAtItsStart)
+{
+  HeroManager* hero = heroes();
+  ASSERT_TRUE(DataController::excSqlVec({{"delete from hero_attr_dl", {}}}));
+  enterRun(2, false);
+  EXPECT_EQ(queryValue("select count(*) from hero_attr_dl_temp"), "1");
+  EXPECT_EQ(queryValue("select now_level from hero_attr_dl_temp"), std::to_string(hero->nowLevel));
+  HeroRecords::leaveRun(2, false);
+  game()->setChooseVornMode(1);
+}
+
 // The run's summary: what the hero and the gold gained since the run began, read against the main
 // tables the run leaves alone, so a resumed run still counts from its start; nothing outside a floor.
 TEST_F(RunCycle, TheRunSummaryCountsFromTheStartOfTheRunAlsoAfterAResume)
