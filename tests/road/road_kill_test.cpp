@@ -11,6 +11,12 @@
 #include "data/SaveAction.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
 #include "dungeon/model/MapData.h"
+#include "app/LoadingLayer.h"
+#include "hero/HeroManager.h"
+#include "items/EquipmentManager.h"
+#include "pets/Pet.h"
+#include "pets/PetData.h"
+#include "pets/PetManager.h"
 
 namespace {
 
@@ -274,6 +280,76 @@ TEST(RoadLifecycleTest, BackgroundAndForegroundFollowTheStoppingRules)
     EXPECT_EQ(cloud->getSaveRequests(), cloudSaves + 2);
   });
   EXPECT_TRUE(exitedCleanly(session));
+}
+
+int storedPetExp(int petId)
+{
+  const auto rows = DataController::selectExc(
+      {"select now_exp from " + PetData::tableName(false) + " where id = ?", {static_cast<long long>(petId)}},
+      kSaveDatabaseName);
+  return rows.empty() ? -1 : std::atoi(rows.front().at("now_exp").c_str());
+}
+
+// A finished run killed after each step of the loading screen that leaves it: the next launch
+// resumes the run where the crash flag says so and leaves it again. The pet's progress of the
+// last floor is kept and the hired explorer's goods reach the bag exactly once.
+TEST(RoadKillTest, LeavingAFinishedRunKilledAfterEachStepKeepsItsDataAndPaysTheExplorerOnce)
+{
+  constexpr int kPet = 101;
+  constexpr int kHeldExp = 7;
+  constexpr int kExplorerGoods = 110010;
+  RoadDriver::useLanguage("en_US.UTF-8");
+  const std::string stateFile = std::string(std::getenv("VORN_DATA_DIR")) + "/leave.txt";
+  for (const int killedAfter : {1, 2, 3, 4}) {
+    SCOPED_TRACE(killedAfter);
+    clearDataFolder();
+    const int killed = runSession([&](RoadDriver& road) {
+      createHero(road);
+      PetManager* pets = PetManager::getInstance();
+      ASSERT_TRUE(DataController::excSqlVec(pets->newPetSql(kPet, false)));
+      ASSERT_TRUE(pets->loadPets(false));
+      const int items = EquipmentManager::getInstance()->getItemCount(kExplorerGoods);
+      descend(road, 1);
+      Pet* pet = pets->getPetById(kPet);
+      ASSERT_TRUE(pet && pet->getPetData());
+      pet->getPetData()->nowExp += kHeldExp;
+      // An explorer hired for the run, as the hire leaves it in the run's copy.
+      HeroManager* heroes = HeroManager::getInstance();
+      heroes->wasExplorer = true;
+      heroes->explorerLevel = 1;
+      heroes->explorerGoodsId = kExplorerGoods;
+      ASSERT_TRUE(heroes->saveHeroExplorer(1, true));
+      std::ofstream(stateFile) << pet->getPetData()->nowExp << " " << items;
+      GameLogic::getInstance()->leaveDungeon();
+      ASSERT_TRUE(road.waitFor("LoadingLayer"));
+      auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+      ASSERT_NE(loading, nullptr);
+      for (int frame = 0; frame < 600 && loading->getStep() < killedAfter; ++frame) road.driver().step();
+      ASSERT_EQ(loading->getStep(), killedAfter);
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL);
+    int held = 0;
+    int items = 0;
+    std::ifstream(stateFile) >> held >> items;
+    const int next = runSession([&](RoadDriver& road) {
+      startFromTitle(road);
+      ASSERT_TRUE(road.waitFor("TownsRootLayer"));
+      // The run counts as under way until the third step ends it.
+      EXPECT_EQ(DataController::getIsCrash(), killedAfter < 3);
+      if (DataController::getIsCrash()) {
+        ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
+        ASSERT_TRUE(road.tap("ConfirmButton"));
+        ASSERT_TRUE(road.waitFor("GameLayer"));
+        returnToTown(road);
+      }
+      EXPECT_EQ(storedPetExp(kPet), held);
+      EXPECT_EQ(EquipmentManager::getInstance()->getItemCount(kExplorerGoods), items + 1);
+      EXPECT_FALSE(DataController::getIsCrash());
+    });
+    EXPECT_TRUE(exitedCleanly(next));
+  }
+  clearDataFolder();
 }
 
 }  // namespace

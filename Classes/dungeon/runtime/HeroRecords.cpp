@@ -88,7 +88,9 @@ void leaveRun(int mode, bool keep)
     saveRun(mode);
   }
   hero->clearSkillAndRunes(mode);
-  hero->resetHeroExplorer(mode);
+  // A kept run's explorer is paid at its end: its hire stays in the copy until then, so a run
+  // resumed after a kill on the way out still pays it.
+  if (!keep) hero->resetHeroExplorer(mode);
   hero->setUseTempTable(false);
   hero->setWhriteToDb(true);
   naga->setUseTempTable(false);
