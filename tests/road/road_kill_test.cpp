@@ -335,7 +335,7 @@ TEST(RoadKillTest, LeavingAFinishedRunKilledAfterEachStepKeepsItsDataAndPaysTheE
     const int next = runSession([&](RoadDriver& road) {
       startFromTitle(road);
       ASSERT_TRUE(road.waitFor("TownsRootLayer"));
-      // The run counts as under way until the third step ends it.
+      // The run counts as under way until the loading screen has ended it.
       EXPECT_EQ(DataController::getIsCrash(), killedAfter < 3);
       if (DataController::getIsCrash()) {
         ASSERT_TRUE(road.waitFor("TownCrashQuestion", 12));
