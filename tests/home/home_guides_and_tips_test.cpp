@@ -255,21 +255,29 @@ class HomeAnswers : public ::testing::Test, public HomeScreenFixture {
     for (int guide : {1000049, 1000057, 1000058, 1000059, 1000060, 1000061}) DataController::setIsFinishGuide(guide, true);
   }
   void TearDown() override { stopGame(); }
-};
 
-TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMaterial)
-{
-  constexpr int kGoldTask = 201;  // 200 gold for 20 points; the first level needs 100
-  home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
-  home()->refreshBuildTask();
-  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
-  ASSERT_NE(view, nullptr);
-  const auto goldRow = [&view]() -> HomeBuildCell* {
+  static constexpr int kGoldTask = 201;  // 200 gold for 20 points; the first level needs 100
+  // The house's build view on a fixed server day, and its gold task's row as the view now lists it.
+  HomeBuildLayer* openBuildView()
+  {
+    home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
+    home()->refreshBuildTask();
+    return open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  }
+  static HomeBuildCell* goldRowOf(HomeBuildLayer* view)
+  {
     for (HomeBuildCell* cell : view->getCells()) {
       if (cell->getTask().donateId == std::to_string(kGoldTask)) return cell;
     }
     return nullptr;
-  };
+  }
+};
+
+TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMaterial)
+{
+  HomeBuildLayer* view = openBuildView();
+  ASSERT_NE(view, nullptr);
+  const auto goldRow = [&view] { return goldRowOf(view); };
   ASSERT_NE(goldRow(), nullptr);
   const int value = goldRow()->getTask().value;
   const int completion = goldRow()->getTask().completion;
@@ -316,17 +324,9 @@ TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMateri
 // button, on a hidden one or outside the window delivers nothing.
 TEST_F(HomeAnswers, ATapDeliversOnlyOnTheRowsShownButtonInsideTheList)
 {
-  constexpr int kGoldTask = 201;
-  home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
-  home()->refreshBuildTask();
-  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  HomeBuildLayer* view = openBuildView();
   ASSERT_NE(view, nullptr);
-  const auto goldRow = [&view]() -> HomeBuildCell* {
-    for (HomeBuildCell* cell : view->getCells()) {
-      if (cell->getTask().donateId == std::to_string(kGoldTask)) return cell;
-    }
-    return nullptr;
-  };
+  const auto goldRow = [&view] { return goldRowOf(view); };
   ASSERT_NE(goldRow(), nullptr);
   const int value = goldRow()->getTask().value;
   const int completion = goldRow()->getTask().completion;
