@@ -18,4 +18,10 @@ bool inListWindow(Node* row, const Vec2& world)
   return Rect(origin(), Size(kWidth, kHeight)).containsPoint(view->convertToNodeSpace(world));
 }
 
+bool pressesButton(Node* row, const Node* background, const Node* button, const Vec2& world)
+{
+  return inListWindow(row, world) && button->isVisible() &&
+         button->getBoundingBox().containsPoint(background->convertToNodeSpace(world));
+}
+
 }  // namespace HomeListRect

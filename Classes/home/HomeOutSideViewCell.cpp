@@ -178,12 +178,7 @@ void HomeOutSideViewCell::addPriceRow(Node* overlay, const Size& size)
   }
 }
 
-bool HomeOutSideViewCell::onTouchBegan(Touch* touch, Event*)
-{
-  const bool inside = getParent() && getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
-  _tap.begin(touch->getLocation(), inside);
-  return inside;
-}
+bool HomeOutSideViewCell::onTouchBegan(Touch* touch, Event*) { return _tap.beginOn(this, touch->getLocation()); }
 
 void HomeOutSideViewCell::onTouchMoved(Touch* touch, Event*) { _tap.move(touch->getLocation()); }
 

@@ -119,12 +119,7 @@ void HomeRackViewCell::setSelectState(int state)
   _cover->setVisible(state == kDimmed);
 }
 
-bool HomeRackViewCell::onTouchBegan(Touch* touch, Event*)
-{
-  const bool inside = getParent() && getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
-  _tap.begin(touch->getLocation(), inside);
-  return inside;
-}
+bool HomeRackViewCell::onTouchBegan(Touch* touch, Event*) { return _tap.beginOn(this, touch->getLocation()); }
 
 void HomeRackViewCell::onTouchMoved(Touch* touch, Event*) { _tap.move(touch->getLocation()); }
 

@@ -65,6 +65,14 @@ struct Tap {
     start = at;
     tapping = claimed;
   }
+  // Begins on a row: claimed when the touch lies in the row's box in its parent's space.
+  bool beginOn(const cocos2d::Node* row, const cocos2d::Vec2& at)
+  {
+    const cocos2d::Node* parent = row->getParent();
+    const bool inside = parent && row->getBoundingBox().containsPoint(parent->convertToNodeSpace(at));
+    begin(at, inside);
+    return inside;
+  }
   void move(const cocos2d::Vec2& at)
   {
     if (at.distance(start) >= kTapPoints) tapping = false;

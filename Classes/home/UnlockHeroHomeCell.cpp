@@ -75,21 +75,13 @@ bool UnlockHeroHomeCell::init(std::shared_ptr<HomeUnlockDeliverData> task, int k
   return true;
 }
 
-bool UnlockHeroHomeCell::onTouchBegan(Touch* touch, Event*)
-{
-  const bool inside = getBoundingBox().containsPoint(getParent()->convertToNodeSpace(touch->getLocation()));
-  _tap.begin(touch->getLocation(), inside);
-  return inside;
-}
+bool UnlockHeroHomeCell::onTouchBegan(Touch* touch, Event*) { return _tap.beginOn(this, touch->getLocation()); }
 
 void UnlockHeroHomeCell::onTouchMoved(Touch* touch, Event*) { _tap.move(touch->getLocation()); }
 
 void UnlockHeroHomeCell::onTouchEnded(Touch* touch, Event*)
 {
-  if (!_tap.end()) return;
-  if (!HomeListRect::inListWindow(this, touch->getLocation())) return;
-  if (!_deliverButton->isVisible()) return;
-  if (!_deliverButton->getBoundingBox().containsPoint(_background->convertToNodeSpace(touch->getLocation()))) return;
+  if (!_tap.end() || !HomeListRect::pressesButton(this, _background, _deliverButton, touch->getLocation())) return;
   kit::playButtonSound();
   deliver();
 }

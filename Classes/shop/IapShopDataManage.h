@@ -77,7 +77,6 @@ class IapShopDataManage {
   cocos2d::ValueMap getPackById(const std::string& id) const;
   // The count at the last position of the id on the shop list; 0 when not listed.
   int getPackPurchasedCount(const std::string& id);
-  void addPackPurchasedCount(const std::string& id);
   // The write that adds one to every position of the id, for a grant's own transaction; nothing
   // when the id is not listed.
   SqlBatch addPackPurchasedCountSql(const std::string& id);
@@ -92,8 +91,7 @@ class IapShopDataManage {
   bool isPackTypeAvailable(int type);
   void recordPayGiftTime(long long time);
   bool isPayGiftAvailable();
-  void markPayGiftTaken();
-  // The write of markPayGiftTaken, for a grant's own transaction.
+  // Marks the pay gift taken: the write, for a grant's own transaction.
   SqlBatch markPayGiftTakenSql();
   // "id,count;id,count" of a pack's "item" and "num" lists.
   static std::string rewardTextOf(const cocos2d::ValueMap& pack);

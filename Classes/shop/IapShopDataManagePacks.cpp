@@ -117,12 +117,6 @@ SqlBatch IapShopDataManage::addPackPurchasedCountSql(const std::string& id)
   return game->collectWrites([&] { game->setPurchasedNumber(text); });
 }
 
-void IapShopDataManage::addPackPurchasedCount(const std::string& id)
-{
-  const SqlBatch writes = addPackPurchasedCountSql(id);
-  if (!writes.empty() && !DataController::excSqlVec(writes)) cocos2d::log("shop: a pack's bought count was not saved");
-}
-
 int IapShopDataManage::shopProgress()
 {
   GameController* game = GameController::getInstance();
@@ -305,11 +299,6 @@ SqlBatch IapShopDataManage::markPayGiftTakenSql()
   GameController* game = GameController::getInstance();
   const long long current = game->getCurrentPayGiftTime();
   return game->collectWrites([&] { game->setPreviousPayGiftTime(current); });
-}
-
-void IapShopDataManage::markPayGiftTaken()
-{
-  if (!DataController::excSqlVec(markPayGiftTakenSql())) cocos2d::log("shop: the pay gift's claim was not saved");
 }
 
 std::string IapShopDataManage::rewardTextOf(const cocos2d::ValueMap& pack)

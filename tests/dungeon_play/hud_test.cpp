@@ -103,7 +103,12 @@ bool backRoomIconShown(const MiniMap* map)
 
 class DungeonHud : public ::testing::Test {
  protected:
-  void SetUp() override { enterSeededFloor(kSeed); }
+  void SetUp() override
+  {
+    // A save of its own, so a case run alone finds the game state's tables.
+    dungeontest::readyHero();
+    enterSeededFloor(kSeed);
+  }
 
   // The game's first floor from the random source seeded so, its scene running and its minimaps made.
   void enterSeededFloor(unsigned long long seed)
@@ -175,6 +180,7 @@ class DungeonHudBackRoom : public DungeonHud {
   static constexpr unsigned long long kSeedsToTry = 60;
   void SetUp() override
   {
+    dungeontest::readyHero();
     for (unsigned long long seed = 1; seed <= kSeedsToTry; ++seed) {
       enterSeededFloor(seed);
       if (HasFatalFailure()) return;

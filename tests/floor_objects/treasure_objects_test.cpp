@@ -149,7 +149,7 @@ TEST_F(TreasureObjects, ABoxOpensOnceAndItsGoodsReachTheBagAndTheSave)
   cocos2d::Node* card = layer->getChildByName(GetGoodsLayer::kName);
   ASSERT_NE(card, nullptr) << "the card of the goods on the dungeon screen";
   EXPECT_EQ(card->getLocalZOrder(), 996);
-  layer->dismissGoodsLayer();
+  layer->getChildByName(GetGoodsLayer::kName)->removeFromParentAndCleanup(true);
   EXPECT_EQ(layer->getChildByName(GetGoodsLayer::kName), nullptr);
   EXPECT_TRUE(triggeredOf(box));
   EXPECT_TRUE(savedTriggered(cell)) << "the floor remembers the opened box";
@@ -237,7 +237,7 @@ TEST_F(TreasureObjects, TheCardShowsTheGrantedGoodsOwnScoreAndValues)
     if (granted->getPart() != 1) {
       EXPECT_EQ(card->getLine(1)->getString(), second) << granted->getGoodsId();
     }
-    layer->dismissGoodsLayer();
+    layer->getChildByName(GetGoodsLayer::kName)->removeFromParentAndCleanup(true);
   }
   EXPECT_GT(equipmentCards, 0) << "the seeded boxes gave equipment";
 }

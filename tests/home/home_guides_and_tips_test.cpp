@@ -13,6 +13,7 @@
 #include "home/HomeDonateLayer.h"
 #include "home/HomeEquipmentViewLayer.h"
 #include "home/HomeFurnitureViewLayer.h"
+#include "home/HomeListRect.h"
 #include "home/HomeOutSideViewLayer.h"
 #include "home/HomeRackViewCell.h"
 #include "home/HomeRackViewLayer.h"
@@ -254,21 +255,29 @@ class HomeAnswers : public ::testing::Test, public HomeScreenFixture {
     for (int guide : {1000049, 1000057, 1000058, 1000059, 1000060, 1000061}) DataController::setIsFinishGuide(guide, true);
   }
   void TearDown() override { stopGame(); }
-};
 
-TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMaterial)
-{
-  constexpr int kGoldTask = 201;  // 200 gold for 20 points; the first level needs 100
-  home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
-  home()->refreshBuildTask();
-  HomeBuildLayer* view = open(HomeBuildLayer::create(HomeIds::kBuildHouse));
-  ASSERT_NE(view, nullptr);
-  const auto goldRow = [&view]() -> HomeBuildCell* {
+  static constexpr int kGoldTask = 201;  // 200 gold for 20 points; the first level needs 100
+  // The house's build view on a fixed server day, and its gold task's row as the view now lists it.
+  HomeBuildLayer* openBuildView()
+  {
+    home()->setNetworkTime([] { return std::optional<long long>(1700000000); });
+    home()->refreshBuildTask();
+    return open(HomeBuildLayer::create(HomeIds::kBuildHouse));
+  }
+  static HomeBuildCell* goldRowOf(HomeBuildLayer* view)
+  {
     for (HomeBuildCell* cell : view->getCells()) {
       if (cell->getTask().donateId == std::to_string(kGoldTask)) return cell;
     }
     return nullptr;
-  };
+  }
+};
+
+TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMaterial)
+{
+  HomeBuildLayer* view = openBuildView();
+  ASSERT_NE(view, nullptr);
+  const auto goldRow = [&view] { return goldRowOf(view); };
   ASSERT_NE(goldRow(), nullptr);
   const int value = goldRow()->getTask().value;
   const int completion = goldRow()->getTask().completion;
@@ -309,6 +318,51 @@ TEST_F(HomeAnswers, TheBuildViewRefusesAShortDeliveryAFullLevelAndAMissingMateri
   EXPECT_EQ(takeTip(), text(514021));
   EXPECT_EQ(gold(), 100000);
   EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), need);
+}
+
+// A row delivers on a tap that ends on its deliver button inside the list window; a tap beside the
+// button, on a hidden one or outside the window delivers nothing.
+TEST_F(HomeAnswers, ATapDeliversOnlyOnTheRowsShownButtonInsideTheList)
+{
+  HomeBuildLayer* view = openBuildView();
+  ASSERT_NE(view, nullptr);
+  const auto goldRow = [&view] { return goldRowOf(view); };
+  ASSERT_NE(goldRow(), nullptr);
+  const int value = goldRow()->getTask().value;
+  const int completion = goldRow()->getTask().completion;
+  setGold(value);
+  view->refreshView();
+  road->driver().step();
+  cocos2d::Sprite* button = goldRow()->getDeliverButton();
+  cocos2d::Node* background = button->getParent();
+  const cocos2d::Rect box = button->getBoundingBox();
+  const cocos2d::Vec2 onButton = background->convertToWorldSpace(cocos2d::Vec2(box.getMidX(), box.getMidY()));
+  const cocos2d::Vec2 beside = background->convertToWorldSpace(cocos2d::Vec2(box.getMinX() - 30, box.getMidY()));
+  ASSERT_TRUE(HomeListRect::inListWindow(goldRow(), onButton)) << "the row stands in the list window";
+
+  road->driver().tap(beside);
+  EXPECT_EQ(takeTip(), "");
+  EXPECT_EQ(gold(), value) << "a tap beside the button";
+  EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), 0);
+
+  cocos2d::Node* list = view->getScrollView();
+  const cocos2d::Vec2 shown = list->getPosition();
+  list->setPosition(shown + cocos2d::Vec2(0, HomeListRect::kHeight + 40));
+  road->driver().tap(onButton + cocos2d::Vec2(0, HomeListRect::kHeight + 40));
+  EXPECT_EQ(takeTip(), "");
+  EXPECT_EQ(gold(), value) << "a row moved out of the list window";
+  list->setPosition(shown);
+
+  road->driver().tap(onButton);
+  EXPECT_EQ(takeTip(), text(514018));
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(home()->getExp(HomeIds::kBuildHouse), completion);
+
+  setGold(value);
+  ASSERT_FALSE(goldRow()->getDeliverButton()->isVisible());
+  road->driver().tap(goldRow()->getDeliverButton()->getParent()->convertToWorldSpace(cocos2d::Vec2(box.getMidX(), box.getMidY())));
+  EXPECT_EQ(takeTip(), "");
+  EXPECT_EQ(gold(), value) << "a finished row's hidden button";
 }
 
 TEST_F(HomeAnswers, AFullBagKeepsThePieceOnItsRackAndClosingTheRoomSavesTheHome)

@@ -252,7 +252,8 @@ int collectCharacters(int argc, char** argv)
   }
   text += "\n";
   std::string old;
-  if (readTextFile(argv[2], old) && old == text) {
+  // The first build has no old list to compare with.
+  if (fs::exists(argv[2]) && readTextFile(argv[2], old) && old == text) {
     return 0;
   }
   return writeTextFile(argv[2], text) ? 0 : 1;

@@ -231,7 +231,6 @@ class GameLayer : public BaseLayer, public SceneSwitchHost, public GameUiInterfa
   // The card shows the goods as they stand now: its own score and rolled values.
   void showGoodsLayerWithGoods(const GoodsData* goods, bool autoHide);
   void hideAnimGoodsLayer();
-  void dismissGoodsLayer();
   void setMiniMapsShowAll(bool force);
   // The back room's entrance icon on both maps, until the next floor.
   void setMiniMapsBackRoomMarkerVisible(bool visible);

@@ -162,11 +162,6 @@ void GameLayer::hideAnimGoodsLayer()
   if (auto* card = dynamic_cast<GetGoodsLayer*>(getChildByName(GetGoodsLayer::kName))) card->hideAnim(0);
 }
 
-void GameLayer::dismissGoodsLayer()
-{
-  if (cocos2d::Node* card = getChildByName(GetGoodsLayer::kName)) card->removeFromParentAndCleanup(true);
-}
-
 void GameLayer::initItemLayer()
 {
   installDungeonItemEffects();

@@ -340,11 +340,6 @@ void MiniMap::fitExploredArea()
   _mapView->setContentOffset(margin + centre - cocos2d::Vec2(_heroCell.x * _cellSize.width, _heroCell.y * _cellSize.height), false);
 }
 
-void MiniMap::refreshTile(TileData* tile)
-{
-  if (_mapLayer) _mapLayer->drawTile(tile);
-}
-
 void MiniMap::refreshTiles(const std::vector<TileData*>& tiles)
 {
   if (_mapLayer) _mapLayer->drawTiles(tiles);

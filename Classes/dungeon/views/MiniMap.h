@@ -47,7 +47,6 @@ class MiniMap : public cocos2d::Node {
   void setHeroCell(const cocos2d::Vec2& cell);
   void openShadow(const cocos2d::Vec2& cell, int radius);
   void openShadows(const std::vector<cocos2d::Vec2>& cells);
-  void refreshTile(TileData* tile);
   void refreshTiles(const std::vector<TileData*>& tiles);
   void setShowAll(bool showAll);
   void setBackRoomMarkerVisible(bool visible);
