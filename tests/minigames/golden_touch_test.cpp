@@ -12,12 +12,16 @@
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
-#include "items/BagBox.h"
+#include "actors/Hero.h"
+#include "town/NPCNode.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
 
 using namespace minigametest;
 using namespace craftingtest;
 using shoptest::kDagger;
 constexpr int kRareTwoEquipment = 70001;  // an equipment of rarity 2
+constexpr int kGoldenTouchNpc = 7000;
 USING_NS_CC;
 
 namespace {
@@ -260,11 +264,88 @@ TEST_F(GoldenTouch, ATapOutsideThePanelsCloses)
   ASSERT_NE(panel, nullptr);
   int closed = 0;
   panel->setCloseCallback([&closed] { ++closed; });
-  driver.tap(Vec2(20, Director::getInstance()->getWinSize().height / 2));
+  const Vec2 outside(20, Director::getInstance()->getWinSize().height / 2);
+  const Vec2 onBag = worldOf(panel->getBagBox());
+  // A touch that only begins or only ends on a panel keeps the panel open.
+  for (const auto& [from, to] : {std::pair{onBag, outside}, std::pair{outside, onBag}}) {
+    dragPath({from, (from + to) / 2, to});
+    driver.step(2);
+    EXPECT_EQ(closed, 0) << from.x << "," << from.y << " -> " << to.x << "," << to.y;
+    EXPECT_EQ(find<GoldenTouchLayer>(), panel);
+  }
+  driver.tap(outside);
   driver.step(2);
   EXPECT_EQ(closed, 1);
   seconds(1);
   EXPECT_EQ(find<GoldenTouchLayer>(), nullptr) << "the slid-out panel leaves and takes no more touches";
+}
+
+// While a goods is carried from the bag the NPC plays its touchable animation, while one is carried
+// back to the bag the hero does; each ends its animation when the goods is let go. A used panel
+// animates neither.
+TEST_F(GoldenTouch, TheNpcOrTheHeroReactsToACarriedGoodsUntilThePanelIsUsed)
+{
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  NPCNode* npc = NPCNode::create(kGoldenTouchNpc, Vec2::ZERO);
+  ASSERT_TRUE(npc && npc->getSkeleton());
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSide(true, true);
+  ASSERT_NE(hero->getSideSkeleton(), nullptr);
+  panel->setOwner(npc);
+  panel->setVisiter(hero);
+  const auto playing = [](spine::SkeletonAnimation* skeleton, int track) -> std::string {
+    spine::spTrackEntry* entry = skeleton->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  // The NPC's reaction runs on its track 2, the hero's on track 100 of its side view.
+  const auto npcShows = [&] { return playing(npc->getSkeleton(), 2); };
+  const auto heroShows = [&] { return playing(hero->getSideSkeleton(), 100); };
+  // Carries a goods from one point to another, reading both actors while it is on the way.
+  std::string npcOnTheWay, heroOnTheWay;
+  const auto carry = [&](const Vec2& from, const Vec2& to) {
+    driver.touchDown(from);
+    driver.step(12);
+    driver.touchMove((from + to) / 2);
+    driver.step(1);
+    npcOnTheWay = npcShows();
+    heroOnTheWay = heroShows();
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(2);
+  };
+
+  GoodsView* view = bagView(panel, kFireEssence);
+  ASSERT_NE(view, nullptr);
+  carry(worldOf(view), worldOf(panel->getSlot()));
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_EQ(npcOnTheWay, "touchable");
+  EXPECT_EQ(heroOnTheWay, "") << "the hero waits while a goods goes to the NPC";
+  EXPECT_EQ(npcShows(), "touchable_end");
+
+  carry(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+  EXPECT_EQ(heroOnTheWay, "touchable");
+  EXPECT_EQ(npcOnTheWay, "touchable_end") << "the NPC waits while a goods comes back";
+  EXPECT_EQ(heroShows(), "touchable_end");
+
+  lay(panel, kFireEssence);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  pressButton(panel);
+  seconds(1.5f);
+  ASSERT_TRUE(panel->isUsed());
+  npc->getSkeleton()->clearTrack(2);
+  hero->getSideSkeleton()->clearTrack(100);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  carry(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
+  EXPECT_EQ(panel->getSlotView(), nullptr) << "the gold-point goods still goes back to the bag";
+  EXPECT_EQ(heroOnTheWay, "");
+  EXPECT_EQ(npcOnTheWay, "");
+  EXPECT_EQ(heroShows(), "");
+  EXPECT_EQ(npcShows(), "");
 }
 
 class GoldenTouchScreen : public GoldenTouch {
