@@ -17,6 +17,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <memory>
+
 using namespace minigametest;
 using namespace craftingtest;
 using shoptest::kDagger;
@@ -44,19 +46,8 @@ class GoldenTouch : public MiniGameTest {
     });
     scene->addChild(panel, 999);
     driver.step(40);
-    turnToFirstPage(panel->getBagBox());
+    EXPECT_EQ(panel->getBagBox()->getCurrentPage(), BagBox::kAllGoodsPage);
     return panel;
-  }
-  // The bag opens on the worn pieces, its worn-goods button selected; the other goods are a tap away.
-  void turnToFirstPage(BagBox* box)
-  {
-    EXPECT_EQ(box->getCurrentPage(), BagBox::kWornPage);
-    ASSERT_NE(box->getWornButton(), nullptr);
-    EXPECT_FALSE(box->getWornButton()->isEnabled());
-    Node* first = box->getPageButtons().at(0)->getChildren().front();
-    driver.tap(worldOf(first));
-    driver.step(1);
-    EXPECT_EQ(box->getCurrentPage(), 1);
   }
   static GoodsView* bagView(GoldenTouchLayer* panel, int goodsId)
   {
@@ -120,6 +111,26 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   EXPECT_EQ(made, 1);
 }
 
+// The bag opens on all goods: a worn piece and the goods in the bag side by side, each ready to lay.
+TEST_F(GoldenTouch, TheBagOpensOnAllGoodsWornOrNot)
+{
+  GoodsData* worn = add(kDagger);
+  ASSERT_NE(worn, nullptr);
+  worn->setWorn(true, 0);
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(bagView(panel, kDagger), nullptr);
+  ASSERT_NE(bagView(panel, kFireEssence), nullptr);
+  EXPECT_FALSE(bagView(panel, kDagger)->isDisable());
+  EXPECT_FALSE(bagView(panel, kFireEssence)->isDisable());
+  lay(panel, kDagger);
+  ASSERT_NE(panel->getSlotSource(), nullptr);
+  EXPECT_EQ(panel->getSlotSource(), worn);
+  EXPECT_EQ(bagView(panel, kDagger), nullptr);
+  EXPECT_NE(bagView(panel, kFireEssence), nullptr) << "the page stays on all goods";
+}
+
 TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
 {
   GoodsData* dagger = add(kDagger);
@@ -129,7 +140,11 @@ TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
   lay(panel, kDagger);
   EXPECT_EQ(bagView(panel, kDagger), nullptr) << "the equipment in the slot leaves the bag's list";
   ASSERT_NE(panel->getSlotView(), nullptr);
-  const Node* iconBefore = panel->getSlotView()->getIcon();
+  // Held, so that a new icon cannot be made at the old one's address.
+  Node* iconBefore = panel->getSlotView()->getIcon();
+  ASSERT_NE(iconBefore, nullptr);
+  iconBefore->retain();
+  const std::unique_ptr<Node, void (*)(Node*)> held(iconBefore, [](Node* icon) { icon->release(); });
   pressButton(panel);
   seconds(1.5f);
   EXPECT_TRUE(dagger->wasGoldPoint());
