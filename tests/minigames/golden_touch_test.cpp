@@ -5,6 +5,7 @@
 
 #include "../support/RightDetailPanel.h"
 #include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
 #include "data/HeaderStringConstants.h"
@@ -12,6 +13,7 @@
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
+#include "ui/LocalString.h"
 #include "actors/Hero.h"
 #include "town/NPCNode.h"
 
@@ -363,20 +365,38 @@ TEST_F(GoldenTouch, TheNpcOrTheHeroReactsToACarriedGoodsUntilThePanelIsUsed)
   EXPECT_EQ(npcShows(), "");
 }
 
-class GoldenTouchScreen : public GoldenTouch {
+class GoldenTouchScreen : public GoldenTouch, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    GoldenTouch::SetUp();
+  }
+  void TearDown() override
+  {
+    GoldenTouch::TearDown();
+    LocalString::reset();
+  }
   AppDelegate app;
 };
 
-TEST_F(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
+TEST_P(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
 {
   add(kFireEssence, 3)->updateWasNew(false);
   add(kDagger)->updateWasNew(false);
+  GoodsData* worn = add(kRareTwoEquipment);
+  ASSERT_NE(worn, nullptr);
+  worn->updateWasNew(false);
+  worn->setWorn(true, 0);
   GoldenTouchLayer* panel = open();
   ASSERT_NE(panel, nullptr);
   lay(panel, kFireEssence);
   test_support::expectDetailBoxFillsRightPanel(panel->getDetailBox(), panel->getTouchButton());
-  test_support::checkShot(driver, "golden_touch", "en");
+  test_support::checkShot(driver, "golden_touch", GetParam().code);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, GoldenTouchScreen, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace
