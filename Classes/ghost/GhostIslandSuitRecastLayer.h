@@ -30,6 +30,7 @@ class GhostIslandSuitRecastLayer : public GhostIslandWorkbenchLayer {
   bool canDrag(const GoodsData* goods) const override { return isEligible(goods); }
   bool canPickUp(int) const override { return true; }
   bool tapSelects(int) const override { return true; }
+  int firstBagPage() const override { return 1; }
   int slotForDrop(const GoodsData* goods, int onSlotFrame) const override;
   bool actionReady() const override;
   void onActionPressed() override;

@@ -135,11 +135,12 @@ Node* GhostIslandWorkbenchLayer::createBanner()
   return _banner;
 }
 
+int GhostIslandWorkbenchLayer::firstBagPage() const { return BagBox::kAllGoodsPage; }
+
 Node* GhostIslandWorkbenchLayer::createBagPanel()
 {
-  // The bag opens on page 1 with paging, not on the worn page -1: that page lists only worn goods and would
-  // hide the suit stones and every unworn forging piece, and all goods on one page overflow the 21-cell grid.
-  return CampDragLayer::makeBagPanel(this, static_cast<int>(WealthStatusBar::Type::SOUL_CURRENCY), &_bagBox);
+  return CampDragLayer::makeBagPanel(this, static_cast<int>(WealthStatusBar::Type::SOUL_CURRENCY), &_bagBox,
+                                     firstBagPage());
 }
 
 Node* GhostIslandWorkbenchLayer::createDetailPanel() { return GoodsDetailBox::createRightPanel(this, 1, &_detailBox); }

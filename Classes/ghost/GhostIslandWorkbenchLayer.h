@@ -99,6 +99,8 @@ class GhostIslandWorkbenchLayer : public SlideInUILayer, public BagBoxListener, 
   virtual void onSlotsChanged() {}
   // Marks the eligible goods again after the detail box showed a goods.
   virtual bool remarksOnDetail() const { return true; }
+  // The page the bag opens on: all goods on one page unless a screen pages them.
+  virtual int firstBagPage() const;
 
   Slot& addSlot(cocos2d::Sprite* frame);
   // Empties one slot, or all of them with -1.

@@ -196,6 +196,10 @@ void BagBox::showPage(int page)
   std::vector<GoodsData*> shown;
   if (_style == 1 && page == kWornPage) {
     for (GoodsData* goods : _wornGoods) shown.push_back(goods);
+  } else if (page == kAllGoodsPage) {
+    // More than the grid would run below the screen; those goods are on the numbered pages.
+    const ssize_t end = std::min<ssize_t>(kPerPage, _allGoods.size());
+    for (ssize_t k = 0; k < end; ++k) shown.push_back(_allGoods.at(k));
   } else if (page >= 1) {
     const ssize_t first = static_cast<ssize_t>(kPerPage) * (page - 1);
     const ssize_t end = std::min<ssize_t>(static_cast<ssize_t>(kPerPage) * page, _bagGoods.size());
@@ -214,6 +218,7 @@ void BagBox::showPage(int page)
 
 void BagBox::setGoodsList(const Vector<GoodsData*>& goods)
 {
+  _allGoods = goods;
   _bagGoods.clear();
   _wornGoods.clear();
   for (GoodsData* each : goods) {

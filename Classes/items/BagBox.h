@@ -14,7 +14,8 @@ class SkeletonAnimation;
 
 // The paged goods grid: 21 goods a page on 3 x 7 cells, a row of up to five page buttons (pages
 // the player owns, then lock buttons that buy the next page), an optional worn-goods page (style
-// 1), a highlight frame and a destroy effect. Hosts read the shown views through getAdapter().
+// 1), a page of all goods, a highlight frame and a destroy effect. Hosts read the shown views
+// through getAdapter().
 class BagBox : public cocos2d::Node {
  public:
   static constexpr int kRows = 3;
@@ -22,6 +23,9 @@ class BagBox : public cocos2d::Node {
   static constexpr int kPerPage = kRows * kColumns;
   static constexpr int kMaxPages = 5;
   static constexpr int kWornPage = -1;
+  // Every goods given, worn or not, in the order given, on the grid's cells; the numbered pages and
+  // the worn page still show the bag and the worn goods apart.
+  static constexpr int kAllGoodsPage = 0;
   static constexpr int kClickSound = 140;
   static constexpr float kViewScale = 0.9f;
   static constexpr const char* kFrontName = "BagListFront";
@@ -73,6 +77,7 @@ class BagBox : public cocos2d::Node {
   BagBoxListener* _listener = nullptr;
   int _style = 0;
   int _currentPage = 1;
+  cocos2d::Vector<GoodsData*> _allGoods;
   cocos2d::Vector<GoodsData*> _bagGoods;
   cocos2d::Vector<GoodsData*> _wornGoods;
   cocos2d::Vector<GoodsView*> _adapter;

@@ -86,7 +86,7 @@ Node* GoldenTouchLayer::createNodeAtDirection(UIDirection direction)
   switch (direction) {
     case UIDirection::TOP: return createBanner();
     case UIDirection::BOTTOM: {
-      _bagBox = BagBox::create(this, 1, BagBox::kWornPage);
+      _bagBox = BagBox::create(this, 1, BagBox::kAllGoodsPage);
       if (!_bagBox) return nullptr;
       // Taller by the safe area's bottom inset, the box kept in the upper part above it.
       const float inset = Director::getInstance()->getSafeAreaRect().origin.y;

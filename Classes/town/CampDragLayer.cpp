@@ -54,14 +54,12 @@ Node* CampDragLayer::createBagPanel(int wealthType) { return makeBagPanel(this, 
 
 Node* CampDragLayer::createDetailPanel(int mode) { return GoodsDetailBox::createRightPanel(this, mode, &_detailBox); }
 
-Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box)
+Node* CampDragLayer::makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box, int firstPage)
 {
   const Director* director = Director::getInstance();
   const Size win = director->getWinSize();
   const float below = director->getVisibleOrigin().y;
-  // Page 1 with paging, not the worn page -1: that page lists only worn goods (hiding suit stones and unworn
-  // pieces), and all goods on one page would overflow the 21-cell grid.
-  BagBox* bag = BagBox::create(listener, 1, 1);
+  BagBox* bag = BagBox::create(listener, 1, firstPage);
   *box = bag;
   if (!bag) return nullptr;
   if (auto* bar = WealthStatusBar::create(static_cast<WealthStatusBar::Type>(wealthType))) {

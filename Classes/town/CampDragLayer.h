@@ -30,9 +30,9 @@ class CampDragLayer : public SlideInUILayer, public BagBoxListener, public Goods
   // The first view whose icon, centred on the view's world position, contains the point.
   static GoodsView* viewAt(const cocos2d::Vector<GoodsView*>& views, const cocos2d::Vec2& world, bool wholePoints);
   static cocos2d::Rect worldBox(cocos2d::Node* node);
-  // The bottom panel: the smithy's bag box (kind 1, page 1) for the listener with a wealth bar of
-  // that type; the box is handed back through box.
-  static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box);
+  // The bottom panel: the smithy's bag box (kind 1, opened on the given page) for the listener with
+  // a wealth bar of that type; the box is handed back through box.
+  static cocos2d::Node* makeBagPanel(BagBoxListener* listener, int wealthType, BagBox** box, int firstPage = 1);
   // A swallowing one-by-one listener bound to the layer's own four touch handlers.
   static void listenTouches(cocos2d::Layer* layer);
   // The top panel's raise over its base offset: 127 points, less the strip above the visible area.

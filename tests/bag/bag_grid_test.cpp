@@ -108,6 +108,42 @@ TEST_F(BagGrid, TheWornPageShowsEveryWornGoodsAndThePageButtonsFollowItsButton)
   EXPECT_TRUE(box->getWornButton()->isEnabled());
 }
 
+// The page of all goods holds worn and unworn goods in the order given, as many as the grid has
+// cells; no numbered button is selected, and the numbered and worn pages still show them apart.
+TEST_F(BagGrid, TheAllGoodsPageListsWornAndUnwornGoodsInTheirOrderOnTheGrid)
+{
+  Vector<GoodsData*> goods;
+  for (int i = 0; i < BagBox::kPerPage + 3; ++i) {
+    GoodsData* each = add(kSword);
+    ASSERT_NE(each, nullptr);
+    if (i % 2 == 0) each->setWorn(true, 0);
+    goods.pushBack(each);
+  }
+  CountingPages pages;
+  BagBox* box = BagBox::create(&pages, 1, BagBox::kAllGoodsPage);
+  ASSERT_NE(box, nullptr);
+  scene->addChild(box);
+  box->setGoodsList(goods);
+  EXPECT_EQ(box->getCurrentPage(), BagBox::kAllGoodsPage);
+  ASSERT_EQ(box->getAdapter().size(), static_cast<ssize_t>(BagBox::kPerPage));
+  for (int k = 0; k < BagBox::kPerPage; ++k) EXPECT_EQ(box->getAdapter().at(k)->getGoodsData(), goods.at(k)) << k;
+  const Vec2 firstCell = box->getAdapter().at(0)->getPosition();
+  const Vec2 lastCell = box->getAdapter().at(BagBox::kPerPage - 1)->getPosition();
+  EXPECT_LT(lastCell.y, firstCell.y);
+  EXPECT_GT(lastCell.x, firstCell.x);
+  ASSERT_NE(box->getWornButton(), nullptr);
+  EXPECT_TRUE(box->getWornButton()->isEnabled());
+  EXPECT_TRUE(pageItem(box, 0)->isEnabled());
+  // 12 worn and 12 unworn goods: page 1 shows the unworn ones only, the worn page the worn ones.
+  box->clickPage(pageItem(box, 0));
+  EXPECT_EQ(box->getAdapter().size(), (BagBox::kPerPage + 3) / 2);
+  for (GoodsView* view : box->getAdapter()) EXPECT_FALSE(view->getGoodsData()->isWorn());
+  box->getWornButton()->activate();
+  EXPECT_EQ(box->getAdapter().size(), (BagBox::kPerPage + 3 + 1) / 2);
+  for (GoodsView* view : box->getAdapter()) EXPECT_TRUE(view->getGoodsData()->isWorn());
+  EXPECT_EQ(pages.changes, 2);
+}
+
 TEST_F(BagGrid, PageButtonsAreTheOwnedPagesThenLocksOfWhichOnlyTheFirstResponds)
 {
   for (int owned = 1; owned <= BagBox::kMaxPages; ++owned) {

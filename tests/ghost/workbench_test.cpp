@@ -533,4 +533,35 @@ TEST_F(SuitRecast, WithAFullBagTheRewardStaysDueAndIsGrantedOnceThereIsRoom)
   EXPECT_EQ(storedBagCount(craftingtest::kSword), swords + 5);
 }
 
+// The forge and the suit inlay open on all goods, a worn piece among the unworn goods; the suit
+// recast opens on bag page 1, which leaves the worn piece out.
+TEST_F(WorkbenchTest, TheForgeAndTheInlayOpenOnAllGoodsAndTheRecastOnItsFirstPage)
+{
+  GoodsData* worn = add(kHeroPiece);
+  ASSERT_NE(worn, nullptr);
+  worn->setWorn(true, 0);
+  GoodsData* stone = add(kPage);
+  ASSERT_NE(stone, nullptr);
+  const auto check = [&](GhostIslandWorkbenchLayer* screen, int page, bool wornShown) {
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->getBagBox(), nullptr);
+    EXPECT_EQ(screen->getBagBox()->getCurrentPage(), page);
+    EXPECT_EQ(bagView(screen, worn) != nullptr, wornShown);
+    EXPECT_NE(bagView(screen, stone), nullptr);
+    screen->removeFromParent();
+  };
+  {
+    SCOPED_TRACE("forging");
+    check(open<GhostIslandForgingLayer>(), BagBox::kAllGoodsPage, true);
+  }
+  {
+    SCOPED_TRACE("suit set");
+    check(open<GhostIslandSuitSetLayer>(), BagBox::kAllGoodsPage, true);
+  }
+  {
+    SCOPED_TRACE("suit recast");
+    check(open<GhostIslandSuitRecastLayer>(), 1, false);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "../support/RightDetailPanel.h"
 #include "../support/ScreenCheck.h"
+#include "../support/TestLanguages.h"
 
 #include "app/AppDelegate.h"
 #include "data/HeaderStringConstants.h"
@@ -12,12 +13,19 @@
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
-#include "items/BagBox.h"
+#include "ui/LocalString.h"
+#include "actors/Hero.h"
+#include "town/NPCNode.h"
+
+#include "cocos2d/spine/SkeletonAnimation.h"
+
+#include <memory>
 
 using namespace minigametest;
 using namespace craftingtest;
 using shoptest::kDagger;
 constexpr int kRareTwoEquipment = 70001;  // an equipment of rarity 2
+constexpr int kGoldenTouchNpc = 7000;
 USING_NS_CC;
 
 namespace {
@@ -40,19 +48,8 @@ class GoldenTouch : public MiniGameTest {
     });
     scene->addChild(panel, 999);
     driver.step(40);
-    turnToFirstPage(panel->getBagBox());
+    EXPECT_EQ(panel->getBagBox()->getCurrentPage(), BagBox::kAllGoodsPage);
     return panel;
-  }
-  // The bag opens on the worn pieces, its worn-goods button selected; the other goods are a tap away.
-  void turnToFirstPage(BagBox* box)
-  {
-    EXPECT_EQ(box->getCurrentPage(), BagBox::kWornPage);
-    ASSERT_NE(box->getWornButton(), nullptr);
-    EXPECT_FALSE(box->getWornButton()->isEnabled());
-    Node* first = box->getPageButtons().at(0)->getChildren().front();
-    driver.tap(worldOf(first));
-    driver.step(1);
-    EXPECT_EQ(box->getCurrentPage(), 1);
   }
   static GoodsView* bagView(GoldenTouchLayer* panel, int goodsId)
   {
@@ -116,6 +113,26 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   EXPECT_EQ(made, 1);
 }
 
+// The bag opens on all goods: a worn piece and the goods in the bag side by side, each ready to lay.
+TEST_F(GoldenTouch, TheBagOpensOnAllGoodsWornOrNot)
+{
+  GoodsData* worn = add(kDagger);
+  ASSERT_NE(worn, nullptr);
+  worn->setWorn(true, 0);
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(bagView(panel, kDagger), nullptr);
+  ASSERT_NE(bagView(panel, kFireEssence), nullptr);
+  EXPECT_FALSE(bagView(panel, kDagger)->isDisable());
+  EXPECT_FALSE(bagView(panel, kFireEssence)->isDisable());
+  lay(panel, kDagger);
+  ASSERT_NE(panel->getSlotSource(), nullptr);
+  EXPECT_EQ(panel->getSlotSource(), worn);
+  EXPECT_EQ(bagView(panel, kDagger), nullptr);
+  EXPECT_NE(bagView(panel, kFireEssence), nullptr) << "the page stays on all goods";
+}
+
 TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
 {
   GoodsData* dagger = add(kDagger);
@@ -125,7 +142,11 @@ TEST_F(GoldenTouch, AnEquipmentIsMarkedInItsOwnRow)
   lay(panel, kDagger);
   EXPECT_EQ(bagView(panel, kDagger), nullptr) << "the equipment in the slot leaves the bag's list";
   ASSERT_NE(panel->getSlotView(), nullptr);
-  const Node* iconBefore = panel->getSlotView()->getIcon();
+  // Held, so that a new icon cannot be made at the old one's address.
+  Node* iconBefore = panel->getSlotView()->getIcon();
+  ASSERT_NE(iconBefore, nullptr);
+  iconBefore->retain();
+  const std::unique_ptr<Node, void (*)(Node*)> held(iconBefore, [](Node* icon) { icon->release(); });
   pressButton(panel);
   seconds(1.5f);
   EXPECT_TRUE(dagger->wasGoldPoint());
@@ -260,27 +281,122 @@ TEST_F(GoldenTouch, ATapOutsideThePanelsCloses)
   ASSERT_NE(panel, nullptr);
   int closed = 0;
   panel->setCloseCallback([&closed] { ++closed; });
-  driver.tap(Vec2(20, Director::getInstance()->getWinSize().height / 2));
+  const Vec2 outside(20, Director::getInstance()->getWinSize().height / 2);
+  const Vec2 onBag = worldOf(panel->getBagBox());
+  // A touch that only begins or only ends on a panel keeps the panel open.
+  for (const auto& [from, to] : {std::pair{onBag, outside}, std::pair{outside, onBag}}) {
+    dragPath({from, (from + to) / 2, to});
+    driver.step(2);
+    EXPECT_EQ(closed, 0) << from.x << "," << from.y << " -> " << to.x << "," << to.y;
+    EXPECT_EQ(find<GoldenTouchLayer>(), panel);
+  }
+  driver.tap(outside);
   driver.step(2);
   EXPECT_EQ(closed, 1);
   seconds(1);
   EXPECT_EQ(find<GoldenTouchLayer>(), nullptr) << "the slid-out panel leaves and takes no more touches";
 }
 
-class GoldenTouchScreen : public GoldenTouch {
+// While a goods is carried from the bag the NPC plays its touchable animation, while one is carried
+// back to the bag the hero does; each ends its animation when the goods is let go. A used panel
+// animates neither.
+TEST_F(GoldenTouch, TheNpcOrTheHeroReactsToACarriedGoodsUntilThePanelIsUsed)
+{
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  NPCNode* npc = NPCNode::create(kGoldenTouchNpc, Vec2::ZERO);
+  ASSERT_TRUE(npc && npc->getSkeleton());
+  Hero* hero = Hero::createForDisplay(nullptr, 1.0f);
+  ASSERT_NE(hero, nullptr);
+  hero->initSide(true, true);
+  ASSERT_NE(hero->getSideSkeleton(), nullptr);
+  panel->setOwner(npc);
+  panel->setVisiter(hero);
+  const auto playing = [](spine::SkeletonAnimation* skeleton, int track) -> std::string {
+    spine::spTrackEntry* entry = skeleton->getCurrent(track);
+    return entry && entry->animation ? entry->animation->name : "";
+  };
+  // The NPC's reaction runs on its track 2, the hero's on track 100 of its side view.
+  const auto npcShows = [&] { return playing(npc->getSkeleton(), 2); };
+  const auto heroShows = [&] { return playing(hero->getSideSkeleton(), 100); };
+  // Carries a goods from one point to another, reading both actors while it is on the way.
+  std::string npcOnTheWay, heroOnTheWay;
+  const auto carry = [&](const Vec2& from, const Vec2& to) {
+    driver.touchDown(from);
+    driver.step(12);
+    driver.touchMove((from + to) / 2);
+    driver.step(1);
+    npcOnTheWay = npcShows();
+    heroOnTheWay = heroShows();
+    driver.touchMove(to);
+    driver.step(1);
+    driver.touchUp(to);
+    driver.step(2);
+  };
+
+  GoodsView* view = bagView(panel, kFireEssence);
+  ASSERT_NE(view, nullptr);
+  carry(worldOf(view), worldOf(panel->getSlot()));
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_EQ(npcOnTheWay, "touchable");
+  EXPECT_EQ(heroOnTheWay, "") << "the hero waits while a goods goes to the NPC";
+  EXPECT_EQ(npcShows(), "touchable_end");
+
+  carry(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
+  EXPECT_EQ(panel->getSlotView(), nullptr);
+  EXPECT_EQ(heroOnTheWay, "touchable");
+  EXPECT_EQ(npcOnTheWay, "touchable_end") << "the NPC waits while a goods comes back";
+  EXPECT_EQ(heroShows(), "touchable_end");
+
+  lay(panel, kFireEssence);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  pressButton(panel);
+  seconds(1.5f);
+  ASSERT_TRUE(panel->isUsed());
+  npc->getSkeleton()->clearTrack(2);
+  hero->getSideSkeleton()->clearTrack(100);
+  ASSERT_NE(panel->getSlotView(), nullptr);
+  carry(worldOf(panel->getSlotView()), worldOf(panel->getBagBox()));
+  EXPECT_EQ(panel->getSlotView(), nullptr) << "the gold-point goods still goes back to the bag";
+  EXPECT_EQ(heroOnTheWay, "");
+  EXPECT_EQ(npcOnTheWay, "");
+  EXPECT_EQ(heroShows(), "");
+  EXPECT_EQ(npcShows(), "");
+}
+
+class GoldenTouchScreen : public GoldenTouch, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
+  void SetUp() override
+  {
+    test_support::useLocale(GetParam().locale);
+    LocalString::reset();
+    GoldenTouch::SetUp();
+  }
+  void TearDown() override
+  {
+    GoldenTouch::TearDown();
+    LocalString::reset();
+  }
   AppDelegate app;
 };
 
-TEST_F(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
+TEST_P(GoldenTouchScreen, TheFilledPanelPassesTheScreenCheck)
 {
   add(kFireEssence, 3)->updateWasNew(false);
   add(kDagger)->updateWasNew(false);
+  GoodsData* worn = add(kRareTwoEquipment);
+  ASSERT_NE(worn, nullptr);
+  worn->updateWasNew(false);
+  worn->setWorn(true, 0);
   GoldenTouchLayer* panel = open();
   ASSERT_NE(panel, nullptr);
   lay(panel, kFireEssence);
   test_support::expectDetailBoxFillsRightPanel(panel->getDetailBox(), panel->getTouchButton());
-  test_support::checkShot(driver, "golden_touch", "en");
+  test_support::checkShot(driver, "golden_touch", GetParam().code);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, GoldenTouchScreen, ::testing::ValuesIn(test_support::kAllLanguages),
+                         test_support::LanguageName());
 
 }  // namespace
