@@ -3,7 +3,6 @@
 #include "battle/VornBuffManager.h"
 #include "data/RandomSource.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
-#include "dungeon/events/EventDialogOpener.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/generation/BackRoomBuilder.h"
 #include "dungeon/model/MapManager.h"
@@ -110,7 +109,6 @@ void GameLogicForActors::openTreasure(TreasureItem* treasure, std::function<void
   if (treasure) treasure->openIt(onOpened);
 }
 
-bool GameLogicForActors::openEventDialogAt(const cocos2d::Vec2& cell) { return EventDialogOpener::openAtCell(cell); }
 
 bool GameLogicForActors::offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose)
 {
