@@ -61,8 +61,6 @@ class HeroFloor : public InstalledPort<HeroFloor> {
   virtual int treasureKind(const TreasureItem* /*treasure*/) const { return 0; }
   // Opens the treasure; granted tells the callback whether its goods went into the bag.
   virtual void openTreasure(TreasureItem* /*treasure*/, std::function<void(bool)> /*onOpened*/) {}
-  // The event dialogue of the cell opens; false when there is none.
-  virtual bool openEventDialogAt(const cocos2d::Vec2& /*cell*/) { return false; }
   // The stairs' reward choice; false when none is offered (the hero goes on at once).
   virtual bool offerDownstairs(std::function<void()> /*onDescend*/, std::function<void()> /*onClose*/) { return false; }
 };

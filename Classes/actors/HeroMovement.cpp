@@ -63,7 +63,6 @@ constexpr int kCoin = 4;
 constexpr int kRune = 5;
 constexpr int kBoss = 10;
 constexpr int kBossPart = 11;
-constexpr int kEventDialogue = 58;
 constexpr int kEventMonster = 59;
 constexpr int kStory = 61;
 constexpr int kEssence = 100;
@@ -304,11 +303,6 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
       });
     }
     return 1;
-  }
-  if (occupy == kEventDialogue && floor.openEventDialogAt(cell)) {
-    face();
-    clearMovePath();
-    return 0;
   }
   if (isOneOf(occupy, {7, 16, 35, 36, 38, 41, 45, 47, 49, 54, 55, 56, 57, 58, 69, 71, 101})) {
     face();

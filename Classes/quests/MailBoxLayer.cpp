@@ -8,7 +8,6 @@
 #include "ui/BackKey.h"
 #include "ui/FrameButton.h"
 #include "ui/LocalString.h"
-#include "ui/SoundController.h"
 #include "ui/TipsLayer.h"
 #include "web/MailManager.h"
 #include "web/WebRequestController.h"
@@ -24,11 +23,6 @@ constexpr float kPanelHeight = 820;
 constexpr int kOpenedTitleSize = 25;
 constexpr int kOpenedLineSize = 20;
 constexpr float kLineWidth = 359;
-constexpr int kTitleText = 521191;
-// The panel's lower-left corner on the board, and where its title plate and close button sit.
-const Vec2 kPanelCorner(50, 220);
-constexpr float kTitleY = 1088;
-constexpr float kCloseX = 560;
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
 
@@ -73,9 +67,8 @@ bool MailBoxLayer::init()
   _board->setName("MailBoxBoard");
   _board->setPosition(win.width / 2, win.height / 2);
   addChild(_board);
-  addFrame();
-  // The back key neither closes the box nor leaves a letter; it stops here.
-  BackKey::bind(this, nullptr);
+  // The back key does what a tap outside the panel does.
+  BackKey::bind(this, [this] { closeOrBack(); });
   web()->httpRequestMailData();
   _refreshListener =
       _eventDispatcher->addCustomEventListener(WebRequestController::kMailRefreshEvent, [this](EventCustom*) { refreshMailBox(); });
@@ -84,31 +77,6 @@ bool MailBoxLayer::init()
   _board->runAction(Sequence::create(ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.1f, 0.95f), ScaleTo::create(0.1f, 1),
                                      nullptr));
   return true;
-}
-
-void MailBoxLayer::addFrame()
-{
-  if (auto* panel = Sprite::createWithSpriteFrameName("ui_mailbox_panel.png")) {
-    panel->setName("MailBoxPanel");
-    panel->setAnchorPoint(Vec2::ZERO);
-    panel->setPosition(kPanelCorner);
-    _board->addChild(panel);
-  }
-  const float middle = kPanelCorner.x + kPanelWidth / 2;
-  if (auto* plate = Sprite::createWithSpriteFrameName("ui_mailbox_title.png")) {
-    plate->setName("MailBoxTitle");
-    plate->setPosition(middle, kTitleY);
-    _board->addChild(plate);
-    // Drawn over the plate's picture so the words follow the language of the text table.
-    Label* words = Label::createWithBMFont("font_title.fnt", text(kTitleText));
-    words->setName("MailBoxTitleText");
-    words->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
-    plate->addChild(words);
-  }
-  addButton(_board, "ui_mailbox_close.png", Vec2(kCloseX, kTitleY), "MailBoxClose", [this](Ref*) {
-    SoundController::PlaySoundWithType(kSound);
-    closeOrBack();
-  });
 }
 
 void MailBoxLayer::closeOrBack()

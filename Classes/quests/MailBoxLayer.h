@@ -11,12 +11,11 @@ struct WebMail;
 // The mailbox: the server mail as a list of rows, or one mail opened with its lines, its rewards
 // and a receive or delete button. It redraws from the mail store on every "MAIL_BOX_LAYER_REFRESH"
 // (the list replies post it); claims and deletions go through the web controller, whose replies
-// bring the new list. A tap outside the panel or the close button goes back from an opened mail,
-// else closes; the back key does neither.
+// bring the new list. A tap outside the panel or the back key goes back from an opened mail,
+// else closes.
 class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   static constexpr int kZOrder = 999;
-  static constexpr int kSound = 140;
   static constexpr float kListWidth = 520;
   static constexpr float kListHeight = 622;
   static constexpr float kButtonY = 232;
@@ -44,7 +43,7 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void deleteMail(int mailId);
   void deleteAll();
 
-  // What a tap outside the panel and the close button do: from an opened mail back
+  // What a tap outside the panel and the back key do: from an opened mail back
   // to the list, else close.
   void closeOrBack();
 
@@ -64,8 +63,6 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
  private:
   MailBoxLayer() = default;
   cocos2d::Rect panelArea() const;
-  // The panel, its title plate and the close button on the board.
-  void addFrame();
   void addButton(cocos2d::Node* parent, const char* frame, const cocos2d::Vec2& at, const char* name,
                  const cocos2d::ccMenuCallback& action);
   // Asks first when the bag is short of room.

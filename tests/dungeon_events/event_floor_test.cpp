@@ -369,6 +369,24 @@ TEST_F(EventFloor, AnEventCellOpensItsDialogAndAnOptionChangesTheCell)
   EXPECT_FALSE(EventDialogOpener::openAtCell(cell)) << "nothing is left to open";
 }
 
+// An event's speaker is talked to as any NPC: once its cell is triggered a step into it only turns
+// the hero, and no dialog opens.
+TEST_F(EventFloor, ATriggeredEventCellOnlyTurnsTheHero)
+{
+  Vec2 cell;
+  const int direction = placeEventNextToHero(2000001, cell);
+  ASSERT_GE(direction, 0);
+  model->getTileData(cell)->isTriggered = true;
+  const Vec2 start = hero->getVec();
+  hero->setDirection(direction ^ 1);
+  EXPECT_EQ(layer->moveHero(direction, 0), 0);
+  driver.step(30);
+  EXPECT_EQ(dialog(), nullptr) << "a triggered speaker opened its dialog";
+  EXPECT_EQ(hero->getVec(), start);
+  EXPECT_EQ(hero->getDirection(), direction);
+  EXPECT_TRUE(layer->getUiLayer()->isControlEnabled());
+}
+
 // Step 21 puts an event monster on the cell and walks the hero into it a fifth of a second later.
 TEST_F(EventFloor, AWalkingStepSendsTheHeroIntoTheNewEventMonsterAFifthOfASecondLater)
 {

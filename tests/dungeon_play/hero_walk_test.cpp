@@ -507,6 +507,35 @@ TEST_F(HeroWalk, WallsOnlyTurnTheHero)
   }
 }
 
+// A step reveals the back room only onto a cell marked as its entrance (back-room type 1), once a
+// floor; the door cell of the room, of type 2, reveals nothing.
+TEST_F(HeroWalk, OnlyAStepOntoTheBackRoomEntranceRevealsTheRoom)
+{
+  const Vec2 start = hero->getVec();
+  int open = -1;
+  for (int d = 0; d < 4 && open < 0; ++d) {
+    const TileData* tile = model->getTileData(MapManager::stepCell(start, d, 1));
+    if (tile && tile->type == TILE_GROUND && tile->occupyType == OCCUPY_NONE && walkable(tile->getCell())) open = d;
+  }
+  ASSERT_GE(open, 0) << "the entrance has open ground beside it";
+  MapData* data = model->getMapData();
+  ASSERT_NE(data, nullptr);
+  data->backRoomHasShown = false;
+  TileData* door = model->getTileData(MapManager::stepCell(start, open, 1));
+  data->backRoomDoor = door->getCell();
+  door->backRoomType = 2;
+  tapCell(door->getCell());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), door->getCell());
+  EXPECT_FALSE(data->backRoomHasShown) << "the room's door revealed it";
+
+  model->getTileData(start)->backRoomType = 1;
+  tapCell(start);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(hero->getVec(), start);
+  EXPECT_TRUE(data->backRoomHasShown) << "the entrance did not reveal the room";
+}
+
 TEST_F(HeroWalk, ATapWalksTheSearchedPathAroundWallsAndABlockedTapMovesNothing)
 {
   // A target on screen whose searched way bends round a wall (longer than the straight distance);

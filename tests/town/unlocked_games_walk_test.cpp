@@ -276,12 +276,12 @@ TEST_P(UnlockedWalk, TheGamesOfChanceAndThePuzzleOpenFromTheTownAndLookFinished)
   for (int frame = 0; frame < 1200 && services->currency(pk, GachaLayer::kCurrency) < once + ten; frame += 10) driver.step(10);
   ASSERT_EQ(services->currency(pk, GachaLayer::kCurrency), once + ten) << "the server holds the mail's coins";
   driver.step(30);
-  // The reward list's button, then the box's own (it keeps the back key).
+  // The reward list's button, then a tap in the window's corner, outside the box's panel.
   if (driver.findNode("RewardDialog")) {
     EXPECT_TRUE(road.tap("ConfirmButton"));
     driver.step(40);
   }
-  ASSERT_TRUE(road.tap("MailBoxClose"));
+  driver.tap(Vec2(4, 4));
   driver.step(60);
   ASSERT_EQ(shownScreen<MailBoxLayer>(), nullptr);
 

@@ -137,8 +137,8 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr);
   EXPECT_EQ(driver->findNode("MailReceiveAll"), nullptr);
   check("mailbox_empty");
-  // The board fills the screen from edge to edge, the panel is centred on it, and the frame over the
-  // list surrounds the list rather than crossing it.
+  // The board fills the screen from edge to edge and the frame over the list surrounds the list
+  // rather than crossing it.
   const Size win = Director::getInstance()->getWinSize();
   const auto worldRect = [](Node* node) {
     return RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
@@ -146,11 +146,9 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   const Rect board = worldRect(driver->findNode("MailBoxBoard"));
   EXPECT_NEAR(board.getMinX(), 0, 1);
   EXPECT_NEAR(board.getMaxX(), win.width, 1);
-  Node* panel = driver->findNode("MailBoxPanel");
   Node* frame = driver->findNode("MailListFrame");
   Node* list = driver->findNode("MailList");
-  ASSERT_TRUE(panel && frame && list);
-  EXPECT_NEAR(worldRect(panel).getMidX(), win.width / 2, 1);
+  ASSERT_TRUE(frame && list);
   const Rect listArea(list->convertToWorldSpace(Vec2::ZERO), dynamic_cast<extension::ScrollView*>(list)->getViewSize());
   const Rect around = worldRect(frame);
   EXPECT_NEAR(around.getMidX(), listArea.getMidX(), 12);
@@ -187,40 +185,16 @@ TEST_P(MailBoxScreen, WithoutAReplyTheBoardStaysEmpty)
   EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
 }
 
-// The board's panel carries the title and the close button; the close button closes the box once,
-// and with a mail open it first goes back to the list. The back key does neither: the opened mail
-// and the box stay.
-TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
+// The back key does what a tap outside the panel does: from an opened mail back to the list, then
+// the box closes once after its shrink.
+TEST_P(MailBoxScreen, TheBackKeyGoesBackFromAnOpenedMailThenCloses)
 {
-  const int letter = services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
-  (void)letter;
+  services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
   int closed = 0;
   auto* heard = Director::getInstance()->getEventDispatcher()->addCustomEventListener(MailManager::kClosedEvent,
                                                                                      [&closed](EventCustom*) { ++closed; });
-  const Size win = Director::getInstance()->getWinSize();
-  const Rect screen(0, 0, win.width, win.height);
   MailBoxLayer* box = open();
   ASSERT_NE(box, nullptr);
-  auto* words = dynamic_cast<Label*>(driver->findNode("MailBoxTitleText"));
-  ASSERT_NE(words, nullptr);
-  EXPECT_EQ(words->getString(), LocalString::getLocalString("521191"));
-  Node* plate = driver->findNode("MailBoxTitle");
-  auto* close = dynamic_cast<MenuItem*>(driver->findNode("MailBoxClose"));
-  ASSERT_TRUE(plate && close);
-  for (Node* node : {static_cast<Node*>(words), plate, static_cast<Node*>(close)}) {
-    const Rect area = RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
-    EXPECT_TRUE(screen.containsPoint(area.origin) && screen.containsPoint(Vec2(area.getMaxX(), area.getMaxY())))
-        << node->getName() << " leaves the screen";
-  }
-  const Rect label = RectApplyTransform(Rect(Vec2::ZERO, words->getContentSize()), words->getNodeToWorldTransform());
-  const Rect wood = RectApplyTransform(Rect(Vec2::ZERO, plate->getContentSize()), plate->getNodeToWorldTransform());
-  EXPECT_TRUE(wood.containsPoint(label.origin) && wood.containsPoint(Vec2(label.getMaxX(), label.getMaxY())))
-      << "the title lies on its plate";
-
-  // The back key on the list and on an opened mail changes nothing.
-  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
-  driver->step(30);
-  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "the key closed the list";
   std::vector<MailBoxCell*> list = rows();
   ASSERT_EQ(list.size(), 1u);
   driver->tap(centreOf(list[0]->getBackground()));
@@ -228,17 +202,11 @@ TEST_P(MailBoxScreen, TheTitleTheCloseButtonAndTheBackKey)
   ASSERT_TRUE(box->isContentShown());
   driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver->step(30);
-  EXPECT_TRUE(box->isContentShown()) << "the key left the opened mail";
-  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
+  EXPECT_FALSE(box->isContentShown()) << "the key left the opened mail";
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "the key closed the box from an opened mail";
+  EXPECT_EQ(rows().size(), 1u) << "the list is back";
   EXPECT_EQ(closed, 0);
-
-  // The close button: first back to the list, then the box closes once.
-  close->activate();
-  driver->step(30);
-  EXPECT_FALSE(box->isContentShown());
-  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
-  EXPECT_EQ(closed, 0);
-  close->activate();
+  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver->step(30);
   EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
   EXPECT_EQ(closed, 1);
@@ -330,6 +298,63 @@ TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]->getMailId(), letter);
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr) << "the letter is not read yet";
+}
+
+// The list keeps its scroll position across an opened mail while the position still lies within the
+// new content; a list grown too short for it starts at its top. Rows 104 high and 10 apart from 10
+// below the top: n rows make 10 + 114 n of content in a view 622 high, whose top is at offset
+// 622 - content.
+TEST_P(MailBoxScreen, TheListKeepsItsScrollPositionWhileTheNewContentReachesIt)
+{
+  const auto topOffset = [](int rows) { return MailBoxLayer::kListHeight - std::max(10.0f + 114.0f * rows, MailBoxLayer::kListHeight); };
+  std::string readList;
+  for (int n = 0; n < 10; ++n) {
+    const int id = services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
+    if (n < 3) readList += (readList.empty() ? "" : "_") + std::to_string(id);
+  }
+  cocos2d::UserDefault::getInstance()->setStringForKey(MailManager::kReadListKey, readList);
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  const auto offset = [this] {
+    auto* list = dynamic_cast<extension::ScrollView*>(driver->findNode("MailList"));
+    return list ? list->getContentOffset().y : 1.0f;
+  };
+  ASSERT_EQ(rows().size(), 10u);
+  EXPECT_FLOAT_EQ(offset(), topOffset(10)) << "the first list starts at its top";
+
+  // Scrolled part-way down, a row in view is opened; a tap outside brings the list back where it was.
+  constexpr float kScrolled = -300;
+  ASSERT_GT(kScrolled, topOffset(10));
+  dynamic_cast<extension::ScrollView*>(driver->findNode("MailList"))->setContentOffset(Vec2(0, kScrolled), false);
+  driver->step(2);
+  Node* view = driver->findNode("MailList");
+  const Rect shown(view->convertToWorldSpace(Vec2::ZERO), dynamic_cast<extension::ScrollView*>(view)->getViewSize());
+  MailBoxCell* unread = nullptr;
+  for (MailBoxCell* row : rows()) {
+    const WebMail* mail = MailManager::getInstance()->getMailDataById(row->getMailId());
+    if (mail && !mail->hasRead && shown.containsPoint(centreOf(row->getBackground()))) unread = row;
+  }
+  ASSERT_NE(unread, nullptr);
+  driver->tap(centreOf(unread->getBackground()));
+  driver->step(3);
+  ASSERT_TRUE(box->isContentShown());
+  driver->tap(Vec2(5, 5));
+  driver->step(3);
+  ASSERT_FALSE(box->isContentShown());
+  EXPECT_FLOAT_EQ(offset(), kScrolled) << "the list came back at its top";
+
+  // Deleting the four read mails leaves six rows: the kept position lies below the new top.
+  Node* deleteAll = driver->findNode("MailDeleteAll");
+  ASSERT_NE(deleteAll, nullptr);
+  driver->tap(centreOf(deleteAll));
+  driver->step(2);
+  auto* confirm = dynamic_cast<MenuItem*>(driver->findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(rows().size(), 6u);
+  ASSERT_LT(kScrolled, topOffset(6));
+  EXPECT_FLOAT_EQ(offset(), topOffset(6)) << "a list too short for the kept position starts at its top";
 }
 
 // Receive-all and delete-all name the mails in the order the list shows them (the mail with more

@@ -3,10 +3,8 @@
 #include "battle/VornBuffManager.h"
 #include "data/RandomSource.h"
 #include "dungeon/dialogs/DownstairsChoiceLayer.h"
-#include "dungeon/events/EventDialogOpener.h"
 #include "dungeon/events/EventObject.h"
 #include "dungeon/generation/BackRoomBuilder.h"
-#include "dungeon/model/MapData.h"
 #include "dungeon/model/MapManager.h"
 #include "dungeon/runtime/FloorChecks.h"
 #include "dungeon/runtime/GameLogic.h"
@@ -54,8 +52,7 @@ FloorCell GameLogicForActors::cellOf(const TileData* tile) const
                                                                       : FloorCell::Ground::Blocked;
   out.occupant = tile->occupyType;
   out.triggered = tile->isTriggered;
-  const MapData* data = model()->enterFloor(0);
-  out.opensBackRoom = tile->backRoomType == kBackRoomEntrance || (data && out.cell == data->backRoomDoor && tile->backRoomType != 0);
+  out.opensBackRoom = tile->backRoomType == kBackRoomEntrance;
   out.hasRelated = !tile->relatedCoordinates.empty();
   if (out.hasRelated) out.firstRelated = tile->relatedCoordinates.front();
   return out;
@@ -112,7 +109,6 @@ void GameLogicForActors::openTreasure(TreasureItem* treasure, std::function<void
   if (treasure) treasure->openIt(onOpened);
 }
 
-bool GameLogicForActors::openEventDialogAt(const cocos2d::Vec2& cell) { return EventDialogOpener::openAtCell(cell); }
 
 bool GameLogicForActors::offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose)
 {

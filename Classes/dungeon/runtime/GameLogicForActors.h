@@ -29,7 +29,6 @@ class GameLogicForActors : public DungeonRun, public HeroFloor {
   TreasureItem* treasureAt(const cocos2d::Vec2& cell) const override;
   int treasureKind(const TreasureItem* treasure) const override;
   void openTreasure(TreasureItem* treasure, std::function<void(bool)> onOpened) override;
-  bool openEventDialogAt(const cocos2d::Vec2& cell) override;
   bool offerDownstairs(std::function<void()> onDescend, std::function<void()> onClose) override;
 
   static void install();
