@@ -104,15 +104,10 @@ void install()
   });
 }
 
-void setUpTables(bool firstGame)
+void setUpTables()
 {
-  AchievementManager* achievements = AchievementManager::getInstance();
-  if (firstGame) achievements->dropTables();
-  if (!achievements->initDatabase()) cocos2d::log("achievements: the tables were not made");
-  (void)achievements->insertMissingRows();
-  LevelRewardManager* rewards = LevelRewardManager::getInstance();
-  if (firstGame) rewards->loadRewardData();
-  rewards->loadConfigFromDatabase();
+  // A start killed before its first game's tables were all made makes them now.
+  if (!AchievementManager::getInstance()->initDatabase()) cocos2d::log("achievements: the tables were not made");
 }
 
 void leaveRun(bool finished)

@@ -6,8 +6,8 @@
 namespace AchievementWiring {
 
 void install();
-// The loading screen's table steps: first play builds the tables, every start adds new rows.
-void setUpTables(bool firstGame);
+// The loading screen's table step: the achievement table made when it is missing.
+void setUpTables();
 // Back in the town: the run's copy is taken back (a finished run) and the main tables used.
 void leaveRun(bool finished);
 void loadForTown();

@@ -23,6 +23,7 @@
 #include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "data/SaveAtLaunch.h"
+#include "data/SignDataManage.h"
 #include "data/DataController.h"
 #include "dungeon/views/GameLayer.h"
 #include "dungeon/model/MapManager.h"
@@ -345,29 +346,24 @@ void LoadingLayer::runTableSetUp(int step, int /*mode*/)
     (void)GameReset::finishPending();
     _firstGame = SaveUpgrade::isFirstGame();
   }
+  TaskWiring::tableStep(step);
   if (_firstGame && step >= 1 && step <= 3) {
     SaveUpgrade::createFirstGameTables(step);
   }
-  TaskWiring::tableStep(step, _firstGame);
   if (step == 4) {
     SaveUpgrade::upgradeFloorTilesBeforeReset(getAppVersion());
   }
   if (step == 5) {
     SaveUpgrade::upgradeSave(getAppVersion());
-    if (_firstGame) (void)VornEventManager::getInstance()->dropTables();
-    (void)VornEventManager::getInstance()->ensureTables();
+    // Tables a saved game may still lack, then the town's data read.
     TaskWiring::setUpTable();
-    AchievementWiring::setUpTables(_firstGame);
+    SignDataManage::getInstance()->initTable();
     goodsrun::openTables();
     petrun::openTables();
     BattleRules::setUpSaveData();
     TreasureItemManager::getInstance()->initTreasureWingsTable();
-    if (!HomeManager::getInstance()->createAndUpgradeTable()) cocos2d::log("loading: the home table was not set up");
-    if (!RecordManager::initTable()) cocos2d::log("loading: the music record table was not set up");
-    SongVenueWiring::setUpTable();
-    GhostWiring::createTables();
     MiniGameWiring::setUpTables();
-    StoryWiring::setUpTables(_firstGame);
+    StoryWiring::setUpTables();
     // The chosen mode's event lists, read once the save carries the application's version (the
     // game state's table is there from here on).
     VornEventManager::getInstance()->loadEventTable(GameController::getInstance()->getChooseVornMode(), false);

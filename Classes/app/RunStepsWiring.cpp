@@ -11,9 +11,13 @@
 #include "modes/AdventureLicenseExtraRewardManager.h"
 #include "modes/AdventureLicenseManager.h"
 #include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
 #include "quests/NewTaskManager.h"
 #include "quests/NotesTaskManager.h"
 #include "shop/ExploreSupplyManager.h"
+#include "shop/PayUtil.h"
+#include "shop/VornShopManager.h"
+#include "songvenue/SongVenueManager.h"
 #include "story/CartoonManager.h"
 #include "story/DramaManager.h"
 
@@ -160,6 +164,31 @@ void addTownSteps()
   });
 }
 
+void addStartUpSteps()
+{
+  add(Id::ShopUpgradeTables, [](int) { return VornShopManager::getInstance()->upgradeTables(); });
+  add(Id::LevelRewardLoadConfig, [](int) {
+    LevelRewardManager::getInstance()->loadConfigFromDatabase();
+    return true;
+  });
+  add(Id::AchievementInsertRows, [](int) { return achievements()->insertMissingRows() == 0; });
+  add(Id::PayUpgradeTables, [](int) {
+    PayUtil::getInstance()->upgradePayTable();
+    return true;
+  });
+  add(Id::ExploreSupplyCreateTables, [](int) { return ExploreSupplyManager::getInstance()->createTables(); });
+  add(Id::LicenceInitData, [](int) {
+    AdventureLicenseManager::getInstance()->initData();
+    return true;
+  });
+  add(Id::NewTaskEnsureTable, [](int) { return NewTaskManager::getInstance()->ensureTable(); });
+  add(Id::BanditCreateTables, [](int) { return OneArmBanditManager::getInstance()->createTable(); });
+  add(Id::HomeUpgradeTables, [](int) { return HomeManager::getInstance()->createAndUpgradeTable(); });
+  add(Id::LicenceExtraUpgradeTable, [](int) { return AdventureLicenseExtraRewardManager::getInstance()->upgradeTable(); });
+  add(Id::GhostCreateTables, [](int) { return GhostVornManager::getInstance()->createTable(); });
+  add(Id::SongVenueEnsureTable, [](int) { return SongVenueManager::getInstance()->createTable(); });
+}
+
 }  // namespace
 
 namespace RunStepsWiring {
@@ -170,6 +199,7 @@ void install()
   addTaskSteps();
   addStorySteps();
   addTownSteps();
+  addStartUpSteps();
 }
 
 }  // namespace RunStepsWiring

@@ -1,16 +1,32 @@
 #include "app/SaveUpgrade.h"
 
+#include "app/StoryWiring.h"
+#include "app/TaskWiring.h"
+#include "battle/BattleRules.h"
 #include "battle/VornBuffManager.h"
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveAction.h"
 #include "data/SignDataManage.h"
+#include "dungeon/events/VornEventManager.h"
 #include "dungeon/model/MapManager.h"
-#include "dungeon/runtime/HeroRecords.h"
+#include "dungeon/runtime/GameLogic.h"
+#include "dungeon/runtime/TreasureItemManager.h"
+#include "hero/FashionManager.h"
+#include "hero/HeroManager.h"
+#include "hero/NagaSkillManager.h"
+#include "hero/PicturealbumManager.h"
+#include "hero/ZevuziDodOrazeru.h"
 #include "items/EquipmentManager.h"
+#include "modes/AdventureLicenseManager.h"
+#include "monsters/MonsterManager.h"
+#include "monsters/cards/MonsterCardManager.h"
+#include "pets/PetExploreManager.h"
+#include "pets/PetManager.h"
+#include "quests/AchievementManager.h"
+#include "quests/LevelRewardManager.h"
+#include "quests/NewTaskManager.h"
 #include "shop/ExploreSupplyManager.h"
-#include "shop/PayUtil.h"
-#include "shop/VornShopManager.h"
 #include "state/GameController.h"
 #include "state/GameControllerColumns.h"
 #include "ui/MyUtil.h"
@@ -18,6 +34,9 @@
 #include "cocos2d.h"
 
 namespace {
+// Present from the start of a first game's tables to the end of their third group.
+constexpr char kFirstGameUnfinished[] = "first_game_unfinished";
+
 // Network times at or below this were never received from the time server.
 constexpr long long kNetworkTimeKnown = 1400000000;
 
@@ -39,6 +58,7 @@ void startSupplyWindow()
 
 bool SaveUpgrade::isFirstGame()
 {
+  if (DataController::tableIsExist(kFirstGameUnfinished)) return true;
   return GameController::getInstance()->getSaveState() == GameController::SaveState::NoSave &&
          !DataController::tableIsExist(GameColumns::TABLE_GAME_CONTROLLER);
 }
@@ -48,22 +68,56 @@ void SaveUpgrade::createFirstGameTables(int step)
   GameController* game = GameController::getInstance();
   switch (step) {
     case 1: {
-      // Before the game-state tables, whose presence ends the first game: a kill in between
-      // leaves a first game, which makes it again.
-      SignDataManage::getInstance()->initTable();
-      // Nothing of an earlier save's goods and buffs joins the new game.
-      if (!EquipmentManager::getInstance()->dropTables()) cocos2d::log("first game: the goods tables were not dropped");
-      if (!VornBuffManager::getInstance()->dropTables()) cocos2d::log("first game: the buff table was not dropped");
-      // Both game-state tables, at their current layout, in one transaction.
-      SaveAction tables;
+      // Until the third group is made the save stays a first game: a kill in between makes
+      // every group again on the next launch.
+      if (!DataController::excSqlVec({{std::string("create table if not exists ") + kFirstGameUnfinished + " (id integer)", {}}})) {
+        cocos2d::log("first game: the unfinished mark was not saved");
+      }
+      // Nothing of an earlier save joins the new game.
       game->dropGameControllerTable();
-      game->createDefaultTable();
-      if (!tables.commit()) cocos2d::log("first game: the game-state tables were not saved");
+      MonsterManager::getInstance()->dropMonsterTable();
+      AchievementManager::getInstance()->dropTables();
+      if (!EquipmentManager::getInstance()->dropTables()) cocos2d::log("first game: the goods tables were not dropped");
+      TaskWiring::dropFirstGameTables();
+      if (!VornEventManager::getInstance()->dropTables()) cocos2d::log("first game: the event tables were not dropped");
+      if (!VornBuffManager::getInstance()->dropTables()) cocos2d::log("first game: the buff table was not dropped");
+      {
+        // Both game-state tables, at their current layout, in one transaction.
+        SaveAction tables;
+        game->createDefaultTable();
+        if (!tables.commit()) cocos2d::log("first game: the game-state tables were not saved");
+      }
+      MonsterManager::getInstance()->recreateMonsterTable();
+      if (!AchievementManager::getInstance()->initDatabase()) cocos2d::log("first game: the achievement table was not made");
+      if (!EquipmentManager::getInstance()->createTables()) cocos2d::log("first game: the goods tables were not made");
       break;
     }
     case 2:
       cocos2d::log("Init DB tables");
-      HeroRecords::createTables();
+      if (!HeroManager::getInstance()->createTables()) cocos2d::log("first game: the hero tables were not made");
+      BattleRules::createTables();
+      if (!NagaSkillManager::getInstance()->createTables()) cocos2d::log("first game: the naga skill table was not made");
+      if (!PetManager::getInstance()->createTables()) cocos2d::log("first game: the pet tables were not made");
+      if (!PetExploreManager::getInstance()->createTables()) cocos2d::log("first game: the expedition table was not made");
+      ZevuziDodOrazeru::getInstance()->createRaceTable();
+      ExploreSupplyManager::getInstance()->createTable();
+      FashionManager::createTable();
+      AdventureLicenseManager::getInstance()->createTable();
+      if (!NewTaskManager::getInstance()->createTable()) cocos2d::log("first game: the task table was not made");
+      MonsterCardManager::getInstance()->createCardTable();
+      if (!PicturealbumManager::createTable()) cocos2d::log("first game: the album table was not made");
+      break;
+    case 3:
+      StoryWiring::dropFirstGameTables();
+      StoryWiring::setUpTables();
+      LevelRewardManager::getInstance()->loadRewardData();
+      TaskWiring::makeFirstGameTables();
+      SignDataManage::getInstance()->initTable();
+      TreasureItemManager::getInstance()->initTreasureWingsTable();
+      if (!VornEventManager::getInstance()->createTables()) cocos2d::log("first game: the event tables were not made");
+      if (!DataController::excSqlVec({{std::string("drop table if exists ") + kFirstGameUnfinished, {}}})) {
+        cocos2d::log("first game: the unfinished mark stays");
+      }
       break;
     default:
       break;
@@ -74,32 +128,40 @@ void SaveUpgrade::upgradeFloorTilesBeforeReset(const std::string& appVersion)
 {
   const std::string stored = GameController::getInstance()->getVersion(kSaveDatabaseName);
   if (MyUtil::checkToUpdataTable(stored, appVersion)) {
+    GameLogic::noteStartUp("upgrade 1.8.8");
     MapManager::updateTileDataForVersion188(stored, appVersion);
+  }
+  (void)GameLogic::resetAllManagers();
+}
+
+void SaveUpgrade::upgradeVersions(const std::string& appVersion)
+{
+  const std::string stored = GameController::getInstance()->getVersion(kSaveDatabaseName);
+  if (!MyUtil::checkToUpdataTable(stored, appVersion)) return;
+  GameLogic::noteStartUp("upgrade 1.0.2");
+  MapManager::updateTileDataForVersion102(stored, appVersion);
+  if (checkToVersionUpgrade(stored, "2.6.3")) {
+    GameLogic::noteStartUp("upgrade 2.6.3");
+    settleFirstPurchaseGift();
+  }
+  if (checkToVersionUpgrade(stored, "2.6.11")) {
+    GameLogic::noteStartUp("upgrade 2.6.11");
+    startSupplyWindow();
+  }
+  if (checkToVersionUpgrade(stored, "4.0.10")) {
+    GameLogic::noteStartUp("upgrade 4.0.10");
+    DataController::setOnlineAnnouncement(false);
   }
 }
 
 void SaveUpgrade::upgradeSave(const std::string& appVersion)
 {
-  GameController* game = GameController::getInstance();
-  const std::string stored = game->getVersion(kSaveDatabaseName);
-  const bool updated = MyUtil::checkToUpdataTable(stored, appVersion);
-  if (updated) {
-    if (checkToVersionUpgrade(stored, "2.6.3")) settleFirstPurchaseGift();
-    if (checkToVersionUpgrade(stored, "2.6.11")) {
-      startSupplyWindow();
-    }
-    if (checkToVersionUpgrade(stored, "4.0.10")) {
-      DataController::setOnlineAnnouncement(false);
-    }
-  }
-  game->loadAndUpgradeTables();
-  MapManager::alterTables();
-  HeroRecords::upgradeTables();
-  PayUtil::getInstance()->upgradePayTable();
-  if (!VornShopManager::getInstance()->upgradeTables()) cocos2d::log("upgrade: the camp shop table stays as it was");
-  // The floor's occupy types are renumbered once its tables have their later columns.
-  if (updated) MapManager::updateTileDataForVersion102(stored, appVersion);
-  game->setVersion(appVersion);
+  upgradeVersions(appVersion);
+  // A saved game whose achievement table went missing gets it back.
+  if (!AchievementManager::getInstance()->initDatabase()) cocos2d::log("upgrade: the achievement table was not made");
+  (void)GameLogic::ensureManagerTables();
+  GameLogic::noteStartUp("setVersion");
+  GameController::getInstance()->setVersion(appVersion);
 }
 
 void SaveUpgrade::settleFirstPurchaseGift()

@@ -413,12 +413,14 @@ void install()
   });
 }
 
-void setUpTables(bool firstGame)
+void dropFirstGameTables()
 {
-  if (firstGame) {
-    story()->dropTables();
-    comics()->dropTables();
-  }
+  story()->dropTables();
+  comics()->dropTables();
+}
+
+void setUpTables()
+{
   story()->createTables();
   story()->upgradeTables();
   comics()->upgradeTables();

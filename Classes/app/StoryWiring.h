@@ -5,8 +5,10 @@
 namespace StoryWiring {
 
 void install();
+// A first game's story and comics start without an earlier save's rows.
+void dropFirstGameTables();
 // The loading screen's table step: make or extend the story and comic tables.
-void setUpTables(bool firstGame);
+void setUpTables();
 // The town reads the story and the comics from their main tables.
 void loadForTown();
 // Leaving a run: a finished one saves and commits the story's copy over "drama".

@@ -76,12 +76,14 @@ void install()
   GameReset::addDrop(kNotesResetOrder, "notes tasks", dropNotesTables);
 }
 
-void tableStep(int step, bool firstGame)
+void tableStep(int step)
 {
   if (step == 1) NotesTaskManager::getInstance()->setUseTempTable(false);
-  if (firstGame && step == 1) dropNotesTables();
-  if (firstGame && step == 3) initNotesTables();
 }
+
+void dropFirstGameTables() { dropNotesTables(); }
+
+void makeFirstGameTables() { initNotesTables(); }
 
 void setUpTable()
 {

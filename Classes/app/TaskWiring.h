@@ -5,9 +5,12 @@
 namespace TaskWiring {
 
 void install();
-// The loading screen's steps: the notes tasks of a first game, the tables before anything reads
+// The loading screen's steps: the notes tasks' main tables first, the tables before anything reads
 // them, the state and its offer once the town's data is loaded, the main tables after a run.
-void tableStep(int step, bool firstGame);
+void tableStep(int step);
+// A first game's notes tasks: the old ones dropped, then made afresh.
+void dropFirstGameTables();
+void makeFirstGameTables();
 void setUpTable();
 void loadForTown();
 void leaveRun();

@@ -10,14 +10,19 @@
 
 namespace BattleRules {
 
-void setUpSaveData()
+void createTables()
 {
-  SkillManager* skills = SkillManager::getInstance();
-  const bool created = skills->createTables() && DataController::excSqlVec(BuffData::getCreateTableSql()) &&
+  const bool created = SkillManager::getInstance()->createTables() && DataController::excSqlVec(BuffData::getCreateTableSql()) &&
                        DataController::excSqlVec(Skill::getCreateTableSql());
   if (!created) {
     cocos2d::log("BattleRules: the battle tables could not be created");
   }
+}
+
+void setUpSaveData()
+{
+  SkillManager* skills = SkillManager::getInstance();
+  createTables();
   VornBuffManager::getInstance()->loadFromTable();
   // The stored list may predate the suits worn now.
   VornBuffManager::getInstance()->refreshSuitBuffs();

@@ -3,6 +3,8 @@
 // The battle rules' share of the loading screen's steps: their save tables and the run copy.
 namespace BattleRules {
 
+// Creates the buff, skill, rune and running-skill tables when missing.
+void createTables();
 // Creates the buff, skill, rune and running-skill tables when missing, restores the hero's buffs
 // (with every source refresh) and loads the skills and runes of the chosen mode.
 void setUpSaveData();

@@ -640,4 +640,8 @@ void VornShopManager::dropAllShopTables()
   if (!DataController::excSqlVecNoUseTransaction(batch)) cocos2d::log("shop: the shop tables were not all dropped");
 }
 
-bool VornShopManager::upgradeTables() { return DataController::alterColumnVec({}, kCampTable); }
+// A save whose camp stock was never written has nothing to extend yet.
+bool VornShopManager::upgradeTables()
+{
+  return !DataController::tableIsExist(kCampTable) || DataController::alterColumnVec({}, kCampTable);
+}

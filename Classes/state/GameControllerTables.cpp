@@ -259,6 +259,9 @@ void GameController::initGameControllerTable(int gold, int currentFloor, int dee
   rc = rc == DBUtil::OK ? DBUtil::endTransaction() : rc;
   if (rc != DBUtil::OK) {
     DBUtil::rollbackTransaction();
+  } else if (rows == 0) {
+    // The highest goods id held in memory belonged to the table replaced.
+    _maxHaveId = -1;
   }
   DBUtil::closeDB();
 }

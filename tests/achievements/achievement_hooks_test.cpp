@@ -181,7 +181,7 @@ class AchievementHooks : public AchievementTest {
     AchievementTest::SetUp();
     // The launch's task and story tables: the smithy's events reach the tasks, a run copies the story.
     TaskWiring::setUpTable();
-    StoryWiring::setUpTables(false);
+    StoryWiring::setUpTables();
     game()->setChooseDifficulty(1, 1);
     game()->setChooseDifficulty(2, 1);
     dreamUnlocked = game()->getUnlockDifficulty(2);

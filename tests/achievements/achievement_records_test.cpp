@@ -215,7 +215,8 @@ TEST_F(AchievementRecords, ALaunchMakesTheMainTableBesideALeftOverTempCopy)
   ASSERT_TRUE(DataController::excSqlVec({{"delete from table_Achievement_temp", {}}, {"drop table table_Achievement", {}}}));
   // The loading screen's table step of a saved game, on two launches.
   for (int launch = 1; launch <= 2; ++launch) {
-    AchievementWiring::setUpTables(false);
+    AchievementWiring::setUpTables();
+    (void)achievements()->insertMissingRows();
     EXPECT_EQ(queryInt("select count(*) from table_Achievement"), rows) << launch;
     EXPECT_EQ(queryInt("select count(*) from table_Achievement_temp"), rows) << launch;
   }

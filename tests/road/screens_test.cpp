@@ -41,6 +41,7 @@
 #include "ui/RecordManager.h"
 #include "ui/SoundController.h"
 #include "state/GameController.h"
+#include "state/GameControllerColumns.h"
 #include "ui/LocalString.h"
 #include "ui/TipsLayer.h"
 
@@ -317,6 +318,117 @@ TEST_F(SaveUpgradeFixture, ALostSettingsFileDoesNotWipeTheSave)
   EXPECT_FALSE(SaveUpgrade::isFirstGame());
   _road->waitFor("MainScene");
   EXPECT_TRUE(game->getIsCreateCharacter());
+}
+
+bool tableHolds(const std::string& table, const std::string& text)
+{
+  return !DataController::selectExc(
+              {"select name from sqlite_master where type = 'table' and name = ? and sql like ?", {table, "%" + text + "%"}},
+              kSaveDatabaseName)
+              .empty();
+}
+
+// Steps the launch loading until it has run the given step.
+LoadingLayer* loadingAfterStep(RoadDriver& road, int step)
+{
+  if (!road.waitFor("LoadingLayer")) return nullptr;
+  auto* loading = dynamic_cast<LoadingLayer*>(road.driver().findNode("LoadingLayer"));
+  for (int frame = 0; loading && frame < 600 && loading->getStep() < step; ++frame) road.driver().step();
+  return loading && loading->getStep() == step ? loading : nullptr;
+}
+
+// A first game has every table of its three groups by the end of the third step, before the
+// version steps and the stamp of the fourth and fifth; an earlier save's achievements, tasks and
+// events are gone by then.
+TEST(SaveUpgradeTest, AFirstGameMakesItsTablesBeforeAnyUpgrade)
+{
+  RoadDriver::useLanguage("en_US.UTF-8");
+  RoadDriver road;
+  ASSERT_TRUE(SaveUpgrade::isFirstGame());
+  const char* leftovers[] = {AchievementManager::kTable, "table_Task", "table_Vorn_Event"};
+  for (const char* table : leftovers) {
+    ASSERT_TRUE(DataController::excSqlVec({{std::string("create table ") + table + " (leftover integer)", {}},
+                                           {std::string("insert into ") + table + " values (7)", {}}}))
+        << table;
+  }
+  std::vector<std::string> calls;
+  GameLogic::setStartUpTrace([&calls](const std::string& call) { calls.push_back(call); });
+  ASSERT_NE(loadingAfterStep(road, 3), nullptr);
+  EXPECT_EQ(calls, std::vector<std::string>{}) << "nothing of the fourth and fifth steps yet";
+  EXPECT_EQ(GameController::getInstance()->getVersion(kSaveDatabaseName), "") << "not stamped yet";
+  for (const char* table : leftovers) EXPECT_FALSE(tableHolds(table, "leftover")) << table;
+  // One table of each manager the groups make, in the first, second and third group.
+  const char* made[] = {GameColumns::TABLE_GAME_CONTROLLER, AchievementManager::kTable, "pet_attr", "table_pet_explore_record",
+                        "table_new_task", "table_adventure_license", "levelReward", "table_Task", "table_Vorn_Event"};
+  for (const char* table : made) EXPECT_TRUE(DataController::tableIsExist(table)) << table;
+  EXPECT_GT(DataController::getCount(AchievementManager::kTable), 0) << "the achievement rows made afresh";
+  ASSERT_TRUE(road.waitFor("MainScene"));
+  GameLogic::setStartUpTrace(nullptr);
+  EXPECT_EQ(GameController::getInstance()->getVersion(kSaveDatabaseName), getAppVersion());
+}
+
+// The calls of a returning player's fourth and fifth steps, in their order: the floor tiles of a
+// save before 1.8.8, the managers reset, the version steps from 1.0.2 up, every feature's tables
+// with the version stamp among them, and the stamp again.
+TEST_F(SaveUpgradeFixture, AReturningLaunchResetsTheManagersBeforeTheVersionStepsAndEnsuresTheTablesAfter)
+{
+  GameController* game = GameController::getInstance();
+  // Older than the application (1.0.0 here) and than every version step.
+  storeOldSave("0.9.0");
+  std::vector<std::string> calls;
+  GameLogic::setStartUpTrace([&calls](const std::string& call) { calls.push_back(call); });
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(0));
+  LoadingLayer* loading = loadingAfterStep(*_road, 4);
+  ASSERT_NE(loading, nullptr);
+  const std::vector<std::string> reset = {"upgrade 1.8.8",
+                                          "resetAllManagers",
+                                          "VornShopManager::upgradeTables",
+                                          "HeroManager::upgradeTables",
+                                          "EquipmentManager::upgradeTables",
+                                          "SkillManager::resetData",
+                                          "NagaSkillManager::upgradeTables",
+                                          "LevelRewardManager::loadConfigFromDatabase",
+                                          "MapManager::upgradeTables",
+                                          "MonsterManager::upgradeTables"};
+  EXPECT_EQ(calls, reset);
+  EXPECT_TRUE(game->getIsGivenIsFirstPayGift()) << "no version step before the fifth";
+  EXPECT_EQ(game->getVersion(kSaveDatabaseName), "0.9.0");
+  calls.clear();
+  for (int frame = 0; frame < 600 && loading->getStep() < 5; ++frame) _road->driver().step();
+  ASSERT_EQ(loading->getStep(), 5);
+  GameLogic::setStartUpTrace(nullptr);
+  const std::vector<std::string> ensured = {"upgrade 1.0.2",
+                                            "upgrade 2.6.3",
+                                            "upgrade 2.6.11",
+                                            "upgrade 4.0.10",
+                                            "ensureManagerTables",
+                                            "GameController::loadAndUpgradeTables",
+                                            "AchievementManager::insertMissingRows",
+                                            "PayUtil::upgradeTables",
+                                            "VornEventManager::ensureTables",
+                                            "PetManager::upgradeTables",
+                                            "PetExploreManager::createTables",
+                                            "ZevuziDodOrazeru::ensureTables",
+                                            "ExploreSupplyManager::createTables",
+                                            "FashionManager::loadFashionData",
+                                            "AdventureLicenseManager::initData",
+                                            "NewTaskManager::ensureTempTable",
+                                            "OneArmBanditManager::createTables",
+                                            "HomeManager::upgradeTables",
+                                            "RecordManager::createTables",
+                                            "MonsterCardManager::createTables",
+                                            "GameController::setVersion",
+                                            "PicturealbumManager::ensureTempTable",
+                                            "AdventureLicenseExtraRewardManager::upgradeTable",
+                                            "GhostVornManager::createTables",
+                                            "CompetenceManager::refreshPrivileges",
+                                            "SongVenueManager::ensureTempTable",
+                                            "setVersion"};
+  EXPECT_EQ(calls, ensured);
+  EXPECT_FALSE(game->getIsGivenIsFirstPayGift());
+  EXPECT_TRUE(game->getIsFirstPay());
+  EXPECT_EQ(game->getVersion(kSaveDatabaseName), getAppVersion());
+  ASSERT_TRUE(_road->waitFor("MainScene"));
 }
 
 // Pressing start as a returning player in simplified Chinese reports the stored nick name.

@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 #include "data/HeaderStringConstants.h"
 #include "data/SaveAtLaunch.h"
+#include "quests/NotesTaskManager.h"
 #include "state/GameController.h"
 
 #include "cocos2d/io/FileUtils.h"
@@ -213,6 +214,8 @@ void killAtEachWrite(const std::function<void()>& body, const std::function<bool
   ASSERT_EQ(DBUtil::setUpDB(DataController::getSavePath()), DBUtil::OK);
 }
 
+constexpr uint64_t kLaunchSeed = 20270103;
+
 bool runLaunch()
 {
   if (!SaveAtLaunch::setUp()) {
@@ -223,9 +226,12 @@ bool runLaunch()
   game->initRootTable();
   if (SaveUpgrade::isFirstGame()) {
     for (int step = 1; step <= 3; ++step) {
+      // The first game's tasks drawn the same, so two launches leave the same save.
+      NotesTaskManager::getInstance()->seedDraws(kLaunchSeed);
       SaveUpgrade::createFirstGameTables(step);
     }
   }
+  SaveUpgrade::upgradeFloorTilesBeforeReset("9.0.0");
   SaveUpgrade::upgradeSave("9.0.0");
   return true;
 }

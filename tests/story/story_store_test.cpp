@@ -215,7 +215,7 @@ TEST_F(StoryStore, TheLaunchAddsTheMissingComicRowsToEachTableAndKeepsTheRest)
   ASSERT_TRUE(DataController::excSqlVec({{"delete from cartoon where id = 90102", {}},
                                          {"delete from cartoon_temp where id = 90103", {}},
                                          {"insert into cartoon (id, collected, isNew) values (99999, 1, 0)", {}}}));
-  StoryWiring::setUpTables(false);
+  StoryWiring::setUpTables();
   EXPECT_EQ(flags("cartoon", 90102), "0,0") << "missing from the main table";
   EXPECT_EQ(flags("cartoon_temp", 90103), "0,0") << "missing from the copy";
   EXPECT_EQ(flags("cartoon", 90101), "1,1") << "a row there keeps its flags";

@@ -17,7 +17,12 @@ int compareVersions(const std::string& first, const std::string& second)
   return MyUtil::cmpVersion(MyUtil::GetVersion(first), MyUtil::GetVersion(second));
 }
 
-std::vector<SqlRow> readTileRows() { return DataController::selectExc({"select * from tile_data;", {}}, kSaveDatabaseName); }
+// A save that never stored a floor has no rows to upgrade.
+std::vector<SqlRow> readTileRows()
+{
+  if (!DataController::tableIsExist("tile_data")) return {};
+  return DataController::selectExc({"select * from tile_data;", {}}, kSaveDatabaseName);
+}
 
 bool hasRareColumn(const std::vector<SqlRow>& rows) { return !rows.empty() && rows.front().count("rare") != 0; }
 

@@ -127,6 +127,15 @@ class GameLogic : public cocos2d::Node {
   void updateExitChecks();
   void clearFloorFlags();
 
+  // --- Start-up (the launch's loading) ---
+  // The managers' tables and catalogues brought up to date, before the save's version steps.
+  static bool resetAllManagers();
+  // Every feature's tables made or extended and the save stamped with the application's version.
+  static bool ensureManagerTables();
+  // Sees the name of each start-up call as it runs (tests); none by default.
+  static void setStartUpTrace(std::function<void(const std::string& call)> trace);
+  static void noteStartUp(const std::string& call);
+
   // --- Run data ---
   // Loading-screen step 1 (resume or start the run's copies) and step 2 (style, floor built).
   MapData* prepareDungeon(int step);

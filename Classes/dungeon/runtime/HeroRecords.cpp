@@ -28,18 +28,6 @@ void createTables()
   (void)PicturealbumManager::createTable();
 }
 
-void upgradeTables()
-{
-  HeroManager::getInstance()->upgradeTables();
-  NagaSkillManager::getInstance()->createTables();
-  ZevuziDodOrazeru::getInstance()->createTables();
-  MonsterManager::getInstance()->createMonsterTable();
-  MonsterManager::getInstance()->addMissingMonsterColumns();
-  MonsterCardManager::getInstance()->createCardTable();
-  FashionManager::createTable();
-  (void)PicturealbumManager::createTable();
-}
-
 void installHooks()
 {
   static const bool installed = [] {

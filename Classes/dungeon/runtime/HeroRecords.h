@@ -6,8 +6,6 @@ namespace HeroRecords {
 
 // A fresh save: every table, the monsters-met table new and empty.
 void createTables();
-// Every launch: missing tables and columns.
-void upgradeTables();
 // The treasure draws' luck source, and the goods model as the hero's equipment source with its
 // refresh after each change of what the hero wears. Idempotent; loadForTown runs it.
 void installHooks();

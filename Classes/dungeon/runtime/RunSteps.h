@@ -3,7 +3,8 @@
 #include <functional>
 #include <initializer_list>
 
-// The calls of the run's switch points (entering, saving and leaving a run, the town's reload)
+// The calls of the run's switch points (entering, saving and leaving a run, the town's reload,
+// the launch's tables)
 // that belong to the areas above the dungeon: each area adds its calls at start, and a switch point
 // runs them in its own order among its direct calls. Until an area adds a step the step does
 // nothing and has nothing to save, as an uninstalled port.
@@ -41,6 +42,19 @@ enum class Id {
   HomeLoad,
   GhostLoad,
   RelicGameOverOff,
+  // The launch's table steps of the areas above the dungeon.
+  ShopUpgradeTables,
+  LevelRewardLoadConfig,
+  AchievementInsertRows,
+  PayUpgradeTables,
+  ExploreSupplyCreateTables,
+  LicenceInitData,
+  NewTaskEnsureTable,
+  BanditCreateTables,
+  HomeUpgradeTables,
+  LicenceExtraUpgradeTable,
+  GhostCreateTables,
+  SongVenueEnsureTable,
 };
 
 // True when the step did its work (a save written, a table read).
