@@ -485,8 +485,8 @@ void GoldenTouchLayer::doGoldenTouch()
 {
   if (_used || !_slotSource || _slotSource->wasGoldPoint()) return;
   auto* stack = dynamic_cast<ItemData*>(_slotSource);
-  if (stack && stack->getHaveNum() > 1 && !bag()->findBagItem(stack->getGoodsId(), true) && !bag()->hasBagSpace(1)) {
-    // The gold-point unit needs a place of its own in the bag.
+  if (stack && stack->getHaveNum() > 1 && !bag()->findBagItem(stack->getGoodsId(), true) && bag()->isBagFull()) {
+    // The gold-point unit needs a place of its own in the bag: the last free one will do.
     if (TipsLayer* tip = TipsLayer::createSingle(minigame::text(kBagFullText), "", nullptr, "CENTER")) tip->show();
     return;
   }
@@ -527,12 +527,15 @@ void GoldenTouchLayer::doGoldenTouch()
 void GoldenTouchLayer::onResultShown()
 {
   minigame::playSound(kResultSound);
-  if (!_slotSource || !makeGoldPoint()) {
-    log("golden touch: the goods in the slot could not be made gold point");
-    return;
+  if (_slotSource) {
+    if (!makeGoldPoint()) {
+      // Nothing was granted: the figure stays for another try.
+      log("golden touch: the goods in the slot could not be made gold point");
+      return;
+    }
+    remember(_slotSource);
+    refreshBagGoods();
   }
-  remember(_slotSource);
-  refreshBagGoods();
   if (_actionCallback) _actionCallback();
   if (_hooks.goldPointMade) _hooks.goldPointMade();
 }

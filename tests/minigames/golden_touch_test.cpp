@@ -10,6 +10,8 @@
 #include "app/AppDelegate.h"
 #include "data/HeaderStringConstants.h"
 #include "items/BagBox.h"
+#include "items/EquipmentManager.h"
+#include "state/GameController.h"
 #include "items/GoodsIds.h"
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
@@ -78,10 +80,39 @@ class GoldenTouch : public MiniGameTest {
   {
     return queryInt("select coalesce(sum(have_num), 0) from item_base2 where gold_point = 1 and goods_id = " + std::to_string(goodsId));
   }
+  // A unit of a five-stack laid and touched with the bag filled to one place short of full, or full.
+  void touchAStackUnit(bool lastPlaceFree)
+  {
+    GameController::getInstance()->setBagPageCount(1);
+    add(kFireEssence, 5);
+    EquipmentManager* bag = EquipmentManager::getInstance();
+    while (lastPlaceFree ? bag->hasBagSpace(1) : !bag->isBagFull()) add(kDagger);
+    ASSERT_EQ(bag->isBagFull(), !lastPlaceFree);
+    GoldenTouchLayer* panel = open();
+    ASSERT_NE(panel, nullptr);
+    lay(panel, kFireEssence);
+    ASSERT_NE(panel->getSlotView(), nullptr);
+    pressButton(panel);
+    seconds(1.5f);
+    EXPECT_EQ(panel->isUsed(), lastPlaceFree);
+    EXPECT_EQ(storedGoldPointUnits(kFireEssence), lastPlaceFree ? 1 : 0);
+    EXPECT_EQ(storedBagCount(kFireEssence), 5) << "no unit lost or made";
+    auto* content = dynamic_cast<Label*>(driver.findNode("Content"));
+    EXPECT_EQ(find<TipsLayer>() != nullptr, !lastPlaceFree) << "the full-bag notice";
+    if (!lastPlaceFree) {
+      ASSERT_NE(content, nullptr);
+      EXPECT_EQ(content->getString(), LocalString::getLocalString(std::to_string(GoldenTouchLayer::kBagFullText)));
+    }
+  }
   int made = 0;
   int actions = 0;
   std::vector<std::string> calls;
 };
+
+// A unit of a larger stack needs a bag place of its own: the last free place takes it; with none
+// the touch is refused with the full-bag notice and nothing changes.
+TEST_F(GoldenTouch, TheLastFreeBagPlaceTakesTheGoldPointUnit) { touchAStackUnit(true); }
+TEST_F(GoldenTouch, AFullBagRefusesTheTouchOfAStacksUnit) { touchAStackUnit(false); }
 
 TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
 {
@@ -102,6 +133,8 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   EXPECT_EQ(made, 1);
   EXPECT_EQ(actions, 1) << "the NPC leaves the floor";
   EXPECT_EQ(calls, (std::vector<std::string>{"action", "task"})) << "the owner hears of the touch before the task event";
+  const Color3B tint = panel->getBanner()->getColor();
+  EXPECT_EQ(std::vector<int>({tint.r, tint.g, tint.b}), std::vector<int>({200, 200, 200})) << "a used banner is greyed";
   EXPECT_EQ(storedBagCount(kFireEssence), 5) << "no unit lost or made";
   EXPECT_EQ(storedGoldPointUnits(kFireEssence), 1);
   ASSERT_NE(panel->getSlotSource(), nullptr);
@@ -249,6 +282,25 @@ TEST_F(GoldenTouch, TheBackgroundPutsTheGoodsBackAndTheForegroundLaysItAgain)
   Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
   driver.step(1);
   EXPECT_EQ(panel->getSlotView(), nullptr);
+}
+
+// Sent to the background while the effect runs, the goods goes back to the bag; the result still
+// ends the touch: the figure leaves the floor and the panel stays used.
+TEST_F(GoldenTouch, TheBackgroundDuringTheEffectStillEndsTheTouch)
+{
+  add(kFireEssence, 2);
+  GoldenTouchLayer* panel = open();
+  ASSERT_NE(panel, nullptr);
+  lay(panel, kFireEssence);
+  pressButton(panel);
+  ASSERT_TRUE(panel->isUsed());
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterBackground);
+  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(AppDidEnterForeground);
+  seconds(1.5f);
+  EXPECT_EQ(panel->getSlotView(), nullptr) << "a used panel lays nothing again";
+  EXPECT_EQ(actions, 1) << "the figure leaves the floor";
+  EXPECT_EQ(storedGoldPointUnits(kFireEssence), 0);
+  EXPECT_EQ(storedBagCount(kFireEssence), 2);
 }
 
 // The banner rests 127 points above where the base panel puts a top panel (its own 10 over the
