@@ -149,14 +149,9 @@ float NotesTaskVorn::addLine(Node* list, float y, Line& line)
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));
-  // Wrapped at its words in the column. A word too long for the column widens it, as far as the
-  // status column leaves room, before the line is drawn smaller.
-  const float column = narrowLanguage() ? 160 : 155;
-  LabelFit::wrapInto(description, Size(column * kLineScale, kUnboundedHeight), kLineScale);
-  if (description->getScale() < kLineScale) {
-    const float room = statusColumn() - kStatusWidth / 2 - kStatusGap;
-    LabelFit::wrapInto(description, Size(room, kUnboundedHeight), kLineScale);
-  }
+  // Wrapped at its words in the room left of the status column, and drawn smaller only for a word
+  // wider than that.
+  LabelFit::wrapInto(description, Size(statusColumn() - kStatusWidth / 2 - kStatusGap, kUnboundedHeight), kLineScale);
   description->setName("NotesLine");
   list->addChild(description);
   const float height = description->getStringNumLines() * description->getLineHeight() * description->getScale() + 8;
