@@ -259,11 +259,11 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   }
   Node* list = Node::create();
   list->setAnchorPoint(Vec2(0, 1));
-  scrollView = extension::ScrollView::create(Size(kListWidth, kListHeight));
+  scrollView = extension::ScrollView::create(Size(kListWidth, listRoom));
   scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
   scrollView->addChild(list);
   scrollView->setAnchorPoint(Vec2::ZERO);
-  scrollView->setPosition(Vec2(2, -kListHeight - titleHeight + 5));
+  scrollView->setPosition(Vec2(2, -listRoom - titleHeight + 5));
   scrollView->setDelegate(this);
   scrollView->setName("NotesScrollView");
   contentNode->addChild(scrollView);
@@ -290,8 +290,8 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   float total = y + extra;
   list->setPosition(Vec2(0, total));
   scrollView->setContentSize(Size(kListWidth, total));
-  if (total > kListHeight) {
-    scrollView->setContentOffset(Vec2(0, kListHeight - total), false);
+  if (total > listRoom) {
+    scrollView->setContentOffset(Vec2(0, listRoom - total), false);
   } else {
     total = std::max(total, kMinListHeight);
     scrollView->setPosition(Vec2(2, -total - titleHeight + 5));
@@ -301,9 +301,24 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   }
   const float view = scrollView->getViewSize().height;
   if (savedOffset.y <= 0 && savedOffset.y > view - total) scrollView->setContentOffset(savedOffset, false);
-  total = std::clamp(total, kMinListHeight, kListHeight);
+  total = std::clamp(total, kMinListHeight, listRoom);
   background->setPreferredSize(Size(kListWidth, total + titleHeight));
   updateListTouch();
+}
+
+void NotesTaskVorn::keepAbove(float worldY)
+{
+  const float top = convertToWorldSpace(Vec2::ZERO).y;
+  const float scale = getNodeToWorldAffineTransform().d;
+  const float room = scale > 0 ? (top - worldY) / scale - titleHeight : kListHeight;
+  listRoom = std::clamp(room, kMinListHeight, kListHeight);
+  // The shorter list opens at its first lines.
+  if (scrollView) {
+    scrollView->removeFromParent();
+    scrollView = nullptr;
+  }
+  bool divider = false;
+  rebuildTaskList(currentLines(divider), divider);
 }
 
 void NotesTaskVorn::updateListTouch()
