@@ -149,14 +149,9 @@ float NotesTaskVorn::addLine(Node* list, float y, Line& line)
   description->setAnchorPoint(Vec2(0, 1));
   description->setColor(line.colour);
   description->setPosition(Vec2(0, -y));
-  // Wrapped at its words in the column. A word too long for the column widens it, as far as the
-  // status column leaves room, before the line is drawn smaller.
-  const float column = narrowLanguage() ? 160 : 155;
-  LabelFit::wrapInto(description, Size(column * kLineScale, kUnboundedHeight), kLineScale);
-  if (description->getScale() < kLineScale) {
-    const float room = statusColumn() - kStatusWidth / 2 - kStatusGap;
-    LabelFit::wrapInto(description, Size(room, kUnboundedHeight), kLineScale);
-  }
+  // Wrapped at its words in the room left of the status column, and drawn smaller only for a word
+  // wider than that.
+  LabelFit::wrapInto(description, Size(statusColumn() - kStatusWidth / 2 - kStatusGap, kUnboundedHeight), kLineScale);
   description->setName("NotesLine");
   list->addChild(description);
   const float height = description->getStringNumLines() * description->getLineHeight() * description->getScale() + 8;
@@ -264,11 +259,11 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   }
   Node* list = Node::create();
   list->setAnchorPoint(Vec2(0, 1));
-  scrollView = extension::ScrollView::create(Size(kListWidth, kListHeight));
+  scrollView = extension::ScrollView::create(Size(kListWidth, listRoom));
   scrollView->setDirection(extension::ScrollView::Direction::VERTICAL);
   scrollView->addChild(list);
   scrollView->setAnchorPoint(Vec2::ZERO);
-  scrollView->setPosition(Vec2(2, -kListHeight - titleHeight + 5));
+  scrollView->setPosition(Vec2(2, -listRoom - titleHeight + 5));
   scrollView->setDelegate(this);
   scrollView->setName("NotesScrollView");
   contentNode->addChild(scrollView);
@@ -295,8 +290,8 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   float total = y + extra;
   list->setPosition(Vec2(0, total));
   scrollView->setContentSize(Size(kListWidth, total));
-  if (total > kListHeight) {
-    scrollView->setContentOffset(Vec2(0, kListHeight - total), false);
+  if (total > listRoom) {
+    scrollView->setContentOffset(Vec2(0, listRoom - total), false);
   } else {
     total = std::max(total, kMinListHeight);
     scrollView->setPosition(Vec2(2, -total - titleHeight + 5));
@@ -306,9 +301,24 @@ void NotesTaskVorn::rebuildTaskList(std::vector<Line> wanted, bool divider)
   }
   const float view = scrollView->getViewSize().height;
   if (savedOffset.y <= 0 && savedOffset.y > view - total) scrollView->setContentOffset(savedOffset, false);
-  total = std::clamp(total, kMinListHeight, kListHeight);
+  total = std::clamp(total, kMinListHeight, listRoom);
   background->setPreferredSize(Size(kListWidth, total + titleHeight));
   updateListTouch();
+}
+
+void NotesTaskVorn::keepAbove(float worldY)
+{
+  const float top = convertToWorldSpace(Vec2::ZERO).y;
+  const float scale = getNodeToWorldAffineTransform().d;
+  const float room = scale > 0 ? (top - worldY) / scale - titleHeight : kListHeight;
+  listRoom = std::clamp(room, kMinListHeight, kListHeight);
+  // The shorter list opens at its first lines.
+  if (scrollView) {
+    scrollView->removeFromParent();
+    scrollView = nullptr;
+  }
+  bool divider = false;
+  rebuildTaskList(currentLines(divider), divider);
 }
 
 void NotesTaskVorn::updateListTouch()

@@ -30,6 +30,7 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
   ~NotesTaskVorn() override;
 
   void refreshTaskList() override;
+  void keepAbove(float worldY) override;
   void foldPanel() override;
   void unfoldPanel() override;
   void pushAnimation();
@@ -71,6 +72,8 @@ class NotesTaskVorn : public DungeonNotesPanel, public cocos2d::extension::Scrol
   // A status wider than its column is shrunk to fit.
   static void fitStatus(cocos2d::Label* state);
 
+  // The most the list shows before it scrolls.
+  float listRoom = kListHeight;
   bool shown = true;
   bool autoFolded = false;
   bool expanded = true;

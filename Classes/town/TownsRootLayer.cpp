@@ -188,6 +188,7 @@ bool TownsRootLayer::init()
   if ((_wealth = WealthStatusLayer::create(mode))) {
     _wealth->setName("TownWealth");
     addChild(_wealth, kHudZ);
+    keepNotesAboveGate();
   }
   if (_campRole && mode == 1 && !DataController::getIsDoneTheSlideGuide()) {
     if (auto* guide = spine::SkeletonAnimation::createWithFile("fx_guide_slide.json", "fx_guide_slide.atlas", 1)) {
@@ -408,6 +409,18 @@ void TownsRootLayer::createVornScene(int mode, bool withEffect)
   }
   if (withEffect) playTranslateEffect();
   if (!dream) setPlayerNodesVisible(true);
+  keepNotesAboveGate();
+}
+
+void TownsRootLayer::keepNotesAboveGate()
+{
+  if (!_wealth || !_wheel) return;
+  TownsBuildingLayer* gate = _buildings[static_cast<int>(Kind::Vorn)];
+  if (!gate) gate = _buildings[static_cast<int>(Kind::DreamVorn)];
+  if (!gate || !gate->getSkeleton()) return;
+  // Upright in front of the ring, whatever its turn now: the roof is the skeleton's top.
+  const float roof = gate->getPositionY() + gate->getScaleY() * gate->getSkeleton()->getBoundingBox().getMaxY();
+  _wealth->keepTaskNoteAbove(convertToWorldSpace(Vec2(0, _wheel->getPositionY() + _wheel->getScaleY() * roof)).y);
 }
 
 void TownsRootLayer::playTranslateEffect()

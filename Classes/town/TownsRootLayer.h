@@ -234,6 +234,8 @@ class TownsRootLayer : public BaseLayer, public BagRootLayerListener {
   void createTownPet();
   // The veil of a mode switch over the ring: no touch reaches the town while it plays.
   void playTranslateEffect();
+  // The task note ends above the gate's roof as the gate stands at the first view.
+  void keepNotesAboveGate();
   void updatePetWalk(float target, int heroTurn);
   void onBuildingClick(TownsBuildingLayer::Kind kind, const std::string& bound);
   void updateWalk(float dt);

@@ -391,6 +391,13 @@ void WealthStatusLayer::refreshTaskNote()
   _taskNote->setName("TownTaskNote");
   _taskNote->setPosition(kStripX, y);
   addChild(_taskNote);
+  if (_taskNoteFloor) _taskNote->keepAbove(*_taskNoteFloor);
+}
+
+void WealthStatusLayer::keepTaskNoteAbove(float worldY)
+{
+  _taskNoteFloor = worldY;
+  if (_taskNote) _taskNote->keepAbove(worldY);
 }
 
 void WealthStatusLayer::showIconPrompt()

@@ -3,6 +3,7 @@
 #include "cocos2d.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DungeonNotesPanel;
@@ -45,6 +46,8 @@ class WealthStatusLayer : public cocos2d::Layer {
   void refreshMailNode();
   // Rebuilds the task note panel below the strips; none while the game is in the dungeon.
   void refreshTaskNote();
+  // The task note, now and after every rebuild, ends above worldY (a caption of the town under it).
+  void keepTaskNoteAbove(float worldY);
   // A tap of the banner's listener at a design point: the free-diamond button's test.
   void tapFreeDiamond(const cocos2d::Vec2& point);
   void playVideo();
@@ -87,6 +90,7 @@ class WealthStatusLayer : public cocos2d::Layer {
   spine::SkeletonAnimation* _freeDiamond = nullptr;
   cocos2d::Node* _mailNode = nullptr;
   DungeonNotesPanel* _taskNote = nullptr;
+  std::optional<float> _taskNoteFloor;
   cocos2d::Node* _iconPrompt = nullptr;
   // The purchase shop's call reaches the banner through this; cleared when the banner goes.
   std::shared_ptr<WealthStatusLayer*> _self = std::make_shared<WealthStatusLayer*>(this);

@@ -237,6 +237,8 @@ TEST(ScreenPictures, CardsStandApartFromThePanelsTheyLieOn)
       {"camp_general_iapshop", "ui_iapshop_banner_5.png", "general_ui_unknownItemPanel", "ui_generalpanel_bg_01.png"},
       {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_task_02.png"},
       {"adventure_license", "ui_license_bg.png", "adventure_license", "ui_license_labe_gift_02.png"},
+      {"ui_bg_missionboard", "ui_noticeboard_banner.png", "ui_noticeboard", "ui_noticeboard_tab_achievement_2.png"},
+      {"ui_bg_missionboard", "ui_noticeboard_banner.png", "ui_noticeboard", "ui_noticeboard_tab_mission_2.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.card);
@@ -270,6 +272,42 @@ TEST(ScreenPictures, CardsStandApartFromThePanelsTheyLieOn)
       }
     }
     EXPECT_EQ(edges, places) << "the card's edge shows at " << edges << " of " << places << " places";
+  }
+}
+
+// The feats page's badges are marks of their own, not the help button's: the points symbol and the
+// reward-waiting mark, each drawn over the help mark's place, differ from it.
+TEST(ScreenPictures, TheFeatsBadgesAreNotTheHelpMark)
+{
+  struct Case {
+    const char *sheet, *badge;
+  };
+  const Case cases[] = {
+      {"general_ui_symbol", "symbol_achievementpoint.png"},
+      {"ui_noticeboard", "ui_noticeboard_achievement_getreward.png"},
+  };
+  // Points across a picture of the given size, at the same fractions of it.
+  const auto sample = [](Look& look, const cocos2d::Size& size) {
+    std::vector<Color4B> seen;
+    for (float y = 0.1f; y < 0.95f; y += 0.1f) {
+      for (float x = 0.1f; x < 0.95f; x += 0.1f) seen.push_back(look.at(size, x, y));
+    }
+    return seen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badge);
+    Look look;
+    const cocos2d::Size helpSize = look.frame("ui_tips", "ui_btn_help.png");
+    ASSERT_GT(helpSize.width, 0.0f);
+    const std::vector<Color4B> help = sample(look, helpSize);
+    const cocos2d::Size badgeSize = look.frame(c.sheet, c.badge);
+    ASSERT_GT(badgeSize.width, 0.0f);
+    const std::vector<Color4B> badge = sample(look, badgeSize);
+    float difference = 0;
+    for (size_t i = 0; i < help.size(); ++i) {
+      difference += std::abs(help[i].r - badge[i].r) + std::abs(help[i].g - badge[i].g) + std::abs(help[i].b - badge[i].b);
+    }
+    EXPECT_GT(difference / help.size(), 60.0f) << "the badge shows the help mark";
   }
 }
 

@@ -989,6 +989,7 @@ namespace {
 // A mission notes panel that counts how often it was unfolded.
 class UnfoldCounter : public DungeonNotesPanel {
  public:
+  void keepAbove(float) override {}
   static UnfoldCounter* create(int* unfolds)
   {
     auto* panel = new UnfoldCounter();

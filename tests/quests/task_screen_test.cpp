@@ -478,10 +478,9 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
   EXPECT_EQ(title->getAnchorPoint(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(title->getPosition(), Vec2(80, language == 1 || language == 9 || language == 2 ? -21 : -18));
   // Lines and statuses at 0.55 in the text colour; each line is its wrapped lines at its scale plus 8.
-  // A line one of whose words is wider than its column takes the room left of the status column
-  // (4 points from the widest status, 85), and only then is drawn smaller.
+  // A line wraps in the room left of the status column (4 points from the widest status, 85), so a
+  // task reads in at most three lines, and is drawn smaller only for a word wider than that.
   Node* list = panel->getScrollView()->getContainer()->getChildren().at(0);
-  const float wrap = language == 1 || language == 9 || language == 2 ? 160 : 155;
   Node* firstStatus = list->getChildByName("NotesStatus");
   ASSERT_NE(firstStatus, nullptr);
   const float room = firstStatus->getPositionX() - 85 / 2.0f - 4;
@@ -495,14 +494,12 @@ TEST_P(TaskScreens, TheNotesPanelListsTasksFoldsForTheGameAndOpensTheBoard)
       continue;
     }
     EXPECT_LE(label->getScale(), 0.55f + 1e-6f) << label->getString();
-    const float column = label->getMaxLineWidth() * label->getScale();
-    if (std::abs(column - wrap * 0.55f) > 0.01f) {
-      EXPECT_NEAR(column, room, 0.01f) << label->getString();
-    }
+    EXPECT_NEAR(label->getMaxLineWidth() * label->getScale(), room, 0.01f) << label->getString();
+    EXPECT_LE(label->getStringNumLines(), 3) << label->getString();
     EXPECT_FLOAT_EQ(label->getPositionY(), -top);
     top += label->getStringNumLines() * label->getLineHeight() * label->getScale() + 8;
   }
-  EXPECT_FLOAT_EQ(list->getPositionY(), top) << "the list is as tall as its lines";
+  EXPECT_FLOAT_EQ(list->getPositionY(), std::max(top, NotesTaskVorn::kMinListHeight)) << "the list is as tall as its lines, 100 at least";
   check("notes_panel");
   // Only a camp task's status is drawn smaller when wide; a task's own keeps its size.
   NewTaskData* daily = listedTask(NewTaskManager::kDaily, "2003");

@@ -911,6 +911,28 @@ TEST_P(ShopScreens, TheFirstVisitGuideRingsTheStocksTopRowOfGoods)
     inRing += ringed;
   }
   EXPECT_GE(inRing, 3) << "the ring holds the row";
+  // Each good of the top row shown in the list's window stands whole inside the ring's oval.
+  ShopScrollView* list = shop->getGoodsScrollView();
+  const Rect shown = Rect(list->getParent()->convertToWorldSpace(list->getBoundingBox().origin), list->getViewSize());
+  int whole = 0;
+  for (GoodsView* view : views) {
+    // A good's view is drawn round its position: its box is its pictures'.
+    Rect box(worldOf(view), Size::ZERO);
+    for (Node* part : view->getChildren()) {
+      if (part->isVisible()) box = box.unionWithRect(RectApplyAffineTransform(part->getBoundingBox(), view->getNodeToWorldAffineTransform()));
+    }
+    if (std::abs(worldOf(view).y - first.y) >= 1 || !shown.containsPoint(Vec2(box.getMidX(), box.getMidY()))) continue;
+    for (const Vec2 corner : {box.origin, Vec2(box.getMaxX(), box.getMinY()), Vec2(box.getMinX(), box.getMaxY()),
+                              Vec2(box.getMaxX(), box.getMaxY())}) {
+      const float dx = (corner.x - ring.getMidX()) / (ring.size.width / 2);
+      const float dy = (corner.y - ring.getMidY()) / (ring.size.height / 2);
+      EXPECT_LE(dx * dx + dy * dy, 1.0f) << "a corner of the good at " << box.getMidX() << "," << box.getMidY()
+                                         << " (" << box.size.width << "x" << box.size.height << ") is outside the ring "
+                                         << ring.size.width << "x" << ring.size.height;
+    }
+    ++whole;
+  }
+  EXPECT_GE(whole, 3) << "goods of the top row in the window";
   // The pointer stands over or under the ring, on its width, within a pointer's height of it.
   const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   EXPECT_TRUE(window.containsPoint(pointer.origin) &&

@@ -52,6 +52,7 @@ class ProbeScreen : public SlideInUILayer {
 // A task note that writes down how the game folds it.
 class NoteProbe : public DungeonNotesPanel {
  public:
+  void keepAbove(float) override {}
   static NoteProbe* create(std::vector<std::string>* calls)
   {
     auto* note = new (std::nothrow) NoteProbe();

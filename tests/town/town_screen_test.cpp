@@ -3,9 +3,12 @@
 #include "../support/WindowFrame.h"
 #include "TownScreenSupport.h"
 
+#include "cocos2d/extension/ScrollView.h"
 #include "dungeon/views/DungeonNotesPanel.h"
+#include "quests/NewTaskManager.h"
 #include "shop/CampShopLayer.h"
 #include "town/TownsSmithyLayer.h"
+#include "town/WealthStatusLayer.h"
 #include "hero/ZevuziDodOrazeru.h"
 
 USING_NS_CC;
@@ -143,25 +146,23 @@ TEST_P(TownScreenTest, TheShopStreetsThirdPlateShowsTheFireworksTimeLeft)
   ActivityManager::destroyInstance();
 }
 
-// The mission notes of a new player hang over the gate's roof: they may cover its stones, never its
-// words. A light pixel of the roof's words (the frame without the panel) is the same with the panel.
-TEST_P(TownScreenTest, TheFirstMissionNotesLeaveTheGateRoofsWordsWhole)
+namespace {
+
+int notesLines(Node* notes)
 {
-  RoadDriver::useLanguage(GetParam().locale);
-  RoadDriver road;
-  TownsRootLayer* town = reachTown(road);
-  ASSERT_NE(town, nullptr);
-  // The ring settles at the gate.
-  road.driver().step(300);
-  DungeonNotesPanel* notes = town->getTaskNote();
-  ASSERT_NE(notes, nullptr);
   int lines = 0;
   std::function<void(Node*)> count = [&](Node* node) {
     for (Node* child : node->getChildren()) count(child);
     lines += node->getName() == "NotesLine";
   };
   count(notes);
-  ASSERT_GE(lines, 2) << "the first main and branch tasks";
+  return lines;
+}
+
+// A light pixel of the roof's words in the notes panel's lowest 80 points (the frame without the
+// panel) is the same with the panel.
+void expectGateWordsWhole(RoadDriver& road, DungeonNotesPanel* notes)
+{
   Node* content = notes->getChildByName("NotesContent");
   ASSERT_NE(content, nullptr);
   Rect panel;
@@ -190,6 +191,48 @@ TEST_P(TownScreenTest, TheFirstMissionNotesLeaveTheGateRoofsWordsWhole)
     covered += std::equal(with.rgba.begin() + i, with.rgba.begin() + i + 3, without.rgba.begin() + i) ? 0 : 1;
   }
   EXPECT_EQ(covered, 0) << "of " << words << " light pixels under the notes";
+}
+
+}  // namespace
+
+// The mission notes hang over the gate's roof: they may cover its stones, never its words, with a new
+// player's two tasks or with every list full (the list scrolls sooner).
+TEST_P(TownScreenTest, TheFirstMissionNotesLeaveTheGateRoofsWordsWhole)
+{
+  RoadDriver::useLanguage(GetParam().locale);
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  // The ring settles at the gate.
+  road.driver().step(300);
+  DungeonNotesPanel* notes = town->getTaskNote();
+  ASSERT_NE(notes, nullptr);
+  ASSERT_GE(notesLines(notes), 2) << "the first main and branch tasks";
+  expectGateWordsWhole(road, notes);
+  {
+    SCOPED_TRACE("every list full");
+    // Lists of the server's day and week, so none is reset.
+    constexpr long long kNow = 1798000000;
+    DataController::setNetWorkTime(kNow);
+    NewTaskManager* tasks = NewTaskManager::getInstance();
+    tasks->dailyTaskResetTime = tasks->weekTaskResetTime = std::to_string(kNow);
+    tasks->dailyTasks = "2003;0;0,2006;0;0,2002;0;0";
+    tasks->weekTasks = "4001;0;0,4002;0;0,4003;0;0";
+    tasks->refreshAllTasks();
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(WealthStatusLayer::kTasksChangedEvent);
+    road.driver().step(5);
+    notes = town->getTaskNote();
+    ASSERT_NE(notes, nullptr);
+    ASSERT_GE(notesLines(notes), 8) << notesLines(notes) << " lines; main, branch, three daily and three weekly tasks";
+    expectGateWordsWhole(road, notes);
+    // The list scrolls and opens at its first lines.
+    auto* list = dynamic_cast<extension::ScrollView*>(notes->getChildByName("NotesContent")->getChildByName("NotesScrollView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->getContentSize().height, list->getViewSize().height);
+    EXPECT_FLOAT_EQ(list->getContentOffset().y, list->getViewSize().height - list->getContentSize().height);
+    std::filesystem::create_directories(VORN_TEST_OUTPUT);
+    road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/town_notes_full_" + GetParam().code + ".png");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TownScreenTest, ::testing::ValuesIn(test_support::kAllLanguages),

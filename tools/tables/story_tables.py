@@ -8,7 +8,8 @@ Rules:
   the text under the guide id); "picId" is the picture set of the control it frames: 1 a round
   button (120x120), 2 a wide bar or row (420x120), 3 a panel slot or cell (200x200), 4 a tall
   column (160x300), 5 one tab of a board's tab row (146x90: the neighbouring tabs, 140 points to
-  each side, stay under the cover); the steps with no control to frame use 0;
+  each side, stay under the cover), 6 a shop's row of five goods (480x180: the oval holds the
+  corners of the 400x80 row and stays inside a 640-point window); the steps with no control to frame use 0;
 - a picture set N has the frame "ui_guide_line_N.png" (an outline ring of its size) and the cut-out
   "ui_guide_cover_N.png" (the filled shape of the same size) in ui_guide_Stencil;
 - comics: 90101-90103 the prologue (comic chapter "10"), 90201-90202 the tavern (race chapter
@@ -33,10 +34,11 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Res
 SKELETONS = os.path.join(ROOT, "manifests", "skeletons")
 SHEETS = os.path.join(ROOT, "manifests", "sheets")
 
-PICTURES = {1: "120x120", 2: "420x120", 3: "200x200", 4: "160x300", 5: "146x90"}
+PICTURES = {1: "120x120", 2: "420x120", 3: "200x200", 4: "160x300", 5: "146x90", 6: "480x180"}
 NO_PICTURE = {1000000, 1000011, 1000024, 1000035, 1000041}
 TAB = {1000001}
-WIDE = {1000002, 1000003, 1000008, 1000009, 1000012, 1000017, 1000022, 1000029, 1000030, 1000034, 1000038,
+GOODS_ROW = {1000002}
+WIDE = {1000003, 1000008, 1000009, 1000012, 1000017, 1000022, 1000029, 1000030, 1000034, 1000038,
         1000045, 1000046, 1000079, 1000080, 1000081}
 SLOT = {1000013, 1000015, 1000018, 1000019, 1000031, 1000032, 1000033, 1000066, 1000067, 1000068, 1000069, 1000070,
         1000071, 1000073, 1000082, 1000083, 1000084, 1000085}
@@ -48,6 +50,8 @@ def picture_of(guide_id):
         return 0
     if guide_id in TAB:
         return 5
+    if guide_id in GOODS_ROW:
+        return 6
     if guide_id in WIDE:
         return 2
     if guide_id in SLOT:

@@ -16,4 +16,6 @@ class DungeonNotesPanel : public cocos2d::Node {
   virtual void foldPanel() = 0;
   virtual void unfoldPanel() = 0;
   virtual void refreshTaskList() = 0;
+  // The list scrolls sooner so that the panel ends above worldY (as far as its shortest list allows).
+  virtual void keepAbove(float worldY) = 0;
 };
