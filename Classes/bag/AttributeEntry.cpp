@@ -1,10 +1,11 @@
 #include "bag/AttributeEntry.h"
 
 #include "data/GameSettings.h"
-#include "ui/DeviceFunctions.h"
 #include "bag/SkillLayerRules.h"
 #include "battle/SkillData.h"
 #include "battle/SkillManager.h"
+#include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
 
 #include <algorithm>
 
@@ -13,10 +14,11 @@ USING_NS_CC;
 namespace {
 
 const Color3B kTextColour(57, 42, 0);
+constexpr const char* kLevelTextId = "511094";  // "LV %d" in the player's language
 
 std::string levelText(int level)
 {
-  return (isChineseLanguage() ? "等级 " : "LV ") + std::to_string(level);
+  return SafeFormat::fill(LocalString::getLocalString(kLevelTextId), {std::to_string(level)});
 }
 
 }  // namespace
@@ -138,13 +140,12 @@ void AttributeEntry::updateLevelLabel()
   updateUpgradeItem(_selected);
 }
 
-// With the plus shown the level stands at its place left of it; words wide enough to run onto the
-// plus by more than a sliver stand clear of it instead.
+// With the plus shown the level stands at its place left of it; words wide enough to reach the
+// plus there stand clear of it instead.
 float AttributeEntry::levelWithPlusX() const
 {
   const float halfWidth = _levelLabel->getContentSize().width * _levelLabel->getScaleX() / 2;
-  if (kLevelWithPlusX + halfWidth - kLevelX <= kPlusOverlapAllowed) return kLevelWithPlusX;
-  return kLevelX - kPlusGap - halfWidth;
+  return std::min(kLevelWithPlusX, kLevelX - kPlusGap - halfWidth);
 }
 
 void AttributeEntry::setSelected(bool selected)

@@ -17,8 +17,6 @@ class AttributeEntry : public cocos2d::Node {
   static constexpr float kLevelWithPlusX = 176.0f;
   // Room kept between the level's words and the plus button.
   static constexpr float kPlusGap = 2.0f;
-  // How far the level's words may reach onto the plus before they stand clear of it.
-  static constexpr float kPlusOverlapAllowed = 3.0f;
   static constexpr float kSlideTime = 0.125f;
   // The entry's own run of the plus button's slide and fade.
   static constexpr int kSlideTag = 2503;

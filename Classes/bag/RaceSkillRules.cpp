@@ -1,7 +1,12 @@
 #include "bag/RaceSkillRules.h"
 
-#include "ui/DeviceFunctions.h"
 #include "hero/NagaSkillData.h"
+#include "ui/LocalString.h"
+#include "ui/SafeFormat.h"
+
+namespace {
+constexpr const char* kLevelTextId = "511095";  // "Lv.%d" in the player's language
+}  // namespace
 
 std::string RaceSkillRules::pearlFrame(const NagaBallData* pearl)
 {
@@ -12,5 +17,5 @@ std::string RaceSkillRules::pearlFrame(const NagaBallData* pearl)
 
 std::string RaceSkillRules::levelText(int level)
 {
-  return (isChineseLanguage() ? "等级." : "Lv.") + std::to_string(level);
+  return SafeFormat::fill(LocalString::getLocalString(kLevelTextId), {std::to_string(level)});
 }

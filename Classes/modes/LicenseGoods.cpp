@@ -50,7 +50,11 @@ cocos2d::Node* icon(int goodsId, int count, float scale, cocos2d::extension::Scr
     const float width = symbol->getContentSize().width;
     const float shown = label->getContentSize().width * label->getScale();
     if (shown > width && shown > 0) label->setScale(label->getScale() * width / shown);
-    label->setPosition(width, 0);
+    // The symbol fills its picture, so the amount stands under it, where it reads, with a dark
+    // shadow for the pale and the dark plates alike.
+    label->setAnchorPoint(cocos2d::Vec2(0.5f, 1));
+    label->enableShadow(cocos2d::Color4B(40, 28, 8, 255), cocos2d::Size(2, -2));
+    label->setPosition(width / 2, 0);
     symbol->addChild(label, 20);
     return symbol;
   }

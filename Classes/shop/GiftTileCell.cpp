@@ -7,6 +7,8 @@
 #include "shop/PurchaseDelivery.h"
 #include "shop/ShopPackWidgets.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 GiftTileCell::GiftTileCell() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
@@ -38,9 +40,15 @@ void GiftTileCell::addLimitLine(int remaining, float y)
   char line[128];
   std::snprintf(line, sizeof line, ShopPackWidgets::text(ShopPackWidgets::kRemainingText).c_str(), remaining);
   Label* label = ShopPackWidgets::bmLabel("font_text_content.fnt", line);
-  label->setPosition(background->getContentSize().width / 2, y);
+  label->setName("packLimit");
   label->setColor(Color3B(242, 10, 10));
   label->setScale(0.6f);
+  // Red words on the pack's picture do not read: the line stands just above the picture.
+  if (iconSprite) {
+    const float iconTop = iconSprite->getPositionY() + iconSprite->getContentSize().height * iconSprite->getScaleY() / 2;
+    y = std::max(y, iconTop + label->getContentSize().height * label->getScaleY() / 2 + kLimitGap);
+  }
+  label->setPosition(background->getContentSize().width / 2, y);
   background->addChild(label);
 }
 

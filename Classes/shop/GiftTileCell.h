@@ -10,6 +10,8 @@
 class GiftTileCell : public ShopTapTile {
  public:
   static constexpr int kDetailsZ = 1000;
+  // Room between the pack's picture and the line of how many are left above it.
+  static constexpr float kLimitGap = 1.0f;
 
   void updateCountdown(float delta);
   std::string getCountdownText() const;

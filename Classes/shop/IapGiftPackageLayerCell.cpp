@@ -101,7 +101,8 @@ bool IapGiftPackageLayerCell::init(int id)
     title->setColor(Color3B(12, 12, 10));
     title->setLineHeight(kTitleLineHeight);
     title->setName("packTitle");
-    LabelFit::fitInSize(title, Size(size.width - 44, 40), 0.7f);
+    // Wrapped at its words: a long German name keeps its words whole at 0.7 or a little smaller.
+    LabelFit::wrapInto(title, Size(size.width - 44, 40), 0.7f);
     title->setPosition(size.width / 2, 238);
     background->addChild(title);
     iconSprite = Sprite::createWithSpriteFrameName(packData["icon"].asString() + ".png");

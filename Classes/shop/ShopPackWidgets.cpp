@@ -94,21 +94,30 @@ Node* priceRow(PriceKind kind, int price, int originalPrice, bool soldOut)
     case PriceKind::None: return row;
   }
   // The old price stands before the price.
-  if (old) parts.insert(parts.end() - 1, old);
+  if (old) {
+    old->setName("oldPrice");
+    parts.insert(parts.end() - 1, old);
+  }
+  // The struck old price keeps a wider gap before the price, so the two numbers read apart.
+  const auto gapAfter = [&parts, old](size_t i) { return i + 1 >= parts.size() ? 0.0f : parts[i] == old ? kOldPriceGap : 3.0f; };
   float total = 0;
-  for (size_t i = 0; i < parts.size(); ++i) total += parts[i]->getContentSize().width * parts[i]->getScale() + (i + 1 < parts.size() ? 3 : 0);
+  for (size_t i = 0; i < parts.size(); ++i) total += parts[i]->getContentSize().width * parts[i]->getScale() + gapAfter(i);
   row->setContentSize(Size(total, 0));
   float x = -total / 2;
-  for (Node* part : parts) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    Node* part = parts[i];
     const float width = part->getContentSize().width * part->getScale();
     part->setPosition(x + width / 2, 0);
-    x += width + 3;
+    x += width + gapAfter(i);
     if (auto* label = dynamic_cast<Label*>(part)) label->setColor(priceColour);
     row->addChild(part);
   }
   if (old) {
     Sprite* strike = Sprite::createWithSpriteFrameName("ui_iapshop_red.png");
+    strike->setName("oldPriceStrike");
     strike->setPosition(old->getPosition());
+    // The stroke spans the old price alone.
+    if (strike->getContentSize().width > 0) strike->setScaleX(old->getContentSize().width / strike->getContentSize().width);
     row->addChild(strike, 10);
   }
   if (kind == PriceKind::Money && !old && !parts.empty()) parts.back()->setPositionX(0);

@@ -17,6 +17,8 @@ constexpr int kLeftCaptionText = 260015;
 constexpr int kFirstPurchaseNoteText = 260016;
 constexpr int kRemainingText = 260007;
 constexpr int kClickSound = 140;
+// The gap after a struck old price, before the price it gave way to.
+constexpr float kOldPriceGap = 12.0f;
 // The visible list area of the shop, in world coordinates: touches outside it are not taken.
 const cocos2d::Rect kListArea(58, 153, 524, 834);
 

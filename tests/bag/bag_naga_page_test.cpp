@@ -3,6 +3,9 @@
 #include "SkillPageSupport.h"
 
 #include "../support/HostileTables.h"
+#include "../support/LanguageFolder.h"
+#include "../support/PlainApplication.h"
+#include "../support/TestLanguages.h"
 
 #include "bag/BagNagaRunesLayer.h"
 #include "bag/BagNagaSelectBallLayer.h"
@@ -92,6 +95,22 @@ TEST_F(NagaPage, ThePageShowsThePearlsTheirPointsAndTheSkillOfTheCarriedPair)
   EXPECT_EQ(listedSkills(), std::vector<int>{6101});
   EXPECT_FALSE(page->getCells()[0]->getRequirementLabel()->isVisible());
   EXPECT_FALSE(page->getCells()[0]->getLock()->isVisible());
+}
+
+// A pearl's level is written in the player's language.
+TEST_F(NagaPage, ThePearlLevelSpeaksThePlayersLanguage)
+{
+  test_support::PlainApplication app;  // the language is the application's
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US.UTF-8", "Lv.1"}, {"zh_CN.UTF-8", "等级.1"}, {"de_DE.UTF-8", "Stf.1"}, {"ru_RU.UTF-8", "Ур.1"}};
+  for (const auto& [locale, text] : cases) {
+    test_support::useLocale(locale);
+    const test_support::LanguageFolder folder;
+    open();
+    EXPECT_EQ(pearlLevelText(1), text) << locale;
+    page->removeFromParent();
+  }
+  test_support::useLocale("en_US.UTF-8");
 }
 
 TEST_F(NagaPage, SwappingTheCarriedPearlSavesItAndRebuildsThePage)

@@ -7,6 +7,7 @@
 #include "bag/SkillEntry.h"
 #include "cocos2d/testing/LogGuard.h"
 
+#include "../support/LanguageFolder.h"
 #include "../support/PlainApplication.h"
 #include "../support/TestLanguages.h"
 
@@ -33,12 +34,12 @@ class SkillEntries : public SkillPageTest {
     scene->addChild(entry);
     return entry;
   }
-  // The level's place with the plus shown: 176, or, for words that would reach more than a sliver
-  // onto the plus at 196, clear of it.
+  // The level's place with the plus shown: 176, or, for words that would reach the plus at 196
+  // from there, clear of it.
   static float besidePlus(Label* level)
   {
     const float half = level->getContentSize().width * level->getScaleX() / 2;
-    return 176.0f + half - 196.0f <= AttributeEntry::kPlusOverlapAllowed ? 176.0f : 196.0f - AttributeEntry::kPlusGap - half;
+    return 176.0f + half <= 196.0f - AttributeEntry::kPlusGap ? 176.0f : 196.0f - AttributeEntry::kPlusGap - half;
   }
 };
 
@@ -366,35 +367,40 @@ TEST_F(SkillEntries, TheNameIsSmallerInGermanAndRussian)
   test_support::useLocale("en_US.UTF-8");
 }
 
-// With the plus shown the level keeps clear of it: at 176 where its words fit, further left where
-// they are wider ("等级 7"); the last level below the top is the widest that shows the plus.
-TEST_F(SkillEntries, TheLevelBesideThePlusRunsOntoItByASliverAtMost)
+// The level is written in the player's language, and with the plus shown it keeps clear of it:
+// at 176 where its words fit, further left where they are wider; the last level below the top is
+// the widest that shows the plus.
+TEST_F(SkillEntries, TheLevelSpeaksThePlayersLanguageAndKeepsClearOfThePlus)
 {
   test_support::PlainApplication app;  // the language is the application's
-  for (const char* locale : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
-    test_support::useLocale(locale);
+  struct Case {
+    const char* locale;
+    const char* word;  // the level's words before the number
+  };
+  const Case cases[] = {{"en_US.UTF-8", "LV "}, {"zh_CN.UTF-8", "等级 "}, {"de_DE.UTF-8", "Stf. "}, {"ru_RU.UTF-8", "Ур. "}};
+  for (const Case& c : cases) {
+    test_support::useLocale(c.locale);
+    const test_support::LanguageFolder folder;
     for (int level : {7, skill(kRedAttribute)->getMaxLevel() - 1}) {
+      SCOPED_TRACE(std::string(c.locale) + " level " + std::to_string(level));
       setHeroLevel(level + 1);
       setLevels(level, 0);
       AttributeEntry* row = place(AttributeEntry::create(skill(kRedAttribute)));
       Label* label = row->getLevelLabel();
+      EXPECT_EQ(label->getString(), c.word + std::to_string(level));
       row->setSelected(true);
       if (!row->getUpgradeItem()->isVisible()) {
-        ADD_FAILURE() << "no plus at level " << level;
+        ADD_FAILURE() << "no plus";
         continue;
       }
       driver.step(12);
       const float half = label->getContentSize().width * label->getScaleX() / 2;
       const float plusLeft = row->getUpgradeItem()->getPositionX();
-      // At 176 unless its words would then reach more than a sliver onto the plus: then clear of it.
-      if (176.0f + half - plusLeft <= AttributeEntry::kPlusOverlapAllowed) {
-        EXPECT_FLOAT_EQ(label->getPositionX(), 176.0f) << locale << " " << label->getString();
-      } else {
-        EXPECT_FLOAT_EQ(label->getPositionX() + half, plusLeft - AttributeEntry::kPlusGap) << locale << " " << label->getString();
-      }
-      // "LV 7" stands at 176 in English.
-      if (std::string(locale) == "en_US.UTF-8") {
+      EXPECT_LE(label->getPositionX() + half, plusLeft - AttributeEntry::kPlusGap) << label->getString();
+      if (176.0f + half <= plusLeft - AttributeEntry::kPlusGap) {
         EXPECT_FLOAT_EQ(label->getPositionX(), 176.0f) << label->getString();
+      } else {
+        EXPECT_FLOAT_EQ(label->getPositionX() + half, plusLeft - AttributeEntry::kPlusGap) << label->getString();
       }
     }
   }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,63 @@ TEST(SheetCaptions, WordsTooLongForOneLineTakeTwoAtTheirSize)
   const Written oneWord = written("Mehrfachverkaufsliste");
   EXPECT_EQ(oneWord.firstLine, oneWord.box[3]) << "a single word stays on one line";
   EXPECT_LE(oneWord.box[0] + oneWord.box[2], 110 - 5);
+}
+
+// The frames of a text group write their words at one size in each language, the size the group's
+// longest words fit their frame at: a row of tabs whose short and long captions match. Without the
+// group the short word is drawn larger.
+TEST(SheetCaptions, AGroupsWordsTakeTheSizeItsLongestWordsFitAt)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_text_group";
+  const fs::path tiles = folder / "tiles";
+  fs::create_directories(tiles);
+  const tools::Colour red{200, 30, 30, 255};
+  tools::Canvas tile(32, 32);
+  tile.fillRect(0, 0, 32, 32, red);
+  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
+  std::ofstream(folder / "strings.tsv") << "id\ten\tru\n1\tNo\tНет\n2\tNo no no\tНетнетнетнетнетнет\n";
+  const auto run = [&](const std::string& name, const std::string& options) {
+    std::ofstream(folder / (name + ".sheet")) << "short.png 120x80 #8d6e63 text=1 tile=flat.png:0,0" << options << "\n"
+                                              << "long.png 120x80 #8d6e63 text=2 tile=flat.png:0,0" << options << "\n";
+    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
+                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
+                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
+  // Rows of a frame of the Russian sheet that hold written words.
+  const auto wordRows = [&](const std::string& name, const std::string& frame) {
+    std::ifstream in(folder / "ResourcesRU" / (name + ".plist"));
+    const std::string plist((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch found;
+    const std::regex place("<key>" + frame + "</key>\\s*<dict>\\s*<key>frame</key>\\s*<string>\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}");
+    if (!std::regex_search(plist, found, place)) return -1;
+    const int x0 = std::stoi(found[1]), y0 = std::stoi(found[2]), w = std::stoi(found[3]), h = std::stoi(found[4]);
+    tools::Canvas sheet;
+    if (!tools::Canvas::loadPng((folder / "ResourcesRU" / (name + ".png")).string(), sheet)) return -1;
+    int rows = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      bool words = false;
+      for (int x = x0; x < x0 + w && !words; ++x) {
+        const tools::Colour c = sheet.pixel(x, y);
+        words = c.a > 0 && !(c.r == red.r && c.g == red.g && c.b == red.b);
+      }
+      rows += words;
+    }
+    return rows;
+  };
+  ASSERT_TRUE(run("apart", ""));
+  ASSERT_TRUE(run("grouped", " textgroup=tabs"));
+  const int apartShort = wordRows("apart", "short.png"), apartLong = wordRows("apart", "long.png");
+  const int groupedShort = wordRows("grouped", "short.png"), groupedLong = wordRows("grouped", "long.png");
+  ASSERT_GT(apartLong, 0);
+  EXPECT_GT(apartShort, apartLong + 2) << "on its own the short word is larger";
+  EXPECT_NEAR(groupedShort, groupedLong, 1) << "in the group both are one size";
+  EXPECT_EQ(groupedLong, apartLong) << "the longest words keep the size they fit at";
+  std::ofstream(folder / "wordless.sheet") << "plain.png 40x40 #8d6e63 tile=flat.png:0,0 textgroup=tabs\n";
+  const std::string refused = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
+                              (folder / "wordless.sheet").string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
+                              "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
+  EXPECT_NE(std::system(refused.c_str()), 0) << "a group needs words";
 }
 
 TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)

@@ -24,6 +24,7 @@
 #include "web/WebRequestController.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -35,6 +36,31 @@ namespace {
 struct WebSteps : web_test::WebFixture {
   using web_test::WebFixture::allAnswered;
 };
+
+// The currency amounts under root drawn over their own symbol (the gold of a reward shown as a coin
+// picture with its amount), one line each; goods icons keep the count in their frame's corner.
+std::string amountsOverTheirSymbols(Node* root)
+{
+  std::string faults;
+  const auto worldBox = [](const Node* node) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  };
+  std::function<void(Node*)> visit = [&](Node* node) {
+    if (auto* amount = dynamic_cast<Label*>(node); amount && amount->getName() == "CountLabel") {
+      Node* symbol = amount->getParent();
+      if (dynamic_cast<Sprite*>(symbol)) {
+        const Rect words = worldBox(amount);
+        const Rect picture = worldBox(symbol);
+        const float across = std::min(words.getMaxX(), picture.getMaxX()) - std::max(words.getMinX(), picture.getMinX());
+        const float down = std::min(words.getMaxY(), picture.getMaxY()) - std::max(words.getMinY(), picture.getMinY());
+        if (across > 1 && down > 1) faults += "\n  '" + amount->getString() + "' over its symbol";
+      }
+    }
+    for (Node* child : node->getChildren()) visit(child);
+  };
+  visit(root);
+  return faults;
+}
 
 class LicenceScreen : public LicenceTest, public ::testing::WithParamInterface<test_support::TestLanguage> {
  protected:
@@ -164,6 +190,7 @@ TEST_P(LicenceScreen, AReachedCellClaimsItsLevelAndAPaidCellWaitsForTheUnlock)
   ASSERT_NE(rewardCell(screen, 3, false), nullptr);
   EXPECT_FALSE(rewardCell(screen, 3, false)->receivable()) << "not reached";
   test_support::checkShot(driver, "licence_cells", GetParam().code);
+  EXPECT_EQ(amountsOverTheirSymbols(screen), "");
 
   AdventureLicenseEquipCell* first = rewardCell(screen, 1, false);
   ASSERT_TRUE(first && first->receivable());
@@ -300,11 +327,13 @@ TEST_P(LicenceScreen, TheGiftTabUnlocksWithThePaidTrackAndClaimsTheGiftOnce)
   }
   EXPECT_EQ(lines, 2);
   test_support::checkShot(driver, "licence_gift", GetParam().code);
+  EXPECT_EQ(amountsOverTheirSymbols(screen), "");
   press("GiftUnlockButton");
   auto* preview = dynamic_cast<AdventureRewardPreviewLayer*>(driver.findNode("AdventureRewardPreviewLayer"));
   ASSERT_NE(preview, nullptr);
   driver.step(60);
   test_support::checkShot(driver, "licence_preview", GetParam().code);
+  EXPECT_EQ(amountsOverTheirSymbols(preview), "");
   preview->retain();
   driver.tap(Vec2(5, 5));
   driver.step(2);

@@ -30,6 +30,7 @@
 #include "ui/IapShopPresenter.h"
 #include "ui/TipsLayer.h"
 
+#include "cocos2d/label/BMFontConfiguration.h"
 #include "cocos2d/label/Label.h"
 #include "cocos2d/scene/LayerColor.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -1625,11 +1627,9 @@ TEST_F(CardScreens, ACardPictureTakesItsFrameByTypeAndQualityAndGreysACardNotOwn
   EXPECT_EQ(findNode(owned, "level")->getPosition(),
             Vec2(badge->getContentSize().width / 2 + 1, badge->getContentSize().height / 2));
   EXPECT_EQ(static_cast<Label*>(findNode(owned, "name"))->getColor(), cardui::kLight);
-  // The name wraps at the 130 x 30 box and shows at 0.65, the least scale the fit keeps being above it
-  // (smaller only where one word is wider than 130).
+  // The name is drawn at 0.65 at most.
   auto* name = static_cast<Label*>(findNode(owned, "name"));
-  EXPECT_FLOAT_EQ(name->getMaxLineWidth(), 130.0f);
-  EXPECT_FLOAT_EQ(name->getScale(), 0.65f);
+  EXPECT_LE(name->getScale(), 0.65f) << name->getString();
   // The cell brings the sheets it draws from.
   SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("box_quality_sheet.plist");
   (void)MonsterCardCell::create(cards()->getOwnedCardById(81001).get(), true, false);
@@ -1875,6 +1875,33 @@ TEST_P(CardScreenLanguages, TheNewCardBannerStandsByTheLanguage)
   EXPECT_EQ(banner->getPosition(), chinese ? Vec2(width - 36, 139) : Vec2(width - 10, 165));
   const char* frame = chinese ? "banner_itemlist_newitem-cn.png" : "banner_itemlist_newitem.png";
   EXPECT_TRUE(banner->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame))) << frame;
+}
+
+// Every card's name stands on its plate, whole and readable: a two-word name is drawn smaller on one
+// line rather than wrapped below the plate.
+TEST_P(CardScreenLanguages, EveryCardsNameStandsOnItsPlate)
+{
+  constexpr float kReadable = 10;  // design points of a letter
+  int checked = 0;
+  for (const auto& [id, row] : cards()->basisMap) {
+    const CardPtr card = cards()->getCardById(std::atoi(id.c_str()));
+    if (!card || card->cardId == 0) continue;
+    auto* cell = MonsterCardCell::create(card.get(), false, true);
+    auto* name = dynamic_cast<Label*>(findNode(cell, "name"));
+    ASSERT_NE(name, nullptr) << id;
+    Node* plate = name->getParent();
+    const Rect words = RectApplyAffineTransform(Rect(Vec2::ZERO, name->getContentSize()), name->getNodeToParentAffineTransform());
+    const Rect room(Vec2::ZERO, plate->getContentSize());
+    EXPECT_TRUE(room.containsPoint(words.origin) && room.containsPoint(Vec2(words.getMaxX(), words.getMaxY())))
+        << id << " '" << name->getString() << "' " << words.size.width << "x" << words.size.height << " on a plate "
+        << room.size.width << "x" << room.size.height;
+    BMFontConfiguration* font = BMFontConfiguration::create(name->getBMFontFilePath());
+    ASSERT_NE(font, nullptr);
+    EXPECT_GE(std::abs(static_cast<float>(font->getData().fontSize)) * name->getScale(), kReadable)
+        << id << " '" << name->getString() << "'";
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardScreenLanguages, ::testing::ValuesIn(test_support::kAllLanguages));

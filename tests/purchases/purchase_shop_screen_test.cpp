@@ -318,8 +318,8 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     SCOPED_TRACE(id);
     IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
     ASSERT_NE(cell, nullptr);
-    // The large tile's title wraps at 200 and the normal tile's at its width less 44; a scale the
-    // fit raises to 0.9 is capped at 0.8 and 0.7.
+    // The large tile's title wraps at 200 and the normal tile's within its width less 44 at the
+    // size it is drawn; a scale the fit raises to 0.9 is capped at 0.8 and 0.7.
     const bool large = id == 106001;
     const float wrapWidth = large ? 200.0f : cell->getBackground()->getContentSize().width - 44;
     const float cap = large ? 0.8f : 0.7f;
@@ -331,7 +331,7 @@ TEST_F(ShopScreenTest, TileTitlesKeepTheirLineHeightAndTheFreeBadgeIsItsOwnPictu
     }
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->getLineHeight(), 30.0f);
-    EXPECT_FLOAT_EQ(title->getMaxLineWidth(), wrapWidth);
+    EXPECT_FLOAT_EQ(title->getMaxLineWidth() * (large ? 1.0f : title->getScale()), wrapWidth);
     EXPECT_FLOAT_EQ(title->getScale(), cap);
   }
   IapGiftPackageLayerCell* free = IapGiftPackageLayerCell::create(105003, nullptr);
@@ -1496,6 +1496,67 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
   // The plain titles at their own size, the countdowns at 0.8.
   for (size_t i = 0; i < scales.size(); ++i) EXPECT_FLOAT_EQ(scales[i], i < 4 ? 1.0f : 0.8f) << i;
   layer->removeFromParent();
+}
+
+// Gift tiles with long names, a limit and a struck old price: each name keeps its words whole, the
+// line of how many are left stands clear of the picture, and the struck price clear of the price.
+TEST_P(ShopScreens, AGiftTilesNameLimitAndOldPriceReadApart)
+{
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("camp_general_iapshop.plist");
+  const auto struck = [](int priceType, int price, int original, int name) {
+    cocos2d::Value record = pack(5, 4, priceType, price, 3, name);
+    record.asValueMap()["original_price"] = cocos2d::Value(original);
+    return record;
+  };
+  // The scholar's bundle and the adventurer's purse: German's longest single words.
+  shop()->payConfig["105020"] = struck(IapShopDataManage::PRICE_MONEY, 1, 3, 526002);
+  shop()->payConfig["105021"] = struck(IapShopDataManage::PRICE_DIAMOND, 100, 150, 526004);
+  const Size win = Director::getInstance()->getWinSize();
+  std::vector<IapGiftPackageLayerCell*> cells;
+  for (int id : {105020, 105021}) {
+    IapGiftPackageLayerCell* cell = IapGiftPackageLayerCell::create(id, nullptr);
+    ASSERT_NE(cell, nullptr);
+    cell->setPosition(win.width / 2 + (id == 105020 ? -125.0f : 125.0f), win.height / 2);
+    scene->addChild(cell);
+    cells.push_back(cell);
+  }
+  check("gift_tiles");
+  const auto box = [](Node* node) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  };
+  for (IapGiftPackageLayerCell* cell : cells) {
+    Node* paper = cell->getBackground();
+    Node* limit = paper->getChildByName("packLimit");
+    ASSERT_NE(limit, nullptr);
+    Node* picture = nullptr;
+    for (Node* child : paper->getChildren()) {
+      if (dynamic_cast<Sprite*>(child) && child->getPosition() == Vec2(paper->getContentSize() / 2)) picture = child;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GE(box(limit).getMinY(), box(picture).getMaxY()) << "the limit line on the picture";
+    Node* row = paper->getChildByName("priceRow");
+    ASSERT_NE(row, nullptr);
+    Node* old = row->getChildByName("oldPrice");
+    Node* strike = row->getChildByName("oldPriceStrike");
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(strike, nullptr);
+    Node* price = nullptr;
+    for (Node* child : row->getChildren()) {
+      if (dynamic_cast<Label*>(child) && child != old) price = child;
+    }
+    ASSERT_NE(price, nullptr);
+    const float priceLeft = box(price).getMinX();
+    // At least a space of the price's font at the size it is drawn, as between two words.
+    auto* font = dynamic_cast<Label*>(price);
+    ASSERT_NE(font, nullptr);
+    Label* spaced = Label::createWithBMFont(font->getBMFontFilePath(), "1 1");
+    Label* joined = Label::createWithBMFont(font->getBMFontFilePath(), "11");
+    const float space = (spaced->getContentSize().width - joined->getContentSize().width) * price->getNodeToWorldAffineTransform().a;
+    EXPECT_GE(priceLeft - box(old).getMaxX(), space) << "the old price runs into the price";
+    EXPECT_LT(box(strike).getMaxX(), priceLeft) << "the stroke runs into the price";
+    EXPECT_GE(box(strike).getMaxX(), box(old).getMaxX() - 1) << "the stroke spans the old price";
+  }
+  for (IapGiftPackageLayerCell* cell : cells) cell->removeFromParent();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShopScreens, ::testing::ValuesIn(test_support::kAllLanguages),

@@ -292,6 +292,22 @@ void FramePainter::writeCaption(Canvas& canvas, const FrameLook& look) const
   canvas.draw(text, box[0] + (innerWidth - text.width()) / 2, box[1] + (innerHeight - text.height()) / 2);
 }
 
+int FramePainter::captionFitSize(const FrameLook& look) const
+{
+  int box[4];
+  captionRoom(look, box);
+  const int innerHeight = box[3];
+  const int room = std::max(1, box[2] - 2 * std::clamp(box[2] / 10, 2, kCaptionPad));
+  int size = look.captionSize > 0 ? std::clamp(look.captionSize, kCaptionMinSize, std::max(kCaptionMinSize, innerHeight))
+                                  : std::clamp(innerHeight / 3, kCaptionMinSize, 22);
+  while (size > kCaptionMinSize) {
+    const int width = TextRenderer(_captionFont, size).textWidth(look.caption);
+    if (width <= room || width * kCaptionNarrowest <= room * 100) break;
+    --size;
+  }
+  return size;
+}
+
 Canvas FramePainter::twoLineCaption(const std::string& caption, int room, int height, int smallest, int largest) const
 {
   for (int size = largest; size >= smallest; --size) {

@@ -47,6 +47,8 @@ class FramePainter {
   // Writes the look's caption centred over the canvas, a few points clear of its sides: a word a
   // little too wide is narrowed, a longer one broken onto two lines at a space or made smaller.
   void writeCaption(Canvas& canvas, const FrameLook& look) const;
+  // The letter size writeCaption gives the look's caption on one line.
+  int captionFitSize(const FrameLook& look) const;
   // The caption's room in the picture: x, y (top-left origin), width, height.
   static void captionRoom(const FrameLook& look, int room[4]);
 

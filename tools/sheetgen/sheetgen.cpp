@@ -11,7 +11,7 @@
 //                                      (png texture, no text ids, frame names unique across the page)
 //   <frame.png> <WxH> <#rrggbb[aa]> [shape=box|circle|...] [caption="text"|text=<id>] [margin=N|l,t,r,b]
 //   ... tile=<sheet.png:col,row|sheet.png@x,y,w,h> [under=<tile> open=<NW N NE W C E SW S SE>] [label="text"]
-//   ... [band=l,t,r,b] [labelsize=N] [flip=x]
+//   ... [band=l,t,r,b] [labelsize=N] [flip=x] [textgroup=<name>]
 //   ... plate=<tile> slice=N           one plate of the frame's size under the tile= picture (which
 //                                      may be left out), nine-sliced from the tile with its N-pixel rim
 //   ... paint=<kind> [side=top|bottom|left|right|edges] [corners=TL,TR,BL,BR as four 0/1] [why="text"]
@@ -30,6 +30,8 @@
 // is written over its tiles; its caption= belongs to the placeholder only.
 // textbox=l,t,r,b writes the words only that far inside the picture's sides, leaving the rest free.
 // labelsize=N writes a frame's words N pixels large (as long as they fit) in place of a third of its height.
+// textgroup=<name> writes the text= words of every frame of that name at one size in each language:
+// the size the group's longest words fit their frame at (a row of tabs whose captions match).
 // Beside each sheet, <sheet>.captions lists where the frames drawn with a caption have their words
 // (the textbox= room, else the whole frame), and <sheet>.bands where the frames with a band= draw
 // their picture (an icon whose clear sides hold the words a screen writes by it).
@@ -46,6 +48,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -105,6 +108,7 @@ struct SheetFrame {
   TileRef plate;
   int rim = 0;  // the plate tile's rim in tile pixels
   bool mirrored = false;  // flip=x: the picture drawn mirrored left to right
+  std::string textGroup;  // textgroup=: the frames of a group write their words at one size
 };
 
 Canvas mirroredOf(const Canvas& picture)
@@ -256,6 +260,10 @@ bool readLine(const Manifest& manifest, const ManifestLine& line, SheetSettings&
     return manifest.fail(line, "flip is x (mirrored left to right)");
   }
   frame.mirrored = flip == "x";
+  frame.textGroup = line.option("textgroup", "");
+  if (!frame.textGroup.empty() && textId.empty()) {
+    return manifest.fail(line, "textgroup= names the group of frames whose text= is written at one size");
+  }
   frame.label = line.option("label", "");
   if (!frame.label.empty() && (!frame.tiled || !textId.empty())) {
     return manifest.fail(line, "label= is written over a tile=, and a frame has a label or a text id, not both");
@@ -270,6 +278,17 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
                const TileSet& tiles, const TextTable* texts, size_t language, const std::string& prefix,
                SheetPacker& packer, std::set<std::string>& captioned)
 {
+  // A text group's words take the size the group's longest words fit at, in this language.
+  std::map<std::string, int> groupSizes;
+  for (const SheetFrame& frame : settings.frames) {
+    const std::string* text = frame.textGroup.empty() || !texts ? nullptr : texts->find(language, frame.textId);
+    if (!text) continue;
+    FrameLook look = frame.look;
+    look.caption = *text;
+    const int size = painter.captionFitSize(look);
+    auto found = groupSizes.find(frame.textGroup);
+    if (found == groupSizes.end() || size < found->second) groupSizes[frame.textGroup] = size;
+  }
   for (const SheetFrame& frame : settings.frames) {
     FrameLook look = frame.look;
     if (!frame.textId.empty()) {
@@ -280,6 +299,9 @@ bool addFrames(const std::string& manifestPath, const SheetSettings& settings, c
         return false;
       }
       look.caption = *text;
+    }
+    if (auto group = groupSizes.find(frame.textGroup); !frame.textGroup.empty() && group != groupSizes.end()) {
+      look.captionSize = group->second;
     }
     if (frame.tiled && tiles.installed()) {
       Canvas picture;

@@ -11,9 +11,9 @@ USING_NS_CC;
 
 namespace {
 const Color3B kGreyText(228, 228, 228);
-// A card's name on its plate wraps at 130 before its scale of 0.65, in as many lines as it needs.
 constexpr float kNameScale = 0.65f;
-const cocos2d::Size kNameBox(130 * kNameScale, 1e6f);
+// Room kept clear at each end of the name plate.
+constexpr float kPlateInset = 4.0f;
 }
 
 MonsterCardCell::MonsterCardCell()
@@ -71,8 +71,9 @@ bool MonsterCardCell::init(const CardData* card, bool showLevel, bool keepColour
   Label* name = cardui::label(_eliteLook ? "font_text_content.fnt" : "font_title.fnt",
                               cardui::text(cardtables::textOf(row, "name")), kNameScale, cardui::kLight);
   name->setName("name");
-  // Wrapped at its words; a word wider than the line draws the name smaller.
-  LabelFit::wrapInto(name, kNameBox, kNameScale);
+  // On its plate, at 0.65 or as much smaller as its words need to fit it whole.
+  const Size plateSize = plate->getContentSize();
+  LabelFit::wrapInto(name, Size(plateSize.width - 2 * kPlateInset, plateSize.height), kNameScale);
   name->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
   plate->addChild(name);
   labels.push_back(name);
