@@ -668,6 +668,14 @@ void expectTaskTextsClear(cocos2d::testing::TestDriver& driver, const std::strin
     return false;
   });
   EXPECT_GT(rows, 0) << screen << ": no task rows";
+  // The building's name stays on its plate.
+  Node* name = driver.findNode("BuildingName");
+  Node* plate = driver.findNode("BuildingBase");
+  ASSERT_TRUE(name && plate) << screen;
+  const cocos2d::Rect words = drawnBox(name);
+  const cocos2d::Rect base = drawnBox(plate);
+  EXPECT_TRUE(words.getMinX() >= base.getMinX() && words.getMaxX() <= base.getMaxX())
+      << screen << ": '" << static_cast<Label*>(name)->getString() << "' is wider than its plate";
 }
 
 // The outside frame with each body, as the player sees it.
