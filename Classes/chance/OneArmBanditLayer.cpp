@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 USING_NS_CC;
 
@@ -145,9 +146,13 @@ void OneArmBanditLayer::httpRequestTimeServerCallback(bool ok)
 {
   GameController::getInstance()->removeLockView();
   if (!ok) {
-    // Nothing more is built without the time: the panel and the coin stay, and a tap outside
-    // closes them once the tip is gone. The sentence goes in the tip's body, where it wraps.
-    message(text(kNoTimeText), nullptr);
+    // Nothing can be built without the time, so the screen goes with the tip's confirm rather
+    // than leaving an empty panel up. The sentence goes in the tip's body, where it wraps.
+    retain();
+    const std::shared_ptr<OneArmBanditLayer> keep(this, [](OneArmBanditLayer* layer) { layer->release(); });
+    message(text(kNoTimeText), [keep] {
+      if (keep->getParent()) keep->removeFromParent();
+    });
     return;
   }
   OneArmBanditManager::getInstance()->checkWeeklyReset();

@@ -2,7 +2,10 @@
 
 #include "home/HomeListRect.h"
 #include "home/HomeManager.h"
+#include "ui/LabelFit.h"
 #include "ui/SafeFormat.h"
+
+#include <algorithm>
 
 using namespace cocos2d;
 namespace kit = HomeScreenKit;
@@ -13,6 +16,24 @@ const Color3B kShortRed(240, 11, 11);
 constexpr int kTooLittleTip = 514014;
 constexpr int kDeliveredTip = 514018;
 constexpr int kNoMorePointsTip = 514021;
+constexpr float kDescriptionX = 205;
+constexpr float kDescriptionScale = 0.7f;
+// Space kept between the description and the icon or button beside it.
+constexpr float kDescriptionGap = 6;
+// The description's two lines stand above the reward line.
+constexpr float kDescriptionHeight = 52;
+
+// The right edge, in its parent, of what a node and its children draw: a goods view has no size
+// of its own and draws its picture about its origin.
+float rightEdge(Node* node)
+{
+  float right = node->getBoundingBox().getMaxX();
+  const AffineTransform toParent = node->getNodeToParentAffineTransform();
+  for (Node* child : node->getChildren()) {
+    if (child->isVisible()) right = std::max(right, RectApplyAffineTransform(child->getBoundingBox(), toParent).getMaxX());
+  }
+  return right;
+}
 
 }  // namespace
 
@@ -67,14 +88,22 @@ bool HomeBuildCell::init(std::shared_ptr<HomeUnlockDeliverData> task, int kind, 
     done->setPosition(_deliverButton->getPosition());
     _background->addChild(done);
   }
+  float iconRight = 0;
   if (Node* icon = kit::resourceIcon(_task->itemID, scrollView)) {
     icon->setScale(0.75f);
     icon->setPosition(68, size.height / 2);
     _background->addChild(icon);
+    iconRight = rightEdge(icon);
   }
   Label* description = kit::label(kit::kTextFont, SafeFormat::fill(kit::text(_task->describe), {std::to_string(_task->value)}),
-                                  kit::kDark, 0.7f);
-  description->setPosition(205, size.height - 38);
+                                  kit::kDark, kDescriptionScale);
+  description->setName("DescriptionLabel");
+  description->setAlignment(TextHAlignment::CENTER);
+  description->setPosition(kDescriptionX, size.height - 38);
+  // Centred on its place, it wraps and shrinks to the room the icon and the button leave it.
+  const float buttonLeft = _deliverButton->getBoundingBox().getMinX();
+  const float half = std::min(kDescriptionX - iconRight, buttonLeft - kDescriptionX) - kDescriptionGap;
+  LabelFit::wrapInto(description, Size(2 * half, kDescriptionHeight), kDescriptionScale);
   _background->addChild(description);
   _short = home->getResourceCount(_task->itemID) < _task->value;
   Label* reward = kit::label(kit::kTextFont, kit::text(514019) + "+" + std::to_string(_task->completion),

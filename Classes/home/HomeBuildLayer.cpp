@@ -21,6 +21,8 @@ constexpr int kNoDonationItemTip = 514036;
 constexpr int kGuideBuild = 1000049;
 constexpr int kGuideTasks = 1000057;
 constexpr int kOfflineText = 560111;  // "the server time is not available"
+// Room kept at each end of the building's name plate.
+constexpr float kNameInset = 8;
 
 Size win() { return Director::getInstance()->getWinSize(); }
 
@@ -66,6 +68,7 @@ bool HomeBuildLayer::init(int kind)
   title->setPosition(cx, cy + 463);
   addChild(title);
   Sprite* base = Sprite::createWithSpriteFrameName("ui_home_base.png");
+  base->setName("BuildingBase");
   base->setPosition(cx - 176, cy + 250);
   addChild(base);
   int shown = home->getLevel(kind);
@@ -83,6 +86,8 @@ bool HomeBuildLayer::init(int kind)
   Label* name = kit::label(kit::kTitleFont, kit::text(rowText(shown, "name")), kit::kWhite, 0.75f);
   name->setName("BuildingName");
   name->setPosition(cx - 176, cy + 235);
+  // A long name is drawn smaller so it stays on its plate.
+  LabelFit::shrinkInto(name, Size(base->getContentSize().width - 2 * kNameInset, base->getContentSize().height), 0.75f);
   addChild(name);
   Sprite* panel = Sprite::createWithSpriteFrameName("ui_home_bg_rectangle_02.png");
   panel->setPosition(cx + 100, cy + 304);

@@ -82,6 +82,7 @@ void SongVenueBottomView::updateViewType(std::function<void()> completion)
   if (!venue()->getPerformingSong()) {
     viewType = kIdle;
     if (completion) completion();
+    reportType();
     return;
   }
   std::shared_ptr<bool> alive = _alive;
@@ -96,11 +97,15 @@ void SongVenueBottomView::updateViewType(std::function<void()> completion)
       if (viewType == kFinished) ZevuziDodOrazeru::getInstance()->stopSongingHero();
     }
     if (completion) completion();
-    if (_firstCheck) {
-      _firstCheck = false;
-      if (_callback) _callback();
-    }
+    reportType();
   });
+}
+
+void SongVenueBottomView::reportType()
+{
+  if (viewType == _reportedType) return;
+  _reportedType = viewType;
+  if (_callback) _callback();
 }
 
 Label* SongVenueBottomView::label(const std::string& text, const char* font, const Vec2& at)

@@ -24,7 +24,7 @@ class SongVenueBottomView : public cocos2d::Node {
   ~SongVenueBottomView() override;
 
   void updateView();
-  // Runs once, after the first time the bar has judged a performed song against the server time.
+  // Runs each time the bar's judged face changes (the host's speech follows it).
   void setCallback(std::function<void()> callback) { _callback = std::move(callback); }
   // Told when the paid refresh or a received award replaced the songs (the detail box lets go).
   void setSongsReplacedCallback(std::function<void()> callback) { _songsReplaced = std::move(callback); }
@@ -47,6 +47,7 @@ class SongVenueBottomView : public cocos2d::Node {
   void onStop();
   void onReceive();
   cocos2d::Label* label(const std::string& text, const char* font, const cocos2d::Vec2& at);
+  void reportType();
 
   cocos2d::Sprite* _frame = nullptr;
   cocos2d::Sprite* _chooseBox = nullptr;
@@ -54,6 +55,6 @@ class SongVenueBottomView : public cocos2d::Node {
   int _remaining = 0;
   std::function<void()> _callback;
   std::function<void()> _songsReplaced;
-  bool _firstCheck = true;
+  int _reportedType = 0;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

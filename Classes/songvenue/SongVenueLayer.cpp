@@ -14,6 +14,8 @@ USING_NS_CC;
 namespace {
 
 constexpr float kTopHeight = 350;
+// The bar rests with its foot this far below the window's, so its buttons clear the edge.
+constexpr float kBarDrop = 24;
 const Color3B kSpeechColour(42, 28, 11);
 
 }  // namespace
@@ -26,6 +28,7 @@ SongVenueLayer::SongVenueLayer()
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
   }
   _panelOffset[UIDirection::TOP].y += StoneTrainingPanels::topPanelLift();
+  _panelOffset[UIDirection::BOTTOM] = Vec2(0, -kBarDrop);
 }
 
 SongVenueLayer::~SongVenueLayer()
@@ -103,7 +106,7 @@ Node* SongVenueLayer::createNodeAtDirection(UIDirection direction)
     Node* node = Node::create();
     node->setContentSize(_bottomView->getContentSize());
     node->setAnchorPoint(Vec2(0.5f, 0));
-    node->setPosition(win.width / 2, -24);
+    node->setPosition(win.width / 2, -kBarDrop);
     _bottomView->setPosition(node->getContentSize() / 2);
     node->addChild(_bottomView);
     _bottomView->setCallback([this] { showSpeech(); });

@@ -16,6 +16,8 @@
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
+
 USING_NS_CC;
 
 namespace {
@@ -32,6 +34,9 @@ constexpr float kGridY = 360;
 constexpr float kTitleY = 714;
 // How far the title's centre rests below the top of the visible area.
 constexpr float kTitleDrop = 14;
+// Room kept above the close button, pressed, under the top of the visible area.
+constexpr float kCloseMargin = 2;
+constexpr float kPressedScale = 1.1f;
 const Color3B kTitleColour(248, 239, 205);
 
 std::string text(int id) { return LocalString::getLocalString(std::to_string(id)); }
@@ -102,12 +107,15 @@ Node* WareHouseLayer::createWareHousePanel()
   panel->addChild(title, 2);
   auto* up = Sprite::createWithSpriteFrameName("ui_warehouse_btn_close.png");
   auto* down = Sprite::createWithSpriteFrameName("ui_warehouse_btn_close.png");
-  down->setScale(1.1f);
+  down->setScale(kPressedScale);
   down->setPosition(-down->getContentSize().width * 0.05f, -down->getContentSize().height * 0.05f);
   auto* close = MenuItemSprite::create(up, down, [this](Ref*) { closeAction(); });
   close->setName("WarehouseClose");
   auto* menu = Menu::createWithItem(close);
-  menu->setPosition(gridX + 275, kTitleY);
+  // Level with the title the button would stand half out of the window: it hangs down from the
+  // top of the visible area instead, whole even when pressed.
+  const float closeY = std::min(kTitleY, kTitleY + kTitleDrop - kCloseMargin - up->getContentSize().height * kPressedScale / 2);
+  menu->setPosition(gridX + 275, closeY);
   panel->addChild(menu, 2);
   return panel;
 }

@@ -139,6 +139,13 @@ class ChanceScreen : public ChanceTest {
     EXPECT_TRUE(stepUntil([screen] { return !screen->getCells().empty(); }));
     return screen;
   }
+  bool wheelUp() const
+  {
+    for (Node* child : scene->getChildren()) {
+      if (dynamic_cast<OneArmBanditLayer*>(child)) return true;
+    }
+    return false;
+  }
   void press(const std::string& name)
   {
     auto* item = dynamic_cast<MenuItem*>(driver.findNode(name));
@@ -184,17 +191,12 @@ TEST_F(ChanceScreen, TheBanditWaitsForTheServerTimeAndResetsTheWeek)
 
 // Without the server time the wheel cannot be shown: the player is told, and the screen goes with
 // the tip's confirm, so nothing is left up without a way out.
-TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndStaysUntilATapOutside)
+TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndGoesWithTheTip)
 {
   services->addFault(*services::parseFault("http:503@MyTimeJSON_new/"));
   ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
   ASSERT_TRUE(allAnswered());
   driver.step(2);
-  const auto wheelUp = [this] {
-    bool up = false;
-    for (Node* child : scene->getChildren()) up = up || dynamic_cast<OneArmBanditLayer*>(child) != nullptr;
-    return up;
-  };
   auto* tip = dynamic_cast<Label*>(driver.findNode("Content"));
   ASSERT_NE(tip, nullptr);
   EXPECT_EQ(tip->getString(), LocalString::getLocalString("700053"));
@@ -204,9 +206,14 @@ TEST_F(ChanceScreen, TheBanditWithoutTheServerTimeTellsAndStaysUntilATapOutside)
   EXPECT_LE(box.getMaxX(), Director::getInstance()->getWinSize().width);
   press("ConfirmButton");
   driver.step(2);
-  ASSERT_TRUE(wheelUp()) << "the panel and the coin stay without cells or buttons";
   EXPECT_EQ(driver.findNode("Content"), nullptr);
-  // A tap outside the panel closes it unless the finger moved 10 points or more.
+  EXPECT_FALSE(wheelUp()) << "the empty panel goes with the tip";
+}
+
+// A tap outside the panel closes the wheel unless the finger moved 10 points or more.
+TEST_F(ChanceScreen, ATapOutsideThePanelClosesTheWheel)
+{
+  ASSERT_NE(openBandit(), nullptr);
   const Vec2 outside(5, 5);
   driver.touchDown(outside);
   driver.touchMove(outside + Vec2(10, 0));
@@ -293,7 +300,7 @@ TEST_F(ChanceScreen, TheLuckyAreaIsDrawnLabelRingButtonsBarBaseDaily)
   EXPECT_EQ(driver.findNode("luckyBase")->getPosition(), Vec2(screen->getPanel()->getContentSize().width / 2, 475));
 }
 
-TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
+TEST_F(ChanceScreen, NoServerTimeBuildsNothingAndTheConfirmClosesTheScreen)
 {
   services->addFault({services::FaultMode::HttpError, "", 503, -1});
   ASSERT_TRUE(TownScreens::open(TownScreen::Turntable));
@@ -306,11 +313,10 @@ TEST_F(ChanceScreen, NoServerTimeLeavesTheScreenEmptyAndClosable)
   driver.step(2);
   services->clearFaults();
   EXPECT_TRUE(screen->getCells().empty());
+  EXPECT_EQ(driver.findNode("pullOne"), nullptr);
   press("ConfirmButton");
-  const Size win = Director::getInstance()->getWinSize();
-  driver.tap(Vec2(win.width / 2, 10));
   driver.step(1);
-  for (Node* child : scene->getChildren()) EXPECT_EQ(dynamic_cast<OneArmBanditLayer*>(child), nullptr);
+  EXPECT_FALSE(wheelUp());
 }
 
 TEST_F(ChanceScreen, AResultFlashesWhenTheThirdRoundReachesIt)

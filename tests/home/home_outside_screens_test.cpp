@@ -20,6 +20,7 @@
 #include "home/HomeWiring.h"
 #include "home/UnlockHeroHomeLayer.h"
 #include "home/HomeBuildCell.h"
+#include "home/SongStageLayer.h"
 #include "home/UnlockHeroHomeCell.h"
 
 #include <cstdio>
@@ -628,6 +629,55 @@ TEST_F(OutsideScreens, BothDecorationPagesStandTheirTitleTabsNamesAndSubtitleAtT
   }
 }
 
+// Where a node and everything under it draws, in the window.
+cocos2d::Rect drawnBox(Node* node)
+{
+  cocos2d::Rect box;
+  if (node->getContentSize().width > 0 && node->getContentSize().height > 0) {
+    box = cocos2d::RectApplyTransform(cocos2d::Rect(cocos2d::Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
+  }
+  for (Node* child : node->getChildren()) {
+    if (!child->isVisible()) continue;
+    const cocos2d::Rect inner = drawnBox(child);
+    if (inner.size.width <= 0) continue;
+    box = box.size.width <= 0 ? inner : box.unionWithRect(inner);
+  }
+  return box;
+}
+
+// A build task's description stays clear of the task's icon and its deliver button, inside its row.
+void expectTaskTextsClear(cocos2d::testing::TestDriver& driver, const std::string& screen)
+{
+  int rows = 0;
+  driver.findNodeWhere([&](Node* node) {
+    auto* row = dynamic_cast<HomeBuildCell*>(node);
+    if (!row || row->getChildren().empty()) return false;
+    Node* background = row->getChildren().front();
+    auto* text = dynamic_cast<Label*>(background->getChildByName("DescriptionLabel"));
+    if (!text) return false;
+    ++rows;
+    const cocos2d::Rect words = drawnBox(text);
+    const cocos2d::Rect inside = drawnBox(background);
+    EXPECT_TRUE(inside.containsPoint(words.origin) && inside.containsPoint(cocos2d::Vec2(words.getMaxX(), words.getMaxY())))
+        << screen << ": '" << text->getString() << "' leaves its row";
+    for (Node* other : background->getChildren()) {
+      if (other == text || dynamic_cast<Label*>(other) || !other->isVisible()) continue;
+      EXPECT_FALSE(words.intersectsRect(drawnBox(other)))
+          << screen << ": '" << text->getString() << "' runs into " << (other->getName().empty() ? "the icon" : other->getName());
+    }
+    return false;
+  });
+  EXPECT_GT(rows, 0) << screen << ": no task rows";
+  // The building's name stays on its plate.
+  Node* name = driver.findNode("BuildingName");
+  Node* plate = driver.findNode("BuildingBase");
+  ASSERT_TRUE(name && plate) << screen;
+  const cocos2d::Rect words = drawnBox(name);
+  const cocos2d::Rect base = drawnBox(plate);
+  EXPECT_TRUE(words.getMinX() >= base.getMinX() && words.getMaxX() <= base.getMaxX())
+      << screen << ": '" << static_cast<Label*>(name)->getString() << "' is wider than its plate";
+}
+
 // The outside frame with each body, as the player sees it.
 class OutsideShots : public ::testing::TestWithParam<test_support::TestLanguage>, public HomeScreenFixture {
  protected:
@@ -654,6 +704,7 @@ TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
     ASSERT_NE(frame->getSubScreen(), nullptr) << body.name;
     road->driver().step(30);
     saveShot(body.name, GetParam().code);
+    if (body.view == 2) expectTaskTextsClear(road->driver(), body.name);
     if (body.view == 1) {
       open(HomeDonateLayer::create(std::make_shared<HomeUnlockDeliverData>(home()->getHouseUnlockDeliverVec().front()), 1, 1, {}));
       saveShot("home_donate", GetParam().code);
@@ -665,6 +716,14 @@ TEST_P(OutsideShots, EveryBodyOfTheOutsideFrameAndItsDialogsShowsItsTexts)
     frame->removeFromParent();
     road->driver().step(2);
   }
+  // The stage's build tasks ask for other goods, with longer names.
+  Node* stage = open(SongStageLayer::create(nullptr));
+  ASSERT_NE(stage, nullptr);
+  road->driver().step(30);
+  saveShot("home_stage_build", GetParam().code);
+  expectTaskTextsClear(road->driver(), "home_stage_build");
+  stage->removeFromParent();
+  road->driver().step(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OutsideShots, ::testing::ValuesIn(test_support::kAllLanguages),

@@ -1081,6 +1081,13 @@ TEST_F(SmithyScreen, TheWarehousePageButtonsShowBetweenTheSlotsAndTheBag)
         EXPECT_TRUE(visible.containsPoint(Vec2(button.getMidX(), button.getMaxY()))) << where;
       }
     }
+    // The close button, pressed and so a tenth larger, stands whole inside the visible area.
+    auto* close = dynamic_cast<MenuItemSprite*>(driver.findNode("WarehouseClose"));
+    ASSERT_NE(close, nullptr);
+    const Rect closeBox = CampDragLayer::worldBox(close->getSelectedImage());
+    EXPECT_TRUE(visible.containsPoint(closeBox.origin) && visible.containsPoint(Vec2(closeBox.getMaxX(), closeBox.getMaxY())))
+        << "close button at " << closeBox.origin.x << "," << closeBox.origin.y << " size " << closeBox.size.width << "x"
+        << closeBox.size.height;
     test_support::checkShot(driver, "warehouse_blocks", std::to_string(blocks));
     screen->removeFromParent();
   }

@@ -79,15 +79,17 @@ bool press(Node* root, const std::string& name)
   return true;
 }
 
-// The bar rests with its foot 50 below the window's and its buttons 66 up the bar: a button
-// whose picture is taller than their 16 points above the window's foot is cut off.
+// The bar rests with its foot 24 below the window's and its buttons 66 up the bar; a button
+// pressed grows by a tenth about its centre and must still stay whole inside the window.
 bool buttonInWindow(Node* root, const std::string& name)
 {
   auto* menu = dynamic_cast<Menu*>(findNamed(root, name));
   if (!menu || menu->getChildren().empty()) return false;
   Node* item = menu->getChildren().front();
-  const Vec2 low = item->convertToWorldSpace(Vec2::ZERO);
-  const Vec2 high = item->convertToWorldSpace(Vec2(item->getContentSize()));
+  const Size size = item->getContentSize();
+  const Vec2 grow(size.width * 0.05f, size.height * 0.05f);
+  const Vec2 low = item->convertToWorldSpace(Vec2::ZERO - grow);
+  const Vec2 high = item->convertToWorldSpace(Vec2(size) + grow);
   const Rect window(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
   return window.containsPoint(low) && window.containsPoint(high);
 }
@@ -289,6 +291,14 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_EQ(bar->countdownLabel()->getString(), SongVenueBottomView::formatTime(performed->showTime - 1));
   EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 2);
   EXPECT_TRUE(buttonInWindow(bar, "SongStop"));
+  // The host's speech follows the bar's face: a line of its own range for each.
+  const auto speaks = [screen](int first, int last) {
+    for (int id = first; id <= last; ++id) {
+      if (screen->speechLabel()->getString() == LocalString::getLocalString(std::to_string(id))) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(speaks(5193061, 5193065)) << screen->speechLabel()->getString();
   frame("venue_performing");
 
   // The server's clock passes the end: the next look judges it over.
@@ -306,6 +316,7 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
     EXPECT_FLOAT_EQ(awards->getPositionY(), fs.height / 2 - as.height / 2 + 25);
   }
   EXPECT_TRUE(buttonInWindow(bar, "SongReceive"));
+  EXPECT_TRUE(speaks(5193066, 5193070)) << screen->speechLabel()->getString();
   frame("venue_finished");
 
   const size_t stonesBefore = AttributeStoneManager::getInstance()->getStones().size();
@@ -314,6 +325,7 @@ TEST_P(SongVenueScreens, ASongIsChosenPerformedOnServerTimeAndRewarded)
   EXPECT_GT(AttributeStoneManager::getInstance()->getStones().size(), stonesBefore);
   EXPECT_EQ(venue->getPerformingSong(), nullptr);
   EXPECT_EQ(bar->viewType, SongVenueBottomView::kIdle);
+  EXPECT_TRUE(speaks(5193050, 5193060)) << screen->speechLabel()->getString();
   EXPECT_EQ(ZevuziDodOrazeru::getInstance()->getRaceById(kWerewolf)->setOff, 0);
 
   // The paid refresh replaces the songs: the detail box lets go of the one it showed.

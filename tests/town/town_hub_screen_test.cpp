@@ -1078,6 +1078,37 @@ TEST(TownColumnScreenTest, TheShopAndRefillEntriesOpenTheirOwnScreensAndTheFundR
   EXPECT_NE(column->getChildByName("scBg"), nullptr);
 }
 
+// With no server to tell the time the turntable cannot be built: the column's entry brings the
+// notice, and its confirm takes the empty screen away and gives the town back.
+TEST(TownColumnScreenTest, TheTurntableWithoutAServerGoesWithItsNotice)
+{
+  RoadDriver road;
+  TownsRootLayer* town = reachTown(road);
+  ASSERT_NE(town, nullptr);
+  GameController::getInstance()->setMaxFloor(1, 31, 1);
+  town->createRightTopNode();
+  const auto bandit = [] {
+    for (Node* child : Director::getInstance()->getRunningScene()->getChildren()) {
+      if (dynamic_cast<OneArmBanditLayer*>(child)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(road.tap("ui_left_btn_Turntable.png"));
+  ASSERT_TRUE(bandit());
+  ASSERT_TRUE(road.waitFor("ConfirmButton", 60)) << "the notice once the request failed";
+  auto* notice = dynamic_cast<Label*>(road.driver().findNode("Content"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getString(), LocalString::getLocalString("700053"));
+  auto* confirm = dynamic_cast<MenuItem*>(road.driver().findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  road.driver().step(2);
+  EXPECT_EQ(road.driver().findNode("Content"), nullptr);
+  EXPECT_FALSE(bandit()) << "no empty panel is left over the town";
+  std::filesystem::create_directories(VORN_TEST_OUTPUT);
+  road.driver().saveFrame(std::string(VORN_TEST_OUTPUT) + "/turntable_no_server_after_ok.png");
+}
+
 TEST(TownColumnScreenTest, TheTaskActivityJoinsWhileItRunsAndTheRefillBadgeWaitsForTheAmount)
 {
   RoadDriver road;

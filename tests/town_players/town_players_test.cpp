@@ -124,6 +124,16 @@ TEST_F(TownPlayers, TheTownShowsOneNodePerRecordOnItsRing)
   const std::string folder = VORN_TEST_OUTPUT;
   std::filesystem::create_directories(folder);
   road.driver().saveFrame(folder + "/town_players.png");
+  // Set down on the townspeople, the walkers step off them and their name plates within seconds
+  // and stand clear of every place they keep off.
+  road.driver().step(240);
+  for (HeroUserNode* node : nodes) {
+    const Rect box = node->tapRectAt(node->getRotation());
+    for (const Rect& area : town->walkerKeepOffAreas()) {
+      EXPECT_FALSE(box.intersectsRect(area)) << node->getPlayer()->getNickName() << " at " << node->getRotation();
+    }
+  }
+  road.driver().saveFrame(folder + "/town_players_settled.png");
 }
 
 TEST_F(TownPlayers, OnlyAStillTapOnAVisibleUnlockedHeroOpensItsPlayer)
