@@ -288,8 +288,8 @@ int Hero::handleCollision(TileData* tile, int direction, float moveTime)
         grantTreasureSuitBuffs(suits);
       });
       if (kind != kWalkingTreasureKind) grantTreasureSuitBuffs(_suits);
-      ActorDeeds::get().treasureOpened(kind);
       TaskEvents::get().taskEvent(TaskEvents::kTreasureOpened, nullptr, treasure);
+      ActorDeeds::get().treasureOpened(kind);
     }
     clearMovePath();
     return 0;

@@ -67,8 +67,8 @@ bool MailBoxLayer::init()
   _board->setName("MailBoxBoard");
   _board->setPosition(win.width / 2, win.height / 2);
   addChild(_board);
-  // The back key does what a tap outside the panel does.
-  BackKey::bind(this, [this] { closeOrBack(); });
+  // Not a base layer: the back key neither closes the box nor leaves a letter; it stops here.
+  BackKey::bind(this, nullptr);
   web()->httpRequestMailData();
   _refreshListener =
       _eventDispatcher->addCustomEventListener(WebRequestController::kMailRefreshEvent, [this](EventCustom*) { refreshMailBox(); });
@@ -377,8 +377,11 @@ Rect MailBoxLayer::panelArea() const
 void MailBoxLayer::touchBegan(const Vec2& location)
 {
   _touchStart = location;
-  // Each touch decides afresh: one that starts on the panel never closes.
-  _closeArmed = !panelArea().containsPoint(convertToNodeSpace(location));
+  // A touch begun outside the window-centred panel rectangle arms the close. Each touch decides
+  // afresh: one that starts on the panel never closes.
+  const Size win = Director::getInstance()->getWinSize();
+  const Rect began(win.width / 2 - 312, win.height / 2 - 348, kPanelWidth, kPanelHeight);
+  _closeArmed = !began.containsPoint(convertToNodeSpace(location));
 }
 
 void MailBoxLayer::touchMoved(const Vec2& location)

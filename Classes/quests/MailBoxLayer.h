@@ -11,8 +11,8 @@ struct WebMail;
 // The mailbox: the server mail as a list of rows, or one mail opened with its lines, its rewards
 // and a receive or delete button. It redraws from the mail store on every "MAIL_BOX_LAYER_REFRESH"
 // (the list replies post it); claims and deletions go through the web controller, whose replies
-// bring the new list. A tap outside the panel or the back key goes back from an opened mail,
-// else closes.
+// bring the new list. A tap outside the panel goes back from an opened mail, else closes; the
+// back key does neither.
 class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollViewDelegate {
  public:
   static constexpr int kZOrder = 999;
@@ -43,8 +43,7 @@ class MailBoxLayer : public cocos2d::Layer, public cocos2d::extension::ScrollVie
   void deleteMail(int mailId);
   void deleteAll();
 
-  // What a tap outside the panel and the back key do: from an opened mail back
-  // to the list, else close.
+  // What a tap outside the panel does: from an opened mail back to the list, else close.
   void closeOrBack();
 
   // The layer's touches, in world space.

@@ -94,6 +94,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -2075,6 +2076,17 @@ TEST_F(DungeonScene, TheDailyDungeonKeepsItsStoredStyleAndItsFirstVisitTakesStyl
   EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
   EXPECT_EQ(game->getDailyDungeonStyleIndex(), 6);
   EXPECT_FALSE(DataController::getFristDailyDuplicate());
+  // Later visits draw from the shipped index's style list: the ten styles, not one fallback.
+  RandomSource::getInstance()->seed(7);
+  std::set<int> drawn;
+  for (int visit = 0; visit < 20; ++visit) {
+    game->setDailyDungeonStyleIndex(-1);
+    EXPECT_NE(GameLogic::getInstance()->prepareDungeon(2), nullptr);
+    drawn.insert(game->getDailyDungeonStyleIndex());
+  }
+  EXPECT_GT(drawn.size(), 1u) << "every visit took the fallback";
+  EXPECT_GE(*drawn.begin(), 1);
+  EXPECT_LE(*drawn.rbegin(), 10);
   game->setChooseVornMode(1);
 }
 

@@ -17,6 +17,7 @@
 #include "dungeon/model/FloorServices.h"
 #include "dungeon/views/GameStatusLayer.h"
 #include "actors/ActorDeeds.h"
+#include "actors/TaskEvents.h"
 #include "actors/Hero.h"
 #include "battle/VornBuffManager.h"
 #include "hero/HeroManager.h"
@@ -323,11 +324,28 @@ TEST_F(TreasureObjects, TheHeroWalkingIntoABoxOpensItAndStaysBesideIt)
   EXPECT_TRUE(tile->isTriggered);
 }
 
-// The kinds of the treasures the floor counted as opened.
+// The kinds of the treasures the floor counted as opened, and in what order the activity and the
+// task heard of each.
 class OpenedKinds : public ActorDeeds {
  public:
-  void treasureOpened(int kind) override { kinds.push_back(kind); }
+  void treasureOpened(int kind) override
+  {
+    kinds.push_back(kind);
+    order.push_back("activity");
+  }
   std::vector<int> kinds;
+  std::vector<std::string> order;
+};
+class OpenedTasks : public TaskEvents {
+ public:
+  explicit OpenedTasks(std::vector<std::string>& order) : _order(order) {}
+  void taskEvent(int kind, MonsterBase*, TreasureItem*) override
+  {
+    if (kind == kTreasureOpened) _order.push_back("task");
+  }
+
+ private:
+  std::vector<std::string>& _order;
 };
 
 // A box walked into: the goods make the hero cheer, a worn suit effect of kind 569 grants its buff
@@ -346,10 +364,13 @@ TEST_F(TreasureObjects, ABoxWalkedIntoCheersGrantsTheTreasureSuitBuffAndCountsBy
   hero->setSuits(owned);
   OpenedKinds deeds;
   ActorDeeds::install(&deeds);
+  OpenedTasks tasks(deeds.order);
+  TaskEvents::install(&tasks);
   struct Uninstall {
     ~Uninstall()
     {
       ActorDeeds::install(nullptr);
+      TaskEvents::install(nullptr);
       BuffTables::clearOverrides();
     }
   } uninstall;
@@ -382,6 +403,7 @@ TEST_F(TreasureObjects, ABoxWalkedIntoCheersGrantsTheTreasureSuitBuffAndCountsBy
   EXPECT_TRUE(box->isOpened());
   EXPECT_EQ(stacks(), 2) << "once at once, once with the goods";
   EXPECT_EQ(deeds.kinds, std::vector<int>{kGoldBox});
+  EXPECT_EQ(deeds.order, (std::vector<std::string>{"task", "activity"})) << "the task hears of the box before the activity";
 
   // The paid box: nothing at once; the goods bought grant once.
   buffs->resetForTests();

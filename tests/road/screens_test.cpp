@@ -290,12 +290,12 @@ TEST_F(SaveUpgradeFixture, AnOldSavedFloorIsUpgradedByTheLoadingSteps)
 }
 
 // A first game starts from empty goods and buff tables, whatever an earlier save left of them.
-TEST(SaveUpgradeTest, AFirstGameDropsTheGoodsAndBuffTablesLeftBehind)
+TEST(SaveUpgradeTest, AFirstGameDropsTheGoodsBuffAndMonsterTablesLeftBehind)
 {
   RoadDriver::useLanguage("en_US.UTF-8");
   RoadDriver road;
   ASSERT_TRUE(SaveUpgrade::isFirstGame());
-  const char* leftovers[] = {"item_plus_temp", "table_Vorn_Buff"};
+  const char* leftovers[] = {"item_plus_temp", "table_Vorn_Buff", "table_Monsters"};
   for (const char* table : leftovers) {
     ASSERT_TRUE(DataController::excSqlVec({{std::string("create table ") + table + " (leftover integer)", {}}})) << table;
   }
@@ -814,6 +814,20 @@ TEST(LoadingLayerTest, TypeSixStaysUntilTheBackKey)
   EXPECT_EQ(layer->getStep(), 7);
   road.driver().pressKey(EventKeyboard::KeyCode::KEY_BACK);
   EXPECT_TRUE(road.waitFor("MainScene"));
+}
+
+// The way back to the start screen drops the run's archive point.
+TEST(LoadingLayerTest, TypeFiveDropsTheArchivePoint)
+{
+  RoadDriver road;
+  ASSERT_TRUE(road.reachStartScreen());
+  GameController::getInstance()->createDefaultTable();
+  const std::string archive = DataController::getWritableFilePath(kArchivePointName);
+  ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("archive", archive));
+  Director::getInstance()->replaceScene(LoadingLayer::createScene(5));
+  ASSERT_TRUE(road.waitFor("LoadingLayer"));
+  ASSERT_TRUE(road.waitFor("MainScene", 12));
+  EXPECT_FALSE(FileUtils::getInstance()->isFileExist(archive));
 }
 
 // Every way to the town (a finished run, a lost run, the start screen) offers the NPC tasks the

@@ -260,7 +260,7 @@ TEST_P(BackKeyWalk, EveryTownScreenClosesAloneOnOneBackKey)
       {"the purchase shop before an answer", [&road] { road.tap("WealthDiamondStripButton"); }, true},
       {"the purchase shop after an answer", [&road] { road.tap("ui_left_btn_iapshop.png"); }},
       {"the first-purchase gift", [&road] { road.tap("ui_left_btn_gift.png"); }},
-      {"the mail box", openScreen(TownScreen::Mail)},
+      {"the mail box", openScreen(TownScreen::Mail), true},
       {"the pets", openScreen(TownScreen::Pets)},
       {"the hero home", openScreen(TownScreen::HeroHome)},
       {"the explorer fund", openScreen(TownScreen::ExplorerFund)},

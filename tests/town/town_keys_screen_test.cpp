@@ -36,7 +36,7 @@ TEST(TownKeyScreenTest, OneBackKeyClosesOnlyTheScreenOnTop)
     bool keepsKey = false;
   };
   const std::vector<Case> cases = {
-      {"MailBoxLayer", [] { TownScreens::open(TownScreen::Mail); }},
+      {"MailBoxLayer", [] { TownScreens::open(TownScreen::Mail); }, true},
       {"NewFirstPayLayer", [] { TownScreens::open(TownScreen::FirstPurchaseGift); }},
       {"FashionLayer", [&] { tapBound(Kind::Warehouse, "bound_4"); }, true},
       {"PayFaceChange", [town] { town->addChild(PayFaceChange::create(), 999); }},

@@ -187,7 +187,7 @@ TEST_P(MailBoxScreen, WithoutAReplyTheBoardStaysEmpty)
 
 // The back key does what a tap outside the panel does: from an opened mail back to the list, then
 // the box closes once after its shrink.
-TEST_P(MailBoxScreen, TheBackKeyGoesBackFromAnOpenedMailThenCloses)
+TEST_P(MailBoxScreen, TheBackKeyNeitherLeavesALetterNorClosesTheBox)
 {
   services->addMail(pk, title({"A letter", "一封信", "一封信", "Ein Brief", "Письмо", "편지", "手紙"}), "[]", "[]");
   int closed = 0;
@@ -195,6 +195,9 @@ TEST_P(MailBoxScreen, TheBackKeyGoesBackFromAnOpenedMailThenCloses)
                                                                                      [&closed](EventCustom*) { ++closed; });
   MailBoxLayer* box = open();
   ASSERT_NE(box, nullptr);
+  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  driver->step(30);
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "the key closed the box";
   std::vector<MailBoxCell*> list = rows();
   ASSERT_EQ(list.size(), 1u);
   driver->tap(centreOf(list[0]->getBackground()));
@@ -202,15 +205,32 @@ TEST_P(MailBoxScreen, TheBackKeyGoesBackFromAnOpenedMailThenCloses)
   ASSERT_TRUE(box->isContentShown());
   driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
   driver->step(30);
-  EXPECT_FALSE(box->isContentShown()) << "the key left the opened mail";
-  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "the key closed the box from an opened mail";
-  EXPECT_EQ(rows().size(), 1u) << "the list is back";
+  EXPECT_TRUE(box->isContentShown()) << "the key left the opened mail";
+  EXPECT_NE(scene->getChildByName("MailBoxLayer"), nullptr);
   EXPECT_EQ(closed, 0);
-  driver->pressKey(EventKeyboard::KeyCode::KEY_BACK);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
+}
+
+// A touch arms the close only when it begins outside the window-centred rectangle from
+// (w/2 - 312, h/2 - 348), 540 x 820, and ends outside the board's panel rectangle.
+TEST_P(MailBoxScreen, ATapClosesOnlyWhenItBeganOutsideTheCentredRectangle)
+{
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  const Size win = Director::getInstance()->getWinSize();
+  // Below both rectangles, and inside the centred one left of the board's panel (which starts 48
+  // from the board's left edge).
+  const Vec2 outside(win.width / 2, win.height / 2 - 348 - 20);
+  const Vec2 strip(win.width / 2 - 312 + 10, win.height / 2);
+  ASSERT_LT(strip.x, win.width / 2 + 48 - box->getBoard()->getContentSize().width / 2);
+  driver->touchDown(strip);
+  driver->step(1);
+  driver->touchUp(outside);
+  driver->step(30);
+  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "a touch begun inside the rectangle closed the box";
+  driver->tap(outside);
   driver->step(30);
   EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
-  EXPECT_EQ(closed, 1);
-  Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
 }
 
 TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)

@@ -533,7 +533,8 @@ def main():
     write("ruinsExplorationLevel.plist", role_level_table([1]))
     write("dailyDungeonStyle.plist", style_table(8, 12))
     write("ruinsExplorationStyle.plist", style_table(14, 18))
-    write("dailyDungeonStyleIndex.plist", {"1": {"monster": []}})
+    # The daily dungeon draws its style from the index entry's list; its monsters come from the style.
+    write("dailyDungeonStyleIndex.plist", {"1": {"monster": [], "style": [str(s) for s in STYLES]}})
     write("dailyDungeonRareMonster_role.plist", role_rare_table(5))
     write("ruinsExplorationRareMonster_role.plist", role_rare_table(1))
     write("dailyDungeonMapObject_role.plist",
