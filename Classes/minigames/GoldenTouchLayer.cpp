@@ -508,7 +508,7 @@ void GoldenTouchLayer::doGoldenTouch()
   _slot->addChild(effect, 5);
   effect->setAnimation(0, "animation", false);
   effect->setEventListener([this](int track, spine::spEvent* event) {
-    if (track == 0 && event && event->stringValue == kResultEvent) onResultShown();
+    if (track == 0 && event && event->data && event->data->name == kResultEvent) onResultShown();
   });
   effect->setCompleteListener([this, effect](int track, int) {
     if (track != 0) return;

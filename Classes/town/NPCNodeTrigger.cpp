@@ -23,6 +23,8 @@
 #include "cocos2d.h"
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <memory>
+
 USING_NS_CC;
 
 namespace {
@@ -338,7 +340,11 @@ void NPCNode::presentLayer(SlideInUILayer* screen)
       _skeleton->addAnimation(0, "idle", true);
     }
   });
-  screen->setCloseCallback([this, screen] { zoomBack(screen); });
+  // The screen keeps the NPC for its close callback: the action may take it off the floor and
+  // the screen lets go of its owner before it calls back.
+  retain();
+  const std::shared_ptr<NPCNode> kept(this, [](NPCNode* npc) { npc->release(); });
+  screen->setCloseCallback([kept, screen] { kept->zoomBack(screen); });
   screen->setOwner(this);
   if (h) screen->setVisiter(h);
 }

@@ -16,11 +16,13 @@
 #include "items/GoodsView.h"
 #include "minigames/GoldenTouchLayer.h"
 #include "ui/LocalString.h"
+#include "ui/SoundController.h"
 #include "actors/Hero.h"
 #include "town/NPCNode.h"
 
 #include "cocos2d/spine/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace minigametest;
@@ -121,8 +123,15 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   GoldenTouchLayer* panel = open();
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->getTouchButton()->isEnabled());
+  std::vector<int> sounds;
+  SoundController::setRequestListener([&sounds](int sound) { sounds.push_back(sound); });
+  struct Unhear {
+    ~Unhear() { SoundController::setRequestListener(nullptr); }
+  } unhear;
   lay(panel, kFireEssence);
   ASSERT_NE(panel->getSlotView(), nullptr);
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), 112), sounds.end()) << "the slot's sound";
+  sounds.clear();
   EXPECT_EQ(shownCount(panel, kFireEssence), 4) << "the bag shows the stack less the unit in the slot";
   EXPECT_EQ(storedBagCount(kFireEssence), 5) << "the slot only reserves the unit";
   EXPECT_TRUE(panel->getTouchButton()->isEnabled());
@@ -133,6 +142,8 @@ TEST_F(GoldenTouch, OneUnitOfAStackBecomesGoldPointAndThePanelIsUsedOnce)
   EXPECT_EQ(made, 1);
   EXPECT_EQ(actions, 1) << "the NPC leaves the floor";
   EXPECT_EQ(calls, (std::vector<std::string>{"action", "task"})) << "the owner hears of the touch before the task event";
+  EXPECT_EQ(sounds, (std::vector<int>{140, 144, 145}))
+      << "the button, the touch, the result";
   const Color3B tint = panel->getBanner()->getColor();
   EXPECT_EQ(std::vector<int>({tint.r, tint.g, tint.b}), std::vector<int>({200, 200, 200})) << "a used banner is greyed";
   EXPECT_EQ(storedBagCount(kFireEssence), 5) << "no unit lost or made";

@@ -259,7 +259,17 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
     if (auto* node = dynamic_cast<NPCNode*>(each); node && node->getNpcId() == 7000) light = node;
   }
   ASSERT_NE(light, nullptr) << "the angel light stands on the floor";
-  light->retain();
+  // Counts the light's end: its children go with it.
+  struct Gone : cocos2d::Node {
+    int* count = nullptr;
+    ~Gone() override { ++*count; }
+  };
+  int lightsGone = 0;
+  auto* gone = new Gone();
+  gone->count = &lightsGone;
+  gone->init();
+  gone->autorelease();
+  light->addChild(gone);
   const Vec2 lightCell = light->getVec();
   light->trigger(2);
   ASSERT_NE(probe, nullptr);
@@ -274,8 +284,16 @@ TEST_F(NpcTrigger, CloseControlsPlayTheNpcsClosingAnimation)
   ASSERT_NE(used, nullptr);
   EXPECT_EQ(used->occupyType, 54);
   EXPECT_TRUE(used->isTriggered);
+  // Closing after the touch: the screen lets go of its owner, then its close callback brings the
+  // camera back through the light, which lives until the screen is gone.
+  driver.step(10);
+  probe->hide();
+  EXPECT_EQ(lightsGone, 0) << "the light was freed before its close callback";
+  probe->closed();
+  driver.step(60);
   probe->removeFromParent();
-  light->release();
+  driver.step(2);
+  EXPECT_EQ(lightsGone, 1) << "the light outlived its screen";
 
   // The training dummy trains, then idles again; other NPCs play nothing.
   for (const int id : {10100, 8000}) {

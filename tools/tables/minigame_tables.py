@@ -254,8 +254,8 @@ SKELETONS = {
                        "region default flash flash 120x160 #fff59d60 shape=ring caption=\"\" paint=halo\nanimation flipcard_back_front 0.33\n"
                        "animation flipcard_front_back 0.28\nanimation flipcard_match 0.6\nanimation flipcard_prize 0.5\n"),
     "fx_goldenfinger": ("The golden touch's flash on the slot", "size 200x200\nbone root\nslot flash bone=root attachment=flash\n"
-                        "region default flash flash 180x180 #ffd54f80 shape=star caption=\"\" paint=rays\nevent result string=showresult\n"
-                        "animation animation 1.2 events=result@0.6\n"),
+                        "region default flash flash 180x180 #ffd54f80 shape=star caption=\"\" paint=rays\nevent showresult\n"
+                        "animation animation 1.2 events=showresult@0.6\n"),
     "fx_spinresult": ("The camp spinner's result: a glowing frame that holds the prize", "size 300x300\nbone root\nbone item parent=root\n"
                       "slot glow bone=root attachment=glow\nslot item bone=item attachment=\n"
                       "region default glow glow 280x280 #ffd54f80 shape=star caption=\"\" paint=rays\nanimation show 0.5\nanimation loop 1.0\n"),
