@@ -137,15 +137,16 @@ TEST_P(MailBoxScreen, AnEmptyBoxSaysSoWithoutButtonsAndATapOutsideCloses)
   EXPECT_EQ(driver->findNode("MailDeleteAll"), nullptr);
   EXPECT_EQ(driver->findNode("MailReceiveAll"), nullptr);
   check("mailbox_empty");
-  // The board fills the screen from edge to edge and the frame over the list surrounds the list
-  // rather than crossing it.
+  // The 720 x 1136 board stands centred on the window, wider than it, and the frame over the list
+  // surrounds the list rather than crossing it.
   const Size win = Director::getInstance()->getWinSize();
   const auto worldRect = [](Node* node) {
     return RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldTransform());
   };
   const Rect board = worldRect(driver->findNode("MailBoxBoard"));
-  EXPECT_NEAR(board.getMinX(), 0, 1);
-  EXPECT_NEAR(board.getMaxX(), win.width, 1);
+  EXPECT_NEAR(board.size.width, 720, 1);
+  EXPECT_NEAR(board.size.height, 1136, 1);
+  EXPECT_NEAR(board.getMidX(), win.width / 2, 1);
   Node* frame = driver->findNode("MailListFrame");
   Node* list = driver->findNode("MailList");
   ASSERT_TRUE(frame && list);
@@ -211,26 +212,30 @@ TEST_P(MailBoxScreen, TheBackKeyNeitherLeavesALetterNorClosesTheBox)
   Director::getInstance()->getEventDispatcher()->removeEventListener(heard);
 }
 
-// A touch arms the close only when it begins outside the window-centred rectangle from
-// (w/2 - 312, h/2 - 348), 540 x 820, and ends outside the board's panel rectangle.
-TEST_P(MailBoxScreen, ATapClosesOnlyWhenItBeganOutsideTheCentredRectangle)
+// A tap closes the box only outside the panel: the rectangle from (w/2 - 312, h/2 - 348), 540 x 820,
+// where the touch begins, and the board's panel rectangle, where it ends, are one on the board.
+TEST_P(MailBoxScreen, ATapClosesJustOutsideThePanelAndNotJustInside)
 {
-  MailBoxLayer* box = open();
-  ASSERT_NE(box, nullptr);
   const Size win = Director::getInstance()->getWinSize();
-  // Below both rectangles, and inside the centred one left of the board's panel (which starts 48
-  // from the board's left edge).
-  const Vec2 outside(win.width / 2, win.height / 2 - 348 - 20);
-  const Vec2 strip(win.width / 2 - 312 + 10, win.height / 2);
-  ASSERT_LT(strip.x, win.width / 2 + 48 - box->getBoard()->getContentSize().width / 2);
-  driver->touchDown(strip);
-  driver->step(1);
-  driver->touchUp(outside);
-  driver->step(30);
-  ASSERT_NE(scene->getChildByName("MailBoxLayer"), nullptr) << "a touch begun inside the rectangle closed the box";
-  driver->tap(outside);
-  driver->step(30);
-  EXPECT_EQ(scene->getChildByName("MailBoxLayer"), nullptr);
+  const float left = win.width / 2 - 312, right = left + 540, bottom = win.height / 2 - 348, top = bottom + 820;
+  const struct {
+    Vec2 at;
+    bool closes;
+  } cases[] = {
+      {{right + 4, win.height / 2}, true},  {{right - 4, win.height / 2}, false}, {{left - 4, win.height / 2}, true},
+      {{left + 4, win.height / 2}, false},  {{right - 4, bottom - 4}, true},       {{right - 4, bottom + 4}, false},
+      {{win.width / 2, top + 4}, true},      {{win.width / 2, top - 4}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
+    MailBoxLayer* box = open();
+    ASSERT_NE(box, nullptr);
+    driver->tap(c.at);
+    driver->step(30);
+    EXPECT_EQ(scene->getChildByName("MailBoxLayer") == nullptr, c.closes);
+    if (Node* left = scene->getChildByName("MailBoxLayer")) left->removeFromParent();
+    driver->step(2);
+  }
 }
 
 TEST_P(MailBoxScreen, RowsOpenClaimAndDeleteThroughTheServer)
