@@ -168,6 +168,31 @@ TEST_P(LicenceScreen, TheFirstPageWaitsForTheServerTimeAndAnEndedSeasonIsResetBe
             std::to_string(kSeasonDays) + LocalString::getLocalString("521178") + "0" + LocalString::getLocalString("521179"));
   EXPECT_EQ(screen->getShownTrack().fullSegments, 0);
   EXPECT_LT(screen->getShownTrack().barPercent, 0) << "no experience, no bar";
+  // The title and the time left stand clear of the help button, even pressed: a quarter of a line
+  // between them at least, so the words do not read as joined to the button.
+  auto* help = driver.findNode("HelpButton");
+  ASSERT_NE(help, nullptr);
+  const auto box = [](Node* node) {
+    return RectApplyAffineTransform(Rect(Vec2::ZERO, node->getContentSize()), node->getNodeToWorldAffineTransform());
+  };
+  const Rect normal = box(help);
+  const float pressedGrowth = 0.05f;  // pressed at 1.1, about its centre
+  Label* title = nullptr;
+  for (Node* sibling : left->getParent()->getChildren()) {
+    auto* label = dynamic_cast<Label*>(sibling);
+    if (label && label->getString() == LocalString::getLocalString("521215")) title = label;
+  }
+  ASSERT_NE(title, nullptr);
+  for (Label* label : {title, static_cast<Label*>(left)}) {
+    const Rect words = box(label);
+    const float margin = words.size.height / 4;
+    Rect keepOff = normal;
+    keepOff.origin -= Vec2(normal.size.width * pressedGrowth + margin, normal.size.height * pressedGrowth + margin);
+    keepOff.size = Size(normal.size.width * (1 + 2 * pressedGrowth) + 2 * margin,
+                        normal.size.height * (1 + 2 * pressedGrowth) + 2 * margin);
+    EXPECT_FALSE(words.intersectsRect(keepOff))
+        << label->getString() << " at y " << words.getMaxY() << " touches the help button from y " << normal.getMinY();
+  }
   test_support::checkShot(driver, "licence_rewards", GetParam().code);
 }
 

@@ -1498,6 +1498,38 @@ TEST_P(ShopScreens, OnlyTheHotPicksTitleTakesTheTextFontInChinese)
   layer->removeFromParent();
 }
 
+// The two countdown headers brought into view: each clock stands clear of the caption under it, in
+// every language's letters (a descender of the clock's word over the caption's capitals).
+TEST_P(ShopScreens, TheCountdownHeadersKeepTheClockOffTheCaption)
+{
+  IapShopLayer* layer = open(IapShopLayer::kGiftTab);
+  ASSERT_TRUE(runUntil([layer] { return !layer->isLoading(); }));
+  settle();
+  int seen = 0;
+  for (const char* caption : {"260012", "260013"}) {
+    SCOPED_TRACE(caption);
+    Node* header = nullptr;
+    for (Node* child : layer->getList()->getContainer()->getChildren()) {
+      if (child->getName() != "sectionHeader") continue;
+      for (Node* part : child->getChildren()) {
+        auto* label = dynamic_cast<Label*>(part);
+        if (label && label->getString() == LocalString::getLocalString(caption)) header = child;
+      }
+    }
+    ASSERT_NE(header, nullptr);
+    ++seen;
+    // Scroll the header to the middle of the list's view.
+    cocos2d::extension::ScrollView* list = layer->getList();
+    const Vec2 view = list->convertToWorldSpace(Vec2(list->getViewSize() / 2));
+    const Vec2 at = header->getParent()->convertToWorldSpace(header->getPosition());
+    list->setContentOffset(list->getContentOffset() + Vec2(0, view.y - at.y));
+    settle();
+    check(std::string("shop_gifts_countdown_") + caption);
+  }
+  EXPECT_EQ(seen, 2);
+  layer->removeFromParent();
+}
+
 // Gift tiles with long names, a limit and a struck old price: each name keeps its words whole, the
 // line of how many are left stands clear of the picture, and the struck price clear of the price.
 TEST_P(ShopScreens, AGiftTilesNameLimitAndOldPriceReadApart)
