@@ -276,6 +276,28 @@ TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
   EXPECT_FALSE(run("glowing", "glowing.png 40x40 #ffffff text=1 paint=glow\n", true));
 }
 
+// A folder for a test sheet: one flat red tile, "tiles/flat.png", and the given strings table.
+const tools::Colour kFlatRed{200, 30, 30, 255};
+fs::path flatTileFolder(const std::string& name, const std::string& strings)
+{
+  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / name;
+  fs::create_directories(folder / "tiles");
+  tools::Canvas tile(32, 32);
+  tile.fillRect(0, 0, 32, 32, kFlatRed);
+  EXPECT_TRUE(tile.savePng((folder / "tiles" / "flat.png").string()));
+  std::ofstream(folder / "strings.tsv") << strings;
+  return folder;
+}
+
+// Runs the sheet tool on folder/<name>.sheet with the folder's tiles and strings.
+bool runSheetTool(const fs::path& folder, const std::string& name)
+{
+  const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + (folder / "tiles").string() + "' '" +
+                              (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
+                              "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 }  // namespace
 
 // A tile frame writes its text= text (per language) or its label= (at its labelsize=) over its tiles,
@@ -283,20 +305,11 @@ TEST(SheetLanguages, WordedFramesAreDrawnPerLanguageFromTheTextTable)
 // shows bare tiles.
 TEST(SheetLanguages, WordsAreWrittenOverTileFrames)
 {
-  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_tile_words";
-  const fs::path tiles = folder / "tiles";
-  fs::create_directories(tiles);
-  const tools::Colour red{200, 30, 30, 255};
-  tools::Canvas tile(32, 32);
-  tile.fillRect(0, 0, 32, 32, red);
-  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
-  std::ofstream(folder / "strings.tsv") << "id\ten\tzh\n1\tGo\t前往\n";
+  const fs::path folder = flatTileFolder("sheet_tile_words", "id\ten\tzh\n1\tGo\t前往\n");
+  const tools::Colour red = kFlatRed;
   const auto run = [&](const std::string& name, const std::string& line) {
     std::ofstream(folder / (name + ".sheet")) << line << "\n";
-    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
-                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
-                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
+    return runSheetTool(folder, name);
   };
   // Pixels of the sheet that are neither the tile's colour nor clear: the written words.
   const auto wordPixels = [&](const fs::path& png) {
@@ -448,21 +461,12 @@ TEST(SheetCaptions, WordsTooLongForOneLineTakeTwoAtTheirSize)
 // group the short word is drawn larger.
 TEST(SheetCaptions, AGroupsWordsTakeTheSizeItsLongestWordsFitAt)
 {
-  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_text_group";
-  const fs::path tiles = folder / "tiles";
-  fs::create_directories(tiles);
-  const tools::Colour red{200, 30, 30, 255};
-  tools::Canvas tile(32, 32);
-  tile.fillRect(0, 0, 32, 32, red);
-  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
-  std::ofstream(folder / "strings.tsv") << "id\ten\tru\n1\tNo\tНет\n2\tNo no no\tНетнетнетнетнетнет\n";
+  const fs::path folder = flatTileFolder("sheet_text_group", "id\ten\tru\n1\tNo\tНет\n2\tNo no no\tНетнетнетнетнетнет\n");
+  const tools::Colour red = kFlatRed;
   const auto run = [&](const std::string& name, const std::string& options) {
     std::ofstream(folder / (name + ".sheet")) << "short.png 120x80 #8d6e63 text=1 tile=flat.png:0,0" << options << "\n"
                                               << "long.png 120x80 #8d6e63 text=2 tile=flat.png:0,0" << options << "\n";
-    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
-                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
-                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0;
+    return runSheetTool(folder, name);
   };
   // Rows of a frame of the Russian sheet that hold written words.
   const auto wordRows = [&](const std::string& name, const std::string& frame) {
@@ -494,10 +498,7 @@ TEST(SheetCaptions, AGroupsWordsTakeTheSizeItsLongestWordsFitAt)
   EXPECT_NEAR(groupedShort, groupedLong, 1) << "in the group both are one size";
   EXPECT_EQ(groupedLong, apartLong) << "the longest words keep the size they fit at";
   std::ofstream(folder / "wordless.sheet") << "plain.png 40x40 #8d6e63 tile=flat.png:0,0 textgroup=tabs\n";
-  const std::string refused = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
-                              (folder / "wordless.sheet").string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
-                              "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
-  EXPECT_NE(std::system(refused.c_str()), 0) << "a group needs words";
+  EXPECT_FALSE(runSheetTool(folder, "wordless")) << "a group needs words";
 }
 
 TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)
@@ -534,13 +535,7 @@ TEST(SheetShapes, ASkyPalesFromItsTopToItsHorizonAndANightSkyStaysDark)
 // frame that writes its own words is a worded plate and stays off it.
 TEST(SheetBands, OnlyABandedFrameWithoutWordsIsListed)
 {
-  const fs::path folder = fs::path(std::getenv("VORN_DATA_DIR")) / "sheet_bands";
-  const fs::path tiles = folder / "tiles";
-  fs::create_directories(tiles);
-  tools::Canvas tile(32, 32);
-  tile.fillRect(0, 0, 32, 32, tools::Colour{200, 30, 30, 255});
-  ASSERT_TRUE(tile.savePng((tiles / "flat.png").string()));
-  std::ofstream(folder / "strings.tsv") << "id\ten\tzh\n1\tGo\t前往\n";
+  const fs::path folder = flatTileFolder("sheet_bands", "id\ten\tzh\n1\tGo\t前往\n");
   struct Case {
     const char* line;
     bool listed;
@@ -554,10 +549,7 @@ TEST(SheetBands, OnlyABandedFrameWithoutWordsIsListed)
   for (const Case& c : cases) {
     const std::string name = fs::path(std::string(c.line).substr(0, std::string(c.line).find(' '))).stem().string();
     std::ofstream(folder / (name + ".sheet")) << c.line << "\n";
-    const std::string command = std::string(VORN_SHEETGEN) + " --tiles '" + tiles.string() + "' '" +
-                                (folder / (name + ".sheet")).string() + "' '" + folder.string() + "' '" VORN_CAPTION_FONT
-                                "' '" VORN_CJK_CAPTION_FONT "' '" + (folder / "strings.tsv").string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << c.line;
+    ASSERT_TRUE(runSheetTool(folder, name)) << c.line;
     std::ifstream in(folder / (name + ".bands"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find(name + ".png") != std::string::npos, c.listed) << c.line;

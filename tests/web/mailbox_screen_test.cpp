@@ -468,6 +468,44 @@ TEST_P(MailBoxScreen, RowsColourTheirDaysAndCoverHandledMails)
   }
 }
 
+// A claim whose goods the bag has no room for asks first (text 1200020) and sends nothing; the
+// dialog's confirm sends the claim and shows the waiting card.
+TEST_P(MailBoxScreen, AClaimTheBagHasNoRoomForAsksFirst)
+{
+  constexpr int kSword = 10001;
+  const int gift = services->addMail(pk, title({"A gift", "一份礼物", "一份禮物", "Ein Geschenk", "Подарок", "선물", "プレゼント"}), "[]",
+                                     R"([{"id":10001,"num":1},{"id":93001,"num":300}])");
+  EquipmentManager* bag = EquipmentManager::getInstance();
+  ASSERT_TRUE(bag->createTables());
+  GameController::getInstance()->setBagPageCount(1);
+  while (bag->hasBagSpace(1)) ASSERT_TRUE(bag->addGoods(1, bag->createGoodsData(1, kSword, true, false), false));
+  MailBoxLayer* box = open();
+  ASSERT_NE(box, nullptr);
+  std::vector<MailBoxCell*> list = rows();
+  ASSERT_EQ(list.size(), 1u);
+  driver->tap(centreOf(list[0]->getBackground()));
+  driver->step(3);
+  ASSERT_TRUE(box->isContentShown());
+  auto* receive = dynamic_cast<MenuItem*>(driver->findNode("MailReceive"));
+  ASSERT_NE(receive, nullptr);
+  receive->activate();
+  driver->step(2);
+  ASSERT_NE(driver->findNode("MailBagShort"), nullptr);
+  auto* content = dynamic_cast<Label*>(driver->findNode("Content"));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->getString(), LocalString::getLocalString("1200020"));
+  EXPECT_EQ(box->getWaitingNode(), nullptr) << "nothing sent before the answer";
+  EXPECT_TRUE(settle());
+  EXPECT_TRUE(MailManager::getInstance()->hasUnreceivedReward());
+  auto* confirm = dynamic_cast<MenuItem*>(driver->findNode("ConfirmButton"));
+  ASSERT_NE(confirm, nullptr);
+  confirm->activate();
+  EXPECT_NE(box->getWaitingNode(), nullptr) << "the confirmed claim waits for its answer";
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(MailManager::getInstance()->getMailDataById(gift) && MailManager::getInstance()->hasUnreceivedReward())
+      << "the claim was sent";
+}
+
 // The money banner's mail button: the pin while attachments wait, the glow while any mail is
 // unhandled; both follow each new list and the mailbox's closing.
 // Icons 83 apart on 88-wide frames; a goods icon that draws no count of its own (kind 0) gets the
