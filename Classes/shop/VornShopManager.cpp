@@ -278,11 +278,6 @@ SqlBatch VornShopManager::updateGoodsSql(GoodsData* goods) const
            {static_cast<long long>(goods->getHaveNum()), static_cast<long long>(goods->getGoodsId())}}};
 }
 
-void VornShopManager::goodsSoldOut(GoodsData* goods)
-{
-  if (goods && goods->getHaveNum() <= 0) eraseByHaveId(_dungeon, goods->getHaveId());
-}
-
 bool VornShopManager::removeGoods(GoodsData* goods)
 {
   if (goods) eraseByHaveId(_dungeon, goods->getHaveId());

@@ -56,9 +56,8 @@ class VornShopManager : public cocos2d::Node {
   bool saveData();
   void loadShopFromTable();
   // The stock row's count after a sale, for the caller's transaction; a goods sold out leaves the
-  // list when the caller commits (goodsSoldOut).
+  // list when the caller commits (removeGoods).
   SqlBatch updateGoodsSql(GoodsData* goods) const;
-  void goodsSoldOut(GoodsData* goods);
   bool removeGoods(GoodsData* goods);
   void sortShop();
 
